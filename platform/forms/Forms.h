@@ -1,0 +1,169 @@
+#pragma once
+// The forms runtime on Qt Widgets. Every modal show, message box, balloon,
+// input prompt and file dialog goes through this one entry point, so that a
+// test can script them (forms::Script) and drive a form headless through its
+// own handlers.
+#include "platform/runtime/Variant.h"
+#include <QDialog>
+#include <QFont>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <map>
+#include <vector>
+
+class QWidget;
+
+namespace forms {
+
+constexpr int TwipsPerPixel = 15;          // 96 dots per inch, both ways
+
+// Message box buttons and answers, with the runtime's values.
+enum MsgBoxStyle {
+    vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4,
+    vbRetryCancel = 5, vbCritical = 16, vbQuestion = 32, vbExclamation = 48,
+    vbInformation = 64, vbDefaultButton2 = 256
+};
+enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// The text typed, or an empty text on Cancel.
+QString InputBox(const QString& prompt, const QString& title = QString(),
+                 const QString& defaultText = QString());
+// Shows the form modally and returns when it has been hidden or closed.
+// Loads the form first (Form::Load) when it is not loaded.
+void ShowModal(QWidget* form);
+// File dialogs: the chosen path, or an empty text on Cancel.
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& folder,
+                        const QString& filter);
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
+                        const QString& filter);
+QString BrowseForFolder(QWidget* parent, const QString& title, const QString& folder);
+
+// One prompt as the script saw it.
+struct Prompt {
+    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder };
+    Kind kind = Message;
+    QString text;                          // the message or prompt
+    QString title;
+    int style = 0;                         // message-box buttons or balloon style
+    QWidget* form = nullptr;               // the form shown modally
+    QPointF position;                      // a balloon's manual position (pixels)
+};
+
+// Scripted mode for tests: nothing is shown on screen; each prompt takes the
+// next queued answer of its kind and is logged. A message without a queued
+// answer gets its first button (OK, or Yes for questions) and an input gets
+// an empty text; a modal form without a queued action is hidden at once.
+class Script {
+public:
+    static void Begin();                   // scripted mode on, queues and log cleared
+    static void End();                     // back to real dialogs
+    static bool Active();
+    static void Answer(int code);          // next message box or balloon answer (vbYes, vbNo, ...)
+    static void Type(const QString& text); // next input box, balloon input or file dialog answer
+    // Next modal show: the action runs with the form loaded and "shown";
+    // it may press the form's buttons. The form counts as closed when the
+    // action returns, hidden or not.
+    static void OnModal(std::function<void(QWidget*)> action);
+    static const std::vector<Prompt>& Log();
+    static void ClearLog();
+    static int Pending();                  // answers and actions not yet used
+};
+
+// The balloon control each form carries ("Bal1(0)"): a small window that
+// points at a screen position, with the program's title and buttons.
+class Balloon {
+public:
+    Balloon() = default;
+    void SetManualPosition(double x, double y);
+    // Styles: 64 information with OK, 36 question with Yes/No. Returns the
+    // button pressed: 1 OK, 6 Yes, 7 No.
+    int MsgBalloon(const QString& text, int style, const QString& title);
+    QString InputBalloon(const QString& prompt, const QString& title, const QString& defaultText);
+    // Set-up properties by the control's dispatch ids (colours 0x00BBGGRR,
+    // the button captions, ...). Unknown ids are kept as given.
+    void SetProperty(int dispid, const rt::Variant& value);
+    rt::Variant Property(int dispid) const;
+    QFont& Font() { return font_; }
+    QPointF Position() const { return position_; }
+private:
+    QPointF position_;
+    QFont font_;
+    std::map<int, rt::Variant> props_;
+};
+
+// "Every handler returns at once while the mouse pointer is the hourglass":
+//   forms::Hourglass busy; if (!busy) return;
+// sets the hourglass for the handler's time and restores the default pointer.
+class Hourglass {
+public:
+    Hourglass();
+    ~Hourglass();
+    explicit operator bool() const { return owner_; }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+private:
+    bool owner_;
+};
+bool IsHourglass();
+
+// A form: a Qt dialog with the runtime's life cycle (load once, show modal or
+// modeless, hide, unload) and geometry in twips.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    void Load();                           // runs Form_Load once
+    bool IsLoaded() const { return loaded_; }
+    void Show();                           // modeless
+    void ShowModal() { forms::ShowModal(this); }
+    void Hide();
+    // Runs Form_Unload; unless it cancels, the form is hidden and counts as
+    // unloaded (the next Load runs Form_Load again from the design state
+    // only if the owner makes a new object).
+    bool Unload();
+
+    int Left() const;  int Top() const;  int Width() const;  int Height() const;   // twips
+    void Move(int left, int top);                                                  // twips
+    void Resize(int width, int height);                                            // twips
+
+    // Key preview: Enter is swallowed and one Tab moves the focus on.
+    void SetEnterMovesNext(bool on) { enterToTab_ = on; }
+    // Where a handler would show a modal form, tests see ShowModal.
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
+    virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+private:
+    bool loaded_ = false;
+    bool enterToTab_ = false;
+};
+
+// Geometry of any control in twips, relative to its parent.
+int TwipsLeft(const QWidget* w);
+int TwipsTop(const QWidget* w);
+void MoveTwips(QWidget* w, int left, int top, int width = -1, int height = -1);
+
+// Centres a widget in the desktop work area (round half to even, odd
+// differences truncated toward zero).
+void CenterInWorkArea(QWidget* w);
+
+// A control array: Text1(1) is Text1[1]. Indices may have gaps.
+template <class T>
+class ControlArray {
+public:
+    T*& operator[](int index) { return items_[index]; }
+    T* operator[](int index) const { auto it = items_.find(index); return it == items_.end() ? nullptr : it->second; }
+    bool Exists(int index) const { return items_.count(index) != 0; }
+    int Count() const { return int(items_.size()); }
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+private:
+    std::map<int, T*> items_;
+};
+
+} // namespace forms

@@ -1,0 +1,81 @@
+#pragma once
+// The forms runtime's conversions and formats. The program always uses the
+// Greek regional format (decimal comma, dot for thousands, day before month)
+// whatever the machine's locale: every user-visible number and date goes
+// through here, never through the C locale or QLocale::system().
+#include "platform/runtime/Variant.h"
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <stdexcept>
+
+namespace rt {
+
+// A run-time error of the forms runtime or of the database engine: the
+// number is what handlers branch on ("Err.Number").
+class Error : public std::runtime_error {
+public:
+    Error(int number, const QString& description);
+    int Number() const { return number_; }
+    QString Description() const;
+private:
+    int number_;
+};
+
+// --- rounding -------------------------------------------------------------
+double RoundHalfEven(double v);                // to a whole number
+double RoundHalfEven(double v, int decimals);  // to decimals places
+int16_t CInt(double v);                        // error 6 on overflow
+int32_t CLng(double v);                        // error 6 on overflow
+float CSng(double v);                          // error 6 on overflow
+
+// --- text to number / date (Greek regional format) --------------------------
+bool IsNumeric(const QString& s);              // "1.234,5", " 12 ", "-3", "1e3" true; "", "abc" false
+bool IsDate(const QString& s);                 // "25/12/2026", "1/1/1980", "25/12/2026 14:30" true
+double CDbl(const QString& s);                 // regional; error 13 when not numeric
+float CSng(const QString& s);                  // regional, rounded to float; error 13
+int16_t CInt(const QString& s);                // regional then half-even; error 13 / 6
+int32_t CLng(const QString& s);                // regional then half-even; error 13 / 6
+QDateTime CDate(const QString& s);             // day before month; error 13
+double Val(const QString& s);                  // leading number, "." decimal, never fails
+
+// --- number / date to text --------------------------------------------------
+// Format with the patterns the program uses: "###,###,###,##0.00",
+// "###,##0.000", "#0.00", "0", "00", "0.0" ... (',' thousands, '.' decimal in the
+// pattern; ',' decimal and '.' thousands in the result), and date patterns
+// "DD/MM/YYYY", "dd/mm/yyyy", "DDMMYYHHNN", "ddmmyyhhnnss", "hh:nn", "yyyy" ...
+QString Format(double v, const QString& pattern);
+QString Format(const QDateTime& d, const QString& pattern);
+QString Format(const Variant& v, const QString& pattern);   // Null/Empty give ""
+QString SingleText(float v);                   // CStr of a Single: 7 significant digits, "4,49775"
+QString DoubleText(double v);                  // CStr of a Double: 15 significant digits
+QString LongText(long long v);                 // CStr of a whole number: "-12"
+
+// --- strings (1-based positions where the runtime's are) --------------------
+QString Trim(const QString& s);                // blanks (spaces) only, as the runtime does
+QString LTrim(const QString& s);
+QString RTrim(const QString& s);
+QString Left(const QString& s, int n);
+QString Right(const QString& s, int n);
+QString Mid(const QString& s, int start1);
+QString Mid(const QString& s, int start1, int length);
+int InStr(const QString& s, const QString& find);              // 0 when absent
+int InStr(int start1, const QString& s, const QString& find);
+QString UCase(const QString& s);               // Unicode upper case (Greek included)
+QString LCase(const QString& s);
+QString Space(int n);
+
+// --- code pages ------------------------------------------------------------
+// Bytes in a Windows/DOS code page (1253 Greek, 1252 Western, 737 DOS Greek).
+// Characters the code page lacks become '?'.
+QByteArray ToAnsi(const QString& s, int codePage = 1253);
+QString FromAnsi(const QByteArray& bytes, int codePage = 1253);
+
+// --- dates and clock ----------------------------------------------------------
+QDateTime Now();                               // the clock; tests may fix it
+QDate Date();
+void SetClockForTests(const QDateTime& fixed); // an invalid QDateTime restores the real clock
+QDateTime NoDate();                            // 1/1/1980, the program's "no date"
+
+} // namespace rt

@@ -1,0 +1,69 @@
+#pragma once
+// The value type of the forms runtime: what a database field, a control's
+// value or a late-bound call hands around. Empty and Null are distinct, as
+// the program's tests of "IsNull" rely on it.
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+
+namespace rt {
+
+class Variant {
+public:
+    enum class Type { Empty, Null, Boolean, Integer, Single, Double, Currency, Date, String, Bytes };
+
+    Variant() = default;                       // Empty
+    static Variant Null();
+    Variant(bool b);
+    Variant(int v);
+    Variant(long v);
+    Variant(long long v);
+    Variant(unsigned v);
+    Variant(float v);
+    Variant(double v);
+    Variant(const QDateTime& d);
+    Variant(const QString& s);
+    Variant(const char* utf8);
+    Variant(const QByteArray& bytes);
+    static Variant FromCurrency(double v);     // rounded to 4 decimals, kept as double
+
+    Type type() const { return type_; }
+    bool isEmpty() const { return type_ == Type::Empty; }
+    bool isNull() const { return type_ == Type::Null; }
+    bool isNumber() const;                     // Boolean, Integer, Single, Double, Currency
+
+    // Conversions with the runtime's rules (Greek regional format for texts,
+    // round half to even for whole numbers). A value that cannot convert
+    // throws rt::Error 13 "Type mismatch"; Null throws 94 "Invalid use of Null"
+    // except where noted.
+    bool toBool() const;                       // CBool
+    int16_t toInt() const;                     // CInt (overflow: error 6)
+    int32_t toLong() const;                    // CLng (overflow: error 6)
+    float toSingle() const;                    // CSng
+    double toDouble() const;                   // CDbl
+    QDateTime toDate() const;                  // CDate
+    QString toString() const;                  // CStr; Empty gives "", Null throws 94
+    QString toText() const;                    // like toString but Null and Empty give ""
+    QByteArray toBytes() const;
+
+    // Raw access without conversion (valid for the matching type only).
+    long long rawInteger() const { return i_; }
+    double rawDouble() const { return d_; }
+    const QString& rawString() const { return s_; }
+    const QDateTime& rawDate() const { return dt_; }
+    const QByteArray& rawBytes() const { return b_; }
+
+    bool operator==(const Variant& o) const;   // same type and value (Integer/Double compare by value)
+    bool operator!=(const Variant& o) const { return !(*this == o); }
+
+private:
+    Type type_ = Type::Empty;
+    long long i_ = 0;
+    double d_ = 0;
+    QString s_;
+    QDateTime dt_;
+    QByteArray b_;
+};
+
+} // namespace rt

@@ -1,0 +1,65 @@
+#pragma once
+// The Windows services the programs call, on Linux: private-profile (INI)
+// files, the registry, processes, files and folders, the work area, and the
+// program folder.
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace win32 {
+
+// --- the program folder ("App.Path") ------------------------------------------
+// TAVLORA_HOME when set, else the folder of the executable. Tests set it.
+QString AppPath();
+void SetAppPath(const QString& folder);
+QString AppExeName();                      // the executable's name without extension ("tavlora")
+void SetAppExeName(const QString& name);
+
+// --- private-profile files, with the Windows semantics ------------------------
+// Sections and keys match without regard to case; the file is in the ANSI
+// code page (1253). A missing key and an empty value both give the default;
+// at most 254 characters come back (the caller's buffer of 255).
+QString GetPrivateProfileString(const QString& section, const QString& key,
+                                const QString& def, const QString& iniPath);
+// Creates file, section and key as needed; keeps every other line as it was.
+// An empty value is written as "key=". Returns false when the file cannot be written.
+bool WritePrivateProfileString(const QString& section, const QString& key,
+                               const QString& value, const QString& iniPath);
+
+// --- registry (the runtime's GetSetting/SaveSetting) -------------------------
+QString GetSetting(const QString& app, const QString& section, const QString& key,
+                   const QString& def = QString());
+void SaveSetting(const QString& app, const QString& section, const QString& key,
+                 const QString& value);
+void DeleteSetting(const QString& app, const QString& section, const QString& key);
+// Tests point the registry at a file of their own.
+void SetRegistryFileForTests(const QString& iniPath);
+
+// --- processes ----------------------------------------------------------------
+// Argument lists, never a shell command line. RunAndWait returns the exit
+// code, or -1 when the program could not be started.
+int RunAndWait(const QString& program, const QStringList& args);
+// Starts a program without waiting; false when it could not be started.
+bool StartDetached(const QString& program, const QStringList& args,
+                   const QString& workingFolder = QString());
+// True when another process of this program already holds the instance
+// lock (kept until the process ends). The lock lives in the program folder.
+bool PrevInstance(const QString& programName);
+
+// --- files and folders (the file-system object) ------------------------------
+bool FileExists(const QString& path);      // a folder is not a file
+bool FolderExists(const QString& path);
+bool CopyFile(const QString& from, const QString& to, bool overwrite = true);
+bool DeleteFile(const QString& path);
+bool CreateFolder(const QString& path);    // with parents
+bool DeleteFolder(const QString& path);    // with contents
+// Finds a file in a folder without regard to letter case, as Windows did;
+// returns the path as it exists, or folder/name when none matches.
+QString FindNoCase(const QString& folder, const QString& name);
+QString PathJoin(const QString& folder, const QString& name);   // joins with '/'
+
+// --- screen -------------------------------------------------------------------
+QRect WorkArea();                          // the desktop work area in pixels
+void SetWorkAreaForTests(const QRect& r);  // an empty rect restores the real one
+
+} // namespace win32
