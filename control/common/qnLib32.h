@@ -1,0 +1,117 @@
+// Our own build of the native helper routines that the drawing control
+// calls on raw buffers: MBF/IEEE conversion, wrapping arithmetic, buffer
+// access, the Greek code-page recoding and the record-page walks.
+//
+// Buffers are spans instead of addresses; every routine checks offsets and
+// counts against the span and throws std::out_of_range rather than touch
+// memory outside it. Offsets, counts and positions are unsigned 16-bit
+// values held in signed 16-bit variables, as the callers keep them.
+//
+// Page layout walked here: records lie end to end from page position 1;
+// each starts with its 2-byte little-endian total length, then "[", four
+// status bytes, kind, layer, colour, width, style, ..., the 3-byte handle
+// at "[" + 19; a length of 0 ends the page. Page positions are 1-based (the
+// byte at span index p - 1). A "status-byte number" n names the byte at
+// "[" + n (0 the clip mark, 1 live, 2 zoom, 3 selection, 4 new).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace qnLib32 {
+
+// ---- Microsoft Binary Format reals -------------------------------------
+// MBF single: bytes 0-2 mantissa (low first, bit 7 of byte 2 the sign),
+// byte 3 the exponent biased by 129 with the leading 1 implied; exponent 0
+// is zero. The double form has 7 mantissa bytes and the exponent in byte 7.
+// IEEE values too small for MBF become 0; values too large, infinities and
+// NaN cannot be held: the result is then the largest MBF magnitude with the
+// value's sign (0 for NaN) and the routine returns false.
+bool CsIEEEtoMBF(float value, std::span<uint8_t, 4> out);
+bool CdIEEEtoMBF(double value, std::span<uint8_t, 8> out);
+// Every MBF single fits an IEEE single (small ones as denormals).
+float CsMBFtoIEEE(std::span<const uint8_t, 4> in);
+
+// In each of the first count 22-byte fast-line items, the four leading
+// reals from MBF to IEEE in place.
+void CTransIEEE(int16_t count, std::span<uint8_t> buffer);
+
+// ---- Wrapping arithmetic ------------------------------------------------
+void AddInteger(int16_t& r, int16_t a, int16_t b);
+void IncInteger(int16_t& x, int16_t d);
+void AddLong(int32_t& r, int32_t a, int32_t b);
+
+// Copies all bytes of text into target at the 0-based write position and
+// advances the position past them.
+void AppendStrC(std::string_view text, std::string& target, size_t& writePos);
+
+// elements[0] is element 1. index = first element from start to count that
+// equals value, else 0.
+void InstrLongArrC(int32_t start, std::span<const int32_t> elements, int32_t count, int32_t value,
+                   int32_t& index);
+
+// Recode a text in place from code page 1253 to 737 (CDosGreek) or back
+// (CWinGreek). The text ends at its first zero byte, as the native text
+// would; characters the target page lacks become '?'.
+void CDosGreek(std::string& text);
+void CWinGreek(std::string& text);
+
+// ---- Buffer access (0-based offsets) -----------------------------------
+void WordGetMidArrC(std::span<const uint8_t> buf, int32_t offset, int16_t& value);
+void ByteGetMidArrC(std::span<const uint8_t> buf, int32_t offset, int16_t& value);
+void BytePutMidArrC(std::span<uint8_t> buf, int32_t offset, int16_t value);
+void FilCharC(int32_t count, int32_t offset, std::span<uint8_t> buf, int16_t character);
+// position in: 1-based byte where the search starts; out: 1-based byte of
+// the first occurrence at or after it, 0 when none; an empty pattern is
+// found at the start position itself while that lies inside the buffer.
+void InstrC(int32_t& position, std::span<const uint8_t> pattern, std::span<const uint8_t> buffer);
+// The last used byte position of a record page: the 1-based position of
+// the last byte of the last record found walking from position (1 when 0
+// or less) within the first count bytes; found = 1 when there was a record.
+void HasValueC(int32_t& position, int32_t count, std::span<const uint8_t> page, int16_t& found);
+// Status byte statusByte of every record of the page set to value.
+void ResetDrawPosC(std::span<uint8_t> page, int16_t statusByte, int16_t value);
+
+// ---- Page walks ---------------------------------------------------------
+// Sets the k-th argument (k = 2..9) to position + k: with the position of
+// a record's "[", they are the positions of its head bytes 2 to 9.
+void AsmSxdVal(int16_t position, int16_t& p2, int16_t& p3, int16_t& p4, int16_t& p5, int16_t& p6,
+               int16_t& p7, int16_t& p8, int16_t& p9);
+
+// Kind, layer, colour, width and style from the kind position on, and the
+// 3-byte handle (most significant first) at kind position + 14.
+void AscGetDrawValsC(int16_t mode, std::span<const uint8_t> page, int16_t kindPosition, int16_t& kind,
+                     int16_t& layer, int16_t& colour, int16_t& width, int16_t& style, int32_t& handle);
+
+// Page positions of the first and the last record whose status byte
+// statusByte equals value; both 0 when none.
+void FindStartEndContC(std::span<const uint8_t> page, int16_t statusByte, int16_t value, int32_t& first,
+                       int32_t& last);
+
+// From the record at page position start on, the first record whose bytes
+// from its "[" on match the pattern (pattern bytes equal to code match any
+// value): found = its position, size = its length. size 0 when no record
+// is left. Positions are unsigned 16-bit.
+void DrawFastInstrC(int16_t code, int16_t start, std::span<const uint8_t> page, int16_t& found,
+                    std::span<const uint8_t> pattern, int16_t& size);
+
+// found = 1 when the selection string (3-byte addresses: page, offset low
+// first) holds page/position among its first count addresses, else 0.
+void FindStrRecordC(std::span<const uint8_t> selection, int32_t count, int16_t pageNumber,
+                    int16_t position, int16_t& found);
+
+// Smallest and largest offset among the selection's addresses on this
+// page, 0 and 0 when none. With start = -1 on entry the page is given and
+// the clip mark of each selected record of the page gets "[" back.
+void FindStartEndContSelectC(int16_t pageNumber, int16_t& start, int16_t& end, std::span<uint8_t> page,
+                             int32_t count, std::span<const uint8_t> selection);
+
+// From the insert record's name field on: the first nameLength bytes into
+// name, the next transformLength bytes into transform, and the transform
+// kind (the transform part's second byte) into kind.
+void GetBlocksParamC(std::span<const uint8_t> at, int16_t nameLength, std::span<uint8_t> name,
+                     int16_t transformLength, std::span<uint8_t> transform, int16_t dimension, int16_t& kind);
+
+} // namespace qnLib32
