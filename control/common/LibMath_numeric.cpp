@@ -81,13 +81,13 @@ void PolarPoint(float x0, float y0, float radius, float angle, float& x, float& 
 }
 
 // ---- Tolerances and comparisons -------------------------------------------
-// Strictly below; the single is compared as a double, so 0.0001f (slightly
-// above 0.0001) is not near zero at four places.
+// Strictly below, compared in single precision: 0.0001 as a single is not
+// near zero at four places.
 
-float NearZero3(float v) { return One(std::fabs(static_cast<double>(v)) < 0.001); }
-float NearZero4(float v) { return One(std::fabs(static_cast<double>(v)) < 0.0001); }
-float NearZero5(float v) { return One(std::fabs(static_cast<double>(v)) < 0.00001); }
-float NearZero6(float v) { return One(std::fabs(static_cast<double>(v)) < 0.000001); }
+float NearZero3(float v) { return One(std::fabs(v) < 0.001f); }
+float NearZero4(float v) { return One(std::fabs(v) < 0.0001f); }
+float NearZero5(float v) { return One(std::fabs(v) < 0.00001f); }
+float NearZero6(float v) { return One(std::fabs(v) < 0.000001f); }
 
 float SamePoint4(float x1, float y1, float x2, float y2)
 {
