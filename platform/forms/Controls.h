@@ -32,12 +32,20 @@ public:
     std::function<void()> LostFocus;
     // Test support: types the text as the user would (KeyPress, styles).
     void TypeText(const QString& s);
+    int MaxLength() const { return maxLength_; }
+    // Inserts a text as a paste does: refused whole when a character is
+    // refused, capitals when upper case, cut at the maximum length.
+    void PasteText(QString s);
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 private:
     bool filterChar(QChar& c);
+    int Room() const;                      // characters the user may still add
+    int maxLength_ = 0;
     bool numericOnly_ = false;
     bool upperCase_ = false;
     int selectOnFocus_ = -1;
@@ -76,6 +84,8 @@ public:
     void SetListIndex(int index);          // -1 selects nothing (no Click)
     std::function<void()> Click;           // selection changed by the user or SetListIndex >= 0
     std::function<void()> DblClick;
+private:
+    bool quiet_ = false;                   // changes made by the program raise no Click
 };
 
 class Label : public QLabel {

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <functional>
 #include <map>
@@ -69,6 +70,23 @@ public:
     static const std::vector<Prompt>& Log();
     static void ClearLog();
     static int Pending();                  // answers and actions not yet used
+};
+
+// Where a synthetic key goes: the focus widget; without an active window,
+// the focus of the form the script is showing, else of the active window.
+QWidget* KeyboardFocus();
+
+// The balloon's set-up properties, by the control's dispatch ids. The
+// colours are 0x00BBGGRR values.
+enum BalloonProperty {
+    BalloonBorderColour = 0x68030064,
+    BalloonTitleColour = 0x68030065,
+    BalloonBackColour = 0x68030066,
+    BalloonForeColour = 0x68030067,
+    BalloonFontObject = 0x68030068,        // the font: Balloon::Font()
+    BalloonTextWidth = 0x6803006F,         // greatest width of the text, pixels
+    BalloonButtonCaptions = 0x68030061,    // "&Ok;&Άκυρο;&Abort;&Retry;&Ignore;&Ναι;&Όχι"
+    BalloonFlag5E = 0x6803005E             // kept as set; no visible effect here
 };
 
 // The balloon control each form carries ("Bal1(0)"): a small window that
@@ -147,6 +165,10 @@ private:
 int TwipsLeft(const QWidget* w);
 int TwipsTop(const QWidget* w);
 void MoveTwips(QWidget* w, int left, int top, int width = -1, int height = -1);
+
+// Top-left corner (twips) that centres a form of the given outer size (twips)
+// in a work area given in pixels.
+QPoint CenteredTwips(const QRect& workArea, int formWidth, int formHeight);
 
 // Centres a widget in the desktop work area (round half to even, odd
 // differences truncated toward zero).

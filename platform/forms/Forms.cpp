@@ -1,0 +1,704 @@
+#include "platform/forms/Forms.h"
+#include "platform/win32/Win32.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <cmath>
+#include <deque>
+
+namespace forms {
+
+// ---------------------------------------------------------------------------
+// Button captions shared by the message box and the balloon: the program
+// shows the same Greek/English mix everywhere.
+namespace {
+
+const QStringList& DefaultCaptions()
+{
+    static const QStringList c = QString::fromUtf8("&Ok;&Άκυρο;&Abort;&Retry;&Ignore;&Ναι;&Όχι").split(u';');
+    return c;
+}
+
+// The answers offered by the button part of a message-box style, in order.
+std::vector<int> ButtonsOf(int style)
+{
+    switch (style & 7) {
+    case vbOKCancel:         return {vbOK, vbCancel};
+    case vbAbortRetryIgnore: return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:      return {vbYes, vbNo, vbCancel};
+    case vbYesNo:            return {vbYes, vbNo};
+    case vbRetryCancel:      return {vbRetry, vbCancel};
+    default:                 return {vbOK};
+    }
+}
+
+int DefaultIndex(int style, int count)
+{
+    const int i = (style >> 8) & 3;        // vbDefaultButton2 = 256, 3 = 512
+    return i < count ? i : 0;
+}
+
+// The answer a dismissed box gives (Escape, window closed).
+int EscapeAnswer(const std::vector<int>& buttons)
+{
+    for (int b : buttons)
+        if (b == vbCancel) return vbCancel;
+    if (buttons.size() == 1) return buttons.front();
+    return buttons.back();
+}
+
+QString CaptionOf(int answer, const QStringList& captions)
+{
+    const int i = answer - 1;               // captions are in answer order 1..7
+    if (i >= 0 && i < captions.size()) return captions[i];
+    return DefaultCaptions().value(i);
+}
+
+QStyle::StandardPixmap IconOf(int style)
+{
+    switch (style & 0x70) {
+    case vbCritical:    return QStyle::SP_MessageBoxCritical;
+    case vbQuestion:    return QStyle::SP_MessageBoxQuestion;
+    case vbExclamation: return QStyle::SP_MessageBoxWarning;
+    case vbInformation: return QStyle::SP_MessageBoxInformation;
+    default:            return QStyle::SP_CustomBase;
+    }
+}
+
+struct ScriptState {
+    bool active = false;
+    std::deque<int> answers;
+    std::deque<QString> texts;
+    std::deque<std::function<void(QWidget*)>> modals;
+    std::vector<Prompt> log;
+    std::vector<QPointer<QWidget>> modalStack;   // forms "shown" by the script right now
+};
+
+ScriptState& S()
+{
+    static ScriptState s;
+    return s;
+}
+
+Prompt& LogPrompt(Prompt::Kind kind, const QString& text, const QString& title, int style = 0)
+{
+    Prompt p;
+    p.kind = kind;
+    p.text = text;
+    p.title = title;
+    p.style = style;
+    S().log.push_back(p);
+    return S().log.back();
+}
+
+bool NextAnswer(int& code)
+{
+    if (S().answers.empty()) return false;
+    code = S().answers.front();
+    S().answers.pop_front();
+    return true;
+}
+
+QString NextText()
+{
+    if (S().texts.empty()) return QString();
+    QString t = S().texts.front();
+    S().texts.pop_front();
+    return t;
+}
+
+bool g_busy = false;
+
+// A modal prompt lifts the hourglass for its time: the user must be able to
+// answer it, and the handlers of a form shown modally must not find the
+// guard of the handler that opened it still set (the form's load puts the
+// default pointer back).
+class ModalPause {
+public:
+    ModalPause() : paused_(g_busy)
+    {
+        if (!paused_) return;
+        g_busy = false;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    ~ModalPause()
+    {
+        if (!paused_) return;
+        g_busy = true;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ModalPause(const ModalPause&) = delete;
+    ModalPause& operator=(const ModalPause&) = delete;
+private:
+    bool paused_;
+};
+
+QWidget* DialogParent()
+{
+    if (QWidget* w = QApplication::activeModalWidget()) return w;
+    return QApplication::activeWindow();
+}
+
+QString TitleOr(const QString& title)
+{
+    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+}
+
+// "Text (*.a)|*.a|All|*.*" as the common dialog took it, or a Qt filter.
+QString QtFilter(const QString& filter)
+{
+    if (!filter.contains(u'|')) return filter;
+    const QStringList parts = filter.split(u'|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1];
+        pattern.replace(u';', u' ');
+        const QString& desc = parts[i];
+        out << (desc.trimmed().endsWith(u')') ? desc : desc + QStringLiteral(" (") + pattern + u')');
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+// Sends key events of every widget inside a Form to that form first (the
+// runtime's key preview). One filter for the application is enough.
+class KeyPreviewRouter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* w = static_cast<QWidget*>(watched);
+        Form* form = qobject_cast<Form*>(w->window());
+        if (!form) return false;
+        // A key a child ignored travels up to its parents as the same event:
+        // the form has seen it already.
+        if (e == last_ && lastReceiver_ && w != lastReceiver_ && w->isAncestorOf(lastReceiver_))
+            return false;
+        last_ = e;
+        lastReceiver_ = w;
+        return static_cast<QObject*>(form)->eventFilter(watched, e);
+    }
+    static void Install()
+    {
+        static KeyPreviewRouter* router = nullptr;
+        if (router || !QCoreApplication::instance()) return;
+        router = new KeyPreviewRouter;
+        router->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(router);
+    }
+private:
+    const QEvent* last_ = nullptr;
+    QPointer<QWidget> lastReceiver_;
+};
+
+int PixelsOf(int twips)
+{
+    return int(std::lrint(double(twips) / TwipsPerPixel));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Script
+
+void Script::Begin()
+{
+    ScriptState& s = S();
+    s.active = true;
+    s.answers.clear();
+    s.texts.clear();
+    s.modals.clear();
+    s.log.clear();
+    s.modalStack.clear();
+}
+
+void Script::End()
+{
+    Begin();
+    S().active = false;
+}
+
+bool Script::Active() { return S().active; }
+void Script::Answer(int code) { S().answers.push_back(code); }
+void Script::Type(const QString& text) { S().texts.push_back(text); }
+void Script::OnModal(std::function<void(QWidget*)> action) { S().modals.push_back(std::move(action)); }
+const std::vector<Prompt>& Script::Log() { return S().log; }
+void Script::ClearLog() { S().log.clear(); }
+
+int Script::Pending()
+{
+    const ScriptState& s = S();
+    return int(s.answers.size() + s.texts.size() + s.modals.size());
+}
+
+QWidget* KeyboardFocus()
+{
+    if (QWidget* w = QApplication::focusWidget()) return w;
+    auto& stack = S().modalStack;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+        if (*it) return (*it)->focusWidget() ? (*it)->focusWidget() : it->data();
+    if (QWidget* w = QApplication::activeWindow()) return w->focusWidget() ? w->focusWidget() : w;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Message box, input box, modal show, file dialogs
+
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
+    const std::vector<int> answers = ButtonsOf(buttons);
+    if (Script::Active()) {
+        LogPrompt(Prompt::Message, prompt, title, buttons);
+        int code = 0;
+        return NextAnswer(code) ? code : answers.front();
+    }
+    ModalPause pause;
+    QMessageBox box(DialogParent());
+    box.setWindowTitle(TitleOr(title));
+    box.setText(prompt);
+    switch (buttons & 0x70) {
+    case vbCritical:    box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion:    box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: break;
+    }
+    std::vector<QPushButton*> pushed;
+    for (int a : answers) {
+        QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
+        if (a == vbCancel || a == vbAbort) role = QMessageBox::RejectRole;
+        else if (a == vbYes) role = QMessageBox::YesRole;
+        else if (a == vbNo) role = QMessageBox::NoRole;
+        pushed.push_back(box.addButton(CaptionOf(a, DefaultCaptions()), role));
+    }
+    box.setDefaultButton(pushed[size_t(DefaultIndex(buttons, int(pushed.size())))]);
+    const int esc = EscapeAnswer(answers);
+    for (size_t i = 0; i < answers.size(); ++i)
+        if (answers[i] == esc) box.setEscapeButton(pushed[i]);
+    box.exec();
+    for (size_t i = 0; i < pushed.size(); ++i)
+        if (box.clickedButton() == pushed[i]) return answers[i];
+    return esc;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    if (Script::Active()) {
+        LogPrompt(Prompt::Input, prompt, title);
+        return NextText();
+    }
+    ModalPause pause;
+    QInputDialog dlg(DialogParent());
+    dlg.setWindowTitle(TitleOr(title));
+    dlg.setLabelText(prompt);
+    dlg.setTextValue(defaultText);
+    dlg.setOkButtonText(DefaultCaptions()[0]);
+    dlg.setCancelButtonText(DefaultCaptions()[1]);
+    return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
+}
+
+void ShowModal(QWidget* form)
+{
+    if (!form) return;
+    ModalPause pause;
+    if (auto* f = qobject_cast<Form*>(form)) f->Load();
+    if (Script::Active()) {
+        Prompt& p = LogPrompt(Prompt::Modal, QString(), form->windowTitle());
+        p.form = form;
+        std::function<void(QWidget*)> action;
+        if (!S().modals.empty()) {
+            action = std::move(S().modals.front());
+            S().modals.pop_front();
+        }
+        QPointer<QWidget> guard(form);
+        S().modalStack.push_back(guard);
+        form->show();
+        if (action) action(form);
+        S().modalStack.pop_back();
+        if (guard) guard->hide();
+        return;
+    }
+    if (auto* dlg = qobject_cast<QDialog*>(form)) {
+        dlg->exec();
+        return;
+    }
+    // A plain widget: modal until it is hidden or closed.
+    struct HideWatch : QObject {
+        QEventLoop* loop;
+        explicit HideWatch(QEventLoop* l) : loop(l) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Hide || e->type() == QEvent::Close) loop->quit();
+            return false;
+        }
+    };
+    QEventLoop loop;
+    HideWatch watch(&loop);
+    QPointer<QWidget> guard(form);
+    form->installEventFilter(&watch);
+    const Qt::WindowModality old = form->windowModality();
+    form->setWindowModality(Qt::ApplicationModal);
+    form->show();
+    loop.exec(QEventLoop::DialogExec);
+    if (guard) {
+        guard->removeEventFilter(&watch);
+        guard->setWindowModality(old);
+    }
+}
+
+static QString FileDialog(Prompt::Kind kind, QWidget* parent, const QString& title,
+                          const QString& folder, const QString& filter)
+{
+    if (Script::Active()) {
+        LogPrompt(kind, folder, title);
+        return NextText();
+    }
+    ModalPause pause;
+    if (!parent) parent = DialogParent();
+    switch (kind) {
+    case Prompt::OpenFile: return QFileDialog::getOpenFileName(parent, title, folder, QtFilter(filter));
+    case Prompt::SaveFile: return QFileDialog::getSaveFileName(parent, title, folder, QtFilter(filter));
+    default:               return QFileDialog::getExistingDirectory(parent, title, folder);
+    }
+}
+
+QString GetOpenFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    return FileDialog(Prompt::OpenFile, parent, title, folder, filter);
+}
+
+QString GetSaveFileName(QWidget* parent, const QString& title, const QString& folder, const QString& filter)
+{
+    return FileDialog(Prompt::SaveFile, parent, title, folder, filter);
+}
+
+QString BrowseForFolder(QWidget* parent, const QString& title, const QString& folder)
+{
+    return FileDialog(Prompt::Folder, parent, title, folder, QString());
+}
+
+// ---------------------------------------------------------------------------
+// Balloon
+
+namespace {
+
+QColor ColourOf(const rt::Variant& v, QRgb fallback)
+{
+    if (!v.isNumber()) return QColor(fallback);
+    const long long bgr = v.rawInteger();
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+// The balloon's window: frameless, with the title, the text (or a prompt and
+// an edit line) and the buttons, its top-left corner at the manual position.
+class BalloonWindow : public QDialog {
+public:
+    BalloonWindow(const Balloon& b, const QFont& font, const QString& title)
+        : QDialog(DialogParent(), Qt::Tool | Qt::FramelessWindowHint)
+    {
+        setObjectName(QStringLiteral("balloon"));
+        const QColor back = ColourOf(b.Property(BalloonBackColour), qRgb(180, 254, 199));
+        const QColor fore = ColourOf(b.Property(BalloonForeColour), qRgb(0, 0, 0));
+        const QColor head = ColourOf(b.Property(BalloonTitleColour), qRgb(255, 0, 0));
+        const QColor edge = ColourOf(b.Property(BalloonBorderColour), qRgb(96, 128, 143));
+        setStyleSheet(QStringLiteral("QDialog#balloon { background: %1; border: 1px solid %2; }"
+                                     " QLabel { color: %3; }")
+                          .arg(back.name(), edge.name(), fore.name()));
+        auto* box = new QVBoxLayout(this);
+        auto* caption = new QLabel(title, this);
+        QFont bold = font;
+        bold.setBold(true);
+        caption->setFont(bold);
+        caption->setStyleSheet(QStringLiteral("color: %1;").arg(head.name()));
+        box->addWidget(caption);
+        row_ = new QHBoxLayout;
+        box->addLayout(row_);
+        text_ = new QLabel(this);
+        text_->setFont(font);
+        text_->setWordWrap(true);
+        const rt::Variant width = b.Property(BalloonTextWidth);
+        if (width.isNumber() && width.rawInteger() > 0) text_->setMaximumWidth(int(width.rawInteger()));
+        row_->addWidget(text_, 1);
+        buttons_ = new QHBoxLayout;
+        buttons_->addStretch();
+        box->addLayout(buttons_);
+        const rt::Variant caps = b.Property(BalloonButtonCaptions);
+        captions_ = caps.type() == rt::Variant::Type::String ? caps.rawString().split(u';')
+                                                              : DefaultCaptions();
+    }
+
+    void SetIcon(int msgStyle)
+    {
+        const QStyle::StandardPixmap sp = IconOf(msgStyle);
+        if (sp == QStyle::SP_CustomBase) return;
+        auto* icon = new QLabel(this);
+        icon->setPixmap(QWidget::style()->standardIcon(sp).pixmap(32, 32));
+        row_->insertWidget(0, icon, 0, Qt::AlignTop);
+    }
+
+    QPushButton* AddButton(int answer)
+    {
+        auto* b = new QPushButton(CaptionOf(answer, captions_), this);
+        connect(b, &QPushButton::clicked, this, [this, answer] { done(answer); });
+        buttons_->addWidget(b);
+        return b;
+    }
+
+    int Run(QPointF at)
+    {
+        adjustSize();
+        QPoint p(int(std::lrint(at.x())), int(std::lrint(at.y())));
+        if (QScreen* screen = QGuiApplication::screenAt(p) ? QGuiApplication::screenAt(p)
+                                                           : QGuiApplication::primaryScreen()) {
+            const QRect avail = screen->availableGeometry();
+            p.setX(std::clamp(p.x(), avail.left(), std::max(avail.left(), avail.right() - width())));
+            p.setY(std::clamp(p.y(), avail.top(), std::max(avail.top(), avail.bottom() - height())));
+        }
+        move(p);
+        return exec();
+    }
+
+    QLabel* text_ = nullptr;
+    QHBoxLayout* row_ = nullptr;
+    QHBoxLayout* buttons_ = nullptr;
+    QStringList captions_;
+};
+
+} // namespace
+
+void Balloon::SetManualPosition(double x, double y)
+{
+    position_ = QPointF(x, y);
+}
+
+int Balloon::MsgBalloon(const QString& text, int style, const QString& title)
+{
+    const std::vector<int> answers = ButtonsOf(style);
+    if (Script::Active()) {
+        LogPrompt(Prompt::Balloon, text, title, style).position = position_;
+        int code = 0;
+        return NextAnswer(code) ? code : answers.front();
+    }
+    ModalPause pause;
+    BalloonWindow w(*this, font_, title);
+    w.text_->setText(text);
+    w.SetIcon(style);
+    std::vector<QPushButton*> pushed;
+    for (int a : answers) pushed.push_back(w.AddButton(a));
+    pushed[size_t(DefaultIndex(style, int(pushed.size())))]->setDefault(true);
+    const int code = w.Run(position_);
+    return code == 0 ? EscapeAnswer(answers) : code;   // 0: dismissed with Escape
+}
+
+QString Balloon::InputBalloon(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    if (Script::Active()) {
+        LogPrompt(Prompt::BalloonInput, prompt, title).position = position_;
+        return NextText();
+    }
+    ModalPause pause;
+    BalloonWindow w(*this, font_, title);
+    w.text_->setText(prompt);
+    auto* edit = new QLineEdit(defaultText, &w);
+    edit->setFont(font_);
+    edit->selectAll();
+    static_cast<QVBoxLayout*>(w.layout())->insertWidget(2, edit);
+    w.AddButton(vbOK)->setDefault(true);
+    w.AddButton(vbCancel);
+    return w.Run(position_) == vbOK ? edit->text() : QString();
+}
+
+void Balloon::SetProperty(int dispid, const rt::Variant& value)
+{
+    props_[dispid] = value;
+}
+
+rt::Variant Balloon::Property(int dispid) const
+{
+    auto it = props_.find(dispid);
+    return it == props_.end() ? rt::Variant() : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Hourglass
+
+Hourglass::Hourglass() : owner_(!g_busy)
+{
+    if (!owner_) return;
+    g_busy = true;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+Hourglass::~Hourglass()
+{
+    if (!owner_) return;
+    g_busy = false;
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool IsHourglass() { return g_busy; }
+
+// ---------------------------------------------------------------------------
+// Form
+
+Form::Form(QWidget* parent) : QDialog(parent)
+{
+    KeyPreviewRouter::Install();
+}
+
+void Form::Load()
+{
+    if (loaded_) return;
+    loaded_ = true;
+    Form_Load();
+}
+
+void Form::Show()
+{
+    Load();
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::Hide()
+{
+    hide();
+}
+
+bool Form::Unload()
+{
+    if (!loaded_) return true;
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel) return false;
+    loaded_ = false;
+    hide();
+    return true;
+}
+
+int Form::Left() const { return x() * TwipsPerPixel; }
+int Form::Top() const { return y() * TwipsPerPixel; }
+int Form::Width() const { return frameGeometry().width() * TwipsPerPixel; }
+int Form::Height() const { return frameGeometry().height() * TwipsPerPixel; }
+
+void Form::Move(int left, int top)
+{
+    move(PixelsOf(left), PixelsOf(top));
+}
+
+void Form::Resize(int width, int height)
+{
+    // The twips size is the outer size, borders included.
+    const QSize frame = frameGeometry().size() - size();
+    resize(std::max(0, PixelsOf(width) - frame.width()), std::max(0, PixelsOf(height) - frame.height()));
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    auto* ke = static_cast<QKeyEvent*>(event);
+    int key = 0;
+    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) key = 13;
+    else if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return false;   // focus keys, no character
+    else if (!ke->text().isEmpty()) key = ke->text().at(0).unicode();
+    if (key == 0 || (key < 32 && key != 13 && key != 8 && key != 27)) return false;
+    int ascii = key;
+    Form_KeyPress(ascii);
+    if (ascii == 13 && enterToTab_) {
+        focusNextChild();
+        return true;
+    }
+    if (ascii == 0) return true;
+    if (ascii != key && watched->isWidgetType()) {
+        // The handler typed another character in place of this one.
+        const QString text{QChar{char16_t(ascii)}};
+        QKeyEvent replaced(QEvent::KeyPress, ascii == 13 ? int(Qt::Key_Return) : int(Qt::Key_unknown),
+                           Qt::NoModifier, text);
+        const bool wasEnter = enterToTab_;
+        enterToTab_ = false;   // not through the preview a second time
+        QWidget* target = static_cast<QWidget*>(watched);
+        if (QWidget* f = target->focusProxy()) target = f;
+        // Deliver straight to the widget; the preview has already run.
+        QCoreApplication::sendEvent(target, &replaced);
+        enterToTab_ = wasEnter;
+        return true;
+    }
+    return false;
+}
+
+void Form::keyPressEvent(QKeyEvent* e)
+{
+    // A form of the runtime does not close on Escape.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Form::closeEvent(QCloseEvent* e)
+{
+    if (loaded_) {
+        int cancel = 0;
+        Form_Unload(cancel);
+        if (cancel) {
+            e->ignore();
+            return;
+        }
+        loaded_ = false;
+    }
+    QDialog::closeEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Geometry
+
+int TwipsLeft(const QWidget* w) { return w ? w->x() * TwipsPerPixel : 0; }
+int TwipsTop(const QWidget* w) { return w ? w->y() * TwipsPerPixel : 0; }
+
+void MoveTwips(QWidget* w, int left, int top, int width, int height)
+{
+    if (!w) return;
+    w->move(PixelsOf(left), PixelsOf(top));
+    if (width >= 0 || height >= 0)
+        w->resize(width >= 0 ? PixelsOf(width) : w->width(), height >= 0 ? PixelsOf(height) : w->height());
+}
+
+QPoint CenteredTwips(const QRect& workArea, int formWidth, int formHeight)
+{
+    // Twips products rounded half to even (exact here, whole pixels), then
+    // the difference halved with C's division: toward zero, also when the
+    // form is larger than the work area.
+    const long height = std::lrint(double(workArea.height()) * TwipsPerPixel);
+    const long width = std::lrint(double(workArea.width()) * TwipsPerPixel);
+    const long left = std::lrint(double(workArea.left()) * TwipsPerPixel);
+    const long top = std::lrint(double(workArea.top()) * TwipsPerPixel);
+    return QPoint(int(left + (width - formWidth) / 2), int(top + (height - formHeight) / 2));
+}
+
+void CenterInWorkArea(QWidget* w)
+{
+    if (!w) return;
+    const QSize outer = w->frameGeometry().size();
+    const QPoint p = CenteredTwips(win32::WorkArea(), outer.width() * TwipsPerPixel,
+                                   outer.height() * TwipsPerPixel);
+    w->move(PixelsOf(p.x()), PixelsOf(p.y()));
+}
+
+} // namespace forms
