@@ -16,12 +16,17 @@ namespace rt {
 // number is what handlers branch on ("Err.Number").
 class Error : public std::runtime_error {
 public:
-    Error(int number, const QString& description);
+    Error(int number, const QString& description);   // an empty description takes the standard one
+    explicit Error(int number);                       // with the runtime's standard description
     int Number() const { return number_; }
     QString Description() const;
 private:
     int number_;
 };
+
+// The runtime's own text for an error number ("Overflow" for 6, "Type
+// mismatch" for 13, "Invalid use of Null" for 94, ...).
+QString StandardDescription(int number);
 
 // --- rounding -------------------------------------------------------------
 double RoundHalfEven(double v);                // to a whole number
@@ -77,5 +82,9 @@ QDateTime Now();                               // the clock; tests may fix it
 QDate Date();
 void SetClockForTests(const QDateTime& fixed); // an invalid QDateTime restores the real clock
 QDateTime NoDate();                            // 1/1/1980, the program's "no date"
+// A date as the runtime's number (days since 30/12/1899, the time as the
+// fraction) and back; CDbl/CDate of dates and numbers go through these.
+double DateSerial(const QDateTime& d);
+QDateTime DateFromSerial(double v);            // error 6 outside 1/1/100 - 31/12/9999
 
 } // namespace rt

@@ -1,0 +1,190 @@
+// The runtime's variant: conversions follow the forms runtime (Greek
+// regional texts, half-to-even whole numbers, Empty as 0 / "" / False).
+#include "platform/runtime/Variant.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+
+namespace rt {
+
+Variant Variant::Null()
+{
+    Variant v;
+    v.type_ = Type::Null;
+    return v;
+}
+
+// True is -1, as the runtime stores it.
+Variant::Variant(bool b) : type_(Type::Boolean), i_(b ? -1 : 0) {}
+Variant::Variant(int v) : type_(Type::Integer), i_(v) {}
+Variant::Variant(long v) : type_(Type::Integer), i_(v) {}
+Variant::Variant(long long v) : type_(Type::Integer), i_(v) {}
+Variant::Variant(unsigned v) : type_(Type::Integer), i_(v) {}
+Variant::Variant(float v) : type_(Type::Single), d_(double(v)) {}
+Variant::Variant(double v) : type_(Type::Double), d_(v) {}
+Variant::Variant(const QDateTime& d) : type_(Type::Date), dt_(d) {}
+Variant::Variant(const QString& s) : type_(Type::String), s_(s.isNull() ? QString("") : s) {}
+Variant::Variant(const char* utf8) : type_(Type::String), s_(QString::fromUtf8(utf8 ? utf8 : "")) {}
+Variant::Variant(const QByteArray& bytes) : type_(Type::Bytes), b_(bytes) {}
+
+Variant Variant::FromCurrency(double v)
+{
+    Variant r;
+    r.type_ = Type::Currency;
+    r.d_ = RoundHalfEven(v, 4);
+    return r;
+}
+
+bool Variant::isNumber() const
+{
+    switch (type_) {
+    case Type::Boolean:
+    case Type::Integer:
+    case Type::Single:
+    case Type::Double:
+    case Type::Currency:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool Variant::toBool() const
+{
+    switch (type_) {
+    case Type::Empty: return false;
+    case Type::Null: throw Error(94);
+    case Type::Boolean:
+    case Type::Integer: return i_ != 0;
+    case Type::Single:
+    case Type::Double:
+    case Type::Currency: return d_ != 0;
+    case Type::Date: return DateSerial(dt_) != 0;
+    case Type::String: {
+        const QString t = s_.trimmed();
+        if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+        if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+        return CDbl(s_) != 0;
+    }
+    case Type::Bytes: break;
+    }
+    throw Error(13);
+}
+
+int16_t Variant::toInt() const
+{
+    switch (type_) {
+    case Type::Integer:
+    case Type::Boolean:
+        if (i_ < -32768 || i_ > 32767) throw Error(6);
+        return int16_t(i_);
+    case Type::String: return CInt(s_);
+    default: return CInt(toDouble());
+    }
+}
+
+int32_t Variant::toLong() const
+{
+    switch (type_) {
+    case Type::Integer:
+    case Type::Boolean:
+        if (i_ < -2147483648LL || i_ > 2147483647LL) throw Error(6);
+        return int32_t(i_);
+    case Type::String: return CLng(s_);
+    default: return CLng(toDouble());
+    }
+}
+
+float Variant::toSingle() const
+{
+    if (type_ == Type::String) return CSng(s_);
+    return CSng(toDouble());
+}
+
+double Variant::toDouble() const
+{
+    switch (type_) {
+    case Type::Empty: return 0;
+    case Type::Null: throw Error(94);
+    case Type::Boolean:
+    case Type::Integer: return double(i_);
+    case Type::Single:
+    case Type::Double:
+    case Type::Currency: return d_;
+    case Type::Date: return DateSerial(dt_);
+    case Type::String: return CDbl(s_);
+    case Type::Bytes: break;
+    }
+    throw Error(13);
+}
+
+QDateTime Variant::toDate() const
+{
+    switch (type_) {
+    case Type::Null: throw Error(94);
+    case Type::Date: return dt_;
+    case Type::String: return CDate(s_);
+    case Type::Bytes: throw Error(13);
+    default: return DateFromSerial(toDouble());
+    }
+}
+
+QString Variant::toString() const
+{
+    switch (type_) {
+    case Type::Empty: return QString("");
+    case Type::Null: throw Error(94);
+    // CStr of a Boolean is "True"/"False" whatever the regional format.
+    case Type::Boolean: return i_ ? QStringLiteral("True") : QStringLiteral("False");
+    case Type::Integer: return LongText(i_);
+    case Type::Single: return SingleText(float(d_));
+    case Type::Double: return DoubleText(d_);
+    case Type::Currency: return DoubleText(d_);
+    case Type::Date: return Format(dt_, QString());
+    case Type::String: return s_;
+    // Bytes are text in the ANSI code page (1253) wherever the program keeps them.
+    case Type::Bytes: return FromAnsi(b_);
+    }
+    throw Error(13);
+}
+
+QString Variant::toText() const
+{
+    if (type_ == Type::Null || type_ == Type::Empty)
+        return QString("");
+    return toString();
+}
+
+QByteArray Variant::toBytes() const
+{
+    switch (type_) {
+    case Type::Empty: return QByteArray();
+    case Type::Null: throw Error(94);
+    case Type::Bytes: return b_;
+    default: return ToAnsi(toString());
+    }
+}
+
+bool Variant::operator==(const Variant& o) const
+{
+    if (isNumber() && o.isNumber()) {
+        const bool intA = type_ == Type::Integer || type_ == Type::Boolean;
+        const bool intB = o.type_ == Type::Integer || o.type_ == Type::Boolean;
+        if (intA && intB) return type_ == o.type_ && i_ == o.i_;
+        if (type_ == Type::Boolean || o.type_ == Type::Boolean) return false;
+        const double a = intA ? double(i_) : d_;
+        const double b = intB ? double(o.i_) : o.d_;
+        return a == b;
+    }
+    if (type_ != o.type_) return false;
+    switch (type_) {
+    case Type::Empty:
+    case Type::Null: return true;
+    case Type::Date: return dt_ == o.dt_;
+    case Type::String: return s_ == o.s_;
+    case Type::Bytes: return b_ == o.b_;
+    default: return false;
+    }
+}
+
+} // namespace rt
