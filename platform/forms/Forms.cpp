@@ -410,10 +410,10 @@ public:
         : QDialog(DialogParent(), Qt::Tool | Qt::FramelessWindowHint)
     {
         setObjectName(QStringLiteral("balloon"));
-        const QColor back = ColourOf(b.Property(BalloonBackColour), qRgb(180, 254, 199));
+        const QColor back = ColourOf(b.Property(BalloonBackColour), qRgb(199, 254, 180));
         const QColor fore = ColourOf(b.Property(BalloonForeColour), qRgb(0, 0, 0));
         const QColor head = ColourOf(b.Property(BalloonTitleColour), qRgb(255, 0, 0));
-        const QColor edge = ColourOf(b.Property(BalloonBorderColour), qRgb(96, 128, 143));
+        const QColor edge = ColourOf(b.Property(BalloonBorderColour), qRgb(143, 128, 96));
         setStyleSheet(QStringLiteral("QDialog#balloon { background: %1; border: 1px solid %2; }"
                                      " QLabel { color: %3; }")
                           .arg(back.name(), edge.name(), fore.name()));
