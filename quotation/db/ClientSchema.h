@@ -1,0 +1,29 @@
+#pragma once
+// The client book (pr_pelath.mdb, and the backup template bk_pelaths.mdb
+// with the same tables): its tables as data, a fresh file at the current
+// version, and the upgrade steps.
+#include "quotation/db/SchemaDef.h"
+
+namespace ClientSchema {
+
+constexpr int CurrentVersion = 6;
+
+const std::vector<schema::Table>& Tables();
+
+// Makes every table of the current version in an empty database; the only
+// row is taytothta's version row.
+void CreateCurrent(dao::Database& db);
+
+// taytothta.Taytothta; a file without the row, or with a version outside
+// 1..6, gives a clear error.
+int ReadVersion(dao::Database& db);
+
+// The step that starts at `from`; returns the version it reaches
+// (3 -> 5: there is no step of version 4's own for files at 3).
+int RunStep(dao::Database& db, int from);
+
+// Brings the open client book to the current version, each step in a
+// transaction of its own.
+void Upgrade(dao::Database& db);
+
+} // namespace ClientSchema
