@@ -1,0 +1,709 @@
+#include "control/common/LibFileIO.h"
+
+#include "control/common/LibGen.h"
+#include "control/common/LibMemory.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace LibFileIO {
+namespace {
+
+// ---- The process-wide table of numbered files --------------------------------
+constexpr int16_t kMaxFileNumber = 511;
+
+struct OpenFile {
+    int fd = -1;
+    int mode = 0; // 0 read, 1 write, 2 read-write
+    int64_t position = 0;
+};
+
+std::mutex g_tableMutex;
+std::map<int16_t, OpenFile> g_table;
+
+int16_t FreeNumberLocked()
+{
+    for (int16_t n = 1; n <= kMaxFileNumber; ++n)
+        if (!g_table.count(n))
+            return n;
+    return 0;
+}
+
+OpenFile& EntryLocked(int16_t fileNumber)
+{
+    auto it = g_table.find(fileNumber);
+    if (it == g_table.end())
+        throw FileError("bad file number " + std::to_string(fileNumber));
+    return it->second;
+}
+
+// Reads count bytes at pos; bytes past the end of the file read as 0.
+std::vector<uint8_t> ReadAtLocked(OpenFile& f, int64_t pos, size_t count, size_t* got = nullptr)
+{
+    if (f.mode == 1)
+        throw FileError("file opened for writing only");
+    std::vector<uint8_t> buf(count, 0);
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t r = pread(f.fd, buf.data() + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r < 0)
+            throw FileError(std::string("read failed: ") + std::strerror(errno));
+        if (r == 0)
+            break;
+        done += static_cast<size_t>(r);
+    }
+    if (got)
+        *got = done;
+    return buf;
+}
+
+void WriteAtLocked(OpenFile& f, int64_t pos, const void* data, size_t count)
+{
+    if (f.mode == 0)
+        throw FileError("file opened for reading only");
+    size_t done = 0;
+    while (done < count) {
+        const ssize_t w = pwrite(f.fd, static_cast<const char*>(data) + done, count - done,
+                                 static_cast<off_t>(pos) + static_cast<off_t>(done));
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0)
+            throw FileError(std::string("write failed: ") + std::strerror(errno));
+        done += static_cast<size_t>(w);
+    }
+}
+
+int64_t LengthLocked(const OpenFile& f)
+{
+    struct stat st {};
+    if (fstat(f.fd, &st) != 0)
+        throw FileError("cannot query file length");
+    return st.st_size;
+}
+
+// Whether the file at path is open under some number (same device and
+// inode). Such a file is never deleted: on the platform the control was
+// made for an open file could not be deleted, and callers rely on that.
+bool IsOpenLocked(const struct stat& st)
+{
+    for (const auto& [n, f] : g_table) {
+        struct stat o {};
+        if (fstat(f.fd, &o) == 0 && o.st_dev == st.st_dev && o.st_ino == st.st_ino)
+            return true;
+    }
+    return false;
+}
+
+// ---- Path texts -------------------------------------------------------------------------
+bool IsSep(char c) { return c == '/' || c == '\\'; }
+
+std::string Trim(std::string_view s)
+{
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string_view::npos)
+        return {};
+    const size_t e = s.find_last_not_of(' ');
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::string Native(std::string_view path)
+{
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+}
+
+// Names of the regular files that a folder pattern such as "dir/*.klo"
+// yields, without folder, sorted. Letter case is ignored, as the drawing
+// files' names come in varying case.
+std::vector<std::string> ListPattern(std::string_view pattern)
+{
+    const std::string p = Native(pattern);
+    const size_t slash = p.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
+    const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code ec2;
+        if (!it->is_regular_file(ec2))
+            continue;
+        const std::string n = it->path().filename().string();
+        if (fnmatch(name.c_str(), n.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
+            out.push_back(n);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string FolderOf(const std::string& nativePath)
+{
+    const size_t slash = nativePath.rfind('/');
+    return slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
+}
+
+void UnlinkIfClosed(const std::string& path)
+{
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return;
+    std::lock_guard lock(g_tableMutex);
+    if (!IsOpenLocked(st))
+        unlink(path.c_str());
+}
+
+size_t U16(int16_t v) { return static_cast<uint16_t>(v); }
+
+} // namespace
+
+// ---- Existence and folders -----------------------------------------------------
+
+float FileMissing(std::string_view path)
+{
+    try {
+        std::string up(path);
+        for (char& c : up)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        size_t nul = up.find("\\NUL", 1);
+        if (nul == std::string::npos)
+            nul = up.find("/NUL", 1);
+        if (nul != std::string::npos && path.size() >= 4)
+            return DirExists(path.substr(0, path.size() - 4)) ? 0.0f : 1.0f;
+        if (path.find("*.") != std::string_view::npos)
+            return ListPattern(path).empty() ? 1.0f : 0.0f;
+        struct stat st {};
+        return stat(Native(path).c_str(), &st) == 0 ? 0.0f : 1.0f;
+    } catch (...) {
+        return 1.0f;
+    }
+}
+
+bool FileExists(std::string_view path) { return !path.empty() && FileMissing(path) == 0; }
+
+bool AllFilesExist(const std::vector<std::string>& paths)
+{
+    const int16_t n = LibGen::SafeUBoundStr(paths);
+    if (n == 0)
+        return false;
+    for (int16_t i = 1; i <= n; ++i)
+        if (!FileExists(paths[static_cast<size_t>(i)]))
+            return false;
+    return true;
+}
+
+bool DirExists(std::string_view path)
+{
+    std::string p = Trim(path);
+    if (p.empty())
+        return false;
+    if (p == "\\" || p == "/")
+        return true; // the root folder
+    if (IsSep(p.back()))
+        p.pop_back();
+    if (p.empty())
+        return false;
+    struct stat st {};
+    return stat(Native(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void FileLenVar(std::string_view path, int64_t& length)
+{
+    length = 0;
+    if (!FileExists(path))
+        return;
+    struct stat st {};
+    if (stat(Native(path).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        length = st.st_size;
+}
+
+bool MakeDir(std::string_view path)
+{
+    std::string p = Trim(path);
+    if (!p.empty() && IsSep(p.back()))
+        p.pop_back();
+    if (!p.empty())
+        mkdir(Native(p).c_str(), 0777);
+    return DirExists(p);
+}
+
+void RemoveDir(std::string_view path)
+{
+    if (!path.empty())
+        rmdir(Native(path).c_str());
+}
+
+void KillFile(std::string_view path)
+{
+    if (path.empty())
+        return;
+    const std::string p = Native(path);
+    const std::string folder = FolderOf(p);
+    const std::string name = p.substr(folder.size());
+    if (name.find_first_of("*?") != std::string::npos) {
+        for (const std::string& n : ListPattern(p))
+            UnlinkIfClosed(folder + n);
+    } else {
+        UnlinkIfClosed(p);
+    }
+}
+
+void CopyFileIfNeeded(std::string_view source, std::string_view target)
+{
+    if (source == target || FileMissing(source) == 1)
+        return;
+    std::error_code ec;
+    fs::copy_file(Native(source), Native(target), fs::copy_options::overwrite_existing, ec);
+    if (ec)
+        LibGen::Beep();
+}
+
+void RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension)
+{
+    const std::string f(folder);
+    std::vector<std::string> names;
+    try {
+        names = ListPattern(f + "*." + std::string(extension));
+    } catch (...) {
+        return;
+    }
+    for (const std::string& name : names) {
+        if (!FileExists(f + name))
+            continue;
+        const std::string from = Native(AddBackslash(f) + name);
+        const std::string to = Native(StripExt3(f + name) + "." + std::string(newExtension));
+        std::error_code ec;
+        fs::rename(from, to, ec);
+    }
+}
+
+int32_t ListFilesToText(std::string_view pattern, std::string_view listFile)
+{
+    const std::vector<std::string> names = ListPattern(pattern);
+    std::ofstream out(Native(listFile), std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw FileError("cannot create the list file");
+    for (const std::string& n : names)
+        out << n << "\r\n";
+    out.close();
+    if (!out)
+        throw FileError("cannot write the list file");
+    return static_cast<int32_t>(names.size());
+}
+
+void GetFreeFile(int16_t& fileNumber)
+{
+    std::lock_guard lock(g_tableMutex);
+    const int16_t n = FreeNumberLocked();
+    if (n == 0)
+        throw FileError("too many files open");
+    fileNumber = n;
+}
+
+// ---- Path texts ---------------------------------------------------------------------
+
+std::string AddBackslash(std::string_view path)
+{
+    std::string p(path);
+    if (!p.empty() && !IsSep(p.back()))
+        p += '/';
+    return p;
+}
+
+std::string RemoveBackslash(std::string_view path)
+{
+    std::string p(path);
+    if (!p.empty() && IsSep(p.back()))
+        p.pop_back();
+    return p;
+}
+
+std::string StripExt3(std::string_view name)
+{
+    const std::string t = Trim(name);
+    if (t.find('.') != std::string::npos && t.size() >= 6 && t[t.size() - 4] == '.')
+        return t.substr(0, t.size() - 4);
+    return t;
+}
+
+std::string FileBaseName(std::string_view path)
+{
+    std::string t = Trim(path);
+    const size_t sep = t.find_last_of("/\\");
+    if (sep != std::string::npos)
+        t = t.substr(sep + 1);
+    const size_t dot = t.rfind('.');
+    if (dot == std::string::npos)
+        return t;
+    return dot == 0 ? std::string() : t.substr(0, dot);
+}
+
+// ---- Opening, positioning, closing ------------------------------------------------
+
+void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t& errorFlag, float keep)
+{
+    if (path.empty()) {
+        errorFlag = 1;
+        return;
+    }
+    const int m = static_cast<int>(std::nearbyint(mode));
+    // keep 0 starts a new, empty file; a file opened for reading is never
+    // deleted, so a read of a missing file fails instead.
+    const bool truncate = keep == 0 && m != 0;
+    std::lock_guard lock(g_tableMutex);
+    const int16_t n = FreeNumberLocked();
+    if (n == 0) {
+        errorFlag = 1;
+        return;
+    }
+    if (m < 0 || m > 2) {
+        fileNumber = n;
+        return;
+    }
+    const std::string p = Native(path);
+    int flags = O_CLOEXEC | (m == 0 ? O_RDONLY : m == 1 ? O_WRONLY | O_CREAT : O_RDWR | O_CREAT);
+    if (truncate)
+        flags |= O_TRUNC;
+    const int fd = open(p.c_str(), flags, 0666);
+    if (fd < 0) {
+        errorFlag = 1;
+        return;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        close(fd);
+        errorFlag = 1;
+        return;
+    }
+    g_table[n] = OpenFile{fd, m, 0};
+    fileNumber = n;
+}
+
+void SeekFile(int16_t fileNumber, int64_t offset, float origin, int16_t& errorFlag, int64_t& position)
+{
+    std::lock_guard lock(g_tableMutex);
+    auto it = g_table.find(fileNumber);
+    if (it == g_table.end()) {
+        errorFlag = 1;
+        return;
+    }
+    OpenFile& f = it->second;
+    const int o = static_cast<int>(std::nearbyint(origin));
+    try {
+        int64_t target = f.position;
+        bool move = true;
+        if (o == 0) {
+            target = offset;
+        } else if (o == 1 || o == 2) {
+            target = o == 1 ? f.position + offset : LengthLocked(f) - offset;
+            if (target == -1)
+                move = false; // one before the start: stays where it is
+        } else {
+            move = false;
+        }
+        if (move) {
+            if (target < 0)
+                errorFlag = 1;
+            else
+                f.position = target;
+        }
+    } catch (const FileError&) {
+        errorFlag = 1;
+    }
+    position = f.position;
+}
+
+void GetFilePos(int16_t fileNumber, int64_t& position)
+{
+    int16_t err = 0;
+    SeekFile(fileNumber, 0, 1, err, position);
+}
+
+void OpenFileLength(int16_t fileNumber, int64_t& length)
+{
+    int16_t err = 0;
+    int64_t here = 0, back = 0;
+    GetFilePos(fileNumber, here);
+    SeekFile(fileNumber, 0, 2, err, length);
+    SeekFile(fileNumber, here, 0, err, back);
+}
+
+void CloseFile(int16_t fileNumber)
+{
+    std::lock_guard lock(g_tableMutex);
+    auto it = g_table.find(fileNumber);
+    if (it == g_table.end())
+        return;
+    close(it->second.fd);
+    g_table.erase(it);
+}
+
+// ---- Blocks ----------------------------------------------------------------------------
+
+void ReadBlock(const LibMath::Settings& s, int16_t fileNumber, std::span<uint8_t> memory, int16_t count, int16_t widen)
+{
+    if (fileNumber == 0 || count == 0)
+        return;
+    const size_t n = U16(count);
+    std::vector<uint8_t> buf;
+    {
+        std::lock_guard lock(g_tableMutex);
+        OpenFile& f = EntryLocked(fileNumber);
+        buf = ReadAtLocked(f, f.position, n);
+        f.position += static_cast<int64_t>(n);
+    }
+    LibMemory::CopyMemoryConv(s, count, buf, memory, widen == 1 ? 2 : 0);
+}
+
+void ReadToMemory(const LibMath::Settings& s, int16_t fileNumber, std::span<uint8_t> memory, int16_t count, int32_t,
+                  int16_t widen)
+{
+    ReadBlock(s, fileNumber, memory, count, widen);
+}
+
+void WriteBlock(const LibMath::Settings& s, int16_t fileNumber, std::span<const uint8_t> memory, int16_t count,
+                int16_t narrow)
+{
+    if (fileNumber == 0 || count == 0)
+        return;
+    const size_t n = U16(count);
+    std::vector<uint8_t> buf(n);
+    LibMemory::CopyMemoryConv(s, count, memory, buf, narrow == 1 ? 1 : 0);
+    std::lock_guard lock(g_tableMutex);
+    OpenFile& f = EntryLocked(fileNumber);
+    WriteAtLocked(f, f.position, buf.data(), n);
+    f.position += static_cast<int64_t>(n);
+}
+
+void WriteFromMemory(const LibMath::Settings& s, int16_t fileNumber, std::span<const uint8_t> memory, int16_t count,
+                     int32_t, int16_t narrow)
+{
+    WriteBlock(s, fileNumber, memory, count, narrow);
+}
+
+void ReadBlockAt(const LibMath::Settings& s, int16_t fileNumber, int64_t position, int16_t& errorFlag,
+                 std::span<uint8_t> memory, int16_t count, int16_t widen)
+{
+    int64_t at = 0;
+    SeekFile(fileNumber, position, 0, errorFlag, at);
+    ReadBlock(s, fileNumber, memory, count, widen);
+}
+
+void WriteBlockAt(const LibMath::Settings& s, int16_t fileNumber, int64_t position, int16_t& errorFlag,
+                  std::span<const uint8_t> memory, int16_t count, int16_t narrow)
+{
+    int64_t at = 0;
+    SeekFile(fileNumber, position, 0, errorFlag, at);
+    WriteBlock(s, fileNumber, memory, count, narrow);
+}
+
+// ---- Items at a position ---------------------------------------------------------------
+
+void ReadLenString(int16_t fileNumber, int64_t& position, std::string& text)
+{
+    text.clear();
+    std::lock_guard lock(g_tableMutex);
+    auto it = g_table.find(fileNumber);
+    uint8_t lenBytes[2] = {0, 0};
+    if (it != g_table.end()) {
+        try {
+            const auto b = ReadAtLocked(it->second, position, 2);
+            lenBytes[0] = b[0];
+            lenBytes[1] = b[1];
+        } catch (const FileError&) {
+        }
+    }
+    const int16_t len = LibMath::Bin2ToInt(std::string_view(reinterpret_cast<char*>(lenBytes), 2));
+    if (len - 2 <= 0) {
+        position += 2;
+    } else {
+        if (it != g_table.end()) {
+            try {
+                size_t got = 0;
+                const auto b = ReadAtLocked(it->second, position + 2, static_cast<size_t>(len - 2), &got);
+                text.assign(reinterpret_cast<const char*>(b.data()), got); // a cut item reads short
+            } catch (const FileError&) {
+            }
+        }
+        position += len;
+    }
+    if (it != g_table.end())
+        it->second.position = position;
+}
+
+void WriteLenString(int16_t fileNumber, int64_t& position, std::string& text)
+{
+    // The length field counts its own two bytes and is a signed 16-bit value.
+    if (text.size() + 2 > 32767)
+        throw std::overflow_error("WriteLenString: text too long for a length-prefixed item");
+    const std::string item = LibMath::IntToBin2(static_cast<int16_t>(text.size() + 2)) + text;
+    std::lock_guard lock(g_tableMutex);
+    OpenFile& f = EntryLocked(fileNumber);
+    WriteAtLocked(f, position, item.data(), item.size());
+    position += static_cast<int64_t>(item.size());
+    f.position = position;
+    text.clear();
+}
+
+void WriteStrAt(int16_t fileNumber, int64_t& position, std::string_view text)
+{
+    if (text.empty())
+        return;
+    std::lock_guard lock(g_tableMutex);
+    OpenFile& f = EntryLocked(fileNumber);
+    WriteAtLocked(f, position, text.data(), text.size());
+    position += static_cast<int64_t>(text.size());
+    f.position = position;
+}
+
+void ReadBytesAt(int16_t fileNumber, int64_t& position, std::vector<int16_t>& arr, int32_t count)
+{
+    if (count <= 0)
+        return;
+    auto dest = LibMemory::BytesOf(arr);
+    if (static_cast<size_t>(count) > dest.size())
+        throw std::out_of_range("ReadBytesAt: array smaller than the count");
+    std::lock_guard lock(g_tableMutex);
+    auto it = g_table.find(fileNumber);
+    if (it != g_table.end()) {
+        try {
+            size_t got = 0;
+            const auto b = ReadAtLocked(it->second, position, static_cast<size_t>(count), &got);
+            std::memcpy(dest.data(), b.data(), got);
+        } catch (const FileError&) {
+        }
+    }
+    position += count;
+    if (it != g_table.end())
+        it->second.position = position;
+}
+
+void WriteRecordBlock(int16_t fileNumber, int64_t& position, const std::vector<int16_t>& arr, int32_t first,
+                      int32_t last)
+{
+    const int32_t n = last - first + 1;
+    if (n < 0 || n > 65535)
+        throw std::out_of_range("WriteRecordBlock: bad byte range");
+    const auto src = LibMemory::BytesOf(arr);
+    if (n > 0 && (first < 1 || static_cast<size_t>(last) > src.size()))
+        throw std::out_of_range("WriteRecordBlock: byte range outside the array");
+    std::string block = LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(n));
+    if (n > 0)
+        block.append(reinterpret_cast<const char*>(src.data()) + first - 1, static_cast<size_t>(n));
+    std::lock_guard lock(g_tableMutex);
+    OpenFile& f = EntryLocked(fileNumber);
+    WriteAtLocked(f, position, block.data(), block.size());
+    position += static_cast<int64_t>(block.size());
+    f.position = position;
+}
+
+// ---- Whole files ----------------------------------------------------------------------
+
+void SaveIntArrayBytes(std::string_view path, const std::vector<int16_t>& arr, int32_t count)
+{
+    const auto src = LibMemory::BytesOf(arr);
+    if (count < 0 || static_cast<size_t>(count) > src.size())
+        throw std::out_of_range("SaveIntArrayBytes: count beyond the array");
+    int16_t fn = 0, err = 0;
+    OpenBinary(1, path, fn, err, 0);
+    if (err)
+        throw FileError("cannot create " + std::string(path));
+    try {
+        std::lock_guard lock(g_tableMutex);
+        WriteAtLocked(EntryLocked(fn), 0, src.data(), static_cast<size_t>(count));
+    } catch (...) {
+        CloseFile(fn);
+        throw;
+    }
+    CloseFile(fn);
+}
+
+void LoadIntArrayBytes(std::string_view path, std::vector<int16_t>& arr, int32_t count)
+{
+    auto dest = LibMemory::BytesOf(arr);
+    if (count < 0 || static_cast<size_t>(count) > dest.size())
+        throw std::out_of_range("LoadIntArrayBytes: count beyond the array");
+    int16_t fn = 0, err = 0;
+    OpenBinary(0, path, fn, err, 1); // a missing file is an error, not created
+    if (err)
+        throw FileError("cannot open " + std::string(path));
+    try {
+        std::lock_guard lock(g_tableMutex);
+        const auto b = ReadAtLocked(EntryLocked(fn), 0, static_cast<size_t>(count));
+        std::memcpy(dest.data(), b.data(), b.size());
+    } catch (...) {
+        CloseFile(fn);
+        throw;
+    }
+    CloseFile(fn);
+}
+
+// ---- Record tables ----------------------------------------------------------------------
+
+void PutRecordText(std::vector<int16_t>& table, float recordLength, float record, std::string_view text)
+{
+    LibMemory::PutStrInIntArr(table, (record - 1) * recordLength + 1, recordLength, text);
+}
+
+void FillRecord(std::vector<int16_t>& table, float recordLength, float record, float characterCode)
+{
+    const std::string ch = LibMath::ChrCP(static_cast<int32_t>(std::nearbyint(characterCode)));
+    PutRecordText(table, recordLength, record, std::string(static_cast<size_t>(recordLength), ch[0]));
+}
+
+void ReadRecordText(const std::vector<int16_t>& table, float recordLength, float record, std::string& text)
+{
+    LibMemory::GetStrFromIntArr(table, (record - 1) * recordLength + 1, recordLength, text);
+}
+
+void FindRecordByField(const std::vector<int16_t>& table, float recordLength, float fieldOffset,
+                       std::string_view text, std::string& recordText, float& record)
+{
+    const float R = recordLength, f = fieldOffset;
+    if (f > R) {
+        LibGen::Beep();
+        return;
+    }
+    const auto m = static_cast<float>(text.size());
+    const float B = 2.0f * static_cast<float>(LibGen::SafeUBoundInt(table));
+    const auto bytes = LibMemory::BytesOf(table).first(static_cast<size_t>(B));
+    const std::span<const uint8_t> pattern(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+    float s = (record - 1) * R + f;
+    for (;;) {
+        if (s + m - 1 > B || s < 1) {
+            record = -1;
+            return;
+        }
+        int32_t p = static_cast<int32_t>(s);
+        LibMemory::InStrMem(p, pattern, bytes);
+        if (p == 0) {
+            record = -1;
+            return;
+        }
+        float rec = 0, offset = 0;
+        LibMath::CeilQuotient(static_cast<float>(p), R, rec);
+        LibMath::ModOrDivisor(static_cast<float>(p), R, offset);
+        if (offset == f) {
+            record = rec;
+            ReadRecordText(table, R, rec, recordText);
+            return;
+        }
+        s = static_cast<float>(p) + 1;
+    }
+}
+
+} // namespace LibFileIO

@@ -1,0 +1,226 @@
+#include "control/common/LibMemory.h"
+
+#include "control/common/CodePage.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/qnLib32.h"
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace LibMemory {
+namespace {
+
+size_t U16(int32_t v) { return static_cast<uint16_t>(v); }
+
+void Need(size_t available, size_t offset, size_t count, const char* what)
+{
+    if (offset > available || count > available - offset)
+        throw std::out_of_range(std::string(what) + ": outside the buffer");
+}
+
+// A 1-based position / count given as a real, narrowed to unsigned 16 bits.
+size_t Narrow(float v) { return U16(LibMath::SingleToInt16Wrap(v)); }
+
+void PutStr(std::span<uint8_t> buf, float p, float n, std::string_view text)
+{
+    if (n > static_cast<float>(text.size()))
+        return;
+    const size_t offset = U16(LibMath::SingleToInt16Wrap(p - 1));
+    const size_t count = Narrow(n);
+    Need(buf.size(), offset, count, "PutStr");
+    std::memcpy(buf.data() + offset, text.data(), count);
+}
+
+void GetStr(std::span<const uint8_t> buf, float p, float n, std::string& text)
+{
+    if (n == 0) {
+        text.clear();
+        return;
+    }
+    const size_t offset = U16(LibMath::SingleToInt16Wrap(p - 1));
+    const size_t count = Narrow(n);
+    Need(buf.size(), offset, count, "GetStr");
+    text.assign(reinterpret_cast<const char*>(buf.data()) + offset, count);
+}
+
+} // namespace
+
+std::span<uint8_t> BytesOf(std::vector<int16_t>& arr) { return {reinterpret_cast<uint8_t*>(arr.data()), arr.size() * 2}; }
+std::span<const uint8_t> BytesOf(const std::vector<int16_t>& arr) { return {reinterpret_cast<const uint8_t*>(arr.data()), arr.size() * 2}; }
+std::span<uint8_t> BytesOf(std::vector<int32_t>& arr) { return {reinterpret_cast<uint8_t*>(arr.data()), arr.size() * 4}; }
+std::span<const uint8_t> BytesOf(const std::vector<int32_t>& arr) { return {reinterpret_cast<const uint8_t*>(arr.data()), arr.size() * 4}; }
+
+void SplitAddress(int32_t value, int16_t& high, int16_t& low) { LibMath::SplitLongWords(value, high, low); }
+
+void SetAddressWords(int16_t& high, int16_t& low, int32_t value) { LibMath::SplitLongWords(value, high, low); }
+
+std::span<uint8_t> AddWordOffset(std::span<uint8_t> base, int16_t offset)
+{
+    Need(base.size(), U16(offset), 0, "AddWordOffset");
+    return base.subspan(U16(offset));
+}
+
+std::span<uint8_t> AddLongOffset(std::span<uint8_t> base, int32_t offset)
+{
+    if (offset < 0)
+        throw std::out_of_range("AddLongOffset: before the buffer");
+    Need(base.size(), static_cast<size_t>(offset), 0, "AddLongOffset");
+    return base.subspan(static_cast<size_t>(offset));
+}
+
+void CopyMemoryConv(const LibMath::Settings& s, int16_t count, std::span<const uint8_t> source,
+                    std::span<uint8_t> destination, int16_t mode)
+{
+    const size_t n = U16(count);
+    const int cp = LibMath::CodePageOf(s);
+    switch (mode) {
+    case 0:
+    case 3: {
+        const size_t bytes = mode == 0 ? n : 2 * n;
+        Need(source.size(), 0, bytes, "CopyMemoryConv source");
+        Need(destination.size(), 0, bytes, "CopyMemoryConv destination");
+        std::memmove(destination.data(), source.data(), bytes);
+        break;
+    }
+    case 1: {
+        Need(source.size(), 0, 2 * n, "CopyMemoryConv source");
+        Need(destination.size(), 0, n, "CopyMemoryConv destination");
+        std::vector<uint8_t> tmp(n);
+        for (size_t i = 0; i < n; ++i)
+            tmp[i] = CodePage::CharToByte(cp, static_cast<char32_t>(source[2 * i] | source[2 * i + 1] << 8));
+        std::memcpy(destination.data(), tmp.data(), n);
+        break;
+    }
+    case 2: {
+        Need(source.size(), 0, n, "CopyMemoryConv source");
+        Need(destination.size(), 0, 2 * n, "CopyMemoryConv destination");
+        std::vector<uint8_t> tmp(2 * n);
+        for (size_t i = 0; i < n; ++i) {
+            const char32_t c = CodePage::ByteToChar(cp, source[i]);
+            tmp[2 * i] = static_cast<uint8_t>(c & 0xFF);
+            tmp[2 * i + 1] = static_cast<uint8_t>(c >> 8);
+        }
+        std::memcpy(destination.data(), tmp.data(), 2 * n);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void PutStrInLongArr(std::vector<int32_t>& arr, float p, float n, std::string_view text) { PutStr(BytesOf(arr), p, n, text); }
+void PutStrInIntArr(std::vector<int16_t>& arr, float p, float n, std::string_view text) { PutStr(BytesOf(arr), p, n, text); }
+void GetStrFromLongArr(const std::vector<int32_t>& arr, float p, float n, std::string& text) { GetStr(BytesOf(arr), p, n, text); }
+void GetStrFromIntArr(const std::vector<int16_t>& arr, float p, float n, std::string& text) { GetStr(BytesOf(arr), p, n, text); }
+
+void ReadLenStrFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::string& text)
+{
+    text.clear();
+    const auto at = [&](int64_t i) -> int { return i >= 0 && static_cast<size_t>(i) < bytes.size() ? bytes[static_cast<size_t>(i)] : 0; };
+    const auto len = static_cast<int16_t>(at(position) | at(position + 1) << 8);
+    position += 2;
+    const int body = len - 2;
+    if (body <= 0)
+        return;
+    for (int i = 0; i < body; ++i) {
+        const int64_t k = static_cast<int64_t>(position) + i;
+        if (k < 0 || static_cast<size_t>(k) >= bytes.size())
+            break;
+        text += static_cast<char>(bytes[static_cast<size_t>(k)]);
+    }
+    position += body;
+}
+
+void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::vector<int16_t>& dest,
+                          int32_t count)
+{
+    if (count <= 0)
+        return;
+    auto out = BytesOf(dest);
+    Need(out.size(), 0, static_cast<size_t>(count), "ReadBytesFromLongArr destination");
+    for (int32_t i = 0; i < count; ++i) {
+        const int64_t k = static_cast<int64_t>(position) + i;
+        if (k < 0 || static_cast<size_t>(k) >= bytes.size())
+            break;
+        out[static_cast<size_t>(i)] = bytes[static_cast<size_t>(k)];
+    }
+    position += count;
+}
+
+void HasValue(int32_t& position, int32_t count, std::span<const uint8_t> buf, int16_t& found)
+{
+    qnLib32::HasValueC(position, count, buf, found);
+}
+
+void WordGetMidArr(std::span<const uint8_t> buf, int16_t offset, int16_t& result)
+{
+    qnLib32::WordGetMidArrC(buf, static_cast<int32_t>(U16(offset)), result);
+}
+
+void LongGetMidArr(std::span<const uint8_t> buf, int16_t offset, int32_t& result)
+{
+    int16_t high = 0, low = 0;
+    WordGetMidArr(buf, offset, high);
+    WordGetMidArr(buf, static_cast<int16_t>(U16(offset) + 2), low);
+    LibMath::JoinLongWords(high, low, result);
+}
+
+void ByteGetMidArr(std::span<const uint8_t> buf, int16_t offset, int16_t& result)
+{
+    qnLib32::ByteGetMidArrC(buf, static_cast<int32_t>(U16(offset)), result);
+}
+
+void BytePutMidArr(std::span<uint8_t> buf, int16_t offset, int16_t value)
+{
+    qnLib32::BytePutMidArrC(buf, static_cast<int32_t>(U16(offset)), value);
+}
+
+void ResetDrawPos(std::span<uint8_t> page, int16_t statusByte, int16_t value)
+{
+    qnLib32::ResetDrawPosC(page, statusByte, value);
+}
+
+void FilChar(int32_t count, int16_t offset, std::span<uint8_t> buf, int16_t characterCode)
+{
+    qnLib32::FilCharC(count, static_cast<int32_t>(U16(offset)), buf, characterCode);
+}
+
+void InStrMem(int32_t& position, std::span<const uint8_t> pattern, std::span<const uint8_t> buffer)
+{
+    qnLib32::InstrC(position, pattern, buffer);
+}
+
+bool SaveBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    LibFileIO::KillFile(path);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f)
+        return false;
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    return static_cast<bool>(f);
+}
+
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
+    if (!f)
+        return false;
+    const std::streamoff len = f.tellg();
+    if (len <= 0)
+        return false;
+    std::vector<uint8_t> data(static_cast<size_t>(len));
+    f.seekg(0);
+    if (!f.read(reinterpret_cast<char*>(data.data()), len))
+        return false;
+    bytes = std::move(data);
+    return true;
+}
+
+} // namespace LibMemory

@@ -1,0 +1,211 @@
+#include "control/common/prgNew1.h"
+
+#include "control/common/LibGen.h"
+#include "control/common/LibMemory.h"
+#include "control/common/qnLib32.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+extern char** environ;
+
+namespace prgNew1 {
+namespace {
+
+std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+
+bool Spawn(const std::vector<std::string>& args, const char* workDir, pid_t& pid)
+{
+    if (args.empty() || args[0].empty())
+        return false;
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (workDir)
+        posix_spawn_file_actions_addchdir_np(&actions, workDir);
+    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0;
+}
+
+std::string Trim(std::string s)
+{
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+} // namespace
+
+// ---- Bridges ----------------------------------------------------------------------
+
+void BytePutMidArrMark(int16_t& changed, std::span<uint8_t> page, int16_t position, int16_t value)
+{
+    LibMemory::BytePutMidArr(page, position, value);
+    changed = 1;
+}
+
+void AscGetDrawVals(int16_t mode, std::span<const uint8_t> page, int16_t kindPosition, int16_t& kind, int16_t& layer,
+                    int16_t& colour, int16_t& width, int16_t& style, int32_t& handle)
+{
+    qnLib32::AscGetDrawValsC(mode, page, kindPosition, kind, layer, colour, width, style, handle);
+}
+
+void FindStartEndCont(std::span<const uint8_t> page, int16_t statusByte, int16_t value, int16_t& first,
+                      int16_t& last)
+{
+    int32_t a = 0, b = 0;
+    qnLib32::FindStartEndContC(page, statusByte, value, a, b);
+    first = LibMath::SingleToInt16Wrap(static_cast<float>(a));
+    last = LibMath::SingleToInt16Wrap(static_cast<float>(b));
+}
+
+void TransIEEE(int16_t itemCount, std::span<uint8_t> buffer) { qnLib32::CTransIEEE(itemCount, buffer); }
+
+void DrawFastInstr(int16_t code, int16_t start, std::span<const uint8_t> page, int16_t& found,
+                   std::string_view pattern, int16_t patternLength, int16_t& size)
+{
+    const size_t n = static_cast<uint16_t>(patternLength);
+    qnLib32::DrawFastInstrC(code, start, page, found, Bytes(pattern.substr(0, n)), size);
+}
+
+void FindStrRecord(std::string_view selection, int32_t addressCount, int16_t pageNumber, int16_t position,
+                   int16_t& found)
+{
+    found = 0;
+    if (selection.empty())
+        return;
+    qnLib32::FindStrRecordC(Bytes(selection), addressCount, pageNumber, position, found);
+}
+
+void FindStartEndContSelect(int16_t pageNumber, int16_t& start, int16_t& end, std::span<uint8_t> page,
+                            int32_t addressCount, std::string_view selection)
+{
+    qnLib32::FindStartEndContSelectC(pageNumber, start, end, start == -1 ? page : std::span<uint8_t>(),
+                                     addressCount, Bytes(addressCount != 0 ? selection : std::string_view()));
+}
+
+void GetBlocksParam(std::span<const uint8_t> at, int16_t nameLength, std::string& name, int16_t transformLength,
+                    std::string& transform, int16_t dimension, int16_t& kind)
+{
+    std::vector<uint8_t> nameBuf(name.begin(), name.end()), transBuf(transform.begin(), transform.end());
+    qnLib32::GetBlocksParamC(at, nameLength, nameBuf, transformLength, transBuf, dimension, kind);
+    name.assign(nameBuf.begin(), nameBuf.end());
+    if (!name.empty() && name.find_first_not_of('\0') == std::string::npos)
+        name.assign(name.size(), ' ');
+    transform.assign(transBuf.begin(), transBuf.end());
+}
+
+// ---- Processes --------------------------------------------------------------------
+
+bool RunAndWait(const std::vector<std::string>& args)
+{
+    pid_t pid = 0;
+    if (!Spawn(args, nullptr, pid))
+        return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    // posix_spawnp reports a program that cannot be executed as exit 127.
+    return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+}
+
+bool OpenCommandShell()
+{
+    const char* comspec = std::getenv("COMSPEC");
+    std::string shell = Trim(comspec ? comspec : "");
+    if (shell.empty()) {
+        const char* sh = std::getenv("SHELL");
+        shell = Trim(sh ? sh : "");
+    }
+    if (shell.empty())
+        shell = "/bin/sh";
+    pid_t pid = 0;
+    return Spawn({shell}, "/", pid);
+}
+
+// ---- Texts ------------------------------------------------------------------------
+
+std::string RoundFormatNumber(const LibMath::Settings& s, float decimals, float value, std::string& out)
+{
+    LibMath::RoundSingleDecimals(value, decimals);
+    out = LibGen::FormatGrouped(s, value, decimals);
+    return out;
+}
+
+std::string VarToText(const LibMath::Var& v)
+{
+    if (const std::string* t = std::get_if<std::string>(&v))
+        return *t;
+    const double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+    // The number's shortest text (15 significant digits), a blank in front
+    // when not negative, no zero before the point.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15G", d);
+    std::string s = buf;
+    const size_t z = s.find("0.");
+    if (z != std::string::npos && (z == 0 || (z == 1 && s[0] == '-')))
+        s.erase(z, 1);
+    if (d >= 0)
+        s.insert(s.begin(), ' ');
+    LibGen::ReplaceChar(s, ",", ".");
+    return s;
+}
+
+void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement)
+{
+    if (text.empty() || search.empty())
+        return;
+    const bool containsSearch = replacement.find(search) != std::string_view::npos;
+    if (replacement.size() == search.size() && !containsSearch) {
+        for (size_t p = text.find(search); p != std::string::npos; p = text.find(search, p + replacement.size()))
+            text.replace(p, search.size(), replacement);
+        return;
+    }
+    size_t from = 0;
+    for (size_t p = text.find(search, from); p != std::string::npos; p = text.find(search, from)) {
+        text.replace(p, search.size(), replacement);
+        from = containsSearch ? p + replacement.size() : 0;
+    }
+}
+
+std::string DosGreekCopy(std::string_view text)
+{
+    std::string copy(text);
+    LibGen::WinToDosGreek(copy);
+    return copy;
+}
+
+std::string RTrimInPlace(std::string& text)
+{
+    const size_t e = text.find_last_not_of(' ');
+    text.resize(e == std::string::npos ? 0 : e + 1);
+    return text;
+}
+
+void InStrLast(float start, std::string_view text, std::string_view search, float& position)
+{
+    position = 0;
+    if (text.empty() || search.empty())
+        return;
+    size_t from = start <= 0 ? 0 : static_cast<size_t>(std::nearbyint(start)) - 1;
+    for (size_t p = text.find(search, from); p != std::string_view::npos; p = text.find(search, p + 1)) {
+        position = static_cast<float>(p + 1);
+    }
+}
+
+void NoOp1(double) {}
+
+void NoOp2(std::string_view, float) {}
+
+} // namespace prgNew1
