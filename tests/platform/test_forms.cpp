@@ -1,0 +1,327 @@
+// The forms kit driven headless: scripted prompts, modal forms, the
+// hourglass guard, Enter as Tab and the text-box styles.
+#include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_forms";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
+                                   : new QApplication(argc, argv);
+    return *app;
+}
+
+// Shows a window and waits until it is the active one, so that focus moves
+// as it would on screen.
+void ShowActive(QWidget* w)
+{
+    w->show();
+    w->activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (QApplication::activeWindow() != w && t.elapsed() < 2000) QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), w);
+}
+
+class FormsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        App();
+        forms::Script::Begin();
+    }
+    void TearDown() override { forms::Script::End(); }
+};
+
+TEST_F(FormsTest, ScriptedPromptsTakeQueuedAnswersOrTheFirstButton)
+{
+    struct Case { int style; int queued; int expected; };
+    const Case cases[] = {
+        {forms::vbOKOnly, 0, forms::vbOK},
+        {forms::vbYesNo + forms::vbQuestion, 0, forms::vbYes},
+        {forms::vbYesNo + forms::vbQuestion, forms::vbNo, forms::vbNo},
+        {forms::vbOKCancel, forms::vbCancel, forms::vbCancel},
+        {forms::vbAbortRetryIgnore, 0, forms::vbAbort},
+    };
+    for (const Case& c : cases) {
+        forms::Script::Begin();
+        if (c.queued) forms::Script::Answer(c.queued);
+        EXPECT_EQ(forms::MsgBox(QStringLiteral("Σίγουρα;"), c.style, QStringLiteral("T")), c.expected)
+            << c.style;
+        ASSERT_EQ(forms::Script::Log().size(), 1u);
+        EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Message);
+        EXPECT_EQ(forms::Script::Log()[0].style, c.style);
+        EXPECT_EQ(forms::Script::Log()[0].text, QStringLiteral("Σίγουρα;"));
+        EXPECT_EQ(forms::Script::Pending(), 0);
+    }
+}
+
+TEST_F(FormsTest, BalloonAndInputsAreLoggedInOrder)
+{
+    forms::Balloon bal;
+    bal.SetManualPosition(693.5, 550);
+    forms::Script::Answer(forms::vbNo);
+    forms::Script::Type(QStringLiteral("Νέο όνομα"));
+    forms::Script::Type(QStringLiteral("/tmp/a.mdb"));
+
+    EXPECT_EQ(bal.MsgBalloon(QStringLiteral("Διαγραφή;"), 36, QStringLiteral("Προσοχή")), 7);
+    EXPECT_EQ(bal.MsgBalloon(QStringLiteral("Έτοιμο"), 64, QStringLiteral("Προσοχή")), 1);
+    EXPECT_EQ(forms::InputBox(QStringLiteral("Όνομα")), QStringLiteral("Νέο όνομα"));
+    EXPECT_EQ(forms::GetOpenFileName(nullptr, QStringLiteral("Άνοιγμα"), QStringLiteral("/tmp"),
+                                     QStringLiteral("Βάσεις (*.mdb)|*.mdb")),
+              QStringLiteral("/tmp/a.mdb"));
+    EXPECT_EQ(bal.InputBalloon(QStringLiteral("Ποσό"), QStringLiteral("Προσοχή"), QStringLiteral("1")),
+              QString());   // nothing queued: an empty text
+
+    const auto& log = forms::Script::Log();
+    ASSERT_EQ(log.size(), 5u);
+    EXPECT_EQ(log[0].kind, forms::Prompt::Balloon);
+    EXPECT_EQ(log[0].style, 36);
+    EXPECT_EQ(log[0].title, QStringLiteral("Προσοχή"));
+    EXPECT_EQ(log[0].position, QPointF(693.5, 550));
+    EXPECT_EQ(log[2].kind, forms::Prompt::Input);
+    EXPECT_EQ(log[3].kind, forms::Prompt::OpenFile);
+    EXPECT_EQ(log[4].kind, forms::Prompt::BalloonInput);
+    EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+// A dialog in the program's manner: its OK button stores the answer and
+// hides the form; the opener reads it after the modal show.
+class AskForm : public forms::Form {
+public:
+    AskForm()
+    {
+        Text1 = new forms::TextBox(this);
+        Command1 = new forms::CommandButton(QStringLiteral("OK"), this);
+        Command1->Click = [this] {
+            forms::Hourglass busy;
+            if (!busy) return;
+            answer = Text1->Text();
+            Hide();
+        };
+    }
+    forms::TextBox* Text1;
+    forms::CommandButton* Command1;
+    QString answer;
+    int loads = 0;
+protected:
+    void Form_Load() override { ++loads; }
+};
+
+TEST_F(FormsTest, ModalFormIsDrivenThroughItsOwnButtons)
+{
+    AskForm f;
+    forms::Script::OnModal([](QWidget* w) {
+        auto* form = static_cast<AskForm*>(w);
+        EXPECT_TRUE(form->IsLoaded());
+        EXPECT_TRUE(form->isVisible());
+        form->Text1->TypeText(QStringLiteral("abc"));
+        form->Command1->click();
+    });
+    f.ShowModal();
+    EXPECT_EQ(f.answer, QStringLiteral("abc"));
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.loads, 1);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Modal);
+    EXPECT_EQ(forms::Script::Log()[0].form, &f);
+
+    // Without a queued action the form is hidden at once; it stays loaded.
+    f.ShowModal();
+    EXPECT_EQ(f.loads, 1);
+    EXPECT_TRUE(f.Unload());
+    f.ShowModal();
+    EXPECT_EQ(f.loads, 2);
+}
+
+TEST_F(FormsTest, HourglassRefusesReentryButNotAModalFormsHandlers)
+{
+    int runs = 0;
+    std::function<void()> handler = [&] {
+        forms::Hourglass busy;
+        if (!busy) return;
+        ++runs;
+        EXPECT_TRUE(forms::IsHourglass());
+        EXPECT_NE(QGuiApplication::overrideCursor(), nullptr);
+        handler();   // a second click while busy returns at once
+    };
+    handler();
+    EXPECT_EQ(runs, 1);
+    EXPECT_FALSE(forms::IsHourglass());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // The handler of a form opened modally by a busy handler still runs.
+    AskForm f;
+    forms::Script::OnModal([](QWidget* w) { static_cast<AskForm*>(w)->Command1->click(); });
+    {
+        forms::Hourglass busy;
+        ASSERT_TRUE(busy);
+        f.Text1->SetText(QStringLiteral("x"));
+        f.ShowModal();
+        EXPECT_TRUE(forms::IsHourglass());
+    }
+    EXPECT_EQ(f.answer, QStringLiteral("x"));
+    EXPECT_FALSE(forms::IsHourglass());
+}
+
+class EnterForm : public forms::Form {
+public:
+    EnterForm()
+    {
+        for (int i = 0; i < 3; ++i) {
+            Text1[i] = new forms::TextBox(this);
+            Text1[i]->move(0, 30 * i);
+        }
+        SetEnterMovesNext(true);
+    }
+    forms::ControlArray<forms::TextBox> Text1;
+    int keys = 0;
+protected:
+    void Form_KeyPress(int& KeyAscii) override
+    {
+        ++keys;
+        if (KeyAscii == '#') KeyAscii = 0;   // the form refuses a character before any box sees it
+    }
+};
+
+TEST_F(FormsTest, EnterIsSwallowedAndMovesToTheNextControl)
+{
+    EnterForm f;
+    ShowActive(&f);
+    int enters = 0;
+    f.Text1[0]->KeyPress = [&](int& k) { enters += k == 13; };
+    f.Text1[0]->setFocus();
+    f.Text1[0]->TypeText(QStringLiteral("1#2\r"));
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("12"));
+    EXPECT_EQ(enters, 0);   // the box never sees the Enter
+    EXPECT_EQ(f.keys, 4);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text1[1]);
+    f.Text1[1]->TypeText(QStringLiteral("\r"));
+    EXPECT_EQ(QApplication::focusWidget(), f.Text1[2]);
+    EXPECT_EQ(f.Text1[1]->Text(), QString());
+}
+
+TEST_F(FormsTest, TextBoxStylesApplyToTypedAndPastedText)
+{
+    struct Case { bool digits; bool upper; int maxLength; QString typed; QString pasted; QString expected; };
+    const Case cases[] = {
+        {true, false, 0, QStringLiteral("1a2β3 4"), QStringLiteral("56"), QStringLiteral("123456")},
+        {true, false, 0, QStringLiteral("12"), QStringLiteral("3x"), QStringLiteral("12")},   // paste refused whole
+        {false, true, 0, QStringLiteral("abc άλφα ς"), QStringLiteral("ωμέγα"), QStringLiteral("ABC ΆΛΦΑ ΣΩΜΈΓΑ")},
+        {false, false, 4, QStringLiteral("abcdef"), QString(), QStringLiteral("abcd")},
+        {false, false, 4, QStringLiteral("ab"), QStringLiteral("cdef"), QStringLiteral("abcd")},
+    };
+    for (const Case& c : cases) {
+        forms::TextBox box;
+        if (c.digits) box.SetNumericOnly();
+        if (c.upper) box.SetUpperCase();
+        box.SetMaxLength(c.maxLength);
+        box.TypeText(c.typed);
+        box.PasteText(c.pasted);
+        EXPECT_EQ(box.Text(), c.expected) << c.typed.toStdString();
+    }
+    // The program may put a longer text in than the user may type.
+    forms::TextBox box;
+    box.SetMaxLength(2);
+    box.SetText(QStringLiteral("12345"));
+    EXPECT_EQ(box.Text(), QStringLiteral("12345"));
+}
+
+TEST_F(FormsTest, KeyPressHookRefusesOrReplacesCharacters)
+{
+    forms::TextBox box;
+    std::vector<int> seen;
+    box.KeyPress = [&](int& k) {
+        seen.push_back(k);
+        if (k == ',') k = 0;
+        if (k == '.') k = ',';
+    };
+    box.SetNumericOnly();    // styles apply to what the hook lets through
+    box.TypeText(QStringLiteral("1,2.3"));
+    EXPECT_EQ(box.Text(), QStringLiteral("123"));
+    EXPECT_EQ(seen, (std::vector<int>{'1', ',', '2', '.', '3'}));
+
+    forms::TextBox plain;
+    plain.KeyPress = [](int& k) { if (k == '.') k = ','; };
+    plain.TypeText(QStringLiteral("1.5\r"));
+    EXPECT_EQ(plain.Text(), QStringLiteral("1,5"));
+}
+
+TEST_F(FormsTest, SelectOnFocusSelectsFromTheFirstCharacter)
+{
+    EnterForm f;
+    f.Text1[1]->SetText(QStringLiteral("abcdef"));
+    f.Text1[1]->SetSelectOnFocus(3);
+    f.Text1[2]->SetText(QStringLiteral("ab"));
+    f.Text1[2]->SetSelectOnFocus(5);
+    int got = 0;
+    f.Text1[1]->GotFocus = [&] { ++got; };
+    ShowActive(&f);
+    f.Text1[0]->setFocus();
+    f.Text1[0]->TypeText(QStringLiteral("\r"));
+    EXPECT_EQ(f.Text1[1]->SelStart(), 0);
+    EXPECT_EQ(f.Text1[1]->SelLength(), 3);
+    EXPECT_EQ(got, 1);
+    f.Text1[1]->TypeText(QStringLiteral("\r"));
+    EXPECT_EQ(f.Text1[2]->SelLength(), 2);
+}
+
+TEST_F(FormsTest, ListAndCheckBoxRaiseClick)
+{
+    forms::ListBox list;
+    int clicks = 0;
+    list.Click = [&] { ++clicks; };
+    list.AddItem(QStringLiteral("α"));
+    list.AddItem(QStringLiteral("β"));
+    list.SetItemData(1, 42);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 0);
+    list.SetListIndex(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list.ListIndex(), 1);
+    EXPECT_EQ(list.ItemData(list.ListIndex()), 42);
+    EXPECT_EQ(list.List(1), QStringLiteral("β"));
+    list.SetListIndex(-1);
+    EXPECT_EQ(list.ListIndex(), -1);
+    EXPECT_EQ(clicks, 1);
+
+    forms::CheckBox check;
+    int ticks = 0;
+    check.Click = [&] { ++ticks; };
+    check.SetValue(1);
+    check.SetValue(1);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_EQ(check.Value(), 1);
+}
+
+TEST_F(FormsTest, TwipsGeometryAndCentring)
+{
+    forms::Form f;
+    f.Move(1500, 3000);
+    f.Resize(4500, 3000);
+    EXPECT_EQ(f.Left(), 1500);
+    EXPECT_EQ(f.Top(), 3000);
+    EXPECT_EQ(f.Width(), 4500);
+    EXPECT_EQ(f.Height(), 3000);
+
+    struct Case { QRect area; int w, h; QPoint expected; };
+    const Case cases[] = {
+        {QRect(0, 0, 800, 600), 6000, 4500, QPoint(3000, 2250)},
+        {QRect(40, 0, 760, 600), 6000, 4500, QPoint(600 + 2700, 2250)},   // task bar on the left
+        {QRect(40, 10, 761, 601), 6000, 4500, QPoint(600 + 2707, 150 + 2257)},   // odd: 5415/2, 4515/2
+        {QRect(0, 0, 100, 100), 1515, 1515, QPoint(-7, -7)},   // larger: -15/2 toward zero
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forms::CenteredTwips(c.area, c.w, c.h), c.expected) << c.area.left();
+}
+
+} // namespace
