@@ -1,0 +1,379 @@
+// The Windows services the programs call, on Linux: the program folder,
+// the registry over QSettings, processes, files and folders, the work area.
+// The private-profile files are in IniFile.cpp.
+#include "platform/win32/Win32.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSettings>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace win32 {
+
+namespace {
+
+std::mutex g_mutex;
+QString g_appPath;
+QString g_exeName;
+QString g_registryFile;
+QRect g_workArea;
+
+QString exeFile()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+}
+
+QString stripSlash(QString s)
+{
+    while (s.size() > 1 && s.endsWith(u'/'))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+// --- the program folder ------------------------------------------------------------
+
+QString AppPath()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_appPath.isEmpty())
+            return g_appPath;
+    }
+    const QString home = qEnvironmentVariable("TAVLORA_HOME");
+    if (!home.isEmpty())
+        return stripSlash(home);
+    if (QCoreApplication::instance())
+        return stripSlash(QCoreApplication::applicationDirPath());
+    return stripSlash(QFileInfo(exeFile()).absolutePath());
+}
+
+void SetAppPath(const QString& folder)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_appPath = folder.isEmpty() ? QString() : stripSlash(folder);
+}
+
+QString AppExeName()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_exeName.isEmpty())
+            return g_exeName;
+    }
+    return QFileInfo(exeFile()).completeBaseName();
+}
+
+void SetAppExeName(const QString& name)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_exeName = name;
+}
+
+// --- registry --------------------------------------------------------------------------
+// The runtime kept settings under the application's name, in sections; here
+// they are groups "app/section" of one INI file of QSettings. The registry
+// matched names without regard to case, so lookups here do too.
+
+namespace {
+
+std::unique_ptr<QSettings> openRegistry()
+{
+    QString file;
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        file = g_registryFile;
+    }
+    if (!file.isEmpty())
+        return std::make_unique<QSettings>(file, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Tavlora"), QStringLiteral("registry"));
+}
+
+QString matchNoCase(const QStringList& names, const QString& name)
+{
+    for (const QString& n : names)
+        if (n.compare(name, Qt::CaseInsensitive) == 0)
+            return n;
+    return name;
+}
+
+// Enters the groups app/section as they are spelt in the file, or as given.
+void enterSection(QSettings& s, const QString& app, const QString& section)
+{
+    s.beginGroup(matchNoCase(s.childGroups(), app));
+    s.beginGroup(matchNoCase(s.childGroups(), section));
+}
+
+} // namespace
+
+QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)
+{
+    auto s = openRegistry();
+    enterSection(*s, app, section);
+    const QString k = matchNoCase(s->childKeys(), key);
+    if (!s->contains(k))
+        return def;
+    return s->value(k).toString();
+}
+
+void SaveSetting(const QString& app, const QString& section, const QString& key, const QString& value)
+{
+    auto s = openRegistry();
+    enterSection(*s, app, section);
+    s->setValue(matchNoCase(s->childKeys(), key), value);
+    s->endGroup();
+    s->endGroup();
+    s->sync();
+}
+
+void DeleteSetting(const QString& app, const QString& section, const QString& key)
+{
+    auto s = openRegistry();
+    enterSection(*s, app, section);
+    if (key.isEmpty()) {
+        s->remove(QString());   // the whole section, as DeleteSetting without a key
+    } else {
+        s->remove(matchNoCase(s->childKeys(), key));
+    }
+    s->endGroup();
+    s->endGroup();
+    s->sync();
+}
+
+void SetRegistryFileForTests(const QString& iniPath)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_registryFile = iniPath;
+}
+
+// --- processes -----------------------------------------------------------------------
+
+int RunAndWait(const QString& program, const QStringList& args)
+{
+    if (program.isEmpty())
+        return -1;
+    // posix_spawnp with an argument vector: no shell ever sees the arguments,
+    // and glibc reports a program that cannot be executed as an error here.
+    std::vector<QByteArray> store;
+    store.reserve(size_t(args.size()) + 1);
+    store.push_back(QFile::encodeName(program));
+    for (const QString& a : args)
+        store.push_back(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (auto& b : store)
+        argv.push_back(b.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);   // as a shell reports a killed program
+    return -1;
+}
+
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder)
+{
+    if (program.isEmpty())
+        return false;
+    return QProcess::startDetached(program, args, workingFolder);
+}
+
+namespace {
+struct HeldLock { int fd; pid_t pid; };
+std::map<QString, HeldLock> g_locks;
+} // namespace
+
+bool PrevInstance(const QString& programName)
+{
+    const QString name = programName.isEmpty() ? AppExeName() : programName;
+    const QString folder = AppPath();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_locks.find(name);
+    if (it != g_locks.end()) {
+        if (it->second.pid == getpid())
+            return false;   // this process is the instance
+        g_locks.erase(it);  // inherited through fork: the lock is the parent's
+    }
+    // The lock file lives in the program folder, one per program; when the
+    // folder cannot be written, a file in the temporary folder named after it.
+    const QString lockName = QStringLiteral(".") + name + QStringLiteral(".instance.lock");
+    QString path = QDir(folder).filePath(lockName);
+    int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        const QByteArray hash = QByteArray::number(qHash(QDir(folder).absolutePath()), 16);
+        path = QDir::temp().filePath(QStringLiteral("tavlora-") + QString::fromLatin1(hash) + lockName);
+        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    }
+    if (fd < 0)
+        return false;   // cannot tell: let the program run
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return err == EWOULDBLOCK;
+    }
+    // Held until the process ends; the descriptor is close-on-exec, so a
+    // program started from here does not keep the lock alive.
+    g_locks[name] = HeldLock{fd, getpid()};
+    return false;
+}
+
+// --- files and folders ---------------------------------------------------------------
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo fi(path);
+    return fi.exists() && !fi.isDir();
+}
+
+bool FolderExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool CopyFile(const QString& from, const QString& to, bool overwrite)
+{
+    namespace fs = std::filesystem;
+    if (!FileExists(from) || FolderExists(to))
+        return false;
+    if (!overwrite && QFileInfo::exists(to))
+        return false;
+    // Copy beside the target, then rename over it: a failed copy never
+    // leaves a half-written target.
+    const fs::path src(QFile::encodeName(from).toStdString());
+    const fs::path dst(QFile::encodeName(to).toStdString());
+    fs::path tmp = dst;
+    tmp += ".tmp-copy-" + std::to_string(getpid());
+    std::error_code ec;
+    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    fs::rename(tmp, dst, ec);
+    if (ec) {
+        std::error_code ec2;
+        fs::remove(tmp, ec2);
+        return false;
+    }
+    return true;
+}
+
+bool DeleteFile(const QString& path)
+{
+    if (!FileExists(path))
+        return false;
+    return QFile::remove(path);
+}
+
+bool CreateFolder(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    if (FolderExists(path))
+        return true;
+    return QDir().mkpath(path);
+}
+
+bool DeleteFolder(const QString& path)
+{
+    if (!FolderExists(path))
+        return false;
+    return QDir(path).removeRecursively();
+}
+
+QString PathJoin(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (name.isEmpty())
+        return folder;
+    QString n = name;
+    while (n.startsWith(u'/'))
+        n.remove(0, 1);
+    if (folder.endsWith(u'/'))
+        return folder + n;
+    return folder + u'/' + n;
+}
+
+QString FindNoCase(const QString& folder, const QString& name)
+{
+    const QString exact = PathJoin(folder, name);
+    if (QFileInfo::exists(exact))
+        return exact;
+    // Walk the name's parts, each matched without regard to case.
+    QString cur = folder.isEmpty() ? QStringLiteral(".") : folder;
+    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        const QString direct = PathJoin(cur, part);
+        if (QFileInfo::exists(direct)) {
+            cur = direct;
+            continue;
+        }
+        const QStringList entries = QDir(cur).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                                        QDir::Name);
+        QString found;
+        for (const QString& e : entries) {
+            if (e.compare(part, Qt::CaseInsensitive) == 0) {
+                found = e;
+                break;
+            }
+        }
+        if (found.isEmpty())
+            return exact;
+        cur = PathJoin(cur, found);
+    }
+    return folder.isEmpty() && cur.startsWith(QStringLiteral("./")) ? cur.mid(2) : cur;
+}
+
+// --- screen ---------------------------------------------------------------------------
+
+QRect WorkArea()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_workArea.isEmpty())
+            return g_workArea;
+    }
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            return s->availableGeometry();
+    }
+    return QRect(0, 0, 1024, 768);
+}
+
+void SetWorkAreaForTests(const QRect& r)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_workArea = r;
+}
+
+} // namespace win32

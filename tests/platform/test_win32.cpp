@@ -1,0 +1,204 @@
+// Registry, processes, the instance lock, files and folders, work area, App.Path.
+#include "platform/win32/Win32.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace win32;
+
+namespace {
+
+void touch(const QString& path, const QByteArray& bytes = "x")
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(Win32Registry, RoundTripOnATestFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("registry.ini");
+    SetRegistryFileForTests(file);
+    EXPECT_EQ(GetSetting("Tavlora", "Variables", "Missing", "def"), "def");
+    EXPECT_EQ(GetSetting("Tavlora", "Variables", "Missing"), QString());
+    SaveSetting("Tavlora", "Variables", "LastUser", QString::fromUtf8("Γιώργος"));
+    SaveSetting("Tavlora", "Ektypvsh", "Printer", "PDF");
+    EXPECT_EQ(GetSetting("Tavlora", "Variables", "LastUser"), QString::fromUtf8("Γιώργος"));
+    // The registry matched names without regard to case.
+    EXPECT_EQ(GetSetting("TAVLORA", "variables", "lastuser"), QString::fromUtf8("Γιώργος"));
+    SaveSetting("tavlora", "VARIABLES", "LASTUSER", "Maria");
+    EXPECT_EQ(GetSetting("Tavlora", "Variables", "LastUser"), "Maria");
+    EXPECT_EQ(GetSetting("Tavlora", "Ektypvsh", "Printer"), "PDF");
+    EXPECT_TRUE(QFile::exists(file));
+    DeleteSetting("Tavlora", "Variables", "lastUser");
+    EXPECT_EQ(GetSetting("Tavlora", "Variables", "LastUser", "gone"), "gone");
+    EXPECT_EQ(GetSetting("Tavlora", "Ektypvsh", "Printer"), "PDF");
+    SetRegistryFileForTests(QString());
+}
+
+TEST(Win32Process, RunAndWaitGivesTheExitCode)
+{
+    EXPECT_EQ(RunAndWait("true", {}), 0);
+    EXPECT_EQ(RunAndWait("false", {}), 1);
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
+    // Arguments go through as they are: no shell splits or expands them.
+    EXPECT_EQ(RunAndWait("/bin/sh", {"-c", "test \"$1\" = 'a b;c $HOME'", "sh", "a b;c $HOME"}), 0);
+    EXPECT_EQ(RunAndWait("/no/such/program", {}), -1);
+    EXPECT_EQ(RunAndWait("no-such-program-tavlora", {}), -1);
+    EXPECT_EQ(RunAndWait("", {}), -1);
+}
+
+TEST(Win32Process, StartDetached)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.txt");
+    ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "pwd > out.txt"}, dir.path()));
+    QElapsedTimer t;
+    t.start();
+    while (!(QFile::exists(out) && QFileInfo(out).size() > 0) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    QThread::msleep(50);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(f.readAll().trimmed())).canonicalFilePath(),
+              QFileInfo(dir.path()).canonicalFilePath());
+    EXPECT_FALSE(StartDetached("/no/such/program", {}));
+    EXPECT_FALSE(StartDetached("", {}));
+}
+
+TEST(Win32Process, PrevInstanceSeenFromAnotherProcess)
+{
+    QTemporaryDir dir;
+    SetAppPath(dir.path());
+    EXPECT_FALSE(PrevInstance("tavlora_test"));
+    EXPECT_FALSE(PrevInstance("tavlora_test"));   // this process holds it: no other instance
+    // Another process of the same program sees this one; of another program not.
+    auto childSees = [](const char* name) {
+        fflush(nullptr);
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(PrevInstance(QString::fromLatin1(name)) ? 1 : 0);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+    };
+    EXPECT_TRUE(childSees("tavlora_test"));
+    EXPECT_FALSE(childSees("other_program"));
+    // The lock is a file in the program folder.
+    EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("tavlora_test").isEmpty());
+    SetAppPath(QString());
+}
+
+TEST(Win32Files, ExistsCopyDeleteFolders)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath("a.txt");
+    touch(a, "hello");
+    EXPECT_TRUE(FileExists(a));
+    EXPECT_FALSE(FileExists(dir.path()));   // a folder is not a file
+    EXPECT_TRUE(FolderExists(dir.path()));
+    EXPECT_FALSE(FolderExists(a));
+    EXPECT_FALSE(FileExists(dir.filePath("none")));
+    EXPECT_FALSE(FileExists(""));
+
+    const QString b = dir.filePath("b.txt");
+    EXPECT_TRUE(CopyFile(a, b));
+    EXPECT_TRUE(FileExists(b));
+    touch(b, "other");
+    EXPECT_FALSE(CopyFile(a, b, false));
+    QFile fb(b);
+    ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fb.readAll(), "other");
+    fb.close();
+    EXPECT_TRUE(CopyFile(a, b, true));
+    ASSERT_TRUE(fb.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fb.readAll(), "hello");
+    fb.close();
+    EXPECT_FALSE(CopyFile(dir.filePath("none"), b));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 2);   // no temporary left behind
+
+    const QString sub = dir.filePath("x/y/z");
+    EXPECT_TRUE(CreateFolder(sub));
+    EXPECT_TRUE(CreateFolder(sub));
+    EXPECT_TRUE(FolderExists(sub));
+    touch(sub + "/f.txt");
+    EXPECT_FALSE(DeleteFile(sub));           // not a file
+    EXPECT_TRUE(DeleteFolder(dir.filePath("x")));
+    EXPECT_FALSE(FolderExists(dir.filePath("x")));
+    EXPECT_FALSE(DeleteFolder(dir.filePath("x")));
+    EXPECT_TRUE(DeleteFile(b));
+    EXPECT_FALSE(FileExists(b));
+    EXPECT_FALSE(DeleteFile(b));
+}
+
+TEST(Win32Files, FindNoCase)
+{
+    QTemporaryDir dir;
+    touch(dir.filePath("LOGO.BMP"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("Sxediastiko"));
+    touch(dir.filePath("Sxediastiko/lType.OPT"));
+    touch(dir.filePath(QString::fromUtf8("ΑΡΧΕΙΟ.txt")));
+    EXPECT_EQ(FindNoCase(dir.path(), "logo.bmp"), dir.path() + "/LOGO.BMP");
+    EXPECT_EQ(FindNoCase(dir.path(), "LOGO.BMP"), dir.path() + "/LOGO.BMP");
+    EXPECT_EQ(FindNoCase(dir.path(), "sxediastiko/ltype.opt"), dir.path() + "/Sxediastiko/lType.OPT");
+    EXPECT_EQ(FindNoCase(dir.path(), QString::fromUtf8("αρχειο.TXT")), dir.path() + QString::fromUtf8("/ΑΡΧΕΙΟ.txt"));
+    EXPECT_EQ(FindNoCase(dir.path(), "missing.txt"), dir.path() + "/missing.txt");
+    EXPECT_EQ(FindNoCase(dir.path() + "/", "Logo.Bmp"), dir.path() + "/LOGO.BMP");
+}
+
+TEST(Win32Files, PathJoin)
+{
+    EXPECT_EQ(PathJoin("/a", "b.txt"), "/a/b.txt");
+    EXPECT_EQ(PathJoin("/a/", "b.txt"), "/a/b.txt");
+    EXPECT_EQ(PathJoin("/a", "/b.txt"), "/a/b.txt");
+    EXPECT_EQ(PathJoin("", "b.txt"), "b.txt");
+    EXPECT_EQ(PathJoin("/a", ""), "/a");
+}
+
+TEST(Win32Screen, WorkAreaWithOverride)
+{
+    QRect real(0, 0, 1024, 768);
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) && QGuiApplication::primaryScreen())
+        real = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(WorkArea(), real);
+    SetWorkAreaForTests(QRect(10, 20, 800, 600));
+    EXPECT_EQ(WorkArea(), QRect(10, 20, 800, 600));
+    SetWorkAreaForTests(QRect());
+    EXPECT_EQ(WorkArea(), real);
+}
+
+TEST(Win32AppPath, EnvironmentAndOverride)
+{
+    const QByteArray saved = qgetenv("TAVLORA_HOME");
+    qunsetenv("TAVLORA_HOME");
+    SetAppPath(QString());
+    const QString exeDir = QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();
+    EXPECT_EQ(AppPath(), exeDir);
+    EXPECT_EQ(AppExeName(), "test_platform");
+    qputenv("TAVLORA_HOME", "/tmp/tavlora-home/");
+    EXPECT_EQ(AppPath(), "/tmp/tavlora-home");
+    SetAppPath("/srv/data");
+    EXPECT_EQ(AppPath(), "/srv/data");
+    SetAppPath(QString());
+    SetAppExeName("lexor");
+    EXPECT_EQ(AppExeName(), "lexor");
+    SetAppExeName(QString());
+    if (saved.isNull())
+        qunsetenv("TAVLORA_HOME");
+    else
+        qputenv("TAVLORA_HOME", saved);
+}
+
+} // namespace
