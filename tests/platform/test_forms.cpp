@@ -5,6 +5,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -322,6 +325,52 @@ TEST_F(FormsTest, TwipsGeometryAndCentring)
     };
     for (const Case& c : cases)
         EXPECT_EQ(forms::CenteredTwips(c.area, c.w, c.h), c.expected) << c.area.left();
+}
+
+// Without a script the prompts are real windows; a timer presses the button
+// with the given caption in whatever modal window is up.
+void PressLater(const QString& caption, std::function<void(QWidget*)> inspect = {})
+{
+    QTimer::singleShot(0, [caption, inspect] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        if (inspect) inspect(w);
+        for (QPushButton* b : w->findChildren<QPushButton*>())
+            if (b->text() == caption) {
+                b->click();
+                return;
+            }
+        ADD_FAILURE() << "no button " << caption.toStdString();
+    });
+}
+
+TEST_F(FormsTest, RealDialogsShowTheProgramsButtons)
+{
+    forms::Script::End();
+    PressLater(QStringLiteral("&Όχι"));
+    EXPECT_EQ(forms::MsgBox(QStringLiteral("Διαγραφή;"), forms::vbYesNo + forms::vbQuestion), forms::vbNo);
+
+    forms::Balloon bal;
+    bal.SetProperty(forms::BalloonButtonCaptions, QStringLiteral("&Ok;&Άκυρο;&Abort;&Retry;&Ignore;&Ναι;&Όχι"));
+    bal.SetManualPosition(120, 80);
+    bool inspected = false;
+    PressLater(QStringLiteral("&Ναι"), [&](QWidget* window) {
+        inspected = true;
+        EXPECT_TRUE(window->windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(window->pos(), QPoint(120, 80));
+        bool titled = false;
+        for (QLabel* l : window->findChildren<QLabel*>()) titled |= l->text() == QStringLiteral("Προσοχή");
+        EXPECT_TRUE(titled);
+    });
+    EXPECT_EQ(bal.MsgBalloon(QStringLiteral("Διαγραφή;"), 36, QStringLiteral("Προσοχή")), forms::vbYes);
+    EXPECT_TRUE(inspected);
+
+    AskForm f;
+    f.Text1->SetText(QStringLiteral("ok"));
+    PressLater(QStringLiteral("OK"));
+    f.ShowModal();   // returns once the button has hidden the form
+    EXPECT_EQ(f.answer, QStringLiteral("ok"));
+    EXPECT_FALSE(f.isVisible());
 }
 
 } // namespace
