@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QSettings>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -271,7 +272,8 @@ bool CopyFile(const QString& from, const QString& to, bool overwrite)
     const fs::path src(QFile::encodeName(from).toStdString());
     const fs::path dst(QFile::encodeName(to).toStdString());
     fs::path tmp = dst;
-    tmp += ".tmp-copy-" + std::to_string(getpid());
+    static std::atomic<unsigned> counter{0};
+    tmp += ".tmp-copy-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
     std::error_code ec;
     fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
     if (ec) {

@@ -2,8 +2,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <clocale>
 #include <cmath>
+#include <string>
 
 using namespace rt;
 
@@ -44,6 +47,13 @@ TEST(RuntimeFormat, NumberPatterns)
         {0, "0.00;(0.00);\"μηδέν\"", "μηδέν"},
         {1234567, "#,##0,", "1.235"},
         {1e15, "###,###,###,##0.00", "1.000.000.000.000.000,00"},
+        {5, "#.##", "5,"},              // the runtime keeps the decimal comma with no decimals
+        {5.25, "0.##", "5,25"},
+        {0, "#", ""},
+        {0.4, "#0", "0"},
+        {12345.678, "", "12345,678"},
+        {1234.5, "Standard", "1.234,50"},
+        {-1234.5, "Fixed", "-1234,50"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Format(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
@@ -283,6 +293,34 @@ TEST(RuntimeClock, FixedClockForTests)
     EXPECT_EQ(CDate("3/4"), QDateTime(QDate(2026, 4, 3), QTime(0, 0)));
     SetClockForTests(QDateTime());
     EXPECT_LE(std::llabs(Now().secsTo(QDateTime::currentDateTime())), 2);
+}
+
+TEST(RuntimeLocale, QtDefaultLocaleChangesNothing)
+{
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Format(1234567.891, "###,###,###,##0.00"), "1.234.567,89");
+    EXPECT_EQ(Format(QDateTime(QDate(2026, 12, 25), QTime(0, 0)), "Short Date"), "25/12/2026");
+    EXPECT_EQ(DoubleText(0.5), "0,5");
+    EXPECT_DOUBLE_EQ(CDbl("1.234,5"), 1234.5);
+    EXPECT_EQ(CDate("1/2/2026"), QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+    QLocale::setDefault(saved);
+}
+
+TEST(RuntimeLocale, MachineLocaleChangesNothing)
+{
+    // The C locale of the machine must not leak into user-visible texts.
+    const std::string saved = setlocale(LC_ALL, nullptr);
+    bool switched = false;
+    for (const char* name : {"el_GR.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "en_US.UTF-8"})
+        if (setlocale(LC_ALL, name)) { switched = true; break; }
+    if (!switched)
+        GTEST_SKIP() << "no other locale installed";
+    EXPECT_EQ(Format(1234567.891, "###,###,###,##0.00"), "1.234.567,89");
+    EXPECT_EQ(SingleText(4.49775f), "4,49775");
+    EXPECT_DOUBLE_EQ(Val("12.5"), 12.5);
+    EXPECT_DOUBLE_EQ(CDbl("1.234,5"), 1234.5);
+    setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(RuntimeError, StandardDescriptions)
