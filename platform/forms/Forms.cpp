@@ -246,10 +246,12 @@ int Script::Pending()
 
 QWidget* KeyboardFocus()
 {
-    if (QWidget* w = QApplication::focusWidget()) return w;
+    // A form the script shows modally is where the user would be typing,
+    // whichever window the test left active.
     auto& stack = S().modalStack;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (*it) return (*it)->focusWidget() ? (*it)->focusWidget() : it->data();
+    if (QWidget* w = QApplication::focusWidget()) return w;
     if (QWidget* w = QApplication::activeWindow()) return w->focusWidget() ? w->focusWidget() : w;
     return nullptr;
 }

@@ -45,7 +45,7 @@ QString BrowseForFolder(QWidget* parent, const QString& title, const QString& fo
 struct Prompt {
     enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder };
     Kind kind = Message;
-    QString text;                          // the message or prompt
+    QString text;                          // the message or prompt (file dialogs: the folder)
     QString title;
     int style = 0;                         // message-box buttons or balloon style
     QWidget* form = nullptr;               // the form shown modally
@@ -72,8 +72,8 @@ public:
     static int Pending();                  // answers and actions not yet used
 };
 
-// Where a synthetic key goes: the focus widget; without an active window,
-// the focus of the form the script is showing, else of the active window.
+// Where a synthetic key goes: the focus of the form the script is showing
+// modally, else the focus widget, else the focus of the active window.
 QWidget* KeyboardFocus();
 
 // The balloon's set-up properties, by the control's dispatch ids. The

@@ -190,6 +190,18 @@ TEST_F(HelpersTest, SendKeyTabMovesTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), f.Text1[1]);
     SendKey::SendKeyInput(9, true);
     EXPECT_EQ(QApplication::focusWidget(), f.Text1[0]);   // tab order wraps
+
+    // A form the script shows modally takes the key, although the test left
+    // another window active.
+    TabForm dialog;
+    forms::Script::OnModal([](QWidget* w) {
+        auto* d = static_cast<TabForm*>(w);
+        d->Text1[0]->setFocus();
+        d->Text1[0]->TypeText(QStringLiteral("\r"));
+        EXPECT_EQ(d->focusWidget(), d->Text1[1]);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(forms::Script::Pending(), 0);
 }
 
 } // namespace
