@@ -120,6 +120,7 @@ QString NextText()
 }
 
 bool g_busy = false;
+const QEvent* g_replacement = nullptr;   // a key the form's preview typed in place of another
 
 // A modal prompt lifts the hourglass for its time: the user must be able to
 // answer it, and the handlers of a form shown modally must not find the
@@ -179,7 +180,7 @@ class KeyPreviewRouter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        if (e->type() != QEvent::KeyPress || !watched->isWidgetType() || e == g_replacement) return false;
         auto* w = static_cast<QWidget*>(watched);
         Form* form = qobject_cast<Form*>(w->window());
         if (!form) return false;
@@ -632,13 +633,12 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
         const QString text{QChar{char16_t(ascii)}};
         QKeyEvent replaced(QEvent::KeyPress, ascii == 13 ? int(Qt::Key_Return) : int(Qt::Key_unknown),
                            Qt::NoModifier, text);
-        const bool wasEnter = enterToTab_;
-        enterToTab_ = false;   // not through the preview a second time
         QWidget* target = static_cast<QWidget*>(watched);
         if (QWidget* f = target->focusProxy()) target = f;
-        // Deliver straight to the widget; the preview has already run.
+        // Delivered to the widget without a second pass through the preview.
+        g_replacement = &replaced;
         QCoreApplication::sendEvent(target, &replaced);
-        enterToTab_ = wasEnter;
+        g_replacement = nullptr;
         return true;
     }
     return false;

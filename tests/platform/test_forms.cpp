@@ -193,6 +193,7 @@ protected:
     {
         ++keys;
         if (KeyAscii == '#') KeyAscii = 0;   // the form refuses a character before any box sees it
+        if (KeyAscii == '.') KeyAscii = ',';
     }
 };
 
@@ -203,10 +204,10 @@ TEST_F(FormsTest, EnterIsSwallowedAndMovesToTheNextControl)
     int enters = 0;
     f.Text1[0]->KeyPress = [&](int& k) { enters += k == 13; };
     f.Text1[0]->setFocus();
-    f.Text1[0]->TypeText(QStringLiteral("1#2\r"));
-    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("12"));
+    f.Text1[0]->TypeText(QStringLiteral("1#2.\r"));
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("12,"));
     EXPECT_EQ(enters, 0);   // the box never sees the Enter
-    EXPECT_EQ(f.keys, 4);
+    EXPECT_EQ(f.keys, 5);
     EXPECT_EQ(QApplication::focusWidget(), f.Text1[1]);
     f.Text1[1]->TypeText(QStringLiteral("\r"));
     EXPECT_EQ(QApplication::focusWidget(), f.Text1[2]);
