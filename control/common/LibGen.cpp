@@ -120,8 +120,6 @@ int32_t SplitToArray(std::string_view text, std::vector<std::string>& parts, cha
     std::string t(text);
     if (t.back() != separator)
         t += separator;
-    if (parts.empty())
-        parts.resize(1);
     parts.resize(1); // element 0 keeps what it held
     size_t start = 0;
     int32_t k = 0;
@@ -136,7 +134,7 @@ int32_t SplitToArray(std::string_view text, std::vector<std::string>& parts, cha
 void FormatGroupedTo(const LibMath::Settings& s, float value, float decimals, std::string& out)
 {
     if (value == 0) {
-        out = " ";
+        out.assign(1, ' ');
         return;
     }
     const bool greek = LibMath::CodePageOf(s) == 1253;
@@ -157,9 +155,14 @@ void FormatGroupedTo(const LibMath::Settings& s, float value, float decimals, st
             grouped += group;
         grouped += digits[i];
     }
-    out = (value < 0 ? "-" : "") + grouped;
-    if (d > 0)
-        out += point + frac;
+    out.clear();
+    if (value < 0)
+        out += '-';
+    out += grouped;
+    if (d > 0) {
+        out += point;
+        out += frac;
+    }
 }
 
 std::string FormatGrouped(const LibMath::Settings& s, float value, float decimals)
