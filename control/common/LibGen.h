@@ -47,6 +47,7 @@ std::string GetTempDir();
 // path; an empty text when it cannot be made.
 std::string GetTempFileName(std::string_view prefix, std::string& folder);
 std::string GetSystemDir();
+// message is UTF-8 text for the host; answer 1 for Yes, 0 otherwise.
 void AskYesNo(std::string_view message, float& answer);
 void TripleBeep();
 
