@@ -277,9 +277,11 @@ TEST(RuntimeCodePage, GreekRoundTrips)
     const QString text = FromAnsi(all, 1253);
     const QByteArray back = ToAnsi(text, 1253);
     ASSERT_EQ(back.size(), all.size());
-    for (int i = 0; i < all.size(); ++i)
-        if (text[i] != u'?')
+    for (int i = 0; i < all.size(); ++i) {
+        if (text[i] != u'?') {
             EXPECT_EQ(back[i], all[i]) << i;
+        }
+    }
     EXPECT_EQ(ToAnsi(QString()), QByteArray());
     EXPECT_EQ(FromAnsi(QByteArray()), QString());
 }
