@@ -1,0 +1,196 @@
+#include "DbTestSupport.h"
+#include "quotation/db/JobSchema.h"
+#include "quotation/db/PasswordsInternal.h"
+#include "platform/win32/Win32.h"
+#include <QFile>
+#include <algorithm>
+
+void DbTest::SetUp()
+{
+    ASSERT_TRUE(dir.isValid());
+    win32::SetAppPath(dir.path());
+    win32::SetRegistryFileForTests(Path(QStringLiteral("registry.ini")));
+    rt::SetClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
+    Passwords::SetFastHashingForTests(true);
+    qunsetenv("TAVLORA_ADMIN_PASSWORD");
+}
+
+void DbTest::TearDown()
+{
+    rt::SetClockForTests(QDateTime());
+}
+
+QString DbTest::Path(const QString& name) const
+{
+    return dir.path() + QLatin1Char('/') + name;
+}
+
+static QString Code(const dao::FieldDef& f)
+{
+    switch (f.Type) {
+    case dao::dbText: return QStringLiteral("T%1").arg(f.Size);
+    case dao::dbMemo: return QStringLiteral("M");
+    case dao::dbBoolean: return QStringLiteral("B");
+    case dao::dbByte: return QStringLiteral("Y");
+    case dao::dbInteger: return QStringLiteral("I");
+    case dao::dbLong: return (f.Attributes & dao::dbAutoIncrField) ? QStringLiteral("C") : QStringLiteral("L");
+    case dao::dbSingle: return QStringLiteral("S");
+    case dao::dbDouble: return QStringLiteral("D");
+    case dao::dbDate: return QStringLiteral("DT");
+    default: return QStringLiteral("?%1").arg(int(f.Type));
+    }
+}
+
+QString FieldCodes(dao::Database& db, const QString& table)
+{
+    QStringList out;
+    for (const dao::FieldDef& f : db.Fields(table))
+        out << f.Name + QLatin1Char(' ') + Code(f);
+    return out.join(QStringLiteral(", "));
+}
+
+static QString ValueText(const rt::Variant& v)
+{
+    using T = rt::Variant::Type;
+    switch (v.type()) {
+    case T::Empty: return QStringLiteral("<empty>");
+    case T::Null: return QStringLiteral("<null>");
+    case T::Boolean: return QStringLiteral("b%1").arg(v.rawInteger());
+    case T::Integer: return QStringLiteral("i%1").arg(v.rawInteger());
+    case T::Single:
+    case T::Double:
+    case T::Currency: return QStringLiteral("n%1").arg(v.rawDouble(), 0, 'g', 17);
+    case T::Date: return QStringLiteral("d") + v.rawDate().toString(Qt::ISODate);
+    case T::String: return QLatin1Char('"') + v.rawString() + QLatin1Char('"');
+    case T::Bytes: return QStringLiteral("x") + QString::fromLatin1(v.rawBytes().toHex());
+    }
+    return {};
+}
+
+QString Rows(dao::Database& db, const QString& sql)
+{
+    QStringList lines;
+    dao::RecordsetPtr rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        QStringList cells;
+        for (int i = 0; i < rs->FieldCount(); ++i)
+            cells << ValueText(rs->Fields(i).Value());
+        lines << cells.join(QLatin1Char('|'));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString Dump(dao::Database& db)
+{
+    QStringList tables = db.TableNames();
+    std::sort(tables.begin(), tables.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QString out;
+    for (const QString& t : tables) {
+        out += QStringLiteral("table %1: %2\n").arg(t, FieldCodes(db, t));
+        for (const dao::IndexDef& i : db.Indexes(t))
+            out += QStringLiteral("  index %1 (%2)%3%4\n")
+                       .arg(i.Name, i.Fields.join(QLatin1Char(',')), i.Primary ? QStringLiteral(" primary") : QString(),
+                            i.Unique ? QStringLiteral(" unique") : QString());
+        out += Rows(db, QStringLiteral("select * from ") + t) + QLatin1Char('\n');
+    }
+    return out;
+}
+
+QString DumpFile(const QString& path)
+{
+    dao::DatabasePtr db = dao::OpenDatabase(path, false, true);
+    const QString d = Dump(*db);
+    db->Close();
+    return d;
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+long Count(dao::Database& db, const QString& table)
+{
+    dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select count(*) from ") + table, dao::dbOpenSnapshot);
+    return rs->Fields(0).Value().toLong();
+}
+
+namespace {
+dao::FieldDef F(const char* name, dao::DataType type, int size = 0, bool counter = false)
+{
+    dao::FieldDef f;
+    f.Name = QString::fromLatin1(name);
+    f.Type = type;
+    f.Size = size;
+    f.Attributes = counter ? dao::dbAutoIncrField : 0;
+    return f;
+}
+} // namespace
+
+void MakeJobVersion1(const QString& path)
+{
+    using namespace dao;
+    DatabasePtr db = CreateDatabase(path);
+    db->CreateTable("taytothta", {
+        F("aa", dbLong), F("ariumos_ekdoshs", dbInteger), F("Hmeromhnia", dbDate), F("synolotavloras", dbSingle),
+        F("ergodoths", dbText, 50), F("Hlektrologos", dbText, 50), F("ergo", dbText, 50), F("uesh", dbText, 50),
+        F("nomos", dbText, 50), F("kataskeyh", dbText, 50), F("prokatabolh", dbSingle), F("Eisagvgh", dbMemo),
+        F("Epilogos", dbMemo), F("oros3", dbMemo), F("oros4", dbMemo), F("Pososto_ekptvshs", dbSingle),
+        F("Ajia_Eptvshs", dbSingle), F("exei_ginei_epimetrhsh", dbBoolean)});
+    db->CreateTable("kathgories", {F("aa", dbLong, 0, true), F("perigrafh", dbText, 100),
+                                   F("Pososto_ekptvshs", dbSingle), F("AjiaEkptvshs", dbSingle), F("Synolo", dbSingle)});
+    db->CreateTable("ypokathgoria", {F("aa", dbLong, 0, true), F("AA_kathgorias", dbLong), F("perigrafh", dbText, 100),
+                                     F("posost_ekptvshs", dbSingle), F("Poso_ekptvshs", dbSingle),
+                                     F("Ajia_ypokathgorias", dbSingle), F("Memo", dbText, 255)});
+    db->CreateTable("memoYpokathgorias", {F("aa_ypokathgorias", dbLong), F("memo", dbMemo)});
+    db->CreateTable("ergasies", {
+        F("aa", dbLong, 0, true), F("AA_kathgorias", dbLong), F("AA_ypokathgorias", dbLong), F("Perigrafh", dbText, 70),
+        F("Monada", dbText, 5), F("Posothta", dbSingle), F("Timh", dbSingle), F("Pososto_Ekptvshs", dbSingle),
+        F("Ajia_Ekptvshs", dbSingle), F("Synolo", dbSingle), F("Geniko_Synolo", dbSingle),
+        F("Einai_Epilegmenh", dbBoolean)});
+    std::vector<FieldDef> user;
+    for (const char* n : {"epvnymo", "Onoma", "Dieyuhnsh", "Polh", "TK", "AFM", "Thlefvno", "Epaggelma"})
+        user.push_back(F(n, dbText, 50));
+    db->CreateTable("stoixeia_xrhsth", user);
+
+    db->Execute("insert into taytothta (aa, ariumos_ekdoshs, ergodoths, ergo, synolotavloras, Pososto_ekptvshs, "
+                "Ajia_Eptvshs, exei_ginei_epimetrhsh) values (1, 1, ?, ?, ?, ?, ?, ?)",
+                0, {"ΠΑΠΑΔΟΠΟΥΛΟΣ", "Κατοικία Αθηνάς 12", 1234.5f, 10.0f, 123.45f, false});
+    db->Execute("insert into stoixeia_xrhsth (epvnymo, Onoma) values (?, ?)", 0, {"Ηλεκτρολόγος", "Νίκος"});
+    db->Execute("insert into kathgories (perigrafh, Synolo) values (?, ?)", 0, {"ΦΩΤΙΣΜΟΣ", 0.0f});
+    db->Execute("insert into ypokathgoria (AA_kathgorias, perigrafh, Memo) values (1, ?, ?)", 0, {"Φωτιστικά", " "});
+    db->Execute("insert into memoYpokathgorias (aa_ypokathgorias, memo) values (1, ?)", 0, {"Σημείωση"});
+    const char* works[][3] = {{"Φωτιστικό σημείο οροφής", "τεμ.", "25.5"},
+                              {"Γραμμή φωτισμού 3x1,5", "μ.", "2.1"},
+                              {"Κουτί διακλάδωσης", "τεμ.", "3.5"}};
+    for (const auto& w : works)
+        db->Execute("insert into ergasies (AA_kathgorias, AA_ypokathgorias, Perigrafh, Monada, Posothta, Timh, "
+                    "Pososto_Ekptvshs, Ajia_Ekptvshs, Synolo, Geniko_Synolo, Einai_Epilegmenh) "
+                    "values (1, 1, ?, ?, 2, ?, 0, 0, 0, 0, ?)",
+                    0, {QString::fromUtf8(w[0]), QString::fromUtf8(w[1]), QString::fromLatin1(w[2]).toFloat(), true});
+    db->Close();
+}
+
+void MakeClientVersion1(const QString& path)
+{
+    using namespace dao;
+    DatabasePtr db = CreateDatabase(path);
+    db->CreateTable("taytothta", {F("Taytothta", dbInteger)});
+    db->CreateTable("Pelatologio", {F("aa", dbLong, 0, true), F("Epvnimia", dbText, 50), F("Ypeyuhnos", dbText, 50),
+                                    F("Thlefvno", dbText, 10), F("Fax", dbText, 10), F("Dieyuhnsh", dbText, 50),
+                                    F("Doy", dbText, 25), F("afm", dbText, 10), F("Polh", dbText, 25),
+                                    F("Tk", dbText, 5)});
+    db->CreateTable("Tavlores", {F("aa", dbLong, 0, true), F("aa_pelath", dbLong), F("onoma_arxeioy", dbText, 50)});
+    db->Execute("insert into taytothta (Taytothta) values (1)");
+    db->Close();
+}
+
+void StepJobTo(const QString& path, int version)
+{
+    dao::DatabasePtr db = dao::OpenDatabase(path);
+    for (int v = JobSchema::ReadVersion(*db, QStringLiteral("test")); v < version; ++v)
+        JobSchema::RunStep(*db, v);
+    db->Close();
+}

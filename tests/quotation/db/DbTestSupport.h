@@ -1,0 +1,34 @@
+#pragma once
+// Shared set-up of the database tests: a temporary program folder, a
+// registry file of its own, a fixed clock, and dumps that compare whole
+// databases.
+#include "platform/dao/Dao.h"
+#include <QString>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+class DbTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    QString Path(const QString& name) const;
+
+    QTemporaryDir dir;
+};
+
+// "name CODE" per field, CODE: T<n> text, M memo, B bit, Y byte, I 16-bit,
+// L long, C counter, S single, D double, DT date.
+QString FieldCodes(dao::Database& db, const QString& table);
+// Tables (sorted), their fields, indexes and every row.
+QString Dump(dao::Database& db);
+QString DumpFile(const QString& path);
+// Rows of one table, one line a row.
+QString Rows(dao::Database& db, const QString& sql);
+QByteArray FileBytes(const QString& path);
+long Count(dao::Database& db, const QString& table);
+
+// A job database as the oldest release made it, and a version-1 client book.
+void MakeJobVersion1(const QString& path);
+void MakeClientVersion1(const QString& path);
+// Runs the job steps one by one up to `version` (for test set-ups).
+void StepJobTo(const QString& path, int version);
