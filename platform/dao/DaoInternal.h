@@ -1,0 +1,120 @@
+#pragma once
+// Internals of the database layer, shared by its source files only.
+// sqlite3.h stays here, out of Dao.h.
+#include "platform/dao/Dao.h"
+#include <sqlite3.h>
+#include <QHash>
+#include <optional>
+
+namespace dao::detail {
+
+// How the engine's field types are kept in an SQLite file. The declared
+// column type carries the field's type and width, so that the table's
+// design can be read back from the file alone; each declared type is chosen
+// so that SQLite's type affinity keeps values in the right storage class:
+//
+//   dbBoolean    BIT                 NUMERIC  (-1 / 0)
+//   dbByte       TINYINT             INTEGER
+//   dbInteger    SMALLINT            INTEGER
+//   dbLong       INT                 INTEGER
+//   counter      INTEGER PRIMARY KEY AUTOINCREMENT (the row id; one per table)
+//   dbCurrency   CURRENCY            NUMERIC  (rounded to 4 decimals when written)
+//   dbSingle     FLOAT               REAL     (rounded to float when written)
+//   dbDouble     DOUBLE              REAL
+//   dbDate       DATETEXT            TEXT     ("YYYY-MM-DD HH:MM:SS", sorts as text)
+//   dbText       VARCHAR(n)          TEXT     COLLATE JETNOCASE
+//   dbMemo       LONGTEXT            TEXT     COLLATE JETNOCASE
+//   dbLongBinary LONGBLOB            BLOB
+//
+// A text or memo field that refuses the empty text carries the extra word
+// NOTEMPTY in its declared type (e.g. "VARCHAR NOTEMPTY(20)") and a CHECK.
+// Required is NOT NULL. Widths are enforced by BEFORE triggers that raise
+// "3163:field" (a RAISE(ABORT) is never skipped by OR IGNORE, so an
+// over-long text fails an action statement as a whole, as the engine did);
+// Single and Boolean values are normalised by AFTER triggers. Each table's
+// CREATE text carries its creation ordinal in a comment /*dao:N*/, so that
+// the table keeps its place in TableNames() after a rebuild.
+//
+// An index of the engine is an SQLite index named "table$index"; a primary
+// key is a unique index whose CREATE text carries /*primary*/.
+
+extern const char* const kPlaceholder;   // hidden column of a table created without fields
+extern const char* const kRowidAlias;    // row id column injected into recordset queries
+
+struct Conn {
+    sqlite3* db = nullptr;
+    QString path;
+    bool readOnly = false;
+    int txDepth = 0;
+    long recordsAffected = 0;
+    ~Conn();
+};
+using ConnPtr = std::shared_ptr<Conn>;
+
+// Owns a prepared statement.
+class Stmt {
+public:
+    Stmt() = default;
+    Stmt(Conn& c, const QString& sql, bool allowTail = false);
+    ~Stmt();
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    Stmt(Stmt&& o) noexcept : c_(o.c_), s_(o.s_) { o.s_ = nullptr; }
+    sqlite3_stmt* get() const { return s_; }
+    bool step();                                 // true = a row; throws on error
+    void reset();
+private:
+    Conn* c_ = nullptr;
+    sqlite3_stmt* s_ = nullptr;
+};
+
+[[noreturn]] void fail(int number, const QString& text = {});
+QString errorText(int number, const QString& a1 = {}, const QString& a2 = {});
+// Throws the engine's error for an SQLite result code of connection c.
+[[noreturn]] void failSqlite(Conn& c, int rc, bool inSql = true);
+void exec(Conn& c, const QString& sql);
+void registerFunctions(sqlite3* db);
+
+QString quoteIdent(const QString& name);
+QString quoteLiteral(const QString& text);
+
+// Values.
+void bindVariant(sqlite3_stmt* s, int index, const rt::Variant& v);
+// Converts a value to what a field of the type holds (width, range, rounding);
+// the field name is for messages. Throws 3163, 3349, 3421.
+rt::Variant coerce(const rt::Variant& v, int jetType, int size, bool counter, const QString& field);
+// Reads a column; jetType -1 = no field design (an expression).
+rt::Variant columnValue(sqlite3_stmt* s, int col, int jetType);
+QString dateText(const QDateTime& d);
+
+// Declared types.
+struct TypeInfo { int type = -1; int size = 0; bool notEmpty = false; };
+TypeInfo parseDeclType(const QString& decl);
+QString declType(const FieldDef& f);
+int defaultSize(int jetType);
+
+// --- SQL text -----------------------------------------------------------------
+struct Token {
+    enum Kind { Word, Quoted, String, Number, Param, Punct } kind;
+    QString text;
+    int pos;   // offset in the source
+    int len;
+    QString ident() const;   // a word or quoted identifier's name
+    bool is(const char* kw) const;   // word, without regard to case
+};
+std::vector<Token> tokenize(const QString& sql);
+// Rewrites the engine's True / False to -1 / 0 outside strings and names.
+QString rewriteBooleans(const QString& sql, const std::vector<Token>& toks);
+
+// Schema helpers (Database.cpp).
+std::vector<FieldDef> tableFields(Conn& c, const QString& table, QString* realName = nullptr);
+std::optional<QString> realTableName(Conn& c, const QString& table);
+
+} // namespace dao::detail
+
+namespace dao {
+struct Database::Impl {
+    detail::ConnPtr conn;
+    detail::Conn& c() const;     // throws 3420 when closed
+};
+} // namespace dao
