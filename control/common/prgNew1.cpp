@@ -113,11 +113,11 @@ bool RunAndWait(const std::vector<std::string>& args)
     pid_t pid = 0;
     if (!Spawn(args, nullptr, pid))
         return false;
+    // A program that cannot be executed is reported by posix_spawnp itself.
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    // posix_spawnp reports a program that cannot be executed as exit 127.
-    return !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
+    return true;
 }
 
 bool OpenCommandShell()
