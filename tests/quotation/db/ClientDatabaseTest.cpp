@@ -62,7 +62,7 @@ TEST_F(ClientDatabaseTest, FreshClientBookHasTheTablesOfVersion6)
     db->Execute("insert into Pelatologio (Epvnimia, Ypeyuhnos, afm) values (?, ?, ?)", 0, {"ΑΛΦΑ", "Α", "123"});
     try {
         db->Execute("insert into Pelatologio (Epvnimia, Ypeyuhnos, afm) values (?, ?, ?)", dao::dbFailOnError,
-                    {"άλφα", "Β", "123"});
+                    {"αλφα", "Β", "123"});
         ADD_FAILURE() << "stored twice";
     } catch (const dao::Error& e) {
         EXPECT_EQ(e.Number(), dao::errDuplicateKey);

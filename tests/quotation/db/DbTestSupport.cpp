@@ -182,6 +182,7 @@ void MakeClientVersion1(const QString& path)
                                     F("Thlefvno", dbText, 10), F("Fax", dbText, 10), F("Dieyuhnsh", dbText, 50),
                                     F("Doy", dbText, 25), F("afm", dbText, 10), F("Polh", dbText, 25),
                                     F("Tk", dbText, 5)});
+    db->CreateIndex("Pelatologio", IndexDef{"EpvnimiaAfm", {"Epvnimia", "afm"}, false, true});
     db->CreateTable("Tavlores", {F("aa", dbLong, 0, true), F("aa_pelath", dbLong), F("onoma_arxeioy", dbText, 50)});
     db->Execute("insert into taytothta (Taytothta) values (1)");
     db->Close();
