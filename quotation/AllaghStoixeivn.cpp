@@ -1,0 +1,3 @@
+#include "quotation/AllaghStoixeivn.h"
+
+AllaghStoixeivn::AllaghStoixeivn(QWidget* parent) : StandInForm(QStringLiteral("Αλλαγή πρωσοπικών στοιχείων σε έργο"), parent) {}

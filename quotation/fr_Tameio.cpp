@@ -1,0 +1,3 @@
+#include "quotation/fr_Tameio.h"
+
+fr_Tameio::fr_Tameio(QWidget* parent) : StandInForm(QStringLiteral("Ταμείο"), parent) {}
