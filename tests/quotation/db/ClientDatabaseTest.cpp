@@ -58,6 +58,14 @@ TEST_F(ClientDatabaseTest, FreshClientBookHasTheTablesOfVersion6)
     for (const auto& [table, fields] : kExpectedClientTables)
         EXPECT_EQ(FieldCodes(*db, table), fields) << table;
     EXPECT_EQ(Rows(*db, "select * from taytothta"), "i6");
+    auto hasIndex = [&db](const char* table, const char* name, const char* fields, bool primary) {
+        for (const dao::IndexDef& i : db->Indexes(table))
+            if (i.Name.compare(name, Qt::CaseInsensitive) == 0)
+                return i.Fields.join(',').toLower() == fields && i.Primary == primary && (i.Unique || i.Primary);
+        return false;
+    };
+    EXPECT_TRUE(hasIndex("Pelatologio", "EpvnimiaAfm", "epvnimia,afm", false));
+    EXPECT_TRUE(hasIndex("ypallhlos", "Epvnymo", "epvnymo,onoma", true));
     // A second client with the same name and tax number is refused.
     db->Execute("insert into Pelatologio (Epvnimia, Ypeyuhnos, afm) values (?, ?, ?)", 0, {"ΑΛΦΑ", "Α", "123"});
     try {
