@@ -646,7 +646,19 @@ static int jetCollate(void*, int la, const void* pa, int lb, const void* pb)
     if (fa == fb)
         return 0;
     const int r = cmp(stripAccents(fa), stripAccents(fb));
-    return r != 0 ? r : cmp(fa, fb);
+    if (r != 0)
+        return r;
+    // Same letters, other accents: the plain letter first.
+    for (qsizetype i = 0; i < fa.size() && i < fb.size(); ++i) {
+        if (fa[i] == fb[i])
+            continue;
+        const bool accA = stripAccents(QString(fa[i])) != QString(fa[i]);
+        const bool accB = stripAccents(QString(fb[i])) != QString(fb[i]);
+        if (accA != accB)
+            return accA ? 1 : -1;
+        return fa[i] < fb[i] ? -1 : 1;
+    }
+    return cmp(fa, fb);
 }
 
 static QString argText(sqlite3_value* v)
