@@ -143,8 +143,23 @@ void FlexGrid::moveTo(int row, int col, bool raise)
 void FlexGrid::SetRow(int row) { moveTo(row, col_ < 0 ? 0 : col_, false); }
 void FlexGrid::SetCol(int col) { moveTo(row_ < 0 ? 0 : row_, col, false); }
 
-int FlexGrid::ColWidth(int col) const { return columnWidth(col) * TwipsPerPixel; }
-void FlexGrid::SetColWidth(int col, int twips) { setColumnWidth(col, twips / TwipsPerPixel); }
+int FlexGrid::ColWidth(int col) const
+{
+    const int pixels = columnWidth(col);
+    if (col >= 0 && col < int(widths_.size()) && widths_[col] >= 0 && widths_[col] / TwipsPerPixel == pixels)
+        return widths_[col];
+    return pixels * TwipsPerPixel;
+}
+
+void FlexGrid::SetColWidth(int col, int twips)
+{
+    if (col < 0 || col >= columnCount())
+        return;
+    if (int(widths_.size()) <= col)
+        widths_.resize(col + 1, -1);
+    widths_[col] = twips;
+    setColumnWidth(col, twips / TwipsPerPixel);
+}
 
 int FlexGrid::ColAlignment(int col) const
 {

@@ -6,6 +6,7 @@
 // as headers, so TextMatrix(0, c) is the header text as the forms expect.
 #include <QTableWidget>
 #include <functional>
+#include <vector>
 
 namespace forms {
 
@@ -85,6 +86,7 @@ private:
     bool syncing_ = false;
     QString format_;
     std::vector<int> alignment_;
+    std::vector<int> widths_;                      // twips as set, kept while the pixels agree
 };
 
 } // namespace forms
