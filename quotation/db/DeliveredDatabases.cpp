@@ -9,9 +9,8 @@
 #include <functional>
 #include <map>
 
-#ifndef TAV_RESOURCES_DIR
-#define TAV_RESOURCES_DIR "resources"
-#endif
+// The text of resources/timokatalogos.csv, compiled in.
+const char* StarterPriceListCsv();
 
 namespace {
 
@@ -23,16 +22,13 @@ struct Work {
 
 std::vector<Work> ReadStarterPriceList()
 {
-    const QString path = QStringLiteral(TAV_RESOURCES_DIR "/timokatalogos.csv");
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw dao::Error(dao::errFileNotFound,
-                         QStringLiteral("Δεν βρέθηκε ο αρχικός τιμοκατάλογος «%1».").arg(path));
+    const QString path = QStringLiteral("timokatalogos.csv");
+    const QStringList lines = QString::fromUtf8(StarterPriceListCsv()).split(QLatin1Char('\n'));
     std::vector<Work> works;
     int lineNo = 0;
-    while (!f.atEnd()) {
+    for (const QString& raw : lines) {
         ++lineNo;
-        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        const QString line = raw.trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const QStringList p = line.split(QLatin1Char(';'));
