@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 extern char** environ;
 
@@ -131,7 +132,11 @@ bool OpenCommandShell()
     if (shell.empty())
         shell = "/bin/sh";
     pid_t pid = 0;
-    return Spawn({shell}, "/", pid);
+    if (!Spawn({shell}, "/", pid))
+        return false;
+    // Nobody waits for the shell; reap it when it ends so it leaves no zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    return true;
 }
 
 // ---- Texts ------------------------------------------------------------------------
