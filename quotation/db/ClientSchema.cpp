@@ -150,28 +150,8 @@ void CreateCurrent(dao::Database& db)
 
 int ReadVersion(dao::Database& db)
 {
-    rt::Variant v;
-    {
-        dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select * from taytothta"), dao::dbOpenSnapshot);
-        if (rs->IsEOF())
-            throw dao::Error(dao::errNoCurrentRecord,
-                             QStringLiteral("Το πελατολόγιο «pr_pelath.mdb» δεν έχει γραμμή στον πίνακα taytothta· "
-                                            "δεν έγινε καμία αλλαγή."));
-        v = rs->Fields(QStringLiteral("Taytothta")).Value();
-    }
-    bool whole = false;
-    double d = 0;
-    if (v.isNumber()) {
-        d = v.toDouble();
-        whole = d == double(qint64(d));
-    }
-    if (!whole || d < 1 || d > CurrentVersion)
-        throw rt::Error(5, QStringLiteral("Το πελατολόγιο «pr_pelath.mdb» έχει άγνωστη έκδοση (%1)· το πρόγραμμα "
-                                          "γνωρίζει τις εκδόσεις 1 έως %2. Δεν έγινε καμία αλλαγή.")
-                               .arg(v.isNumber() || v.type() == rt::Variant::Type::String ? v.toText()
-                                                                                          : QStringLiteral("κενή"))
-                               .arg(CurrentVersion));
-    return int(d);
+    return schema::ReadVersionField(db, QStringLiteral("Taytothta"), QStringLiteral("Το πελατολόγιο «pr_pelath.mdb»"),
+                                    CurrentVersion);
 }
 
 int RunStep(dao::Database& db, int from)

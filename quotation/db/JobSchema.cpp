@@ -452,28 +452,8 @@ void CreateCurrent(dao::Database& db)
 
 int ReadVersion(dao::Database& db, const QString& label)
 {
-    rt::Variant v;
-    {
-        dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select * from taytothta"), dao::dbOpenSnapshot);
-        if (rs->IsEOF())
-            throw dao::Error(dao::errNoCurrentRecord,
-                             QStringLiteral("Η βάση «%1» δεν έχει γραμμή στον πίνακα taytothta· "
-                                            "δεν έγινε καμία αλλαγή.").arg(label));
-        v = rs->Fields(QStringLiteral("ariumos_ekdoshs")).Value();
-    }
-    bool whole = false;
-    double d = 0;
-    if (v.isNumber()) {
-        d = v.toDouble();
-        whole = d == double(qint64(d));
-    }
-    if (!whole || d < 1 || d > CurrentVersion)
-        throw rt::Error(5, QStringLiteral("Η βάση «%1» έχει άγνωστη έκδοση (%2)· το πρόγραμμα γνωρίζει τις "
-                                          "εκδόσεις 1 έως %3. Δεν έγινε καμία αλλαγή.")
-                               .arg(label, v.isNumber() || v.type() == rt::Variant::Type::String ? v.toText()
-                                                                                                 : QStringLiteral("κενή"))
-                               .arg(CurrentVersion));
-    return int(d);
+    return schema::ReadVersionField(db, QStringLiteral("ariumos_ekdoshs"), QStringLiteral("Η βάση «%1»").arg(label),
+                                    CurrentVersion);
 }
 
 void RunStep(dao::Database& db, int from)

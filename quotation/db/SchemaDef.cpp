@@ -127,4 +127,30 @@ void WidenFields(dao::Database& db, const Table& t, int version, const QStringLi
         db.DropField(t.name, tmp);
 }
 
+int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest)
+{
+    rt::Variant v;
+    {
+        dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select * from taytothta"), dao::dbOpenSnapshot);
+        if (rs->IsEOF())
+            throw dao::Error(dao::errNoCurrentRecord,
+                             QStringLiteral("%1 δεν έχει γραμμή στον πίνακα taytothta· δεν έγινε καμία αλλαγή.")
+                                 .arg(what));
+        v = rs->Fields(field).Value();
+    }
+    bool whole = false;
+    double d = 0;
+    if (v.isNumber()) {
+        d = v.toDouble();
+        whole = d == double(qint64(d));
+    }
+    if (!whole || d < 1 || d > newest)
+        throw rt::Error(5, QStringLiteral("%1 έχει άγνωστη έκδοση (%2)· το πρόγραμμα γνωρίζει τις "
+                                          "εκδόσεις 1 έως %3. Δεν έγινε καμία αλλαγή.")
+                               .arg(what, v.isNumber() || v.type() == rt::Variant::Type::String ? v.toText()
+                                                                                                : QStringLiteral("κενή"))
+                               .arg(newest));
+    return int(d);
+}
+
 } // namespace schema

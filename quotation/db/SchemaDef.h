@@ -58,4 +58,9 @@ void WidenFields(dao::Database& db, const Table& t, int version,
                  const QStringList& fields, const QStringList& temporaries,
                  const std::vector<int>& temporaryWidths = {});
 
+// Reads the schema version from the one row of taytothta. A missing row or
+// a version that is not a whole number from 1 to `newest` stops with a
+// clear message naming the database (`what`, e.g. "Η βάση «x.mdb»").
+int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest);
+
 } // namespace schema
