@@ -13,6 +13,9 @@ NeoErgo::NeoErgo(QWidget* parent) : forms::Form(parent)
     Text1[2] = new forms::TextBox(this);
     Text1[2]->setReadOnly(true);
     forms::MoveTwips(Text1[2], 1500, 260, 6000, 420);
+    Label1[2]->setBuddy(Text1[2]);
+    Label1[0] = new forms::Label(StandInForm::NotAvailableText(), this);
+    forms::MoveTwips(Label1[0], 240, 1740, 7300, 360);
     struct Def {
         int index;
         const char* caption;
@@ -31,7 +34,7 @@ NeoErgo::NeoErgo(QWidget* parent) : forms::Form(parent)
         forms::MoveTwips(Command1[i], 240 + k * 1500, 1080, 1440, 480);
         Command1[i]->Click = [this, i] { Command1_Click(i); };
     }
-    Resize(7900, 2300);
+    Resize(7900, 2700);
 }
 
 void NeoErgo::Form_Load()

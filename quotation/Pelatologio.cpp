@@ -192,12 +192,12 @@ Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
     Frame1[2] = new forms::Frame(QStringLiteral("Έργα στο πελάτη"), this);
     forms::MoveTwips(Frame1[2], 4440, MenuTwips + 4380, 9600, 4080);
     G1[0] = new forms::FlexGrid(Frame1[2]);
-    forms::MoveTwips(G1[0], 120, 360, 6300, 3600);
+    forms::MoveTwips(G1[0], 120, 360, 6300, 3240);
     G1[0]->Click = [this] { G1_Click(0); };
     G1[0]->DblClick = [this] { G1_DblClick(0); };
     G1[0]->BeforeEdit = [](int, int, bool& cancel) { cancel = true; };
     SSCheck1 = new forms::CheckBox(QStringLiteral("Nα επεξεργαστώ τη βασική φόρμα"), Frame1[2]);
-    forms::MoveTwips(SSCheck1, 6540, 3240, 2960, 600);
+    forms::MoveTwips(SSCheck1, 120, 3660, 6300, 330);
     SSCheck1->Click = [this] { SSCheck1_Click(); };
 
     // Buttons: pictures and tool tips, no captions.
@@ -215,8 +215,8 @@ Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
         {this, 13200, MenuTwips + 8640, QStyle::SP_DialogCloseButton, "Εξοδος από το πρόγραμμα"},
         {Frame1[2], 7380, 420, QStyle::SP_DialogOpenButton, "Επεξεργασία επιλεγμένου έργου"},
         {Frame1[2], 8220, 420, QStyle::SP_DialogDiscardButton, "Διαγραφή έργου "},
-        {this, 120, MenuTwips + 8640, QStyle::SP_DirHomeIcon, "Προσωπικά στοιχεία χρήστη"},
-        {this, 960, MenuTwips + 8640, QStyle::SP_DirIcon, "Στοιχεία προσωπικού"},
+        {this, 120, MenuTwips + 8640, QStyle::SP_FileDialogInfoView, "Προσωπικά στοιχεία χρήστη"},
+        {this, 960, MenuTwips + 8640, QStyle::SP_FileDialogDetailedView, "Στοιχεία προσωπικού"},
         {this, 1800, MenuTwips + 8640, QStyle::SP_DriveHDIcon, "Οικονομικά  χρήστη"}};
     for (int i = 0; i < 10; ++i) {
         Command1[i] = new forms::CommandButton(QString(), defs[i].holder);
