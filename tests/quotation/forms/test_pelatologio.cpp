@@ -219,6 +219,38 @@ TEST_F(MainWindowTest, MenusFollowTheBoxAndSetTheReportSelector)
     EXPECT_EQ(ended, 2);
 }
 
+TEST_F(MainWindowTest, EveryButtonAndEntryOpensItsForm)
+{
+    Open();
+    AddClient(Papadopoulos);
+    struct Case { std::function<void(Pelatologio&)> press; const char* title; };
+    const Case cases[] = {
+        {[](Pelatologio& p) { p.Command1_Click(7); }, "Στοιχεία χρήστη"},
+        {[](Pelatologio& p) { p.Command1_Click(8); }, "Στοιχεία προσωπικού"},
+        {[](Pelatologio& p) { p.Command1_Click(9); }, "Ταμείο"},
+        {[](Pelatologio& p) { p.Bohuitiko_Click(10); }, "Φύλαξη αρχείων"},
+        {[](Pelatologio& p) { p.Bohuitiko_Click(20); }, "Επαναφορά αρχείων"},
+        {[](Pelatologio& p) { p.bohuhtiko_Click(30); }, "Αλλαγή πρωσοπικών στοιχείων σε έργο"},
+        {[](Pelatologio& p) { p.bohuhtiko_Click(40); }, "Κατηγορίες τιμοκαταλόγου"},
+        {[](Pelatologio& p) { p.bohuhtiko_Click(50); }, "Αλλαγή ΦΠΑ"},
+        {[](Pelatologio& p) { p.Ektypvseis_Click(100); }, "Εκτυπώσεις"},
+    };
+    for (const Case& c : cases) {
+        ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+        forms::Script::ClearLog();
+        c.press(*w);
+        ASSERT_EQ(forms::Script::Log().size(), 1u) << c.title;
+        EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Modal);
+        EXPECT_EQ(forms::Script::Log()[0].title, QString::fromUtf8(c.title));
+    }
+    // Backup and restore leave the client panel empty, the list read again.
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    w->Bohuitiko_Click(10);
+    EXPECT_EQ(CurrentClientKey, 0);
+    EXPECT_TRUE(w->Text1[0]->Text().isEmpty());
+    EXPECT_EQ(w->DBList1[0]->ListCount(), 1);
+}
+
 TEST_F(MainWindowTest, RequiredFieldsAreAskedOneAtATime)
 {
     Open();
