@@ -9,5 +9,11 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config \
   qt6-base-dev qt6-svg-dev libgl-dev \
   libsqlite3-dev libpugixml-dev libsodium-dev \
-  libgtest-dev libgmock-dev googletest \
+  libgtest-dev libgmock-dev googletest locales \
   fonts-liberation2 fonts-dejavu-core >/dev/null
+# A Greek locale, so the tests can show that the machine's locale never
+# changes the program's numbers and dates.
+if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
+  $SUDO sed -i 's/^# *\(el_GR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  $SUDO locale-gen >/dev/null
+fi
