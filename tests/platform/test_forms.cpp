@@ -9,19 +9,11 @@
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include "tests/support/TestApp.h"
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "test_forms";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   : new QApplication(argc, argv);
-    return *app;
-}
+using testsupport::App;
 
 // Shows a window and waits until it is the active one, so that focus moves
 // as it would on screen.
