@@ -201,22 +201,29 @@ void ReadBinSingle(const Settings& s, float& value, std::string_view text, float
     position += 4;
 }
 
-void ReadBinSingles4(const Settings& s, std::string_view text, int32_t& position, float& a, float& b, float& c,
+namespace {
+void ReadBinSinglesAt(const Settings& s, std::string_view text, int16_t& position, std::initializer_list<float*> values)
+{
+    float p = position;
+    for (float* v : values)
+        ReadBinSingle(s, *v, text, p);
+    const double r = std::nearbyint(static_cast<double>(p));
+    if (r > 32767)
+        throw std::overflow_error("ReadBinSingles: position past 32767");
+    position = static_cast<int16_t>(r);
+}
+} // namespace
+
+void ReadBinSingles4(const Settings& s, std::string_view text, int16_t& position, float& a, float& b, float& c,
                      float& d)
 {
-    float p = static_cast<float>(position);
-    for (float* v : {&a, &b, &c, &d})
-        ReadBinSingle(s, *v, text, p);
-    position = static_cast<int32_t>(std::nearbyint(p));
+    ReadBinSinglesAt(s, text, position, {&a, &b, &c, &d});
 }
 
-void ReadBinSingles6(const Settings& s, std::string_view text, int32_t& position, float& a, float& b, float& c,
+void ReadBinSingles6(const Settings& s, std::string_view text, int16_t& position, float& a, float& b, float& c,
                      float& d, float& e, float& f)
 {
-    float p = static_cast<float>(position);
-    for (float* v : {&a, &b, &c, &d, &e, &f})
-        ReadBinSingle(s, *v, text, p);
-    position = static_cast<int32_t>(std::nearbyint(p));
+    ReadBinSinglesAt(s, text, position, {&a, &b, &c, &d, &e, &f});
 }
 
 void SplitLongWords(int32_t v, int16_t& high, int16_t& low)

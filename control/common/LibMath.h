@@ -62,9 +62,11 @@ std::string PackSingles6(const Settings& s, float a, float b, float c, float d, 
 // value = the single at position (rounded half to even), 0 past the end;
 // position advances by 4 either way.
 void ReadBinSingle(const Settings& s, float& value, std::string_view text, float& position);
-void ReadBinSingles4(const Settings& s, std::string_view text, int32_t& position, float& a, float& b, float& c,
+// The 16-bit position advances by 16 or 24; std::overflow_error when the
+// advanced position no longer fits 16 bits.
+void ReadBinSingles4(const Settings& s, std::string_view text, int16_t& position, float& a, float& b, float& c,
                      float& d);
-void ReadBinSingles6(const Settings& s, std::string_view text, int32_t& position, float& a, float& b, float& c,
+void ReadBinSingles6(const Settings& s, std::string_view text, int16_t& position, float& a, float& b, float& c,
                      float& d, float& e, float& f);
 
 // ---- Word and byte views -------------------------------------------------

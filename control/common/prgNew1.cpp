@@ -96,11 +96,11 @@ void FindStartEndContSelect(int16_t pageNumber, int16_t& start, int16_t& end, st
                                      addressCount, Bytes(addressCount != 0 ? selection : std::string_view()));
 }
 
-void GetBlocksParam(std::span<const uint8_t> at, int16_t nameLength, std::string& name, int16_t transformLength,
+void GetBlocksParam(std::span<const uint8_t> record, int16_t nameLength, std::string& name, int16_t transformLength,
                     std::string& transform, int16_t dimension, int16_t& kind)
 {
     std::vector<uint8_t> nameBuf(name.begin(), name.end()), transBuf(transform.begin(), transform.end());
-    qnLib32::GetBlocksParamC(at, nameLength, nameBuf, transformLength, transBuf, dimension, kind);
+    qnLib32::GetBlocksParamC(record, nameLength, nameBuf, transformLength, transBuf, dimension, kind);
     name.assign(nameBuf.begin(), nameBuf.end());
     if (!name.empty() && name.find_first_not_of('\0') == std::string::npos)
         name.assign(name.size(), ' ');

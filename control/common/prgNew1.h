@@ -28,10 +28,10 @@ void FindStrRecord(std::string_view selection, int32_t addressCount, int16_t pag
 // page is only looked at (and marked) when start is -1 on entry.
 void FindStartEndContSelect(int16_t pageNumber, int16_t& start, int16_t& end, std::span<uint8_t> page,
                             int32_t addressCount, std::string_view selection);
-// at: the insert record from its block name field on. name and transform
-// come in sized (blanks) and go out filled; a name of zero bytes only comes
-// back as blanks.
-void GetBlocksParam(std::span<const uint8_t> at, int16_t nameLength, std::string& name, int16_t transformLength,
+// record: the insert record from its length field on (the page from the
+// record's position). name and transform come in sized (blanks) and go out
+// filled; a name of zero bytes only comes back as blanks.
+void GetBlocksParam(std::span<const uint8_t> record, int16_t nameLength, std::string& name, int16_t transformLength,
                     std::string& transform, int16_t dimension, int16_t& kind);
 
 // ---- Processes --------------------------------------------------------------------

@@ -322,11 +322,12 @@ void FindStartEndContSelectC(int16_t pageNumber, int16_t& start, int16_t& end, s
     end = static_cast<int16_t>(hi);
 }
 
-void GetBlocksParamC(std::span<const uint8_t> at, int16_t nameLength, std::span<uint8_t> name,
+void GetBlocksParamC(std::span<const uint8_t> record, int16_t nameLength, std::span<uint8_t> name,
                      int16_t transformLength, std::span<uint8_t> transform, int16_t, int16_t& kind)
 {
     const size_t nl = U16(nameLength), tl = U16(transformLength);
-    Need(at, 0, nl + tl, "GetBlocksParamC");
+    Need(record, kInsertNameOffset, nl + tl, "GetBlocksParamC");
+    const auto at = record.subspan(kInsertNameOffset);
     Need(name, 0, nl, "GetBlocksParamC name");
     Need(transform, 0, tl, "GetBlocksParamC transform");
     std::memcpy(name.data(), at.data(), nl);

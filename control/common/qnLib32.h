@@ -108,10 +108,13 @@ void FindStrRecordC(std::span<const uint8_t> selection, int32_t count, int16_t p
 void FindStartEndContSelectC(int16_t pageNumber, int16_t& start, int16_t& end, std::span<uint8_t> page,
                              int32_t count, std::span<const uint8_t> selection);
 
-// From the insert record's name field on: the first nameLength bytes into
-// name, the next transformLength bytes into transform, and the transform
-// kind (the transform part's second byte) into kind.
-void GetBlocksParamC(std::span<const uint8_t> at, int16_t nameLength, std::span<uint8_t> name,
+// record: an insert record from its length field on. Its block name field
+// follows the box and its "]" (record offset kInsertNameOffset): the first
+// nameLength bytes there go into name, the next transformLength bytes into
+// transform, and the transform kind (the transform part's second byte)
+// into kind.
+inline constexpr size_t kInsertNameOffset = 2 + 1 + 18 + 3 + 24 + 1; // length, "[", head, handle, box, "]"
+void GetBlocksParamC(std::span<const uint8_t> record, int16_t nameLength, std::span<uint8_t> name,
                      int16_t transformLength, std::span<uint8_t> transform, int16_t dimension, int16_t& kind);
 
 } // namespace qnLib32

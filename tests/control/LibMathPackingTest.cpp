@@ -123,7 +123,7 @@ TEST(LibMathPacking, ReadBinSingle)
     EXPECT_EQ(pos, 10.5f);
 
     const std::string four = PackSingles4(kMbf, 1, -2, 3.5f, 1e-3f);
-    int32_t p = 1;
+    int16_t p = 1;
     float a, b, c, d;
     ReadBinSingles4(kMbf, four, p, a, b, c, d);
     EXPECT_EQ(p, 17);
@@ -137,6 +137,9 @@ TEST(LibMathPacking, ReadBinSingle)
     ReadBinSingles6(kIeee, sixs, p, a, b, c, d, e, f);
     EXPECT_EQ(p, 25);
     EXPECT_EQ(f, 6);
+    p = 32760; // far past the text: zeros, and a position that no longer fits 16 bits
+    EXPECT_THROW(ReadBinSingles4(kIeee, four, p, a, b, c, d), std::overflow_error);
+    EXPECT_EQ(a, 0);
 }
 
 TEST(LibMathPacking, WordViews)

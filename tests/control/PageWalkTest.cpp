@@ -12,7 +12,8 @@ namespace {
 // One entity record framed as it lies in a page: length, "[", four status
 // bytes, kind, layer, colour, width, style, elevation, height, plane flag,
 // the handle (most significant byte first), then some geometry, "]".
-std::string Record(uint8_t live, uint8_t sel, uint8_t kind, uint8_t layer, uint32_t handle, size_t geometry = 24)
+std::string Record(uint8_t live, uint8_t sel, uint8_t kind, uint8_t layer, uint32_t handle,
+                   const std::string& geometry = std::string(24, 'g'))
 {
     std::string body;
     body += static_cast<char>(live);
@@ -28,7 +29,7 @@ std::string Record(uint8_t live, uint8_t sel, uint8_t kind, uint8_t layer, uint3
     body += static_cast<char>(handle >> 16);
     body += static_cast<char>(handle >> 8);
     body += static_cast<char>(handle);
-    body += std::string(geometry, 'g');
+    body += geometry;
     const size_t len = body.size() + 4;
     return std::string{static_cast<char>(len & 0xFF), static_cast<char>(len >> 8)} + "[" + body + "]";
 }
@@ -183,21 +184,24 @@ TEST(PageWalk, SelectionStrings)
 
 TEST(PageWalk, BlockParameters)
 {
-    std::string at = "BLOCK1  ";
-    std::string trans = std::string("\x00\x01", 2) + std::string(36, 'm') + std::string(30, '\0');
-    at += trans;
-    std::vector<uint8_t> bytes(at.begin(), at.end());
+    // An insert record as the page holds it: the box, "]", the block name
+    // and the transform part; the reader hands the record from its length on.
+    const std::string trans = std::string("\x00\x01", 2) + std::string(36, 'm') + std::string(30, '\0');
+    const std::string rec = Record(1, 0, 4, 0, 0x000102, std::string(24, 'b') + "]" + "BLOCK1  " + trans);
+    Page p;
+    p.Add(rec);
+    const auto record = std::span<const uint8_t>(p.bytes).subspan(static_cast<size_t>(p.positions[0]) - 1);
+    ASSERT_EQ(record[qnLib32::kInsertNameOffset - 1], ']');
     std::string name(8, ' '), t(68, ' ');
     int16_t kind = 0;
-    prgNew1::GetBlocksParam(bytes, 8, name, 68, t, 0, kind);
+    prgNew1::GetBlocksParam(record, 8, name, 68, t, 0, kind);
     EXPECT_EQ(name, "BLOCK1  ");
     EXPECT_EQ(t, trans);
     EXPECT_EQ(kind, 1);
-    std::fill(bytes.begin(), bytes.begin() + 8, 0);
-    prgNew1::GetBlocksParam(bytes, 8, name, 68, t, 0, kind);
+    std::fill(p.bytes.begin() + 49, p.bytes.begin() + 57, 0);
+    prgNew1::GetBlocksParam(record, 8, name, 68, t, 0, kind);
     EXPECT_EQ(name, "        ");
-    EXPECT_THROW(prgNew1::GetBlocksParam(std::span<const uint8_t>(bytes).first(20), 8, name, 68, t, 0, kind),
-                 std::out_of_range);
+    EXPECT_THROW(prgNew1::GetBlocksParam(record.first(100), 8, name, 68, t, 0, kind), std::out_of_range);
 }
 
 TEST(NativeHelpers, ArithmeticAndSearches)
