@@ -316,9 +316,26 @@ void SetVersion(dao::Database& db, int version)
     Exec(db, QStringLiteral("update taytothta set ariumos_ekdoshs = ?"), {rt::Variant(version)});
 }
 
-void SetForAllRows(dao::Database& db, const QString& table, const QString& field, const rt::Variant& v)
+// Adds the field that arrives at `version` to each table and gives it one
+// value in every row the table already holds.
+void AddFieldForAllRows(dao::Database& db, std::initializer_list<const char*> tables, int version,
+                        const QString& field, const rt::Variant& v)
 {
-    Exec(db, QStringLiteral("update %1 set %2 = ?").arg(table, field), {v});
+    for (const char* name : tables) {
+        AddFieldsArriving(db, T(name), version);
+        Exec(db, QStringLiteral("update %1 set %2 = ?").arg(QLatin1String(name), field), {v});
+    }
+}
+
+// The installer's fields of the solemn declaration, which start as empty
+// texts (all but the fax).
+void EmptySolemnDeclarationFields(dao::Database& db)
+{
+    std::vector<std::pair<QString, rt::Variant>> v;
+    for (const char* f : {"Patronymo", "Mhtronymo", "Odos", "AriumosOdoy", "HmeromhniaGennhshs", "ToposGennhshs",
+                          "ArTaytothtas"})
+        v.emplace_back(QString::fromLatin1(f), rt::Variant(QString()));
+    SetRow(db, QStringLiteral("stoixeia_xrhsth"), v);
 }
 
 // The description of the works becomes a long text and takes its place
@@ -443,11 +460,17 @@ void CreateCurrent(dao::Database& db)
         CreateAt(db, t, CurrentVersion);
         InsertDefaultRows(db, t.name);
     }
+    // The rows hold what the upgrade gives an empty database of the oldest
+    // version: the budget's totals copied from the offer's zeros, and the
+    // installer's fields of the solemn declaration as empty texts.
+    const rt::Variant zero(0.0f);
     Exec(db, QStringLiteral("insert into taytothta (aa, ariumos_ekdoshs, synolotavloras, Pososto_ekptvshs, "
-                            "Ajia_Eptvshs, exei_ginei_epimetrhsh, FPA13, FPA19) values (?, ?, ?, ?, ?, ?, ?, ?)"),
-         {rt::Variant(1), rt::Variant(CurrentVersion), rt::Variant(0.0f), rt::Variant(0.0f), rt::Variant(0.0f),
-          rt::Variant(false), rt::Variant(13.0f), rt::Variant(19.0f)});
+                            "Ajia_Eptvshs, exei_ginei_epimetrhsh, pososto_ekptvshs_proyp, ajia_ekptvshs_proyp, "
+                            "synoloTavloras_proyp, FPA13, FPA19) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+         {rt::Variant(1), rt::Variant(CurrentVersion), zero, zero, zero, rt::Variant(false), zero, zero, zero,
+          rt::Variant(13.0f), rt::Variant(19.0f)});
     Exec(db, QStringLiteral("insert into stoixeia_xrhsth (epvnymo) values (?)"), {rt::Variant(QString())});
+    EmptySolemnDeclarationFields(db);
 }
 
 int ReadVersion(dao::Database& db, const QString& label)
@@ -501,24 +524,18 @@ void RunStep(dao::Database& db, int from)
         AddFieldsArriving(db, T("taytothta"), to);
         break;
     case 10:
-        for (const char* w : {"ergasies", "ergasies_proyp"}) {
-            AddFieldsArriving(db, T(w), to);
-            SetForAllRows(db, QString::fromLatin1(w), QStringLiteral("Na_emfanizetai"), rt::Variant(true));
-        }
+        AddFieldForAllRows(db, {"ergasies", "ergasies_proyp"}, to, QStringLiteral("Na_emfanizetai"), rt::Variant(true));
         AddFieldsArriving(db, T("memoYpokathgorias"), to);
         break;
     case 11:
         CreateAt(db, T("Monades"), to);
         break;
     case 12:
-        for (const char* w : {"ergasies", "ergasies_proyp"}) {
-            AddFieldsArriving(db, T(w), to);
-            SetForAllRows(db, QString::fromLatin1(w), QStringLiteral("NaEnhmervneiToLogistirio"), rt::Variant(true));
-        }
+        AddFieldForAllRows(db, {"ergasies", "ergasies_proyp"}, to, QStringLiteral("NaEnhmervneiToLogistirio"),
+                           rt::Variant(true));
         break;
     case 13:
-        AddFieldsArriving(db, T("Ylika"), to);
-        SetForAllRows(db, QStringLiteral("Ylika"), QStringLiteral("AjiaAgoras"), rt::Variant(0.0f));
+        AddFieldForAllRows(db, {"Ylika"}, to, QStringLiteral("AjiaAgoras"), rt::Variant(0.0f));
         break;
     case 14:
         for (const char* n : {"Ypeyuhnh_dhlvsh", "Syskeyes", "Kinhthres", "Zeygh", "TyposA", "TyposB",
@@ -543,17 +560,12 @@ void RunStep(dao::Database& db, int from)
     case 19:
         CreateWithRows(db, "Uesh_ektypvshs", to);
         break;
-    case 20: {
+    case 20:
         CreateWithRows(db, "AithshOTE", to);
         CreateWithRows(db, "Dhlvshnomoy105", to);
         AddFieldsArriving(db, T("stoixeia_xrhsth"), to);
-        std::vector<std::pair<QString, rt::Variant>> v;
-        for (const char* f : {"Patronymo", "Mhtronymo", "Odos", "AriumosOdoy", "HmeromhniaGennhshs",
-                              "ToposGennhshs", "ArTaytothtas"})
-            v.emplace_back(QString::fromLatin1(f), rt::Variant(QString()));
-        SetRow(db, QStringLiteral("stoixeia_xrhsth"), v);
+        EmptySolemnDeclarationFields(db);
         break;
-    }
     case 21:
         CreateWithRows(db, "YpomnhmaDES", to);
         break;
@@ -561,10 +573,7 @@ void RunStep(dao::Database& db, int from)
         AddFieldsArriving(db, T("taytothta"), to);
         break;
     case 23:
-        for (const char* w : {"ergasies", "ergasies_proyp"}) {
-            AddFieldsArriving(db, T(w), to);
-            SetForAllRows(db, QString::fromLatin1(w), QStringLiteral("Uesh_listas"), rt::Variant(0));
-        }
+        AddFieldForAllRows(db, {"ergasies", "ergasies_proyp"}, to, QStringLiteral("Uesh_listas"), rt::Variant(0));
         break;
     case 24:
         WidenFields(db, T("Ypeyuhnh_dhlvsh"), to, {QStringLiteral("plhuos_diatomh")}, {QStringLiteral("plhuos2")},
@@ -584,7 +593,17 @@ void RunStep(dao::Database& db, int from)
 void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
 {
     const QString label = path.section(QLatin1Char('/'), -1);
-    dao::DatabasePtr db = dao::OpenDatabase(path);
+    dao::DatabasePtr db;
+    try {
+        db = dao::OpenDatabase(path);
+    } catch (const dao::Error& e) {
+        if (e.Number() != dao::errCannotOpen)
+            throw;
+        throw dao::Error(e.Number(), QStringLiteral("Η βάση «%1» δεν ανοίγει: δεν είναι βάση του προγράμματος, είναι "
+                                                    "κατεστραμμένη ή δεν επιτρέπεται η πρόσβαση σε αυτήν. Δεν έγινε "
+                                                    "καμία αλλαγή.")
+                                         .arg(label));
+    }
     for (;;) {
         const int version = ReadVersion(*db, label);
         if (version >= CurrentVersion)

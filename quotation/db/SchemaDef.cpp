@@ -130,13 +130,22 @@ void WidenFields(dao::Database& db, const Table& t, int version, const QStringLi
 int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest)
 {
     rt::Variant v;
-    {
+    try {
         dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select * from taytothta"), dao::dbOpenSnapshot);
         if (rs->IsEOF())
             throw dao::Error(dao::errNoCurrentRecord,
                              QStringLiteral("%1 δεν έχει γραμμή στον πίνακα taytothta· δεν έγινε καμία αλλαγή.")
                                  .arg(what));
         v = rs->Fields(field).Value();
+    } catch (const dao::Error& e) {
+        // Another program's file, or a database of the other kind (a job
+        // database given as the client book, or the reverse), has no such
+        // version field; the engine's own words would not say which file.
+        if (e.Number() != dao::errTableNotFound && e.Number() != dao::errItemNotFound)
+            throw;
+        throw dao::Error(e.Number(), QStringLiteral("%1 δεν είναι του σωστού είδους: δεν έχει το πεδίο έκδοσης "
+                                                    "taytothta.%2. Δεν έγινε καμία αλλαγή.")
+                                         .arg(what, field));
     }
     bool whole = false;
     double d = 0;

@@ -111,6 +111,24 @@ QByteArray FileBytes(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+rt::Error ErrorOf(const std::function<void()>& f)
+{
+    try {
+        f();
+    } catch (const rt::Error& e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error";
+    return rt::Error(0, QStringLiteral("-"));
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
 long Count(dao::Database& db, const QString& table)
 {
     dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select count(*) from ") + table, dao::dbOpenSnapshot);
@@ -129,7 +147,7 @@ dao::FieldDef F(const char* name, dao::DataType type, int size = 0, bool counter
 }
 } // namespace
 
-void MakeJobVersion1(const QString& path)
+void MakeJobVersion1(const QString& path, bool withContent)
 {
     using namespace dao;
     DatabasePtr db = CreateDatabase(path);
@@ -154,6 +172,14 @@ void MakeJobVersion1(const QString& path)
     for (const char* n : {"epvnymo", "Onoma", "Dieyuhnsh", "Polh", "TK", "AFM", "Thlefvno", "Epaggelma"})
         user.push_back(F(n, dbText, 50));
     db->CreateTable("stoixeia_xrhsth", user);
+    if (!withContent) {
+        db->Execute("insert into taytothta (aa, ariumos_ekdoshs, synolotavloras, Pososto_ekptvshs, Ajia_Eptvshs, "
+                    "exei_ginei_epimetrhsh) values (1, 1, ?, ?, ?, ?)",
+                    0, {0.0f, 0.0f, 0.0f, false});
+        db->Execute("insert into stoixeia_xrhsth (epvnymo) values (?)", 0, {QString()});
+        db->Close();
+        return;
+    }
 
     db->Execute("insert into taytothta (aa, ariumos_ekdoshs, ergodoths, ergo, synolotavloras, Pososto_ekptvshs, "
                 "Ajia_Eptvshs, exei_ginei_epimetrhsh) values (1, 1, ?, ?, ?, ?, ?, ?)",

@@ -5,6 +5,7 @@
 #include "platform/dao/Dao.h"
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 class DbTest : public ::testing::Test {
@@ -27,8 +28,16 @@ QString Rows(dao::Database& db, const QString& sql);
 QByteArray FileBytes(const QString& path);
 long Count(dao::Database& db, const QString& table);
 
+// Runs `f`, which must throw; its error (a test failure and number 0 when
+// nothing was thrown).
+rt::Error ErrorOf(const std::function<void()>& f);
+// Writes the bytes as a file (a damaged or foreign file for the refusals).
+void WriteFile(const QString& path, const QByteArray& bytes);
+
 // A job database as the oldest release made it, and a version-1 client book.
-void MakeJobVersion1(const QString& path);
+// Without content the job database holds only what a fresh one holds: the
+// identity row with zero totals and an empty installer row.
+void MakeJobVersion1(const QString& path, bool withContent = true);
 void MakeClientVersion1(const QString& path);
 // Runs the job steps one by one up to `version` (for test set-ups).
 void StepJobTo(const QString& path, int version);

@@ -1,6 +1,7 @@
 // The job database: a fresh one at version 26, the upgrade of an oldest
 // one, and the upgrade's refusals.
 #include "DbTestSupport.h"
+#include "quotation/db/ClientSchema.h"
 #include "quotation/db/Globals.h"
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/UpgradeJobDatabase.h"
@@ -232,6 +233,24 @@ TEST_F(JobDatabaseTest, Version1UpgradesTo26LikeAFreshDatabase)
     EXPECT_EQ(stepped->Fields("stoixeia_xrhsth")[13].Name, "Ariumos");
 }
 
+TEST_F(JobDatabaseTest, EmptyVersion1UpgradesToExactlyAFreshDatabase)
+{
+    // Holding what a fresh database holds, the oldest database ends with
+    // the same tables, fields and rows, so a new base price list and an
+    // upgraded one cannot differ.
+    MakeJobVersion1(Path("old.mdb"), false);
+    CurrentFile = "old.mdb";
+    Procs::UpgradeJobDatabase();
+    dao::DatabasePtr fresh = dao::CreateDatabase(Path("fresh.mdb"));
+    JobSchema::CreateCurrent(*fresh);
+    EXPECT_EQ(DumpFile(Path("old.mdb")), Dump(*fresh));
+    EXPECT_EQ(Rows(*fresh, "select pososto_ekptvshs_proyp, ajia_ekptvshs_proyp, synoloTavloras_proyp from taytothta"),
+              "n0|n0|n0");
+    EXPECT_EQ(Rows(*fresh, "select Patronymo, Mhtronymo, Odos, AriumosOdoy, Fax, HmeromhniaGennhshs, ToposGennhshs, "
+                           "ArTaytothtas from stoixeia_xrhsth"),
+              "\"\"|\"\"|\"\"|\"\"|<null>|\"\"|\"\"|\"\"");
+}
+
 TEST_F(JobDatabaseTest, MisspeltBudgetDiscountIsRenamedAtStep7)
 {
     const QString file = Path("job.mdb");
@@ -266,35 +285,76 @@ TEST_F(JobDatabaseTest, DatabaseAt26IsOnlyRead)
 
 TEST_F(JobDatabaseTest, FailedStepLeavesThePreviousVersionAndRetriesCleanly)
 {
-    const QString file = Path("job.mdb");
-    MakeJobVersion1(file);
-    StepJobTo(file, 14);
-    {
-        // A table of step 14 -> 15 that is already there stops the step
-        // after it has created the tables before it.
-        dao::DatabasePtr db = dao::OpenDatabase(file);
-        db->Execute("create table Zeygh (x text(5))");
-        db->Close();
-    }
-    const QString before = DumpFile(file);
-    CurrentFile = "job.mdb";
-    try {
+    // Each obstacle stops its step midway, after the step has already
+    // changed the database: tables created, a field turned into a long
+    // text or widened (the table rebuilt), rows written.
+    struct Case { int version; const char* obstacle; const char* removal; int error; };
+    const Case cases[] = {
+        {5, "alter table ergasies_proyp add column test memo", "alter table ergasies_proyp drop column test",
+         dao::errFieldExists},
+        {14, "create table Zeygh (x text(5))", "drop table Zeygh", dao::errTableExists},
+        {24, "alter table Ypeyuhnh_dhlvsh add column plhuos2 text(15)", "alter table Ypeyuhnh_dhlvsh drop column plhuos2",
+         dao::errFieldExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        const QString file = Path("job.mdb");
+        QFile::remove(file);
+        MakeJobVersion1(file);
+        StepJobTo(file, c.version);
+        {
+            dao::DatabasePtr db = dao::OpenDatabase(file);
+            db->Execute(c.obstacle);
+            db->Close();
+        }
+        const QString before = DumpFile(file);
+        CurrentFile = "job.mdb";
+        const rt::Error e = ErrorOf([] { Procs::UpgradeJobDatabase(); });
+        EXPECT_EQ(e.Number(), c.error);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("από την έκδοση %1 στην %2").arg(c.version).arg(c.version + 1)))
+            << e.Description().toStdString();
+        EXPECT_EQ(DumpFile(file), before);
+        {
+            dao::DatabasePtr db = dao::OpenDatabase(file);
+            db->Execute(c.removal);
+            db->Close();
+        }
         Procs::UpgradeJobDatabase();
-        FAIL() << "the step did not fail";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.Number(), dao::errTableExists);
-        EXPECT_TRUE(e.Description().contains("από την έκδοση 14 στην 15")) << e.Description().toStdString();
-    }
-    EXPECT_EQ(DumpFile(file), before);
-    {
         dao::DatabasePtr db = dao::OpenDatabase(file);
-        db->DropTable("Zeygh");
+        EXPECT_EQ(JobSchema::ReadVersion(*db, "job.mdb"), 26);
+        ExpectDefaultRows(*db);
+        EXPECT_EQ(Count(*db, "ergasies_proyp"), 3);
+    }
+}
+
+TEST_F(JobDatabaseTest, ForeignOrDamagedFileIsRefusedUnchanged)
+{
+    // A client book given as a job database.
+    {
+        dao::DatabasePtr db = dao::CreateDatabase(Path("pr_pelath.mdb"));
+        ClientSchema::CreateCurrent(*db);
         db->Close();
     }
-    Procs::UpgradeJobDatabase();
-    dao::DatabasePtr db = dao::OpenDatabase(file);
-    EXPECT_EQ(JobSchema::ReadVersion(*db, "job.mdb"), 26);
-    ExpectDefaultRows(*db);
+    // Another program's database.
+    {
+        dao::DatabasePtr db = dao::CreateDatabase(Path("other.mdb"));
+        db->Execute("create table logbook (line text(50))");
+        db->Close();
+    }
+    WriteFile(Path("damaged.mdb"), QByteArray(4096, '\x5a'));
+    WriteFile(Path("notes.mdb"), "Κατοικία Κηφισιάς: 12 φωτιστικά\n");
+    WriteFile(Path("empty.mdb"), {});
+    VatRateBorder = 1;
+    for (const char* name : {"pr_pelath.mdb", "other.mdb", "damaged.mdb", "notes.mdb", "empty.mdb"}) {
+        SCOPED_TRACE(name);
+        const QByteArray before = FileBytes(Path(name));
+        CurrentFile = name;
+        const rt::Error e = ErrorOf([] { Procs::UpgradeJobDatabase(); });
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("«%1»").arg(name))) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("Δεν έγινε καμία αλλαγή")) << e.Description().toStdString();
+        EXPECT_EQ(FileBytes(Path(name)), before);
+    }
+    EXPECT_EQ(VatRateBorder, 1.0f);
 }
 
 TEST_F(JobDatabaseTest, UnknownVersionStopsAndChangesNothing)
@@ -310,12 +370,8 @@ TEST_F(JobDatabaseTest, UnknownVersionStopsAndChangesNothing)
         }
         const QByteArray before = FileBytes(file);
         CurrentFile = "job.mdb";
-        try {
-            Procs::UpgradeJobDatabase();
-            ADD_FAILURE() << "no error";
-        } catch (const rt::Error& e) {
-            EXPECT_TRUE(e.Description().contains("άγνωστη έκδοση")) << e.Description().toStdString();
-        }
+        const rt::Error e = ErrorOf([] { Procs::UpgradeJobDatabase(); });
+        EXPECT_TRUE(e.Description().contains("άγνωστη έκδοση")) << e.Description().toStdString();
         EXPECT_EQ(FileBytes(file), before);
     }
     // A database without its identity row.
