@@ -157,6 +157,12 @@ std::string FolderOf(const std::string& nativePath)
     return slash == std::string::npos ? std::string() : nativePath.substr(0, slash + 1);
 }
 
+bool PathOpenLocked(const std::string& nativePath)
+{
+    struct stat st {};
+    return stat(nativePath.c_str(), &st) == 0 && IsOpenLocked(st);
+}
+
 void UnlinkIfClosed(const std::string& path)
 {
     struct stat st {};
@@ -245,6 +251,12 @@ void RemoveDir(std::string_view path)
 {
     if (!path.empty())
         rmdir(Native(path).c_str());
+}
+
+bool IsOpenFile(std::string_view path)
+{
+    std::lock_guard lock(g_tableMutex);
+    return PathOpenLocked(Native(path));
 }
 
 void KillFile(std::string_view path)
@@ -376,7 +388,9 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
     }
     const std::string p = Native(path);
     int flags = O_CLOEXEC | (m == 0 ? O_RDONLY : m == 1 ? O_WRONLY | O_CREAT : O_RDWR | O_CREAT);
-    if (truncate)
+    // Starting afresh deletes the old file; a file open under another
+    // number is never deleted, so it is then opened with its content.
+    if (truncate && !PathOpenLocked(p))
         flags |= O_TRUNC;
     const int fd = open(p.c_str(), flags, 0666);
     if (fd < 0) {

@@ -31,7 +31,10 @@ bool DirExists(std::string_view path);
 void FileLenVar(std::string_view path, int64_t& length);
 bool MakeDir(std::string_view path);
 void RemoveDir(std::string_view path);
-void KillFile(std::string_view path); // * and ? in the name delete every match
+// * and ? in the name delete every match. A file open under a file number
+// is never deleted.
+void KillFile(std::string_view path);
+bool IsOpenFile(std::string_view path); // open under some file number
 void CopyFileIfNeeded(std::string_view source, std::string_view target);
 void RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension);
 int32_t ListFilesToText(std::string_view pattern, std::string_view listFile);
@@ -45,7 +48,8 @@ std::string FileBaseName(std::string_view path);
 
 // ---- Opening, positioning, closing ------------------------------------------------
 // mode 0 read, 1 write, 2 read-write. keep 0 starts a new, empty file in
-// modes 1 and 2; a file opened for reading is never deleted first.
+// modes 1 and 2 unless the file is open under another number (then its
+// content stays); a file opened for reading is never deleted first.
 void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t& errorFlag, float keep);
 void SeekFile(int16_t fileNumber, int64_t offset, float origin, int16_t& errorFlag, int64_t& position);
 void GetFilePos(int16_t fileNumber, int64_t& position);

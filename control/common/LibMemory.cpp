@@ -195,6 +195,8 @@ void InStrMem(int32_t& position, std::span<const uint8_t> pattern, std::span<con
 
 bool SaveBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
+    if (LibFileIO::IsOpenFile(path))
+        return false; // an open file cannot be deleted: that is a failure here
     LibFileIO::KillFile(path);
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     if (!f)

@@ -193,6 +193,13 @@ TEST_F(FileIOTest, ReadingNeverDeletesAndOpenFilesSurviveKill)
     EXPECT_EQ(Slurp(path), "data");
     KillFile(path);
     EXPECT_TRUE(fs::exists(path)); // open: not deleted
+    for (float mode : {1.0f, 2.0f}) { // nor emptied by a new start under another number
+        const int16_t again = Open(mode, path, 0);
+        CloseFile(again);
+        EXPECT_EQ(Slurp(path), "data") << mode;
+    }
+    EXPECT_FALSE(LibMemory::SaveBytesToFile(path, {1, 2}));
+    EXPECT_EQ(Slurp(path), "data");
     CloseFile(fn);
     KillFile(path);
     EXPECT_FALSE(fs::exists(path));
