@@ -6,6 +6,7 @@
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/UpgradeClientDatabase.h"
 #include <QFile>
+#include <functional>
 
 namespace {
 
@@ -146,26 +147,68 @@ TEST_F(ClientDatabaseTest, StepsFromVersion1ReachVersion6)
 
 TEST_F(ClientDatabaseTest, FailedStepLeavesThePreviousVersionAndRetriesCleanly)
 {
-    MakeClientVersion1(Path("pr_pelath.mdb"));
-    ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
-    StepTo(2);
-    ClientBookDb->Execute("create table Oikonomika (x long)");
-    ClientBookDb->Close();
-    const QString before = DumpFile(Path("pr_pelath.mdb"));
-    ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
-    try {
+    // Each obstacle stops its step after the step has already changed the
+    // file: tables created, cash columns rebuilt, job names filled in.
+    const QString job = "0101241000" "1.mdb";
+    auto sql = [](const char* statement) { return [statement] { ClientBookDb->Execute(statement); }; };
+    struct Case { int version; std::function<void()> obstacle, removal; int error; };
+    const Case cases[] = {
+        {2, sql("create table Oikonomika (x long)"), sql("drop table Oikonomika"), dao::errTableExists},
+        // A damaged job database stops the first cash rows.
+        {3, [&] { WriteFile(Path(job), "damaged"); }, [&] { QFile::remove(Path(job)); MakeJob(job, "Κατοικία Κηφισιάς"); },
+         dao::errCannotOpen},
+        {5, sql("alter table ypallhlos add column Pedio_monadikothtas text(13)"),
+         sql("alter table ypallhlos drop column Pedio_monadikothtas"), dao::errFieldExists},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.version);
+        ClientBookDb.reset();
+        QFile::remove(Path("pr_pelath.mdb"));
+        QFile::remove(Path(job));
+        MakeClientVersion1(Path("pr_pelath.mdb"));
+        MakeJob(job, "Κατοικία Κηφισιάς");
+        ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
+        ClientBookDb->Execute("insert into Pelatologio (Epvnimia, Ypeyuhnos, afm) values (?, ?, ?)", 0, {"ΑΛΦΑ", "Α", "1"});
+        ClientBookDb->Execute("insert into Tavlores (aa_pelath, onoma_arxeioy) values (1, ?)", 0, {job});
+        StepTo(c.version);
+        c.obstacle();
+        ClientBookDb->Close();
+        const QString before = DumpFile(Path("pr_pelath.mdb"));
+        ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
+        const rt::Error e = ErrorOf([] { UpgradeClientDatabase(); });
+        EXPECT_EQ(e.Number(), c.error);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("έκδοση %1").arg(c.version))) << e.Description().toStdString();
+        ClientBookDb->Close();
+        EXPECT_EQ(DumpFile(Path("pr_pelath.mdb")), before);
+        ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
+        c.removal();
         UpgradeClientDatabase();
-        FAIL() << "the step did not fail";
-    } catch (const dao::Error& e) {
-        EXPECT_EQ(e.Number(), dao::errTableExists);
-        EXPECT_TRUE(e.Description().contains("έκδοση 2")) << e.Description().toStdString();
+        EXPECT_EQ(ClientSchema::ReadVersion(*ClientBookDb), 6);
+        EXPECT_EQ(Rows(*ClientBookDb, "select AA_ergo, Ergo, memos, onoma_arxeioy_ergoy from Oikonomika"),
+                  "i1|\"Κατοικία Κηφισιάς\"|\"αρχική εγγραφή\"|\"" + job + "\"");
     }
-    ClientBookDb->Close();
-    EXPECT_EQ(DumpFile(Path("pr_pelath.mdb")), before);
-    ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
-    ClientBookDb->DropTable("Oikonomika");
-    UpgradeClientDatabase();
-    EXPECT_EQ(ClientSchema::ReadVersion(*ClientBookDb), 6);
+}
+
+TEST_F(ClientDatabaseTest, ForeignFileIsRefusedUnchanged)
+{
+    // A job database given as the client book, and another program's database.
+    MakeJob("tavlora.mdb", "Έργο");
+    {
+        dao::DatabasePtr db = dao::CreateDatabase(Path("other.mdb"));
+        db->Execute("create table logbook (line text(50))");
+        db->Close();
+    }
+    for (const char* name : {"tavlora.mdb", "other.mdb"}) {
+        SCOPED_TRACE(name);
+        const QByteArray before = FileBytes(Path(name));
+        ClientBookDb = dao::OpenDatabase(Path(name));
+        const rt::Error e = ErrorOf([] { UpgradeClientDatabase(); });
+        EXPECT_TRUE(e.Description().contains("πελατολόγιο")) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains("Δεν έγινε καμία αλλαγή")) << e.Description().toStdString();
+        ClientBookDb->Close();
+        ClientBookDb.reset();
+        EXPECT_EQ(FileBytes(Path(name)), before);
+    }
 }
 
 TEST_F(ClientDatabaseTest, UnknownVersionStopsAndChangesNothing)
@@ -178,12 +221,8 @@ TEST_F(ClientDatabaseTest, UnknownVersionStopsAndChangesNothing)
         ClientBookDb->Close();
         const QByteArray before = FileBytes(Path("pr_pelath.mdb"));
         ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
-        try {
-            UpgradeClientDatabase();
-            ADD_FAILURE() << "no error";
-        } catch (const rt::Error& e) {
-            EXPECT_TRUE(e.Description().contains("άγνωστη έκδοση")) << e.Description().toStdString();
-        }
+        const rt::Error e = ErrorOf([] { UpgradeClientDatabase(); });
+        EXPECT_TRUE(e.Description().contains("άγνωστη έκδοση")) << e.Description().toStdString();
         ClientBookDb->Close();
         EXPECT_EQ(FileBytes(Path("pr_pelath.mdb")), before);
     }
