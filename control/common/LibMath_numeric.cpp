@@ -479,10 +479,10 @@ void MatStoreTemp(Matrix& m, int16_t status)
 bool MatInvert(Matrix& m)
 {
     const int32_t n = m.RowsUpper();
-    if (n != m.ColsUpper())
+    if (n != m.ColsUpper() || m.Empty())
         return false;
-    if (m.Empty() || n == 0)
-        return false;
+    if (n == 0)
+        return true; // nothing from index 1 on: nothing to invert
     const auto N = static_cast<size_t>(n);
     std::vector<double> a(N * 2 * N, 0.0);
     auto at = [&](size_t r, size_t c) -> double& { return a[r * 2 * N + c]; };

@@ -265,6 +265,10 @@ TEST(LibMathNumeric, InverseTable)
     EXPECT_EQ(mirror(1, 2), 1);
     EXPECT_EQ(mirror(2, 1), 1);
     EXPECT_EQ(mirror(1, 1), 0);
+    Matrix none(0, 0); // dimensioned, but no element from index 1: nothing to do
+    EXPECT_TRUE(MatInvert(none));
+    Matrix undimensioned;
+    EXPECT_FALSE(MatInvert(undimensioned));
     Matrix nonSquare(2, 3);
     nonSquare(1, 1) = 7;
     EXPECT_FALSE(MatInvert(nonSquare));
