@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include <vector>
 
@@ -41,6 +43,60 @@ std::vector<Line> splitLines(const QByteArray& bytes)
         }
         lines.push_back({bytes.mid(start, end - start), eol});
         start = nl + 1;
+    }
+    return lines;
+}
+
+// The program writes its files in the ANSI code page. A file that an editor
+// saved with a byte-order mark is read in the encoding the mark names (Windows
+// itself reads a UTF-16 file so), and written back in it: otherwise the mark
+// would hide the first section and a write would add it a second time.
+enum class Encoding { Ansi, Utf8, Utf16 };
+
+struct Content {
+    Encoding enc = Encoding::Ansi;
+    std::vector<Line> lines;   // UTF-16 files are held as UTF-8 lines
+};
+
+const QByteArray kUtf8Bom("\xEF\xBB\xBF");
+const QByteArray kUtf16Bom("\xFF\xFE");
+
+Content decode(const QByteArray& raw)
+{
+    Content c;
+    if (raw.startsWith(kUtf8Bom)) {
+        c.enc = Encoding::Utf8;
+        c.lines = splitLines(raw.mid(kUtf8Bom.size()));
+    } else if (raw.startsWith(kUtf16Bom)) {
+        c.enc = Encoding::Utf16;
+        QStringDecoder fromUtf16(QStringDecoder::Utf16LE);
+        const QString text = fromUtf16(raw.mid(kUtf16Bom.size()));
+        c.lines = splitLines(text.toUtf8());
+    } else {
+        c.lines = splitLines(raw);
+    }
+    return c;
+}
+
+QString lineText(Encoding enc, const QByteArray& bytes)
+{
+    return enc == Encoding::Ansi ? rt::FromAnsi(bytes, 1253) : QString::fromUtf8(bytes);
+}
+
+QByteArray lineBytes(Encoding enc, const QString& text)
+{
+    return enc == Encoding::Ansi ? rt::ToAnsi(text, 1253) : text.toUtf8();
+}
+
+QByteArray encode(Encoding enc, const QByteArray& lines)
+{
+    switch (enc) {
+    case Encoding::Ansi: return lines;
+    case Encoding::Utf8: return kUtf8Bom + lines;
+    case Encoding::Utf16: {
+        QStringEncoder toUtf16(QStringEncoder::Utf16LE);
+        return kUtf16Bom + QByteArray(toUtf16(QString::fromUtf8(lines)));
+    }
     }
     return lines;
 }
@@ -111,10 +167,10 @@ QString GetPrivateProfileString(const QString& section, const QString& key, cons
     QFile f(resolve(iniPath));
     if (section.isEmpty() || key.isEmpty() || !f.open(QIODevice::ReadOnly))
         return limited(defText);
-    const std::vector<Line> lines = splitLines(f.readAll());
+    const Content content = decode(f.readAll());
     bool inSection = false;
-    for (const Line& line : lines) {
-        const QString t = trimBlanks(rt::FromAnsi(line.text, 1253));
+    for (const Line& line : content.lines) {
+        const QString t = trimBlanks(lineText(content.enc, line.text));
         QString sec;
         if (sectionName(t, sec)) {
             inSection = sameName(sec, section);
@@ -139,17 +195,18 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     if (section.isEmpty() || key.isEmpty() || iniPath.isEmpty())
         return false;
     const QString path = resolve(iniPath);
-    std::vector<Line> lines;
+    Content content;
     bool existed = false;
     {
         QFile f(path);
         if (f.exists()) {
             if (!f.open(QIODevice::ReadOnly))
                 return false;
-            lines = splitLines(f.readAll());
+            content = decode(f.readAll());
             existed = true;
         }
     }
+    std::vector<Line>& lines = content.lines;
     // New lines take the file's line end; a new file gets the Windows one.
     QByteArray eol("\r\n");
     if (existed) {
@@ -165,7 +222,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     int secStart = -1, keyLine = -1, lastContent = -1;
     QString keySpelling = key;
     for (int i = 0; i < int(lines.size()); ++i) {
-        const QString t = trimBlanks(rt::FromAnsi(lines[size_t(i)].text, 1253));
+        const QString t = trimBlanks(lineText(content.enc, lines[size_t(i)].text));
         QString sec;
         if (sectionName(t, sec)) {
             if (secStart >= 0)
@@ -186,7 +243,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
             keySpelling = k;   // the key keeps its spelling in the file
         }
     }
-    const QByteArray newLine = rt::ToAnsi(keySpelling + u'=' + v, 1253);
+    const QByteArray newLine = lineBytes(content.enc, keySpelling + u'=' + v);
     if (keyLine >= 0) {
         lines[size_t(keyLine)].text = newLine;
         if (lines[size_t(keyLine)].eol.isEmpty())
@@ -199,15 +256,16 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
     } else {
         if (!lines.empty() && lines.back().eol.isEmpty())
             lines.back().eol = eol;
-        lines.push_back({rt::ToAnsi(u'[' + section + u']', 1253), eol});
+        lines.push_back({lineBytes(content.enc, u'[' + section + u']'), eol});
         lines.push_back({newLine, eol});
     }
 
-    QByteArray out;
+    QByteArray joined;
     for (const Line& l : lines) {
-        out += l.text;
-        out += l.eol;
+        joined += l.text;
+        joined += l.eol;
     }
+    const QByteArray out = encode(content.enc, joined);
     QSaveFile sf(path);
     if (!sf.open(QIODevice::WriteOnly))
         return false;

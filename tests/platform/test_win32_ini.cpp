@@ -124,6 +124,28 @@ TEST_F(IniTest, UnixLineEndsStayUnix)
     EXPECT_EQ(readAll(ini), QByteArray("[A]\nk=1\n[B]\nk=2\n"));
 }
 
+TEST_F(IniTest, FileWithAByteOrderMarkKeepsItsEncoding)
+{
+    // An editor may save the file as UTF-8 or UTF-16 with a mark in front; the
+    // first section stays readable and a write neither repeats it nor mixes
+    // in bytes of another encoding.
+    const QString name = QString::fromUtf8("Γιώργος");
+    const struct { const char* section; const char* key; const char* old; QByteArray file; QByteArray afterWrite; } cases[] = {
+        {"tavlora", "username", "abc", QByteArray("\xEF\xBB\xBF[Tavlora]\r\nUserName=abc\r\n"),
+         QByteArray("\xEF\xBB\xBF[Tavlora]\r\nUserName=") + name.toUtf8() + "\r\n"},
+        {"t", "u", "a", QByteArray("\xFF\xFE[\0T\0]\0\n\0U\0=\0a\0\n\0", 18),
+         QByteArray("\xFF\xFE[\0T\0]\0\n\0U\0=\0", 14)
+             + QByteArray(reinterpret_cast<const char*>(name.utf16()), name.size() * 2) + QByteArray("\n\0", 2)},
+    };
+    for (const auto& c : cases) {
+        writeAll(ini, c.file);
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "def", ini), c.old) << c.section;
+        ASSERT_TRUE(WritePrivateProfileString(c.section, c.key, name, ini));
+        EXPECT_EQ(readAll(ini), c.afterWrite) << c.section;
+        EXPECT_EQ(GetPrivateProfileString(c.section, c.key, "def", ini), name) << c.section;
+    }
+}
+
 TEST_F(IniTest, FileFoundWithoutRegardToCase)
 {
     const QString upper = dir.filePath("TAVLORA.INI");
