@@ -45,6 +45,11 @@ TEST_F(DeliveredDatabasesTest, FirstStartMakesTheFourDatabases)
     EXPECT_EQ(Count(*base, "ergasies where AA_ypokathgorias not in (select aa from ypokathgoria)"), 0);
     EXPECT_EQ(Count(*base, "ypokathgoria where AA_kathgorias not in (select aa from kathgories)"), 0);
     EXPECT_EQ(Count(*base, "ergasies where Monada not in (select Perigrafh from Monades)"), 0);
+    // The starter works keep within the 70 characters that the description
+    // had before it became a long text, as the list's own header promises.
+    for (dao::RecordsetPtr rs = base->OpenRecordset("select Perigrafh from ergasies", dao::dbOpenSnapshot); !rs->IsEOF();
+         rs->MoveNext())
+        EXPECT_LE(rs->Fields(0).Value().toText().size(), 70) << rs->Fields(0).Value().toText().toStdString();
     EXPECT_EQ(Rows(*base, "select Perigrafh, Monada, Timh from ergasies where aa = 1"),
               "\"Πίνακας χωνευτός 24 θέσεων με ράγα και ουδέτερο\"|\"τεμ.\"|n85");
     base->Close();
