@@ -29,13 +29,36 @@ thread_local bool t_tempExists = false;
 
 float One(bool b) { return b ? 1.0f : 0.0f; }
 
-bool TableAngle(float angle, int& index)
+// Whole degrees 0..360 from the table (built on first use), any other
+// angle computed directly.
+float TrigDeg(float angle, const float (&table)[361], double (*fn)(double))
 {
-    if (angle >= 0 && angle <= 360 && std::trunc(angle) == angle) {
-        index = static_cast<int>(angle);
-        return true;
-    }
-    return false;
+    if (!t_trig.built)
+        BuildTrigTables();
+    if (angle >= 0 && angle <= 360 && std::trunc(angle) == angle)
+        return table[static_cast<size_t>(angle)];
+    return static_cast<float>(fn(static_cast<double>(angle) * kDegToRad));
+}
+
+template <class T> void OrderPair(T& lo, T& hi)
+{
+    if (lo > hi)
+        std::swap(lo, hi);
+}
+
+template <class T> void MaxMin(T a, T b, T& max, T& min)
+{
+    max = a > b ? a : b;
+    min = a > b ? b : a;
+}
+
+template <class T> T Clamp(T v, T lo, T hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+template <class T> float InRect(T x, T y, T x1, T y1, T x2, T y2)
+{
+    OrderPair(x1, x2);
+    OrderPair(y1, y2);
+    return One(x >= x1 && x <= x2 && y >= y1 && y <= y2);
 }
 
 } // namespace
@@ -52,25 +75,9 @@ void BuildTrigTables()
     t_trig.built = true;
 }
 
-float CosDeg(float angle)
-{
-    if (!t_trig.built)
-        BuildTrigTables();
-    int i;
-    if (TableAngle(angle, i))
-        return t_trig.cosT[i];
-    return static_cast<float>(std::cos(static_cast<double>(angle) * kDegToRad));
-}
+float CosDeg(float angle) { return TrigDeg(angle, t_trig.cosT, [](double r) { return std::cos(r); }); }
 
-float SinDeg(float angle)
-{
-    if (!t_trig.built)
-        BuildTrigTables();
-    int i;
-    if (TableAngle(angle, i))
-        return t_trig.sinT[i];
-    return static_cast<float>(std::sin(static_cast<double>(angle) * kDegToRad));
-}
+float SinDeg(float angle) { return TrigDeg(angle, t_trig.sinT, [](double r) { return std::sin(r); }); }
 
 float AtnDeg(float value) { return static_cast<float>(std::atan(static_cast<double>(value)) * kRadToDeg); }
 
@@ -98,15 +105,10 @@ bool SamePointExact(float x1, float y1, float x2, float y2) { return x1 == x2 &&
 
 float PtInRectL(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    OrderRectL(x1, y1, x2, y2);
-    return One(x >= x1 && x <= x2 && y >= y1 && y <= y2);
+    return InRect(x, y, x1, y1, x2, y2);
 }
 
-float PtInRectS(float x, float y, float x1, float y1, float x2, float y2)
-{
-    OrderRectS(x1, y1, x2, y2);
-    return One(x >= x1 && x <= x2 && y >= y1 && y <= y2);
-}
+float PtInRectS(float x, float y, float x1, float y1, float x2, float y2) { return InRect(x, y, x1, y1, x2, y2); }
 
 float PtInMinMaxL(int32_t x, int32_t y, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
 {
@@ -237,48 +239,34 @@ void CeilQuotient(float a, float b, float& out)
 
 // ---- Ordering and small utilities -------------------------------------------
 
-void MaxMinL(int32_t a, int32_t b, int32_t& max, int32_t& min)
-{
-    max = a > b ? a : b;
-    min = a > b ? b : a;
-}
-
-void MaxMinS(float a, float b, float& max, float& min)
-{
-    max = a > b ? a : b;
-    min = a > b ? b : a;
-}
-
-void MaxMinSV(float a, float b, float& max, float& min) { MaxMinS(a, b, max, min); }
+void MaxMinL(int32_t a, int32_t b, int32_t& max, int32_t& min) { MaxMin(a, b, max, min); }
+void MaxMinS(float a, float b, float& max, float& min) { MaxMin(a, b, max, min); }
+void MaxMinSV(float a, float b, float& max, float& min) { MaxMin(a, b, max, min); }
 
 void OrderRectL(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2)
 {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
+    OrderPair(x1, x2);
+    OrderPair(y1, y2);
 }
 
 void OrderRectS(float& x1, float& y1, float& x2, float& y2)
 {
-    if (x1 > x2)
-        std::swap(x1, x2);
-    if (y1 > y2)
-        std::swap(y1, y2);
+    OrderPair(x1, x2);
+    OrderPair(y1, y2);
 }
 
 void ClampPtL(int32_t& x, int32_t& y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     OrderRectL(x1, y1, x2, y2);
-    x = x < x1 ? x1 : x > x2 ? x2 : x;
-    y = y < y1 ? y1 : y > y2 ? y2 : y;
+    x = Clamp(x, x1, x2);
+    y = Clamp(y, y1, y2);
 }
 
 bool ClampPtS(float& x, float& y, float x1, float y1, float x2, float y2)
 {
     OrderRectS(x1, y1, x2, y2);
-    const float nx = x < x1 ? x1 : x > x2 ? x2 : x;
-    const float ny = y < y1 ? y1 : y > y2 ? y2 : y;
+    const float nx = Clamp(x, x1, x2);
+    const float ny = Clamp(y, y1, y2);
     const bool moved = nx != x || ny != y;
     x = nx;
     y = ny;

@@ -244,3 +244,41 @@ TEST(NativeHelpers, GreekCodePages)
     qnLib32::CDosGreek(z);
     EXPECT_EQ(HexOf(z), "80 00 C1");
 }
+
+TEST(PageWalk, CorruptPagesGiveResultsOrClearErrors)
+{
+    // Pages of random bytes, of sizes down to nothing: every walk ends inside
+    // the page, and a position outside it is reported, never read.
+    uint32_t seed = 12345;
+    auto next = [&seed] { return static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16); };
+    for (size_t size : {0u, 1u, 2u, 3u, 5u, 24u, 64u, 401u}) {
+        for (int round = 0; round < 50; ++round) {
+            std::vector<uint8_t> page(size);
+            for (uint8_t& b : page)
+                b = round % 2 ? next() : static_cast<uint8_t>(next() % 40); // small lengths walk further
+            int16_t pos = 0, len = 0, first = 0, last = 0, found = 0, start = -1, end = 0;
+            for (int16_t at = 1; at <= static_cast<int16_t>(size) + 1; ++at) {
+                prgNew1::DrawFastInstr(254, at, page, pos, "[\x01", 2, len);
+                if (len != 0) {
+                    EXPECT_GE(pos, at);
+                    EXPECT_LE(static_cast<size_t>(pos) - 1 + static_cast<uint16_t>(len), size);
+                }
+            }
+            prgNew1::FindStartEndCont(page, 3, 1, first, last);
+            LibMemory::ResetDrawPos(page, static_cast<int16_t>(next() % 40), 1);
+            int32_t used = 1;
+            LibMemory::HasValue(used, static_cast<int32_t>(size) + 10, page, found);
+            EXPECT_LE(static_cast<size_t>(used), std::max<size_t>(size, 1));
+            const std::string sel = {1, static_cast<char>(next()), static_cast<char>(next() % 2)};
+            prgNew1::FindStartEndContSelect(1, start, end, page, 1, sel);
+            int16_t kind, layer, colour, width, style;
+            int32_t handle;
+            const auto kindAt = static_cast<int16_t>(next());
+            if (static_cast<size_t>(kindAt) + 16 <= size && kindAt >= 1)
+                prgNew1::AscGetDrawVals(300, page, kindAt, kind, layer, colour, width, style, handle);
+            else
+                EXPECT_THROW(prgNew1::AscGetDrawVals(300, page, kindAt, kind, layer, colour, width, style, handle),
+                             std::out_of_range);
+        }
+    }
+}
