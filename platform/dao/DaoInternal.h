@@ -75,11 +75,16 @@ QString errorText(int number, const QString& a1 = {}, const QString& a2 = {});
 void exec(Conn& c, const QString& sql);
 void registerFunctions(sqlite3* db);
 
+// Table, field and index names match without regard to case, Greek included.
+bool sameName(const QString& a, const QString& b);
+
 QString quoteIdent(const QString& name);
 QString quoteLiteral(const QString& text);
 
 // Values.
 void bindVariant(sqlite3_stmt* s, int index, const rt::Variant& v);
+// Binds every '?' of a statement; too few values is 3061, too many 3001.
+void bindAll(sqlite3_stmt* s, const std::vector<rt::Variant>& params);
 // Converts a value to what a field of the type holds (width, range, rounding);
 // the field name is for messages. Throws 3163, 3349, 3421.
 rt::Variant coerce(const rt::Variant& v, int jetType, int size, bool counter, const QString& field);

@@ -219,6 +219,11 @@ void Stmt::reset()
     sqlite3_clear_bindings(s_);
 }
 
+bool sameName(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0 || a.toCaseFolded() == b.toCaseFolded();
+}
+
 QString quoteIdent(const QString& name)
 {
     QString q = name;
@@ -265,6 +270,17 @@ void bindVariant(sqlite3_stmt* s, int i, const rt::Variant& v)
         break;
     }
     }
+}
+
+void bindAll(sqlite3_stmt* s, const std::vector<rt::Variant>& params)
+{
+    const int n = sqlite3_bind_parameter_count(s);
+    if (int(params.size()) < n)
+        fail(3061, errorText(3061, QString::number(n - int(params.size()))));
+    if (int(params.size()) > n)
+        fail(3001);
+    for (int i = 0; i < n; ++i)
+        bindVariant(s, i + 1, params[size_t(i)]);
 }
 
 static double numberOf(const rt::Variant& v)

@@ -12,11 +12,6 @@ using namespace detail;
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0 || a.toCaseFolded() == b.toCaseFolded();
-}
-
 // Runs a block as one unit: a savepoint that is released on success and
 // rolled back on any error, so that a schema change that fails half-way
 // leaves nothing behind (and nests inside the caller's transaction).
@@ -619,29 +614,22 @@ void Database::BeginTrans()
     ++c.txDepth;
 }
 
-void Database::CommitTrans()
+// Ends the innermost transaction: the outermost is a real transaction, the
+// nested ones are savepoints.
+static void endTrans(Conn& c, bool commit)
 {
-    Conn& c = d->c();
     if (c.txDepth == 0)
         fail(3034);
     if (c.txDepth == 1)
-        exec(c, QStringLiteral("COMMIT"));
+        exec(c, commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
     else
-        exec(c, QStringLiteral("RELEASE dao_tx%1").arg(c.txDepth - 1));
+        exec(c, (commit ? QStringLiteral("RELEASE dao_tx%1") : QStringLiteral("ROLLBACK TO dao_tx%1; RELEASE dao_tx%1"))
+                    .arg(c.txDepth - 1));
     --c.txDepth;
 }
 
-void Database::Rollback()
-{
-    Conn& c = d->c();
-    if (c.txDepth == 0)
-        fail(3034);
-    if (c.txDepth == 1)
-        exec(c, QStringLiteral("ROLLBACK"));
-    else
-        exec(c, QStringLiteral("ROLLBACK TO dao_tx%1; RELEASE dao_tx%1").arg(c.txDepth - 1));
-    --c.txDepth;
-}
+void Database::CommitTrans() { endTrans(d->c(), true); }
+void Database::Rollback() { endTrans(d->c(), false); }
 
 bool Database::InTransaction() const { return d->conn && d->conn->db && d->conn->txDepth > 0; }
 
@@ -1064,13 +1052,7 @@ void Database::Execute(const QString& sql, int options, const std::vector<rt::Va
         text = text.left(at) + QStringLiteral(" OR IGNORE") + text.mid(at);
     }
     Stmt s(c, text);
-    const int n = sqlite3_bind_parameter_count(s.get());
-    if (int(params.size()) < n)
-        fail(3061, errorText(3061, QString::number(n - int(params.size()))));
-    if (int(params.size()) > n)
-        fail(3001);
-    for (int i = 0; i < n; ++i)
-        bindVariant(s.get(), i + 1, params[size_t(i)]);
+    bindAll(s.get(), params);
     if (!c.readOnly || sqlite3_stmt_readonly(s.get())) {
         while (s.step()) {
         }

@@ -11,11 +11,6 @@ using namespace detail;
 
 namespace {
 
-bool sameName(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0 || a.toCaseFolded() == b.toCaseFolded();
-}
-
 struct Col {
     QString name;
     int type = -1;
@@ -188,13 +183,7 @@ void Recordset::Impl::load()
                          quoteIdent(base));
     }
     Stmt s(cn, query);
-    const int np = sqlite3_bind_parameter_count(s.get());
-    if (int(params.size()) < np)
-        fail(3061, errorText(3061, QString::number(np - int(params.size()))));
-    if (int(params.size()) > np)
-        fail(3001);
-    for (int i = 0; i < np; ++i)
-        bindVariant(s.get(), i + 1, params[size_t(i)]);
+    bindAll(s.get(), params);
 
     const int n = sqlite3_column_count(s.get());
     const bool withRowid = updatable;

@@ -1,6 +1,7 @@
 // The database layer: files, recordsets, Jet's comparison and value rules,
 // action statements, table definitions and transactions.
 #include "platform/dao/Dao.h"
+#include "tests/platform/DaoErrorOf.h"
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,16 +11,6 @@ using dao::DatabasePtr;
 using rt::Variant;
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const dao::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 class Dao : public ::testing::Test {
 protected:

@@ -1,6 +1,7 @@
 // Table definitions: the engine's DDL, field order kept through rebuilds,
 // transactions around schema changes.
 #include "platform/dao/Dao.h"
+#include "tests/platform/DaoErrorOf.h"
 #include <gtest/gtest.h>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,16 +12,6 @@ using dao::FieldDef;
 using rt::Variant;
 
 namespace {
-
-int errorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const dao::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
 
 FieldDef field(const QString& name, dao::DataType type = dao::dbText, int size = 0)
 {
