@@ -175,6 +175,40 @@ void UnlinkIfClosed(const std::string& path)
 
 size_t U16(int16_t v) { return static_cast<uint16_t>(v); }
 
+// Writes bytes at the item position of an open file and leaves both the
+// caller's position and the file's own position just past them.
+void WriteItemAt(int16_t fileNumber, int64_t& position, std::string_view bytes)
+{
+    std::lock_guard lock(g_tableMutex);
+    OpenFile& f = EntryLocked(fileNumber);
+    WriteAtLocked(f, position, bytes.data(), bytes.size());
+    position += static_cast<int64_t>(bytes.size());
+    f.position = position;
+}
+
+// Reads up to count bytes at pos of a file that may not be open; errors
+// are ignored and leave what was read so far (possibly nothing).
+std::vector<uint8_t> ReadIgnoringErrorsLocked(int16_t fileNumber, int64_t pos, size_t count)
+{
+    auto it = g_table.find(fileNumber);
+    if (it == g_table.end())
+        return {};
+    try {
+        size_t got = 0;
+        std::vector<uint8_t> b = ReadAtLocked(it->second, pos, count, &got);
+        b.resize(got);
+        return b;
+    } catch (const FileError&) {
+        return {};
+    }
+}
+
+void SetFilePosLocked(int16_t fileNumber, int64_t position)
+{
+    if (auto it = g_table.find(fileNumber); it != g_table.end())
+        it->second.position = position;
+}
+
 } // namespace
 
 // ---- Existence and folders -----------------------------------------------------
@@ -531,32 +565,17 @@ void ReadLenString(int16_t fileNumber, int64_t& position, std::string& text)
 {
     text.clear();
     std::lock_guard lock(g_tableMutex);
-    auto it = g_table.find(fileNumber);
-    uint8_t lenBytes[2] = {0, 0};
-    if (it != g_table.end()) {
-        try {
-            const auto b = ReadAtLocked(it->second, position, 2);
-            lenBytes[0] = b[0];
-            lenBytes[1] = b[1];
-        } catch (const FileError&) {
-        }
-    }
-    const int16_t len = LibMath::Bin2ToInt(std::string_view(reinterpret_cast<char*>(lenBytes), 2));
+    std::vector<uint8_t> lenBytes = ReadIgnoringErrorsLocked(fileNumber, position, 2);
+    lenBytes.resize(2, 0); // missing length bytes read as 0
+    const int16_t len = LibMath::Bin2ToInt(std::string_view(reinterpret_cast<char*>(lenBytes.data()), 2));
     if (len - 2 <= 0) {
         position += 2;
     } else {
-        if (it != g_table.end()) {
-            try {
-                size_t got = 0;
-                const auto b = ReadAtLocked(it->second, position + 2, static_cast<size_t>(len - 2), &got);
-                text.assign(reinterpret_cast<const char*>(b.data()), got); // a cut item reads short
-            } catch (const FileError&) {
-            }
-        }
+        const auto b = ReadIgnoringErrorsLocked(fileNumber, position + 2, static_cast<size_t>(len - 2));
+        text.assign(reinterpret_cast<const char*>(b.data()), b.size()); // a cut item reads short
         position += len;
     }
-    if (it != g_table.end())
-        it->second.position = position;
+    SetFilePosLocked(fileNumber, position);
 }
 
 void WriteLenString(int16_t fileNumber, int64_t& position, std::string& text)
@@ -564,24 +583,14 @@ void WriteLenString(int16_t fileNumber, int64_t& position, std::string& text)
     // The length field counts its own two bytes and is a signed 16-bit value.
     if (text.size() + 2 > 32767)
         throw std::overflow_error("WriteLenString: text too long for a length-prefixed item");
-    const std::string item = LibMath::IntToBin2(static_cast<int16_t>(text.size() + 2)) + text;
-    std::lock_guard lock(g_tableMutex);
-    OpenFile& f = EntryLocked(fileNumber);
-    WriteAtLocked(f, position, item.data(), item.size());
-    position += static_cast<int64_t>(item.size());
-    f.position = position;
+    WriteItemAt(fileNumber, position, LibMath::IntToBin2(static_cast<int16_t>(text.size() + 2)) + text);
     text.clear();
 }
 
 void WriteStrAt(int16_t fileNumber, int64_t& position, std::string_view text)
 {
-    if (text.empty())
-        return;
-    std::lock_guard lock(g_tableMutex);
-    OpenFile& f = EntryLocked(fileNumber);
-    WriteAtLocked(f, position, text.data(), text.size());
-    position += static_cast<int64_t>(text.size());
-    f.position = position;
+    if (!text.empty())
+        WriteItemAt(fileNumber, position, text);
 }
 
 void ReadBytesAt(int16_t fileNumber, int64_t& position, std::vector<int16_t>& arr, int32_t count)
@@ -592,24 +601,16 @@ void ReadBytesAt(int16_t fileNumber, int64_t& position, std::vector<int16_t>& ar
     if (static_cast<size_t>(count) > dest.size())
         throw std::out_of_range("ReadBytesAt: array smaller than the count");
     std::lock_guard lock(g_tableMutex);
-    auto it = g_table.find(fileNumber);
-    if (it != g_table.end()) {
-        try {
-            size_t got = 0;
-            const auto b = ReadAtLocked(it->second, position, static_cast<size_t>(count), &got);
-            std::memcpy(dest.data(), b.data(), got);
-        } catch (const FileError&) {
-        }
-    }
+    const auto b = ReadIgnoringErrorsLocked(fileNumber, position, static_cast<size_t>(count));
+    std::copy(b.begin(), b.end(), dest.begin());
     position += count;
-    if (it != g_table.end())
-        it->second.position = position;
+    SetFilePosLocked(fileNumber, position);
 }
 
 void WriteRecordBlock(int16_t fileNumber, int64_t& position, const std::vector<int16_t>& arr, int32_t first,
                       int32_t last)
 {
-    const int32_t n = last - first + 1;
+    const int64_t n = static_cast<int64_t>(last) - first + 1;
     if (n < 0 || n > 65535)
         throw std::out_of_range("WriteRecordBlock: bad byte range");
     const auto src = LibMemory::BytesOf(arr);
@@ -618,11 +619,7 @@ void WriteRecordBlock(int16_t fileNumber, int64_t& position, const std::vector<i
     std::string block = LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(n));
     if (n > 0)
         block.append(reinterpret_cast<const char*>(src.data()) + first - 1, static_cast<size_t>(n));
-    std::lock_guard lock(g_tableMutex);
-    OpenFile& f = EntryLocked(fileNumber);
-    WriteAtLocked(f, position, block.data(), block.size());
-    position += static_cast<int64_t>(block.size());
-    f.position = position;
+    WriteItemAt(fileNumber, position, block);
 }
 
 // ---- Whole files ----------------------------------------------------------------------

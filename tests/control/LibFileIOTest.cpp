@@ -125,6 +125,7 @@ TEST_F(FileIOTest, RecordBlocksAndByteRuns)
     WriteRecordBlock(fn, pos, arr, 1, 0); // empty block: the 4-byte item alone
     EXPECT_EQ(pos, 11);
     EXPECT_THROW(WriteRecordBlock(fn, pos, arr, 7, 9), std::out_of_range);
+    EXPECT_THROW(WriteRecordBlock(fn, pos, arr, -2147483647 - 1, 2147483647), std::out_of_range);
     CloseFile(fn);
     EXPECT_EQ(HexOf(Slurp(path)), "04 00 03 00 12 13 14 04 00 00 00");
 
