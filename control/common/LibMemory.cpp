@@ -4,6 +4,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/qnLib32.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -116,21 +117,30 @@ void PutStrInIntArr(std::vector<int16_t>& arr, float p, float n, std::string_vie
 void GetStrFromLongArr(const std::vector<int32_t>& arr, float p, float n, std::string& text) { GetStr(BytesOf(arr), p, n, text); }
 void GetStrFromIntArr(const std::vector<int16_t>& arr, float p, float n, std::string& text) { GetStr(BytesOf(arr), p, n, text); }
 
+namespace {
+// At most count bytes of the image from the 0-based position on; what lies
+// outside the image is left out.
+std::span<const uint8_t> Available(std::span<const uint8_t> bytes, int32_t position, size_t count)
+{
+    if (position < 0 || static_cast<size_t>(position) >= bytes.size())
+        return {};
+    const auto from = static_cast<size_t>(position);
+    return bytes.subspan(from, std::min(count, bytes.size() - from));
+}
+} // namespace
+
 void ReadLenStrFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::string& text)
 {
     text.clear();
-    const auto at = [&](int64_t i) -> int { return i >= 0 && static_cast<size_t>(i) < bytes.size() ? bytes[static_cast<size_t>(i)] : 0; };
-    const auto len = static_cast<int16_t>(at(position) | at(position + 1) << 8);
+    const auto lenBytes = Available(bytes, position, 2);
+    const auto len = static_cast<int16_t>((lenBytes.size() > 0 ? lenBytes[0] : 0) |
+                                          (lenBytes.size() > 1 ? lenBytes[1] : 0) << 8);
     position += 2;
     const int body = len - 2;
     if (body <= 0)
         return;
-    for (int i = 0; i < body; ++i) {
-        const int64_t k = static_cast<int64_t>(position) + i;
-        if (k < 0 || static_cast<size_t>(k) >= bytes.size())
-            break;
-        text += static_cast<char>(bytes[static_cast<size_t>(k)]);
-    }
+    const auto b = Available(bytes, position, static_cast<size_t>(body));
+    text.assign(reinterpret_cast<const char*>(b.data()), b.size());
     position += body;
 }
 
@@ -141,12 +151,8 @@ void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std
         return;
     auto out = BytesOf(dest);
     Need(out.size(), 0, static_cast<size_t>(count), "ReadBytesFromLongArr destination");
-    for (int32_t i = 0; i < count; ++i) {
-        const int64_t k = static_cast<int64_t>(position) + i;
-        if (k < 0 || static_cast<size_t>(k) >= bytes.size())
-            break;
-        out[static_cast<size_t>(i)] = bytes[static_cast<size_t>(k)];
-    }
+    const auto b = Available(bytes, position, static_cast<size_t>(count));
+    std::copy(b.begin(), b.end(), out.begin());
     position += count;
 }
 
