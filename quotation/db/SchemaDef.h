@@ -58,9 +58,11 @@ void WidenFields(dao::Database& db, const Table& t, int version,
                  const QStringList& fields, const QStringList& temporaries,
                  const std::vector<int>& temporaryWidths = {});
 
-// Reads the schema version from the one row of taytothta. A missing row or
-// a version that is not a whole number from 1 to `newest` stops with a
-// clear message naming the database (`what`, e.g. "Η βάση «x.mdb»").
+// Reads the schema version from the one row of taytothta. A file without
+// that table or field (another program's, or a database of the other
+// kind), a missing row, or a version that is not a whole number from 1 to
+// `newest` stops with a clear message naming the database (`what`, e.g.
+// "Η βάση «x.mdb»").
 int ReadVersionField(dao::Database& db, const QString& field, const QString& what, int newest);
 
 } // namespace schema
