@@ -695,7 +695,7 @@ void FindRecordByField(const std::vector<int16_t>& table, float recordLength, fl
     const std::span<const uint8_t> pattern(reinterpret_cast<const uint8_t*>(text.data()), text.size());
     float s = (record - 1) * R + f;
     for (;;) {
-        if (s + m - 1 > B || s < 1) {
+        if (s + m - 1 > B || !(s >= 1)) {
             record = -1;
             return;
         }
