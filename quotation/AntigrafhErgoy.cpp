@@ -1,6 +1,7 @@
 #include "quotation/AntigrafhErgoy.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "quotation/ErrorMessage.h"
 #include "quotation/Pelatologio.h"
 #include "quotation/Procs.h"
 #include "quotation/StandInForm.h"
@@ -119,9 +120,7 @@ void AntigrafhErgoy::Command1_Click(int Index)
             CurrentFile = MakeNewJob(*ClientBookDb, CurrentClientKey, client);
         } catch (const rt::Error& e) {
             CurrentFile.clear();
-            forms::MsgBox(QStringLiteral("Λάθος με αριθμό ") + QString::number(e.Number())
-                              + QStringLiteral(" και περιγραφή ") + e.Description(),
-                          forms::vbCritical, QStringLiteral("Προσοχή"));
+            ErrorMessage::Show(e);
             return;
         }
         Hide();

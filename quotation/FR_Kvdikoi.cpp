@@ -1,6 +1,7 @@
 #include "quotation/FR_Kvdikoi.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "quotation/ErrorMessage.h"
 #include "quotation/LockRetry.h"
 #include "quotation/Procs.h"
 #include "quotation/SendKey.h"
@@ -165,11 +166,19 @@ void FR_Kvdikoi::ClearUserForm()
     FillUserList();
 }
 
-void FR_Kvdikoi::ShowError(const rt::Error& e)
+bool FR_Kvdikoi::Store(const std::function<void()>& write)
 {
-    forms::MsgBox(QStringLiteral("Λάθος με αριθμό ") + QString::number(e.Number())
-                      + QStringLiteral(" και περιγραφή ") + e.Description(),
-                  forms::vbCritical, QStringLiteral("Προσοχή"));
+    try {
+        write();
+        return true;
+    } catch (const rt::Error& e) {
+        try {
+            UsersRecordset->CancelUpdate();
+        } catch (...) {
+        }
+        ErrorMessage::Show(e);
+        return false;
+    }
 }
 
 void FR_Kvdikoi::AddUser()
@@ -179,15 +188,13 @@ void FR_Kvdikoi::AddUser()
         return;
     }
     adding_ = true;
-    try {
+    const bool stored = Store([this] {
         UsersRecordset->AddNew();
         WriteUserRow();
-    } catch (const rt::Error& e) {
-        try { UsersRecordset->CancelUpdate(); } catch (...) {}
-        ShowError(e);
-    }
+    });
     adding_ = false;
-    ClearUserForm();
+    if (stored)
+        ClearUserForm();
 }
 
 void FR_Kvdikoi::ChangeUser()
@@ -199,14 +206,11 @@ void FR_Kvdikoi::ChangeUser()
     if (kentriko::AskBalloon(this, Command1[1], Frame1[1], *Bal1[0], 500, 600,
                              QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) == 7)
         return;
-    try {
-        LockRetry::Run([&] { UsersRecordset->Edit(); });
-        WriteUserRow();
-    } catch (const rt::Error& e) {
-        try { UsersRecordset->CancelUpdate(); } catch (...) {}
-        ShowError(e);
-    }
-    ClearUserForm();
+    if (Store([this] {
+            LockRetry::Run([this] { UsersRecordset->Edit(); });
+            WriteUserRow();
+        }))
+        ClearUserForm();
 }
 
 void FR_Kvdikoi::DeleteUser()
@@ -214,12 +218,8 @@ void FR_Kvdikoi::DeleteUser()
     if (kentriko::AskBalloon(this, Command1[2], Frame1[1], *Bal1[0], 500, 600,
                              QStringLiteral("Να διαγραφεί ο χρήστης;")) == 7)
         return;
-    try {
-        LockRetry::Run([&] { UsersRecordset->Delete(); });
-    } catch (const rt::Error& e) {
-        ShowError(e);
-    }
-    ClearUserForm();
+    if (Store([this] { LockRetry::Run([this] { UsersRecordset->Delete(); }); }))
+        ClearUserForm();
 }
 
 void FR_Kvdikoi::Command1_Click(int Index)

@@ -5,6 +5,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include <functional>
 
 class FR_Kvdikoi : public forms::Form {
     Q_OBJECT
@@ -46,5 +47,7 @@ protected:
 
 private:
     bool adding_ = false;
-    void ShowError(const rt::Error& e);
+    // Runs a write of UsersRecordset. A write that fails is undone and
+    // reported, and the form keeps what the user typed for another try.
+    bool Store(const std::function<void()>& write);
 };

@@ -2,6 +2,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/EndProgram.h"
+#include "quotation/ErrorMessage.h"
 #include "quotation/FR_Kvdikoi.h"
 #include "quotation/Pelatologio.h"
 #include "quotation/Procs.h"
@@ -9,6 +10,7 @@
 #include "quotation/db/Passwords.h"
 #include "quotation/kentriko.h"
 #include <QApplication>
+#include <QStyle>
 
 namespace {
 // A Boolean field of kvdikos; a Null counts as False.
@@ -57,8 +59,13 @@ FR_Login::FR_Login(QWidget* parent) : forms::Form(parent)
     forms::MoveTwips(Command1[0], 240, 1500, 1700, 500);
     forms::MoveTwips(Command1[1], 2000, 1500, 1700, 500);
     forms::MoveTwips(Command1[2], 3760, 1500, 1700, 500);
-    for (int i = 0; i < 3; ++i)
+    // The three buttons carry pictures beside their captions.
+    const QStyle::StandardPixmap pictures[3] = {QStyle::SP_DialogApplyButton, QStyle::SP_DialogCloseButton,
+                                                QStyle::SP_FileDialogDetailedView};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i]->setIcon(style()->standardIcon(pictures[i]));
         Command1[i]->Click = [this, i] { Command1_Click(i); };
+    }
     Command1[2]->setVisible(false);
     Command1[0]->setDefault(false);
     Command1[0]->setAutoDefault(false);
@@ -185,9 +192,7 @@ void FR_Login::OpenMainWindow()
         mainWindow_->Load();
     } catch (const rt::Error& e) {
         // The main window cannot work without its databases: say why, then end.
-        forms::MsgBox(QStringLiteral("Λάθος με αριθμό ") + QString::number(e.Number())
-                          + QStringLiteral(" και περιγραφή ") + e.Description(),
-                      forms::vbCritical, QStringLiteral("Προσοχή"));
+        ErrorMessage::Show(e);
         mainWindow_.reset();
         EndProgram();
         return;

@@ -1,5 +1,6 @@
 #include "quotation/NeoErgo.h"
 #include "platform/win32/Win32.h"
+#include "quotation/JobConnection.h"
 #include "quotation/Procs.h"
 #include "quotation/StandInForm.h"
 #include "quotation/db/Globals.h"
@@ -51,18 +52,7 @@ void NeoErgo::Form_Load()
     rs->Close();
 }
 
-void NeoErgo::CloseJob()
-{
-    SharedRecordset.reset();
-    MemoRecordset.reset();
-    if (JobDb) {
-        try {
-            JobDb->Close();
-        } catch (...) {
-        }
-        JobDb.reset();
-    }
-}
+void NeoErgo::CloseJob() { JobConnection::Close(); }
 
 void NeoErgo::Form_Unload(int& Cancel)
 {

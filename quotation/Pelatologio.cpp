@@ -4,9 +4,11 @@
 #include "quotation/AllaghStoixeivn.h"
 #include "quotation/AntigrafhErgoy.h"
 #include "quotation/EndProgram.h"
+#include "quotation/ErrorMessage.h"
 #include "quotation/FR_Backup.h"
 #include "quotation/FR_FPA.h"
 #include "quotation/FR_Restore.h"
+#include "quotation/JobConnection.h"
 #include "quotation/LockRetry.h"
 #include "quotation/NeoErgo.h"
 #include "quotation/PR_AithshOTE.h"
@@ -21,10 +23,8 @@
 #include "quotation/fr_Tameio.h"
 #include "quotation/kentriko.h"
 #include <QApplication>
-#include <QFileInfo>
 #include <QMenuBar>
 #include <QStyle>
-#include <memory>
 
 namespace ClientLinks {
 
@@ -108,10 +108,13 @@ const PrintEntry PrintEntries[] = {
 // The window's controls stand below its menu bar.
 constexpr int MenuTwips = 420;
 
-QString ErrorText(const rt::Error& e)
+// Shows a form of the given kind modally and unloads it when it returns.
+template <class F>
+void ShowAndUnload()
 {
-    return QStringLiteral("Λάθος με αριθμό ") + QString::number(e.Number())
-         + QStringLiteral(" και περιγραφή ") + e.Description();
+    F form;
+    forms::ShowModal(&form);
+    form.Unload();
 }
 
 } // namespace
@@ -212,7 +215,7 @@ Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
         {Frame1[1], 2400, 3420, QStyle::SP_DialogSaveButton, "Μεταβολή στοιχείων επιλεγμένου πελάτη"},
         {Frame1[1], 3240, 3420, QStyle::SP_TrashIcon, "Διαγραφή πελάτη"},
         {Frame1[2], 6540, 420, QStyle::SP_FileIcon, "Δημιουργία νέου έργου"},
-        {this, 13200, MenuTwips + 8640, QStyle::SP_DialogCloseButton, "Εξοδος από το πρόγραμμα"},
+        {Frame1[2], 8220, 3300, QStyle::SP_DialogCloseButton, "Εξοδος από το πρόγραμμα"},
         {Frame1[2], 7380, 420, QStyle::SP_DialogOpenButton, "Επεξεργασία επιλεγμένου έργου"},
         {Frame1[2], 8220, 420, QStyle::SP_DialogDiscardButton, "Διαγραφή έργου "},
         {this, 120, MenuTwips + 8640, QStyle::SP_FileDialogInfoView, "Προσωπικά στοιχεία χρήστη"},
@@ -257,9 +260,7 @@ void Pelatologio::Form_Load()
     if (win32::GetSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"),
                           QStringLiteral("TrexeiPrvthFora"), QStringLiteral("0"))
         == QLatin1String("0")) {
-        auto personal = std::make_unique<ProsopikaStoixeia>();
-        forms::ShowModal(personal.get());
-        personal->Unload();
+        ShowAndUnload<ProsopikaStoixeia>();
     }
 
     Procs::CenterForm(this);
@@ -304,12 +305,6 @@ void Pelatologio::Text1_KeyPress(int Index, int& KeyAscii)
 
 // --- buttons and menus -----------------------------------------------------------
 
-void Pelatologio::ShowFormModal(forms::Form* form)
-{
-    forms::ShowModal(form);
-    form->Unload();
-}
-
 void Pelatologio::Command1_Click(int Index)
 {
     forms::Hourglass busy;
@@ -328,26 +323,17 @@ void Pelatologio::Command1_Click(int Index)
         try {
             Procs::UpgradeJobDatabase();
         } catch (const rt::Error& e) {
-            forms::MsgBox(ErrorText(e), forms::vbCritical, QStringLiteral("Προσοχή"));
+            ErrorMessage::Show(e);
             CurrentFile.clear();
             return;
         }
         CurrentFile.clear();
-        auto f = std::make_unique<ProsopikaStoixeia>();
-        ShowFormModal(f.get());
+        ShowAndUnload<ProsopikaStoixeia>();
         FillJobGrid();
         break;
     }
-    case 8: {
-        auto f = std::make_unique<fr_Prosopiko>();
-        ShowFormModal(f.get());
-        break;
-    }
-    case 9: {
-        auto f = std::make_unique<fr_Tameio>();
-        ShowFormModal(f.get());
-        break;
-    }
+    case 8: ShowAndUnload<fr_Prosopiko>(); break;
+    case 9: ShowAndUnload<fr_Tameio>(); break;
     default:
         break;
     }
@@ -364,15 +350,12 @@ void Pelatologio::Bohuitiko_Click(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    if (Index == 10) {
-        auto f = std::make_unique<FR_Backup>();
-        ShowFormModal(f.get());
-    } else if (Index == 20) {
-        auto f = std::make_unique<FR_Restore>();
-        ShowFormModal(f.get());
-    } else {
+    if (Index == 10)
+        ShowAndUnload<FR_Backup>();
+    else if (Index == 20)
+        ShowAndUnload<FR_Restore>();
+    else
         return;
-    }
     ResetClientPanel();
 }
 
@@ -382,25 +365,14 @@ void Pelatologio::bohuhtiko_Click(int Index)
     if (!busy)
         return;
     switch (Index) {
-    case 30: {
-        auto f = std::make_unique<AllaghStoixeivn>();
-        ShowFormModal(f.get());
-        break;
-    }
-    case 40: {
+    case 30: ShowAndUnload<AllaghStoixeivn>(); break;
+    case 40:
         CurrentFile = QStringLiteral("tavlora.mdb");
-        if (JobDb)
-            JobDb->Close();
+        JobConnection::Close();
         JobDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
-        auto f = std::make_unique<Preferense>();
-        ShowFormModal(f.get());
+        ShowAndUnload<Preferense>();
         break;
-    }
-    case 50: {
-        auto f = std::make_unique<FR_FPA>();
-        ShowFormModal(f.get());
-        break;
-    }
+    case 50: ShowAndUnload<FR_FPA>(); break;
     default:
         break;
     }
@@ -418,8 +390,7 @@ void Pelatologio::Ektypvseis_Click(int Index)
         return;
     QApplication::processEvents();
     ReportSelector = float(Index);
-    auto f = std::make_unique<PR_AithshOTE>();
-    ShowFormModal(f.get());
+    ShowAndUnload<PR_AithshOTE>();
 }
 
 // --- client book -----------------------------------------------------------------
@@ -501,18 +472,24 @@ void Pelatologio::ReportClientError(const rt::Error& e)
                               QStringLiteral("Υπάρχει ξανά καταχωρημένος ο πελάτης"));
         return;
     }
-    forms::MsgBox(ErrorText(e) + QStringLiteral("\rΕισαγωγή πελάτη"), forms::vbCritical,
-                  QStringLiteral("Προσοχή"));
+    ErrorMessage::Show(e, QStringLiteral("Εισαγωγή πελάτη"));
 }
 
-bool Pelatologio::SaveClient()
+bool Pelatologio::OnCurrentClient()
+{
+    dao::Recordset* rs = Data1[0]->Recordset();
+    return CurrentClientKey != 0 && rs && !rs->IsEOF() && !rs->IsBOF()
+        && (*rs)[0].toLong() == CurrentClientKey;
+}
+
+int Pelatologio::SaveClient()
 {
     dao::Recordset* rs = Data1[0]->Recordset();
     try {
         for (int i = 0; i < 9; ++i)
             rs->Fields(i + 1) = rt::Trim(Text1[i]->Text());
         LockRetry::Run([rs] { rs->Update(); });
-        return true;
+        return 0;
     } catch (const rt::Error& e) {
         // The row that could not be stored is dropped, not kept half-made.
         try {
@@ -520,7 +497,7 @@ bool Pelatologio::SaveClient()
         } catch (...) {
         }
         ReportClientError(e);
-        return false;
+        return e.Number();
     }
 }
 
@@ -535,7 +512,10 @@ void Pelatologio::AddClient()
         ResetClientPanel();
         return;
     }
-    SaveClient();
+    // A client still locked out after the tries keeps his data on the panel,
+    // so that the user can store it once the lock has gone.
+    if (LockRetry::IsLockError(SaveClient()))
+        return;
     ResetClientPanel();
 }
 
@@ -546,20 +526,29 @@ void Pelatologio::ChangeClient()
     if (kentriko::AskBalloon(this, Command1[1], Frame1[1], *bal1[0], 700, 500,
                              QStringLiteral("Να γίνει η μεταβολή των στοιχείων του πελάτη;")) == 7)
         return;
+    // Only the client shown is changed, never whatever row the list stands on.
+    if (!OnCurrentClient()) {
+        ResetClientPanel();
+        return;
+    }
     try {
         dao::Recordset* rs = Data1[0]->Recordset();
         LockRetry::Run([rs] { rs->Edit(); });
     } catch (const rt::Error& e) {
         ReportClientError(e);
-        ResetClientPanel();
+        if (!LockRetry::IsLockError(e.Number()))
+            ResetClientPanel();
         return;
     }
-    SaveClient();
+    if (LockRetry::IsLockError(SaveClient()))
+        return;
     ResetClientPanel();
 }
 
 void Pelatologio::DeleteClient()
 {
+    if (CurrentClientKey == 0)
+        return;
     dao::Database& db = *ClientBookDb;
     const int32_t client = CurrentClientKey;
     const QString cashText = QStringLiteral("Ο πελάτης χρησιμοποιείτε στο ταμείο και δεν μπορεί να σβήσει");
@@ -588,11 +577,15 @@ void Pelatologio::DeleteClient()
     if (kentriko::AskBalloon(this, Command1[2], Frame1[1], *bal1[0], 700, 500,
                              QStringLiteral("Να γίνει η διαγραφή του πελάτη;")) == 7)
         return;
+    if (!OnCurrentClient()) {
+        ResetClientPanel();
+        return;
+    }
     try {
         dao::Recordset* rs = Data1[0]->Recordset();
         LockRetry::Run([rs] { rs->Delete(); });
     } catch (const rt::Error& e) {
-        forms::MsgBox(ErrorText(e), forms::vbCritical, QStringLiteral("Προσοχή"));
+        ErrorMessage::Show(e);
     }
     ResetClientPanel();
 }
@@ -698,20 +691,20 @@ void Pelatologio::G1_DblClick(int Index)
 
 void Pelatologio::ShowJobSheet(bool enableMeasurement)
 {
-    auto sheet = std::make_unique<NeoErgo>();
+    NeoErgo sheet;
     try {
-        sheet->Load();
+        sheet.Load();
     } catch (const rt::Error& e) {
-        sheet->Unload();
-        forms::MsgBox(ErrorText(e), forms::vbCritical, QStringLiteral("Προσοχή"));
+        sheet.Unload();
+        ErrorMessage::Show(e);
         return;
     }
     if (enableMeasurement) {
-        sheet->Command1[2]->setEnabled(true);
-        sheet->Command1[3]->setEnabled(true);
+        sheet.Command1[2]->setEnabled(true);
+        sheet.Command1[3]->setEnabled(true);
     }
-    forms::ShowModal(sheet.get());
-    sheet->Unload();
+    forms::ShowModal(&sheet);
+    sheet.Unload();
 }
 
 void Pelatologio::OpenJob()
@@ -726,7 +719,8 @@ void Pelatologio::OpenJob()
     try {
         Procs::UpgradeJobDatabase();
     } catch (const rt::Error& e) {
-        forms::MsgBox(ErrorText(e), forms::vbCritical, QStringLiteral("Προσοχή"));
+        // A job whose file is missing or unreadable is not opened.
+        ErrorMessage::Show(e);
         return;
     }
     ShowJobSheet(true);
@@ -736,36 +730,21 @@ void Pelatologio::OpenJob()
 void Pelatologio::NewJob()
 {
     {
-        auto form = std::make_unique<AntigrafhErgoy>(this);
-        forms::ShowModal(form.get());
-        form->Unload();
+        AntigrafhErgoy form(this);
+        forms::ShowModal(&form);
+        form.Unload();
     }
     if (CurrentFile.isEmpty())
         return;
     try {
         Procs::UpgradeJobDatabase();
     } catch (const rt::Error& e) {
-        forms::MsgBox(ErrorText(e), forms::vbCritical, QStringLiteral("Προσοχή"));
+        ErrorMessage::Show(e);
         FillJobGrid();
         return;
     }
     ShowJobSheet(false);
     FillJobGrid();
-}
-
-void Pelatologio::CloseJobConnection(const QString& file)
-{
-    if (!JobDb)
-        return;
-    if (QFileInfo(JobDb->Name()).fileName().compare(file, Qt::CaseInsensitive) != 0)
-        return;
-    SharedRecordset.reset();
-    MemoRecordset.reset();
-    try {
-        JobDb->Close();
-    } catch (...) {
-    }
-    JobDb.reset();
 }
 
 void Pelatologio::DeleteJob()
@@ -791,20 +770,38 @@ void Pelatologio::DeleteJob()
     if (kentriko::AskBalloon(this, Command1[6], Frame1[2], *bal1[0], 700, 500,
                              QStringLiteral("Να γίνει η διαγραφή του έργου;")) == 7)
         return;
+    if (ClientLinks::IsPlainFileName(file))
+        JobConnection::CloseIfOn(file);
+    // The job's rows go first, together; only when they are gone does its
+    // file go, so that a failed write leaves the job whole (rows missing
+    // already are no failure).
+    try {
+        LockRetry::Run([key] {
+            ClientBookDb->BeginTrans();
+            try {
+                ClientBookDb->Execute(QStringLiteral("delete from tavlores where aa=?"), dao::dbFailOnError,
+                                      {rt::Variant(key)});
+                ClientBookDb->Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"),
+                                      dao::dbFailOnError, {rt::Variant(key)});
+                ClientBookDb->CommitTrans();
+            } catch (...) {
+                try {
+                    if (ClientBookDb->InTransaction())
+                        ClientBookDb->Rollback();
+                } catch (...) {
+                }
+                throw;
+            }
+        });
+    } catch (const rt::Error& e) {
+        ErrorMessage::Show(e, QStringLiteral("Διαγραφή έργου"));
+        return;
+    }
     if (ClientLinks::IsPlainFileName(file)) {
-        CloseJobConnection(file);
         try {
             win32::DeleteFile(win32::PathJoin(win32::AppPath(), file));
         } catch (...) {
         }
-    }
-    try {
-        ClientBookDb->Execute(QStringLiteral("delete from tavlores where aa=?"), 0, {rt::Variant(key)});
-    } catch (...) {
-    }
-    try {
-        ClientBookDb->Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"), 0, {rt::Variant(key)});
-    } catch (...) {
     }
     FillJobGrid();
     Command1[6]->setEnabled(false);

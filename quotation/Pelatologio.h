@@ -74,7 +74,10 @@ public:
     // Client book and job list.
     void ShowClient();
     bool CheckClientFields();
-    bool SaveClient();
+    // Stores the boxes into the data control's current row (put into add or
+    // edit mode by the caller): 0 when stored, else the error's number,
+    // already reported to the user (the row is then dropped).
+    int SaveClient();
     void AddClient();
     void ChangeClient();
     void DeleteClient();
@@ -92,7 +95,7 @@ protected:
 
 private:
     void ReportClientError(const rt::Error& e);
-    void CloseJobConnection(const QString& file);
-    void ShowFormModal(forms::Form* form);
+    // True when the data control stands on the client shown (CurrentClientKey).
+    bool OnCurrentClient();
     void ShowJobSheet(bool enableMeasurement);
 };

@@ -14,28 +14,17 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "tests/support/TestApp.h"
+#include "tests/support/ProgramFolder.h"
 
 namespace {
 
-using testsupport::App;
-
-class HelpersTest : public ::testing::Test {
+class HelpersTest : public testsupport::ProgramFolderTest {
 protected:
-    void SetUp() override
-    {
-        App();
-        ASSERT_TRUE(dir.isValid());
-        win32::SetAppPath(dir.path());
-        win32::SetAppExeName(QStringLiteral("tavlora"));
-        forms::Script::Begin();
-    }
     void TearDown() override
     {
-        forms::Script::End();
         win32::SetWorkAreaForTests(QRect());
+        ProgramFolderTest::TearDown();
     }
-    QTemporaryDir dir;
 };
 
 TEST_F(HelpersTest, SettingsFileIsNamedAfterTheProgram)

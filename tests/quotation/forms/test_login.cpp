@@ -16,11 +16,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include "tests/support/TestApp.h"
+#include <sqlite3.h>
+#include "tests/support/InstalledProgram.h"
 
 namespace {
-
-using testsupport::App;
 
 bool operator==(const UserRights& a, const UserRights& b)
 {
@@ -31,35 +30,25 @@ bool operator==(const UserRights& a, const UserRights& b)
         && a.NaBlepeiProsvpikaStoixeia == b.NaBlepeiProsvpikaStoixeia;
 }
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public testsupport::InstalledProgramTest {
 protected:
     void SetUp() override
     {
-        App();
-        ASSERT_TRUE(dir.isValid());
-        win32::SetAppPath(dir.path());
-        win32::SetAppExeName(QStringLiteral("tavlora"));
-        win32::SetRegistryFileForTests(dir.filePath(QStringLiteral("registry.ini")));
-        // No first-run personal-data form in the way of the login tests.
-        win32::SaveSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"),
-                           QStringLiteral("TrexeiPrvthFora"), QStringLiteral("1"));
-        rt::SetClockForTests(QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30)));
         qunsetenv("TAVLORA_ADMIN_CODE");
         qunsetenv("TAVLORA_ADMIN_PASSWORD");
-        Passwords::SetFastHashingForTests(true);
-        DeliveredDatabases::EnsureInFolder(dir.path());
-        SetEndProgramForTests([this] { ++ended; });
-        LoggedUserRights = UserRights{};
-        forms::Script::Begin();
+        InstalledProgramTest::SetUp();
     }
     void TearDown() override
     {
-        forms::Script::End();
-        SetEndProgramForTests({});
-        rt::SetClockForTests(QDateTime());
         qunsetenv("TAVLORA_ADMIN_CODE");
-        JobDb.reset();
-        ClientBookDb.reset();
+        InstalledProgramTest::TearDown();
+    }
+    // Types the name and password and presses the log-in button.
+    static void PressLogin(FR_Login& f, const QString& name, const QString& password)
+    {
+        f.Text1[0]->SetText(name);
+        f.Text1[1]->SetText(password);
+        f.Command1_Click(0);
     }
     // A user straight into kvdikos, as the users form stores one.
     void AddUserRow(const QString& name, const QString& password, bool manageUsers, bool times, bool cash)
@@ -72,8 +61,6 @@ protected:
                      rt::Variant(cash), rt::Variant(manageUsers)});
         db->Close();
     }
-    QTemporaryDir dir;
-    int ended = 0;
 };
 
 TEST_F(LoginTest, LoadFillsTheRememberedNameAndHidesTheUsersButton)
@@ -93,6 +80,23 @@ TEST_F(LoginTest, LoadFillsTheRememberedNameAndHidesTheUsersButton)
         EXPECT_EQ(f.Label2->Caption(), QStringLiteral("Ονομα admin και κωδικός"));
         f.Unload();
     }
+}
+
+TEST_F(LoginTest, FormCarriesItsCaptionsAndPictures)
+{
+    FR_Login f;
+    f.Load();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Login"));
+    EXPECT_EQ(f.Label1[0]->Caption(), QStringLiteral("Ονομα χρήστη"));
+    EXPECT_EQ(f.Label1[1]->Caption(), QStringLiteral("Κωδικός"));
+    const char* captions[3] = {"Είσοδος ", "E&ξοδος ", "Χρήστες"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.Command1[i]->text(), QString::fromUtf8(captions[i])) << i;
+        EXPECT_FALSE(f.Command1[i]->icon().isNull()) << i;
+    }
+    EXPECT_EQ(f.Command1[1]->text().at(0), QLatin1Char('E'));          // a Latin E
+    // No control box: the program is left through its own button.
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(LoginTest, OutcomesOfTheLoginButton)
@@ -126,9 +130,7 @@ TEST_F(LoginTest, OutcomesOfTheLoginButton)
         LoggedUserRights = before;
         FR_Login f;
         f.Load();
-        f.Text1[0]->SetText(QString::fromUtf8(c.name));
-        f.Text1[1]->SetText(QString::fromUtf8(c.password));
-        f.Command1_Click(0);
+        PressLogin(f, QString::fromUtf8(c.name), QString::fromUtf8(c.password));
         SCOPED_TRACE(c.name);
         EXPECT_EQ(!f.Command1[2]->isHidden(), c.usersButton);
         EXPECT_EQ(f.MainWindow() != nullptr, c.mainWindow);
@@ -151,9 +153,7 @@ TEST_F(LoginTest, AdminAccessCodeIsASetting)
     EXPECT_EQ(AdminAccessCode(), QStringLiteral("24680"));
     FR_Login f;
     f.Load();
-    f.Text1[0]->SetText(QStringLiteral("admin"));
-    f.Text1[1]->SetText(QStringLiteral("73862"));
-    f.Command1_Click(0);
+    PressLogin(f, QStringLiteral("admin"), QStringLiteral("73862"));
     EXPECT_TRUE(f.Command1[2]->isHidden());
     f.Text1[1]->SetText(QStringLiteral("24680"));
     f.Command1_Click(0);
@@ -171,9 +171,7 @@ TEST_F(LoginTest, SuccessfulLoginRemembersTheTrimmedName)
     {
         FR_Login f;
         f.Load();
-        f.Text1[0]->SetText(QStringLiteral("  NIKOS "));
-        f.Text1[1]->SetText(QStringLiteral("pass1"));
-        f.Command1_Click(0);
+        PressLogin(f, QStringLiteral("  NIKOS "), QStringLiteral("pass1"));
         ASSERT_NE(f.MainWindow(), nullptr);
         f.Unload();
     }
@@ -189,9 +187,7 @@ TEST_F(LoginTest, UsersButtonOpensTheUsersFormAndClearsTheLogin)
 {
     FR_Login f;
     f.Load();
-    f.Text1[0]->SetText(QStringLiteral("admin"));
-    f.Text1[1]->SetText(QStringLiteral("73862"));
-    f.Command1_Click(0);
+    PressLogin(f, QStringLiteral("admin"), QStringLiteral("73862"));
     ASSERT_FALSE(f.Command1[2]->isHidden());
     QString caption;
     forms::Script::OnModal([&](QWidget* w) {
@@ -311,6 +307,34 @@ TEST_F(UsersTest, ChangeKeepsOrReplacesThePassword)
     const QString changed = StoredPassword(QStringLiteral("kostas"));
     EXPECT_TRUE(Passwords::Verify(changed, QStringLiteral("new")));
     EXPECT_FALSE(Passwords::Verify(changed, QStringLiteral("old")));
+}
+
+TEST_F(UsersTest, FailedWriteKeepsWhatWasTyped)
+{
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath(QStringLiteral("mydata.mdb")).toUtf8().constData(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw,
+                               "create trigger no_user before insert on kvdikos "
+                               "begin select raise(abort, 'refused'); end;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    FR_Kvdikoi f;
+    f.Load();
+    const int before = f.List1->ListCount();
+    f.Text1[0]->SetText(QStringLiteral("eleni"));
+    f.SSCheck1[3]->SetValue(1);
+    forms::Script::ClearLog();
+    f.Command1_Click(0);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Message);
+    EXPECT_TRUE(forms::Script::Log()[0].text.startsWith(QStringLiteral("Λάθος με αριθμό ")));
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("eleni"));
+    EXPECT_EQ(f.SSCheck1[3]->Value(), 1);
+    EXPECT_EQ(f.List1->ListCount(), before);
+    EXPECT_TRUE(StoredPassword(QStringLiteral("eleni")).isEmpty());
 }
 
 TEST_F(UsersTest, AdminCanBeChangedButNotRenamedOrDeleted)

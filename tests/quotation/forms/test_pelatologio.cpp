@@ -18,43 +18,29 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
-#include "tests/support/TestApp.h"
+#include <sqlite3.h>
+#include "tests/support/InstalledProgram.h"
 
 namespace {
 
-using testsupport::App;
-
 const QString Variables = QStringLiteral("Variables");
 
-class MainWindowTest : public ::testing::Test {
+const QStringList Papadopoulos = {QStringLiteral(" ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ "), QStringLiteral("ΓΙΑΝΝΗΣ"),
+                                  QStringLiteral("2101234567"), QString(), QStringLiteral("ΟΔΟΣ 1"),
+                                  QStringLiteral("Α ΑΘΗΝΩΝ"), QStringLiteral("123456789"),
+                                  QStringLiteral("ΑΘΗΝΑ"), QStringLiteral("11111")};
+
+class MainWindowTest : public testsupport::InstalledProgramTest {
 protected:
     void SetUp() override
     {
-        App();
-        ASSERT_TRUE(dir.isValid());
-        win32::SetAppPath(dir.path());
-        win32::SetAppExeName(QStringLiteral("tavlora"));
-        win32::SetRegistryFileForTests(dir.filePath(QStringLiteral("registry.ini")));
-        win32::SaveSetting(QStringLiteral("Tavlora"), Variables, QStringLiteral("TrexeiPrvthFora"),
-                           QStringLiteral("1"));
-        rt::SetClockForTests(QDateTime(QDate(2026, 3, 5), QTime(10, 20, 30)));
-        Passwords::SetFastHashingForTests(true);
-        LockRetry::SetPauseForTests(0);
-        DeliveredDatabases::EnsureInFolder(dir.path());
-        SetEndProgramForTests([this] { ++ended; });
+        InstalledProgramTest::SetUp();
         LoggedUserRights = UserRights{true, true, true, true, true, true, true};
-        CurrentFile.clear();
-        CurrentClientKey = 0;
-        forms::Script::Begin();
     }
     void TearDown() override
     {
         w.reset();
-        forms::Script::End();
-        SetEndProgramForTests({});
-        rt::SetClockForTests(QDateTime());
-        JobDb.reset();
-        ClientBookDb.reset();
+        InstalledProgramTest::TearDown();
     }
     Pelatologio& Open()
     {
@@ -86,14 +72,17 @@ protected:
         auto rs = ClientBookDb->OpenRecordset(sql, dao::dbOpenSnapshot, params);
         return (*rs)[0].toLong();
     }
-    std::vector<const forms::Prompt*> Balloons()
+    // The prompts of one kind that the script has seen, in order.
+    static std::vector<const forms::Prompt*> Prompts(forms::Prompt::Kind kind)
     {
         std::vector<const forms::Prompt*> out;
         for (const forms::Prompt& p : forms::Script::Log())
-            if (p.kind == forms::Prompt::Balloon)
+            if (p.kind == kind)
                 out.push_back(&p);
         return out;
     }
+    static std::vector<const forms::Prompt*> Balloons() { return Prompts(forms::Prompt::Balloon); }
+    static std::vector<const forms::Prompt*> Messages() { return Prompts(forms::Prompt::Message); }
     QString LastBalloon()
     {
         const auto b = Balloons();
@@ -122,15 +111,19 @@ protected:
         return made;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<Pelatologio> w;
-    int ended = 0;
-};
+    // Opens the window, adds Papadopoulos, shows him and makes him one job;
+    // gives his key and the job's file name.
+    QString ClientWithAJob(int32_t& client)
+    {
+        Open();
+        AddClient(Papadopoulos);
+        ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+        client = CurrentClientKey;
+        return NewJob();
+    }
 
-const QStringList Papadopoulos = {QStringLiteral(" ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ "), QStringLiteral("ΓΙΑΝΝΗΣ"),
-                                  QStringLiteral("2101234567"), QString(), QStringLiteral("ΟΔΟΣ 1"),
-                                  QStringLiteral("Α ΑΘΗΝΩΝ"), QStringLiteral("123456789"),
-                                  QStringLiteral("ΑΘΗΝΑ"), QStringLiteral("11111")};
+    std::unique_ptr<Pelatologio> w;
+};
 
 TEST_F(MainWindowTest, StartUpWritesTheRegistryAndAsksForPersonalDataOnce)
 {
@@ -315,11 +308,8 @@ TEST_F(MainWindowTest, NameRefusesPunctuationAsTyped)
 
 TEST_F(MainWindowTest, NewJobOpenAndDelete)
 {
-    Open();
-    AddClient(Papadopoulos);
-    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
-    const int32_t client = CurrentClientKey;
-    const QString file = NewJob();
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
     EXPECT_EQ(file, QStringLiteral("0503261020") + QString::number(client) + QStringLiteral(".mdb"));
     ASSERT_TRUE(QFile::exists(dir.filePath(file)));
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores where aa_pelath=? and onoma_arxeioy=?"),
@@ -389,11 +379,8 @@ TEST_F(MainWindowTest, NewJobOpenAndDelete)
 
 TEST_F(MainWindowTest, JobInUseIsNotDeleted)
 {
-    Open();
-    AddClient(Papadopoulos);
-    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
-    const int32_t client = CurrentClientKey;
-    const QString file = NewJob();
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
     const long job = Count(QStringLiteral("select aa from Tavlores"));
     struct Case { const char* insert; const char* balloon; };
     const Case cases[] = {
@@ -419,11 +406,8 @@ TEST_F(MainWindowTest, JobInUseIsNotDeleted)
 
 TEST_F(MainWindowTest, ClientWithJobsOrMovementsIsNotDeleted)
 {
-    Open();
-    AddClient(Papadopoulos);
-    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
-    const int32_t client = CurrentClientKey;
-    const QString file = NewJob();
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
     auto tryDelete = [&] {
         DblClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
         forms::Script::ClearLog();
@@ -492,6 +476,165 @@ TEST_F(MainWindowTest, BaseBoxOpensThePriceListInTheJobSheet)
     w->SSCheck1_Click();
     EXPECT_TRUE(w->DBList1[0]->isEnabled());
     EXPECT_FALSE(w->Command1[5]->isEnabled());
+}
+
+TEST_F(MainWindowTest, ControlsCarryTheirCaptionsTipsAndShortCuts)
+{
+    Open();
+    EXPECT_EQ(w->SSCheck1->text(), QStringLiteral("Nα επεξεργαστώ τη βασική φόρμα"));
+    EXPECT_EQ(w->SSCheck1->text().at(0), QLatin1Char('N'));           // a Latin N
+    EXPECT_EQ(w->Ektypvseis[160]->Caption(), QStringLiteral("Έκθεση παράδoσης σελ 2"));
+    EXPECT_TRUE(w->Ektypvseis[160]->Caption().contains(QStringLiteral("παράδoσης")));   // a Latin o
+    EXPECT_EQ(w->arxeio[10]->shortcut(), QKeySequence(QStringLiteral("Ctrl+E")));
+    EXPECT_EQ(w->Bohuitiko[10]->shortcut(), QKeySequence(QStringLiteral("Ctrl+B")));
+    EXPECT_EQ(w->Bohuitiko[20]->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    const char* tips[10] = {"", "Μεταβολή στοιχείων επιλεγμένου πελάτη", "Διαγραφή πελάτη",
+                            "Δημιουργία νέου έργου", "Εξοδος από το πρόγραμμα", "Επεξεργασία επιλεγμένου έργου",
+                            "Διαγραφή έργου ", "Προσωπικά στοιχεία χρήστη", "Στοιχεία προσωπικού",
+                            "Οικονομικά  χρήστη"};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(w->Command1[i]->toolTip(), QString::fromUtf8(tips[i])) << i;
+        EXPECT_TRUE(w->Command1[i]->text().isEmpty()) << i;
+        EXPECT_FALSE(w->Command1[i]->icon().isNull()) << i;
+    }
+    // Buttons 3 to 6 stand in the jobs frame, 7 to 9 below the frames.
+    for (int i = 3; i <= 6; ++i)
+        EXPECT_EQ(w->Command1[i]->parentWidget(), w->Frame1[2]) << i;
+    for (int i = 7; i <= 9; ++i)
+        EXPECT_EQ(w->Command1[i]->parentWidget(), w.get()) << i;
+    // The boxes: longest input, and as much selected when they get the focus.
+    const int lengths[9] = {50, 50, 10, 10, 50, 25, 10, 25, 5};
+    for (int i = 0; i < 9; ++i)
+        EXPECT_EQ(w->Text1[i]->MaxLength(), lengths[i]) << i;
+    EXPECT_EQ(w->Text1[0]->toolTip(), QStringLiteral("Στην επωνυμία δεν επιτρέπονται σημεία στίξης"));
+}
+
+TEST_F(MainWindowTest, EmptyClientListAndHeaderRowDoNothing)
+{
+    Open();
+    ASSERT_EQ(w->DBList1[0]->ListCount(), 0);
+    // Clicks on an empty list, and the client buttons with no client, change nothing.
+    w->DBList1_Click(0);
+    w->DBList1_DblClick(0);
+    forms::Script::ClearLog();
+    w->Command1_Click(1);
+    w->Command1_Click(2);
+    w->Command1_Click(6);
+    EXPECT_EQ(CurrentClientKey, 0);
+    EXPECT_FALSE(w->Command1[3]->isEnabled());
+    EXPECT_EQ(Balloons().size(), 1u);                 // only change's required-field balloon
+    // Open job without a job asks for one.
+    w->Command1_Click(5);
+    EXPECT_EQ(LastBalloon(), QStringLiteral("Δεν έχεται επιλέξει το έργο"));
+
+    // The header row of a client's job list is no job.
+    AddClient(Papadopoulos);
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    NewJob();
+    forms::FlexGrid& g = *w->G1[0];
+    g.ClickCell(0, 2);
+    EXPECT_TRUE(CurrentFile.isEmpty());
+    g.DblClickCell(0, 2);
+    forms::Script::ClearLog();
+    w->Command1_Click(6);                             // nothing to delete on the header
+    EXPECT_TRUE(forms::Script::Log().empty());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
+    w->Command1_Click(5);
+    EXPECT_EQ(LastBalloon(), QStringLiteral("Δεν έχεται επιλέξει το έργο"));
+}
+
+TEST_F(MainWindowTest, JobFileMissingFromDisk)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    ASSERT_TRUE(QFile::remove(dir.filePath(file)));
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    forms::FlexGrid& g = *w->G1[0];
+    ASSERT_EQ(g.Rows(), 2);
+    EXPECT_EQ(g.TextMatrix(1, 1), file);
+    EXPECT_TRUE(g.TextMatrix(1, 2).isEmpty());
+    EXPECT_TRUE(g.TextMatrix(1, 3).isEmpty());
+    // Opening it says why and makes no file of that name.
+    g.ClickCell(1, 2);
+    forms::Script::ClearLog();
+    w->Command1_Click(5);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0]->text.startsWith(QStringLiteral("Λάθος με αριθμό ")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(file)));
+    EXPECT_EQ(JobDb, nullptr);
+    // Deleting it removes its rows without a message.
+    g.DblClickCell(1, 2);
+    forms::Script::ClearLog();
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 0);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Oikonomika")), 0);
+    EXPECT_EQ(g.Rows(), 1);
+}
+
+TEST_F(MainWindowTest, FailedWritesLoseNothingAndReportNoSuccess)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    // The client book refuses every deletion of a job and every new client
+    // from now on (triggers the engine's own SQL has no words for).
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dir.filePath(QStringLiteral("pr_pelath.mdb")).toUtf8().constData(), &raw), SQLITE_OK);
+        sqlite3_busy_timeout(raw, 5000);
+        const char* sql = "create trigger no_job_delete before delete on Tavlores "
+                          "begin select raise(abort, 'refused'); end;"
+                          "create trigger no_client_insert before insert on Pelatologio "
+                          "begin select raise(abort, 'refused'); end;";
+        EXPECT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    w->G1[0]->DblClickCell(1, 2);
+    forms::Script::ClearLog();
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0]->text.startsWith(QStringLiteral("Λάθος με αριθμό ")));
+    EXPECT_TRUE(Messages()[0]->text.endsWith(QStringLiteral("\rΔιαγραφή έργου")));
+    // The job stays whole: its file, its row and its cash row.
+    EXPECT_TRUE(QFile::exists(dir.filePath(file)));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Oikonomika")), 1);
+    EXPECT_EQ(w->G1[0]->Rows(), 2);
+
+    // A client the book refuses: the message of the save, nothing kept.
+    forms::Script::ClearLog();
+    AddClient({QStringLiteral("ΝΕΟΣ"), QStringLiteral("Α"), QString(), QString(), QString(), QString(),
+               QStringLiteral("999")});
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_EQ(Messages()[0]->title, QStringLiteral("Προσοχή"));
+    EXPECT_EQ(Messages()[0]->style & forms::vbCritical, forms::vbCritical);
+    EXPECT_TRUE(Messages()[0]->text.endsWith(QStringLiteral("\rΕισαγωγή πελάτη")));
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Pelatologio")), 1);
+    EXPECT_EQ(ListIndexOf(QStringLiteral("ΝΕΟΣ")), -1);
+}
+
+TEST_F(MainWindowTest, DoubleClicksRunTheirHandlersAgainHarmlessly)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    for (int i = 0; i < 3; ++i)
+        DblClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    EXPECT_EQ(CurrentClientKey, client);
+    EXPECT_EQ(w->G1[0]->Rows(), 2);
+    for (int i = 0; i < 3; ++i)
+        w->G1[0]->DblClickCell(1, 2);
+    EXPECT_EQ(CurrentFile, file);
+    EXPECT_TRUE(w->Command1[6]->isEnabled());
+    // A second press of delete after the job is gone finds no job row.
+    forms::Script::Answer(forms::vbYes);
+    w->Command1_Click(6);
+    forms::Script::ClearLog();
+    w->Command1_Click(6);
+    EXPECT_TRUE(forms::Script::Log().empty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(file)));
 }
 
 TEST(LockRetryTest, LockErrorsAreTriedAgainAFewTimes)
