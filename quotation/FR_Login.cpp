@@ -48,10 +48,8 @@ FR_Login::FR_Login(QWidget* parent) : forms::Form(parent)
     Text1[1] = new forms::TextBox(SSPanel1);
     Text1[1]->SetPasswordChar(QLatin1Char('*'));
     forms::MoveTwips(Text1[1], 2200, 800, 3200, 420);
-    for (int i = 0; i < 2; ++i) {
-        Text1[i]->SetMaxLength(200);
+    for (int i = 0; i < 2; ++i)
         Text1[i]->SetSelectOnFocus(200);
-    }
 
     Command1[0] = new forms::CommandButton(QStringLiteral("Είσοδος "), SSPanel1);
     Command1[1] = new forms::CommandButton(QStringLiteral("E&ξοδος "), SSPanel1);
