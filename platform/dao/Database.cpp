@@ -267,6 +267,24 @@ int fieldIndex(const std::vector<FieldDef>& fields, const QString& name)
     return -1;
 }
 
+// The field's index; an unknown field is the engine's "item not found".
+int existingField(const std::vector<FieldDef>& fields, const QString& name)
+{
+    const int k = fieldIndex(fields, name);
+    if (k < 0)
+        fail(3265);
+    return k;
+}
+
+// Sources for a rebuild in which every field keeps its own values.
+std::vector<QString> sameFields(const std::vector<FieldDef>& fields)
+{
+    std::vector<QString> sources;
+    for (const auto& f : fields)
+        sources.push_back(f.Name);
+    return sources;
+}
+
 // Rebuilds a table with a new design, keeping its rows (row ids included,
 // so counters keep their values), its indexes, its counter's next value and
 // its place among the tables. sources[i] names the old field that fills new
@@ -709,19 +727,14 @@ void Database::DropField(const QString& table, const QString& field)
     atomically(c, [&] {
         QString real;
         auto fields = tableFields(c, table, &real);
-        const int k = fieldIndex(fields, field);
-        if (k < 0)
-            fail(3265);
+        const int k = existingField(fields, field);
         const auto indexes = tableIndexes(c, real);
         for (const auto& ix : indexes)
             for (const auto& f : ix.Fields)
                 if (sameName(f, fields[k].Name))
                     fail(3280);
         fields.erase(fields.begin() + k);
-        std::vector<QString> sources;
-        for (const auto& f : fields)
-            sources.push_back(f.Name);
-        rebuildTable(c, real, fields, sources, indexes);
+        rebuildTable(c, real, fields, sameFields(fields), indexes);
     });
 }
 
@@ -732,9 +745,7 @@ void Database::RenameField(const QString& table, const QString& from, const QStr
     atomically(c, [&] {
         QString real;
         auto fields = tableFields(c, table, &real);
-        const int k = fieldIndex(fields, from);
-        if (k < 0)
-            fail(3265);
+        const int k = existingField(fields, from);
         const int other = fieldIndex(fields, to);
         if (other >= 0 && other != k)
             fail(3191);
@@ -762,19 +773,14 @@ void Database::SetFieldOrdinal(const QString& table, const QString& field, int o
     atomically(c, [&] {
         QString real;
         auto fields = tableFields(c, table, &real);
-        const int k = fieldIndex(fields, field);
-        if (k < 0)
-            fail(3265);
+        const int k = existingField(fields, field);
         const int target = std::clamp(ordinal, 0, int(fields.size()) - 1);
         if (target == k)
             return;
         const FieldDef f = fields[k];
         fields.erase(fields.begin() + k);
         fields.insert(fields.begin() + target, f);
-        std::vector<QString> sources;
-        for (const auto& x : fields)
-            sources.push_back(x.Name);
-        rebuildTable(c, real, fields, sources, tableIndexes(c, real));
+        rebuildTable(c, real, fields, sameFields(fields), tableIndexes(c, real));
     });
 }
 
@@ -785,9 +791,7 @@ void Database::AlterFieldSize(const QString& table, const QString& field, int si
     atomically(c, [&] {
         QString real;
         auto fields = tableFields(c, table, &real);
-        const int k = fieldIndex(fields, field);
-        if (k < 0)
-            fail(3265);
+        const int k = existingField(fields, field);
         if (fields[k].Type != dbText || size < 1 || size > 255)
             fail(3001);
         // Never cut stored texts: a narrower width must hold every value.
@@ -796,10 +800,7 @@ void Database::AlterFieldSize(const QString& table, const QString& field, int si
         if (s.step())
             fail(3163);
         fields[k].Size = size;
-        std::vector<QString> sources;
-        for (const auto& x : fields)
-            sources.push_back(x.Name);
-        rebuildTable(c, real, fields, sources, tableIndexes(c, real));
+        rebuildTable(c, real, fields, sameFields(fields), tableIndexes(c, real));
     });
 }
 
@@ -814,9 +815,7 @@ void Database::CreateIndex(const QString& table, const IndexDef& index)
             fail(3125, errorText(3125, index.Name));
         IndexDef ix = index;
         for (auto& f : ix.Fields) {
-            const int k = fieldIndex(fields, f);
-            if (k < 0)
-                fail(3265);
+            const int k = existingField(fields, f);
             f = fields[k].Name;
         }
         for (const auto& old : tableIndexes(c, real)) {
@@ -975,19 +974,14 @@ void runDdl(Database& db, Conn& c, const std::vector<Token>& toks)
             atomically(c, [&] {
                 QString real;
                 auto fields = tableFields(c, table, &real);
-                const int k = fieldIndex(fields, cs.def.Name);
-                if (k < 0)
-                    fail(3265);
+                const int k = existingField(fields, cs.def.Name);
                 if (fields[k].Type == dbText && cs.def.Type == dbText) {
                     db.AlterFieldSize(table, fields[k].Name, cs.def.Size);
                     return;
                 }
                 cs.def.Name = fields[k].Name;
                 fields[k] = cs.def;
-                std::vector<QString> sources;
-                for (const auto& x : fields)
-                    sources.push_back(x.Name);
-                rebuildTable(c, real, fields, sources, tableIndexes(c, real));
+                rebuildTable(c, real, fields, sameFields(fields), tableIndexes(c, real));
             });
             return;
         }
