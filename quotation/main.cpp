@@ -1,10 +1,10 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
-#include "quotation/EndProgram.h"
-#include "quotation/ErrorMessage.h"
-#include "quotation/FR_Login.h"
-#include "quotation/LockRetry.h"
+#include "quotation/clientbook/EndProgram.h"
+#include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/clientbook/FR_Login.h"
+#include "quotation/clientbook/LockRetry.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include <QApplication>
 #include <clocale>

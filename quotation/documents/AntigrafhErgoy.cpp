@@ -1,0 +1,138 @@
+#include "quotation/documents/AntigrafhErgoy.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
+#include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/clientbook/Pelatologio.h"
+#include "quotation/clientbook/Procs.h"
+#include "quotation/clientbook/StandInForm.h"
+#include "quotation/TavloraState.h"
+#include "quotation/clientbook/kentriko.h"
+
+AntigrafhErgoy::AntigrafhErgoy(Pelatologio* owner, QWidget* parent) : forms::Form(parent), owner_(owner)
+{
+    setWindowTitle(QStringLiteral("Νέο έργο"));
+    SetEnterMovesNext(true);
+    Label1 = new forms::Label(QStringLiteral("Πελάτες"), this);
+    forms::MoveTwips(Label1, 240, 120, 4000, 360);
+    List1 = new forms::ListBox(this);
+    forms::MoveTwips(List1, 240, 480, 4800, 3600);
+    const char* captions[3] = {"&Νέο έργο", "&Αντιγραφή έργου", "&Επιστροφή"};
+    for (int i = 0; i < 3; ++i) {
+        Command1[i] = new forms::CommandButton(QString::fromUtf8(captions[i]), this);
+        Command1[i]->setAutoDefault(false);
+        forms::MoveTwips(Command1[i], 5280, 480 + i * 600, 2100, 480);
+        Command1[i]->Click = [this, i] { Command1_Click(i); };
+    }
+    Bal1[0] = new forms::Balloon;
+    Resize(7700, 4600);
+}
+
+AntigrafhErgoy::~AntigrafhErgoy() { delete Bal1[0]; }
+
+void AntigrafhErgoy::Form_Load()
+{
+    Procs::CenterForm(this);
+    kentriko::SetupBalloon(*Bal1[0], this);
+    CurrentFile.clear();
+    List1->Clear();
+    auto rs = ClientBookDb->OpenRecordset(QStringLiteral("select aa,epvnimia from Pelatologio order by epvnimia"),
+                                          dao::dbOpenSnapshot);
+    for (int i = 0; !rs->IsEOF(); rs->MoveNext(), ++i) {
+        List1->AddItem(rs->Fields(1).Value().toText());
+        List1->SetItemData(i, rs->Fields(0).Value().toLong());
+    }
+    rs->Close();
+}
+
+QString AntigrafhErgoy::NewJobFileName(int32_t clientKey)
+{
+    return rt::Format(rt::Now(), QStringLiteral("DDMMYYHHNN")) + rt::LongText(clientKey) + QStringLiteral(".mdb");
+}
+
+QString AntigrafhErgoy::MakeNewJob(dao::Database& clientBook, int32_t clientKey, const QString& clientName)
+{
+    const QString name = NewJobFileName(clientKey);
+    {
+        auto known = clientBook.OpenRecordset(QStringLiteral("select aa from Tavlores where onoma_arxeioy=?"),
+                                              dao::dbOpenSnapshot, {rt::Variant(name)});
+        const bool taken = !known->IsEOF();
+        known->Close();
+        if (taken)
+            throw rt::Error(dao::errDuplicateKey, QStringLiteral("Υπάρχει ήδη το έργο ") + name);
+    }
+    const QString folder = win32::AppPath();
+    const QString target = win32::PathJoin(folder, name);
+    // A journal left by a crash beside a stray file of that name would be
+    // played back into the new copy.
+    win32::DeleteFile(target + QStringLiteral("-journal"));
+    if (!win32::CopyFile(win32::PathJoin(folder, QStringLiteral("tavlora.mdb")), target, true))
+        throw rt::Error(75, QStringLiteral("Path/File access error: ") + name);
+    try {
+        clientBook.BeginTrans();
+        clientBook.Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
+                           dao::dbFailOnError, {rt::Variant(clientKey), rt::Variant(name)});
+        auto job = clientBook.OpenRecordset(QStringLiteral("select aa from Tavlores where onoma_arxeioy=?"),
+                                            dao::dbOpenSnapshot, {rt::Variant(name)});
+        const int32_t jobKey = (*job)[0].toLong();
+        job->Close();
+        clientBook.Execute(
+            QStringLiteral("insert into Oikonomika (eidos_eggrafhs, aa_pelath, AA_ergo, hmeromhnia, Pelaths, Ergo, "
+                           "Esoda, Ejoda, einai_epitagh, Hmeromhnia_lhjh, memos, onoma_arxeioy_ergoy) "
+                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            dao::dbFailOnError,
+            {rt::Variant(-1), rt::Variant(clientKey), rt::Variant(jobKey), rt::Variant(rt::NoDate()),
+             rt::Variant(rt::Left(clientName, 50)), rt::Variant(QString()), rt::Variant(0.0f), rt::Variant(0.0f),
+             rt::Variant(false), rt::Variant(rt::NoDate()), rt::Variant("Κίνηση από δημιουργία έργου"),
+             rt::Variant(name)});
+        clientBook.CommitTrans();
+    } catch (...) {
+        try {
+            if (clientBook.InTransaction())
+                clientBook.Rollback();
+        } catch (...) {
+        }
+        win32::DeleteFile(target);
+        throw;
+    }
+    return name;
+}
+
+void AntigrafhErgoy::Command1_Click(int Index)
+{
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    switch (Index) {
+    case 0: {
+        if (CurrentClientKey == 0)
+            return;
+        if (kentriko::AskBalloon(this, Command1[0], nullptr, *Bal1[0], 500, 600,
+                                 QStringLiteral("Να δημιουργηθεί νέο έργο στο πελάτη;")) != 6)
+            return;
+        QString client;
+        if (owner_ && owner_->Data1[0]->Recordset()) {
+            try {
+                client = (*owner_->Data1[0]->Recordset())[QStringLiteral("epvnimia")].toText();
+            } catch (const rt::Error&) {
+            }
+        }
+        try {
+            CurrentFile = MakeNewJob(*ClientBookDb, CurrentClientKey, client);
+        } catch (const rt::Error& e) {
+            CurrentFile.clear();
+            ErrorMessage::Show(e);
+            return;
+        }
+        Hide();
+        break;
+    }
+    case 1:
+        forms::MsgBox(StandInForm::NotAvailableText(), forms::vbInformation, QStringLiteral("Προσοχή"));
+        break;
+    case 2:
+        Hide();
+        break;
+    default:
+        break;
+    }
+}
