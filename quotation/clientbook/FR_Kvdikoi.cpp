@@ -96,13 +96,10 @@ void FR_Kvdikoi::Form_Load()
 void FR_Kvdikoi::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    try {
-        if (UsersRecordset)
-            UsersRecordset->Close();
-        if (UsersDb)
-            UsersDb->Close();
-    } catch (...) {
-    }
+    if (UsersRecordset)
+        UsersRecordset->Close();
+    if (UsersDb)
+        UsersDb->Close();
     UsersRecordset.reset();
     UsersDb.reset();
 }
@@ -173,9 +170,12 @@ bool FR_Kvdikoi::Store(const std::function<void()>& write)
         write();
         return true;
     } catch (const rt::Error& e) {
+        // The pending row is dropped; a failed Edit or Delete left none.
         try {
             UsersRecordset->CancelUpdate();
-        } catch (...) {
+        } catch (const rt::Error& none) {
+            if (none.Number() != dao::errUpdateWithoutEdit)
+                throw;
         }
         ErrorMessage::Show(e);
         return false;

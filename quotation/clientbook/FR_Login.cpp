@@ -98,17 +98,11 @@ void FR_Login::Form_Load()
 void FR_Login::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    try {
-        if (LoginRecordset)
-            LoginRecordset->Close();
-    } catch (...) {
-    }
+    if (LoginRecordset)
+        LoginRecordset->Close();
     LoginRecordset.reset();
-    try {
-        if (LoginDb)
-            LoginDb->Close();
-    } catch (...) {
-    }
+    if (LoginDb)
+        LoginDb->Close();
     LoginDb.reset();
 }
 

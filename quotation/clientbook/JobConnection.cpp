@@ -10,10 +10,7 @@ void Close()
     MemoRecordset.reset();
     if (!JobDb)
         return;
-    try {
-        JobDb->Close();
-    } catch (...) {
-    }
+    JobDb->Close();
     JobDb.reset();
 }
 

@@ -6,8 +6,8 @@
 
 namespace JobConnection {
 
-// Releases SharedRecordset and MemoRecordset and closes JobDb, ignoring
-// errors on the way. Nothing happens when no job is open.
+// Releases SharedRecordset and MemoRecordset and closes JobDb (closing
+// never fails). Nothing happens when no job is open.
 void Close();
 
 // The same, only when JobDb is open on the file of that name (a file name

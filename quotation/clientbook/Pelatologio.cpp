@@ -2,6 +2,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/AllaghStoixeivn.h"
+#include "quotation/clientbook/ClientBook.h"
 #include "quotation/documents/AntigrafhErgoy.h"
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/ErrorMessage.h"
@@ -25,51 +26,6 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QStyle>
-
-namespace ClientLinks {
-
-namespace {
-long Count(dao::Database& db, const QString& sql, int32_t key)
-{
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, {rt::Variant(key)});
-    const long n = rs->IsEOF() ? 0 : (*rs)[0].toLong();
-    rs->Close();
-    return n;
-}
-} // namespace
-
-long CashRowsOfClient(dao::Database& db, int32_t client)
-{
-    return Count(db, QStringLiteral("select count(*) from Oikonomika where aa_pelath=?"), client);
-}
-
-long ChargesOfClient(dao::Database& db, int32_t client)
-{
-    return Count(db, QStringLiteral("select count(*) from XrevshYpallhloy where AA_Peleath=?"), client);
-}
-
-long JobsOfClient(dao::Database& db, int32_t client)
-{
-    return Count(db, QStringLiteral("select count(*) from Tavlores where aa_pelath=?"), client);
-}
-
-long CashRowsOfJob(dao::Database& db, int32_t job)
-{
-    return Count(db, QStringLiteral("select count(*) from Oikonomika where AA_ergo=?"), job);
-}
-
-long ChargesOfJob(dao::Database& db, int32_t job)
-{
-    return Count(db, QStringLiteral("select count(*) from XrevshYpallhloy where AA_ergo=?"), job);
-}
-
-bool IsPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
-}
-
-} // namespace ClientLinks
 
 namespace {
 
@@ -285,10 +241,7 @@ void Pelatologio::Form_Load()
 void Pelatologio::Form_Unload(int& Cancel)
 {
     (void)Cancel;
-    try {
-        Data1[0]->CloseRecordset();
-    } catch (...) {
-    }
+    Data1[0]->CloseRecordset();
 }
 
 void Pelatologio::Form_KeyPress(int& KeyAscii)
@@ -487,18 +440,13 @@ bool Pelatologio::OnCurrentClient()
 
 int Pelatologio::SaveClient()
 {
-    dao::Recordset* rs = Data1[0]->Recordset();
+    QStringList fields;
+    for (int i = 0; i < 9; ++i)
+        fields << Text1[i]->Text();
     try {
-        for (int i = 0; i < 9; ++i)
-            rs->Fields(i + 1) = rt::Trim(Text1[i]->Text());
-        LockRetry::Run([rs] { rs->Update(); });
+        ClientBook::StoreClient(*Data1[0]->Recordset(), fields);
         return 0;
     } catch (const rt::Error& e) {
-        // The row that could not be stored is dropped, not kept half-made.
-        try {
-            rs->CancelUpdate();
-        } catch (...) {
-        }
         ReportClientError(e);
         return e.Number();
     }
@@ -535,8 +483,7 @@ void Pelatologio::ChangeClient()
         return;
     }
     try {
-        dao::Recordset* rs = Data1[0]->Recordset();
-        LockRetry::Run([rs] { rs->Edit(); });
+        ClientBook::EditClient(*Data1[0]->Recordset());
     } catch (const rt::Error& e) {
         ReportClientError(e);
         if (!LockRetry::IsLockError(e.Number()))
@@ -552,29 +499,14 @@ void Pelatologio::DeleteClient()
 {
     if (CurrentClientKey == 0)
         return;
-    dao::Database& db = *ClientBookDb;
-    const int32_t client = CurrentClientKey;
-    const QString cashText = QStringLiteral("Ο πελάτης χρησιμοποιείτε στο ταμείο και δεν μπορεί να σβήσει");
-    auto refuse = [this](const QString& text) {
-        kentriko::ShowBalloon(this, Command1[2], Frame1[1], *bal1[0], 700, 500, text);
-    };
-    const long cash = ClientLinks::CashRowsOfClient(db, client);
-    if (cash >= 2) {
-        refuse(cashText);
-        return;
-    }
-    if (ClientLinks::ChargesOfClient(db, client) > 0) {
-        refuse(QStringLiteral("Ο πελάτης χρησιμοποιείτε στους υπαλλήλους και δεν μπορεί να σβήσει"));
-        return;
-    }
-    // A client goes only without jobs, so that no job row, job file or cash
-    // row is left pointing at a client who is gone.
-    if (ClientLinks::JobsOfClient(db, client) > 0) {
-        refuse(QStringLiteral("Ο πελάτης έχει έργα και δεν μπορεί να σβήσει"));
-        return;
-    }
-    if (cash > 0) {
-        refuse(cashText);
+    const ClientBook::ClientKeptBy keptBy = ClientBook::WhatKeepsClient(*ClientBookDb, CurrentClientKey);
+    if (keptBy != ClientBook::ClientKeptBy::Nothing) {
+        const char* text = keptBy == ClientBook::ClientKeptBy::CashBook
+                               ? "Ο πελάτης χρησιμοποιείτε στο ταμείο και δεν μπορεί να σβήσει"
+                           : keptBy == ClientBook::ClientKeptBy::Charges
+                               ? "Ο πελάτης χρησιμοποιείτε στους υπαλλήλους και δεν μπορεί να σβήσει"
+                               : "Ο πελάτης έχει έργα και δεν μπορεί να σβήσει";
+        kentriko::ShowBalloon(this, Command1[2], Frame1[1], *bal1[0], 700, 500, QString::fromUtf8(text));
         return;
     }
     if (kentriko::AskBalloon(this, Command1[2], Frame1[1], *bal1[0], 700, 500,
@@ -585,8 +517,7 @@ void Pelatologio::DeleteClient()
         return;
     }
     try {
-        dao::Recordset* rs = Data1[0]->Recordset();
-        LockRetry::Run([rs] { rs->Delete(); });
+        ClientBook::DeleteClient(*Data1[0]->Recordset());
     } catch (const rt::Error& e) {
         ErrorMessage::Show(e);
     }
@@ -633,48 +564,30 @@ void Pelatologio::FillJobGrid()
 {
     if (SSCheck1->Value() != 0)
         return;
-    auto jobs = ClientBookDb->OpenRecordset(
-        QStringLiteral("select * from tavlores where aa_pelath=? order by aa"), dao::dbOpenSnapshot,
-        {rt::Variant(CurrentClientKey)});
+    std::vector<ClientBook::JobLine> jobs;
+    try {
+        jobs = ClientBook::ListJobs(*ClientBookDb, CurrentClientKey);
+    } catch (const rt::Error& e) {
+        // A list that cannot be read is not shown in part: the grid keeps
+        // its header only, and the user hears why.
+        SetUpJobGrid();
+        Command1[5]->setEnabled(false);
+        ErrorMessage::Show(e);
+        return;
+    }
     SetUpJobGrid();
     forms::FlexGrid* g = G1[0];
-    int listed = 0;
-    try {
-        g->SetRows(int(jobs->RecordCount()) + 1);
-        g->SetRow(0);
-        for (; !jobs->IsEOF(); jobs->MoveNext()) {
-            const int r = ++listed;
-            if (r >= g->Rows())
-                g->SetRows(r + 1);
-            g->SetRow(r);
-            g->SetTextMatrix(r, 0, (*jobs)[0].toText());
-            const QString file = (*jobs)[2].toText();
-            g->SetTextMatrix(r, 1, file);
-            if (!ClientLinks::IsPlainFileName(file))
-                continue;
-            try {
-                auto job = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), file));
-                auto t = job->OpenRecordset(QStringLiteral("select ergo,exei_ginei_epimetrhsh from taytothta"),
-                                            dao::dbOpenSnapshot);
-                if (!t->IsEOF()) {
-                    g->SetTextMatrix(r, 2, t->Fields(0).Value().toText());
-                    const rt::Variant flag = t->Fields(1).Value();
-                    if (!flag.isNull() && !flag.isEmpty())
-                        g->SetTextMatrix(r, 3, flag.toBool() ? QStringLiteral("True") : QStringLiteral("False"));
-                }
-                t->Close();
-                job->Close();
-            } catch (...) {
-                // A job whose database cannot be read keeps its title and flag empty.
-            }
-        }
-    } catch (...) {
+    g->SetRows(int(jobs.size()) + 1);
+    g->SetRow(0);
+    int r = 0;
+    for (const ClientBook::JobLine& job : jobs) {
+        g->SetRow(++r);
+        g->SetTextMatrix(r, 0, QString::number(job.key));
+        g->SetTextMatrix(r, 1, job.file);
+        g->SetTextMatrix(r, 2, job.title);
+        g->SetTextMatrix(r, 3, job.measured);
     }
-    Command1[5]->setEnabled(listed > 0);
-    try {
-        jobs->Close();
-    } catch (...) {
-    }
+    Command1[5]->setEnabled(!jobs.empty());
 }
 
 void Pelatologio::G1_Click(int Index)
@@ -714,7 +627,7 @@ void Pelatologio::OpenJob()
 {
     if (SSCheck1->Value() != 0)
         CurrentFile = QStringLiteral("tavlora.mdb");
-    if (CurrentFile.isEmpty() || !ClientLinks::IsPlainFileName(CurrentFile)) {
+    if (CurrentFile.isEmpty() || !ClientBook::IsPlainFileName(CurrentFile)) {
         kentriko::ShowBalloon(this, Command1[5], Frame1[2], *bal1[0], 700, 200,
                               QStringLiteral("Δεν έχεται επιλέξει το έργο"));
         return;
@@ -758,53 +671,24 @@ void Pelatologio::DeleteJob()
         return;
     const int32_t key = rt::CLng(g->TextMatrix(row, 0));
     const QString file = g->TextMatrix(row, 1);
-    auto refuse = [this](const QString& text) {
-        kentriko::ShowBalloon(this, Command1[6], Frame1[2], *bal1[0], 700, 500, text);
-    };
-    if (ClientLinks::ChargesOfJob(*ClientBookDb, key) > 0) {
-        refuse(QStringLiteral("Το έργο χρησιμοποιήτε στους υπαλλήλους και δεν μπορεί να σβήσει"));
-        return;
-    }
-    // Every job has its own first cash row; any further row is a movement.
-    if (ClientLinks::CashRowsOfJob(*ClientBookDb, key) >= 2) {
-        refuse(QStringLiteral("Το έργο χρησιμοποιείτε στο ταμείο και δεν μπορεί να σβήσει"));
+    const ClientBook::JobKeptBy keptBy = ClientBook::WhatKeepsJob(*ClientBookDb, key);
+    if (keptBy != ClientBook::JobKeptBy::Nothing) {
+        const char* text = keptBy == ClientBook::JobKeptBy::Charges
+                               ? "Το έργο χρησιμοποιήτε στους υπαλλήλους και δεν μπορεί να σβήσει"
+                               : "Το έργο χρησιμοποιείτε στο ταμείο και δεν μπορεί να σβήσει";
+        kentriko::ShowBalloon(this, Command1[6], Frame1[2], *bal1[0], 700, 500, QString::fromUtf8(text));
         return;
     }
     if (kentriko::AskBalloon(this, Command1[6], Frame1[2], *bal1[0], 700, 500,
                              QStringLiteral("Να γίνει η διαγραφή του έργου;")) == 7)
         return;
-    if (ClientLinks::IsPlainFileName(file))
+    if (ClientBook::IsPlainFileName(file))
         JobConnection::CloseIfOn(file);
-    // The job's rows go first, together; only when they are gone does its
-    // file go, so that a failed write leaves the job whole (rows missing
-    // already are no failure).
     try {
-        LockRetry::Run([key] {
-            ClientBookDb->BeginTrans();
-            try {
-                ClientBookDb->Execute(QStringLiteral("delete from tavlores where aa=?"), dao::dbFailOnError,
-                                      {rt::Variant(key)});
-                ClientBookDb->Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"),
-                                      dao::dbFailOnError, {rt::Variant(key)});
-                ClientBookDb->CommitTrans();
-            } catch (...) {
-                try {
-                    if (ClientBookDb->InTransaction())
-                        ClientBookDb->Rollback();
-                } catch (...) {
-                }
-                throw;
-            }
-        });
+        ClientBook::DeleteJob(*ClientBookDb, key, file);
     } catch (const rt::Error& e) {
         ErrorMessage::Show(e, QStringLiteral("Διαγραφή έργου"));
         return;
-    }
-    if (ClientLinks::IsPlainFileName(file)) {
-        try {
-            win32::DeleteFile(win32::PathJoin(win32::AppPath(), file));
-        } catch (...) {
-        }
     }
     FillJobGrid();
     Command1[6]->setEnabled(false);

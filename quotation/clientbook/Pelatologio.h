@@ -14,19 +14,6 @@
 
 class QMenuBar;
 
-// The links of the client book that decide whether a client or a job may be
-// deleted (the book declares no relationships; the program keeps them).
-namespace ClientLinks {
-long CashRowsOfClient(dao::Database& db, int32_t client);
-long ChargesOfClient(dao::Database& db, int32_t client);
-long JobsOfClient(dao::Database& db, int32_t client);
-long CashRowsOfJob(dao::Database& db, int32_t job);
-long ChargesOfJob(dao::Database& db, int32_t job);
-// A job's file name as the client book keeps it: a plain file name in the
-// program folder, never a path.
-bool IsPlainFileName(const QString& name);
-} // namespace ClientLinks
-
 class Pelatologio : public forms::Form {
     Q_OBJECT
 public:

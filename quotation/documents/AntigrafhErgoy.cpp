@@ -85,13 +85,11 @@ QString AntigrafhErgoy::MakeNewJob(dao::Database& clientBook, int32_t clientKey,
              rt::Variant(false), rt::Variant(rt::NoDate()), rt::Variant("Κίνηση από δημιουργία έργου"),
              rt::Variant(name)});
         clientBook.CommitTrans();
-    } catch (...) {
-        try {
-            if (clientBook.InTransaction())
-                clientBook.Rollback();
-        } catch (...) {
-        }
+    } catch (const rt::Error&) {
+        // Nothing of the job is left behind: neither its copy nor its rows.
         win32::DeleteFile(target);
+        if (clientBook.InTransaction())
+            clientBook.Rollback();
         throw;
     }
     return name;
@@ -109,13 +107,12 @@ void AntigrafhErgoy::Command1_Click(int Index)
         if (kentriko::AskBalloon(this, Command1[0], nullptr, *Bal1[0], 500, 600,
                                  QStringLiteral("Να δημιουργηθεί νέο έργο στο πελάτη;")) != 6)
             return;
+        // The client's name from the main window's current row; with no
+        // current row the cash row names nobody.
         QString client;
-        if (owner_ && owner_->Data1[0]->Recordset()) {
-            try {
-                client = (*owner_->Data1[0]->Recordset())[QStringLiteral("epvnimia")].toText();
-            } catch (const rt::Error&) {
-            }
-        }
+        const dao::Recordset* book = owner_ ? owner_->Data1[0]->Recordset() : nullptr;
+        if (book && !book->IsEOF() && !book->IsBOF())
+            client = (*book)[QStringLiteral("epvnimia")].toText();
         try {
             CurrentFile = MakeNewJob(*ClientBookDb, CurrentClientKey, client);
         } catch (const rt::Error& e) {

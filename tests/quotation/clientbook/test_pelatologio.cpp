@@ -677,6 +677,21 @@ TEST_F(MainWindowTest, ClientBookLockedByAnotherConnectionKeepsTheWindowPainting
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Pelatologio")), 1);
 }
 
+TEST_F(MainWindowTest, FailedJobListSaysSoAndListsNothing)
+{
+    int32_t client = 0;
+    ClientWithAJob(client);
+    // Another program has left the book's job table without the file names.
+    ClientBookDb->DropField(QStringLiteral("Tavlores"), QStringLiteral("onoma_arxeioy"));
+    forms::Script::ClearLog();
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0]->text.startsWith(QStringLiteral("Λάθος με αριθμό ")));
+    EXPECT_EQ(w->G1[0]->Rows(), 1);                 // the header, no partial list
+    EXPECT_FALSE(w->Command1[5]->isEnabled());
+    EXPECT_EQ(ended, 0);
+}
+
 TEST(LockRetryTest, LockErrorsAreTriedAgainAFewTimes)
 {
     LockRetry::SetPauseForTests(0);
