@@ -3,18 +3,7 @@
 
 namespace forms {
 
-DBList::DBList(QWidget* parent) : QListWidget(parent)
-{
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-        if (Click)
-            Click();
-    });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        if (DblClick)
-            DblClick();
-    });
-}
+DBList::DBList(QWidget* parent) : ListControl(parent) {}
 
 void DBList::SetRowSource(DataControl* data)
 {
@@ -27,7 +16,7 @@ void DBList::SetRowSource(DataControl* data)
 
 void DBList::ReFill()
 {
-    filling_ = true;
+    quiet_ = true;
     clear();
     bookmarks_.clear();
     dao::Recordset* rs = data_ ? data_->Recordset() : nullptr;
@@ -44,53 +33,13 @@ void DBList::ReFill()
         else
             rs->MoveFirst();
     }
-    setCurrentRow(-1);
-    clearSelection();
-    filling_ = false;
-}
-
-QString DBList::List(int index) const
-{
-    const QListWidgetItem* it = item(index);
-    return it ? it->text() : QString();
-}
-
-int DBList::ListIndex() const
-{
-    const QList<QListWidgetItem*> sel = selectedItems();
-    return sel.isEmpty() ? -1 : row(sel.first());
-}
-
-void DBList::SetListIndex(int index)
-{
-    if (index < 0 || index >= count()) {
-        setCurrentRow(-1);
-        clearSelection();
-        return;
-    }
-    setCurrentRow(index);
-    item(index)->setSelected(true);
+    quiet_ = false;
+    Select(-1);
 }
 
 QByteArray DBList::Bookmark(int index) const
 {
     return index >= 0 && index < int(bookmarks_.size()) ? bookmarks_[index] : QByteArray();
-}
-
-QByteArray DBList::SelectedItem() const { return Bookmark(ListIndex()); }
-
-void DBList::ClickItem(int index)
-{
-    SetListIndex(index);
-    if (Click)
-        Click();
-}
-
-void DBList::DblClickItem(int index)
-{
-    ClickItem(index);
-    if (DblClick)
-        DblClick();
 }
 
 } // namespace forms
