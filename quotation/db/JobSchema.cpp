@@ -597,7 +597,7 @@ void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
     try {
         db = dao::OpenDatabase(path);
     } catch (const dao::Error& e) {
-        if (e.Number() != dao::errCannotOpen)
+        if (e.Number() != dao::errCannotOpen && e.Number() != dao::errUnrecognizedFormat)
             throw;
         throw dao::Error(e.Number(), QStringLiteral("Η βάση «%1» δεν ανοίγει: δεν είναι βάση του προγράμματος, είναι "
                                                     "κατεστραμμένη ή δεν επιτρέπεται η πρόσβαση σε αυτήν. Δεν έγινε "
