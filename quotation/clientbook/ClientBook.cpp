@@ -2,6 +2,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/LockRetry.h"
+#include "quotation/db/JobFiles.h"
 
 namespace ClientBook {
 
@@ -30,7 +31,7 @@ void DropPending(dao::Recordset& rs)
 // cells empty when the database cannot be read.
 void ReadJobDatabase(JobLine& line)
 {
-    auto job = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), line.file));
+    auto job = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), line.file));
     auto t = job->OpenRecordset(QStringLiteral("select ergo,exei_ginei_epimetrhsh from taytothta"),
                                 dao::dbOpenSnapshot);
     if (!t->IsEOF()) {
@@ -68,12 +69,6 @@ long CashRowsOfJob(dao::Database& db, int32_t job)
 long ChargesOfJob(dao::Database& db, int32_t job)
 {
     return Count(db, QStringLiteral("select count(*) from XrevshYpallhloy where AA_ergo=?"), job);
-}
-
-bool IsPlainFileName(const QString& name)
-{
-    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'));
 }
 
 ClientKeptBy WhatKeepsClient(dao::Database& db, int32_t client)
@@ -115,7 +110,7 @@ std::vector<JobLine> ListJobs(dao::Database& db, int32_t client)
         jobs->Close();
     }
     for (JobLine& line : lines) {
-        if (!IsPlainFileName(line.file))
+        if (!JobFiles::IsPlainFileName(line.file))
             continue;
         try {
             ReadJobDatabase(line);
@@ -156,22 +151,15 @@ void DeleteJob(dao::Database& db, int32_t job, const QString& file)
 {
     // Rows already missing are no failure: the statements then delete nothing.
     LockRetry::Run([&db, job] {
-        db.BeginTrans();
-        try {
-            db.Execute(QStringLiteral("delete from tavlores where aa=?"), dao::dbFailOnError, {rt::Variant(job)});
-            db.Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"), dao::dbFailOnError,
-                       {rt::Variant(job)});
-            db.CommitTrans();
-        } catch (const rt::Error&) {
-            if (db.InTransaction())
-                db.Rollback();
-            throw;
-        }
+        dao::Transaction tx(db);
+        db.Execute(QStringLiteral("delete from tavlores where aa=?"), dao::dbFailOnError, {rt::Variant(job)});
+        db.Execute(QStringLiteral("delete from oikonomika where aa_ergo=?"), dao::dbFailOnError, {rt::Variant(job)});
+        tx.Commit();
     });
     // The file goes also when it is read-only; one that is already gone, or
     // that is no plain name of the program folder, leaves nothing to do.
-    if (IsPlainFileName(file))
-        win32::DeleteFile(win32::PathJoin(win32::AppPath(), file));
+    if (JobFiles::IsPlainFileName(file))
+        win32::DeleteFile(JobFiles::PathOf(win32::AppPath(), file));
 }
 
 } // namespace ClientBook

@@ -12,16 +12,13 @@
 
 namespace ClientBook {
 
-// Rows that point at a client or a job.
+// Rows that point at a client or a job. (A job's file name is checked by
+// JobFiles::IsPlainFileName before any file of it is touched.)
 long CashRowsOfClient(dao::Database& db, int32_t client);
 long ChargesOfClient(dao::Database& db, int32_t client);
 long JobsOfClient(dao::Database& db, int32_t client);
 long CashRowsOfJob(dao::Database& db, int32_t job);
 long ChargesOfJob(dao::Database& db, int32_t job);
-
-// A job's file name as the client book keeps it: a plain file name in the
-// program folder, never a path.
-bool IsPlainFileName(const QString& name);
 
 // What keeps a client in the book, in the order the window asks: two or more
 // cash rows, an employee charge, a job, then any cash row at all.

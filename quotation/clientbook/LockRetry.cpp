@@ -50,7 +50,7 @@ void Run(const std::function<void()>& step, int tries)
 
 void ShortenWaits(dao::Database& db)
 {
-    db.Execute(QStringLiteral("PRAGMA busy_timeout=") + QString::number(WaitPerTryMs));
+    db.SetBusyTimeout(WaitPerTryMs);
 }
 
 void SetPauseForTests(int milliseconds) { g_pauseMs = milliseconds < 0 ? 0 : milliseconds; }

@@ -18,6 +18,7 @@
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/TavloraState.h"
+#include "quotation/db/JobFiles.h"
 #include "quotation/db/UpgradeClientDatabase.h"
 #include "quotation/db/UpgradeJobDatabase.h"
 #include "quotation/cashbook/fr_Prosopiko.h"
@@ -627,7 +628,7 @@ void Pelatologio::OpenJob()
 {
     if (SSCheck1->Value() != 0)
         CurrentFile = QStringLiteral("tavlora.mdb");
-    if (CurrentFile.isEmpty() || !ClientBook::IsPlainFileName(CurrentFile)) {
+    if (CurrentFile.isEmpty() || !JobFiles::IsPlainFileName(CurrentFile)) {
         kentriko::ShowBalloon(this, Command1[5], Frame1[2], *bal1[0], 700, 200,
                               QStringLiteral("Δεν έχεται επιλέξει το έργο"));
         return;
@@ -682,7 +683,7 @@ void Pelatologio::DeleteJob()
     if (kentriko::AskBalloon(this, Command1[6], Frame1[2], *bal1[0], 700, 500,
                              QStringLiteral("Να γίνει η διαγραφή του έργου;")) == 7)
         return;
-    if (ClientBook::IsPlainFileName(file))
+    if (JobFiles::IsPlainFileName(file))
         JobConnection::CloseIfOn(file);
     try {
         ClientBook::DeleteJob(*ClientBookDb, key, file);

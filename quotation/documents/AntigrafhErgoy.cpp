@@ -68,7 +68,7 @@ QString AntigrafhErgoy::MakeNewJob(dao::Database& clientBook, int32_t clientKey,
     if (!win32::CopyFile(win32::PathJoin(folder, QStringLiteral("tavlora.mdb")), target, true))
         throw rt::Error(75, QStringLiteral("Path/File access error: ") + name);
     try {
-        clientBook.BeginTrans();
+        dao::Transaction tx(clientBook);
         clientBook.Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
                            dao::dbFailOnError, {rt::Variant(clientKey), rt::Variant(name)});
         auto job = clientBook.OpenRecordset(QStringLiteral("select aa from Tavlores where onoma_arxeioy=?"),
@@ -84,12 +84,10 @@ QString AntigrafhErgoy::MakeNewJob(dao::Database& clientBook, int32_t clientKey,
              rt::Variant(rt::Left(clientName, 50)), rt::Variant(QString()), rt::Variant(0.0f), rt::Variant(0.0f),
              rt::Variant(false), rt::Variant(rt::NoDate()), rt::Variant("Κίνηση από δημιουργία έργου"),
              rt::Variant(name)});
-        clientBook.CommitTrans();
+        tx.Commit();
     } catch (const rt::Error&) {
-        // Nothing of the job is left behind: neither its copy nor its rows.
+        // Nothing of the job is left behind: its rows are rolled back, its copy goes.
         win32::DeleteFile(target);
-        if (clientBook.InTransaction())
-            clientBook.Rollback();
         throw;
     }
     return name;

@@ -4,6 +4,7 @@
 #include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/StandInForm.h"
 #include "quotation/TavloraState.h"
+#include "quotation/db/JobFiles.h"
 
 NeoErgo::NeoErgo(QWidget* parent) : forms::Form(parent)
 {
@@ -46,7 +47,7 @@ void NeoErgo::Form_Load()
     Command1[2]->setEnabled(false);
     Command1[3]->setEnabled(false);
     CloseJob();
-    JobDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
+    JobDb = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), CurrentFile));
     auto rs = JobDb->OpenRecordset(QStringLiteral("select ergo from taytothta"), dao::dbOpenSnapshot);
     Text1[2]->SetText(rs->IsEOF() ? QString() : rs->Fields(0).Value().toText());
     rs->Close();
