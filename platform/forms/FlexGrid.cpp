@@ -57,8 +57,8 @@ public:
         case Qt::EditRole:
             return rows_[size_t(r)][size_t(c)];
         case Qt::TextAlignmentRole:
-            if (r < fixedRows) return QVariant::fromValue(ToQt(headerAlign[size_t(c)]));
-            return QVariant::fromValue(ToQt(colAlign[size_t(c)]));
+            if (r < fixedRows) return int(ToQt(headerAlign[size_t(c)]));
+            return int(ToQt(colAlign[size_t(c)]));
         case Qt::BackgroundRole: {
             const Style* s = StyleOf(r, c);
             if (s && s->back >= 0)

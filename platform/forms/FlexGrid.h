@@ -80,6 +80,8 @@ public:
     void ClickCell(int row, int col);
     void DblClickCell(int row, int col);
 
+    using QTableView::edit;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 

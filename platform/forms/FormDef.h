@@ -60,9 +60,9 @@ struct ControlDef {
     int index = -1;                        // element of the control array; -1: no array
     const char* container = nullptr;       // "Frame1(1)", "SSPanel1"; null: the form.
                                            // A menu entry: its menu ("mnuArxeio")
-    TwipsRect rect;
+    TwipsRect rect = {};
     const char* caption = nullptr;
-    FontDef font;                          // reaches the controls inside a frame or panel
+    FontDef font = {};                     // reaches the controls inside a frame or panel
     int maxLength = 0;                     // text box: 0 = no limit
     char16_t passwordChar = 0;             // text box: shown for every character
     const char* toolTip = nullptr;
@@ -92,7 +92,7 @@ struct FormDef {
     bool showInTaskbar = true;
     bool keyPreview = false;               // Form_KeyPress sees every key first
     StartUpPosition startUpPosition = StartUpPosition::Manual;   // centring happens at Load
-    FontDef font;                          // reaches every control without a font of its own
+    FontDef font = {};                     // reaches every control without a font of its own
     long backColor = -1;                   // 0x00BBGGRR; -1: the default
 };
 

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -863,6 +864,7 @@ void Form::Move(int left, int top)
 
 void Form::Resize(int width, int height)
 {
+    twipsSize_ = QSize(width, height);
     // The twips size is the outer size, borders included.
     const QSize frame = frameGeometry().size() - size();
     const QSize inner(std::max(0, PixelsOf(width) - frame.width()), std::max(0, PixelsOf(height) - frame.height()));
@@ -917,6 +919,15 @@ void Form::keyPressEvent(QKeyEvent* e)
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void Form::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The window's borders are only known once it is on screen; the size in
+    // twips is the outer size, so it is applied again with them.
+    if (twipsSize_.isValid() && (Width() != twipsSize_.width() || Height() != twipsSize_.height()))
+        Resize(twipsSize_.width(), twipsSize_.height());
 }
 
 void Form::closeEvent(QCloseEvent* e)

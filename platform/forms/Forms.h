@@ -211,6 +211,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     template <class T> T* Find(const char* name, int index) const
@@ -227,6 +228,7 @@ private:
     bool keyPreview_ = true;               // forms not built from a table preview keys
     bool centerOnLoad_ = false;
     bool fixedBorder_ = false;
+    QSize twipsSize_;                      // the outer size asked for, kept until the borders are known
     std::map<std::pair<QString, int>, QObject*> controls_;
     std::vector<Balloon*> balloons_;
     QMenuBar* menuBar_ = nullptr;
