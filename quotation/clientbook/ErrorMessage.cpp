@@ -1,5 +1,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "platform/forms/Forms.h"
+#include "quotation/clientbook/EndProgram.h"
+#include "quotation/clientbook/LockRetry.h"
 
 namespace ErrorMessage {
 
@@ -20,5 +22,17 @@ void Show(int number, const QString& description, const QString& operation)
 }
 
 void Show(const rt::Error& e, const QString& operation) { Show(e.Number(), e.Description(), operation); }
+
+void ShowUncaught(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const rt::Error*>(&e)) {
+        Show(*error);
+        if (LockRetry::IsLockError(error->Number()))
+            return;
+    } else {
+        Show(51, QString::fromLocal8Bit(e.what()));
+    }
+    EndProgram();
+}
 
 } // namespace ErrorMessage

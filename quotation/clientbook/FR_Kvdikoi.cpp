@@ -13,81 +13,83 @@ const char* const FR_Kvdikoi::RightFields[7] = {
     "naBlepeiStoixeiaProsvpikoy", "NablepeiOikonomika", "NaBlepeiProsvpikaStoixeia"};
 
 namespace {
-const char* const RightCaptions[7] = {
-    "Να βλέπει τις τιμές στις λίστες",
-    "Να βλέπει και να μεταβάλλει  τη βάση του πελάτη",
-    "Να βλέπει και να μεταβάλλει τη κεντρική βάση",
-    "Μπορεί να εκτυπώνει λογαριασμούς ",
-    "Να βλέπει στοιχεία προσωπικού",
-    "Να βλέπει οικονομικά στοιχεία",
-    "Να βλέπει προσωπικά στοιχεία"};
+
+using forms::Kind;
 
 const QString NoNameText = QStringLiteral("Δεν έχετε δώσει το όνομα του χρήστη");
+
+const forms::FormDef Window = {.caption = "Χρήστες προγράμματος", .width = 10680, .height = 7300,
+    .borderStyle = forms::BorderStyle::FixedSingle, .maxButton = false, .showInTaskbar = false,
+    .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
+    .font = {.name = "Arial", .size = 12}, .backColor = 0xAFE6FA};
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {120, 120, 3600, 6000}, .caption = "Διαθέσιμοι χρήστες"},
+    {.kind = Kind::ListBox, .name = "List1", .container = "Frame1(0)", .rect = {120, 420, 3360, 5400}},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .rect = {3840, 120, 6600, 6000}, .caption = "Δικαιώματα χρήστη"},
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(1)", .rect = {240, 480, 1200, 360},
+     .caption = "Ονομα"},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(1)", .rect = {1500, 420, 4800, 420},
+     .maxLength = 50, .selectOnFocus = 50},
+    {.kind = Kind::Label, .name = "Label1", .index = 1, .container = "Frame1(1)", .rect = {240, 1020, 1200, 360},
+     .caption = "Κωδικός"},
+    // Masked: a stored password is never shown, and one being typed is not either.
+    {.kind = Kind::TextBox, .name = "Text1", .index = 1, .container = "Frame1(1)", .rect = {1500, 960, 4800, 420},
+     .maxLength = 50, .passwordChar = u'*', .selectOnFocus = 50},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 0, .container = "Frame1(1)",
+     .rect = {240, 1560, 6200, 400}, .caption = "Να βλέπει τις τιμές στις λίστες"},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 1, .container = "Frame1(1)",
+     .rect = {240, 1980, 6200, 400}, .caption = "Να βλέπει και να μεταβάλλει  τη βάση του πελάτη"},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 2, .container = "Frame1(1)",
+     .rect = {240, 2400, 6200, 400}, .caption = "Να βλέπει και να μεταβάλλει τη κεντρική βάση"},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 3, .container = "Frame1(1)",
+     .rect = {240, 2820, 6200, 400}, .caption = "Μπορεί να εκτυπώνει λογαριασμούς "},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 4, .container = "Frame1(1)",
+     .rect = {240, 3240, 6200, 400}, .caption = "Να βλέπει στοιχεία προσωπικού"},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 5, .container = "Frame1(1)",
+     .rect = {240, 3660, 6200, 400}, .caption = "Να βλέπει οικονομικά στοιχεία"},
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .index = 6, .container = "Frame1(1)",
+     .rect = {240, 4080, 6200, 400}, .caption = "Να βλέπει προσωπικά στοιχεία"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(1)",
+     .rect = {240, 4680, 1500, 480}, .caption = "&Εισαγωγή  "},
+    // Change and delete wait for a user chosen by a double click.
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(1)",
+     .rect = {1800, 4680, 1500, 480}, .caption = "&Μεταβολή ", .enabled = false},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "Frame1(1)",
+     .rect = {3360, 4680, 1500, 480}, .caption = "&Διαγραφή ", .enabled = false},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 4, .container = "Frame1(1)",
+     .rect = {4920, 4680, 1500, 480}, .caption = "Καθαρισμός"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .rect = {8760, 6240, 1680, 480},
+     .caption = "&Επιστροφή "},
+    {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
+};
+
 } // namespace
 
 FR_Kvdikoi::FR_Kvdikoi(QWidget* parent) : forms::Form(parent)
 {
-    setWindowTitle(QStringLiteral("Χρήστες προγράμματος"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Arial"), 12));
-    setStyleSheet(QStringLiteral("FR_Kvdikoi { background-color: #FAE6AF; }"));
-
-    Frame1[0] = new forms::Frame(QStringLiteral("Διαθέσιμοι χρήστες"), this);
-    forms::MoveTwips(Frame1[0], 120, 120, 3600, 6000);
-    List1 = new forms::ListBox(Frame1[0]);
-    forms::MoveTwips(List1, 120, 420, 3360, 5400);
+    Build(Window, Controls);
+    Bind(Frame1, "Frame1");
+    Bind(List1, "List1");
+    Bind(Label1, "Label1");
+    Bind(Text1, "Text1");
+    Bind(SSCheck1, "SSCheck1");
+    Bind(Command1, "Command1");
+    Bind(Bal1, "Bal1");
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
     List1->Click = [this] { List1_Click(); };
     List1->DblClick = [this] { List1_DblClick(); };
-
-    Frame1[1] = new forms::Frame(QStringLiteral("Δικαιώματα χρήστη"), this);
-    forms::MoveTwips(Frame1[1], 3840, 120, 6600, 6000);
-    Label1[0] = new forms::Label(QStringLiteral("Ονομα"), Frame1[1]);
-    forms::MoveTwips(Label1[0], 240, 480, 1200, 360);
-    Text1[0] = new forms::TextBox(Frame1[1]);
-    forms::MoveTwips(Text1[0], 1500, 420, 4800, 420);
-    Label1[1] = new forms::Label(QStringLiteral("Κωδικός"), Frame1[1]);
-    forms::MoveTwips(Label1[1], 240, 1020, 1200, 360);
-    Text1[1] = new forms::TextBox(Frame1[1]);
-    // Masked: a stored password is never shown, and one being typed is not either.
-    Text1[1]->SetPasswordChar(QLatin1Char('*'));
-    forms::MoveTwips(Text1[1], 1500, 960, 4800, 420);
-    for (int i = 0; i < 2; ++i) {
-        Text1[i]->SetMaxLength(50);
-        Text1[i]->SetSelectOnFocus(50);
-    }
-    for (int i = 0; i < 7; ++i) {
-        SSCheck1[i] = new forms::CheckBox(QString::fromUtf8(RightCaptions[i]), Frame1[1]);
-        forms::MoveTwips(SSCheck1[i], 240, 1560 + i * 420, 6200, 400);
-    }
-    const char* captions[5] = {"&Εισαγωγή  ", "&Μεταβολή ", "&Διαγραφή ", "&Επιστροφή ", "Καθαρισμός"};
-    for (int i = 0; i < 5; ++i) {
-        QWidget* holder = i == 3 ? static_cast<QWidget*>(this) : Frame1[1];
-        Command1[i] = new forms::CommandButton(QString::fromUtf8(captions[i]), holder);
-        Command1[i]->setAutoDefault(false);
-        Command1[i]->Click = [this, i] { Command1_Click(i); };
-    }
-    forms::MoveTwips(Command1[0], 240, 4680, 1500, 480);
-    forms::MoveTwips(Command1[1], 1800, 4680, 1500, 480);
-    forms::MoveTwips(Command1[2], 3360, 4680, 1500, 480);
-    forms::MoveTwips(Command1[4], 4920, 4680, 1500, 480);
-    forms::MoveTwips(Command1[3], 8760, 6240, 1680, 480);
-    Bal1[0] = new forms::Balloon;
-    Resize(10680, 7300);
 }
-
-FR_Kvdikoi::~FR_Kvdikoi() { delete Bal1[0]; }
 
 void FR_Kvdikoi::Form_Load()
 {
-    Procs::CenterForm(this);
-    kentriko::SetupBalloon(*Bal1[0], this);
     Text1[0]->SetText(QString());
     Text1[1]->SetText(QString());
     for (int i = 0; i < 7; ++i)
         SSCheck1[i]->SetValue(0);
     // Change and delete wait for a user chosen by a double click.
-    Command1[1]->setEnabled(false);
-    Command1[2]->setEnabled(false);
+    Command1[1]->SetEnabled(false);
+    Command1[2]->SetEnabled(false);
     UsersDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("mydata.mdb")));
     LockRetry::ShortenWaits(*UsersDb);
     FillUserList();
@@ -154,11 +156,11 @@ void FR_Kvdikoi::WriteUserRow()
 
 void FR_Kvdikoi::ClearUserForm()
 {
-    Command1[1]->setEnabled(false);
-    Command1[2]->setEnabled(false);
+    Command1[1]->SetEnabled(false);
+    Command1[2]->SetEnabled(false);
     for (int i = 0; i < 7; ++i)
         SSCheck1[i]->SetValue(0);
-    Text1[0]->setEnabled(true);
+    Text1[0]->SetEnabled(true);
     Text1[0]->SetText(QString());
     Text1[1]->SetText(QString());
     FillUserList();
@@ -247,9 +249,9 @@ void FR_Kvdikoi::List1_Click()
     if (UsersRecordset->NoMatch())
         return;
     ShowUserRow();
-    Command1[1]->setEnabled(false);
-    Command1[2]->setEnabled(false);
-    Text1[0]->setEnabled(true);
+    Command1[1]->SetEnabled(false);
+    Command1[2]->SetEnabled(false);
+    Text1[0]->SetEnabled(true);
 }
 
 void FR_Kvdikoi::List1_DblClick()
@@ -257,8 +259,8 @@ void FR_Kvdikoi::List1_DblClick()
     const int i = List1->ListIndex();
     if (i < 0 || List1->ListCount() == 0)
         return;
-    Command1[1]->setEnabled(true);
+    Command1[1]->SetEnabled(true);
     const bool admin = rt::LCase(rt::Trim(List1->List(i))) == QLatin1String("admin");
-    Command1[2]->setEnabled(!admin);
-    Text1[0]->setEnabled(!admin);
+    Command1[2]->SetEnabled(!admin);
+    Text1[0]->SetEnabled(!admin);
 }

@@ -11,7 +11,6 @@ class FR_Kvdikoi : public forms::Form {
     Q_OBJECT
 public:
     explicit FR_Kvdikoi(QWidget* parent = nullptr);
-    ~FR_Kvdikoi() override;
 
     forms::ControlArray<forms::Frame> Frame1;           // 0 the list, 1 the user
     forms::ListBox* List1 = nullptr;

@@ -6,7 +6,6 @@
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/FR_Kvdikoi.h"
 #include "quotation/clientbook/Pelatologio.h"
-#include "quotation/clientbook/Procs.h"
 #include "quotation/TavloraState.h"
 #include "quotation/db/Passwords.h"
 #include "quotation/clientbook/kentriko.h"
@@ -28,71 +27,65 @@ QString AdminAccessCode()
     return code.isEmpty() ? QStringLiteral("73862") : code;
 }
 
+namespace {
+
+using forms::Kind;
+
+const forms::FormDef Window = {.caption = "Login", .width = 6100, .height = 3650,
+    .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false,
+    .maxButton = false, .showInTaskbar = false, .keyPreview = true,
+    .startUpPosition = forms::StartUpPosition::CenterWorkArea,
+    .font = {.name = "Arial", .size = 12}, .backColor = 0xAFE6FA};
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Panel, .name = "SSPanel1", .rect = {120, 120, 5700, 3000}},
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "SSPanel1", .rect = {240, 300, 1900, 360},
+     .caption = "Ονομα χρήστη"},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "SSPanel1", .rect = {2200, 260, 3200, 420},
+     .selectOnFocus = 200},
+    {.kind = Kind::Label, .name = "Label1", .index = 1, .container = "SSPanel1", .rect = {240, 840, 1900, 360},
+     .caption = "Κωδικός"},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 1, .container = "SSPanel1", .rect = {2200, 800, 3200, 420},
+     .passwordChar = u'*', .selectOnFocus = 200},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "SSPanel1",
+     .rect = {240, 1500, 1700, 500}, .caption = "Είσοδος ", .picture = QStyle::SP_DialogApplyButton},
+    // A Latin capital E, as the button always had.
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "SSPanel1",
+     .rect = {2000, 1500, 1700, 500}, .caption = "E&ξοδος ", .picture = QStyle::SP_DialogCloseButton},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "SSPanel1",
+     .rect = {3760, 1500, 1700, 500}, .caption = "Χρήστες", .visible = false,
+     .picture = QStyle::SP_FileDialogDetailedView},
+    // The hint names the administrator's account; it never carries a password.
+    {.kind = Kind::Label, .name = "Label2", .container = "SSPanel1", .rect = {240, 2250, 5200, 420},
+     .caption = "Ονομα admin και κωδικός"},
+    {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
+};
+
+} // namespace
+
 FR_Login::FR_Login(QWidget* parent) : forms::Form(parent)
 {
-    setWindowTitle(QStringLiteral("Login"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    QFont f(QStringLiteral("Arial"), 12);
-    setFont(f);
-    setStyleSheet(QStringLiteral("FR_Login { background-color: #FAE6AF; }"));
+    Build(Window, Controls);
+    Bind(SSPanel1, "SSPanel1");
+    Bind(Label1, "Label1");
+    Bind(Text1, "Text1");
+    Bind(Command1, "Command1");
+    Bind(Label2, "Label2");
+    Bind(Bal1, "Bal1");
     SetEnterMovesNext(true);
-
-    SSPanel1 = new forms::Frame(QString(), this);
-    forms::MoveTwips(SSPanel1, 120, 120, 5700, 3000);
-
-    Label1[0] = new forms::Label(QStringLiteral("Ονομα χρήστη"), SSPanel1);
-    forms::MoveTwips(Label1[0], 240, 300, 1900, 360);
-    Text1[0] = new forms::TextBox(SSPanel1);
-    forms::MoveTwips(Text1[0], 2200, 260, 3200, 420);
-    Label1[1] = new forms::Label(QStringLiteral("Κωδικός"), SSPanel1);
-    forms::MoveTwips(Label1[1], 240, 840, 1900, 360);
-    Text1[1] = new forms::TextBox(SSPanel1);
-    Text1[1]->SetPasswordChar(QLatin1Char('*'));
-    forms::MoveTwips(Text1[1], 2200, 800, 3200, 420);
-    for (int i = 0; i < 2; ++i)
-        Text1[i]->SetSelectOnFocus(200);
-
-    Command1[0] = new forms::CommandButton(QStringLiteral("Είσοδος "), SSPanel1);
-    Command1[1] = new forms::CommandButton(QStringLiteral("E&ξοδος "), SSPanel1);
-    Command1[2] = new forms::CommandButton(QStringLiteral("Χρήστες"), SSPanel1);
-    forms::MoveTwips(Command1[0], 240, 1500, 1700, 500);
-    forms::MoveTwips(Command1[1], 2000, 1500, 1700, 500);
-    forms::MoveTwips(Command1[2], 3760, 1500, 1700, 500);
-    // The three buttons carry pictures beside their captions.
-    const QStyle::StandardPixmap pictures[3] = {QStyle::SP_DialogApplyButton, QStyle::SP_DialogCloseButton,
-                                                QStyle::SP_FileDialogDetailedView};
-    for (int i = 0; i < 3; ++i) {
-        Command1[i]->setIcon(style()->standardIcon(pictures[i]));
-        Command1[i]->Click = [this, i] { Command1_Click(i); };
-    }
-    Command1[2]->setVisible(false);
-    Command1[0]->setDefault(false);
-    Command1[0]->setAutoDefault(false);
-
-    // The hint names the administrator's account; it never carries a password.
-    Label2 = new forms::Label(QStringLiteral("Ονομα admin και κωδικός"), SSPanel1);
-    forms::MoveTwips(Label2, 240, 2250, 5200, 420);
-
-    Bal1[0] = new forms::Balloon;
-    Resize(6100, 3650);
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
 }
 
-FR_Login::~FR_Login()
-{
-    mainWindow_.reset();
-    delete Bal1[0];
-}
+FR_Login::~FR_Login() { mainWindow_.reset(); }
 
 void FR_Login::Form_Load()
 {
-    Procs::CenterForm(this);
-    kentriko::SetupBalloon(*Bal1[0], this);
     LoginDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("mydata.mdb")));
     LockRetry::ShortenWaits(*LoginDb);
     Text1[0]->SetText(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("UserName"),
                                         QStringLiteral("user")));
     Text1[1]->SetText(QString());
-    Command1[2]->setVisible(false);
+    Command1[2]->SetVisible(false);
 }
 
 void FR_Login::Form_Unload(int& Cancel)
@@ -133,10 +126,10 @@ bool FR_Login::CheckLogin()
     LoggedUserRights.NablepeiOikonomika = RightOf(r, "NablepeiOikonomika");
     LoggedUserRights.NaBlepeiProsvpikaStoixeia = RightOf(r, "NaBlepeiProsvpikaStoixeia");
     if (RightOf(r, "NaMporeiNaAllazeiKvdikoys")) {
-        Command1[2]->setVisible(true);
+        Command1[2]->SetVisible(true);
         return false;
     }
-    Command1[2]->setVisible(false);
+    Command1[2]->SetVisible(false);
     return true;
 }
 
@@ -149,7 +142,7 @@ void FR_Login::Command1_Click(int Index)
     case 0: {
         if (rt::LCase(rt::Trim(Text1[0]->Text())) == QLatin1String("admin")
             && rt::Trim(Text1[1]->Text()) == AdminAccessCode()) {
-            Command1[2]->setVisible(true);
+            Command1[2]->SetVisible(true);
             return;
         }
         if (!CheckLogin())
@@ -170,7 +163,7 @@ void FR_Login::Command1_Click(int Index)
         users.reset();
         Text1[0]->SetText(QString());
         Text1[1]->SetText(QString());
-        Command1[2]->setVisible(false);
+        Command1[2]->SetVisible(false);
         break;
     }
     default:

@@ -25,45 +25,108 @@
 #include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/kentriko.h"
 #include <QApplication>
-#include <QMenuBar>
 #include <QStyle>
 
 namespace {
 
-const QString Section = QStringLiteral("Tavlora");
+using forms::Kind;
 
-struct ClientField {
-    const char* label;
-    int maxLength;
+const forms::FormDef Window = {.caption = "Πελατολόγιο", .width = 14280, .height = 10455,
+    // No control box: the program is left through its own exit.
+    .controlBox = false, .minButton = false, .maxButton = false, .keyPreview = true,
+    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
+
+// The print menu's entries, read also by PrintEntryCaption.
+#define PRINT_ENTRY(i, text, on) \
+    {.kind = Kind::MenuItem, .name = "Ektypvseis", .index = i, .container = "mnuEktypvseis", .caption = text, \
+     .enabled = on}
+// A client box with its label: box i shows column i + 1 of Pelatologio.
+#define CLIENT_BOX(i, left, top, width, label, length) \
+    {.kind = Kind::Label, .name = "Label1", .index = i, .container = "Frame1(1)", \
+     .rect = {(left) - 1440, (top) + 40, 1400, 360}, .caption = label}, \
+    {.kind = Kind::TextBox, .name = "Text1", .index = i, .container = "Frame1(1)", \
+     .rect = {left, top, width, 420}, .maxLength = length, .upperCase = true, .selectOnFocus = length}
+// The buttons carry pictures and tool tips, no captions.
+#define BUTTON(i, holder, left, top, pic, tip) \
+    {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = holder, \
+     .rect = {left, top, 780, 660}, .toolTip = tip, .picture = QStyle::pic, .pictureSize = 32}
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Menu, .name = "mnuArxeio", .caption = "Αρχείο"},
+    {.kind = Kind::Menu, .name = "mnuBohuitika", .caption = "Βοηθητικά"},
+    {.kind = Kind::Menu, .name = "mnuEktypvseis", .caption = "Εκτυπώσεις"},
+    {.kind = Kind::MenuItem, .name = "arxeio", .index = 10, .container = "mnuArxeio", .caption = "Εξοδος",
+     .shortcut = "Ctrl+E"},
+    {.kind = Kind::MenuItem, .name = "Bohuitiko", .index = 10, .container = "mnuBohuitika",
+     .caption = "Φύλαξη - Διαγραφή", .shortcut = "Ctrl+B"},
+    {.kind = Kind::MenuItem, .name = "Bohuitiko", .index = 20, .container = "mnuBohuitika", .caption = "Επαναφορά",
+     .shortcut = "Ctrl+R"},
+    {.kind = Kind::MenuItem, .name = "bohuhtiko", .index = 30, .container = "mnuBohuitika",
+     .caption = "Αλλαγή προσωπικών στοιχείων σε έργο"},
+    {.kind = Kind::MenuItem, .name = "bohuhtiko", .index = 40, .container = "mnuBohuitika",
+     .caption = "Προσθήκη νέου τιμοκατάλογου (Στο βασικό)"},
+    {.kind = Kind::MenuItem, .name = "bohuhtiko", .index = 50, .container = "mnuBohuitika", .caption = "Αλλαγη ΦΠΑ"},
+    PRINT_ENTRY(10, "Υπεύθηνη Δήλωση εγκαταστάτη", true),
+    PRINT_ENTRY(20, "Χαρτί μιλιμετρέ", true),
+    PRINT_ENTRY(30, "Τύπο Α", true),
+    PRINT_ENTRY(40, "Τυπο Β", true),
+    PRINT_ENTRY(50, "Υπεύθυνη δήλωση Ν 1599", true),
+    PRINT_ENTRY(60, "Εξουσιοδότηση καταναλωτή", true),
+    PRINT_ENTRY(70, "Δήλωση καταναλωτή", true),
+    PRINT_ENTRY(80, "Αιτηση καλωδίου ΟΤΕ", true),
+    PRINT_ENTRY(90, "Υπόμνημα ΔΕΣ", true),
+    PRINT_ENTRY(100, "Ιδιωτικό συμφωνητικό", true),
+    PRINT_ENTRY(110, "Υπεύθυνη δήκωση 2011", false),
+    PRINT_ENTRY(120, "Πρωτόκολλο ελέγχου σελ 1", false),
+    PRINT_ENTRY(130, "Πρωτόκολλο ελέγχου σελ2", false),
+    PRINT_ENTRY(140, "Έκθεση παράδοσης σελ 1", false),
+    PRINT_ENTRY(160, "Έκθεση παράδoσης σελ 2", false),   // a Latin o, as the entry always had
+
+    // The client list.
+    {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {120, 60, 4200, 8400}, .caption = "Πελατολόγιο"},
+    {.kind = Kind::Data, .name = "Data1", .index = 0},
+    {.kind = Kind::DBList, .name = "DBList1", .index = 0, .container = "Frame1(0)", .rect = {120, 360, 3960, 7900},
+     .rowSource = "Data1(0)", .listField = "Epvnimia"},
+
+    // The client's data.
+    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .rect = {4440, 60, 9600, 4200}, .caption = "Στοιχεία πελάτη"},
+    CLIENT_BOX(0, 1560, 380, 3120, "Επωνυμία", 50),
+    CLIENT_BOX(1, 1560, 980, 3120, "Υπεύθηνος", 50),
+    CLIENT_BOX(2, 1560, 1580, 3120, "Τηλέφωνο", 10),
+    CLIENT_BOX(3, 1560, 2180, 3120, "Fax", 10),
+    CLIENT_BOX(4, 1560, 2780, 3120, "Διεύθυνση", 50),
+    CLIENT_BOX(5, 6360, 380, 3000, "ΔΟΥ", 25),
+    CLIENT_BOX(7, 6360, 1580, 3000, "Πόλη", 25),
+    CLIENT_BOX(8, 6360, 2180, 3000, "ΤΚ", 5),
+    {.kind = Kind::Label, .name = "Label1", .index = 6, .container = "Frame1(1)", .rect = {4920, 1020, 1400, 360},
+     .caption = "ΑΦΜ"},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 6, .container = "Frame1(1)", .rect = {6360, 980, 3000, 420},
+     .maxLength = 10, .numericOnly = true, .upperCase = true, .selectOnFocus = 10},
+    BUTTON(0, "Frame1(1)", 1560, 3420, SP_FileDialogNewFolder, ""),
+    BUTTON(1, "Frame1(1)", 2400, 3420, SP_DialogSaveButton, "Μεταβολή στοιχείων επιλεγμένου πελάτη"),
+    BUTTON(2, "Frame1(1)", 3240, 3420, SP_TrashIcon, "Διαγραφή πελάτη"),
+
+    // The client's jobs.
+    {.kind = Kind::Frame, .name = "Frame1", .index = 2, .rect = {4440, 4380, 9600, 4080}, .caption = "Έργα στο πελάτη"},
+    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(2)", .rect = {120, 360, 6300, 3240}},
+    // A Latin N, as the box always had.
+    {.kind = Kind::CheckBox, .name = "SSCheck1", .container = "Frame1(2)", .rect = {120, 3660, 6300, 330},
+     .caption = "Nα επεξεργαστώ τη βασική φόρμα"},
+    BUTTON(3, "Frame1(2)", 6540, 420, SP_FileIcon, "Δημιουργία νέου έργου"),
+    BUTTON(4, "Frame1(2)", 8220, 3300, SP_DialogCloseButton, "Εξοδος από το πρόγραμμα"),
+    BUTTON(5, "Frame1(2)", 7380, 420, SP_DialogOpenButton, "Επεξεργασία επιλεγμένου έργου"),
+    BUTTON(6, "Frame1(2)", 8220, 420, SP_DialogDiscardButton, "Διαγραφή έργου "),
+
+    // Below the frames.
+    BUTTON(7, nullptr, 120, 8640, SP_FileDialogInfoView, "Προσωπικά στοιχεία χρήστη"),
+    BUTTON(8, nullptr, 960, 8640, SP_FileDialogDetailedView, "Στοιχεία προσωπικού"),
+    BUTTON(9, nullptr, 1800, 8640, SP_DriveHDIcon, "Οικονομικά  χρήστη"),
+
+    {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
-const ClientField ClientFields[9] = {
-    {"Επωνυμία", 50}, {"Υπεύθηνος", 50}, {"Τηλέφωνο", 10}, {"Fax", 10}, {"Διεύθυνση", 50},
-    {"ΔΟΥ", 25},      {"ΑΦΜ", 10},       {"Πόλη", 25},     {"ΤΚ", 5}};
-
-struct PrintEntry {
-    int index;
-    const char* caption;
-    bool enabled;
-};
-const PrintEntry PrintEntries[] = {
-    {10, "Υπεύθηνη Δήλωση εγκαταστάτη", true},
-    {20, "Χαρτί μιλιμετρέ", true},
-    {30, "Τύπο Α", true},
-    {40, "Τυπο Β", true},
-    {50, "Υπεύθυνη δήλωση Ν 1599", true},
-    {60, "Εξουσιοδότηση καταναλωτή", true},
-    {70, "Δήλωση καταναλωτή", true},
-    {80, "Αιτηση καλωδίου ΟΤΕ", true},
-    {90, "Υπόμνημα ΔΕΣ", true},
-    {100, "Ιδιωτικό συμφωνητικό", true},
-    {110, "Υπεύθυνη δήκωση 2011", false},
-    {120, "Πρωτόκολλο ελέγχου σελ 1", false},
-    {130, "Πρωτόκολλο ελέγχου σελ2", false},
-    {140, "Έκθεση παράδοσης σελ 1", false},
-    {160, "Έκθεση παράδoσης σελ 2", false}};
-
-// The window's controls stand below its menu bar.
-constexpr int MenuTwips = 420;
+#undef PRINT_ENTRY
+#undef CLIENT_BOX
+#undef BUTTON
 
 // Shows a form of the given kind modally and unloads it when it returns.
 template <class F>
@@ -80,120 +143,47 @@ QString Pelatologio::VersionText() { return QStringLiteral("3.0.0"); }
 
 QString Pelatologio::PrintEntryCaption(int index)
 {
-    for (const PrintEntry& e : PrintEntries)
-        if (e.index == index)
-            return QString::fromUtf8(e.caption);
+    for (const forms::ControlDef& d : Controls)
+        if (d.kind == Kind::MenuItem && d.index == index && qstrcmp(d.name, "Ektypvseis") == 0)
+            return QString::fromUtf8(d.caption);
     return QString();
 }
 
 Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
 {
-    setWindowTitle(QStringLiteral("Πελατολόγιο"));
-    // No maximise button and no control box: the program is left through its own exit.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowMinimizeButtonHint);
+    Build(Window, Controls);
+    Bind(mnuArxeio, "mnuArxeio");
+    Bind(mnuBohuitika, "mnuBohuitika");
+    Bind(mnuEktypvseis, "mnuEktypvseis");
+    Bind(arxeio, "arxeio");
+    Bind(Bohuitiko, "Bohuitiko");
+    Bind(bohuhtiko, "bohuhtiko");
+    Bind(Ektypvseis, "Ektypvseis");
+    Bind(Frame1, "Frame1");
+    Bind(Data1, "Data1");
+    Bind(DBList1, "DBList1");
+    Bind(Label1, "Label1");
+    Bind(Text1, "Text1");
+    Bind(Command1, "Command1");
+    Bind(G1, "G1");
+    Bind(SSCheck1, "SSCheck1");
+    Bind(bal1, "bal1");
+    Text1[0]->SetToolTipText(QStringLiteral("Στην επωνυμία δεν επιτρέπονται σημεία στίξης"));
 
-    MenuBar = new QMenuBar(this);
-    mnuArxeio = new forms::Menu(QStringLiteral("Αρχείο"), MenuBar);
-    mnuBohuitika = new forms::Menu(QStringLiteral("Βοηθητικά"), MenuBar);
-    mnuEktypvseis = new forms::Menu(QStringLiteral("Εκτυπώσεις"), MenuBar);
-    MenuBar->addMenu(mnuArxeio);
-    MenuBar->addMenu(mnuBohuitika);
-    MenuBar->addMenu(mnuEktypvseis);
-    arxeio[10] = new forms::MenuItem(QStringLiteral("Εξοδος"), mnuArxeio, QKeySequence(QStringLiteral("Ctrl+E")));
-    arxeio[10]->Click = [this] { arxeio_Click(10); };
-    Bohuitiko[10] = new forms::MenuItem(QStringLiteral("Φύλαξη - Διαγραφή"), mnuBohuitika,
-                                        QKeySequence(QStringLiteral("Ctrl+B")));
-    Bohuitiko[20] = new forms::MenuItem(QStringLiteral("Επαναφορά"), mnuBohuitika,
-                                        QKeySequence(QStringLiteral("Ctrl+R")));
-    for (int i : {10, 20})
-        Bohuitiko[i]->Click = [this, i] { Bohuitiko_Click(i); };
-    bohuhtiko[30] = new forms::MenuItem(QStringLiteral("Αλλαγή προσωπικών στοιχείων σε έργο"), mnuBohuitika);
-    bohuhtiko[40] = new forms::MenuItem(QStringLiteral("Προσθήκη νέου τιμοκατάλογου (Στο βασικό)"), mnuBohuitika);
-    bohuhtiko[50] = new forms::MenuItem(QStringLiteral("Αλλαγη ΦΠΑ"), mnuBohuitika);
-    for (int i : {30, 40, 50})
-        bohuhtiko[i]->Click = [this, i] { bohuhtiko_Click(i); };
-    mnuBohuitika->Open = [this] { mnuBohuitika_Click(); };
-    for (const PrintEntry& e : PrintEntries) {
-        Ektypvseis[e.index] = new forms::MenuItem(QString::fromUtf8(e.caption), mnuEktypvseis);
-        Ektypvseis[e.index]->SetEnabled(e.enabled);
-        const int i = e.index;
-        Ektypvseis[i]->Click = [this, i] { Ektypvseis_Click(i); };
-    }
-
-    // Client list.
-    Frame1[0] = new forms::Frame(QStringLiteral("Πελατολόγιο"), this);
-    forms::MoveTwips(Frame1[0], 120, MenuTwips + 60, 4200, 8400);
-    Data1[0] = new forms::DataControl(this);
-    DBList1[0] = new forms::DBList(Frame1[0]);
-    DBList1[0]->SetRowSource(Data1[0]);
-    DBList1[0]->SetListField(QStringLiteral("Epvnimia"));
-    forms::MoveTwips(DBList1[0], 120, 360, 3960, 7900);
-    DBList1[0]->Click = [this] { DBList1_Click(0); };
-    DBList1[0]->DblClick = [this] { DBList1_DblClick(0); };
-
-    // Client data.
-    Frame1[1] = new forms::Frame(QStringLiteral("Στοιχεία πελάτη"), this);
-    forms::MoveTwips(Frame1[1], 4440, MenuTwips + 60, 9600, 4200);
-    for (int i = 0; i < 9; ++i) {
-        const int col = i < 5 ? 0 : 1;
-        const int row = i < 5 ? i : i - 5;
-        Label1[i] = new forms::Label(QString::fromUtf8(ClientFields[i].label), Frame1[1]);
-        forms::MoveTwips(Label1[i], 120 + col * 4800, 420 + row * 600, 1400, 360);
-        Text1[i] = new forms::TextBox(Frame1[1]);
-        forms::MoveTwips(Text1[i], 1560 + col * 4800, 380 + row * 600, col == 0 ? 3120 : 3000, 420);
-        Text1[i]->SetMaxLength(ClientFields[i].maxLength);
-        Text1[i]->SetSelectOnFocus(ClientFields[i].maxLength);
-        Text1[i]->KeyPress = [this, i](int& k) { Text1_KeyPress(i, k); };
-    }
-    Text1[0]->setToolTip(QStringLiteral("Στην επωνυμία δεν επιτρέπονται σημεία στίξης"));
-
-    // Jobs of the client.
-    Frame1[2] = new forms::Frame(QStringLiteral("Έργα στο πελάτη"), this);
-    forms::MoveTwips(Frame1[2], 4440, MenuTwips + 4380, 9600, 4080);
-    G1[0] = new forms::FlexGrid(Frame1[2]);
-    forms::MoveTwips(G1[0], 120, 360, 6300, 3240);
-    G1[0]->Click = [this] { G1_Click(0); };
-    G1[0]->DblClick = [this] { G1_DblClick(0); };
-    G1[0]->BeforeEdit = [](int, int, bool& cancel) { cancel = true; };
-    SSCheck1 = new forms::CheckBox(QStringLiteral("Nα επεξεργαστώ τη βασική φόρμα"), Frame1[2]);
-    forms::MoveTwips(SSCheck1, 120, 3660, 6300, 330);
+    arxeio.OnClick([this](int Index) { arxeio_Click(Index); });
+    Bohuitiko.OnClick([this](int Index) { Bohuitiko_Click(Index); });
+    bohuhtiko.OnClick([this](int Index) { bohuhtiko_Click(Index); });
+    Ektypvseis.OnClick([this](int Index) { Ektypvseis_Click(Index); });
+    mnuBohuitika->Click = [this] { mnuBohuitika_Click(); };
+    DBList1.OnClick([this](int Index) { DBList1_Click(Index); });
+    DBList1.OnDblClick([this](int Index) { DBList1_DblClick(Index); });
+    Text1.OnKeyPress([this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); });
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
+    G1.OnClick([this](int Index) { G1_Click(Index); });
+    G1.OnDblClick([this](int Index) { G1_DblClick(Index); });
+    G1[0]->BeforeEdit = [](int, int, bool& Cancel) { Cancel = true; };
     SSCheck1->Click = [this] { SSCheck1_Click(); };
-
-    // Buttons: pictures and tool tips, no captions.
-    struct ButtonDef {
-        QWidget* holder;
-        int left, top;
-        QStyle::StandardPixmap picture;
-        const char* tip;
-    };
-    const ButtonDef defs[10] = {
-        {Frame1[1], 1560, 3420, QStyle::SP_FileDialogNewFolder, ""},
-        {Frame1[1], 2400, 3420, QStyle::SP_DialogSaveButton, "Μεταβολή στοιχείων επιλεγμένου πελάτη"},
-        {Frame1[1], 3240, 3420, QStyle::SP_TrashIcon, "Διαγραφή πελάτη"},
-        {Frame1[2], 6540, 420, QStyle::SP_FileIcon, "Δημιουργία νέου έργου"},
-        {Frame1[2], 8220, 3300, QStyle::SP_DialogCloseButton, "Εξοδος από το πρόγραμμα"},
-        {Frame1[2], 7380, 420, QStyle::SP_DialogOpenButton, "Επεξεργασία επιλεγμένου έργου"},
-        {Frame1[2], 8220, 420, QStyle::SP_DialogDiscardButton, "Διαγραφή έργου "},
-        {this, 120, MenuTwips + 8640, QStyle::SP_FileDialogInfoView, "Προσωπικά στοιχεία χρήστη"},
-        {this, 960, MenuTwips + 8640, QStyle::SP_FileDialogDetailedView, "Στοιχεία προσωπικού"},
-        {this, 1800, MenuTwips + 8640, QStyle::SP_DriveHDIcon, "Οικονομικά  χρήστη"}};
-    for (int i = 0; i < 10; ++i) {
-        Command1[i] = new forms::CommandButton(QString(), defs[i].holder);
-        Command1[i]->setIcon(style()->standardIcon(defs[i].picture));
-        Command1[i]->setIconSize(QSize(32, 32));
-        Command1[i]->SetToolTipText(QString::fromUtf8(defs[i].tip));
-        Command1[i]->setAutoDefault(false);
-        forms::MoveTwips(Command1[i], defs[i].left, defs[i].top, 780, 660);
-        Command1[i]->Click = [this, i] { Command1_Click(i); };
-    }
-
-    bal1[0] = new forms::Balloon;
-    Resize(14280, 10455);
-    MenuBar->setGeometry(0, 0, width(), MenuTwips / forms::TwipsPerPixel);
 }
-
-Pelatologio::~Pelatologio() { delete bal1[0]; }
 
 // --- start-up --------------------------------------------------------------------
 
@@ -202,9 +192,9 @@ void Pelatologio::Form_Load()
     const QString app = win32::AppPath();
     ClientBookDb = dao::OpenDatabase(win32::PathJoin(app, QStringLiteral("pr_pelath.mdb")));
 
-    Command1[8]->setEnabled(LoggedUserRights.naBlepeiStoixeiaProsvpikoy);
-    Command1[9]->setEnabled(LoggedUserRights.NablepeiOikonomika);
-    Command1[7]->setEnabled(LoggedUserRights.NaBlepeiProsvpikaStoixeia);
+    Command1[8]->SetEnabled(LoggedUserRights.naBlepeiStoixeiaProsvpikoy);
+    Command1[9]->SetEnabled(LoggedUserRights.NablepeiOikonomika);
+    Command1[7]->SetEnabled(LoggedUserRights.NaBlepeiProsvpikaStoixeia);
     bohuhtiko[40]->SetEnabled(LoggedUserRights.NaBlepeiThKentrikh);
 
     CurrentFile = QStringLiteral("tavlora.mdb");
@@ -222,11 +212,7 @@ void Pelatologio::Form_Load()
         ShowAndUnload<ProsopikaStoixeia>();
     }
 
-    Procs::CenterForm(this);
-    setWindowTitle(QStringLiteral("Ταβολρά ηλεκτρολογικής εγκατάστασης και σχεδίου ver. ") + VersionText());
-    kentriko::SetupBalloon(*bal1[0], this);
-    for (int i = 0; i < 9; ++i)
-        Procs::SetUpperCase(Text1[i]);
+    SetCaption(QStringLiteral("Ταβολρά ηλεκτρολογικής εγκατάστασης και σχεδίου ver. ") + VersionText());
 
     Data1[0]->SetDatabaseName(win32::PathJoin(app, QStringLiteral("pr_pelath.mdb")));
     Data1[0]->SetRecordSource(QStringLiteral("pelatologio"));
@@ -236,7 +222,6 @@ void Pelatologio::Form_Load()
     Resize(Width(), 10455);
     SetUpJobGrid();
     ResetClientPanel();
-    Procs::SetNumericOnly(Text1[6]);
 }
 
 void Pelatologio::Form_Unload(int& Cancel)
@@ -356,10 +341,10 @@ void Pelatologio::DBList1_Click(int Index)
 {
     if (!Data1[Index]->HasRows())
         return;
-    Command1[1]->setEnabled(false);
-    Command1[2]->setEnabled(false);
-    Command1[3]->setEnabled(true);
-    Command1[5]->setEnabled(false);
+    Command1[1]->SetEnabled(false);
+    Command1[2]->SetEnabled(false);
+    Command1[3]->SetEnabled(true);
+    Command1[5]->SetEnabled(false);
     forms::Hourglass busy;
     if (!busy)
         return;
@@ -386,10 +371,10 @@ void Pelatologio::DBList1_DblClick(int Index)
         Data1[Index]->Recordset()->SetBookmark(row);
         ShowClient();
     }
-    Command1[1]->setEnabled(true);
-    Command1[2]->setEnabled(true);
-    Command1[3]->setEnabled(true);
-    Command1[5]->setEnabled(false);
+    Command1[1]->SetEnabled(true);
+    Command1[2]->SetEnabled(true);
+    Command1[3]->SetEnabled(true);
+    Command1[5]->SetEnabled(false);
 }
 
 void Pelatologio::ShowClient()
@@ -530,7 +515,7 @@ void Pelatologio::ResetClientPanel()
     for (int i = 0; i < 9; ++i)
         Text1[i]->SetText(QString());
     for (int i : {1, 2, 3, 5, 6})
-        Command1[i]->setEnabled(false);
+        Command1[i]->SetEnabled(false);
     Data1[0]->Refresh();
     G1[0]->Clear();
     G1[0]->SetRows(0);
@@ -572,7 +557,7 @@ void Pelatologio::FillJobGrid()
         // A list that cannot be read is not shown in part: the grid keeps
         // its header only, and the user hears why.
         SetUpJobGrid();
-        Command1[5]->setEnabled(false);
+        Command1[5]->SetEnabled(false);
         ErrorMessage::Show(e);
         return;
     }
@@ -588,7 +573,7 @@ void Pelatologio::FillJobGrid()
         g->SetTextMatrix(r, 2, job.title);
         g->SetTextMatrix(r, 3, job.measured);
     }
-    Command1[5]->setEnabled(!jobs.empty());
+    Command1[5]->SetEnabled(!jobs.empty());
 }
 
 void Pelatologio::G1_Click(int Index)
@@ -596,14 +581,14 @@ void Pelatologio::G1_Click(int Index)
     forms::FlexGrid* g = G1[Index];
     if (g->Rows() == 0)
         return;
-    Command1[5]->setEnabled(g->Rows() > 1);
-    Command1[6]->setEnabled(false);
+    Command1[5]->SetEnabled(g->Rows() > 1);
+    Command1[6]->SetEnabled(false);
     CurrentFile = g->Row() >= 0 ? g->TextMatrix(g->Row(), 1) : QString();
 }
 
 void Pelatologio::G1_DblClick(int Index)
 {
-    Command1[6]->setEnabled(G1[Index]->Rows() > 1);
+    Command1[6]->SetEnabled(G1[Index]->Rows() > 1);
 }
 
 void Pelatologio::ShowJobSheet(bool enableMeasurement)
@@ -617,8 +602,8 @@ void Pelatologio::ShowJobSheet(bool enableMeasurement)
         return;
     }
     if (enableMeasurement) {
-        sheet.Command1[2]->setEnabled(true);
-        sheet.Command1[3]->setEnabled(true);
+        sheet.Command1[2]->SetEnabled(true);
+        sheet.Command1[3]->SetEnabled(true);
     }
     forms::ShowModal(&sheet);
     sheet.Unload();
@@ -692,25 +677,25 @@ void Pelatologio::DeleteJob()
         return;
     }
     FillJobGrid();
-    Command1[6]->setEnabled(false);
-    Command1[5]->setEnabled(false);
+    Command1[6]->SetEnabled(false);
+    Command1[5]->SetEnabled(false);
 }
 
 void Pelatologio::SSCheck1_Click()
 {
     if (SSCheck1->Value() != 0) {
-        Command1[3]->setEnabled(false);
-        Command1[6]->setEnabled(false);
-        Command1[5]->setEnabled(true);
+        Command1[3]->SetEnabled(false);
+        Command1[6]->SetEnabled(false);
+        Command1[5]->SetEnabled(true);
         for (int i = 0; i < 9; ++i)
             Text1[i]->SetText(QString());
         G1[0]->Clear();
         G1[0]->SetRows(0);
-        DBList1[0]->setEnabled(false);
+        DBList1[0]->SetEnabled(false);
     } else {
-        DBList1[0]->setEnabled(true);
-        Command1[3]->setEnabled(false);
-        Command1[6]->setEnabled(false);
-        Command1[5]->setEnabled(false);
+        DBList1[0]->SetEnabled(true);
+        Command1[3]->SetEnabled(false);
+        Command1[6]->SetEnabled(false);
+        Command1[5]->SetEnabled(false);
     }
 }

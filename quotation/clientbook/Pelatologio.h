@@ -12,13 +12,10 @@
 #include "platform/dao/Dao.h"
 #include <cstdint>
 
-class QMenuBar;
-
 class Pelatologio : public forms::Form {
     Q_OBJECT
 public:
     explicit Pelatologio(QWidget* parent = nullptr);
-    ~Pelatologio() override;
 
     // The release this program is; written to the registry and the caption.
     static QString VersionText();          // "3.0.0"
@@ -35,7 +32,6 @@ public:
     forms::CheckBox* SSCheck1 = nullptr;                // work on the base price list
     forms::ControlArray<forms::Balloon> bal1;
 
-    QMenuBar* MenuBar = nullptr;
     forms::Menu* mnuArxeio = nullptr;                   // "Αρχείο"
     forms::Menu* mnuBohuitika = nullptr;                // "Βοηθητικά"
     forms::Menu* mnuEktypvseis = nullptr;               // "Εκτυπώσεις"

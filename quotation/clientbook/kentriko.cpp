@@ -80,4 +80,9 @@ void SetupBalloon(forms::Balloon& balloon, QWidget* form)
     if (form) form->unsetCursor();
 }
 
+void InstallBalloonSetUp()
+{
+    forms::SetBalloonSetUp([](forms::Balloon& balloon) { SetupBalloon(balloon); });
+}
+
 } // namespace kentriko

@@ -38,5 +38,7 @@ int32_t AskBalloon(QWidget* form, QWidget* control, QWidget* container, forms::B
 // The balloon set-up every form runs in its load. With the form given, its
 // mouse pointer goes back to the default one.
 void SetupBalloon(forms::Balloon& balloon, QWidget* form = nullptr);
+// Makes that set-up the one the forms apply to their balloons at load.
+void InstallBalloonSetUp();
 
 } // namespace kentriko

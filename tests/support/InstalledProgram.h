@@ -4,13 +4,14 @@
 // delivered databases, a registry that says the personal data were given
 // (no first-run form in the way), a fixed clock (5 March 2026, 10:20:30),
 // fast password hashing, lock retries without a pause, EndProgram counted in
-// `ended` instead of ending, and the program's state as at a fresh start (no
+// `ended` instead of ending, the program's balloon set-up, and the program's state as at a fresh start (no
 // rights, no current client or file, no open database). The state is reset
 // again afterwards, which releases the open databases.
 #include "tests/support/ProgramFolder.h"
 #include "quotation/TavloraState.h"
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/LockRetry.h"
+#include "quotation/clientbook/kentriko.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include "quotation/db/PasswordsInternal.h"
 
@@ -31,6 +32,7 @@ protected:
         LockRetry::SetPauseForTests(0);
         DeliveredDatabases::EnsureInFolder(dir.path());
         SetEndProgramForTests([this] { ++ended; });
+        kentriko::InstallBalloonSetUp();
     }
     void TearDown() override
     {

@@ -26,6 +26,12 @@ protected:
         win32::SetRegistryFileForTests(dir.filePath(QStringLiteral("registry.ini")));
         win32::SetWorkAreaForTests(QRect());
         rt::SetClockForTests(QDateTime());
+        // An error that escapes a form's handler fails the test, whatever
+        // handler an earlier test left installed.
+        forms::SetErrorHandler([](const std::exception& e) {
+            ADD_FAILURE() << "error in " << forms::CurrentEvent() << ": " << e.what();
+        });
+        forms::SetProgramTitle(QStringLiteral("Tavlora"));
         forms::Script::Begin();
     }
     void TearDown() override
