@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include "tests/support/InstalledProgram.h"
@@ -209,6 +210,37 @@ TEST_F(LoginTest, LeaveEndsTheProgram)
     EXPECT_EQ(ended, 1);
 }
 
+TEST_F(LoginTest, EachLoginButtonDoesItsOwnWork)
+{
+    AddUserRow(QStringLiteral("nikos"), QStringLiteral("pass1"), false, false, false);
+    FR_Login f;
+    f.Show();
+    // The users button, shown by the access code typed into the real boxes.
+    f.Text1[0]->SetText(QString());
+    QTest::keyClicks(f.Text1[0], QStringLiteral("admin"));
+    QTest::keyClicks(f.Text1[1], QStringLiteral("73862"));
+    QTest::mouseClick(f.Command1[0], Qt::LeftButton);
+    ASSERT_TRUE(f.Command1[2]->Visible());
+    EXPECT_EQ(f.MainWindow(), nullptr);
+    QString opened;
+    forms::Script::OnModal([&](QWidget* w) { opened = w->windowTitle(); });
+    QTest::mouseClick(f.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(opened, QStringLiteral("Χρήστες προγράμματος"));
+    EXPECT_FALSE(f.Command1[2]->Visible());
+    EXPECT_EQ(ended, 0);
+    // Log in: the main window.
+    QTest::keyClicks(f.Text1[0], QStringLiteral("nikos"));
+    QTest::keyClicks(f.Text1[1], QStringLiteral("pass1"));
+    QTest::mouseClick(f.Command1[0], Qt::LeftButton);
+    ASSERT_NE(f.MainWindow(), nullptr);
+    EXPECT_TRUE(f.MainWindow()->IsLoaded());
+    EXPECT_EQ(ended, 0);
+    // Leave.
+    f.Command1[1]->click();
+    EXPECT_EQ(ended, 1);
+    f.Unload();
+}
+
 // --- the users form ----------------------------------------------------------------
 
 class UsersTest : public LoginTest {
@@ -357,6 +389,93 @@ TEST_F(UsersTest, AdminCanBeChangedButNotRenamedOrDeleted)
     EXPECT_EQ(IndexOf(f, QStringLiteral("kostas")), -1);
     EXPECT_GE(IndexOf(f, QStringLiteral("admin")), 0);
     EXPECT_FALSE(f.Command1[2]->isEnabled());
+}
+
+// The row of a name in the real list, for the mouse.
+QPoint RowCentre(forms::ListBox& list, int index)
+{
+    return list.visualItemRect(list.item(index)).center();
+}
+
+TEST_F(UsersTest, EachUsersButtonDoesItsOwnWork)
+{
+    AddUserRow(QStringLiteral("kostas"), QStringLiteral("k"), false, false, false);
+    FR_Kvdikoi f;
+    f.Show();
+    auto choose = [&](const QString& name) {
+        const QPoint at = RowCentre(*f.List1, IndexOf(f, name));
+        QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, at);
+    };
+    // Add, with a right ticked on the real box.
+    QTest::keyClicks(f.Text1[0], QStringLiteral("eleni"));
+    QTest::keyClicks(f.Text1[1], QStringLiteral("pw"));
+    f.SSCheck1[4]->click();
+    f.Command1[0]->click();
+    ASSERT_GE(IndexOf(f, QStringLiteral("eleni")), 0);
+    EXPECT_TRUE(Passwords::Verify(StoredPassword(QStringLiteral("eleni")), QStringLiteral("pw")));
+    // Clear.
+    QTest::keyClicks(f.Text1[0], QStringLiteral("x"));
+    f.SSCheck1[0]->click();
+    f.Command1[4]->click();
+    EXPECT_TRUE(f.Text1[0]->Text().isEmpty());
+    EXPECT_EQ(f.SSCheck1[0]->Value(), 0);
+    // Change: the question of the change button.
+    choose(QStringLiteral("eleni"));
+    forms::Script::ClearLog();
+    forms::Script::Answer(forms::vbNo);
+    f.Command1[1]->click();
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].text, QStringLiteral("Να γίνει η μεταβολή των στοιχείων;"));
+    // Delete.
+    choose(QStringLiteral("kostas"));
+    forms::Script::Answer(forms::vbYes);
+    f.Command1[2]->click();
+    EXPECT_EQ(IndexOf(f, QStringLiteral("kostas")), -1);
+    // Return.
+    f.Command1[3]->click();
+    EXPECT_TRUE(f.isHidden());
+}
+
+TEST_F(UsersTest, ChangeAndDeleteActOnTheNameClickedWithTheMouse)
+{
+    AddUserRow(QStringLiteral("kostas"), QStringLiteral("k"), false, false, false);
+    AddUserRow(QStringLiteral("maria"), QStringLiteral("m"), false, true, false);
+    FR_Kvdikoi f;
+    f.Show();
+    auto at = [&](const char* name) { return RowCentre(*f.List1, IndexOf(f, QString::fromLatin1(name))); };
+    // admin highlighted first, then a click on maria shows maria.
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at("admin"));
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("admin"));
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at("maria"));
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("maria"));
+    EXPECT_EQ(f.SSCheck1[0]->Value(), 1);
+    EXPECT_FALSE(f.Command1[2]->Enabled());
+    // A double click on maria allows change and delete of maria, not admin.
+    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, at("maria"));
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("maria"));
+    ASSERT_TRUE(f.Command1[2]->Enabled());
+    f.SSCheck1[3]->click();
+    forms::Script::Answer(forms::vbYes);
+    f.Command1[1]->click();
+    {
+        auto db = dao::OpenDatabase(dir.filePath(QStringLiteral("mydata.mdb")));
+        auto rs = db->OpenRecordset(QStringLiteral("select onoma, NaEktypvnei from kvdikos order by onoma"),
+                                    dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const QString name = (*rs)[0].toText();
+            if (name != QLatin1String("admin"))
+                EXPECT_EQ((*rs)[1].toBool(), name == QLatin1String("maria")) << name.toStdString();
+        }
+    }
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at("admin"));
+    QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at("kostas"));
+    QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, at("kostas"));
+    forms::Script::Answer(forms::vbYes);
+    f.Command1[2]->click();
+    EXPECT_EQ(IndexOf(f, QStringLiteral("kostas")), -1);
+    EXPECT_GE(IndexOf(f, QStringLiteral("admin")), 0);
+    EXPECT_GE(IndexOf(f, QStringLiteral("maria")), 0);
 }
 
 } // namespace
