@@ -464,8 +464,9 @@ TEST_F(UsersTest, ChangeAndDeleteActOnTheNameClickedWithTheMouse)
                                     dao::dbOpenSnapshot);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const QString name = (*rs)[0].toText();
-            if (name != QLatin1String("admin"))
+            if (name != QLatin1String("admin")) {
                 EXPECT_EQ((*rs)[1].toBool(), name == QLatin1String("maria")) << name.toStdString();
+            }
         }
     }
     QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, at("admin"));
