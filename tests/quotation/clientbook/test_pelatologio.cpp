@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
@@ -178,31 +179,41 @@ TEST_F(MainWindowTest, RightsEnableTheirButtonAndMenuEntry)
 TEST_F(MainWindowTest, MenusFollowTheBoxAndSetTheReportSelector)
 {
     Open();
-    w->mnuBohuitika_Click();
+    w->Show();
+    auto dropDown = [&] {
+        w->mnuBohuitika->popup(QPoint(0, 0));
+        w->mnuBohuitika->hide();
+    };
+    dropDown();
     EXPECT_FALSE(w->bohuhtiko[50]->Enabled());
-    w->SSCheck1->SetValue(1);
-    w->SSCheck1_Click();
-    w->mnuBohuitika_Click();
+    w->SSCheck1->click();
+    dropDown();
     EXPECT_TRUE(w->bohuhtiko[50]->Enabled());
 
     for (int i : {110, 120, 130, 140, 160})
         EXPECT_FALSE(w->Ektypvseis[i]->Enabled()) << i;
     EXPECT_FALSE(w->Ektypvseis.Exists(150));
-    float seen = 0;
-    forms::Script::OnModal([&](QWidget*) { seen = ReportSelector; });
-    w->Ektypvseis_Click(30);
-    EXPECT_EQ(seen, 30.0f);
+    // Each print entry gives the print form its own index.
+    for (const auto& [index, entry] : w->Ektypvseis) {
+        if (!entry->Enabled())
+            continue;
+        float seen = 0;
+        forms::Script::OnModal([&seen](QWidget*) { seen = ReportSelector; });
+        entry->trigger();
+        EXPECT_EQ(seen, float(index));
+    }
 
     // The add-price-list entry opens the base price list for the categories form.
     int categories = -1;
     forms::Script::OnModal([&](QWidget* f) { categories = static_cast<Preferense*>(f)->List1->ListCount(); });
-    w->bohuhtiko_Click(40);
+    w->bohuhtiko[40]->trigger();
     EXPECT_EQ(CurrentFile, QStringLiteral("tavlora.mdb"));
     ASSERT_NE(JobDb, nullptr);
     EXPECT_GT(categories, 0);
 
-    w->arxeio_Click(10);
-    w->Command1_Click(4);
+    w->arxeio[10]->trigger();
+    EXPECT_EQ(ended, 1);
+    w->Command1[4]->click();
     EXPECT_EQ(ended, 2);
 }
 
@@ -212,15 +223,15 @@ TEST_F(MainWindowTest, EveryButtonAndEntryOpensItsForm)
     AddClient(Papadopoulos);
     struct Case { std::function<void(Pelatologio&)> press; const char* title; };
     const Case cases[] = {
-        {[](Pelatologio& p) { p.Command1_Click(7); }, "Στοιχεία χρήστη"},
-        {[](Pelatologio& p) { p.Command1_Click(8); }, "Στοιχεία προσωπικού"},
-        {[](Pelatologio& p) { p.Command1_Click(9); }, "Ταμείο"},
-        {[](Pelatologio& p) { p.Bohuitiko_Click(10); }, "Φύλαξη αρχείων"},
-        {[](Pelatologio& p) { p.Bohuitiko_Click(20); }, "Επαναφορά αρχείων"},
-        {[](Pelatologio& p) { p.bohuhtiko_Click(30); }, "Αλλαγή πρωσοπικών στοιχείων σε έργο"},
-        {[](Pelatologio& p) { p.bohuhtiko_Click(40); }, "Κατηγορίες τιμοκαταλόγου"},
-        {[](Pelatologio& p) { p.bohuhtiko_Click(50); }, "Αλλαγή ΦΠΑ"},
-        {[](Pelatologio& p) { p.Ektypvseis_Click(100); }, "Εκτυπώσεις"},
+        {[](Pelatologio& p) { p.Command1[7]->click(); }, "Στοιχεία χρήστη"},
+        {[](Pelatologio& p) { p.Command1[8]->click(); }, "Στοιχεία προσωπικού"},
+        {[](Pelatologio& p) { p.Command1[9]->click(); }, "Ταμείο"},
+        {[](Pelatologio& p) { p.Bohuitiko[10]->trigger(); }, "Φύλαξη αρχείων"},
+        {[](Pelatologio& p) { p.Bohuitiko[20]->trigger(); }, "Επαναφορά αρχείων"},
+        {[](Pelatologio& p) { p.bohuhtiko[30]->trigger(); }, "Αλλαγή πρωσοπικών στοιχείων σε έργο"},
+        {[](Pelatologio& p) { p.bohuhtiko[40]->trigger(); }, "Κατηγορίες τιμοκαταλόγου"},
+        {[](Pelatologio& p) { p.bohuhtiko[50]->trigger(); }, "Αλλαγή ΦΠΑ"},
+        {[](Pelatologio& p) { p.Ektypvseis[100]->trigger(); }, "Εκτυπώσεις"},
     };
     for (const Case& c : cases) {
         ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
@@ -302,9 +313,9 @@ TEST_F(MainWindowTest, AddChangeAndDuplicateClient)
 TEST_F(MainWindowTest, NameRefusesPunctuationAsTyped)
 {
     Open();
-    w->Text1[0]->TypeText(QStringLiteral("a.b,c-d/e'f g:h!"));
+    QTest::keyClicks(w->Text1[0], QStringLiteral("a.b,c-d/e'f g:h!"));
     EXPECT_EQ(w->Text1[0]->Text(), QStringLiteral("ABCDEF G:H"));
-    w->Text1[6]->TypeText(QStringLiteral("12a3"));
+    QTest::keyClicks(w->Text1[6], QStringLiteral("12a3"));
     EXPECT_EQ(w->Text1[6]->Text(), QStringLiteral("123"));
 }
 
@@ -461,8 +472,7 @@ TEST_F(MainWindowTest, SecondNewJobInTheSameMinuteDoesNotOverwriteTheFirst)
 TEST_F(MainWindowTest, BaseBoxOpensThePriceListInTheJobSheet)
 {
     Open();
-    w->SSCheck1->SetValue(1);
-    w->SSCheck1_Click();
+    w->SSCheck1->click();
     EXPECT_FALSE(w->DBList1[0]->isEnabled());
     EXPECT_TRUE(w->Command1[5]->isEnabled());
     EXPECT_FALSE(w->Command1[3]->isEnabled());
@@ -474,8 +484,7 @@ TEST_F(MainWindowTest, BaseBoxOpensThePriceListInTheJobSheet)
     w->Command1_Click(5);
     EXPECT_TRUE(opened.endsWith(QStringLiteral("/tavlora.mdb")));
     EXPECT_EQ(w->G1[0]->Rows(), 0);
-    w->SSCheck1->SetValue(0);
-    w->SSCheck1_Click();
+    w->SSCheck1->click();
     EXPECT_TRUE(w->DBList1[0]->isEnabled());
     EXPECT_FALSE(w->Command1[5]->isEnabled());
 }
@@ -637,6 +646,117 @@ TEST_F(MainWindowTest, DoubleClicksRunTheirHandlersAgainHarmlessly)
     w->Command1_Click(6);
     EXPECT_TRUE(forms::Script::Log().empty());
     EXPECT_FALSE(QFile::exists(dir.filePath(file)));
+}
+
+TEST_F(MainWindowTest, EachButtonOfTheWindowDoesItsOwnWork)
+{
+    int32_t client = 0;
+    ClientWithAJob(client);
+    w->Show();
+    const QString name = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ");
+    auto jobRow = [&](bool twice) {
+        ClickClient(name);
+        twice ? w->G1[0]->DblClickCell(1, 2) : w->G1[0]->ClickCell(1, 2);
+    };
+    struct Case {
+        int button;
+        std::function<void()> before;
+        forms::Prompt::Kind kind;
+        const char* text;                  // the first prompt the press gives
+    };
+    const Case cases[] = {
+        {0, [&] { ClickClient(name); }, forms::Prompt::Balloon, "Υπάρχει ξανά καταχωρημένος ο πελάτης"},
+        {1, [&] { DblClickClient(name); }, forms::Prompt::Balloon, "Να γίνει η μεταβολή των στοιχείων του πελάτη;"},
+        {2, [&] { DblClickClient(name); }, forms::Prompt::Balloon, "Ο πελάτης έχει έργα και δεν μπορεί να σβήσει"},
+        {3, [&] { ClickClient(name); }, forms::Prompt::Modal, "Νέο έργο"},
+        {5, [&] { jobRow(false); }, forms::Prompt::Modal, "Στοιχεία έργου - ταβλοράς"},
+        {6, [&] { jobRow(true); }, forms::Prompt::Balloon, "Να γίνει η διαγραφή του έργου;"},
+        {7, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία χρήστη"},
+        {8, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία προσωπικού"},
+        {9, [&] { ClickClient(name); }, forms::Prompt::Modal, "Ταμείο"},
+    };
+    for (const Case& c : cases) {
+        c.before();
+        forms::Script::ClearLog();
+        if (c.kind == forms::Prompt::Balloon)
+            forms::Script::Answer(forms::vbNo);
+        ASSERT_TRUE(w->Command1[c.button]->Enabled()) << c.button;
+        w->Command1[c.button]->click();
+        ASSERT_FALSE(forms::Script::Log().empty()) << c.button;
+        EXPECT_EQ(forms::Script::Log()[0].kind, c.kind) << c.button;
+        EXPECT_EQ(forms::Script::Log()[0].kind == forms::Prompt::Modal ? forms::Script::Log()[0].title
+                                                                       : forms::Script::Log()[0].text,
+                  QString::fromUtf8(c.text))
+            << c.button;
+        EXPECT_EQ(ended, 0) << c.button;
+    }
+    forms::Script::ClearLog();
+    w->Command1[4]->click();
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(forms::Script::Log().empty());
+    EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+TEST_F(MainWindowTest, ArrowKeysInTheClientListChooseTheClientTheButtonsActOn)
+{
+    Open();
+    w->Show();
+    for (const char* n : {"ΑΛΦΑ", "ΒΗΤΑ", "ΓΑΜΜΑ"})
+        AddClient({QString::fromUtf8(n), QStringLiteral("Α"), QString(), QString(), QString(), QString(),
+                   QStringLiteral("1")});
+    forms::DBList& list = *w->DBList1[0];
+    ASSERT_EQ(list.ListCount(), 3);
+    auto keyOf = [&](const char* n) {
+        return Count(QStringLiteral("select aa from Pelatologio where Epvnimia=?"), {rt::Variant(QString::fromUtf8(n))});
+    };
+    // A double click on ΑΛΦΑ, then Down: ΒΗΤΑ is shown, and change and
+    // delete wait for a double click on it.
+    const QPoint alpha = list.visualItemRect(list.item(ListIndexOf(QStringLiteral("ΑΛΦΑ")))).center();
+    // A double click as the user makes it: a click, then the second press.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, alpha);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, alpha);
+    ASSERT_TRUE(w->Command1[2]->Enabled());
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(list.List(list.ListIndex()), QStringLiteral("ΒΗΤΑ"));
+    EXPECT_EQ(w->Text1[0]->Text(), QStringLiteral("ΒΗΤΑ"));
+    EXPECT_EQ(CurrentClientKey, keyOf("ΒΗΤΑ"));
+    EXPECT_FALSE(w->Command1[2]->Enabled());
+    // New job: made for ΒΗΤΑ.
+    forms::Script::Answer(forms::vbYes);
+    forms::Script::OnModal([](QWidget* f) { static_cast<AntigrafhErgoy*>(f)->Command1_Click(0); });
+    w->Command1[3]->click();
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores where aa_pelath=?"), {rt::Variant(int32_t(keyOf("ΒΗΤΑ")))}), 1);
+    EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);
+    // Down again: ΓΑΜΜΑ; a double click on it, then delete removes ΓΑΜΜΑ.
+    list.setFocus();
+    QTest::keyClick(&list, Qt::Key_Down);
+    EXPECT_EQ(w->Text1[0]->Text(), QStringLiteral("ΓΑΜΜΑ"));
+    const QPoint gamma = list.visualItemRect(list.item(list.ListIndex())).center();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, gamma);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, gamma);
+    ASSERT_TRUE(w->Command1[2]->Enabled());
+    forms::Script::Answer(forms::vbYes);
+    w->Command1[2]->click();
+    EXPECT_EQ(ListIndexOf(QStringLiteral("ΓΑΜΜΑ")), -1);
+    EXPECT_NE(ListIndexOf(QStringLiteral("ΑΛΦΑ")), -1);
+    EXPECT_NE(ListIndexOf(QStringLiteral("ΒΗΤΑ")), -1);
+}
+
+TEST_F(MainWindowTest, JobGridTakesTheRowClickedAndCentresItsHeaders)
+{
+    int32_t client = 0;
+    const QString file = ClientWithAJob(client);
+    w->Show();
+    forms::FlexGrid& g = *w->G1[0];
+    for (int c : {2, 3})
+        EXPECT_TRUE(g.model()->data(g.model()->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignHCenter) << c;
+    QTest::mouseClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 2)).center());
+    EXPECT_EQ(CurrentFile, file);
+    EXPECT_TRUE(w->Command1[5]->Enabled());
+    EXPECT_FALSE(w->Command1[6]->Enabled());
+    QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 2)).center());
+    EXPECT_TRUE(w->Command1[6]->Enabled());
 }
 
 TEST_F(MainWindowTest, ClientBookLockedByAnotherConnectionKeepsTheWindowPainting)
