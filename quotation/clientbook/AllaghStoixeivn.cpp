@@ -1,3 +1,3 @@
 #include "quotation/clientbook/AllaghStoixeivn.h"
 
-AllaghStoixeivn::AllaghStoixeivn(QWidget* parent) : StandInForm(QStringLiteral("Αλλαγή πρωσοπικών στοιχείων σε έργο"), parent) {}
+AllaghStoixeivn::AllaghStoixeivn(QWidget* parent) : StandInForm("Αλλαγή πρωσοπικών στοιχείων σε έργο", parent) {}

@@ -1,3 +1,3 @@
 #include "quotation/clientbook/FR_Backup.h"
 
-FR_Backup::FR_Backup(QWidget* parent) : StandInForm(QStringLiteral("Φύλαξη αρχείων"), parent) {}
+FR_Backup::FR_Backup(QWidget* parent) : StandInForm("Φύλαξη αρχείων", parent) {}

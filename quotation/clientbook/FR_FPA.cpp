@@ -1,3 +1,3 @@
 #include "quotation/clientbook/FR_FPA.h"
 
-FR_FPA::FR_FPA(QWidget* parent) : StandInForm(QStringLiteral("Αλλαγή ΦΠΑ"), parent) {}
+FR_FPA::FR_FPA(QWidget* parent) : StandInForm("Αλλαγή ΦΠΑ", parent) {}

@@ -1,3 +1,3 @@
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 
-ProsopikaStoixeia::ProsopikaStoixeia(QWidget* parent) : StandInForm(QStringLiteral("Στοιχεία χρήστη"), parent) {}
+ProsopikaStoixeia::ProsopikaStoixeia(QWidget* parent) : StandInForm("Στοιχεία χρήστη", parent) {}

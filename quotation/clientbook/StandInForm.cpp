@@ -1,24 +1,29 @@
 #include "quotation/clientbook/StandInForm.h"
-#include "quotation/clientbook/Procs.h"
+#include <vector>
 
-StandInForm::StandInForm(const QString& caption, QWidget* parent) : forms::Form(parent)
+namespace {
+const char* const NotAvailable = "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.";
+} // namespace
+
+StandInForm::StandInForm(const char* caption, QWidget* parent, std::span<const forms::ControlDef> extra,
+                         int noticeTop)
+    : forms::Form(parent)
 {
-    setWindowTitle(caption);
-    Label1 = new forms::Label(NotAvailableText(), this);
-    Label1->setWordWrap(true);
-    forms::MoveTwips(Label1, 300, 300, 5400, 900);
-    CmdClose = new forms::CommandButton(QStringLiteral("&Επιστροφή"), this);
-    forms::MoveTwips(CmdClose, 2100, 1500, 1800, 450);
-    CmdClose->Click = [this] { CmdClose_Click(); };
-    Resize(6150, 2700);
+    using forms::Kind;
+    const forms::FormDef window = {.caption = caption, .width = 6150, .height = noticeTop + 2400,
+        .maxButton = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea};
+    std::vector<forms::ControlDef> controls(extra.begin(), extra.end());
+    controls.push_back({.kind = Kind::Label, .name = "Label1", .rect = {300, noticeTop, 5400, 900},
+                        .caption = NotAvailable});
+    controls.push_back({.kind = Kind::CommandButton, .name = "CmdClose", .rect = {2100, noticeTop + 1200, 1800, 450},
+                        .caption = "&Επιστροφή"});
+    Build(window, controls);
+    Bind(Label1, "Label1");
+    Bind(CmdClose, "CmdClose");
     SetEnterMovesNext(true);
+    CmdClose->Click = [this] { CmdClose_Click(); };
 }
 
-QString StandInForm::NotAvailableText()
-{
-    return QStringLiteral("Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.");
-}
-
-void StandInForm::Form_Load() { Procs::CenterForm(this); }
+QString StandInForm::NotAvailableText() { return QString::fromUtf8(NotAvailable); }
 
 void StandInForm::CmdClose_Click() { Hide(); }

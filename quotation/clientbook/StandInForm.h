@@ -4,17 +4,20 @@
 // button closes it. The forms that open it get the least they rely on.
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include <span>
 
 class StandInForm : public forms::Form {
     Q_OBJECT
 public:
-    StandInForm(const QString& caption, QWidget* parent = nullptr);
+    // `caption` is the form's caption (UTF-8). The rows of `extra` (a list
+    // the form fills, its balloon) lie above the notice, which starts at
+    // `noticeTop` twips.
+    explicit StandInForm(const char* caption, QWidget* parent = nullptr,
+                         std::span<const forms::ControlDef> extra = {}, int noticeTop = 300);
     static QString NotAvailableText();     // "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη."
 
     forms::Label* Label1 = nullptr;        // the notice
     forms::CommandButton* CmdClose = nullptr;   // "&Επιστροφή"
 
     virtual void CmdClose_Click();
-protected:
-    void Form_Load() override;
 };

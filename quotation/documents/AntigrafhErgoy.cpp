@@ -3,36 +3,44 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Pelatologio.h"
-#include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/StandInForm.h"
 #include "quotation/TavloraState.h"
 #include "quotation/clientbook/kentriko.h"
 
+namespace {
+
+using forms::Kind;
+
+const forms::FormDef Window = {.caption = "Νέο έργο", .width = 7700, .height = 4600, .maxButton = false,
+    .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea};
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Label, .name = "Label1", .rect = {240, 120, 4000, 360}, .caption = "Πελάτες"},
+    {.kind = Kind::ListBox, .name = "List1", .rect = {240, 480, 4800, 3600}},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .rect = {5280, 480, 2100, 480},
+     .caption = "&Νέο έργο"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .rect = {5280, 1080, 2100, 480},
+     .caption = "&Αντιγραφή έργου"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .rect = {5280, 1680, 2100, 480},
+     .caption = "&Επιστροφή"},
+    {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
+};
+
+} // namespace
+
 AntigrafhErgoy::AntigrafhErgoy(Pelatologio* owner, QWidget* parent) : forms::Form(parent), owner_(owner)
 {
-    setWindowTitle(QStringLiteral("Νέο έργο"));
+    Build(Window, Controls);
+    Bind(Label1, "Label1");
+    Bind(List1, "List1");
+    Bind(Command1, "Command1");
+    Bind(Bal1, "Bal1");
     SetEnterMovesNext(true);
-    Label1 = new forms::Label(QStringLiteral("Πελάτες"), this);
-    forms::MoveTwips(Label1, 240, 120, 4000, 360);
-    List1 = new forms::ListBox(this);
-    forms::MoveTwips(List1, 240, 480, 4800, 3600);
-    const char* captions[3] = {"&Νέο έργο", "&Αντιγραφή έργου", "&Επιστροφή"};
-    for (int i = 0; i < 3; ++i) {
-        Command1[i] = new forms::CommandButton(QString::fromUtf8(captions[i]), this);
-        Command1[i]->setAutoDefault(false);
-        forms::MoveTwips(Command1[i], 5280, 480 + i * 600, 2100, 480);
-        Command1[i]->Click = [this, i] { Command1_Click(i); };
-    }
-    Bal1[0] = new forms::Balloon;
-    Resize(7700, 4600);
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
 }
-
-AntigrafhErgoy::~AntigrafhErgoy() { delete Bal1[0]; }
 
 void AntigrafhErgoy::Form_Load()
 {
-    Procs::CenterForm(this);
-    kentriko::SetupBalloon(*Bal1[0], this);
     CurrentFile.clear();
     List1->Clear();
     auto rs = ClientBookDb->OpenRecordset(QStringLiteral("select aa,epvnimia from Pelatologio order by epvnimia"),

@@ -15,7 +15,6 @@ class AntigrafhErgoy : public forms::Form {
 public:
     // The main window whose data control names the client.
     explicit AntigrafhErgoy(Pelatologio* owner, QWidget* parent = nullptr);
-    ~AntigrafhErgoy() override;
 
     forms::Label* Label1 = nullptr;
     forms::ListBox* List1 = nullptr;                    // every client, by name

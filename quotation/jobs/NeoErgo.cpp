@@ -1,51 +1,53 @@
 #include "quotation/jobs/NeoErgo.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/JobConnection.h"
-#include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/StandInForm.h"
 #include "quotation/TavloraState.h"
 #include "quotation/db/JobFiles.h"
 
+namespace {
+
+using forms::Kind;
+
+const forms::FormDef Window = {.caption = "Στοιχεία έργου - ταβλοράς", .width = 7900, .height = 2700,
+    .maxButton = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea};
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Label, .name = "Label1", .index = 2, .rect = {240, 300, 1200, 360}, .caption = "&2.Εργο"},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 2, .rect = {1500, 260, 6000, 420}},
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .rect = {240, 1740, 7300, 360},
+     .caption = "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη."},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .rect = {240, 1080, 1440, 480},
+     .caption = "&Ταβλορά  ", .toolTip = "Προετοιμασία ταβλοράς"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .rect = {1740, 1080, 1440, 480},
+     .caption = "Προϋπ/σμός ", .toolTip = "Προϋπολογισμός"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .rect = {3240, 1080, 1440, 480},
+     .caption = "Επι&μέτρηση  ", .toolTip = "Τελική επιμέτρηση"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 4, .rect = {4740, 1080, 1440, 480},
+     .caption = "Υλικά      ", .toolTip = "Υλικά που διατέθηκαν στο έργο"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .rect = {6240, 1080, 1440, 480},
+     .caption = "Ε&πιστροφή "},
+};
+
+} // namespace
+
 NeoErgo::NeoErgo(QWidget* parent) : forms::Form(parent)
 {
-    setWindowTitle(QStringLiteral("Στοιχεία έργου - ταβλοράς"));
+    Build(Window, Controls);
+    Bind(Label1, "Label1");
+    Bind(Text1, "Text1");
+    Bind(Command1, "Command1");
+    Text1[2]->SetLocked(true);
     SetEnterMovesNext(true);
-    Label1[2] = new forms::Label(QStringLiteral("&2.Εργο"), this);
-    forms::MoveTwips(Label1[2], 240, 300, 1200, 360);
-    Text1[2] = new forms::TextBox(this);
-    Text1[2]->setReadOnly(true);
-    forms::MoveTwips(Text1[2], 1500, 260, 6000, 420);
-    Label1[2]->setBuddy(Text1[2]);
-    Label1[0] = new forms::Label(StandInForm::NotAvailableText(), this);
-    forms::MoveTwips(Label1[0], 240, 1740, 7300, 360);
-    struct Def {
-        int index;
-        const char* caption;
-        const char* tip;
-    };
-    const Def defs[5] = {{0, "&Ταβλορά  ", "Προετοιμασία ταβλοράς"},
-                         {3, "Προϋπ/σμός ", "Προϋπολογισμός"},
-                         {2, "Επι&μέτρηση  ", "Τελική επιμέτρηση"},
-                         {4, "Υλικά      ", "Υλικά που διατέθηκαν στο έργο"},
-                         {1, "Ε&πιστροφή ", ""}};
-    for (int k = 0; k < 5; ++k) {
-        const int i = defs[k].index;
-        Command1[i] = new forms::CommandButton(QString::fromUtf8(defs[k].caption), this);
-        Command1[i]->SetToolTipText(QString::fromUtf8(defs[k].tip));
-        Command1[i]->setAutoDefault(false);
-        forms::MoveTwips(Command1[i], 240 + k * 1500, 1080, 1440, 480);
-        Command1[i]->Click = [this, i] { Command1_Click(i); };
-    }
-    Resize(7900, 2700);
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
 }
 
 void NeoErgo::Form_Load()
 {
-    Procs::CenterForm(this);
     // Measurement and budget wait for the opener, which allows them for an
     // existing job only.
-    Command1[2]->setEnabled(false);
-    Command1[3]->setEnabled(false);
+    Command1[2]->SetEnabled(false);
+    Command1[3]->SetEnabled(false);
     CloseJob();
     JobDb = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), CurrentFile));
     auto rs = JobDb->OpenRecordset(QStringLiteral("select ergo from taytothta"), dao::dbOpenSnapshot);

@@ -1,23 +1,22 @@
 #include "quotation/jobs/Preferense.h"
 #include "quotation/TavloraState.h"
-#include "quotation/clientbook/kentriko.h"
 
-Preferense::Preferense(QWidget* parent) : StandInForm(QStringLiteral("Κατηγορίες τιμοκαταλόγου"), parent)
+namespace {
+using forms::Kind;
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::ListBox, .name = "List1", .rect = {300, 300, 5400, 3600}},
+    {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
+};
+} // namespace
+
+Preferense::Preferense(QWidget* parent) : StandInForm("Κατηγορίες τιμοκαταλόγου", parent, Controls, 4020)
 {
-    List1 = new forms::ListBox(this);
-    forms::MoveTwips(List1, 300, 300, 5400, 3600);
-    forms::MoveTwips(Label1, 300, 4020, 5400, 600);
-    forms::MoveTwips(CmdClose, 2100, 4800, 1800, 450);
-    Bal1[0] = new forms::Balloon;
-    Resize(6150, 6000);
+    Bind(List1, "List1");
+    Bind(Bal1, "Bal1");
 }
-
-Preferense::~Preferense() { delete Bal1[0]; }
 
 void Preferense::Form_Load()
 {
-    StandInForm::Form_Load();
-    kentriko::SetupBalloon(*Bal1[0], this);
     List1->Clear();
     if (!JobDb)
         return;

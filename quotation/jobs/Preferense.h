@@ -8,7 +8,6 @@ class Preferense : public StandInForm {
     Q_OBJECT
 public:
     explicit Preferense(QWidget* parent = nullptr);
-    ~Preferense() override;
     forms::ListBox* List1 = nullptr;       // the categories, by key
     forms::ControlArray<forms::Balloon> Bal1;
 protected:

@@ -3,7 +3,7 @@
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/TavloraState.h"
 
-PR_AithshOTE::PR_AithshOTE(QWidget* parent) : StandInForm(QStringLiteral("Εκτυπώσεις"), parent) {}
+PR_AithshOTE::PR_AithshOTE(QWidget* parent) : StandInForm("Εκτυπώσεις", parent) {}
 
 QString PR_AithshOTE::FormName(int selector)
 {
@@ -17,7 +17,6 @@ QString PR_AithshOTE::FormName(int selector)
 
 void PR_AithshOTE::Form_Load()
 {
-    StandInForm::Form_Load();
     const QString name = FormName(int(rt::RoundHalfEven(ReportSelector)));
     Label1->SetCaption(name.isEmpty() ? NotAvailableText() : name + QLatin1Char('\n') + NotAvailableText());
 }
