@@ -227,8 +227,10 @@ int ShownTwips(const rtf::Picture& p, bool across, int imagePixels)
 // as a framed box of its size.
 QImage Placeholder(int widthTwips, int heightTwips)
 {
-    const int w = std::clamp(widthTwips / 15, 8, 2000);
-    const int h = std::clamp(heightTwips / 15, 8, 2000);
+    // Drawn at most 800 pixels a side and stretched to the picture's size, so
+    // that a text claiming huge pictures costs no huge images.
+    const int w = std::clamp(widthTwips / 15, 8, 800);
+    const int h = std::clamp(heightTwips / 15, 8, 800);
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter painter(&img);

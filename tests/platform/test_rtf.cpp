@@ -127,7 +127,8 @@ TEST(RtfReader, PicturesKeepTheirBytes)
         {"{\\rtf1{\\pict\\jpegblip\\picwgoal1440\\pichgoal720 89504e470d0a1a0a0000000d49484452", PictureKind::Jpeg},
     };
     for (const Case& c : cases) {
-        const Paragraph& p = OnlyParagraph(ReadRtf(c.rtf));
+        const Document d = ReadRtf(c.rtf);
+        const Paragraph& p = OnlyParagraph(d);
         ASSERT_EQ(p.runs.size(), 1u) << c.rtf.constData();
         EXPECT_EQ(p.runs[0].picture.kind, c.kind);
         EXPECT_EQ(p.runs[0].picture.data, png);
