@@ -2,15 +2,16 @@
 
 #include "control/common/LibGen.h"
 #include "control/common/LibMemory.h"
+#include "platform/win32/Win32.h"
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,9 +129,11 @@ std::string Native(std::string_view path)
     return p;
 }
 
-// Names of the regular files that a folder pattern such as "dir/*.klo"
-// yields, without folder, sorted. Letter case is ignored, as the drawing
-// files' names come in varying case.
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Names of the files that a folder pattern such as "dir/*.klo" yields,
+// without folder, sorted. Letter case is ignored, as the drawing files'
+// names come in varying case.
 std::vector<std::string> ListPattern(std::string_view pattern)
 {
     const std::string p = Native(pattern);
@@ -138,16 +141,8 @@ std::vector<std::string> ListPattern(std::string_view pattern)
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
     const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
     std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ec2;
-        if (!it->is_regular_file(ec2))
-            continue;
-        const std::string n = it->path().filename().string();
-        if (fnmatch(name.c_str(), n.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
-            out.push_back(n);
-    }
-    std::sort(out.begin(), out.end());
+    for (const QString& n : win32::ListFiles(Q(dir), Q(name)))
+        out.push_back(n.toStdString());
     return out;
 }
 
@@ -170,7 +165,7 @@ void UnlinkIfClosed(const std::string& path)
         return;
     std::lock_guard lock(g_tableMutex);
     if (!IsOpenLocked(st))
-        unlink(path.c_str());
+        win32::DeleteFile(Q(path));
 }
 
 size_t U16(int16_t v) { return static_cast<uint16_t>(v); }
@@ -226,10 +221,10 @@ float FileMissing(std::string_view path)
             return DirExists(path.substr(0, path.size() - 4)) ? 0.0f : 1.0f;
         if (path.find("*.") != std::string_view::npos)
             return ListPattern(path).empty() ? 1.0f : 0.0f;
-        struct stat st {};
-        return stat(Native(path).c_str(), &st) == 0 ? 0.0f : 1.0f;
-    } catch (...) {
-        return 1.0f;
+        const QString p = Q(Native(path));
+        return win32::FileExists(p) || win32::FolderExists(p) ? 0.0f : 1.0f;
+    } catch (const std::exception&) {
+        return 1.0f; // never an error to the caller: the path counts as missing
     }
 }
 
@@ -257,8 +252,7 @@ bool DirExists(std::string_view path)
         p.pop_back();
     if (p.empty())
         return false;
-    struct stat st {};
-    return stat(Native(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return win32::FolderExists(Q(Native(p)));
 }
 
 void FileLenVar(std::string_view path, int64_t& length)
@@ -312,9 +306,7 @@ void CopyFileIfNeeded(std::string_view source, std::string_view target)
 {
     if (source == target || FileMissing(source) == 1)
         return;
-    std::error_code ec;
-    fs::copy_file(Native(source), Native(target), fs::copy_options::overwrite_existing, ec);
-    if (ec)
+    if (!win32::CopyFile(Q(Native(source)), Q(Native(target)), true))
         LibGen::Beep();
 }
 

@@ -1,6 +1,6 @@
 #include "control/common/LibGen.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/qnLib32.h"
 
@@ -105,9 +105,9 @@ void ReplaceChar(std::string& text, std::string_view search, std::string_view re
 
 std::string UCaseInPlace(const LibMath::Settings& s, std::string& text)
 {
-    const int cp = LibMath::CodePageOf(s);
+    const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
     for (char& ch : text)
-        ch = static_cast<char>(CodePage::CharToByte(cp, Upper(CodePage::ByteToChar(cp, static_cast<uint8_t>(ch)))));
+        ch = static_cast<char>(cp.ToByte(Upper(cp.ToChar(static_cast<uint8_t>(ch)))));
     return text;
 }
 
@@ -188,10 +188,10 @@ void DosToWinGreek(std::string& text)
 
 std::string StrToHex(const LibMath::Settings& s, std::string_view text)
 {
-    const int cp = LibMath::CodePageOf(s);
+    const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
     std::string out;
     for (char ch : text) {
-        const char32_t c = CodePage::ByteToChar(cp, static_cast<uint8_t>(ch));
+        const char32_t c = cp.ToChar(static_cast<uint8_t>(ch));
         AppendHexByte(out, static_cast<uint8_t>(c & 0xFF));
         AppendHexByte(out, static_cast<uint8_t>((c >> 8) & 0xFF));
     }
@@ -223,16 +223,16 @@ std::string HexToStr(const LibMath::Settings& s, std::string_view hex)
 {
     // An odd byte left over makes no character and is ignored.
     const std::vector<uint8_t> b = HexToBytes(hex);
-    const int cp = LibMath::CodePageOf(s);
+    const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
     std::string out;
     for (size_t i = 0; i + 1 < b.size(); i += 2)
-        out += static_cast<char>(CodePage::CharToByte(cp, static_cast<char32_t>(b[i] | b[i + 1] << 8)));
+        out += static_cast<char>(cp.ToByte(static_cast<char32_t>(b[i] | b[i + 1] << 8)));
     return out;
 }
 
 // ---- Arrays -------------------------------------------------------------------
 
-int32_t SafeUBoundVar(const std::vector<LibMath::Var>& a) { return UBound(a.size()); }
+int32_t SafeUBoundVar(const std::vector<rt::Variant>& a) { return UBound(a.size()); }
 int32_t SafeUBoundLong(const std::vector<int32_t>& a) { return UBound(a.size()); }
 int32_t SafeUBoundSingle(const std::vector<float>& a) { return UBound(a.size()); }
 int32_t SafeUBoundByte(const std::vector<uint8_t>& a) { return UBound(a.size()); }

@@ -1,6 +1,6 @@
 #include "control/common/LibMemory.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/qnLib32.h"
 
@@ -76,7 +76,6 @@ void CopyMemoryConv(const LibMath::Settings& s, int16_t count, std::span<const u
                     std::span<uint8_t> destination, int16_t mode)
 {
     const size_t n = U16(count);
-    const int cp = LibMath::CodePageOf(s);
     switch (mode) {
     case 0:
     case 3: {
@@ -89,18 +88,20 @@ void CopyMemoryConv(const LibMath::Settings& s, int16_t count, std::span<const u
     case 1: {
         Need(source.size(), 0, 2 * n, "CopyMemoryConv source");
         Need(destination.size(), 0, n, "CopyMemoryConv destination");
+        const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
         std::vector<uint8_t> tmp(n);
         for (size_t i = 0; i < n; ++i)
-            tmp[i] = CodePage::CharToByte(cp, static_cast<char32_t>(source[2 * i] | source[2 * i + 1] << 8));
+            tmp[i] = cp.ToByte(static_cast<char32_t>(source[2 * i] | source[2 * i + 1] << 8));
         std::memcpy(destination.data(), tmp.data(), n);
         break;
     }
     case 2: {
         Need(source.size(), 0, n, "CopyMemoryConv source");
         Need(destination.size(), 0, 2 * n, "CopyMemoryConv destination");
+        const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
         std::vector<uint8_t> tmp(2 * n);
         for (size_t i = 0; i < n; ++i) {
-            const char32_t c = CodePage::ByteToChar(cp, source[i]);
+            const char32_t c = cp.ToChar(source[i]);
             tmp[2 * i] = static_cast<uint8_t>(c & 0xFF);
             tmp[2 * i + 1] = static_cast<uint8_t>(c >> 8);
         }

@@ -4,47 +4,17 @@
 #include "control/common/LibMemory.h"
 #include "control/common/qnLib32.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/win32/Win32.h"
 
-#include <cerrno>
+#include <QStringList>
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
-
-extern char** environ;
 
 namespace prgNew1 {
 namespace {
 
 std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
-
-bool Spawn(const std::vector<std::string>& args, const char* workDir, pid_t& pid)
-{
-    if (args.empty() || args[0].empty())
-        return false;
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (workDir)
-        posix_spawn_file_actions_addchdir_np(&actions, workDir);
-    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0;
-}
-
-std::string Trim(std::string s)
-{
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 } // namespace
 
@@ -111,33 +81,15 @@ void GetBlocksParam(std::span<const uint8_t> record, int16_t nameLength, std::st
 
 bool RunAndWait(const std::vector<std::string>& args)
 {
-    pid_t pid = 0;
-    if (!Spawn(args, nullptr, pid))
+    if (args.empty())
         return false;
-    // A program that cannot be executed is reported by posix_spawnp itself.
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
+    QStringList rest;
+    for (size_t i = 1; i < args.size(); ++i)
+        rest.append(QString::fromStdString(args[i]));
+    return win32::RunAndWait(QString::fromStdString(args[0]), rest) != -1;
 }
 
-bool OpenCommandShell()
-{
-    const char* comspec = std::getenv("COMSPEC");
-    std::string shell = Trim(comspec ? comspec : "");
-    if (shell.empty()) {
-        const char* sh = std::getenv("SHELL");
-        shell = Trim(sh ? sh : "");
-    }
-    if (shell.empty())
-        shell = "/bin/sh";
-    pid_t pid = 0;
-    if (!Spawn({shell}, "/", pid))
-        return false;
-    // Nobody waits for the shell; reap it when it ends so it leaves no zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
+bool OpenCommandShell() { return win32::StartCommandShell(QStringLiteral("/")); }
 
 // ---- Texts ------------------------------------------------------------------------
 
@@ -148,11 +100,11 @@ std::string RoundFormatNumber(const LibMath::Settings& s, float decimals, float 
     return out;
 }
 
-std::string VarToText(const LibMath::Var& v)
+std::string VarToText(const rt::Variant& v)
 {
-    if (const std::string* t = std::get_if<std::string>(&v))
-        return *t;
-    const double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+    if (v.type() == rt::Variant::Type::String)
+        return v.rawString().toStdString();
+    const double d = v.toDouble(); // Null raises the runtime's error 94
     // The number's shortest text (15 significant digits), a blank in front
     // when not negative, no zero before the point.
     char buf[40];

@@ -1,6 +1,6 @@
 #include "control/common/qnLib32.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 
 #include <bit>
 #include <cmath>
@@ -144,7 +144,7 @@ void RecodeToZero(int from, int to, std::string& text)
 {
     const size_t end = text.find('\0');
     std::string head = text.substr(0, end);
-    CodePage::Recode(from, to, head);
+    rt::Recode(from, to, head);
     text.replace(0, head.size(), head);
 }
 } // namespace

@@ -127,7 +127,7 @@ TEST(LibGenArrays, SafeUpperBounds)
     EXPECT_EQ(SafeUBoundLong(std::vector<int32_t>(40001)), 40000);
     EXPECT_EQ(SafeUBoundSingle({}), 0);
     EXPECT_EQ(SafeUBoundByte(std::vector<uint8_t>(3)), 2);
-    EXPECT_EQ(SafeUBoundVar(std::vector<LibMath::Var>(2)), 1);
+    EXPECT_EQ(SafeUBoundVar(std::vector<rt::Variant>(2)), 1);
 }
 
 TEST(LibGenSystem, TempFilesQuestionAndBeep)
@@ -286,7 +286,8 @@ TEST(PrgNew1Texts, ReplaceAllInStrLastVarToText)
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(prgNew1::VarToText(2.5), " 2.5");
     EXPECT_EQ(prgNew1::VarToText(-0.25), "-.25");
-    EXPECT_EQ(prgNew1::VarToText(std::string("1,5")), "1,5");
+    EXPECT_EQ(prgNew1::VarToText("1,5"), "1,5");
+    EXPECT_EQ(prgNew1::VarToText(QString::fromUtf8("Ωμέγα")), "Ωμέγα");
     std::string r = "ab  ";
     EXPECT_EQ(prgNew1::RTrimInPlace(r), "ab");
     EXPECT_EQ(r, "ab");
