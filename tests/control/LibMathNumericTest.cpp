@@ -246,6 +246,15 @@ TEST(LibMathNumeric, InverseTable)
     cases.push_back({Make({{0, 2}, {3, 0}}), true});
     cases.push_back({Make({{1, 2}, {2, 4}}), false}); // singular
     cases.push_back({Make({{0, 0}, {0, 0}}), false});
+    // Singular, but elimination in floating point leaves a pivot of rounding
+    // noise instead of an exact 0: still singular, M left as it was.
+    cases.push_back({Make({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), false});
+    cases.push_back({Make({{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f}}), false});
+    cases.push_back({Make({{1000, 2000, 0}, {3, 6, 0}, {5, 5, 1}}), false});
+    cases.push_back({Make({{1e-3f, 2e-3f}, {2e-3f, 4e-3f}}), false});
+    // Small or unevenly scaled, but invertible.
+    cases.push_back({Make({{1e-3f, 0, 0}, {0, 1e-3f, 0}, {5, 5, 1}}), true});
+    cases.push_back({Make({{1000, 0, 0}, {0, 0.001f, 0}, {2, 3, 1}}), true});
     for (auto& c : cases) {
         const Matrix before = c.m;
         Matrix inv = c.m;
