@@ -2,6 +2,7 @@
 
 #include "control/common/LibGen.h"
 #include "control/common/LibMemory.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 
 #include <fcntl.h>
@@ -211,14 +212,15 @@ void SetFilePosLocked(int16_t fileNumber, int64_t position)
 float FileMissing(std::string_view path)
 {
     try {
-        std::string up(path);
-        for (char& c : up)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        size_t nul = up.find("\\NUL", 1);
-        if (nul == std::string::npos)
-            nul = up.find("/NUL", 1);
-        if (nul != std::string::npos && path.size() >= 4)
-            return DirExists(path.substr(0, path.size() - 4)) ? 0.0f : 1.0f;
+        // The NUL device of a folder: only a last component "NUL" (any case)
+        // after a separator, never a folder whose name starts so.
+        if (path.size() >= 5 && IsSep(path[path.size() - 4])) {
+            std::string last(path.substr(path.size() - 3));
+            for (char& c : last)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (last == "NUL")
+                return DirExists(path.substr(0, path.size() - 4)) ? 0.0f : 1.0f;
+        }
         if (path.find("*.") != std::string_view::npos)
             return ListPattern(path).empty() ? 1.0f : 0.0f;
         const QString p = Q(Native(path));
@@ -310,23 +312,27 @@ void CopyFileIfNeeded(std::string_view source, std::string_view target)
         LibGen::Beep();
 }
 
-void RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension)
+int32_t RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension)
 {
     const std::string f(folder);
-    std::vector<std::string> names;
-    try {
-        names = ListPattern(f + "*." + std::string(extension));
-    } catch (...) {
-        return;
-    }
-    for (const std::string& name : names) {
+    int32_t left = 0;
+    for (const std::string& name : ListPattern(f + "*." + std::string(extension))) {
         if (!FileExists(f + name))
             continue;
         const std::string from = Native(AddBackslash(f) + name);
         const std::string to = Native(StripExt3(f + name) + "." + std::string(newExtension));
-        std::error_code ec;
-        fs::rename(from, to, ec);
+        if (from == to)
+            continue;
+        // A file already under the new name stays, as a rename never
+        // replaced one: the old file keeps its name and is counted.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            continue;
+        // A file system without that flag: look, then rename.
+        struct stat st {};
+        if (errno != EINVAL || lstat(to.c_str(), &st) == 0 || std::rename(from.c_str(), to.c_str()) != 0)
+            ++left;
     }
+    return left;
 }
 
 int32_t ListFilesToText(std::string_view pattern, std::string_view listFile)
@@ -398,7 +404,7 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
         errorFlag = 1;
         return;
     }
-    const int m = static_cast<int>(std::nearbyint(mode));
+    const int32_t m = rt::CLng(mode); // a mode beyond the 32-bit range: the runtime's overflow
     // keep 0 starts a new, empty file; a file opened for reading is never
     // deleted, so a read of a missing file fails instead.
     const bool truncate = keep == 0 && m != 0;
@@ -435,6 +441,7 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
 
 void SeekFile(int16_t fileNumber, int64_t offset, float origin, int16_t& errorFlag, int64_t& position)
 {
+    const int32_t o = rt::CLng(origin); // an origin beyond the 32-bit range: the runtime's overflow
     std::lock_guard lock(g_tableMutex);
     auto it = g_table.find(fileNumber);
     if (it == g_table.end()) {
@@ -442,16 +449,20 @@ void SeekFile(int16_t fileNumber, int64_t offset, float origin, int16_t& errorFl
         return;
     }
     OpenFile& f = it->second;
-    const int o = static_cast<int>(std::nearbyint(origin));
     try {
         int64_t target = f.position;
         bool move = true;
         if (o == 0) {
             target = offset;
         } else if (o == 1 || o == 2) {
-            target = o == 1 ? f.position + offset : LengthLocked(f) - offset;
-            if (target == -1)
+            const bool overflow = o == 1 ? __builtin_add_overflow(f.position, offset, &target)
+                                         : __builtin_sub_overflow(LengthLocked(f), offset, &target);
+            if (overflow) {
+                errorFlag = 1; // no such position: the seek fails
+                move = false;
+            } else if (target == -1) {
                 move = false; // one before the start: stays where it is
+            }
         } else {
             move = false;
         }
@@ -647,7 +658,7 @@ void LoadIntArrayBytes(std::string_view path, std::vector<int16_t>& arr, int32_t
     try {
         std::lock_guard lock(g_tableMutex);
         const auto b = ReadAtLocked(EntryLocked(fn), 0, static_cast<size_t>(count));
-        std::memcpy(dest.data(), b.data(), b.size());
+        std::copy(b.begin(), b.end(), dest.begin());
     } catch (...) {
         CloseFile(fn);
         throw;
@@ -664,8 +675,15 @@ void PutRecordText(std::vector<int16_t>& table, float recordLength, float record
 
 void FillRecord(std::vector<int16_t>& table, float recordLength, float record, float characterCode)
 {
-    const std::string ch = LibMath::ChrCP(static_cast<int32_t>(std::nearbyint(characterCode)));
-    PutRecordText(table, recordLength, record, std::string(static_cast<size_t>(recordLength), ch[0]));
+    // The record length narrows to 16 bits on the way (at most 65535 bytes);
+    // what cannot is the runtime's overflow, a negative length its error 5.
+    const int32_t length = rt::CLng(recordLength);
+    if (length < 0)
+        throw rt::Error(5);
+    if (length > 65535)
+        throw rt::Error(6);
+    const std::string ch = LibMath::ChrCP(rt::CLng(characterCode));
+    PutRecordText(table, recordLength, record, std::string(static_cast<size_t>(length), ch[0]));
 }
 
 void ReadRecordText(const std::vector<int16_t>& table, float recordLength, float record, std::string& text)

@@ -6,6 +6,7 @@
 
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -456,7 +457,11 @@ void MatStoreTemp(Matrix& m, int16_t status)
 
 // Gauss-Jordan with partial pivoting (largest magnitude in the column), so
 // matrices with a zero on the diagonal, such as a mirror about y = x,
-// invert correctly. A singular matrix leaves M as it was.
+// invert correctly. Each row is first divided by its largest magnitude, so
+// that a pivot can be judged against 1 whatever the units: elimination in
+// floating point leaves rounding noise where a singular matrix has an exact
+// 0, and a pivot that small means singular too. A singular matrix leaves M
+// as it was.
 bool MatInvert(Matrix& m)
 {
     const int32_t n = m.RowsUpper();
@@ -465,19 +470,29 @@ bool MatInvert(Matrix& m)
     if (n == 0)
         return true; // nothing from index 1 on: nothing to invert
     const auto N = static_cast<size_t>(n);
+    // Entries are singles: a pivot within their precision of 0 is 0.
+    constexpr double kSingular = std::numeric_limits<float>::epsilon();
     std::vector<double> a(N * 2 * N, 0.0);
     auto at = [&](size_t r, size_t c) -> double& { return a[r * 2 * N + c]; };
     for (size_t i = 0; i < N; ++i) {
-        for (size_t j = 0; j < N; ++j)
+        double rowMax = 0;
+        for (size_t j = 0; j < N; ++j) {
             at(i, j) = m(static_cast<int32_t>(i + 1), static_cast<int32_t>(j + 1));
-        at(i, N + i) = 1.0;
+            rowMax = std::max(rowMax, std::fabs(at(i, j)));
+        }
+        if (!(rowMax > 0) || !std::isfinite(rowMax))
+            return false;
+        // inverse(D M) D = inverse(M) for the row scaling D.
+        for (size_t j = 0; j < N; ++j)
+            at(i, j) /= rowMax;
+        at(i, N + i) = 1.0 / rowMax;
     }
     for (size_t p = 0; p < N; ++p) {
         size_t best = p;
         for (size_t r = p + 1; r < N; ++r)
             if (std::fabs(at(r, p)) > std::fabs(at(best, p)))
                 best = r;
-        if (at(best, p) == 0.0 || !std::isfinite(at(best, p)))
+        if (!(std::fabs(at(best, p)) > kSingular * static_cast<double>(N)))
             return false;
         if (best != p)
             for (size_t c = 0; c < 2 * N; ++c)

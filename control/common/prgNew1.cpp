@@ -3,6 +3,7 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMemory.h"
 #include "control/common/qnLib32.h"
+#include "platform/runtime/Runtime.h"
 
 #include "platform/win32/Win32.h"
 
@@ -119,6 +120,56 @@ std::string VarToText(const rt::Variant& v)
     return s;
 }
 
+namespace {
+
+// Each occurrence of the text replaced once, left to right, the search going
+// on after each inserted replacement.
+std::string ReplaceOnce(std::string_view text, std::string_view search, std::string_view replacement)
+{
+    std::string out;
+    size_t from = 0;
+    for (size_t p = text.find(search); p != std::string_view::npos; p = text.find(search, from)) {
+        out.append(text.substr(from, p - from));
+        out.append(replacement);
+        from = p + search.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+// Replaces the first occurrence again and again, searching from the start
+// each time, until none is left: occurrences that a replacement forms are
+// replaced too. Nothing before p - |search| + 1 can match after a
+// replacement at p, so the search resumes there; the text not yet searched
+// is kept reversed so that taking from its front costs nothing. False when
+// the text outgrows limit (the loop would not end, or not in reason).
+bool ReplaceUntilNoneLeft(std::string& text, std::string_view search, std::string_view replacement, size_t limit)
+{
+    const std::string rs(search.rbegin(), search.rend()), rr(replacement.rbegin(), replacement.rend());
+    std::string done;
+    std::string rest(text.rbegin(), text.rend());
+    for (;;) {
+        const size_t j = rest.rfind(rs);
+        if (j == std::string::npos)
+            break;
+        const size_t before = rest.size() - j - search.size(); // bytes in front of the occurrence
+        done.append(rest.rbegin(), rest.rbegin() + static_cast<std::ptrdiff_t>(before));
+        rest.resize(j);
+        rest += rr;
+        for (size_t k = 1; k < search.size() && !done.empty(); ++k) {
+            rest.push_back(done.back());
+            done.pop_back();
+        }
+        if (done.size() + rest.size() > limit)
+            return false;
+    }
+    done.append(rest.rbegin(), rest.rend());
+    text = std::move(done);
+    return true;
+}
+
+} // namespace
+
 void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement)
 {
     if (text.empty() || search.empty())
@@ -129,11 +180,18 @@ void ReplaceAll(std::string& text, std::string_view search, std::string_view rep
             text.replace(p, search.size(), replacement);
         return;
     }
-    size_t from = 0;
-    for (size_t p = text.find(search, from); p != std::string::npos; p = text.find(search, from)) {
-        text.replace(p, search.size(), replacement);
-        from = containsSearch ? p + replacement.size() : 0;
+    if (containsSearch) {
+        text = ReplaceOnce(text, search, replacement);
+        return;
     }
+    // A shorter replacement shrinks the text each round, so that loop ends.
+    // A longer one may form the search text anew without end ("ab" by "bbaa"
+    // in "aab"): a text grown past four times its length (and 4096 bytes) is
+    // taken as such a loop, and each occurrence of the original text is
+    // replaced once instead.
+    const size_t limit = replacement.size() < search.size() ? std::string::npos : text.size() * 4 + 4096;
+    if (!ReplaceUntilNoneLeft(text, search, replacement, limit))
+        text = ReplaceOnce(text, search, replacement);
 }
 
 std::string DosGreekCopy(std::string_view text)
@@ -155,7 +213,8 @@ void InStrLast(float start, std::string_view text, std::string_view search, floa
     position = 0;
     if (text.empty() || search.empty())
         return;
-    size_t from = start <= 0 ? 0 : static_cast<size_t>(std::nearbyint(start)) - 1;
+    const int32_t s = rt::CLng(start); // beyond the 32-bit range: the runtime's overflow
+    const size_t from = s <= 1 ? 0 : static_cast<size_t>(s) - 1;
     for (size_t p = text.find(search, from); p != std::string_view::npos; p = text.find(search, p + 1)) {
         position = static_cast<float>(p + 1);
     }

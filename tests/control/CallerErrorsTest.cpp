@@ -68,8 +68,11 @@ TEST(CallerErrors, PositionsAtTheEndOfTheRange)
     int32_t pos = INT32_MAX;
     EXPECT_EQ(ErrorOf([&] { LibMemory::ReadLenStrFromLongArr(img, pos, text); }), 6);
     EXPECT_EQ(pos, INT32_MAX);
-    pos = INT32_MAX - 3;
+    pos = INT32_MAX - 1;
     EXPECT_EQ(ErrorOf([&] { LibMemory::ReadLenStrFromLongArr(img, pos, text); }), 6);
+    pos = INT32_MAX - 2; // the length bytes lie outside the image: an empty item
+    LibMemory::ReadLenStrFromLongArr(img, pos, text);
+    EXPECT_EQ(pos, INT32_MAX);
     std::vector<int16_t> dest(4, 0);
     pos = INT32_MAX - 1;
     EXPECT_EQ(ErrorOf([&] { LibMemory::ReadBytesFromLongArr(img, pos, dest, 3); }), 6);

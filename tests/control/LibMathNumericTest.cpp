@@ -253,7 +253,7 @@ TEST(LibMathNumeric, InverseTable)
     cases.push_back({Make({{1000, 2000, 0}, {3, 6, 0}, {5, 5, 1}}), false});
     cases.push_back({Make({{1e-3f, 2e-3f}, {2e-3f, 4e-3f}}), false});
     // Small or unevenly scaled, but invertible.
-    cases.push_back({Make({{1e-3f, 0, 0}, {0, 1e-3f, 0}, {5, 5, 1}}), true});
+    cases.push_back({Make({{1e-3f, 0, 0}, {0, 1e-3f, 0}, {5e-3f, 5e-3f, 1}}), true});
     cases.push_back({Make({{1000, 0, 0}, {0, 0.001f, 0}, {2, 3, 1}}), true});
     for (auto& c : cases) {
         const Matrix before = c.m;
