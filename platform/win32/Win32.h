@@ -76,7 +76,7 @@ QString PathJoin(const QString& folder, const QString& name);   // joins with '/
 // folder listing of Windows did.
 QStringList ListFiles(const QString& folder, const QString& pattern);
 
-// --- screen (WorkArea.cpp, library platform_win32_screen: needs QtGui) --------
+// --- screen (WorkArea.cpp: in platform_win32, not platform_win32_core) ---------
 QRect WorkArea();                          // the desktop work area in pixels
 void SetWorkAreaForTests(const QRect& r);  // an empty rect restores the real one
 
