@@ -171,14 +171,24 @@ void UnlinkIfClosed(const std::string& path)
 
 size_t U16(int16_t v) { return static_cast<uint16_t>(v); }
 
+// A position moved past the 64-bit range is the runtime's overflow.
+int64_t Advanced(int64_t position, int64_t by)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(position, by, &r))
+        throw rt::Error(6);
+    return r;
+}
+
 // Writes bytes at the item position of an open file and leaves both the
 // caller's position and the file's own position just past them.
 void WriteItemAt(int16_t fileNumber, int64_t& position, std::string_view bytes)
 {
     std::lock_guard lock(g_tableMutex);
     OpenFile& f = EntryLocked(fileNumber);
+    const int64_t end = Advanced(position, static_cast<int64_t>(bytes.size()));
     WriteAtLocked(f, position, bytes.data(), bytes.size());
-    position += static_cast<int64_t>(bytes.size());
+    position = end;
     f.position = position;
 }
 
@@ -566,6 +576,7 @@ void WriteBlockAt(const LibMath::Settings& s, int16_t fileNumber, int64_t positi
 
 void ReadLenString(int16_t fileNumber, int64_t& position, std::string& text)
 {
+    Advanced(position, 2); // a length field at the end of the range is the caller's error
     text.clear();
     std::lock_guard lock(g_tableMutex);
     std::vector<uint8_t> lenBytes = ReadIgnoringErrorsLocked(fileNumber, position, 2);
@@ -574,9 +585,10 @@ void ReadLenString(int16_t fileNumber, int64_t& position, std::string& text)
     if (len - 2 <= 0) {
         position += 2;
     } else {
+        const int64_t end = Advanced(position, len);
         const auto b = ReadIgnoringErrorsLocked(fileNumber, position + 2, static_cast<size_t>(len - 2));
         text.assign(reinterpret_cast<const char*>(b.data()), b.size()); // a cut item reads short
-        position += len;
+        position = end;
     }
     SetFilePosLocked(fileNumber, position);
 }
@@ -603,10 +615,11 @@ void ReadBytesAt(int16_t fileNumber, int64_t& position, std::vector<int16_t>& ar
     auto dest = LibMemory::BytesOf(arr);
     if (static_cast<size_t>(count) > dest.size())
         throw std::out_of_range("ReadBytesAt: array smaller than the count");
+    const int64_t end = Advanced(position, count);
     std::lock_guard lock(g_tableMutex);
     const auto b = ReadIgnoringErrorsLocked(fileNumber, position, static_cast<size_t>(count));
     std::copy(b.begin(), b.end(), dest.begin());
-    position += count;
+    position = end;
     SetFilePosLocked(fileNumber, position);
 }
 

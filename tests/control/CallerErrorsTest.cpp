@@ -105,6 +105,14 @@ TEST(CallerErrors, FileModesAndOrigins)
     LibFileIO::SeekFile(fn, INT64_MIN, 2, err, at);
     EXPECT_EQ(err, 1);
     EXPECT_EQ(at, 5);
+    // Items at the end of the 64-bit range: the runtime's overflow, position kept.
+    std::string text;
+    std::vector<int16_t> arr(4, 0);
+    int64_t item = INT64_MAX - 1;
+    EXPECT_EQ(ErrorOf([&] { LibFileIO::ReadLenString(fn, item, text); }), 6);
+    EXPECT_EQ(ErrorOf([&] { LibFileIO::ReadBytesAt(fn, item, arr, 3); }), 6);
+    EXPECT_EQ(ErrorOf([&] { LibFileIO::WriteStrAt(fn, item, "abc"); }), 6);
+    EXPECT_EQ(item, INT64_MAX - 1);
     LibFileIO::CloseFile(fn);
     std::filesystem::remove_all(tmpl);
 }
