@@ -5,7 +5,9 @@
 //
 // Paths use "/" (a "\" is also taken as a separator when reading paths).
 // Texts are binary strings: they go to disk byte for byte. Where the
-// routines pass errors on, they throw LibFileIO::FileError.
+// routines pass errors on, they throw LibFileIO::FileError; a caller's value
+// out of range (mode, origin, a position past the 64-bit range) raises the
+// runtime's rt::Error.
 #pragma once
 
 #include "control/common/LibMath.h"
