@@ -251,7 +251,7 @@ QString lockKey(const QString& name, const QString& folder)
 
 bool PrevInstance(const QString& programName)
 {
-    const QString name = programName.isEmpty() ? AppExeName() : programName;
+    const QString name = programName.isEmpty() ? ProgramName() : programName;
     const QString folder = AppPath();
     const QString key = lockKey(name, folder);
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -286,7 +286,7 @@ bool PrevInstance(const QString& programName)
 
 void ReleaseInstance(const QString& programName)
 {
-    const QString name = programName.isEmpty() ? AppExeName() : programName;
+    const QString name = programName.isEmpty() ? ProgramName() : programName;
     const QString key = lockKey(name, AppPath());
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_locks.find(key);

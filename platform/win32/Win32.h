@@ -54,8 +54,9 @@ bool StartDetached(const QString& program, const QStringList& args,
 // folder without waiting; false when it could not be started.
 bool StartCommandShell(const QString& folder);
 // True when another process of this program already holds the instance
-// lock (kept until the process ends, or ReleaseInstance). The lock lives in
-// the program folder: one lock per program name and folder.
+// lock (kept until the process ends, or ReleaseInstance); an empty name is
+// ProgramName(). The lock lives in the program folder: one lock per program
+// name and folder.
 bool PrevInstance(const QString& programName);
 // Gives up this process's lock of the program in the current program folder.
 void ReleaseInstance(const QString& programName);
