@@ -43,6 +43,7 @@ int main(int argc, char** argv)
     // File formats always use the point; user-visible numbers go through rt::Format.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationDisplayName(QStringLiteral("Tavlora"));
+    win32::SetProgram(QStringLiteral("Tavlora"), QStringLiteral("TAVLORA_HOME"));
 
     // One copy of the program at a time: a second start ends at once.
     if (win32::PrevInstance(QStringLiteral("tavlora")))
