@@ -9,7 +9,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config \
   qt6-base-dev qt6-svg-dev libgl-dev \
   libsqlite3-dev libpugixml-dev libsodium-dev \
-  libgtest-dev libgmock-dev googletest locales \
+  libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
   fonts-liberation2 fonts-dejavu-core >/dev/null
 # A Greek locale, so the tests can show that the machine's locale never
 # changes the program's numbers and dates.

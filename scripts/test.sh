@@ -1,8 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test headless.
+# Installs what is needed, builds, and runs every test headless: first the
+# ordinary build (./build), then a second build with AddressSanitizer and
+# UndefinedBehaviorSanitizer and warnings as errors (./build-asan), where the
+# fuzz targets run too. TAV_QUICK=1 skips the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+jobs="$(nproc)"
+ctest --test-dir build --output-on-failure -j "$jobs"
+if [ "${TAV_QUICK:-0}" != 1 ]; then
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON \
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+  cmake --build build-asan -j "$jobs"
+  # Qt's own leaks at exit are not ours to report; everything else stops the run.
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+fi

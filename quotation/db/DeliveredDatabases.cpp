@@ -9,9 +9,6 @@
 #include <functional>
 #include <map>
 
-// The text of resources/timokatalogos.csv, compiled in.
-const char* StarterPriceListCsv();
-
 namespace {
 
 // One line of the starter price list.
@@ -22,8 +19,12 @@ struct Work {
 
 std::vector<Work> ReadStarterPriceList()
 {
-    const QString path = QStringLiteral("timokatalogos.csv");
-    const QStringList lines = QString::fromUtf8(StarterPriceListCsv()).split(QLatin1Char('\n'));
+    // Compiled in from resources/timokatalogos.csv.
+    const QString path = QStringLiteral(":/timokatalogos.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw rt::Error(53, QStringLiteral("Λείπει ο αρχικός τιμοκατάλογος «%1».").arg(path));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
     std::vector<Work> works;
     int lineNo = 0;
     for (const QString& raw : lines) {

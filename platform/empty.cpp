@@ -1,1 +1,0 @@
-// Keeps a library whose folder has no code yet buildable.
