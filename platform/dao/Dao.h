@@ -14,12 +14,17 @@
 //    to float, whether through a recordset or an SQL statement;
 //  - a text longer than its field's width is refused with error 3163,
 //    never stored cut;
+//  - typed fields hold only what their type can: an SQL statement converts
+//    or refuses a value as a recordset does (3349 out of range, 3421 a text
+//    that is no number or date), and a primary key's fields refuse Null
+//    (3058);
 //  - field order is part of the format (rows are copied by position).
 // Errors are thrown as dao::Error with the engine's error numbers.
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -54,7 +59,12 @@ enum ErrorNumber {
     errItemNotFound = 3265,        // "Item not found in this collection." (unknown field name)
     errNumericOverflow = 3349,     // value out of range for Byte/Integer/Long
     errDatabaseExists = 3204,      // "Database already exists."
-    errCannotOpen = 3051           // file not a database, or no access
+    errCannotOpen = 3051,          // no access to the file, or locked exclusively
+    errNullInKey = 3058,           // "Index or primary key cannot contain a Null value."
+    errInvalidBookmark = 3159,     // "Not a valid bookmark."
+    errRecordDeleted = 3167,       // "Record is deleted."
+    errUnrecognizedFormat = 3343,  // the file is not a database: "Unrecognized database format '...'."
+    errConversion = 3421           // "Data type conversion error." (a text that is no number or date)
 };
 
 class Error : public rt::Error {
@@ -86,7 +96,8 @@ using DatabasePtr = std::shared_ptr<Database>;
 using RecordsetPtr = std::unique_ptr<Recordset>;
 
 // Opens an existing database file (error 3024 when it does not exist,
-// 3051 when it is not a database). Shared, read and write unless told.
+// 3343 when it is not a database, 3051 when it cannot be opened). Shared,
+// read and write unless told.
 DatabasePtr OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
 // Creates a new, empty database file (error 3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& path);
@@ -140,7 +151,10 @@ public:
     QByteArray LastModified() const;   // bookmark of the row last added or changed
     bool Updatable() const;
 
-    // Bookmarks: opaque, valid within this recordset.
+    // Bookmarks: opaque, valid within this recordset. After Requery a
+    // bookmark finds its row again by the row's key, or is refused with 3159
+    // (the row is gone, or the set has no keys: a join, a snapshot of an
+    // expression).
     QByteArray Bookmark() const;
     void SetBookmark(const QByteArray& b);
 
@@ -152,10 +166,25 @@ public:
     void FindNext(const QString& criteria, const std::vector<rt::Variant>& params = {});
     void FindLast(const QString& criteria, const std::vector<rt::Variant>& params = {});
     void FindPrevious(const QString& criteria, const std::vector<rt::Variant>& params = {});
+    // Criteria with their parameters in braces: FindFirst("aa = ?", {key}).
+    // (Without these, one value in braces would pick the overloads below.)
+    void FindFirst(const QString& criteria, std::initializer_list<rt::Variant> params) { FindFirst(criteria, std::vector<rt::Variant>(params)); }
+    void FindNext(const QString& criteria, std::initializer_list<rt::Variant> params) { FindNext(criteria, std::vector<rt::Variant>(params)); }
+    void FindLast(const QString& criteria, std::initializer_list<rt::Variant> params) { FindLast(criteria, std::vector<rt::Variant>(params)); }
+    void FindPrevious(const QString& criteria, std::initializer_list<rt::Variant> params) { FindPrevious(criteria, std::vector<rt::Variant>(params)); }
+    // The rows whose field equals a value (Null finds the rows where it is
+    // Null), compared as the database compares, the value bound, never
+    // pasted into criteria text: FindFirst("onoma", name).
+    void FindFirst(const QString& field, const rt::Variant& value);
+    void FindNext(const QString& field, const rt::Variant& value);
+    void FindLast(const QString& field, const rt::Variant& value);
+    void FindPrevious(const QString& field, const rt::Variant& value);
     bool NoMatch() const;
 
     void Requery();                // reads the rows again and moves to the first
-    void Close();
+    // Never throws. An AddNew or Edit still pending is thrown away, as the
+    // engine did (and reported in the log, since a change is lost).
+    void Close() noexcept;
 
     struct Impl;
 private:
@@ -201,12 +230,21 @@ public:
     void DropTable(const QString& table);
 
     // Transactions (the workspace's BeginTrans/CommitTrans/Rollback).
+    // Work that must be all or nothing uses the Transaction guard below.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
 
-    void Close();
+    // How long a statement waits for a lock another connection holds before
+    // it fails with 3260 (5000 ms unless set). A window's connection waits
+    // only briefly and retries while it keeps painting.
+    void SetBusyTimeout(int milliseconds);
+    int BusyTimeout() const;
+
+    // Never throws: a pending transaction is rolled back (its changes were
+    // never saved, as the engine did; reported in the log).
+    void Close() noexcept;
     bool IsOpen() const;
 
     struct Impl;
@@ -216,6 +254,28 @@ private:
     friend class Recordset;
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;
+};
+
+// All or nothing: begins a transaction; Commit() commits it; leaving the
+// scope without Commit (an error, an early return) rolls it back.
+//
+//     dao::Transaction tx(db);
+//     db.Execute(...);
+//     rs->Update();
+//     tx.Commit();
+//
+// Nests like BeginTrans (an inner guard is a savepoint of the outer one).
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();                // rolls back unless committed; never throws
+    void Commit();                 // throws as CommitTrans does; the transaction then stays open for the destructor
+    void Rollback();               // at once, ahead of the destructor
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+private:
+    Database& db_;
+    bool open_ = true;
 };
 
 } // namespace dao

@@ -47,6 +47,7 @@ struct Conn {
     bool readOnly = false;
     int txDepth = 0;
     long recordsAffected = 0;
+    int busyTimeout = 5000;    // ms; the drawing editor writes the same job files from its own process
     ~Conn();
 };
 using ConnPtr = std::shared_ptr<Conn>;

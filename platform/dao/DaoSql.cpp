@@ -4,6 +4,7 @@
 #include "platform/runtime/Runtime.h"
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace dao::detail {
@@ -33,6 +34,7 @@ QString errorText(int n, const QString& a1, const QString& a2)
     case 3045: return QStringLiteral("Could not use '%1'; file already in use.").arg(a1);
     case 3049: return QStringLiteral("Cannot open database '%1'. It may not be a database that your application "
                                      "recognizes, or the file may be corrupt.").arg(a1);
+    case 3058: return QStringLiteral("Index or primary key cannot contain a Null value.");
     case 3051: return QStringLiteral("The database engine cannot open the file '%1'. It is already opened "
                                      "exclusively by another user, or you need permission to view its data.").arg(a1);
     case 3061: return QStringLiteral("Too few parameters. Expected %1.").arg(a1);
@@ -67,6 +69,7 @@ QString errorText(int n, const QString& a1, const QString& a2)
     case 3315: return QStringLiteral("Field '%1' cannot be a zero-length string.").arg(a1);
     case 3317: return QStringLiteral("One or more values are prohibited by the validation rule '%1' set for '%2'. "
                                      "Enter a value that the expression for this field can accept.").arg(a1, a2);
+    case 3343: return QStringLiteral("Unrecognized database format '%1'.").arg(a1);
     case 3346: return QStringLiteral("Number of query values and destination fields are not the same.");
     case 3349: return QStringLiteral("Numeric field overflow.");
     case 3371: return QStringLiteral("Cannot find table or constraint.");
@@ -130,7 +133,7 @@ void failSqlite(Conn& c, int rc, bool inSql)
     case SQLITE_BUSY: fail(3260);
     case SQLITE_LOCKED: fail(3218);
     case SQLITE_READONLY: fail(3027);
-    case SQLITE_NOTADB: fail(3051, errorText(3051, c.path));
+    case SQLITE_NOTADB: fail(3343, errorText(3343, c.path));
     case SQLITE_CORRUPT: fail(3049, errorText(3049, c.path));
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
@@ -153,8 +156,13 @@ void failSqlite(Conn& c, int rc, bool inSql)
         fail(3010, errorText(3010, msg.section('"', 1, 1).isEmpty() ? msg.section(' ', 1, 1) : msg.section('"', 1, 1)));
     if (msg.contains(QLatin1String("values were supplied")) || msg.contains(QLatin1String("columns but")))
         fail(3346);
-    if (msg.startsWith(QLatin1String("3349")))
-        fail(3349);
+    // Our SQL functions report the engine's errors as "number:field".
+    static const QRegularExpression numbered(QStringLiteral("^(3\\d{3}):(.*)$"));
+    const auto m = numbered.match(msg);
+    if (m.hasMatch()) {
+        const int n = m.captured(1).toInt();
+        fail(n, errorText(n, m.captured(2)));
+    }
     fail(3075, errorText(3075, msg));
 }
 
@@ -689,42 +697,75 @@ static void resultText(sqlite3_context* ctx, const QString& s)
 }
 
 // LIKE with % and _ (and an optional escape), folding case as JETNOCASE does.
-static bool likeMatch(const QString& p, int pi, const QString& s, int si, QChar esc, bool hasEsc)
+// The pattern is first read into items (an escaped character is a plain
+// one), then matched with the greedy rule that returns only to the last '%':
+// time at most pattern length × text length, no recursion, so that no
+// pattern a user types can hang the program or exhaust its stack.
+namespace {
+struct LikeItem {
+    enum Kind { Char, One, Many } kind;
+    QChar ch;
+};
+} // namespace
+
+static bool compileLike(const QString& p, QChar esc, bool hasEsc, std::vector<LikeItem>& out)
 {
-    while (pi < p.size()) {
-        const QChar c = p[pi];
+    out.reserve(size_t(p.size()));
+    for (qsizetype i = 0; i < p.size(); ++i) {
+        const QChar c = p[i];
         if (hasEsc && c == esc) {
-            if (pi + 1 >= p.size())
-                return false;
-            if (si >= s.size() || s[si] != p[pi + 1])
-                return false;
-            pi += 2;
-            ++si;
-            continue;
+            if (i + 1 >= p.size())
+                return false;   // an escape with nothing after it matches nothing
+            out.push_back({LikeItem::Char, p[++i]});
+        } else if (c == u'%') {
+            if (out.empty() || out.back().kind != LikeItem::Many)
+                out.push_back({LikeItem::Many, c});
+        } else {
+            out.push_back({c == u'_' ? LikeItem::One : LikeItem::Char, c});
         }
-        if (c == '%') {
-            while (pi < p.size() && p[pi] == '%') ++pi;
-            if (pi == p.size())
-                return true;
-            for (int k = si; k <= s.size(); ++k)
-                if (likeMatch(p, pi, s, k, esc, hasEsc))
-                    return true;
-            return false;
-        }
-        if (si >= s.size())
-            return false;
-        if (c != '_' && c != s[si])
-            return false;
-        ++pi;
-        ++si;
     }
-    return si == s.size();
+    return true;
+}
+
+static bool likeMatch(const std::vector<LikeItem>& p, const QString& s)
+{
+    constexpr size_t none = SIZE_MAX;
+    const size_t m = p.size();
+    const qsizetype n = s.size();
+    size_t pi = 0;
+    qsizetype si = 0;
+    size_t star = none;        // the last '%' met
+    qsizetype starS = 0;       // where the text it swallows ends so far
+    while (si < n) {
+        if (pi < m && p[pi].kind == LikeItem::Many) {
+            star = pi++;
+            starS = si;
+        } else if (pi < m && (p[pi].kind == LikeItem::One || p[pi].ch == s[si])) {
+            ++pi;
+            ++si;
+        } else if (star != none) {
+            // The '%' swallows one character more; the items after it start again.
+            pi = star + 1;
+            si = ++starS;
+        } else {
+            return false;
+        }
+    }
+    while (pi < m && p[pi].kind == LikeItem::Many)
+        ++pi;
+    return pi == m;
 }
 
 static void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
+        return;
+    }
+    // The engine's own limit on a pattern's length holds for ours too.
+    const int limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
+    if (sqlite3_value_bytes(argv[0]) > limit) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
         return;
     }
     QChar esc;
@@ -743,7 +784,9 @@ static void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const QString text = argText(argv[1]).toCaseFolded();
     if (hasEsc)
         esc = QString(esc).toCaseFolded().at(0);
-    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, esc, hasEsc) ? 1 : 0);
+    std::vector<LikeItem> items;
+    const bool ok = compileLike(pattern, esc, hasEsc, items);
+    sqlite3_result_int(ctx, ok && likeMatch(items, text) ? 1 : 0);
 }
 
 static void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -777,6 +820,70 @@ static void singleFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
 }
 
+static void resultVariant(sqlite3_context* ctx, const rt::Variant& v)
+{
+    using T = rt::Variant::Type;
+    switch (v.type()) {
+    case T::Empty:
+    case T::Null: sqlite3_result_null(ctx); break;
+    case T::Boolean: sqlite3_result_int(ctx, v.toBool() ? -1 : 0); break;
+    case T::Integer: sqlite3_result_int64(ctx, v.rawInteger()); break;
+    case T::Single: sqlite3_result_double(ctx, double(float(v.toDouble()))); break;
+    case T::Double:
+    case T::Currency: sqlite3_result_double(ctx, v.toDouble()); break;
+    case T::Date: resultText(ctx, dateText(v.rawDate())); break;
+    case T::String: resultText(ctx, v.rawString()); break;
+    case T::Bytes: {
+        const QByteArray& b = v.rawBytes();
+        sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    }
+}
+
+// jet_value(value, type, size, field): the value as a field of the type
+// holds it, converted by the same rules a recordset applies (coerce), so
+// that an SQL statement can store nothing a recordset would refuse. The
+// triggers of each table call it; a refusal is the error "number:field".
+static void valueFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_int(argv[1]);
+    const int size = sqlite3_value_int(argv[2]);
+    const QString field = argText(argv[3]);
+    sqlite3_value* a = argv[0];
+    rt::Variant v;
+    switch (sqlite3_value_type(a)) {
+    case SQLITE_NULL:
+        sqlite3_result_null(ctx);
+        return;
+    case SQLITE_INTEGER:
+        v = rt::Variant(static_cast<long long>(sqlite3_value_int64(a)));
+        break;
+    case SQLITE_FLOAT:
+        v = rt::Variant(sqlite3_value_double(a));
+        break;
+    case SQLITE_TEXT: {
+        const QString t = argText(a);
+        // A date as the file keeps it stays a date; any other text is read
+        // in the regional format, as a recordset reads what it is given.
+        const QDateTime d = type == dbDate ? parseDate(t) : QDateTime();
+        v = d.isValid() ? rt::Variant(d) : rt::Variant(t);
+        break;
+    }
+    default: {
+        const void* p = sqlite3_value_blob(a);
+        v = rt::Variant(QByteArray(static_cast<const char*>(p), sqlite3_value_bytes(a)));
+        break;
+    }
+    }
+    try {
+        resultVariant(ctx, coerce(v, type, size, false, field));
+    } catch (const Error& e) {
+        const QByteArray msg = QStringLiteral("%1:%2").arg(e.Number()).arg(field).toUtf8();
+        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+    }
+}
+
 void registerFunctions(sqlite3* db)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
@@ -786,6 +893,7 @@ void registerFunctions(sqlite3* db)
     sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "jet_single", 1, flags, nullptr, singleFunc, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "jet_value", 4, flags, nullptr, valueFunc, nullptr, nullptr, nullptr);
 }
 
 } // namespace dao::detail

@@ -215,40 +215,90 @@ void createIndexRaw(Conn& c, const QString& realName, const IndexDef& ix)
                 .arg(quoteIdent(realName), cols.join(QStringLiteral(", "))));
 }
 
-// Recreates the triggers that keep the engine's rules for SQL statements:
-// widths (3163), Single rounding and -1/0 Booleans.
-void refreshTriggers(Conn& c, const QString& t)
+// The triggers that keep the engine's rules for SQL statements as a
+// recordset keeps them (name and CREATE text, in creation order):
+//  - before a write, widths (3163) and the fields of the primary key, which
+//    are never Null (3058);
+//  - after it, every typed field goes through jet_value: whole numbers in
+//    range (3349), numbers and dates read from text (3421 when they are
+//    none), Singles rounded to float, Booleans -1 / 0. An update converts
+//    only the values it changed, so an old value elsewhere in the row does
+//    not stop it.
+// A counter is the row id, which SQLite itself keeps a whole number.
+std::vector<std::pair<QString, QString>> triggerStatements(Conn& c, const QString& t)
 {
     const QString qt = quoteIdent(t);
-    for (const char* suffix : {"$ni", "$nu", "$wi", "$wu"})
-        exec(c, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdent(t + QLatin1String(suffix))));
-    QStringList sets, normCols, widthChecks, widthCols;
-    for (const auto& f : tableFields(c, t)) {
+    const auto fields = tableFields(c, t);
+    QStringList keyFields;
+    for (const auto& ix : tableIndexes(c, t))
+        if (ix.Primary)
+            keyFields << ix.Fields;
+    QStringList checks, checkCols, insertSets, updateSets, typedCols;
+    for (const auto& f : fields) {
         const QString q = quoteIdent(f.Name);
-        if (f.Type == dbSingle) {
-            sets << QStringLiteral("%1=jet_single(%1)").arg(q);
-            normCols << q;
-        } else if (f.Type == dbBoolean) {
-            sets << QStringLiteral("%1=CASE WHEN %1 IS NULL THEN NULL WHEN %1<>0 THEN -1 ELSE 0 END").arg(q);
-            normCols << q;
-        } else if (f.Type == dbText) {
-            widthChecks << QStringLiteral("SELECT RAISE(ABORT,%1) WHERE length(NEW.%2)>%3;")
-                               .arg(quoteLiteral(QStringLiteral("3163:") + f.Name), q).arg(f.Size > 0 ? f.Size : 50);
-            widthCols << q;
+        const bool counter = f.Attributes & dbAutoIncrField;
+        bool checked = false;
+        if (f.Type == dbText) {
+            checks << QStringLiteral("SELECT RAISE(ABORT,%1) WHERE length(NEW.%2)>%3;")
+                          .arg(quoteLiteral(QStringLiteral("3163:") + f.Name), q).arg(f.Size > 0 ? f.Size : 50);
+            checked = true;
+        }
+        if (!counter && std::any_of(keyFields.begin(), keyFields.end(), [&](const QString& k) { return sameName(k, f.Name); })) {
+            checks << QStringLiteral("SELECT RAISE(ABORT,%1) WHERE NEW.%2 IS NULL;").arg(quoteLiteral(QStringLiteral("3058:") + f.Name), q);
+            checked = true;
+        }
+        if (checked)
+            checkCols << q;
+        const bool typed = f.Type == dbBoolean || f.Type == dbByte || f.Type == dbInteger || f.Type == dbLong ||
+                           f.Type == dbCurrency || f.Type == dbSingle || f.Type == dbDouble || f.Type == dbDate;
+        if (typed && !counter) {
+            const QString conv = QStringLiteral("jet_value(%1,%2,%3,%4)").arg(q).arg(int(f.Type)).arg(f.Size).arg(quoteLiteral(f.Name));
+            insertSets << QStringLiteral("%1=%2").arg(q, conv);
+            updateSets << QStringLiteral("%1=CASE WHEN NEW.%1 IS OLD.%1 THEN %1 ELSE %2 END").arg(q, conv);
+            typedCols << q;
         }
     }
-    if (!sets.isEmpty()) {
-        const QString body = QStringLiteral("BEGIN UPDATE %1 SET %2 WHERE rowid=NEW.rowid; END").arg(qt, sets.join(','));
-        exec(c, QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 %3").arg(quoteIdent(t + "$ni"), qt, body));
-        exec(c, QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 %4")
-                    .arg(quoteIdent(t + "$nu"), normCols.join(','), qt, body));
+    std::vector<std::pair<QString, QString>> out;
+    if (!checks.isEmpty()) {
+        const QString body = QStringLiteral("BEGIN %1 END").arg(checks.join(' '));
+        out.push_back({t + "$wi", QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(quoteIdent(t + "$wi"), qt, body)});
+        out.push_back({t + "$wu", QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 %4")
+                                       .arg(quoteIdent(t + "$wu"), checkCols.join(','), qt, body)});
     }
-    if (!widthChecks.isEmpty()) {
-        const QString body = QStringLiteral("BEGIN %1 END").arg(widthChecks.join(' '));
-        exec(c, QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 %3").arg(quoteIdent(t + "$wi"), qt, body));
-        exec(c, QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON %3 %4")
-                    .arg(quoteIdent(t + "$wu"), widthCols.join(','), qt, body));
+    if (!typedCols.isEmpty()) {
+        out.push_back({t + "$ti", QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN UPDATE %2 SET %3 WHERE rowid=NEW.rowid; END")
+                                       .arg(quoteIdent(t + "$ti"), qt, insertSets.join(','))});
+        out.push_back({t + "$tu", QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON %3 BEGIN UPDATE %3 SET %4 WHERE rowid=NEW.rowid; END")
+                                       .arg(quoteIdent(t + "$tu"), typedCols.join(','), qt, updateSets.join(','))});
     }
+    return out;
+}
+
+// Every trigger name the layer has used; older releases named the
+// normalising triggers $ni / $nu.
+const char* const kTriggerSuffixes[] = {"$ni", "$nu", "$wi", "$wu", "$ti", "$tu"};
+
+void refreshTriggers(Conn& c, const QString& t)
+{
+    for (const char* suffix : kTriggerSuffixes)
+        exec(c, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdent(t + QLatin1String(suffix))));
+    for (const auto& [name, sql] : triggerStatements(c, t))
+        exec(c, sql);
+}
+
+// The triggers a table has now, by the layer's names.
+std::vector<std::pair<QString, QString>> currentTriggers(Conn& c, const QString& t)
+{
+    std::vector<std::pair<QString, QString>> out;
+    Stmt s(c, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='trigger' AND tbl_name=? ORDER BY rowid"));
+    bindVariant(s.get(), 1, rt::Variant(t));
+    while (s.step()) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+        for (const char* suffix : kTriggerSuffixes)
+            if (name == t + QLatin1String(suffix))
+                out.push_back({name, QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1)))});
+    }
+    return out;
 }
 
 QString requireTable(Conn& c, const QString& table, int err = 3265)
@@ -534,11 +584,38 @@ Conn& Database::Impl::c() const
 
 Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
-Database::~Database()
+Database::~Database() { Close(); }
+
+// Files written before the layer kept a rule on every write path (or by a
+// release with other triggers) get the current triggers when they are
+// opened for writing, so the rules hold for every file the program opens,
+// not only for tables it creates or rebuilds. A file whose triggers are
+// current is only read. A file another process holds locked now keeps its
+// triggers until the next open: the open itself must not fail for that.
+static void upgradeTriggers(Conn& c)
 {
+    if (c.readOnly || sqlite3_db_readonly(c.db, "main") == 1)
+        return;
+    auto sorted = [](std::vector<std::pair<QString, QString>> v) {
+        std::sort(v.begin(), v.end());
+        return v;
+    };
+    QStringList stale;
+    for (const auto& e : tableEntries(c))
+        if (sorted(triggerStatements(c, e.name)) != sorted(currentTriggers(c, e.name)))
+            stale << e.name;
+    if (stale.isEmpty())
+        return;
     try {
-        Close();
-    } catch (...) {
+        atomically(c, [&] {
+            for (const auto& t : stale)
+                refreshTriggers(c, t);
+        });
+    } catch (const Error& e) {
+        if (e.Number() != 3260 && e.Number() != 3218)
+            throw;
+        qWarning("%s: the rules of %lld tables are brought up to date at a later open: %s", qPrintable(c.path),
+                 static_cast<long long>(stale.size()), qPrintable(e.Description()));
     }
 }
 
@@ -553,7 +630,7 @@ static std::unique_ptr<Database::Impl> openFile(const QString& path, bool create
     if (rc != SQLITE_OK)
         fail(3051, errorText(3051, path));
     sqlite3_extended_result_codes(conn->db, 1);
-    sqlite3_busy_timeout(conn->db, 5000);
+    sqlite3_busy_timeout(conn->db, conn->busyTimeout);
     registerFunctions(conn->db);
     // Reading the schema tells a foreign or damaged file at once.
     exec(*conn, QStringLiteral("SELECT count(*) FROM sqlite_master"));
@@ -569,6 +646,8 @@ static std::unique_ptr<Database::Impl> openFile(const QString& path, bool create
         exec(*conn, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         exec(*conn, QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));
     }
+    if (!create)
+        upgradeTriggers(*conn);
     auto impl = std::make_unique<Database::Impl>();
     impl->conn = std::move(conn);
     return impl;
@@ -581,7 +660,7 @@ DatabasePtr OpenDatabase(const QString& path, bool exclusive, bool readOnly)
         detail::fail(3024, detail::errorText(3024, path));
     // An empty file would silently become a new database; it is not one.
     if (fi.size() == 0)
-        detail::fail(3051, detail::errorText(3051, path));
+        detail::fail(3343, detail::errorText(3343, path));
     return DatabasePtr(new Database(openFile(path, false, exclusive, readOnly)));
 }
 
@@ -605,18 +684,34 @@ QString Database::Name() const { return d->conn ? d->conn->path : QString(); }
 
 bool Database::IsOpen() const { return d->conn && d->conn->db; }
 
-void Database::Close()
+void Database::Close() noexcept
 {
     if (!d->conn || !d->conn->db)
         return;
     if (d->conn->txDepth > 0) {
-        // Closing with a transaction pending throws its changes away, as the engine did.
-        sqlite3_exec(d->conn->db, "ROLLBACK", nullptr, nullptr, nullptr);
+        // Closing with a transaction pending throws its changes away, as the
+        // engine did. If even the rollback fails, closing the file leaves its
+        // journal behind, which the next open rolls back: nothing saved is lost.
+        qWarning("%s: closed with a transaction pending; its changes are rolled back", qPrintable(d->conn->path));
+        char* err = nullptr;
+        if (sqlite3_exec(d->conn->db, "ROLLBACK", nullptr, nullptr, &err) != SQLITE_OK)
+            qWarning("%s: rollback at close: %s", qPrintable(d->conn->path), err ? err : "?");
+        sqlite3_free(err);
         d->conn->txDepth = 0;
     }
+    // close_v2 never fails: statements still open only delay the release.
     sqlite3_close_v2(d->conn->db);
     d->conn->db = nullptr;
 }
+
+void Database::SetBusyTimeout(int milliseconds)
+{
+    Conn& c = d->c();
+    c.busyTimeout = std::max(0, milliseconds);
+    sqlite3_busy_timeout(c.db, c.busyTimeout);
+}
+
+int Database::BusyTimeout() const { return d->c().busyTimeout; }
 
 long Database::RecordsAffected() const { return d->conn ? d->conn->recordsAffected : 0; }
 
@@ -650,6 +745,38 @@ void Database::CommitTrans() { endTrans(d->c(), true); }
 void Database::Rollback() { endTrans(d->c(), false); }
 
 bool Database::InTransaction() const { return d->conn && d->conn->db && d->conn->txDepth > 0; }
+
+Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (!open_ || !db_.IsOpen() || !db_.InTransaction())
+        return;   // committed, or closed (which rolled it back)
+    try {
+        db_.Rollback();
+    } catch (const rt::Error& e) {
+        // A rollback that fails leaves nothing half-saved: SQLite undoes the
+        // transaction from its journal when the connection closes or the file
+        // is next opened. It cannot be thrown from here.
+        qWarning("%s: rollback failed: %s", qPrintable(db_.Name()), qPrintable(e.Description()));
+    }
+}
+
+void Transaction::Commit()
+{
+    if (!open_)
+        fail(3034);
+    db_.CommitTrans();
+    open_ = false;
+}
+
+void Transaction::Rollback()
+{
+    if (!open_)
+        fail(3034);
+    open_ = false;
+    db_.Rollback();
+}
 
 // --- table definitions ----------------------------------------------------------------
 
@@ -824,7 +951,17 @@ void Database::CreateIndex(const QString& table, const IndexDef& index)
             if (old.Primary && ix.Primary)
                 fail(3283);
         }
+        if (ix.Primary) {
+            // A primary key never holds Null, the rows already there included.
+            for (const auto& f : ix.Fields) {
+                Stmt s(c, QStringLiteral("SELECT 1 FROM %1 WHERE %2 IS NULL LIMIT 1").arg(quoteIdent(real), quoteIdent(f)));
+                if (s.step())
+                    fail(3058);
+            }
+        }
         createIndexRaw(c, real, ix);
+        if (ix.Primary)
+            refreshTriggers(c, real);
     });
 }
 
@@ -956,7 +1093,10 @@ void runDdl(Database& db, Conn& c, const std::vector<Token>& toks)
                 const QString real = *realTableName(c, table);
                 for (const auto& ix : tableIndexes(c, real))
                     if (sameName(ix.Name, name)) {
-                        exec(c, QStringLiteral("DROP INDEX %1").arg(quoteIdent(indexSqlName(real, ix.Name))));
+                        atomically(c, [&] {
+                            exec(c, QStringLiteral("DROP INDEX %1").arg(quoteIdent(indexSqlName(real, ix.Name))));
+                            refreshTriggers(c, real);
+                        });
                         return;
                     }
                 fail(3371);
@@ -1005,7 +1145,10 @@ void runDdl(Database& db, Conn& c, const std::vector<Token>& toks)
                 fail(3371);
             for (const auto& ix : tableIndexes(c, *real))
                 if (sameName(ix.Name, name)) {
-                    exec(c, QStringLiteral("DROP INDEX %1").arg(quoteIdent(indexSqlName(*real, ix.Name))));
+                    atomically(c, [&] {
+                        exec(c, QStringLiteral("DROP INDEX %1").arg(quoteIdent(indexSqlName(*real, ix.Name))));
+                        refreshTriggers(c, *real);
+                    });
                     return;
                 }
             fail(3371);

@@ -2,7 +2,9 @@
 // Requery), so RecordCount is known at once and no statement stays open
 // between calls: schema changes on the same connection never meet a busy
 // table. Updatable sets (a table, or a SELECT over one table) carry each
-// row's row id and write through it.
+// row's row id and write through it; as dynasets they read a row again from
+// the file whenever they move onto it, so that changes and deletions made by
+// other statements or connections show.
 #include "platform/dao/DaoInternal.h"
 #include <cstring>
 
@@ -130,6 +132,8 @@ struct Recordset::Impl {
     long lastMod = -1;
     bool noMatch = true;
     bool closed = false;
+    qint64 generation = 0;    // counts the reads of the set, for bookmarks
+    std::unique_ptr<Stmt> reread;   // the current row by its row id, kept prepared
 
     Conn& c() const
     {
@@ -138,6 +142,9 @@ struct Recordset::Impl {
         return *conn;
     }
     bool onRow() const { return pos >= 0 && pos < long(rows.size()); }
+    // A dynaset shows the row as the file holds it when it moves onto it,
+    // changes and deletions of other statements and connections included.
+    bool rereads() const { return updatable && type != dbOpenSnapshot && type != dbOpenForwardOnly; }
     void load();
     void refreshRow(Row& r);
     rt::Variant value(int i) const;
@@ -152,6 +159,14 @@ struct Recordset::Impl {
     {
         mode = Mode::None;
         pos = p;
+        if (rereads() && onRow()) {
+            Row& r = rows[size_t(p)];
+            if (!r.deleted) {
+                refreshRow(r);
+                if (r.deleted)
+                    --live;   // deleted elsewhere: reading it now gives 3167
+            }
+        }
     }
     long firstLive(long from, int dir) const
     {
@@ -161,11 +176,15 @@ struct Recordset::Impl {
         return dir > 0 ? long(rows.size()) : -1;
     }
     void find(const QString& criteria, const std::vector<rt::Variant>& params, long start, int dir);
+    void findValue(const QString& field, const rt::Variant& value, long start, int dir);
+    QByteArray bookmarkOf(long index) const;
 };
 
 void Recordset::Impl::load()
 {
     Conn& cn = c();
+    reread.reset();
+    ++generation;
     std::vector<FieldDef> baseFields;
     if (!base.isEmpty()) {
         auto real = realTableName(cn, base);
@@ -251,8 +270,8 @@ void Recordset::Impl::load()
 void Recordset::Impl::refreshRow(Row& r)
 {
     Conn& cn = c();
-    QStringList names;
     std::vector<size_t> idx;
+    QStringList names;
     for (size_t k = 0; k < cols.size(); ++k)
         if (cols[k].writable) {
             names << quoteIdent(cols[k].origin);
@@ -262,14 +281,21 @@ void Recordset::Impl::refreshRow(Row& r)
         r.v.assign(cols.size(), rt::Variant::Null());
     if (names.isEmpty())
         return;
-    Stmt s(cn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(names.join(','), quoteIdent(base)));
-    sqlite3_bind_int64(s.get(), 1, r.rowid);
-    if (!s.step()) {
+    if (!reread)
+        reread = std::make_unique<Stmt>(cn, QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?").arg(names.join(','), quoteIdent(base)));
+    sqlite3_stmt* s = reread->get();
+    // Reset before anything can throw, so that no read stays open between calls.
+    struct ResetAfter {
+        Stmt& st;
+        ~ResetAfter() { st.reset(); }
+    } resetAfter{*reread};
+    sqlite3_bind_int64(s, 1, r.rowid);
+    if (!reread->step()) {
         r.deleted = true;
         return;
     }
     for (size_t m = 0; m < idx.size(); ++m)
-        r.v[idx[m]] = columnValue(s.get(), int(m), cols[idx[m]].type);
+        r.v[idx[m]] = columnValue(s, int(m), cols[idx[m]].type);
 }
 
 rt::Variant Recordset::Impl::value(int i) const
@@ -317,13 +343,24 @@ void Recordset::Impl::find(const QString& criteria, const std::vector<rt::Varian
     Conn& cn = c();
     mode = Mode::None;
     // The criteria run in SQLite against one row at a time, each value bound
-    // under its field's name and compared without regard to case.
+    // to a numbered parameter under its field's name and compared without
+    // regard to case. The criteria's own parameters are '?' only: a named or
+    // numbered one could name a row value's slot (or one beyond them).
+    const auto toks = tokenize(criteria);
+    size_t marks = 0;
+    for (const auto& t : toks) {
+        if (t.kind != Token::Param)
+            continue;
+        if (t.text != QLatin1String("?"))
+            fail(3070, errorText(3070, t.text));
+        ++marks;
+    }
+    const int n = int(cols.size());
     QStringList select;
-    for (size_t k = 0; k < cols.size(); ++k)
-        select << QStringLiteral(":c%1 COLLATE JETNOCASE AS %2").arg(k).arg(quoteIdent(cols[k].name));
+    for (int k = 0; k < n; ++k)
+        select << QStringLiteral("?%1 COLLATE JETNOCASE AS %2").arg(k + 1).arg(quoteIdent(cols[size_t(k)].name));
     if (select.isEmpty())
         select << QStringLiteral("NULL");
-    const auto toks = tokenize(criteria);
     const QString sql = QStringLiteral("SELECT 1 FROM (SELECT %1) WHERE (%2)")
                             .arg(select.join(", "), rewriteBooleans(criteria, toks));
     std::unique_ptr<Stmt> s;
@@ -334,37 +371,47 @@ void Recordset::Impl::find(const QString& criteria, const std::vector<rt::Varian
             fail(e.Number() == 3061 ? 3070 : 3075, errorText(e.Number() == 3061 ? 3070 : 3075, criteria));
         throw;
     }
+    // Whatever the tokenizer missed: the statement must have exactly the row
+    // slots 1..n, named as we named them, and the criteria's '?' after them.
     const int np = sqlite3_bind_parameter_count(s->get());
-    std::vector<int> rowParam(cols.size(), 0);
-    std::vector<int> critParam;
-    for (int p = 1; p <= np; ++p) {
+    bool shapeOk = np == n + int(marks);
+    for (int p = 1; shapeOk && p <= np; ++p) {
         const char* nm = sqlite3_bind_parameter_name(s->get(), p);
-        if (nm && nm[0] == ':' && nm[1] == 'c')
-            rowParam[size_t(std::atoi(nm + 2))] = p;
-        else
-            critParam.push_back(p);
+        shapeOk = p <= n ? (nm && QByteArray(nm) == "?" + QByteArray::number(p)) : nm == nullptr;
     }
-    if (critParam.size() > cparams.size())
-        fail(3061, errorText(3061, QString::number(critParam.size() - cparams.size())));
-    if (critParam.size() < cparams.size())
+    if (!shapeOk)
+        fail(3075, errorText(3075, criteria));
+    if (marks > cparams.size())
+        fail(3061, errorText(3061, QString::number(marks - cparams.size())));
+    if (marks < cparams.size())
         fail(3001);
     for (long p = start; p >= 0 && p < long(rows.size()); p += dir) {
         const Row& r = rows[size_t(p)];
         if (r.deleted)
             continue;
         s->reset();
-        for (size_t k = 0; k < cols.size(); ++k)
-            if (rowParam[k])
-                bindVariant(s->get(), rowParam[k], r.v[k]);
-        for (size_t q = 0; q < critParam.size(); ++q)
-            bindVariant(s->get(), critParam[q], cparams[q]);
-        if (s->step()) {
-            pos = p;
+        for (int k = 0; k < n; ++k)
+            bindVariant(s->get(), k + 1, r.v[size_t(k)]);
+        for (size_t q = 0; q < marks; ++q)
+            bindVariant(s->get(), n + 1 + int(q), cparams[q]);
+        const bool hit = s->step();
+        if (hit) {
+            s->reset();
+            moveTo(p);
             noMatch = false;
             return;
         }
     }
     noMatch = true;   // the position stays where it was
+}
+
+void Recordset::Impl::findValue(const QString& field, const rt::Variant& value, long start, int dir)
+{
+    const QString q = quoteIdent(cols[size_t(indexOf(field))].name);
+    if (value.isNull() || value.isEmpty())
+        find(q + QStringLiteral(" IS NULL"), {}, start, dir);
+    else
+        find(q + QStringLiteral(" = ?"), {value}, start, dir);
 }
 
 // --- Database::OpenRecordset -------------------------------------------------------
@@ -482,7 +529,7 @@ void Recordset::Move(long n)
         d->c();
         if (!d->onRow() || d->rows[size_t(d->pos)].deleted)
             fail(3021);
-        d->mode = Mode::None;
+        d->moveTo(d->pos);   // reads the row again, as the engine's Move 0 did
         return;
     }
     if ((n > 0 && IsEOF()) || (n < 0 && IsBOF()))
@@ -567,9 +614,17 @@ void Recordset::Edit()
         fail(3027);
     if (!d->onRow())
         fail(3021);
-    const Row& r = d->rows[size_t(d->pos)];
+    Row& r = d->rows[size_t(d->pos)];
     if (r.deleted)
         fail(3167);
+    if (d->rereads()) {
+        // The edit starts from the row as the file holds it now.
+        d->refreshRow(r);
+        if (r.deleted) {
+            --d->live;
+            fail(3167);
+        }
+    }
     d->mode = Mode::Edit;
     d->buf = r.v;
     d->dirty.assign(d->cols.size(), false);
@@ -664,18 +719,27 @@ void Recordset::Delete()
     --d->live;
 }
 
-static QByteArray bookmarkOf(long index)
+// A bookmark names the read of the set it was taken in, the row's place in
+// it and the row's key, so that after Requery it finds the same row by its
+// key (or is refused), never another row that took the place.
+namespace {
+struct BookmarkData {
+    qint64 generation;
+    qint64 index;
+    qint64 rowid;
+};
+} // namespace
+
+QByteArray Recordset::Impl::bookmarkOf(long index) const
 {
-    QByteArray b(sizeof(qint64), '\0');
-    const qint64 v = index;
-    std::memcpy(b.data(), &v, sizeof v);
-    return b;
+    const BookmarkData b{generation, index, rows[size_t(index)].rowid};
+    return QByteArray(reinterpret_cast<const char*>(&b), sizeof b);
 }
 
 QByteArray Recordset::LastModified() const
 {
     d->c();
-    return d->lastMod < 0 ? QByteArray() : bookmarkOf(d->lastMod);
+    return d->lastMod < 0 || d->lastMod >= long(d->rows.size()) ? QByteArray() : d->bookmarkOf(d->lastMod);
 }
 
 QByteArray Recordset::Bookmark() const
@@ -685,21 +749,32 @@ QByteArray Recordset::Bookmark() const
         fail(3021);
     if (d->rows[size_t(d->pos)].deleted)
         fail(3167);
-    return bookmarkOf(d->pos);
+    return d->bookmarkOf(d->pos);
 }
 
-void Recordset::SetBookmark(const QByteArray& b)
+void Recordset::SetBookmark(const QByteArray& bytes)
 {
     d->c();
-    if (b.size() != sizeof(qint64))
+    BookmarkData b;
+    if (bytes.size() != sizeof b)
         fail(3159);
-    qint64 v = 0;
-    std::memcpy(&v, b.constData(), sizeof v);
-    if (v < 0 || v >= qint64(d->rows.size()))
+    std::memcpy(&b, bytes.constData(), sizeof b);
+    long index = -1;
+    if (b.generation == d->generation) {
+        if (b.index >= 0 && b.index < qint64(d->rows.size()) && d->rows[size_t(b.index)].rowid == b.rowid)
+            index = long(b.index);
+    } else if (d->updatable && b.generation > 0 && b.generation < d->generation) {
+        for (size_t k = 0; k < d->rows.size(); ++k)
+            if (d->rows[k].rowid == b.rowid) {
+                index = long(k);
+                break;
+            }
+    }
+    if (index < 0)
         fail(3159);
-    if (d->rows[size_t(v)].deleted)
+    if (d->rows[size_t(index)].deleted)
         fail(3167);
-    d->moveTo(long(v));
+    d->moveTo(index);
 }
 
 void Recordset::FindFirst(const QString& criteria, const std::vector<rt::Variant>& params)
@@ -722,6 +797,26 @@ void Recordset::FindPrevious(const QString& criteria, const std::vector<rt::Vari
     d->find(criteria, params, std::min(d->pos, long(d->rows.size())) - 1, -1);
 }
 
+void Recordset::FindFirst(const QString& field, const rt::Variant& value)
+{
+    d->findValue(field, value, 0, 1);
+}
+
+void Recordset::FindLast(const QString& field, const rt::Variant& value)
+{
+    d->findValue(field, value, long(d->rows.size()) - 1, -1);
+}
+
+void Recordset::FindNext(const QString& field, const rt::Variant& value)
+{
+    d->findValue(field, value, d->pos < 0 ? 0 : d->pos + 1, 1);
+}
+
+void Recordset::FindPrevious(const QString& field, const rt::Variant& value)
+{
+    d->findValue(field, value, std::min(d->pos, long(d->rows.size())) - 1, -1);
+}
+
 bool Recordset::NoMatch() const
 {
     d->c();
@@ -734,8 +829,12 @@ void Recordset::Requery()
     d->load();
 }
 
-void Recordset::Close()
+void Recordset::Close() noexcept
 {
+    if (!d->closed && d->mode != Mode::None)
+        qWarning("recordset on %s closed during %s; the change is not saved", qPrintable(d->source),
+                 d->mode == Mode::Add ? "AddNew" : "Edit");
+    d->reread.reset();
     d->closed = true;
     d->rows.clear();
     d->buf.clear();
@@ -744,9 +843,10 @@ void Recordset::Close()
 
 // --- Field ------------------------------------------------------------------------
 
-QString Field::Name() const { rs_->d->c(); return rs_->d->cols[size_t(index_)].name; }
-DataType Field::Type() const { rs_->d->c(); return DataType(rs_->d->cols[size_t(index_)].type); }
-int Field::Size() const { rs_->d->c(); return rs_->d->cols[size_t(index_)].size; }
+// A field taken before a Requery may name a column the set no longer has.
+QString Field::Name() const { rs_->d->c(); rs_->d->checkIndex(index_); return rs_->d->cols[size_t(index_)].name; }
+DataType Field::Type() const { rs_->d->c(); rs_->d->checkIndex(index_); return DataType(rs_->d->cols[size_t(index_)].type); }
+int Field::Size() const { rs_->d->c(); rs_->d->checkIndex(index_); return rs_->d->cols[size_t(index_)].size; }
 int Field::OrdinalPosition() const { return index_; }
 rt::Variant Field::Value() const { return rs_->d->value(index_); }
 void Field::SetValue(const rt::Variant& v) { rs_->d->setValue(index_, v); }

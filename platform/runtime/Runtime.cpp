@@ -74,7 +74,8 @@ QString Error::Description() const
 // --- decimal digits of a double ---------------------------------------------------
 // Format and Round work on the decimal text of the value at 15 significant
 // digits, as the runtime did: 2.675 is "2.675" there (not 2.67499999...), so
-// the half-even rule applies to what the user typed and sees.
+// the rounding rule (half to even for Round, half away from zero for Format)
+// applies to what the user typed and sees.
 namespace {
 
 struct Dec {
@@ -118,8 +119,11 @@ Dec toDec(double v, int significant)
     return d;
 }
 
-// Rounds to `decimals` places, half to even on the decimal digits.
-void roundDec(Dec& d, int decimals)
+enum class Half { Even, AwayFromZero };
+
+// Rounds to `decimals` places on the decimal digits: Round (like CInt and
+// CLng) takes a half to even, Format takes it away from zero.
+void roundDec(Dec& d, int decimals, Half half)
 {
     if (d.digits.empty())
         return;
@@ -136,7 +140,7 @@ void roundDec(Dec& d, int decimals)
     for (size_t i = size_t(keep) + 1; i < d.digits.size(); ++i)
         if (d.digits[i] != '0') { restNonZero = true; break; }
     const bool prevOdd = keep > 0 && ((d.digits[size_t(keep) - 1] - '0') % 2 == 1);
-    const bool up = first > '5' || (first == '5' && (restNonZero || prevOdd));
+    const bool up = first > '5' || (first == '5' && (restNonZero || prevOdd || half == Half::AwayFromZero));
     d.digits.resize(size_t(keep));
     if (up) {
         long i = keep - 1;
@@ -203,7 +207,7 @@ double RoundHalfEven(double v, int decimals)
     if (!std::isfinite(v))
         return v;
     Dec d = toDec(v, 15);
-    roundDec(d, decimals);
+    roundDec(d, decimals, Half::Even);
     return decToDouble(d);
 }
 
@@ -691,7 +695,7 @@ QString formatSection(double v, const QString& pattern, bool withSign)
     for (int k = 0; k < scale; ++k) v /= 1000.0;
 
     Dec d = toDec(v, 15);
-    roundDec(d, maxDec);
+    roundDec(d, maxDec, Half::AwayFromZero);
     std::string ip = intDigits(d);
     if (int(ip.size()) < minInt)
         ip.insert(0, size_t(minInt) - ip.size(), '0');

@@ -25,24 +25,28 @@ struct Line {
     QByteArray eol;    // "\r\n", "\n" or "" for a last line without one
 };
 
+// CR LF, LF and CR alone all end a line (files edited on other systems, or
+// cut short after a CR); each line keeps its own end for writing back.
 std::vector<Line> splitLines(const QByteArray& bytes)
 {
     std::vector<Line> lines;
+    const qsizetype n = bytes.size();
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype nl = bytes.indexOf('\n', start);
-        if (nl < 0) {
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
+        if (end == n) {
             lines.push_back({bytes.mid(start), QByteArray()});
             break;
         }
-        qsizetype end = nl;
-        QByteArray eol("\n");
-        if (end > start && bytes[end - 1] == '\r') {
-            --end;
+        QByteArray eol;
+        if (bytes[end] == '\r' && end + 1 < n && bytes[end + 1] == '\n')
             eol = "\r\n";
-        }
+        else
+            eol = QByteArray(1, bytes[end]);
         lines.push_back({bytes.mid(start, end - start), eol});
-        start = nl + 1;
+        start = end + eol.size();
     }
     return lines;
 }
@@ -101,7 +105,8 @@ QByteArray encode(Encoding enc, const QByteArray& lines)
     return lines;
 }
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+// Blanks, tabs and a stray CR around names and values are not part of them.
+bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r'; }
 
 QString trimBlanks(const QString& s)
 {

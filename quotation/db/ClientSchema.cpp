@@ -1,4 +1,5 @@
 #include "quotation/db/ClientSchema.h"
+#include "quotation/db/JobFiles.h"
 #include "platform/win32/Win32.h"
 #include <set>
 
@@ -86,9 +87,13 @@ void FirstCashRows(dao::Database& db)
     for (const Job& job : jobs) {
         if (withCash.count(job.key.toLong()))
             continue;
+        // A name with a folder part names no file of the program folder:
+        // such a job has no database here, like a job whose file is missing.
         const QString file = job.file.toText();
-        const QString path = win32::PathJoin(win32::AppPath(), file);
-        if (file.isEmpty() || !win32::FileExists(path))
+        if (!JobFiles::IsPlainFileName(file))
+            continue;
+        const QString path = JobFiles::PathOf(win32::AppPath(), file);
+        if (!win32::FileExists(path))
             continue;
         rt::Variant ergo = rt::Variant::Null();
         {
@@ -212,15 +217,11 @@ void Upgrade(dao::Database& db)
         const int version = ReadVersion(db);
         if (version >= CurrentVersion)
             return;
-        db.BeginTrans();
         try {
+            dao::Transaction tx(db);
             RunStep(db, version);
-            db.CommitTrans();
+            tx.Commit();
         } catch (const rt::Error& e) {
-            try {
-                db.Rollback();
-            } catch (const rt::Error&) {
-            }
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση του πελατολογίου «pr_pelath.mdb» από την έκδοση %1 απέτυχε· "
                                             "το αρχείο έμεινε στην έκδοση %1. %2")

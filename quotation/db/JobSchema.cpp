@@ -597,7 +597,7 @@ void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
     try {
         db = dao::OpenDatabase(path);
     } catch (const dao::Error& e) {
-        if (e.Number() != dao::errCannotOpen)
+        if (e.Number() != dao::errCannotOpen && e.Number() != dao::errUnrecognizedFormat)
             throw;
         throw dao::Error(e.Number(), QStringLiteral("Η βάση «%1» δεν ανοίγει: δεν είναι βάση του προγράμματος, είναι "
                                                     "κατεστραμμένη ή δεν επιτρέπεται η πρόσβαση σε αυτήν. Δεν έγινε "
@@ -608,15 +608,11 @@ void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
         const int version = ReadVersion(*db, label);
         if (version >= CurrentVersion)
             break;
-        db->BeginTrans();
         try {
+            dao::Transaction tx(*db);
             RunStep(*db, version);
-            db->CommitTrans();
+            tx.Commit();
         } catch (const rt::Error& e) {
-            try {
-                db->Rollback();
-            } catch (const rt::Error&) {
-            }
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση της βάσης «%1» από την έκδοση %2 στην %3 απέτυχε· η βάση "
                                             "έμεινε στην έκδοση %2. %4")

@@ -1,5 +1,6 @@
 #include "quotation/db/UpgradeJobDatabase.h"
 #include "quotation/db/Globals.h"
+#include "quotation/db/JobFiles.h"
 #include "quotation/db/JobSchema.h"
 #include "platform/win32/Win32.h"
 
@@ -8,7 +9,7 @@ namespace Procs {
 void UpgradeJobDatabase()
 {
     float border = 0, other = 0;
-    JobSchema::UpgradeFile(win32::PathJoin(win32::AppPath(), CurrentFile), &border, &other);
+    JobSchema::UpgradeFile(JobFiles::PathOf(win32::AppPath(), CurrentFile), &border, &other);
     VatRateBorder = border;
     VatRateOther = other;
 }

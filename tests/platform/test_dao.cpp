@@ -53,11 +53,11 @@ TEST_F(Dao, FilesThatAreMissingForeignOrPresent)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(4096, 'x'));
     f.close();
-    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(f.fileName())->TableNames(); }), 3051);
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(f.fileName())->TableNames(); }), 3343);
     QFile empty(dir.filePath("empty.mdb"));
     ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
     empty.close();
-    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(empty.fileName()); }), 3051);
+    EXPECT_EQ(errorOf([&] { dao::OpenDatabase(empty.fileName()); }), 3343);
     EXPECT_EQ(QFileInfo(empty.fileName()).size(), 0);   // left as it was
     EXPECT_EQ(errorOf([&] { dao::CreateDatabase(path); }), 3204);
     // One file with a rollback journal: the header's write version is 1 (not WAL).

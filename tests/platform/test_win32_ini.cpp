@@ -124,6 +124,28 @@ TEST_F(IniTest, UnixLineEndsStayUnix)
     EXPECT_EQ(readAll(ini), QByteArray("[A]\nk=1\n[B]\nk=2\n"));
 }
 
+TEST_F(IniTest, AnyLineEndEndsALine)
+{
+    struct Case { const char* bytes; const char* key; const char* expected; };
+    const Case cases[] = {
+        {"[S]\r\nk=1\r\nm=2\r", "m", "2"},      // a last line ended by CR alone
+        {"[S]\rk=1\rm=2\r", "k", "1"},            // CR alone throughout
+        {"[S]\rk=1\rm=2", "m", "2"},
+        {"[S]\nk=1\r\rm=2\n", "m", "2"},         // mixed ends, an empty line between
+        {"[S]\r\nk=1 \t\r\r\n", "k", "1"},      // trailing blanks, tabs and CR go
+        {"[S]\r\nk=\r\r\n", "k", "def"},
+    };
+    for (const Case& c : cases) {
+        writeAll(ini, c.bytes);
+        EXPECT_EQ(GetPrivateProfileString("S", c.key, "def", ini), c.expected) << c.bytes;
+    }
+    // A write keeps the file's own line end.
+    writeAll(ini, "[S]\rk=1\r");
+    ASSERT_TRUE(WritePrivateProfileString("S", "m", "2", ini));
+    EXPECT_EQ(readAll(ini), QByteArray("[S]\rk=1\rm=2\r"));
+    EXPECT_EQ(GetPrivateProfileString("S", "m", "def", ini), "2");
+}
+
 TEST_F(IniTest, FileWithAByteOrderMarkKeepsItsEncoding)
 {
     // An editor may save the file as UTF-8 or UTF-16 with a mark in front; the

@@ -5,6 +5,8 @@
 #include "quotation/db/Globals.h"
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/UpgradeClientDatabase.h"
+#include "quotation/db/UpgradeJobDatabase.h"
+#include <QDir>
 #include <QFile>
 #include <functional>
 
@@ -127,6 +129,33 @@ TEST_F(ClientDatabaseTest, Version1UpgradesTo6WithEmployeeCodesAndFirstCashRows)
               "i3|\"0301241000" "2.mdb\"|\"50324102033\"\ni42|<null>|<null>");
 }
 
+TEST_F(ClientDatabaseTest, FirstCashRowsOpenOnlyJobFilesOfTheProgramFolder)
+{
+    MakeClientVersion1(Path("pr_pelath.mdb"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub"));
+    MakeJob("sub/outside.mdb", "Έξω από το φάκελο");
+    MakeJob("0503241020" "1.mdb", "Κατοικία Κηφισιάς");
+    ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
+    dao::Database& db = *ClientBookDb;
+    db.Execute("insert into Pelatologio (Epvnimia, Ypeyuhnos, afm) values (?, ?, ?)", 0, {"ΑΛΦΑ ΑΕ", "Α", "111"});
+    for (const char* file : {"sub/outside.mdb", "sub\\outside.mdb", "./sub/outside.mdb", "..", "0503241020" "1.MDB"})
+        db.Execute("insert into Tavlores (aa_pelath, onoma_arxeioy) values (1, ?)", 0, {file});
+    const QByteArray outside = FileBytes(Path("sub/outside.mdb"));
+    UpgradeClientDatabase();
+    // Only the job named in other letter case has its file in the folder.
+    EXPECT_EQ(Rows(db, "select AA_ergo, Ergo, onoma_arxeioy_ergoy from Oikonomika order by AA"),
+              "i5|\"Κατοικία Κηφισιάς\"|\"0503241020" "1.MDB\"");
+    EXPECT_EQ(FileBytes(Path("sub/outside.mdb")), outside);
+    // The job database itself is opened the same way.
+    for (const char* file : {"sub/outside.mdb", "../pr_pelath.mdb"}) {
+        CurrentFile = file;
+        EXPECT_EQ(ErrorOf([] { Procs::UpgradeJobDatabase(); }).Number(), 3044) << file;
+    }
+    CurrentFile = "0503241020" "1.MDB";
+    Procs::UpgradeJobDatabase();
+    CurrentFile.clear();
+}
+
 TEST_F(ClientDatabaseTest, StepsFromVersion1ReachVersion6)
 {
     MakeClientVersion1(Path("pr_pelath.mdb"));
@@ -156,7 +185,7 @@ TEST_F(ClientDatabaseTest, FailedStepLeavesThePreviousVersionAndRetriesCleanly)
         {2, sql("create table Oikonomika (x long)"), sql("drop table Oikonomika"), dao::errTableExists},
         // A damaged job database stops the first cash rows.
         {3, [&] { WriteFile(Path(job), "damaged"); }, [&] { QFile::remove(Path(job)); MakeJob(job, "Κατοικία Κηφισιάς"); },
-         dao::errCannotOpen},
+         dao::errUnrecognizedFormat},
         {5, sql("alter table ypallhlos add column Pedio_monadikothtas text(13)"),
          sql("alter table ypallhlos drop column Pedio_monadikothtas"), dao::errFieldExists},
     };
