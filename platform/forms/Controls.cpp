@@ -1,9 +1,11 @@
 #include "platform/forms/Controls.h"
+#include "platform/forms/Forms.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -11,10 +13,37 @@
 
 namespace forms {
 
+std::string EventName(const QObject* control, const char* event)
+{
+    QString name = control ? control->objectName() : QString();
+    if (name.isEmpty() && control) name = QString::fromLatin1(control->metaObject()->className());
+    return name.toStdString() + '.' + event;
+}
+
+namespace {
+
+// Raises an event of a control through the dispatcher. The handler is
+// copied first: a handler may assign the control's events anew.
+void Raise(const QObject* control, const char* event, std::function<void()> handler)
+{
+    if (handler) Dispatch(EventName(control, event).c_str(), handler);
+}
+
+Qt::Alignment ToQt(int alignment)
+{
+    switch (alignment) {
+    case 1: return Qt::AlignRight | Qt::AlignVCenter;
+    case 2: return Qt::AlignHCenter | Qt::AlignVCenter;
+    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    }
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------
 // TextBox
 
-TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
+TextBox::TextBox(QWidget* parent) : ControlOf<QLineEdit>(parent)
 {
     // An edit box of the platform takes no dropped text; a drop would also
     // bypass the digits-only and upper-case styles.
@@ -35,21 +64,41 @@ void TextBox::SetMaxLength(int n)
 
 void TextBox::SetPasswordChar(QChar c)
 {
-    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+    passwordChar_ = c;
+    if (c.isNull()) {
+        setEchoMode(QLineEdit::Normal);
+        setStyleSheet(QString());
+        return;
+    }
+    // The box shows the form's own character, not the style's bullet.
+    setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: %1; }").arg(int(c.unicode())));
+    setEchoMode(QLineEdit::Password);
 }
 
 void TextBox::SetNumericOnly() { numericOnly_ = true; }
 void TextBox::SetUpperCase() { upperCase_ = true; }
 void TextBox::SetSelectOnFocus(int length) { selectOnFocus_ = length; }
+void TextBox::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }
 
 int TextBox::SelStart() const
 {
     return hasSelectedText() ? selectionStart() : cursorPosition();
 }
 
+void TextBox::SetSelStart(int start)
+{
+    setCursorPosition(std::clamp(start, 0, int(text().size())));
+}
+
 int TextBox::SelLength() const
 {
     return int(selectedText().size());
+}
+
+void TextBox::SetSelLength(int length)
+{
+    const int start = SelStart();
+    setSelection(start, std::clamp(length, 0, int(text().size()) - start));
 }
 
 bool TextBox::filterChar(QChar& c)
@@ -65,19 +114,45 @@ int TextBox::Room() const
     return std::max(0, maxLength_ - int(text().size() - selectedText().size()));
 }
 
+int TextBox::RaiseKeyPress(int key)
+{
+    int ascii = key;
+    if (KeyPress) {
+        const auto handler = KeyPress;
+        Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
+    }
+    return ascii;
+}
+
+void TextBox::EnterChar(int ascii)
+{
+    if (isReadOnly() || ascii < 32) return;
+    QChar c{char16_t(ascii)};
+    if (!filterChar(c) || Room() == 0) {
+        QApplication::beep();
+        return;
+    }
+    insert(QString(c));
+}
+
 void TextBox::PasteText(QString s)
 {
     if (isReadOnly()) return;
     s.remove(u'\r');
     s.replace(u'\n', u' ');
-    for (QChar& c : s) {
-        if (!filterChar(c)) {
-            QApplication::beep();      // a paste with a refused character is refused whole
+    QString accepted;
+    for (QChar c : s) {
+        const int ascii = RaiseKeyPress(c.unicode());
+        if (ascii < 32) continue;          // refused by the handler
+        QChar k{char16_t(ascii)};
+        if (!filterChar(k)) {
+            QApplication::beep();          // a paste with a refused character is refused whole
             return;
         }
+        accepted += k;
     }
-    s.truncate(std::min<qsizetype>(s.size(), Room()));
-    if (!s.isEmpty()) insert(s);
+    accepted.truncate(std::min<qsizetype>(accepted.size(), Room()));
+    if (!accepted.isEmpty()) insert(accepted);
 }
 
 void TextBox::keyPressEvent(QKeyEvent* e)
@@ -98,8 +173,7 @@ void TextBox::keyPressEvent(QKeyEvent* e)
         QLineEdit::keyPressEvent(e);
         return;
     }
-    int ascii = key;
-    if (KeyPress) KeyPress(ascii);
+    const int ascii = RaiseKeyPress(key);
     if (ascii == 0) {
         e->accept();
         return;
@@ -116,13 +190,31 @@ void TextBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     e->accept();
-    if (isReadOnly() || ascii < 32) return;
-    QChar c{char16_t(ascii)};
-    if (!filterChar(c) || Room() == 0) {
-        QApplication::beep();
+    EnterChar(ascii);
+}
+
+void TextBox::inputMethodEvent(QInputMethodEvent* e)
+{
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(e);
         return;
     }
-    insert(QString(c));
+    // The composition on show goes to Qt; the composed characters come in as
+    // typed ones: the form's key preview, KeyPress, the styles, the length.
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    if (e->replacementLength() != 0)
+        rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&rest);
+    Form* form = qobject_cast<Form*>(window());
+    for (QChar c : commit) {
+        int ascii = c.unicode();
+        if (form) form->PreviewKey(ascii);
+        if (ascii == 0) continue;
+        ascii = RaiseKeyPress(ascii);
+        if (ascii != 0) EnterChar(ascii);
+    }
+    e->accept();
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* e)
@@ -152,14 +244,14 @@ void TextBox::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
     if (e->reason() == Qt::PopupFocusReason) return;   // back from the context menu
     if (selectOnFocus_ >= 0) setSelection(0, std::min(selectOnFocus_, int(text().size())));
-    if (GotFocus) GotFocus();
+    Raise(this, "GotFocus", GotFocus);
 }
 
 void TextBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason) return;
-    if (LostFocus) LostFocus();
+    Raise(this, "LostFocus", LostFocus);
 }
 
 void TextBox::TypeText(const QString& s)
@@ -184,34 +276,106 @@ void TextBox::TypeText(const QString& s)
 }
 
 // ---------------------------------------------------------------------------
-// Buttons, check box, list box, label, frame
+// Buttons, check box, label, frame
 
-CommandButton::CommandButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent)
+CommandButton::CommandButton(const QString& caption, QWidget* parent) : ControlOf<QPushButton>(parent)
 {
-    connect(this, &QPushButton::clicked, this, [this] {
-        if (Click) Click();
-    });
+    setText(caption);
+    connect(this, &QPushButton::clicked, this, [this] { Raise(this, "Click", Click); });
 }
 
-CheckBox::CheckBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+CheckBox::CheckBox(const QString& caption, QWidget* parent) : ControlOf<QCheckBox>(parent)
 {
+    setText(caption);
     // The runtime's check box raises Click whenever its value changes, also
     // when the program sets it.
-    connect(this, &QCheckBox::toggled, this, [this] {
-        if (Click) Click();
+    connect(this, &QCheckBox::toggled, this, [this] { Raise(this, "Click", Click); });
+}
+
+Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent)
+{
+    setText(caption);
+}
+
+void Label::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }
+
+Frame::Frame(const QString& caption, QWidget* parent) : ControlOf<QGroupBox>(parent)
+{
+    setTitle(caption);
+}
+
+// ---------------------------------------------------------------------------
+// Lists
+
+ListControl::ListControl(QWidget* parent) : ControlOf<QListWidget>(parent)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // The selection, not the current row: Qt moves the current row before it
+    // selects, and Click must find the new row selected.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!quiet_ && ListIndex() >= 0) RaiseClick();
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
+        if (!quiet_) Raise(this, "DblClick", DblClick);
     });
 }
 
-ListBox::ListBox(QWidget* parent) : QListWidget(parent)
+QString ListControl::List(int index) const
 {
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!quiet_ && row >= 0 && Click) Click();
-    });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] {
-        if (DblClick) DblClick();
-    });
+    const QListWidgetItem* it = item(index);
+    return it ? it->text() : QString();
 }
+
+int ListControl::ListIndex() const
+{
+    const QModelIndexList sel = selectionModel()->selectedIndexes();
+    return sel.isEmpty() ? -1 : sel.first().row();
+}
+
+void ListControl::RaiseClick()
+{
+    raised_ = true;
+    Raise(this, "Click", Click);
+}
+
+void ListControl::mousePressEvent(QMouseEvent* e)
+{
+    raised_ = false;
+    QListWidget::mousePressEvent(e);
+    // A click on the row already selected selects nothing new; the runtime's
+    // list raised Click for it all the same.
+    if (!raised_ && !quiet_ && e->button() == Qt::LeftButton && itemAt(e->position().toPoint())
+        && ListIndex() >= 0)
+        RaiseClick();
+}
+
+void ListControl::Select(int index)
+{
+    quiet_ = true;
+    if (index < 0 || index >= count()) {
+        setCurrentRow(-1);
+        clearSelection();
+    } else {
+        setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
+    }
+    quiet_ = false;
+}
+
+void ListControl::ClickItem(int index)
+{
+    if (index < 0 || index >= count()) return;
+    Select(index);
+    RaiseClick();
+}
+
+void ListControl::DblClickItem(int index)
+{
+    if (index < 0 || index >= count()) return;
+    ClickItem(index);
+    Raise(this, "DblClick", DblClick);
+}
+
+ListBox::ListBox(QWidget* parent) : ListControl(parent) {}
 
 void ListBox::AddItem(const QString& text)
 {
@@ -220,17 +384,18 @@ void ListBox::AddItem(const QString& text)
     quiet_ = false;
 }
 
+void ListBox::RemoveItem(int index)
+{
+    quiet_ = true;
+    delete takeItem(index);
+    quiet_ = false;
+}
+
 void ListBox::Clear()
 {
     quiet_ = true;
     clear();
     quiet_ = false;
-}
-
-QString ListBox::List(int index) const
-{
-    const QListWidgetItem* it = item(index);
-    return it ? it->text() : QString();
 }
 
 long ListBox::ItemData(int index) const
@@ -244,27 +409,10 @@ void ListBox::SetItemData(int index, long data)
     if (QListWidgetItem* it = item(index)) it->setData(Qt::UserRole, qlonglong(data));
 }
 
-int ListBox::ListIndex() const
-{
-    return currentItem() && currentItem()->isSelected() ? currentRow() : -1;
-}
-
 void ListBox::SetListIndex(int index)
 {
-    quiet_ = true;
-    if (index < 0 || index >= count()) {
-        setCurrentRow(-1);
-        clearSelection();
-        quiet_ = false;
-        return;
-    }
-    setCurrentRow(index);
-    quiet_ = false;
-    if (Click) Click();
+    Select(index);
+    if (index >= 0 && index < count()) RaiseClick();
 }
-
-Label::Label(const QString& caption, QWidget* parent) : QLabel(caption, parent) {}
-
-Frame::Frame(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
 
 } // namespace forms

@@ -1,6 +1,11 @@
 #pragma once
-// The runtime's basic controls on Qt widgets, keeping the members the forms
-// call. Geometry of controls is set in twips with forms::MoveTwips.
+// The runtime's basic controls on Qt widgets. Form code uses the runtime's
+// member names (Text, SetText, Caption, Enabled, Visible, ListIndex, ...);
+// the Qt members underneath are the kit's business. Events are the public
+// function members named after the runtime's events (Click, KeyPress, ...);
+// the kit raises them through forms::Dispatch.
+#include "platform/forms/Dispatch.h"
+#include "platform/forms/FormDef.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -8,99 +13,184 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <functional>
+#include <string>
 
 namespace forms {
 
-// A single-line text box.
-class TextBox : public QLineEdit {
+// The members every control shares: enabled, visible, tool tip, focus and
+// geometry in twips relative to its container.
+template <class W>
+class ControlOf : public W {
+public:
+    using W::W;
+    bool Enabled() const { return this->isEnabled(); }
+    void SetEnabled(bool on) { this->setEnabled(on); }
+    // The control's own Visible property: false only when hidden itself.
+    bool Visible() const { return this->parentWidget() ? this->isVisibleTo(this->parentWidget()) : this->isVisible(); }
+    void SetVisible(bool on) { this->setVisible(on); }
+    QString ToolTipText() const { return this->toolTip(); }
+    void SetToolTipText(const QString& s) { this->setToolTip(s); }
+    void SetFocus() { this->setFocus(Qt::OtherFocusReason); }
+    int Left() const { return this->x() * TwipsPerPixel; }
+    int Top() const { return this->y() * TwipsPerPixel; }
+    int Width() const { return this->width() * TwipsPerPixel; }
+    int Height() const { return this->height() * TwipsPerPixel; }
+    // Twips; -1 keeps the width or height.
+    void Move(int left, int top, int width = -1, int height = -1);
+};
+
+// The event name a control reports with its errors: "Text1(2).KeyPress".
+std::string EventName(const QObject* control, const char* event);
+
+// A single-line text box. Typed, pasted and composed (input method) text
+// pass the same checks: the KeyPress event, the digits-only and upper-case
+// styles and the maximum length.
+class TextBox : public ControlOf<QLineEdit> {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
     QString Text() const { return text(); }
     void SetText(const QString& s);
+    int MaxLength() const { return maxLength_; }
     void SetMaxLength(int n);              // 0 = no limit
-    void SetPasswordChar(QChar c);         // '*' masks the box; a null char shows the text
-    void SetNumericOnly();                 // accepts digits only, as typed and as pasted
-    void SetUpperCase();                   // every letter typed becomes a capital (Greek too)
+    QChar PasswordChar() const { return passwordChar_; }
+    void SetPasswordChar(QChar c);         // shown for every character; a null char shows the text
+    bool Locked() const { return isReadOnly(); }
+    void SetLocked(bool on) { setReadOnly(on); }
+    void SetNumericOnly();                 // accepts digits only
+    void SetUpperCase();                   // every letter entered becomes a capital (Greek too)
     void SetSelectOnFocus(int length);     // on focus select from the first character, length characters
     int SelStart() const;
+    void SetSelStart(int start);
     int SelLength() const;
-    // Called for every character typed, before the box takes it; set
+    void SetSelLength(int length);
+    void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+
+    // Called for every character entered, before the box takes it; set
     // KeyAscii to 0 to refuse it. Enter (13) also passes here.
     std::function<void(int& KeyAscii)> KeyPress;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
+
     // Test support: types the text as the user would (KeyPress, styles).
     void TypeText(const QString& s);
-    int MaxLength() const { return maxLength_; }
-    // Inserts a text as a paste does: refused whole when a character is
-    // refused, capitals when upper case, cut at the maximum length.
+    // Inserts a text as a paste does: each character through KeyPress, then
+    // refused whole when the digits-only style refuses a character, capitals
+    // when upper case, cut at the maximum length.
     void PasteText(QString s);
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+
 private:
+    int RaiseKeyPress(int key);
     bool filterChar(QChar& c);
+    void EnterChar(int ascii);
     int Room() const;                      // characters the user may still add
     int maxLength_ = 0;
+    QChar passwordChar_;
     bool numericOnly_ = false;
     bool upperCase_ = false;
     int selectOnFocus_ = -1;
 };
 
-class CommandButton : public QPushButton {
+class CommandButton : public ControlOf<QPushButton> {
     Q_OBJECT
 public:
     explicit CommandButton(const QString& caption = QString(), QWidget* parent = nullptr);
-    std::function<void()> Click;           // also run by Qt's clicked()
-    void SetToolTipText(const QString& s) { setToolTip(s); }
-};
-
-// A check box: Value 0 unticked, 1 ticked.
-class CheckBox : public QCheckBox {
-    Q_OBJECT
-public:
-    explicit CheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
-    int Value() const { return isChecked() ? 1 : 0; }
-    void SetValue(int v) { setChecked(v != 0); }
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& s) { setText(s); }
+    // Setting Value to true presses the button, as the runtime's did.
+    void SetValue(bool on) { if (on) click(); }
     std::function<void()> Click;
 };
 
-// A list box with item data (ItemData) and the selected index (ListIndex, -1 for none).
-class ListBox : public QListWidget {
+// A check box: Value 0 unticked, 1 ticked.
+class CheckBox : public ControlOf<QCheckBox> {
+    Q_OBJECT
+public:
+    explicit CheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& s) { setText(s); }
+    int Value() const { return isChecked() ? 1 : 0; }
+    void SetValue(int v) { setChecked(v != 0); }
+    // Raised whenever the value changes, also when the program sets it.
+    std::function<void()> Click;
+};
+
+// What the list boxes share: Click on every selection by mouse or keyboard
+// (and on a mouse click on the selected row), raised once the row is
+// selected, so that Click and DblClick see ListIndex = the highlighted row.
+class ListControl : public ControlOf<QListWidget> {
+    Q_OBJECT
+public:
+    explicit ListControl(QWidget* parent = nullptr);
+    int ListCount() const { return count(); }
+    QString List(int index) const;
+    int ListIndex() const;                 // -1 when nothing is selected
+    QString Text() const { return List(ListIndex()); }
+    std::function<void()> Click;
+    std::function<void()> DblClick;
+
+    // Test support: a click or a double click on an item as the user makes it
+    // (the row is selected, then Click; DblClick follows).
+    void ClickItem(int index);
+    void DblClickItem(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void Select(int index);                // selects quietly; -1 selects nothing
+    void RaiseClick();
+    bool quiet_ = false;                   // changes made by the program raise no Click
+private:
+    bool raised_ = false;                  // a Click went out during this mouse press
+};
+
+// A list box with item data (ItemData).
+class ListBox : public ListControl {
     Q_OBJECT
 public:
     explicit ListBox(QWidget* parent = nullptr);
     void AddItem(const QString& text);
+    void RemoveItem(int index);
     void Clear();
-    int ListCount() const { return count(); }
-    QString List(int index) const;
     long ItemData(int index) const;
     void SetItemData(int index, long data);
-    int ListIndex() const;
-    void SetListIndex(int index);          // -1 selects nothing (no Click)
-    std::function<void()> Click;           // selection changed by the user or SetListIndex >= 0
-    std::function<void()> DblClick;
-private:
-    bool quiet_ = false;                   // changes made by the program raise no Click
+    void SetListIndex(int index);          // raises Click; -1 selects nothing (no Click)
 };
 
-class Label : public QLabel {
+class Label : public ControlOf<QLabel> {
     Q_OBJECT
 public:
     explicit Label(const QString& caption = QString(), QWidget* parent = nullptr);
     QString Caption() const { return text(); }
     void SetCaption(const QString& s) { setText(s); }
+    void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
 };
 
-// A frame or panel that holds controls (container of one level).
-class Frame : public QGroupBox {
+// A frame or panel that holds controls. Its font reaches the controls inside.
+class Frame : public ControlOf<QGroupBox> {
     Q_OBJECT
 public:
     explicit Frame(const QString& caption = QString(), QWidget* parent = nullptr);
+    QString Caption() const { return title(); }
+    void SetCaption(const QString& s) { setTitle(s); }
 };
+
+template <class W>
+void ControlOf<W>::Move(int left, int top, int width, int height)
+{
+    // Whole twips never fall on a half pixel: rounding to the nearest is exact.
+    auto px = [](int twips) { return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
+                                                : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel); };
+    this->move(px(left), px(top));
+    if (width >= 0 || height >= 0)
+        this->resize(width >= 0 ? px(width) : this->width(), height >= 0 ? px(height) : this->height());
+}
 
 } // namespace forms

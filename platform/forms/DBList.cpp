@@ -3,18 +3,7 @@
 
 namespace forms {
 
-DBList::DBList(QWidget* parent) : QListWidget(parent)
-{
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem*) {
-        if (Click)
-            Click();
-    });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
-        if (DblClick)
-            DblClick();
-    });
-}
+DBList::DBList(QWidget* parent) : ListControl(parent) {}
 
 void DBList::SetRowSource(DataControl* data)
 {
@@ -27,7 +16,12 @@ void DBList::SetRowSource(DataControl* data)
 
 void DBList::ReFill()
 {
-    filling_ = true;
+    // Filling raises no Click, also when reading the rows fails half-way.
+    struct Quiet {
+        bool& flag;
+        explicit Quiet(bool& f) : flag(f) { flag = true; }
+        ~Quiet() { flag = false; }
+    } quiet(quiet_);
     clear();
     bookmarks_.clear();
     dao::Recordset* rs = data_ ? data_->Recordset() : nullptr;
@@ -46,51 +40,11 @@ void DBList::ReFill()
     }
     setCurrentRow(-1);
     clearSelection();
-    filling_ = false;
-}
-
-QString DBList::List(int index) const
-{
-    const QListWidgetItem* it = item(index);
-    return it ? it->text() : QString();
-}
-
-int DBList::ListIndex() const
-{
-    const QList<QListWidgetItem*> sel = selectedItems();
-    return sel.isEmpty() ? -1 : row(sel.first());
-}
-
-void DBList::SetListIndex(int index)
-{
-    if (index < 0 || index >= count()) {
-        setCurrentRow(-1);
-        clearSelection();
-        return;
-    }
-    setCurrentRow(index);
-    item(index)->setSelected(true);
 }
 
 QByteArray DBList::Bookmark(int index) const
 {
     return index >= 0 && index < int(bookmarks_.size()) ? bookmarks_[index] : QByteArray();
-}
-
-QByteArray DBList::SelectedItem() const { return Bookmark(ListIndex()); }
-
-void DBList::ClickItem(int index)
-{
-    SetListIndex(index);
-    if (Click)
-        Click();
-}
-
-void DBList::DblClickItem(int index)
-{
-    ClickItem(index);
-    if (DblClick)
-        DblClick();
 }
 
 } // namespace forms

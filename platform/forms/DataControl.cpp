@@ -1,4 +1,5 @@
 #include "platform/forms/DataControl.h"
+#include "platform/forms/Dispatch.h"
 
 namespace forms {
 
@@ -6,10 +7,9 @@ DataControl::DataControl(QObject* parent) : QObject(parent) {}
 
 DataControl::~DataControl()
 {
-    try {
-        Close();
-    } catch (...) {
-    }
+    // A destructor must not throw: a failure to close is reported, as every
+    // error escaping a handler is.
+    Dispatch("DataControl.Close", [this] { Close(); });
 }
 
 void DataControl::SetDatabaseName(const QString& path) { databaseName_ = path; }

@@ -2,13 +2,18 @@
 // An unbound grid with the members the forms call: cell texts by row and
 // column, rows and columns, fixed rows and columns, the current cell, column
 // widths in twips, hidden columns, column alignment, a header format string,
-// a read-only switch and the cell events. Fixed rows are ordinary cells drawn
-// as headers, so TextMatrix(0, c) is the header text as the forms expect.
-#include <QTableWidget>
+// a read-only switch, cell back colours and the cell events. Fixed rows are
+// ordinary cells drawn as headers, so TextMatrix(0, c) is the header text as
+// the forms expect. Underneath: a table model (texts by row, styles only for
+// the cells that have one) shown by a QTableView, so rows cost their count.
+// A row or column out of range raises the runtime's error 381.
+#include <QTableView>
 #include <functional>
 #include <vector>
 
 namespace forms {
+
+class FlexGridModel;
 
 // Column alignments, with the grid's values.
 enum FlexAlignment {
@@ -18,14 +23,15 @@ enum FlexAlignment {
     flexAlignGeneral = 9
 };
 
-class FlexGrid : public QTableWidget {
+class FlexGrid : public QTableView {
     Q_OBJECT
 public:
     explicit FlexGrid(QWidget* parent = nullptr);
+    ~FlexGrid() override;
 
-    int Rows() const { return rowCount(); }
+    int Rows() const;
     void SetRows(int n);
-    int Cols() const { return columnCount(); }
+    int Cols() const;
     void SetCols(int n);
     int FixedRows() const { return fixedRows_; }
     void SetFixedRows(int n);
@@ -43,13 +49,17 @@ public:
 
     int ColWidth(int col) const;                   // twips
     void SetColWidth(int col, int twips);
-    bool ColHidden(int col) const { return isColumnHidden(col); }
-    void SetColHidden(int col, bool hidden) { setColumnHidden(col, hidden); }
+    bool ColHidden(int col) const;
+    void SetColHidden(int col, bool hidden);
     int ColAlignment(int col) const;
     void SetColAlignment(int col, int alignment);
+    // A cell's back colour, 0x00BBGGRR; -1 for the grid's own colour.
+    long CellBackColor(int row, int col) const;
+    void SetCellBackColor(int row, int col, long colour);
 
     // "|"-separated header texts for row 0; a leading '<', '^' or '>' aligns
-    // the header left, centred or right. Sets the number of columns.
+    // the header left, centred or right. Sets the number of columns. The
+    // header alignment stays through SetRows, SetCols and Clear.
     void SetFormatString(const QString& format);
     QString FormatString() const { return format_; }
 
@@ -70,14 +80,17 @@ public:
     void ClickCell(int row, int col);
     void DblClickCell(int row, int col);
 
+    using QTableView::edit;
+
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
+    void CheckCell(int row, int col) const;        // error 381 when out of range
+    void CheckCol(int col) const;
     void moveTo(int row, int col, bool raise);
-    void styleCell(int row, int col);
     void clampCurrent();
-    QTableWidgetItem* cell(int row, int col);
+    FlexGridModel* model_;
     int fixedRows_ = 1;
     int fixedCols_ = 0;
     int row_ = -1;
@@ -85,7 +98,6 @@ private:
     bool editable_ = false;
     bool syncing_ = false;
     QString format_;
-    std::vector<int> alignment_;
     std::vector<int> widths_;                      // twips as set, kept while the pixels agree
 };
 

@@ -1,4 +1,9 @@
 #include "platform/forms/Forms.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DBList.h"
+#include "platform/forms/DataControl.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/MenuItem.h"
 #include "platform/win32/Win32.h"
 
 #include <QApplication>
@@ -9,12 +14,16 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 
@@ -154,9 +163,12 @@ QWidget* DialogParent()
     return QApplication::activeWindow();
 }
 
+QString g_programTitle;
+std::function<void(Balloon&)> g_balloonSetUp;
+
 QString TitleOr(const QString& title)
 {
-    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    return title.isEmpty() ? g_programTitle : title;
 }
 
 // "Text (*.a)|*.a|All|*.*" as the common dialog took it, or a Qt filter.
@@ -211,6 +223,20 @@ int PixelsOf(int twips)
 }
 
 } // namespace
+
+void SetProgramTitle(const QString& title) { g_programTitle = title; }
+QString ProgramTitle() { return g_programTitle; }
+
+void InstallFontSubstitutes()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // The forms are drawn in Arial; Liberation Sans has its metrics.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+void SetBalloonSetUp(std::function<void(Balloon&)> setUp) { g_balloonSetUp = std::move(setUp); }
 
 // ---------------------------------------------------------------------------
 // Script
@@ -559,17 +585,248 @@ bool IsHourglass() { return g_busy; }
 // ---------------------------------------------------------------------------
 // Form
 
+namespace {
+
+QColor BgrColour(long bgr)
+{
+    return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+}
+
+// The part of a font the table gives; the rest comes from the container.
+void ApplyFont(QWidget* w, const FontDef& def)
+{
+    if (!def.name && def.size <= 0 && !def.bold) return;
+    QFont f;
+    if (def.name) f.setFamily(QString::fromUtf8(def.name));
+    if (def.size > 0) f.setPointSizeF(def.size);
+    if (def.bold) f.setBold(true);
+    w->setFont(f);
+}
+
+void ApplyBackColour(QWidget* w, long bgr)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, bgr >= 0 ? BgrColour(bgr) : QApplication::palette().color(QPalette::Window));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+// "Frame1(1)" -> ("Frame1", 1); "SSPanel1" -> ("SSPanel1", -1).
+std::pair<QString, int> ParseReference(const char* text)
+{
+    const QString s = QString::fromUtf8(text).trimmed();
+    const qsizetype open = s.indexOf(u'(');
+    if (open < 0 || !s.endsWith(u')')) return {s, -1};
+    bool ok = false;
+    const int index = s.mid(open + 1, s.size() - open - 2).trimmed().toInt(&ok);
+    if (!ok) throw std::logic_error("bad control reference " + s.toStdString());
+    return {s.left(open), index};
+}
+
+QString NameOf(const ControlDef& d)
+{
+    const QString name = QString::fromUtf8(d.name);
+    return d.index >= 0 ? name + u'(' + QString::number(d.index) + u')' : name;
+}
+
+} // namespace
+
 Form::Form(QWidget* parent) : QDialog(parent)
 {
+    InstallFontSubstitutes();
     KeyPreviewRouter::Install();
+}
+
+void Form::Build(const FormDef& def, std::span<const ControlDef> table)
+{
+    setWindowTitle(QString::fromUtf8(def.caption ? def.caption : ""));
+    ApplyFont(this, def.font);
+    if (def.backColor >= 0) ApplyBackColour(this, def.backColor);
+    keyPreview_ = def.keyPreview;
+    centerOnLoad_ = def.startUpPosition == StartUpPosition::CenterWorkArea;
+    ApplyWindowStyle(def);
+
+    if (std::any_of(table.begin(), table.end(), [](const ControlDef& d) { return d.kind == Kind::Menu; })) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    }
+    const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
+
+    // Containers first: a row waits until the row it lies in is built.
+    std::vector<bool> built(table.size(), false);
+    std::vector<std::pair<int, QWidget*>> tabbed;
+    for (size_t done = 0; done < table.size();) {
+        const size_t before = done;
+        for (size_t i = 0; i < table.size(); ++i) {
+            if (built[i]) continue;
+            const ControlDef& d = table[i];
+            if (!d.name) throw std::logic_error("a control of the table has no name");
+            QObject* holder = this;
+            if (d.container) {
+                const auto [name, index] = ParseReference(d.container);
+                holder = Control(name, index);
+                if (!holder) continue;
+            }
+            const QString name = NameOf(d);
+            if (Control(QString::fromUtf8(d.name), d.index))
+                throw std::logic_error("control " + name.toStdString() + " is in the table twice");
+            const QString caption = QString::fromUtf8(d.caption ? d.caption : "");
+            auto* parentWidget = qobject_cast<QWidget*>(holder);
+            QObject* made = nullptr;
+            QWidget* widget = nullptr;
+            switch (d.kind) {
+            case Kind::Frame:
+            case Kind::Panel: {
+                auto* f = new Frame(caption, parentWidget);
+                if (d.kind == Kind::Panel) f->setAlignment(Qt::AlignHCenter);
+                // A frame keeps its own colour, not the form's.
+                ApplyBackColour(f, d.backColor);
+                widget = f;
+                break;
+            }
+            case Kind::Label: {
+                auto* l = new Label(caption, parentWidget);
+                if (d.alignment != Alignment::Left) l->SetAlignment(int(d.alignment));
+                widget = l;
+                break;
+            }
+            case Kind::TextBox: {
+                auto* t = new TextBox(parentWidget);
+                t->SetText(caption);
+                t->SetMaxLength(d.maxLength);
+                if (d.passwordChar) t->SetPasswordChar(QChar(d.passwordChar));
+                if (d.numericOnly) t->SetNumericOnly();
+                if (d.upperCase) t->SetUpperCase();
+                if (d.selectOnFocus >= 0) t->SetSelectOnFocus(d.selectOnFocus);
+                if (d.alignment != Alignment::Left) t->SetAlignment(int(d.alignment));
+                widget = t;
+                break;
+            }
+            case Kind::CommandButton: {
+                auto* b = new CommandButton(caption, parentWidget);
+                // Enter belongs to the key preview, not to the focused button.
+                b->setAutoDefault(false);
+                if (d.picture >= 0) b->setIcon(style()->standardIcon(QStyle::StandardPixmap(d.picture)));
+                if (d.pictureSize > 0) b->setIconSize(QSize(d.pictureSize, d.pictureSize));
+                widget = b;
+                break;
+            }
+            case Kind::CheckBox: widget = new CheckBox(caption, parentWidget); break;
+            case Kind::ListBox: widget = new ListBox(parentWidget); break;
+            case Kind::DBList: {
+                auto* l = new DBList(parentWidget);
+                if (d.rowSource) {
+                    const auto [src, srcIndex] = ParseReference(d.rowSource);
+                    auto* data = dynamic_cast<DataControl*>(Control(src, srcIndex));
+                    if (!data) continue;       // its data control comes later in the table
+                    l->SetRowSource(data);
+                }
+                if (d.listField) l->SetListField(QString::fromUtf8(d.listField));
+                widget = l;
+                break;
+            }
+            case Kind::FlexGrid: widget = new FlexGrid(parentWidget); break;
+            case Kind::Data: made = new DataControl(this); break;
+            case Kind::Balloon: {
+                auto* b = new Balloon(this);
+                balloons_.push_back(b);
+                made = b;
+                break;
+            }
+            case Kind::Menu: {
+                auto* m = new Menu(caption, menuBar_);
+                menuBar_->addMenu(m);
+                m->SetEnabled(d.enabled);
+                made = m;
+                break;
+            }
+            case Kind::MenuItem: {
+                auto* menu = qobject_cast<QMenu*>(holder);
+                if (!menu) throw std::logic_error("menu entry " + name.toStdString() + " lies in no menu");
+                auto* item = new MenuItem(caption, menu,
+                                          d.shortcut ? QKeySequence(QString::fromUtf8(d.shortcut)) : QKeySequence());
+                item->SetEnabled(d.enabled);
+                item->SetVisible(d.visible);
+                made = item;
+                break;
+            }
+            }
+            if (widget) {
+                if (d.kind == Kind::DBList && !parentWidget) throw std::logic_error("bad container");
+                const int top = d.rect.top + (holder == this ? menuHeight * TwipsPerPixel : 0);
+                MoveTwips(widget, d.rect.left, top, d.rect.width, d.rect.height);
+                ApplyFont(widget, d.font);
+                if (d.backColor >= 0 && d.kind != Kind::Frame && d.kind != Kind::Panel)
+                    ApplyBackColour(widget, d.backColor);
+                if (d.toolTip) widget->setToolTip(QString::fromUtf8(d.toolTip));
+                widget->setEnabled(d.enabled);
+                if (!d.visible) widget->setVisible(false);
+                if (d.tabIndex >= 0) tabbed.emplace_back(d.tabIndex, widget);
+                made = widget;
+            }
+            made->setObjectName(name);
+            controls_[{QString::fromUtf8(d.name), d.index}] = made;
+            built[i] = true;
+            ++done;
+        }
+        if (done == before) throw std::logic_error("the control table names a container or data control it lacks");
+    }
+    std::stable_sort(tabbed.begin(), tabbed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 1; i < tabbed.size(); ++i) setTabOrder(tabbed[i - 1].second, tabbed[i].second);
+
+    if (menuBar_) menuBar_->setGeometry(0, 0, std::max(width(), menuBar_->sizeHint().width()), menuHeight);
+    if (def.width > 0 && def.height > 0) Resize(def.width, def.height);
+}
+
+void Form::ApplyWindowStyle(const FormDef& def)
+{
+    // Without a control box a window has no system menu and no close,
+    // minimise or maximise button.
+    Qt::WindowFlags flags = def.showInTaskbar ? Qt::Window : Qt::Dialog;
+    flags |= Qt::CustomizeWindowHint;
+    if (def.borderStyle == BorderStyle::None) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::WindowTitleHint;
+        if (def.controlBox) {
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if (def.minButton) flags |= Qt::WindowMinimizeButtonHint;
+            if (def.maxButton) flags |= Qt::WindowMaximizeButtonHint;
+        }
+    }
+    fixedBorder_ = def.borderStyle != BorderStyle::Sizable && def.borderStyle != BorderStyle::SizableToolWindow;
+    if (fixedBorder_) flags |= Qt::MSWindowsFixedSizeDialogHint;
+    setWindowFlags(flags);
+    setSizeGripEnabled(false);
+    if (fixedBorder_) setFixedSize(size());
+}
+
+QObject* Form::Control(const QString& name, int index) const
+{
+    auto it = controls_.find({name, index});
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+std::vector<int> Form::IndicesOf(const QString& name) const
+{
+    std::vector<int> out;
+    for (auto it = controls_.lower_bound({name, INT_MIN}); it != controls_.end() && it->first.first == name; ++it)
+        if (it->first.second >= 0) out.push_back(it->first.second);
+    return out;
 }
 
 void Form::Load()
 {
     if (loaded_) return;
     loaded_ = true;
+    if (centerOnLoad_) CenterForm();
+    if (g_balloonSetUp)
+        for (Balloon* b : balloons_) g_balloonSetUp(*b);
     Form_Load();
 }
+
+void Form::CenterForm() { CenterInWorkArea(this); }
 
 void Form::Show()
 {
@@ -607,9 +864,19 @@ void Form::Move(int left, int top)
 
 void Form::Resize(int width, int height)
 {
+    twipsSize_ = QSize(width, height);
     // The twips size is the outer size, borders included.
     const QSize frame = frameGeometry().size() - size();
-    resize(std::max(0, PixelsOf(width) - frame.width()), std::max(0, PixelsOf(height) - frame.height()));
+    const QSize inner(std::max(0, PixelsOf(width) - frame.width()), std::max(0, PixelsOf(height) - frame.height()));
+    if (fixedBorder_) setFixedSize(inner);
+    else resize(inner);
+    if (menuBar_) menuBar_->resize(inner.width(), menuBar_->height());
+}
+
+void Form::PreviewKey(int& KeyAscii)
+{
+    if (!keyPreview_) return;
+    Dispatch(EventName(this, "KeyPress").c_str(), [&] { Form_KeyPress(KeyAscii); });
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)
@@ -622,7 +889,7 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     else if (!ke->text().isEmpty()) key = ke->text().at(0).unicode();
     if (key == 0 || (key < 32 && key != 13 && key != 8 && key != 27)) return false;
     int ascii = key;
-    Form_KeyPress(ascii);
+    PreviewKey(ascii);
     if (ascii == 13 && enterToTab_) {
         focusNextChild();
         return true;
@@ -654,11 +921,20 @@ void Form::keyPressEvent(QKeyEvent* e)
     QDialog::keyPressEvent(e);
 }
 
+void Form::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    // The window's borders are only known once it is on screen; the size in
+    // twips is the outer size, so it is applied again with them.
+    if (twipsSize_.isValid() && (Width() != twipsSize_.width() || Height() != twipsSize_.height()))
+        Resize(twipsSize_.width(), twipsSize_.height());
+}
+
 void Form::closeEvent(QCloseEvent* e)
 {
     if (loaded_) {
         int cancel = 0;
-        Form_Unload(cancel);
+        Dispatch(EventName(this, "Unload").c_str(), [&] { Form_Unload(cancel); });
         if (cancel) {
             e->ignore();
             return;

@@ -3,6 +3,8 @@
 // input prompt and file dialog goes through this one entry point, so that a
 // test can script them (forms::Script) and drive a form headless through its
 // own handlers.
+#include "platform/forms/Dispatch.h"
+#include "platform/forms/FormDef.h"
 #include "platform/runtime/Variant.h"
 #include <QDialog>
 #include <QFont>
@@ -11,13 +13,25 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <span>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
+class QMenuBar;
 class QWidget;
 
 namespace forms {
 
-constexpr int TwipsPerPixel = 15;          // 96 dots per inch, both ways
+// The title of message boxes, input boxes and balloons shown without one
+// ("Tavlora"). Window captions never carry it: a form's caption is exactly
+// its own text.
+void SetProgramTitle(const QString& title);
+QString ProgramTitle();
+
+// Makes the kit's fonts available (Liberation Sans stands in for Arial);
+// done by the first form, callable earlier.
+void InstallFontSubstitutes();
 
 // Message box buttons and answers, with the runtime's values.
 enum MsgBoxStyle {
@@ -91,9 +105,9 @@ enum BalloonProperty {
 
 // The balloon control each form carries ("Bal1(0)"): a small window that
 // points at a screen position, with the program's title and buttons.
-class Balloon {
+class Balloon : public QObject {
 public:
-    Balloon() = default;
+    explicit Balloon(QObject* parent = nullptr) : QObject(parent) {}
     void SetManualPosition(double x, double y);
     // Styles: 64 information with OK, 36 question with Yes/No. Returns the
     // button pressed: 1 OK, 6 Yes, 7 No.
@@ -126,8 +140,18 @@ private:
 };
 bool IsHourglass();
 
+// The balloon set-up every form performs at load (colours, font size, button
+// captions). Installed once by the program; Form::Load applies it to each
+// balloon of the form's control table before Form_Load runs.
+void SetBalloonSetUp(std::function<void(Balloon&)> setUp);
+
+template <class T> class ControlArray;
+
 // A form: a Qt dialog with the runtime's life cycle (load once, show modal or
-// modeless, hide, unload) and geometry in twips.
+// modeless, hide, unload) and geometry in twips. A form is built from its
+// control table (Build) and binds its members to the controls by name (Bind);
+// it keeps its handlers and connects them to the controls' events, which the
+// kit raises through forms::Dispatch.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -142,23 +166,72 @@ public:
     // only if the owner makes a new object).
     bool Unload();
 
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
     int Left() const;  int Top() const;  int Width() const;  int Height() const;   // twips
     void Move(int left, int top);                                                  // twips
     void Resize(int width, int height);                                            // twips
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool on) { setEnabled(on); }
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool on) { keyPreview_ = on; }
+    // Moves the form to the middle of the desktop work area.
+    void CenterForm();
 
-    // Key preview: Enter is swallowed and one Tab moves the focus on.
+    // Enter is swallowed and one Tab moves the focus on (the key preview's
+    // usual use; Form_KeyPress sees the Enter first).
     void SetEnterMovesNext(bool on) { enterToTab_ = on; }
-    // Where a handler would show a modal form, tests see ShowModal.
+
+    // The control of the table with that name and index (-1: no array);
+    // null when there is none.
+    QObject* Control(const QString& name, int index = -1) const;
+    // The menu bar, made by Build when the table has menus; null otherwise.
+    QMenuBar* MenuBar() const { return menuBar_; }
+
+    // The form's own key handler, also what the key preview calls. Public so
+    // that a text box can hand the form the characters of an input method.
+    void PreviewKey(int& KeyAscii);
+
 protected:
+    // Builds the window and its controls from the tables: containers before
+    // their children, whatever the order of the rows. Called once, in the
+    // derived form's constructor.
+    void Build(const FormDef& form, std::span<const ControlDef> controls);
+    // Binds a member to the table's controls of that name: every element of a
+    // control array, or the single control (index -1) or one element.
+    template <class T> void Bind(ControlArray<T>& array, const char* name);
+    template <class T> void Bind(T*& control, const char* name, int index = -1)
+    {
+        control = Find<T>(name, index);
+    }
+
     virtual void Form_Load() {}
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    template <class T> T* Find(const char* name, int index) const
+    {
+        T* c = dynamic_cast<T*>(Control(QString::fromUtf8(name), index));
+        if (!c) throw std::logic_error(std::string("form has no control ") + name + " of that kind");
+        return c;
+    }
+    std::vector<int> IndicesOf(const QString& name) const;
+    void ApplyWindowStyle(const FormDef& def);
+
     bool loaded_ = false;
     bool enterToTab_ = false;
+    bool keyPreview_ = true;               // forms not built from a table preview keys
+    bool centerOnLoad_ = false;
+    bool fixedBorder_ = false;
+    QSize twipsSize_;                      // the outer size asked for, kept until the borders are known
+    std::map<std::pair<QString, int>, QObject*> controls_;
+    std::vector<Balloon*> balloons_;
+    QMenuBar* menuBar_ = nullptr;
 };
 
 // Geometry of any control in twips, relative to its parent.
@@ -174,7 +247,8 @@ QPoint CenteredTwips(const QRect& workArea, int formWidth, int formHeight);
 // differences truncated toward zero).
 void CenterInWorkArea(QWidget* w);
 
-// A control array: Text1(1) is Text1[1]. Indices may have gaps.
+// A control array: Text1(1) is Text1[1]. Indices may have gaps. The On...
+// helpers connect one handler to the event of every element, with its index.
 template <class T>
 class ControlArray {
 public:
@@ -182,10 +256,32 @@ public:
     T* operator[](int index) const { auto it = items_.find(index); return it == items_.end() ? nullptr : it->second; }
     bool Exists(int index) const { return items_.count(index) != 0; }
     int Count() const { return int(items_.size()); }
+    int LBound() const { return items_.empty() ? 0 : items_.begin()->first; }
+    int UBound() const { return items_.empty() ? -1 : items_.rbegin()->first; }
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
+
+    void OnClick(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->Click = [h, i] { h(i); }; }); }
+    void OnDblClick(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->DblClick = [h, i] { h(i); }; }); }
+    void OnGotFocus(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->GotFocus = [h, i] { h(i); }; }); }
+    void OnLostFocus(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->LostFocus = [h, i] { h(i); }; }); }
+    void OnChange(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->Change = [h, i] { h(i); }; }); }
+    void OnKeyPress(const std::function<void(int Index, int& KeyAscii)>& h)
+    {
+        Each([&](int i, T* c) { c->KeyPress = [h, i](int& k) { h(i, k); }; });
+    }
+    void OnRowColChange(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->RowColChange = [h, i] { h(i); }; }); }
+
 private:
+    template <class F> void Each(F f) { for (auto& [i, c] : items_) if (c) f(i, c); }
     std::map<int, T*> items_;
 };
+
+template <class T> void Form::Bind(ControlArray<T>& array, const char* name)
+{
+    const std::vector<int> indices = IndicesOf(QString::fromUtf8(name));
+    if (indices.empty()) throw std::logic_error(std::string("form has no control array ") + name);
+    for (int i : indices) array[i] = Find<T>(name, i);
+}
 
 } // namespace forms

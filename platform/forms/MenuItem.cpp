@@ -1,4 +1,5 @@
 #include "platform/forms/MenuItem.h"
+#include "platform/forms/Controls.h"
 
 namespace forms {
 
@@ -10,8 +11,8 @@ MenuItem::MenuItem(const QString& caption, QMenu* menu, const QKeySequence& shor
         setShortcutContext(Qt::WindowShortcut);
     }
     connect(this, &QAction::triggered, this, [this] {
-        if (Click)
-            Click();
+        const auto handler = Click;
+        Dispatch(EventName(this, "Click").c_str(), handler);
     });
     menu->addAction(this);
 }
@@ -19,8 +20,8 @@ MenuItem::MenuItem(const QString& caption, QMenu* menu, const QKeySequence& shor
 Menu::Menu(const QString& caption, QWidget* parent) : QMenu(caption, parent)
 {
     connect(this, &QMenu::aboutToShow, this, [this] {
-        if (Open)
-            Open();
+        const auto handler = Click;
+        Dispatch(EventName(this, "Click").c_str(), handler);
     });
 }
 

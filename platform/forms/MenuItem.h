@@ -1,6 +1,7 @@
 #pragma once
-// A menu entry: caption, short cut, enabled state and its click. Entries of
-// one menu may form a control array (bohuhtiko(40) is bohuhtiko[40]).
+// A menu entry: caption, short cut, enabled and visible state and its click.
+// Entries of one menu may form a control array (bohuhtiko(40) is
+// bohuhtiko[40]).
 #include <QAction>
 #include <QMenu>
 #include <functional>
@@ -13,18 +14,26 @@ public:
     // Adds the entry to the menu.
     MenuItem(const QString& caption, QMenu* menu, const QKeySequence& shortcut = QKeySequence());
     QString Caption() const { return text(); }
+    void SetCaption(const QString& s) { setText(s); }
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool on) { setEnabled(on); }
+    bool Visible() const { return isVisible(); }
+    void SetVisible(bool on) { setVisible(on); }
     std::function<void()> Click;           // run when the entry is chosen
 };
 
-// A top-level menu; Open runs each time the menu drops down (the menu's own
-// click), before its entries are shown.
+// A top-level menu; its Click runs each time the menu drops down, before its
+// entries are shown.
 class Menu : public QMenu {
     Q_OBJECT
 public:
     explicit Menu(const QString& caption, QWidget* parent = nullptr);
-    std::function<void()> Open;
+    QString Caption() const { return title(); }
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool on) { menuAction()->setEnabled(on); }
+    std::function<void()> Click;
+    // Former name of Click, kept while forms move to the new name.
+    std::function<void()>& Open = Click;
 };
 
 } // namespace forms

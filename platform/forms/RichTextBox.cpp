@@ -1,5 +1,7 @@
 #include "platform/forms/RichTextBox.h"
 
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFocusEvent>
@@ -18,6 +20,13 @@
 namespace forms {
 
 namespace {
+
+// The box's events reach their handlers through the one dispatcher, like
+// every other control's.
+void RaiseEvent(const QObject* box, const char* event, const std::function<void()>& handler)
+{
+    if (handler) Dispatch(EventName(box, event).c_str(), handler);
+}
 
 // QTextDocument lays out in units of 1/96 inch: 15 twips each.
 constexpr double kTwipsPerUnit = 15.0;
@@ -559,26 +568,26 @@ void RichTextBox::mouseReleaseEvent(QMouseEvent* e)
     const bool click = pressed_ && e->button() == Qt::LeftButton
                        && viewport()->rect().contains(e->position().toPoint());
     pressed_ = false;
-    if (click && Click) Click();
+    if (click) RaiseEvent(this, "Click", Click);
 }
 
 void RichTextBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTextEdit::mouseDoubleClickEvent(e);
-    if (e->button() == Qt::LeftButton && DblClick) DblClick();
+    if (e->button() == Qt::LeftButton) RaiseEvent(this, "DblClick", DblClick);
 }
 
 void RichTextBox::focusInEvent(QFocusEvent* e)
 {
     QTextEdit::focusInEvent(e);
-    if (e->reason() != Qt::PopupFocusReason && GotFocus) GotFocus();
+    if (e->reason() != Qt::PopupFocusReason) RaiseEvent(this, "GotFocus", GotFocus);
 }
 
 void RichTextBox::focusOutEvent(QFocusEvent* e)
 {
     QTextEdit::focusOutEvent(e);
     // A context menu of the box takes the focus only for a moment.
-    if (e->reason() != Qt::PopupFocusReason && LostFocus) LostFocus();
+    if (e->reason() != Qt::PopupFocusReason) RaiseEvent(this, "LostFocus", LostFocus);
 }
 
 // --- clipboard ----------------------------------------------------------------------

@@ -1,7 +1,10 @@
 #pragma once
 // The one QApplication of a test program, made on first use (tests run
-// headless with QT_QPA_PLATFORM=offscreen).
+// headless with QT_QPA_PLATFORM=offscreen). An error that escapes an event
+// handler of a form fails the running test.
+#include "platform/forms/Dispatch.h"
 #include <QApplication>
+#include <gtest/gtest.h>
 
 namespace testsupport {
 
@@ -10,9 +13,13 @@ inline QApplication& App()
     static int argc = 1;
     static char name[] = "tavlora-tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                   : new QApplication(argc, argv);
+    static QApplication* app = [] {
+        forms::SetErrorHandler([](const std::exception& e) {
+            ADD_FAILURE() << "error in " << forms::CurrentEvent() << ": " << e.what();
+        });
+        auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance());
+        return existing ? existing : new QApplication(argc, argv);
+    }();
     return *app;
 }
 

@@ -1,0 +1,63 @@
+#include "platform/forms/Dispatch.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+namespace forms {
+
+namespace {
+
+ErrorHandler& Installed()
+{
+    static ErrorHandler h;
+    return h;
+}
+
+std::string g_event;
+int g_reported = 0;
+
+void Report(const char* what, const std::exception& e)
+{
+    ++g_reported;
+    const std::string previous = g_event;
+    g_event = what ? what : "";
+    if (Installed()) {
+        // An error inside the error handler (a message box that fails) is
+        // written out rather than lost.
+        try {
+            Installed()(e);
+        } catch (const std::exception& inner) {
+            std::fprintf(stderr, "error while reporting an error of %s: %s\n", g_event.c_str(), inner.what());
+        }
+    } else {
+        std::fprintf(stderr, "error in %s: %s\n", g_event.c_str(), e.what());
+    }
+    g_event = previous;
+}
+
+} // namespace
+
+void Dispatch(const char* what, const std::function<void()>& handler)
+{
+    if (!handler) return;
+    try {
+        handler();
+    } catch (const std::exception& e) {
+        Report(what, e);
+    } catch (...) {
+        Report(what, std::runtime_error("an error that is no standard exception"));
+    }
+}
+
+ErrorHandler SetErrorHandler(ErrorHandler handler)
+{
+    ErrorHandler old = std::move(Installed());
+    Installed() = std::move(handler);
+    return old;
+}
+
+const char* CurrentEvent() { return g_event.c_str(); }
+int ReportedErrors() { return g_reported; }
+
+} // namespace forms
