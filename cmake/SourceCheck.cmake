@@ -3,6 +3,11 @@
 #    that nobody listed fails the configure instead of being left out;
 #  - nothing in platform/ includes a header of the programs built on it.
 set(_tav_checked_dirs platform control quotation docedit vertex editor tests bench)
+# The sanitizer build leaves the benchmarks out: their sources belong to no
+# target there by design.
+if(TAV_SANITIZE)
+  list(REMOVE_ITEM _tav_checked_dirs bench)
+endif()
 
 function(_tav_collect_targets dir out)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

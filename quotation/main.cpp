@@ -17,6 +17,7 @@ int main(int argc, char** argv)
     forms::SetProgramTitle(QStringLiteral("Tavlora"));
     forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     kentriko::InstallBalloonSetUp();
+    win32::SetProgram(QStringLiteral("Tavlora"), QStringLiteral("TAVLORA_HOME"));
 
     // One copy of the program at a time: a second start ends at once.
     if (win32::PrevInstance(QStringLiteral("tavlora")))

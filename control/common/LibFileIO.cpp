@@ -2,15 +2,17 @@
 
 #include "control/common/LibGen.h"
 #include "control/common/LibMemory.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -128,9 +130,11 @@ std::string Native(std::string_view path)
     return p;
 }
 
-// Names of the regular files that a folder pattern such as "dir/*.klo"
-// yields, without folder, sorted. Letter case is ignored, as the drawing
-// files' names come in varying case.
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// Names of the files that a folder pattern such as "dir/*.klo" yields,
+// without folder, sorted. Letter case is ignored, as the drawing files'
+// names come in varying case.
 std::vector<std::string> ListPattern(std::string_view pattern)
 {
     const std::string p = Native(pattern);
@@ -138,16 +142,8 @@ std::vector<std::string> ListPattern(std::string_view pattern)
     const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : p.substr(0, slash));
     const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
     std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code ec2;
-        if (!it->is_regular_file(ec2))
-            continue;
-        const std::string n = it->path().filename().string();
-        if (fnmatch(name.c_str(), n.c_str(), FNM_CASEFOLD | FNM_PERIOD) == 0)
-            out.push_back(n);
-    }
-    std::sort(out.begin(), out.end());
+    for (const QString& n : win32::ListFiles(Q(dir), Q(name)))
+        out.push_back(n.toStdString());
     return out;
 }
 
@@ -170,10 +166,19 @@ void UnlinkIfClosed(const std::string& path)
         return;
     std::lock_guard lock(g_tableMutex);
     if (!IsOpenLocked(st))
-        unlink(path.c_str());
+        win32::DeleteFile(Q(path));
 }
 
 size_t U16(int16_t v) { return static_cast<uint16_t>(v); }
+
+// A position moved past the 64-bit range is the runtime's overflow.
+int64_t Advanced(int64_t position, int64_t by)
+{
+    int64_t r = 0;
+    if (__builtin_add_overflow(position, by, &r))
+        throw rt::Error(6);
+    return r;
+}
 
 // Writes bytes at the item position of an open file and leaves both the
 // caller's position and the file's own position just past them.
@@ -181,8 +186,9 @@ void WriteItemAt(int16_t fileNumber, int64_t& position, std::string_view bytes)
 {
     std::lock_guard lock(g_tableMutex);
     OpenFile& f = EntryLocked(fileNumber);
+    const int64_t end = Advanced(position, static_cast<int64_t>(bytes.size()));
     WriteAtLocked(f, position, bytes.data(), bytes.size());
-    position += static_cast<int64_t>(bytes.size());
+    position = end;
     f.position = position;
 }
 
@@ -216,20 +222,21 @@ void SetFilePosLocked(int16_t fileNumber, int64_t position)
 float FileMissing(std::string_view path)
 {
     try {
-        std::string up(path);
-        for (char& c : up)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        size_t nul = up.find("\\NUL", 1);
-        if (nul == std::string::npos)
-            nul = up.find("/NUL", 1);
-        if (nul != std::string::npos && path.size() >= 4)
-            return DirExists(path.substr(0, path.size() - 4)) ? 0.0f : 1.0f;
+        // The NUL device of a folder: only a last component "NUL" (any case)
+        // after a separator, never a folder whose name starts so.
+        if (path.size() >= 5 && IsSep(path[path.size() - 4])) {
+            std::string last(path.substr(path.size() - 3));
+            for (char& c : last)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (last == "NUL")
+                return DirExists(path.substr(0, path.size() - 4)) ? 0.0f : 1.0f;
+        }
         if (path.find("*.") != std::string_view::npos)
             return ListPattern(path).empty() ? 1.0f : 0.0f;
-        struct stat st {};
-        return stat(Native(path).c_str(), &st) == 0 ? 0.0f : 1.0f;
-    } catch (...) {
-        return 1.0f;
+        const QString p = Q(Native(path));
+        return win32::FileExists(p) || win32::FolderExists(p) ? 0.0f : 1.0f;
+    } catch (const std::exception&) {
+        return 1.0f; // never an error to the caller: the path counts as missing
     }
 }
 
@@ -257,8 +264,7 @@ bool DirExists(std::string_view path)
         p.pop_back();
     if (p.empty())
         return false;
-    struct stat st {};
-    return stat(Native(p).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return win32::FolderExists(Q(Native(p)));
 }
 
 void FileLenVar(std::string_view path, int64_t& length)
@@ -312,29 +318,31 @@ void CopyFileIfNeeded(std::string_view source, std::string_view target)
 {
     if (source == target || FileMissing(source) == 1)
         return;
-    std::error_code ec;
-    fs::copy_file(Native(source), Native(target), fs::copy_options::overwrite_existing, ec);
-    if (ec)
+    if (!win32::CopyFile(Q(Native(source)), Q(Native(target)), true))
         LibGen::Beep();
 }
 
-void RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension)
+int32_t RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension)
 {
     const std::string f(folder);
-    std::vector<std::string> names;
-    try {
-        names = ListPattern(f + "*." + std::string(extension));
-    } catch (...) {
-        return;
-    }
-    for (const std::string& name : names) {
+    int32_t left = 0;
+    for (const std::string& name : ListPattern(f + "*." + std::string(extension))) {
         if (!FileExists(f + name))
             continue;
         const std::string from = Native(AddBackslash(f) + name);
         const std::string to = Native(StripExt3(f + name) + "." + std::string(newExtension));
-        std::error_code ec;
-        fs::rename(from, to, ec);
+        if (from == to)
+            continue;
+        // A file already under the new name stays, as a rename never
+        // replaced one: the old file keeps its name and is counted.
+        if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+            continue;
+        // A file system without that flag: look, then rename.
+        struct stat st {};
+        if (errno != EINVAL || lstat(to.c_str(), &st) == 0 || std::rename(from.c_str(), to.c_str()) != 0)
+            ++left;
     }
+    return left;
 }
 
 int32_t ListFilesToText(std::string_view pattern, std::string_view listFile)
@@ -406,7 +414,7 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
         errorFlag = 1;
         return;
     }
-    const int m = static_cast<int>(std::nearbyint(mode));
+    const int32_t m = rt::CLng(mode); // a mode beyond the 32-bit range: the runtime's overflow
     // keep 0 starts a new, empty file; a file opened for reading is never
     // deleted, so a read of a missing file fails instead.
     const bool truncate = keep == 0 && m != 0;
@@ -443,6 +451,7 @@ void OpenBinary(float mode, std::string_view path, int16_t& fileNumber, int16_t&
 
 void SeekFile(int16_t fileNumber, int64_t offset, float origin, int16_t& errorFlag, int64_t& position)
 {
+    const int32_t o = rt::CLng(origin); // an origin beyond the 32-bit range: the runtime's overflow
     std::lock_guard lock(g_tableMutex);
     auto it = g_table.find(fileNumber);
     if (it == g_table.end()) {
@@ -450,16 +459,20 @@ void SeekFile(int16_t fileNumber, int64_t offset, float origin, int16_t& errorFl
         return;
     }
     OpenFile& f = it->second;
-    const int o = static_cast<int>(std::nearbyint(origin));
     try {
         int64_t target = f.position;
         bool move = true;
         if (o == 0) {
             target = offset;
         } else if (o == 1 || o == 2) {
-            target = o == 1 ? f.position + offset : LengthLocked(f) - offset;
-            if (target == -1)
+            const bool overflow = o == 1 ? __builtin_add_overflow(f.position, offset, &target)
+                                         : __builtin_sub_overflow(LengthLocked(f), offset, &target);
+            if (overflow) {
+                errorFlag = 1; // no such position: the seek fails
+                move = false;
+            } else if (target == -1) {
                 move = false; // one before the start: stays where it is
+            }
         } else {
             move = false;
         }
@@ -563,6 +576,7 @@ void WriteBlockAt(const LibMath::Settings& s, int16_t fileNumber, int64_t positi
 
 void ReadLenString(int16_t fileNumber, int64_t& position, std::string& text)
 {
+    Advanced(position, 2); // a length field at the end of the range is the caller's error
     text.clear();
     std::lock_guard lock(g_tableMutex);
     std::vector<uint8_t> lenBytes = ReadIgnoringErrorsLocked(fileNumber, position, 2);
@@ -571,9 +585,10 @@ void ReadLenString(int16_t fileNumber, int64_t& position, std::string& text)
     if (len - 2 <= 0) {
         position += 2;
     } else {
+        const int64_t end = Advanced(position, len);
         const auto b = ReadIgnoringErrorsLocked(fileNumber, position + 2, static_cast<size_t>(len - 2));
         text.assign(reinterpret_cast<const char*>(b.data()), b.size()); // a cut item reads short
-        position += len;
+        position = end;
     }
     SetFilePosLocked(fileNumber, position);
 }
@@ -600,10 +615,11 @@ void ReadBytesAt(int16_t fileNumber, int64_t& position, std::vector<int16_t>& ar
     auto dest = LibMemory::BytesOf(arr);
     if (static_cast<size_t>(count) > dest.size())
         throw std::out_of_range("ReadBytesAt: array smaller than the count");
+    const int64_t end = Advanced(position, count);
     std::lock_guard lock(g_tableMutex);
     const auto b = ReadIgnoringErrorsLocked(fileNumber, position, static_cast<size_t>(count));
     std::copy(b.begin(), b.end(), dest.begin());
-    position += count;
+    position = end;
     SetFilePosLocked(fileNumber, position);
 }
 
@@ -655,7 +671,7 @@ void LoadIntArrayBytes(std::string_view path, std::vector<int16_t>& arr, int32_t
     try {
         std::lock_guard lock(g_tableMutex);
         const auto b = ReadAtLocked(EntryLocked(fn), 0, static_cast<size_t>(count));
-        std::memcpy(dest.data(), b.data(), b.size());
+        std::copy(b.begin(), b.end(), dest.begin());
     } catch (...) {
         CloseFile(fn);
         throw;
@@ -672,8 +688,15 @@ void PutRecordText(std::vector<int16_t>& table, float recordLength, float record
 
 void FillRecord(std::vector<int16_t>& table, float recordLength, float record, float characterCode)
 {
-    const std::string ch = LibMath::ChrCP(static_cast<int32_t>(std::nearbyint(characterCode)));
-    PutRecordText(table, recordLength, record, std::string(static_cast<size_t>(recordLength), ch[0]));
+    // The record length narrows to 16 bits on the way (at most 65535 bytes);
+    // what cannot is the runtime's overflow, a negative length its error 5.
+    const int32_t length = rt::CLng(recordLength);
+    if (length < 0)
+        throw rt::Error(5);
+    if (length > 65535)
+        throw rt::Error(6);
+    const std::string ch = LibMath::ChrCP(rt::CLng(characterCode));
+    PutRecordText(table, recordLength, record, std::string(static_cast<size_t>(length), ch[0]));
 }
 
 void ReadRecordText(const std::vector<int16_t>& table, float recordLength, float record, std::string& text)

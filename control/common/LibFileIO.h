@@ -5,7 +5,9 @@
 //
 // Paths use "/" (a "\" is also taken as a separator when reading paths).
 // Texts are binary strings: they go to disk byte for byte. Where the
-// routines pass errors on, they throw LibFileIO::FileError.
+// routines pass errors on, they throw LibFileIO::FileError; a caller's value
+// out of range (mode, origin, a position past the 64-bit range) raises the
+// runtime's rt::Error.
 #pragma once
 
 #include "control/common/LibMath.h"
@@ -36,7 +38,8 @@ void RemoveDir(std::string_view path);
 void KillFile(std::string_view path);
 bool IsOpenFile(std::string_view path); // open under some file number
 void CopyFileIfNeeded(std::string_view source, std::string_view target);
-void RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension);
+// Returns the number of files left under their old name.
+int32_t RenameExtInDir(std::string_view folder, std::string_view extension, std::string_view newExtension);
 int32_t ListFilesToText(std::string_view pattern, std::string_view listFile);
 void GetFreeFile(int16_t& fileNumber);
 

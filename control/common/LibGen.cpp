@@ -1,8 +1,9 @@
 #include "control/common/LibGen.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/qnLib32.h"
+#include "platform/runtime/Runtime.h"
 
 #include <unistd.h>
 
@@ -75,11 +76,14 @@ int32_t UBound(size_t size) { return size == 0 ? 0 : static_cast<int32_t>(size -
 
 void PadOrCut(std::string& text, float n, float characterCode)
 {
-    if (!(n >= 0))
-        throw std::invalid_argument("PadOrCut: negative length");
-    const int32_t code = characterCode == 0 ? 46 : static_cast<int32_t>(std::nearbyint(characterCode));
+    // Length and code convert as the runtime's CLng (overflow: error 6); a
+    // negative length is its error 5.
+    const int32_t length = rt::CLng(n);
+    if (length < 0)
+        throw rt::Error(5);
+    const int32_t code = characterCode == 0 ? 46 : rt::CLng(characterCode);
     const std::string ch = LibMath::ChrCP(code);
-    const auto len = static_cast<size_t>(std::nearbyint(n));
+    const auto len = static_cast<size_t>(length);
     if (len >= text.size())
         text.append(len - text.size(), ch[0]);
     else
@@ -105,9 +109,9 @@ void ReplaceChar(std::string& text, std::string_view search, std::string_view re
 
 std::string UCaseInPlace(const LibMath::Settings& s, std::string& text)
 {
-    const int cp = LibMath::CodePageOf(s);
+    const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
     for (char& ch : text)
-        ch = static_cast<char>(CodePage::CharToByte(cp, Upper(CodePage::ByteToChar(cp, static_cast<uint8_t>(ch)))));
+        ch = static_cast<char>(cp.ToByte(Upper(cp.ToChar(static_cast<uint8_t>(ch)))));
     return text;
 }
 
@@ -140,10 +144,15 @@ void FormatGroupedTo(const LibMath::Settings& s, float value, float decimals, st
     const bool greek = LibMath::CodePageOf(s) == 1253;
     const char group = greek ? '.' : ',';
     const char point = greek ? ',' : '.';
-    const int d = decimals > 0 ? static_cast<int>(std::nearbyint(decimals)) : 0;
-    char buf[80];
-    std::snprintf(buf, sizeof buf, "%.*f", d, std::fabs(static_cast<double>(value)));
-    std::string digits = buf;
+    // A format of more than 255 decimals is refused (error 5) rather than
+    // built; beyond the 32-bit range the count is the runtime's overflow.
+    const int32_t wanted = rt::CLng(decimals);
+    if (wanted > 255)
+        throw rt::Error(5);
+    const int d = wanted > 0 ? wanted : 0;
+    std::string digits(64 + static_cast<size_t>(d), '\0'); // a single has at most 39 integer digits
+    const int written = std::snprintf(digits.data(), digits.size(), "%.*f", d, std::fabs(static_cast<double>(value)));
+    digits.resize(written > 0 ? std::min(static_cast<size_t>(written), digits.size() - 1) : 0);
     std::string frac;
     if (const size_t dot = digits.find('.'); dot != std::string::npos) {
         frac = digits.substr(dot + 1);
@@ -188,10 +197,10 @@ void DosToWinGreek(std::string& text)
 
 std::string StrToHex(const LibMath::Settings& s, std::string_view text)
 {
-    const int cp = LibMath::CodePageOf(s);
+    const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
     std::string out;
     for (char ch : text) {
-        const char32_t c = CodePage::ByteToChar(cp, static_cast<uint8_t>(ch));
+        const char32_t c = cp.ToChar(static_cast<uint8_t>(ch));
         AppendHexByte(out, static_cast<uint8_t>(c & 0xFF));
         AppendHexByte(out, static_cast<uint8_t>((c >> 8) & 0xFF));
     }
@@ -223,16 +232,16 @@ std::string HexToStr(const LibMath::Settings& s, std::string_view hex)
 {
     // An odd byte left over makes no character and is ignored.
     const std::vector<uint8_t> b = HexToBytes(hex);
-    const int cp = LibMath::CodePageOf(s);
+    const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
     std::string out;
     for (size_t i = 0; i + 1 < b.size(); i += 2)
-        out += static_cast<char>(CodePage::CharToByte(cp, static_cast<char32_t>(b[i] | b[i + 1] << 8)));
+        out += static_cast<char>(cp.ToByte(static_cast<char32_t>(b[i] | b[i + 1] << 8)));
     return out;
 }
 
 // ---- Arrays -------------------------------------------------------------------
 
-int32_t SafeUBoundVar(const std::vector<LibMath::Var>& a) { return UBound(a.size()); }
+int32_t SafeUBoundVar(const std::vector<rt::Variant>& a) { return UBound(a.size()); }
 int32_t SafeUBoundLong(const std::vector<int32_t>& a) { return UBound(a.size()); }
 int32_t SafeUBoundSingle(const std::vector<float>& a) { return UBound(a.size()); }
 int32_t SafeUBoundByte(const std::vector<uint8_t>& a) { return UBound(a.size()); }

@@ -32,7 +32,7 @@ std::vector<uint8_t> HexToBytes(std::string_view hex);
 std::string HexToStr(const LibMath::Settings& s, std::string_view hex);
 
 // ---- Arrays ---------------------------------------------------------------
-int32_t SafeUBoundVar(const std::vector<LibMath::Var>& a);
+int32_t SafeUBoundVar(const std::vector<rt::Variant>& a);
 int32_t SafeUBoundLong(const std::vector<int32_t>& a);
 int32_t SafeUBoundSingle(const std::vector<float>& a);
 int32_t SafeUBoundByte(const std::vector<uint8_t>& a);

@@ -2,7 +2,7 @@
 // the instance's MBF mode. The host is little-endian like the files.
 #include "control/common/LibMath.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 #include "control/common/qnLib32.h"
 
 #include <bit>
@@ -61,14 +61,14 @@ std::string Pack(const Settings& s, std::initializer_list<float> values)
 
 } // namespace
 
-int CodePageOf(const Settings& s) { return CodePage::ForLcid(s.currentLcid); }
+int CodePageOf(const Settings& s) { return rt::AnsiCodePageOf(s.currentLcid); }
 
 std::string StrConvLCID(const Settings& s, std::string_view value, int32_t mode)
 {
     if (mode == 64)
-        return CodePage::BytesToUtf8(CodePageOf(s), value);
+        return rt::CodePage::Get(CodePageOf(s)).BytesToUtf8(value);
     if (mode == 128)
-        return CodePage::Utf8ToBytes(CodePageOf(s), value);
+        return rt::CodePage::Get(CodePageOf(s)).Utf8ToBytes(value);
     throw std::invalid_argument("StrConvLCID: mode must be 64 or 128");
 }
 

@@ -6,11 +6,11 @@
 // serve. Readers given texts shorter than they need throw std::length_error.
 #pragma once
 
+#include "platform/runtime/Variant.h"
+
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace LibMath {
@@ -77,9 +77,7 @@ float UIntToSingle(int16_t v);
 int16_t SingleToInt16Wrap(float x); // std::overflow_error when it cannot fit
 
 // ---- Numeric toolkit -----------------------------------------------------
-// Variants of the few routines that take them: empty (Null) or a number
-// or a text.
-using Var = std::variant<std::monostate, double, std::string>;
+// The few routines that take variants take the runtime's rt::Variant.
 
 float CosDeg(float angle);
 float SinDeg(float angle);
@@ -96,7 +94,10 @@ bool SamePointExact(float x1, float y1, float x2, float y2);
 float PtInRectL(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 float PtInRectS(float x, float y, float x1, float y1, float x2, float y2);
 float PtInMinMaxL(int32_t x, int32_t y, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
-float PtInMinMaxV(const Var& x, const Var& y, const Var& xMin, const Var& yMin, const Var& xMax, const Var& yMax);
+// Null in any operand gives 0; Empty counts as 0; a text counts as the
+// number it reads as (regional format), and one that reads as none gives 0.
+float PtInMinMaxV(const rt::Variant& x, const rt::Variant& y, const rt::Variant& xMin, const rt::Variant& yMin,
+                  const rt::Variant& xMax, const rt::Variant& yMax);
 
 void RoundPosSingle(float& x);
 void RoundSingleDecimals(float& x, float decimals);
@@ -115,12 +116,12 @@ void OrderRectL(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2);
 void OrderRectS(float& x1, float& y1, float& x2, float& y2);
 void ClampPtL(int32_t& x, int32_t& y, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 bool ClampPtS(float& x, float& y, float x1, float y1, float x2, float y2);
-void SwapVariants(Var& a, Var& b);
+void SwapVariants(rt::Variant& a, rt::Variant& b);
 void SwapInts(int16_t& a, int16_t& b);
 void SwapLongs(int32_t& a, int32_t& b);
 void CopyRect4(float& a1, float& b1, float& c1, float& d1, float a2, float b2, float c2, float d2);
 void ClearInt(int16_t& v);
-int32_t SafeCLng(const Var& v);
+int32_t SafeCLng(const rt::Variant& v); // CLng; 0 when that fails
 
 std::string NumText(float x);
 std::string NumTextZero(float x);

@@ -4,10 +4,14 @@
 // against results the drawing files already hold.
 #include "control/common/LibMath.h"
 
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -116,28 +120,22 @@ float PtInMinMaxL(int32_t x, int32_t y, int32_t xMin, int32_t yMin, int32_t xMax
 }
 
 namespace {
-// A variant as a number: numbers as they are, texts that read wholly as a
-// number, anything else (Null, other texts) none.
-std::optional<double> VarNumber(const Var& v)
+// A variant as a number by the runtime's conversion; none for Null and for
+// what does not convert.
+std::optional<double> VarNumber(const rt::Variant& v)
 {
-    if (const double* d = std::get_if<double>(&v))
-        return *d;
-    if (const std::string* s = std::get_if<std::string>(&v)) {
-        const char* b = s->c_str();
-        char* e = nullptr;
-        const double d = std::strtod(b, &e);
-        if (e != b) {
-            while (*e == ' ')
-                ++e;
-            if (*e == '\0')
-                return d;
-        }
+    if (v.isNull())
+        return std::nullopt;
+    try {
+        return v.toDouble();
+    } catch (const rt::Error&) {
+        return std::nullopt; // not a number: the test fails, as the callers expect
     }
-    return std::nullopt;
 }
 } // namespace
 
-float PtInMinMaxV(const Var& x, const Var& y, const Var& xMin, const Var& yMin, const Var& xMax, const Var& yMax)
+float PtInMinMaxV(const rt::Variant& x, const rt::Variant& y, const rt::Variant& xMin, const rt::Variant& yMin,
+                  const rt::Variant& xMax, const rt::Variant& yMax)
 {
     const auto px = VarNumber(x), py = VarNumber(y), x1 = VarNumber(xMin), y1 = VarNumber(yMin),
                x2 = VarNumber(xMax), y2 = VarNumber(yMax);
@@ -273,7 +271,7 @@ bool ClampPtS(float& x, float& y, float x1, float y1, float x2, float y2)
     return moved;
 }
 
-void SwapVariants(Var& a, Var& b) { std::swap(a, b); }
+void SwapVariants(rt::Variant& a, rt::Variant& b) { std::swap(a, b); }
 void SwapInts(int16_t& a, int16_t& b) { std::swap(a, b); }
 void SwapLongs(int32_t& a, int32_t& b) { std::swap(a, b); }
 
@@ -287,17 +285,13 @@ void CopyRect4(float& a1, float& b1, float& c1, float& d1, float a2, float b2, f
 
 void ClearInt(int16_t& v) { v = 0; }
 
-int32_t SafeCLng(const Var& v)
+int32_t SafeCLng(const rt::Variant& v)
 {
-    if (std::holds_alternative<std::monostate>(v))
-        return 0;
-    const auto d = VarNumber(v);
-    if (!d)
-        return 0;
-    const double r = std::nearbyint(*d); // halves to even
-    if (!(r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max()))
-        return 0;
-    return static_cast<int32_t>(r);
+    try {
+        return v.toLong(); // halves to even; Null, overflow and non-numbers raise
+    } catch (const rt::Error&) {
+        return 0;      // any failed conversion gives 0, as the callers expect
+    }
 }
 
 // ---- Number texts ----------------------------------------------------------
@@ -463,7 +457,11 @@ void MatStoreTemp(Matrix& m, int16_t status)
 
 // Gauss-Jordan with partial pivoting (largest magnitude in the column), so
 // matrices with a zero on the diagonal, such as a mirror about y = x,
-// invert correctly. A singular matrix leaves M as it was.
+// invert correctly. Each row is first divided by its largest magnitude, so
+// that a pivot can be judged against 1 whatever the units: elimination in
+// floating point leaves rounding noise where a singular matrix has an exact
+// 0, and a pivot that small means singular too. A singular matrix leaves M
+// as it was.
 bool MatInvert(Matrix& m)
 {
     const int32_t n = m.RowsUpper();
@@ -472,19 +470,29 @@ bool MatInvert(Matrix& m)
     if (n == 0)
         return true; // nothing from index 1 on: nothing to invert
     const auto N = static_cast<size_t>(n);
+    // Entries are singles: a pivot within their precision of 0 is 0.
+    constexpr double kSingular = std::numeric_limits<float>::epsilon();
     std::vector<double> a(N * 2 * N, 0.0);
     auto at = [&](size_t r, size_t c) -> double& { return a[r * 2 * N + c]; };
     for (size_t i = 0; i < N; ++i) {
-        for (size_t j = 0; j < N; ++j)
+        double rowMax = 0;
+        for (size_t j = 0; j < N; ++j) {
             at(i, j) = m(static_cast<int32_t>(i + 1), static_cast<int32_t>(j + 1));
-        at(i, N + i) = 1.0;
+            rowMax = std::max(rowMax, std::fabs(at(i, j)));
+        }
+        if (!(rowMax > 0) || !std::isfinite(rowMax))
+            return false;
+        // inverse(D M) D = inverse(M) for the row scaling D.
+        for (size_t j = 0; j < N; ++j)
+            at(i, j) /= rowMax;
+        at(i, N + i) = 1.0 / rowMax;
     }
     for (size_t p = 0; p < N; ++p) {
         size_t best = p;
         for (size_t r = p + 1; r < N; ++r)
             if (std::fabs(at(r, p)) > std::fabs(at(best, p)))
                 best = r;
-        if (at(best, p) == 0.0 || !std::isfinite(at(best, p)))
+        if (!(std::fabs(at(best, p)) > kSingular * static_cast<double>(N)))
             return false;
         if (best != p)
             for (size_t c = 0; c < 2 * N; ++c)

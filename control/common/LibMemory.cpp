@@ -1,8 +1,9 @@
 #include "control/common/LibMemory.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/qnLib32.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,7 @@ void PutStr(std::span<uint8_t> buf, float p, float n, std::string_view text)
     const size_t offset = U16(LibMath::SingleToInt16Wrap(p - 1));
     const size_t count = Narrow(n);
     Need(buf.size(), offset, count, "PutStr");
-    std::memcpy(buf.data() + offset, text.data(), count);
+    std::copy_n(text.data(), count, buf.begin() + static_cast<std::ptrdiff_t>(offset));
 }
 
 void GetStr(std::span<const uint8_t> buf, float p, float n, std::string& text)
@@ -76,35 +77,37 @@ void CopyMemoryConv(const LibMath::Settings& s, int16_t count, std::span<const u
                     std::span<uint8_t> destination, int16_t mode)
 {
     const size_t n = U16(count);
-    const int cp = LibMath::CodePageOf(s);
     switch (mode) {
     case 0:
     case 3: {
         const size_t bytes = mode == 0 ? n : 2 * n;
         Need(source.size(), 0, bytes, "CopyMemoryConv source");
         Need(destination.size(), 0, bytes, "CopyMemoryConv destination");
-        std::memmove(destination.data(), source.data(), bytes);
+        if (bytes > 0)
+            std::memmove(destination.data(), source.data(), bytes);
         break;
     }
     case 1: {
         Need(source.size(), 0, 2 * n, "CopyMemoryConv source");
         Need(destination.size(), 0, n, "CopyMemoryConv destination");
+        const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
         std::vector<uint8_t> tmp(n);
         for (size_t i = 0; i < n; ++i)
-            tmp[i] = CodePage::CharToByte(cp, static_cast<char32_t>(source[2 * i] | source[2 * i + 1] << 8));
-        std::memcpy(destination.data(), tmp.data(), n);
+            tmp[i] = cp.ToByte(static_cast<char32_t>(source[2 * i] | source[2 * i + 1] << 8));
+        std::copy(tmp.begin(), tmp.end(), destination.begin());
         break;
     }
     case 2: {
         Need(source.size(), 0, n, "CopyMemoryConv source");
         Need(destination.size(), 0, 2 * n, "CopyMemoryConv destination");
+        const rt::CodePage& cp = rt::CodePage::Get(LibMath::CodePageOf(s));
         std::vector<uint8_t> tmp(2 * n);
         for (size_t i = 0; i < n; ++i) {
-            const char32_t c = CodePage::ByteToChar(cp, source[i]);
+            const char32_t c = cp.ToChar(source[i]);
             tmp[2 * i] = static_cast<uint8_t>(c & 0xFF);
             tmp[2 * i + 1] = static_cast<uint8_t>(c >> 8);
         }
-        std::memcpy(destination.data(), tmp.data(), 2 * n);
+        std::copy(tmp.begin(), tmp.end(), destination.begin());
         break;
     }
     default:
@@ -129,8 +132,19 @@ std::span<const uint8_t> Available(std::span<const uint8_t> bytes, int32_t posit
 }
 } // namespace
 
+namespace {
+// A position moved past the 32-bit range is the runtime's overflow.
+void Advance(int32_t& position, int32_t by)
+{
+    if (__builtin_add_overflow(position, by, &position))
+        throw rt::Error(6);
+}
+} // namespace
+
 void ReadLenStrFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::string& text)
 {
+    if (position > INT32_MAX - 2)
+        throw rt::Error(6);
     text.clear();
     const auto lenBytes = Available(bytes, position, 2);
     const auto len = static_cast<int16_t>((lenBytes.size() > 0 ? lenBytes[0] : 0) |
@@ -140,8 +154,10 @@ void ReadLenStrFromLongArr(std::span<const uint8_t> bytes, int32_t& position, st
     if (body <= 0)
         return;
     const auto b = Available(bytes, position, static_cast<size_t>(body));
+    int32_t end = position;
+    Advance(end, body);
     text.assign(reinterpret_cast<const char*>(b.data()), b.size());
-    position += body;
+    position = end;
 }
 
 void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::vector<int16_t>& dest,
@@ -149,11 +165,13 @@ void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std
 {
     if (count <= 0)
         return;
+    int32_t end = position;
+    Advance(end, count);
     auto out = BytesOf(dest);
     Need(out.size(), 0, static_cast<size_t>(count), "ReadBytesFromLongArr destination");
     const auto b = Available(bytes, position, static_cast<size_t>(count));
     std::copy(b.begin(), b.end(), out.begin());
-    position += count;
+    position = end;
 }
 
 void HasValue(int32_t& position, int32_t count, std::span<const uint8_t> buf, int16_t& found)

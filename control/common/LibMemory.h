@@ -48,12 +48,13 @@ void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std
 
 // ---- Buffer access ------------------------------------------------------------------
 void HasValue(int32_t& position, int32_t count, std::span<const uint8_t> buf, int16_t& found);
-void WordGetMidArr(std::span<const uint8_t> buf, int16_t offset, int16_t& result);
-void LongGetMidArr(std::span<const uint8_t> buf, int16_t offset, int32_t& result); // hi-first long
-void ByteGetMidArr(std::span<const uint8_t> buf, int16_t offset, int16_t& result);
-void BytePutMidArr(std::span<uint8_t> buf, int16_t offset, int16_t value);
+// Positions unsigned 16-bit, 1 = the first byte (the walks' page positions).
+void WordGetMidArr(std::span<const uint8_t> buf, int16_t position, int16_t& result);
+void LongGetMidArr(std::span<const uint8_t> buf, int16_t position, int32_t& result); // hi-first long
+void ByteGetMidArr(std::span<const uint8_t> buf, int16_t position, int16_t& result);
+void BytePutMidArr(std::span<uint8_t> buf, int16_t position, int16_t value);
 void ResetDrawPos(std::span<uint8_t> page, int16_t statusByte, int16_t value);
-void FilChar(int32_t count, int16_t offset, std::span<uint8_t> buf, int16_t characterCode);
+void FilChar(int32_t count, int16_t offset, std::span<uint8_t> buf, int16_t characterCode); // 0-based offset
 void InStrMem(int32_t& position, std::span<const uint8_t> pattern, std::span<const uint8_t> buffer);
 
 // ---- Whole files ----------------------------------------------------------------------

@@ -3,48 +3,19 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMemory.h"
 #include "control/common/qnLib32.h"
+#include "platform/runtime/Runtime.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "platform/win32/Win32.h"
 
-#include <cerrno>
+#include <QStringList>
+
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
-
-extern char** environ;
 
 namespace prgNew1 {
 namespace {
 
 std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
-
-bool Spawn(const std::vector<std::string>& args, const char* workDir, pid_t& pid)
-{
-    if (args.empty() || args[0].empty())
-        return false;
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (workDir)
-        posix_spawn_file_actions_addchdir_np(&actions, workDir);
-    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0;
-}
-
-std::string Trim(std::string s)
-{
-    const size_t b = s.find_first_not_of(' ');
-    if (b == std::string::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 } // namespace
 
@@ -111,33 +82,15 @@ void GetBlocksParam(std::span<const uint8_t> record, int16_t nameLength, std::st
 
 bool RunAndWait(const std::vector<std::string>& args)
 {
-    pid_t pid = 0;
-    if (!Spawn(args, nullptr, pid))
+    if (args.empty())
         return false;
-    // A program that cannot be executed is reported by posix_spawnp itself.
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    return true;
+    QStringList rest;
+    for (size_t i = 1; i < args.size(); ++i)
+        rest.append(QString::fromStdString(args[i]));
+    return win32::RunAndWait(QString::fromStdString(args[0]), rest) != -1;
 }
 
-bool OpenCommandShell()
-{
-    const char* comspec = std::getenv("COMSPEC");
-    std::string shell = Trim(comspec ? comspec : "");
-    if (shell.empty()) {
-        const char* sh = std::getenv("SHELL");
-        shell = Trim(sh ? sh : "");
-    }
-    if (shell.empty())
-        shell = "/bin/sh";
-    pid_t pid = 0;
-    if (!Spawn({shell}, "/", pid))
-        return false;
-    // Nobody waits for the shell; reap it when it ends so it leaves no zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
-    return true;
-}
+bool OpenCommandShell() { return win32::StartCommandShell(QStringLiteral("/")); }
 
 // ---- Texts ------------------------------------------------------------------------
 
@@ -148,11 +101,11 @@ std::string RoundFormatNumber(const LibMath::Settings& s, float decimals, float 
     return out;
 }
 
-std::string VarToText(const LibMath::Var& v)
+std::string VarToText(const rt::Variant& v)
 {
-    if (const std::string* t = std::get_if<std::string>(&v))
-        return *t;
-    const double d = std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+    if (v.type() == rt::Variant::Type::String)
+        return v.rawString().toStdString();
+    const double d = v.toDouble(); // Null raises the runtime's error 94
     // The number's shortest text (15 significant digits), a blank in front
     // when not negative, no zero before the point.
     char buf[40];
@@ -167,6 +120,56 @@ std::string VarToText(const LibMath::Var& v)
     return s;
 }
 
+namespace {
+
+// Each occurrence of the text replaced once, left to right, the search going
+// on after each inserted replacement.
+std::string ReplaceOnce(std::string_view text, std::string_view search, std::string_view replacement)
+{
+    std::string out;
+    size_t from = 0;
+    for (size_t p = text.find(search); p != std::string_view::npos; p = text.find(search, from)) {
+        out.append(text.substr(from, p - from));
+        out.append(replacement);
+        from = p + search.size();
+    }
+    out.append(text.substr(from));
+    return out;
+}
+
+// Replaces the first occurrence again and again, searching from the start
+// each time, until none is left: occurrences that a replacement forms are
+// replaced too. Nothing before p - |search| + 1 can match after a
+// replacement at p, so the search resumes there; the text not yet searched
+// is kept reversed so that taking from its front costs nothing. False when
+// the text outgrows limit (the loop would not end, or not in reason).
+bool ReplaceUntilNoneLeft(std::string& text, std::string_view search, std::string_view replacement, size_t limit)
+{
+    const std::string rs(search.rbegin(), search.rend()), rr(replacement.rbegin(), replacement.rend());
+    std::string done;
+    std::string rest(text.rbegin(), text.rend());
+    for (;;) {
+        const size_t j = rest.rfind(rs);
+        if (j == std::string::npos)
+            break;
+        const size_t before = rest.size() - j - search.size(); // bytes in front of the occurrence
+        done.append(rest.rbegin(), rest.rbegin() + static_cast<std::ptrdiff_t>(before));
+        rest.resize(j);
+        rest += rr;
+        for (size_t k = 1; k < search.size() && !done.empty(); ++k) {
+            rest.push_back(done.back());
+            done.pop_back();
+        }
+        if (done.size() + rest.size() > limit)
+            return false;
+    }
+    done.append(rest.rbegin(), rest.rend());
+    text = std::move(done);
+    return true;
+}
+
+} // namespace
+
 void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement)
 {
     if (text.empty() || search.empty())
@@ -177,11 +180,18 @@ void ReplaceAll(std::string& text, std::string_view search, std::string_view rep
             text.replace(p, search.size(), replacement);
         return;
     }
-    size_t from = 0;
-    for (size_t p = text.find(search, from); p != std::string::npos; p = text.find(search, from)) {
-        text.replace(p, search.size(), replacement);
-        from = containsSearch ? p + replacement.size() : 0;
+    if (containsSearch) {
+        text = ReplaceOnce(text, search, replacement);
+        return;
     }
+    // A shorter replacement shrinks the text each round, so that loop ends.
+    // A longer one may form the search text anew without end ("ab" by "bbaa"
+    // in "aab"): a text grown past four times its length (and 4096 bytes) is
+    // taken as such a loop, and each occurrence of the original text is
+    // replaced once instead.
+    const size_t limit = replacement.size() < search.size() ? std::string::npos : text.size() * 4 + 4096;
+    if (!ReplaceUntilNoneLeft(text, search, replacement, limit))
+        text = ReplaceOnce(text, search, replacement);
 }
 
 std::string DosGreekCopy(std::string_view text)
@@ -203,7 +213,8 @@ void InStrLast(float start, std::string_view text, std::string_view search, floa
     position = 0;
     if (text.empty() || search.empty())
         return;
-    size_t from = start <= 0 ? 0 : static_cast<size_t>(std::nearbyint(start)) - 1;
+    const int32_t s = rt::CLng(start); // beyond the 32-bit range: the runtime's overflow
+    const size_t from = s <= 1 ? 0 : static_cast<size_t>(s) - 1;
     for (size_t p = text.find(search, from); p != std::string_view::npos; p = text.find(search, p + 1)) {
         position = static_cast<float>(p + 1);
     }

@@ -46,7 +46,8 @@ bool OpenCommandShell();
 
 // ---- Texts ------------------------------------------------------------------------
 std::string RoundFormatNumber(const LibMath::Settings& s, float decimals, float value, std::string& out);
-std::string VarToText(const LibMath::Var& v);
+// A text comes back as UTF-8, unchanged.
+std::string VarToText(const rt::Variant& v);
 void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement);
 std::string DosGreekCopy(std::string_view text);
 std::string RTrimInPlace(std::string& text);

@@ -1,6 +1,6 @@
 #include "control/common/qnLib32.h"
 
-#include "control/common/CodePage.h"
+#include "platform/runtime/CodePage.h"
 
 #include <bit>
 #include <cmath>
@@ -144,7 +144,7 @@ void RecodeToZero(int from, int to, std::string& text)
 {
     const size_t end = text.find('\0');
     std::string head = text.substr(0, end);
-    CodePage::Recode(from, to, head);
+    rt::Recode(from, to, head);
     text.replace(0, head.size(), head);
 }
 } // namespace
@@ -153,22 +153,31 @@ void CDosGreek(std::string& text) { RecodeToZero(1253, 737, text); }
 
 void CWinGreek(std::string& text) { RecodeToZero(737, 1253, text); }
 
-void WordGetMidArrC(std::span<const uint8_t> buf, int32_t offset, int16_t& value)
+namespace {
+// The span index of a 1-based page position with count bytes from it.
+size_t At(std::span<const uint8_t> buf, int32_t position, size_t count, const char* what)
 {
-    Need(buf, static_cast<size_t>(U16(offset)), 2, "WordGetMidArrC");
-    value = static_cast<int16_t>(Len(buf, U16(offset)));
+    const size_t p = U16(position);
+    if (p < 1)
+        throw std::out_of_range(std::string(what) + ": position 0");
+    Need(buf, p - 1, count, what);
+    return p - 1;
+}
+} // namespace
+
+void WordGetMidArrC(std::span<const uint8_t> buf, int32_t position, int16_t& value)
+{
+    value = static_cast<int16_t>(Len(buf, At(buf, position, 2, "WordGetMidArrC")));
 }
 
-void ByteGetMidArrC(std::span<const uint8_t> buf, int32_t offset, int16_t& value)
+void ByteGetMidArrC(std::span<const uint8_t> buf, int32_t position, int16_t& value)
 {
-    Need(buf, static_cast<size_t>(U16(offset)), 1, "ByteGetMidArrC");
-    value = buf[U16(offset)];
+    value = buf[At(buf, position, 1, "ByteGetMidArrC")];
 }
 
-void BytePutMidArrC(std::span<uint8_t> buf, int32_t offset, int16_t value)
+void BytePutMidArrC(std::span<uint8_t> buf, int32_t position, int16_t value)
 {
-    Need(buf, static_cast<size_t>(U16(offset)), 1, "BytePutMidArrC");
-    buf[U16(offset)] = static_cast<uint8_t>(value);
+    buf[At(buf, position, 1, "BytePutMidArrC")] = static_cast<uint8_t>(value);
 }
 
 void FilCharC(int32_t count, int32_t offset, std::span<uint8_t> buf, int16_t character)
@@ -330,8 +339,8 @@ void GetBlocksParamC(std::span<const uint8_t> record, int16_t nameLength, std::s
     const auto at = record.subspan(kInsertNameOffset);
     Need(name, 0, nl, "GetBlocksParamC name");
     Need(transform, 0, tl, "GetBlocksParamC transform");
-    std::memcpy(name.data(), at.data(), nl);
-    std::memcpy(transform.data(), at.data() + nl, tl);
+    std::copy_n(at.begin(), nl, name.begin());
+    std::copy_n(at.begin() + static_cast<std::ptrdiff_t>(nl), tl, transform.begin());
     if (tl >= 2)
         kind = at[nl + 1];
 }

@@ -58,10 +58,14 @@ void InstrLongArrC(int32_t start, std::span<const int32_t> elements, int32_t cou
 void CDosGreek(std::string& text);
 void CWinGreek(std::string& text);
 
-// ---- Buffer access (0-based offsets) -----------------------------------
-void WordGetMidArrC(std::span<const uint8_t> buf, int32_t offset, int16_t& value);
-void ByteGetMidArrC(std::span<const uint8_t> buf, int32_t offset, int16_t& value);
-void BytePutMidArrC(std::span<uint8_t> buf, int32_t offset, int16_t value);
+// ---- Buffer access ---------------------------------------------------------
+// Positions are the page positions the walks use (1 = the first byte), the
+// same as those of AsmSxdVal, AscGetDrawValsC and FindStartEndContC: a byte
+// written at a walk position is the byte the other bridges read there.
+void WordGetMidArrC(std::span<const uint8_t> buf, int32_t position, int16_t& value); // low byte first
+void ByteGetMidArrC(std::span<const uint8_t> buf, int32_t position, int16_t& value);
+void BytePutMidArrC(std::span<uint8_t> buf, int32_t position, int16_t value);
+// FilCharC takes a 0-based offset (the callers clear a page from an offset).
 void FilCharC(int32_t count, int32_t offset, std::span<uint8_t> buf, int16_t character);
 // position in: 1-based byte where the search starts; out: 1-based byte of
 // the first occurrence at or after it, 0 when none; an empty pattern is

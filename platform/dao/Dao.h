@@ -14,6 +14,10 @@
 //    to float, whether through a recordset or an SQL statement;
 //  - a text longer than its field's width is refused with error 3163,
 //    never stored cut;
+//  - typed fields hold only what their type can: an SQL statement converts
+//    or refuses a value as a recordset does (3349 out of range, 3421 a text
+//    that is no number or date), and a primary key's fields refuse Null
+//    (3058);
 //  - field order is part of the format (rows are copied by position).
 // Errors are thrown as dao::Error with the engine's error numbers.
 #include "platform/runtime/Runtime.h"

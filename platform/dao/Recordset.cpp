@@ -2,7 +2,9 @@
 // Requery), so RecordCount is known at once and no statement stays open
 // between calls: schema changes on the same connection never meet a busy
 // table. Updatable sets (a table, or a SELECT over one table) carry each
-// row's row id and write through it.
+// row's row id and write through it; as dynasets they read a row again from
+// the file whenever they move onto it, so that changes and deletions made by
+// other statements or connections show.
 #include "platform/dao/DaoInternal.h"
 #include <cstring>
 

@@ -16,7 +16,12 @@ void DBList::SetRowSource(DataControl* data)
 
 void DBList::ReFill()
 {
-    quiet_ = true;
+    // Filling raises no Click, also when reading the rows fails half-way.
+    struct Quiet {
+        bool& flag;
+        explicit Quiet(bool& f) : flag(f) { flag = true; }
+        ~Quiet() { flag = false; }
+    } quiet(quiet_);
     clear();
     bookmarks_.clear();
     dao::Recordset* rs = data_ ? data_->Recordset() : nullptr;
@@ -33,8 +38,8 @@ void DBList::ReFill()
         else
             rs->MoveFirst();
     }
-    quiet_ = false;
-    Select(-1);
+    setCurrentRow(-1);
+    clearSelection();
 }
 
 QByteArray DBList::Bookmark(int index) const

@@ -12,7 +12,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <iconv.h>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -996,86 +995,6 @@ QString Space(int n)
 {
     if (n < 0) throw Error(5);
     return QString(n, u' ');
-}
-
-// --- code pages -------------------------------------------------------------------
-
-namespace {
-
-QByteArray iconvName(int codePage)
-{
-    return "CP" + QByteArray::number(codePage);
-}
-
-constexpr const char* kUtf16 = (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) ? "UTF-16LE" : "UTF-16BE";
-
-struct Iconv {
-    iconv_t cd;
-    Iconv(const char* to, const char* from) : cd(iconv_open(to, from)) {}
-    ~Iconv() { if (cd != iconv_t(-1)) iconv_close(cd); }
-    bool ok() const { return cd != iconv_t(-1); }
-};
-
-} // namespace
-
-QByteArray ToAnsi(const QString& s, int codePage)
-{
-    Iconv cv(iconvName(codePage).constData(), kUtf16);
-    if (!cv.ok())
-        throw Error(5, QStringLiteral("Code page %1 is not available").arg(codePage));
-    QByteArray out;
-    out.reserve(s.size() + 4);
-    char* in = const_cast<char*>(reinterpret_cast<const char*>(s.utf16()));
-    size_t inLeft = size_t(s.size()) * 2;
-    char buf[4096];
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        const size_t r = iconv(cv.cd, &in, &inLeft, &o, &oLeft);
-        out.append(buf, int(o - buf));
-        if (r != size_t(-1))
-            continue;
-        if (errno == E2BIG)
-            continue;
-        // A character the code page lacks (or a broken surrogate) becomes '?'.
-        out.append('?');
-        const char16_t c = *reinterpret_cast<const char16_t*>(in);
-        size_t skip = 2;
-        if (QChar::isHighSurrogate(c) && inLeft >= 4
-            && QChar::isLowSurrogate(*reinterpret_cast<const char16_t*>(in + 2)))
-            skip = 4;
-        skip = std::min(skip, inLeft);
-        in += skip;
-        inLeft -= skip;
-        iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
-}
-
-QString FromAnsi(const QByteArray& bytes, int codePage)
-{
-    Iconv cv(kUtf16, iconvName(codePage).constData());
-    if (!cv.ok())
-        throw Error(5, QStringLiteral("Code page %1 is not available").arg(codePage));
-    QString out;
-    out.reserve(bytes.size());
-    char* in = const_cast<char*>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    char buf[8192];
-    while (inLeft > 0) {
-        char* o = buf;
-        size_t oLeft = sizeof buf;
-        const size_t r = iconv(cv.cd, &in, &inLeft, &o, &oLeft);
-        out.append(QStringView(reinterpret_cast<const char16_t*>(buf), (o - buf) / 2));
-        if (r != size_t(-1) || errno == E2BIG)
-            continue;
-        // A byte the code page leaves undefined.
-        out.append(u'?');
-        ++in;
-        --inLeft;
-        iconv(cv.cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    return out;
 }
 
 // --- clock ------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // Greek regional format (decimal comma, dot for thousands, day before month)
 // whatever the machine's locale: every user-visible number and date goes
 // through here, never through the C locale or QLocale::system().
+#include "platform/runtime/CodePage.h"   // ToAnsi, FromAnsi
 #include "platform/runtime/Variant.h"
 #include <QByteArray>
 #include <QDateTime>
@@ -70,12 +71,6 @@ int InStr(int start1, const QString& s, const QString& find);
 QString UCase(const QString& s);               // Unicode upper case (Greek included)
 QString LCase(const QString& s);
 QString Space(int n);
-
-// --- code pages ------------------------------------------------------------
-// Bytes in a Windows/DOS code page (1253 Greek, 1252 Western, 737 DOS Greek).
-// Characters the code page lacks become '?'.
-QByteArray ToAnsi(const QString& s, int codePage = 1253);
-QString FromAnsi(const QByteArray& bytes, int codePage = 1253);
 
 // --- dates and clock ----------------------------------------------------------
 QDateTime Now();                               // the clock; tests may fix it

@@ -1,14 +1,12 @@
 // The Windows services the programs call, on Linux: the program folder,
-// the registry over QSettings, processes, files and folders, the work area.
-// The private-profile files are in IniFile.cpp.
+// the registry over QSettings, processes, files and folders. The
+// private-profile files are in IniFile.cpp, the work area in WorkArea.cpp.
 #include "platform/win32/Win32.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QScreen>
 #include <QSettings>
 
 #include <atomic>
@@ -30,10 +28,11 @@ namespace win32 {
 namespace {
 
 std::mutex g_mutex;
+QString g_programName;
+QString g_homeVariable;
 QString g_appPath;
 QString g_exeName;
 QString g_registryFile;
-QRect g_workArea;
 
 QString exeFile()
 {
@@ -51,16 +50,37 @@ QString stripSlash(QString s)
 
 } // namespace
 
+// --- the program ----------------------------------------------------------------------
+
+void SetProgram(const QString& name, const QString& homeVariable)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_programName = name;
+    g_homeVariable = homeVariable;
+}
+
+QString ProgramName()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_programName.isEmpty())
+            return g_programName;
+    }
+    return AppExeName();
+}
+
 // --- the program folder ------------------------------------------------------------
 
 QString AppPath()
 {
+    QString variable;
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         if (!g_appPath.isEmpty())
             return g_appPath;
+        variable = g_homeVariable;
     }
-    const QString home = qEnvironmentVariable("TAVLORA_HOME");
+    const QString home = variable.isEmpty() ? QString() : qEnvironmentVariable(variable.toLocal8Bit().constData());
     if (!home.isEmpty())
         return stripSlash(home);
     if (QCoreApplication::instance())
@@ -106,8 +126,8 @@ std::unique_ptr<QSettings> openRegistry()
     }
     if (!file.isEmpty())
         return std::make_unique<QSettings>(file, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                       QStringLiteral("Tavlora"), QStringLiteral("registry"));
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, ProgramName(),
+                                       QStringLiteral("registry"));
 }
 
 QString matchNoCase(const QStringList& names, const QString& name)
@@ -206,17 +226,36 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
     return QProcess::startDetached(program, args, workingFolder);
 }
 
+bool StartCommandShell(const QString& folder)
+{
+    // COMSPEC first, as the programs always honoured it; then the user's shell.
+    QString shell = qEnvironmentVariable("COMSPEC").trimmed();
+    if (shell.isEmpty())
+        shell = qEnvironmentVariable("SHELL").trimmed();
+    if (shell.isEmpty())
+        shell = QStringLiteral("/bin/sh");
+    return StartDetached(shell, {}, folder);
+}
+
 namespace {
 struct HeldLock { int fd; pid_t pid; };
+// One lock per program and program folder, so that a test may take the lock
+// of one folder after another in the same process.
 std::map<QString, HeldLock> g_locks;
+
+QString lockKey(const QString& name, const QString& folder)
+{
+    return QDir(folder).absolutePath() + u'\n' + name;
+}
 } // namespace
 
 bool PrevInstance(const QString& programName)
 {
-    const QString name = programName.isEmpty() ? AppExeName() : programName;
+    const QString name = programName.isEmpty() ? ProgramName() : programName;
     const QString folder = AppPath();
+    const QString key = lockKey(name, folder);
     std::lock_guard<std::mutex> lock(g_mutex);
-    auto it = g_locks.find(name);
+    auto it = g_locks.find(key);
     if (it != g_locks.end()) {
         if (it->second.pid == getpid())
             return false;   // this process is the instance
@@ -229,7 +268,7 @@ bool PrevInstance(const QString& programName)
     int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
         const QByteArray hash = QByteArray::number(qHash(QDir(folder).absolutePath()), 16);
-        path = QDir::temp().filePath(QStringLiteral("tavlora-") + QString::fromLatin1(hash) + lockName);
+        path = QDir::temp().filePath(QStringLiteral("instance-") + QString::fromLatin1(hash) + lockName);
         fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     }
     if (fd < 0)
@@ -241,8 +280,21 @@ bool PrevInstance(const QString& programName)
     }
     // Held until the process ends; the descriptor is close-on-exec, so a
     // program started from here does not keep the lock alive.
-    g_locks[name] = HeldLock{fd, getpid()};
+    g_locks[key] = HeldLock{fd, getpid()};
     return false;
+}
+
+void ReleaseInstance(const QString& programName)
+{
+    const QString name = programName.isEmpty() ? ProgramName() : programName;
+    const QString key = lockKey(name, AppPath());
+    std::lock_guard<std::mutex> lock(g_mutex);
+    auto it = g_locks.find(key);
+    if (it == g_locks.end())
+        return;
+    if (it->second.pid == getpid())
+        ::close(it->second.fd);   // closing the descriptor gives up the flock
+    g_locks.erase(it);
 }
 
 // --- files and folders ---------------------------------------------------------------
@@ -356,26 +408,42 @@ QString FindNoCase(const QString& folder, const QString& name)
     return folder.isEmpty() && cur.startsWith(QStringLiteral("./")) ? cur.mid(2) : cur;
 }
 
-// --- screen ---------------------------------------------------------------------------
-
-QRect WorkArea()
+namespace {
+// Windows wildcards: * any run of characters, ? one character; letters
+// compared without regard to case.
+bool wildcardMatch(QStringView name, QStringView pattern)
 {
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        if (!g_workArea.isEmpty())
-            return g_workArea;
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size()
+                   && (pattern[p] == u'?' || pattern[p].toCaseFolded() == name[n].toCaseFolded())) {
+            ++p;
+            ++n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
     }
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        if (QScreen* s = QGuiApplication::primaryScreen())
-            return s->availableGeometry();
-    }
-    return QRect(0, 0, 1024, 768);
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
 }
+} // namespace
 
-void SetWorkAreaForTests(const QRect& r)
+QStringList ListFiles(const QString& folder, const QString& pattern)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_workArea = r;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    QStringList out;
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& e : entries)
+        if (wildcardMatch(e, pattern))
+            out.append(e);
+    return out;
 }
 
 } // namespace win32

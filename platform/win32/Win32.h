@@ -8,8 +8,16 @@
 
 namespace win32 {
 
+// --- the program ------------------------------------------------------------------
+// Each program's main names itself first: its name (the registry's
+// application, the instance lock) and the environment variable that may
+// name its folder ("Tavlora", "TAVLORA_HOME"). Without it the name is the
+// executable's and only the executable's folder counts.
+void SetProgram(const QString& name, const QString& homeVariable);
+QString ProgramName();
+
 // --- the program folder ("App.Path") ------------------------------------------
-// TAVLORA_HOME when set, else the folder of the executable. Tests set it.
+// The home variable when set, else the folder of the executable. Tests set it.
 QString AppPath();
 void SetAppPath(const QString& folder);
 QString AppExeName();                      // the executable's name without extension ("tavlora")
@@ -42,9 +50,16 @@ int RunAndWait(const QString& program, const QStringList& args);
 // Starts a program without waiting; false when it could not be started.
 bool StartDetached(const QString& program, const QStringList& args,
                    const QString& workingFolder = QString());
+// Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh) in the
+// folder without waiting; false when it could not be started.
+bool StartCommandShell(const QString& folder);
 // True when another process of this program already holds the instance
-// lock (kept until the process ends). The lock lives in the program folder.
+// lock (kept until the process ends, or ReleaseInstance); an empty name is
+// ProgramName(). The lock lives in the program folder: one lock per program
+// name and folder.
 bool PrevInstance(const QString& programName);
+// Gives up this process's lock of the program in the current program folder.
+void ReleaseInstance(const QString& programName);
 
 // --- files and folders (the file-system object) ------------------------------
 bool FileExists(const QString& path);      // a folder is not a file
@@ -57,8 +72,12 @@ bool DeleteFolder(const QString& path);    // with contents
 // returns the path as it exists, or folder/name when none matches.
 QString FindNoCase(const QString& folder, const QString& name);
 QString PathJoin(const QString& folder, const QString& name);   // joins with '/'
+// The names (without folder, sorted) of the files in a folder that match a
+// pattern with the wildcards * and ?, without regard to case, as the
+// folder listing of Windows did.
+QStringList ListFiles(const QString& folder, const QString& pattern);
 
-// --- screen -------------------------------------------------------------------
+// --- screen (WorkArea.cpp: in platform_win32, not platform_win32_core) ---------
 QRect WorkArea();                          // the desktop work area in pixels
 void SetWorkAreaForTests(const QRect& r);  // an empty rect restores the real one
 

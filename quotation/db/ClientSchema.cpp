@@ -217,15 +217,11 @@ void Upgrade(dao::Database& db)
         const int version = ReadVersion(db);
         if (version >= CurrentVersion)
             return;
-        db.BeginTrans();
         try {
+            dao::Transaction tx(db);
             RunStep(db, version);
-            db.CommitTrans();
+            tx.Commit();
         } catch (const rt::Error& e) {
-            try {
-                db.Rollback();
-            } catch (const rt::Error&) {
-            }
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση του πελατολογίου «pr_pelath.mdb» από την έκδοση %1 απέτυχε· "
                                             "το αρχείο έμεινε στην έκδοση %1. %2")

@@ -145,9 +145,11 @@ void Build(const QString& folder, const QString& name, const std::function<void(
     } while (QFile::exists(tmp));
     try {
         dao::DatabasePtr db = dao::CreateDatabase(tmp);
-        db->BeginTrans();
-        fill(*db);
-        db->CommitTrans();
+        {
+            dao::Transaction tx(*db);
+            fill(*db);
+            tx.Commit();
+        }
         db->Close();
     } catch (const rt::Error& e) {
         QFile::remove(tmp);

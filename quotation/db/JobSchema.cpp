@@ -608,15 +608,11 @@ void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
         const int version = ReadVersion(*db, label);
         if (version >= CurrentVersion)
             break;
-        db->BeginTrans();
         try {
+            dao::Transaction tx(*db);
             RunStep(*db, version);
-            db->CommitTrans();
+            tx.Commit();
         } catch (const rt::Error& e) {
-            try {
-                db->Rollback();
-            } catch (const rt::Error&) {
-            }
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση της βάσης «%1» από την έκδοση %2 στην %3 απέτυχε· η βάση "
                                             "έμεινε στην έκδοση %2. %4")

@@ -265,6 +265,14 @@ TEST_F(FileIOTest, ExistenceAndFolders)
     EXPECT_EQ(FileMissing(dir), 0); // a folder counts as existing
     EXPECT_EQ(FileMissing(dir + "*.klo"), 0);
     EXPECT_EQ(FileMissing(dir + "*.blk"), 1);
+    // Only a last component "NUL" names the device, not a folder that starts so.
+    fs::create_directory(dir + "Nullable");
+    Put(dir + "Nullable/x.klo", "x");
+    EXPECT_EQ(FileMissing(dir + "Nullable/x.klo"), 0);
+    EXPECT_EQ(FileMissing(dir + "Nullable\\x.klo"), 0);
+    EXPECT_EQ(FileMissing(dir + "Nullable/y.klo"), 1);
+    EXPECT_EQ(FileMissing(dir + "Nullable/nul"), 0);
+    EXPECT_EQ(FileMissing(dir + "NULL"), 1);
     EXPECT_FALSE(FileExists(""));
     EXPECT_FALSE(DirExists(""));
     EXPECT_TRUE(DirExists(dir));
@@ -292,9 +300,16 @@ TEST_F(FileIOTest, WildcardsRenamesCopiesAndLists)
     EXPECT_FALSE(fs::exists(dir + "~a.tmp"));
     EXPECT_FALSE(fs::exists(dir + "~SEL1.tmp"));
     EXPECT_TRUE(fs::exists(dir + "keep.tmp"));
-    RenameExtInDir(dir, "BBL", "BLK");
+    Put(dir + "b3.BBL", "new");
+    Put(dir + "b3.BLK", "old");
+    // An existing target is kept, and the file that could not take its name reported.
+    EXPECT_EQ(RenameExtInDir(dir, "BBL", "BLK"), 1);
     EXPECT_TRUE(fs::exists(dir + "b1.BLK"));
     EXPECT_TRUE(fs::exists(dir + "b2.BLK"));
+    EXPECT_EQ(Slurp(dir + "b3.BLK"), "old");
+    EXPECT_EQ(Slurp(dir + "b3.BBL"), "new");
+    fs::remove(dir + "b3.BBL");
+    fs::remove(dir + "b3.BLK");
     EXPECT_EQ(ListFilesToText(dir + "*.blk", dir + "list.txt"), 2);
     EXPECT_EQ(Slurp(dir + "list.txt"), "b1.BLK\r\nb2.BLK\r\n");
     CopyFileIfNeeded(dir + "keep.tmp", dir + "copy.tmp");

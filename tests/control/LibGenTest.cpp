@@ -127,7 +127,7 @@ TEST(LibGenArrays, SafeUpperBounds)
     EXPECT_EQ(SafeUBoundLong(std::vector<int32_t>(40001)), 40000);
     EXPECT_EQ(SafeUBoundSingle({}), 0);
     EXPECT_EQ(SafeUBoundByte(std::vector<uint8_t>(3)), 2);
-    EXPECT_EQ(SafeUBoundVar(std::vector<LibMath::Var>(2)), 1);
+    EXPECT_EQ(SafeUBoundVar(std::vector<rt::Variant>(2)), 1);
 }
 
 TEST(LibGenSystem, TempFilesQuestionAndBeep)
@@ -239,12 +239,21 @@ TEST(LibMemoryTest, WordsLongsAndOffsets)
 {
     const uint8_t b[] = {0x01, 0x00, 0x02, 0x00};
     int32_t l = 0;
-    LibMemory::LongGetMidArr(b, 0, l);
+    // Positions count from 1, the first byte being position 1.
+    LibMemory::LongGetMidArr(b, 1, l);
     EXPECT_EQ(l, 65538);
     int16_t w = 0;
-    LibMemory::WordGetMidArr(b, 2, w);
+    LibMemory::WordGetMidArr(b, 3, w);
     EXPECT_EQ(w, 2);
-    EXPECT_THROW(LibMemory::WordGetMidArr(b, 3, w), std::out_of_range);
+    LibMemory::ByteGetMidArr(b, 3, w);
+    EXPECT_EQ(w, 2);
+    EXPECT_THROW(LibMemory::WordGetMidArr(b, 4, w), std::out_of_range);
+    EXPECT_THROW(LibMemory::WordGetMidArr(b, 0, w), std::out_of_range);
+    EXPECT_THROW(LibMemory::LongGetMidArr(b, 2, l), std::out_of_range);
+    uint8_t put[] = {0, 0, 0};
+    LibMemory::BytePutMidArr(put, 3, 9);
+    EXPECT_EQ(put[2], 9);
+    EXPECT_THROW(LibMemory::BytePutMidArr(put, 0, 9), std::out_of_range);
     std::vector<uint8_t> big(70000);
     EXPECT_EQ(LibMemory::AddWordOffset(big, -1).data(), big.data() + 65535); // unsigned offset
     EXPECT_EQ(LibMemory::AddLongOffset(big, 66000).size(), 4000u);
@@ -269,6 +278,14 @@ TEST(PrgNew1Texts, ReplaceAllInStrLastVarToText)
         {"a,b,c", ",", ".", "a.b.c"}, {"aXa", "a", "aa", "aaXaa"}, {"aab", "ab", "b", "b"},
         {"abc", "", "x", "abc"},      {"", "a", "b", ""},          {"aaaa", "aa", "a", "a"},
         {"xyx", "x", "", "y"},
+        // A longer replacement that does not contain the search text: the
+        // search restarts, so occurrences a replacement forms are replaced too...
+        {"aab", "ab", "bba", "bbbbaa"}, {"aXa", "a", "bc", "bcXbc"},
+        // ...unless that would never end: the replacement's tail and the next
+        // byte form the search text again each round. Then each occurrence of
+        // the text is replaced once, the search going on after the insertion.
+        {"aab", "ab", "bbaa", "abbaa"}, {"aaab", "ab", "bbaa", "aabbaa"},
+        {"xabx", "ab", "bab", "xbabx"},
     };
     for (const auto& c : cases) {
         std::string t = c.text;
@@ -286,7 +303,8 @@ TEST(PrgNew1Texts, ReplaceAllInStrLastVarToText)
     EXPECT_EQ(pos, 0);
     EXPECT_EQ(prgNew1::VarToText(2.5), " 2.5");
     EXPECT_EQ(prgNew1::VarToText(-0.25), "-.25");
-    EXPECT_EQ(prgNew1::VarToText(std::string("1,5")), "1,5");
+    EXPECT_EQ(prgNew1::VarToText("1,5"), "1,5");
+    EXPECT_EQ(prgNew1::VarToText(QString::fromUtf8("Ωμέγα")), "Ωμέγα");
     std::string r = "ab  ";
     EXPECT_EQ(prgNew1::RTrimInPlace(r), "ab");
     EXPECT_EQ(r, "ab");

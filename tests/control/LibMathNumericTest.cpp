@@ -58,8 +58,11 @@ TEST(LibMathNumeric, RectangleTests)
     EXPECT_EQ(PtInMinMaxL(5, 5, 10, 10, 0, 0), 0); // given reversed: no reordering here
     EXPECT_EQ(PtInMinMaxL(5, 5, 0, 0, 10, 10), 1);
     EXPECT_EQ(PtInMinMaxV(5.0, 5.0, 0.0, 0.0, 10.0, 10.0), 1);
-    EXPECT_EQ(PtInMinMaxV(std::monostate{}, 5.0, 0.0, 0.0, 10.0, 10.0), 0);
-    EXPECT_EQ(PtInMinMaxV(std::string("5"), 5.0, 0.0, 0.0, 10.0, 10.0), 1);
+    EXPECT_EQ(PtInMinMaxV(rt::Variant::Null(), 5.0, 0.0, 0.0, 10.0, 10.0), 0);
+    EXPECT_EQ(PtInMinMaxV("5", 5.0, 0.0, 0.0, 10.0, 10.0), 1);
+    EXPECT_EQ(PtInMinMaxV("2,5", 5.0, 0.0, 0.0, 10.0, 10.0), 1); // texts read in the regional format
+    EXPECT_EQ(PtInMinMaxV("x", 5.0, 0.0, 0.0, 10.0, 10.0), 0);
+    EXPECT_EQ(PtInMinMaxV(rt::Variant(), 5.0, 0.0, 0.0, 10.0, 10.0), 1); // Empty counts as 0
     int32_t cx = 20, cy = -5;
     ClampPtL(cx, cy, 10, 10, 0, 0);
     EXPECT_EQ(cx, 10);
@@ -147,13 +150,14 @@ TEST(LibMathNumeric, SafeCLngAndSwaps)
     EXPECT_EQ(SafeCLng(2.5), 2);
     EXPECT_EQ(SafeCLng(3.5), 4);
     EXPECT_EQ(SafeCLng(-2.5), -2);
-    EXPECT_EQ(SafeCLng(std::string("42")), 42);
-    EXPECT_EQ(SafeCLng(std::string("x42")), 0);
+    EXPECT_EQ(SafeCLng("42"), 42);
+    EXPECT_EQ(SafeCLng("x42"), 0);
     EXPECT_EQ(SafeCLng(1e12), 0);
-    EXPECT_EQ(SafeCLng(std::monostate{}), 0);
-    Var a = 1.0, b = std::string("t");
+    EXPECT_EQ(SafeCLng(rt::Variant::Null()), 0);
+    rt::Variant a = 1.0, b = "t";
     SwapVariants(a, b);
-    EXPECT_EQ(std::get<std::string>(a), "t");
+    EXPECT_EQ(a.toString(), "t");
+    EXPECT_EQ(b.toDouble(), 1.0);
     int32_t x1 = 5, y1 = 6, x2 = 1, y2 = 2;
     OrderRectL(x1, y1, x2, y2);
     EXPECT_EQ(x1, 1);
@@ -242,6 +246,15 @@ TEST(LibMathNumeric, InverseTable)
     cases.push_back({Make({{0, 2}, {3, 0}}), true});
     cases.push_back({Make({{1, 2}, {2, 4}}), false}); // singular
     cases.push_back({Make({{0, 0}, {0, 0}}), false});
+    // Singular, but elimination in floating point leaves a pivot of rounding
+    // noise instead of an exact 0: still singular, M left as it was.
+    cases.push_back({Make({{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), false});
+    cases.push_back({Make({{0.1f, 0.2f, 0.3f}, {0.4f, 0.5f, 0.6f}, {0.7f, 0.8f, 0.9f}}), false});
+    cases.push_back({Make({{1000, 2000, 0}, {3, 6, 0}, {5, 5, 1}}), false});
+    cases.push_back({Make({{1e-3f, 2e-3f}, {2e-3f, 4e-3f}}), false});
+    // Small or unevenly scaled, but invertible.
+    cases.push_back({Make({{1e-3f, 0, 0}, {0, 1e-3f, 0}, {5e-3f, 5e-3f, 1}}), true});
+    cases.push_back({Make({{1000, 0, 0}, {0, 0.001f, 0}, {2, 3, 1}}), true});
     for (auto& c : cases) {
         const Matrix before = c.m;
         Matrix inv = c.m;

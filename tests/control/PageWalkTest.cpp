@@ -146,7 +146,39 @@ TEST(PageWalk, StatusBytesFirstLastAndReset)
     int16_t changed = 0;
     prgNew1::BytePutMidArrMark(changed, p.bytes, 10, 0x5B);
     EXPECT_EQ(changed, 1);
-    EXPECT_EQ(p.bytes[10], 0x5B);
+    EXPECT_EQ(p.bytes[9], 0x5B); // position 10 is the tenth byte
+}
+
+TEST(PageWalk, MarkWrittenAtAWalkPositionIsFoundByTheOtherBridges)
+{
+    // The walk takes the positions of a record's head bytes from AsmSxdVal
+    // and hands them to every bridge: a selection mark written at the third
+    // status byte's position is the selection that FindStartEndCont sees.
+    Page p = ThreePage();
+    int16_t p2, p3, p4, p5, p6, p7, p8, p9, changed = 0;
+    qnLib32::AsmSxdVal(static_cast<int16_t>(p.positions[1] + 2), p2, p3, p4, p5, p6, p7, p8, p9);
+    prgNew1::BytePutMidArrMark(changed, p.bytes, p3, 1);
+    int16_t first = 0, last = 0;
+    prgNew1::FindStartEndCont(p.bytes, 3, 1, first, last);
+    EXPECT_EQ(first, p.positions[1]);
+    EXPECT_EQ(last, p.positions[2]);
+    int16_t kind = 0, layer, colour, width, style, sel = 0;
+    int32_t handle;
+    prgNew1::AscGetDrawVals(300, p.bytes, p5, kind, layer, colour, width, style, handle);
+    LibMemory::ByteGetMidArr(p.bytes, p5, sel);
+    EXPECT_EQ(sel, kind);
+    LibMemory::ByteGetMidArr(p.bytes, p3, sel);
+    EXPECT_EQ(sel, 1);
+    // The handle's three bytes at head byte 9 + 10, 11, 12.
+    int16_t h1 = 0, h2 = 0, h3 = 0;
+    LibMemory::ByteGetMidArr(p.bytes, static_cast<int16_t>(p9 + 10), h1);
+    LibMemory::ByteGetMidArr(p.bytes, static_cast<int16_t>(p9 + 11), h2);
+    LibMemory::ByteGetMidArr(p.bytes, static_cast<int16_t>(p9 + 12), h3);
+    EXPECT_EQ(h1 << 16 | h2 << 8 | h3, handle);
+    // A mark cleared the same way is gone again.
+    prgNew1::BytePutMidArrMark(changed, p.bytes, p3, 0);
+    prgNew1::FindStartEndCont(p.bytes, 3, 1, first, last);
+    EXPECT_EQ(first, p.positions[2]);
 }
 
 TEST(PageWalk, SelectionStrings)

@@ -97,7 +97,7 @@ TEST_F(FormsDefectTest, DBListSelectsTheRowAndItsBookmarkBeforeClick)
     const QString path = dir.filePath(QStringLiteral("list.mdb"));
     {
         auto db = dao::CreateDatabase(path);
-        db->Execute(QStringLiteral("create table pelates (aa integer primary key, onoma text)"));
+        db->Execute(QStringLiteral("create table pelates (aa counter primary key, onoma text)"));
         for (const char* name : {"Αλφα", "Βήτα", "Γάμμα", "Δέλτα"})
             db->Execute(QStringLiteral("insert into pelates (onoma) values (?)"), 0, {QString::fromUtf8(name)});
         db->Close();

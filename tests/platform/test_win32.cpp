@@ -98,7 +98,41 @@ TEST(Win32Process, PrevInstanceSeenFromAnotherProcess)
     EXPECT_FALSE(childSees("other_program"));
     // The lock is a file in the program folder.
     EXPECT_FALSE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("tavlora_test").isEmpty());
+    // Given up, another process may take it.
+    ReleaseInstance("tavlora_test");
+    EXPECT_FALSE(childSees("tavlora_test"));
+    // The same program in another folder is another instance.
+    QTemporaryDir other;
+    SetAppPath(other.path());
+    EXPECT_FALSE(PrevInstance("tavlora_test"));
+    EXPECT_TRUE(childSees("tavlora_test"));
+    ReleaseInstance("tavlora_test");
     SetAppPath(QString());
+}
+
+TEST(Win32Process, CommandShellStartsInTheFolder)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath("out.txt");
+    // The interpreter named by COMSPEC runs in the folder given.
+    const QString script = dir.filePath("shell.sh");
+    touch(script, "#!/bin/sh\npwd > out.txt\n");
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray saved = qgetenv("COMSPEC");
+    qputenv("COMSPEC", (" " + script + " ").toLocal8Bit());
+    EXPECT_TRUE(StartCommandShell(dir.path()));
+    if (saved.isNull())
+        qunsetenv("COMSPEC");
+    else
+        qputenv("COMSPEC", saved);
+    QElapsedTimer t;
+    t.start();
+    while (!(QFile::exists(out) && QFileInfo(out).size() > 0) && t.elapsed() < 10000)
+        QThread::msleep(20);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(f.readAll().trimmed())).canonicalFilePath(),
+              QFileInfo(dir.path()).canonicalFilePath());
 }
 
 TEST(Win32Files, ExistsCopyDeleteFolders)
@@ -158,6 +192,26 @@ TEST(Win32Files, FindNoCase)
     EXPECT_EQ(FindNoCase(dir.path() + "/", "Logo.Bmp"), dir.path() + "/LOGO.BMP");
 }
 
+TEST(Win32Files, ListFilesByWildcardWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    for (const char* n : {"A.KLO", "b.klo", "c.klox", "~SEL1.tmp", "~x.TMP", "note.txt"})
+        touch(dir.filePath(n));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("sub.klo"));   // folders are not listed
+    struct Case { const char* pattern; QStringList names; };
+    const Case cases[] = {
+        {"*.klo", {"A.KLO", "b.klo"}},
+        {"~*.tmp", {"~SEL1.tmp", "~x.TMP"}},
+        {"~sel*.TMP", {"~SEL1.tmp"}},
+        {"?.klo*", {"A.KLO", "b.klo", "c.klox"}},
+        {"*", {"A.KLO", "b.klo", "c.klox", "note.txt", "~SEL1.tmp", "~x.TMP"}},
+        {"none*", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListFiles(dir.path(), c.pattern), c.names) << c.pattern;
+    EXPECT_TRUE(ListFiles(dir.filePath("missing"), "*").isEmpty());
+}
+
 TEST(Win32Files, PathJoin)
 {
     EXPECT_EQ(PathJoin("/a", "b.txt"), "/a/b.txt");
@@ -183,18 +237,31 @@ TEST(Win32AppPath, EnvironmentAndOverride)
 {
     const QByteArray saved = qgetenv("TAVLORA_HOME");
     qunsetenv("TAVLORA_HOME");
+    qunsetenv("LEXOR_TEST_HOME");
     SetAppPath(QString());
     const QString exeDir = QFileInfo(QFileInfo("/proc/self/exe").symLinkTarget()).absolutePath();
+    // Without SetProgram: the executable's name and folder, no variable counts.
+    SetProgram(QString(), QString());
+    qputenv("TAVLORA_HOME", "/tmp/tavlora-home/");
     EXPECT_EQ(AppPath(), exeDir);
     EXPECT_EQ(AppExeName(), "test_platform");
-    qputenv("TAVLORA_HOME", "/tmp/tavlora-home/");
+    EXPECT_EQ(ProgramName(), "test_platform");
+    // Each program names its own variable.
+    SetProgram("Tavlora", "TAVLORA_HOME");
+    EXPECT_EQ(ProgramName(), "Tavlora");
     EXPECT_EQ(AppPath(), "/tmp/tavlora-home");
+    SetProgram("lexor", "LEXOR_TEST_HOME");
+    EXPECT_EQ(AppPath(), exeDir);
+    qputenv("LEXOR_TEST_HOME", "/tmp/lexor-home");
+    EXPECT_EQ(AppPath(), "/tmp/lexor-home");
+    qunsetenv("LEXOR_TEST_HOME");
     SetAppPath("/srv/data");
     EXPECT_EQ(AppPath(), "/srv/data");
     SetAppPath(QString());
     SetAppExeName("lexor");
     EXPECT_EQ(AppExeName(), "lexor");
     SetAppExeName(QString());
+    SetProgram(QString(), QString());
     if (saved.isNull())
         qunsetenv("TAVLORA_HOME");
     else

@@ -1,0 +1,176 @@
+#pragma once
+// Rich text as the programs store and exchange it: a document model with an
+// RTF reader and writer of our own. No widget is needed; the rich-text box
+// (platform/forms/RichTextBox.h) and the print layer map this model to and
+// from what they show.
+//
+// Measures are in twips (1/1440 inch) unless said otherwise; font sizes in
+// half points, as RTF writes them.
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace rtf {
+
+// Nesting of groups deeper than this is refused: no word processor writes
+// more than a few dozen levels, and a deeper text is damaged or hostile.
+constexpr int kMaxGroupDepth = 1000;
+
+struct Color {
+    uint8_t red = 0, green = 0, blue = 0;
+    bool operator==(const Color&) const = default;
+};
+
+struct CharFormat {
+    QString font;                       // the font's name; empty = the document's default font
+    int halfPoints = 24;                // 12 pt unless the text says otherwise
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    std::optional<Color> color;         // none = automatic (black)
+    std::optional<Color> highlight;     // none = no background
+    bool operator==(const CharFormat&) const = default;
+};
+
+enum class PictureKind { Png, Jpeg, Dib, Wmf, Emf };
+
+struct Picture {
+    PictureKind kind = PictureKind::Png;
+    QByteArray data;                    // the picture's own bytes (a WMF without its placeable header)
+    int width = 0;                      // \picw, \pich: pixels of a bitmap, 0.01 mm of a metafile
+    int height = 0;
+    int goalWidth = 0;                  // the size it is shown at, in twips; 0 = not given
+    int goalHeight = 0;
+    int scaleX = 100;                   // percent of the goal size
+    int scaleY = 100;
+    int mapMode = 8;                    // mapping mode of a WMF (8 = anisotropic)
+    bool operator==(const Picture&) const = default;
+};
+
+// One piece of a paragraph.
+struct Run {
+    enum Kind { Text, Tab, LineBreak, PageBreak, Image };
+    Kind kind = Text;
+    QString text;                       // Text only
+    CharFormat format;
+    Picture picture;                    // Image only
+    bool operator==(const Run&) const = default;
+};
+
+struct Border {
+    enum Style { None, Single, Double };
+    Style style = None;
+    int width = 0;                      // line width; 0 = the reader's thinnest line
+    int space = 0;                      // distance between the line and the text
+    bool operator==(const Border&) const = default;
+};
+
+struct Borders {
+    Border left, top, right, bottom;
+    bool operator==(const Borders&) const = default;
+};
+
+struct TabStop {
+    enum Kind { Left, Center, Right, Decimal };
+    int position = 0;
+    Kind kind = Left;
+    bool operator==(const TabStop&) const = default;
+};
+
+enum class Align { Left, Center, Right, Justify };
+
+struct ParagraphFormat {
+    Align align = Align::Left;
+    int leftIndent = 0;
+    int rightIndent = 0;
+    int firstIndent = 0;                // relative to the left indent; negative hangs
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    // Line spacing as RTF gives it: 0 single; with lineMultiple, 240 per
+    // line; otherwise at least this height, or exactly -lineSpacing when negative.
+    int lineSpacing = 0;
+    bool lineMultiple = false;
+    std::vector<TabStop> tabs;
+    Borders frame;                      // the paragraph's frame lines
+    bool operator==(const ParagraphFormat&) const = default;
+};
+
+struct Paragraph {
+    ParagraphFormat format;
+    std::vector<Run> runs;
+    // Its plain text: a tab as '\t', a line break as '\v', a page break as
+    // '\f', a picture as U+FFFC.
+    QString Text() const;
+    bool operator==(const Paragraph&) const = default;
+};
+
+struct Cell {
+    int rightEdge = 0;                  // from the page's left margin
+    Borders borders;
+    std::vector<Paragraph> paragraphs;  // at least one after reading
+    bool operator==(const Cell&) const = default;
+};
+
+struct Row {
+    int left = 0;                       // left edge of the row (\trleft)
+    int gap = 0;                        // half the space between the texts of two cells (\trgaph)
+    std::vector<Cell> cells;
+    bool operator==(const Row&) const = default;
+};
+
+struct Table {
+    std::vector<Row> rows;
+    bool operator==(const Table&) const = default;
+};
+
+using Block = std::variant<Paragraph, Table>;
+
+// A document that says nothing of its page gets an A4 page with the margins
+// RTF assumes by default.
+struct Page {
+    int width = 11906;
+    int height = 16837;
+    int marginLeft = 1800;
+    int marginRight = 1800;
+    int marginTop = 1440;
+    int marginBottom = 1440;
+    bool operator==(const Page&) const = default;
+};
+
+struct Document {
+    int codePage = 1252;                // \ansicpg of the text read; the writer always writes 1253
+    Page page;
+    std::vector<Block> blocks;
+    bool operator==(const Document&) const = default;
+};
+
+// Reads an RTF text. Lenient as word processors are (unknown control words
+// ignored, missing closing braces at the end and anything after the last
+// "}" tolerated); rt::Error (321) with a clear description when the bytes
+// do not begin with "{\rtf", nest groups deeper than kMaxGroupDepth or
+// announce binary data past their end.
+Document ReadRtf(const QByteArray& bytes);
+
+// The document as RTF: bytes below 128 only, code page 1253, characters of
+// that page as \'xx and all others as \uN with one "?" for readers that do
+// not know \u.
+QByteArray WriteRtf(const Document& document);
+
+// Writes the RTF into a temporary file beside path and renames it into
+// place; rt::Error (75) naming the file when anything fails, and then the
+// file at path is unchanged.
+void SaveRtfFile(const QString& path, const Document& document);
+
+// Plain text of a document: paragraphs joined by CR LF; a table row is one
+// line with its cells separated by tabs.
+QString PlainText(const Document& document);
+
+// A plain text as a document: one paragraph per line (CR LF, LF or CR),
+// tabs as tab runs, every run in format.
+Document FromPlainText(const QString& text, const CharFormat& format);
+
+} // namespace rtf

@@ -1,0 +1,110 @@
+#include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfInternal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <map>
+#include <mutex>
+
+namespace rtf {
+
+namespace detail {
+
+const std::array<char16_t, 128>& HighHalf(int codePage)
+{
+    static std::mutex mutex;
+    static std::map<int, std::array<char16_t, 128>> tables;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = tables.find(codePage);
+    if (it != tables.end()) return it->second;
+    std::array<char16_t, 128> table{};
+    QByteArray bytes(128, '\0');
+    for (int i = 0; i < 128; ++i) bytes[i] = char(0x80 + i);
+    const QString all = rt::FromAnsi(bytes, codePage);
+    for (int i = 0; i < 128; ++i) {
+        // A single-byte page gives one character per byte; anything else is
+        // read byte by byte so that each byte keeps its own place.
+        if (all.size() == 128) {
+            table[size_t(i)] = all[i].unicode();
+        } else {
+            const QString one = rt::FromAnsi(bytes.mid(i, 1), codePage);
+            table[size_t(i)] = one.size() == 1 ? one[0].unicode() : u'?';
+        }
+    }
+    return tables.emplace(codePage, table).first->second;
+}
+
+int ByteOf1253(char16_t c)
+{
+    static const std::map<char16_t, int> bytes = [] {
+        std::map<char16_t, int> m;
+        const auto& high = HighHalf(1253);
+        for (int i = 0; i < 128; ++i) {
+            // A byte the page leaves undefined comes back as '?' (or a
+            // private-use stand-in); neither is a character of the page.
+            const char16_t ch = high[size_t(i)];
+            if (ch != u'?' && ch != 0xFFFD && !(ch >= 0xF700 && ch <= 0xF7FF)) m.emplace(ch, 0x80 + i);
+        }
+        return m;
+    }();
+    if (c < 0x80) return c;
+    auto it = bytes.find(c);
+    return it == bytes.end() ? -1 : it->second;
+}
+
+} // namespace detail
+
+QString Paragraph::Text() const
+{
+    QString s;
+    for (const Run& r : runs) {
+        switch (r.kind) {
+        case Run::Text: s += r.text; break;
+        case Run::Tab: s += u'\t'; break;
+        case Run::LineBreak: s += u'\v'; break;
+        case Run::PageBreak: s += u'\f'; break;
+        case Run::Image: s += QChar(0xFFFC); break;
+        }
+    }
+    return s;
+}
+
+QString PlainText(const Document& document)
+{
+    QStringList lines;
+    for (const Block& b : document.blocks) {
+        if (const auto* p = std::get_if<Paragraph>(&b)) {
+            lines << p->Text();
+            continue;
+        }
+        for (const Row& row : std::get<Table>(b).rows) {
+            QStringList cells;
+            for (const Cell& cell : row.cells) {
+                QStringList paras;
+                for (const Paragraph& p : cell.paragraphs) paras << p.Text();
+                cells << paras.join(QStringLiteral("\r\n"));
+            }
+            lines << cells.join(u'\t');
+        }
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+Document FromPlainText(const QString& text, const CharFormat& format)
+{
+    Document doc;
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u'\r', u'\n');
+    for (const QString& line : t.split(u'\n')) {
+        Paragraph p;
+        const QStringList pieces = line.split(u'\t');
+        for (int i = 0; i < pieces.size(); ++i) {
+            if (i > 0) p.runs.push_back(Run{Run::Tab, {}, format, {}});
+            if (!pieces[i].isEmpty()) p.runs.push_back(Run{Run::Text, pieces[i], format, {}});
+        }
+        doc.blocks.emplace_back(std::move(p));
+    }
+    return doc;
+}
+
+} // namespace rtf

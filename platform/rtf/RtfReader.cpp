@@ -1,0 +1,730 @@
+// The RTF reader. The text comes from outside (stored memos, files another
+// program wrote, the clipboard), so every index is checked against the end
+// of the bytes, nesting is bounded and no value read is trusted as a size.
+#include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfInternal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+
+namespace rtf {
+
+namespace {
+
+constexpr int kBadFormat = 321;           // the runtime's "Invalid file format"
+constexpr int kMaxTwips = 31680 * 20;     // far beyond any page; keeps sizes read sane
+
+int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
+
+enum class Dest { Body, Skip, FontTable, ColorTable, Picture };
+
+// What a group carries and gives back when it closes.
+struct State {
+    Dest dest = Dest::Body;
+    bool ownsPicture = false;             // the group that opened the picture being read
+    int uc = 1;                           // fallback characters after \uN
+    int font = -1;                        // -1 = the default font (\deff)
+    int halfPoints = 24;
+    bool bold = false, italic = false, underline = false, strike = false;
+    int color = 0;                        // index into the colour table; 0 = automatic
+    int highlight = 0;
+    ParagraphFormat para;
+    bool inTable = false;
+    TabStop::Kind nextTabKind = TabStop::Left;
+};
+
+struct Font {
+    QString name;
+    int charset = 1;
+};
+
+// Which border the words \brdrs, \brdrdb, \brdrw and \brsp describe.
+enum class BorderTarget { None, ParaLeft, ParaTop, ParaRight, ParaBottom, ParaBox,
+                          CellLeft, CellTop, CellRight, CellBottom };
+
+int CodePageOfCharset(int charset, int documentCodePage)
+{
+    switch (charset) {
+    case 0: return 1252;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 238: return 1250;
+    case 204: return 1251;
+    default: return documentCodePage;
+    }
+}
+
+bool IsKnownCodePage(int cp)
+{
+    return cp == 874 || (cp >= 1250 && cp <= 1258);
+}
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Destinations whose text is not part of the document even without "\*".
+const std::set<std::string>& SkippedDestinations()
+{
+    static const std::set<std::string> s = {
+        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+        "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable",
+        "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe",
+        "annotation", "atnid", "atnauthor", "template"};
+    return s;
+}
+
+// A surrogate that lost its partner would make text no codec can write.
+void MendSurrogates(Paragraph& p)
+{
+    for (Run& r : p.runs) {
+        QString& t = r.text;
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) ++i;
+            else if (t[i].isSurrogate()) t[i] = QChar(0xFFFD);
+        }
+    }
+}
+
+class Reader {
+public:
+    explicit Reader(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
+
+    Document Read()
+    {
+        if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
+            throw rt::Error(kBadFormat, QStringLiteral("Not an RTF text: it does not begin with \"{\\rtf\"."));
+        while (pos_ < size_ && !done_) Step();
+        Finish();
+        for (Block& b : doc_.blocks) {
+            if (auto* p = std::get_if<Paragraph>(&b)) {
+                MendSurrogates(*p);
+                continue;
+            }
+            for (Row& row : std::get<Table>(b).rows)
+                for (Cell& cell : row.cells)
+                    for (Paragraph& p : cell.paragraphs) MendSurrogates(p);
+        }
+        return std::move(doc_);
+    }
+
+private:
+    // --- tokens -------------------------------------------------------------
+    void Step()
+    {
+        const char c = data_[pos_++];
+        switch (c) {
+        case '{': OpenGroup(); break;
+        case '}': CloseGroup(); break;
+        case '\\': ControlWord(); break;
+        case '\r': case '\n': break;      // line ends of the file are not text
+        default:
+            if (skip_ > 0) { --skip_; break; }
+            Char(uint8_t(c));
+            break;
+        }
+    }
+
+    void OpenGroup()
+    {
+        skip_ = 0;
+        Flush();
+        if (int(stack_.size()) >= kMaxGroupDepth)
+            throw rt::Error(kBadFormat, QStringLiteral("RTF text nests groups deeper than %1 levels.").arg(kMaxGroupDepth));
+        stack_.push_back(st_);
+        st_.ownsPicture = false;
+        star_ = false;
+    }
+
+    void CloseGroup()
+    {
+        skip_ = 0;
+        Flush();
+        star_ = false;
+        if (st_.dest == Dest::FontTable) CommitFont();
+        if (st_.ownsPicture) FinishPicture();
+        if (stack_.empty()) {                 // a "}" with no group open: the text ends here
+            done_ = true;
+            return;
+        }
+        st_ = stack_.back();
+        stack_.pop_back();
+        if (stack_.empty()) done_ = true;     // the document's group closed; what follows is not read
+    }
+
+    void ControlWord()
+    {
+        if (pos_ >= size_) return;
+        const char c = data_[pos_];
+        if (!IsLetter(c)) {
+            ++pos_;
+            Symbol(c);
+            return;
+        }
+        const int start = pos_;
+        while (pos_ < size_ && IsLetter(data_[pos_])) ++pos_;
+        const std::string word(data_ + start, size_t(pos_ - start));
+        bool hasParam = false;
+        long long value = 0;
+        bool negative = false;
+        if (pos_ < size_ && data_[pos_] == '-' && pos_ + 1 < size_ && IsDigit(data_[pos_ + 1])) {
+            negative = true;
+            ++pos_;
+        }
+        while (pos_ < size_ && IsDigit(data_[pos_])) {
+            hasParam = true;
+            value = std::min<long long>(value * 10 + (data_[pos_] - '0'), 1LL << 32);
+            ++pos_;
+        }
+        if (pos_ < size_ && data_[pos_] == ' ') ++pos_;   // the delimiter belongs to the word
+        if (negative) value = -value;
+        const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+
+        if (word == "bin") {                  // raw bytes; counted as one fallback character
+            Binary(hasParam ? value : 0);
+            if (skip_ > 0) --skip_;
+            return;
+        }
+        if (skip_ > 0) { --skip_; return; }
+        Flush();
+        const bool star = star_;
+        star_ = false;
+        Word(word, hasParam, param, star);
+    }
+
+    void Symbol(char c)
+    {
+        if (c == '\'') {
+            int v = -1;
+            if (pos_ + 1 < size_) {
+                const int h = HexValue(data_[pos_]), l = HexValue(data_[pos_ + 1]);
+                if (h >= 0 && l >= 0) {
+                    v = h * 16 + l;
+                    pos_ += 2;
+                }
+            }
+            if (skip_ > 0) { --skip_; return; }
+            if (v >= 0) Char(uint8_t(v));
+            return;
+        }
+        if (skip_ > 0) { --skip_; return; }
+        Flush();
+        switch (c) {
+        case '\\': case '{': case '}': Char(uint8_t(c)); break;
+        case '*': star_ = true; break;
+        case '~': Text(QString(QChar(0x00A0))); break;
+        case '_': Text(QString(QChar(0x2011))); break;
+        case '\r': case '\n': EndParagraph(); break;
+        case '\t': Special(Run::Tab); break;
+        default: break;                       // \- \| \: and the like show nothing
+        }
+    }
+
+    void Binary(long long n)
+    {
+        if (n < 0)
+            throw rt::Error(kBadFormat, QStringLiteral("RTF text gives binary data a negative length."));
+        if (n > size_ - pos_)
+            throw rt::Error(kBadFormat, QStringLiteral("RTF text announces %1 bytes of binary data; only %2 follow.")
+                                            .arg(n).arg(size_ - pos_));
+        if (st_.dest == Dest::Picture && picActive_) {
+            picture_.data.append(data_ + pos_, int(n));
+            nibble_ = -1;
+        }
+        pos_ += int(n);
+    }
+
+    // --- characters -----------------------------------------------------------
+    void Char(uint8_t b)
+    {
+        switch (st_.dest) {
+        case Dest::Skip: return;
+        case Dest::FontTable:
+            if (b == ';') CommitFont();
+            else fontName_.append(char(b));
+            return;
+        case Dest::ColorTable:
+            if (b == ';') {
+                colors_.push_back(colorSet_ ? std::optional<Color>(color_) : std::nullopt);
+                color_ = Color{};
+                colorSet_ = false;
+            }
+            return;
+        case Dest::Picture:
+            if (picActive_) {
+                const int h = HexValue(char(b));
+                if (h < 0) return;            // line breaks and blanks between the digits
+                if (nibble_ < 0) nibble_ = h;
+                else {
+                    picture_.data.append(char(nibble_ * 16 + h));
+                    nibble_ = -1;
+                }
+            }
+            return;
+        case Dest::Body:
+            break;
+        }
+        if (b == '\t') {
+            Flush();
+            Special(Run::Tab);
+            return;
+        }
+        if (b < 0x20) return;
+        const int cp = TextCodePage();
+        if (!pending_.isEmpty() && cp != pendingCodePage_) Flush();
+        pendingCodePage_ = cp;
+        pending_.append(char(b));
+    }
+
+    int TextCodePage() const
+    {
+        const int f = st_.font >= 0 ? st_.font : defaultFont_;
+        auto it = fonts_.find(f);
+        return it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage);
+    }
+
+    void Flush()
+    {
+        if (pending_.isEmpty()) return;
+        QString s;
+        s.reserve(pending_.size());
+        const auto& high = detail::HighHalf(pendingCodePage_);
+        for (char ch : pending_) {
+            const uint8_t b = uint8_t(ch);
+            s += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
+        }
+        pending_.clear();
+        Text(s);
+    }
+
+    CharFormat Format() const
+    {
+        CharFormat f;
+        const int n = st_.font >= 0 ? st_.font : defaultFont_;
+        auto it = fonts_.find(n);
+        if (it != fonts_.end()) f.font = it->second.name;
+        f.halfPoints = st_.halfPoints;
+        f.bold = st_.bold;
+        f.italic = st_.italic;
+        f.underline = st_.underline;
+        f.strike = st_.strike;
+        f.color = ColorAt(st_.color);
+        f.highlight = ColorAt(st_.highlight);
+        return f;
+    }
+
+    std::optional<Color> ColorAt(int index) const
+    {
+        if (index <= 0 || index >= int(colors_.size())) return std::nullopt;
+        return colors_[size_t(index)];
+    }
+
+    void Text(const QString& s)
+    {
+        if (st_.dest != Dest::Body || s.isEmpty()) return;
+        CharFormat f = Format();
+        auto& runs = para_.runs;
+        // The halves of a surrogate pair arrive one \u at a time and join here.
+        if (!runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) runs.back().text += s;
+        else runs.push_back(Run{Run::Text, s, f, {}});
+    }
+
+    void Special(Run::Kind kind)
+    {
+        if (st_.dest != Dest::Body) return;
+        para_.runs.push_back(Run{kind, {}, Format(), {}});
+    }
+
+    void Unicode(int n)
+    {
+        if (n < 0) n += 65536;
+        n &= 0xFFFF;
+        if (n == '\t') Special(Run::Tab);
+        else if (n >= 0x20) Text(QString(QChar(char16_t(n))));   // other control characters are no text
+        skip_ = st_.uc;
+    }
+
+    // --- structure ------------------------------------------------------------
+    void EndParagraph()
+    {
+        if (st_.dest != Dest::Body) return;
+        Paragraph p = std::move(para_);
+        para_ = Paragraph{};
+        p.format = st_.para;
+        if (st_.inTable) {
+            cellParagraphs_.push_back(std::move(p));
+            return;
+        }
+        CloseRow();
+        doc_.blocks.emplace_back(std::move(p));
+        tableOpen_ = false;
+    }
+
+    void EndCell()
+    {
+        if (st_.dest != Dest::Body) return;
+        Paragraph p = std::move(para_);
+        para_ = Paragraph{};
+        p.format = st_.para;
+        cellParagraphs_.push_back(std::move(p));
+        Cell cell;
+        cell.paragraphs = std::move(cellParagraphs_);
+        cellParagraphs_.clear();
+        rowCells_.push_back(std::move(cell));
+    }
+
+    void EndRow()
+    {
+        if (st_.dest != Dest::Body) return;
+        if (!para_.runs.empty() || !cellParagraphs_.empty()) EndCell();
+        Row row;
+        row.left = rowLeft_;
+        row.gap = rowGap_;
+        const size_t n = std::max(rowCells_.size(), cellDefs_.size());
+        int edge = rowLeft_;
+        for (size_t i = 0; i < n; ++i) {
+            Cell cell = i < rowCells_.size() ? std::move(rowCells_[i]) : Cell{};
+            if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
+            if (i < cellDefs_.size()) {
+                cell.rightEdge = cellDefs_[i].rightEdge;
+                cell.borders = cellDefs_[i].borders;
+            } else {
+                cell.rightEdge = edge + 1440;   // a cell the row forgot to define
+            }
+            edge = cell.rightEdge;
+            row.cells.push_back(std::move(cell));
+        }
+        rowCells_.clear();
+        if (row.cells.empty()) return;
+        if (!tableOpen_ || doc_.blocks.empty() || !std::holds_alternative<Table>(doc_.blocks.back())) {
+            doc_.blocks.emplace_back(Table{});
+            tableOpen_ = true;
+        }
+        std::get<Table>(doc_.blocks.back()).rows.push_back(std::move(row));
+    }
+
+    // Cells left without \row (a text cut short) still make a row.
+    void CloseRow()
+    {
+        if (!rowCells_.empty() || !cellParagraphs_.empty()) {
+            if (!cellParagraphs_.empty()) {
+                Cell cell;
+                cell.paragraphs = std::move(cellParagraphs_);
+                cellParagraphs_.clear();
+                rowCells_.push_back(std::move(cell));
+            }
+            EndRow();
+        }
+    }
+
+    void Finish()
+    {
+        skip_ = 0;
+        Flush();
+        // Groups left open at the end are closed as the writer meant them.
+        while (!stack_.empty() && st_.dest != Dest::Body) {
+            if (st_.ownsPicture) FinishPicture();
+            st_ = stack_.back();
+            stack_.pop_back();
+        }
+        if (st_.dest != Dest::Body) return;
+        if (!para_.runs.empty()) {
+            Paragraph p = std::move(para_);
+            p.format = st_.para;
+            if (st_.inTable) cellParagraphs_.push_back(std::move(p));
+            else {
+                CloseRow();
+                doc_.blocks.emplace_back(std::move(p));
+            }
+        }
+        CloseRow();
+    }
+
+    void CommitFont()
+    {
+        if (fontNumber_ < 0) {
+            fontName_.clear();
+            return;
+        }
+        QByteArray name = fontName_.trimmed();
+        if (name.endsWith(';')) name.chop(1);
+        Font f;
+        f.charset = fontCharset_;
+        const int cp = CodePageOfCharset(fontCharset_, doc_.codePage);
+        const auto& high = detail::HighHalf(cp);
+        for (char ch : name) {
+            const uint8_t b = uint8_t(ch);
+            if (b >= 0x20) f.name += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
+        }
+        fonts_[fontNumber_] = f;
+        fontNumber_ = -1;
+        fontCharset_ = 1;
+        fontName_.clear();
+    }
+
+    void StartPicture()
+    {
+        if (picActive_) return;               // a picture inside a picture adds nothing
+        st_.dest = Dest::Picture;
+        st_.ownsPicture = true;
+        picActive_ = true;
+        picKnown_ = false;
+        picture_ = Picture{};
+        nibble_ = -1;
+    }
+
+    void FinishPicture()
+    {
+        if (!picActive_) return;
+        picActive_ = false;
+        if (!picKnown_ || picture_.data.isEmpty()) return;
+        // The picture belongs to the group around the picture's own.
+        if (stack_.empty() || stack_.back().dest != Dest::Body) return;
+        Run r;
+        r.kind = Run::Image;
+        r.picture = std::move(picture_);
+        picture_ = Picture{};
+        const State saved = st_;
+        st_ = stack_.back();
+        r.format = Format();
+        st_ = saved;
+        para_.runs.push_back(std::move(r));
+    }
+
+    Border* ParaBorder(BorderTarget t)
+    {
+        switch (t) {
+        case BorderTarget::ParaLeft: return &st_.para.frame.left;
+        case BorderTarget::ParaTop: return &st_.para.frame.top;
+        case BorderTarget::ParaRight: return &st_.para.frame.right;
+        case BorderTarget::ParaBottom: return &st_.para.frame.bottom;
+        case BorderTarget::CellLeft: return &cellBorders_.left;
+        case BorderTarget::CellTop: return &cellBorders_.top;
+        case BorderTarget::CellRight: return &cellBorders_.right;
+        case BorderTarget::CellBottom: return &cellBorders_.bottom;
+        default: return nullptr;
+        }
+    }
+
+    template <typename F>
+    void OnBorder(F apply)
+    {
+        if (border_ == BorderTarget::ParaBox) {
+            apply(st_.para.frame.left);
+            apply(st_.para.frame.top);
+            apply(st_.para.frame.right);
+            apply(st_.para.frame.bottom);
+        } else if (Border* b = ParaBorder(border_)) {
+            apply(*b);
+        }
+    }
+
+    // --- control words ----------------------------------------------------------
+    void Word(const std::string& w, bool hasParam, int p, bool star)
+    {
+        const bool on = !hasParam || p != 0;
+        if (st_.dest == Dest::Skip) return;
+        // Destinations first: a group that starts with "\*" and a word we do
+        // not take is skipped whole.
+        if (w == "fonttbl") { st_.dest = Dest::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
+        if (w == "colortbl") { st_.dest = Dest::ColorTable; colors_.clear(); color_ = {}; colorSet_ = false; return; }
+        if (w == "pict") { if (st_.dest == Dest::Body) StartPicture(); else st_.dest = Dest::Skip; return; }
+        if (w == "shppict" || w == "fldrslt" || w == "field") return;
+        if (SkippedDestinations().count(w) || star) {
+            st_.dest = Dest::Skip;
+            return;
+        }
+
+        if (st_.dest == Dest::FontTable) {
+            if (w == "f") { CommitFont(); fontNumber_ = p; fontCharset_ = 1; }
+            else if (w == "fcharset") fontCharset_ = p;
+            return;
+        }
+        if (st_.dest == Dest::ColorTable) {
+            if (w == "red") { color_.red = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
+            else if (w == "green") { color_.green = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
+            else if (w == "blue") { color_.blue = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
+            return;
+        }
+        if (st_.dest == Dest::Picture) {
+            PictureWord(w, hasParam, p);
+            return;
+        }
+
+        // Text and its formats.
+        if (w == "u") { if (hasParam) Unicode(p); return; }
+        if (w == "uc") { st_.uc = std::clamp(p, 0, 16); return; }
+        if (w == "par" || w == "sect") { EndParagraph(); return; }
+        if (w == "tab") { Special(Run::Tab); return; }
+        if (w == "line") { Special(Run::LineBreak); return; }
+        if (w == "page") { Special(Run::PageBreak); return; }
+        if (w == "cell") { EndCell(); return; }
+        if (w == "row") { EndRow(); return; }
+        static const std::map<std::string, char16_t> chars = {
+            {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
+            {"bullet", 0x2022}, {"endash", 0x2013}, {"emdash", 0x2014}, {"enspace", 0x2002},
+            {"emspace", 0x2003}, {"qmspace", 0x2005}};
+        if (auto it = chars.find(w); it != chars.end()) { Text(QString(QChar(it->second))); return; }
+
+        if (w == "ansicpg") { if (IsKnownCodePage(p)) doc_.codePage = p; return; }
+        if (w == "deff") { defaultFont_ = p; return; }
+        if (w == "plain") {
+            st_.font = -1; st_.halfPoints = 24;
+            st_.bold = st_.italic = st_.underline = st_.strike = false;
+            st_.color = st_.highlight = 0;
+            return;
+        }
+        if (w == "f") { st_.font = p; return; }
+        if (w == "fs") { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return; }
+        if (w == "b") { st_.bold = on; return; }
+        if (w == "i") { st_.italic = on; return; }
+        if (w == "strike" || w == "striked") { st_.strike = on; return; }
+        if (w == "ulnone") { st_.underline = false; return; }
+        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulwave" || w == "ulth"
+            || w == "uldash" || w == "uldashd" || w == "uldashdd" || w == "ulhwave" || w == "ulldash"
+            || w == "ulthd" || w == "ulthdash" || w == "ulthldash" || w == "ululdbwave") {
+            st_.underline = on;
+            return;
+        }
+        if (w == "cf") { st_.color = p; return; }
+        if (w == "highlight" || w == "cb" || w == "chcbpat") { st_.highlight = p; return; }
+
+        // Paragraphs.
+        if (w == "pard") { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; return; }
+        if (w == "intbl") { st_.inTable = true; return; }
+        if (w == "ql") { st_.para.align = Align::Left; return; }
+        if (w == "qc") { st_.para.align = Align::Center; return; }
+        if (w == "qr") { st_.para.align = Align::Right; return; }
+        if (w == "qj" || w == "qd") { st_.para.align = Align::Justify; return; }
+        if (w == "li") { st_.para.leftIndent = ClampTwips(p); return; }
+        if (w == "ri") { st_.para.rightIndent = ClampTwips(p); return; }
+        if (w == "fi") { st_.para.firstIndent = ClampTwips(p); return; }
+        if (w == "sb") { st_.para.spaceBefore = ClampTwips(p); return; }
+        if (w == "sa") { st_.para.spaceAfter = ClampTwips(p); return; }
+        if (w == "sl") { st_.para.lineSpacing = ClampTwips(p); return; }
+        if (w == "slmult") { st_.para.lineMultiple = p != 0; return; }
+        if (w == "tqc") { st_.nextTabKind = TabStop::Center; return; }
+        if (w == "tqr") { st_.nextTabKind = TabStop::Right; return; }
+        if (w == "tqdec") { st_.nextTabKind = TabStop::Decimal; return; }
+        if (w == "tx") {
+            // A paragraph has few tab stops; a text that sets thousands is not honoured past a page's worth.
+            if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), st_.nextTabKind});
+            st_.nextTabKind = TabStop::Left;
+            return;
+        }
+        if (w == "brdrl") { border_ = BorderTarget::ParaLeft; return; }
+        if (w == "brdrt") { border_ = BorderTarget::ParaTop; return; }
+        if (w == "brdrr") { border_ = BorderTarget::ParaRight; return; }
+        if (w == "brdrb") { border_ = BorderTarget::ParaBottom; return; }
+        if (w == "box") { border_ = BorderTarget::ParaBox; return; }
+        if (w == "clbrdrl") { border_ = BorderTarget::CellLeft; return; }
+        if (w == "clbrdrt") { border_ = BorderTarget::CellTop; return; }
+        if (w == "clbrdrr") { border_ = BorderTarget::CellRight; return; }
+        if (w == "clbrdrb") { border_ = BorderTarget::CellBottom; return; }
+        if (w == "brdrnone") { OnBorder([](Border& b) { b.style = Border::None; }); return; }
+        if (w == "brdrdb") { OnBorder([](Border& b) { b.style = Border::Double; }); return; }
+        if (w.rfind("brdr", 0) == 0 && w.size() > 4 && w != "brdrw" && w != "brdrcf" && w != "brdrbtw" && w != "brdrbar") {
+            OnBorder([](Border& b) { b.style = Border::Single; });   // every other line style draws one line
+            return;
+        }
+        if (w == "brdrw") { OnBorder([p](Border& b) { b.width = std::clamp(p, 0, 1440); }); return; }
+        if (w == "brsp") { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
+
+        // Tables.
+        if (w == "trowd") { cellDefs_.clear(); cellBorders_ = Borders{}; rowLeft_ = 0; rowGap_ = 0; border_ = BorderTarget::None; return; }
+        if (w == "trleft") { rowLeft_ = ClampTwips(p); return; }
+        if (w == "trgaph") { rowGap_ = std::clamp(p, 0, 1440); return; }
+        if (w == "cellx") {
+            if (cellDefs_.size() < 64) cellDefs_.push_back(Cell{ClampTwips(p), cellBorders_, {}});
+            cellBorders_ = Borders{};
+            border_ = BorderTarget::None;
+            return;
+        }
+
+        // The page.
+        if (w == "paperw" || w == "pgwsxn") { doc_.page.width = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "paperh" || w == "pghsxn") { doc_.page.height = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "margl" || w == "marglsxn") { doc_.page.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "margr" || w == "margrsxn") { doc_.page.marginRight = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "margt" || w == "margtsxn") { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "margb" || w == "margbsxn") { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
+        // Anything else is a word this reader does not need.
+    }
+
+    void PictureWord(const std::string& w, bool hasParam, int p)
+    {
+        if (w == "pngblip") { picture_.kind = PictureKind::Png; picKnown_ = true; }
+        else if (w == "jpegblip") { picture_.kind = PictureKind::Jpeg; picKnown_ = true; }
+        else if (w == "emfblip") { picture_.kind = PictureKind::Emf; picKnown_ = true; }
+        else if (w == "dibitmap") { picture_.kind = PictureKind::Dib; picKnown_ = true; }
+        else if (w == "wmetafile") {
+            picture_.kind = PictureKind::Wmf;
+            picture_.mapMode = hasParam ? std::clamp(p, 1, 8) : 8;
+            picKnown_ = true;
+        }
+        else if (w == "macpict" || w == "pmmetafile" || w == "wbitmap") picKnown_ = false;
+        else if (w == "picw") picture_.width = std::clamp(p, 0, kMaxTwips);
+        else if (w == "pich") picture_.height = std::clamp(p, 0, kMaxTwips);
+        else if (w == "picwgoal") picture_.goalWidth = std::clamp(p, 0, kMaxTwips);
+        else if (w == "pichgoal") picture_.goalHeight = std::clamp(p, 0, kMaxTwips);
+        else if (w == "picscalex") picture_.scaleX = std::clamp(p, 1, 1000);
+        else if (w == "picscaley") picture_.scaleY = std::clamp(p, 1, 1000);
+    }
+
+    const char* data_;
+    int size_;
+    int pos_ = 0;
+    bool done_ = false;
+    bool star_ = false;
+    int skip_ = 0;                        // fallback characters still to skip after \uN
+
+    Document doc_;
+    State st_;
+    std::vector<State> stack_;
+
+    QByteArray pending_;                  // text bytes not yet decoded
+    int pendingCodePage_ = 1252;
+
+    std::map<int, Font> fonts_;
+    int defaultFont_ = 0;
+    int fontNumber_ = -1;
+    int fontCharset_ = 1;
+    QByteArray fontName_;
+
+    std::vector<std::optional<Color>> colors_;
+    Color color_;
+    bool colorSet_ = false;
+
+    bool picActive_ = false;
+    bool picKnown_ = false;
+    Picture picture_;
+    int nibble_ = -1;
+
+    Paragraph para_;
+    std::vector<Paragraph> cellParagraphs_;
+    std::vector<Cell> rowCells_;
+    std::vector<Cell> cellDefs_;
+    Borders cellBorders_;
+    BorderTarget border_ = BorderTarget::None;
+    int rowLeft_ = 0;
+    int rowGap_ = 0;
+    bool tableOpen_ = false;
+};
+
+} // namespace
+
+Document ReadRtf(const QByteArray& bytes)
+{
+    return Reader(bytes).Read();
+}
+
+} // namespace rtf

@@ -1,0 +1,250 @@
+// The RTF writer. Output is 7-bit: every character beyond ASCII is written
+// as \'xx of code page 1253 or, when that page lacks it, as \uN with one
+// "?" for readers that do not know \u. Each run is its own group, so no
+// format leaks from one run into the next.
+#include "platform/rtf/Rtf.h"
+#include "platform/rtf/RtfInternal.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QSaveFile>
+#include <algorithm>
+
+namespace rtf {
+
+namespace {
+
+class Writer {
+public:
+    explicit Writer(const Document& d) : doc_(d) {}
+
+    QByteArray Write()
+    {
+        Collect();
+        out_ += "{\\rtf1\\ansi\\ansicpg1253\\deff0{\\fonttbl";
+        for (int i = 0; i < int(fonts_.size()); ++i) {
+            out_ += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset161 ";
+            Escape(QString(fonts_[size_t(i)]).remove(u';'));   // ";" ends a name in the table
+            out_ += ";}";
+        }
+        out_ += "}";
+        if (!colors_.empty()) {
+            out_ += "{\\colortbl ;";
+            for (const Color& c : colors_)
+                out_ += "\\red" + QByteArray::number(c.red) + "\\green" + QByteArray::number(c.green)
+                        + "\\blue" + QByteArray::number(c.blue) + ";";
+            out_ += "}";
+        }
+        out_ += "\r\n";
+        const Page& pg = doc_.page;
+        out_ += "\\paperw" + QByteArray::number(pg.width) + "\\paperh" + QByteArray::number(pg.height)
+                + "\\margl" + QByteArray::number(pg.marginLeft) + "\\margr" + QByteArray::number(pg.marginRight)
+                + "\\margt" + QByteArray::number(pg.marginTop) + "\\margb" + QByteArray::number(pg.marginBottom)
+                + "\\viewkind4\\uc1\r\n";
+        for (const Block& b : doc_.blocks) {
+            if (const auto* p = std::get_if<Paragraph>(&b)) WriteParagraph(*p, false, "\\par");
+            else WriteTable(std::get<Table>(b));
+        }
+        out_ += "}";
+        return out_;
+    }
+
+private:
+    // The font and colour tables hold what the runs use, in order of first use.
+    void Collect()
+    {
+        auto runs = [&](const Paragraph& p) {
+            for (const Run& r : p.runs) {
+                if (!r.format.font.isEmpty() && std::find(fonts_.begin(), fonts_.end(), r.format.font) == fonts_.end())
+                    fonts_.push_back(r.format.font);
+                for (const auto& c : {r.format.color, r.format.highlight})
+                    if (c && std::find(colors_.begin(), colors_.end(), *c) == colors_.end()) colors_.push_back(*c);
+            }
+        };
+        for (const Block& b : doc_.blocks) {
+            if (const auto* p = std::get_if<Paragraph>(&b)) {
+                runs(*p);
+                continue;
+            }
+            for (const Row& row : std::get<Table>(b).rows)
+                for (const Cell& cell : row.cells)
+                    for (const Paragraph& p : cell.paragraphs) runs(p);
+        }
+        // A run without a font name takes font 0, the document's default.
+        if (fonts_.empty()) fonts_.push_back(QStringLiteral("Arial"));
+    }
+
+    int FontIndex(const QString& name) const
+    {
+        if (name.isEmpty()) return 0;
+        return int(std::find(fonts_.begin(), fonts_.end(), name) - fonts_.begin());
+    }
+
+    int ColorIndex(const Color& c) const
+    {
+        return 1 + int(std::find(colors_.begin(), colors_.end(), c) - colors_.begin());
+    }
+
+    static QByteArray Num(int v) { return QByteArray::number(v); }
+
+    void WriteBorder(const char* side, const Border& b)
+    {
+        if (b.style == Border::None) return;
+        out_ += side;
+        out_ += b.style == Border::Double ? "\\brdrdb" : "\\brdrs";
+        if (b.width > 0) out_ += "\\brdrw" + Num(b.width);
+        if (b.space > 0) out_ += "\\brsp" + Num(b.space);
+    }
+
+    void WriteParagraph(const Paragraph& p, bool inTable, const char* end)
+    {
+        const ParagraphFormat& f = p.format;
+        out_ += "\\pard";
+        if (inTable) out_ += "\\intbl";
+        switch (f.align) {
+        case Align::Left: break;
+        case Align::Center: out_ += "\\qc"; break;
+        case Align::Right: out_ += "\\qr"; break;
+        case Align::Justify: out_ += "\\qj"; break;
+        }
+        if (f.leftIndent) out_ += "\\li" + Num(f.leftIndent);
+        if (f.rightIndent) out_ += "\\ri" + Num(f.rightIndent);
+        if (f.firstIndent) out_ += "\\fi" + Num(f.firstIndent);
+        if (f.spaceBefore) out_ += "\\sb" + Num(f.spaceBefore);
+        if (f.spaceAfter) out_ += "\\sa" + Num(f.spaceAfter);
+        if (f.lineSpacing) out_ += "\\sl" + Num(f.lineSpacing) + (f.lineMultiple ? "\\slmult1" : "\\slmult0");
+        for (const TabStop& t : f.tabs) {
+            switch (t.kind) {
+            case TabStop::Left: break;
+            case TabStop::Center: out_ += "\\tqc"; break;
+            case TabStop::Right: out_ += "\\tqr"; break;
+            case TabStop::Decimal: out_ += "\\tqdec"; break;
+            }
+            out_ += "\\tx" + Num(t.position);
+        }
+        WriteBorder("\\brdrt", f.frame.top);
+        WriteBorder("\\brdrl", f.frame.left);
+        WriteBorder("\\brdrb", f.frame.bottom);
+        WriteBorder("\\brdrr", f.frame.right);
+        out_ += " ";
+        for (const Run& r : p.runs) WriteRun(r);
+        out_ += end;
+        out_ += "\r\n";
+    }
+
+    void WriteRun(const Run& r)
+    {
+        const CharFormat& f = r.format;
+        out_ += "{\\f" + Num(FontIndex(f.font)) + "\\fs" + Num(f.halfPoints);
+        if (f.bold) out_ += "\\b";
+        if (f.italic) out_ += "\\i";
+        if (f.underline) out_ += "\\ul";
+        if (f.strike) out_ += "\\strike";
+        if (f.color) out_ += "\\cf" + Num(ColorIndex(*f.color));
+        if (f.highlight) out_ += "\\highlight" + Num(ColorIndex(*f.highlight));
+        switch (r.kind) {
+        case Run::Text: out_ += " "; Escape(r.text); break;
+        case Run::Tab: out_ += "\\tab"; break;
+        case Run::LineBreak: out_ += "\\line"; break;
+        case Run::PageBreak: out_ += "\\page"; break;
+        case Run::Image: WritePicture(r.picture); break;
+        }
+        out_ += "}";
+    }
+
+    void WritePicture(const Picture& p)
+    {
+        out_ += "{\\pict";
+        switch (p.kind) {
+        case PictureKind::Png: out_ += "\\pngblip"; break;
+        case PictureKind::Jpeg: out_ += "\\jpegblip"; break;
+        case PictureKind::Dib: out_ += "\\dibitmap0"; break;
+        case PictureKind::Wmf: out_ += "\\wmetafile" + Num(p.mapMode); break;
+        case PictureKind::Emf: out_ += "\\emfblip"; break;
+        }
+        if (p.scaleX != 100) out_ += "\\picscalex" + Num(p.scaleX);
+        if (p.scaleY != 100) out_ += "\\picscaley" + Num(p.scaleY);
+        out_ += "\\picw" + Num(p.width) + "\\pich" + Num(p.height);
+        if (p.goalWidth) out_ += "\\picwgoal" + Num(p.goalWidth);
+        if (p.goalHeight) out_ += "\\pichgoal" + Num(p.goalHeight);
+        out_ += "\r\n";
+        // 64 bytes to a line keeps the file readable for people and tools.
+        for (qsizetype at = 0; at < p.data.size(); at += 64) {
+            out_ += p.data.mid(at, 64).toHex();
+            out_ += "\r\n";
+        }
+        out_ += "}";
+    }
+
+    void WriteTable(const Table& t)
+    {
+        for (const Row& row : t.rows) {
+            out_ += "\\trowd\\trgaph" + Num(row.gap) + "\\trleft" + Num(row.left);
+            for (const Cell& c : row.cells) {
+                WriteBorder("\\clbrdrt", c.borders.top);
+                WriteBorder("\\clbrdrl", c.borders.left);
+                WriteBorder("\\clbrdrb", c.borders.bottom);
+                WriteBorder("\\clbrdrr", c.borders.right);
+                out_ += "\\cellx" + Num(c.rightEdge);
+            }
+            out_ += "\r\n";
+            for (const Cell& c : row.cells) {
+                if (c.paragraphs.empty()) {
+                    WriteParagraph(Paragraph{}, true, "\\cell");
+                    continue;
+                }
+                for (size_t i = 0; i < c.paragraphs.size(); ++i)
+                    WriteParagraph(c.paragraphs[i], true, i + 1 == c.paragraphs.size() ? "\\cell" : "\\par");
+            }
+            out_ += "\\row\r\n";
+        }
+    }
+
+    void Escape(const QString& s)
+    {
+        for (QChar ch : s) {
+            const char16_t c = ch.unicode();
+            switch (c) {
+            case u'\\': out_ += "\\\\"; continue;
+            case u'{': out_ += "\\{"; continue;
+            case u'}': out_ += "\\}"; continue;
+            default: break;
+            }
+            if (c < 0x20) continue;           // tabs and breaks are runs, not text
+            if (c < 0x7F) {
+                out_ += char(c);
+                continue;
+            }
+            const int b = detail::ByteOf1253(c);
+            if (b >= 0) {
+                out_ += "\\'";
+                out_ += QByteArray::number(b, 16).rightJustified(2, '0');
+            } else {
+                // \u takes a signed 16-bit number; a character beyond the
+                // first plane goes as its two surrogates.
+                out_ += "\\u" + Num(c >= 0x8000 ? int(c) - 65536 : int(c)) + "?";
+            }
+        }
+    }
+
+    const Document& doc_;
+    QByteArray out_;
+    std::vector<QString> fonts_;
+    std::vector<Color> colors_;
+};
+
+} // namespace
+
+QByteArray WriteRtf(const Document& document)
+{
+    return Writer(document).Write();
+}
+
+void SaveRtfFile(const QString& path, const Document& document)
+{
+    const QByteArray bytes = WriteRtf(document);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw rt::Error(75, QStringLiteral("Cannot write the RTF file \"%1\": %2").arg(path, file.errorString()));
+}
+
+} // namespace rtf

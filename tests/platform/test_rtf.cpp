@@ -1,0 +1,323 @@
+// The RTF model, reader and writer: what stored memos and exchange files
+// hold, what damaged texts give, and model -> RTF -> model.
+#include "platform/rtf/Rtf.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace rtf;
+
+namespace {
+
+QByteArray B(const char* s) { return QByteArray(s); }
+
+const Paragraph& OnlyParagraph(const Document& d)
+{
+    EXPECT_EQ(d.blocks.size(), 1u);
+    return std::get<Paragraph>(d.blocks.at(0));
+}
+
+TEST(RtfReader, StoredGreekMemoIsOneArialParagraph)
+{
+    const Document d = ReadRtf(B("{\\rtf1\\ansi\\ansicpg1253\\deff0\\deflang1032{\\fonttbl{\\f0\\fnil\\fcharset161 Arial;}}"
+                                 "\\viewkind4\\uc1\\pard\\f0\\fs20 \\'c1\\'ed\\'e1\\'f6\\'ef\\'f1\\'dc\\par}"));
+    EXPECT_EQ(d.codePage, 1253);
+    const Paragraph& p = OnlyParagraph(d);
+    EXPECT_EQ(p.Text(), QStringLiteral("Αναφορά"));
+    ASSERT_EQ(p.runs.size(), 1u);
+    EXPECT_EQ(p.runs[0].format.font, QStringLiteral("Arial"));
+    EXPECT_EQ(p.runs[0].format.halfPoints, 20);
+    EXPECT_EQ(PlainText(d), QStringLiteral("Αναφορά"));
+}
+
+struct TextCase {
+    const char* rtf;
+    const char16_t* text;
+};
+
+class RtfText : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(RtfText, Reads)
+{
+    EXPECT_EQ(PlainText(ReadRtf(GetParam().rtf)), QString::fromUtf16(GetParam().text)) << GetParam().rtf;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RtfText, ::testing::Values(
+    // a font's charset rules its text; \deff stands for the font before any \f
+    TextCase{"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset161 A;}}\\f0\\'e1}", u"α"},
+    TextCase{"{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fcharset161 A;}}\\'e1}", u"α"},
+    TextCase{"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset161 B;}}\\f0\\'e1\\f1\\'e1}", u"áα"},
+    TextCase{"{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset1 A;}}\\f0\\'e1}", u"α"},
+    TextCase{"{\\rtf1\\ansi\\'e1}", u"á"},
+    // \u with its fallback characters, \uc scoped to its group, surrogate pairs
+    TextCase{"{\\rtf1\\uc1\\u945\\'e1\\u-1279?}", u"αﬁ"},
+    TextCase{"{\\rtf1{\\uc2\\u945ab}c}", u"αc"},
+    TextCase{"{\\rtf1\\u945 ?x}", u"αx"},
+    TextCase{"{\\rtf1 \\u-10179?\\u-8704?}", u"\U0001F600"},
+    TextCase{"{\\rtf1 \\u-10179?x}", u"\uFFFDx"},
+    // escapes, fields, skipped and kept destinations, binary data
+    TextCase{"{\\rtf1 \\{\\}\\\\}", u"{}\\"},
+    TextCase{"{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt result}}}", u"result"},
+    TextCase{"{\\rtf1 a{\\*\\xyz junk}b}", u"ab"},
+    TextCase{"{\\rtf1{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}}{\\header H}{\\footer F}{\\footnote N}x}", u"x"},
+    TextCase{"{\\rtf1{\\listtext 1.\\tab}item}", u"1.\titem"},
+    TextCase{"{\\rtf1 a\\bin3 {}xb}", u"ab"},
+    TextCase{"{\\rtf1 a\\unknownword12 b}", u"ab"},
+    TextCase{"{\\rtf1 a\\par b\\line c\\tab d}", u"a\r\nb\vc\td"},
+    // what word processors tolerate: no closing brace, anything after the last one
+    TextCase{"{\\rtf1 abc", u"abc"},
+    TextCase{"{\\rtf1 abc}\r\n", u"abc"},
+    TextCase{"{\\rtf1 abc}}trailing{", u"abc"},
+    TextCase{"{\\rtf1}", u""}));
+
+TEST(RtfReader, TableRowKeepsEdgesAndTexts)
+{
+    const Document d = ReadRtf(B("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl A\\cell B\\cell\\row}"));
+    ASSERT_EQ(d.blocks.size(), 1u);
+    const Table& t = std::get<Table>(d.blocks[0]);
+    ASSERT_EQ(t.rows.size(), 1u);
+    ASSERT_EQ(t.rows[0].cells.size(), 2u);
+    EXPECT_EQ(t.rows[0].cells[0].rightEdge, 2000);
+    EXPECT_EQ(t.rows[0].cells[1].rightEdge, 4000);
+    EXPECT_EQ(t.rows[0].cells[0].paragraphs.at(0).Text(), QStringLiteral("A"));
+    EXPECT_EQ(t.rows[0].cells[1].paragraphs.at(0).Text(), QStringLiteral("B"));
+}
+
+// A drawing exported as RTF: the whole header, then the picture group with
+// the metafile in upper-case hex, one line per 15,000 bytes.
+TEST(RtfReader, DrawingExportGivesItsMetafile)
+{
+    QByteArray wmf;
+    for (int i = 0; i < 15001; ++i) wmf.append(char(i * 7));
+    QByteArray rtf = "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fmodern\\fcharset161 Arial;}}"
+                     "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;\\red0\\green255\\blue255;"
+                     "\\red0\\green255\\blue0;\\red255\\green0\\blue255;\\red255\\green0\\blue0;\\red255\\green255\\blue0;\\red255\\green255\\blue255;}"
+                     "{\\stylesheet{\\fs18 \\snext0 Normal;}}{\\info{\\author XY}{\\operator Someone}"
+                     "{\\creatim\\yr2026\\mo3\\dy4\\hr5\\min6}{\\revtim\\yr2026\\mo3\\dy4\\hr5\\min6}{\\version2}{\\edmins7}"
+                     "{\\nofpages1}{\\nofwords0}{\\nofchars0}{\\vern8351}}\\paperw11907\\paperh16840\\margl1134\\margr1134\\margt1417\\margb1134"
+                     "\\widowctrl\\ftnbj \\sectd \\linex0\\headery709\\footery709\\colsx709\\endnhere\\pard\\plain\\qj\\f0\\fs18 \\par\r\n"
+                     "{\\pict\\wmetafile8\\picscalex100\\picscaley100\\picw2000\\pich1000\\picwgoal1136\\pichgoal568\\picbpp1 \r\n";
+    rtf += wmf.left(15000).toHex().toUpper() + "\r\n" + wmf.mid(15000).toHex().toUpper() + "\r\n}";
+    rtf += "\\par}";
+    const Document d = ReadRtf(rtf);
+    EXPECT_EQ(d.page, (Page{11907, 16840, 1134, 1134, 1417, 1134}));
+    ASSERT_EQ(d.blocks.size(), 2u);
+    const Paragraph& p = std::get<Paragraph>(d.blocks[1]);
+    ASSERT_EQ(p.runs.size(), 1u);
+    const Picture& pic = p.runs[0].picture;
+    EXPECT_EQ(p.runs[0].kind, Run::Image);
+    EXPECT_EQ(pic.kind, PictureKind::Wmf);
+    EXPECT_EQ(pic.data, wmf);
+    EXPECT_EQ(pic.width, 2000);
+    EXPECT_EQ(pic.goalWidth, 1136);
+    EXPECT_EQ(pic.goalHeight, 568);
+}
+
+TEST(RtfReader, PicturesKeepTheirBytes)
+{
+    const QByteArray png = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
+    struct Case { QByteArray rtf; PictureKind kind; };
+    const Case cases[] = {
+        {"{\\rtf1{\\pict\\pngblip\\picw4\\pich2\\picwgoal1440\\pichgoal720 89504e470d0a\r\n1a0a0000000d49484452}}", PictureKind::Png},
+        {"{\\rtf1{\\*\\shppict{\\pict{\\*\\blipuid 0011}\\pngblip\\picwgoal1440\\pichgoal720\\bin16 " + png + "}}"
+         "{\\nonshppict{\\pict\\wmetafile8 0102}}}", PictureKind::Png},
+        {"{\\rtf1{\\pict\\jpegblip\\picwgoal1440\\pichgoal720 89504e470d0a1a0a0000000d49484452", PictureKind::Jpeg},
+    };
+    for (const Case& c : cases) {
+        const Document d = ReadRtf(c.rtf);
+        const Paragraph& p = OnlyParagraph(d);
+        ASSERT_EQ(p.runs.size(), 1u) << c.rtf.constData();
+        EXPECT_EQ(p.runs[0].picture.kind, c.kind);
+        EXPECT_EQ(p.runs[0].picture.data, png);
+        EXPECT_EQ(p.runs[0].picture.goalWidth, 1440);
+        EXPECT_EQ(p.runs[0].picture.goalHeight, 720);
+    }
+}
+
+TEST(RtfReader, RefusesWhatIsNoRtfOrBrokenBeyondReading)
+{
+    QByteArray deep = "{\\rtf1 ";
+    deep += QByteArray(100000, '{');
+    const QByteArray bad[] = {"abc", "", "{\\rt", deep, "{\\rtf1 \\bin9999 abc}", "{\\rtf1 \\bin-5 abc}"};
+    for (const QByteArray& b : bad) {
+        try {
+            ReadRtf(b);
+            ADD_FAILURE() << "accepted: " << b.left(40).constData();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 321);
+            EXPECT_FALSE(e.Description().isEmpty());
+        }
+    }
+    // The deepest nesting allowed still reads.
+    QByteArray ok = "{\\rtf1 ";
+    ok += QByteArray(kMaxGroupDepth - 1, '{') + "x";
+    EXPECT_EQ(PlainText(ReadRtf(ok)), QStringLiteral("x"));
+}
+
+// --- writer ---------------------------------------------------------------
+
+Document OneRun(const QString& text, CharFormat f = {})
+{
+    if (f.font.isEmpty()) f.font = QStringLiteral("Arial");
+    Paragraph p;
+    p.runs.push_back(Run{Run::Text, text, f, {}});
+    Document d;
+    d.blocks.emplace_back(p);
+    return d;
+}
+
+TEST(RtfWriter, SevenBitsCodePage1253AndUnicodeBeyond)
+{
+    const QByteArray out = WriteRtf(OneRun(QStringLiteral("αβγ € ş {x}\\ \U0001F600")));
+    EXPECT_TRUE(out.startsWith("{\\rtf1\\ansi\\ansicpg1253\\deff0")) << out.constData();
+    EXPECT_TRUE(out.contains("{\\f0\\fnil\\fcharset161 Arial;}"));
+    EXPECT_TRUE(out.contains("\\uc1"));
+    EXPECT_TRUE(out.contains("\\'e1\\'e2\\'e3 \\'80 \\u351? \\{x\\}\\\\ \\u-10179?\\u-8704?")) << out.constData();
+    for (char c : out) EXPECT_LT(uint8_t(c), 128);
+}
+
+TEST(RtfWriter, FontKeepsItsNameAndSizeGoesInHalfPoints)
+{
+    CharFormat f;
+    f.font = QStringLiteral("Times New Roman");
+    f.halfPoints = 23;
+    const QByteArray out = WriteRtf(OneRun(QStringLiteral("x"), f));
+    EXPECT_TRUE(out.contains("{\\f0\\fnil\\fcharset161 Times New Roman;}"));
+    EXPECT_TRUE(out.contains("\\fs23"));
+}
+
+Paragraph Para(std::vector<Run> runs, ParagraphFormat f = {})
+{
+    Paragraph p;
+    p.format = std::move(f);
+    p.runs = std::move(runs);
+    return p;
+}
+
+Run T(const QString& s, CharFormat f)
+{
+    return Run{Run::Text, s, f, {}};
+}
+
+Run K(Run::Kind k, CharFormat f)
+{
+    return Run{k, {}, f, {}};
+}
+
+TEST(RtfWriter, ModelSurvivesRtfAndBack)
+{
+    CharFormat plain;
+    plain.font = QStringLiteral("Arial");
+    plain.halfPoints = 20;
+    CharFormat rich = plain;
+    rich.font = QStringLiteral("Times New Roman");
+    rich.bold = rich.italic = rich.underline = true;
+    rich.halfPoints = 23;
+    rich.color = Color{255, 0, 0};
+    CharFormat marked = plain;
+    marked.strike = true;
+    marked.highlight = Color{255, 255, 0};
+
+    ParagraphFormat centred;
+    centred.align = Align::Center;
+    centred.leftIndent = 567;
+    centred.firstIndent = -283;
+    centred.spaceAfter = 120;
+    centred.lineSpacing = 360;
+    centred.lineMultiple = true;
+    centred.tabs = {{1134, TabStop::Left}, {4000, TabStop::Right}, {6000, TabStop::Decimal}};
+    centred.frame.top = Border{Border::Single, 15, 40};
+    centred.frame.bottom = Border{Border::Double, 30, 0};
+
+    Picture png;
+    png.kind = PictureKind::Png;
+    png.data = QByteArray::fromHex("89504e470d0a1a0a0000000d494844520001");
+    png.width = 4;
+    png.height = 2;
+    png.goalWidth = 1440;
+    png.goalHeight = 720;
+    rtf::Run pic = K(Run::Image, plain);
+    pic.picture = png;
+
+    Table table;
+    for (int r = 0; r < 2; ++r) {
+        Row row;
+        row.gap = 108;
+        row.left = -108;
+        for (int c = 0; c < 2; ++c) {
+            Cell cell;
+            cell.rightEdge = 3000 * (c + 1);
+            cell.borders.left = cell.borders.right = Border{Border::Single, 10, 0};
+            cell.paragraphs.push_back(Para({T(QStringLiteral("κελί %1.%2").arg(r).arg(c), plain)}));
+            if (r == 1 && c == 1) cell.paragraphs.push_back(Para({T(QStringLiteral("δεύτερη"), rich)}, centred));
+            row.cells.push_back(cell);
+        }
+        table.rows.push_back(row);
+    }
+
+    std::vector<Document> docs;
+    {
+        Document d;
+        d.blocks.emplace_back(Para({T(QStringLiteral("Έντονο πλάγιο"), rich), K(Run::Tab, plain),
+                                    T(QStringLiteral("a{b}c\\"), marked), K(Run::LineBreak, plain),
+                                    T(QStringLiteral("ş €"), plain)}, centred));
+        d.blocks.emplace_back(Para({K(Run::PageBreak, plain)}));
+        d.blocks.emplace_back(Para({}));
+        docs.push_back(d);
+    }
+    {
+        Document d;
+        d.page = Page{11906, 16837, 1440, 1440, 1440, 1440};
+        d.blocks.emplace_back(Para({T(QStringLiteral("before"), plain)}));
+        d.blocks.emplace_back(table);
+        d.blocks.emplace_back(Para({pic, T(QStringLiteral("after"), plain)}));
+        docs.push_back(d);
+    }
+    {
+        Document d;                           // a table first and last
+        d.blocks.emplace_back(table);
+        docs.push_back(d);
+    }
+    docs.push_back(Document{});
+
+    for (const Document& d : docs) {
+        const QByteArray rtf = WriteRtf(d);
+        Document back = ReadRtf(rtf);
+        back.codePage = d.codePage;           // the writer always writes 1253
+        EXPECT_TRUE(back == d) << rtf.constData();
+    }
+}
+
+TEST(RtfFile, SavedFileReadsBackAndFailureIsReported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("memo.rtf"));
+    const Document d = OneRun(QStringLiteral("Αναφορά"));
+    SaveRtfFile(path, d);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PlainText(ReadRtf(f.readAll())), QStringLiteral("Αναφορά"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("memo.rtf")});
+
+    try {
+        SaveRtfFile(dir.filePath(QStringLiteral("missing/memo.rtf")), d);
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), 75);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("missing/memo.rtf")));
+    }
+}
+
+TEST(RtfPlain, OneParagraphPerLine)
+{
+    CharFormat f;
+    const Document d = FromPlainText(QStringLiteral("a\r\nb\tc\nd\re"), f);
+    ASSERT_EQ(d.blocks.size(), 4u);
+    EXPECT_EQ(PlainText(d), QStringLiteral("a\r\nb\tc\r\nd\r\ne"));
+    EXPECT_EQ(std::get<Paragraph>(d.blocks[1]).runs.size(), 3u);
+}
+
+} // namespace
