@@ -400,6 +400,12 @@ TEST_F(VertexCommands, RoofOfARectangle)
     ExpectLine(r[5], {8, 2, 0, 2, 2, 0});
     ASSERT_TRUE(Run(515, Selection({{0, 0}, {10, 0}})));
     EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
+    // An outline whose passes do not collapse ends after as many passes as
+    // it has corners, with status 0; the lines drawn so far stay.
+    ASSERT_TRUE(Run(515, Selection({{13.0601f, 0}, {6.01936f, 10.4258f}, {-7.93358f, 13.7414f}, {-21.744f, 0},
+                                    {-2.61246f, -4.52491f}, {5.71834f, -9.90444f}})));
+    EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
+    EXPECT_GT(Output().size(), 6u);
 }
 
 TEST_F(VertexCommands, NumbersAndLettersLabelTheVerticesOutside)
