@@ -1,7 +1,6 @@
 #include "control/common/cByteStream.h"
 
 #include "control/common/StreamSupport.h"
-#include "control/common/prgGlobals.h"
 
 namespace {
 
@@ -15,9 +14,7 @@ void NormaliseEmpty(std::vector<uint8_t>& v)
 
 } // namespace
 
-cByteStream::cByteStream() : klIndex_(prgGlobals::CurrentIndex) {}
-
-int32_t cByteStream::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+cByteStream::cByteStream() = default;
 
 int32_t cByteStream::RowOf(int32_t lHandle) const
 {
@@ -106,18 +103,24 @@ bool cByteStream::ExistData(int32_t lHandle)
 
 // ---- The byte stream section ----------------------------------------------------------
 
+bool cByteStream::CheckSaveData(const std::vector<int32_t>& lExistHandles) const
+{
+    if (!enabled_ || lExistHandles.size() > static_cast<size_t>(INT32_MAX))
+        return false;
+    // The upper bound is a 2-byte field.
+    for (size_t i = 1; i < lExistHandles.size(); ++i)
+        if (const int32_t row = RowOf(lExistHandles[i]);
+            row != 0 && rows_[static_cast<size_t>(row - 1)].bytes.size() > 32768)
+            return false;
+    return true;
+}
+
 bool cByteStream::SavePayload(const std::vector<int32_t>& lExistHandles, std::string& payload) const
 {
     payload.clear();
-    if (!enabled_)
+    if (!CheckSaveData(lExistHandles)) // every row before the first byte
         return false;
     const size_t n = lExistHandles.empty() ? 0 : lExistHandles.size() - 1;
-    if (n > static_cast<size_t>(INT32_MAX))
-        return false;
-    // The upper bound is a 2-byte field: check every row before the first byte.
-    for (size_t i = 1; i <= n; ++i)
-        if (const int32_t row = RowOf(lExistHandles[i]); row != 0 && rows_[static_cast<size_t>(row - 1)].bytes.size() > 32768)
-            return false;
     payload += StreamSupport::Int32Bytes(static_cast<int32_t>(n));
     for (size_t i = 1; i <= n; ++i) {
         const int32_t row = RowOf(lExistHandles[i]);

@@ -16,8 +16,6 @@ public:
 
     bool Enabled() const { return enabled_; }
     void Enabled(bool value) { enabled_ = value; }
-    int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
     int32_t MaxItems() const { return static_cast<int32_t>(rows_.size()); }
 
     bool ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v);
@@ -35,6 +33,10 @@ public:
     bool SaveData(int16_t iFr, const std::vector<int32_t>& lExistHandles);
     bool LoadData(int16_t iFr);
 
+    // Whether SaveData can write the rows of those handles (no upper bound
+    // above 32,767): the drawing-file writer asks before its marker.
+    bool CheckSaveData(const std::vector<int32_t>& lExistHandles) const;
+
     // The byte stream section as bytes. A save checks every array first and
     // writes nothing when one has an upper bound above 32,767.
     bool SavePayload(const std::vector<int32_t>& lExistHandles, std::string& payload) const;
@@ -50,7 +52,6 @@ private:
     void Clear();
 
     bool enabled_ = true;
-    int32_t klIndex_ = 0;
     std::vector<Row> rows_;
     std::unordered_map<int32_t, int32_t> firstRow_;
 };

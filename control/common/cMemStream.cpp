@@ -387,10 +387,7 @@ bool cMemStream::DisableAllByStartId(std::string_view sId)
     return any;
 }
 
-int32_t cMemStream::GetExistingIDIndex(std::string_view sId)
-{
-    return sId.empty() ? 0 : Scan(sId, IdTest::Match, true);
-}
+int32_t cMemStream::GetExistingIDIndex(std::string_view sId) { return FirstEnabled(sId); }
 
 bool cMemStream::ExistData(std::string_view sId, int32_t& llen)
 {
@@ -409,18 +406,57 @@ bool cMemStream::ExistData(std::string_view sId, int32_t& llen)
 
 // ---- The section payload ---------------------------------------------------------------
 
-// Every entry is checked before the first byte is made: an id longer than
-// a 2-byte length can give, or a value that is no byte array, makes the
-// whole save fail and nothing is written.
-bool cMemStream::PayloadOf(const std::vector<int32_t>& positions, std::string& payload) const
+// An id longer than a 2-byte length can give, or a value that is no byte
+// array, cannot be written: the whole save fails before its first byte.
+bool cMemStream::Fits(const std::vector<int32_t>& positions) const
 {
-    payload.clear();
-    size_t size = 4;
     for (int32_t pos : positions) {
         const Entry& e = entries_[static_cast<size_t>(pos - 1)];
         if (e.id.size() > 32767 || e.value.type() != rt::Variant::Type::Bytes ||
             static_cast<size_t>(e.value.rawBytes().size()) > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
             return false;
+    }
+    return true;
+}
+
+std::vector<int32_t> cMemStream::EnabledPositions() const
+{
+    std::vector<int32_t> positions;
+    for (size_t i = 0; i < entries_.size(); ++i)
+        if (entries_[i].enabled == -1)
+            positions.push_back(static_cast<int32_t>(i + 1));
+    return positions;
+}
+
+// The entries the listed ids find (ids at 1..n), each once, in entry order.
+std::vector<int32_t> cMemStream::ListedPositions(const std::vector<std::string>& ids) const
+{
+    std::vector<char> marked(entries_.size(), 0);
+    for (size_t i = 1; i < ids.size(); ++i)
+        if (const int32_t pos = FirstEnabled(ids[i]); pos != 0)
+            marked[static_cast<size_t>(pos - 1)] = 1;
+    std::vector<int32_t> positions;
+    for (size_t i = 0; i < marked.size(); ++i)
+        if (marked[i])
+            positions.push_back(static_cast<int32_t>(i + 1));
+    return positions;
+}
+
+bool cMemStream::CheckSaveData() const { return Fits(EnabledPositions()); }
+
+bool cMemStream::CheckSaveExistXPolylineData(const std::vector<std::string>& lExistXpolylineIDs) const
+{
+    return Fits(ListedPositions(lExistXpolylineIDs));
+}
+
+bool cMemStream::PayloadOf(const std::vector<int32_t>& positions, std::string& payload) const
+{
+    payload.clear();
+    if (!Fits(positions))
+        return false;
+    size_t size = 4;
+    for (int32_t pos : positions) {
+        const Entry& e = entries_[static_cast<size_t>(pos - 1)];
         size += 2 + e.id.size() + 4 + 4 + 2 + 2 + 2 + 4 + 4 + static_cast<size_t>(e.value.rawBytes().size());
     }
     payload.reserve(size);
@@ -442,26 +478,12 @@ bool cMemStream::PayloadOf(const std::vector<int32_t>& positions, std::string& p
     return true;
 }
 
-bool cMemStream::SavePayload(std::string& payload) const
-{
-    std::vector<int32_t> positions;
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i].enabled == -1)
-            positions.push_back(static_cast<int32_t>(i + 1));
-    return PayloadOf(positions, payload);
-}
+bool cMemStream::SavePayload(std::string& payload) const { return PayloadOf(EnabledPositions(), payload); }
 
-bool cMemStream::SaveExistXPolylinePayload(const std::vector<std::string>& lExistXpolylineIDs, std::string& payload)
+bool cMemStream::SaveExistXPolylinePayload(const std::vector<std::string>& lExistXpolylineIDs,
+                                           std::string& payload) const
 {
-    std::vector<char> marked(entries_.size(), 0);
-    for (size_t i = 1; i < lExistXpolylineIDs.size(); ++i)
-        if (const int32_t pos = GetExistingIDIndex(lExistXpolylineIDs[i]); pos != 0)
-            marked[static_cast<size_t>(pos - 1)] = 1;
-    std::vector<int32_t> positions;
-    for (size_t i = 0; i < marked.size(); ++i)
-        if (marked[i])
-            positions.push_back(static_cast<int32_t>(i + 1));
-    return PayloadOf(positions, payload);
+    return PayloadOf(ListedPositions(lExistXpolylineIDs), payload);
 }
 
 bool cMemStream::LoadPayload(std::string_view bytes, size_t& used)

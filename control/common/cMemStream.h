@@ -66,10 +66,16 @@ public:
     bool SaveData(int16_t iFr);
     bool LoadData(int16_t iFr);
 
+    // Whether SaveData / SaveExistXPolylineData can write every entry they
+    // would write: the drawing-file writer asks before it writes the
+    // section's marker.
+    bool CheckSaveData() const;
+    bool CheckSaveExistXPolylineData(const std::vector<std::string>& lExistXpolylineIDs) const;
+
     // The same payloads as bytes (the clipboard block carries them too).
     // LoadPayload sets used to the bytes taken when it succeeds.
     bool SavePayload(std::string& payload) const;
-    bool SaveExistXPolylinePayload(const std::vector<std::string>& lExistXpolylineIDs, std::string& payload);
+    bool SaveExistXPolylinePayload(const std::vector<std::string>& lExistXpolylineIDs, std::string& payload) const;
     bool LoadPayload(std::string_view bytes, size_t& used);
 
     // The entry record of position i (1..MaxItems), for callers that list
@@ -90,8 +96,12 @@ private:
     bool Matches(const Entry& e, std::string_view sId, IdTest test) const;
     int32_t FindNumbered(std::string_view sId, IdTest test) const;
     int32_t Scan(std::string_view sId, IdTest test, bool enabledOnly) const;
+    int32_t FirstEnabled(std::string_view sId) const { return sId.empty() ? 0 : Scan(sId, IdTest::Match, true); }
     int32_t Append(std::string_view sId, const rt::Variant& v);
     void SetNumber(int32_t pos, int32_t number);
+    std::vector<int32_t> EnabledPositions() const;
+    std::vector<int32_t> ListedPositions(const std::vector<std::string>& ids) const;
+    bool Fits(const std::vector<int32_t>& positions) const;
     bool PayloadOf(const std::vector<int32_t>& positions, std::string& payload) const;
     void Clear();
 

@@ -216,21 +216,25 @@ bool cStrStream::GetKeyArrByHandlesArr(const std::vector<int32_t>& lHandles, std
 
 // ---- The string stream section ------------------------------------------------------
 
-bool cStrStream::SavePayload(const std::vector<int32_t>& lExistHandles, std::string& payload) const
+bool cStrStream::CheckSaveData(const std::vector<int32_t>& lExistHandles) const
 {
-    payload.clear();
-    if (!enabled_)
+    if (!enabled_ || lExistHandles.size() > static_cast<size_t>(INT32_MAX))
         return false;
-    const size_t n = lExistHandles.empty() ? 0 : lExistHandles.size() - 1;
-    if (n > static_cast<size_t>(INT32_MAX))
-        return false;
-    const size_t columns = static_cast<size_t>(lastColumn_) + 1;
-    // Every text is checked before the first byte.
-    for (size_t i = 1; i <= n; ++i)
+    for (size_t i = 1; i < lExistHandles.size(); ++i)
         if (const int32_t row = RowOf(lExistHandles[i]); row != 0)
             for (const std::string& t : rows_[static_cast<size_t>(row - 1)].columns)
                 if (t.size() > 32767)
                     return false;
+    return true;
+}
+
+bool cStrStream::SavePayload(const std::vector<int32_t>& lExistHandles, std::string& payload) const
+{
+    payload.clear();
+    if (!CheckSaveData(lExistHandles)) // every text before the first byte
+        return false;
+    const size_t n = lExistHandles.empty() ? 0 : lExistHandles.size() - 1;
+    const size_t columns = static_cast<size_t>(lastColumn_) + 1;
     payload += StreamSupport::Int32Bytes(static_cast<int32_t>(n));
     if (n == 0)
         return true;

@@ -50,6 +50,11 @@ public:
     int32_t GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys, std::vector<int32_t>& lHandles);
     bool GetKeyArrByHandlesArr(const std::vector<int32_t>& lHandles, std::vector<std::string>& sKeys);
 
+    // Whether SaveData can write the rows of those handles (no text longer
+    // than 32,767 characters): the drawing-file writer asks before it
+    // writes the section's marker.
+    bool CheckSaveData(const std::vector<int32_t>& lExistHandles) const;
+
     // The string stream section as bytes (also carried by the clipboard
     // block). A save checks every text first and writes nothing when one is
     // longer than 32,767 characters.

@@ -108,6 +108,8 @@ TEST(cStrStream, LimitsOfTheSection)
     cStrStream keys;
     keys.PushNewData(1, std::string(32768, 'k'));
     std::string p = "unchanged";
+    EXPECT_FALSE(keys.CheckSaveData({0, 1}));
+    EXPECT_TRUE(keys.CheckSaveData({0, 2}));
     EXPECT_FALSE(keys.SavePayload({0, 1}, p));
     EXPECT_TRUE(p.empty());
     EXPECT_TRUE(keys.SavePayload({0}, p)); // not listed, not written
@@ -162,6 +164,7 @@ TEST(cByteStream, SectionBytesAndNoData)
     std::vector<uint8_t> huge(32769, 1);
     big.PushNewData(1, huge);
     std::string p;
+    EXPECT_FALSE(big.CheckSaveData({0, 1}));
     EXPECT_FALSE(big.SavePayload({0, 1}, p));
     EXPECT_TRUE(p.empty());
 

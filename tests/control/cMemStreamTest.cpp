@@ -74,7 +74,9 @@ TEST(cMemStream, FileMembersWriteAtTheCurrentPosition)
     // A value that is no byte array: checked before the first byte, nothing written.
     int64_t before = 0, after = 0;
     LibFileIO::GetFilePos(fn, before);
+    EXPECT_TRUE(m.CheckSaveData());
     m.PushData("T", rt::Variant("text"));
+    EXPECT_FALSE(m.CheckSaveData());
     EXPECT_FALSE(m.SaveData(fn));
     LibFileIO::OpenFileLength(fn, after);
     EXPECT_EQ(after, before + 3);

@@ -1,6 +1,7 @@
 // The section payloads of the keyed store and the handle streams read from
 // any bytes, in memory and from a file opened by number: a read either fails
-// or takes exactly the bytes it reports, and what it loaded saves again.
+// or takes exactly the bytes it reports, what it loaded saves again, and the
+// same payload cut short fails.
 #include "control/common/LibFileIO.h"
 #include "control/common/cByteStream.h"
 #include "control/common/cMemStream.h"
@@ -61,6 +62,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (loaded && used > bytes.size())
         __builtin_trap();
+    // The same payload cut short never loads.
+    if (loaded && used > 0) {
+        const std::string_view cut = bytes.substr(0, used - 1);
+        size_t u = 0;
+        const bool cutLoads = which == 0 ? cMemStream().LoadPayload(cut, u)
+                           : which == 1 ? cStrStream().LoadPayload(cut, u)
+                                        : cByteStream().LoadPayload(cut, u);
+        if (cutLoads)
+            __builtin_trap();
+    }
 
     // The same bytes through a numbered file, from a position the first byte picks.
     const std::string path = FileOf(bytes);
