@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -140,6 +141,24 @@ private:
 };
 bool IsHourglass();
 
+// Lets pending window events run (the runtime's DoEvents).
+void DoEvents();
+
+// Holds the painting of a window and everything in it from construction to
+// Release (or destruction, so also when an error leaves the block): the
+// window is painted once, when the lock is released. A window already held
+// by an outer lock stays held until that one is released.
+class WindowUpdateLock {
+public:
+    explicit WindowUpdateLock(QWidget* window);
+    ~WindowUpdateLock() { Release(); }
+    void Release();
+    WindowUpdateLock(const WindowUpdateLock&) = delete;
+    WindowUpdateLock& operator=(const WindowUpdateLock&) = delete;
+private:
+    QPointer<QWidget> window_;
+};
+
 // The balloon set-up every form performs at load (colours, font size, button
 // captions). Installed once by the program; Form::Load applies it to each
 // balloon of the form's control table before Form_Load runs.
@@ -188,9 +207,11 @@ public:
     // The menu bar, made by Build when the table has menus; null otherwise.
     QMenuBar* MenuBar() const { return menuBar_; }
 
-    // The form's own key handler, also what the key preview calls. Public so
-    // that a text box can hand the form the characters of an input method.
-    void PreviewKey(int& KeyAscii);
+    // The key preview: runs Form_KeyPress with the character's KeyAscii
+    // (code page 1253) and gives back the character to enter (0: none; the
+    // one typed when the handler left it). Public so that a text box can hand
+    // the form the characters of an input method.
+    void PreviewKey(int& key);
 
 protected:
     // Builds the window and its controls from the tables: containers before
