@@ -192,6 +192,7 @@ FlexGrid::FlexGrid(QWidget* parent)
     left_ = new FlexGridPane(this);
     corner_ = new FlexGridPane(this);
     SetSelectionMode(flexSelectionFree);
+    SetWordWrap(false);
     ApplyFontMetrics();
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -363,8 +364,13 @@ void FlexGrid::clampCurrent()
         row_ = col_ = -1;
         return;
     }
-    if (row_ < 0 || row_ >= Rows()) row_ = Rows() > fixedRows_ ? fixedRows_ : 0;
-    if (col_ < 0 || col_ >= Cols()) col_ = 0;
+    int row = row_, col = col_;
+    if (row < 0 || row >= Rows()) row = Rows() > fixedRows_ ? fixedRows_ : 0;
+    if (col < 0 || col >= Cols()) col = 0;
+    // The view's current cell is always the grid's: a view left without one
+    // would pick one itself (on focus) and report it as the user's move.
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (row != row_ || col != col_ || current.row() != row || current.column() != col) moveTo(row, col, false);
 }
 
 void FlexGrid::moveTo(int row, int col, bool raise)
@@ -380,7 +386,7 @@ void FlexGrid::moveTo(int row, int col, bool raise)
         if (selectionMode_ == flexSelectionByRow) how |= QItemSelectionModel::Rows;
         selectionModel()->setCurrentIndex(model_->index(row, col), how);
     } else {
-        clearSelection();
+        selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::Clear);
     }
     syncing_ = false;
     if (raise && changed) {
@@ -590,7 +596,7 @@ void FlexGrid::SetWordWrap(bool on)
 {
     ForEachView([&](QTableView* v) {
         v->setWordWrap(on);
-        v->setTextElideMode(on ? Qt::ElideNone : Qt::ElideRight);
+        v->setTextElideMode(Qt::ElideNone);    // a long text is cut at the cell's edge
     });
 }
 
