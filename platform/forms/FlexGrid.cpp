@@ -227,7 +227,7 @@ void FlexGrid::ApplyFontMetrics()
 {
     const int height = fontMetrics().height() + 6;
     ForEachView([&](QTableView* v) {
-        v->setFont(font());
+        if (v != this) v->setFont(font());
         v->verticalHeader()->setMinimumSectionSize(1);
         v->verticalHeader()->setDefaultSectionSize(height);
     });
@@ -262,11 +262,14 @@ void FlexGrid::CheckRow(int row) const
 
 void FlexGrid::SetRows(int n)
 {
+    const int old = Rows();
     syncing_ = true;
     model_->SetRows(n < 0 ? 0 : n);
     syncing_ = false;
     clampCurrent();
-    LayOutPanes();
+    // Rows below the locked ones leave the overlays as they are: appending
+    // stays cheap.
+    if (std::min(old, Rows()) <= LockedRows()) LayOutPanes();
 }
 
 void FlexGrid::SetCols(int n)
@@ -335,10 +338,11 @@ void FlexGrid::AddItem(const QString& item, int index)
 {
     if (index < -1 || index > Rows()) throw rt::Error(381);
     syncing_ = true;
-    model_->InsertRow(index < 0 ? Rows() : index, item.split(u'\t'));
+    const int at = index < 0 ? Rows() : index;
+    model_->InsertRow(at, item.split(u'\t'));
     syncing_ = false;
     clampCurrent();
-    LayOutPanes();
+    if (at <= LockedRows()) LayOutPanes();
 }
 
 void FlexGrid::RemoveItem(int index)

@@ -292,6 +292,31 @@ public:
         Each([&](int i, T* c) { c->KeyPress = [h, i](int& k) { h(i, k); }; });
     }
     void OnRowColChange(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->RowColChange = [h, i] { h(i); }; }); }
+    // The grid's events with their arguments, after the index.
+    void OnAfterRowColChange(const std::function<void(int Index, int OldRow, int OldCol, int NewRow, int NewCol)>& h)
+    {
+        Each([&](int i, T* c) { c->AfterRowColChange = [h, i](int a, int b, int d, int e) { h(i, a, b, d, e); }; });
+    }
+    void OnBeforeEdit(const std::function<void(int Index, int Row, int Col, bool& Cancel)>& h)
+    {
+        Each([&](int i, T* c) { c->BeforeEdit = [h, i](int r, int col, bool& cancel) { h(i, r, col, cancel); }; });
+    }
+    void OnKeyPressEdit(const std::function<void(int Index, int Row, int Col, int& KeyAscii)>& h)
+    {
+        Each([&](int i, T* c) { c->KeyPressEdit = [h, i](int r, int col, int& k) { h(i, r, col, k); }; });
+    }
+    void OnAfterEdit(const std::function<void(int Index, int Row, int Col)>& h)
+    {
+        Each([&](int i, T* c) { c->AfterEdit = [h, i](int r, int col) { h(i, r, col); }; });
+    }
+    void OnKeyDown(const std::function<void(int Index, int& KeyCode, int Shift)>& h)
+    {
+        Each([&](int i, T* c) { c->KeyDown = [h, i](int& k, int shift) { h(i, k, shift); }; });
+    }
+    void OnAfterUserResize(const std::function<void(int Index, int Row, int Col)>& h)
+    {
+        Each([&](int i, T* c) { c->AfterUserResize = [h, i](int r, int col) { h(i, r, col); }; });
+    }
 
 private:
     template <class F> void Each(F f) { for (auto& [i, c] : items_) if (c) f(i, c); }

@@ -232,7 +232,20 @@ TEST_F(TreeViewTest, TheControlsAreMadeFromTheFormsTable)
     EXPECT_TRUE(line.testAttribute(Qt::WA_TransparentForMouseEvents));
     line.SetVisible(false);
     EXPECT_FALSE(line.Visible());
-    EXPECT_EQ(f.G1[0]->Rows(), 0);
+    // The grid array's events carry the element's index.
+    forms::FlexGrid& g = *f.G1[0];
+    g.SetCols(2);
+    g.SetRows(2);
+    g.SetColDataType(1, forms::flexDTBoolean);
+    g.SetEditable(forms::flexEDKbd);
+    std::vector<std::array<int, 3>> seen;
+    f.G1.OnKeyDown([&](int Index, int& KeyCode, int) { seen.push_back({Index, KeyCode, -1}); });
+    f.G1.OnAfterEdit([&](int Index, int Row, int Col) { seen.push_back({Index, Row, Col}); });
+    g.SetRow(1);
+    g.SetCol(1);
+    QTest::keyClick(&g, Qt::Key_Insert);
+    QTest::keyClick(&g, Qt::Key_Space);
+    EXPECT_EQ(seen, (std::vector<std::array<int, 3>>{{0, 45, -1}, {0, 32, -1}, {0, 1, 1}}));
 }
 
 TEST_F(TreeViewTest, TextBoxKeyAsciiIsTheGreekCodePage)
