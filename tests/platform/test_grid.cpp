@@ -371,6 +371,13 @@ TEST_F(GridTest, MovingTheCurrentCellRaisesBothEventsForTheUserOnly)
     QTest::keyClick(&g, Qt::Key_Up);
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(after.back(), (std::array<int, 4>{3, 2, 2, 2}));
+    // Selecting by row marks the whole row; free selection the cell.
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 1);
+    g.SetSelectionMode(forms::flexSelectionByRow);
+    w = g.CellWidget(1, 1, &r);
+    QTest::mouseClick(w, Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(g.selectionModel()->selectedIndexes().size(), 3);
+    EXPECT_EQ(g.Row(), 1);
 }
 
 TEST_F(GridTest, OneUserResizeRaisesOneAfterUserResize)
