@@ -311,7 +311,29 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : ControlOf<QCheckBo
 
 Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent)
 {
-    setText(caption);
+    SetCaption(caption);
+}
+
+void Label::SetCaption(const QString& s)
+{
+    caption_ = s;
+    if (!s.contains(u'&')) {
+        setTextFormat(Qt::PlainText);
+        setText(s);
+        return;
+    }
+    QString shown;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] == u'&') shown += QStringLiteral("&amp;");
+            else shown += QStringLiteral("<u>") + QString(s[i]).toHtmlEscaped() + QStringLiteral("</u>");
+        } else {
+            shown += QString(s[i]).toHtmlEscaped();
+        }
+    }
+    setTextFormat(Qt::RichText);
+    setText(shown);
 }
 
 void Label::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }

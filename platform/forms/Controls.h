@@ -177,9 +177,13 @@ class Label : public ControlOf<QLabel> {
     Q_OBJECT
 public:
     explicit Label(const QString& caption = QString(), QWidget* parent = nullptr);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& s) { setText(s); }
+    // The caption as set; shown with "&x" as an underlined x and "&&" as "&",
+    // as the runtime's labels show their access keys.
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& s);
     void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+private:
+    QString caption_;
 };
 
 // A frame or panel that holds controls. Its font reaches the controls inside.

@@ -669,16 +669,31 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
     centerOnLoad_ = def.startUpPosition == StartUpPosition::CenterWorkArea;
     ApplyWindowStyle(def);
 
-    if (std::any_of(table.begin(), table.end(), [](const ControlDef& d) { return d.kind == Kind::Menu; })) {
-        menuBar_ = new QMenuBar(this);
-        menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    // The menus come first: the bar's height, which the other controls
+    // stand below, is known only once it holds its menus.
+    std::vector<bool> built(table.size(), false);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ControlDef& d = table[i];
+        if (d.kind != Kind::Menu) continue;
+        if (!d.name) throw std::logic_error("a control of the table has no name");
+        if (!menuBar_) {
+            menuBar_ = new QMenuBar(this);
+            menuBar_->setObjectName(QStringLiteral("MenuBar"));
+        }
+        if (Control(QString::fromUtf8(d.name), d.index))
+            throw std::logic_error("control " + NameOf(d).toStdString() + " is in the table twice");
+        auto* m = new Menu(QString::fromUtf8(d.caption ? d.caption : ""), menuBar_);
+        menuBar_->addMenu(m);
+        m->SetEnabled(d.enabled);
+        m->setObjectName(NameOf(d));
+        controls_[{QString::fromUtf8(d.name), d.index}] = m;
+        built[i] = true;
     }
     const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
 
     // Containers first: a row waits until the row it lies in is built.
-    std::vector<bool> built(table.size(), false);
     std::vector<std::pair<int, QWidget*>> tabbed;
-    for (size_t done = 0; done < table.size();) {
+    for (size_t done = size_t(std::count(built.begin(), built.end(), true)); done < table.size();) {
         const size_t before = done;
         for (size_t i = 0; i < table.size(); ++i) {
             if (built[i]) continue;
@@ -785,13 +800,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 made = b;
                 break;
             }
-            case Kind::Menu: {
-                auto* m = new Menu(caption, menuBar_);
-                menuBar_->addMenu(m);
-                m->SetEnabled(d.enabled);
-                made = m;
-                break;
-            }
+            case Kind::Menu: break;                // built above
             case Kind::MenuItem: {
                 auto* menu = qobject_cast<QMenu*>(holder);
                 if (!menu) throw std::logic_error("menu entry " + name.toStdString() + " lies in no menu");

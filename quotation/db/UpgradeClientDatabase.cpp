@@ -1,6 +1,6 @@
 #include "quotation/db/UpgradeClientDatabase.h"
 #include "quotation/db/ClientSchema.h"
-#include "quotation/db/Globals.h"
+#include "quotation/TavloraState.h"
 
 void UpgradeClientDatabase()
 {

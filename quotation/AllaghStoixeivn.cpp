@@ -1,3 +1,0 @@
-#include "quotation/AllaghStoixeivn.h"
-
-AllaghStoixeivn::AllaghStoixeivn(QWidget* parent) : StandInForm(QStringLiteral("Αλλαγή πρωσοπικών στοιχείων σε έργο"), parent) {}

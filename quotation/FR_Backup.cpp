@@ -1,3 +1,0 @@
-#include "quotation/FR_Backup.h"
-
-FR_Backup::FR_Backup(QWidget* parent) : StandInForm(QStringLiteral("Φύλαξη αρχείων"), parent) {}

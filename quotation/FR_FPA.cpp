@@ -1,3 +1,0 @@
-#include "quotation/FR_FPA.h"
-
-FR_FPA::FR_FPA(QWidget* parent) : StandInForm(QStringLiteral("Αλλαγή ΦΠΑ"), parent) {}

@@ -1,3 +1,0 @@
-#include "quotation/FR_Restore.h"
-
-FR_Restore::FR_Restore(QWidget* parent) : StandInForm(QStringLiteral("Επαναφορά αρχείων"), parent) {}

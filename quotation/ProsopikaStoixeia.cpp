@@ -1,3 +1,0 @@
-#include "quotation/ProsopikaStoixeia.h"
-
-ProsopikaStoixeia::ProsopikaStoixeia(QWidget* parent) : StandInForm(QStringLiteral("Στοιχεία χρήστη"), parent) {}

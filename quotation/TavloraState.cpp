@@ -1,0 +1,15 @@
+#include "quotation/TavloraState.h"
+
+TavloraState& State()
+{
+    static TavloraState state;
+    return state;
+}
+
+void TavloraState::Reset()
+{
+    // Recordsets before the connections they were opened on.
+    SharedRecordset.reset();
+    MemoRecordset.reset();
+    *this = TavloraState();
+}

@@ -1,0 +1,38 @@
+#include "quotation/clientbook/ErrorMessage.h"
+#include "platform/forms/Forms.h"
+#include "quotation/clientbook/EndProgram.h"
+#include "quotation/clientbook/LockRetry.h"
+
+namespace ErrorMessage {
+
+QString Text(int number, const QString& description)
+{
+    return QStringLiteral("Λάθος με αριθμό ") + QString::number(number) + QStringLiteral(" και περιγραφή ")
+         + description;
+}
+
+QString Text(const rt::Error& e) { return Text(e.Number(), e.Description()); }
+
+void Show(int number, const QString& description, const QString& operation)
+{
+    QString text = Text(number, description);
+    if (!operation.isEmpty())
+        text += QLatin1Char('\r') + operation;
+    forms::MsgBox(text, forms::vbCritical, QStringLiteral("Προσοχή"));
+}
+
+void Show(const rt::Error& e, const QString& operation) { Show(e.Number(), e.Description(), operation); }
+
+void ShowUncaught(const std::exception& e)
+{
+    if (const auto* error = dynamic_cast<const rt::Error*>(&e)) {
+        Show(*error);
+        if (LockRetry::IsLockError(error->Number()))
+            return;
+    } else {
+        Show(51, QString::fromLocal8Bit(e.what()));
+    }
+    EndProgram();
+}
+
+} // namespace ErrorMessage

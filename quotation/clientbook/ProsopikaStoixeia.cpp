@@ -1,0 +1,3 @@
+#include "quotation/clientbook/ProsopikaStoixeia.h"
+
+ProsopikaStoixeia::ProsopikaStoixeia(QWidget* parent) : StandInForm("Στοιχεία χρήστη", parent) {}

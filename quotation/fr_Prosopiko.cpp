@@ -1,3 +1,0 @@
-#include "quotation/fr_Prosopiko.h"
-
-fr_Prosopiko::fr_Prosopiko(QWidget* parent) : StandInForm(QStringLiteral("Στοιχεία προσωπικού"), parent) {}

@@ -1,3 +1,0 @@
-#include "quotation/fr_Tameio.h"
-
-fr_Tameio::fr_Tameio(QWidget* parent) : StandInForm(QStringLiteral("Ταμείο"), parent) {}
