@@ -28,7 +28,11 @@ enum class Kind {
     Data,           // data control (not a widget)
     Balloon,        // the balloon control, set up at load (SetBalloonSetUp)
     Menu,           // a top-level menu of the form's menu bar
-    MenuItem        // an entry of the menu named by container
+    MenuItem,       // an entry of the menu named by container
+    CheckListBox,   // list box with a tick box per item
+    ProgressBar,
+    DriveListBox,   // the places a user keeps files in
+    DirListBox      // the folders of a place
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

@@ -2,6 +2,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
+#include "platform/forms/ExtraControls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/MenuItem.h"
 #include "platform/win32/Win32.h"
@@ -726,6 +727,10 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 break;
             }
             case Kind::FlexGrid: widget = new FlexGrid(parentWidget); break;
+            case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
+            case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
+            case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;
+            case Kind::DirListBox: widget = new DirListBox(parentWidget); break;
             case Kind::Data: made = new DataControl(this); break;
             case Kind::Balloon: {
                 auto* b = new Balloon(this);
