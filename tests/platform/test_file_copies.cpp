@@ -82,7 +82,7 @@ TEST(FileCopies, TempFoldersArePrivateAndRenameIntoPlace)
     EXPECT_EQ(Read(dir.filePath("done/f")), QByteArray("f"));
 }
 
-TEST(FileCopies, DatabaseCopyHoldsNoHalfDoneWrite)
+TEST(FileCopies, DatabaseCopyIsTheCommittedFileAndReleasesItsLock)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("job.mdb");
@@ -95,7 +95,8 @@ TEST(FileCopies, DatabaseCopyHoldsNoHalfDoneWrite)
     // Another connection is half-way through a change: written, not committed.
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; INSERT INTO t (a) VALUES (2);", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; CREATE TABLE half (x); INSERT INTO half VALUES (2);", nullptr, nullptr,
+                           nullptr), SQLITE_OK);
     const QString copy = dir.filePath("copy.mdb");
     dao::CopyDatabaseFile(path, copy);
     // The copy is the committed file, byte for byte.
@@ -104,6 +105,7 @@ TEST(FileCopies, DatabaseCopyHoldsNoHalfDoneWrite)
         dao::DatabasePtr db = dao::OpenDatabase(copy, false, true);
         dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("select count(*) from t"), dao::dbOpenSnapshot);
         EXPECT_EQ((*rs)[0].toLong(), 1);
+        EXPECT_FALSE(db->TableExists(QStringLiteral("half")));
     }
     // The copy's lock is gone: the writer commits.
     EXPECT_EQ(sqlite3_exec(writer, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);

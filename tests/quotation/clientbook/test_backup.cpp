@@ -119,22 +119,25 @@ TEST_F(BackupFormTest, AFailureKeepsTheOlderFolderAndStopsTheRun)
     struct Case {
         const char* what;
         QString client;          // the failing client's name, listed between (ΑΑΑ) and ΩΩΩ
-        bool missingJob;         // the client names a job database that is not there
+        const char* job;         // a job database the client names that is not in the program folder
         bool diskFull;           // the disk fills up at the client's template
         QString balloon;         // the first balloon after the run's start
         bool failedToo;          // "H διαδικασία απέτυχε" follows
         bool barReset;
     };
     const Case cases[] = {
-        {"apostrophe", QStringLiteral("ΜΠ'ΕΚ"), false, false,
+        {"apostrophe", QStringLiteral("ΜΠ'ΕΚ"), nullptr, false,
          QStringLiteral("Δεν επιτρέπετε το όνομα ή το ΑΦΜ να έχουν το σύμβολο '"), false, true},
-        {"slash", QStringLiteral("Α/Β ΑΕ"), false, false,
+        {"slash", QStringLiteral("Α/Β ΑΕ"), nullptr, false,
          QStringLiteral("Στο όνομα του πελάτη - ΑΦΜ δεν μπορούν να περιέχονται χαρακτήρες ,() =+'\\/[]{}*?@!#$%^&~`\r "
                         "Ελέγξετε το όνομα: Α/Β ΑΕ 5"),
          false, false},
-        {"missing job", QStringLiteral("ΜΠΕΚ"), true, false, QStringLiteral("Συνέβει σφάλμα με αριθμό 53\r και περιγραφή "),
-         true, false},
-        {"disk full", QStringLiteral("ΜΠΕΚ"), false, true, QStringLiteral("O δίσκος είναι γεμάτος. Η διαδικασία σταμάτησε "),
+        {"missing job", QStringLiteral("ΜΠΕΚ"), "010101010105.mdb", false,
+         QStringLiteral("Συνέβει σφάλμα με αριθμό 53\r και περιγραφή "), true, false},
+        // A name with a folder part names no job file: the book is not copied as one.
+        {"a path as job", QStringLiteral("ΜΠΕΚ"), "../pr_pelath.mdb", false,
+         QStringLiteral("Συνέβει σφάλμα με αριθμό 3044\r και περιγραφή "), true, false},
+        {"disk full", QStringLiteral("ΜΠΕΚ"), nullptr, true, QStringLiteral("O δίσκος είναι γεμάτος. Η διαδικασία σταμάτησε "),
          false, false},
     };
     for (const Case& c : cases) {
@@ -146,8 +149,9 @@ TEST_F(BackupFormTest, AFailureKeepsTheOlderFolderAndStopsTheRun)
         AddClient(4, QStringLiteral("(ΑΑΑ)"), QStringLiteral("4"));
         AddClient(5, c.client, QStringLiteral("5"));
         AddClient(6, QStringLiteral("ΩΩΩ"), QStringLiteral("6"));
-        if (c.missingJob)
-            Exec(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (5, '010101010105.mdb')"));
+        if (c.job)
+            Exec(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (5, ?)"),
+                 {rt::Variant(QString::fromUtf8(c.job))});
         const QString text = c.client + QStringLiteral(" 5");
         const bool nameable = ClientBackup::IsFolderName(text);
         if (nameable) {

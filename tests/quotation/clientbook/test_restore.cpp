@@ -199,9 +199,18 @@ TEST_F(RestoreFormTest, TheSameClientIsReplacedOnlyWhenTheUserAgrees)
                                             "σβήσω από τη λίστα\rΝα σβήσω το πελάτη;"));
     EXPECT_EQ(Take(dir.path()), before);
 
+    // The job open in the program and a journal left beside its file make
+    // way for the restored file.
+    const QByteArray saved = ReadFile(folder + u'/' + Job1);
+    JobDb = dao::OpenDatabase(App(Job1));
+    WriteFile(App(Job1) + QStringLiteral("-journal"), "stale");
+    WriteFile(App(Job1), QByteArray());   // changed since the backup
     forms::Script::Answer(forms::vbYes);
     Restore();
     EXPECT_EQ(LastBalloon(), QStringLiteral("Η επαναφορά του πελάτη έγινε με επιτυχία"));
+    EXPECT_FALSE(JobDb);
+    EXPECT_FALSE(QFileInfo::exists(App(Job1) + QStringLiteral("-journal")));
+    EXPECT_EQ(ReadFile(App(Job1)), saved);
     EXPECT_EQ(Field(QStringLiteral("select count(*) from Pelatologio")), QStringLiteral("1"));
     EXPECT_EQ(Field(QStringLiteral("select count(*) from Tavlores")), QStringLiteral("2"));
     EXPECT_EQ(Field(QStringLiteral("select count(*) from XrevshYpallhloy")), QStringLiteral("4"));
