@@ -167,6 +167,10 @@ void BackupClient(dao::Database& book, const QString& programFolder, const QStri
         throw rt::Error(errPathNotFound);
 
     step = QStringLiteral("Δημιουργία καταλόγου");
+    // No place chosen (or one that went away) is a path that is not there,
+    // never the current folder.
+    if (!win32::FolderExists(place))
+        throw rt::Error(errPathNotFound, rt::StandardDescription(errPathNotFound) + QStringLiteral(": ") + place);
     const QString finalFolder = win32::PathJoin(place, clientText);
     const QString folder = win32::CreateTempFolder(place, QStringLiteral(".tavlora-backup-"));
     try {

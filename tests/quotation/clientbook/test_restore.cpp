@@ -125,13 +125,15 @@ TEST_F(RestoreFormTest, BringsTheClientBackUnderNewKeys)
     const QByteArray job1 = ReadFile(App(Job1));
 
     // The book moves on: client 12 and its files go, another client's jobs
-    // reach key 40, and the employee 9 is known under another key.
+    // reach key 40, and the employees 9 and 5 are known under other keys.
     Exec(QStringLiteral("delete from Pelatologio where aa = 12"));
     Exec(QStringLiteral("delete from Tavlores"));
     Exec(QStringLiteral("delete from Oikonomika"));
     Exec(QStringLiteral("delete from XrevshYpallhloy"));
     Exec(QStringLiteral("delete from ypallhlos where aa <> 9"));
     Exec(QStringLiteral("update ypallhlos set aa = 30 where aa = 9"));
+    // The employee 5 is known by surname and name only, under another code.
+    AddEmployee(31, QStringLiteral("ΠΑΠΑΣ"), QStringLiteral("77777"));
     ASSERT_TRUE(win32::DeleteFile(App(Job1)));
     ASSERT_TRUE(win32::DeleteFolder(App(QStringLiteral("sxediastiko"))));
     AddClient(20, QStringLiteral("ΑΛΛΟΣ"), QStringLiteral("1"));
@@ -162,14 +164,15 @@ TEST_F(RestoreFormTest, BringsTheClientBackUnderNewKeys)
                     {rt::Variant(key), rt::Variant(Job2)}), QStringLiteral("42"));
     EXPECT_EQ(Field(QStringLiteral("select count(*) from XrevshYpallhloy where AA_Peleath = ? and AA_ergo = 41"),
                     {rt::Variant(key)}), QStringLiteral("2"));
-    // The known employee is not added again and its charge points at it;
-    // the other one is added once.
+    // The known employees are not added again and the charges point at them:
+    // the one of the same code, and the one of the same surname and name,
+    // whose code the charges take.
     EXPECT_EQ(Field(QStringLiteral("select count(*) from ypallhlos")), QStringLiteral("2"));
     EXPECT_EQ(Field(QStringLiteral("select aa_ypallhlos from XrevshYpallhloy where AA_Peleath = ? and AA_ergo = 42 and "
                                    "Pedio_monadikothtas_ypallhloy = '10109'"), {rt::Variant(key)}), QStringLiteral("30"));
-    EXPECT_EQ(Field(QStringLiteral("select aa_ypallhlos from XrevshYpallhloy where AA_Peleath = ? and AA_ergo = 41"),
-                    {rt::Variant(key)}),
-              Field(QStringLiteral("select aa from ypallhlos where Pedio_monadikothtas = '10101'")));
+    EXPECT_EQ(Field(QStringLiteral("select count(*) from XrevshYpallhloy where AA_Peleath = ? and AA_ergo = 41 and "
+                                   "aa_ypallhlos = 31 and Pedio_monadikothtas_ypallhloy = '77777'"), {rt::Variant(key)}),
+              QStringLiteral("2"));
     // Other clients' rows untouched.
     const auto cash = Rows(*ClientBookDb, QStringLiteral("Oikonomika"));
     for (const QStringList& r : otherCash)
