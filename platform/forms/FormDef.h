@@ -31,8 +31,12 @@ enum class Kind {
     MenuItem,       // an entry of the menu named by container
     TreeView,       // a tree; its pictures from the image list named by imageList
     ImageList,      // pictures (not a widget), from the files or resources in pictures
-    Line            // a line from (rect.left, rect.top) to (rect.left + rect.width,
+    Line,           // a line from (rect.left, rect.top) to (rect.left + rect.width,
                     // rect.top + rect.height); a width or height of -1 counts as 0
+    CheckListBox,   // list box with a tick box per item
+    ProgressBar,
+    DriveListBox,   // the places a user keeps files in
+    DirListBox      // the folders of a place
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

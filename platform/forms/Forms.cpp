@@ -2,6 +2,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
+#include "platform/forms/ExtraControls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/MenuItem.h"
@@ -793,6 +794,10 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 if (!d.visible) l->setVisible(false);
                 break;
             }
+            case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
+            case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
+            case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;
+            case Kind::DirListBox: widget = new DirListBox(parentWidget); break;
             case Kind::Data: made = new DataControl(this); break;
             case Kind::Balloon: {
                 auto* b = new Balloon(this);
