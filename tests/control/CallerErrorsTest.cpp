@@ -7,6 +7,8 @@
 #include "control/common/prgNew1.h"
 #include "platform/runtime/Runtime.h"
 
+#include "tests/support/ErrorOf.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,15 +20,7 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 

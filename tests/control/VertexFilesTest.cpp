@@ -4,6 +4,8 @@
 #include "control/common/prgNew1.h"
 #include "platform/runtime/Runtime.h"
 
+#include "tests/support/ErrorOf.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,15 +14,7 @@
 
 namespace {
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 TEST(VertexFiles, NumbersAreWrittenAsSinglesAndReadBack)
 {

@@ -5,6 +5,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ErrorOf.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -22,15 +23,7 @@ QByteArray Read(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 TEST(FileCopies, ErrorsAreTheFileSystemObjectsNumbers)
 {

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
 
 namespace {
@@ -52,15 +53,7 @@ protected:
     QTemporaryDir a, b;
 };
 
-int ErrorOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const rt::Error& e) {
-        return e.Number();
-    }
-    return 0;
-}
+using testsupport::ErrorOf;
 
 TEST_F(ExtraControlsTest, TicksTurnOverOnAClickAndOnSpace)
 {

@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
 
 namespace {
 
 using testsupport::App;
+using testsupport::ErrorOf;
 
 const char* const NodePictures = ":/forms/node1.png;:/forms/node2.png;:/forms/node3.png";
 
@@ -27,15 +29,6 @@ protected:
         for (const char* file : {":/forms/node1.png", ":/forms/node2.png", ":/forms/node3.png"})
             images.AddFile(QString::fromLatin1(file));
         tree.SetImageList(&images);
-    }
-    int ErrorOf(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const rt::Error& e) {
-            return e.Number();
-        }
-        return 0;
     }
     // Which of the list's pictures the tree shows beside a node (0 none).
     int Shown(forms::Node* n)
