@@ -34,6 +34,10 @@ bool WriteAtCurrent(int16_t fileNumber, std::string_view bytes)
     return true;
 }
 
+namespace {
+
+// Reads from the file's current position to its end; start receives that
+// position. False when the file is not open or cannot be read.
 bool ReadRest(int16_t fileNumber, std::string& bytes, int64_t& start)
 {
     bytes.clear();
@@ -67,6 +71,21 @@ void MoveTo(int16_t fileNumber, int64_t position)
     int16_t err = 0;
     int64_t at = 0;
     LibFileIO::SeekFile(fileNumber, position, 0, err, at);
+}
+
+} // namespace
+
+bool LoadAtCurrent(int16_t fileNumber, const std::function<bool(std::string_view bytes, size_t& used)>& load)
+{
+    std::string bytes;
+    int64_t start = 0;
+    if (!ReadRest(fileNumber, bytes, start))
+        return false;
+    size_t used = 0;
+    if (!load(bytes, used))
+        return false;
+    MoveTo(fileNumber, start + static_cast<int64_t>(used));
+    return true;
 }
 
 std::string Int16Bytes(int16_t v) { return LibMath::IntToBin2(v); }

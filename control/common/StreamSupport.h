@@ -7,6 +7,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,11 @@ namespace StreamSupport {
 // Writes the bytes at the file's current position and leaves the position
 // after them. False when the file is not open or the write fails.
 bool WriteAtCurrent(int16_t fileNumber, std::string_view bytes);
-// Reads from the file's current position to its end; start receives that
-// position. False when the file is not open or cannot be read.
-bool ReadRest(int16_t fileNumber, std::string& bytes, int64_t& start);
-// Moves the file's current position.
-void MoveTo(int16_t fileNumber, int64_t position);
+// Reads a section payload from the file's current position: load gets the
+// bytes to the end of the file and sets used to the bytes it took; when it
+// succeeds the position moves to just after them. False when the file cannot
+// be read or load fails (the position is then left where the read put it).
+bool LoadAtCurrent(int16_t fileNumber, const std::function<bool(std::string_view bytes, size_t& used)>& load);
 
 // Little-endian fields of a payload.
 std::string Int16Bytes(int16_t v);

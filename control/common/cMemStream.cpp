@@ -527,13 +527,5 @@ bool cMemStream::SaveExistXPolylineData(int16_t iFr, const std::vector<std::stri
 
 bool cMemStream::LoadData(int16_t iFr)
 {
-    std::string bytes;
-    int64_t start = 0;
-    if (!StreamSupport::ReadRest(iFr, bytes, start))
-        return false;
-    size_t used = 0;
-    if (!LoadPayload(bytes, used))
-        return false;
-    StreamSupport::MoveTo(iFr, start + static_cast<int64_t>(used));
-    return true;
+    return StreamSupport::LoadAtCurrent(iFr, [this](std::string_view bytes, size_t& used) { return LoadPayload(bytes, used); });
 }
