@@ -68,6 +68,14 @@ FR_FPA::FR_FPA(QWidget* parent) : forms::Form(parent)
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });
 }
 
+FR_FPA::~FR_FPA()
+{
+    // The focus leaves the boxes as the window goes: no handler of a form
+    // being destroyed may run then.
+    for (auto& [index, box] : Text1)
+        box->LostFocus = nullptr;
+}
+
 void FR_FPA::Form_Load()
 {
     try {

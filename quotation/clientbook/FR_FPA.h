@@ -10,6 +10,7 @@ class FR_FPA : public forms::Form {
     Q_OBJECT
 public:
     explicit FR_FPA(QWidget* parent = nullptr);
+    ~FR_FPA() override;
 
     // A text the boxes take as a rate: a number of the regional format from
     // 0 to 100.

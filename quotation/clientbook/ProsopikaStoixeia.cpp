@@ -127,6 +127,14 @@ ProsopikaStoixeia::ProsopikaStoixeia(QWidget* parent) : forms::Form(parent)
     Text2.OnLostFocus([this](int Index) { Text2_LostFocus(Index); });
 }
 
+ProsopikaStoixeia::~ProsopikaStoixeia()
+{
+    // The focus leaves the boxes as the window goes: no handler of a form
+    // being destroyed may run then.
+    for (auto& [index, box] : Text2)
+        box->LostFocus = nullptr;
+}
+
 void ProsopikaStoixeia::Form_Load()
 {
     Data1->SetDatabaseName(win32::PathJoin(win32::AppPath(), QStringLiteral("tavlora.mdb")));

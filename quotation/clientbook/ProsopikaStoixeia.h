@@ -12,6 +12,7 @@ class ProsopikaStoixeia : public forms::Form {
     Q_OBJECT
 public:
     explicit ProsopikaStoixeia(QWidget* parent = nullptr);
+    ~ProsopikaStoixeia() override;
 
     // Defaults shown for the power utility's office and area.
     static QString DefaultOffice();        // "ΑΘΗΝΑ"
