@@ -2,8 +2,11 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
+#include "platform/forms/ExtraControls.h"
 #include "platform/forms/FlexGrid.h"
+#include "platform/forms/ImageList.h"
 #include "platform/forms/MenuItem.h"
+#include "platform/forms/TreeView.h"
 #include "platform/win32/Win32.h"
 
 #include <QApplication>
@@ -237,6 +240,27 @@ void InstallFontSubstitutes()
 }
 
 void SetBalloonSetUp(std::function<void(Balloon&)> setUp) { g_balloonSetUp = std::move(setUp); }
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+WindowUpdateLock::WindowUpdateLock(QWidget* window)
+{
+    // Only the lock that stopped the painting starts it again.
+    if (window && window->updatesEnabled()) {
+        window_ = window;
+        window->setUpdatesEnabled(false);
+    }
+}
+
+void WindowUpdateLock::Release()
+{
+    if (!window_) return;
+    window_->setUpdatesEnabled(true);      // schedules the one paint of the window
+    window_ = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Script
@@ -741,6 +765,39 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 break;
             }
             case Kind::FlexGrid: widget = new FlexGrid(parentWidget); break;
+            case Kind::TreeView: {
+                forms::ImageList* images = nullptr;
+                if (d.imageList) {
+                    const auto [src, srcIndex] = ParseReference(d.imageList);
+                    images = dynamic_cast<forms::ImageList*>(Control(src, srcIndex));
+                    if (!images) continue;     // its image list comes later in the table
+                }
+                auto* t = new TreeView(parentWidget);
+                t->SetImageList(images);
+                widget = t;
+                break;
+            }
+            case Kind::ImageList: {
+                auto* images = new forms::ImageList(this);
+                if (d.pictures)
+                    for (const QString& file : QString::fromUtf8(d.pictures).split(u';', Qt::SkipEmptyParts))
+                        images->AddFile(file.trimmed());
+                made = images;
+                break;
+            }
+            case Kind::Line: {
+                auto* l = new Line(parentWidget);
+                const int shift = holder == this ? menuHeight * TwipsPerPixel : 0;
+                l->SetPoints(d.rect.left, d.rect.top + shift, d.rect.left + std::max(0, d.rect.width),
+                             d.rect.top + shift + std::max(0, d.rect.height));
+                made = l;
+                if (!d.visible) l->setVisible(false);
+                break;
+            }
+            case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
+            case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
+            case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;
+            case Kind::DirListBox: widget = new DirListBox(parentWidget); break;
             case Kind::Data: made = new DataControl(this); break;
             case Kind::Balloon: {
                 auto* b = new Balloon(this);
@@ -885,10 +942,13 @@ void Form::Resize(int width, int height)
     if (menuBar_) menuBar_->resize(inner.width(), menuBar_->height());
 }
 
-void Form::PreviewKey(int& KeyAscii)
+void Form::PreviewKey(int& key)
 {
     if (!keyPreview_) return;
-    Dispatch(EventName(this, "KeyPress").c_str(), [&] { Form_KeyPress(KeyAscii); });
+    const int typed = KeyAsciiOf(QChar(char16_t(key)));
+    int ascii = typed;
+    Dispatch(EventName(this, "KeyPress").c_str(), [&] { Form_KeyPress(ascii); });
+    if (ascii != typed) key = ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

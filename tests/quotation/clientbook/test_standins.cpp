@@ -3,8 +3,6 @@
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/clientbook/FR_Backup.h"
-#include "quotation/clientbook/FR_Restore.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 
@@ -25,8 +23,6 @@ TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
         const char* caption;
     };
     const Case cases[] = {
-        {[] { return new FR_Backup; }, "Φύλαξη αρχείων"},
-        {[] { return new FR_Restore; }, "Επαναφορά αρχείων"},
         {[] { return new Preferense; }, "Κατηγορίες τιμοκαταλόγου"},
         {[] { return new PR_AithshOTE; }, "Εκτυπώσεις"},
         {[] { return new fr_Prosopiko; }, "Στοιχεία προσωπικού"},
