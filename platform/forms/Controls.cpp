@@ -64,6 +64,7 @@ TextBox::TextBox(QWidget* parent) : ControlOf<QLineEdit>(parent)
     // An edit box of the platform takes no dropped text; a drop would also
     // bypass the digits-only and upper-case styles.
     setAcceptDrops(false);
+    connect(this, &QLineEdit::textChanged, this, [this] { Raise(this, "Change", Change); });
 }
 
 void TextBox::SetText(const QString& s)

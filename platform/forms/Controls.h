@@ -80,6 +80,8 @@ public:
     std::function<void(int& KeyAscii)> KeyPress;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
+    // Raised whenever the text changes, typed or set by the program.
+    std::function<void()> Change;
 
     // Test support: types the text as the user would (KeyPress, styles).
     void TypeText(const QString& s);

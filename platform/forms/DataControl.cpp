@@ -1,4 +1,5 @@
 #include "platform/forms/DataControl.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/Dispatch.h"
 
 namespace forms {
@@ -31,6 +32,7 @@ void DataControl::Refresh()
     recordset_ = database_->OpenRecordset(recordSource_, dao::dbOpenDynaset);
     if (recordset_->RecordCount() > 0)
         recordset_->MoveFirst();
+    FillBound();
     emit Refreshed();
 }
 
@@ -54,6 +56,56 @@ void DataControl::Close()
         database_->Close();
     database_.reset();
     openedName_.clear();
+}
+
+} // namespace forms
+
+namespace forms {
+
+void DataControl::BindText(TextBox* box, const QString& field)
+{
+    bound_.push_back({box, field, QString()});
+}
+
+void DataControl::FillBound()
+{
+    const bool onRow = recordset_ && !recordset_->IsEOF() && !recordset_->IsBOF();
+    for (Bound& b : bound_) {
+        b.shown = onRow ? (*recordset_)[b.field].toText() : QString();
+        if (b.box)
+            b.box->SetText(b.shown);
+    }
+}
+
+void DataControl::UpdateRecord()
+{
+    if (!recordset_)
+        throw dao::Error(dao::errNoCurrentRecord, QString());
+    const bool onRow = !recordset_->IsEOF() && !recordset_->IsBOF();
+    if (onRow)
+        recordset_->Edit();
+    else
+        recordset_->AddNew();
+    try {
+        for (const Bound& b : bound_)
+            if (b.box && b.box->Text() != b.shown)
+                recordset_->Fields(b.field) = rt::Variant(b.box->Text());
+        recordset_->Update();
+    } catch (const rt::Error&) {
+        // The pending row is dropped; an Update that failed may have ended it.
+        try {
+            recordset_->CancelUpdate();
+        } catch (const rt::Error& none) {
+            if (none.Number() != dao::errUpdateWithoutEdit)
+                throw;
+        }
+        throw;
+    }
+    if (!onRow)
+        recordset_->MoveFirst();
+    for (Bound& b : bound_)
+        if (b.box)
+            b.shown = b.box->Text();
 }
 
 } // namespace forms

@@ -4,9 +4,13 @@
 // and move. Refresh opens (or reopens) the set and tells the bound controls.
 #include "platform/dao/Dao.h"
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <vector>
 
 namespace forms {
+
+class TextBox;
 
 class DataControl : public QObject {
     Q_OBJECT
@@ -32,6 +36,16 @@ public:
     // Closes the recordset and the connection.
     void Close();
 
+    // Bound text boxes: the box shows the field (named without regard to
+    // case) of the current row, a Null as an empty text; Refresh fills every
+    // bound box again.
+    void BindText(TextBox* box, const QString& field);
+    // Writes the bound boxes whose text differs from what the row gave them
+    // into the current row (a set without rows gets a new one, holding only
+    // those fields). An error leaves the row as it was and is thrown; the
+    // boxes keep their texts for another try.
+    void UpdateRecord();
+
 signals:
     void Refreshed();
 
@@ -41,6 +55,13 @@ private:
     QString openedName_;
     dao::DatabasePtr database_;
     dao::RecordsetPtr recordset_;
+    struct Bound {
+        QPointer<TextBox> box;
+        QString field;
+        QString shown;         // the text the row gave the box
+    };
+    std::vector<Bound> bound_;
+    void FillBound();
 };
 
 } // namespace forms

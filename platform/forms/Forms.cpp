@@ -850,6 +850,9 @@ void Form::ApplyWindowStyle(const FormDef& def)
     // Without a control box a window has no system menu and no close,
     // minimise or maximise button.
     Qt::WindowFlags flags = def.showInTaskbar ? Qt::Window : Qt::Dialog;
+    // A tool window: a small caption and no place in the task bar.
+    if (def.borderStyle == BorderStyle::FixedToolWindow || def.borderStyle == BorderStyle::SizableToolWindow)
+        flags = Qt::Tool;
     flags |= Qt::CustomizeWindowHint;
     if (def.borderStyle == BorderStyle::None) {
         flags |= Qt::FramelessWindowHint;

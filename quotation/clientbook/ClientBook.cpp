@@ -124,6 +124,39 @@ std::vector<JobLine> ListJobs(dao::Database& db, int32_t client)
     return lines;
 }
 
+std::vector<JobTitle> JobTitles(dao::Database& db, int32_t client)
+{
+    std::vector<JobTitle> jobs;
+    {
+        auto rs = db.OpenRecordset(QStringLiteral("Select aa,onoma_arxeioy from tavlores where aa_pelath=?"),
+                                   dao::dbOpenSnapshot, {rt::Variant(client)});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            jobs.push_back({(*rs)[0].toLong(), (*rs)[1].toText(), QString()});
+        rs->Close();
+    }
+    std::vector<JobTitle> listed;
+    for (JobTitle& job : jobs) {
+        if (!JobFiles::IsPlainFileName(job.file))
+            continue;
+        try {
+            auto jobDb = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), job.file), false, true);
+            auto t = jobDb->OpenRecordset(QStringLiteral("select ergo  from taytothta"), dao::dbOpenSnapshot);
+            if (t->IsEOF())
+                continue;
+            const rt::Variant title = (*t)[0];
+            job.title = title.isNull() ? job.file : title.toText();
+            t->Close();
+            jobDb->Close();
+        } catch (const rt::Error&) {
+            // Missing, locked by another program for good, or not a job
+            // database: nothing of it can be shown or changed here.
+            continue;
+        }
+        listed.push_back(std::move(job));
+    }
+    return listed;
+}
+
 void StoreClient(dao::Recordset& rs, const QStringList& fields)
 {
     try {

@@ -43,6 +43,20 @@ struct JobLine {
 // is thrown, and no partial list comes back.
 std::vector<JobLine> ListJobs(dao::Database& db, int32_t client);
 
+// A job as the lists of a client's jobs show it: its key in the book, its
+// file and its title.
+struct JobTitle {
+    int32_t key = 0;
+    QString file;
+    QString title;
+};
+// The client's jobs in the order the book returns them, each titled from its
+// own database (taytothta.ergo; the file name when the title is Null). A job
+// whose file name is not plain, or whose file is missing or cannot be read,
+// is left out. The job databases are only read, never upgraded; an error
+// reading the book itself is thrown.
+std::vector<JobTitle> JobTitles(dao::Database& db, int32_t client);
+
 // Puts the texts, trimmed, into columns 1 to 9 of the row the recordset
 // holds in add or edit mode, and stores it; a lock is tried again
 // (LockRetry). On an error the pending row is dropped and the error thrown.

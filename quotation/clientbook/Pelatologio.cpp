@@ -308,13 +308,25 @@ void Pelatologio::bohuhtiko_Click(int Index)
         return;
     switch (Index) {
     case 30: ShowAndUnload<AllaghStoixeivn>(); break;
-    case 40:
+    case 40: {
+        // The open-job button then still opens the job chosen in the window.
+        const QString chosen = CurrentFile;
         CurrentFile = QStringLiteral("tavlora.mdb");
         JobConnection::Close();
         JobDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
         ShowAndUnload<Preferense>();
+        CurrentFile = chosen;
         break;
-    case 50: ShowAndUnload<FR_FPA>(); break;
+    }
+    case 50: {
+        // A base price list without its rates has been reported at the load.
+        FR_FPA rates;
+        rates.Load();
+        if (rates.Opened())
+            forms::ShowModal(&rates);
+        rates.Unload();
+        break;
+    }
     default:
         break;
     }

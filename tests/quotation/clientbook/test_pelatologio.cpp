@@ -207,7 +207,8 @@ TEST_F(MainWindowTest, MenusFollowTheBoxAndSetTheReportSelector)
     int categories = -1;
     forms::Script::OnModal([&](QWidget* f) { categories = static_cast<Preferense*>(f)->List1->ListCount(); });
     w->bohuhtiko[40]->trigger();
-    EXPECT_EQ(CurrentFile, QStringLiteral("tavlora.mdb"));
+    // The job chosen in the window (none here) is the current file again.
+    EXPECT_TRUE(CurrentFile.isEmpty());
     ASSERT_NE(JobDb, nullptr);
     EXPECT_GT(categories, 0);
 

@@ -2,10 +2,7 @@
 // own button.
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "quotation/cashbook/fr_Tameio.h"
-#include "quotation/clientbook/AllaghStoixeivn.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/clientbook/FR_FPA.h"
-#include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 
@@ -26,9 +23,6 @@ TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
         const char* caption;
     };
     const Case cases[] = {
-        {[] { return new ProsopikaStoixeia; }, "Στοιχεία χρήστη"},
-        {[] { return new AllaghStoixeivn; }, "Αλλαγή πρωσοπικών στοιχείων σε έργο"},
-        {[] { return new FR_FPA; }, "Αλλαγή ΦΠΑ"},
         {[] { return new Preferense; }, "Κατηγορίες τιμοκαταλόγου"},
         {[] { return new PR_AithshOTE; }, "Εκτυπώσεις"},
         {[] { return new fr_Prosopiko; }, "Στοιχεία προσωπικού"},
