@@ -6,6 +6,7 @@
 // the kit raises them through forms::Dispatch.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FormDef.h"
+#include "platform/forms/TextControl.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -45,32 +46,37 @@ std::string EventName(const QObject* control, const char* event);
 // A single-line text box. Typed, pasted and composed (input method) text
 // pass the same checks: the KeyPress event, the digits-only and upper-case
 // styles and the maximum length.
-class TextBox : public ControlOf<QLineEdit> {
+class TextBox : public ControlOf<QLineEdit>, public TextControl {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
-    QString Text() const { return text(); }
-    void SetText(const QString& s);
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int n);              // 0 = no limit
+    QString Text() const override { return text(); }
+    void SetText(const QString& s) override;
+    int MaxLength() const override { return maxLength_; }
+    void SetMaxLength(int n) override;     // 0 = no limit
     QChar PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(QChar c);         // shown for every character; a null char shows the text
-    bool Locked() const { return isReadOnly(); }
-    void SetLocked(bool on) { setReadOnly(on); }
+    bool Locked() const override { return isReadOnly(); }
+    void SetLocked(bool on) override { setReadOnly(on); }
     void SetNumericOnly();                 // accepts digits only
     void SetUpperCase();                   // every letter entered becomes a capital (Greek too)
     void SetSelectOnFocus(int length);     // on focus select from the first character, length characters
-    int SelStart() const;
-    void SetSelStart(int start);
-    int SelLength() const;
-    void SetSelLength(int length);
+    int SelStart() const override;
+    void SetSelStart(int start) override;
+    int SelLength() const override;
+    void SetSelLength(int length) override;
     void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+    bool Enabled() const override { return ControlOf::Enabled(); }
+    void SetEnabled(bool on) override { ControlOf::SetEnabled(on); }
+    bool Visible() const override { return ControlOf::Visible(); }
+    void SetVisible(bool on) override { ControlOf::SetVisible(on); }
+    QString ToolTipText() const override { return toolTip(); }
+    void SetToolTipText(const QString& s) override { setToolTip(s); }
+    void SetFocus() override { ControlOf::SetFocus(); }
+    QWidget* Widget() override { return this; }
 
-    // Called for every character entered, before the box takes it; set
-    // KeyAscii to 0 to refuse it. Enter (13) also passes here.
-    std::function<void(int& KeyAscii)> KeyPress;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
+    // KeyPress (Enter, 13, also passes there), GotFocus and LostFocus are
+    // the events of TextControl.
 
     // Test support: types the text as the user would (KeyPress, styles).
     void TypeText(const QString& s);

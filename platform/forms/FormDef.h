@@ -28,7 +28,10 @@ enum class Kind {
     Data,           // data control (not a widget)
     Balloon,        // the balloon control, set up at load (SetBalloonSetUp)
     Menu,           // a top-level menu of the form's menu bar
-    MenuItem        // an entry of the menu named by container
+    MenuItem,       // an entry of the menu named by container
+    TabStrip,       // tabs; the form adds them (TabStrip::AddTab)
+    MultiLineTextBox,   // a text box of several lines (maxLength, toolTip as TextBox)
+    ColourBox       // a colour swatch; a click opens the colour dialog
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.
