@@ -292,6 +292,12 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : ControlOf<QCheckBo
     connect(this, &QCheckBox::toggled, this, [this] { Raise(this, "Click", Click); });
 }
 
+void CheckBox::focusOutEvent(QFocusEvent* e)
+{
+    QCheckBox::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason) Raise(this, "LostFocus", LostFocus);
+}
+
 Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent)
 {
     setText(caption);

@@ -127,6 +127,9 @@ public:
     void SetValue(int v) { setChecked(v != 0); }
     // Raised whenever the value changes, also when the program sets it.
     std::function<void()> Click;
+    std::function<void()> LostFocus;
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // What the list boxes share: Click on every selection by mouse or keyboard
