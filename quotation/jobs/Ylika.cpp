@@ -27,6 +27,7 @@ void Ylika::Form_Load()
 
 void Ylika::LayOutGrids()
 {
+    for (int g : {0, 1}) G1[g]->SetRows(1);   // the header row
     G1[0]->SetCols(7);
     G1[0]->SetTextMatrix(0, 5, QStringLiteral("Τιμή"));
     G1[0]->SetTextMatrix(0, 6, QStringLiteral("% εκτ"));

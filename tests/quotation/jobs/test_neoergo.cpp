@@ -226,4 +226,229 @@ TEST_F(JobSheetTest, EveryBoxShowsItsColumnAndIsSavedBackFieldByField)
     for (const auto& [box, text] : again) EXPECT_EQ(Box(box), QString::fromUtf8(text)) << box;
 }
 
+TEST_F(JobSheetTest, ANewJobShowsTodayAndTheOfferDateInTheOtherDates)
+{
+    Set("Hmeromhnia", rt::Variant::Null());
+    Open();
+    EXPECT_EQ(Box(0), QStringLiteral("5/3/2026"));     // the fixed clock of the tests
+    EXPECT_EQ(Box(11), QStringLiteral("5/3/2026"));
+    EXPECT_EQ(Box(12), QStringLiteral("5/3/2026"));
+    EXPECT_EQ(Box(18), QStringLiteral("0"));
+    EXPECT_FALSE(sheet->Command1[2]->isHidden());
+}
+
+TEST_F(JobSheetTest, KeysPassTheBoxRulesAndEnterMovesOnExceptInTheLongTexts)
+{
+    Open();
+    for (int box : {0, 2, 6}) sheet->Text1[box]->SetText(QString());
+    QWidget* date = sheet->Text1[0]->Widget();
+    date->setFocus();
+    QTest::keyClicks(date, QStringLiteral("12-05-2003"));
+    EXPECT_EQ(Box(0), QStringLiteral("12/05/2003"));
+    QTest::keyClick(date, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), date);
+
+    QWidget* title = sheet->Text1[2]->Widget();
+    title->setFocus();
+    QTest::keyClicks(title, QStringLiteral("a\"b'c,d.e/f:g;h|i"));
+    EXPECT_EQ(Box(2), QStringLiteral("abcdefghi"));
+
+    QWidget* advance = sheet->Text1[6]->Widget();
+    advance->setFocus();
+    QTest::keyClicks(advance, QStringLiteral("1.5a0,"));
+    EXPECT_EQ(Box(6), QStringLiteral("150"));
+
+    Tab(2);
+    QWidget* intro = sheet->Text1[7]->Widget();
+    sheet->Text1[7]->SetText(QStringLiteral("ab"));
+    intro->setFocus();
+    EXPECT_EQ(sheet->Text1[7]->SelStart(), 2);        // the caret after the text
+    QTest::keyClick(intro, Qt::Key_Return);
+    QTest::keyClicks(intro, QStringLiteral("c"));
+    EXPECT_EQ(Box(7), QStringLiteral("ab\r\nc"));
+    EXPECT_EQ(QApplication::focusWidget(), intro);
+}
+
+TEST_F(JobSheetTest, ValidationStopsTheOfferWithItsBalloons)
+{
+    Open();
+    Set("ergo", "Παλιό");
+    int editors = 0;
+    auto countEditor = [&](QWidget*) { ++editors; };
+
+    // A wrong offer date: the balloon beside it, nothing saved, no editor.
+    sheet->Text1[0]->SetText(QStringLiteral("32/13/2002"));
+    sheet->Text1[2]->SetText(QStringLiteral("Νέο"));
+    forms::Script::OnModal(countEditor);
+    Press(sheet->Command1[0]);
+    auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("Η ημερομηνία δεν είναι σωστή!"));
+    EXPECT_EQ(balloons[0].style, 64);
+    EXPECT_EQ(balloons[0].position, Beside(sheet->Text1[0]->Widget(), sheet->Frame1[0], 900, 900));
+    EXPECT_EQ(Get("ergo").toText(), QStringLiteral("Παλιό"));
+    EXPECT_EQ(editors, 0);
+
+    // An empty measurement date takes the offer date; a valid budget date stays.
+    forms::Script::ClearLog();
+    sheet->Text1[0]->SetText(QStringLiteral("12/05/2003"));
+    sheet->Text1[11]->SetText(QStringLiteral("  "));
+    sheet->Text1[12]->SetText(QStringLiteral("01/02/2004"));
+    sheet->Text1[6]->SetText(QString());
+    EXPECT_TRUE(sheet->ValidateJobSheet());
+    EXPECT_EQ(Box(11), QStringLiteral("12/05/2003"));
+    EXPECT_EQ(Box(12), QStringLiteral("01/02/2004"));
+    EXPECT_EQ(Box(6), QStringLiteral("0"));
+    EXPECT_TRUE(Balloons().isEmpty());
+
+    // A blank title.
+    sheet->Text1[2]->SetText(QStringLiteral("   "));
+    Press(sheet->Command1[0]);
+    balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("Δεν έχετε ορίσει το τίτλο του έργου"));
+    EXPECT_EQ(balloons[0].position, Beside(sheet->Text1[2]->Widget(), sheet->SSFrame1[2], 700, 500));
+    EXPECT_EQ(editors, 0);
+    EXPECT_EQ(Get("ergo").toText(), QStringLiteral("Παλιό"));
+    forms::Script::Begin();
+}
+
+TEST_F(JobSheetTest, PercentagesOtherThanAHundredOnlyInform)
+{
+    Open();
+    sheet->Text1[2]->SetText(QStringLiteral("Έργο"));
+    for (int box : {19, 20, 21}) sheet->Text1[box]->SetText(QStringLiteral("30"));
+    sheet->Text1[22]->SetText(QString());
+    TypeAndLeave(22, QStringLiteral("10"));
+    EXPECT_TRUE(Balloons().isEmpty());
+    sheet->Text1[22]->SetText(QString());
+    TypeAndLeave(22, QStringLiteral("2x0"));
+    EXPECT_EQ(Box(22), QStringLiteral("20"));
+    auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("Το σύνολο των ποσοστών είναι <> 100%"));
+    EXPECT_EQ(balloons[0].position, Beside(sheet->Text1[22]->Widget(), sheet->Frame2, 500, 600));
+    ASSERT_TRUE(sheet->ValidateJobSheet());
+    sheet->SaveJobSheet();
+    EXPECT_EQ(Get("PosostoDokimhs").toText(), QStringLiteral("20"));
+}
+
+TEST_F(JobSheetTest, WithoutThePricesRightThePaymentAndInstallerAreHiddenAndSavedAsLoaded)
+{
+    LoggedUserRights.NaBlepeiTimes = false;
+    Set("KostosDhloshsKaiRuzadun", "1.250,00");
+    Set("posostoProkatabolhs", "40");
+    Set("Eidikothta", "Ηλεκτρολόγος");
+    Set("prokatabolh", rt::Variant(12.5f));
+    Set("ergo", "Έργο");
+    Open();
+    EXPECT_FALSE(sheet->Frame2->Visible());
+    EXPECT_FALSE(sheet->Frame3->Visible());
+    EXPECT_FALSE(sheet->Text1[18]->Visible());
+    EXPECT_TRUE(sheet->Label1[13]->Visible());        // its label stays
+    sheet->SaveJobSheet();
+    EXPECT_EQ(Get("KostosDhloshsKaiRuzadun").toText(), QStringLiteral("1.250,00"));
+    EXPECT_EQ(Get("posostoProkatabolhs").toText(), QStringLiteral("40"));
+    EXPECT_EQ(Get("Eidikothta").toText(), QStringLiteral("Ηλεκτρολόγος"));
+    EXPECT_EQ(Get("prokatabolh"), rt::Variant(12.5f));
+}
+
+TEST_F(JobSheetTest, TabsShowTheirPanels)
+{
+    Open();
+    const char* captions[] = {"Γενικά στοιχεία ", "Εισαγωγή", "Επίλογος", "Όρος για πίνακες",
+                              "Διακόπτες Ρευματοδότες", "Ρυθμίσεις", "Αιτήσεις"};
+    ASSERT_EQ(sheet->Strip1->TabCount(), 7);
+    for (int tab = 1; tab <= 7; ++tab) {
+        EXPECT_EQ(sheet->Strip1->TabCaption(tab), QString::fromUtf8(captions[tab - 1]));
+        Tab(tab);
+        for (int p = 0; p <= 6; ++p) EXPECT_EQ(sheet->Panel1[p]->Visible(), p == tab - 1) << tab << " " << p;
+        // Within the pixel that holds the twips.
+        EXPECT_NEAR(sheet->Panel1[tab - 1]->Left(), 100, forms::TwipsPerPixel);
+        EXPECT_NEAR(sheet->Panel1[tab - 1]->Top(), sheet->Strip1->Top() + sheet->Strip1->Height() + 100,
+                    forms::TwipsPerPixel);
+    }
+    EXPECT_EQ(sheet->Strip1->TabToolTipText(7), QStringLiteral("Αιτήσεις που υποβάλλονται στη ΔΕΗ για ηλεκτροδότηση"));
+}
+
+TEST_F(JobSheetTest, EditorButtonsSetTheModeAndReloadTheSettingsAtEveryClick)
+{
+    Open();
+    sheet->Text1[2]->SetText(QStringLiteral("Έργο"));
+    // Defaults of a missing settings file.
+    EXPECT_EQ(sheet->Check1[0]->Value(), 1);
+    EXPECT_EQ(sheet->Check1[1]->Value(), 1);
+    EXPECT_EQ(sheet->P1[0]->Color(), 12648384);
+    EXPECT_EQ(sheet->P1[1]->Color(), 16777152);
+    EXPECT_EQ(sheet->P1[2]->Color(), 12632319);
+
+    // Word wrap unticked and left: written at once, read at the next command.
+    Tab(6);
+    QTest::mouseClick(sheet->Check1[0], Qt::LeftButton);
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("Anadiplvsh"), QString()), QString());
+    QTest::mouseClick(sheet->Check1[1], Qt::LeftButton);   // the focus leaves the first box
+    QTest::mouseClick(sheet->Check1[1], Qt::LeftButton);
+    sheet->P1[2]->setFocus();
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("Anadiplvsh"), QString()), QStringLiteral("0"));
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("AutoColume"), QString()), QStringLiteral("1"));
+    forms::Script::Type(QStringLiteral("255"));
+    QTest::mouseClick(sheet->P1[1], Qt::LeftButton);
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("Xr_Stauerhs"), QString()), QStringLiteral("12648384"));
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("Xr_Epiloghs"), QString()), QStringLiteral("255"));
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("XR_diafonias"), QString()), QStringLiteral("12632319"));
+    EXPECT_TRUE(GridWordWrap == false && GridColourSelected == 0);   // not before a command
+
+    Tab(1);
+    struct Seen {
+        int16_t mode;
+        QString caption;
+        bool worksVisible, copyVisible, wrap;
+        int32_t selected;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](QWidget* f) {
+        auto* e = static_cast<Tavlora1*>(f);
+        seen.push_back({e->LoadedMode, e->Caption(), e->Command1[1]->Visible(), e->Command1[3]->Visible(),
+                        GridWordWrap, GridColourSelected});
+    };
+    for (int button : {0, 3, 2}) {
+        forms::Script::OnModal(look);
+        Press(sheet->Command1[button]);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    const Seen expected[] = {
+        {0, QStringLiteral("Επεξεργασία ταβολοράς"), true, false, false, 255},
+        {2, QStringLiteral("Επεξεργασία προϋπολογισμού"), true, false, false, 255},
+        {1, QStringLiteral("Επεξεργασία επιμέτρησης"), false, true, false, 255},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(seen[i].mode, expected[i].mode) << i;
+        EXPECT_EQ(seen[i].caption, expected[i].caption) << i;
+        EXPECT_EQ(seen[i].worksVisible, expected[i].worksVisible) << i;
+        EXPECT_EQ(seen[i].copyVisible, expected[i].copyVisible) << i;
+        EXPECT_EQ(seen[i].wrap, expected[i].wrap) << i;
+        EXPECT_EQ(seen[i].selected, expected[i].selected) << i;
+    }
+    EXPECT_EQ(Get("ergo").toText(), QStringLiteral("Έργο"));   // saved before the editor
+    EXPECT_TRUE(GridAutoHeight);
+
+    // The materials neither validate nor set the mode.
+    sheet->Text1[2]->SetText(QString());
+    LoggedUserRights.NaBlepeiTimes = false;
+    bool hidden = false;
+    int16_t mode = -1;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* y = static_cast<Ylika*>(f);
+        mode = y->LoadedMode;
+        hidden = y->G1[0]->ColHidden(5) && y->G1[0]->ColHidden(6) && y->G1[1]->ColHidden(7) && y->G1[1]->ColHidden(8)
+                 && y->Db != nullptr;
+    });
+    Press(sheet->Command1[4]);
+    EXPECT_EQ(mode, 1);
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+    EXPECT_TRUE(Balloons().isEmpty());
+    EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
 } // namespace
