@@ -13,6 +13,7 @@
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
+#include "quotation/officialforms/OfficialFormStandIn.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "quotation/officialforms/PR_Dhlvsh.h"
 #include "quotation/clientbook/kentriko.h"
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QTest>
 #include <memory>
+#include <sqlite3.h>
 #include "tests/support/InstalledProgram.h"
 
 namespace {
@@ -449,6 +451,278 @@ TEST_F(JobSheetTest, EditorButtonsSetTheModeAndReloadTheSettingsAtEveryClick)
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
     EXPECT_TRUE(Balloons().isEmpty());
     EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+TEST_F(JobSheetTest, OfficialFormButtonsOpenTheirFormsWithTheSheetsEmployerAndInk)
+{
+    db->Execute(QStringLiteral("delete from Ypeyuhnh_dhlvsh"));
+    db->Execute(QStringLiteral("delete from typosB"));
+    Set("ergodoths", "Παπαδόπουλος");
+    Open();
+    Tab(7);
+    const QString noDeclaration = QString::fromUtf8(
+        "Δεν έχετε φτιάξει την Υπεύθυνη Δήλωση Αδειούχου Εγκαταστάτη\r"
+        "Για το λόγο αυτό δε θα μπορώ να συμπληρώσω τα στοιχεία του πρακτορείου\r"
+        "Προτείνω να συμπληρώσετε τη δήλωση");
+
+    // Applications without a declaration: the notice, then the form with the employer.
+    struct Seen {
+        QString param, caption, table;
+        QStringList names;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](QWidget* f) {
+        auto* a = static_cast<Aithsh*>(f);
+        seen.push_back({ParamText, a->Caption(), a->Table,
+                        {a->Text1[0]->Text(), a->Text1[1]->Text(), a->Text1[2]->Text(), a->Text1[3]->Text()}});
+    };
+    forms::Script::OnModal(look);
+    forms::Script::OnModal(look);
+    Press(sheet->SSCommand1[2]);
+    Press(sheet->SSCommand1[3]);
+    const QString employer = QStringLiteral("Παπαδόπουλος");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].param, QStringLiteral("a"));
+    EXPECT_EQ(seen[0].caption, QStringLiteral("Αίτηση τύπου Α"));
+    EXPECT_EQ(seen[0].table, QStringLiteral("typosA"));
+    EXPECT_EQ(seen[1].param, QStringLiteral("b"));
+    EXPECT_EQ(seen[1].caption, QStringLiteral("Αίτηση τύπου Β"));
+    for (const Seen& s : seen) EXPECT_EQ(s.names, (QStringList{employer, employer, employer, QString()}));
+    auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 2u);
+    EXPECT_EQ(balloons[0].text, noDeclaration);
+    EXPECT_EQ(balloons[0].position, Beside(sheet->SSCommand1[2], sheet->SSFrame1[0], 500, 900));
+    EXPECT_EQ(balloons[1].position, Beside(sheet->SSCommand1[3], sheet->SSFrame1[0], 500, 900));
+
+    // The authorisation needs the declaration; the consumer's declaration the type B application.
+    forms::Script::ClearLog();
+    Press(sheet->SSCommand1[1]);
+    Press(sheet->SSCommand1[4]);
+    EXPECT_EQ(Balloons(), (QStringList{
+        QStringLiteral("Δεν έχετε κάνει τη δήλωση ΑΔΕΙΟΥΧΟΥ ΕΓΑΤΑΣΤΑΤΗ"),
+        QString::fromUtf8("Δεν έχετε φτιάξει την Υπέυθυνη Δήλωση Αδειούχου Εγκαταστάτη.\r"
+                          "Για το λόγο αυτό δε θα μπορώ να συμπληρώσω τα στοιχεία του πρακτορείου και του πελάτη.\r"
+                          "Προτείνω να συμπληρώσετε τη δήλωση."),
+        QStringLiteral("Δεν έχετε φτιάξει την αίτηση ηλεκτροδοτήσεως τύπου Β")}));
+    EXPECT_TRUE(Prompts(forms::Prompt::Modal).empty());
+
+    // The installer's declaration takes the employer as consumer and owner.
+    QStringList declared;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* d = static_cast<PR_Dhlvsh*>(f);
+        declared = {d->Text1[4]->Text(), d->Text1[5]->Text()};
+        EXPECT_NE(d->Declaration, nullptr);
+    });
+    Press(sheet->SSCommand1[0]);
+    EXPECT_EQ(declared, (QStringList{employer, employer}));
+
+    // With a declaration and a type B application, in blue ink.
+    db->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Perioxh) values ('Κ')"));
+    db->Execute(QStringLiteral("insert into typosB (Katanalvths) values ('Κ')"));
+    QTest::mouseClick(sheet->Check2, Qt::LeftButton);
+    forms::Script::ClearLog();
+    long authorisation = -1, consumer = -1;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* p = static_cast<Ektypvsh_ejoysiodothshs*>(f);
+        authorisation = p->TextColour();
+        EXPECT_NE(p->Db, nullptr);
+    });
+    forms::Script::OnModal([&](QWidget* f) { consumer = static_cast<Ektypvsh_dhlvsh_Katanalvth*>(f)->TextColour(); });
+    forms::Script::OnModal([&](QWidget* f) { seen.push_back({}); look(f); });
+    Press(sheet->SSCommand1[1]);
+    Press(sheet->SSCommand1[4]);
+    Press(sheet->SSCommand1[2]);
+    EXPECT_EQ(authorisation, 16711680);
+    EXPECT_EQ(consumer, 16711680);
+    EXPECT_EQ(seen.back().names, (QStringList{QString(), QString(), QString(), QString()}));
+    EXPECT_TRUE(Balloons().isEmpty());
+
+    // The data forms' prints: blue for the telephone application and the
+    // solemn declaration, never for the memo.
+    std::vector<long> inks;
+    for (int button : {5, 6, 7}) {
+        forms::Script::OnModal([&](QWidget* f) {
+            auto* form = static_cast<OfficialFormStandIn*>(f);
+            QTest::mouseClick(form->CmdPrint, Qt::LeftButton);
+            inks.push_back(form->PrintedColour);
+        });
+        Press(sheet->SSCommand1[button]);
+    }
+    EXPECT_EQ(inks, (std::vector<long>{16711680, 16711680, 0}));
+    QTest::mouseClick(sheet->Check2, Qt::LeftButton);
+    forms::Script::OnModal([&](QWidget* f) { consumer = static_cast<Ektypvsh_dhlvsh_Katanalvth*>(f)->TextColour(); });
+    Press(sheet->SSCommand1[4]);
+    EXPECT_EQ(consumer, 0);
+    EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+TEST_F(JobSheetTest, PermitButtonsFillTheInstallerBoxesWhenTheyFit)
+{
+    db->Execute(QStringLiteral("update stoixeia_xrhsth set Eidikothta = ?, Ariumos = ?, Xr_lhjh = ?, "
+                               "EidikothtaB = ?, AriumosB = ?, xr_lhjhB = ?"),
+                dao::dbFailOnError,
+                {"Ηλεκτρολόγος", "1234", "12/2030", rt::Variant::Null(), "", "1/2031"});
+    Open();
+    Press(sheet->Command1[8]);
+    EXPECT_EQ((QStringList{Box(23), Box(24), Box(25)}),
+              (QStringList{QStringLiteral("Ηλεκτρολόγος"), QStringLiteral("1234"), QStringLiteral("12/2030")}));
+    Press(sheet->Command1[9]);
+    EXPECT_EQ((QStringList{Box(23), Box(24), Box(25)}),
+              (QStringList{QStringLiteral(". . . ."), QStringLiteral(". . . ."), QStringLiteral("1/2031")}));
+    Press(sheet->Command1[10]);
+    EXPECT_EQ((QStringList{Box(23), Box(24), Box(25)}),
+              (QStringList{QStringLiteral("Ηλεκτρολόγος / . . . ."), QStringLiteral("1234 / . . . ."),
+                           QStringLiteral("12/2030 / 1/2031")}));
+    EXPECT_TRUE(Balloons().isEmpty());
+    sheet->Text1[2]->SetText(QStringLiteral("Έργο"));
+    sheet->SaveJobSheet();
+    EXPECT_EQ(Get("Eidikothta").toText(), QStringLiteral("Ηλεκτρολόγος / . . . ."));
+
+    // Two expiries do not fit the column together: nothing changes.
+    db->Execute(QStringLiteral("update stoixeia_xrhsth set Xr_lhjh = '31/12/2030', xr_lhjhB = '31/12/2031'"));
+    Press(sheet->Command1[8]);
+    Press(sheet->Command1[10]);
+    EXPECT_EQ((QStringList{Box(23), Box(24), Box(25)}),
+              (QStringList{QStringLiteral("Ηλεκτρολόγος"), QStringLiteral("1234"), QStringLiteral("31/12/2030")}));
+    auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("Τα στοιχεία των αδειών Α και Β δεν χωρούν μαζί. "
+                                               "Χρησιμοποιήστε την Α ή τη Β άδεια"));
+    EXPECT_EQ(balloons[0].position, Beside(sheet->Command1[10], sheet->Frame3, 500, 600));
+}
+
+TEST_F(JobSheetTest, ReturnSavesAndGivesTheJobsCashRowsItsTitle)
+{
+    ClientBookDb = dao::OpenDatabase(dir.filePath(QStringLiteral("pr_pelath.mdb")));
+    ClientBookDb->Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (1, ?)"),
+                          dao::dbFailOnError, {Job});
+    auto rs = ClientBookDb->OpenRecordset(QStringLiteral("select aa from Tavlores"), dao::dbOpenSnapshot);
+    const rt::Variant job = rs->Fields(0).Value();
+    rs->Close();
+    for (const char* title : {"Παλιό", "Άλλο"})
+        ClientBookDb->Execute(QStringLiteral("insert into Oikonomika (AA_ergo, Ergo) values (?, ?)"),
+                              dao::dbFailOnError, {job, title});
+    ClientBookDb->Execute(QStringLiteral("insert into Oikonomika (AA_ergo, Ergo) values (?, 'Ξένο')"),
+                          dao::dbFailOnError, {rt::Variant(job.toLong() + 1)});
+    Open();
+    sheet->Text1[2]->SetText(QStringLiteral(" Νέος τίτλος "));
+    Press(sheet->Command1[1]);
+    EXPECT_TRUE(sheet->isHidden());
+    EXPECT_EQ(Get("ergo").toText(), QStringLiteral("Νέος τίτλος"));
+    rs = ClientBookDb->OpenRecordset(QStringLiteral("select Ergo from Oikonomika order by AA"), dao::dbOpenSnapshot);
+    QStringList titles;
+    for (; !rs->IsEOF(); rs->MoveNext()) titles << rs->Fields(0).Value().toText();
+    rs->Close();
+    EXPECT_EQ(titles.mid(titles.size() - 3),
+              (QStringList{QStringLiteral("Νέος τίτλος"), QStringLiteral("Νέος τίτλος"), QStringLiteral("Ξένο")}));
+    // The opener unloads the sheet, which closes the job.
+    sheet->Unload();
+    EXPECT_EQ(JobDb, nullptr);
+    EXPECT_EQ(sheet->SheetDb, nullptr);
+}
+
+TEST_F(JobSheetTest, AJobThatRefusesTheSaveMayBeLeftWithoutSaving)
+{
+    Set("ergo", "Παλιό");
+    // The job's file refuses every change of its row, as a read-only job does.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(dir.filePath(Job).toUtf8().constData(), &raw), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "create trigger refuse before update on taytothta "
+                                "begin select raise(abort, 'attempt to write a readonly database'); end",
+                           nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+    Open();
+    Tab(7);
+    sheet->Text1[2]->SetText(QStringLiteral("Νέο"));
+    forms::Script::Answer(forms::vbOK);
+    forms::Script::Answer(forms::vbNo);
+    Press(sheet->Command1[5]);
+    EXPECT_FALSE(sheet->isHidden());
+    ASSERT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    EXPECT_TRUE(Prompts(forms::Prompt::Message)[0].text.startsWith(QStringLiteral("Λάθος με αριθμό ")));
+    auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("Τα στοιχεία δεν αποθηκεύτηκαν. Να κλείσει η φόρμα χωρίς αποθήκευση;"));
+    EXPECT_EQ(balloons[0].style, 36);
+    EXPECT_EQ(balloons[0].position, Beside(sheet->Command1[5], sheet->Panel1[6], 500, 600));
+
+    forms::Script::Answer(forms::vbOK);
+    forms::Script::Answer(forms::vbYes);
+    Press(sheet->Command1[5]);
+    EXPECT_TRUE(sheet->isHidden());
+    EXPECT_EQ(Get("ergo").toText(), QStringLiteral("Παλιό"));
+
+    // The editor's commands end at the error too: no editor.
+    sheet->Show();
+    forms::Script::ClearLog();
+    Tab(1);
+    Press(sheet->Command1[0]);
+    EXPECT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    EXPECT_TRUE(Prompts(forms::Prompt::Modal).empty());
+}
+
+TEST_F(JobSheetTest, DrawingButtonsHandTheJobToTheEditor)
+{
+    const QString started = FakeEditor();
+    Open();
+    Tab(7);
+    ASSERT_TRUE(sheet->Command1[6]->Enabled());
+    ASSERT_TRUE(sheet->Command1[7]->Enabled());
+    sheet->Text1[0]->SetText(QStringLiteral("not a date"));   // the hand-over neither validates nor saves
+    Press(sheet->Command1[7]);
+    EXPECT_EQ(WaitForFile(started), QByteArray("0\n"));        // no arguments
+    QFile file(dir.filePath(QStringLiteral("sxediastiko/Pelaths.txt")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(),
+              QByteArray("050324102012_1.klo\r\n050324102012_2.klo\r\n050324102012\r\n 2 \r\n050324102012_3.klo\r\n"));
+    file.close();
+    QFile::remove(started);
+    Press(sheet->Command1[6]);
+    EXPECT_EQ(WaitForFile(started), QByteArray("0\n"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().split('\n').value(3), QByteArray(" 1 \r"));
+    file.close();
+    EXPECT_TRUE(Balloons().isEmpty());
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+
+    // A hand-over file that cannot be written: the error, and no start.
+    QFile::remove(started);
+    QFile::remove(file.fileName());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sxediastiko/pelaths.TXT")));
+    Press(sheet->Command1[6]);
+    ASSERT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    EXPECT_TRUE(Prompts(forms::Prompt::Message)[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 75 ")));
+    QTest::qWait(300);
+    EXPECT_FALSE(QFile::exists(started));
+
+    // An editor gone since the load: the failed start is reported.
+    QDir(dir.filePath(QStringLiteral("sxediastiko/pelaths.TXT"))).removeRecursively();
+    QFile::remove(dir.filePath(QStringLiteral("sxediastiko/ruzadu")));
+    forms::Script::ClearLog();
+    Press(sheet->Command1[6]);
+    ASSERT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    EXPECT_TRUE(Prompts(forms::Prompt::Message)[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 53 ")));
+}
+
+TEST_F(JobSheetTest, DrawingButtonsStayDisabledWithoutARunnableEditor)
+{
+    Open();
+    EXPECT_FALSE(sheet->Command1[6]->Enabled());
+    EXPECT_FALSE(sheet->Command1[7]->Enabled());
+    FakeEditor();
+    QFile::setPermissions(dir.filePath(QStringLiteral("sxediastiko/ruzadu")), QFile::ReadOwner | QFile::WriteOwner);
+    sheet.reset();
+    Open();
+    EXPECT_FALSE(sheet->Command1[6]->Enabled());
+    // Found without regard to letter case.
+    QDir(dir.path()).rename(QStringLiteral("sxediastiko"), QStringLiteral("SXEDIASTIKO"));
+    QFile::rename(dir.filePath(QStringLiteral("SXEDIASTIKO/ruzadu")), dir.filePath(QStringLiteral("SXEDIASTIKO/Ruzadu")));
+    QFile::setPermissions(dir.filePath(QStringLiteral("SXEDIASTIKO/Ruzadu")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    sheet.reset();
+    Open();
+    EXPECT_TRUE(sheet->Command1[6]->Enabled());
+    EXPECT_TRUE(sheet->Command1[7]->Enabled());
 }
 
 } // namespace
