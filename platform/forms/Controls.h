@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+class QFocusEvent;
 #include <functional>
 #include <string>
 
@@ -42,6 +44,10 @@ public:
 
 // The event name a control reports with its errors: "Text1(2).KeyPress".
 std::string EventName(const QObject* control, const char* event);
+
+// Whether a focus-out is a LostFocus of the runtime: the focus moved to
+// another control of the form, not to a context menu or another window.
+bool LeavesTheControl(const QFocusEvent* e);
 
 // A single-line text box. Typed, pasted and composed (input method) text
 // pass the same checks: the KeyPress event, the digits-only and upper-case

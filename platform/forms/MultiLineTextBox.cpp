@@ -197,7 +197,7 @@ void MultiLineTextBox::focusInEvent(QFocusEvent* e)
 void MultiLineTextBox::focusOutEvent(QFocusEvent* e)
 {
     QPlainTextEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason) return;
+    if (!LeavesTheControl(e)) return;
     if (const auto handler = LostFocus) Dispatch(EventName(this, "LostFocus").c_str(), handler);
 }
 

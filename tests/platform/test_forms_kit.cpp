@@ -187,4 +187,23 @@ TEST_F(FormsKitTest, ColourBoxPicksThroughTheColourDialogAndReportsANewColour)
     EXPECT_EQ(forms::Script::Log()[2].text, QStringLiteral("16711680"));
 }
 
+// Another window taking the activation moves no focus inside the form: no
+// LostFocus, so a form's handlers never run for its own closing either.
+TEST_F(FormsKitTest, AnotherActiveWindowRaisesNoLostFocus)
+{
+    KitForm f;
+    ShowActive(&f);
+    for (QWidget* w : {f.Text1[0]->Widget(), f.Text1[1]->Widget(), static_cast<QWidget*>(f.Check1[0])}) {
+        w->setFocus();
+        f.focus.clear();
+        f.checkLeft.clear();
+        KitForm other;
+        ShowActive(&other);
+        EXPECT_TRUE(f.focus.empty() || f.focus.back() >= 0) << w->objectName().toStdString();
+        EXPECT_TRUE(f.checkLeft.empty()) << w->objectName().toStdString();
+        other.hide();
+        ShowActive(&f);
+    }
+}
+
 } // namespace
