@@ -236,7 +236,15 @@ TEST_F(JobSheetTest, ANewJobShowsTodayAndTheOfferDateInTheOtherDates)
     EXPECT_EQ(Box(11), QStringLiteral("5/3/2026"));
     EXPECT_EQ(Box(12), QStringLiteral("5/3/2026"));
     EXPECT_EQ(Box(18), QStringLiteral("0"));
-    EXPECT_FALSE(sheet->Command1[2]->isHidden());
+    sheet.reset();
+
+    // Measurement and budget wait for the main window, which allows them for a job.
+    NeoErgo plain;
+    plain.Load();
+    EXPECT_FALSE(plain.Command1[2]->Enabled());
+    EXPECT_FALSE(plain.Command1[3]->Enabled());
+    EXPECT_TRUE(plain.Command1[0]->Enabled());
+    plain.Unload();
 }
 
 TEST_F(JobSheetTest, KeysPassTheBoxRulesAndEnterMovesOnExceptInTheLongTexts)
@@ -331,8 +339,11 @@ TEST_F(JobSheetTest, PercentagesOtherThanAHundredOnlyInform)
     EXPECT_EQ(balloons[0].text, QStringLiteral("Το σύνολο των ποσοστών είναι <> 100%"));
     EXPECT_EQ(balloons[0].position, Beside(sheet->Text1[22]->Widget(), sheet->Frame2, 500, 600));
     ASSERT_TRUE(sheet->ValidateJobSheet());
+    sheet->Text1[6]->SetText(QStringLiteral("."));     // a lone full stop is saved as 0
     sheet->SaveJobSheet();
     EXPECT_EQ(Get("PosostoDokimhs").toText(), QStringLiteral("20"));
+    EXPECT_EQ(Box(6), QStringLiteral("0"));
+    EXPECT_EQ(Get("prokatabolh"), rt::Variant(0.0f));
 }
 
 TEST_F(JobSheetTest, WithoutThePricesRightThePaymentAndInstallerAreHiddenAndSavedAsLoaded)
