@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -106,10 +107,11 @@ std::string VarToText(const rt::Variant& v)
     if (v.type() == rt::Variant::Type::String)
         return v.rawString().toStdString();
     const double d = v.toDouble(); // Null raises the runtime's error 94
-    // The number's shortest text (15 significant digits), a blank in front
-    // when not negative, no zero before the point.
+    // The number's shortest text (7 significant digits for a single, else
+    // 15), a blank in front when not negative, no zero before the point.
+    // A single printed with 15 digits would show its binary noise.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", d);
+    std::snprintf(buf, sizeof buf, v.type() == rt::Variant::Type::Single ? "%.7G" : "%.15G", d);
     std::string s = buf;
     const size_t z = s.find("0.");
     if (z != std::string::npos && (z == 0 || (z == 1 && s[0] == '-')))
@@ -118,6 +120,26 @@ std::string VarToText(const rt::Variant& v)
         s.insert(s.begin(), ' ');
     LibGen::ReplaceChar(s, ",", ".");
     return s;
+}
+
+bool TextToNumber(std::string_view text, double& value)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    text = text.substr(first, text.find_last_not_of(' ') - first + 1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    // Only the characters of a decimal number: from_chars alone would also
+    // take "inf" and "nan".
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string_view::npos)
+        return false;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
 }
 
 namespace {

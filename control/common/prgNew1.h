@@ -46,8 +46,16 @@ bool OpenCommandShell();
 
 // ---- Texts ------------------------------------------------------------------------
 std::string RoundFormatNumber(const LibMath::Settings& s, float decimals, float value, std::string& out);
-// A text comes back as UTF-8, unchanged.
+// A text comes back as UTF-8, unchanged. A number gets its decimal text: a
+// 4-byte real (Single) with at most 7 significant digits, other numbers
+// with at most 15; a blank in front when not negative, "." as the decimal
+// point whatever the locale, no zero before the point, an exponent
+// ("E+07") where the value needs one: 0.1f gives " .1".
 std::string VarToText(const rt::Variant& v);
+// The reader of those number texts, free of any locale: blanks around the
+// number, a missing zero before the point and an exponent are accepted.
+// False (value untouched) when the text is not exactly one finite number.
+bool TextToNumber(std::string_view text, double& value);
 void ReplaceAll(std::string& text, std::string_view search, std::string_view replacement);
 std::string DosGreekCopy(std::string_view text);
 std::string RTrimInPlace(std::string& text);

@@ -102,6 +102,13 @@ DatabasePtr OpenDatabase(const QString& path, bool exclusive = false, bool readO
 // Creates a new, empty database file (error 3204 when the file exists).
 DatabasePtr CreateDatabase(const QString& path);
 
+// Copies a database file byte for byte to `to`, replacing it, while a read
+// transaction holds the file: no writer of another connection or process
+// is half-way through a change in the copy. The source's errors are the
+// engine's (3024, 3343, 3260 when a writer keeps it locked); the target's
+// those of the file-system object (win32::FileError: disk full, ...).
+void CopyDatabaseFile(const QString& from, const QString& to);
+
 // A field of a recordset's current row.
 class Field {
 public:
@@ -251,6 +258,7 @@ public:
 private:
     friend DatabasePtr OpenDatabase(const QString&, bool, bool);
     friend DatabasePtr CreateDatabase(const QString&);
+    friend void CopyDatabaseFile(const QString&, const QString&);
     friend class Recordset;
     explicit Database(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> d;

@@ -1,11 +1,15 @@
 // Databases: opening and creating files, action statements, table
 // definitions and transactions.
 #include "platform/dao/DaoInternal.h"
+#include "platform/win32/Win32.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace dao {
 using namespace detail;
@@ -678,6 +682,54 @@ DatabasePtr CreateDatabase(const QString& path)
             QFile::remove(path);
         throw;
     }
+}
+
+void CopyDatabaseFile(const QString& from, const QString& to)
+{
+    // Opened for writing, so that a journal a crashed writer left behind is
+    // rolled back before anything is read.
+    DatabasePtr db = OpenDatabase(from);
+    Conn& c = db->d->c();
+    // A read in a deferred transaction keeps the shared lock until the end:
+    // a writer can prepare, not commit.
+    exec(c, QStringLiteral("BEGIN"));
+    exec(c, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    // The bytes are read through the connection's own file handle: opening
+    // and closing another descriptor of the file would drop the process's
+    // POSIX locks on it, the shared lock among them.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(c.db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        fail(3051, errorText(3051, from));
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        fail(3051, errorText(3051, from));
+    const int out = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0)
+        throw win32::FileError(errno, to);
+    QByteArray buffer(65536, Qt::Uninitialized);
+    for (sqlite3_int64 offset = 0; offset < size;) {
+        const int n = int(std::min<sqlite3_int64>(buffer.size(), size - offset));
+        if (file->pMethods->xRead(file, buffer.data(), n, offset) != SQLITE_OK) {
+            ::close(out);
+            fail(3051, errorText(3051, from));
+        }
+        for (int done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer.constData() + done, size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w < 0) {
+                const int err = errno;
+                ::close(out);
+                throw win32::FileError(err, to);
+            }
+            done += int(w);
+        }
+        offset += n;
+    }
+    if (::close(out) != 0)
+        throw win32::FileError(errno, to);
+    exec(c, QStringLiteral("COMMIT"));
+    db->Close();
 }
 
 QString Database::Name() const { return d->conn ? d->conn->path : QString(); }

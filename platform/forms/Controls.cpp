@@ -1,5 +1,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/CodePage.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -9,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <climits>
 
 namespace forms {
@@ -26,6 +28,20 @@ std::string EventName(const QObject* control, const char* event)
     QString name = control ? control->objectName() : QString();
     if (name.isEmpty() && control) name = QString::fromLatin1(control->metaObject()->className());
     return name.toStdString() + '.' + event;
+}
+
+int KeyAsciiOf(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 128) return u;
+    return rt::CodePage::Get(1253).ToByte(u);
+}
+
+QChar CharOfKeyAscii(int keyAscii)
+{
+    if (keyAscii < 0 || keyAscii > 255) return QChar(u'?');
+    if (keyAscii < 128) return QChar(char16_t(keyAscii));
+    return QChar(char16_t(rt::CodePage::Get(1253).ToChar(uint8_t(keyAscii))));
 }
 
 namespace {
@@ -124,12 +140,13 @@ int TextBox::Room() const
 
 int TextBox::RaiseKeyPress(int key)
 {
-    int ascii = key;
-    if (KeyPress) {
-        const auto handler = KeyPress;
-        Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
-    }
-    return ascii;
+    if (!KeyPress) return key;
+    const int typed = KeyAsciiOf(QChar(char16_t(key)));
+    int ascii = typed;
+    const auto handler = KeyPress;
+    Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
+    if (ascii == typed) return key;        // unchanged: the character as typed
+    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
 }
 
 void TextBox::EnterChar(int ascii)
@@ -308,7 +325,29 @@ void CheckBox::focusOutEvent(QFocusEvent* e)
 
 Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent)
 {
-    setText(caption);
+    SetCaption(caption);
+}
+
+void Label::SetCaption(const QString& s)
+{
+    caption_ = s;
+    if (!s.contains(u'&')) {
+        setTextFormat(Qt::PlainText);
+        setText(s);
+        return;
+    }
+    QString shown;
+    for (int i = 0; i < s.size(); ++i) {
+        if (s[i] == u'&' && i + 1 < s.size()) {
+            ++i;
+            if (s[i] == u'&') shown += QStringLiteral("&amp;");
+            else shown += QStringLiteral("<u>") + QString(s[i]).toHtmlEscaped() + QStringLiteral("</u>");
+        } else {
+            shown += QString(s[i]).toHtmlEscaped();
+        }
+    }
+    setTextFormat(Qt::RichText);
+    setText(shown);
 }
 
 void Label::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }
@@ -316,6 +355,44 @@ void Label::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }
 Frame::Frame(const QString& caption, QWidget* parent) : ControlOf<QGroupBox>(parent)
 {
     setTitle(caption);
+}
+
+// ---------------------------------------------------------------------------
+// Line
+
+Line::Line(QWidget* parent) : ControlOf<QWidget>(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void Line::SetPoints(int x1, int y1, int x2, int y2)
+{
+    x1_ = x1;
+    y1_ = y1;
+    x2_ = x2;
+    y2_ = y2;
+    // The widget covers the line's box, one pixel wide at least.
+    const int left = std::min(x1, x2), top = std::min(y1, y2);
+    MoveTwips(this, left, top, std::abs(x2 - x1) + TwipsPerPixel, std::abs(y2 - y1) + TwipsPerPixel);
+    update();
+}
+
+void Line::SetBorderColor(long colour)
+{
+    color_ = colour;
+    update();
+}
+
+void Line::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QColor c = color_ >= 0 ? QColor(int(color_ & 0xFF), int((color_ >> 8) & 0xFF), int((color_ >> 16) & 0xFF))
+                                 : palette().color(QPalette::WindowText);
+    p.setPen(c);
+    const int left = std::min(x1_, x2_), top = std::min(y1_, y2_);
+    auto px = [](int twips) { return twips / TwipsPerPixel; };
+    p.drawLine(px(x1_ - left), px(y1_ - top), px(x2_ - left), px(y2_ - top));
 }
 
 // ---------------------------------------------------------------------------

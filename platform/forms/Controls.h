@@ -49,6 +49,13 @@ std::string EventName(const QObject* control, const char* event);
 // another control of the form, not to a context menu or another window.
 bool LeavesTheControl(const QFocusEvent* e);
 
+// KeyAscii, as the key events pass it: the character's code in code page
+// 1253 ("€" 128, "α" 225); a character the page lacks is 63. Control codes
+// (Enter 13, Backspace 8, Escape 27) stay as they are.
+int KeyAsciiOf(QChar c);
+// The character of a KeyAscii a handler put in place of the one typed.
+QChar CharOfKeyAscii(int keyAscii);
+
 // A single-line text box. Typed, pasted and composed (input method) text
 // pass the same checks: the KeyPress event, the digits-only and upper-case
 // styles and the maximum length.
@@ -183,9 +190,13 @@ class Label : public ControlOf<QLabel> {
     Q_OBJECT
 public:
     explicit Label(const QString& caption = QString(), QWidget* parent = nullptr);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& s) { setText(s); }
+    // The caption as set; shown with "&x" as an underlined x and "&&" as "&",
+    // as the runtime's labels show their access keys.
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& s);
     void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+private:
+    QString caption_;
 };
 
 // A frame or panel that holds controls. Its font reaches the controls inside.
@@ -195,6 +206,26 @@ public:
     explicit Frame(const QString& caption = QString(), QWidget* parent = nullptr);
     QString Caption() const { return title(); }
     void SetCaption(const QString& s) { setTitle(s); }
+};
+
+// The line control: a line between two points of its container, in twips.
+// It takes no mouse and no focus; Visible and the points are its members.
+class Line : public ControlOf<QWidget> {
+    Q_OBJECT
+public:
+    explicit Line(QWidget* parent = nullptr);
+    int X1() const { return x1_; }
+    int Y1() const { return y1_; }
+    int X2() const { return x2_; }
+    int Y2() const { return y2_; }
+    void SetPoints(int x1, int y1, int x2, int y2);
+    long BorderColor() const { return color_; }    // 0x00BBGGRR; -1 the text colour
+    void SetBorderColor(long colour);
+protected:
+    void paintEvent(QPaintEvent* e) override;
+private:
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    long color_ = -1;
 };
 
 template <class W>

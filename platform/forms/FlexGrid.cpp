@@ -1,206 +1,246 @@
 #include "platform/forms/FlexGrid.h"
-#include "platform/forms/Controls.h"
+#include "platform/forms/FlexGridModel.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QAbstractTableModel>
 #include <QApplication>
 #include <QHeaderView>
-#include <unordered_map>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 
 namespace forms {
 
 namespace {
-
-Qt::Alignment ToQt(int a)
-{
-    switch (a) {
-    case flexAlignCenterCenter: return Qt::AlignCenter;
-    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-}
 
 void Raise(const QObject* grid, const char* event, std::function<void()> handler)
 {
     if (handler) Dispatch(EventName(grid, event).c_str(), handler);
 }
 
+// The Windows key code of a key, 0 for keys the forms never see.
+int WindowsKeyCode(const QKeyEvent* e)
+{
+    const int k = e->key();
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;               // 65..90, as Windows
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;               // 48..57
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
+    switch (k) {
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
+    case Qt::Key_Return: case Qt::Key_Enter: return 13;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    default: return 0;
+    }
+}
+
+int ShiftState(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int Pixels(int twips) { return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel : 0; }
+
 } // namespace
 
-// Texts by row; the style of a cell only when it has one; column and
-// header alignments by column. Rows are appended and dropped at the end,
-// so a style's key (row, column) stays valid.
-class FlexGridModel : public QAbstractTableModel {
+// The cell editor: a line edit limited to EditMaxLength, whose typed
+// characters pass KeyPressEdit; the highlight follows the grid's HighLight.
+// One per view: a delegate must not serve two views.
+class FlexGridDelegate : public QStyledItemDelegate {
 public:
-    struct Style {
-        long back = -1;
-    };
+    explicit FlexGridDelegate(FlexGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
-    explicit FlexGridModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-    int rowCount(const QModelIndex& parent = QModelIndex()) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        return parent.isValid() ? 0 : int(rows_.size());
-    }
-    int columnCount(const QModelIndex& parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : cols_;
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        const int r = index.row(), c = index.column();
-        const bool fixed = r < fixedRows || c < fixedCols;
-        switch (role) {
-        case Qt::DisplayRole:
-        case Qt::EditRole:
-            return rows_[size_t(r)][size_t(c)];
-        case Qt::TextAlignmentRole:
-            if (r < fixedRows) return int(ToQt(headerAlign[size_t(c)]));
-            return int(ToQt(colAlign[size_t(c)]));
-        case Qt::BackgroundRole: {
-            const Style* s = StyleOf(r, c);
-            if (s && s->back >= 0)
-                return QColor(int(s->back & 0xFF), int((s->back >> 8) & 0xFF), int((s->back >> 16) & 0xFF));
-            if (fixed) return QApplication::palette().button();
-            return QVariant();
+        QWidget* w = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* le = qobject_cast<QLineEdit*>(w)) {
+            le->setMaxLength(grid_->editMaxLength_ > 0 ? grid_->editMaxLength_ : 32767);
+            le->setProperty("flexRow", index.row());
+            le->setProperty("flexCol", index.column());
         }
-        default:
-            return QVariant();
+        return w;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::setModelData(editor, model, index);
+        grid_->Committed(index.row(), index.column());
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const bool show = grid_->highLight_ == flexHighlightAlways
+                       || (grid_->highLight_ == flexHighlightWithFocus && grid_->hasFocus());
+        if (!show) option->state &= ~QStyle::State_Selected;
+        if (index.data(Qt::CheckStateRole).isValid()) option->displayAlignment = Qt::AlignCenter;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        auto* le = qobject_cast<QLineEdit*>(watched);
+        if (le && e->type() == QEvent::KeyPress) {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            const QString text = ke->text();
+            int key = 0;
+            if (ke->key() == Qt::Key_Backspace) key = 8;
+            else if (!text.isEmpty() && text[0].unicode() >= 32 && text[0].unicode() != 127
+                     && !(ke->modifiers() & Qt::ControlModifier))
+                key = text[0].unicode();
+            if (key) {
+                const int typed = key == 8 ? 8 : KeyAsciiOf(QChar(char16_t(key)));
+                const int got = grid_->TypedKey(le->property("flexRow").toInt(), le->property("flexCol").toInt(), typed);
+                if (got == 0) return true;
+                if (got != typed) {
+                    if (got == 8) le->backspace();
+                    else if (got >= 32) le->insert(QString(CharOfKeyAscii(got)));
+                    return true;
+                }
+            }
         }
+        return QStyledItemDelegate::eventFilter(watched, e);
     }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override
-    {
-        if (role != Qt::EditRole || !index.isValid()) return false;
-        SetText(index.row(), index.column(), value.toString());
-        return true;
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override
-    {
-        if (!index.isValid()) return Qt::NoItemFlags;
-        if (index.row() < fixedRows || index.column() < fixedCols) return Qt::ItemIsEnabled;
-        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (editable) f |= Qt::ItemIsEditable;
-        return f;
-    }
-
-    const QString& Text(int r, int c) const { return rows_[size_t(r)][size_t(c)]; }
-    void SetText(int r, int c, const QString& text)
-    {
-        rows_[size_t(r)][size_t(c)] = text;
-        const QModelIndex i = index(r, c);
-        emit dataChanged(i, i, {Qt::DisplayRole, Qt::EditRole});
-    }
-
-    void SetRows(int n)
-    {
-        const int old = int(rows_.size());
-        if (n > old) {
-            beginInsertRows(QModelIndex(), old, n - 1);
-            rows_.resize(size_t(n), std::vector<QString>(size_t(cols_)));
-            endInsertRows();
-        } else if (n < old) {
-            beginRemoveRows(QModelIndex(), n, old - 1);
-            rows_.resize(size_t(n));
-            std::erase_if(styles_, [n](const auto& kv) { return int(kv.first >> 32) >= n; });
-            endRemoveRows();
-        }
-    }
-
-    void SetCols(int n)
-    {
-        if (n == cols_) return;
-        if (n > cols_) {
-            beginInsertColumns(QModelIndex(), cols_, n - 1);
-            Resize(n);
-            endInsertColumns();
-        } else {
-            beginRemoveColumns(QModelIndex(), n, cols_ - 1);
-            Resize(n);
-            std::erase_if(styles_, [n](const auto& kv) { return int(kv.first & 0xFFFFFFFF) >= n; });
-            endRemoveColumns();
-        }
-    }
-
-    void ClearTexts()
-    {
-        for (auto& row : rows_)
-            for (QString& t : row) t.clear();
-        if (!rows_.empty() && cols_ > 0) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, cols_ - 1));
-    }
-
-    const Style* StyleOf(int r, int c) const
-    {
-        auto it = styles_.find(Key(r, c));
-        return it == styles_.end() ? nullptr : &it->second;
-    }
-    void SetBack(int r, int c, long colour)
-    {
-        if (colour < 0) {
-            styles_.erase(Key(r, c));
-        } else {
-            styles_[Key(r, c)].back = colour;
-        }
-        const QModelIndex i = index(r, c);
-        emit dataChanged(i, i, {Qt::BackgroundRole});
-    }
-
-    void Restyle()
-    {
-        if (!rows_.empty() && cols_ > 0) emit dataChanged(index(0, 0), index(int(rows_.size()) - 1, cols_ - 1));
-    }
-    void RefreshLayout()
-    {
-        emit layoutAboutToBeChanged();
-        emit layoutChanged();
-    }
-
-    int fixedRows = 1;
-    int fixedCols = 0;
-    bool editable = false;
-    std::vector<int> colAlign;                     // by column, the grid's values
-    std::vector<int> headerAlign;                  // of the fixed rows, from the format string
 
 private:
-    static quint64 Key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
-    void Resize(int n)
-    {
-        cols_ = n;
-        for (auto& row : rows_) row.resize(size_t(n));
-        colAlign.resize(size_t(n), flexAlignGeneral);
-        headerAlign.resize(size_t(n), flexAlignLeftCenter);
-    }
-
-    std::vector<std::vector<QString>> rows_;
-    int cols_ = 0;
-    std::unordered_map<quint64, Style> styles_;
+    FlexGrid* grid_;
 };
 
-FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridModel(this))
+// An overlay of the fixed and frozen rows or columns: the same model and
+// selection, its own delegate; it never scrolls by itself, the grid moves it
+// with its own scroll bars. It takes no focus: keys go to the grid.
+class FlexGridPane : public QTableView {
+public:
+    explicit FlexGridPane(FlexGrid* grid) : QTableView(grid), grid_(grid)
+    {
+        setModel(grid->model());
+        setSelectionModel(grid->selectionModel());
+        setItemDelegate(new FlexGridDelegate(grid));
+        horizontalHeader()->hide();
+        verticalHeader()->hide();
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollMode(ScrollPerPixel);
+        setVerticalScrollMode(ScrollPerPixel);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setAutoScroll(false);
+        viewport()->installEventFilter(grid);
+        hide();
+    }
+
+    void Sync(int x, int y)
+    {
+        updateGeometries();
+        horizontalScrollBar()->setValue(x);
+        verticalScrollBar()->setValue(y);
+    }
+
+    void scrollTo(const QModelIndex&, ScrollHint) override {}
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const int how = grid_->PrepareEdit(index, trigger, event);
+        return how == 2 ? QTableView::edit(index, trigger, event) : how == 1;
+    }
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override
+    {
+        QTableView::closeEditor(editor, hint);
+        grid_->EditorClosed();
+    }
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        grid_->setFocus(Qt::MouseFocusReason);
+        QTableView::mousePressEvent(e);
+    }
+    void wheelEvent(QWheelEvent* e) override { QCoreApplication::sendEvent(grid_->viewport(), e); }
+
+private:
+    FlexGrid* grid_;
+};
+
+FlexGrid::FlexGrid(QWidget* parent)
+    : ControlOf<QTableView>(parent), model_(new FlexGridModel(this)), delegate_(new FlexGridDelegate(this))
 {
+    model_->view = this;
     setModel(model_);
+    setItemDelegate(delegate_);
     horizontalHeader()->hide();
     verticalHeader()->hide();
-    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setHorizontalScrollMode(ScrollPerPixel);
+    setVerticalScrollMode(ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    viewport()->installEventFilter(this);
+    top_ = new FlexGridPane(this);
+    left_ = new FlexGridPane(this);
+    corner_ = new FlexGridPane(this);
+    SetSelectionMode(flexSelectionFree);
+    SetWordWrap(false);
+    ApplyFontMetrics();
+
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex&) {
                 if (syncing_ || !current.isValid()) return;
                 moveTo(current.row(), current.column(), true);
             });
-    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
-        moveTo(i.row(), i.column(), true);
-        Raise(this, "Click", Click);
+    ForEachView([this](QTableView* v) {
+        connect(v, &QTableView::clicked, this, [this](const QModelIndex& i) {
+            moveTo(i.row(), i.column(), true);
+            Raise(this, "Click", Click);
+        });
+        connect(v, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Raise(this, "DblClick", DblClick); });
     });
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex&) { Raise(this, "DblClick", DblClick); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this] { LayOutPanes(); });
+    connect(verticalHeader(), &QHeaderView::sectionResized, this, [this] { LayOutPanes(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { LayOutPanes(); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { LayOutPanes(); });
 }
 
 FlexGrid::~FlexGrid() = default;
+
+template <class F> void FlexGrid::ForEachView(F f)
+{
+    f(static_cast<QTableView*>(this));
+    f(static_cast<QTableView*>(top_));
+    f(static_cast<QTableView*>(left_));
+    f(static_cast<QTableView*>(corner_));
+}
+
+void FlexGrid::ApplyFontMetrics()
+{
+    const int height = fontMetrics().height() + 6;
+    ForEachView([&](QTableView* v) {
+        if (v != this) v->setFont(font());
+        v->verticalHeader()->setMinimumSectionSize(1);
+        v->verticalHeader()->setDefaultSectionSize(height);
+    });
+    ApplyRowHeights();
+}
+
+void FlexGrid::changeEvent(QEvent* e)
+{
+    QTableView::changeEvent(e);
+    if (e->type() == QEvent::FontChange && top_) ApplyFontMetrics();
+}
+
+// --- rows, columns, cells ----------------------------------------------
 
 int FlexGrid::Rows() const { return model_->rowCount(); }
 int FlexGrid::Cols() const { return model_->columnCount(); }
@@ -215,29 +255,65 @@ void FlexGrid::CheckCol(int col) const
     if (col < 0 || col >= Cols()) throw rt::Error(381);
 }
 
+void FlexGrid::CheckRow(int row) const
+{
+    if (row < 0 || row >= Rows()) throw rt::Error(381);
+}
+
 void FlexGrid::SetRows(int n)
 {
+    const int old = Rows();
+    syncing_ = true;
     model_->SetRows(n < 0 ? 0 : n);
+    syncing_ = false;
     clampCurrent();
+    // Rows below the locked ones leave the overlays as they are: appending
+    // stays cheap.
+    if (std::min(old, Rows()) <= LockedRows()) LayOutPanes();
 }
 
 void FlexGrid::SetCols(int n)
 {
+    syncing_ = true;
     model_->SetCols(n < 0 ? 0 : n);
+    syncing_ = false;
     if (int(widths_.size()) > Cols()) widths_.resize(size_t(Cols()));
     clampCurrent();
+    LayOutPanes();
 }
 
 void FlexGrid::SetFixedRows(int n)
 {
     fixedRows_ = model_->fixedRows = n < 0 ? 0 : n;
     model_->RefreshLayout();
+    LayOutPanes();
 }
 
 void FlexGrid::SetFixedCols(int n)
 {
     fixedCols_ = model_->fixedCols = n < 0 ? 0 : n;
     model_->RefreshLayout();
+    LayOutPanes();
+}
+
+void FlexGrid::SetFrozenRows(int n)
+{
+    frozenRows_ = model_->frozenRows = n < 0 ? 0 : n;
+    model_->Refresh();
+    LayOutPanes();
+}
+
+void FlexGrid::SetFrozenCols(int n)
+{
+    frozenCols_ = model_->frozenCols = n < 0 ? 0 : n;
+    model_->Refresh();
+    LayOutPanes();
+}
+
+void FlexGrid::SetBackColorFrozen(long colour)
+{
+    backColorFrozen_ = model_->frozenBack = colour;
+    model_->Refresh();
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const
@@ -252,34 +328,84 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
     model_->SetText(row, col, text);
 }
 
+QString FlexGrid::TextDisplay(int row, int col) const
+{
+    CheckCell(row, col);
+    return model_->Display(row, col);
+}
+
+void FlexGrid::AddItem(const QString& item, int index)
+{
+    if (index < -1 || index > Rows()) throw rt::Error(381);
+    syncing_ = true;
+    const int at = index < 0 ? Rows() : index;
+    model_->InsertRow(at, item.split(u'\t'));
+    syncing_ = false;
+    clampCurrent();
+    if (at <= LockedRows()) LayOutPanes();
+}
+
+void FlexGrid::RemoveItem(int index)
+{
+    CheckRow(index);
+    syncing_ = true;
+    model_->RemoveRow(index);
+    syncing_ = false;
+    clampCurrent();
+    LayOutPanes();
+}
+
+void FlexGrid::Clear()
+{
+    model_->ClearCells();
+}
+
+// --- the current cell ----------------------------------------------------
+
 void FlexGrid::clampCurrent()
 {
     if (Rows() == 0 || Cols() == 0) {
         row_ = col_ = -1;
         return;
     }
-    if (row_ < 0 || row_ >= Rows()) row_ = Rows() > fixedRows_ ? fixedRows_ : 0;
-    if (col_ < 0 || col_ >= Cols()) col_ = 0;
+    int row = row_, col = col_;
+    if (row < 0 || row >= Rows()) row = Rows() > fixedRows_ ? fixedRows_ : 0;
+    if (col < 0 || col >= Cols()) col = 0;
+    // The view's current cell is always the grid's: a view left without one
+    // would pick one itself (on focus) and report it as the user's move.
+    const QModelIndex current = selectionModel()->currentIndex();
+    if (row != row_ || col != col_ || current.row() != row || current.column() != col) moveTo(row, col, false);
 }
 
 void FlexGrid::moveTo(int row, int col, bool raise)
 {
     if (row < 0 || col < 0 || row >= Rows() || col >= Cols()) return;
+    const int oldRow = row_, oldCol = col_;
     const bool changed = row != row_ || col != col_;
     row_ = row;
     col_ = col;
     syncing_ = true;
-    if (row >= fixedRows_ && col >= fixedCols_)
-        selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::ClearAndSelect);
-    else
-        clearSelection();
+    if (row >= fixedRows_ && col >= fixedCols_) {
+        QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
+        if (selectionMode_ == flexSelectionByRow) how |= QItemSelectionModel::Rows;
+        selectionModel()->setCurrentIndex(model_->index(row, col), how);
+    } else {
+        selectionModel()->setCurrentIndex(model_->index(row, col), QItemSelectionModel::Clear);
+    }
     syncing_ = false;
-    if (raise && changed) Raise(this, "RowColChange", RowColChange);
+    if (raise && changed) {
+        Raise(this, "RowColChange", RowColChange);
+        if (AfterRowColChange) {
+            const auto handler = AfterRowColChange;
+            Dispatch(EventName(this, "AfterRowColChange").c_str(),
+                     [&] { handler(oldRow, oldCol, row, col); });
+        }
+    }
 }
 
 void FlexGrid::SetRow(int row)
 {
-    if (row < 0 || row >= Rows()) throw rt::Error(381);
+    CheckRow(row);
     moveTo(row, col_ < 0 ? 0 : col_, false);
 }
 
@@ -288,6 +414,83 @@ void FlexGrid::SetCol(int col)
     CheckCol(col);
     moveTo(row_ < 0 ? 0 : row_, col, false);
 }
+
+void FlexGrid::ShowCell(int row, int col)
+{
+    CheckCell(row, col);
+    scrollTo(model_->index(row, col));
+}
+
+int FlexGrid::LockedHeight() const
+{
+    int h = 0;
+    for (int r = 0; r < std::min(LockedRows(), Rows()); ++r) h += rowHeight(r);
+    return h;
+}
+
+int FlexGrid::LockedWidth() const
+{
+    int w = 0;
+    for (int c = 0; c < std::min(LockedCols(), Cols()); ++c)
+        if (!isColumnHidden(c)) w += columnWidth(c);
+    return w;
+}
+
+void FlexGrid::scrollTo(const QModelIndex& index, ScrollHint)
+{
+    // Brings the cell into view beside the rows and columns that stay in
+    // view; along the axis where the cell itself stays in view, nothing moves.
+    if (!index.isValid()) return;
+    const int r = index.row(), c = index.column();
+    auto bring = [](QScrollBar* bar, int pos, int size, int from, int to) {
+        if (pos < from) bar->setValue(bar->value() - (from - pos));
+        else if (pos + size > to) bar->setValue(bar->value() + std::min(pos + size - to, pos - from));
+    };
+    if (r >= LockedRows())
+        bring(verticalScrollBar(), rowViewportPosition(r), rowHeight(r), LockedHeight(), viewport()->height());
+    if (c >= LockedCols() && !isColumnHidden(c))
+        bring(horizontalScrollBar(), columnViewportPosition(c), columnWidth(c), LockedWidth(), viewport()->width());
+}
+
+void FlexGrid::LayOutPanes()
+{
+    if (!top_) return;
+    const QRect vp = viewport()->geometry();
+    const int w = std::min(LockedWidth(), vp.width());
+    const int h = std::min(LockedHeight(), vp.height());
+    const int x = horizontalScrollBar()->value(), y = verticalScrollBar()->value();
+    left_->setGeometry(vp.x(), vp.y(), w, vp.height());
+    top_->setGeometry(vp.x(), vp.y(), vp.width(), h);
+    corner_->setGeometry(vp.x(), vp.y(), w, h);
+    left_->setVisible(w > 0 && LockedCols() > 0);
+    top_->setVisible(h > 0 && LockedRows() > 0);
+    corner_->setVisible(left_->isVisibleTo(this) && top_->isVisibleTo(this));
+    left_->Sync(0, y);
+    top_->Sync(x, 0);
+    corner_->Sync(0, 0);
+    corner_->raise();
+}
+
+void FlexGrid::resizeEvent(QResizeEvent* e)
+{
+    QTableView::resizeEvent(e);
+    LayOutPanes();
+}
+
+QWidget* FlexGrid::CellWidget(int row, int col, QRect* rect) const
+{
+    CheckCell(row, col);
+    if (isColumnHidden(col)) return nullptr;
+    const bool lockedRow = row < LockedRows(), lockedCol = col < LockedCols();
+    const QTableView* v = this;
+    if (lockedRow && lockedCol && corner_->isVisibleTo(this)) v = corner_;
+    else if (lockedRow && top_->isVisibleTo(this)) v = top_;
+    else if (lockedCol && left_->isVisibleTo(this)) v = left_;
+    if (rect) *rect = v->visualRect(model_->index(row, col));
+    return v->viewport();
+}
+
+// --- columns and rows ------------------------------------------------------
 
 int FlexGrid::ColWidth(int col) const
 {
@@ -303,7 +506,7 @@ void FlexGrid::SetColWidth(int col, int twips)
     CheckCol(col);
     if (int(widths_.size()) <= col) widths_.resize(size_t(col) + 1, -1);
     widths_[size_t(col)] = twips;
-    setColumnWidth(col, twips / TwipsPerPixel);
+    ForEachView([&](QTableView* v) { v->setColumnWidth(col, twips / TwipsPerPixel); });
 }
 
 bool FlexGrid::ColHidden(int col) const
@@ -315,21 +518,124 @@ bool FlexGrid::ColHidden(int col) const
 void FlexGrid::SetColHidden(int col, bool hidden)
 {
     CheckCol(col);
-    setColumnHidden(col, hidden);
+    ForEachView([&](QTableView* v) { v->setColumnHidden(col, hidden); });
+    LayOutPanes();
 }
 
 int FlexGrid::ColAlignment(int col) const
 {
     CheckCol(col);
-    return model_->colAlign[size_t(col)];
+    return model_->Col(col).align;
 }
 
 void FlexGrid::SetColAlignment(int col, int a)
 {
     CheckCol(col);
-    model_->colAlign[size_t(col)] = a;
-    model_->Restyle();
+    model_->Col(col).align = a;
+    model_->Refresh();
 }
+
+QString FlexGrid::ColFormat(int col) const
+{
+    CheckCol(col);
+    return model_->Col(col).format;
+}
+
+void FlexGrid::SetColFormat(int col, const QString& format)
+{
+    CheckCol(col);
+    model_->Col(col).format = format;
+    model_->Refresh();
+}
+
+int FlexGrid::ColDataType(int col) const
+{
+    CheckCol(col);
+    return model_->Col(col).type;
+}
+
+void FlexGrid::SetColDataType(int col, int type)
+{
+    CheckCol(col);
+    model_->Col(col).type = type;
+    model_->Refresh();
+}
+
+int FlexGrid::RowHeight(int row) const
+{
+    CheckRow(row);
+    return rowHeight(row) * TwipsPerPixel;
+}
+
+void FlexGrid::SetRowHeight(int row, int twips)
+{
+    CheckRow(row);
+    SetRowPixels(row, Pixels(twips));
+}
+
+void FlexGrid::SetRowPixels(int row, int pixels)
+{
+    const int def = verticalHeader()->defaultSectionSize();
+    model_->RowAt(row).height = pixels == def ? -1 : pixels;
+    ForEachView([&](QTableView* v) {
+        if (v->rowHeight(row) != pixels) v->setRowHeight(row, pixels);
+    });
+}
+
+void FlexGrid::ApplyRowHeights()
+{
+    if (!top_) return;
+    const int def = verticalHeader()->defaultSectionSize();
+    for (int r = 0; r < Rows(); ++r) {
+        const int h = model_->RowAt(r).height >= 0 ? model_->RowAt(r).height : def;
+        ForEachView([&](QTableView* v) {
+            if (v->rowHeight(r) != h) v->setRowHeight(r, h);
+        });
+    }
+}
+
+bool FlexGrid::WordWrap() const { return wordWrap(); }
+
+void FlexGrid::SetWordWrap(bool on)
+{
+    ForEachView([&](QTableView* v) {
+        v->setWordWrap(on);
+        v->setTextElideMode(Qt::ElideNone);    // a long text is cut at the cell's edge
+    });
+}
+
+void FlexGrid::AutoSize(int col1, int col2)
+{
+    CheckCol(col1);
+    CheckCol(col2);
+    if (col1 > col2) std::swap(col1, col2);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plain(font()), heavy(bold);
+    // The room the item delegate leaves around a text.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int def = verticalHeader()->defaultSectionSize();
+    const int pad = def - plain.height();
+    for (int r = 0; r < Rows(); ++r) {
+        int h = def;
+        for (int c = col1; c <= col2; ++c) {
+            if (isColumnHidden(c) || model_->IsCheckCell(r, c)) continue;
+            const QString text = model_->Display(r, c);
+            if (text.isEmpty()) continue;
+            const FlexGridModel::Style* s = model_->StyleOf(r, c);
+            const QFontMetrics& fm = s && s->bold ? heavy : plain;
+            const int width = std::max(1, columnWidth(c) - 2 * margin);
+            const int needed = wordWrap()
+                ? fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height()
+                : fm.boundingRect(QRect(0, 0, 1 << 20, 1 << 20), 0, text).height();
+            h = std::max(h, needed + pad);
+        }
+        SetRowPixels(r, h);
+    }
+    LayOutPanes();
+}
+
+// --- looks of cells --------------------------------------------------------
 
 long FlexGrid::CellBackColor(int row, int col) const
 {
@@ -340,8 +646,65 @@ long FlexGrid::CellBackColor(int row, int col) const
 
 void FlexGrid::SetCellBackColor(int row, int col, long colour)
 {
+    SetCellBackColor(row, col, row, col, colour);
+}
+
+void FlexGrid::SetCellBackColor(int row1, int col1, int row2, int col2, long colour)
+{
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    model_->Restyle(row1, col1, row2, col2, [&](FlexGridModel::Style& s) { s.back = colour < 0 ? -1 : colour; });
+}
+
+long FlexGrid::CellForeColor(int row, int col) const
+{
     CheckCell(row, col);
-    model_->SetBack(row, col, colour);
+    const FlexGridModel::Style* s = model_->StyleOf(row, col);
+    return s ? s->fore : -1;
+}
+
+void FlexGrid::SetCellForeColor(int row, int col, long colour)
+{
+    SetCellForeColor(row, col, row, col, colour);
+}
+
+void FlexGrid::SetCellForeColor(int row1, int col1, int row2, int col2, long colour)
+{
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    model_->Restyle(row1, col1, row2, col2, [&](FlexGridModel::Style& s) { s.fore = colour < 0 ? -1 : colour; });
+}
+
+bool FlexGrid::CellFontBold(int row, int col) const
+{
+    CheckCell(row, col);
+    const FlexGridModel::Style* s = model_->StyleOf(row, col);
+    return s && s->bold;
+}
+
+void FlexGrid::SetCellFontBold(int row, int col, bool bold)
+{
+    SetCellFontBold(row, col, row, col, bold);
+}
+
+void FlexGrid::SetCellFontBold(int row1, int col1, int row2, int col2, bool bold)
+{
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    model_->Restyle(row1, col1, row2, col2, [&](FlexGridModel::Style& s) { s.bold = bold; });
+}
+
+QString FlexGrid::CellFormat(int row, int col) const
+{
+    CheckCell(row, col);
+    const FlexGridModel::Style* s = model_->StyleOf(row, col);
+    return s ? s->format : QString();
+}
+
+void FlexGrid::SetCellFormat(int row, int col, const QString& format)
+{
+    CheckCell(row, col);
+    model_->Restyle(row, col, row, col, [&](FlexGridModel::Style& s) { s.format = format; });
 }
 
 void FlexGrid::SetFormatString(const QString& format)
@@ -357,38 +720,282 @@ void FlexGrid::SetFormatString(const QString& format)
               : text[0] == QLatin1Char('>') ? flexAlignRightCenter : flexAlignLeftCenter;
             text.remove(0, 1);
         }
-        model_->headerAlign[size_t(c)] = a;
+        model_->Col(c).headerAlign = a;
         if (Rows() > 0) model_->SetText(0, c, text);
     }
-    model_->Restyle();
+    model_->Refresh();
 }
 
-void FlexGrid::SetEditable(bool on)
+// --- settings ----------------------------------------------------------------
+
+void FlexGrid::SetEditable(int mode)
 {
-    editable_ = model_->editable = on;
-    setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                         | QAbstractItemView::AnyKeyPressed
-                       : QAbstractItemView::NoEditTriggers);
+    editable_ = mode == flexEDKbd || mode == flexEDKbdMouse ? mode : int(flexEDNone);
+    model_->editable = editable_ != flexEDNone;
+    EditTriggers triggers = NoEditTriggers;
+    if (editable_ != flexEDNone) triggers = EditKeyPressed | AnyKeyPressed;
+    if (editable_ == flexEDKbdMouse) triggers |= DoubleClicked;
+    ForEachView([&](QTableView* v) { v->setEditTriggers(triggers); });
+}
+
+void FlexGrid::SetEditMaxLength(int n)
+{
+    editMaxLength_ = n > 0 ? n : 0;
+}
+
+void FlexGrid::SetSelectionMode(int mode)
+{
+    selectionMode_ = mode == flexSelectionByRow ? int(flexSelectionByRow) : int(flexSelectionFree);
+    ForEachView([&](QTableView* v) {
+        v->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        v->setSelectionBehavior(selectionMode_ == flexSelectionByRow ? QAbstractItemView::SelectRows
+                                                                      : QAbstractItemView::SelectItems);
+    });
+    if (row_ >= 0 && col_ >= 0) moveTo(row_, col_, false);
+}
+
+void FlexGrid::SetHighLight(int mode)
+{
+    highLight_ = mode;
+    ForEachView([](QTableView* v) { v->viewport()->update(); });
+}
+
+void FlexGrid::SetAllowUserResizing(int mode)
+{
+    allowUserResizing_ = mode & flexResizeBoth;
+}
+
+// --- total rows ----------------------------------------------------------------
+
+void FlexGrid::SetSubtotalPosition(int position)
+{
+    subtotalPosition_ = position == flexSTAbove ? int(flexSTAbove) : int(flexSTBelow);
+}
+
+void FlexGrid::Subtotal(int function, int groupOn, int totalOn, const QString& format, long backColor,
+                        long foreColor, bool fontBold, const QString& caption, int matchFrom, bool totalOnly)
+{
+    if (function != flexSTClear && function != flexSTSum) throw rt::Error(5);
+    syncing_ = true;
+    try {
+        if (function == flexSTClear) {
+            model_->ClearTotals();
+        } else {
+            if (!totalOnly) throw rt::Error(5);
+            if (groupOn < -1 || groupOn >= Cols() || matchFrom >= Cols()) throw rt::Error(381);
+            CheckCol(totalOn);
+            model_->AddTotals(subtotalPosition_ == flexSTAbove, groupOn, matchFrom, totalOn, format, backColor,
+                              foreColor, fontBold, caption, [this](int c) { return isColumnHidden(c); });
+        }
+    } catch (...) {
+        syncing_ = false;
+        throw;
+    }
+    syncing_ = false;
+    ApplyRowHeights();
+    // The current cell keeps its numbers; rows may have moved under it.
+    const int row = row_, col = col_;
+    row_ = col_ = -1;
+    if (row >= 0 && row < Rows() && col >= 0 && col < Cols()) moveTo(row, col, false);
+    else clampCurrent();
+    LayOutPanes();
+}
+
+bool FlexGrid::IsSubtotal(int row) const
+{
+    CheckRow(row);
+    return model_->RowAt(row).IsTotal();
+}
+
+// --- editing ---------------------------------------------------------------------
+
+int FlexGrid::PrepareEdit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    if (!index.isValid() || editable_ == flexEDNone) return 0;
+    const int r = index.row(), c = index.column();
+    if (r < fixedRows_ || c < fixedCols_) return 0;
+    if (model_->IsCheckCell(r, c)) {
+        // A check box changes at once: a click (mouse editing), the space bar,
+        // or the program's edit.
+        bool toggle = trigger == AllEditTriggers;
+        if (event && event->type() == QEvent::MouseButtonRelease)
+            toggle = editable_ == flexEDKbdMouse && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (event && event->type() == QEvent::KeyPress)
+            toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
+        if (!toggle) return 0;
+        Toggle(r, c);
+        return 1;
+    }
+    const bool allowed = trigger == AllEditTriggers || trigger == AnyKeyPressed || trigger == EditKeyPressed
+                      || (trigger == DoubleClicked && editable_ == flexEDKbdMouse);
+    if (!allowed) return 0;
+    bool cancel = false;
+    if (BeforeEdit) {
+        const auto handler = BeforeEdit;
+        Dispatch(EventName(this, "BeforeEdit").c_str(), [&] { handler(r, c, cancel); });
+    }
+    return cancel ? 0 : 2;
 }
 
 bool FlexGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (!editable_ || index.row() < fixedRows_ || index.column() < fixedCols_) return false;
-    if (trigger != QAbstractItemView::AllEditTriggers && !(editTriggers() & trigger)) return false;
+    const int how = PrepareEdit(index, trigger, event);
+    return how == 2 ? QTableView::edit(index, trigger, event) : how == 1;
+}
+
+void FlexGrid::Toggle(int row, int col)
+{
     bool cancel = false;
     if (BeforeEdit) {
         const auto handler = BeforeEdit;
-        const int r = index.row(), c = index.column();
-        Dispatch(EventName(this, "BeforeEdit").c_str(), [&] { handler(r, c, cancel); });
+        Dispatch(EventName(this, "BeforeEdit").c_str(), [&] { handler(row, col, cancel); });
     }
-    if (cancel) return false;
-    return QTableView::edit(index, trigger, event);
+    if (cancel) return;
+    model_->SetText(row, col, model_->Checked(row, col) ? QStringLiteral("False") : QStringLiteral("True"));
+    if (AfterEdit) {
+        const auto handler = AfterEdit;
+        Dispatch(EventName(this, "AfterEdit").c_str(), [&] { handler(row, col); });
+    }
 }
 
-void FlexGrid::Clear()
+int FlexGrid::TypedKey(int row, int col, int key)
 {
-    model_->ClearTexts();
+    int ascii = key;
+    if (KeyPressEdit) {
+        const auto handler = KeyPressEdit;
+        Dispatch(EventName(this, "KeyPressEdit").c_str(), [&] { handler(row, col, ascii); });
+    }
+    return ascii < 0 ? 0 : ascii;
 }
+
+void FlexGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    QTableView::closeEditor(editor, hint);
+    EditorClosed();
+}
+
+void FlexGrid::EditorClosed()
+{
+    // After the editor is gone, so that the handler may move the current
+    // cell or change the grid.
+    const int r = committedRow_, c = committedCol_;
+    committedRow_ = committedCol_ = -1;
+    if (r < 0 || !AfterEdit) return;
+    const auto handler = AfterEdit;
+    Dispatch(EventName(this, "AfterEdit").c_str(), [&] { handler(r, c); });
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    if (state() != EditingState && KeyDown) {
+        int code = WindowsKeyCode(e);
+        if (code) {
+            const auto handler = KeyDown;
+            const int shift = ShiftState(e->modifiers());
+            Dispatch(EventName(this, "KeyDown").c_str(), [&] { handler(code, shift); });
+            if (code == 0) {
+                e->accept();
+                return;
+            }
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+// --- resizing by the user ----------------------------------------------------------
+
+bool FlexGrid::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type t = event->type();
+    if (t == QEvent::Resize && watched == viewport()) LayOutPanes();
+    if (t == QEvent::MouseMove || t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease
+        || t == QEvent::MouseButtonDblClick) {
+        QTableView* view = this;
+        for (QTableView* pane : {static_cast<QTableView*>(top_), static_cast<QTableView*>(left_),
+                                 static_cast<QTableView*>(corner_)})
+            if (watched == pane->viewport()) view = pane;
+        if (watched == viewport() || view != this)
+            if (ResizeMouse(view, static_cast<QMouseEvent*>(event))) return true;
+    }
+    return QTableView::eventFilter(watched, event);
+}
+
+bool FlexGrid::ResizeMouse(QTableView* v, QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    if (drag_.index >= 0) {
+        if (e->type() == QEvent::MouseMove) {
+            const int size = std::max(1, drag_.size + (drag_.column ? p.x() : p.y()) - drag_.start);
+            if (drag_.column) {
+                if (drag_.index < int(widths_.size())) widths_[size_t(drag_.index)] = -1;
+                ForEachView([&](QTableView* view) { view->setColumnWidth(drag_.index, size); });
+            } else {
+                SetRowPixels(drag_.index, size);
+            }
+            LayOutPanes();
+        } else if (e->type() == QEvent::MouseButtonRelease) {
+            const Drag d = drag_;
+            drag_ = Drag{};
+            v->viewport()->unsetCursor();
+            if (AfterUserResize) {
+                const auto handler = AfterUserResize;
+                Dispatch(EventName(this, "AfterUserResize").c_str(),
+                         [&] { handler(d.column ? -1 : d.index, d.column ? d.index : -1); });
+            }
+        }
+        return true;
+    }
+    if (allowUserResizing_ == flexResizeNone || Rows() == 0 || Cols() == 0) return false;
+    constexpr int near = 3;
+    // The edge under the pointer: a column's right edge within the fixed
+    // rows, a row's bottom edge within the fixed columns (or the first
+    // column shown when there are none).
+    int col = -1, row = -1;
+    if (allowUserResizing_ & flexResizeColumns) {
+        const int r = v->rowAt(p.y());
+        if (r >= 0 && r < fixedRows_)
+            for (int c = 0; c < Cols(); ++c) {
+                if (v->isColumnHidden(c)) continue;
+                const int edge = v->columnViewportPosition(c) + v->columnWidth(c);
+                if (std::abs(p.x() - edge) <= near) col = c;
+            }
+    }
+    if (col < 0 && (allowUserResizing_ & flexResizeRows)) {
+        const int c = v->columnAt(p.x());
+        int first = 0;
+        while (first < Cols() && v->isColumnHidden(first)) ++first;
+        if (c >= 0 && (fixedCols_ > 0 ? c < fixedCols_ : c == first)) {
+            const int r = v->rowAt(p.y());
+            for (int k : {r - 1, r}) {
+                if (k < 0 || k >= Rows()) continue;
+                const int edge = v->rowViewportPosition(k) + v->rowHeight(k);
+                if (std::abs(p.y() - edge) <= near) row = k;
+            }
+        }
+    }
+    const bool onEdge = col >= 0 || row >= 0;
+    switch (e->type()) {
+    case QEvent::MouseMove:
+        if (e->buttons() == Qt::NoButton) {
+            if (onEdge) v->viewport()->setCursor(col >= 0 ? Qt::SplitHCursor : Qt::SplitVCursor);
+            else v->viewport()->unsetCursor();
+        }
+        return false;
+    case QEvent::MouseButtonPress:
+        if (!onEdge || e->button() != Qt::LeftButton) return false;
+        drag_.column = col >= 0;
+        drag_.index = col >= 0 ? col : row;
+        drag_.start = col >= 0 ? p.x() : p.y();
+        drag_.size = col >= 0 ? v->columnWidth(col) : v->rowHeight(row);
+        return true;
+    case QEvent::MouseButtonDblClick:
+        return onEdge;
+    default:
+        return false;
+    }
+}
+
+// --- test support ----------------------------------------------------------------
 
 void FlexGrid::ClickCell(int row, int col)
 {

@@ -29,6 +29,14 @@ enum class Kind {
     Balloon,        // the balloon control, set up at load (SetBalloonSetUp)
     Menu,           // a top-level menu of the form's menu bar
     MenuItem,       // an entry of the menu named by container
+    TreeView,       // a tree; its pictures from the image list named by imageList
+    ImageList,      // pictures (not a widget), from the files or resources in pictures
+    Line,           // a line from (rect.left, rect.top) to (rect.left + rect.width,
+                    // rect.top + rect.height); a width or height of -1 counts as 0
+    CheckListBox,   // list box with a tick box per item
+    ProgressBar,
+    DriveListBox,   // the places a user keeps files in
+    DirListBox,     // the folders of a place
     TabStrip,       // tabs; the form adds them (TabStrip::AddTab)
     MultiLineTextBox,   // a text box of several lines (maxLength, toolTip as TextBox)
     ColourBox       // a colour swatch; a click opens the colour dialog
@@ -82,6 +90,8 @@ struct ControlDef {
     const char* rowSource = nullptr;       // DBList: its data control, "Data1(0)"
     const char* listField = nullptr;       // DBList: the field shown
     long backColor = -1;                   // 0x00BBGGRR; -1: the default
+    const char* imageList = nullptr;       // TreeView: its image list, "Image1(0)"
+    const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png"
 };
 
 struct FormDef {

@@ -3,10 +3,13 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
+#include "platform/forms/ExtraControls.h"
 #include "platform/forms/FlexGrid.h"
+#include "platform/forms/ImageList.h"
 #include "platform/forms/MenuItem.h"
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/forms/TabStrip.h"
+#include "platform/forms/TreeView.h"
 #include "platform/win32/Win32.h"
 
 #include <QApplication>
@@ -241,6 +244,27 @@ void InstallFontSubstitutes()
 }
 
 void SetBalloonSetUp(std::function<void(Balloon&)> setUp) { g_balloonSetUp = std::move(setUp); }
+
+void DoEvents()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+WindowUpdateLock::WindowUpdateLock(QWidget* window)
+{
+    // Only the lock that stopped the painting starts it again.
+    if (window && window->updatesEnabled()) {
+        window_ = window;
+        window->setUpdatesEnabled(false);
+    }
+}
+
+void WindowUpdateLock::Release()
+{
+    if (!window_) return;
+    window_->setUpdatesEnabled(true);      // schedules the one paint of the window
+    window_ = nullptr;
+}
 
 // ---------------------------------------------------------------------------
 // Script
@@ -666,16 +690,31 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
     centerOnLoad_ = def.startUpPosition == StartUpPosition::CenterWorkArea;
     ApplyWindowStyle(def);
 
-    if (std::any_of(table.begin(), table.end(), [](const ControlDef& d) { return d.kind == Kind::Menu; })) {
-        menuBar_ = new QMenuBar(this);
-        menuBar_->setObjectName(QStringLiteral("MenuBar"));
+    // The menus come first: the bar's height, which the other controls
+    // stand below, is known only once it holds its menus.
+    std::vector<bool> built(table.size(), false);
+    for (size_t i = 0; i < table.size(); ++i) {
+        const ControlDef& d = table[i];
+        if (d.kind != Kind::Menu) continue;
+        if (!d.name) throw std::logic_error("a control of the table has no name");
+        if (!menuBar_) {
+            menuBar_ = new QMenuBar(this);
+            menuBar_->setObjectName(QStringLiteral("MenuBar"));
+        }
+        if (Control(QString::fromUtf8(d.name), d.index))
+            throw std::logic_error("control " + NameOf(d).toStdString() + " is in the table twice");
+        auto* m = new Menu(QString::fromUtf8(d.caption ? d.caption : ""), menuBar_);
+        menuBar_->addMenu(m);
+        m->SetEnabled(d.enabled);
+        m->setObjectName(NameOf(d));
+        controls_[{QString::fromUtf8(d.name), d.index}] = m;
+        built[i] = true;
     }
     const int menuHeight = menuBar_ ? menuBar_->sizeHint().height() : 0;
 
     // Containers first: a row waits until the row it lies in is built.
-    std::vector<bool> built(table.size(), false);
     std::vector<std::pair<int, QWidget*>> tabbed;
-    for (size_t done = 0; done < table.size();) {
+    for (size_t done = size_t(std::count(built.begin(), built.end(), true)); done < table.size();) {
         const size_t before = done;
         for (size_t i = 0; i < table.size(); ++i) {
             if (built[i]) continue;
@@ -760,6 +799,39 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 widget = c;
                 break;
             }
+            case Kind::TreeView: {
+                forms::ImageList* images = nullptr;
+                if (d.imageList) {
+                    const auto [src, srcIndex] = ParseReference(d.imageList);
+                    images = dynamic_cast<forms::ImageList*>(Control(src, srcIndex));
+                    if (!images) continue;     // its image list comes later in the table
+                }
+                auto* t = new TreeView(parentWidget);
+                t->SetImageList(images);
+                widget = t;
+                break;
+            }
+            case Kind::ImageList: {
+                auto* images = new forms::ImageList(this);
+                if (d.pictures)
+                    for (const QString& file : QString::fromUtf8(d.pictures).split(u';', Qt::SkipEmptyParts))
+                        images->AddFile(file.trimmed());
+                made = images;
+                break;
+            }
+            case Kind::Line: {
+                auto* l = new Line(parentWidget);
+                const int shift = holder == this ? menuHeight * TwipsPerPixel : 0;
+                l->SetPoints(d.rect.left, d.rect.top + shift, d.rect.left + std::max(0, d.rect.width),
+                             d.rect.top + shift + std::max(0, d.rect.height));
+                made = l;
+                if (!d.visible) l->setVisible(false);
+                break;
+            }
+            case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
+            case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
+            case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;
+            case Kind::DirListBox: widget = new DirListBox(parentWidget); break;
             case Kind::Data: made = new DataControl(this); break;
             case Kind::Balloon: {
                 auto* b = new Balloon(this);
@@ -767,13 +839,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 made = b;
                 break;
             }
-            case Kind::Menu: {
-                auto* m = new Menu(caption, menuBar_);
-                menuBar_->addMenu(m);
-                m->SetEnabled(d.enabled);
-                made = m;
-                break;
-            }
+            case Kind::Menu: break;                // built above
             case Kind::MenuItem: {
                 auto* menu = qobject_cast<QMenu*>(holder);
                 if (!menu) throw std::logic_error("menu entry " + name.toStdString() + " lies in no menu");
@@ -907,10 +973,13 @@ void Form::Resize(int width, int height)
     if (menuBar_) menuBar_->resize(inner.width(), menuBar_->height());
 }
 
-void Form::PreviewKey(int& KeyAscii)
+void Form::PreviewKey(int& key)
 {
     if (!keyPreview_) return;
-    Dispatch(EventName(this, "KeyPress").c_str(), [&] { Form_KeyPress(KeyAscii); });
+    const int typed = KeyAsciiOf(QChar(char16_t(key)));
+    int ascii = typed;
+    Dispatch(EventName(this, "KeyPress").c_str(), [&] { Form_KeyPress(ascii); });
+    if (ascii != typed) key = ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

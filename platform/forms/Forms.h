@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -145,6 +146,24 @@ private:
 };
 bool IsHourglass();
 
+// Lets pending window events run (the runtime's DoEvents).
+void DoEvents();
+
+// Holds the painting of a window and everything in it from construction to
+// Release (or destruction, so also when an error leaves the block): the
+// window is painted once, when the lock is released. A window already held
+// by an outer lock stays held until that one is released.
+class WindowUpdateLock {
+public:
+    explicit WindowUpdateLock(QWidget* window);
+    ~WindowUpdateLock() { Release(); }
+    void Release();
+    WindowUpdateLock(const WindowUpdateLock&) = delete;
+    WindowUpdateLock& operator=(const WindowUpdateLock&) = delete;
+private:
+    QPointer<QWidget> window_;
+};
+
 // The balloon set-up every form performs at load (colours, font size, button
 // captions). Installed once by the program; Form::Load applies it to each
 // balloon of the form's control table before Form_Load runs.
@@ -193,9 +212,11 @@ public:
     // The menu bar, made by Build when the table has menus; null otherwise.
     QMenuBar* MenuBar() const { return menuBar_; }
 
-    // The form's own key handler, also what the key preview calls. Public so
-    // that a text box can hand the form the characters of an input method.
-    void PreviewKey(int& KeyAscii);
+    // The key preview: runs Form_KeyPress with the character's KeyAscii
+    // (code page 1253) and gives back the character to enter (0: none; the
+    // one typed when the handler left it). Public so that a text box can hand
+    // the form the characters of an input method.
+    void PreviewKey(int& key);
 
 protected:
     // Builds the window and its controls from the tables: containers before
@@ -276,6 +297,31 @@ public:
         Each([&](int i, T* c) { c->KeyPress = [h, i](int& k) { h(i, k); }; });
     }
     void OnRowColChange(const std::function<void(int Index)>& h) { Each([&](int i, T* c) { c->RowColChange = [h, i] { h(i); }; }); }
+    // The grid's events with their arguments, after the index.
+    void OnAfterRowColChange(const std::function<void(int Index, int OldRow, int OldCol, int NewRow, int NewCol)>& h)
+    {
+        Each([&](int i, T* c) { c->AfterRowColChange = [h, i](int a, int b, int d, int e) { h(i, a, b, d, e); }; });
+    }
+    void OnBeforeEdit(const std::function<void(int Index, int Row, int Col, bool& Cancel)>& h)
+    {
+        Each([&](int i, T* c) { c->BeforeEdit = [h, i](int r, int col, bool& cancel) { h(i, r, col, cancel); }; });
+    }
+    void OnKeyPressEdit(const std::function<void(int Index, int Row, int Col, int& KeyAscii)>& h)
+    {
+        Each([&](int i, T* c) { c->KeyPressEdit = [h, i](int r, int col, int& k) { h(i, r, col, k); }; });
+    }
+    void OnAfterEdit(const std::function<void(int Index, int Row, int Col)>& h)
+    {
+        Each([&](int i, T* c) { c->AfterEdit = [h, i](int r, int col) { h(i, r, col); }; });
+    }
+    void OnKeyDown(const std::function<void(int Index, int& KeyCode, int Shift)>& h)
+    {
+        Each([&](int i, T* c) { c->KeyDown = [h, i](int& k, int shift) { h(i, k, shift); }; });
+    }
+    void OnAfterUserResize(const std::function<void(int Index, int Row, int Col)>& h)
+    {
+        Each([&](int i, T* c) { c->AfterUserResize = [h, i](int r, int col) { h(i, r, col); }; });
+    }
 
 private:
     template <class F> void Each(F f) { for (auto& [i, c] : items_) if (c) f(i, c); }

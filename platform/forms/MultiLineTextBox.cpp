@@ -92,12 +92,15 @@ int MultiLineTextBox::Room() const
 
 int MultiLineTextBox::RaiseKeyPress(int key)
 {
-    int ascii = key;
-    if (KeyPress) {
-        const auto handler = KeyPress;
-        Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
-    }
-    return ascii;
+    // As in the single-line box: the handler sees the code-page code and
+    // may put another character in place of the one typed.
+    if (!KeyPress) return key;
+    const int typed = KeyAsciiOf(QChar(char16_t(key)));
+    int ascii = typed;
+    const auto handler = KeyPress;
+    Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
+    if (ascii == typed) return key;
+    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
 }
 
 void MultiLineTextBox::EnterChar(int ascii)

@@ -33,8 +33,10 @@ public:
     // The box as a widget: where a balloon points, what a test clicks.
     virtual QWidget* Widget() = 0;
 
-    // Called for every character entered, before the box takes it; set
-    // KeyAscii to 0 to refuse it or to another code to enter that instead.
+    // Called for every character entered, before the box takes it, with its
+    // KeyAscii (code page 1253, see KeyAsciiOf); set it to 0 to refuse the
+    // character or to another code to enter that one. A character left
+    // unchanged is entered as typed. Enter (13) also passes here.
     std::function<void(int& KeyAscii)> KeyPress;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;

@@ -71,6 +71,11 @@ int InStr(int start1, const QString& s, const QString& find);
 QString UCase(const QString& s);               // Unicode upper case (Greek included)
 QString LCase(const QString& s);
 QString Space(int n);
+// The first item of a text as the runtime's delimited input (Input #) reads
+// it: blanks and tabs around it are skipped; an item that starts with a
+// double quote runs to the next double quote, any other to the first comma
+// or the end of the first line.
+QString FirstInputItem(const QString& text);
 
 // --- dates and clock ----------------------------------------------------------
 QDateTime Now();                               // the clock; tests may fix it

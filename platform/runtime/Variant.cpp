@@ -16,6 +16,7 @@ Variant Variant::Null()
 
 // True is -1, as the runtime stores it.
 Variant::Variant(bool b) : type_(Type::Boolean), i_(b ? -1 : 0) {}
+Variant::Variant(int16_t v) : type_(Type::Integer), int16_(true), i_(v) {}
 Variant::Variant(int v) : type_(Type::Integer), i_(v) {}
 Variant::Variant(long v) : type_(Type::Integer), i_(v) {}
 Variant::Variant(long long v) : type_(Type::Integer), i_(v) {}
@@ -47,6 +48,23 @@ bool Variant::isNumber() const
     default:
         return false;
     }
+}
+
+int32_t Variant::VarType() const
+{
+    switch (type_) {
+    case Type::Empty: return 0;
+    case Type::Null: return 1;
+    case Type::Integer: return int16_ ? 2 : 3;
+    case Type::Single: return 4;
+    case Type::Double: return 5;
+    case Type::Currency: return 6;
+    case Type::Date: return 7;
+    case Type::String: return 8;
+    case Type::Boolean: return 11;
+    case Type::Bytes: return 8209;
+    }
+    return 0;
 }
 
 bool Variant::toBool() const

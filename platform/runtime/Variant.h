@@ -16,6 +16,7 @@ public:
     Variant() = default;                       // Empty
     static Variant Null();
     Variant(bool b);
+    Variant(int16_t v);                        // a 16-bit Integer (VarType 2)
     Variant(int v);
     Variant(long v);
     Variant(long long v);
@@ -32,6 +33,11 @@ public:
     bool isEmpty() const { return type_ == Type::Empty; }
     bool isNull() const { return type_ == Type::Null; }
     bool isNumber() const;                     // Boolean, Integer, Single, Double, Currency
+    // The runtime's type code (VarType): 0 Empty, 1 Null, 2 Integer (made
+    // from a 16-bit value), 3 Long (every other whole number), 4 Single,
+    // 5 Double, 6 Currency, 7 Date, 8 String, 11 Boolean, 8209 byte array
+    // (array 8192 + byte 17). Stores save it beside a value.
+    int32_t VarType() const;
 
     // Conversions with the runtime's rules (Greek regional format for texts,
     // round half to even for whole numbers). A value that cannot convert
@@ -59,6 +65,7 @@ public:
 
 private:
     Type type_ = Type::Empty;
+    bool int16_ = false; // a whole number made from a 16-bit Integer
     long long i_ = 0;
     double d_ = 0;
     QString s_;

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
@@ -12,12 +13,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -362,6 +365,118 @@ bool DeleteFolder(const QString& path)
     if (!FolderExists(path))
         return false;
     return QDir(path).removeRecursively();
+}
+
+rt::Error FileError(int errnoValue, const QString& path)
+{
+    int number = 75;
+    switch (errnoValue) {
+    case ENOENT: number = QFileInfo(path).absoluteDir().exists() ? 53 : 76; break;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL: number = 76; break;
+    case EACCES:
+    case EPERM:
+    case EROFS: number = 70; break;
+    case ENOSPC:
+    case EDQUOT: number = errDiskFull; break;
+    default: break;
+    }
+    const QString why = QString::fromLocal8Bit(std::strerror(errnoValue));
+    const QString description = number == errDiskFull ? QStringLiteral("There is not enough space on the disk.")
+                                                      : rt::StandardDescription(number);
+    return rt::Error(number, description + QStringLiteral(" (") + path + QStringLiteral(": ") + why + u')');
+}
+
+namespace {
+
+// Writes every byte or fails with the call's errno.
+bool WriteAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+// Closes the descriptor; a close that fails (a delayed write error of a
+// network or full volume) is the write's failure.
+void CloseOrRaise(int fd, const QString& path)
+{
+    if (::close(fd) != 0) throw FileError(errno, path);
+}
+
+} // namespace
+
+void CopyFileOrRaise(const QString& from, const QString& to)
+{
+    const QByteArray src = QFile::encodeName(from);
+    const QByteArray dst = QFile::encodeName(to);
+    const int in = ::open(src.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) throw FileError(errno, from);
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || S_ISDIR(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? ENOENT : errno;
+        ::close(in);
+        throw FileError(err, from);
+    }
+    const int out = ::open(dst.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        throw FileError(err, to);
+    }
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(in);
+            ::close(out);
+            throw FileError(err, from);
+        }
+        if (!WriteAll(out, buffer, size_t(n))) {
+            const int err = errno;
+            ::close(in);
+            ::close(out);
+            throw FileError(err, to);
+        }
+    }
+    ::close(in);
+    CloseOrRaise(out, to);
+}
+
+void WriteFileOrRaise(const QString& path, const QByteArray& bytes)
+{
+    const int out = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out < 0) throw FileError(errno, path);
+    if (!WriteAll(out, bytes.constData(), size_t(bytes.size()))) {
+        const int err = errno;
+        ::close(out);
+        throw FileError(err, path);
+    }
+    CloseOrRaise(out, path);
+}
+
+QString CreateTempFolder(const QString& folder, const QString& prefix)
+{
+    QByteArray templ = QFile::encodeName(PathJoin(folder, prefix + QStringLiteral("XXXXXX")));
+    if (!::mkdtemp(templ.data())) throw FileError(errno, PathJoin(folder, prefix));
+    return QFile::decodeName(templ);
+}
+
+void RenameOrRaise(const QString& from, const QString& to)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw FileError(errno, from);
 }
 
 QString PathJoin(const QString& folder, const QString& name)

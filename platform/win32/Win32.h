@@ -2,6 +2,7 @@
 // The Windows services the programs call, on Linux: private-profile (INI)
 // files, the registry, processes, files and folders, the work area, and the
 // program folder.
+#include "platform/runtime/Runtime.h"
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -76,6 +77,25 @@ QString PathJoin(const QString& folder, const QString& name);   // joins with '/
 // pattern with the wildcards * and ?, without regard to case, as the
 // folder listing of Windows did.
 QStringList ListFiles(const QString& folder, const QString& pattern);
+
+// --- file operations that raise the file-system object's errors --------------
+// The system's code for a full disk (ENOSPC, and EDQUOT for a full quota).
+constexpr int errDiskFull = -2147024784;
+// The error of a failed call with that errno, naming the path: 53 a file
+// that is not there, 76 a folder that is not there or a name no folder can
+// have, 70 no permission, errDiskFull, else 75.
+rt::Error FileError(int errnoValue, const QString& path);
+// Copies the file byte for byte to `to`, replacing it; a failure may leave
+// `to` partly written (callers write to a name of their own and rename).
+void CopyFileOrRaise(const QString& from, const QString& to);
+// Writes the bytes as the whole content of the file, replacing it.
+void WriteFileOrRaise(const QString& path, const QByteArray& bytes);
+// Makes a new folder with a unique name (prefix + six characters) inside
+// `folder`, readable by the user alone (mode 0700); returns its path.
+QString CreateTempFolder(const QString& folder, const QString& prefix);
+// Renames a file or folder (within one volume). A folder cannot replace an
+// existing folder that holds files.
+void RenameOrRaise(const QString& from, const QString& to);
 
 // --- screen (WorkArea.cpp: in platform_win32, not platform_win32_core) ---------
 QRect WorkArea();                          // the desktop work area in pixels

@@ -185,6 +185,6 @@ void FR_Login::OpenMainWindow()
         return;
     }
     mainWindow_->Show();
-    QApplication::processEvents();
+    forms::DoEvents();
     Hide();
 }

@@ -330,7 +330,7 @@ void Pelatologio::Ektypvseis_Click(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    QApplication::processEvents();
+    forms::DoEvents();
     ReportSelector = float(Index);
     ShowAndUnload<PR_AithshOTE>();
 }

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include "tests/support/TestApp.h"
@@ -297,6 +298,22 @@ TEST_F(FormsTest, ListAndCheckBoxRaiseClick)
     check.SetValue(1);
     EXPECT_EQ(ticks, 1);
     EXPECT_EQ(check.Value(), 1);
+}
+
+TEST_F(FormsTest, LabelShowsItsAccessKeyUnderlined)
+{
+    struct Case { const char* caption; const char* shown; };
+    const Case cases[] = {{"&2.Εργο", "2.Εργο"}, {"Α&&Β", "Α&Β"}, {"<b>Όνομα</b>", "<b>Όνομα</b>"}, {"τέλος&", "τέλος&"}};
+    for (const Case& c : cases) {
+        forms::Label l(QString::fromUtf8(c.caption));
+        EXPECT_EQ(l.Caption(), QString::fromUtf8(c.caption));
+        QTextDocument doc;
+        if (l.textFormat() == Qt::RichText) doc.setHtml(l.text());
+        else doc.setPlainText(l.text());
+        EXPECT_EQ(doc.toPlainText(), QString::fromUtf8(c.shown)) << c.caption;
+    }
+    forms::Label l(QStringLiteral("&Όνομα"));
+    EXPECT_TRUE(l.text().contains(QStringLiteral("<u>Ό</u>")));
 }
 
 TEST_F(FormsTest, TwipsGeometryAndCentring)

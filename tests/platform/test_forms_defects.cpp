@@ -151,17 +151,18 @@ TEST_F(FormsDefectTest, ComposedTextPassesTheSameChecksAsTypedText)
         Compose(&box, c.preedit, c.commit);
         EXPECT_EQ(box.Text(), c.expected) << c.commit.toStdString();
     }
-    // KeyPress sees every composed character and may refuse or replace it.
+    // KeyPress sees every composed character, as its code-page 1253 code
+    // (ά 220, ό 252, έ 221, α 225), and may refuse or replace it.
     forms::TextBox box;
     std::vector<int> keys;
     box.KeyPress = [&](int& k) {
         keys.push_back(k);
-        if (k == u'ά') k = u'α';
-        if (k == u'ό') k = 0;
+        if (k == 220) k = 225;
+        if (k == 252) k = 0;
     };
     Compose(&box, QString(), QStringLiteral("άόέ"));
     EXPECT_EQ(box.Text(), QStringLiteral("αέ"));
-    EXPECT_EQ(keys, (std::vector<int>{u'ά', u'ό', u'έ'}));
+    EXPECT_EQ(keys, (std::vector<int>{220, 252, 221}));
 }
 
 TEST_F(FormsDefectTest, ComposedTextGoesThroughTheFormsKeyPreview)
@@ -177,7 +178,7 @@ TEST_F(FormsDefectTest, ComposedTextGoesThroughTheFormsKeyPreview)
         forms::ControlArray<forms::TextBox> Text1;
         void Form_KeyPress(int& KeyAscii) override
         {
-            if (KeyAscii == u'ή') KeyAscii = 0;
+            if (KeyAscii == 222) KeyAscii = 0;   // ή in code page 1253
         }
     } f;
     Compose(f.Text1[0], QString(), QStringLiteral("άήί"));

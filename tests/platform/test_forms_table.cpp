@@ -121,6 +121,9 @@ TEST_F(FormTableTest, ControlsAreBuiltInTheirContainersWithTheirProperties)
     EXPECT_EQ(f.Text1[0]->Width(), 2400);
     EXPECT_EQ(f.Text1[0]->Height(), 420);
     ASSERT_NE(f.MenuBar(), nullptr);
+    // The bar is tall enough to show its menus' captions.
+    EXPECT_GE(f.MenuBar()->height(), f.MenuBar()->fontMetrics().height());
+    EXPECT_EQ(f.MenuBar()->height(), f.MenuBar()->sizeHint().height());
     EXPECT_EQ(f.SSCheck1->y(), 4200 / forms::TwipsPerPixel + f.MenuBar()->height());
     EXPECT_EQ(f.Frame1[1]->y(), 60 / forms::TwipsPerPixel + f.MenuBar()->height());
 

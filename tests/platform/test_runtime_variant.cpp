@@ -111,3 +111,28 @@ TEST(Variant, Equality)
 }
 
 } // namespace
+
+TEST(Variant, VarTypeCodes)
+{
+    const struct {
+        Variant v;
+        int32_t code;
+    } cases[] = {
+        {Variant(), 0},
+        {Variant::Null(), 1},
+        {Variant(int16_t(5)), 2},
+        {Variant(5), 3},
+        {Variant(5LL), 3},
+        {Variant(1.5f), 4},
+        {Variant(1.5), 5},
+        {Variant::FromCurrency(1.5), 6},
+        {Variant(QDateTime(QDate(2001, 2, 3), QTime())), 7},
+        {Variant("x"), 8},
+        {Variant(true), 11},
+        {Variant(QByteArray("\x01\x02", 2)), 8209},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.v.VarType(), c.code) << c.code;
+    // A 16-bit Integer is still the same whole number as a Long.
+    EXPECT_EQ(Variant(int16_t(7)), Variant(7));
+}

@@ -4,9 +4,7 @@
 #include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/AllaghStoixeivn.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/clientbook/FR_Backup.h"
 #include "quotation/clientbook/FR_FPA.h"
-#include "quotation/clientbook/FR_Restore.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
@@ -29,8 +27,6 @@ TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
     };
     const Case cases[] = {
         {[] { return new ProsopikaStoixeia; }, "Στοιχεία χρήστη"},
-        {[] { return new FR_Backup; }, "Φύλαξη αρχείων"},
-        {[] { return new FR_Restore; }, "Επαναφορά αρχείων"},
         {[] { return new AllaghStoixeivn; }, "Αλλαγή πρωσοπικών στοιχείων σε έργο"},
         {[] { return new FR_FPA; }, "Αλλαγή ΦΠΑ"},
         {[] { return new Preferense; }, "Κατηγορίες τιμοκαταλόγου"},

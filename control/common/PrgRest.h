@@ -1,0 +1,31 @@
+// Running extents and Cohen-Sutherland clipping of a segment to a box.
+// Values are singles; outcodes: 1 left, 2 below, 4 right (only when not
+// left), 8 above (only when not below); a point on the box edge has code 0.
+#pragma once
+
+#include <cstdint>
+
+namespace PrgRest {
+
+// Widen (max, min) per axis by the point: max takes a larger value, min a
+// value that is not >= it.
+void UpdateMinMax2(float x, float y, float& maxX, float& minX, float& maxY, float& minY);
+void UpdateMinMax3(float x, float y, float z, float& maxX, float& minX, float& maxY, float& minY, float& maxZ,
+                   float& minZ);
+
+void ClipOutcode(float minX, float minY, float maxX, float maxY, int16_t& code, float x, float y);
+// Moves (x1, y1), whose outcode is code, onto the box edge that the first
+// set bit (1, 2, 4, 8) names, along the line to (x2, y2). A step that would
+// divide by a zero difference leaves the point where it is.
+void ClipEndpoint(float minX, float minY, float maxX, float maxY, int16_t code, float& x1, float& y1, float x2,
+                  float y2);
+// The selection test of a segment, clipping its ends in place:
+//   insideOnly 1 and an end outside: 2 (not wholly inside);
+//   crossing != 0 and an end (or a clipped end on the edge) inside: 3;
+//   else both inside: 1, both beyond the same side: 2;
+//   else one end is clipped and the test repeats.
+// With both flags 0 this is plain clipping: 1 a part lies inside, 2 none.
+void ClipSelectLine(int16_t crossing, int16_t insideOnly, float minX, float minY, float maxX, float maxY, float& x1,
+                    float& y1, float& x2, float& y2, int16_t& result);
+
+} // namespace PrgRest

@@ -1,0 +1,148 @@
+#include "control/common/StreamSupport.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "platform/runtime/CodePage.h"
+
+#include <QChar>
+
+#include <array>
+#include <map>
+#include <span>
+#include <vector>
+
+namespace StreamSupport {
+namespace {
+
+// The file helpers move at most 65,535 bytes per call; stay well below.
+constexpr size_t kChunk = 32767;
+
+} // namespace
+
+bool WriteAtCurrent(int16_t fileNumber, std::string_view bytes)
+{
+    const LibMath::Settings plain; // copy mode 0 converts nothing
+    try {
+        for (size_t at = 0; at < bytes.size(); at += kChunk) {
+            const size_t n = std::min(kChunk, bytes.size() - at);
+            const auto* p = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+            LibFileIO::WriteBlock(plain, fileNumber, std::span<const uint8_t>(p, n), static_cast<int16_t>(n), 0);
+        }
+    } catch (const std::exception&) {
+        return false; // not open, or the write failed: the caller reports False
+    }
+    return true;
+}
+
+bool ReadRest(int16_t fileNumber, std::string& bytes, int64_t& start)
+{
+    bytes.clear();
+    const LibMath::Settings plain;
+    try {
+        int16_t err = 0;
+        int64_t length = 0, at = 0;
+        LibFileIO::SeekFile(fileNumber, 0, 1, err, start);
+        if (err != 0)
+            return false;
+        LibFileIO::SeekFile(fileNumber, 0, 2, err, length);
+        LibFileIO::SeekFile(fileNumber, start, 0, err, at);
+        if (err != 0 || length < start)
+            return err == 0;
+        const auto total = static_cast<size_t>(length - start);
+        bytes.resize(total);
+        for (size_t done = 0; done < total; done += kChunk) {
+            const size_t n = std::min(kChunk, total - done);
+            auto* p = reinterpret_cast<uint8_t*>(bytes.data() + done);
+            LibFileIO::ReadBlock(plain, fileNumber, std::span<uint8_t>(p, n), static_cast<int16_t>(n), 0);
+        }
+    } catch (const std::exception&) {
+        bytes.clear();
+        return false;
+    }
+    return true;
+}
+
+void MoveTo(int16_t fileNumber, int64_t position)
+{
+    int16_t err = 0;
+    int64_t at = 0;
+    LibFileIO::SeekFile(fileNumber, position, 0, err, at);
+}
+
+std::string Int16Bytes(int16_t v) { return LibMath::IntToBin2(v); }
+std::string Int32Bytes(int32_t v) { return LibMath::LongToBin4(v); }
+
+bool Reader::Int16(int16_t& v)
+{
+    if (Left() < 2)
+        return false;
+    v = LibMath::Bin2ToInt(bytes_.substr(at_, 2));
+    at_ += 2;
+    return true;
+}
+
+bool Reader::Int32(int32_t& v)
+{
+    if (Left() < 4)
+        return false;
+    v = LibMath::Bin4ToLong(bytes_.substr(at_, 4));
+    at_ += 4;
+    return true;
+}
+
+bool Reader::Bytes(size_t n, std::string& out)
+{
+    if (Left() < n)
+        return false;
+    out.assign(bytes_.substr(at_, n));
+    at_ += n;
+    return true;
+}
+
+int32_t ByteLengthOf(const rt::Variant& v)
+{
+    switch (v.type()) {
+    case rt::Variant::Type::Empty:
+    case rt::Variant::Type::Null: return 0;
+    case rt::Variant::Type::Bytes: return static_cast<int32_t>(v.rawBytes().size());
+    case rt::Variant::Type::String: return static_cast<int32_t>(2 * v.rawString().size());
+    default: return static_cast<int32_t>(2 * v.toText().size());
+    }
+}
+
+std::string TrimBlanks(std::string_view text)
+{
+    const size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::string();
+    const size_t last = text.find_last_not_of(' ');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+std::string UpperBytes(std::string_view bytes, int codePage)
+{
+    // One table per page, built on first use (pages are few).
+    thread_local std::map<int, std::array<uint8_t, 256>> tables;
+    auto it = tables.find(codePage);
+    if (it == tables.end()) {
+        const rt::CodePage& cp = rt::CodePage::Get(codePage);
+        std::array<uint8_t, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const char32_t c = cp.ToChar(static_cast<uint8_t>(b));
+            const char32_t u = QChar::toUpper(c);
+            t[static_cast<size_t>(b)] = static_cast<uint8_t>(b);
+            if (u != c) {
+                const uint8_t back = cp.ToByte(u);
+                if (cp.ToChar(back) == u) // the page holds the capital
+                    t[static_cast<size_t>(b)] = back;
+            }
+        }
+        it = tables.emplace(codePage, t).first;
+    }
+    std::string out(bytes);
+    for (char& ch : out)
+        ch = static_cast<char>(it->second[static_cast<uint8_t>(ch)]);
+    return out;
+}
+
+} // namespace StreamSupport

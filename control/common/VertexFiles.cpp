@@ -1,0 +1,433 @@
+#include "control/common/VertexFiles.h"
+
+#include "control/common/prgNew1.h"
+#include "platform/com/Com.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <system_error>
+#include <unistd.h>
+
+namespace VertexFiles {
+namespace {
+
+constexpr int kOverflow = 6;
+constexpr int kTypeMismatch = 13;
+constexpr int kInputPastEnd = 62;
+
+constexpr int32_t kDispSetMBF = 0x60030000;
+constexpr int32_t kDispDoVertex = 0x60030001;
+constexpr int32_t kDispSetLCID = 0x60030002;
+
+double ReadNumber(LineReader& r)
+{
+    const std::string line = r.Text();
+    double v = 0;
+    if (!prgNew1::TextToNumber(line, v))
+        throw rt::Error(kTypeMismatch);
+    return v;
+}
+
+} // namespace
+
+// ---- Lines -------------------------------------------------------------------
+
+void LineWriter::Number(float v)
+{
+    if (!std::isfinite(v))
+        throw rt::Error(kOverflow);
+    bytes_ += prgNew1::VarToText(rt::Variant(v));
+    bytes_ += "\r\n";
+}
+
+void LineWriter::Whole(int32_t v)
+{
+    bytes_ += prgNew1::VarToText(rt::Variant(static_cast<long>(v)));
+    bytes_ += "\r\n";
+}
+
+void LineWriter::Text(std::string_view bytes)
+{
+    bytes_ += bytes;
+    bytes_ += "\r\n";
+}
+
+std::string LineReader::Text()
+{
+    if (AtEnd())
+        throw rt::Error(kInputPastEnd);
+    size_t end = bytes_.find('\n', pos_);
+    const size_t next = end == std::string_view::npos ? bytes_.size() : end + 1;
+    if (end == std::string_view::npos)
+        end = bytes_.size();
+    if (end > pos_ && bytes_[end - 1] == '\r')
+        --end;
+    std::string line(bytes_.substr(pos_, end - pos_));
+    pos_ = next;
+    return line;
+}
+
+float LineReader::Single()
+{
+    const double v = ReadNumber(*this);
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw rt::Error(kOverflow);
+    return static_cast<float>(v);
+}
+
+int16_t LineReader::Integer() { return rt::CInt(ReadNumber(*this)); }
+
+int32_t LineReader::Long() { return rt::CLng(ReadNumber(*this)); }
+
+// ---- Request and answer ----------------------------------------------------------
+
+std::string FormatRequest(const Request& r)
+{
+    LineWriter w;
+    w.Whole(r.command);
+    w.Whole(r.recordLength);
+    w.Number(r.byteCount);
+    w.Text(r.selectionPath);
+    w.Text(r.parameterLine);
+    return w.Bytes();
+}
+
+Request ParseRequest(std::string_view bytes)
+{
+    LineReader in(bytes);
+    Request r;
+    r.command = in.Integer();
+    r.recordLength = in.Integer();
+    r.byteCount = in.Single();
+    r.selectionPath = in.Text();
+    r.parameterLine = in.Text();
+    return r;
+}
+
+std::string FormatAnswer(const Answer& a)
+{
+    LineWriter w;
+    w.Number(a.status);
+    w.Number(a.kind);
+    w.Number(a.value);
+    if (a.kind != 4) {
+        w.Text(a.line);
+        if (a.line == "XYZ") {
+            w.Number(a.x);
+            w.Number(a.y);
+            w.Number(a.z);
+        }
+    }
+    return w.Bytes();
+}
+
+bool ParseAnswer(std::string_view bytes, Answer& a)
+{
+    try {
+        LineReader in(bytes);
+        Answer r;
+        r.status = in.Single();
+        r.kind = in.Single();
+        r.value = in.Single();
+        if (r.kind != 4) {
+            r.hasLine = true;
+            r.line = in.Text();
+            if (r.line == "XYZ") {
+                r.x = in.Single();
+                r.y = in.Single();
+                r.z = in.Single();
+            }
+        }
+        a = r;
+        return true;
+    } catch (const rt::Error&) {
+        return false; // not a whole answer: the caller takes it as none
+    }
+}
+
+// ---- Hatch parameters ---------------------------------------------------------------
+
+std::string FormatHatch(const HatchParams& h)
+{
+    LineWriter w;
+    w.Number(h.Hdist);
+    w.Number(h.Htheta);
+    w.Whole(h.Hin);
+    w.Whole(h.Hbrd);
+    w.Text(h.HMask);
+    return w.Bytes();
+}
+
+HatchParams ParseHatch(std::string_view bytes)
+{
+    LineReader in(bytes);
+    HatchParams h;
+    h.Hdist = in.Single();
+    h.Htheta = in.Single();
+    h.Hin = in.Integer();
+    h.Hbrd = in.Integer();
+    h.HMask = in.Text();
+    return h;
+}
+
+// ---- Dimension parameters -------------------------------------------------------------
+
+std::string FormatDimParams(const DimParams& d)
+{
+    LineWriter w;
+    w.Number(d.DimScale);
+    w.Whole(d.DimTextAbove);
+    w.Whole(d.DimTextHorizontal);
+    w.Number(d.DimArrowSize);
+    w.Number(d.DimTickSize);
+    w.Number(d.DimOutExtLines);
+    w.Number(d.DimInExtLines);
+    w.Whole(d.DimTextFont);
+    w.Number(d.DimTextScale);
+    w.Number(d.DimDecimal);
+    w.Number(d.WidthFactor);
+    w.Number(d.HeightFactor);
+    w.Text(d.DimDefText);
+    w.Number(d.DimFactor);
+    w.Whole(d.DimArrowType);
+    w.Number(d.DirectionX);
+    w.Number(d.DirectionY);
+    w.Number(d.Offset);
+    w.Whole(d.DimTextVerticalToLine);
+    if (d.hasUnitLines) {
+        w.Whole(d.DimUnitFormat);
+        w.Number(d.DimFractionalTick);
+        w.Whole(d.DimAngularUnitFormat);
+    }
+    return w.Bytes();
+}
+
+DimParams ParseDimParams(std::string_view bytes)
+{
+    LineReader in(bytes);
+    DimParams d;
+    d.DimScale = in.Single();
+    d.DimTextAbove = in.Integer();
+    d.DimTextHorizontal = in.Integer();
+    d.DimArrowSize = in.Single();
+    d.DimTickSize = in.Single();
+    d.DimOutExtLines = in.Single();
+    d.DimInExtLines = in.Single();
+    d.DimTextFont = in.Integer();
+    d.DimTextScale = in.Single();
+    d.DimDecimal = in.Single();
+    d.WidthFactor = in.Single();
+    d.HeightFactor = in.Single();
+    d.DimDefText = in.Text();
+    prgNew1::RTrimInPlace(d.DimDefText);
+    d.DimFactor = in.Single();
+    d.DimArrowType = in.Integer();
+    d.DirectionX = in.Single();
+    d.DirectionY = in.Single();
+    d.Offset = in.Single();
+    d.DimTextVerticalToLine = in.Integer();
+    d.hasUnitLines = !in.AtEnd();
+    if (d.hasUnitLines) {
+        d.DimUnitFormat = in.Long();
+        d.DimFractionalTick = in.Single();
+        d.DimAngularUnitFormat = in.Long();
+    }
+    return d;
+}
+
+// ---- Results of kinds 3 and 5 -------------------------------------------------------------
+
+void AppendSegment(LineWriter& w, const Segment& s)
+{
+    w.Number(s.x1);
+    w.Number(s.y1);
+    w.Number(s.z1);
+    w.Number(s.x2);
+    w.Number(s.y2);
+    w.Number(s.z2);
+}
+
+bool ParseSegments(std::string_view bytes, std::vector<Segment>& out)
+{
+    LineReader in(bytes);
+    try {
+        while (!in.AtEnd()) {
+            Segment s;
+            s.x1 = in.Single();
+            s.y1 = in.Single();
+            s.z1 = in.Single();
+            s.x2 = in.Single();
+            s.y2 = in.Single();
+            s.z2 = in.Single();
+            out.push_back(s);
+        }
+    } catch (const rt::Error&) {
+        return false; // a broken tail: what was read before it stays
+    }
+    return true;
+}
+
+void AppendLineRecord(LineWriter& w, float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    w.Number(1);
+    AppendSegment(w, {x1, y1, z1, x2, y2, z2});
+}
+
+void AppendArcRecord(LineWriter& w, const std::array<float, 12>& v)
+{
+    w.Number(2);
+    for (float f : v)
+        w.Number(f);
+}
+
+void AppendTextRecord(LineWriter& w, int16_t style, std::string_view text, float x, float y, float z, float scaleX,
+                      float scaleY, int16_t transformFlag, const std::array<float, 9>& matrix)
+{
+    w.Number(3);
+    w.Text(text);
+    w.Whole(style);
+    w.Number(x);
+    w.Number(y);
+    w.Number(z);
+    w.Number(scaleX);
+    w.Number(scaleY);
+    w.Whole(transformFlag);
+    for (float f : matrix)
+        w.Number(f);
+}
+
+bool ParseTypedRecords(std::string_view bytes, std::vector<TypedRecord>& out)
+{
+    LineReader in(bytes);
+    try {
+        while (!in.AtEnd()) {
+            double type = 0;
+            if (!prgNew1::TextToNumber(in.Text(), type))
+                continue; // not a type line of ours: skipped like any other value
+            TypedRecord r;
+            if (type == 1 || type == 2) {
+                r.type = static_cast<int>(type);
+                for (int i = 0; i < (type == 1 ? 6 : 12); ++i)
+                    r.values.push_back(in.Single());
+            } else if (type == 3) {
+                r.type = 3;
+                r.text = in.Text();
+                r.style = in.Integer();
+                r.x = in.Single();
+                r.y = in.Single();
+                r.z = in.Single();
+                r.scaleX = in.Single();
+                r.scaleY = in.Single();
+                r.transformFlag = in.Integer();
+                for (float& m : r.matrix)
+                    m = in.Single();
+            } else {
+                continue;
+            }
+            out.push_back(std::move(r));
+        }
+    } catch (const rt::Error&) {
+        return false; // a broken tail: what was read before it stays
+    }
+    return true;
+}
+
+// ---- Files ----------------------------------------------------------------------------------
+
+bool LoadFile(const std::string& path, std::string& bytes)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad())
+        return false;
+    bytes = std::move(data);
+    return true;
+}
+
+bool SaveFile(const std::string& path, std::string_view bytes)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string tmp = (folder / (target.filename().string() + ".XXXXXX")).string();
+    const int fd = mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    for (size_t done = 0; ok && done < bytes.size();) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    std::error_code ec;
+    if (ok)
+        fs::rename(tmp, target, ec);
+    if (!ok || ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+// ---- The control's side ----------------------------------------------------------------------
+
+bool WriteRequest(const std::string& workDir, int16_t command, std::string& parameterLine, std::string_view selection,
+                  int16_t recordLength)
+{
+    std::error_code ec;
+    const std::string controlPath = workDir + kControlFile, selectionPath = workDir + kSelectionFile;
+    std::filesystem::remove(controlPath, ec);
+    std::filesystem::remove(selectionPath, ec);
+    if (parameterLine.empty() && command >= 515 && command != 516)
+        parameterLine = workDir + kOutputFile;
+    Request r;
+    r.command = command;
+    r.recordLength = recordLength;
+    r.byteCount = static_cast<float>(selection.size());
+    r.selectionPath = selectionPath;
+    r.parameterLine = parameterLine;
+    if (!SaveFile(controlPath, FormatRequest(r)))
+        return false;
+    return selection.empty() || SaveFile(selectionPath, selection);
+}
+
+bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath)
+{
+    std::unique_ptr<com::Object> vertex;
+    if (!com::Create("klVertex.cVertex", vertex).Ok())
+        return false;
+    rt::Variant none;
+    // The first two calls only set the library's number format and locale;
+    // a failure of either leaves the defaults, and the command still runs.
+    std::vector<rt::Variant> mbf{rt::Variant(mbfOn)};
+    (void)vertex->Invoke(kDispSetMBF, mbf, none);
+    std::vector<rt::Variant> locale{rt::Variant(static_cast<long>(lcid))};
+    (void)vertex->Invoke(kDispSetLCID, locale, none);
+    std::vector<rt::Variant> file{rt::Variant(QByteArray::fromStdString(controlPath))};
+    rt::Variant answered;
+    if (!vertex->Invoke(kDispDoVertex, file, answered).Ok())
+        return false;
+    return answered.type() == rt::Variant::Type::Boolean && answered.toBool();
+}
+
+bool ReadAnswer(const std::string& controlPath, Answer& a)
+{
+    std::string bytes;
+    if (!LoadFile(controlPath, bytes))
+        return false;
+    const bool ok = ParseAnswer(bytes, a);
+    std::error_code ec;
+    std::filesystem::remove(controlPath, ec);
+    return ok;
+}
+
+} // namespace VertexFiles

@@ -1,0 +1,57 @@
+// One byte array per entity handle: the items' picture bytes
+// ("\METARECORDS"). The one-byte array holding 0 stands for no data.
+// Rows are saved in the order of the listed handles and come back as the
+// handles 1 to n.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class cByteStream {
+public:
+    cByteStream();
+
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool value) { enabled_ = value; }
+    int32_t MaxItems() const { return static_cast<int32_t>(rows_.size()); }
+
+    bool ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v);
+    // An array of one element, or none, becomes the one-byte array holding
+    // 0, also in the caller's variable.
+    bool PushData(int32_t lHandle, std::vector<uint8_t>& v);
+    bool PushNewData(int32_t lHandle, std::vector<uint8_t>& v);
+    // True only when the row holds data (more than one element).
+    bool PopData(int32_t lHandle, std::vector<uint8_t>& v);
+    bool DeleteData(int32_t lHandle);
+    bool DeleteAllData();
+    bool ExistData(int32_t lHandle);
+    bool ExistStream() const { return !rows_.empty(); }
+
+    bool SaveData(int16_t iFr, const std::vector<int32_t>& lExistHandles);
+    bool LoadData(int16_t iFr);
+
+    // Whether SaveData can write the rows of those handles (no upper bound
+    // above 32,767): the drawing-file writer asks before its marker.
+    bool CheckSaveData(const std::vector<int32_t>& lExistHandles) const;
+
+    // The byte stream section as bytes. A save checks every array first and
+    // writes nothing when one has an upper bound above 32,767.
+    bool SavePayload(const std::vector<int32_t>& lExistHandles, std::string& payload) const;
+    bool LoadPayload(std::string_view bytes, size_t& used);
+
+private:
+    struct Row {
+        int32_t handle = 0;
+        std::vector<uint8_t> bytes;
+    };
+    int32_t RowOf(int32_t lHandle) const;
+    void Append(int32_t lHandle, const std::vector<uint8_t>& v);
+    void Clear();
+
+    bool enabled_ = true;
+    std::vector<Row> rows_;
+    std::unordered_map<int32_t, int32_t> firstRow_;
+};

@@ -1,0 +1,79 @@
+// Texts per entity handle, one row per handle with two text columns: the
+// item keys ("\KEYS": column 0 the key, column 1 key blocks) and the items'
+// extra data ("\EXTRADATA"). Rows are saved in the order of the handles
+// listed by the drawing-file writer and come back as handles 1 to n, so
+// that after a load row i belongs to item i.
+//
+// Texts are binary strings (code-page bytes), written unchanged; keys are
+// compared without regard to case under the instance's code page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+class cStrStream {
+public:
+    cStrStream();
+
+    // While False every member but MaxItems and ExistStream does nothing.
+    bool Enabled() const { return enabled_; }
+    void Enabled(bool value) { enabled_ = value; }
+    int32_t klIndex();
+    void klIndex(int32_t value) { klIndex_ = value; }
+    int32_t MaxItems() const { return static_cast<int32_t>(rows_.size()); }
+
+    bool ReplaceData(int32_t lHandle, std::string_view v);
+    // A text that begins with the character 1 is a key block (column 1).
+    bool PushData(int32_t lHandle, std::string_view v);
+    bool PushNewData(int32_t lHandle, std::string_view v);
+    bool PopData(int32_t lHandle, std::string& v);
+    bool PopBlockData(int32_t lHandle, std::string& v);
+    bool DeleteData(int32_t lHandle); // the key becomes "0"; the row stays
+    bool DeleteAllData();
+    bool ExistData(int32_t lHandle);
+    bool ExistStream() const { return !rows_.empty(); }
+
+    // Handle lists are used from index 1; index 0 holds nothing. An empty
+    // result is the single element 0.
+    bool SaveData(int16_t iFr, const std::vector<int32_t>& lExistHandles);
+    bool LoadData(int16_t iFr);
+    int32_t GetHandlesByKey(std::string_view sKey, std::vector<int32_t>& lHandles);
+    // The two switches are the runtime's Booleans: -1 True, 0 False; a
+    // whole-word switch of any other value matches nothing.
+    int32_t FindHandlesArrByKey(std::string_view sString, std::vector<int32_t>& lHandles, int16_t fFindWholeWordOnly,
+                                int16_t fMatchCase);
+    std::string GetHandleKey(int32_t lHandle);
+    bool SetHandleKey(int32_t lHandle, std::string_view sNewKey);
+    int32_t GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys, std::vector<int32_t>& lHandles);
+    bool GetKeyArrByHandlesArr(const std::vector<int32_t>& lHandles, std::vector<std::string>& sKeys);
+
+    // Whether SaveData can write the rows of those handles (no text longer
+    // than 32,767 characters): the drawing-file writer asks before it
+    // writes the section's marker.
+    bool CheckSaveData(const std::vector<int32_t>& lExistHandles) const;
+
+    // The string stream section as bytes (also carried by the clipboard
+    // block). A save checks every text first and writes nothing when one is
+    // longer than 32,767 characters.
+    bool SavePayload(const std::vector<int32_t>& lExistHandles, std::string& payload) const;
+    bool LoadPayload(std::string_view bytes, size_t& used);
+
+private:
+    struct Row {
+        int32_t handle = 0;
+        std::vector<std::string> columns;
+    };
+    int32_t RowOf(int32_t lHandle) const; // 1-based; 0 when none
+    void Append(int32_t lHandle, std::string_view v);
+    void Clear();
+    std::string Upper(std::string_view text);
+
+    bool enabled_ = true;
+    int32_t klIndex_ = 0;
+    int16_t lastColumn_ = 1;
+    std::vector<Row> rows_; // row i at rows_[i - 1]
+    std::unordered_map<int32_t, int32_t> firstRow_;
+};

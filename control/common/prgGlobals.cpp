@@ -1,0 +1,52 @@
+#include "control/common/prgGlobals.h"
+
+namespace prgGlobals {
+namespace {
+
+template <class F> void ForEachArray(F f)
+{
+    f(oGeomLib);
+    f(oBlocksMem);
+    f(oCoordinatesMem);
+    f(oWMFMem);
+    f(oBMPMem);
+    f(oRedrawMem);
+    f(oModEvents);
+    f(oSettings);
+}
+
+} // namespace
+
+void AddInstance()
+{
+    ++InstanceCount;
+    ResizeRegistry(InstanceCount);
+}
+
+void ResizeRegistry(int32_t n)
+{
+    if (n < 0)
+        return;
+    ForEachArray([n](auto& array) {
+        if (array.size() < static_cast<size_t>(n) + 1)
+            array.resize(static_cast<size_t>(n) + 1, nullptr);
+    });
+}
+
+void ClearInstanceSlots(int32_t& i)
+{
+    const int32_t index = i;
+    ForEachArray([index](auto& array) {
+        if (index >= 0 && static_cast<size_t>(index) < array.size())
+            array[static_cast<size_t>(index)] = nullptr;
+    });
+}
+
+const LibMath::Settings& SettingsOf(int32_t klIndex)
+{
+    static const LibMath::Settings defaults;
+    const LibMath::Settings* s = EntryOf(oSettings, klIndex);
+    return s ? *s : defaults;
+}
+
+} // namespace prgGlobals

@@ -1,0 +1,66 @@
+// The instance registry: the number of the control instance that is current
+// and, per engine role, one array of objects indexed by instance number
+// (klIndex). Engine objects copy the current number when they are made and
+// reach their siblings through these arrays. Entry 0 is never used.
+//
+// The registry is per thread, as every host makes its controls on its one
+// interface thread. The arrays hold references only: each control owns its
+// engine objects and stores them here (and clears its slots when it ends).
+#pragma once
+
+#include "control/common/LibMath.h"
+
+#include <cstdint>
+#include <vector>
+
+class cGeomLib;
+class cMemStream;
+class cModEvents;
+
+namespace prgGlobals {
+
+// Number of instances numbered so far in this thread (also the last number
+// given out); only grows.
+inline thread_local int32_t InstanceCount = 0;
+// klIndex of the instance that was made current last; 0 before the first.
+inline thread_local int32_t CurrentIndex = 0;
+
+// The arrays of the roles that the foundation's classes reach.
+inline thread_local std::vector<cGeomLib*> oGeomLib;
+inline thread_local std::vector<cMemStream*> oBlocksMem;
+inline thread_local std::vector<cMemStream*> oCoordinatesMem;
+inline thread_local std::vector<cMemStream*> oWMFMem;
+inline thread_local std::vector<cMemStream*> oBMPMem;
+inline thread_local std::vector<cMemStream*> oRedrawMem;
+inline thread_local std::vector<cModEvents*> oModEvents;
+// The conversion settings (locale id, MBF mode) of each instance: kept per
+// instance so that one control's drawing never changes what another writes.
+inline thread_local std::vector<LibMath::Settings*> oSettings;
+
+// InstanceCount + 1, and every array grown to it.
+void AddInstance();
+// Grows each array to entries 0..n, keeping what it holds.
+void ResizeRegistry(int32_t n);
+// Sets entry i of every array to no object.
+void ClearInstanceSlots(int32_t& i);
+
+// The entry of an array at an instance number; nullptr outside the array.
+template <class T> T* EntryOf(const std::vector<T*>& array, int32_t klIndex)
+{
+    return klIndex > 0 && static_cast<size_t>(klIndex) < array.size() ? array[static_cast<size_t>(klIndex)] : nullptr;
+}
+
+// The settings of an instance; the defaults (locale 1033, no MBF) when the
+// instance stored none.
+const LibMath::Settings& SettingsOf(int32_t klIndex);
+
+// An instance number as the engine classes take it: their own, or the
+// current one while theirs is still 0.
+inline int32_t IndexOrCurrent(int32_t& klIndex)
+{
+    if (klIndex == 0)
+        klIndex = CurrentIndex;
+    return klIndex;
+}
+
+} // namespace prgGlobals

@@ -1,0 +1,207 @@
+// The handle streams: the string and byte stream sections byte for byte,
+// key searches, and the rows a load gives.
+#include "control/common/cByteStream.h"
+#include "control/common/cNumStream.h"
+#include "control/common/cStrStream.h"
+#include "TestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string SaveStr(const cStrStream& s, const std::vector<int32_t>& handles)
+{
+    std::string p;
+    EXPECT_TRUE(s.SavePayload(handles, p));
+    return p;
+}
+
+std::string SaveBytes(const cByteStream& s, const std::vector<int32_t>& handles)
+{
+    std::string p;
+    EXPECT_TRUE(s.SavePayload(handles, p));
+    return p;
+}
+
+} // namespace
+
+TEST(cStrStream, SectionBytesAndRowsAfterALoad)
+{
+    cStrStream keys;
+    keys.PushNewData(1, "AB");
+    keys.PushNewData(2, "");
+    const std::string p = SaveStr(keys, {0, 1, 2});
+    EXPECT_EQ(HexOf(p), "02 00 00 00 01 00 02 00 41 42 00 00 00 00 00 00");
+    EXPECT_EQ(HexOf(SaveStr(keys, {0})), "00 00 00 00");
+    // Rows follow the list, not the stream; a listed handle without a row saves an empty row.
+    EXPECT_EQ(HexOf(SaveStr(keys, {0, 9, 1})), "02 00 00 00 01 00 00 00 00 00 02 00 41 42 00 00");
+
+    cStrStream back;
+    back.PushNewData(50, "gone");
+    size_t used = 0;
+    ASSERT_TRUE(back.LoadPayload(SaveStr(keys, {0, 2, 1}), used));
+    EXPECT_EQ(back.MaxItems(), 2);
+    EXPECT_EQ(back.GetHandleKey(1), "");
+    EXPECT_EQ(back.GetHandleKey(2), "AB"); // row i belongs to item i
+    EXPECT_FALSE(back.ExistData(50));
+
+    ASSERT_TRUE(back.LoadPayload(BytesOf("00 00 00 00"), used));
+    EXPECT_FALSE(back.ExistStream());
+}
+
+TEST(cStrStream, KeyBlocksAndDeletedKeys)
+{
+    cStrStream keys;
+    keys.PushData(1, "KEY");
+    keys.PushData(1, "\x01" "1=A");
+    std::string v;
+    ASSERT_TRUE(keys.PopData(1, v));
+    EXPECT_EQ(v, "KEY");
+    ASSERT_TRUE(keys.PopBlockData(1, v));
+    EXPECT_EQ(v, "\x01" "1=A");
+    EXPECT_EQ(keys.MaxItems(), 1);
+
+    ASSERT_TRUE(keys.DeleteData(1));
+    std::vector<int32_t> h;
+    EXPECT_EQ(keys.GetHandlesByKey("0", h), 1);
+
+    keys.Enabled(false);
+    EXPECT_FALSE(keys.PushData(2, "X"));
+    EXPECT_FALSE(keys.PopData(1, v));
+    EXPECT_EQ(keys.MaxItems(), 1);
+    EXPECT_FALSE(keys.PushNewData(0, "X"));
+}
+
+TEST(cStrStream, FindingHandlesByKey)
+{
+    cStrStream keys;
+    const char* texts[] = {"ABC", "AB", "X AB", "AB X", "XAB", "XAB AB", " abc "};
+    for (int32_t i = 0; i < 7; ++i)
+        keys.PushNewData(i + 1, texts[i]);
+
+    std::vector<int32_t> h;
+    EXPECT_EQ(keys.GetHandlesByKey(" abc ", h), 2);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 1, 7}));
+    EXPECT_EQ(keys.FindHandlesArrByKey("AB", h, -1, 0), 3);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 2, 3, 4}));
+    EXPECT_EQ(keys.FindHandlesArrByKey("ab", h, 0, -1), 1); // match case
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 7}));
+    EXPECT_EQ(keys.FindHandlesArrByKey("aB", h, 0, -1), 0);
+    EXPECT_EQ(h, (std::vector<int32_t>{0}));
+    EXPECT_EQ(keys.FindHandlesArrByKey("ab", h, 0, 0), 7);
+    EXPECT_EQ(keys.FindHandlesArrByKey("AB", h, 1, 0), 0); // no Boolean: nothing
+    EXPECT_EQ(keys.FindHandlesArrByKey("", h, 0, 0), 0);
+
+    EXPECT_EQ(keys.GetHandlesArrByKeyArr({"", "xab", "ABC", "abc"}, h), 3);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 1, 5, 7}));
+    std::vector<std::string> many(32769, "AB");
+    EXPECT_EQ(keys.GetHandlesArrByKeyArr(many, h), 0);
+
+    std::vector<std::string> k;
+    ASSERT_TRUE(keys.GetKeyArrByHandlesArr({0, 2, 99}, k));
+    EXPECT_EQ(k, (std::vector<std::string>{"", "AB", ""}));
+    EXPECT_FALSE(keys.GetKeyArrByHandlesArr({0}, k));
+}
+
+TEST(cStrStream, LimitsOfTheSection)
+{
+    cStrStream keys;
+    keys.PushNewData(1, std::string(32768, 'k'));
+    std::string p = "unchanged";
+    EXPECT_FALSE(keys.CheckSaveData({0, 1}));
+    EXPECT_TRUE(keys.CheckSaveData({0, 2}));
+    EXPECT_FALSE(keys.SavePayload({0, 1}, p));
+    EXPECT_TRUE(p.empty());
+    EXPECT_TRUE(keys.SavePayload({0}, p)); // not listed, not written
+
+    const struct {
+        const char* hex;
+        int32_t kept;
+    } bad[] = {
+        {"02 00 00 00 01 00 01 00 41 00 00 05 00 41 42", 1}, // the second row is cut
+        {"01 00 00 00 01 00 FF FF 00 00", 0},                // a character count above 32,767
+        {"01 00 00 00 FF FF", 0},                // a negative last column
+        {"FF FF FF 7F 01 00 00 00 00 00", 0},    // more rows than bytes
+        {"01 00", 0},
+    };
+    for (const auto& c : bad) {
+        cStrStream s;
+        size_t used = 0;
+        EXPECT_FALSE(s.LoadPayload(BytesOf(c.hex), used)) << c.hex;
+        EXPECT_EQ(s.MaxItems(), c.kept) << c.hex;
+    }
+}
+
+TEST(cByteStream, SectionBytesAndNoData)
+{
+    cByteStream pics;
+    std::vector<uint8_t> a{7, 8, 9}, none, one{5};
+    pics.PushNewData(1, a);
+    pics.PushNewData(2, none);
+    pics.PushNewData(3, one);
+    EXPECT_EQ(none, std::vector<uint8_t>{0}); // the caller's array too
+    EXPECT_EQ(one, std::vector<uint8_t>{0});
+    EXPECT_EQ(HexOf(SaveBytes(pics, {0, 1, 2})), "02 00 00 00 02 00 07 08 09 00 00");
+    EXPECT_EQ(HexOf(SaveBytes(pics, {0, 3, 42})), "02 00 00 00 00 00 00 00");
+    EXPECT_EQ(HexOf(SaveBytes(pics, {0})), "00 00 00 00");
+
+    std::vector<uint8_t> v;
+    EXPECT_TRUE(pics.PopData(1, v));
+    EXPECT_FALSE(pics.PopData(2, v));
+    EXPECT_FALSE(pics.ExistData(3));
+    EXPECT_TRUE(pics.DeleteData(1));
+    EXPECT_FALSE(pics.ExistData(1));
+
+    cByteStream back;
+    size_t used = 0;
+    ASSERT_TRUE(back.LoadPayload(BytesOf("02 00 00 00 00 00 02 00 07 08 09"), used));
+    EXPECT_EQ(used, 11u);
+    EXPECT_TRUE(back.PopData(2, v));
+    EXPECT_EQ(v, (std::vector<uint8_t>{7, 8, 9}));
+    EXPECT_FALSE(back.ExistData(1));
+
+    cByteStream big;
+    std::vector<uint8_t> huge(32769, 1);
+    big.PushNewData(1, huge);
+    std::string p;
+    EXPECT_FALSE(big.CheckSaveData({0, 1}));
+    EXPECT_FALSE(big.SavePayload({0, 1}, p));
+    EXPECT_TRUE(p.empty());
+
+    const char* bad[] = {"01 00 00 00 02 00 07 08", "01 00 00 00 FF FF", "05 00 00 00 00 00", "FF FF FF FF"};
+    for (const char* hex : bad)
+        EXPECT_FALSE(back.LoadPayload(BytesOf(hex), used)) << hex;
+}
+
+TEST(cNumStream, RowsAndSortByZOrder)
+{
+    cNumStream n;
+    const int32_t z[] = {5, 1, 4, 1, 3};
+    for (int32_t i = 0; i < 5; ++i)
+        ASSERT_TRUE(n.PushData(i + 1, z[i], rt::Variant(i)));
+    EXPECT_FALSE(n.PushData(0, 1, rt::Variant(1)));
+    ASSERT_TRUE(n.ShortAllData());
+    std::vector<std::array<int32_t, 3>> t;
+    EXPECT_EQ(n.GetHandles(t), 5);
+    std::vector<int32_t> order;
+    for (size_t i = 1; i < t.size(); ++i)
+        order.push_back(t[i][2]);
+    EXPECT_EQ(order, (std::vector<int32_t>{1, 1, 3, 4, 5}));
+
+    int32_t zo = 0, len = -1;
+    rt::Variant v;
+    ASSERT_TRUE(n.PopData(3, zo, v)); // still found by handle after the sort
+    EXPECT_EQ(zo, 4);
+    EXPECT_EQ(v, rt::Variant(2));
+    ASSERT_TRUE(n.DeleteData(3));
+    EXPECT_FALSE(n.ExistData(3, len));
+    EXPECT_FALSE(n.PushData(3, 9, rt::Variant(1))); // disabled: refused
+    ASSERT_TRUE(n.ReplaceData(3, 9, rt::Variant(1)));
+    ASSERT_TRUE(n.SetEnabledData(3, true));
+    ASSERT_TRUE(n.ExistData(3, len));
+
+    cNumStream empty;
+    EXPECT_EQ(empty.GetHandles(t), 0);
+    EXPECT_EQ(t.size(), 1u);
+    EXPECT_FALSE(empty.ShortAllData());
+}
