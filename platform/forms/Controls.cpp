@@ -15,6 +15,14 @@
 
 namespace forms {
 
+bool LeavesTheControl(const QFocusEvent* e)
+{
+    // A context menu takes the focus for a moment; another window takes the
+    // activation (and a form being closed or destroyed gives it up) without
+    // moving the focus inside the form.
+    return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
 std::string EventName(const QObject* control, const char* event)
 {
     QString name = control ? control->objectName() : QString();
@@ -268,7 +276,7 @@ void TextBox::focusInEvent(QFocusEvent* e)
 void TextBox::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason) return;
+    if (!LeavesTheControl(e)) return;
     Raise(this, "LostFocus", LostFocus);
 }
 
@@ -308,6 +316,12 @@ CheckBox::CheckBox(const QString& caption, QWidget* parent) : ControlOf<QCheckBo
     // The runtime's check box raises Click whenever its value changes, also
     // when the program sets it.
     connect(this, &QCheckBox::toggled, this, [this] { Raise(this, "Click", Click); });
+}
+
+void CheckBox::focusOutEvent(QFocusEvent* e)
+{
+    QCheckBox::focusOutEvent(e);
+    if (LeavesTheControl(e)) Raise(this, "LostFocus", LostFocus);
 }
 
 Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent)

@@ -6,12 +6,15 @@
 // the kit raises them through forms::Dispatch.
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FormDef.h"
+#include "platform/forms/TextControl.h"
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+
+class QFocusEvent;
 #include <functional>
 #include <string>
 
@@ -42,6 +45,10 @@ public:
 // The event name a control reports with its errors: "Text1(2).KeyPress".
 std::string EventName(const QObject* control, const char* event);
 
+// Whether a focus-out is a LostFocus of the runtime: the focus moved to
+// another control of the form, not to a context menu or another window.
+bool LeavesTheControl(const QFocusEvent* e);
+
 // KeyAscii, as the key events pass it: the character's code in code page
 // 1253 ("€" 128, "α" 225); a character the page lacks is 63. Control codes
 // (Enter 13, Backspace 8, Escape 27) stay as they are.
@@ -52,34 +59,37 @@ QChar CharOfKeyAscii(int keyAscii);
 // A single-line text box. Typed, pasted and composed (input method) text
 // pass the same checks: the KeyPress event, the digits-only and upper-case
 // styles and the maximum length.
-class TextBox : public ControlOf<QLineEdit> {
+class TextBox : public ControlOf<QLineEdit>, public TextControl {
     Q_OBJECT
 public:
     explicit TextBox(QWidget* parent = nullptr);
-    QString Text() const { return text(); }
-    void SetText(const QString& s);
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int n);              // 0 = no limit
+    QString Text() const override { return text(); }
+    void SetText(const QString& s) override;
+    int MaxLength() const override { return maxLength_; }
+    void SetMaxLength(int n) override;     // 0 = no limit
     QChar PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(QChar c);         // shown for every character; a null char shows the text
-    bool Locked() const { return isReadOnly(); }
-    void SetLocked(bool on) { setReadOnly(on); }
+    bool Locked() const override { return isReadOnly(); }
+    void SetLocked(bool on) override { setReadOnly(on); }
     void SetNumericOnly();                 // accepts digits only
     void SetUpperCase();                   // every letter entered becomes a capital (Greek too)
     void SetSelectOnFocus(int length);     // on focus select from the first character, length characters
-    int SelStart() const;
-    void SetSelStart(int start);
-    int SelLength() const;
-    void SetSelLength(int length);
+    int SelStart() const override;
+    void SetSelStart(int start) override;
+    int SelLength() const override;
+    void SetSelLength(int length) override;
     void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+    bool Enabled() const override { return ControlOf::Enabled(); }
+    void SetEnabled(bool on) override { ControlOf::SetEnabled(on); }
+    bool Visible() const override { return ControlOf::Visible(); }
+    void SetVisible(bool on) override { ControlOf::SetVisible(on); }
+    QString ToolTipText() const override { return toolTip(); }
+    void SetToolTipText(const QString& s) override { setToolTip(s); }
+    void SetFocus() override { ControlOf::SetFocus(); }
+    QWidget* Widget() override { return this; }
 
-    // Called for every character entered, before the box takes it, with its
-    // KeyAscii (code page 1253); set it to 0 to refuse the character or to
-    // another code to enter that one. A character left unchanged is entered
-    // as typed. Enter (13) also passes here.
-    std::function<void(int& KeyAscii)> KeyPress;
-    std::function<void()> GotFocus;
-    std::function<void()> LostFocus;
+    // KeyPress (Enter, 13, also passes there), GotFocus and LostFocus are
+    // the events of TextControl.
     // Raised whenever the text changes, typed or set by the program.
     std::function<void()> Change;
 
@@ -132,6 +142,9 @@ public:
     void SetValue(int v) { setChecked(v != 0); }
     // Raised whenever the value changes, also when the program sets it.
     std::function<void()> Click;
+    std::function<void()> LostFocus;
+protected:
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 // What the list boxes share: Click on every selection by mouse or keyboard

@@ -36,7 +36,10 @@ enum class Kind {
     CheckListBox,   // list box with a tick box per item
     ProgressBar,
     DriveListBox,   // the places a user keeps files in
-    DirListBox      // the folders of a place
+    DirListBox,     // the folders of a place
+    TabStrip,       // tabs; the form adds them (TabStrip::AddTab)
+    MultiLineTextBox,   // a text box of several lines (maxLength, toolTip as TextBox)
+    ColourBox       // a colour swatch; a click opens the colour dialog
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

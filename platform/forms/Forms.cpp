@@ -1,4 +1,5 @@
 #include "platform/forms/Forms.h"
+#include "platform/forms/ColourBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
@@ -6,11 +7,14 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/MenuItem.h"
+#include "platform/forms/MultiLineTextBox.h"
+#include "platform/forms/TabStrip.h"
 #include "platform/forms/TreeView.h"
 #include "platform/win32/Win32.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QColorDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -443,6 +447,22 @@ QString BrowseForFolder(QWidget* parent, const QString& title, const QString& fo
     return FileDialog(Prompt::Folder, parent, title, folder, QString());
 }
 
+long ChooseColour(QWidget* parent, long colour)
+{
+    colour &= 0xFFFFFF;
+    if (Script::Active()) {
+        LogPrompt(Prompt::Colour, QString::number(colour), QString());
+        bool ok = false;
+        const long picked = NextText().trimmed().toLong(&ok);
+        return ok && picked >= 0 ? picked & 0xFFFFFF : -1;
+    }
+    ModalPause pause;
+    const QColor start(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+    const QColor c = QColorDialog::getColor(start, parent ? parent : DialogParent());
+    if (!c.isValid()) return -1;
+    return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
+}
+
 // ---------------------------------------------------------------------------
 // Balloon
 
@@ -765,6 +785,20 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 break;
             }
             case Kind::FlexGrid: widget = new FlexGrid(parentWidget); break;
+            case Kind::TabStrip: widget = new TabStrip(parentWidget); break;
+            case Kind::MultiLineTextBox: {
+                auto* t = new MultiLineTextBox(parentWidget);
+                t->SetText(caption);
+                t->SetMaxLength(d.maxLength);
+                widget = t;
+                break;
+            }
+            case Kind::ColourBox: {
+                auto* c = new ColourBox(parentWidget);
+                if (d.backColor >= 0) c->SetColor(d.backColor);
+                widget = c;
+                break;
+            }
             case Kind::TreeView: {
                 forms::ImageList* images = nullptr;
                 if (d.imageList) {
@@ -822,7 +856,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 const int top = d.rect.top + (holder == this ? menuHeight * TwipsPerPixel : 0);
                 MoveTwips(widget, d.rect.left, top, d.rect.width, d.rect.height);
                 ApplyFont(widget, d.font);
-                if (d.backColor >= 0 && d.kind != Kind::Frame && d.kind != Kind::Panel)
+                if (d.backColor >= 0 && d.kind != Kind::Frame && d.kind != Kind::Panel && d.kind != Kind::ColourBox)
                     ApplyBackColour(widget, d.backColor);
                 if (d.toolTip) widget->setToolTip(QString::fromUtf8(d.toolTip));
                 widget->setEnabled(d.enabled);

@@ -55,12 +55,17 @@ QString GetOpenFileName(QWidget* parent, const QString& title, const QString& fo
 QString GetSaveFileName(QWidget* parent, const QString& title, const QString& folder,
                         const QString& filter);
 QString BrowseForFolder(QWidget* parent, const QString& title, const QString& folder);
+// The colour dialog, opened on a colour (0x00BBGGRR): the colour chosen, or
+// -1 on Cancel. Scripted, the next Type() answers with the colour as
+// decimal text; an empty text cancels.
+long ChooseColour(QWidget* parent, long colour);
 
 // One prompt as the script saw it.
 struct Prompt {
-    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder };
+    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour };
     Kind kind = Message;
-    QString text;                          // the message or prompt (file dialogs: the folder)
+    QString text;                          // the message or prompt (file dialogs: the folder;
+                                           // the colour dialog: its colour, decimal)
     QString title;
     int style = 0;                         // message-box buttons or balloon style
     QWidget* form = nullptr;               // the form shown modally

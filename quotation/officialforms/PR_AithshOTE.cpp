@@ -1,9 +1,10 @@
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/clientbook/Pelatologio.h"
+#include "quotation/jobs/NeoErgo.h"
 #include "quotation/TavloraState.h"
 
-PR_AithshOTE::PR_AithshOTE(QWidget* parent) : StandInForm("Εκτυπώσεις", parent) {}
+PR_AithshOTE::PR_AithshOTE(QWidget* parent, NeoErgo* sheet) : StandInForm("Εκτυπώσεις", parent), sheet_(sheet) {}
 
 QString PR_AithshOTE::FormName(int selector)
 {
@@ -15,8 +16,15 @@ QString PR_AithshOTE::FormName(int selector)
     }
 }
 
+long PR_AithshOTE::InkOf(const NeoErgo* sheet)
+{
+    return sheet && sheet->Check2->Value() != 0 ? 0xFF0000 : 0;
+}
+
 void PR_AithshOTE::Form_Load()
 {
-    const QString name = FormName(int(rt::RoundHalfEven(ReportSelector)));
+    const int selector = int(rt::RoundHalfEven(ReportSelector));
+    const QString name = FormName(selector);
     Label1->SetCaption(name.isEmpty() ? NotAvailableText() : name + QLatin1Char('\n') + NotAvailableText());
+    textColour_ = selector == 1 || selector == 3 ? InkOf(sheet_) : 0;
 }

@@ -1,0 +1,45 @@
+#pragma once
+// What every text box offers its form, single-line or multi-line, so that
+// both kinds can be elements of one control array (a form's Text1(0) may be
+// a line and Text1(7) a page of text). The members carry the runtime's names.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace forms {
+
+class TextControl {
+public:
+    virtual ~TextControl() = default;
+
+    virtual QString Text() const = 0;
+    virtual void SetText(const QString& s) = 0;
+    virtual int MaxLength() const = 0;
+    virtual void SetMaxLength(int n) = 0;           // 0 = no limit
+    virtual bool Locked() const = 0;
+    virtual void SetLocked(bool on) = 0;
+    virtual int SelStart() const = 0;
+    virtual void SetSelStart(int start) = 0;
+    virtual int SelLength() const = 0;
+    virtual void SetSelLength(int length) = 0;
+    virtual bool Enabled() const = 0;
+    virtual void SetEnabled(bool on) = 0;
+    virtual bool Visible() const = 0;
+    virtual void SetVisible(bool on) = 0;
+    virtual QString ToolTipText() const = 0;
+    virtual void SetToolTipText(const QString& s) = 0;
+    virtual void SetFocus() = 0;
+    // The box as a widget: where a balloon points, what a test clicks.
+    virtual QWidget* Widget() = 0;
+
+    // Called for every character entered, before the box takes it, with its
+    // KeyAscii (code page 1253, see KeyAsciiOf); set it to 0 to refuse the
+    // character or to another code to enter that one. A character left
+    // unchanged is entered as typed. Enter (13) also passes here.
+    std::function<void(int& KeyAscii)> KeyPress;
+    std::function<void()> GotFocus;
+    std::function<void()> LostFocus;
+};
+
+} // namespace forms

@@ -1,0 +1,61 @@
+#include "quotation/jobs/DrawingHandOver.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace DrawingHandOver {
+
+namespace {
+const QString FileName = QStringLiteral("Pelaths.txt");
+} // namespace
+
+QString EditorFolder() { return win32::FindNoCase(win32::AppPath(), QStringLiteral("sxediastiko")); }
+
+QString EditorProgram() { return win32::FindNoCase(EditorFolder(), QStringLiteral("ruzadu")); }
+
+bool EditorInstalled()
+{
+    const QFileInfo program(EditorProgram());
+    return program.isFile() && program.isExecutable();
+}
+
+QString JobName(const QString& currentFile)
+{
+    const qsizetype dot = currentFile.indexOf(u'.');
+    return dot < 0 ? currentFile : currentFile.left(dot);
+}
+
+QByteArray FileContents(const QString& currentFile, int mode)
+{
+    const QString n = JobName(currentFile);
+    // Line 4 is the mode as the numbered-file print writes a whole number:
+    // a blank for the sign, the digits, a blank.
+    const QString lines[] = {n + QStringLiteral("_1.klo"), n + QStringLiteral("_2.klo"), n,
+                             QStringLiteral(" %1 ").arg(mode), n + QStringLiteral("_3.klo")};
+    QString text;
+    for (const QString& line : lines) text += line + QStringLiteral("\r\n");
+    return rt::CodePage::Get(1253).TextToBytes(text);
+}
+
+void WriteFile(const QString& currentFile, int mode)
+{
+    // The file the editor finds, whatever its letter case; never a second one.
+    const QString target = win32::FindNoCase(EditorFolder(), FileName);
+    QSaveFile file(target);
+    const QByteArray bytes = FileContents(currentFile, mode);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw rt::Error(75, QStringLiteral("Path/File access error: ") + target);
+}
+
+void Run(const QString& currentFile, int mode)
+{
+    WriteFile(currentFile, mode);
+    const QString program = EditorProgram();
+    if (!win32::StartDetached(program, {}))
+        throw rt::Error(53, QStringLiteral("File not found: ") + program);
+}
+
+} // namespace DrawingHandOver
