@@ -65,6 +65,21 @@ Qt::Alignment ToQt(int alignment)
 } // namespace
 
 // ---------------------------------------------------------------------------
+// TextControl
+
+void TextControl::EnterComposed(const QString& commit)
+{
+    Form* form = qobject_cast<Form*>(Widget()->window());
+    for (QChar c : commit) {
+        int ascii = c.unicode();
+        if (form) form->PreviewKey(ascii);
+        if (ascii == 0) continue;
+        ascii = RaiseKeyPress(ascii);
+        if (ascii != 0) EnterChar(ascii);
+    }
+}
+
+// ---------------------------------------------------------------------------
 // TextBox
 
 TextBox::TextBox(QWidget* parent) : ControlOf<QLineEdit>(parent)
@@ -232,14 +247,7 @@ void TextBox::inputMethodEvent(QInputMethodEvent* e)
     if (e->replacementLength() != 0)
         rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
     QLineEdit::inputMethodEvent(&rest);
-    Form* form = qobject_cast<Form*>(window());
-    for (QChar c : commit) {
-        int ascii = c.unicode();
-        if (form) form->PreviewKey(ascii);
-        if (ascii == 0) continue;
-        ascii = RaiseKeyPress(ascii);
-        if (ascii != 0) EnterChar(ascii);
-    }
+    EnterComposed(commit);
     e->accept();
 }
 

@@ -109,9 +109,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    int RaiseKeyPress(int key);
+    int RaiseKeyPress(int key) override;
     bool filterChar(QChar& c);
-    void EnterChar(int ascii);
+    void EnterChar(int ascii) override;
     int Room() const;                      // characters the user may still add
     int maxLength_ = 0;
     QChar passwordChar_;

@@ -178,14 +178,7 @@ void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* e)
     if (e->replacementLength() != 0)
         rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
     QPlainTextEdit::inputMethodEvent(&rest);
-    Form* form = qobject_cast<Form*>(window());
-    for (QChar c : commit) {
-        int ascii = c.unicode();
-        if (form) form->PreviewKey(ascii);
-        if (ascii == 0) continue;
-        ascii = RaiseKeyPress(ascii);
-        if (ascii != 0) EnterChar(ascii);
-    }
+    EnterComposed(commit);
     e->accept();
 }
 

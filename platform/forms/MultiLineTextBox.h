@@ -49,8 +49,8 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    int RaiseKeyPress(int key);
-    void EnterChar(int ascii);
+    int RaiseKeyPress(int key) override;
+    void EnterChar(int ascii) override;
     int Room() const;
     int RuntimePos(int qtPos) const;       // a position of the document as Text() counts it
     int QtPos(int runtimePos) const;

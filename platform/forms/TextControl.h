@@ -40,6 +40,13 @@ public:
     std::function<void(int& KeyAscii)> KeyPress;
     std::function<void()> GotFocus;
     std::function<void()> LostFocus;
+
+protected:
+    // Enters the characters an input method composed as typed ones: each
+    // passes the form's key preview, KeyPress, the box's styles and length.
+    void EnterComposed(const QString& commit);
+    virtual int RaiseKeyPress(int key) = 0;
+    virtual void EnterChar(int ascii) = 0;
 };
 
 } // namespace forms
