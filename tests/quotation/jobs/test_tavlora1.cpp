@@ -76,7 +76,7 @@ protected:
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
-        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
     static QStringList Balloons()
@@ -126,6 +126,7 @@ TEST_F(Tavlora1Test, EachModeOpensWithItsCaptionColumnsAndButtons)
         EXPECT_EQ(f.Command1[1]->Visible(), c.works) << c.mode;
         EXPECT_EQ(f.Command1[3]->Visible(), c.copy) << c.mode;
         EXPECT_EQ(Grid().Rows(), 1) << c.mode;
+        EXPECT_EQ(f.Frame2->Visible(), c.mode != 0) << "the offer has no cost frame";
         EXPECT_FALSE(f.Frame1->Enabled());
         EXPECT_EQ(f.Frame1->Caption(), QString());
         f.Text1_Click();
@@ -408,6 +409,7 @@ TEST_F(Tavlora1Test, WorksTableButtonNeedsASubcategoryThenRebuilds)
 {
     LoggedUserRights.NaBlepeiTimes = false;
     Open(2);
+    EXPECT_FALSE(e->Frame2->Visible());
     QTest::mouseClick(e->Command1[1], Qt::LeftButton);
     EXPECT_EQ(Balloons(), QStringList{QStringLiteral("Δεν έχετε επιλέξει το πίνακα εργασιών")});
     List("Y5");
