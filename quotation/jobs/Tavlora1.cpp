@@ -717,15 +717,6 @@ void Tavlora1::RecalculateCost(int Index)
     LockRetry::Run([&] { QuotationTotals::Store(Job(), LoadedMode, c); });
 }
 
-void Tavlora1::ShowFinalCost()
-{
-    QuotationTotals::Cost c{Text2[0]->Text(), Text2[1]->Text(), Text2[2]->Text(), Text2[3]->Text(),
-                            Label2[5]->Caption()};
-    QuotationTotals::ShowFinalCost(c);
-    Text2[3]->SetText(c.profit);
-    Label2[5]->SetCaption(c.final);
-}
-
 void Tavlora1::Text2_KeyPress(int Index, int& KeyAscii)
 {
     (void)Index;

@@ -56,7 +56,6 @@ public:
     void UpdateCategoryTotals();
     void ShowGrandTotals();
     void RecalculateCost(int Index);
-    void ShowFinalCost();
     void CopyBudgetToMeasurement();
 
     void Command1_Click(int Index);
