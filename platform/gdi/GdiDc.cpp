@@ -195,12 +195,21 @@ QPoint Dev(const State& s, double x, double y)
     return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
 }
 
-// A logical box as device pixels, ordered; right and bottom excluded.
-QRect DevBox(const State& s, int l, int t, int r, int b)
+// A logical box as the device pixels it covers: right and bottom excluded.
+QRect DevRect(const State& s, int l, int t, int r, int b)
 {
     const QPoint a = Dev(s, l, t), c = Dev(s, r, b);
     return QRect(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
-                 QPoint(std::max(a.x(), c.x()) - 1, std::max(a.y(), c.y()) - 1));
+                 QSize(std::abs(c.x() - a.x()), std::abs(c.y() - a.y())));
+}
+
+// The rectangle a shape is drawn on: Qt strokes one pixel beyond a
+// rectangle's size, GDI stays inside the box (and fills one pixel less
+// without a pen).
+QRect ShapeBox(const State& s, int l, int t, int r, int b)
+{
+    const QRect box = DevRect(s, l, t, r, b);
+    return QRect(box.topLeft(), QSize(std::max(box.width() - 1, 0), std::max(box.height() - 1, 0)));
 }
 
 void FixedExtents(Dc& d, int mode)
@@ -815,7 +824,7 @@ bool IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
         return false;
     if (d->kind == DcKind::Recorder)
         return true;
-    const QRegion r(DevBox(d->st, left, top, right, bottom));
+    const QRegion r(DevRect(d->st, left, top, right, bottom));
     d->st.clip = d->st.clip ? d->st.clip->intersected(r) : r;
     return true;
 }
@@ -1015,9 +1024,9 @@ bool Rectangle(HDC hdc, int left, int top, int right, int bottom)
         return true;
     return Paint(*d, [&](QPainter& p) {
         PrepareShape(*d, p);
-        const QRect r = DevBox(d->st, left, top, right, bottom);
+        const QRect r = ShapeBox(d->st, left, top, right, bottom);
         if (p.pen().style() == Qt::NoPen)
-            p.fillRect(r.adjusted(0, 0, -1, -1), p.brush());
+            p.fillRect(r, p.brush());
         else
             p.drawRect(r);
     });
@@ -1032,7 +1041,7 @@ bool Ellipse(HDC hdc, int left, int top, int right, int bottom)
         return true;
     return Paint(*d, [&](QPainter& p) {
         PrepareShape(*d, p);
-        p.drawEllipse(DevBox(d->st, left, top, right, bottom));
+        p.drawEllipse(ShapeBox(d->st, left, top, right, bottom));
     });
 }
 
@@ -1047,7 +1056,7 @@ bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     return Paint(*d, [&](QPainter& p) {
         PrepareShape(*d, p);
         const Scale k = ScaleOf(d->st);
-        p.drawRoundedRect(DevBox(d->st, left, top, right, bottom), std::abs(width * k.sx) / 2,
+        p.drawRoundedRect(ShapeBox(d->st, left, top, right, bottom), std::abs(width * k.sx) / 2,
                           std::abs(height * k.sy) / 2);
     });
 }
@@ -1066,7 +1075,7 @@ bool ArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys,
         return true;
     return Paint(*d, [&](QPainter& p) {
         PrepareShape(*d, p);
-        const QRect box = DevBox(d->st, l, t, r, b);
+        const QRect box = ShapeBox(d->st, l, t, r, b);
         const QPointF c = QRectF(box).center(), s = DevF(d->st, xs, ys), e = DevF(d->st, xe, ye);
         const double a1 = std::atan2(-(s.y() - c.y()), s.x() - c.x()) * 180 / std::numbers::pi;
         double span = std::atan2(-(e.y() - c.y()), e.x() - c.x()) * 180 / std::numbers::pi - a1;
@@ -1227,7 +1236,7 @@ bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop)
     if (d->kind == DcKind::Recorder)
         return true;
     return Paint(*d, [&](QPainter& p) {
-        const QRect r = DevBox(d->st, x, y, x + width, y + height);
+        const QRect r = DevRect(d->st, x, y, x + width, y + height);
         switch (rop) {
         case BLACKNESS: p.fillRect(r, Qt::black); break;
         case WHITENESS: p.fillRect(r, Qt::white); break;
@@ -1258,7 +1267,7 @@ void DrawText(Dc& d, QPainter& p, int x, int y, std::string_view bytes, std::spa
         QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     const Scale k = ScaleOf(d.st);
     if (rect) {
-        const QRect r = DevBox(d.st, rect->left, rect->top, rect->right, rect->bottom).adjusted(0, 0, 1, 1);
+        const QRect r = DevRect(d.st, rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE)
             p.fillRect(r, Colour(d.st.bkColour));
         if (options & ETO_CLIPPED)
