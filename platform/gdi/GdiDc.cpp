@@ -418,7 +418,7 @@ HDC CreateCompatibleDC(HDC)
 {
     auto d = std::make_unique<Dc>();
     DefaultObjects(d->st);
-    d->st.bitmap = CreateBitmapFromImage(QImage(1, 1, QImage::Format_RGB32));
+    d->st.bitmap = d->owned = CreateBitmapFromImage(QImage(1, 1, QImage::Format_RGB32));
     return AddDc(std::move(d));
 }
 
@@ -427,8 +427,9 @@ HDC CreateImageDC(int width, int height, COLORREF fill)
     const HDC h = CreateCompatibleDC(0);
     QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     img.fill(Colour(fill));
-    const HGDIOBJ old = SelectObject(h, CreateBitmapFromImage(img));
-    DeleteObject(old);
+    const HBITMAP own = CreateBitmapFromImage(img);
+    DeleteObject(SelectObject(h, own));
+    FindDc(h)->owned = own;
     return h;
 }
 
@@ -458,7 +459,10 @@ bool DeleteDC(HDC hdc)
     Dc* d = FindDc(hdc);
     if (!d)
         return false;
+    const HBITMAP owned = d->owned;
     T().dcs.erase(hdc);
+    if (owned)
+        DeleteObject(owned);
     return true;
 }
 

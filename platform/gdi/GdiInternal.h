@@ -56,6 +56,7 @@ struct Dc {
     int technology = DT_RASDISPLAY;
     int dpiX = 96, dpiY = 96;
     std::unique_ptr<Recorder> rec;       // DcKind::Recorder
+    HBITMAP owned = 0;                   // the memory DC's own bitmap, deleted with it
 };
 
 int32_t NewHandle();
