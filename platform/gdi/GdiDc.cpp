@@ -380,7 +380,9 @@ QFont FontOf(Dc& d, const LogFont& lf)
     QFont f(lf.faceName.empty() ? QStringLiteral("Sans Serif")
                                 : rt::CodePage::Get(CodePageOfCharset(lf.charSet)).BytesToText(lf.faceName));
     const Scale k = ScaleOf(d.st);
-    double h = std::abs(lf.height * k.sy);
+    // Heights past any page keep a hostile metafile from rasterising
+    // glyphs of millions of pixels.
+    double h = std::min(std::abs(lf.height * k.sy), 16384.0);
     if (lf.height == 0)
         h = 16;
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(h))));
