@@ -6,6 +6,8 @@
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
 #include "control/common/SaveReplacing.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QDateTime>
@@ -71,12 +73,6 @@ const Paper Papers[] = {
     {272, 841, 1189, "841 mm x 1189 mm"},
 };
 
-InstanceFontSource& FontSource()
-{
-    static InstanceFontSource source;
-    return source;
-}
-
 // RTF control characters in a font name are escaped, so that the name
 // cannot end the font table early.
 std::string EscapeRtf(const std::string& text)
@@ -100,10 +96,12 @@ std::string Stamp(const QDateTime& t)
 
 std::string HeaderLine(int32_t klIndex)
 {
-    int32_t charset = 161;
-    std::string font = "Arial";
-    if (FontSource())
-        FontSource()(klIndex, charset, font);
+    int32_t charset = cKeloProp::Def_FontCharset();
+    std::string font = cKeloProp::Def_FontName();
+    if (const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex)) {
+        charset = prop->FontCharset();
+        font = prop->FontName();
+    }
     const std::string t = Stamp(rt::Now());
     return "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fmodern\\fcharset" + std::to_string(charset) + " " +
            EscapeRtf(font) + ";}}" +
@@ -127,11 +125,6 @@ void Append(int16_t fileNumber, std::string_view text)
 }
 
 } // namespace
-
-void SetInstanceFontSource(InstanceFontSource source)
-{
-    FontSource() = std::move(source);
-}
 
 bool GetPaperSizeMM(int32_t paperCode, float& widthMM, float& heightMM, std::string& name)
 {

@@ -5,7 +5,6 @@
 #include "platform/gdi/Gdi.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,11 +25,5 @@ bool ExportRTF(std::string_view path, int32_t source, int32_t width, int32_t hei
 // Writes the picture group of a metafile file (its bytes as they are) to an
 // open numbered file; width and height in metafile units.
 bool WriteRtfPicture(int16_t fileNumber, std::string_view metafilePath, float width, float height);
-
-// The font of a control instance for the RTF header: its character set and
-// its name in code-page bytes. The control installs the source; without one
-// the store's defaults are used (161, "Arial").
-using InstanceFontSource = std::function<void(int32_t klIndex, int32_t& charset, std::string& fontName)>;
-void SetInstanceFontSource(InstanceFontSource source);
 
 } // namespace prgPrint

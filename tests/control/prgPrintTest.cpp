@@ -1,5 +1,6 @@
 #include "control/common/prgPrint.h"
 #include "GuiApp.h"
+#include "KeloInstance.h"
 
 #include "control/common/LibFileIO.h"
 #include "platform/runtime/Runtime.h"
@@ -28,11 +29,7 @@ gdi::HMETAFILE Line()
 
 struct Fixed {
     Fixed() { rt::SetClockForTests(QDateTime(QDate(2026, 1, 5), QTime(9, 3, 41))); }
-    ~Fixed()
-    {
-        rt::SetClockForTests(QDateTime());
-        prgPrint::SetInstanceFontSource({});
-    }
+    ~Fixed() { rt::SetClockForTests(QDateTime()); }
 };
 
 } // namespace
@@ -93,7 +90,7 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     QTemporaryDir dir;
     const QString path = dir.filePath("h.rtf");
     const gdi::HMETAFILE mf = Line();
-    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, 1));
+    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, 0));
     const std::string rtf = ReadAll(path);
     const std::string header =
         R"({\rtf1\ansi \deff0{\fonttbl{\f0\fmodern\fcharset161 Arial;}})"
@@ -107,12 +104,11 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     EXPECT_EQ(rtf.substr(0, header.size()), header);
     EXPECT_EQ(rtf.substr(rtf.size() - 6), "}\\par}");
 
-    // The font name cannot end the font table early.
-    prgPrint::SetInstanceFontSource([](int32_t, int32_t& charset, std::string& name) {
-        charset = 0;
-        name = "A{b}\\c";
-    });
-    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, 1));
+    // The instance's font; its name cannot end the font table early.
+    KeloInstance k;
+    k.prop->FontCharset(0);
+    k.prop->FontName("A{b}\\c");
+    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, k.index));
     EXPECT_NE(ReadAll(path).find("\\fcharset0 A\\{b\\}\\\\c;}}"), std::string::npos);
     gdi::DeleteMetaFile(mf);
 }
