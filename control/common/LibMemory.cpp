@@ -4,6 +4,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/qnLib32.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/Services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,6 +248,20 @@ bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)
         return false;
     bytes = std::move(data);
     return true;
+}
+
+int32_t TranslateColor(int32_t colour, int32_t)
+{
+    const uint32_t c = static_cast<uint32_t>(colour);
+    switch (c >> 24) {
+    case 0x00: case 0x01: case 0x02: return colour;
+    case 0x80: {
+        const int index = static_cast<int>(c & 0xFFFF);
+        return (c & 0x00FF0000) == 0 && win32::IsSysColorIndex(index)
+                   ? static_cast<int32_t>(win32::GetSysColor(index)) : -1;
+    }
+    default: return -1;
+    }
 }
 
 } // namespace LibMemory

@@ -61,6 +61,13 @@ void InStrMem(int32_t& position, std::span<const uint8_t> pattern, std::span<con
 bool SaveBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes);
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
+// ---- Colours ---------------------------------------------------------------------------
+// The RGB value (0x00BBGGRR) of an OLE colour: a plain colour as it is, a
+// palette-index or palette-relative colour as GDI takes it, 0x800000nn the
+// system colour nn from the host's table; -1 when it stands for nothing.
+// The palette is not looked at (the control passes 0).
+int32_t TranslateColor(int32_t colour, int32_t palette);
+
 // Byte views of the integer arrays.
 std::span<uint8_t> BytesOf(std::vector<int16_t>& arr);
 std::span<const uint8_t> BytesOf(const std::vector<int16_t>& arr);

@@ -1,0 +1,53 @@
+// Windows metafiles as files and on the clipboard, picture types by their
+// first bytes, a bitmap area recorded as a metafile, a metafile played into
+// a box, and the default-printer entry. Handles are platform/gdi handles;
+// every handle returned belongs to the caller.
+#pragma once
+
+#include "platform/gdi/Gdi.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace LibMetafile {
+
+// The key that opens a placeable metafile file.
+constexpr uint32_t PlaceableKey = 0x9AC6CDD7;
+
+// The metafile in the file (after its 22-byte placeable header when it has
+// one); 0 when the file cannot be read or holds no metafile.
+gdi::HMETAFILE LoadWMFFile(std::string_view path);
+// Writes the placeable header for width x height and a copy of the source
+// recorded in the map mode (with the window extent width x height when
+// neither is 0). The file is replaced only when every write succeeded.
+bool SaveAsPlaceableWMF(std::string_view path, gdi::HMETAFILE source, int32_t width, int32_t height,
+                        int32_t mapMode);
+
+bool IsRIFFFile(std::string_view path);
+bool IsRIFFBytes(const std::vector<uint8_t>& bytes);
+bool IsPNGFile(std::string_view path);
+bool IsPlaceableWMFFile(std::string_view path);
+
+// The clipboard gets a copy (window extent width x height) as a metafile
+// picture, and as a placeable file for other programs. The owner window is
+// not needed here.
+bool MetafileToClipboard(gdi::HMETAFILE metafile, int32_t width, int32_t height, int32_t mapMode,
+                         int32_t ownerWindow);
+// Records the source rectangle stretched onto the destination rectangle and
+// saves it as a placeable metafile of the destination's size.
+bool BitmapToWMFFile(std::string_view path, gdi::HDC source, int32_t xDest, int32_t yDest, int32_t wDest,
+                     int32_t hDest, int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc, int32_t mapMode,
+                     uint32_t rop);
+bool IsMetafileDC(gdi::HDC hdc);
+// Plays the metafile with window and viewport extents (x2 - x1, y2 - y1) and
+// both origins at 0,0; the DC's state is restored after.
+bool PlayMetafileInRect(gdi::HDC hdc, int32_t x1, int32_t y1, int32_t x2, int32_t y2, gdi::HMETAFILE metafile,
+                        int32_t mapMode);
+
+// The printer name of a default-printer entry "name,driver,port": the text
+// before the first comma; rt::Error 5 for an entry without a comma.
+std::string PrinterNameOfEntry(std::string_view entry);
+
+} // namespace LibMetafile

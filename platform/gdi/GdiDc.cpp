@@ -1,0 +1,1443 @@
+// Device contexts and objects: the handle table, the mapping of logical
+// units to device pixels, drawing with QPainter, and the recording of the
+// same calls on a metafile DC.
+#include "platform/gdi/GdiInternal.h"
+#include "platform/runtime/CodePage.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+namespace gdi {
+namespace detail {
+
+namespace {
+
+struct Table {
+    int32_t next = 0x100;                // handles below stand for nothing
+    std::unordered_map<int32_t, std::unique_ptr<Dc>> dcs;
+    std::unordered_map<int32_t, Object> objects;
+    std::map<int, HGDIOBJ> stock;
+};
+
+Table& T()
+{
+    thread_local Table table;
+    return table;
+}
+
+} // namespace
+
+int32_t NewHandle()
+{
+    return T().next++;
+}
+
+Dc* FindDc(HDC hdc)
+{
+    auto it = T().dcs.find(hdc);
+    return it == T().dcs.end() ? nullptr : it->second.get();
+}
+
+Object* FindObject(HGDIOBJ h)
+{
+    auto it = T().objects.find(h);
+    return it == T().objects.end() ? nullptr : &it->second;
+}
+
+HGDIOBJ AddObject(Object o)
+{
+    const int32_t h = NewHandle();
+    T().objects.emplace(h, std::move(o));
+    return h;
+}
+
+Params& Params::w16(int v)
+{
+    const int c = std::clamp(v, -32768, 32767);
+    b.push_back(static_cast<uint8_t>(c & 0xFF));
+    b.push_back(static_cast<uint8_t>((c >> 8) & 0xFF));
+    return *this;
+}
+
+Params& Params::w32(uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return *this;
+}
+
+Params& Params::bytes(std::span<const uint8_t> s)
+{
+    b.insert(b.end(), s.begin(), s.end());
+    if (b.size() % 2)
+        b.push_back(0);
+    return *this;
+}
+
+void Emit(Dc& d, uint16_t function, const std::vector<uint8_t>& params)
+{
+    Recorder& r = *d.rec;
+    const uint32_t words = 3 + static_cast<uint32_t>((params.size() + 1) / 2);
+    Params head;
+    head.w32(words);
+    head.b.push_back(static_cast<uint8_t>(function & 0xFF));
+    head.b.push_back(static_cast<uint8_t>(function >> 8));
+    r.records.insert(r.records.end(), head.b.begin(), head.b.end());
+    r.records.insert(r.records.end(), params.begin(), params.end());
+    if (params.size() % 2)
+        r.records.push_back(0);
+    r.maxRecordWords = std::max(r.maxRecordWords, words);
+    ++r.count;
+}
+
+std::vector<uint8_t> ImageToDib(const QImage& image)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    const int w = img.width(), h = img.height();
+    const int64_t row = DibRowBytes(w, 24);
+    Params p;
+    p.w32(40).w32(static_cast<uint32_t>(w)).w32(static_cast<uint32_t>(h)).w16(1).w16(24).w32(0);
+    p.w32(static_cast<uint32_t>(row * h)).w32(0).w32(0).w32(0).w32(0);
+    std::vector<uint8_t> out = std::move(p.b);
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(row * h), 0);
+    for (int y = 0; y < h; ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(h - 1 - y));
+        uint8_t* dst = out.data() + start + static_cast<size_t>(row * y);
+        for (int x = 0; x < w; ++x) {
+            dst[3 * x] = static_cast<uint8_t>(qBlue(line[x]));
+            dst[3 * x + 1] = static_cast<uint8_t>(qGreen(line[x]));
+            dst[3 * x + 2] = static_cast<uint8_t>(qRed(line[x]));
+        }
+    }
+    return out;
+}
+
+namespace {
+
+uint32_t Rd32(std::span<const uint8_t> s, size_t at)
+{
+    return static_cast<uint32_t>(s[at]) | (static_cast<uint32_t>(s[at + 1]) << 8) |
+           (static_cast<uint32_t>(s[at + 2]) << 16) | (static_cast<uint32_t>(s[at + 3]) << 24);
+}
+
+} // namespace
+
+bool ParseDib(std::span<const uint8_t> dib, QImage& out, bool& topDown)
+{
+    if (dib.size() < 40)
+        return false;
+    const uint32_t headerSize = Rd32(dib, 0);
+    if (headerSize < 40 || headerSize > dib.size())
+        return false;
+    BitmapInfo info;
+    info.width = static_cast<int32_t>(Rd32(dib, 4));
+    info.height = static_cast<int32_t>(Rd32(dib, 8));
+    const uint16_t planes = static_cast<uint16_t>(dib[12] | (dib[13] << 8));
+    info.bitCount = static_cast<uint16_t>(dib[14] | (dib[15] << 8));
+    const uint32_t compression = Rd32(dib, 16);
+    info.clrUsed = Rd32(dib, 32);
+    if (planes != 1 || compression != 0)
+        return false;
+    size_t colours = 0;
+    if (info.bitCount <= 8) {
+        colours = info.clrUsed ? info.clrUsed : (1u << std::min<uint16_t>(info.bitCount, 8));
+        if (colours > 256)
+            return false;
+    }
+    const size_t tableEnd = headerSize + 4 * colours;
+    if (tableEnd > dib.size())
+        return false;
+    info.colors.assign(dib.begin() + static_cast<std::ptrdiff_t>(headerSize),
+                       dib.begin() + static_cast<std::ptrdiff_t>(tableEnd));
+    topDown = info.height < 0;
+    return DibToImage(info, dib.subspan(tableEnd), out);
+}
+
+} // namespace detail
+
+using namespace detail;
+
+// ---- Mapping -----------------------------------------------------------------------------------
+
+namespace {
+
+struct Scale {
+    double sx, sy;
+};
+
+Scale ScaleOf(const State& s)
+{
+    double sx = s.windowExt.cx ? static_cast<double>(s.viewportExt.cx) / s.windowExt.cx : 1.0;
+    double sy = s.windowExt.cy ? static_cast<double>(s.viewportExt.cy) / s.windowExt.cy : 1.0;
+    if (s.mapMode == MM_ISOTROPIC) {
+        const double m = std::min(std::abs(sx), std::abs(sy));
+        sx = std::copysign(m, sx);
+        sy = std::copysign(m, sy);
+    }
+    return {sx, sy};
+}
+
+QPointF DevF(const State& s, double x, double y)
+{
+    const Scale k = ScaleOf(s);
+    return {(x - s.windowOrg.x) * k.sx + s.viewportOrg.x, (y - s.windowOrg.y) * k.sy + s.viewportOrg.y};
+}
+
+QPoint Dev(const State& s, double x, double y)
+{
+    const QPointF p = DevF(s, x, y);
+    return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
+}
+
+// A logical box as the device pixels it covers: right and bottom excluded.
+QRect DevRect(const State& s, int l, int t, int r, int b)
+{
+    const QPoint a = Dev(s, l, t), c = Dev(s, r, b);
+    return QRect(QPoint(std::min(a.x(), c.x()), std::min(a.y(), c.y())),
+                 QSize(std::abs(c.x() - a.x()), std::abs(c.y() - a.y())));
+}
+
+// The rectangle a shape is drawn on: Qt strokes one pixel beyond a
+// rectangle's size, GDI stays inside the box (and fills one pixel less
+// without a pen).
+QRect ShapeBox(const State& s, int l, int t, int r, int b)
+{
+    const QRect box = DevRect(s, l, t, r, b);
+    return QRect(box.topLeft(), QSize(std::max(box.width() - 1, 0), std::max(box.height() - 1, 0)));
+}
+
+void FixedExtents(Dc& d, int mode)
+{
+    int units = 0;
+    switch (mode) {
+    case MM_LOMETRIC: units = 254; break;
+    case MM_HIMETRIC: units = 2540; break;
+    case MM_LOENGLISH: units = 100; break;
+    case MM_HIENGLISH: units = 1000; break;
+    case MM_TWIPS: units = 1440; break;
+    default: break;
+    }
+    if (mode == MM_TEXT) {
+        d.st.windowExt = {1, 1};
+        d.st.viewportExt = {1, 1};
+    } else if (units) {
+        d.st.windowExt = {units, units};
+        d.st.viewportExt = {d.dpiX, -d.dpiY};
+    } else if (mode == MM_ISOTROPIC) {
+        d.st.windowExt = {254, 254};
+        d.st.viewportExt = {d.dpiX, -d.dpiY};
+    }
+}
+
+bool ScalableMode(const State& s)
+{
+    return s.mapMode == MM_ISOTROPIC || s.mapMode == MM_ANISOTROPIC;
+}
+
+QColor Colour(COLORREF c)
+{
+    return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF));
+}
+
+COLORREF ColourRef(QRgb c)
+{
+    return RGB(qRed(c), qGreen(c), qBlue(c));
+}
+
+QImage* Surface(Dc& d)
+{
+    if (d.kind != DcKind::Memory)
+        return nullptr;
+    Object* b = FindObject(d.st.bitmap);
+    return b && b->image ? b->image.get() : nullptr;
+}
+
+int CodePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0: return 1252;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 204: return 1251;
+    case 238: return 1250;
+    case 186: return 1257;
+    default: return 1253;
+    }
+}
+
+QPainter::CompositionMode Rop2Mode(int rop2)
+{
+    switch (rop2) {
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QPainter::CompositionMode RopMode(uint32_t rop)
+{
+    switch (rop) {
+    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    default: return QPainter::CompositionMode_Source;
+    }
+}
+
+// Runs fn with a painter on the DC's device, in device pixels, with the
+// DC's clip and raster mode; false when the DC has nothing to draw on.
+template <class F> bool Paint(Dc& d, F&& fn)
+{
+    QPainter local;
+    QPainter* p = nullptr;
+    if (d.kind == DcKind::Painter) {
+        if (!d.painter || !d.painter->isActive())
+            return false;
+        p = d.painter;
+        p->save();
+    } else {
+        QImage* img = Surface(d);
+        if (!img || img->isNull() || !local.begin(img))
+            return false;
+        p = &local;
+    }
+    p->setRenderHint(QPainter::Antialiasing, false);
+    if (d.st.clip)
+        p->setClipRegion(*d.st.clip, d.kind == DcKind::Painter ? Qt::IntersectClip : Qt::ReplaceClip);
+    p->setCompositionMode(Rop2Mode(d.st.rop2));
+    fn(*p);
+    if (d.kind == DcKind::Painter)
+        p->restore();
+    return true;
+}
+
+QPen PenOf(Dc& d)
+{
+    const Object* o = FindObject(d.st.pen);
+    if (!o || o->kind != ObjKind::Pen || o->style == PS_NULL)
+        return QPen(Qt::NoPen);
+    const Scale k = ScaleOf(d.st);
+    const int w = static_cast<int>(std::lround(std::abs(o->width * k.sx)));
+    QPen pen(Colour(o->colour));
+    pen.setWidth(w <= 1 ? 0 : w);
+    if (w > 1) {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    } else {
+        switch (o->style) {
+        case PS_DASH: pen.setStyle(Qt::DashLine); break;
+        case PS_DOT: pen.setStyle(Qt::DotLine); break;
+        case PS_DASHDOT: pen.setStyle(Qt::DashDotLine); break;
+        case PS_DASHDOTDOT: pen.setStyle(Qt::DashDotDotLine); break;
+        default: break;
+        }
+    }
+    return pen;
+}
+
+QBrush BrushOf(Dc& d)
+{
+    const Object* o = FindObject(d.st.brush);
+    if (!o || o->kind != ObjKind::Brush || o->style == BS_NULL)
+        return QBrush(Qt::NoBrush);
+    if (o->style == BS_HATCHED) {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+                                                 Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(Colour(o->colour), hatches[std::clamp(o->hatch, 0, 5)]);
+    }
+    return QBrush(Colour(o->colour));
+}
+
+void PrepareShape(Dc& d, QPainter& p)
+{
+    p.setPen(PenOf(d));
+    p.setBrush(BrushOf(d));
+    p.setBackgroundMode(d.st.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+    p.setBackground(Colour(d.st.bkColour));
+}
+
+bool Record(HDC hdc, Dc*& d, uint16_t fn, const Params& p)
+{
+    d = FindDc(hdc);
+    if (!d)
+        return false;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, fn, p.b);
+    return true;
+}
+
+// The font as Qt draws it at the DC's scale.
+QFont FontOf(Dc& d, const LogFont& lf)
+{
+    QFont f(lf.faceName.empty() ? QStringLiteral("Sans Serif")
+                                : rt::CodePage::Get(CodePageOfCharset(lf.charSet)).BytesToText(lf.faceName));
+    const Scale k = ScaleOf(d.st);
+    // Heights past any page keep a hostile metafile from rasterising
+    // glyphs of millions of pixels.
+    double h = std::min(std::abs(lf.height * k.sy), 16384.0);
+    if (lf.height == 0)
+        h = 16;
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(h))));
+    if (lf.height > 0) {
+        const double cell = QFontMetricsF(f).height();
+        if (cell > 0)
+            f.setPixelSize(std::max(1, static_cast<int>(std::lround(h * h / cell))));
+    }
+    f.setWeight(static_cast<QFont::Weight>(std::clamp(lf.weight ? lf.weight : 400, 100, 900)));
+    f.setItalic(lf.italic != 0);
+    f.setUnderline(lf.underline != 0);
+    f.setStrikeOut(lf.strikeOut != 0);
+    return f;
+}
+
+void DefaultObjects(State& s)
+{
+    s.pen = GetStockObject(BLACK_PEN);
+    s.brush = GetStockObject(WHITE_BRUSH);
+    s.font = GetStockObject(SYSTEM_FONT);
+}
+
+HDC AddDc(std::unique_ptr<Dc> d)
+{
+    const int32_t h = NewHandle();
+    T().dcs.emplace(h, std::move(d));
+    return h;
+}
+
+} // namespace
+
+// ---- Device contexts ---------------------------------------------------------------------------
+
+HDC CreateCompatibleDC(HDC)
+{
+    auto d = std::make_unique<Dc>();
+    DefaultObjects(d->st);
+    d->st.bitmap = d->owned = CreateBitmapFromImage(QImage(1, 1, QImage::Format_RGB32));
+    return AddDc(std::move(d));
+}
+
+HDC CreateImageDC(int width, int height, COLORREF fill)
+{
+    const HDC h = CreateCompatibleDC(0);
+    QImage img(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    img.fill(Colour(fill));
+    const HBITMAP own = CreateBitmapFromImage(img);
+    DeleteObject(SelectObject(h, own));
+    FindDc(h)->owned = own;
+    return h;
+}
+
+HDC CreatePainterDC(QPainter* painter, int technology, int dpiX, int dpiY)
+{
+    auto d = std::make_unique<Dc>();
+    d->kind = DcKind::Painter;
+    d->painter = painter;
+    d->technology = technology;
+    d->dpiX = dpiX > 0 ? dpiX : 96;
+    d->dpiY = dpiY > 0 ? dpiY : 96;
+    DefaultObjects(d->st);
+    return AddDc(std::move(d));
+}
+
+HDC CreateMetaFile()
+{
+    auto d = std::make_unique<Dc>();
+    d->kind = DcKind::Recorder;
+    d->technology = DT_METAFILE;
+    d->rec = std::make_unique<Recorder>();
+    return AddDc(std::move(d));
+}
+
+bool DeleteDC(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    const HBITMAP owned = d->owned;
+    T().dcs.erase(hdc);
+    if (owned)
+        DeleteObject(owned);
+    return true;
+}
+
+int GetDeviceCaps(HDC hdc, int index)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return 0;
+    switch (index) {
+    case TECHNOLOGY: return d->technology;
+    case LOGPIXELSX: return d->dpiX;
+    case LOGPIXELSY: return d->dpiY;
+    case HORZRES:
+    case VERTRES: {
+        if (d->kind == DcKind::Painter && d->painter && d->painter->device())
+            return index == HORZRES ? d->painter->device()->width() : d->painter->device()->height();
+        const QImage* img = Surface(*d);
+        return img ? (index == HORZRES ? img->width() : img->height()) : 0;
+    }
+    default: return 0;
+    }
+}
+
+QImage ImageOf(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    const QImage* img = d ? Surface(*d) : nullptr;
+    return img ? *img : QImage();
+}
+
+int32_t RecordCount(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d && d->rec ? d->rec->count : -1;
+}
+
+// ---- Bitmaps -----------------------------------------------------------------------------------
+
+HBITMAP CreateCompatibleBitmap(HDC, int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        return 0;
+    QImage img(width, height, QImage::Format_RGB32);
+    if (img.isNull())
+        return 0;
+    img.fill(Qt::black);
+    return CreateBitmapFromImage(img);
+}
+
+HBITMAP CreateBitmapFromImage(const QImage& image)
+{
+    if (image.isNull())
+        return 0;
+    Object o;
+    o.kind = ObjKind::Bitmap;
+    o.image = std::make_shared<QImage>(image.convertToFormat(QImage::Format_RGB32));
+    return AddObject(std::move(o));
+}
+
+QImage BitmapImage(HBITMAP bitmap)
+{
+    const Object* o = FindObject(bitmap);
+    return o && o->kind == ObjKind::Bitmap ? *o->image : QImage();
+}
+
+int64_t DibRowBytes(int32_t width, int bitCount)
+{
+    return ((static_cast<int64_t>(width) * bitCount + 31) / 32) * 4;
+}
+
+bool DibToImage(const BitmapInfo& info, std::span<const uint8_t> bits, QImage& out)
+{
+    const int bpp = info.bitCount;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 16 && bpp != 24 && bpp != 32)
+        return false;
+    if (info.width <= 0 || info.height == 0 || info.height == INT32_MIN)
+        return false;
+    const int64_t w = info.width, h = std::abs(static_cast<int64_t>(info.height));
+    const int64_t row = DibRowBytes(info.width, bpp);
+    if (w * h > (int64_t{1} << 26) || static_cast<int64_t>(bits.size()) < row * h)
+        return false;
+    const size_t entries = info.colors.size() / 4;
+    auto paletteColour = [&](uint32_t i) -> QRgb {
+        if (i >= entries)
+            return qRgb(0, 0, 0);
+        const uint8_t* c = info.colors.data() + 4 * i;
+        return qRgb(c[2], c[1], c[0]);
+    };
+    QImage img(static_cast<int>(w), static_cast<int>(h), QImage::Format_RGB32);
+    if (img.isNull())
+        return false;
+    const bool topDown = info.height < 0;
+    for (int64_t y = 0; y < h; ++y) {
+        const uint8_t* src = bits.data() + row * y;
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(static_cast<int>(topDown ? y : h - 1 - y)));
+        for (int64_t x = 0; x < w; ++x) {
+            switch (bpp) {
+            case 1: line[x] = paletteColour((src[x / 8] >> (7 - x % 8)) & 1); break;
+            case 4: line[x] = paletteColour((src[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
+            case 8: line[x] = paletteColour(src[x]); break;
+            case 16: {
+                const unsigned v = src[2 * x] | (src[2 * x + 1] << 8);
+                line[x] = qRgb(((v >> 10) & 31) * 255 / 31, ((v >> 5) & 31) * 255 / 31, (v & 31) * 255 / 31);
+                break;
+            }
+            case 24: line[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]); break;
+            default: line[x] = qRgb(src[4 * x + 2], src[4 * x + 1], src[4 * x]); break;
+            }
+        }
+    }
+    out = std::move(img);
+    return true;
+}
+
+HBITMAP CreateDIBitmap(HDC, const BitmapInfo& info, std::span<const uint8_t> bits)
+{
+    QImage img;
+    return DibToImage(info, bits, img) ? CreateBitmapFromImage(img) : 0;
+}
+
+// ---- State -------------------------------------------------------------------------------------
+
+int SaveDC(HDC hdc)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SAVEDC, Params()))
+        return 0;
+    d->saved.push_back(d->st);
+    return static_cast<int>(d->saved.size());
+}
+
+bool RestoreDC(HDC hdc, int saved)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    const int depth = static_cast<int>(d->saved.size());
+    const int target = saved < 0 ? depth + saved + 1 : saved;   // the save to return to
+    if (saved == 0 || target < 1 || target > depth)
+        return false;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, META_RESTOREDC, Params().w16(saved).b);
+    // Objects selected since stay alive; the DC takes its earlier ones back.
+    d->st = d->saved[static_cast<size_t>(target - 1)];
+    d->saved.resize(static_cast<size_t>(target - 1));
+    return true;
+}
+
+int SetMapMode(HDC hdc, int mode)
+{
+    Dc* d = nullptr;
+    if (mode < MM_TEXT || mode > MM_ANISOTROPIC || !Record(hdc, d, META_SETMAPMODE, Params().w16(mode)))
+        return 0;
+    const int old = d->st.mapMode;
+    if (mode != MM_ANISOTROPIC && mode != old)
+        FixedExtents(*d, mode);
+    d->st.mapMode = mode;
+    return old;
+}
+
+int GetMapMode(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.mapMode : 0;
+}
+
+bool SetWindowExtEx(HDC hdc, int x, int y, Size* old)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    if (old)
+        *old = d->st.windowExt;
+    if (d->kind == DcKind::Recorder) {
+        Emit(*d, META_SETWINDOWEXT, Params().w16(y).w16(x).b);
+        d->st.windowExt = {x, y};
+        return true;
+    }
+    if (!ScalableMode(d->st))
+        return true;
+    if (x == 0 || y == 0)
+        return false;
+    d->st.windowExt = {x, y};
+    return true;
+}
+
+bool SetViewportExtEx(HDC hdc, int x, int y, Size* old)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    if (old)
+        *old = d->st.viewportExt;
+    if (d->kind == DcKind::Recorder) {
+        Emit(*d, META_SETVIEWPORTEXT, Params().w16(y).w16(x).b);
+        d->st.viewportExt = {x, y};
+        return true;
+    }
+    if (!ScalableMode(d->st))
+        return true;
+    if (x == 0 || y == 0)
+        return false;
+    d->st.viewportExt = {x, y};
+    return true;
+}
+
+bool SetWindowOrgEx(HDC hdc, int x, int y, Point* old)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETWINDOWORG, Params().w16(y).w16(x)))
+        return false;
+    if (old)
+        *old = d->st.windowOrg;
+    d->st.windowOrg = {x, y};
+    return true;
+}
+
+bool SetViewportOrgEx(HDC hdc, int x, int y, Point* old)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETVIEWPORTORG, Params().w16(y).w16(x)))
+        return false;
+    if (old)
+        *old = d->st.viewportOrg;
+    d->st.viewportOrg = {x, y};
+    return true;
+}
+
+bool OffsetWindowOrgEx(HDC hdc, int dx, int dy)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_OFFSETWINDOWORG, Params().w16(dy).w16(dx)))
+        return false;
+    d->st.windowOrg.x += dx;
+    d->st.windowOrg.y += dy;
+    return true;
+}
+
+bool OffsetViewportOrgEx(HDC hdc, int dx, int dy)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_OFFSETVIEWPORTORG, Params().w16(dy).w16(dx)))
+        return false;
+    d->st.viewportOrg.x += dx;
+    d->st.viewportOrg.y += dy;
+    return true;
+}
+
+namespace {
+
+bool ScaleExt(HDC hdc, uint16_t fn, bool window, int xNum, int xDenom, int yNum, int yDenom)
+{
+    Dc* d = nullptr;
+    if (xDenom == 0 || yDenom == 0 || !Record(hdc, d, fn, Params().w16(yDenom).w16(yNum).w16(xDenom).w16(xNum)))
+        return false;
+    if (d->kind != DcKind::Recorder && !ScalableMode(d->st))
+        return true;
+    Size& e = window ? d->st.windowExt : d->st.viewportExt;
+    const Size n{static_cast<int32_t>(static_cast<int64_t>(e.cx) * xNum / xDenom),
+                 static_cast<int32_t>(static_cast<int64_t>(e.cy) * yNum / yDenom)};
+    if (n.cx == 0 || n.cy == 0)
+        return false;
+    e = n;
+    return true;
+}
+
+} // namespace
+
+bool ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom)
+{
+    return ScaleExt(hdc, META_SCALEWINDOWEXT, true, xNum, xDenom, yNum, yDenom);
+}
+
+bool ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom)
+{
+    return ScaleExt(hdc, META_SCALEVIEWPORTEXT, false, xNum, xDenom, yNum, yDenom);
+}
+
+Size GetWindowExt(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.windowExt : Size{};
+}
+
+Size GetViewportExt(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.viewportExt : Size{};
+}
+
+int SetStretchBltMode(HDC hdc, int mode)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETSTRETCHBLTMODE, Params().w16(mode)))
+        return 0;
+    return std::exchange(d->st.stretchMode, mode);
+}
+
+int GetStretchBltMode(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.stretchMode : 0;
+}
+
+COLORREF SetBkColor(HDC hdc, COLORREF colour)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETBKCOLOR, Params().w32(colour & 0xFFFFFF)))
+        return CLR_INVALID;
+    return std::exchange(d->st.bkColour, colour & 0xFFFFFF);
+}
+
+COLORREF GetBkColor(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.bkColour : CLR_INVALID;
+}
+
+int SetBkMode(HDC hdc, int mode)
+{
+    Dc* d = nullptr;
+    if ((mode != TRANSPARENT && mode != OPAQUE) || !Record(hdc, d, META_SETBKMODE, Params().w16(mode)))
+        return 0;
+    return std::exchange(d->st.bkMode, mode);
+}
+
+COLORREF SetTextColor(HDC hdc, COLORREF colour)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETTEXTCOLOR, Params().w32(colour & 0xFFFFFF)))
+        return CLR_INVALID;
+    return std::exchange(d->st.textColour, colour & 0xFFFFFF);
+}
+
+uint32_t SetTextAlign(HDC hdc, uint32_t align)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETTEXTALIGN, Params().w16(static_cast<int>(align & 0xFFFF))))
+        return 0xFFFFFFFF;
+    return std::exchange(d->st.textAlign, align);
+}
+
+int SetROP2(HDC hdc, int rop2)
+{
+    Dc* d = nullptr;
+    if (rop2 < 1 || rop2 > 16 || !Record(hdc, d, META_SETROP2, Params().w16(rop2)))
+        return 0;
+    return std::exchange(d->st.rop2, rop2);
+}
+
+int SetPolyFillMode(HDC hdc, int mode)
+{
+    Dc* d = nullptr;
+    if ((mode != ALTERNATE && mode != WINDING) || !Record(hdc, d, META_SETPOLYFILLMODE, Params().w16(mode)))
+        return 0;
+    return std::exchange(d->st.polyFill, mode);
+}
+
+bool IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_INTERSECTCLIPRECT, Params().w16(bottom).w16(right).w16(top).w16(left)))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    const QRegion r(DevRect(d->st, left, top, right, bottom));
+    d->st.clip = d->st.clip ? d->st.clip->intersected(r) : r;
+    return true;
+}
+
+// ---- Objects -----------------------------------------------------------------------------------
+
+HGDIOBJ CreatePen(int style, int width, COLORREF colour)
+{
+    Object o;
+    o.kind = ObjKind::Pen;
+    o.style = std::clamp(style & 0xF, 0, 6);
+    o.width = std::max(width, 0);
+    o.colour = colour & 0xFFFFFF;
+    return AddObject(std::move(o));
+}
+
+HGDIOBJ CreateSolidBrush(COLORREF colour)
+{
+    Object o;
+    o.kind = ObjKind::Brush;
+    o.colour = colour & 0xFFFFFF;
+    return AddObject(std::move(o));
+}
+
+HGDIOBJ CreateHatchBrush(int hatch, COLORREF colour)
+{
+    Object o;
+    o.kind = ObjKind::Brush;
+    o.style = BS_HATCHED;
+    o.hatch = std::clamp(hatch, 0, 5);
+    o.colour = colour & 0xFFFFFF;
+    return AddObject(std::move(o));
+}
+
+HGDIOBJ CreateFontIndirect(const LogFont& font)
+{
+    Object o;
+    o.kind = ObjKind::Font;
+    o.font = font;
+    if (o.font.faceName.size() > 31)
+        o.font.faceName.resize(31);
+    return AddObject(std::move(o));
+}
+
+HGDIOBJ GetStockObject(int which)
+{
+    auto it = T().stock.find(which);
+    if (it != T().stock.end())
+        return it->second;
+    Object o;
+    switch (which) {
+    case WHITE_BRUSH: case LTGRAY_BRUSH: case GRAY_BRUSH: case DKGRAY_BRUSH: case BLACK_BRUSH: {
+        static const int greys[] = {255, 192, 128, 64, 0};
+        o.kind = ObjKind::Brush;
+        o.colour = RGB(greys[which], greys[which], greys[which]);
+        break;
+    }
+    case NULL_BRUSH: o.kind = ObjKind::Brush; o.style = BS_NULL; break;
+    case WHITE_PEN: o.kind = ObjKind::Pen; o.colour = RGB(255, 255, 255); break;
+    case BLACK_PEN: o.kind = ObjKind::Pen; break;
+    case NULL_PEN: o.kind = ObjKind::Pen; o.style = PS_NULL; break;
+    case SYSTEM_FONT: o.kind = ObjKind::Font; o.font.height = 16; o.font.weight = 700; break;
+    default: return 0;
+    }
+    o.stock = true;
+    const HGDIOBJ h = AddObject(std::move(o));
+    T().stock[which] = h;
+    return h;
+}
+
+namespace {
+
+// The create record of an object as a metafile holds it.
+void EmitCreate(Dc& d, const Object& o)
+{
+    Params p;
+    switch (o.kind) {
+    case ObjKind::Pen:
+        p.w16(o.style).w16(o.width).w16(0).w32(o.colour);
+        Emit(d, META_CREATEPENINDIRECT, p.b);
+        break;
+    case ObjKind::Brush:
+        p.w16(o.style).w32(o.colour).w16(o.hatch);
+        Emit(d, META_CREATEBRUSHINDIRECT, p.b);
+        break;
+    case ObjKind::Font: {
+        const LogFont& f = o.font;
+        p.w16(f.height).w16(f.width).w16(f.escapement).w16(f.orientation).w16(f.weight);
+        const uint8_t flags[] = {f.italic, f.underline, f.strikeOut, f.charSet,
+                                 f.outPrecision, f.clipPrecision, f.quality, f.pitchAndFamily};
+        p.b.insert(p.b.end(), std::begin(flags), std::end(flags));
+        std::vector<uint8_t> face(f.faceName.begin(), f.faceName.end());
+        face.push_back(0);
+        p.bytes(face);
+        Emit(d, META_CREATEFONTINDIRECT, p.b);
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
+{
+    Dc* d = FindDc(hdc);
+    Object* o = FindObject(object);
+    if (!d || !o || o->kind == ObjKind::Placeholder)
+        return 0;
+    HGDIOBJ* slot = nullptr;
+    switch (o->kind) {
+    case ObjKind::Pen: slot = &d->st.pen; break;
+    case ObjKind::Brush: slot = &d->st.brush; break;
+    case ObjKind::Font: slot = &d->st.font; break;
+    default:
+        if (d->kind != DcKind::Memory)
+            return 0;
+        slot = &d->st.bitmap;
+        break;
+    }
+    if (d->kind == DcKind::Recorder) {
+        Recorder& r = *d->rec;
+        auto it = std::find(r.table.begin(), r.table.end(), object);
+        if (it == r.table.end()) {
+            EmitCreate(*d, *o);
+            it = std::find(r.table.begin(), r.table.end(), HGDIOBJ{0});
+            if (it == r.table.end()) {
+                r.table.push_back(object);
+                it = r.table.end() - 1;
+            } else {
+                *it = object;
+            }
+        }
+        Emit(*d, META_SELECTOBJECT, Params().w16(static_cast<int>(it - r.table.begin())).b);
+    }
+    // A metafile DC starts with no objects: it answers with the object itself.
+    const HGDIOBJ old = *slot;
+    *slot = object;
+    return old ? old : object;
+}
+
+bool DeleteObject(HGDIOBJ object)
+{
+    Object* o = FindObject(object);
+    if (!o)
+        return false;
+    if (o->stock)
+        return true;
+    for (auto& [h, dc] : T().dcs) {
+        if (!dc->rec)
+            continue;
+        auto& table = dc->rec->table;
+        auto it = std::find(table.begin(), table.end(), object);
+        if (it != table.end()) {
+            Emit(*dc, META_DELETEOBJECT, Params().w16(static_cast<int>(it - table.begin())).b);
+            *it = 0;
+        }
+    }
+    T().objects.erase(object);
+    return true;
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+bool MoveToEx(HDC hdc, int x, int y, Point* old)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_MOVETO, Params().w16(y).w16(x)))
+        return false;
+    if (old)
+        *old = d->st.current;
+    d->st.current = {x, y};
+    return true;
+}
+
+bool LineTo(HDC hdc, int x, int y)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_LINETO, Params().w16(y).w16(x)))
+        return false;
+    const Point from = d->st.current;
+    d->st.current = {x, y};
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& p) {
+        p.setPen(PenOf(*d));
+        p.drawLine(Dev(d->st, from.x, from.y), Dev(d->st, x, y));
+    });
+}
+
+bool Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_RECTANGLE, Params().w16(bottom).w16(right).w16(top).w16(left)))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& p) {
+        PrepareShape(*d, p);
+        const QRect r = ShapeBox(d->st, left, top, right, bottom);
+        if (p.pen().style() == Qt::NoPen)
+            p.fillRect(r, p.brush());
+        else
+            p.drawRect(r);
+    });
+}
+
+bool Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_ELLIPSE, Params().w16(bottom).w16(right).w16(top).w16(left)))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& p) {
+        PrepareShape(*d, p);
+        p.drawEllipse(ShapeBox(d->st, left, top, right, bottom));
+    });
+}
+
+bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_ROUNDRECT,
+                Params().w16(height).w16(width).w16(bottom).w16(right).w16(top).w16(left)))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& p) {
+        PrepareShape(*d, p);
+        const Scale k = ScaleOf(d->st);
+        p.drawRoundedRect(ShapeBox(d->st, left, top, right, bottom), std::abs(width * k.sx) / 2,
+                          std::abs(height * k.sy) / 2);
+    });
+}
+
+namespace {
+
+enum class ArcKind { Arc, Pie, Chord };
+
+bool ArcShape(HDC hdc, ArcKind kind, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+{
+    Dc* d = nullptr;
+    const uint16_t fn = kind == ArcKind::Arc ? META_ARC : kind == ArcKind::Pie ? META_PIE : META_CHORD;
+    if (!Record(hdc, d, fn, Params().w16(ye).w16(xe).w16(ys).w16(xs).w16(b).w16(r).w16(t).w16(l)))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& p) {
+        PrepareShape(*d, p);
+        const QRect box = ShapeBox(d->st, l, t, r, b);
+        const QPointF c = QRectF(box).center(), s = DevF(d->st, xs, ys), e = DevF(d->st, xe, ye);
+        const double a1 = std::atan2(-(s.y() - c.y()), s.x() - c.x()) * 180 / std::numbers::pi;
+        double span = std::atan2(-(e.y() - c.y()), e.x() - c.x()) * 180 / std::numbers::pi - a1;
+        if (span <= 0)
+            span += 360;
+        const int qa = static_cast<int>(std::lround(a1 * 16)), qs = static_cast<int>(std::lround(span * 16));
+        if (kind == ArcKind::Arc)
+            p.drawArc(box, qa, qs);
+        else if (kind == ArcKind::Pie)
+            p.drawPie(box, qa, qs);
+        else
+            p.drawChord(box, qa, qs);
+    });
+}
+
+Params PointParams(std::span<const Point> pts)
+{
+    Params p;
+    for (const Point& pt : pts)
+        p.w16(pt.x).w16(pt.y);
+    return p;
+}
+
+QPolygon DevPolygon(const State& s, std::span<const Point> pts)
+{
+    QPolygon poly;
+    poly.reserve(static_cast<int>(pts.size()));
+    for (const Point& pt : pts)
+        poly << Dev(s, pt.x, pt.y);
+    return poly;
+}
+
+} // namespace
+
+bool Arc(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+{
+    return ArcShape(hdc, ArcKind::Arc, l, t, r, b, xs, ys, xe, ye);
+}
+
+bool Pie(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+{
+    return ArcShape(hdc, ArcKind::Pie, l, t, r, b, xs, ys, xe, ye);
+}
+
+bool Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
+{
+    return ArcShape(hdc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
+}
+
+bool Polygon(HDC hdc, std::span<const Point> points)
+{
+    if (points.size() < 2 || points.size() > 32767)
+        return false;
+    Params p;
+    p.w16(static_cast<int>(points.size()));
+    const Params pts = PointParams(points);
+    p.b.insert(p.b.end(), pts.b.begin(), pts.b.end());
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_POLYGON, p))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& q) {
+        PrepareShape(*d, q);
+        q.drawPolygon(DevPolygon(d->st, points), d->st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    });
+}
+
+bool Polyline(HDC hdc, std::span<const Point> points)
+{
+    if (points.size() < 2 || points.size() > 32767)
+        return false;
+    Params p;
+    p.w16(static_cast<int>(points.size()));
+    const Params pts = PointParams(points);
+    p.b.insert(p.b.end(), pts.b.begin(), pts.b.end());
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_POLYLINE, p))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& q) {
+        q.setPen(PenOf(*d));
+        q.drawPolyline(DevPolygon(d->st, points));
+    });
+}
+
+bool PolyPolygon(HDC hdc, std::span<const Point> points, std::span<const int32_t> counts)
+{
+    int64_t total = 0;
+    for (int32_t c : counts) {
+        if (c < 2)
+            return false;
+        total += c;
+    }
+    if (counts.empty() || total != static_cast<int64_t>(points.size()) || total > 32767)
+        return false;
+    Params p;
+    p.w16(static_cast<int>(counts.size()));
+    for (int32_t c : counts)
+        p.w16(c);
+    const Params pts = PointParams(points);
+    p.b.insert(p.b.end(), pts.b.begin(), pts.b.end());
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_POLYPOLYGON, p))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& q) {
+        PrepareShape(*d, q);
+        QPainterPath path;
+        path.setFillRule(d->st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        size_t at = 0;
+        for (int32_t c : counts) {
+            QPolygon poly = DevPolygon(d->st, points.subspan(at, static_cast<size_t>(c)));
+            poly << poly.first();
+            path.addPolygon(poly);
+            at += static_cast<size_t>(c);
+        }
+        q.drawPath(path);
+    });
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_SETPIXEL, Params().w32(colour & 0xFFFFFF).w16(y).w16(x)))
+        return CLR_INVALID;
+    if (d->kind == DcKind::Recorder)
+        return colour;
+    const QPoint at = Dev(d->st, x, y);
+    bool inside = false;
+    Paint(*d, [&](QPainter& p) {
+        if (!d->st.clip || d->st.clip->contains(at)) {
+            p.setPen(Colour(colour));
+            p.drawPoint(at);
+            inside = true;
+        }
+    });
+    return inside ? (colour & 0xFFFFFF) : CLR_INVALID;
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    Dc* d = FindDc(hdc);
+    const QImage* img = d ? Surface(*d) : nullptr;
+    if (!img)
+        return CLR_INVALID;
+    const QPoint at = Dev(d->st, x, y);
+    return img->valid(at) ? ColourRef(img->pixel(at)) : CLR_INVALID;
+}
+
+bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_PATBLT, Params().w32(rop).w16(height).w16(width).w16(y).w16(x)))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& p) {
+        const QRect r = DevRect(d->st, x, y, x + width, y + height);
+        switch (rop) {
+        case BLACKNESS: p.fillRect(r, Qt::black); break;
+        case WHITENESS: p.fillRect(r, Qt::white); break;
+        case DSTINVERT:
+            p.setCompositionMode(QPainter::RasterOp_NotDestination);
+            p.fillRect(r, Qt::black);
+            break;
+        case PATINVERT:
+            p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+            p.fillRect(r, BrushOf(*d));
+            break;
+        default: p.fillRect(r, BrushOf(*d)); break;
+        }
+    });
+}
+
+namespace {
+
+// Draws text at a logical point by the DC's alignment, font and colours;
+// returns the advance in device pixels.
+void DrawText(Dc& d, QPainter& p, int x, int y, std::string_view bytes, std::span<const int32_t> dx,
+              uint32_t options, const Rect* rect)
+{
+    const Object* fo = FindObject(d.st.font);
+    const LogFont lf = fo && fo->kind == ObjKind::Font ? fo->font : LogFont{};
+    const QFont font = FontOf(d, lf);
+    const QString text = rt::CodePage::Get(CodePageOfCharset(lf.charSet)).BytesToText(
+        QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    const Scale k = ScaleOf(d.st);
+    if (rect) {
+        const QRect r = DevRect(d.st, rect->left, rect->top, rect->right, rect->bottom);
+        if (options & ETO_OPAQUE)
+            p.fillRect(r, Colour(d.st.bkColour));
+        if (options & ETO_CLIPPED)
+            p.setClipRect(r, Qt::IntersectClip);
+    }
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    double advance = 0;
+    std::vector<double> steps;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const double step = static_cast<size_t>(i) < dx.size() ? std::abs(dx[static_cast<size_t>(i)] * k.sx)
+                                                                  : fm.horizontalAdvance(text[i]);
+        steps.push_back(step);
+        advance += step;
+    }
+    const bool useCurrent = d.st.textAlign & TA_UPDATECP;
+    const QPointF at = useCurrent ? DevF(d.st, d.st.current.x, d.st.current.y) : DevF(d.st, x, y);
+    double ox = 0;
+    switch (d.st.textAlign & 6) {
+    case TA_CENTER: ox = -advance / 2; break;
+    case TA_RIGHT: ox = -advance; break;
+    default: break;
+    }
+    double oy = fm.ascent();
+    if ((d.st.textAlign & TA_BASELINE) == TA_BASELINE)
+        oy = 0;
+    else if (d.st.textAlign & TA_BOTTOM)
+        oy = -fm.descent();
+    p.save();
+    p.translate(at);
+    if (lf.escapement)
+        p.rotate(-lf.escapement / 10.0);
+    if (d.st.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+        p.fillRect(QRectF(ox, oy - fm.ascent(), advance, fm.height()), Colour(d.st.bkColour));
+    p.setPen(Colour(d.st.textColour));
+    double cx = ox;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        p.drawText(QPointF(cx, oy), QString(text[i]));
+        cx += steps[static_cast<size_t>(i)];
+    }
+    p.restore();
+    if (useCurrent && (d.st.textAlign & 6) == TA_LEFT && k.sx != 0)
+        d.st.current.x += static_cast<int32_t>(std::lround(advance / k.sx));
+}
+
+} // namespace
+
+bool TextOutA(HDC hdc, int x, int y, std::string_view text)
+{
+    if (text.size() > 32767)
+        return false;
+    Params p;
+    p.w16(static_cast<int>(text.size()));
+    p.bytes(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    p.w16(y).w16(x);
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_TEXTOUT, p))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    return Paint(*d, [&](QPainter& q) { DrawText(*d, q, x, y, text, {}, 0, nullptr); });
+}
+
+bool ExtTextOutA(HDC hdc, int x, int y, uint32_t options, const Rect* rect, std::string_view text,
+                 std::span<const int32_t> dx)
+{
+    if (text.size() > 32767)
+        return false;
+    Params p;
+    p.w16(y).w16(x).w16(static_cast<int>(text.size())).w16(static_cast<int>(options & 0xFFFF));
+    if (rect && (options & (ETO_OPAQUE | ETO_CLIPPED)))
+        p.w16(rect->left).w16(rect->top).w16(rect->right).w16(rect->bottom);
+    p.bytes(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+    if (!dx.empty())
+        for (size_t i = 0; i < text.size(); ++i)
+            p.w16(i < dx.size() ? dx[i] : 0);
+    Dc* d = nullptr;
+    if (!Record(hdc, d, META_EXTTEXTOUT, p))
+        return false;
+    if (d->kind == DcKind::Recorder)
+        return true;
+    const Rect* r = rect && (options & (ETO_OPAQUE | ETO_CLIPPED)) ? rect : nullptr;
+    return Paint(*d, [&](QPainter& q) { DrawText(*d, q, x, y, text, dx, options, r); });
+}
+
+// ---- Blits -------------------------------------------------------------------------------------
+
+namespace {
+
+// Draws an image's part onto a logical box of a raster DC.
+bool BlitImage(Dc& d, int x, int y, int width, int height, const QImage& src, QRect part, uint32_t rop)
+{
+    const QPoint a = Dev(d.st, x, y), b = Dev(d.st, x + width, y + height);
+    QImage piece = src.copy(part);
+    if (piece.isNull())
+        return false;
+    const bool mirrorX = b.x() < a.x(), mirrorY = b.y() < a.y();
+    if (mirrorX || mirrorY)
+        piece = piece.mirrored(mirrorX, mirrorY);
+    const QRect target(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                       QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+    if (target.isEmpty())
+        return true;
+    return Paint(d, [&](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, d.st.stretchMode == HALFTONE);
+        p.setCompositionMode(RopMode(rop));
+        p.drawImage(target, piece);
+    });
+}
+
+bool RecordDib(Dc& d, int x, int y, int width, int height, const std::vector<uint8_t>& dib, int srcW, int srcH,
+               int xSrc, int ySrc, uint32_t rop)
+{
+    Params p;
+    p.w32(rop).w16(0).w16(srcH).w16(srcW).w16(ySrc).w16(xSrc).w16(height).w16(width).w16(y).w16(x);
+    p.bytes(dib);
+    Emit(d, META_STRETCHDIB, p.b);
+    return true;
+}
+
+} // namespace
+
+bool detail::DrawImagePart(Dc& d, int x, int y, int width, int height, const QImage& image, QRect part,
+                           uint32_t rop)
+{
+    part = part.intersected(image.rect());
+    if (part.isEmpty())
+        return false;
+    if (d.kind == DcKind::Recorder)
+        return RecordDib(d, x, y, width, height, ImageToDib(image.copy(part)), part.width(), part.height(), 0, 0,
+                         rop);
+    return BlitImage(d, x, y, width, height, image, part, rop);
+}
+
+bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
+                uint32_t rop)
+{
+    Dc* d = FindDc(dst);
+    Dc* s = FindDc(src);
+    const QImage* img = s ? Surface(*s) : nullptr;
+    if (!d || !img)
+        return false;
+    const QPoint a = Dev(s->st, xSrc, ySrc), b = Dev(s->st, xSrc + wSrc, ySrc + hSrc);
+    const QRect part = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                             QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())))
+                           .intersected(img->rect());
+    return DrawImagePart(*d, x, y, width, height, *img, part, rop);
+}
+
+bool BitBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, uint32_t rop)
+{
+    return StretchBlt(dst, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}
+
+bool StretchDIBits(HDC dst, int x, int y, int width, int height, int xSrc, int ySrc, int wSrc, int hSrc,
+                   std::span<const uint8_t> bits, const BitmapInfo& info, uint32_t rop)
+{
+    Dc* d = FindDc(dst);
+    QImage img;
+    if (!d || !DibToImage(info, bits, img))
+        return false;
+    // DIB rows count from the bottom unless they run top-down.
+    const int top = info.height < 0 ? ySrc : img.height() - ySrc - hSrc;
+    return DrawImagePart(*d, x, y, width, height, img, QRect(xSrc, top, wSrc, hSrc), rop);
+}
+
+} // namespace gdi

@@ -1,0 +1,230 @@
+// The device contexts, the metafile recorder and the player on good and
+// damaged metafiles.
+#include "platform/gdi/Gdi.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+QGuiApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "test_gdi";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication* app = qGuiApp ? nullptr : new QGuiApplication(argc, argv);
+    (void)app;
+    return *static_cast<QGuiApplication*>(QCoreApplication::instance());
+}
+
+std::vector<uint8_t> Bytes(gdi::HMETAFILE mf)
+{
+    std::vector<uint8_t> b(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(b.size()), b.data());
+    return b;
+}
+
+uint32_t Word(const std::vector<uint8_t>& b, size_t at)
+{
+    return b[at] | (b[at + 1] << 8);
+}
+
+// A drawing with state, objects, shapes, text and a DIB.
+gdi::HMETAFILE Sample()
+{
+    const gdi::HDC src = gdi::CreateImageDC(4, 2, gdi::RGB(0, 0, 255));
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    gdi::SetMapMode(rec, gdi::MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(rec, 100, 50);
+    gdi::SaveDC(rec);
+    const gdi::HGDIOBJ pen = gdi::CreatePen(gdi::PS_SOLID, 2, gdi::RGB(255, 0, 0));
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::RGB(0, 128, 0));
+    gdi::SelectObject(rec, pen);
+    gdi::SelectObject(rec, brush);
+    gdi::Rectangle(rec, 5, 5, 40, 30);
+    gdi::Ellipse(rec, 50, 5, 90, 45);
+    const gdi::Point tri[] = {{10, 40}, {30, 48}, {5, 48}};
+    gdi::Polygon(rec, tri);
+    gdi::MoveToEx(rec, 0, 0);
+    gdi::LineTo(rec, 99, 49);
+    gdi::LogFont lf;
+    lf.height = -12;
+    lf.faceName = "Arial";
+    lf.charSet = 161;
+    const gdi::HGDIOBJ font = gdi::CreateFontIndirect(lf);
+    gdi::SelectObject(rec, font);
+    gdi::SetBkMode(rec, gdi::TRANSPARENT);
+    gdi::TextOutA(rec, 60, 20, "\xe1\xe2 AB");
+    gdi::RestoreDC(rec, -1);
+    gdi::StretchBlt(rec, 70, 35, 20, 10, src, 0, 0, 4, 2, gdi::SRCCOPY);
+    gdi::DeleteObject(pen);
+    gdi::DeleteObject(brush);
+    gdi::DeleteObject(font);
+    gdi::DeleteDC(src);
+    return gdi::CloseMetaFile(rec);
+}
+
+QImage Played(gdi::HMETAFILE mf, bool* ok = nullptr)
+{
+    const gdi::HDC dc = gdi::CreateImageDC(200, 100);
+    gdi::SetMapMode(dc, gdi::MM_ANISOTROPIC);
+    gdi::SetViewportExtEx(dc, 200, 100);
+    const bool played = gdi::PlayMetaFile(dc, mf);
+    if (ok)
+        *ok = played;
+    QImage img = gdi::ImageOf(dc);
+    gdi::DeleteDC(dc);
+    return img;
+}
+
+} // namespace
+
+TEST(Gdi, RecorderWritesAPlainMetafileHeaderAndTheDcKinds)
+{
+    App();
+    const gdi::HMETAFILE mf = Sample();
+    const auto b = Bytes(mf);
+    ASSERT_GT(b.size(), 18u);
+    EXPECT_EQ(Word(b, 0), 1u);                    // in memory
+    EXPECT_EQ(Word(b, 2), 9u);                    // header words
+    EXPECT_EQ(Word(b, 4), 0x300u);
+    EXPECT_EQ(Word(b, 6) | (Word(b, 8) << 16), b.size() / 2);
+    EXPECT_EQ(Word(b, 10), 3u);                   // pen, brush, font
+    EXPECT_EQ(std::vector<uint8_t>(b.end() - 6, b.end()), (std::vector<uint8_t>{3, 0, 0, 0, 0, 0}));
+
+    const gdi::HDC rec = gdi::CreateMetaFile(), mem = gdi::CreateCompatibleDC(0);
+    EXPECT_EQ(gdi::GetDeviceCaps(rec, gdi::TECHNOLOGY), gdi::DT_METAFILE);
+    EXPECT_EQ(gdi::GetDeviceCaps(mem, gdi::TECHNOLOGY), gdi::DT_RASDISPLAY);
+    gdi::DeleteMetaFile(gdi::CloseMetaFile(rec));
+    gdi::DeleteDC(mem);
+    gdi::DeleteMetaFile(mf);
+}
+
+TEST(Gdi, PlayedIntoARecorderTheDrawingIsRecordedAgain)
+{
+    App();
+    const gdi::HMETAFILE mf = Sample();
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    ASSERT_TRUE(gdi::PlayMetaFile(rec, mf));
+    const gdi::HMETAFILE again = gdi::CloseMetaFile(rec);
+    bool ok1 = false, ok2 = false;
+    const QImage first = Played(mf, &ok1), second = Played(again, &ok2);
+    EXPECT_TRUE(ok1 && ok2);
+    EXPECT_EQ(first, second);
+    // Scaled by two: the rectangle's inside is green, the DIB blue.
+    EXPECT_EQ(first.pixel(40, 30), qRgb(0, 128, 0));
+    EXPECT_EQ(first.pixel(170, 85), qRgb(0, 0, 255));
+    gdi::DeleteMetaFile(mf);
+    gdi::DeleteMetaFile(again);
+}
+
+TEST(Gdi, SetMetaFileBitsTakesOnlyPlainMetafileHeaders)
+{
+    App();
+    const gdi::HMETAFILE mf = Sample();
+    const auto good = Bytes(mf);
+    auto bad = [&](size_t at, uint8_t v) {
+        auto b = good;
+        b[at] = v;
+        return gdi::SetMetaFileBitsEx(b);
+    };
+    EXPECT_EQ(bad(2, 8), 0);                      // header of 8 words
+    EXPECT_EQ(bad(0, 3), 0);                      // neither memory nor disk
+    EXPECT_NE(bad(0, 2), 0);
+    EXPECT_EQ(gdi::SetMetaFileBitsEx(std::span(good).first(17)), 0);
+    gdi::DeleteMetaFile(mf);
+}
+
+TEST(Gdi, DamagedRecordsEndThePlayWithFalse)
+{
+    App();
+    // header + one record + EOF; each case spoils the record.
+    auto metafile = [](std::vector<uint8_t> record, uint16_t objects = 1) {
+        std::vector<uint8_t> b(18, 0);
+        b[0] = 1;
+        b[2] = 9;
+        b[5] = 3;
+        b[10] = static_cast<uint8_t>(objects);
+        record.insert(record.end(), {3, 0, 0, 0, 0, 0});
+        record.insert(record.begin(), b.begin(), b.end());
+        return record;
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"size past the end", metafile({50, 0, 0, 0, 0x1B, 0x04})},
+        {"size below 3 words", metafile({2, 0, 0, 0, 0x1B, 0x04})},
+        {"rectangle short of parameters", metafile({5, 0, 0, 0, 0x1B, 0x04, 1, 0, 2, 0})},
+        {"object index outside the table", metafile({4, 0, 0, 0, 0x2D, 0x01, 5, 0})},
+        {"selecting an empty slot", metafile({4, 0, 0, 0, 0x2D, 0x01, 0, 0})},
+        {"restoring a save the metafile did not make", metafile({4, 0, 0, 0, 0x27, 0x01, 0xFF, 0xFF})},
+        {"polygon count beyond the record", metafile({5, 0, 0, 0, 0x24, 0x03, 100, 0, 0, 0})},
+        {"creating more objects than the table holds",
+         metafile({7, 0, 0, 0, 0xFC, 0x02, 0, 0, 0, 0, 0, 0, 0, 0}, 0)},
+        {"stretched DIB without a header", metafile({16, 0, 0, 0, 0x43, 0x0F, 0x20, 0, 0xCC, 0, 0, 0, 1, 0, 1, 0,
+                                                     0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 40, 0, 0, 0})},
+        {"truncated after the header", std::vector<uint8_t>{1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
+    };
+    for (const auto& c : cases) {
+        const gdi::HDC dc = gdi::CreateImageDC(10, 10);
+        const int depth = gdi::SaveDC(dc);
+        const gdi::HMETAFILE mf = gdi::SetMetaFileBitsEx(c.bytes);
+        ASSERT_NE(mf, 0) << c.what;
+        EXPECT_FALSE(gdi::PlayMetaFile(dc, mf)) << c.what;
+        EXPECT_EQ(gdi::SaveDC(dc), depth + 1) << c.what;   // the caller's saves are intact
+        gdi::DeleteMetaFile(mf);
+        gdi::DeleteDC(dc);
+    }
+}
+
+TEST(Gdi, SavesAMetafileLeavesAreUndoneAndUnknownRecordsSkipped)
+{
+    App();
+    const std::vector<uint8_t> b = {1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                    3, 0, 0, 0, 0x1E, 0x00,                     // SAVEDC
+                                    4, 0, 0, 0, 0x03, 0x01, 8, 0,               // SETMAPMODE 8
+                                    5, 0, 0, 0, 0x26, 0x06, 1, 0, 2, 0,         // ESCAPE: skipped
+                                    3, 0, 0, 0, 0, 0};
+    const gdi::HDC dc = gdi::CreateImageDC(10, 10);
+    const gdi::HMETAFILE mf = gdi::SetMetaFileBitsEx(b);
+    EXPECT_TRUE(gdi::PlayMetaFile(dc, mf));
+    EXPECT_EQ(gdi::GetMapMode(dc), gdi::MM_TEXT);
+    EXPECT_EQ(gdi::SaveDC(dc), 1);
+    gdi::DeleteMetaFile(mf);
+    gdi::DeleteDC(dc);
+}
+
+TEST(Gdi, DibRowsRunBottomUpUnlessTheHeightIsNegativeAndShortArraysMakeNoBitmap)
+{
+    App();
+    gdi::BitmapInfo info;
+    info.width = 2;
+    info.height = 2;
+    info.bitCount = 1;
+    info.colors = {0, 0, 0, 0, 255, 255, 255, 0};       // black, white
+    const std::vector<uint8_t> rows = {0x80, 0, 0, 0, 0x40, 0, 0, 0};   // first row: pixel 0 white
+    QImage up = gdi::BitmapImage(gdi::CreateDIBitmap(0, info, rows));
+    ASSERT_FALSE(up.isNull());
+    EXPECT_EQ(up.pixel(0, 1), qRgb(255, 255, 255));    // the first row is the bottom one
+    EXPECT_EQ(up.pixel(1, 0), qRgb(255, 255, 255));
+    info.height = -2;
+    QImage down = gdi::BitmapImage(gdi::CreateDIBitmap(0, info, rows));
+    EXPECT_EQ(down.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(gdi::CreateDIBitmap(0, info, std::span(rows).first(7)), 0);
+}
+
+TEST(Gdi, StretchBltScalesBetweenMemoryDcs)
+{
+    App();
+    const gdi::HDC src = gdi::CreateImageDC(2, 1, gdi::RGB(255, 0, 0));
+    gdi::SetPixel(src, 1, 0, gdi::RGB(0, 0, 255));
+    const gdi::HDC dst = gdi::CreateImageDC(8, 4);
+    ASSERT_TRUE(gdi::StretchBlt(dst, 0, 0, 8, 4, src, 0, 0, 2, 1, gdi::SRCCOPY));
+    EXPECT_EQ(gdi::GetPixel(dst, 3, 3), gdi::RGB(255, 0, 0));
+    EXPECT_EQ(gdi::GetPixel(dst, 4, 0), gdi::RGB(0, 0, 255));
+    gdi::DeleteDC(src);
+    gdi::DeleteDC(dst);
+}
