@@ -91,7 +91,8 @@ struct ControlDef {
     const char* listField = nullptr;       // DBList: the field shown
     long backColor = -1;                   // 0x00BBGGRR; -1: the default
     const char* imageList = nullptr;       // TreeView: its image list, "Image1(0)"
-    const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png"
+    const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png";
+                                           // CommandButton: its one picture file, e.g. ":/forms/pencil.png"
 };
 
 struct FormDef {
