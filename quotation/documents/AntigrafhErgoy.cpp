@@ -13,8 +13,8 @@ using forms::Kind;
 
 const forms::FormDef Window = {.caption = "Δημιουργία νέου έργου", .width = 8745, .height = 6030,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
-    .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
-    .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
+    .startUpPosition = forms::StartUpPosition::CenterWorkArea, .font = {.name = "Arial", .size = 11.25},
+    .backColor = 0xAFE6FA};
 
 const forms::ControlDef Controls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 8565, 5865}},
@@ -45,7 +45,6 @@ AntigrafhErgoy::AntigrafhErgoy(Pelatologio* owner, QWidget* parent) : forms::For
     Bind(List1, "List1");
     Bind(Command1, "Command1");
     Bind(bal1, "bal1");
-    SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     List1.OnClick([this](int Index) { List1_Click(Index); });
 }

@@ -53,6 +53,8 @@ bool CopyWithoutOverwrite(const QString& from, const QString& to, bool database)
         dao::CopyDatabaseFile(from, work.fileName());
     else
         win32::CopyFileOrRaise(from, work.fileName());
+    // The work file is private to us; the copy is as open as its source.
+    QFile::setPermissions(work.fileName(), QFile::permissions(from));
     if (::link(QFile::encodeName(work.fileName()).constData(), QFile::encodeName(to).constData()) != 0) {
         if (errno == EEXIST)
             return false;
