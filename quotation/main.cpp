@@ -6,6 +6,7 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include <QApplication>
+#include <QFile>
 #include <clocale>
 
 int main(int argc, char** argv)
@@ -18,6 +19,9 @@ int main(int argc, char** argv)
     forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     kentriko::InstallBalloonSetUp();
     win32::SetProgram(QStringLiteral("Tavlora"), QStringLiteral("TAVLORA_HOME"));
+    // The programs started from here (the document editor) find the program
+    // folder as this program does, and write their exchange files there.
+    qputenv("TAVLORA_HOME", QFile::encodeName(win32::AppPath()));
 
     // One copy of the program at a time: a second start ends at once.
     if (win32::PrevInstance(QStringLiteral("tavlora")))

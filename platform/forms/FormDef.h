@@ -94,7 +94,8 @@ struct ControlDef {
     const char* listField = nullptr;       // DBList: the field shown
     long backColor = -1;                   // 0x00BBGGRR; -1: the default
     const char* imageList = nullptr;       // TreeView: its image list, "Image1(0)"
-    const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png"
+    const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png";
+                                           // CommandButton: its one picture file, e.g. ":/forms/pencil.png"
     int comboStyle = 2;                    // ComboBox: 0 drop-down (typing allowed), 2 list only
 };
 

@@ -21,6 +21,7 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -769,6 +770,8 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 // Enter belongs to the key preview, not to the focused button.
                 b->setAutoDefault(false);
                 if (d.picture >= 0) b->setIcon(style()->standardIcon(QStyle::StandardPixmap(d.picture)));
+                // A picture of the program's own (":/forms/pencil.png") wins over a standard one.
+                if (d.pictures) b->setIcon(QIcon(QString::fromUtf8(d.pictures)));
                 if (d.pictureSize > 0) b->setIconSize(QSize(d.pictureSize, d.pictureSize));
                 widget = b;
                 break;

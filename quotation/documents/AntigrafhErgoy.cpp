@@ -1,29 +1,38 @@
 #include "quotation/documents/AntigrafhErgoy.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/win32/Win32.h"
+#include "quotation/TavloraState.h"
+#include "quotation/clientbook/ClientBook.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Pelatologio.h"
-#include "quotation/clientbook/StandInForm.h"
-#include "quotation/TavloraState.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/documents/JobMaking.h"
 
 namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Νέο έργο", .width = 7700, .height = 4600, .maxButton = false,
-    .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea};
+const forms::FormDef Window = {.caption = "Δημιουργία νέου έργου", .width = 8745, .height = 6030,
+    .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
+    .startUpPosition = forms::StartUpPosition::CenterWorkArea, .font = {.name = "Arial", .size = 11.25},
+    .backColor = 0xAFE6FA};
 
 const forms::ControlDef Controls[] = {
-    {.kind = Kind::Label, .name = "Label1", .rect = {240, 120, 4000, 360}, .caption = "Πελάτες"},
-    {.kind = Kind::ListBox, .name = "List1", .rect = {240, 480, 4800, 3600}},
-    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .rect = {5280, 480, 2100, 480},
-     .caption = "&Νέο έργο"},
-    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .rect = {5280, 1080, 2100, 480},
-     .caption = "&Αντιγραφή έργου"},
-    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .rect = {5280, 1680, 2100, 480},
-     .caption = "&Επιστροφή"},
-    {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
+    {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 8565, 5865}},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 225, 4020, 4695},
+     .caption = "Πελατολόγιο"},
+    {.kind = Kind::ListBox, .name = "List1", .index = 0, .container = "Frame1(0)", .rect = {180, 315, 3615, 4140}},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {4365, 225, 4020, 4695},
+     .caption = "Εργα στο πελάτη"},
+    {.kind = Kind::ListBox, .name = "List1", .index = 1, .container = "Frame1(1)", .rect = {180, 315, 3615, 4140}},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "SSPanel1",
+     .rect = {270, 5085, 2115, 630}, .toolTip = "Αντιγραφή έργου σε άλλο", .pictureSize = 32,
+     .pictures = ":/forms/newjob.png"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "SSPanel1",
+     .rect = {3285, 5085, 2295, 630}, .toolTip = "Αντιγραφή έργου σε άλλο", .pictureSize = 32,
+     .pictures = ":/forms/copyjob.png"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "SSPanel1",
+     .rect = {6480, 5085, 1800, 585}, .pictureSize = 32, .pictures = ":/forms/door.png"},
+    {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
 
 } // namespace
@@ -31,74 +40,65 @@ const forms::ControlDef Controls[] = {
 AntigrafhErgoy::AntigrafhErgoy(Pelatologio* owner, QWidget* parent) : forms::Form(parent), owner_(owner)
 {
     Build(Window, Controls);
-    Bind(Label1, "Label1");
+    Bind(SSPanel1, "SSPanel1");
+    Bind(Frame1, "Frame1");
     Bind(List1, "List1");
     Bind(Command1, "Command1");
-    Bind(Bal1, "Bal1");
-    SetEnterMovesNext(true);
+    Bind(bal1, "bal1");
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
+    List1.OnClick([this](int Index) { List1_Click(Index); });
 }
 
 void AntigrafhErgoy::Form_Load()
 {
     CurrentFile.clear();
-    List1->Clear();
+    LoadClients();
+    List1[1]->Clear();
+    JobFiles.clear();
+}
+
+void AntigrafhErgoy::LoadClients()
+{
     auto rs = ClientBookDb->OpenRecordset(QStringLiteral("select aa,epvnimia from Pelatologio order by epvnimia"),
                                           dao::dbOpenSnapshot);
+    List1[0]->Clear();
     for (int i = 0; !rs->IsEOF(); rs->MoveNext(), ++i) {
-        List1->AddItem(rs->Fields(1).Value().toText());
-        List1->SetItemData(i, rs->Fields(0).Value().toLong());
+        List1[0]->AddItem(rs->Fields(1).Value().toText());
+        List1[0]->SetItemData(i, rs->Fields(0).Value().toLong());
     }
     rs->Close();
+    List1[0]->SetListIndex(-1);
 }
 
-QString AntigrafhErgoy::NewJobFileName(int32_t clientKey)
+void AntigrafhErgoy::LoadClientJobs()
 {
-    return rt::Format(rt::Now(), QStringLiteral("DDMMYYHHNN")) + rt::LongText(clientKey) + QStringLiteral(".mdb");
+    const int chosen = List1[0]->ListIndex();
+    List1[1]->Clear();
+    JobFiles.clear();
+    if (chosen < 0)
+        return;
+    // The book's listing: jobs whose file is missing or cannot be read are
+    // left out, and each job database is closed once its title is read.
+    const auto jobs = ClientBook::JobTitles(*ClientBookDb, int32_t(List1[0]->ItemData(chosen)));
+    for (const ClientBook::JobTitle& job : jobs) {
+        const int k = int(JobFiles.size());
+        // A job without a title is listed by its file name.
+        List1[1]->AddItem(rt::Trim(job.title).isEmpty() ? job.file : job.title);
+        List1[1]->SetItemData(k, k);
+        JobFiles.push_back(job.file);
+    }
+    List1[1]->SetListIndex(-1);
 }
 
-QString AntigrafhErgoy::MakeNewJob(dao::Database& clientBook, int32_t clientKey, const QString& clientName)
+void AntigrafhErgoy::List1_Click(int Index)
 {
-    const QString name = NewJobFileName(clientKey);
-    {
-        auto known = clientBook.OpenRecordset(QStringLiteral("select aa from Tavlores where onoma_arxeioy=?"),
-                                              dao::dbOpenSnapshot, {rt::Variant(name)});
-        const bool taken = !known->IsEOF();
-        known->Close();
-        if (taken)
-            throw rt::Error(dao::errDuplicateKey, QStringLiteral("Υπάρχει ήδη το έργο ") + name);
-    }
-    const QString folder = win32::AppPath();
-    const QString target = win32::PathJoin(folder, name);
-    // A journal left by a crash beside a stray file of that name would be
-    // played back into the new copy.
-    win32::DeleteFile(target + QStringLiteral("-journal"));
-    if (!win32::CopyFile(win32::PathJoin(folder, QStringLiteral("tavlora.mdb")), target, true))
-        throw rt::Error(75, QStringLiteral("Path/File access error: ") + name);
-    try {
-        dao::Transaction tx(clientBook);
-        clientBook.Execute(QStringLiteral("insert into Tavlores (aa_pelath, onoma_arxeioy) values (?, ?)"),
-                           dao::dbFailOnError, {rt::Variant(clientKey), rt::Variant(name)});
-        auto job = clientBook.OpenRecordset(QStringLiteral("select aa from Tavlores where onoma_arxeioy=?"),
-                                            dao::dbOpenSnapshot, {rt::Variant(name)});
-        const int32_t jobKey = (*job)[0].toLong();
-        job->Close();
-        clientBook.Execute(
-            QStringLiteral("insert into Oikonomika (eidos_eggrafhs, aa_pelath, AA_ergo, hmeromhnia, Pelaths, Ergo, "
-                           "Esoda, Ejoda, einai_epitagh, Hmeromhnia_lhjh, memos, onoma_arxeioy_ergoy) "
-                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            dao::dbFailOnError,
-            {rt::Variant(-1), rt::Variant(clientKey), rt::Variant(jobKey), rt::Variant(rt::NoDate()),
-             rt::Variant(rt::Left(clientName, 50)), rt::Variant(QString()), rt::Variant(0.0f), rt::Variant(0.0f),
-             rt::Variant(false), rt::Variant(rt::NoDate()), rt::Variant("Κίνηση από δημιουργία έργου"),
-             rt::Variant(name)});
-        tx.Commit();
-    } catch (const rt::Error&) {
-        // Nothing of the job is left behind: its rows are rolled back, its copy goes.
-        win32::DeleteFile(target);
-        throw;
-    }
-    return name;
+    if (List1[Index]->ListCount() == 0 || List1[Index]->ListIndex() < 0)
+        return;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    if (Index == 0)
+        LoadClientJobs();
 }
 
 void AntigrafhErgoy::Command1_Click(int Index)
@@ -107,35 +107,64 @@ void AntigrafhErgoy::Command1_Click(int Index)
     if (!busy)
         return;
     switch (Index) {
-    case 0: {
-        if (CurrentClientKey == 0)
-            return;
-        if (kentriko::AskBalloon(this, Command1[0], nullptr, *Bal1[0], 500, 600,
-                                 QStringLiteral("Να δημιουργηθεί νέο έργο στο πελάτη;")) != 6)
-            return;
-        // The client's name from the main window's current row; with no
-        // current row the cash row names nobody.
-        QString client;
-        const dao::Recordset* book = owner_ ? owner_->Data1[0]->Recordset() : nullptr;
-        if (book && !book->IsEOF() && !book->IsBOF())
-            client = (*book)[QStringLiteral("epvnimia")].toText();
-        try {
-            CurrentFile = MakeNewJob(*ClientBookDb, CurrentClientKey, client);
-        } catch (const rt::Error& e) {
-            CurrentFile.clear();
-            ErrorMessage::Show(e);
-            return;
-        }
-        Hide();
-        break;
+    case 0: Hide(); break;
+    case 1: NewEmptyJob(); break;
+    case 2: CopyJob(); break;
+    default: break;
     }
-    case 1:
-        forms::MsgBox(StandInForm::NotAvailableText(), forms::vbInformation, QStringLiteral("Προσοχή"));
-        break;
-    case 2:
-        Hide();
-        break;
-    default:
-        break;
+}
+
+QString AntigrafhErgoy::ClientName() const
+{
+    // The client of the main window's current row; with none the cash row
+    // names nobody.
+    const dao::Recordset* book = owner_ ? owner_->Data1[0]->Recordset() : nullptr;
+    if (book && !book->IsEOF() && !book->IsBOF())
+        return (*book)[QStringLiteral("epvnimia")].toText();
+    return QString();
+}
+
+void AntigrafhErgoy::Make(const QString& source, bool copyDrawings)
+{
+    try {
+        CurrentFile = JobMaking::MakeJob(*ClientBookDb, CurrentClientKey, ClientName(), source, copyDrawings);
+    } catch (const rt::Error& e) {
+        CurrentFile.clear();
+        ErrorMessage::Show(e);
+        return;
     }
+    forms::DoEvents();
+    Hide();
+}
+
+void AntigrafhErgoy::CopyJob()
+{
+    if (List1[0]->ListIndex() < 0) {
+        kentriko::ShowBalloon(this, List1[0], Frame1[0], *bal1[0], 500, 600,
+                              QStringLiteral("Δεν έχετε επιλέξει το πελάτη"));
+        return;
+    }
+    const int job = List1[1]->ListIndex();
+    if (job < 0) {
+        kentriko::ShowBalloon(this, List1[1], Frame1[1], *bal1[0], 500, 600,
+                              QStringLiteral("Δεν έχετε επιλέξει το έργο προς αντιγραφή"));
+        return;
+    }
+    if (kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 600,
+                             QStringLiteral("Να γίνει η αντιγραφή του έργου;")) == forms::vbNo)
+        return;
+    Make(JobFiles.value(int(List1[1]->ItemData(job))), true);
+}
+
+void AntigrafhErgoy::NewEmptyJob()
+{
+    if (kentriko::AskBalloon(this, Command1[1], Frame1[0], *bal1[0], 500, 600,
+                             QStringLiteral("Να δημιουργηθεί νέο έργο στο πελάτη;")) == forms::vbNo)
+        return;
+    Make(QStringLiteral("tavlora.mdb"), false);
+}
+
+QString AntigrafhErgoy::MakeNewJob(dao::Database& clientBook, int32_t clientKey, const QString& clientName)
+{
+    return JobMaking::MakeJob(clientBook, clientKey, clientName, QStringLiteral("tavlora.mdb"), false);
 }

@@ -1,11 +1,12 @@
 #pragma once
-// The new-job form. It makes a new job for the client chosen in the main
-// window as a copy of the base price list, with its job row and first cash
-// row, and leaves the new file name in CurrentFile (empty when it made
-// nothing). Copying an existing job is not available yet.
+// The new-job dialog. It makes a new job for the client chosen in the main
+// window, as an empty copy of the base price list or as a copy of a job of
+// any client (listed here by client), and leaves the new file name in
+// CurrentFile, empty when it made nothing. The making itself is JobMaking's.
 #include "platform/dao/Dao.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include <QStringList>
 #include <cstdint>
 
 class Pelatologio;
@@ -13,30 +14,43 @@ class Pelatologio;
 class AntigrafhErgoy : public forms::Form {
     Q_OBJECT
 public:
-    // The main window whose data control names the client.
+    // The main window whose data control names the client (its epvnimia
+    // goes into the cash row); null: the cash row names nobody.
     explicit AntigrafhErgoy(Pelatologio* owner, QWidget* parent = nullptr);
 
-    forms::Label* Label1 = nullptr;
-    forms::ListBox* List1 = nullptr;                    // every client, by name
-    // 0 new job, 1 copy of a job, 2 return.
+    forms::Frame* SSPanel1 = nullptr;
+    forms::ControlArray<forms::Frame> Frame1;
+    // 0 every client, by name (item data: its key); 1 the jobs of the client
+    // chosen in 0, by title (item data: the index into JobFiles).
+    forms::ControlArray<forms::ListBox> List1;
+    // 0 return, nothing made; 1 a new empty job; 2 a copy of the chosen job.
     forms::ControlArray<forms::CommandButton> Command1;
-    forms::ControlArray<forms::Balloon> Bal1;
+    forms::ControlArray<forms::Balloon> bal1;
+
+    // The file name of each entry of List1(1).
+    QStringList JobFiles;
 
     void Command1_Click(int Index);
+    void List1_Click(int Index);
 
-    // The file name of a job made now for the client: "DDMMYYHHNN", the
-    // client's key and ".mdb".
-    static QString NewJobFileName(int32_t clientKey);
-    // Copies the program folder's tavlora.mdb into a new job database for the
-    // client and records it in the client book: its Tavlores row and its first
-    // cash row. Returns the file name. Throws rt::Error when the job cannot be
-    // made; nothing of it is left behind then. A name that the client book
-    // already records is refused (error 3022), so that no job is overwritten.
+    void LoadClients();
+    void LoadClientJobs();
+    void CopyJob();
+    void NewEmptyJob();
+
+    // Makes an empty job (a copy of tavlora.mdb) for the client and records
+    // it in the client book; returns its file name. Throws rt::Error when
+    // the job cannot be made, leaving nothing of it behind (JobMaking).
     static QString MakeNewJob(dao::Database& clientBook, int32_t clientKey, const QString& clientName);
 
 protected:
     void Form_Load() override;
 
 private:
+    QString ClientName() const;
+    // Makes the job from `source`; hides the form when it is made, shows the
+    // error otherwise. CurrentFile names the job or stays empty.
+    void Make(const QString& source, bool copyDrawings);
+
     Pelatologio* owner_;
 };

@@ -98,7 +98,7 @@ protected:
         QString sheetTitle, made;
         bool sheetHadDb = false;
         forms::Script::Answer(forms::vbYes);
-        forms::Script::OnModal([](QWidget* f) { static_cast<AntigrafhErgoy*>(f)->Command1_Click(0); });
+        forms::Script::OnModal([](QWidget* f) { static_cast<AntigrafhErgoy*>(f)->Command1_Click(1); });
         forms::Script::OnModal([&](QWidget* f) {
             auto* sheet = static_cast<NeoErgo*>(f);
             sheetHadDb = JobDb != nullptr;
@@ -669,7 +669,7 @@ TEST_F(MainWindowTest, EachButtonOfTheWindowDoesItsOwnWork)
         {0, [&] { ClickClient(name); }, forms::Prompt::Balloon, "Υπάρχει ξανά καταχωρημένος ο πελάτης"},
         {1, [&] { DblClickClient(name); }, forms::Prompt::Balloon, "Να γίνει η μεταβολή των στοιχείων του πελάτη;"},
         {2, [&] { DblClickClient(name); }, forms::Prompt::Balloon, "Ο πελάτης έχει έργα και δεν μπορεί να σβήσει"},
-        {3, [&] { ClickClient(name); }, forms::Prompt::Modal, "Νέο έργο"},
+        {3, [&] { ClickClient(name); }, forms::Prompt::Modal, "Δημιουργία νέου έργου"},
         {5, [&] { jobRow(false); }, forms::Prompt::Modal, "Στοιχεία έργου - ταβλοράς"},
         {6, [&] { jobRow(true); }, forms::Prompt::Balloon, "Να γίνει η διαγραφή του έργου;"},
         {7, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία χρήστη"},
@@ -725,7 +725,7 @@ TEST_F(MainWindowTest, ArrowKeysInTheClientListChooseTheClientTheButtonsActOn)
     EXPECT_FALSE(w->Command1[2]->Enabled());
     // New job: made for ΒΗΤΑ.
     forms::Script::Answer(forms::vbYes);
-    forms::Script::OnModal([](QWidget* f) { static_cast<AntigrafhErgoy*>(f)->Command1_Click(0); });
+    forms::Script::OnModal([](QWidget* f) { static_cast<AntigrafhErgoy*>(f)->Command1_Click(1); });
     w->Command1[3]->click();
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores where aa_pelath=?"), {rt::Variant(int32_t(keyOf("ΒΗΤΑ")))}), 1);
     EXPECT_EQ(Count(QStringLiteral("select count(*) from Tavlores")), 1);

@@ -1,0 +1,95 @@
+#include "quotation/documents/LexorExchange.h"
+#include "platform/forms/RichTextBox.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
+#include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/clientbook/Procs.h"
+#include "quotation/documents/LexorStandIn.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+
+namespace LexorExchange {
+
+namespace {
+
+// lexor.rtf is written and read in the Windows Greek page, as lexor reads
+// and writes it.
+constexpr int ExchangeCodePage = 1253;
+
+bool IsProgram(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+} // namespace
+
+QString ExchangeFile()
+{
+    return win32::PathJoin(win32::AppPath(), QStringLiteral("lexor.rtf"));
+}
+
+QString EditorProgram()
+{
+    QString candidate = win32::FindNoCase(win32::AppPath(), QStringLiteral("lexor"));
+    if (IsProgram(candidate))
+        return candidate;
+    if (QCoreApplication::instance()) {
+        candidate = win32::FindNoCase(QCoreApplication::applicationDirPath(), QStringLiteral("lexor"));
+        if (IsProgram(candidate))
+            return candidate;
+    }
+    return QString();
+}
+
+void WriteExchangeFile(const QString& rtf)
+{
+    const QString path = ExchangeFile();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw win32::FileError(file.error() == QFileDevice::PermissionsError ? EACCES : EIO, path);
+    const QByteArray bytes = rt::ToAnsi(rtf + QStringLiteral("\r\n"), ExchangeCodePage);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        throw win32::FileError(EIO, path);
+}
+
+std::optional<QString> Correct(const QString& rtf)
+{
+    WriteExchangeFile(rtf);
+    const QString path = ExchangeFile();
+    const QByteArray written = rt::ToAnsi(rtf + QStringLiteral("\r\n"), ExchangeCodePage);
+
+    const QString editor = EditorProgram();
+    if (editor.isEmpty())
+        LexorStandIn::Edit(path);
+    else
+        Procs::RunAndWait(editor, {path});   // one argument, no shell: the path stays whole
+
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray back = file.readAll();
+    if (file.error() != QFileDevice::NoError || back == written)
+        return std::nullopt;
+    return rt::FromAnsi(back, ExchangeCodePage);
+}
+
+void CorrectBox(forms::RichTextBox& box)
+{
+    std::optional<QString> corrected;
+    try {
+        corrected = Correct(box.TextRTF());
+    } catch (const rt::Error& e) {
+        ErrorMessage::Show(e);
+        return;
+    }
+    if (corrected)
+        box.SetTextRTF(*corrected);
+}
+
+} // namespace LexorExchange
