@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, EveryButtonAndEntryOpensItsForm)
     struct Case { std::function<void(Pelatologio&)> press; const char* title; };
     const Case cases[] = {
         {[](Pelatologio& p) { p.Command1[7]->click(); }, "Στοιχεία χρήστη"},
-        {[](Pelatologio& p) { p.Command1[8]->click(); }, "Στοιχεία προσωπικού"},
+        {[](Pelatologio& p) { p.Command1[8]->click(); }, "Διαχείριση προσωπικού"},
         {[](Pelatologio& p) { p.Command1[9]->click(); }, "Ταμείο"},
         {[](Pelatologio& p) { p.Bohuitiko[10]->trigger(); }, "Φύλαξη αρχείων"},
         {[](Pelatologio& p) { p.Bohuitiko[20]->trigger(); }, "Επαναφορά αρχείων"},
