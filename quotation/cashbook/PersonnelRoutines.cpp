@@ -1,6 +1,7 @@
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/FlexGrid.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/cashbook/PersonnelBook.h"
@@ -72,17 +73,18 @@ int FindListIndex(const forms::ComboBox& picker, long key)
 void LayOutChargeGrid(forms::FlexGrid& grid, ChargeGridOf owner)
 {
     grid.Clear();
-    grid.SetCols(15);
     grid.SetRows(1);
+    // The header names 14 columns; the remarks column after them has none.
+    grid.SetFormatString(owner == ChargeGridOf::Settlement
+        ? QStringLiteral("|||||Ημερομηνία|Πελάτης|Εργο|Είδος|Ω/Ε/Μ|Ποσό|Σύνολο|Εχει Εξοφληθεί|Hμ εξόφλησης")
+        : QStringLiteral("|||||Υπάλληλος|Πελάτης|Εργο|Είδος|Ω/Ε/Μ|Ποσό|Σύνολο|Εχει Εξοφληθεί|Hμ εξόφλησης"));
+    grid.SetCols(15);
     for (int c = 0; c <= 4; ++c)
         grid.SetColHidden(c, true);
     // Rows are picked, never edited in place; the user may widen columns.
     grid.SetEditable(false);
     grid.SetSelectionMode(forms::flexSelectionByRow);
     grid.SetAllowUserResizing(forms::flexResizeColumns);
-    grid.SetFormatString(owner == ChargeGridOf::Settlement
-        ? QStringLiteral("|||||Ημερομηνία|Πελάτης|Εργο|Είδος|Ω/Ε/Μ|Ποσό|Σύνολο|Εχει Εξοφληθεί|Hμ εξόφλησης")
-        : QStringLiteral("|||||Υπάλληλος|Πελάτης|Εργο|Είδος|Ω/Ε/Μ|Ποσό|Σύνολο|Εχει Εξοφληθεί|Hμ εξόφλησης"));
     for (int c = 5; c <= 14; ++c) {
         const QString text = kentriko::ReadIni(Section, KeyOf(c, owner), QString::number(Columns[c - 5].width));
         // A width that is not a number, or not a width, gives the default.

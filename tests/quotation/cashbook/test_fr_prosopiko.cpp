@@ -89,8 +89,9 @@ TEST_F(DailyChargesTest, PickersListWhatCanBeChosenAndTheEmptyDayItsHeader)
     const int widths[10] = {2500, 2500, 2500, 800, 600, 1200, 1200, 600, 900, 2500};
     for (int c = 0; c < 15; ++c) {
         EXPECT_EQ(g.ColHidden(c), c < 5) << c;
-        if (c >= 5)
+        if (c >= 5) {
             EXPECT_EQ(g.ColWidth(c), widths[c - 5]) << c;
+        }
     }
     EXPECT_EQ(g.ColDataType(12), forms::flexDTBoolean);
     EXPECT_EQ(g.ColDataType(13), forms::flexDTDate);
@@ -216,7 +217,7 @@ TEST_F(DailyChargesTest, TheChecksSpeakInOrderBesideTheirControlsAndStoreNothing
 
 TEST_F(DailyChargesTest, ChargesAreStoredWithTheirCodesCutNamesAndNoSettlementDate)
 {
-    const QString longName = QStringLiteral("ΑΛΦΑ ΗΛΕΚΤΡΟΛΟΓΙΚΕΣ ΕΡΓΑΣΙΕΣ ΑΕ");
+    const QString longName = QStringLiteral("ΑΛΦΑ ΗΛΕΚΤΡΙΚΕΣ ΕΡΓΑΣΙΕΣ ΑΒΕΤΕ");
     ASSERT_EQ(longName.size(), 30);
     ClientBookDb->Execute(QStringLiteral("update pelatologio set epvnimia=? where aa=?"), dao::dbFailOnError,
                           {rt::Variant(longName), rt::Variant(alpha)});

@@ -673,7 +673,7 @@ TEST_F(MainWindowTest, EachButtonOfTheWindowDoesItsOwnWork)
         {5, [&] { jobRow(false); }, forms::Prompt::Modal, "Στοιχεία έργου - ταβλοράς"},
         {6, [&] { jobRow(true); }, forms::Prompt::Balloon, "Να γίνει η διαγραφή του έργου;"},
         {7, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία χρήστη"},
-        {8, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία προσωπικού"},
+        {8, [&] { ClickClient(name); }, forms::Prompt::Modal, "Διαχείριση προσωπικού"},
         {9, [&] { ClickClient(name); }, forms::Prompt::Modal, "Ταμείο"},
     };
     for (const Case& c : cases) {
