@@ -108,7 +108,9 @@ TEST_F(SettlementTest, SettlesExactlyTheListedChargesAndTheButtonFollowsTheListi
     EXPECT_EQ(g.Rows(), 1);
     f->Combo1[0]->ChooseItem(1);
     Press(1);
-    f->DEdit1[1]->SetValue(Day(Today().addDays(-1)));
+    f->DEdit1[1]->TypeText(QStringLiteral("04-03-26"));
+    f->DEdit1[1]->Leave();
+    EXPECT_EQ(f->DEdit1[1]->Value(), Day(Today().addDays(-1)));
     EXPECT_FALSE(f->Command1[2]->Enabled());
     EXPECT_TRUE(f->ListedCharges().empty());
     f->DEdit1[0]->SetValue(Day(Today().addDays(20)));
