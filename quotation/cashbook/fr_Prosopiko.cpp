@@ -33,7 +33,7 @@ const forms::FormDef Window = {.caption = "Διαχείριση προσωπικ
      .rect = {left, 1380, 1300, 375}, .maxLength = 8, .selectOnFocus = 8, .alignment = forms::Alignment::Right}
 #define KIND(i, left, top, text) \
     {.kind = Kind::OptionButton, .name = "Option1", .index = i, .container = "Frame1(1)", \
-     .rect = {left, top, 1500, 375}, .caption = text}
+     .rect = {left, top, 1800, 375}, .caption = text}
 #define BUTTON(i, frame, left, top, width, text, pic, on) \
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = frame, \
      .rect = {left, top, width, 600}, .caption = text, .enabled = on, .picture = pic}
@@ -52,23 +52,23 @@ const forms::ControlDef Controls[] = {
     CAPTION(3, "Frame1(0)", 9000, 330, 3000, "Υ&πάλληλος"),
     {.kind = Kind::ComboBox, .name = "Combo1", .index = 2, .container = "Frame1(0)", .rect = {9000, 600, 3600, 375},
      .comboStyle = 2},
-    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {180, 1080, 3300, 1380},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {180, 1080, 3700, 1380},
      .caption = "&Ειδος εργασίας"},
-    KIND(0, 120, 360, "Υπερωρία"), KIND(1, 1680, 360, "Μεροκάματο"),
-    KIND(2, 120, 840, "Βδομαδιάτικο"), KIND(3, 1680, 840, "Μηνιάτικο"),
-    CAPTION(4, "Frame1(0)", 3660, 1110, 1300, "Ποσό"), AMOUNT(0, 3660),
-    {.kind = Kind::Label, .name = "Label1", .index = 5, .container = "Frame1(0)", .rect = {5040, 1380, 300, 375},
+    KIND(0, 90, 360, "Υπερωρία"), KIND(1, 1860, 360, "Μεροκάματο"),
+    KIND(2, 90, 840, "Βδομαδιάτικο"), KIND(3, 1860, 840, "Μηνιάτικο"),
+    CAPTION(4, "Frame1(0)", 4060, 1110, 1300, "Ποσό"), AMOUNT(0, 4060),
+    {.kind = Kind::Label, .name = "Label1", .index = 5, .container = "Frame1(0)", .rect = {5440, 1380, 300, 375},
      .caption = "Χ", .font = {.name = "Arial", .size = 14.25, .bold = true}},
-    CAPTION(6, "Frame1(0)", 5400, 1110, 1300, "Ω/Ε/Μ"), AMOUNT(1, 5400),
-    {.kind = Kind::Label, .name = "Label1", .index = 7, .container = "Frame1(0)", .rect = {6780, 1380, 300, 375},
+    CAPTION(6, "Frame1(0)", 5800, 1110, 1300, "Ω/Ε/Μ"), AMOUNT(1, 5800),
+    {.kind = Kind::Label, .name = "Label1", .index = 7, .container = "Frame1(0)", .rect = {7180, 1380, 300, 375},
      .caption = "=", .font = {.name = "Arial", .size = 14.25, .bold = true}},
-    CAPTION(8, "Frame1(0)", 7140, 1110, 1300, "Σύνολο"), AMOUNT(2, 7140),
-    {.kind = Kind::CheckBox, .name = "Check1", .container = "Frame1(0)", .rect = {8640, 1380, 1900, 375},
+    CAPTION(8, "Frame1(0)", 7540, 1110, 1300, "Σύνολο"), AMOUNT(2, 7540),
+    {.kind = Kind::CheckBox, .name = "Check1", .container = "Frame1(0)", .rect = {9000, 1380, 1950, 375},
      .caption = "Εχει εξοφληθεί"},
-    CAPTION(9, "Frame1(0)", 10680, 1110, 1635, "Eξόφληση "),
-    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {10680, 1410, 1635, 315}},
-    CAPTION(10, "Frame1(0)", 3660, 1890, 2000, "Παρατηρήσεις"),
-    {.kind = Kind::TextBox, .name = "Text1", .index = 3, .container = "Frame1(0)", .rect = {3660, 2160, 8940, 375},
+    CAPTION(9, "Frame1(0)", 11040, 1110, 1635, "Eξόφληση "),
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {11040, 1410, 1635, 315}},
+    CAPTION(10, "Frame1(0)", 4060, 1890, 2000, "Παρατηρήσεις"),
+    {.kind = Kind::TextBox, .name = "Text1", .index = 3, .container = "Frame1(0)", .rect = {4060, 2160, 8615, 375},
      .maxLength = 255, .selectOnFocus = 255},
     BUTTON(2, "Frame1(0)", 180, 2850, 1605, "&Εισαγωγή  ", QStyle::SP_FileDialogNewFolder, true),
     BUTTON(3, "Frame1(0)", 1920, 2850, 1605, "&Μεταβολή ", QStyle::SP_FileDialogDetailedView, false),
