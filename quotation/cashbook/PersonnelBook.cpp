@@ -160,6 +160,21 @@ void AddEmployee(dao::Database& db, const Employee& e, const QDateTime& now)
     });
 }
 
+bool ReadEmployee(dao::Database& db, int32_t key, Employee& e)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("select * from ypallhlos where aa=?"), dao::dbOpenSnapshot, {key});
+    if (rs->IsEOF())
+        return false;
+    e.surname = (*rs)[QStringLiteral("Epvnymo")].toText();
+    e.name = (*rs)[QStringLiteral("Onoma")].toText();
+    for (int k = 0; k < KindCount; ++k) {
+        const rt::Variant v = (*rs)[QString::fromLatin1(RateFields[k])];
+        e.rates[k] = v.isNull() ? 0.0f : v.toSingle();
+    }
+    rs->Close();
+    return true;
+}
+
 void ChangeEmployee(dao::Database& db, int32_t key, const Employee& e)
 {
     LockRetry::Run([&] {

@@ -75,6 +75,8 @@ QString FreeMark(dao::Database& db, const QDateTime& now);
 // Adds the employee with the mark of `now`. A second employee with the
 // same surname and name is refused with error 3022.
 void AddEmployee(dao::Database& db, const Employee& e, const QDateTime& now);
+// The stored employee; false when there is none with that key.
+bool ReadEmployee(dao::Database& db, int32_t key, Employee& e);
 // Rewrites names and rates; the key and the mark stay.
 void ChangeEmployee(dao::Database& db, int32_t key, const Employee& e);
 // True when any charge, settled or not, names the employee.

@@ -117,20 +117,16 @@ void StoixeiaProsopikoy::ClearEmployee()
 
 void StoixeiaProsopikoy::ShowEmployee()
 {
-    auto rs = ClientBookDb->OpenRecordset(QStringLiteral("select * from ypallhlos where aa=?"), dao::dbOpenSnapshot,
-                                          {rt::Variant(current_)});
-    if (rs->IsEOF()) {
+    PersonnelBook::Employee e;
+    if (!PersonnelBook::ReadEmployee(*ClientBookDb, current_, e)) {
         // Deleted elsewhere since the list was filled.
         current_ = -1;
         return;
     }
-    Text1[0]->SetText((*rs)[QStringLiteral("Epvnymo")].toText());
-    Text1[1]->SetText((*rs)[QStringLiteral("Onoma")].toText());
-    static const char* const Rates[PersonnelBook::KindCount] = {"PosoYperoria", "PosoMerokamato", "PosoBdomadiatiko",
-                                                                "PosoMiniatiko"};
+    Text1[0]->SetText(e.surname);
+    Text1[1]->SetText(e.name);
     for (int k = 0; k < PersonnelBook::KindCount; ++k)
-        Text2[k]->SetText(rt::Format((*rs)[QString::fromLatin1(Rates[k])], Amount));
-    rs->Close();
+        Text2[k]->SetText(rt::Format(double(e.rates[k]), Amount));
 }
 
 PersonnelBook::Employee StoixeiaProsopikoy::EnteredEmployee() const

@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include <cstdint>
+#include <functional>
 
 class StoixeiaProsopikoy : public forms::Form {
     Q_OBJECT
