@@ -1,0 +1,3 @@
+#include "quotation/documents/memoForm.h"
+
+memoForm::memoForm(QWidget* parent) : StandInForm("Σημειώσεις", parent) {}

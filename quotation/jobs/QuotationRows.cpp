@@ -1,0 +1,132 @@
+#include "quotation/jobs/QuotationRows.h"
+#include "platform/runtime/Runtime.h"
+#include <QStringList>
+
+namespace QuotationRows {
+
+namespace {
+
+bool IsNumber(const QString& text) { return rt::IsNumeric(text); }
+
+// The SET list and its values for one row; only cells that hold a value.
+struct Assignments {
+    QStringList set;
+    std::vector<rt::Variant> values;
+    void Add(const char* field, const rt::Variant& v)
+    {
+        set << QStringLiteral("%1 = ?").arg(QLatin1String(field));
+        values.push_back(v);
+    }
+    void AddNumber(const char* field, const QString& cell)
+    {
+        if (IsNumber(cell)) Add(field, rt::Variant(rt::CSng(cell)));
+    }
+    void AddFlag(const char* field, const QString& cell)
+    {
+        if (!rt::Trim(cell).isEmpty()) Add(field, rt::Variant(ReadFlag(cell)));
+    }
+};
+
+void Update(dao::Database& db, const QString& table, Assignments a, int32_t key)
+{
+    if (a.set.isEmpty()) return;
+    a.values.push_back(rt::Variant(key));
+    db.Execute(QStringLiteral("update %1 set %2 where aa = ?").arg(table, a.set.join(QStringLiteral(", "))),
+               dao::dbFailOnError, a.values);
+}
+
+// An empty cell stores 0, a number itself; anything else keeps the row's value.
+void AddZeroWhenEmpty(Assignments& a, const char* field, const QString& cell)
+{
+    if (rt::Trim(cell).isEmpty()) a.Add(field, rt::Variant(0.0f));
+    else a.AddNumber(field, cell);
+}
+
+float SingleOf(const QString& cell) { return IsNumber(cell) ? rt::CSng(cell) : 0.0f; }
+
+} // namespace
+
+bool ReadFlag(const QString& text)
+{
+    const QString t = rt::Trim(text);
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) return false;
+    return IsNumber(t) && rt::CDbl(t) != 0;
+}
+
+QString QuantityFormat(const QString& unit)
+{
+    return unit == QStringLiteral("Μετρ") ? QStringLiteral("###,##0.00") : QStringLiteral("##0");
+}
+
+QString Normalise(const QString& text)
+{
+    const QString t = text.isEmpty() ? QStringLiteral("0") : text;
+    return IsNumber(t) ? rt::Format(rt::CDbl(t), QLatin1String(Money)) : t;
+}
+
+RowEdit AfterEdit(const QString& quantity, const QString& price, const QString& percent)
+{
+    RowEdit r;
+    r.quantity = Normalise(quantity);
+    r.price = Normalise(price);
+    r.percent = Normalise(percent);
+    if (!IsNumber(r.quantity)) { r.badQuantity = true; r.quantity = QStringLiteral("0,00"); }
+    if (!IsNumber(r.price)) { r.badPrice = true; r.price = QStringLiteral("0,0"); }
+    if (!IsNumber(r.percent)) { r.badPercent = true; r.percent = QStringLiteral("0,0"); }
+    const float q = rt::CSng(r.quantity);
+    const float p = rt::CSng(r.price);
+    const float pct = rt::CSng(r.percent);
+    // Each stored figure is a Single; the product and quotient of the
+    // discount are formed in double and rounded once.
+    const float amount = float(double(p) * double(q));
+    const float discount = float(double(amount) * double(pct) / 100.0);
+    const float total = float(double(amount) - double(discount));
+    r.discountValue = rt::SingleText(discount);
+    r.total = rt::SingleText(total);
+    return r;
+}
+
+void WriteBackOffer(dao::Database& db, const std::vector<OfferRow>& rows)
+{
+    if (rows.empty()) return;
+    dao::Transaction tx(db);
+    for (const OfferRow& row : rows) {
+        Assignments a;
+        a.AddNumber("Timh", row.price);
+        a.AddNumber("Pososto_Ekptvshs", row.percent);
+        a.AddFlag("Einai_Epilegmenh", row.chosen);
+        a.AddFlag("Na_emfanizetai", row.printed);
+        Update(db, QStringLiteral("ergasies_proyp"), a, row.key);
+        Update(db, QStringLiteral("ergasies"), a, row.key);
+    }
+    tx.Commit();
+}
+
+Sums WriteBack(dao::Database& db, int mode, const std::vector<WorkRow>& rows)
+{
+    Sums sums;
+    if (rows.empty()) return sums;
+    const QString table = mode == 1 ? QStringLiteral("ergasies") : QStringLiteral("ergasies_proyp");
+    dao::Transaction tx(db);
+    for (const WorkRow& row : rows) {
+        Assignments a;
+        a.AddNumber("Posothta", row.quantity);
+        AddZeroWhenEmpty(a, "Timh", row.price);
+        a.AddNumber("Pososto_Ekptvshs", row.percent);
+        AddZeroWhenEmpty(a, "Ajia_Ekptvshs", row.discountValue);
+        AddZeroWhenEmpty(a, "Synolo", row.total);
+        Update(db, table, a, row.key);
+        if (IsNumber(row.quantity) && rt::CDbl(row.quantity) > 0) {
+            for (const char* t : {"ergasies", "ergasies_proyp"})
+                db.Execute(QStringLiteral("update %1 set Einai_Epilegmenh = true where aa = ?").arg(QLatin1String(t)),
+                           dao::dbFailOnError, {rt::Variant(row.key)});
+        }
+        sums.total = float(double(sums.total) + SingleOf(row.total));
+        sums.discount = float(double(sums.discount) + SingleOf(row.discountValue));
+    }
+    tx.Commit();
+    return sums;
+}
+
+} // namespace QuotationRows

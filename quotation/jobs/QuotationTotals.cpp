@@ -1,0 +1,140 @@
+#include "quotation/jobs/QuotationTotals.h"
+#include "platform/runtime/Runtime.h"
+
+namespace QuotationTotals {
+
+namespace {
+
+const QString MoneyFormat = QLatin1String(QuotationRows::Money);
+
+bool Measurement(int mode) { return mode == 1; }
+
+float SingleOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0f : v.toSingle(); }
+float SingleOf(const QString& text) { return rt::IsNumeric(text) ? rt::CSng(text) : 0.0f; }
+
+QString MoneyOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? QStringLiteral("0") : rt::Format(v, MoneyFormat); }
+
+Sums SumsOf(dao::Database& db, const QString& sql, const std::vector<rt::Variant>& params = {})
+{
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+    Sums s;
+    if (!rs->IsEOF()) {
+        s.total = SingleOf(rs->Fields(0).Value());
+        s.discount = SingleOf(rs->Fields(1).Value());
+    }
+    rs->Close();
+    return s;
+}
+
+} // namespace
+
+QString PercentText(const Sums& s, const QString& pattern)
+{
+    const double divisor = double(s.discount) + double(s.total);
+    if (s.total == 0 || divisor == 0) return QStringLiteral("0");
+    return rt::Format(double(s.discount) / divisor * 100.0, pattern);
+}
+
+Sums StoreCategory(dao::Database& db, int mode, int32_t category)
+{
+    const QString works = Measurement(mode) ? QStringLiteral("ergasies") : QStringLiteral("ergasies_proyp");
+    const Sums s = SumsOf(db, QStringLiteral("select sum(Synolo), sum(Ajia_Ekptvshs) from %1 where AA_kathgorias = ?")
+                                  .arg(works), {rt::Variant(category)});
+    // The stored percentage is the one shown, three decimals.
+    const float percent = SingleOf(PercentText(s, QStringLiteral("###,##0.000")));
+    const QString sql = Measurement(mode)
+        ? QStringLiteral("update kathgories set Pososto_ekptvshs = ?, AjiaEkptvshs = ?, Synolo = ? where aa = ?")
+        : QStringLiteral("update kathgories set Pososto_Ekptvhshs_proyp = ?, AjiaEkptvshs_proyp = ?, "
+                         "Synolo_proyp = ? where aa = ?");
+    db.Execute(sql, dao::dbFailOnError, {rt::Variant(percent), rt::Variant(s.discount), rt::Variant(s.total),
+                                         rt::Variant(category)});
+    return s;
+}
+
+Sums JobSums(dao::Database& db, int mode)
+{
+    return SumsOf(db, Measurement(mode) ? QStringLiteral("select sum(Synolo), sum(AjiaEkptvshs) from kathgories")
+                                        : QStringLiteral("select sum(Synolo_proyp), sum(AjiaEkptvshs_proyp) from kathgories"));
+}
+
+Cost Load(dao::Database& db, int mode)
+{
+    auto rs = db.OpenRecordset(Measurement(mode)
+        ? QStringLiteral("select pososto_ekptvshs, ajia_eptvshs, synolotavloras, ergolabiko_kerdos, "
+                         "Synolo_me_ergolabiko_kerdos from taytothta")
+        : QStringLiteral("select pososto_ekptvshs_proyp, ajia_ekptvshs_proyp, synolotavloras_proyp, "
+                         "ergolabiko_kerdos, Synolo_me_ergolabiko_kerdos_proyp from taytothta"),
+        dao::dbOpenSnapshot);
+    Cost c{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    if (!rs->IsEOF()) {
+        const rt::Variant p = rs->Fields(0).Value();
+        c.percent = p.isNull() || p.isEmpty() ? QStringLiteral("0") : rt::Format(p, QStringLiteral("###,##0.00"));
+        c.amount = MoneyOf(rs->Fields(1).Value());
+        c.cost = MoneyOf(rs->Fields(2).Value());
+        c.profit = MoneyOf(rs->Fields(3).Value());
+        c.final = MoneyOf(rs->Fields(4).Value());
+    }
+    rs->Close();
+    return c;
+}
+
+bool Recalculate(int box, Cost& c, float L)
+{
+    QString* const boxes[] = {&c.percent, &c.amount, &c.cost, &c.profit};
+    if (box < 0 || box > 3) return false;
+    if (!rt::IsNumeric(*boxes[box])) {
+        *boxes[box] = QStringLiteral("0");
+        return false;
+    }
+    auto percentFromCost = [&] {
+        const float C = SingleOf(c.cost);
+        c.percent = L != 0 && C != 0 ? rt::SingleText(float(100.0 - 100.0 / (double(L) / double(C))))
+                                     : QStringLiteral("0");
+    };
+    switch (box) {
+    case 0: {
+        const double percent = rt::CDbl(c.percent);
+        c.percent = rt::Format(percent, QStringLiteral("###,##0.000"));
+        c.amount = rt::Format(percent * double(L) / 100.0, MoneyFormat);
+        c.cost = rt::Format(float(double(L) - double(SingleOf(c.amount))), MoneyFormat);
+        break;
+    }
+    case 1:
+        c.amount = rt::Format(rt::CDbl(c.amount), MoneyFormat);
+        c.cost = rt::Format(float(double(L) - double(SingleOf(c.amount))), MoneyFormat);
+        percentFromCost();
+        break;
+    case 2:
+        c.cost = rt::Format(rt::CDbl(c.cost), MoneyFormat);
+        c.amount = rt::Format(float(double(L) - double(SingleOf(c.cost))), MoneyFormat);
+        percentFromCost();
+        break;
+    default: break;
+    }
+    ShowFinalCost(c);
+    return true;
+}
+
+void ShowFinalCost(Cost& c)
+{
+    if (!rt::IsNumeric(c.profit)) c.profit = QStringLiteral("0");
+    c.profit = rt::Format(rt::CDbl(c.profit), MoneyFormat);
+    const float C = SingleOf(c.cost);
+    const float P = SingleOf(c.profit);
+    const float extra = float(double(C) * double(P) / 100.0);
+    c.final = rt::Format(float(double(C) + double(extra)), MoneyFormat);
+}
+
+void Store(dao::Database& db, int mode, const Cost& c)
+{
+    const QString sql = Measurement(mode)
+        ? QStringLiteral("update taytothta set Pososto_ekptvshs = ?, Ajia_Eptvshs = ?, synolotavloras = ?, "
+                         "ergolabiko_kerdos = ?, Synolo_me_ergolabiko_kerdos = ?")
+        : QStringLiteral("update taytothta set pososto_ekptvshs_proyp = ?, ajia_ekptvshs_proyp = ?, "
+                         "synoloTavloras_proyp = ?, ergolabiko_kerdos = ?, Synolo_me_ergolabiko_kerdos_proyp = ?");
+    db.Execute(sql, dao::dbFailOnError,
+               {rt::Variant(SingleOf(c.percent)), rt::Variant(SingleOf(c.amount)), rt::Variant(SingleOf(c.cost)),
+                rt::Variant(SingleOf(c.profit)), rt::Variant(SingleOf(c.final))});
+}
+
+} // namespace QuotationTotals

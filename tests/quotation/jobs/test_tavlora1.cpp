@@ -1,0 +1,456 @@
+// The quotation editor on a small job, headless: its three modes, the tree
+// and the grid, row editing and the write-back, the cost frame, the memo,
+// the buttons and the copy of the budget, each control array pressed
+// through Qt once; balloons and modal forms scripted.
+#include "quotation/documents/Katametrhsh.h"
+#include "quotation/jobs/Ergasies.h"
+#include "quotation/jobs/Tavlora1.h"
+#include "quotation/clientbook/kentriko.h"
+#include "tests/quotation/jobs/QuotationFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+constexpr long Selected = 0x00C0FFC0;
+constexpr long Mismatch = 0x00C0C0FF;
+
+class Tavlora1Test : public QuotationFixture {
+protected:
+    void SetUp() override
+    {
+        QuotationFixture::SetUp();
+        if (HasFatalFailure()) return;
+        LoggedUserRights.NaBlepeiTimes = true;
+        LoggedUserRights.NaBlepeiThBashToyPelath = true;
+        LoggedUserRights.NaEktypvnei = true;
+        GridColourSelected = Selected;
+        GridColourMismatch = Mismatch;
+    }
+    void TearDown() override
+    {
+        e.reset();
+        QuotationFixture::TearDown();
+    }
+
+    Tavlora1& Open(int16_t mode)
+    {
+        e.reset();
+        EditorMode = mode;
+        e = std::make_unique<Tavlora1>();
+        e->Load();
+        return *e;
+    }
+    // On screen as the active window, for the presses through Qt.
+    void ShowActive()
+    {
+        e->Show();
+        e->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != e.get() && t.elapsed() < 2000) QApplication::processEvents();
+        ASSERT_EQ(QApplication::activeWindow(), e.get());
+    }
+    // A click on a node as the tree raises it.
+    void List(const char* key)
+    {
+        e->T1->SetSelectedItem(e->T1->Nodes()(QString::fromLatin1(key)));
+        e->T1_Click();
+    }
+    forms::FlexGrid& Grid() { return *e->G1[0]; }
+    QString Cell(int r, int c) { return Grid().TextMatrix(r, c); }
+    // Types into a cell and ends the edit as the user does.
+    void TypeInto(int row, int col, const QString& text)
+    {
+        Grid().setFocus();
+        Grid().SetRow(row);
+        Grid().SetCol(col);
+        QTest::keyClick(&Grid(), Qt::Key_F2);
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* le : Grid().findChildren<QLineEdit*>())
+            if (le->isVisible()) editor = le;
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    static QStringList Balloons()
+    {
+        QStringList out;
+        for (const forms::Prompt& p : forms::Script::Log())
+            if (p.kind == forms::Prompt::Balloon) out << p.text;
+        return out;
+    }
+    static int Modals()
+    {
+        int n = 0;
+        for (const forms::Prompt& p : forms::Script::Log()) n += p.kind == forms::Prompt::Modal;
+        return n;
+    }
+    static int ErrorMessages()
+    {
+        int n = 0;
+        for (const forms::Prompt& p : forms::Script::Log())
+            n += p.kind == forms::Prompt::Message && p.text.startsWith(QStringLiteral("Λάθος με αριθμό"));
+        return n;
+    }
+
+    std::unique_ptr<Tavlora1> e;
+};
+
+TEST_F(Tavlora1Test, EachModeOpensWithItsCaptionColumnsAndButtons)
+{
+    struct Case {
+        int16_t mode;
+        const char* caption;
+        int cols, top, height;
+        bool help, works, copy;
+    };
+    const Case cases[] = {
+        {0, "Επεξεργασία ταβολοράς", 9, 660, 4900, true, true, false},
+        {1, "Επεξεργασία επιμέτρησης", 12, 405, 5235, false, false, true},
+        {2, "Επεξεργασία προϋπολογισμού", 12, 405, 5235, false, true, false},
+    };
+    for (const Case& c : cases) {
+        Tavlora1& f = Open(c.mode);
+        EXPECT_EQ(f.Caption(), QString::fromUtf8(c.caption));
+        EXPECT_EQ(Grid().Cols(), c.cols) << c.mode;
+        EXPECT_EQ(Grid().Top(), c.top) << c.mode;
+        EXPECT_NEAR(Grid().Height(), c.height, forms::TwipsPerPixel - 1) << c.mode;
+        EXPECT_EQ(f.Label3->Visible(), c.help) << c.mode;
+        EXPECT_EQ(f.Command1[1]->Visible(), c.works) << c.mode;
+        EXPECT_EQ(f.Command1[3]->Visible(), c.copy) << c.mode;
+        EXPECT_EQ(Grid().Rows(), 1) << c.mode;
+        EXPECT_EQ(f.Frame2->Visible(), c.mode != 0) << "the offer has no cost frame";
+        EXPECT_FALSE(f.Frame1->Enabled());
+        EXPECT_EQ(f.Frame1->Caption(), QString());
+        f.Text1_Click();
+        EXPECT_EQ(Modals(), 0) << "a memo click with no works opens nothing";
+        EXPECT_EQ(Grid().ToolTipText().isEmpty(), c.mode == 0);
+    }
+    EXPECT_TRUE(e->Label3->Caption().contains(QString::fromUtf8("Εnd=Να τυπώνεται")));
+    EXPECT_NE(e->Label3->Caption().indexOf(QChar(0x0395)), -1);   // the E of "End" is Greek
+    List("Y5");
+    EXPECT_TRUE(Grid().ColHidden(11));
+    Open(1);
+    List("Y5");
+    EXPECT_NEAR(Grid().Height(), 5200, forms::TwipsPerPixel - 1);
+    EXPECT_FALSE(Grid().ColHidden(11));
+}
+
+TEST_F(Tavlora1Test, TreeMarksAndClicks)
+{
+    Open(1);
+    ShowActive();
+    forms::Nodes& nodes = e->T1->Nodes();
+    EXPECT_EQ(nodes.Count(), 5);                  // the orphan subcategory is left out
+    EXPECT_EQ(nodes(QStringLiteral("k2"))->Image(), 3);
+    EXPECT_EQ(nodes(QStringLiteral("Y8"))->Image(), 3);
+    EXPECT_EQ(nodes(QStringLiteral("k1"))->Image(), 1);
+    EXPECT_EQ(nodes(QStringLiteral("k1"))->SelectedImage(), 2);
+    // The subcategory is pressed through Qt.
+    nodes(QStringLiteral("k1"))->SetExpanded(true);
+    QApplication::processEvents();
+    const QRect r = e->T1->NodeRect(nodes(QStringLiteral("Y5")));
+    ASSERT_FALSE(r.isEmpty());
+    QTest::mouseClick(e->T1->viewport(), Qt::LeftButton, {}, r.center());
+    EXPECT_EQ(CurrentCategoryKey[0], 1);
+    EXPECT_EQ(CurrentSubcategoryKey, 5);
+    EXPECT_EQ(e->Frame1->Caption(), QStringLiteral("Φωτισμός\\Κουζίνα"));
+    EXPECT_EQ(e->Frame2->Caption(), QStringLiteral("Παρατηρήσεις για: Φωτισμός\\Κουζίνα"));
+    EXPECT_EQ(e->Command1Tag, QStringLiteral("5"));
+    EXPECT_TRUE(e->Frame1->Enabled());
+    EXPECT_EQ(Grid().Rows(), 4);
+    EXPECT_EQ(Cell(1, 0), QStringLiteral("11"));  // in list order
+    List("k2");
+    EXPECT_EQ(e->Command1Tag, QStringLiteral("0"));
+    EXPECT_EQ(CurrentCategoryKey[0], 2);
+    EXPECT_EQ(Grid().Rows(), 1);
+    EXPECT_FALSE(e->Frame1->Enabled());
+}
+
+TEST_F(Tavlora1Test, MeasurementGridShowsQuantitiesLocksAndWidths)
+{
+    Open(1);
+    ShowActive();
+    List("Y5");
+    EXPECT_EQ(Grid().TextDisplay(1, 5), QStringLiteral("2,50"));        // "Μετρ"
+    EXPECT_EQ(Grid().CellFormat(3, 5), QStringLiteral("##0"));           // "μετρ"
+    EXPECT_EQ(Grid().TextDisplay(2, 5), QStringLiteral("3"));
+    EXPECT_EQ(Cell(3, 5), QString());                                    // a Null quantity
+    EXPECT_EQ(Cell(3, 11), QStringLiteral("0"));
+    EXPECT_EQ(Grid().CellBackColor(3, 5), Mismatch);
+    EXPECT_EQ(Grid().CellBackColor(2, 5), Mismatch);                     // 3 against the budget's 5
+    EXPECT_EQ(Grid().CellBackColor(1, 5), -1);
+    // The listed Null stays Null through the write-backs of the fill.
+    EXPECT_EQ(Rows(QStringLiteral("select Posothta from ergasies where aa = 12")), QStringLiteral("\n"));
+
+    Grid().AfterUserResize(-1, 4);
+    for (const char* key : {"PerigrafhP1", "MonadaP1", "TemaixaP1", "TimhP1", "EkptvshP1", "AjiaP1", "SynoloP1", "ProypP1"})
+        EXPECT_FALSE(kentriko::ReadIni(QStringLiteral("Tavlora"), QString::fromLatin1(key), QString()).isEmpty()) << key;
+
+    // Ticked as designed, the lock refuses every edit.
+    Grid().SetRow(2);
+    Grid().SetCol(5);
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    for (QLineEdit* le : Grid().findChildren<QLineEdit*>()) EXPECT_FALSE(le->isVisible());
+    QTest::mouseClick(e->Check1[1], Qt::LeftButton);
+    ASSERT_EQ(e->Check1[1]->Value(), 0);
+    Grid().SetTextMatrix(2, 6, QStringLiteral("19,99"));
+    Grid().SetTextMatrix(2, 7, QStringLiteral("7,5"));
+    TypeInto(2, 5, QStringLiteral("5"));
+    EXPECT_EQ(Cell(2, 5), QStringLiteral("5,00"));
+    EXPECT_EQ(Cell(2, 8), QStringLiteral("7,49625"));
+    EXPECT_EQ(Grid().CellBackColor(2, 5), Selected);                     // now equal to the budget's
+    // Price and discount stay closed until the first box allows them.
+    Grid().SetRow(2);
+    Grid().SetCol(6);
+    QTest::keyClick(&Grid(), Qt::Key_F2);
+    for (QLineEdit* le : Grid().findChildren<QLineEdit*>()) EXPECT_FALSE(le->isVisible());
+}
+
+TEST_F(Tavlora1Test, MeasurementEditComputesStoresAndTakesTheBreakdown)
+{
+    Open(1);
+    List("Y5");
+    e->Check1[1]->SetValue(0);
+    Grid().SetTextMatrix(2, 5, QStringLiteral("3"));
+    Grid().SetTextMatrix(2, 6, QStringLiteral("19,99"));
+    Grid().SetTextMatrix(2, 7, QStringLiteral("7,5"));
+    e->G1_AfterEdit(0, 2, 5);
+    EXPECT_EQ(Cell(2, 8), QStringLiteral("4,49775"));
+    EXPECT_EQ(Cell(2, 9), QStringLiteral("55,47225"));
+    auto rs = db->OpenRecordset(QStringLiteral("select Synolo from ergasies where aa = 10"), dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->Fields(0).Value().type(), rt::Variant::Type::Single);
+    EXPECT_EQ(rs->Fields(0).Value().toSingle(), 55.47225f);
+    rs->Close();
+    EXPECT_EQ(Rows(QStringLiteral("select Einai_Epilegmenh, Posothta from ergasies_proyp where aa = 10")),
+              QStringLiteral("True|5\n"));
+    EXPECT_EQ(Rows(QStringLiteral("select Synolo from kathgories where aa = 1")), QStringLiteral("55,47225\n"));
+    EXPECT_EQ(e->Label2[2]->Caption(), QStringLiteral("55,47"));
+
+    // Insert in the quantity column takes the breakdown's sum, or 0.
+    Exec("insert into katametrhsh (AA, aa_ergasias, Perigrafh, Metrhsh, Synolo) values (1, 10, 'α', '2,5', 2.5)");
+    Exec("insert into katametrhsh (AA, aa_ergasias, Perigrafh, Metrhsh, Synolo) values (2, 10, 'β', '3', 3)");
+    ShowActive();
+    QString shown;
+    forms::Script::OnModal([&](QWidget* f) { shown = static_cast<Katametrhsh*>(f)->Frame1->Caption(); });
+    Grid().setFocus();
+    Grid().SetRow(2);
+    Grid().SetCol(5);
+    QTest::keyClick(&Grid(), Qt::Key_Insert);
+    EXPECT_EQ(shown, QStringLiteral("Φωτιστικό"));
+    EXPECT_EQ(Cell(2, 5), QStringLiteral("5,50"));
+    Grid().SetRow(1);
+    QTest::keyClick(&Grid(), Qt::Key_Insert);
+    EXPECT_EQ(Cell(1, 5), QStringLiteral("0,00"));
+    EXPECT_EQ(Modals(), 2);
+}
+
+TEST_F(Tavlora1Test, OfferKeysColoursAndWriteBack)
+{
+    Open(0);
+    ShowActive();
+    List("Y5");
+    TypeInto(1, 5, QStringLiteral("12.5"));
+    EXPECT_EQ(Cell(1, 5), QStringLiteral("12,5"));
+
+    e->Move(1000, 500);
+    forms::Script::Type(QStringLiteral("12,5"));
+    Grid().setFocus();
+    QTest::keyClick(&Grid(), Qt::Key_Insert);
+    const forms::Prompt prompt = forms::Script::Log().back();
+    EXPECT_EQ(prompt.kind, forms::Prompt::BalloonInput);
+    EXPECT_EQ(prompt.position, QPointF(813, 92));
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(r, 6), QStringLiteral("12,50")) << r;
+    for (const char* answer : {"abc", ""}) {
+        forms::Script::Type(QString::fromUtf8(answer));
+        QTest::keyClick(&Grid(), Qt::Key_Insert);
+        EXPECT_EQ(Cell(2, 6), QStringLiteral("12,50")) << answer;
+    }
+    forms::Script::Answer(forms::vbNo);
+    QTest::keyClick(&Grid(), Qt::Key_Home);
+    EXPECT_EQ(Cell(1, 7), QStringLiteral("False"));
+    QTest::keyClick(&Grid(), Qt::Key_End);
+    for (int r = 1; r <= 3; ++r) EXPECT_EQ(Cell(r, 8), QStringLiteral("1")) << r;
+
+    // A tick paints the row's columns 4 to 8 at once; an untick gives back
+    // white or light yellow by the row's parity.
+    for (int row : {1, 2}) {
+        QRect r;
+        QWidget* w = Grid().CellWidget(row, 7, &r);
+        ASSERT_NE(w, nullptr);
+        QTest::mouseClick(w, Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(Grid().CellBackColor(row, 4), Selected) << row;
+        EXPECT_EQ(Grid().CellBackColor(row, 8), Selected) << row;
+        QTest::mouseClick(w, Qt::LeftButton, {}, r.center());
+        EXPECT_EQ(Grid().CellBackColor(row, 6), row == 1 ? 0xFFFFFF : 0xC0FFFF) << row;
+    }
+    // A discount % that is no number is refused as a price is.
+    Grid().SetTextMatrix(3, 6, QStringLiteral(",,"));
+    e->G1_AfterEdit(0, 3, 6);
+    EXPECT_EQ(Balloons().back(), QStringLiteral("Η ποσοστό είναι λάθος"));
+    EXPECT_EQ(Cell(3, 6), QStringLiteral("0"));
+    EXPECT_EQ(Grid().CellBackColor(3, 6), 0xFF);
+
+    Grid().SetTextMatrix(2, 7, QStringLiteral("1"));
+    const QString others = QStringLiteral("select aa, Posothta, Synolo, Perigrafh, Uesh_listas from %1 order by aa");
+    const QString before = Rows(others.arg(QStringLiteral("ergasies"))) + Rows(others.arg(QStringLiteral("ergasies_proyp")));
+    List("Y8");
+    for (const char* t : {"ergasies", "ergasies_proyp"})
+        EXPECT_EQ(Rows(QStringLiteral("select Timh, Pososto_Ekptvshs, Einai_Epilegmenh, Na_emfanizetai from %1 "
+                                      "where aa_ypokathgorias = 5 order by uesh_listas").arg(QLatin1String(t))),
+                  QStringLiteral("12,5|12,5|False|True\n12,5|12,5|True|True\n19,99|0|False|True\n")) << t;
+    EXPECT_EQ(Rows(others.arg(QStringLiteral("ergasies"))) + Rows(others.arg(QStringLiteral("ergasies_proyp"))), before);
+    EXPECT_EQ(e->T1->Nodes()(QStringLiteral("Y5"))->Image(), 3);       // marked by the write-back
+
+    // The offer's cost boxes neither compute nor store.
+    const QString budget = Rows(QStringLiteral("select * from taytothta"));
+    e->Text2[0]->SetText(QStringLiteral("10"));
+    e->Text2_LostFocus(0);
+    EXPECT_EQ(e->Text2[1]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("select * from taytothta")), budget);
+
+    // The offer's return does not mark a measurement.
+    QTest::mouseClick(e->Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(Rows(QStringLiteral("select exei_ginei_epimetrhsh from taytothta")), QStringLiteral("False\n"));
+}
+
+TEST_F(Tavlora1Test, CostBoxesDeriveStoreAndShowTheFinalCost)
+{
+    Exec("update kathgories set Synolo = 1000, AjiaEkptvshs = 0 where aa = 2");
+    Exec("update taytothta set ergolabiko_kerdos = 0");
+    Open(1);
+    ShowActive();
+    List("Y5");
+    ASSERT_EQ(e->Label2[2]->Caption(), QStringLiteral("1.000,00"));
+    QWidget* box = e->Text2[0];
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("10"));
+    e->Text2[3]->setFocus();                          // leaving the box
+    EXPECT_EQ(e->Text2[0]->Text(), QStringLiteral("10,000"));
+    EXPECT_EQ(e->Text2[1]->Text(), QStringLiteral("100,00"));
+    EXPECT_EQ(e->Text2[2]->Text(), QStringLiteral("900,00"));
+    e->Text2[3]->selectAll();
+    QTest::keyClicks(e->Text2[3], QStringLiteral("20"));
+    box->setFocus();
+    EXPECT_EQ(e->Label2[5]->Caption(), QStringLiteral("1.080,00"));
+    const QString stored = QStringLiteral("select Pososto_ekptvshs, Ajia_Eptvshs, synolotavloras, ergolabiko_kerdos, "
+                                          "Synolo_me_ergolabiko_kerdos, synoloTavloras_proyp from taytothta");
+    EXPECT_EQ(Rows(stored), QStringLiteral("10|100|900|20|1080|0\n"));
+    // A cleared profit shows "0" and stores nothing; left again it stores 0.
+    e->Text2[3]->SetText(QString());
+    e->Text2_LostFocus(3);
+    EXPECT_EQ(e->Text2[3]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(Rows(stored), QStringLiteral("10|100|900|20|1080|0\n"));
+    e->Text2_LostFocus(3);
+    EXPECT_EQ(e->Label2[5]->Caption(), QStringLiteral("900,00"));
+    EXPECT_EQ(Rows(stored), QStringLiteral("10|100|900|0|900|0\n"));
+    // The budget shows the same profit.
+    Open(2);
+    EXPECT_EQ(e->Text2[3]->Text(), QStringLiteral("0,00"));
+}
+
+TEST_F(Tavlora1Test, CopyOfTheBudgetAsksAndReplacesTheMeasurement)
+{
+    Exec("insert into katametrhsh_proyp (AA, aa_ergasias, Perigrafh, Metrhsh, Synolo) values (4, 10, 'α', '5', 5)");
+    Exec("update taytothta set synoloTavloras_proyp = 950, ergolabiko_kerdos = 10");
+    LoggedUserRights.NaBlepeiTimes = false;
+    Open(1);
+    List("Y5");
+    const QString works = QStringLiteral("select Posothta, Timh, Pososto_Ekptvshs, Ajia_Ekptvshs, Synolo, Geniko_Synolo, "
+                                         "Einai_Epilegmenh, Na_emfanizetai from %1 where aa <> 13 order by aa");
+    const QString measurement = Rows(works.arg(QStringLiteral("ergasies")));
+    forms::Script::Answer(forms::vbNo);
+    e->Command1_Click(3);
+    EXPECT_EQ(Balloons().back(), QStringLiteral("Να μεταφέρω τα δεδομένα από το ποϋπολογισμό στην επιμέτρηση;"));
+    EXPECT_EQ(Rows(works.arg(QStringLiteral("ergasies"))), measurement);
+    EXPECT_EQ(Grid().Rows(), 4);
+    forms::Script::Answer(forms::vbYes);
+    e->Command1_Click(3);
+    EXPECT_EQ(Rows(works.arg(QStringLiteral("ergasies"))), Rows(works.arg(QStringLiteral("ergasies_proyp"))));
+    EXPECT_EQ(Rows(QStringLiteral("select * from katametrhsh")), Rows(QStringLiteral("select * from katametrhsh_proyp")));
+    EXPECT_EQ(Rows(QStringLiteral("select synolotavloras, ergolabiko_kerdos from taytothta")), QStringLiteral("950|10\n"));
+    EXPECT_EQ(Grid().Rows(), 1);
+    EXPECT_EQ(e->Text2[2]->Text(), QStringLiteral("950,00"));
+    EXPECT_FALSE(e->Frame2->Visible());               // no cost frame without the right
+    // The return marks the measurement.
+    e->Command1_Click(0);
+    EXPECT_EQ(Rows(QStringLiteral("select exei_ginei_epimetrhsh from taytothta")), QStringLiteral("True\n"));
+}
+
+TEST_F(Tavlora1Test, MemoIsStoredAsRichTextOfTheMode)
+{
+    Open(1);
+    List("Y5");
+    e->Text1->SetText(QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 \\b Bold\\b0  text\\par}"));
+    e->Text1_LostFocus();                              // the subcategory had no memo row
+    const QString stored = Rows(QStringLiteral("select memo_proyp from memoYpokathgorias where aa_ypokathgorias = 5"));
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("{\\rtf"))) << stored.toStdString();
+    EXPECT_EQ(Rows(QStringLiteral("select memo from memoYpokathgorias")), QStringLiteral("\n"));
+    List("Y8");
+    List("Y5");
+    EXPECT_EQ(e->Text1->Text().trimmed(), QStringLiteral("Bold text"));
+    EXPECT_TRUE(e->Text1->TextRTF().contains(QStringLiteral("\\b"))) << "shown formatted again";
+    e->Text1->SetText(QString());
+    e->Text1_LostFocus();
+    EXPECT_EQ(Rows(QStringLiteral("select memo_proyp from memoYpokathgorias")), QStringLiteral("\n"));
+    e->Text1_Click();
+    EXPECT_EQ(Modals(), 1);
+}
+
+TEST_F(Tavlora1Test, WorksTableButtonNeedsASubcategoryThenRebuilds)
+{
+    LoggedUserRights.NaBlepeiTimes = false;
+    Open(2);
+    EXPECT_FALSE(e->Frame2->Visible());
+    QTest::mouseClick(e->Command1[1], Qt::LeftButton);
+    EXPECT_EQ(Balloons(), QStringList{QStringLiteral("Δεν έχετε επιλέξει το πίνακα εργασιών")});
+    List("Y5");
+    EXPECT_FALSE(e->Frame2->Visible());
+    Exec("insert into ypokathgoria (aa, AA_kathgorias, perigrafh) values (9, 2, 'Νέα')");
+    int32_t opened = -1;
+    forms::Script::OnModal([&](QWidget* f) { opened = static_cast<Ergasies*>(f)->LoadedSubcategory; });
+    e->Command1_Click(1);
+    EXPECT_EQ(opened, 5);
+    EXPECT_EQ(Grid().Rows(), 1);
+    EXPECT_EQ(e->T1->Nodes().Count(), 6);
+    EXPECT_FALSE(e->Frame2->Visible());
+    // The tag still names the subcategory: the works editor opens again.
+    forms::Script::OnModal([&](QWidget* f) { opened = static_cast<Ergasies*>(f)->LoadedSubcategory * 10; });
+    e->Command1_Click(1);
+    EXPECT_EQ(opened, 50);
+    // The print options open as they are.
+    e->Command1_Click(2);
+    EXPECT_EQ(Modals(), 3);
+}
+
+TEST_F(Tavlora1Test, AFailedWriteBackKeepsTheEditsAndTheListedSubcategory)
+{
+    Open(1);
+    List("Y5");
+    Grid().SetTextMatrix(2, 5, QStringLiteral("7"));
+    Exec("drop table ergasies_proyp");                // marking the chosen work there fails
+    List("Y8");
+    EXPECT_EQ(ErrorMessages(), 1);
+    EXPECT_EQ(Cell(2, 5), QStringLiteral("7"));
+    EXPECT_EQ(e->SubcategoryKey, 5);
+    EXPECT_EQ(e->Frame1->Caption(), QStringLiteral("Φωτισμός\\Κουζίνα"));
+    EXPECT_EQ(e->T1->SelectedItem()->Key(), QStringLiteral("Y5"));
+    EXPECT_EQ(Rows(QStringLiteral("select Posothta from ergasies where aa = 10")), QStringLiteral("3\n"));
+    // A button stops too; only the return still leaves.
+    e->Command1_Click(1);
+    EXPECT_EQ(Modals(), 0);
+    EXPECT_EQ(ErrorMessages(), 2);
+    e->Command1_Click(0);
+    EXPECT_EQ(ErrorMessages(), 3);
+    EXPECT_FALSE(e->isVisible());
+}
+
+} // namespace
