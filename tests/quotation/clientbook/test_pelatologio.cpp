@@ -225,7 +225,7 @@ TEST_F(MainWindowTest, EveryButtonAndEntryOpensItsForm)
     struct Case { std::function<void(Pelatologio&)> press; const char* title; };
     const Case cases[] = {
         {[](Pelatologio& p) { p.Command1[7]->click(); }, "Στοιχεία χρήστη"},
-        {[](Pelatologio& p) { p.Command1[8]->click(); }, "Στοιχεία προσωπικού"},
+        {[](Pelatologio& p) { p.Command1[8]->click(); }, "Διαχείριση προσωπικού"},
         {[](Pelatologio& p) { p.Command1[9]->click(); }, "Ταμείο"},
         {[](Pelatologio& p) { p.Bohuitiko[10]->trigger(); }, "Φύλαξη αρχείων"},
         {[](Pelatologio& p) { p.Bohuitiko[20]->trigger(); }, "Επαναφορά αρχείων"},
@@ -673,7 +673,7 @@ TEST_F(MainWindowTest, EachButtonOfTheWindowDoesItsOwnWork)
         {5, [&] { jobRow(false); }, forms::Prompt::Modal, "Στοιχεία έργου - ταβλοράς"},
         {6, [&] { jobRow(true); }, forms::Prompt::Balloon, "Να γίνει η διαγραφή του έργου;"},
         {7, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία χρήστη"},
-        {8, [&] { ClickClient(name); }, forms::Prompt::Modal, "Στοιχεία προσωπικού"},
+        {8, [&] { ClickClient(name); }, forms::Prompt::Modal, "Διαχείριση προσωπικού"},
         {9, [&] { ClickClient(name); }, forms::Prompt::Modal, "Ταμείο"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
 // The forms that later work fills in: each names itself and closes on its
 // own button.
-#include "quotation/cashbook/fr_Prosopiko.h"
+#include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/jobs/Preferense.h"
@@ -25,7 +25,7 @@ TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
     const Case cases[] = {
         {[] { return new Preferense; }, "Κατηγορίες τιμοκαταλόγου"},
         {[] { return new PR_AithshOTE; }, "Εκτυπώσεις"},
-        {[] { return new fr_Prosopiko; }, "Στοιχεία προσωπικού"},
+        {[] { return new FR_prosopiko_ektypvsh; }, "Εκτυπώσεις προσωπικκού"},
         {[] { return new fr_Tameio; }, "Ταμείο"},
     };
     for (const Case& c : cases) {

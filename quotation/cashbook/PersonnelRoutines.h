@@ -1,0 +1,45 @@
+#pragma once
+// What the windows of the personnel and cash book share: the client, job
+// and employee pickers, and the charge grid with its layout, its column
+// widths kept in the settings file, its total rows and its rows. Each
+// routine works on the controls it is handed, so that every window binds it
+// to its own.
+#include "platform/dao/Dao.h"
+#include <cstdint>
+
+namespace forms {
+class ComboBox;
+class FlexGrid;
+} // namespace forms
+
+namespace PersonnelRoutines {
+
+// Each fills the picker afresh: every entry carries its record's key as
+// item data, and nothing is selected afterwards.
+void FillClientList(forms::ComboBox& clients);
+void FillEmployeeList(forms::ComboBox& employees);
+// The jobs of the client chosen in `clients` that can be read; with no
+// client chosen the job picker is only emptied.
+void FillJobList(const forms::ComboBox& clients, forms::ComboBox& jobs);
+// The position of the entry whose item data is the key, or -1.
+int FindListIndex(const forms::ComboBox& picker, long key);
+
+// Whose charge grid: the daily charges (column 5 the employee, width keys
+// "Ypallhlos", "Yp_...") or the settlement (column 5 the date, keys "ej_...").
+enum class ChargeGridOf { DailyCharges, Settlement };
+
+// The grid emptied to its header row: 15 columns, 0 to 4 hidden, widths
+// from the settings file, alignments and cell types.
+void LayOutChargeGrid(forms::FlexGrid& grid, ChargeGridOf owner);
+// Writes the widths of columns 5 to 14 to the settings file (nothing while
+// the hourglass shows).
+void SaveChargeGridWidths(forms::FlexGrid& grid, ChargeGridOf owner);
+// A bold total row above each employee's run of charges and the grand total
+// in row 1, "Γενικό σύνολο", of the quantity, rate and total columns.
+void AddChargeTotals(forms::FlexGrid& grid);
+void ShowCurrentCell(forms::FlexGrid& grid, int newRow, int newCol);
+// One grid row per charge of the set, from its current row on, in its
+// order; the grid is disabled meanwhile. Column 0 holds the charge's key.
+void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf owner);
+
+} // namespace PersonnelRoutines
