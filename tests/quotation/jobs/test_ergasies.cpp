@@ -5,6 +5,7 @@
 #include "quotation/jobs/Ergasies.h"
 #include "tests/quotation/jobs/PriceListFixture.h"
 
+#include <QApplication>
 #include <QTest>
 #include <memory>
 
@@ -33,6 +34,8 @@ protected:
     {
         f = std::make_unique<Ergasies>();
         f->Show();
+        // Focus moves between the boxes only in the active window.
+        QApplication::setActiveWindow(f.get());
         return *f;
     }
     void Reopen()
@@ -45,7 +48,10 @@ protected:
     void Enter(const QString& description, const char* unit, const QString& price)
     {
         f->Text1[0]->SetText(description);
-        f->Combo1->ChooseItem(unit ? UnitIndex(unit) : -1);
+        if (unit)
+            f->Combo1->ChooseItem(UnitIndex(unit));
+        else
+            f->Combo1->SetListIndex(-1);
         f->Text1[1]->SetFocus();
         f->Text1[1]->SetText(QString());
         static_cast<forms::TextBox*>(f->Text1[1])->TypeText(price);

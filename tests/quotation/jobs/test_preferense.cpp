@@ -1,5 +1,6 @@
 // The categories form with its import, and the subcategories form it
 // opens, driven through their controls on small price lists.
+#include "quotation/jobs/Ergasies.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/jobs/Ypokathgories.h"
 #include "tests/quotation/jobs/PriceListFixture.h"
@@ -272,6 +273,17 @@ TEST_F(SubcategoriesTest, WorksAreListedInFixedFields)
         s.DBList1[1]->DblClickItem(1);
         EXPECT_EQ(s.Text1[0]->Text(), "Φωτιστικά");
         EXPECT_TRUE(s.Command1[1]->Enabled() && s.Command1[2]->Enabled() && s.Command1[5]->Enabled());
+
+        // The works form gets the subcategory and its name; its changes
+        // show when it returns.
+        forms::Script::OnModal([](QWidget* w) {
+            auto* works = static_cast<Ergasies*>(w);
+            EXPECT_EQ(works->Frame1[0]->Caption(), "Φωτιστικά");
+            EXPECT_EQ(works->List1->ListCount(), 2);
+            JobDb->Execute("insert into ergasies (aa_ypokathgorias, perigrafh, uesh_listas) values (1, 'Νέα', 2)");
+        });
+        Press(s, 5);
+        EXPECT_EQ(s.DBList1[1]->ListCount(), 3);
     });
 }
 
