@@ -186,7 +186,15 @@ void Ergasies::List1_Click()
         return;
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
-    const PriceList::StoredWork work = PriceList::ReadWork(*Db, int32_t(List1->ItemData(List1->ListIndex())));
+    PriceList::StoredWork work;
+    try {
+        work = PriceList::ReadWork(*Db, int32_t(List1->ItemData(List1->ListIndex())));
+    } catch (const rt::Error& e) {
+        // Deleted meanwhile through another window: the list is read again.
+        ErrorMessage::Show(e);
+        LoadWorks();
+        return;
+    }
     Text1[0]->SetText(work.description.toText());
     Combo1->SetListIndex(FindUnit(work.unit.toText()));
     Text1[1]->SetText(rt::Format(work.price, MoneyFormat));

@@ -138,11 +138,21 @@ void Preferense::DBList1_Click(int Index)
     if (!Data1[0]->HasRows())
         return;
     dao::Recordset* rs = Data1[0]->Recordset();
-    rs->SetBookmark(DBList1[0]->SelectedItem());
-    const int32_t key = (*rs)[0].toLong();
+    int32_t key = 0;
+    QString description;
+    try {
+        rs->SetBookmark(DBList1[0]->SelectedItem());
+        key = (*rs)[0].toLong();
+        description = (*rs)[1].toText();
+    } catch (const rt::Error& e) {
+        // Deleted meanwhile through another window: the list is read again.
+        ErrorMessage::Show(e);
+        LoadLists();
+        return;
+    }
     Command1[5]->SetTag(QString::number(key));
     Command1[5]->SetEnabled(true);
-    Text1[0]->SetText((*rs)[1].toText());
+    Text1[0]->SetText(description);
     CurrentCategoryKey[0] = key;
     Data1[1]->SetRecordSource(QStringLiteral("select * from ypokathgoria where aa_kathgorias=%1 ORDER BY aa").arg(key));
     Data1[1]->Refresh();

@@ -143,12 +143,22 @@ void Ypokathgories::DBList1_Click(int Index)
     if (!Data1[0]->HasRows())
         return;
     dao::Recordset* rs = Data1[0]->Recordset();
-    rs->SetBookmark(Subcategories()->SelectedItem());
-    const int32_t key = (*rs)[0].toLong();
+    int32_t key = 0;
+    QString description;
+    try {
+        rs->SetBookmark(Subcategories()->SelectedItem());
+        key = (*rs)[0].toLong();
+        description = (*rs)[2].toText();
+    } catch (const rt::Error& e) {
+        // Deleted meanwhile through another window: the list is read again.
+        ErrorMessage::Show(e);
+        LoadList();
+        return;
+    }
     Command1[5]->SetTag(QString::number(key));
     Command1[5]->SetEnabled(true);
     CurrentSubcategoryKey = key;
-    Text1[0]->SetText((*rs)[2].toText());
+    Text1[0]->SetText(description);
     FillWorks(key);
 }
 

@@ -251,6 +251,17 @@ TEST_F(WorksTest, ADeleteIsRefusedWhileAJobUsesTheWork)
     EXPECT_EQ(f->Combo1->ListIndex(), -1);
 }
 
+TEST_F(WorksTest, AWorkDeletedMeanwhileIsReportedAndTheListReadAgain)
+{
+    Open();
+    JobDb->Execute("delete from ergasies where aa = 1");
+    f->List1->ClickItem(0);
+    const auto messages = Prompts(forms::Prompt::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Λάθος με αριθμό 3021 ")) << messages[0].text.toStdString();
+    EXPECT_EQ(Descriptions(), QStringList({"Σημείο 'Α' με \"διπλό\""}));
+}
+
 TEST_F(WorksTest, TheUnitsAndTheCalculatorAreOpenedAndReadBack)
 {
     Open();
