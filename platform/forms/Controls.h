@@ -133,7 +133,12 @@ public:
     void SetCaption(const QString& s) { setText(s); }
     // Setting Value to true presses the button, as the runtime's did.
     void SetValue(bool on) { if (on) click(); }
+    // A text the program keeps with the button (the runtime's Tag).
+    QString Tag() const { return tag_; }
+    void SetTag(const QString& s) { tag_ = s; }
     std::function<void()> Click;
+private:
+    QString tag_;
 };
 
 // A check box: Value 0 unticked, 1 ticked.

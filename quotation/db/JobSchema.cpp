@@ -228,7 +228,10 @@ std::vector<Table> MakeTables()
         {"kathgories", 1, {
             Counter("aa"), Text("perigrafh", 100), Num("Pososto_ekptvshs", dbSingle), Num("AjiaEkptvshs", dbSingle),
             Num("Synolo", dbSingle), Num("Pososto_Ekptvhshs_proyp", dbSingle, 5),
-            Num("AjiaEkptvshs_proyp", dbSingle, 5), Num("Synolo_proyp", dbSingle, 5)}, {}},
+            Num("AjiaEkptvshs_proyp", dbSingle, 5), Num("Synolo_proyp", dbSingle, 5)},
+            // A price list holds each category once: a second one of the
+            // same description is refused with the duplicate-key error.
+            {{dao::IndexDef{QStringLiteral("perigrafh"), {QStringLiteral("perigrafh")}, false, true}, 1}}},
         {"ypokathgoria", 1, {
             Counter("aa"), Num("AA_kathgorias", dbLong), Text("perigrafh", 100), Num("posost_ekptvshs", dbSingle),
             Num("Poso_ekptvshs", dbSingle), Num("Ajia_ypokathgorias", dbSingle), Text("Memo", 255)}, {}},

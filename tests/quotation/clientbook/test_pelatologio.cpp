@@ -205,7 +205,7 @@ TEST_F(MainWindowTest, MenusFollowTheBoxAndSetTheReportSelector)
 
     // The add-price-list entry opens the base price list for the categories form.
     int categories = -1;
-    forms::Script::OnModal([&](QWidget* f) { categories = static_cast<Preferense*>(f)->List1->ListCount(); });
+    forms::Script::OnModal([&](QWidget* f) { categories = static_cast<Preferense*>(f)->DBList1[0]->ListCount(); });
     w->bohuhtiko[40]->trigger();
     // The job chosen in the window (none here) is the current file again.
     EXPECT_TRUE(CurrentFile.isEmpty());
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, EveryButtonAndEntryOpensItsForm)
         {[](Pelatologio& p) { p.Bohuitiko[10]->trigger(); }, "Φύλαξη αρχείων"},
         {[](Pelatologio& p) { p.Bohuitiko[20]->trigger(); }, "Επαναφορά αρχείων"},
         {[](Pelatologio& p) { p.bohuhtiko[30]->trigger(); }, "Αλλαγή πρωσοπικών στοιχείων σε έργο"},
-        {[](Pelatologio& p) { p.bohuhtiko[40]->trigger(); }, "Κατηγορίες τιμοκαταλόγου"},
+        {[](Pelatologio& p) { p.bohuhtiko[40]->trigger(); }, "Ορισμός Κατηγοριών"},
         {[](Pelatologio& p) { p.bohuhtiko[50]->trigger(); }, "Αλλαγή ΦΠΑ"},
         {[](Pelatologio& p) { p.Ektypvseis[100]->trigger(); }, "Εκτυπώσεις"},
     };

@@ -3,7 +3,6 @@
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/jobs/Preferense.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 
 #include <QTest>
@@ -23,7 +22,6 @@ TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
         const char* caption;
     };
     const Case cases[] = {
-        {[] { return new Preferense; }, "Κατηγορίες τιμοκαταλόγου"},
         {[] { return new PR_AithshOTE; }, "Εκτυπώσεις"},
         {[] { return new FR_prosopiko_ektypvsh; }, "Εκτυπώσεις προσωπικκού"},
         {[] { return new fr_Tameio; }, "Ταμείο"},

@@ -159,6 +159,7 @@ void MakeJobVersion1(const QString& path, bool withContent)
         F("Ajia_Eptvshs", dbSingle), F("exei_ginei_epimetrhsh", dbBoolean)});
     db->CreateTable("kathgories", {F("aa", dbLong, 0, true), F("perigrafh", dbText, 100),
                                    F("Pososto_ekptvshs", dbSingle), F("AjiaEkptvshs", dbSingle), F("Synolo", dbSingle)});
+    db->CreateIndex("kathgories", {"perigrafh", {"perigrafh"}, false, true});
     db->CreateTable("ypokathgoria", {F("aa", dbLong, 0, true), F("AA_kathgorias", dbLong), F("perigrafh", dbText, 100),
                                      F("posost_ekptvshs", dbSingle), F("Poso_ekptvshs", dbSingle),
                                      F("Ajia_ypokathgorias", dbSingle), F("Memo", dbText, 255)});

@@ -416,14 +416,19 @@ TEST_F(Tavlora1Test, WorksTableButtonNeedsASubcategoryThenRebuilds)
     EXPECT_FALSE(e->Frame2->Visible());
     Exec("insert into ypokathgoria (aa, AA_kathgorias, perigrafh) values (9, 2, 'Νέα')");
     int32_t opened = -1;
-    forms::Script::OnModal([&](QWidget* f) { opened = static_cast<Ergasies*>(f)->LoadedSubcategory; });
+    // The works editor opens on the subcategory the editor names.
+    forms::Script::OnModal([&](QWidget* f) {
+        if (qobject_cast<Ergasies*>(f)) opened = CurrentSubcategoryKey;
+    });
     e->Command1_Click(1);
     EXPECT_EQ(opened, 5);
     EXPECT_EQ(Grid().Rows(), 1);
     EXPECT_EQ(e->T1->Nodes().Count(), 6);
     EXPECT_FALSE(e->Frame2->Visible());
     // The tag still names the subcategory: the works editor opens again.
-    forms::Script::OnModal([&](QWidget* f) { opened = static_cast<Ergasies*>(f)->LoadedSubcategory * 10; });
+    forms::Script::OnModal([&](QWidget* f) {
+        if (qobject_cast<Ergasies*>(f)) opened = CurrentSubcategoryKey * 10;
+    });
     e->Command1_Click(1);
     EXPECT_EQ(opened, 50);
     // The print options open as they are.
