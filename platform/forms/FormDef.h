@@ -39,7 +39,9 @@ enum class Kind {
     DirListBox,     // the folders of a place
     TabStrip,       // tabs; the form adds them (TabStrip::AddTab)
     MultiLineTextBox,   // a text box of several lines (maxLength, toolTip as TextBox)
-    ColourBox       // a colour swatch; a click opens the colour dialog
+    ColourBox,      // a colour swatch; a click opens the colour dialog
+    PictureBox,     // a surface with a back colour (backColor) and a picture; Click
+    CommonDialog    // the file, colour and font dialogs (not a widget)
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.
