@@ -40,6 +40,9 @@ enum class Kind {
     TabStrip,       // tabs; the form adds them (TabStrip::AddTab)
     MultiLineTextBox,   // a text box of several lines (maxLength, toolTip as TextBox)
     ColourBox,      // a colour swatch; a click opens the colour dialog
+    ComboBox,       // a combo box; comboStyle 0 drop-down, 2 drop-down list
+    OptionButton,   // an option; the options of one container are one group
+    DateEdit,       // a date editor ("dd-mm-yy")
     PictureBox,     // a surface with a back colour (backColor) and a picture; Click
     CommonDialog    // the file, colour and font dialogs (not a widget)
 };
@@ -94,6 +97,7 @@ struct ControlDef {
     long backColor = -1;                   // 0x00BBGGRR; -1: the default
     const char* imageList = nullptr;       // TreeView: its image list, "Image1(0)"
     const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png"
+    int comboStyle = 2;                    // ComboBox: 0 drop-down (typing allowed), 2 list only
 };
 
 struct FormDef {
