@@ -290,6 +290,7 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
     for (;;) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
+        line.setLeadingIncluded(true);     // lines as far apart as the font's line spacing
         any = true;
         double start = firstLine ? (inLine_ ? x_ : lineLeft + firstIndent) : lineLeft;
         start = std::min(start, lineRight - 1);

@@ -7,6 +7,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include <QDir>
+#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinterInfo>
 #include <QtGlobal>
@@ -64,7 +65,6 @@ Ektypvsh::Ektypvsh(QWidget* parent) : PrintPreviewWindow(Kind, parent)
 {
     Dialog1 = new forms::CommonDialog(this);
     Dialog1->setObjectName(QStringLiteral("Dialog1"));
-    Tg->SetDocName(QStringLiteral("Tavlora"));
 }
 
 QString Ektypvsh::JobDataSql()
@@ -98,8 +98,11 @@ void Ektypvsh::Form_Load()
     pdf.WriteSettings(true);
 
     Setup();
+    // The job names the print job and the PDF printer's file.
+    Tg->SetDocName(QFileInfo(CurrentFile).completeBaseName());
     // A load that cannot go on (no database, a query refused, no print
-    // parameters, a Null colour) is told, and the window opens empty.
+    // parameters, a Null colour) is told, and the window opens empty; so is
+    // a document that fails while it is laid out.
     try {
         if (!JobDb) throw rt::Error(91, QStringLiteral("No job database is open"));
         PrintParams = JobDb->OpenRecordset(QStringLiteral("select * from parametroi_ektyposhs "), dao::dbOpenDynaset);
@@ -125,7 +128,9 @@ void Ektypvsh::Form_Load()
         default: break;
         }
     } catch (const rt::Error& e) {
-        Tg->KillDoc();
+        // A document left half laid out is dropped; one that is complete
+        // stays (only its RTF copy failed).
+        if (Tg->DocStarted()) Tg->KillDoc();
         ErrorMessage::Show(e);
     }
 }

@@ -200,8 +200,8 @@ TEST_F(PrintWindowTest, CaptionPrinterEntriesAndResize)
     const int menu = window->MenuBar()->height() * forms::TwipsPerPixel;
     window->Resize(14685, 10200);
     window->Form_Resize();
-    EXPECT_EQ(window->Tg->Left(), 100);
-    EXPECT_EQ(window->Tg->Top() - menu, 100);
+    EXPECT_NEAR(window->Tg->Left(), 100, forms::TwipsPerPixel);      // the nearest whole pixel
+    EXPECT_NEAR(window->Tg->Top() - menu, 100, forms::TwipsPerPixel);
     EXPECT_EQ(window->Tg->Width(), window->Width() - 300);
     EXPECT_EQ(window->Tg->Height(), window->Height() - 900);
     EXPECT_NEAR(window->Tg->Width(), 14385, forms::TwipsPerPixel);

@@ -118,11 +118,15 @@ TEST_F(PrintOptionsTest, TheCloseBoxStoresNothingAndAFailedSaveStopsTheButton)
 TEST_F(PrintOptionsTest, PrintOpensTheDocumentWindowOnTopOfTheDialog)
 {
     Er_ektypvsh dlg;
-    dlg.Load();
-    Ektypvsh* shown = nullptr;
-    forms::Script::OnModal([&](QWidget* w) { shown = qobject_cast<Ektypvsh*>(w); });
+    dlg.Show();
+    Er_ektypvsh* opener = nullptr;
+    forms::Script::OnModal([&](QWidget* w) {
+        auto* doc = qobject_cast<Ektypvsh*>(w);
+        ASSERT_NE(doc, nullptr);
+        opener = doc->Opener;
+    });
     dlg.Command1[1]->click();
-    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(opener, &dlg);
     EXPECT_FALSE(dlg.isVisible());
 }
 
