@@ -20,6 +20,7 @@ namespace {
 std::mutex g_uiMutex;
 std::function<void()> g_beep;
 std::function<bool(const std::string&, const std::string&)> g_ask;
+std::function<void(const std::string&, const std::string&, int32_t)> g_message;
 
 // Upper case of one character, for the Latin and Greek letters the code
 // pages hold.
@@ -331,6 +332,23 @@ void SetAskYesNoHandler(std::function<bool(const std::string&, const std::string
 {
     std::lock_guard lock(g_uiMutex);
     g_ask = std::move(handler);
+}
+
+void ShowMessage(std::string_view message, std::string_view title, int32_t style)
+{
+    std::function<void(const std::string&, const std::string&, int32_t)> show;
+    {
+        std::lock_guard lock(g_uiMutex);
+        show = g_message;
+    }
+    if (show)
+        show(std::string(message), std::string(title), style);
+}
+
+void SetMessageHandler(std::function<void(const std::string&, const std::string&, int32_t)> handler)
+{
+    std::lock_guard lock(g_uiMutex);
+    g_message = std::move(handler);
 }
 
 } // namespace LibGen

@@ -1,5 +1,9 @@
 #include "control/common/PrgRest.h"
 
+#include "control/common/prgNew1.h"
+
+#include <QString>
+
 namespace PrgRest {
 namespace {
 
@@ -101,6 +105,97 @@ void ClipSelectLine(int16_t crossing, int16_t insideOnly, float minX, float minY
             ClipEndpoint(minX, minY, maxX, maxY, c2, x2, y2, x1, y1);
     }
     result = 2;
+}
+
+} // namespace PrgRest
+
+namespace PrgRest {
+namespace {
+
+std::string_view TrimRightBlanks(std::string_view t)
+{
+    while (!t.empty() && t.back() == ' ')
+        t.remove_suffix(1);
+    return t;
+}
+
+// The pieces between commas; a comma at the very end adds no empty piece.
+std::vector<std::string_view> CommaPieces(std::string_view text)
+{
+    std::vector<std::string_view> pieces;
+    size_t start = 0;
+    for (size_t p = text.find(','); p != std::string_view::npos; p = text.find(',', start)) {
+        pieces.push_back(text.substr(start, p - start));
+        start = p + 1;
+    }
+    if (start < text.size())
+        pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+} // namespace
+
+int16_t DefaultPalette(std::vector<int32_t>& palette)
+{
+    static const uint8_t rgb[16][3] = {{255, 255, 255}, {255, 0, 0}, {255, 255, 0}, {0, 255, 0},
+                                       {0, 255, 255},   {0, 0, 255}, {255, 0, 255}, {0, 0, 0},
+                                       {128, 128, 128}, {192, 192, 192}, {76, 0, 0}, {76, 19, 0},
+                                       {76, 38, 0},     {76, 57, 0}, {76, 76, 0},   {57, 76, 0}};
+    palette.assign(16, 0);
+    for (size_t i = 0; i < 16; ++i)
+        palette[i] = rgb[i][0] | rgb[i][1] << 8 | rgb[i][2] << 16;
+    return 15;
+}
+
+int16_t DefaultLineStyles(std::vector<std::string>& styles)
+{
+    styles = {"",
+              "DASHED, 0.5, -0.25",
+              "HIDDEN, 0.25, -0.125",
+              "CENTER, 1.25, -0.25, 0.25, -0.25",
+              "PHANTOM, 1.25, -0.25, 0.25, -0.25, 0.25, -0.25",
+              "DOT, 0, -0.25",
+              "DASHDOT, 0.5, -0.25, 0, -0.25",
+              "BORDER, 0.5, -0.25, 0.5, -0.25, 0, -0.25",
+              "DIVIDE, 0.5, -0.25, 0, -0.25, 0, -0.25"};
+    return 8;
+}
+
+bool HasComma(std::string_view text) { return text.find(',') != std::string_view::npos; }
+
+bool SplitAtFirstComma(std::string_view text, std::string& name, std::string& rest)
+{
+    const size_t p = text.find(',');
+    if (p == std::string_view::npos || p == 0) {
+        name.clear();
+        rest.clear();
+        return false;
+    }
+    name = text.substr(0, p);
+    rest = text.substr(p + 1);
+    return true;
+}
+
+int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<float>& values)
+{
+    if (text.empty())
+        return 0;
+    const std::vector<std::string_view> pieces = CommaPieces(TrimRightBlanks(text));
+    if (pieces.size() < 2)
+        return 0;
+    if (pieces.size() - 1 > 32767) // more values than the count can say
+        return 0;
+    std::string_view first = TrimRightBlanks(pieces[0]);
+    while (!first.empty() && first.front() == ' ')
+        first.remove_prefix(1);
+    name = QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size())).toUpper().toStdString();
+    values.assign(pieces.size(), 0.0f);
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        double v = 0;
+        if (prgNew1::TextToNumber(pieces[i], v))
+            values[i] = static_cast<float>(v);
+    }
+    return static_cast<int16_t>(pieces.size() - 1);
 }
 
 } // namespace PrgRest

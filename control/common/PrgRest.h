@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace PrgRest {
 
@@ -27,5 +30,23 @@ void ClipEndpoint(float minX, float minY, float maxX, float maxY, int16_t code, 
 // With both flags 0 this is plain clipping: 1 a part lies inside, 2 none.
 void ClipSelectLine(int16_t crossing, int16_t insideOnly, float minX, float minY, float maxX, float maxY, float& x1,
                     float& y1, float& x2, float& y2, int16_t& result);
+
+// ---- Default tables and line-style texts ---------------------------------
+// Texts here are UTF-8; arrays are used from index 1 unless said otherwise.
+
+// The sixteen default colours at indexes 0..15; returns 15.
+int16_t DefaultPalette(std::vector<int32_t>& palette);
+// The eight default line-style texts at indexes 1..8; returns 8.
+int16_t DefaultLineStyles(std::vector<std::string>& styles);
+bool HasComma(std::string_view text);
+// name = the part before the first comma, rest = the part after it. A comma
+// that is missing or first gives two empty texts and False.
+bool SplitAtFirstComma(std::string_view text, std::string& name, std::string& rest);
+// Splits the text (trailing blanks dropped) at every comma; a comma at its
+// very end only closes the last piece. With at least two pieces: name = the
+// first, trimmed and upper-cased; values (1..k-1) = the others read with a
+// full stop as decimal sign (0 when a piece is no number); returns k-1.
+// Otherwise 0 and both outputs untouched.
+int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<float>& values);
 
 } // namespace PrgRest

@@ -12,6 +12,10 @@ template <class F> void ForEachArray(F f)
     f(oBMPMem);
     f(oRedrawMem);
     f(oModEvents);
+    f(oKeloProp);
+    f(oKeloDim);
+    f(oHandle);
+    f(oEngine);
     f(oSettings);
 }
 

@@ -16,6 +16,10 @@
 class cGeomLib;
 class cMemStream;
 class cModEvents;
+class cKeloProp;
+class cKeloDim;
+class cHandle;
+class KeloEngine;
 
 namespace prgGlobals {
 
@@ -33,6 +37,11 @@ inline thread_local std::vector<cMemStream*> oWMFMem;
 inline thread_local std::vector<cMemStream*> oBMPMem;
 inline thread_local std::vector<cMemStream*> oRedrawMem;
 inline thread_local std::vector<cModEvents*> oModEvents;
+inline thread_local std::vector<cKeloProp*> oKeloProp;
+inline thread_local std::vector<cKeloDim*> oKeloDim;
+inline thread_local std::vector<cHandle*> oHandle;
+// What the foundation's objects ask of the instance's drawing engine.
+inline thread_local std::vector<KeloEngine*> oEngine;
 // The conversion settings (locale id, MBF mode) of each instance: kept per
 // instance so that one control's drawing never changes what another writes.
 inline thread_local std::vector<LibMath::Settings*> oSettings;

@@ -81,3 +81,44 @@ TEST(PrgSxd4, PointOutsideBoxCountsOnlyADifferenceOf00001OrMore)
 }
 
 } // namespace
+
+TEST(PrgRest, DefaultTablesAndLineStyleTexts)
+{
+    std::vector<int32_t> palette;
+    EXPECT_EQ(PrgRest::DefaultPalette(palette), 15);
+    EXPECT_EQ(palette, (std::vector<int32_t>{16777215, 255, 65535, 65280, 16776960, 16711680, 16711935, 0, 8421504,
+                                             12632256, 76, 4940, 9804, 14668, 19532, 19513}));
+    std::vector<std::string> styles;
+    EXPECT_EQ(PrgRest::DefaultLineStyles(styles), 8);
+    EXPECT_EQ(styles[5], "DOT, 0, -0.25");
+
+    EXPECT_TRUE(PrgRest::HasComma("a,"));
+    EXPECT_FALSE(PrgRest::HasComma("a"));
+    std::string name = "x", rest = "y";
+    EXPECT_FALSE(PrgRest::SplitAtFirstComma(",A", name, rest));
+    EXPECT_EQ(name + rest, "");
+    EXPECT_TRUE(PrgRest::SplitAtFirstComma("A,", name, rest));
+    EXPECT_EQ(name, "A");
+    EXPECT_EQ(rest, "");
+
+    struct Case {
+        const char* text;
+        int16_t count;
+        const char* name;
+        std::vector<float> values;
+    };
+    const Case cases[] = {
+        {"", 0, "-", {}},
+        {"A", 0, "-", {}},
+        {"A, ", 0, "-", {}}, // the closing comma adds no piece
+        {" dashed , 0.5, x, ,-0.25 , ", 4, "DASHED", {0, 0.5f, 0, 0, -0.25f}},
+        {"B,1e1,,2,", 3, "B", {0, 10, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        std::string n = "-";
+        std::vector<float> v;
+        EXPECT_EQ(PrgRest::ParseLineStyle(c.text, n, v), c.count) << c.text;
+        EXPECT_EQ(n, c.name) << c.text;
+        EXPECT_EQ(v, c.values) << c.text;
+    }
+}

@@ -1,0 +1,80 @@
+#include "control/common/cHandle.h"
+
+#include "control/common/LibGen.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
+
+cHandle::cHandle() : klIndex_(prgGlobals::CurrentIndex), newHandles_(1, 0) {}
+
+int32_t cHandle::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+
+void cHandle::ResetHandle()
+{
+    Handle_ = 0;
+    oKeys.DeleteAllData();
+    oExtraData.DeleteAllData();
+    oMetafile.DeleteAllData();
+}
+
+int32_t cHandle::NewHandle()
+{
+    if (Pause)
+        return 0;
+    if (Handle_ >= MaxHandle) {
+        if (!overflowShown_) {
+            overflowShown_ = true;
+            LibGen::ShowMessage("Handle memory overflow", "Kelo Control Error", LibGen::MsgCritical);
+        }
+        return 0;
+    }
+    ++Handle_;
+    oKeys.PushNewData(Handle_, "");
+    oExtraData.PushNewData(Handle_, "");
+    std::vector<uint8_t> noPicture{0};
+    oMetafile.PushNewData(Handle_, noPicture);
+
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (dim && dim->AutoAction) {
+        fUser = false;
+    } else {
+        ++lNewHandles;
+        if (newHandles_.capacity() < 20001)
+            newHandles_.reserve(20001); // room for 20,000 before the list grows one by one
+        newHandles_.resize(static_cast<size_t>(lNewHandles) + 1, 0);
+        newHandles_[static_cast<size_t>(lNewHandles)] = Handle_;
+        fUser = true;
+    }
+    return Handle_;
+}
+
+std::string cHandle::sHandle(int32_t h)
+{
+    const auto u = static_cast<uint32_t>(h);
+    return {static_cast<char>(u >> 16 & 0xFF), static_cast<char>(u >> 8 & 0xFF), static_cast<char>(u & 0xFF)};
+}
+
+bool cHandle::SetNewHandles(const std::vector<int32_t>& Handles, bool fAuto)
+{
+    newHandles_ = Handles.empty() ? std::vector<int32_t>(1, 0) : Handles;
+    lNewHandles = Handles.empty() ? 0 : static_cast<int32_t>(Handles.size() - 1);
+    if (lNewHandles == 0)
+        return false;
+    fUser = !fAuto;
+    return true;
+}
+
+bool cHandle::GetNewHandles(std::vector<int32_t>& Handles)
+{
+    if (lNewHandles == 0)
+        return false;
+    Handles.assign(newHandles_.begin(), newHandles_.begin() + lNewHandles + 1);
+    Handles[0] = 0;
+    EraseNewHandles();
+    return true;
+}
+
+void cHandle::EraseNewHandles()
+{
+    newHandles_.assign(1, 0);
+    lNewHandles = 0;
+}

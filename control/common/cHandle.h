@@ -1,0 +1,54 @@
+// The entity-handle allocator of one control instance: handles 1 to
+// 16,000,000 (they fit the three bytes a record keeps), the per-handle rows
+// of the key, extra-data and picture streams that each new handle opens, and
+// the list of handles made by the user since the container last took it.
+// One allocator per instance, kept in the instance registry
+// (prgGlobals::oHandle).
+#pragma once
+
+#include "control/common/cByteStream.h"
+#include "control/common/cStrStream.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class cHandle {
+public:
+    int32_t lNewHandles = 0; // handles in the new-handles list
+    bool fUser = false;      // the last handle was made by a user action
+    bool Pause = false;      // while set no handle is given out
+    cStrStream oKeys;        // "\KEYS": column 0 the key, column 1 key blocks
+    cStrStream oExtraData;   // "\EXTRADATA"
+    cByteStream oMetafile;   // "\METARECORDS"
+
+    cHandle();
+    cHandle(const cHandle&) = delete;
+    cHandle& operator=(const cHandle&) = delete;
+
+    static constexpr int32_t MaxHandle = 16000000;
+
+    int32_t klIndex();
+    void klIndex(int32_t value) { klIndex_ = value; }
+    int32_t Handle() const { return Handle_; }
+    void Handle(int32_t value) { Handle_ = value; }
+    // Counter 0 and every stream row removed; the new-handles list stays.
+    void ResetHandle();
+    // The next handle with its stream rows, or 0: while paused, and past
+    // the limit (the first time with the host's message).
+    int32_t NewHandle();
+    // The three record bytes of a handle, most significant first.
+    static std::string sHandle(int32_t h);
+    // Handles at 1..n. An empty list gives False.
+    bool SetNewHandles(const std::vector<int32_t>& Handles, bool fAuto);
+    // Hands the list over (index 0 holds nothing) and empties it; False,
+    // with Handles untouched, when it is empty.
+    bool GetNewHandles(std::vector<int32_t>& Handles);
+    void EraseNewHandles();
+
+private:
+    int32_t klIndex_ = 0;
+    int32_t Handle_ = 0;
+    std::vector<int32_t> newHandles_; // index 0 unused
+    bool overflowShown_ = false;
+};

@@ -1,0 +1,185 @@
+#include "control/common/cKeloDim.h"
+
+#include "control/common/KeloEngine.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cModSxd1.h"
+#include "control/common/prgGlobals.h"
+
+namespace {
+
+KeloEngine* EngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
+
+// Stores the folder with its trailing "/" and makes it; a folder that cannot
+// be made is not reported.
+void SetFolder(std::string& field, std::string_view folder)
+{
+    field = LibFileIO::AddBackslash(folder);
+    LibFileIO::MakeDir(folder);
+}
+
+KeloStatus_t StatusOf(int32_t k)
+{
+    KeloStatus_t status;
+    if (KeloEngine* engine = EngineOf(k))
+        engine->GetKeloStatus(status);
+    return status;
+}
+
+} // namespace
+
+cKeloDim::cKeloDim(std::string_view programDir) : klIndex_(prgGlobals::CurrentIndex) { sLibDir(programDir); }
+
+int32_t cKeloDim::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+
+// ---- Folders ----------------------------------------------------------------------
+std::string cKeloDim::sDirOpt() { return LibFileIO::AddBackslash(sDirOpt_); }
+void cKeloDim::sDirOpt(std::string_view folder) { SetFolder(sDirOpt_, folder); }
+std::string cKeloDim::sDataDir() { return LibFileIO::AddBackslash(sDataDir_); }
+void cKeloDim::sDataDir(std::string_view folder) { SetFolder(sDataDir_, folder); }
+std::string cKeloDim::sLibDir() { return LibFileIO::AddBackslash(sLibDir_); }
+void cKeloDim::sLibDir(std::string_view folder) { SetFolder(sLibDir_, folder); }
+std::string cKeloDim::sWorkDir() { return LibFileIO::AddBackslash(sWorkDir_); }
+void cKeloDim::sWorkDir(std::string_view folder) { SetFolder(sWorkDir_, folder); }
+std::string cKeloDim::sComDir() { return LibFileIO::AddBackslash(sComDir_); }
+void cKeloDim::sComDir(std::string_view folder) { SetFolder(sComDir_, folder); }
+std::string cKeloDim::sKLFDir() { return sWorkDir() + "KLF/"; }
+
+void cKeloDim::DrawVersion(float version)
+{
+    DrawVersion_ = version;
+    // Only this instance's converters change: another control's drawing
+    // keeps the real format it has.
+    if (LibMath::Settings* s = prgGlobals::EntryOf(prgGlobals::oSettings, klIndex()))
+        s->mbfMode = version == 1.0f;
+}
+
+// ---- Change and repaint tracking ---------------------------------------------------
+bool cKeloDim::GetDrawingChange()
+{
+    const bool was = DrawingChange;
+    DrawingChange = false;
+    if (was)
+        if (KeloEngine* engine = EngineOf(klIndex()))
+            engine->Command(1);
+    return was;
+}
+
+void cKeloDim::fDrawingRepainted(bool value)
+{
+    if (!fNoPaintEvents && !PauseRepainted)
+        fDrawingRepainted_ = value;
+}
+
+void cKeloDim::RepaintedHandle(int32_t handle)
+{
+    if (!PauseRepainted)
+        RepaintedHandle_ = handle;
+}
+
+void cKeloDim::AddRepaintHandle(int32_t repHandle)
+{
+    if (PauseRepainted || repHandle == 0 || repHandle == lastRepainted_)
+        return;
+    ++repaintedCount_;
+    if (repaintedCapacity_ < repaintedCount_) {
+        repaintedCapacity_ = RePaintedHandlesUBound() + 10000;
+        repainted_.resize(static_cast<size_t>(repaintedCapacity_) + 1, 0);
+    }
+    lastRepainted_ = repHandle;
+    repainted_[static_cast<size_t>(repaintedCount_)] = repHandle;
+}
+
+int32_t cKeloDim::RePaintedHandlesUBound() const
+{
+    return repainted_.empty() ? 0 : static_cast<int32_t>(repainted_.size() - 1);
+}
+
+void cKeloDim::EraseRePaintedHandles()
+{
+    if (PauseRepainted)
+        return;
+    repainted_.clear();
+    repainted_.shrink_to_fit();
+    repaintedCount_ = 0;
+    repaintedCapacity_ = 0;
+    lastRepainted_ = 0;
+    RepaintedHandle_ = 0;
+}
+
+bool cKeloDim::GetDrawingRepainted(std::vector<int32_t>& pHandles)
+{
+    if (PauseRepainted)
+        return false;
+    const bool was = fDrawingRepainted_;
+    if (was) {
+        pHandles.assign(static_cast<size_t>(repaintedCount_) + 1, 0);
+        for (int32_t i = 1; i <= repaintedCount_; ++i)
+            pHandles[static_cast<size_t>(i)] = repainted_[static_cast<size_t>(i)];
+    }
+    EraseRePaintedHandles();
+    fDrawingRepainted(false); // stays set while fNoPaintEvents is on
+    return was;
+}
+
+// ---- Printing ---------------------------------------------------------------------------
+void cKeloDim::PrintingNowPage(int32_t page)
+{
+    PrintingNowPage_ = page;
+    pageChanged_ = page != 0;
+}
+
+bool cKeloDim::PrintingPageChanged()
+{
+    if (!pageChanged_)
+        return false;
+    pageChanged_ = false;
+    return true;
+}
+
+// ---- Queries of the instance ----------------------------------------------------------
+int16_t cKeloDim::GetCountry()
+{
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    switch (prop ? prop->Language() : 1) {
+    case 30: return 1; // Greek
+    case 39: return 3; // Italian
+    case 33: return 4; // French
+    default: return 2;
+    }
+}
+
+bool cKeloDim::OsnapOrIntersecOn()
+{
+    const KeloStatus_t s = StatusOf(klIndex());
+    return s.OsnapOn != 0 || s.intersecon != 0;
+}
+
+bool cKeloDim::SelectForHideOn()
+{
+    const KeloStatus_t s = StatusOf(klIndex());
+    if (s.SelectVertices == 1 && s.lineon == 2)
+        return true;
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const bool selectStay = prop ? prop->SelectStay() != 0 : true;
+    if (!selectStay && s.selecton == 0)
+        return false;
+    return (s.selecton == 0 || s.selecton == 2) && s.zoomon == 0 && s.lineon == 0 && s.OsnapOn == 0 &&
+           s.intersecon == 0;
+}
+
+void cKeloDim::CancelSelectPoints()
+{
+    SelectPoints = false;
+    PointsToSelect = 0;
+    SelectPointsId.clear();
+}
+
+void cKeloDim::UndoRec_Add()
+{
+    KeloEngine* engine = EngineOf(klIndex());
+    if (!engine)
+        return;
+    cModSxd1::MakeExplodeStr(undoRec_, engine->GetLastRecStr());
+}

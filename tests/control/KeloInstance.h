@@ -1,0 +1,89 @@
+#pragma once
+// One control instance for the foundation's tests: a fake engine, its own
+// conversion settings, and the settings store, run-time state and handle
+// allocator registered under a fresh instance number (made current).
+
+#include "control/common/KeloEngine.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Records what the store and the state ask of the engine.
+class FakeEngine : public KeloEngine {
+public:
+    std::vector<int16_t> layers = std::vector<int16_t>(256, 0);
+    LineStylesData_t lineStyles;
+    int lineStyleCalls = 0;
+    int resetScreens = 0;
+    std::vector<int32_t> reloads;
+    std::vector<int32_t> commands;
+    KeloStatus_t status;
+    std::string lastRec;
+    int autoSnaps = 0;
+
+    void SetLayerOff(const std::vector<int16_t>& states) override
+    {
+        if (states.size() == 256)
+            for (size_t i = 0; i < 256; ++i)
+                layers[i] = static_cast<int16_t>(states[i] & 7);
+    }
+    void GetLayerOff(std::vector<int16_t>& states) override { states = layers; }
+    int16_t LayerOffVal(int16_t layer) override { return layers[static_cast<size_t>(layer)] != 0 ? 1 : 0; }
+    void SetLineStylesData(const LineStylesData_t& data) override
+    {
+        lineStyles = data;
+        ++lineStyleCalls;
+    }
+    void ResetScreen() override { ++resetScreens; }
+    void ReloadMessages(int32_t klIndex) override { reloads.push_back(klIndex); }
+    void Command(int32_t command) override { commands.push_back(command); }
+    int32_t GetKeloStatus(KeloStatus_t& s) override
+    {
+        s = status;
+        return -1;
+    }
+    std::string GetLastRecStr() override { return lastRec; }
+    std::shared_ptr<cAutoOSnap> NewAutoOSnap() override
+    {
+        ++autoSnaps;
+        return nullptr;
+    }
+};
+
+struct KeloInstance {
+    QTemporaryDir programDir;
+    FakeEngine engine;
+    LibMath::Settings settings;
+    int32_t index = 0;
+    std::unique_ptr<cKeloDim> dim;
+    std::unique_ptr<cKeloProp> prop;
+    std::unique_ptr<cHandle> handle;
+
+    KeloInstance()
+    {
+        prgGlobals::AddInstance();
+        index = prgGlobals::InstanceCount;
+        prgGlobals::CurrentIndex = index;
+        const auto i = static_cast<size_t>(index);
+        prgGlobals::oSettings[i] = &settings;
+        prgGlobals::oEngine[i] = &engine;
+        dim = std::make_unique<cKeloDim>(programDir.path().toStdString());
+        prgGlobals::oKeloDim[i] = dim.get();
+        prop = std::make_unique<cKeloProp>();
+        prgGlobals::oKeloProp[i] = prop.get();
+        handle = std::make_unique<cHandle>();
+        prgGlobals::oHandle[i] = handle.get();
+    }
+    ~KeloInstance()
+    {
+        prgGlobals::ClearInstanceSlots(index);
+        prgGlobals::CurrentIndex = 0;
+    }
+};
