@@ -10,7 +10,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   qt6-base-dev qt6-svg-dev libgl-dev \
   libsqlite3-dev libpugixml-dev libsodium-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
-  fonts-liberation2 fonts-dejavu-core >/dev/null
+  fonts-liberation2 fonts-dejavu-core \
+  poppler-utils >/dev/null
 # A Greek locale, so the tests can show that the machine's locale never
 # changes the program's numbers and dates.
 if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then

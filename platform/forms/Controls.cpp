@@ -269,6 +269,7 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) Raise(this, "Click", Click);
 }
 
 void TextBox::focusInEvent(QFocusEvent* e)
@@ -355,6 +356,12 @@ void Label::SetCaption(const QString& s)
     }
     setTextFormat(Qt::RichText);
     setText(shown);
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QLabel::mouseDoubleClickEvent(e);
+    if (e->button() == Qt::LeftButton) Raise(this, "DblClick", DblClick);
 }
 
 void Label::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }

@@ -97,6 +97,8 @@ public:
     // the events of TextControl.
     // Raised whenever the text changes, typed or set by the program.
     std::function<void()> Change;
+    // A click of the left mouse button in the box.
+    std::function<void()> Click;
 
     // Test support: types the text as the user would (KeyPress, styles).
     void TypeText(const QString& s);
@@ -207,6 +209,10 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& s);
     void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+    // A double click of the left mouse button on the label.
+    std::function<void()> DblClick;
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
     QString caption_;
 };

@@ -42,7 +42,9 @@ enum class Kind {
     ColourBox,      // a colour swatch; a click opens the colour dialog
     ComboBox,       // a combo box; comboStyle 0 drop-down, 2 drop-down list
     OptionButton,   // an option; the options of one container are one group
-    DateEdit        // a date editor ("dd-mm-yy")
+    DateEdit,       // a date editor ("dd-mm-yy")
+    PictureBox,     // a surface with a back colour (backColor) and a picture; Click
+    CommonDialog    // the file, colour and font dialogs (not a widget)
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

@@ -1,5 +1,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/ColourBox.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/OptionButton.h"
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QFontDialog>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -467,6 +470,33 @@ long ChooseColour(QWidget* parent, long colour)
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
+bool ChooseFont(QWidget* parent, FontChoice& font)
+{
+    if (Script::Active()) {
+        LogPrompt(Prompt::Font, font.name + QLatin1Char(';') + rt::SingleText(float(font.size)), QString());
+        const QStringList parts = NextText().split(QLatin1Char(';'));
+        const QString name = parts.value(0).trimmed();
+        if (name.isEmpty()) return false;
+        bool ok = false;
+        const double size = QString(parts.value(1)).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
+        font.name = name;
+        if (ok && size > 0) font.size = size;
+        font.bold = parts.value(2).trimmed().compare(QLatin1String("bold"), Qt::CaseInsensitive) == 0;
+        return true;
+    }
+    ModalPause pause;
+    QFont start(font.name);
+    if (font.size > 0) start.setPointSizeF(font.size);
+    start.setBold(font.bold);
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, start, parent ? parent : DialogParent());
+    if (!ok) return false;
+    font.name = f.family();
+    font.size = f.pointSizeF();
+    font.bold = f.bold();
+    return true;
+}
+
 // ---------------------------------------------------------------------------
 // Balloon
 
@@ -799,6 +829,15 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 widget = t;
                 break;
             }
+            case Kind::PictureBox: {
+                auto* p = new PictureBox(parentWidget);
+                if (d.backColor >= 0) p->SetBackColor(d.backColor);
+                widget = p;
+                break;
+            }
+            case Kind::CommonDialog:
+                made = new CommonDialog(this);
+                break;
             case Kind::ColourBox: {
                 auto* c = new ColourBox(parentWidget);
                 if (d.backColor >= 0) c->SetColor(d.backColor);
@@ -870,7 +909,8 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 const int top = d.rect.top + (holder == this ? menuHeight * TwipsPerPixel : 0);
                 MoveTwips(widget, d.rect.left, top, d.rect.width, d.rect.height);
                 ApplyFont(widget, d.font);
-                if (d.backColor >= 0 && d.kind != Kind::Frame && d.kind != Kind::Panel && d.kind != Kind::ColourBox)
+                if (d.backColor >= 0 && d.kind != Kind::Frame && d.kind != Kind::Panel && d.kind != Kind::ColourBox
+                    && d.kind != Kind::PictureBox)
                     ApplyBackColour(widget, d.backColor);
                 if (d.toolTip) widget->setToolTip(QString::fromUtf8(d.toolTip));
                 widget->setEnabled(d.enabled);

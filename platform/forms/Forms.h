@@ -62,10 +62,11 @@ long ChooseColour(QWidget* parent, long colour);
 
 // One prompt as the script saw it.
 struct Prompt {
-    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour };
+    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour, Font };
     Kind kind = Message;
     QString text;                          // the message or prompt (file dialogs: the folder;
-                                           // the colour dialog: its colour, decimal)
+                                           // the colour dialog: its colour, decimal;
+                                           // the font dialog: "name;size")
     QString title;
     int style = 0;                         // message-box buttons or balloon style
     QWidget* form = nullptr;               // the form shown modally

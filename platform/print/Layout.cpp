@@ -1,0 +1,758 @@
+#include "platform/print/Layout.h"
+#include "platform/print/PagePainter.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/runtime/Runtime.h"
+#include <QBuffer>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QTextLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace print {
+
+namespace {
+
+constexpr double CellPadX = 60;
+constexpr double CellPadY = 30;
+
+[[noreturn]] void Refuse(const QString& what) { throw rt::Error(380, what); }
+
+struct Column { double width = 0; Align align = Align::Left; };
+
+// A column format: "|"-separated widths, each with ">", "^" or "<" in front.
+std::vector<Column> ParseFormat(const QString& format)
+{
+    std::vector<Column> columns;
+    for (QString entry : format.split(QLatin1Char('|'))) {
+        Column c;
+        entry = entry.trimmed();
+        if (entry.startsWith(QLatin1Char('>'))) c.align = Align::Right;
+        else if (entry.startsWith(QLatin1Char('^'))) c.align = Align::Center;
+        if (entry.startsWith(QLatin1Char('>')) || entry.startsWith(QLatin1Char('^')) || entry.startsWith(QLatin1Char('<')))
+            entry.remove(0, 1);
+        const double w = ParseLength(entry);
+        if (w < 0) Refuse(QStringLiteral("Negative column width \"%1\"").arg(entry));
+        c.width = std::round(w);
+        columns.push_back(c);
+    }
+    return columns;
+}
+
+rtf::CharFormat CharFormatOf(const FontSpec& f, long colour)
+{
+    rtf::CharFormat c;
+    c.font = f.name;
+    c.halfPoints = int(std::lround(f.size * 2));
+    c.bold = f.bold;
+    c.italic = f.italic;
+    if (colour != 0)
+        c.color = rtf::Color{uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF), uint8_t((colour >> 16) & 0xFF)};
+    return c;
+}
+
+FontSpec FontOf(const rtf::CharFormat& c, const FontSpec& fallback)
+{
+    FontSpec f = fallback;
+    if (!c.font.isEmpty()) f.name = c.font;
+    f.size = c.halfPoints / 2.0;
+    f.bold = c.bold;
+    f.italic = c.italic;
+    return f;
+}
+
+long ColourOf(const std::optional<rtf::Color>& c)
+{
+    return c ? long(c->red) | (long(c->green) << 8) | (long(c->blue) << 16) : 0;
+}
+
+Align AlignOf(rtf::Align a)
+{
+    switch (a) {
+    case rtf::Align::Right: return Align::Right;
+    case rtf::Align::Center: return Align::Center;
+    case rtf::Align::Justify: return Align::Justify;
+    default: return Align::Left;
+    }
+}
+
+rtf::Align RtfAlign(Align a)
+{
+    switch (a) {
+    case Align::Right: return rtf::Align::Right;
+    case Align::Center: return rtf::Align::Center;
+    case Align::Justify: return rtf::Align::Justify;
+    default: return rtf::Align::Left;
+    }
+}
+
+} // namespace
+
+QImage LoadPicture(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) throw rt::Error(53, QStringLiteral("File not found: %1").arg(path));
+    QImage image(path);
+    if (image.isNull()) throw rt::Error(481, QStringLiteral("Invalid picture: %1").arg(path));
+    return image;
+}
+
+Layout::Layout() = default;
+Layout::~Layout() = default;
+
+// --- the document -------------------------------------------------------------
+
+void Layout::StartDoc()
+{
+    pages_.clear();
+    flow_ = rtf::Document();
+    flow_.page.width = int(PageWidth());
+    flow_.page.height = int(PageHeight());
+    flow_.page.marginLeft = int(left_);
+    flow_.page.marginRight = int(right_);
+    flow_.page.marginTop = int(top_);
+    flow_.page.marginBottom = int(bottom_);
+    pendingRuns_.clear();
+    pendingBreak_ = false;
+    tables_ = 0;
+    tableRows_ = 0;
+    started_ = true;
+    BeginPage();
+    DocumentChanged();
+}
+
+void Layout::EndDoc()
+{
+    CheckStarted();
+    EndLine();
+    FinishPage();
+    started_ = false;
+    DocumentChanged();
+    if (exportFormat_ == 4 && !exportFile_.isEmpty()) SaveRtf(exportFile_);
+}
+
+void Layout::KillDoc()
+{
+    pages_.clear();
+    flow_ = rtf::Document();
+    pendingRuns_.clear();
+    pendingBreak_ = false;
+    started_ = false;
+    DocumentChanged();
+}
+
+void Layout::NewPage()
+{
+    CheckStarted();
+    EndLine();
+    BreakPage();
+    pendingBreak_ = true;
+}
+
+void Layout::EndLine()
+{
+    if (inLine_) Paragraph(QString());
+    else if (!pendingRuns_.empty()) FlowParagraph({}, Align::Left);
+}
+
+void Layout::CheckStarted() const
+{
+    if (!started_) throw rt::Error(5, QStringLiteral("No document has been started"));
+}
+
+void Layout::BeginPage()
+{
+    Page p;
+    p.width = PageWidth();
+    p.height = PageHeight();
+    pages_.push_back(std::move(p));
+    x_ = left_;
+    y_ = top_;
+    inLine_ = false;
+    lineHeight_ = 0;
+    if (StartPageEvent) StartPageEvent();
+}
+
+void Layout::FinishPage()
+{
+    if (EndPageEvent) EndPageEvent();
+    Page& page = pages_.back();
+    const int number = int(pages_.size());
+    const QFontMetricsF fm(QtFont(hdrFont_));
+    const double h = fm.lineSpacing();
+    if (!footer_.isEmpty()) {
+        Item it;
+        it.text = QString(footer_).replace(QStringLiteral("%d"), QString::number(number));
+        it.font = hdrFont_;
+        it.align = Align::Center;
+        it.rect = QRectF(left_, page.height - bottom_ + std::max(0.0, (bottom_ - h) / 2), page.width - left_ - right_, h);
+        page.items.push_back(it);
+    }
+    if (!header_.isEmpty()) {
+        const QStringList parts = QString(header_).replace(QStringLiteral("%d"), QString::number(number)).split(QLatin1Char('|'));
+        const Align aligns[3] = {Align::Left, Align::Center, Align::Right};
+        for (int i = 0; i < std::min<int>(3, int(parts.size())); ++i) {
+            if (parts[i].isEmpty()) continue;
+            Item it;
+            it.text = parts[i];
+            it.font = hdrFont_;
+            it.align = aligns[i];
+            it.rect = QRectF(left_, std::max(0.0, (top_ - h) / 2), page.width - left_ - right_, h);
+            page.items.push_back(it);
+        }
+    }
+}
+
+void Layout::BreakPage()
+{
+    FinishPage();
+    BeginPage();
+}
+
+// --- text ---------------------------------------------------------------------
+
+Align Layout::AlignOfCode() const
+{
+    switch (alignCode_) {
+    case 1: return Align::Right;
+    case 2: case 4: return Align::Center;
+    case 3: return Align::Justify;
+    default: return Align::Left;
+    }
+}
+
+void Layout::Paragraph(const QString& text)
+{
+    CheckStarted();
+    LayRuns({Run{text, font_, colour_}}, AlignOfCode(), indentLeft_, indentRight_, indentFirst_);
+    std::vector<Run> all;
+    FlowParagraph({Run{text, font_, colour_}}, AlignOfCode());
+}
+
+void Layout::Text(const QString& text)
+{
+    CheckStarted();
+    const QFont qf = QtFont(font_);
+    const QFontMetricsF fm(qf);
+    const double w = fm.horizontalAdvance(text);
+    const double h = fm.lineSpacing();
+    if (y_ + h > Bottom() && y_ > top_) BreakPage();
+    double x = x_;
+    if (!inLine_) {
+        const double l = left_ + indentLeft_, r = PageWidth() - right_ - indentRight_;
+        if (alignCode_ == 1) x = std::max(l, r - w);
+        else if (alignCode_ == 2 || alignCode_ == 4) x = std::max(l, l + (r - l - w) / 2);
+    }
+    Item it;
+    it.kind = Item::Text;
+    it.text = text;
+    it.font = font_;
+    it.colour = colour_;
+    it.rect = QRectF(x, y_, w, h);
+    pages_.back().items.push_back(it);
+    x_ = x + w;
+    lineHeight_ = std::max(lineHeight_, h);
+    inLine_ = true;
+    rtf::Run run;
+    run.text = text;
+    run.format = CharFormatOf(font_, colour_);
+    pendingRuns_.push_back(run);
+}
+
+void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftIndent, double rightIndent,
+                     double firstIndent)
+{
+    QString text;
+    QList<QTextLayout::FormatRange> formats;
+    for (const Run& r : runs) {
+        QTextLayout::FormatRange f;
+        f.start = int(text.size());
+        f.length = int(r.text.size());
+        f.format.setFont(QtFont(r.font));
+        text += r.text;
+        formats.push_back(f);
+    }
+    // Line breaks inside a paragraph's text become line separators.
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator).replace(QLatin1Char('\v'), QChar::LineSeparator);
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    const FontSpec& first = runs.front().font;
+    QTextLayout layout(text, QtFont(first));
+    layout.setFormats(formats);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const double lineLeft = left_ + leftIndent;
+    const double lineRight = PageWidth() - right_ - rightIndent;
+    layout.beginLayout();
+    bool firstLine = true;
+    const double emptyHeight = QFontMetricsF(QtFont(first)).lineSpacing();
+    bool any = false;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLeadingIncluded(true);     // lines as far apart as the font's line spacing
+        any = true;
+        double start = firstLine ? (inLine_ ? x_ : lineLeft + firstIndent) : lineLeft;
+        start = std::min(start, lineRight - 1);
+        line.setLineWidth(std::max(1.0, lineRight - start));
+        const double h = std::max(line.height(), firstLine && inLine_ ? lineHeight_ : 0.0);
+        if (y_ + h > Bottom() && y_ > top_ && !(firstLine && inLine_)) {
+            BreakPage();
+            if (!firstLine || !inLine_) start = firstLine ? lineLeft + firstIndent : lineLeft;
+        }
+        double shift = 0;
+        const double natural = line.naturalTextWidth();
+        const double room = lineRight - start;
+        if (align == Align::Right) shift = std::max(0.0, room - natural);
+        else if (align == Align::Center) shift = std::max(0.0, (room - natural) / 2);
+        const int lineStart = line.textStart(), lineEnd = line.textStart() + line.textLength();
+        int offset = 0;
+        for (const Run& r : runs) {
+            const int rs = offset, re = offset + int(r.text.size());
+            offset = re;
+            const int s = std::max(rs, lineStart), e = std::min(re, lineEnd);
+            if (s >= e) continue;
+            QString piece = text.mid(s, e - s);
+            if (e == lineEnd) {
+                while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator)) piece.chop(1);
+            }
+            if (piece.isEmpty()) continue;
+            const double x0 = line.cursorToX(s), x1 = line.cursorToX(e);
+            Item it;
+            it.kind = Item::Text;
+            it.text = piece;
+            it.font = r.font;
+            it.colour = r.colour;
+            it.align = align;
+            it.rect = QRectF(start + shift + x0, y_, std::max(0.0, x1 - x0), h);
+            pages_.back().items.push_back(it);
+        }
+        y_ += h;
+        firstLine = false;
+        inLine_ = false;
+        lineHeight_ = 0;
+    }
+    layout.endLayout();
+    if (!any) {
+        const double h = std::max(emptyHeight, inLine_ ? lineHeight_ : 0.0);
+        if (y_ + h > Bottom() && y_ > top_ && !inLine_) BreakPage();
+        y_ += h;
+    }
+    x_ = left_;
+    inLine_ = false;
+    lineHeight_ = 0;
+}
+
+void Layout::RichText(const QString& text)
+{
+    CheckStarted();
+    if (text.startsWith(QLatin1String("{\\rtf"))) {
+        // The text is what a rich-text box or the database held: 7-bit RTF,
+        // any character above that in the program's code page.
+        LayRtf(rtf::ReadRtf(rt::ToAnsi(text)));
+        return;
+    }
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& line : plain.split(QLatin1Char('\n'))) Paragraph(line);
+}
+
+void Layout::LayRtf(const rtf::Document& doc)
+{
+    for (const rtf::Block& block : doc.blocks) {
+        if (const auto* para = std::get_if<rtf::Paragraph>(&block)) {
+            std::vector<Run> runs;
+            for (const rtf::Run& r : para->runs) {
+                if (r.kind == rtf::Run::Text) runs.push_back(Run{r.text, FontOf(r.format, font_), ColourOf(r.format.color)});
+                else if (r.kind == rtf::Run::Tab) runs.push_back(Run{QStringLiteral("    "), FontOf(r.format, font_), 0});
+                else if (r.kind == rtf::Run::LineBreak) runs.push_back(Run{QString(QChar::LineSeparator), FontOf(r.format, font_), 0});
+            }
+            const bool pageBreak = std::any_of(para->runs.begin(), para->runs.end(),
+                                               [](const rtf::Run& r) { return r.kind == rtf::Run::PageBreak; });
+            if (pageBreak) BreakPage();
+            if (runs.empty()) runs.push_back(Run{QString(), font_, colour_});
+            const rtf::ParagraphFormat& f = para->format;
+            LayRuns(runs, AlignOf(f.align), indentLeft_ + f.leftIndent, indentRight_ + f.rightIndent,
+                    f.firstIndent + indentFirst_);
+            FlowParagraph(runs, AlignOf(f.align));
+        } else if (const auto* table = std::get_if<rtf::Table>(&block)) {
+            bool append = false;
+            for (const rtf::Row& row : table->rows) {
+                std::vector<CellSpec> cells;
+                int edge = row.left;
+                for (const rtf::Cell& c : row.cells) {
+                    CellSpec s;
+                    s.width = std::max(0, c.rightEdge - edge);
+                    edge = c.rightEdge;
+                    QStringList lines;
+                    for (const rtf::Paragraph& p : c.paragraphs) lines << p.Text();
+                    s.text = lines.join(QLatin1Char('\n'));
+                    cells.push_back(s);
+                }
+                if (!append) { ++tables_; tableRows_ = 0; }
+                PlaceRow(cells, tableRows_++, nullptr);
+                FlowRow(cells, append);
+                append = true;
+            }
+        }
+    }
+}
+
+// --- positions and page ---------------------------------------------------------
+
+void Layout::SetCurrentX(Length x) { x_ = x.Twips(); }
+
+void Layout::SetCurrentY(Length y)
+{
+    y_ = y.Twips();
+    inLine_ = false;
+    lineHeight_ = 0;
+}
+
+static double NonNegative(Length v)
+{
+    if (v.Twips() < 0) Refuse(QStringLiteral("Negative margin"));
+    return v.Twips();
+}
+
+void Layout::SetMarginLeft(Length v)
+{
+    const double old = left_;
+    left_ = NonNegative(v);
+    if (started_ && !inLine_ && x_ == old) x_ = left_;
+}
+
+void Layout::SetMarginTop(Length v)
+{
+    const double old = top_;
+    top_ = NonNegative(v);
+    if (started_ && pages_.back().items.empty() && y_ == old) y_ = top_;
+}
+
+void Layout::SetMarginRight(Length v) { right_ = NonNegative(v); }
+void Layout::SetMarginBottom(Length v) { bottom_ = NonNegative(v); }
+void Layout::SetIndentLeft(Length v) { indentLeft_ = v.Twips(); }
+void Layout::SetIndentRight(Length v) { indentRight_ = v.Twips(); }
+void Layout::SetIndentFirst(Length v) { indentFirst_ = v.Twips(); }
+
+void Layout::SetPaperSize(int code)
+{
+    PaperOf(code);
+    paper_ = code;
+}
+
+void Layout::SetOrientation(int orientation)
+{
+    if (orientation != 0 && orientation != 1) Refuse(QStringLiteral("Orientation must be 0 or 1"));
+    orientation_ = orientation;
+}
+
+double Layout::PageWidth() const
+{
+    const PaperSheet s = PaperOf(paper_);
+    return orientation_ == 1 ? s.height : s.width;
+}
+
+double Layout::PageHeight() const
+{
+    const PaperSheet s = PaperOf(paper_);
+    return orientation_ == 1 ? s.width : s.height;
+}
+
+void Layout::SetFontSize(double points)
+{
+    if (!(points >= 1 && points <= 1638)) Refuse(QStringLiteral("Font size out of range"));
+    font_.size = points;
+}
+
+void Layout::SetTextAlign(int code)
+{
+    if (code < 0 || code > 4) Refuse(QStringLiteral("Unknown alignment code %1").arg(code));
+    alignCode_ = code;
+}
+
+void Layout::SetTableBorder(int style)
+{
+    if (style != 0 && style != 7) Refuse(QStringLiteral("Table border must be 0 or 7"));
+    border_ = style;
+}
+
+void Layout::SetExportFormat(int format)
+{
+    if (format != 0 && format != 4) Refuse(QStringLiteral("Unknown export format %1").arg(format));
+    exportFormat_ = format;
+}
+
+// --- tables ---------------------------------------------------------------------
+
+void Layout::AddTable(const QString& format, const QString& header, const QString& body,
+                      long headerShade, long bodyShade, bool append)
+{
+    AddTable(format, header.isEmpty() ? QStringList() : header.split(QLatin1Char('|')),
+             body.isEmpty() ? QStringList() : body.split(QLatin1Char('|')), headerShade, bodyShade, append);
+}
+
+void Layout::AddTable(const QString& format, const QStringList& header, const QStringList& body,
+                      long headerShade, long bodyShade, bool append)
+{
+    CheckStarted();
+    std::vector<CellSpec> columns;
+    for (const Column& c : ParseFormat(format)) {
+        CellSpec s;
+        s.width = c.width;
+        s.align = c.align;
+        s.colour = colour_;
+        s.bold = font_.bold;
+        columns.push_back(s);
+    }
+    LayTable(columns, header, body, headerShade, bodyShade, append);
+}
+
+void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& header,
+                      const QStringList& body, long headerShade, long bodyShade, bool append)
+{
+    EndLine();
+    auto row = [&](const QStringList& texts, long shade) {
+        std::vector<CellSpec> cells = columns;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            cells[i].text = i < size_t(texts.size()) && cells[i].width > 0 ? texts[int(i)] : QString();
+            cells[i].shade = shade == 0 ? -1 : shade & 0xFFFFFF;
+        }
+        return cells;
+    };
+    if (!append || tables_ == 0) {
+        ++tables_;
+        tableRows_ = 0;
+        append = false;
+    }
+    if (!append && !header.isEmpty()) {
+        const std::vector<CellSpec> cells = row(header, headerShade);
+        PlaceRow(cells, tableRows_++, nullptr);
+        FlowRow(cells, false);
+        append = true;
+    }
+    if (!body.isEmpty()) {
+        const std::vector<CellSpec> cells = row(body, bodyShade);
+        PlaceRow(cells, tableRows_++, nullptr);
+        FlowRow(cells, append);
+    }
+    x_ = left_;
+}
+
+double Layout::RowHeight(const std::vector<CellSpec>& cells) const
+{
+    double h = 0;
+    for (const CellSpec& c : cells) {
+        FontSpec f = font_;
+        f.bold = c.bold;
+        const QFontMetricsF fm(QtFont(f));
+        double th = fm.lineSpacing();
+        if (c.width > 2 * CellPadX && !c.text.isEmpty())
+            th = std::max(th, fm.boundingRect(QRectF(0, 0, c.width - 2 * CellPadX, 1e9),
+                                              Qt::TextWordWrap, c.text).height());
+        h = std::max(h, th + 2 * CellPadY);
+    }
+    return h;
+}
+
+void Layout::PlaceRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header)
+{
+    const double h = RowHeight(cells);
+    if (y_ + h > Bottom() && y_ > top_) {
+        BreakPage();
+        if (header) PlaceRow(*header, -1, nullptr);
+    }
+    double x = left_;
+    for (size_t i = 0; i < cells.size(); ++i) {
+        const CellSpec& c = cells[i];
+        Item it;
+        it.kind = Item::Cell;
+        it.rect = QRectF(x, y_, c.width, h);
+        it.text = c.width > 0 ? c.text : QString();
+        it.font = font_;
+        it.font.bold = c.bold;
+        it.colour = c.colour;
+        it.shade = c.shade;
+        it.frame = border_ == 7 && c.width > 0;
+        it.align = c.align;
+        it.table = tables_ - 1;
+        it.row = row;
+        it.col = int(i);
+        pages_.back().items.push_back(it);
+        x += c.width;
+    }
+    y_ += h;
+    x_ = left_;
+    inLine_ = false;
+}
+
+void Layout::RenderGrid(const forms::FlexGrid& grid)
+{
+    CheckStarted();
+    EndLine();
+    const QFont gf = grid.font();
+    const FontSpec saved = font_;
+    font_.name = gf.family();
+    font_.size = gf.pointSizeF() > 0 ? gf.pointSizeF() : font_.size;
+    auto cellsOf = [&](int r) {
+        std::vector<CellSpec> cells;
+        for (int c = 0; c < grid.Cols(); ++c) {
+            if (grid.ColHidden(c)) continue;
+            CellSpec s;
+            s.width = grid.ColWidth(c);
+            s.text = grid.TextDisplay(r, c);
+            const int a = grid.ColAlignment(c);
+            if (a == forms::flexAlignGeneral) s.align = rt::IsNumeric(s.text) ? Align::Right : Align::Left;
+            else if (a / 3 == 1) s.align = Align::Center;
+            else if (a / 3 == 2) s.align = Align::Right;
+            const long back = grid.CellBackColor(r, c);
+            s.shade = back >= 0 ? back : (r < grid.FixedRows() ? 0xC0C0C0 : -1);
+            const long fore = grid.CellForeColor(r, c);
+            s.colour = fore >= 0 ? fore : 0;
+            s.bold = grid.CellFontBold(r, c) || (r < grid.FixedRows() && gf.bold());
+            cells.push_back(s);
+        }
+        return cells;
+    };
+    ++tables_;
+    tableRows_ = 0;
+    std::vector<std::vector<CellSpec>> header;
+    for (int r = 0; r < std::min(grid.FixedRows(), grid.Rows()); ++r) header.push_back(cellsOf(r));
+    bool append = false;
+    for (const auto& h : header) {
+        PlaceRow(h, tableRows_++, nullptr);
+        FlowRow(h, append);
+        append = true;
+    }
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
+        const std::vector<CellSpec> cells = cellsOf(r);
+        const double h = RowHeight(cells);
+        if (y_ + h > Bottom() && y_ > top_) {
+            BreakPage();
+            for (const auto& hr : header) PlaceRow(hr, -1, nullptr);
+        }
+        PlaceRow(cells, tableRows_++, nullptr);
+        FlowRow(cells, append);
+        append = true;
+    }
+    font_ = saved;
+}
+
+// --- pictures ---------------------------------------------------------------------
+
+static double TwipsOf(int pixels, int dotsPerMeter)
+{
+    const double dpi = dotsPerMeter > 0 ? dotsPerMeter * 0.0254 : 96.0;
+    return pixels * 1440.0 / dpi;
+}
+
+double Layout::PictureWidth() const { return picture_.isNull() ? 0 : TwipsOf(picture_.width(), picture_.dotsPerMeterX()); }
+double Layout::PictureHeight() const { return picture_.isNull() ? 0 : TwipsOf(picture_.height(), picture_.dotsPerMeterY()); }
+
+void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height)
+{
+    CheckStarted();
+    if (picture.isNull()) throw rt::Error(481, QStringLiteral("Invalid picture"));
+    Item it;
+    it.kind = Item::Picture;
+    it.picture = picture;
+    it.rect = QRectF(x.Twips(), y.Twips(), width.Twips(), height.Twips());
+    pages_.back().items.push_back(it);
+    FlowPicture(picture, width.Twips(), height.Twips());
+}
+
+// --- the document as rich text ----------------------------------------------------
+
+void Layout::FlowParagraph(const std::vector<Run>& runs, Align align)
+{
+    rtf::Paragraph p;
+    p.format.align = RtfAlign(align);
+    p.format.leftIndent = int(indentLeft_);
+    p.format.rightIndent = int(indentRight_);
+    p.format.firstIndent = int(indentFirst_);
+    if (pendingBreak_) {
+        rtf::Run br;
+        br.kind = rtf::Run::PageBreak;
+        p.runs.push_back(br);
+        pendingBreak_ = false;
+    }
+    for (rtf::Run& r : pendingRuns_) p.runs.push_back(std::move(r));
+    pendingRuns_.clear();
+    for (const Run& r : runs) {
+        if (r.text.isEmpty()) continue;
+        rtf::Run run;
+        run.text = r.text;
+        run.format = CharFormatOf(r.font, r.colour);
+        p.runs.push_back(run);
+    }
+    flow_.blocks.emplace_back(std::move(p));
+}
+
+void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
+{
+    if (pendingBreak_) FlowParagraph({}, Align::Left);
+    rtf::Row row;
+    int edge = 0;
+    for (const CellSpec& c : cells) {
+        rtf::Cell cell;
+        edge += int(c.width);
+        cell.rightEdge = edge;
+        if (border_ == 7) {
+            rtf::Border b;
+            b.style = rtf::Border::Single;
+            cell.borders = {b, b, b, b};
+        }
+        rtf::Paragraph p;
+        p.format.align = RtfAlign(c.align);
+        if (!c.text.isEmpty()) {
+            rtf::Run run;
+            run.text = c.text;
+            FontSpec f = font_;
+            f.bold = c.bold;
+            run.format = CharFormatOf(f, c.colour);
+            p.runs.push_back(run);
+        }
+        cell.paragraphs.push_back(p);
+        row.cells.push_back(std::move(cell));
+    }
+    if (append && !flow_.blocks.empty())
+        if (auto* t = std::get_if<rtf::Table>(&flow_.blocks.back())) {
+            t->rows.push_back(std::move(row));
+            return;
+        }
+    rtf::Table t;
+    t.rows.push_back(std::move(row));
+    flow_.blocks.emplace_back(std::move(t));
+}
+
+void Layout::FlowPicture(const QImage& picture, double width, double height)
+{
+    rtf::Picture pic;
+    pic.kind = rtf::PictureKind::Png;
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+    }
+    pic.data = png;
+    pic.width = picture.width();
+    pic.height = picture.height();
+    pic.goalWidth = int(std::lround(width));
+    pic.goalHeight = int(std::lround(height));
+    rtf::Run run;
+    run.kind = rtf::Run::Image;
+    run.picture = pic;
+    pendingRuns_.push_back(run);
+}
+
+} // namespace print
+
+namespace print {
+
+void Layout::SaveRtf(const QString& path) const
+{
+    rtf::SaveRtfFile(path, flow_);
+}
+
+} // namespace print

@@ -1,0 +1,228 @@
+#pragma once
+// The print-layout engine: one document at a time, laid out into pages of
+// placed items (PageModel.h) as the calls come. Output is appended at the
+// current position and goes on to a new page by itself at the bottom
+// margin. Lengths are twips or texts with their unit (Lengths.h); font sizes
+// points; colours 0x00BBGGRR.
+//
+// Decisions the callers rely on:
+//  - The engine's own defaults: A4 portrait, margins of 1440 twips (one
+//    inch), no indents, font "Arial" 10 pt, black, alignment 0, border 7.
+//  - Alignment codes of paragraphs and texts: 0 left, 1 right, 2 and 4
+//    centred, 3 justified (shown as left-aligned lines). Tables ignore them:
+//    their columns carry their own alignment.
+//  - Tables: the column format is "|"-separated entries, a width in twips or
+//    with its unit, with ">" (right), "^" (centred) or "<" (left, the
+//    default) in front. The header and the body are one row each. A table
+//    starts at the left margin and is never scaled, also past the right
+//    margin; a column of width 0 shows no text. A row is never split: one
+//    that does not fit goes whole to the next page. With the append flag
+//    only the body row is added, below the table before; the header is not
+//    repeated. Cells have 60 twips of room left and right and 30 above and
+//    below the text.
+//  - The header and footer texts are placed when a page is complete: the
+//    header ("left|centre|right") in the top margin, the footer (its "%d"
+//    the page number) centred in the bottom margin, both in the header-and-
+//    footer font at 9 pt.
+//  - Setting the top margin while the page is still empty also moves the
+//    current position down to it, so a document whose first call is a new
+//    top margin starts there.
+#include "platform/print/Lengths.h"
+#include "platform/print/PageModel.h"
+#include "platform/rtf/Rtf.h"
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace forms { class FlexGrid; }
+
+namespace print {
+
+// A picture file (BMP, PNG, JPEG): rt::Error(53) when there is no such
+// file, 481 when it is no picture.
+QImage LoadPicture(const QString& path);
+
+class Layout {
+public:
+    Layout();
+    virtual ~Layout();
+    Layout(const Layout&) = delete;
+    Layout& operator=(const Layout&) = delete;
+
+    // --- the document -----------------------------------------------------
+    void StartDoc();                       // a new, empty document of one page
+    // Completes the document. With an export file set, also writes it; a
+    // write that fails throws rt::Error(75) once the document is complete.
+    void EndDoc();
+    void NewPage();
+    // Drops the document, complete or not: no pages.
+    void KillDoc();
+    bool DocStarted() const { return started_; }
+    const std::vector<Page>& Pages() const { return pages_; }
+    int PageCount() const { return int(pages_.size()); }
+    // The document's name: the title of a print job and of a PDF file.
+    QString DocName() const { return docName_; }
+    void SetDocName(const QString& name) { docName_ = name; }
+
+    // --- text ---------------------------------------------------------------
+    // Appends the text as a paragraph (one or more lines wrapped between the
+    // margins and indents); the empty text gives an empty line. After Text
+    // on the same line the paragraph goes on from there.
+    void Paragraph(const QString& text);
+    // Writes the text at the current position and stays on the line.
+    void Text(const QString& text);
+    // Rich text ("{\rtf..."), read by platform/rtf, laid out as formatted
+    // paragraphs and tables; any other text as one paragraph per line.
+    void RichText(const QString& text);
+
+    double CurrentX() const { return x_; }
+    void SetCurrentX(Length x);
+    double CurrentY() const { return y_; }
+    void SetCurrentY(Length y);
+
+    // --- page -----------------------------------------------------------------
+    double MarginLeft() const { return left_; }
+    double MarginTop() const { return top_; }
+    double MarginRight() const { return right_; }
+    double MarginBottom() const { return bottom_; }
+    void SetMarginLeft(Length v);          // a negative margin is refused (380)
+    void SetMarginTop(Length v);
+    void SetMarginRight(Length v);
+    void SetMarginBottom(Length v);
+    double IndentLeft() const { return indentLeft_; }
+    double IndentRight() const { return indentRight_; }
+    double IndentFirst() const { return indentFirst_; }   // relative to the left indent
+    void SetIndentLeft(Length v);
+    void SetIndentRight(Length v);
+    void SetIndentFirst(Length v);
+    int PaperSize() const { return paper_; }
+    void SetPaperSize(int code);           // Windows paper code (9 A4); others refused (380)
+    int Orientation() const { return orientation_; }
+    void SetOrientation(int orientation);  // 0 portrait, 1 landscape
+    double PageWidth() const;              // of the sheet, twips, as oriented
+    double PageHeight() const;
+    double Zoom() const { return zoom_; }
+    void SetZoom(double percent) { if (percent > 0) zoom_ = percent; }
+
+    // --- looks --------------------------------------------------------------
+    const FontSpec& Font() const { return font_; }
+    void SetFontName(const QString& name) { font_.name = name; }
+    void SetFontSize(double points);       // refused (380) unless 1 to 1638
+    void SetFontBold(bool bold) { font_.bold = bold; }
+    void SetFontItalic(bool italic) { font_.italic = italic; }
+    QString HdrFontName() const { return hdrFont_.name; }
+    void SetHdrFontName(const QString& name) { hdrFont_.name = name; }
+    long TextColor() const { return colour_; }
+    void SetTextColor(long bgr) { colour_ = bgr & 0xFFFFFF; }
+    int TextAlign() const { return alignCode_; }
+    void SetTextAlign(int code);           // 0 to 4, see above; others refused (380)
+
+    // --- tables ---------------------------------------------------------------
+    int TableBorder() const { return border_; }
+    void SetTableBorder(int style);        // 0 no lines, 7 all lines; others refused (380)
+    // Header and body as "|"-joined texts (split on "|" only: any other
+    // character stays in its cell), or as lists of cells, so that a "|"
+    // typed in a text stays in its cell. An empty text gives no row. Shades
+    // 0 leave the cells unshaded. The format is checked before anything is
+    // laid out: a wrong entry (not a length, negative) is refused (380).
+    void AddTable(const QString& format, const QString& header, const QString& body,
+                  long headerShade = 0, long bodyShade = 0, bool append = false);
+    void AddTable(const QString& format, const QStringList& header, const QStringList& body,
+                  long headerShade = 0, long bodyShade = 0, bool append = false);
+    // The grid as shown: its visible columns at their widths, its fixed rows
+    // as the header of every page, its colours, bold cells and shown texts.
+    void RenderGrid(const forms::FlexGrid& grid);
+
+    // --- pictures -------------------------------------------------------------
+    // The picture to measure; its size in twips from its own resolution
+    // (96 dots per inch when it gives none).
+    void SetPicture(const QImage& picture) { picture_ = picture; }
+    double PictureWidth() const;
+    double PictureHeight() const;
+    // Draws the picture scaled into the rectangle; the current position
+    // does not move.
+    void DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height);
+
+    // --- header and footer ------------------------------------------------------
+    QString Header() const { return header_; }
+    void SetHeader(const QString& text) { header_ = text; }
+    QString Footer() const { return footer_; }
+    void SetFooter(const QString& text) { footer_ = text; }
+    // Raised when a page begins and when it is complete (before its header
+    // and footer are placed), so that a window may set the texts.
+    std::function<void()> StartPageEvent;
+    std::function<void()> EndPageEvent;
+
+    // --- export -----------------------------------------------------------------
+    // Export format 4 is RTF; 0 none; others refused (380). The file is
+    // written at EndDoc.
+    QString ExportFile() const { return exportFile_; }
+    void SetExportFile(const QString& path) { exportFile_ = path; }
+    int ExportFormat() const { return exportFormat_; }
+    void SetExportFormat(int format);
+    // The document as rich text: its paragraphs, tables and pictures in the
+    // order they were laid out, pages parted by page breaks.
+    const rtf::Document& AsRtf() const { return flow_; }
+    // Writes AsRtf() to the file (rt::Error(75) on failure, the file unchanged).
+    void SaveRtf(const QString& path) const;
+
+protected:
+    // The document was started or completed: a preview shows it again.
+    virtual void DocumentChanged() {}
+
+private:
+    struct CellSpec {
+        QString text;
+        double width = 0;
+        Align align = Align::Left;
+        long shade = -1;
+        long colour = 0;
+        bool bold = false;
+    };
+    struct Run { QString text; FontSpec font; long colour = 0; };
+    void CheckStarted() const;
+    void EndLine();                        // ends a line Text began; pictures go to the flow
+    void BeginPage();
+    void FinishPage();
+    void BreakPage();                      // finish the page and begin the next
+    double Bottom() const { return PageHeight() - bottom_; }
+    void LayRuns(const std::vector<Run>& runs, Align align, double leftIndent, double rightIndent,
+                 double firstIndent);
+    double RowHeight(const std::vector<CellSpec>& cells) const;
+    void PlaceRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header);
+    void LayTable(const std::vector<CellSpec>& columns, const QStringList& header,
+                  const QStringList& body, long headerShade, long bodyShade, bool append);
+    void LayRtf(const rtf::Document& doc);
+    void FlowParagraph(const std::vector<Run>& runs, Align align);
+    void FlowRow(const std::vector<CellSpec>& cells, bool append);
+    void FlowPicture(const QImage& picture, double width, double height);
+    Align AlignOfCode() const;
+
+    bool started_ = false;
+    std::vector<Page> pages_;
+    QString docName_ = QStringLiteral("Tavlora");
+    double x_ = 0, y_ = 0;
+    double lineHeight_ = 0;                // height of the line Text has begun
+    bool inLine_ = false;
+    double left_ = 1440, top_ = 1440, right_ = 1440, bottom_ = 1440;
+    double indentLeft_ = 0, indentRight_ = 0, indentFirst_ = 0;
+    int paper_ = 9;
+    int orientation_ = 0;
+    double zoom_ = 100;
+    FontSpec font_;
+    FontSpec hdrFont_ = {QStringLiteral("Arial"), 9, false, false};
+    long colour_ = 0;
+    int alignCode_ = 0;
+    int border_ = 7;
+    int tables_ = 0;                       // tables laid out so far
+    int tableRows_ = 0;                    // rows of the last table
+    QImage picture_;
+    QString header_, footer_;
+    QString exportFile_;
+    int exportFormat_ = 0;
+    rtf::Document flow_;
+    std::vector<rtf::Run> pendingRuns_;    // Text written on a line not yet ended
+    bool pendingBreak_ = false;
+};
+
+} // namespace print

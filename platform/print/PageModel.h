@@ -1,0 +1,53 @@
+#pragma once
+// The laid-out document: pages of placed items in twips from the sheet's
+// top-left corner. Tests read it; one painter (PagePainter.h) draws it for
+// the preview, the printer and PDF alike.
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <vector>
+
+namespace print {
+
+// A font as the callers name it. The name is kept as given ("Arial greek");
+// FontFamily() gives the family that draws it.
+struct FontSpec {
+    QString name = QStringLiteral("Arial");
+    double size = 10;                      // points
+    bool bold = false;
+    bool italic = false;
+    bool operator==(const FontSpec&) const = default;
+};
+
+// The family drawing a font name: a trailing " greek" (the character-set
+// suffix of the old font names) is dropped; Arial is drawn with Liberation
+// Sans, Courier New with Liberation Mono, Times New Roman with Liberation
+// Serif, which keep their metrics.
+QString FontFamily(const QString& name);
+
+// Horizontal alignment of a text item or a cell.
+enum class Align { Left, Right, Center, Justify };
+
+struct Item {
+    enum Kind { Text, Cell, Picture };
+    Kind kind = Text;
+    QRectF rect;                           // twips
+    QString text;                          // Text, Cell
+    FontSpec font;
+    long colour = 0;                       // text colour, 0x00BBGGRR
+    long shade = -1;                       // Cell: back colour, -1 none
+    bool frame = false;                    // Cell: frame lines on all four sides
+    Align align = Align::Left;
+    QImage picture;                        // Picture
+    int table = -1;                        // Cell: the table it belongs to (in order of laying out)
+    int row = -1;                          // Cell: row within its table
+    int col = -1;                          // Cell: column
+};
+
+struct Page {
+    double width = 11906;
+    double height = 16838;
+    std::vector<Item> items;
+};
+
+} // namespace print

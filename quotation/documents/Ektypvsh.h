@@ -1,0 +1,70 @@
+#pragma once
+// The window of the quotation documents: it prepares what the documents
+// share (the PDF printer's settings, the print parameters, the job's data,
+// the print colours) and lays out the document of the editor's mode, the
+// offer or the budget and measurement. The print-options dialog shows it
+// modally and unloads it afterwards.
+#include "platform/dao/Dao.h"
+#include "platform/forms/CommonDialog.h"
+#include "quotation/officialforms/PrintPreviewWindow.h"
+#include <cstdint>
+
+class Er_ektypvsh;
+
+class Ektypvsh : public PrintPreviewWindow {
+    Q_OBJECT
+public:
+    explicit Ektypvsh(QWidget* parent = nullptr);
+
+    // The print-options dialog beneath, set by it before the modal show:
+    // the balloons of the documents point at its print button.
+    Er_ektypvsh* Opener = nullptr;
+    forms::CommonDialog* Dialog1 = nullptr;
+
+    // What the document routines work with.
+    dao::RecordsetPtr PrintParams;
+    dao::DatabasePtr DocDb;
+    dao::RecordsetPtr CategoriesRs;
+    dao::RecordsetPtr IdentityRs;
+    dao::RecordsetPtr JobDataRs;
+    dao::RecordsetPtr SubcategoriesRs;
+    dao::RecordsetPtr WorksRs;
+    long HeaderColour = 0;
+    long AltRowColour = 0;
+    long TitleColour = 0;
+    long SubcategoryColour = 0;
+    bool NoColour = false;
+    QString TableFormat;
+    QString TableHeader;
+    QString RowText;
+    bool RowShade = false;
+    int32_t RowNo = 0;
+    uint8_t PrintMemo = 0;
+    float DocTotalValue = 0;
+    float DocTotalDiscount = 0;
+    float TableSums[3] = {0, 0, 0};
+
+    // The page setup of the print parameters (the budget and measurement
+    // document runs it before it starts); a step that fails is skipped.
+    void ApplyPageSetup();
+    // Starts the document on white paper with the logo, or on letterhead
+    // paper below its margin.
+    void PaperAndLogo();
+    // "Εκτύπωση σε RTF (αρχείο)": asks for a file, keeps its name in
+    // ParamText and writes the document there as RTF.
+    void AskRtfFile();
+    // Page on view one forward (0) or back (1).
+    void StepPage(int direction);
+
+    // The documents of the editor's modes.
+    virtual void LayOutOffer();
+    virtual void LayOutBudgetMeasurement();
+
+    // The joined query of the job's identity and the installer's data.
+    static QString JobDataSql();
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+    void RtfEntry() override { AskRtfFile(); }
+};

@@ -1,0 +1,17 @@
+#pragma once
+// The print window of the job's materials: the materials window's grid as
+// shown, landscape, with a half-centimetre left and bottom margin. The
+// opener sets Grid before its modal show.
+#include "platform/forms/FlexGrid.h"
+#include "quotation/officialforms/PrintPreviewWindow.h"
+
+class EktypvshYlikvn : public PrintPreviewWindow {
+    Q_OBJECT
+public:
+    explicit EktypvshYlikvn(QWidget* parent = nullptr);
+    forms::FlexGrid* Grid = nullptr;       // the materials window's G1(1)
+    // The portrait set-up the window carries; nothing runs it.
+    void PortraitSetup();
+protected:
+    void Form_Load() override;
+};

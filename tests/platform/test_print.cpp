@@ -1,0 +1,305 @@
+// The print-layout engine: lengths, tables, pictures, pages, rich-text
+// export, PDF output and grids, checked on the laid-out pages.
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Forms.h"
+#include "platform/print/Layout.h"
+#include "platform/print/Printers.h"
+#include "platform/runtime/Runtime.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/TestApp.h"
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using print::Item;
+
+namespace {
+
+std::vector<Item> ItemsOf(const print::Page& page, Item::Kind kind)
+{
+    std::vector<Item> out;
+    for (const Item& it : page.items)
+        if (it.kind == kind) out.push_back(it);
+    return out;
+}
+
+QStringList TextsOf(const print::Page& page)
+{
+    QStringList out;
+    for (const Item& it : page.items)
+        if (it.kind != Item::Picture && !it.text.isEmpty()) out << it.text;
+    return out;
+}
+
+} // namespace
+
+TEST(PrintLengths, TextsAndUnits)
+{
+    const struct { const char* text; double twips; } cases[] = {
+        {"2.5cm", 1417.3}, {"2,5cm", 1417.3}, {".5cm", 283.5}, {"1CM", 566.9},
+        {"20 mm", 1133.9}, {"300twip", 300}, {"120", 120}, {"-0.3cm", -170.1}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(print::ParseLength(QString::fromUtf8(c.text)), c.twips, 0.05) << c.text;
+}
+
+TEST(PrintLengths, RefusedValuesKeepTheOldOnes)
+{
+    print::Layout doc;
+    doc.SetMarginLeft("2cm");
+    for (const char* bad : {"2.5in", "abc", "", "cm", "-1cm"}) {
+        EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetMarginLeft(bad); }), 380) << bad;
+        EXPECT_NEAR(doc.MarginLeft(), 1133.9, 0.05);
+    }
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetPaperSize(0); }), 380);
+    EXPECT_EQ(doc.PaperSize(), 9);
+    EXPECT_EQ(doc.PageWidth(), 11906);
+    doc.StartDoc();
+    doc.SetTableBorder(0);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.AddTable("10mm|-5mm", "a|b", "c|d"); }), 380);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetTableBorder(3); }), 380);
+    EXPECT_EQ(doc.TableBorder(), 0);
+    EXPECT_TRUE(ItemsOf(doc.Pages()[0], Item::Cell).empty());
+}
+
+TEST(PrintLayout, TableColumnsFromTheLeftMarginUnscaled)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.SetMarginLeft("2cm");
+    doc.StartDoc();
+    doc.AddTable(">12mm|90mm|12mm|>15mm|>15mm|>15mm|>13mm|>18mm", "AA|Εργασία|Μον|Τεμ|Τιμή|Εκπτ|Αξία|Σύνολο",
+                 "1|a;b|τεμ|2|3|4|5|6");
+    const std::vector<Item> cells = ItemsOf(doc.Pages()[0], Item::Cell);
+    ASSERT_EQ(cells.size(), 16u);
+    const double widths[] = {680, 5102, 680, 850, 850, 850, 737, 1020};
+    double x = doc.MarginLeft();
+    for (int c = 0; c < 8; ++c) {
+        const Item& body = cells[size_t(8 + c)];
+        EXPECT_NEAR(body.rect.left(), x, 0.01) << c;
+        EXPECT_EQ(body.rect.width(), widths[c]) << c;
+        EXPECT_EQ(body.align, (c == 0 || c >= 3) ? print::Align::Right : print::Align::Left) << c;
+        EXPECT_TRUE(body.frame);
+        EXPECT_EQ(body.row, 1);
+        x += widths[c];
+    }
+    EXPECT_GT(x, doc.PageWidth() - doc.MarginRight());   // past the right margin, not scaled
+    EXPECT_EQ(cells[9].text, QStringLiteral("a;b"));
+    EXPECT_GT(cells[8].rect.top(), cells[0].rect.top());
+}
+
+TEST(PrintLayout, TableCellsShadesBordersAndAppend)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetTableBorder(0);
+    doc.AddTable("10mm|0mm|20mm", QStringList{"h1", "h2", "h3"}, QStringList{"a|b", "hidden", "c"}, 255, 0);
+    doc.AddTable("10mm|0mm|20mm", "x", "1|2|3", 0, 16777215, true);
+    doc.SetTableBorder(7);
+    doc.AddTable("10mm", "", "z", 0, 0, false);
+    const std::vector<Item> cells = ItemsOf(doc.Pages()[0], Item::Cell);
+    ASSERT_EQ(cells.size(), 10u);                         // header, body, appended body, one more table
+    EXPECT_EQ(cells[0].shade, 255);
+    EXPECT_EQ(cells[3].shade, -1);
+    EXPECT_EQ(cells[3].text, QStringLiteral("a|b"));     // a list of cells keeps "|"
+    EXPECT_TRUE(cells[4].text.isEmpty());                // width 0 shows no text
+    EXPECT_EQ(cells[6].text, QStringLiteral("1"));
+    EXPECT_EQ(cells[6].row, 2);                           // appended: the same table goes on
+    EXPECT_EQ(cells[6].table, cells[0].table);
+    EXPECT_EQ(cells[8].shade, 16777215);
+    for (size_t i = 0; i < 9; ++i) EXPECT_FALSE(cells[i].frame) << i;
+    EXPECT_TRUE(cells[9].frame);
+    EXPECT_NE(cells[9].table, cells[0].table);
+}
+
+TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)
+{
+    testsupport::App();
+    print::Layout doc;
+    int starts = 0;
+    doc.StartPageEvent = [&] { ++starts; doc.SetFooter(QStringLiteral("Σελίδα %d ")); };
+    doc.EndPageEvent = [&] { doc.SetFooter(QStringLiteral("Σελίδα %d")); };
+    doc.StartDoc();
+    for (int i = 0; i < 80; ++i) doc.AddTable("30mm|30mm", QString(), QStringLiteral("%1|row").arg(i), 0, 0, i > 0);
+    doc.EndDoc();
+    ASSERT_GE(doc.PageCount(), 2);
+    EXPECT_EQ(starts, doc.PageCount());
+    for (int p = 0; p < doc.PageCount(); ++p) {
+        const print::Page& page = doc.Pages()[size_t(p)];
+        EXPECT_TRUE(TextsOf(page).contains(QStringLiteral("Σελίδα %1").arg(p + 1))) << p;
+        for (const Item& c : ItemsOf(page, Item::Cell)) {
+            EXPECT_GE(c.rect.top(), doc.MarginTop() - 0.01);
+            EXPECT_LE(c.rect.bottom(), page.height - doc.MarginBottom() + 0.01);
+        }
+    }
+    EXPECT_EQ(ItemsOf(doc.Pages()[1], Item::Cell).front().rect.top(), doc.MarginTop());
+}
+
+TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetFontName("arial greek");
+    doc.SetFontSize(11);
+    const double y0 = doc.CurrentY();
+    doc.Text("Τίτλος ");
+    const double x1 = doc.CurrentX();
+    EXPECT_GT(x1, doc.MarginLeft());
+    EXPECT_EQ(doc.CurrentY(), y0);
+    doc.Paragraph("τέλος");
+    EXPECT_GT(doc.CurrentY(), y0);
+    const std::vector<Item> texts = ItemsOf(doc.Pages()[0], Item::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].rect.top(), y0);
+    EXPECT_NEAR(texts[1].rect.left(), x1, 1);
+    doc.Paragraph(QString(200, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("λέξη ")));
+    double right = 0;
+    int lines = 0;
+    for (const Item& t : ItemsOf(doc.Pages()[0], Item::Text)) { right = std::max(right, t.rect.right()); ++lines; }
+    EXPECT_GT(lines, 5);
+    EXPECT_LE(right, doc.PageWidth() - doc.MarginRight() + 1);
+    EXPECT_EQ(print::FontFamily("Arial greek"), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(print::FontFamily("courier new greek"), QStringLiteral("Liberation Mono"));
+}
+
+TEST(PrintLayout, PicturesAndTheirSize)
+{
+    testsupport::App();
+    QTemporaryDir dir;
+    QImage logo(200, 100, QImage::Format_RGB32);           // 200 x 100 px at 96 dpi: 3000 x 1500 twips
+    logo.fill(Qt::red);
+    logo.setDotsPerMeterX(3780);
+    logo.setDotsPerMeterY(3780);
+    ASSERT_TRUE(logo.save(dir.filePath("logo.bmp")));
+    QFile bad(dir.filePath("bad.bmp"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+
+    print::Layout doc;
+    doc.SetPicture(print::LoadPicture(dir.filePath("logo.bmp")));
+    EXPECT_NEAR(doc.PictureWidth(), 3000, 2);
+    EXPECT_NEAR(doc.PictureHeight(), 1500, 2);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetPicture(print::LoadPicture(dir.filePath("bad.bmp"))); }), 481);
+    EXPECT_EQ(testsupport::ErrorOf([&] { print::LoadPicture(dir.filePath("none.bmp")); }), 53);
+    EXPECT_NEAR(doc.PictureWidth(), 3000, 2);               // the old picture stays
+}
+
+TEST(PrintLayout, RtfExportReadsBackInOrder)
+{
+    testsupport::App();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("offer.rtf");
+    print::Layout doc;
+    doc.SetExportFile(path);
+    doc.SetExportFormat(4);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetExportFormat(3); }), 380);
+    doc.StartDoc();
+    doc.Paragraph("Προσφορά εργασιών");
+    doc.AddTable("20mm|40mm", "ΑΑ|Περιγραφή", "1|Γραμμή; πρώτη");
+    doc.AddTable("20mm|40mm", "ΑΑ|Περιγραφή", "2|δεύτερη", 0, 0, true);
+    doc.NewPage();
+    doc.RichText("{\\rtf1\\ansi\\ansicpg1253 {\\b Έντονο} κείμενο\\par δεύτερη\\par}");
+    doc.EndDoc();
+    ASSERT_EQ(doc.PageCount(), 2);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const rtf::Document back = rtf::ReadRtf(f.readAll());
+    QStringList seen;
+    for (const rtf::Block& b : back.blocks) {
+        if (const auto* p = std::get_if<rtf::Paragraph>(&b)) seen << p->Text().remove(QChar('\f'));
+        else for (const rtf::Row& r : std::get<rtf::Table>(b).rows)
+            for (const rtf::Cell& c : r.cells) seen << c.paragraphs.front().Text();
+    }
+    EXPECT_EQ(seen, (QStringList{"Προσφορά εργασιών", "ΑΑ", "Περιγραφή", "1", "Γραμμή; πρώτη", "2", "δεύτερη",
+                                 "Έντονο κείμενο", "δεύτερη"}));
+
+    print::Layout failing;
+    failing.SetExportFile(dir.filePath("no/such/folder/x.rtf"));
+    failing.SetExportFormat(4);
+    failing.StartDoc();
+    failing.Paragraph("x");
+    EXPECT_EQ(testsupport::ErrorOf([&] { failing.EndDoc(); }), 75);
+    EXPECT_EQ(failing.PageCount(), 1);                     // the document itself is complete
+}
+
+TEST(PrintOutput, ThePdfPrinterWritesItsFile)
+{
+    testsupport::App();
+    forms::Script::Begin();
+    QTemporaryDir dir;
+    print::PdfPrinterSettings s;
+    s.Init();
+    s.SetPrinterName(print::PdfPrinterName);
+    s.SetValue("showsettings", "always");
+    s.SetValue("output", "<desktop>\\<title>.pdf<basedocname>");
+    s.WriteSettings(true);
+    EXPECT_TRUE(print::Printers().contains(print::PdfPrinterName));
+
+    print::Layout doc;
+    doc.SetFooter("Σελίδα %d");
+    doc.StartDoc();
+    doc.Paragraph("Tavlora print test");
+    doc.EndDoc();
+    const QString out = dir.filePath("out.pdf");
+    forms::Script::Type(out);
+    EXPECT_TRUE(print::PrintPages(doc.Pages(), print::PdfPrinterName, "Προσφορά: 1", 1, 1));
+    ASSERT_FALSE(forms::Script::Log().empty());
+    EXPECT_TRUE(forms::Script::Log().back().text.endsWith("/Προσφορά_ 1.pdf"));
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(5) == "%PDF-");
+    f.close();
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+        QProcess p;
+        p.start("pdftotext", {out, "-"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_TRUE(text.contains("Tavlora print test")) << text.toStdString();
+        EXPECT_TRUE(text.contains("Σελίδα 1")) << text.toStdString();
+    }
+    // Cancelled settings: nothing written, not an error.
+    forms::Script::Type(QString());
+    EXPECT_FALSE(print::PrintPages(doc.Pages(), print::PdfPrinterName, "x", 1, 1));
+    EXPECT_EQ(testsupport::ErrorOf([&] { print::PrintPages(doc.Pages(), "no such printer", "x", 1, 1); }), 482);
+    forms::Script::End();
+}
+
+TEST(PrintLayout, GridAsShownWithItsHeaderOnEveryPage)
+{
+    testsupport::App();
+    forms::FlexGrid grid;
+    grid.SetCols(3);
+    grid.SetRows(1);
+    grid.SetFormatString("Κωδ|Περιγραφή|>Ποσό");
+    grid.SetColHidden(0, true);
+    grid.SetColWidth(1, 3000);
+    grid.SetColWidth(2, 1200);
+    grid.SetColAlignment(2, forms::flexAlignRightCenter);
+    for (int i = 0; i < 120; ++i) grid.AddItem(QStringLiteral("%1\tΥλικό %1\t%2").arg(i).arg(i * 2));
+    grid.SetCellBackColor(1, 1, 255);
+    grid.SetCellFontBold(2, 2, true);
+
+    print::Layout doc;
+    doc.SetOrientation(1);
+    doc.StartDoc();
+    doc.RenderGrid(grid);
+    doc.EndDoc();
+    ASSERT_GE(doc.PageCount(), 2);
+    for (const print::Page& page : doc.Pages()) {
+        const std::vector<Item> cells = ItemsOf(page, Item::Cell);
+        ASSERT_GE(cells.size(), 2u);
+        EXPECT_EQ(cells[0].text, QStringLiteral("Περιγραφή"));     // the hidden column is left out
+        EXPECT_EQ(cells[1].text, QStringLiteral("Ποσό"));
+        EXPECT_EQ(cells[0].rect.width(), 3000);
+    }
+    const std::vector<Item> first = ItemsOf(doc.Pages()[0], Item::Cell);
+    EXPECT_EQ(first[2].text, QStringLiteral("Υλικό 0"));
+    EXPECT_EQ(first[2].shade, 255);
+    EXPECT_EQ(first[3].align, print::Align::Right);
+    EXPECT_TRUE(first[5].font.bold);
+}
