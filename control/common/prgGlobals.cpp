@@ -12,6 +12,9 @@ template <class F> void ForEachArray(F f)
     f(oBMPMem);
     f(oRedrawMem);
     f(oModEvents);
+    f(oDirect);
+    f(oMouse);
+    f(oCtrlEnterFocus);
     f(oSettings);
 }
 

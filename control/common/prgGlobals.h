@@ -13,9 +13,11 @@
 #include <cstdint>
 #include <vector>
 
+class cDirect;
 class cGeomLib;
 class cMemStream;
 class cModEvents;
+class cMouse;
 
 namespace prgGlobals {
 
@@ -33,6 +35,12 @@ inline thread_local std::vector<cMemStream*> oWMFMem;
 inline thread_local std::vector<cMemStream*> oBMPMem;
 inline thread_local std::vector<cMemStream*> oRedrawMem;
 inline thread_local std::vector<cModEvents*> oModEvents;
+inline thread_local std::vector<cDirect*> oDirect;
+inline thread_local std::vector<cMouse*> oMouse;
+// The CtrlEnterFocus flag of each instance's command-support object (True
+// once the control has had the focus); the object stores the address of
+// its public variable here, the mouse wrapper reads it.
+inline thread_local std::vector<bool*> oCtrlEnterFocus;
 // The conversion settings (locale id, MBF mode) of each instance: kept per
 // instance so that one control's drawing never changes what another writes.
 inline thread_local std::vector<LibMath::Settings*> oSettings;

@@ -343,6 +343,7 @@ void Label::SetCaption(const QString& s)
     if (!s.contains(u'&')) {
         setTextFormat(Qt::PlainText);
         setText(s);
+        if (autoSize_) adjustSize();
         return;
     }
     QString shown;
@@ -357,6 +358,13 @@ void Label::SetCaption(const QString& s)
     }
     setTextFormat(Qt::RichText);
     setText(shown);
+    if (autoSize_) adjustSize();
+}
+
+void Label::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on) adjustSize();
 }
 
 void Label::SetAlignment(int alignment) { setAlignment(ToQt(alignment)); }
