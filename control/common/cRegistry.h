@@ -19,7 +19,6 @@ public:
     static constexpr int32_t HKEY_LOCAL_MACHINE = INT32_MIN + 2;     // 0x80000002
     // Error numbers of the class (besides 26001).
     static constexpr int32_t ErrSetValue = int32_t(0x800469A9u);
-    static constexpr int32_t ErrEnumerateSections = int32_t(0x800469AAu);
     static constexpr int32_t ErrInvalidList = int32_t(0x800469ACu);
     static constexpr int32_t ErrNoClass = int32_t(0x800469ADu);
 
