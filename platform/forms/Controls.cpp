@@ -44,14 +44,12 @@ QChar CharOfKeyAscii(int keyAscii)
     return QChar(char16_t(rt::CodePage::Get(1253).ToChar(uint8_t(keyAscii))));
 }
 
-namespace {
-
-// Raises an event of a control through the dispatcher. The handler is
-// copied first: a handler may assign the control's events anew.
 void Raise(const QObject* control, const char* event, std::function<void()> handler)
 {
     if (handler) Dispatch(EventName(control, event).c_str(), handler);
 }
+
+namespace {
 
 Qt::Alignment ToQt(int alignment)
 {

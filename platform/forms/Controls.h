@@ -45,6 +45,11 @@ public:
 // The event name a control reports with its errors: "Text1(2).KeyPress".
 std::string EventName(const QObject* control, const char* event);
 
+// Raises an event of a control through the dispatcher; an empty handler is
+// skipped. The handler is copied first: a handler may assign the control's
+// events anew.
+void Raise(const QObject* control, const char* event, std::function<void()> handler);
+
 // Whether a focus-out is a LostFocus of the runtime: the focus moved to
 // another control of the form, not to a context menu or another window.
 bool LeavesTheControl(const QFocusEvent* e);

@@ -13,12 +13,6 @@ namespace forms {
 
 namespace {
 
-// The handler is copied first: a handler may assign the control's events anew.
-void Raise(const QObject* control, const char* event, std::function<void()> handler)
-{
-    if (handler) Dispatch(EventName(control, event).c_str(), handler);
-}
-
 QStringList g_testPlaces;
 
 QString Clean(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }

@@ -15,11 +15,6 @@ namespace forms {
 
 namespace {
 
-void Raise(const QObject* grid, const char* event, std::function<void()> handler)
-{
-    if (handler) Dispatch(EventName(grid, event).c_str(), handler);
-}
-
 // The Windows key code of a key, 0 for keys the forms never see.
 int WindowsKeyCode(const QKeyEvent* e)
 {

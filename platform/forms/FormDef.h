@@ -39,7 +39,10 @@ enum class Kind {
     DirListBox,     // the folders of a place
     TabStrip,       // tabs; the form adds them (TabStrip::AddTab)
     MultiLineTextBox,   // a text box of several lines (maxLength, toolTip as TextBox)
-    ColourBox       // a colour swatch; a click opens the colour dialog
+    ColourBox,      // a colour swatch; a click opens the colour dialog
+    ComboBox,       // a combo box; comboStyle 0 drop-down, 2 drop-down list
+    OptionButton,   // an option; the options of one container are one group
+    DateEdit        // a date editor ("dd-mm-yy")
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.
@@ -92,6 +95,7 @@ struct ControlDef {
     long backColor = -1;                   // 0x00BBGGRR; -1: the default
     const char* imageList = nullptr;       // TreeView: its image list, "Image1(0)"
     const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png"
+    int comboStyle = 2;                    // ComboBox: 0 drop-down (typing allowed), 2 list only
 };
 
 struct FormDef {

@@ -1,5 +1,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/ColourBox.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/DateEdit.h"
+#include "platform/forms/OptionButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
@@ -828,6 +831,14 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 if (!d.visible) l->setVisible(false);
                 break;
             }
+            case Kind::ComboBox: {
+                auto* c = new ComboBox(d.comboStyle, parentWidget);
+                if (d.comboStyle == ComboBox::DropDown && d.caption) c->SetText(caption);
+                widget = c;
+                break;
+            }
+            case Kind::OptionButton: widget = new OptionButton(caption, parentWidget); break;
+            case Kind::DateEdit: widget = new DateEdit(parentWidget); break;
             case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
             case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
             case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;
