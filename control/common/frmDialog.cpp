@@ -57,13 +57,12 @@ public:
         if (k->key() == Qt::Key_Up || k->key() == Qt::Key_Down) {
             int code = k->key() == Qt::Key_Up ? KeyUp : KeyDown;
             const int shift = ShiftOf(k->modifiers());
-            forms::Dispatch(forms::EventName(watched, pressed ? "KeyDown" : "KeyUp").c_str(),
-                            [&] { (pressed ? down_ : up_)(code, shift); });
+            forms::Raise(watched, pressed ? "KeyDown" : "KeyUp", [&] { (pressed ? down_ : up_)(code, shift); });
             return code == 0;
         }
         if (pressed && press_ && k->key() == Qt::Key_Escape) {
             int ascii = 27;
-            forms::Dispatch(forms::EventName(watched, "KeyPress").c_str(), [&] { press_(ascii); });
+            forms::Raise(watched, "KeyPress", [&] { press_(ascii); });
             return ascii == 0;
         }
         return false;

@@ -22,9 +22,6 @@ namespace {
 struct State {
     bool fake = false;
     QPoint fakePos;
-    Rect fakeDesktop{0, 0, 1280, 1024};
-    bool fakePresent = true;
-    int fakeButtons = 3;
 
     int displayCount = 0;
     bool blank = false;            // the blank pointer is on
@@ -195,7 +192,7 @@ int ShowCursor(bool show)
 
 Rect DesktopRect()
 {
-    if (S().fake) return S().fakeDesktop;
+    if (S().fake) return {0, 0, 1280, 1024};
     const QScreen* screen = qGuiApp ? QGuiApplication::primaryScreen() : nullptr;
     if (!screen) return {};
     const QRect r = screen->virtualGeometry();
@@ -253,10 +250,9 @@ int GetSystemMetrics(int index)
     case SM_SWAPBUTTON:
         return s.swapped ? 1 : 0;
     case SM_MOUSEPRESENT:
-        if (s.fake) return s.fakePresent ? 1 : 0;
         return 1;   // a desktop always has a pointer; Qt cannot tell reliably
     case SM_CMOUSEBUTTONS: {
-        if (s.fake) return s.fakeButtons;
+        if (s.fake) return 3;
         const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
         return mouse && mouse->buttonCount() > 0 ? mouse->buttonCount() : 3;
     }
@@ -273,9 +269,6 @@ FakeCursor::FakeCursor()
     State& s = S();
     s.fake = true;
     s.fakePos = QPoint();
-    s.fakeDesktop = {0, 0, 1280, 1024};
-    s.fakePresent = true;
-    s.fakeButtons = 3;
 }
 
 FakeCursor::~FakeCursor()
@@ -287,9 +280,6 @@ FakeCursor::~FakeCursor()
 void FakeCursor::MoveTo(int x, int y) { S().fakePos = Clamp({x, y}); }
 void FakeCursor::Press(int vk) { SetDown(vk, true); }
 void FakeCursor::Release(int vk) { SetDown(vk, false); }
-void FakeCursor::SetDesktop(const Rect& desktop) { S().fakeDesktop = desktop; }
-void FakeCursor::SetMousePresent(bool present) { S().fakePresent = present; }
-void FakeCursor::SetButtonCount(int count) { S().fakeButtons = count; }
 int FakeCursor::DisplayCount() const { return S().displayCount; }
 
 } // namespace win32

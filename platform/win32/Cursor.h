@@ -80,9 +80,6 @@ public:
     void MoveTo(int x, int y);
     void Press(int vk);
     void Release(int vk);
-    void SetDesktop(const Rect& desktop);      // 0, 0, 1280, 1024 at first
-    void SetMousePresent(bool present);
-    void SetButtonCount(int count);            // 3 at first
     int DisplayCount() const;
 };
 
