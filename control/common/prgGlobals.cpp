@@ -16,6 +16,9 @@ template <class F> void ForEachArray(F f)
     f(oKeloDim);
     f(oHandle);
     f(oEngine);
+    f(oDirect);
+    f(oMouse);
+    f(oCtrlEnterFocus);
     f(oSettings);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+class cDirect;
 class cGeomLib;
 class cMemStream;
 class cModEvents;
@@ -20,6 +21,7 @@ class cKeloProp;
 class cKeloDim;
 class cHandle;
 class KeloEngine;
+class cMouse;
 
 namespace prgGlobals {
 
@@ -42,6 +44,12 @@ inline thread_local std::vector<cKeloDim*> oKeloDim;
 inline thread_local std::vector<cHandle*> oHandle;
 // What the foundation's objects ask of the instance's drawing engine.
 inline thread_local std::vector<KeloEngine*> oEngine;
+inline thread_local std::vector<cDirect*> oDirect;
+inline thread_local std::vector<cMouse*> oMouse;
+// The CtrlEnterFocus flag of each instance's command-support object (True
+// once the control has had the focus); the object stores the address of
+// its public variable here, the mouse wrapper reads it.
+inline thread_local std::vector<bool*> oCtrlEnterFocus;
 // The conversion settings (locale id, MBF mode) of each instance: kept per
 // instance so that one control's drawing never changes what another writes.
 inline thread_local std::vector<LibMath::Settings*> oSettings;

@@ -342,6 +342,7 @@ void Label::SetCaption(const QString& s)
     if (!s.contains(u'&')) {
         setTextFormat(Qt::PlainText);
         setText(s);
+        if (autoSize_) adjustSize();
         return;
     }
     QString shown;
@@ -356,6 +357,13 @@ void Label::SetCaption(const QString& s)
     }
     setTextFormat(Qt::RichText);
     setText(shown);
+    if (autoSize_) adjustSize();
+}
+
+void Label::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on) adjustSize();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* e)

@@ -209,12 +209,16 @@ public:
     QString Caption() const { return caption_; }
     void SetCaption(const QString& s);
     void SetAlignment(int alignment);      // 0 left, 1 right, 2 centre
+    // The label takes the size of its caption, now and whenever it changes.
+    bool AutoSize() const { return autoSize_; }
+    void SetAutoSize(bool on);
     // A double click of the left mouse button on the label.
     std::function<void()> DblClick;
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
     QString caption_;
+    bool autoSize_ = false;
 };
 
 // A frame or panel that holds controls. Its font reaches the controls inside.

@@ -66,6 +66,11 @@ Error::Error(int number, const QString& description)
 
 Error::Error(int number) : Error(number, QString()) {}
 
+Error::Error(int number, const QString& description, const QString& source) : Error(number, description)
+{
+    source_ = source;
+}
+
 QString Error::Description() const
 {
     return QString::fromUtf8(what());

@@ -19,10 +19,14 @@ class Error : public std::runtime_error {
 public:
     Error(int number, const QString& description);   // an empty description takes the standard one
     explicit Error(int number);                       // with the runtime's standard description
+    // An error raised by a class of the program names it ("Err.Source").
+    Error(int number, const QString& description, const QString& source);
     int Number() const { return number_; }
     QString Description() const;
+    QString Source() const { return source_; }
 private:
     int number_;
+    QString source_;
 };
 
 // The runtime's own text for an error number ("Overflow" for 6, "Type

@@ -150,6 +150,13 @@ void enterSection(QSettings& s, const QString& app, const QString& section)
 
 } // namespace
 
+namespace detail {
+std::unique_ptr<QSettings> OpenRegistryFile()
+{
+    return openRegistry();
+}
+} // namespace detail
+
 QString GetSetting(const QString& app, const QString& section, const QString& key, const QString& def)
 {
     auto s = openRegistry();
