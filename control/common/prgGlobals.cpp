@@ -17,6 +17,11 @@ template <class F> void ForEachArray(F f)
     f(oHandle);
     f(oEngine);
     f(oSettings);
+    f(oXmem);
+    f(oModKelo);
+    f(oModSxd);
+    f(oModSxd1);
+    f(oModSxd2);
 }
 
 } // namespace
