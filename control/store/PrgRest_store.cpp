@@ -87,3 +87,49 @@ void ClipLine(float minX, float minY, float maxX, float maxY, float& x1, float& 
 }
 
 } // namespace PrgRest
+
+#include "control/common/LibGen.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
+#include "control/common/prgNew1.h"
+#include "control/store/cModSxd.h"
+
+#include <cmath>
+
+namespace PrgRest {
+
+void StringToMatrix(LibMath::Matrix& m, const std::string& text, int16_t& flag, const LibMath::Settings& s)
+{
+    const int32_t rows = m.RowsUpper(), cols = m.ColsUpper();
+    int32_t near = 0;
+    size_t at = 0;
+    for (int32_t r = 1; r <= rows; ++r)
+        for (int32_t c = 1; c <= cols; ++c) {
+            if (at + 4 <= text.size())
+                m(r, c) = LibMath::Bin4ToSingle(s, std::string_view(text).substr(at, 4));
+            at += 4;
+            const float ideal = r == c ? 1.0f : 0.0f;
+            if (std::fabs(m(r, c) - ideal) < 0.0001f)
+                ++near;
+        }
+    if (rows > 0 && cols > 0 && near == rows * cols) {
+        flag = 0;
+        LibMath::MatIdentity(m);
+    }
+}
+
+void SetMouseType(float mouseType, int32_t klIndex)
+{
+    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex))
+        dim->MouseType = mouseType;
+    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex))
+        sxd->Links().Mouseins();
+}
+
+std::string TrimCommandText(std::string& text, int32_t klIndex)
+{
+    prgNew1::RTrimInPlace(text);
+    return LibGen::UCaseInPlace(prgGlobals::SettingsOf(klIndex), text);
+}
+
+} // namespace PrgRest

@@ -1,9 +1,11 @@
 // Extents, boxes and clipping of the record store's engine module.
 #pragma once
 
+#include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace PrgRest {
@@ -23,5 +25,14 @@ void FourValuesSet(int16_t a, int16_t b, int16_t c, int16_t d, int16_t& flag);
 // 1: a part lies inside (the ends now bound it); 2: nothing inside.
 void ClipLine(float minX, float minY, float maxX, float maxY, float& x1, float& y1, float& x2, float& y2,
               int16_t& result);
+
+// Reads rows x cols singles (second index fastest) from the string; a
+// matrix within 0.0001 of the identity becomes the exact identity with
+// flag 0.
+void StringToMatrix(LibMath::Matrix& m, const std::string& text, int16_t& flag, const LibMath::Settings& s);
+// Stores the mouse type and reinstalls the mouse services.
+void SetMouseType(float mouseType, int32_t klIndex);
+// Trailing blanks removed, upper case; the text variable too.
+std::string TrimCommandText(std::string& text, int32_t klIndex);
 
 } // namespace PrgRest

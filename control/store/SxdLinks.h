@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SxdLinks {
 public:
@@ -43,6 +44,34 @@ public:
     {
         bncnrt = 0;
     }
+    // Splits a text item: a font descriptor between two byte-1 marks
+    // (result -1, the font values and lStart filled) and a file reference
+    // ("@F:" name, left in asciifl). Nothing found: 0, outputs untouched.
+    virtual int16_t GiveMeTextAsciiFile(const std::string& /*text*/, std::string& asciifl, int16_t& /*TStyle*/,
+                                        std::string& /*sFontName*/, int16_t& /*fItalic*/, int16_t& /*fUnderline*/,
+                                        int16_t& /*fStrikeOut*/, int16_t& /*fBold*/, int32_t& /*lCharSet*/,
+                                        int32_t& /*lStart*/)
+    {
+        asciifl.clear();
+        return 0;
+    }
+    // 1 when the first box touches the second (the command support's box test).
+    virtual int16_t SxdSelectBox(float /*ax1*/, float /*ay1*/, float /*ax2*/, float /*ay2*/, float /*bx1*/,
+                                 float /*by1*/, float /*bx2*/, float /*by2*/)
+    {
+        return 0;
+    }
+    // The relation of polygon a to polygon b (points from index 1); False
+    // when it could not be found. Relation 2 is "out".
+    virtual bool PolygonsRelation(const std::vector<float>& /*ax*/, const std::vector<float>& /*ay*/,
+                                  const std::vector<float>& /*bx*/, const std::vector<float>& /*by*/,
+                                  int16_t& relation)
+    {
+        relation = 2;
+        return false;
+    }
+    // Reinstalls the mouse services after a change of mouse type.
+    virtual void Mouseins() {}
     // Width and height of the drawing surface in pixels.
     virtual int32_t ScaleWidth() { return 0; }
     virtual int32_t ScaleHeight() { return 0; }

@@ -95,6 +95,18 @@ public:
     std::string CurrentSelectStr() const { return SelectStr; }
     int32_t LastSelectStrHandle();
 
+    // ---- Handle queries (the traversal fills the arrays) ------------------------------
+    // The traversal's collect mode stores the i-th item's handle and z order
+    // at index i; its select-by-handle mode reads HandleSel.
+    std::vector<int32_t> HandlesArr, ZOrderArr, HandleSel;
+    int16_t SortZOrder = 0;
+    int32_t GetMaxHandles();
+    // handles 1..n in walk order, or by ascending z order (ties keep walk
+    // order) with fzSort; returns n.
+    int32_t GetAllHandles(std::vector<int32_t>& handles, int16_t iType, bool fzSort);
+    // myHandle 1..n; True when the walk selected something.
+    bool MakeHandleSelectStr(const std::vector<int32_t>& myHandle);
+
     // ---- Calls from the command support -----------------------------------------------
     void ClearUndo() override;
     void EraseRedoStr() override { links_->EraseRedoStr(); }

@@ -255,3 +255,71 @@ void cModSxd::ClearUndo()
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
         s1->ClearUndo();
 }
+
+// ---- Handle queries ------------------------------------------------------------------------
+
+int32_t cModSxd::GetMaxHandles()
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim)
+        return 0;
+    dim->GetKloHandles = 1;
+    const bool exitAction = dim->fExitAction;
+    dim->fExitAction = true;
+    links_->ShowObjects();
+    const int32_t n = dim->GetKloHandles;
+    dim->GetKloHandles = 0;
+    dim->fExitAction = exitAction;
+    return n;
+}
+
+int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, bool fzSort)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim) {
+        handles.assign(1, 0);
+        return 0;
+    }
+    dim->fExitAction = true;
+    dim->GetKloHandlesType = iType;
+    const int32_t n = std::max<int32_t>(GetMaxHandles(), 0);
+    handles.assign(static_cast<size_t>(n) + 1, 0);
+    if (n > 0) {
+        HandlesArr.assign(static_cast<size_t>(n) + 1, 0);
+        ZOrderArr.assign(static_cast<size_t>(n) + 1, 0);
+        SortZOrder = fzSort && n >= 2 ? 1 : 0;
+        dim->GetKloHandles = 2;
+        links_->ShowObjects();
+        SortZOrder = 0;
+        std::vector<size_t> order(static_cast<size_t>(n));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i + 1;
+        if (fzSort && n > 1)
+            std::stable_sort(order.begin(), order.end(),
+                             [this](size_t a, size_t b) { return ZOrderArr[a] < ZOrderArr[b]; });
+        for (size_t i = 0; i < order.size(); ++i)
+            handles[i + 1] = HandlesArr[order[i]];
+        HandlesArr.clear();
+        ZOrderArr.clear();
+    }
+    dim->GetKloHandles = 0;
+    dim->GetKloHandlesType = 0;
+    dim->fExitAction = false;
+    return n;
+}
+
+bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (myHandle.size() <= 1 || !dim)
+        return false;
+    dim->fExitAction = true;
+    dim->CntHandles = true;
+    HandleSel = myHandle;
+    links_->ShowObjects();
+    dim->CntHandles = false;
+    HandleSel.clear();
+    dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();
+    dim->fExitAction = false;
+    return !SelectStr.empty();
+}

@@ -15,6 +15,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,28 @@ struct LinksStandIn : SxdLinks {
     bool continueUndo = false;
     int32_t width = 0, height = 0;
     std::string selectPiece; // what the selection walk of a page gives
+    std::function<void()> walk; // the traversal
+    void ShowObjects() override
+    {
+        if (walk)
+            walk();
+    }
+    // A file reference "@F:name" + carriage return, as the command support splits it.
+    int16_t GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t&, std::string&, int16_t&,
+                                int16_t&, int16_t&, int16_t&, int32_t&, int32_t& lStart) override
+    {
+        asciifl.clear();
+        if (text.size() > 4 && text[0] == '@' && (text.substr(1, 2) == "F:" || text.substr(1, 2) == "f:")) {
+            asciifl = text.substr(3, text.size() - 4);
+            lStart = 0;
+        }
+        return 0;
+    }
+    void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override
+    {
+        px = static_cast<int32_t>(x * 2.5f);
+        py = static_cast<int32_t>(-y * 2.5f);
+    }
     void EraseRedoStr() override { ++redoErased; }
     bool UndoRecorderOn() override { return recorderOn; }
     void SetUndoRecorderOn(bool on) override { recorderOn = on; }
