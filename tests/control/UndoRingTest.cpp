@@ -72,11 +72,20 @@ TEST(UndoRing, ContinueUndoNegatesThePushedKind)
 
 TEST(UndoRing, TheRecorderWidensOnRecordsAndPushesItsRangeBeforeTheNextEntry)
 {
+    // The instance's engine answers the last record address from its store.
+    struct StoreEngine : FakeEngine {
+        cModSxd* store = nullptr;
+        std::string GetLastRecStr() override { return store->GetLastRecStr(); }
+    };
     StoreInstance in;
+    StoreEngine engine;
+    engine.store = in.sxd.get();
+    prgGlobals::oEngine[static_cast<size_t>(in.index)] = &engine;
+    in.sxd->OpenSxdFiles();
     in.links.recorderOn = true;
-    in.engine.lastRec = BytesOf("01 01 00");
+    in.WriteBody(45);
     Op(*in.sxd1, 1, Entry(3, "r1"));
-    in.engine.lastRec = BytesOf("01 33 00");
+    in.WriteBody(45);
     Op(*in.sxd1, 1, Entry(-3, "r2"));
     EXPECT_EQ(in.sxd1->UndoTop, 0);
     EXPECT_EQ(Op(*in.sxd1, 2), ""); // pops do nothing while it records
@@ -84,7 +93,7 @@ TEST(UndoRing, TheRecorderWidensOnRecordsAndPushesItsRangeBeforeTheNextEntry)
     EXPECT_FALSE(in.links.recorderOn);
     EXPECT_TRUE(in.dim->UndoRec_Get().empty());
     EXPECT_EQ(Op(*in.sxd1, 2), Entry(9, "z"));
-    EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "03 00 00 FF FF 01 01 00 01 33 00");
+    EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "03 00 00 FF FF 01 01 00 01 32 00");
 }
 
 TEST(UndoRing, SwitchedOffItEmptiesTheRingAndStillMarksTheDrawingChanged)
