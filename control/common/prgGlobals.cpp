@@ -20,6 +20,11 @@ template <class F> void ForEachArray(F f)
     f(oMouse);
     f(oCtrlEnterFocus);
     f(oSettings);
+    f(oXmem);
+    f(oModKelo);
+    f(oModSxd);
+    f(oModSxd1);
+    f(oModSxd2);
 }
 
 } // namespace

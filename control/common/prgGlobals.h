@@ -22,6 +22,11 @@ class cKeloDim;
 class cHandle;
 class KeloEngine;
 class cMouse;
+class cXmem;
+class cModKelo;
+class cModSxd;
+class cModSxd1;
+class cModSxd2;
 
 namespace prgGlobals {
 
@@ -53,6 +58,13 @@ inline thread_local std::vector<bool*> oCtrlEnterFocus;
 // The conversion settings (locale id, MBF mode) of each instance: kept per
 // instance so that one control's drawing never changes what another writes.
 inline thread_local std::vector<LibMath::Settings*> oSettings;
+// The record store of each instance: its engine parts, command support and
+// extended memory.
+inline thread_local std::vector<cXmem*> oXmem;
+inline thread_local std::vector<cModKelo*> oModKelo;
+inline thread_local std::vector<cModSxd*> oModSxd;
+inline thread_local std::vector<cModSxd1*> oModSxd1;
+inline thread_local std::vector<cModSxd2*> oModSxd2;
 
 // InstanceCount + 1, and every array grown to it.
 void AddInstance();

@@ -1,0 +1,396 @@
+#include "control/cad/cXmem.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/LibMemory.h"
+#include "control/common/prgGlobals.h"
+
+#include <cmath>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr size_t kEntry = 10;
+constexpr uint32_t kMaxRecord = 65000;
+
+uint16_t U16(int16_t v) { return static_cast<uint16_t>(v); }
+
+// A count given as a real, taken as unsigned 16-bit.
+uint16_t CountOf(float count)
+{
+    const double r = std::nearbyint(static_cast<double>(count));
+    if (!(r >= -32768.0 && r <= 65535.0))
+        return 0;
+    return static_cast<uint16_t>(static_cast<int32_t>(r) & 0xFFFF);
+}
+
+// The first position at or after pos that a single holds exactly: the index
+// keeps positions as singles, so a record never starts where its entry
+// could not name it.
+int64_t SinglePosition(int64_t pos)
+{
+    float f = static_cast<float>(pos);
+    if (static_cast<int64_t>(f) < pos)
+        f = std::nextafter(f, INFINITY);
+    return static_cast<int64_t>(f);
+}
+
+} // namespace
+
+cXmem::cXmem() : klIndex_(prgGlobals::CurrentIndex) {}
+
+int32_t cXmem::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+
+void cXmem::InstallXmem()
+{
+    int16_t answer = 0;
+    GetXmem(answer);
+    installed_ = answer >= 2 ? 1 : 0;
+    if (answer == -1 || answer == 255)
+        installed_ = 0;
+    handleList_.clear();
+}
+
+size_t cXmem::BlockSize(int32_t handle) const
+{
+    auto it = blocks_.find(handle);
+    return it == blocks_.end() ? 0 : it->second.size();
+}
+
+int16_t cXmem::KillXmemHandle(int32_t handle)
+{
+    if (handleList_.empty() || handle == 0 || installed_ == 0)
+        return 0;
+    const std::string key = LibMath::LongToBin4HiFirst(handle);
+    for (size_t i = 0; i + 4 <= handleList_.size(); i += 4) {
+        if (handleList_.compare(i, 4, key) == 0) {
+            int32_t h = handle;
+            int16_t erk = 0;
+            closeXmem(h, erk);
+            return erk == 0 ? -1 : 0;
+        }
+    }
+    return 0;
+}
+
+void cXmem::closeXmem(int32_t& xhandle, int16_t& erk)
+{
+    if (installed_ == 0) {
+        erk = 2;
+        return;
+    }
+    if (handleList_.empty())
+        return;
+    auto it = blocks_.find(xhandle);
+    if (it == blocks_.end()) {
+        erk = 1;
+    } else {
+        blocks_.erase(it);
+        erk = 0;
+        const std::string key = LibMath::LongToBin4HiFirst(xhandle);
+        std::string kept;
+        for (size_t i = 0; i + 4 <= handleList_.size(); i += 4)
+            if (handleList_.compare(i, 4, key) != 0)
+                kept += handleList_.substr(i, 4);
+        handleList_ = kept;
+    }
+    xhandle = 0;
+}
+
+void cXmem::CloseAllXmem()
+{
+    if (installed_ == 0 || handleList_.empty())
+        return;
+    for (size_t i = 0; i + 4 <= handleList_.size(); i += 4)
+        blocks_.erase(LibMath::Bin4HiFirstToLong(std::string_view(handleList_).substr(i, 4)));
+    handleList_.clear();
+}
+
+bool cXmem::moveFromToXmem(int16_t energ, int32_t xhandle, float xdoffs, float count, std::span<uint8_t> memory,
+                           int16_t& /*erk*/, int16_t iStrPos)
+{
+    auto it = blocks_.find(xhandle);
+    if (it == blocks_.end())
+        return false;
+    std::vector<uint8_t>& block = it->second;
+    const double off = std::nearbyint(static_cast<double>(xdoffs));
+    if (!(off >= 0))
+        return false;
+    const size_t n = CountOf(count);
+    // Bytes on the block side and on the memory side of the copy.
+    size_t blockBytes = n, memoryBytes = n;
+    int16_t mode = 0;
+    if (iStrPos == 1) { // memory: two-byte characters; block: bytes
+        memoryBytes = 2 * n;
+        mode = energ == 0 ? 1 : 2;
+    } else if (iStrPos == 2) { // memory: bytes; block: two-byte characters
+        blockBytes = 2 * n;
+        mode = energ == 0 ? 2 : 1;
+    } else if (iStrPos == 3) {
+        blockBytes = memoryBytes = 2 * n;
+    }
+    if (off + static_cast<double>(blockBytes) > static_cast<double>(block.size()) || memoryBytes > memory.size())
+        return false;
+    const auto o = static_cast<size_t>(off);
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const auto cnt = static_cast<int16_t>(n);
+    std::span<uint8_t> blockSide(block.data() + o, blockBytes);
+    std::span<uint8_t> memorySide = memory.first(memoryBytes);
+    if (energ == 0)
+        LibMemory::CopyMemoryConv(s, cnt, memorySide, blockSide, iStrPos == 3 ? 3 : mode);
+    else
+        LibMemory::CopyMemoryConv(s, cnt, blockSide, memorySide, iStrPos == 3 ? 3 : mode);
+    return true;
+}
+
+void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk)
+{
+    if (installed_ == 0) {
+        erk = 2;
+        return;
+    }
+    try {
+        const size_t size = Kbytes > 0 ? (static_cast<size_t>(Kbytes) + 1) & ~size_t(1) : 0;
+        std::vector<uint8_t> block(size, 0);
+        if (++nextHandle_ <= 0)
+            nextHandle_ = 1;
+        while (blocks_.count(nextHandle_))
+            ++nextHandle_;
+        blocks_.emplace(nextHandle_, std::move(block));
+    } catch (const std::bad_alloc&) {
+        erk = 1;
+        xhandle = 0;
+        return;
+    }
+    erk = 0;
+    xhandle = nextHandle_;
+    handleList_ += LibMath::LongToBin4HiFirst(xhandle);
+}
+
+// ---- The keyed record file --------------------------------------------------------
+
+bool cXmem::FileRead(int64_t pos, std::span<uint8_t> out)
+{
+    if (out.empty())
+        return true;
+    try {
+        int16_t err = 0;
+        LibFileIO::ReadBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber_, pos, err, out,
+                               static_cast<int16_t>(out.size()), 0);
+        return err == 0;
+    } catch (const LibFileIO::FileError&) {
+        return false;
+    }
+}
+
+bool cXmem::FileWrite(int64_t pos, std::span<const uint8_t> in)
+{
+    if (in.empty())
+        return true;
+    try {
+        int16_t err = 0;
+        LibFileIO::WriteBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber_, pos, err, in,
+                                static_cast<int16_t>(in.size()), 0);
+        return err == 0;
+    } catch (const LibFileIO::FileError&) {
+        return false;
+    }
+}
+
+void cXmem::StreamClose()
+{
+    if (fileNumber_ != 0)
+        LibFileIO::CloseFile(fileNumber_);
+    index_.clear();
+    fileNumber_ = 0;
+    capacity_ = 0;
+}
+
+void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sbytes, std::string_view ident,
+                   int16_t& apy, int16_t isStr)
+{
+    if (disabled_ != 0)
+        return;
+    int16_t mode = apy;
+    bool reading = true;
+    if (mode == 5) {
+        mode = 0;
+        reading = false;
+    }
+    if (mode == 8) {
+        capacity_ = static_cast<float>(U16(sbytes));
+        apy = 0;
+        return;
+    }
+    if (mode == 7)
+        mode = 3;
+    if (capacity_ == 0)
+        capacity_ = 200;
+    // The table size is a 16-bit quantity: at most 6,553 entries.
+    const size_t tableBytes = (static_cast<size_t>(capacity_) * kEntry) & 0xFFFF;
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    bool failed = false;
+
+    if (mode == 3) {
+        if (fileNumber_ != 0)
+            LibFileIO::CloseFile(fileNumber_);
+        fileNumber_ = 0;
+        index_.assign(tableBytes, 0);
+        int16_t err = 0;
+        if (!LibFileIO::FileExists(sfil)) {
+            int16_t fn = 0;
+            LibFileIO::OpenBinary(2, sfil, fn, err, 0);
+            if (fn != 0 && err == 0) {
+                fileNumber_ = fn;
+                failed = !FileWrite(0, index_);
+                LibFileIO::CloseFile(fn);
+                fileNumber_ = 0;
+            }
+        }
+        int16_t fn = 0;
+        err = 0;
+        LibFileIO::OpenBinary(2, sfil, fn, err, 1);
+        if (fn == 0 || err != 0)
+            disabled_ = -1;
+        else
+            fileNumber_ = fn;
+        apy = failed ? 6 : 0;
+        return;
+    }
+    if (mode == 4) {
+        StreamClose();
+        apy = 0;
+        return;
+    }
+    if (fileNumber_ == 0) {
+        apy = 6;
+        return;
+    }
+    if (mode == 9) {
+        const auto n = static_cast<size_t>(U16(sbytes));
+        if (index_.size() < tableBytes)
+            index_.resize(tableBytes, 0);
+        if (n >= 1 && n * kEntry <= index_.size())
+            std::memset(index_.data() + (n - 1) * kEntry, 0, kEntry);
+        apy = FileWrite(0, index_) ? 0 : 6;
+        return;
+    }
+    if (mode == 6) {
+        std::vector<uint8_t> table(tableBytes, 0);
+        if (!FileRead(0, table)) {
+            apy = 6;
+            return;
+        }
+        const size_t need = isStr == 1 ? 2 * tableBytes : tableBytes;
+        if (need > memory.size()) {
+            apy = 6;
+            return;
+        }
+        LibMemory::CopyMemoryConv(s, static_cast<int16_t>(tableBytes), table, memory, isStr == 1 ? 2 : 0);
+        apy = 0;
+        return;
+    }
+
+    // Data operations: read the table, find the key.
+    index_.assign(tableBytes, 0);
+    if (!FileRead(0, index_)) {
+        apy = 6;
+        return;
+    }
+    std::string key(ident.substr(0, 4));
+    key.resize(4, '\0');
+    size_t found = SIZE_MAX;
+    for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry)
+        if (std::memcmp(index_.data() + e, key.data(), 4) == 0) {
+            found = e;
+            break;
+        }
+    int64_t position = 0;
+    int64_t fileLength = 0;
+    try {
+        LibFileIO::OpenFileLength(fileNumber_, fileLength);
+    } catch (const LibFileIO::FileError&) {
+        apy = 6;
+        return;
+    }
+    if (found == SIZE_MAX) {
+        if (mode == 0) {
+            apy = 1;
+            return;
+        }
+        if (mode != 1 && mode != 2) {
+            apy = 0;
+            return;
+        }
+        for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry) {
+            bool empty = true;
+            for (size_t k = 0; k < kEntry; ++k)
+                empty = empty && index_[e + k] == 0;
+            if (empty) {
+                found = e;
+                break;
+            }
+        }
+        if (found == SIZE_MAX) {
+            apy = 3;
+            return;
+        }
+        position = SinglePosition(fileLength);
+        if (sbytes == 0) {
+            apy = 4;
+            return;
+        }
+    } else {
+        if (mode == 2) {
+            apy = 2;
+            return;
+        }
+        const std::string_view entry(reinterpret_cast<const char*>(index_.data() + found), kEntry);
+        position = static_cast<int64_t>(std::llround(LibMath::Bin4ToSingle(s, entry.substr(4, 4))));
+        const int16_t stored = LibMath::Bin2ToInt(entry.substr(8, 2));
+        if (mode == 1) {
+            // Lengths compare unsigned: a record that grows moves to the end.
+            if (U16(sbytes) > U16(stored))
+                position = SinglePosition(fileLength);
+            if (sbytes == 0) {
+                apy = 4;
+                return;
+            }
+        } else if (mode == 0) {
+            sbytes = stored;
+        }
+    }
+    if (U16(sbytes) > kMaxRecord) {
+        apy = 5;
+        return;
+    }
+    const size_t n = U16(sbytes);
+    const size_t memoryBytes = isStr == 1 ? 2 * n : n;
+    if (mode == 0 && reading) {
+        if (memoryBytes > memory.size() || position < 0) {
+            apy = 6;
+            return;
+        }
+        std::vector<uint8_t> bytes(n, 0);
+        if (!FileRead(position, bytes) || position + static_cast<int64_t>(n) > fileLength) {
+            apy = 6;
+            return;
+        }
+        LibMemory::CopyMemoryConv(s, sbytes, bytes, memory, isStr == 1 ? 2 : 0);
+    } else if (mode == 1 || mode == 2) {
+        if (memoryBytes > memory.size() || position < 0) {
+            apy = 6;
+            return;
+        }
+        std::vector<uint8_t> bytes(n, 0);
+        LibMemory::CopyMemoryConv(s, sbytes, memory, bytes, isStr == 1 ? 1 : 0);
+        if (!FileWrite(position, bytes)) {
+            apy = 6;
+            return;
+        }
+    }
+    const std::string entry = key + LibMath::SingleToBin4(s, static_cast<float>(position)) + LibMath::IntToBin2(sbytes);
+    std::memcpy(index_.data() + found, entry.data(), kEntry);
+    apy = FileWrite(0, index_) ? 0 : 6;
+}

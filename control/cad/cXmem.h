@@ -1,0 +1,71 @@
+// The control's store of large byte blocks: numbered heap blocks that are
+// opened with a size, filled and read back by copies at byte offsets, and
+// released; and Stream, a keyed record file with a fixed index table at its
+// head (the undo ring lives on it).
+//
+// One object per control instance (prgGlobals::oXmem). Block handles are
+// 32-bit numbers handed out by this object; 0 is never a handle.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class cXmem {
+public:
+    cXmem();
+    cXmem(const cXmem&) = delete;
+    cXmem& operator=(const cXmem&) = delete;
+
+    int32_t klIndex();
+    void klIndex(int32_t value) { klIndex_ = value; }
+
+    // answer := 2: blocks are always available.
+    void GetXmem(int16_t& answer) const { answer = 2; }
+    void HasXmem(int16_t& flag) const { flag = installed_; }
+    void InstallXmem();
+    // -1 when the handle was listed and released, else 0.
+    int16_t KillXmemHandle(int32_t handle);
+    // erk 2 not installed, 1 the release failed, 0 done; xhandle := 0.
+    void closeXmem(int32_t& xhandle, int16_t& erk);
+    void CloseAllXmem();
+    // energ 0: memory to block, else block to memory. count is unsigned
+    // 16-bit. iStrPos: 0 bytes as they are; 1 count two-byte characters to
+    // count bytes; 2 the reverse; 3 count characters copied raw (two bytes
+    // each). Returns False (nothing copied) when the handle is unknown or
+    // offset plus the bytes on the block side pass the block or the bytes on
+    // the memory side pass the caller's buffer; erk is not changed.
+    bool moveFromToXmem(int16_t energ, int32_t xhandle, float xdoffs, float count, std::span<uint8_t> memory,
+                        int16_t& erk, int16_t iStrPos);
+    // erk 2 not installed, 1 no memory (xhandle 0), 0 done.
+    void openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk);
+
+    // The keyed record file. apy carries the mode in and the result out:
+    // 0 done, 1 key not found, 2 key exists, 3 index full, 4 nothing to
+    // write, 5 record over 65,000 bytes, 6 a file routine failed. sbytes is
+    // read as unsigned; memory is the caller's transfer buffer.
+    void Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sbytes, std::string_view ident,
+                int16_t& apy, int16_t isStr);
+
+    // The open blocks in allocation order (hi-first handle, 4 bytes each).
+    const std::string& HandleList() const { return handleList_; }
+    size_t BlockSize(int32_t handle) const;
+
+private:
+    void StreamClose();
+    bool FileRead(int64_t pos, std::span<uint8_t> out);
+    bool FileWrite(int64_t pos, std::span<const uint8_t> in);
+
+    int32_t klIndex_ = 0;
+    int16_t installed_ = 0;
+    std::string handleList_;
+    std::map<int32_t, std::vector<uint8_t>> blocks_;
+    int32_t nextHandle_ = 0;
+    std::vector<uint8_t> index_;
+    int16_t fileNumber_ = 0;
+    float capacity_ = 0;
+    int16_t disabled_ = 0;
+};

@@ -1,0 +1,81 @@
+// The command-support class of a control instance: here the bodies behind
+// the record store's commit and paging members (framing a record, placing
+// a block of records, parking and fetching pages, closing the record
+// files), the record-mark reset and the points-only hand-over.
+//
+// One object per instance (prgGlobals::oModKelo). The store's state comes
+// in by reference; what these bodies ask back of the store goes through
+// SxdStoreCalls, which the store of the instance implements.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// What the record-file bodies call back in the store of their instance.
+class SxdStoreCalls {
+public:
+    virtual ~SxdStoreCalls() = default;
+    virtual void ResetSxdData() = 0;
+    // Commits the builder (or the transfer-buffer piece in mode 1); False
+    // when the record was refused.
+    virtual bool WriteSxdObject() = 0;
+    virtual void ClearUndo() = 0;
+    virtual void EraseRedoStr() = 0;
+    virtual void KillBlockFiles(std::string_view name) = 0;
+    virtual void sxdputmhn(std::string_view text) = 0;
+    virtual void CloseSxdFonts() = 0;
+    virtual void RenBBLFiles() = 0;
+};
+
+class cModKelo {
+public:
+    cModKelo();
+    cModKelo(const cModKelo&) = delete;
+    cModKelo& operator=(const cModKelo&) = delete;
+
+    int32_t klIndex();
+    void klIndex(int32_t value) { klIndex_ = value; }
+
+    // The body of the record last captured in points-only mode.
+    std::string sObjPoints;
+    void SetObjPointsStr(std::string_view Objp) { sObjPoints = Objp; }
+
+    // Frames the builder's text by commit mode: 0 body -> length, "[",
+    // body, "]"; 1 nothing (bytes := svbytes); 2 body with its "]" ->
+    // length, "[", body (mode back to 0); 3 already framed (km untouched,
+    // bytes := its length). Other modes change nothing.
+    void NearWriteSxdObject(int16_t& asisobj, std::string& Objp, int16_t arxcc, int16_t telch, std::string& km,
+                            float& bytes, uint16_t svbytes);
+    // Commits tbytes bytes of framed records from the front of dwb, cut at
+    // a record boundary so the rest fits the room of the current page.
+    // False when a commit was refused.
+    bool NearWriteSxdArrayObject(SxdStoreCalls& store, uint16_t tbytes, int16_t& asisobj, float& objpoi,
+                                 float kMaxBytes, uint16_t& svoffset, uint16_t& svbytes,
+                                 std::span<const uint8_t> dwb, int16_t arxcc);
+    // Parks the page buffer as page aard: in an extended-memory block when
+    // yesxms is 1 and that works, else in the page file. False (three
+    // beeps, page table as it was) when neither took the page.
+    bool NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
+                         int16_t yesxms, std::string& sxdheader, float kMaxBytes);
+    // Fills the page buffer with page aard from where the table says. False
+    // (three beeps, buffer untouched) when the bytes could not all be read.
+    bool NearLoadSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
+                         const std::string& sxdheader, float kMaxBytes);
+    // Closes and deletes the record files and work files of the drawing.
+    void NearCloseSxdFiles(SxdStoreCalls& store, std::vector<int16_t>& sxdhndl, std::vector<std::string>& sxdfile,
+                           float& maxHandle, int16_t yesxms, float& objpoi, std::string& sxdheader, int16_t& wasopen,
+                           int16_t& ContRedo, int16_t& ContUndo, std::string& BFKill, int16_t& LVSel,
+                           int16_t& aaChange, int16_t& MaxLayer, int16_t& LayerNo, int16_t& filelabel,
+                           int16_t& SelectAllPoi);
+    void NearLshow0(SxdStoreCalls& store, int16_t& wasopen, int16_t& LShow);
+    // The marks of every record of the page: new and selected 0, zoom 1,
+    // clip mark "[". Positions count from the "[".
+    static void ResetDrawPositions(std::span<uint8_t> page, int16_t newpos, int16_t selpos, int16_t zompos,
+                                   int16_t clippos, int16_t arxcc, int16_t& inonew, int16_t& drawtrans);
+
+private:
+    int32_t klIndex_ = 0;
+};

@@ -1,0 +1,78 @@
+// What the record store asks of engine parts that live elsewhere: the
+// drawing traversal, the view's mapping, the redo history, the undo
+// recorder, status-line messages, block files, stroke fonts and the block
+// display cache. Each member does nothing by default; the engine of an
+// instance overrides what it has, and tests plug stand-ins in.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class SxdLinks {
+public:
+    virtual ~SxdLinks() = default;
+
+    // One walk of the whole drawing with the job flags the caller set.
+    virtual void ShowObjects() {}
+    virtual void EraseRedoStr() {}
+    // World point to screen pixels.
+    virtual void SxdLngPoint(float x, float y, int32_t& px, int32_t& py)
+    {
+        px = static_cast<int32_t>(x);
+        py = static_cast<int32_t>(y);
+    }
+    virtual bool UndoRecorderOn() { return false; }
+    virtual void SetUndoRecorderOn(bool /*on*/) {}
+    virtual bool ContinueUndo() { return false; }
+    // Message number n of the message table on the status line.
+    virtual void ShowMessage(int16_t /*n*/) {}
+    virtual void RenBBLFiles() {}
+    virtual void KillBlockFiles(std::string_view /*name*/) {}
+    virtual void sxdputmhn(std::string_view /*text*/) {}
+    virtual void CloseSxdFonts() {}
+    virtual void KillAllFastMem() {}
+    // Clears all data of the drawing (which closes the store's files).
+    virtual void ClearAllData() {}
+    // The selection walk of one page: with seladd 1 it puts the addresses
+    // of the records to add into work and gives their byte count; with 0
+    // it takes records out of the selection and gives the bytes to cut.
+    virtual void MakeSelectStr(int16_t /*selecton*/, int16_t /*clippos*/, int16_t /*selpos*/, int16_t /*nowi*/,
+                               int16_t /*seladd*/, std::string& /*selectStr*/, std::string& /*work*/,
+                               int32_t& bncnrt)
+    {
+        bncnrt = 0;
+    }
+    // Splits a text item: a font descriptor between two byte-1 marks
+    // (result -1, the font values and lStart filled) and a file reference
+    // ("@F:" name, left in asciifl). Nothing found: 0, outputs untouched.
+    virtual int16_t GiveMeTextAsciiFile(const std::string& /*text*/, std::string& asciifl, int16_t& /*TStyle*/,
+                                        std::string& /*sFontName*/, int16_t& /*fItalic*/, int16_t& /*fUnderline*/,
+                                        int16_t& /*fStrikeOut*/, int16_t& /*fBold*/, int32_t& /*lCharSet*/,
+                                        int32_t& /*lStart*/)
+    {
+        asciifl.clear();
+        return 0;
+    }
+    // 1 when the first box touches the second (the command support's box test).
+    virtual int16_t SxdSelectBox(float /*ax1*/, float /*ay1*/, float /*ax2*/, float /*ay2*/, float /*bx1*/,
+                                 float /*by1*/, float /*bx2*/, float /*by2*/)
+    {
+        return 0;
+    }
+    // The relation of polygon a to polygon b (points from index 1); False
+    // when it could not be found. Relation 2 is "out".
+    virtual bool PolygonsRelation(const std::vector<float>& /*ax*/, const std::vector<float>& /*ay*/,
+                                  const std::vector<float>& /*bx*/, const std::vector<float>& /*by*/,
+                                  int16_t& relation)
+    {
+        relation = 2;
+        return false;
+    }
+    // Reinstalls the mouse services after a change of mouse type.
+    virtual void Mouseins() {}
+    // Width and height of the drawing surface in pixels.
+    virtual int32_t ScaleWidth() { return 0; }
+    virtual int32_t ScaleHeight() { return 0; }
+};

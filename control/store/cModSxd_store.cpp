@@ -1,0 +1,325 @@
+#include "control/store/cModSxd.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cMemStream.h"
+#include "control/common/cModSxd1.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/PrgRest_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int64_t Whole(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v))); }
+
+} // namespace
+
+cModSxd::cModSxd() : klIndex_(prgGlobals::CurrentIndex)
+{
+    Builder.MaxBytes(32000);
+}
+
+int32_t cModSxd::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+
+cModKelo* cModSxd::Kelo()
+{
+    cModKelo* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, klIndex());
+    return kelo ? kelo : &ownKelo_;
+}
+
+void cModSxd::EnsureLayerFlags()
+{
+    if (MaxLayer == 0 || LayerOff.size() != 256) {
+        MaxLayer = 255;
+        LayerOff.assign(256, 0);
+        LayerLock.assign(256, 0);
+        LayerNonPrintable.assign(256, 0);
+    }
+}
+
+// ---- Store ---------------------------------------------------------------------------
+
+void cModSxd::ResetSxdData()
+{
+    if (MaxLayer == 0)
+        EnsureLayerFlags();
+    kMaxBytes = PageBytes;
+    sxdarr.assign(BufferBytes, 0);
+    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        s1->NearResetSxdData(LayerNo, sxdheader, objpoi, aasxdar, nonew, arxcc, telch, BFKill, BLKlen, StartPos,
+                             aaChange, chr1, chr0, chrS, oldlastrec);
+    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex())) {
+        dim->fZmAllChange = false;
+        dim->ResetOn = true;
+    }
+}
+
+void cModSxd::OpenSxdFiles()
+{
+    maxHandle = 1;
+    sxdhndl.assign(2, 0);
+    sxdfile.assign(2, std::string());
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    sxdfile[1] = (dim ? dim->sWorkDir() : std::string()) + "sxd" + "1" + ".tmp";
+    LibFileIO::KillFile(sxdfile[1]);
+    int16_t err = 0;
+    int16_t fileNumber = 0;
+    LibFileIO::OpenBinary(2, sxdfile[1], fileNumber, err, 0);
+    sxdhndl[1] = err == 0 ? fileNumber : int16_t(0);
+    Kelo()->NearLshow0(*this, wasopen, LShow);
+    if (cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex()))
+        h->ResetHandle();
+}
+
+void cModSxd::CloseSxdFiles(int16_t fClear)
+{
+    if (wasopen == 0)
+        return;
+    Kelo()->NearCloseSxdFiles(*this, sxdhndl, sxdfile, maxHandle, yesxms, objpoi, sxdheader, wasopen, ContRedo,
+                              ContUndo, BFKill, LVSel, aaChange, MaxLayer, LayerNo, filelabel, SelectAllPoi);
+    if (fClear == 0)
+        PrgRest::ResetExtents(dminx, dmaxx, dminy, dmaxy, dminz, dmaxz, 0);
+    sxdarr.clear();
+    sxdhndl.clear();
+    sxdfile.clear();
+    LayerOff.clear();
+    LayerLock.clear();
+    LayerNonPrintable.clear();
+    for (auto* array : {&prgGlobals::oBlocksMem, &prgGlobals::oCoordinatesMem, &prgGlobals::oWMFMem,
+                        &prgGlobals::oBMPMem})
+        if (cMemStream* m = prgGlobals::EntryOf(*array, klIndex()))
+            m->DeleteAllData();
+    links_->KillAllFastMem();
+    if (fClear == 0)
+        if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
+            dim->Properties_On = false;
+}
+
+bool cModSxd::DestroyKeloDrawing()
+{
+    if (objpoi == 0)
+        return false;
+    objpoi = 0;
+    links_->ClearAllData();
+    CloseSxdFiles(0);
+    OpenSxdFiles();
+    return true;
+}
+
+bool cModSxd::WriteSxdObject()
+{
+    std::string content = Builder.CurString();
+    if (content.empty() && asisobj == 0)
+        return true;
+    if (objpoi == 0)
+        ResetSxdData();
+    if (CollectOn == 1) {
+        Kelo()->SetObjPointsStr(content);
+        Builder.EndAdd();
+        return true;
+    }
+    const int16_t mode = asisobj;
+    std::string km;
+    float bytes = 0;
+    std::string objp = content;
+    Kelo()->NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
+    if (mode == 3)
+        km = content;
+    const int64_t count = Whole(bytes);
+    bool fits = mode >= 0 && mode <= 3 && count > 0 && count <= Whole(kMaxBytes);
+    if (mode == 1)
+        fits = fits && static_cast<size_t>(svoffset) + static_cast<size_t>(count) <= dwb.size();
+    else
+        fits = fits && km.size() == static_cast<size_t>(count);
+    if (!fits) {
+        Builder.EndAdd();
+        return count == 0 && mode == 1; // an empty piece is no failure
+    }
+    if (Whole(objpoi) + count - 1 > Whole(kMaxBytes)) {
+        if (Whole(aasxdar) >= 255) {
+            // No page number is left: the record is refused rather than
+            // overwriting a parked page.
+            links_->ShowMessage(67);
+            LibGen::Beep();
+            Builder.EndAdd();
+            return false;
+        }
+        if (!SaveSxddata(aasxdar, sxdarr)) {
+            Builder.EndAdd();
+            return false;
+        }
+        std::fill(sxdarr.begin(), sxdarr.end(), uint8_t(0));
+        objpoi = 1;
+        aasxdar += 1;
+        if (aasxdar > 252)
+            links_->ShowMessage(67);
+        sxdheader.append(5, '\0');
+    }
+    const auto at = static_cast<size_t>(Whole(objpoi) - 1);
+    if (mode == 1)
+        std::copy_n(dwb.begin() + svoffset, count, sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
+    else
+        std::copy(km.begin(), km.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
+    LastRec = std::string(1, static_cast<char>(Whole(aasxdar))) +
+              LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(Whole(objpoi))));
+    objpoi += static_cast<float>(count);
+    Builder.EndAdd();
+    return true;
+}
+
+bool cModSxd::WriteSxdArrayObject(uint16_t tbytes)
+{
+    return Kelo()->NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, dwb, arxcc);
+}
+
+bool cModSxd::SaveSxddata(float aard, std::vector<uint8_t>& buffer)
+{
+    return Kelo()->NearSaveSxddata(aard, buffer, sxdhndl, yesxms, sxdheader, kMaxBytes);
+}
+
+bool cModSxd::LoadSxddata(float aard, std::vector<uint8_t>& buffer)
+{
+    return Kelo()->NearLoadSxddata(aard, buffer, sxdhndl, sxdheader, kMaxBytes);
+}
+
+bool cModSxd::fResetOn()
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim)
+        return false;
+    const bool on = dim->ResetOn;
+    dim->ResetOn = false;
+    return on;
+}
+
+// ---- Layer flags -------------------------------------------------------------------------
+
+void cModSxd::SetLayerOff(const std::vector<int16_t>& myLayerOff)
+{
+    if (myLayerOff.size() != 256)
+        return;
+    EnsureLayerFlags();
+    for (size_t i = 0; i < 256; ++i) {
+        LayerOff[i] = (myLayerOff[i] & 1) ? 1 : 0;
+        LayerLock[i] = (myLayerOff[i] & 2) ? 1 : 0;
+        LayerNonPrintable[i] = (myLayerOff[i] & 4) ? 1 : 0;
+    }
+}
+
+void cModSxd::GetLayerOff(std::vector<int16_t>& myLayerOff)
+{
+    if (myLayerOff.size() != 256)
+        myLayerOff.assign(256, 0);
+    EnsureLayerFlags();
+    for (size_t i = 0; i < 256; ++i)
+        myLayerOff[i] = static_cast<int16_t>((LayerOff[i] == 1 ? 1 : 0) + (LayerLock[i] == 1 ? 2 : 0) +
+                                             (LayerNonPrintable[i] == 1 ? 4 : 0));
+}
+
+int16_t cModSxd::LayerOffVal(int16_t layer)
+{
+    if (layer < 0 || layer > 255 || LayerOff.size() != 256)
+        return 0;
+    const auto i = static_cast<size_t>(layer);
+    return (LayerOff[i] | LayerLock[i] | LayerNonPrintable[i]) != 0 ? 1 : 0;
+}
+
+// ---- Extents and ranges ----------------------------------------------------------------------
+
+void cModSxd::FindSxdMaxMinXYZ()
+{
+    ExtentsOn = 1;
+    links_->ShowObjects();
+    ExtentsOn = 0;
+    PrgRest::UpdateBoundsBySegment(wdminx, wdmaxx, wdminy, wdmaxy, wdminz, wdmaxz, dminx, dminy, dminz, dmaxx, dmaxy,
+                                   dmaxz);
+}
+
+void cModSxd::MainExplodeStr() { cModSxd1::MakeExplodeStr(ExplodeStr, LastRec); }
+
+int32_t cModSxd::LastSelectStrHandle()
+{
+    if (SelectStr.empty())
+        return 0;
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    return dim ? dim->LastSelectHandle : 0;
+}
+
+void cModSxd::ClearUndo()
+{
+    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        s1->ClearUndo();
+}
+
+// ---- Handle queries ------------------------------------------------------------------------
+
+int32_t cModSxd::GetMaxHandles()
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim)
+        return 0;
+    dim->GetKloHandles = 1;
+    const bool exitAction = dim->fExitAction;
+    dim->fExitAction = true;
+    links_->ShowObjects();
+    const int32_t n = dim->GetKloHandles;
+    dim->GetKloHandles = 0;
+    dim->fExitAction = exitAction;
+    return n;
+}
+
+int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, bool fzSort)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim) {
+        handles.assign(1, 0);
+        return 0;
+    }
+    dim->fExitAction = true;
+    dim->GetKloHandlesType = iType;
+    const int32_t n = std::max<int32_t>(GetMaxHandles(), 0);
+    handles.assign(static_cast<size_t>(n) + 1, 0);
+    if (n > 0) {
+        HandlesArr.assign(static_cast<size_t>(n) + 1, 0);
+        ZOrderArr.assign(static_cast<size_t>(n) + 1, 0);
+        SortZOrder = fzSort && n >= 2 ? 1 : 0;
+        dim->GetKloHandles = 2;
+        links_->ShowObjects();
+        SortZOrder = 0;
+        std::vector<size_t> order(static_cast<size_t>(n));
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i + 1;
+        if (fzSort && n > 1)
+            std::stable_sort(order.begin(), order.end(),
+                             [this](size_t a, size_t b) { return ZOrderArr[a] < ZOrderArr[b]; });
+        for (size_t i = 0; i < order.size(); ++i)
+            handles[i + 1] = HandlesArr[order[i]];
+        HandlesArr.clear();
+        ZOrderArr.clear();
+    }
+    dim->GetKloHandles = 0;
+    dim->GetKloHandlesType = 0;
+    dim->fExitAction = false;
+    return n;
+}
+
+bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (myHandle.size() <= 1 || !dim)
+        return false;
+    dim->fExitAction = true;
+    dim->CntHandles = true;
+    HandleSel = myHandle;
+    links_->ShowObjects();
+    dim->CntHandles = false;
+    HandleSel.clear();
+    dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();
+    dim->fExitAction = false;
+    return !SelectStr.empty();
+}

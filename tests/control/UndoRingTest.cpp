@@ -1,0 +1,134 @@
+#include "StoreInstance.h"
+#include "TestUtil.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string Op(cModSxd1& ring, int16_t operation, std::string entry = {})
+{
+    ring.UndoBuffer(operation, entry);
+    return entry;
+}
+
+std::string Entry(int16_t kind, const std::string& data) { return LibMath::IntToBin2(kind) + data; }
+
+} // namespace
+
+TEST(UndoRing, EntriesRoundTripEveryByteUnderTheirKeys)
+{
+    StoreInstance in;
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
+    Op(*in.sxd1, 1, Entry(7, all));
+    Op(*in.sxd1, 1, Entry(8, "x"));
+    EXPECT_TRUE(in.dim->IsChanged);
+    EXPECT_EQ(in.links.redoErased, 2);
+    // The index of KLO.tmp: key 01 43 + entry number, position, length.
+    std::ifstream f(in.Work("KLO.tmp"), std::ios::binary);
+    const std::string file(std::istreambuf_iterator<char>(f), {});
+    ASSERT_GE(file.size(), 30000u);
+    EXPECT_EQ(HexOf(file.substr(0, 4)), "01 43 01 00");
+    EXPECT_EQ(HexOf(file.substr(8, 2)), "02 01");
+    EXPECT_EQ(HexOf(file.substr(10, 4)), "01 43 02 00");
+    int16_t peek = 4;
+    std::string e;
+    in.sxd1->UndoBuffer(peek, e);
+    EXPECT_EQ(peek, 2);
+    EXPECT_EQ(e, Entry(8, "x"));
+    EXPECT_EQ(Op(*in.sxd1, 2), Entry(8, "x"));
+    EXPECT_EQ(Op(*in.sxd1, 2), Entry(7, all));
+    EXPECT_FALSE(LibFileIO::FileExists(in.Work("KLO.tmp"))); // the last pop deactivates
+    EXPECT_EQ(Op(*in.sxd1, 2), "");
+}
+
+TEST(UndoRing, The3001stPushDropsTheOldest)
+{
+    StoreInstance in;
+    for (int i = 1; i <= 3001; ++i)
+        Op(*in.sxd1, 1, Entry(1, std::to_string(i)));
+    EXPECT_EQ(in.sxd1->UndoOldest, 2);
+    for (int i = 3001; i >= 2; --i)
+        ASSERT_EQ(Op(*in.sxd1, 2), Entry(1, std::to_string(i)));
+    EXPECT_EQ(Op(*in.sxd1, 2), "");
+}
+
+TEST(UndoRing, ContinueUndoNegatesThePushedKind)
+{
+    StoreInstance in;
+    in.links.continueUndo = true;
+    Op(*in.sxd1, 1, Entry(5, "a"));
+    Op(*in.sxd1, 1, Entry(-6, "b"));
+    EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "FA FF 62");
+    EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "FB FF 61");
+}
+
+TEST(UndoRing, TheRecorderWidensOnRecordsAndPushesItsRangeBeforeTheNextEntry)
+{
+    // The instance's engine answers the last record address from its store.
+    struct StoreEngine : FakeEngine {
+        cModSxd* store = nullptr;
+        std::string GetLastRecStr() override { return store->GetLastRecStr(); }
+    };
+    StoreInstance in;
+    StoreEngine engine;
+    engine.store = in.sxd.get();
+    prgGlobals::oEngine[static_cast<size_t>(in.index)] = &engine;
+    in.sxd->OpenSxdFiles();
+    in.links.recorderOn = true;
+    in.WriteBody(45);
+    Op(*in.sxd1, 1, Entry(3, "r1"));
+    in.WriteBody(45);
+    Op(*in.sxd1, 1, Entry(-3, "r2"));
+    EXPECT_EQ(in.sxd1->UndoTop, 0);
+    EXPECT_EQ(Op(*in.sxd1, 2), ""); // pops do nothing while it records
+    Op(*in.sxd1, 1, Entry(9, "z"));
+    EXPECT_FALSE(in.links.recorderOn);
+    EXPECT_TRUE(in.dim->UndoRec_Get().empty());
+    EXPECT_EQ(Op(*in.sxd1, 2), Entry(9, "z"));
+    EXPECT_EQ(HexOf(Op(*in.sxd1, 2)), "03 00 00 FF FF 01 01 00 01 32 00");
+}
+
+TEST(UndoRing, SwitchedOffItEmptiesTheRingAndStillMarksTheDrawingChanged)
+{
+    StoreInstance in;
+    Op(*in.sxd1, 1, Entry(1, "a"));
+    ASSERT_TRUE(LibFileIO::FileExists(in.Work("KLO.tmp")));
+    in.dim->IsChanged = false;
+    in.prop->UndoRedoOn(0);
+    Op(*in.sxd1, 1, Entry(1, "b"));
+    EXPECT_TRUE(in.dim->IsChanged);
+    EXPECT_EQ(in.sxd1->UndoActive, 0);
+    EXPECT_FALSE(LibFileIO::FileExists(in.Work("KLO.tmp")));
+    in.prop->UndoRedoOn(-1);
+    EXPECT_EQ(Op(*in.sxd1, 2), "");
+}
+
+TEST(UndoRing, PauseAndAnUnusedRingChangeNothing)
+{
+    StoreInstance in;
+    EXPECT_EQ(Op(*in.sxd1, 2, "left"), "");
+    EXPECT_FALSE(in.dim->IsChanged);
+    in.dim->UndoPause = true;
+    Op(*in.sxd1, 1, Entry(1, "a"));
+    EXPECT_EQ(in.sxd1->UndoTop, 0);
+    EXPECT_FALSE(in.dim->IsChanged);
+}
+
+TEST(UndoRing, AnEntryOver65000BytesIsRefusedAndTheEntriesBelowStillPop)
+{
+    StoreInstance in;
+    Op(*in.sxd1, 1, Entry(1, "below"));
+    Op(*in.sxd1, 1, Entry(2, std::string(65000, 'x')));
+    EXPECT_EQ(in.sxd1->UndoTop, 1);
+    Op(*in.sxd1, 1, Entry(3, std::string(64998, 'y'))); // exactly 65,000 bytes
+    EXPECT_EQ(Op(*in.sxd1, 2).size(), 65000u);
+    EXPECT_EQ(Op(*in.sxd1, 2), Entry(1, "below"));
+}
