@@ -2,16 +2,19 @@
 // their control instance: the engine's layer flags, its line-style tables,
 // the world-to-screen mapping, the message texts, commands, its status
 // record, the address of the record written last, and the automatic object
-// snap. The engine of each instance implements this and is kept in the
+// snap, and the shape codec and filled-polygon primitive that the shape
+// recorder files and replays through. The engine of each instance implements this and is kept in the
 // instance registry (prgGlobals::oEngine); tests put a fake there.
 #pragma once
 
+#include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cAutoOSnap;
@@ -73,4 +76,40 @@ public:
     virtual std::string GetLastRecStr() = 0;
     // A new store of object-snap candidates for the settings store.
     virtual std::shared_ptr<cAutoOSnap> NewAutoOSnap() = 0;
+
+    // ---- Shapes (what the shape recorder needs) ----------------------------
+    // Vertex arrays hold their vertices at 1..n; index 0 carries none.
+    // An engine without shapes keeps these defaults: nothing is encoded,
+    // decoded or drawn.
+
+    // The shape record of a filled outline, one byte per character; empty
+    // when the outline cannot be encoded.
+    virtual std::string EncodeShapeRecord(const KeloFill_t& /*fill*/, const std::vector<float>& /*x*/,
+                                          const std::vector<float>& /*y*/, const std::vector<float>& /*z*/,
+                                          int32_t /*shapeType*/)
+    {
+        return {};
+    }
+    // What a recorded shape (a shape record and its 25-byte trailer) holds.
+    struct RecordedShape {
+        KeloFill_t fill;
+        std::vector<float> x, y, z;
+        int16_t borderColour = 0;
+        int32_t borderWidth = 0;
+        int16_t borderStyle = 0;
+        std::array<float, 4> reals{};
+        int32_t shapeType = 0;
+        bool selected = false;
+    };
+    // Decodes a recorded shape into out; returns its vertex count, 0 (out
+    // unchanged) when the text is too short.
+    virtual int32_t DecodeRecordedShape(std::string_view /*packed*/, RecordedShape& /*out*/) { return 0; }
+    // The filled-polygon primitive: draws the shape, or files it with the
+    // instance's shape recorder while shapes are layered by z-order.
+    virtual bool mFillPolygon(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*nCount*/,
+                              const KeloFill_t& /*fill*/, int32_t /*shapeType*/, int16_t /*borderColour*/,
+                              int32_t /*borderWidth*/, int16_t /*borderStyle*/, bool /*selected*/, bool /*deleteFlag*/)
+    {
+        return false;
+    }
 };

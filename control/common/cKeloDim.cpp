@@ -4,8 +4,13 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
 #include "control/common/cModSxd1.h"
 #include "control/common/prgGlobals.h"
+
+#include <QByteArray>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,6 +35,9 @@ KeloStatus_t StatusOf(int32_t k)
 } // namespace
 
 cKeloDim::cKeloDim(std::string_view programDir) : klIndex_(prgGlobals::CurrentIndex) { sLibDir(programDir); }
+
+// Out of line: the recorder's store is only declared in the header.
+cKeloDim::~cKeloDim() = default;
 
 int32_t cKeloDim::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
 
@@ -182,4 +190,103 @@ void cKeloDim::UndoRec_Add()
     if (!engine)
         return;
     cModSxd1::MakeExplodeStr(undoRec_, engine->GetLastRecStr());
+}
+
+// ---- Shape recorder -------------------------------------------------------------------
+
+namespace {
+constexpr int32_t kShapeRows = 1000; // the index table grows by this many rows
+}
+
+void cKeloDim::StartShapeRecorder()
+{
+    ShapeWasSelected = false;
+    ShapeRecorderOn = true;
+    shapeCount_ = 0;
+    shapeCapacity_ = kShapeRows;
+    shapeTable_.assign(static_cast<size_t>(kShapeRows) + 1, LibMath::SortRow{});
+    shapeStore_ = std::make_unique<cMemStream>();
+    shapeStore_->klIndex(klIndex());
+    // Ids are the decimal shape numbers: looked up as numbers, not texts.
+    shapeStore_->NumericIndex(1);
+}
+
+void cKeloDim::FinishShapeRecorder()
+{
+    // Off first, so that the primitive draws the replayed shapes instead of
+    // filing them again.
+    ShapeRecorderOn = false;
+    PlayAllShapes();
+    shapeCount_ = 0;
+    shapeCapacity_ = 0;
+    shapeTable_.clear();
+    shapeTable_.shrink_to_fit();
+    shapeStore_.reset();
+}
+
+bool cKeloDim::PushShape(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
+                         const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
+                         int16_t shBrdStyle, bool fIsSel)
+{
+    if (!shapeStore_)
+        return false;
+    const std::vector<float> z(static_cast<size_t>(std::max(nCount, 0)) + 1, 0.0f);
+    if (!PauseRepainted)
+        ShapeWasSelected = true;
+
+    ++shapeCount_;
+    if (shapeCapacity_ < shapeCount_) {
+        shapeCapacity_ += kShapeRows;
+        shapeTable_.resize(static_cast<size_t>(shapeCapacity_) + 1);
+    }
+    LibMath::SortRow& row = shapeTable_[static_cast<size_t>(shapeCount_)];
+    row.col1 = shapeCount_;
+    row.col2 = mFillType.zOrder;
+
+    KeloEngine* engine = EngineOf(klIndex());
+    std::string packed = engine ? engine->EncodeShapeRecord(mFillType, lpPointX, lpPointY, z, ShapeType) : std::string();
+    // The row stays: the replay finds no text under its number and skips it.
+    if (packed.empty())
+        return false;
+
+    // Trailer: four zero reals, border colour, width and style, selected byte.
+    packed.append(16, '\0');
+    packed += LibMath::IntToBin2(shBrdClr);
+    packed += LibMath::LongToBin4HiFirst(lBrdWidth);
+    packed += LibMath::IntToBin2(shBrdStyle);
+    packed += static_cast<char>(fIsSel ? 1 : 0);
+    return shapeStore_->PushNewData(std::to_string(shapeCount_),
+                                    rt::Variant(QByteArray(packed.data(), static_cast<qsizetype>(packed.size()))));
+}
+
+bool cKeloDim::PlayAllShapes()
+{
+    if (shapeCount_ == 0 || !shapeStore_)
+        return false;
+    shapeTable_.resize(static_cast<size_t>(shapeCount_) + 1);
+
+    // Animation frames drawn over the old picture no longer fit the new one.
+    if (cMemStream* frames = prgGlobals::EntryOf(prgGlobals::oRedrawMem, klIndex()))
+        if (frames->ExistStream())
+            frames->DeleteAllData();
+
+    if (shapeCount_ > 1)
+        LibMath::QuickSortByCol2(shapeTable_, 1, shapeCount_);
+
+    KeloEngine* engine = EngineOf(klIndex());
+    for (int32_t r = 1; r <= shapeCount_; ++r) {
+        rt::Variant text;
+        if (!shapeStore_->PopData(std::to_string(shapeTable_[static_cast<size_t>(r)].col1), text))
+            continue;
+        if (!engine)
+            continue;
+        const QByteArray bytes = text.toBytes();
+        KeloEngine::RecordedShape shape;
+        const int32_t n =
+            engine->DecodeRecordedShape(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), shape);
+        if (n > 0)
+            engine->mFillPolygon(shape.x, shape.y, n, shape.fill, shape.shapeType, shape.borderColour,
+                                 shape.borderWidth, shape.borderStyle, shape.selected, false);
+    }
+    return true;
 }

@@ -3,7 +3,8 @@
 // target, selection and region, mouse and view gestures, the working folders
 // and the open drawing, the traversal's job flags, the change and repaint
 // tracking the event pump turns into events, the own clipboard block and the
-// undo-record range.
+// undo-record range, and the shape recorder that layers filled shapes by
+// z-order for one redraw.
 //
 // One object per instance, kept in the instance registry
 // (prgGlobals::oKeloDim). Plain fields are public members; members with
@@ -11,18 +12,24 @@
 // and set back by the routine that needs them; nothing counts them.
 #pragma once
 
+#include "control/common/KeloFill_t.h"
+#include "control/common/LibMath.h"
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class cMemStream;
 
 class cKeloDim {
 public:
     // programDir: the host's program folder, the first shared block-library
     // folder (sLibDir).
     explicit cKeloDim(std::string_view programDir);
+    ~cKeloDim();
     cKeloDim(const cKeloDim&) = delete;
     cKeloDim& operator=(const cKeloDim&) = delete;
 
@@ -204,6 +211,30 @@ public:
     std::string UndoRec_Get() const { return undoRec_; }
     void UndoRec_Add();
 
+    // ---- Shape recorder ------------------------------------------------------------------
+    // While ShapeRecorderOn, the engine's filled-polygon primitive files each
+    // shape here instead of drawing it; finishing replays them lowest
+    // z-order first, so higher z-orders cover lower ones.
+    // Starting throws away whatever an earlier start filed and not drawn.
+    void StartShapeRecorder();
+    // Turns the recorder off, draws what was filed, then drops table and store.
+    void FinishShapeRecorder();
+    // Draws the filed shapes by z-order through the engine; False when none
+    // was filed.
+    bool PlayAllShapes();
+    // Files one shape (vertices at 1..nCount) as the primitive received it;
+    // True when it was stored. False with the recorder not started or when
+    // the shape encodes to nothing.
+    bool PushShape(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
+                   const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
+                   int16_t shBrdStyle, bool fIsSel);
+    // Inspection of the recorder's state: shapes filed, rows available, rows
+    // of the index table held (0 when freed), whether a store is held.
+    int32_t ShapeCount() const { return shapeCount_; }
+    int32_t ShapeCapacity() const { return shapeCapacity_; }
+    size_t ShapeTableRows() const { return shapeTable_.size(); }
+    bool HasShapeStore() const { return shapeStore_ != nullptr; }
+
 private:
     int32_t klIndex_ = 0;
     std::string sDirOpt_, sDataDir_, sLibDir_, sWorkDir_, sComDir_;
@@ -217,4 +248,10 @@ private:
     int32_t repaintedCapacity_ = 0;
     int32_t lastRepainted_ = 0;
     std::string undoRec_;
+    // Shape recorder: row n of the table holds shape n (col1) and its
+    // z-order (col2); rows 0..capacity, row 0 unused.
+    int32_t shapeCount_ = 0;
+    int32_t shapeCapacity_ = 0;
+    std::vector<LibMath::SortRow> shapeTable_;
+    std::unique_ptr<cMemStream> shapeStore_;
 };
