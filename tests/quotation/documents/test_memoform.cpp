@@ -19,8 +19,14 @@ QString Rtf(const QString& html)
 
 class MemoFormTest : public QuotationFixture {
 protected:
-    const QString Offer = Rtf(QStringLiteral("<b>Προσφορά</b>, πρώτη"));
-    const QString Budget = Rtf(QStringLiteral("Προϋπολογισμός"));
+    void SetUp() override
+    {
+        QuotationFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Offer = Rtf(QStringLiteral("<b>Προσφορά</b>, πρώτη"));
+        Budget = Rtf(QStringLiteral("Προϋπολογισμός"));
+    }
+    QString Offer, Budget;
     void TearDown() override
     {
         e.reset();
