@@ -1,4 +1,5 @@
 #include "control/common/LibMetafile.h"
+#include "platform/print/Printers.h"
 
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMemory.h"
@@ -197,6 +198,41 @@ std::string PrinterNameOfEntry(std::string_view entry)
     if (comma == std::string_view::npos)
         throw rt::Error(5);
     return std::string(entry.substr(0, comma));
+}
+
+std::string GetDefaultPrinterEntry()
+{
+    return print::DefaultPrinterEntry().left(127).toStdString();
+}
+
+int32_t OpenDefaultPrinter(std::string* name)
+{
+    const std::string entry = GetDefaultPrinterEntry();
+    if (entry.empty()) return 0;
+    try {
+        const std::string printer = PrinterNameOfEntry(entry);
+        if (name) *name = printer;
+        return print::OpenPrinter(QString::fromStdString(printer));
+    } catch (const rt::Error&) {
+        return 0;   // an entry without a comma names no printer
+    }
+}
+
+bool OpenPrinterByName(std::string& name, int32_t& handle)
+{
+    handle = 0;
+    if (!name.empty()) {
+        handle = print::OpenPrinter(QString::fromStdString(name));
+        if (handle == 0) return false;
+    } else {
+        handle = OpenDefaultPrinter(&name);
+    }
+    return handle != 0;
+}
+
+gdi::HDC PrintDialogDC(int32_t /*ownerWindow*/)
+{
+    return print::PrintDialogDC(nullptr);
 }
 
 } // namespace LibMetafile

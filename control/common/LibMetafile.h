@@ -49,5 +49,17 @@ bool PlayMetafileInRect(gdi::HDC hdc, int32_t x1, int32_t y1, int32_t x2, int32_
 // The printer name of a default-printer entry "name,driver,port": the text
 // before the first comma; rt::Error 5 for an entry without a comma.
 std::string PrinterNameOfEntry(std::string_view entry);
+// The default-printer entry, at most 127 characters; empty when none.
+std::string GetDefaultPrinterEntry();
+// The default printer opened: its handle (platform/print), 0 when there is
+// none or it cannot be opened; its name goes to *name when given.
+int32_t OpenDefaultPrinter(std::string* name = nullptr);
+// The printer of the name opened, or with an empty name the default one
+// (the name filled in); True when a handle was obtained.
+bool OpenPrinterByName(std::string& name, int32_t& handle);
+// The print dialog: a printer DC (platform/print's, ended by
+// print::DeletePrinterDC), 0 when cancelled. The owner window is not needed
+// here.
+gdi::HDC PrintDialogDC(int32_t ownerWindow);
 
 } // namespace LibMetafile

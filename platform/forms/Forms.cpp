@@ -470,6 +470,21 @@ long ChooseColour(QWidget* parent, long colour)
     return long(c.red()) | (long(c.green()) << 8) | (long(c.blue()) << 16);
 }
 
+QString ChoosePrinter(QWidget* parent, const QStringList& printers, const QString& current)
+{
+    if (Script::Active()) {
+        LogPrompt(Prompt::Printer, current, QString());
+        return NextText().trimmed();
+    }
+    if (printers.isEmpty()) return QString();
+    ModalPause pause;
+    bool ok = false;
+    const int at = std::max<int>(0, int(printers.indexOf(current)));
+    const QString name = QInputDialog::getItem(parent ? parent : DialogParent(), QStringLiteral("Print"),
+                                               QStringLiteral("Printer:"), printers, at, false, &ok);
+    return ok ? name : QString();
+}
+
 bool ChooseFont(QWidget* parent, FontChoice& font)
 {
     if (Script::Active()) {

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <span>
@@ -59,10 +60,14 @@ QString BrowseForFolder(QWidget* parent, const QString& title, const QString& fo
 // -1 on Cancel. Scripted, the next Type() answers with the colour as
 // decimal text; an empty text cancels.
 long ChooseColour(QWidget* parent, long colour);
+// The print dialog: one of the printers, opened on the current one; empty
+// on Cancel. Scripted, the next Type() answers with the printer's name; an
+// empty text cancels.
+QString ChoosePrinter(QWidget* parent, const QStringList& printers, const QString& current);
 
 // One prompt as the script saw it.
 struct Prompt {
-    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour, Font };
+    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour, Font, Printer };
     Kind kind = Message;
     QString text;                          // the message or prompt (file dialogs: the folder;
                                            // the colour dialog: its colour, decimal;

@@ -2,7 +2,15 @@
 // A picture box: a surface with a back colour (0x00BBGGRR) and, optionally,
 // a picture drawn at its top-left corner at its own size. A click raises
 // Click.
+//
+// Drawing that stays: hDC is a platform/gdi memory DC over the box's
+// persistent image (Image), made at the inner size on first use with the
+// back colour and the picture; the box shows that image once it exists.
+// Cls makes it anew (at the current size). The scale: ScaleMode 1 twips
+// (15 to a pixel) or 3 pixels; ScaleWidth/ScaleHeight are the inner size in
+// that unit.
 #include "platform/forms/Controls.h"
+#include "platform/gdi/Gdi.h"
 #include <QFrame>
 #include <QImage>
 
@@ -17,6 +25,17 @@ public:
     const QImage& Picture() const { return picture_; }
     void SetPicture(const QImage& picture);
 
+    int ScaleMode() const { return scaleMode_; }
+    void SetScaleMode(int mode);           // 1 or 3; others refused (rt::Error 380)
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    void Cls();
+    gdi::HDC hDC();
+    // The persistent image (a null image before hDC or Cls made one).
+    QImage Image() const;
+    QWidget* Parent() const { return parentWidget(); }
+    ~PictureBox() override;
+
     std::function<void()> Click;
 
     // Test support: a click as the user makes it.
@@ -29,6 +48,8 @@ protected:
 private:
     long back_ = 0xFFFFFF;
     QImage picture_;
+    int scaleMode_ = 1;
+    gdi::HDC dc_ = 0;
 };
 
 } // namespace forms

@@ -2,7 +2,9 @@
 #include "platform/print/PagePainter.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -69,6 +71,105 @@ QString DefaultPrinter()
 void SetPrintersForTests(const QStringList* printers)
 {
     TestPrinters() = printers ? std::make_unique<QStringList>(*printers) : nullptr;
+}
+
+namespace {
+
+std::unique_ptr<QString>& TestEntry()
+{
+    static std::unique_ptr<QString> entry;
+    return entry;
+}
+
+std::map<int32_t, QString>& OpenPrinters()
+{
+    static std::map<int32_t, QString> open;
+    return open;
+}
+
+struct PrintJob {
+    QPrinter printer{QPrinter::HighResolution};
+    QPainter painter;
+    QString tempFile;
+};
+
+std::map<gdi::HDC, std::unique_ptr<PrintJob>>& Jobs()
+{
+    static std::map<gdi::HDC, std::unique_ptr<PrintJob>> jobs;
+    return jobs;
+}
+
+} // namespace
+
+QString DefaultPrinterEntry()
+{
+    if (TestEntry()) return *TestEntry();
+    const QString name = DefaultPrinter();
+    return name.isEmpty() ? QString() : name + QStringLiteral(",tavlora,local");
+}
+
+void SetDefaultPrinterEntryForTests(const QString* entry)
+{
+    TestEntry() = entry ? std::make_unique<QString>(*entry) : nullptr;
+}
+
+int32_t OpenPrinter(const QString& name)
+{
+    if (name.isEmpty() || !Printers().contains(name)) return 0;
+    static int32_t next = 0;
+    next = next >= 0x7FFFFFF0 ? 1 : next + 1;
+    OpenPrinters()[next] = name;
+    return next;
+}
+
+bool ClosePrinter(int32_t handle) { return OpenPrinters().erase(handle) > 0; }
+
+QString PrinterName(int32_t handle)
+{
+    const auto it = OpenPrinters().find(handle);
+    return it == OpenPrinters().end() ? QString() : it->second;
+}
+
+gdi::HDC CreatePrinterDC(const QString& name)
+{
+    if (name.isEmpty() || !Printers().contains(name)) return 0;
+    auto job = std::make_unique<PrintJob>();
+    if (TestPrinters() || name == PdfPrinterName) {
+        job->tempFile = QDir(QDir::tempPath()).filePath(
+            QStringLiteral("tavlora-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(Jobs().size()));
+        job->printer.setOutputFormat(QPrinter::PdfFormat);
+        job->printer.setOutputFileName(job->tempFile);
+    } else {
+        job->printer.setPrinterName(name);
+    }
+    job->printer.setPageSize(QPageSize(QPageSize::A4));
+    if (!job->painter.begin(&job->printer)) return 0;
+    const int dpi = job->printer.resolution();
+    const gdi::HDC hdc = gdi::CreatePainterDC(&job->painter, 2, dpi, dpi);
+    if (!hdc) {
+        job->painter.end();
+        if (!job->tempFile.isEmpty()) QFile::remove(job->tempFile);
+        return 0;
+    }
+    Jobs()[hdc] = std::move(job);
+    return hdc;
+}
+
+bool DeletePrinterDC(gdi::HDC hdc)
+{
+    const auto it = Jobs().find(hdc);
+    if (it == Jobs().end()) return false;
+    gdi::DeleteDC(hdc);
+    const bool ended = it->second->painter.end();
+    if (!it->second->tempFile.isEmpty()) QFile::remove(it->second->tempFile);
+    Jobs().erase(it);
+    return ended;
+}
+
+gdi::HDC PrintDialogDC(QWidget* owner)
+{
+    const QString name = forms::ChoosePrinter(owner, Printers(), DefaultPrinter());
+    return name.isEmpty() ? 0 : CreatePrinterDC(name);
 }
 
 void PdfPrinterSettings::Init()

@@ -5,6 +5,7 @@
 // document's name), offering that path first when "showsettings" or
 // "showsaveas" is "always".
 #include "platform/print/PageModel.h"
+#include "platform/gdi/Gdi.h"
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -22,6 +23,30 @@ QString DefaultPrinter();
 // Tests: the list Printers() gives (an empty list: no printer at all);
 // null goes back to the real one.
 void SetPrintersForTests(const QStringList* printers);
+
+// The default-printer entry "name,driver,port" (the driver and port are
+// the print system's: "tavlora" and "local"); empty when there is no
+// printer.
+QString DefaultPrinterEntry();
+// Tests: the entry DefaultPrinterEntry() gives; null goes back to the real one.
+void SetDefaultPrinterEntryForTests(const QString* entry);
+
+// A printer opened by name: a handle above 0, or 0 when no listed printer
+// has that name. ClosePrinter drops it; PrinterName gives its name.
+int32_t OpenPrinter(const QString& name);
+bool ClosePrinter(int32_t handle);
+QString PrinterName(int32_t handle);
+
+// A drawing surface on a printer: a print job started on it, drawn through
+// platform/gdi (technology 2, the printer's resolution); DeletePrinterDC
+// ends the job and sends the pages. 0 when the printer is not listed or the
+// job cannot start. The PDF printer and the printers of tests write a PDF
+// file in the temporary folder.
+gdi::HDC CreatePrinterDC(const QString& name);
+bool DeletePrinterDC(gdi::HDC hdc);
+// The print dialog (forms::ChoosePrinter) on the default printer: a
+// printer DC of the printer chosen, 0 when cancelled.
+gdi::HDC PrintDialogDC(QWidget* owner);
 
 // The PDF printer's settings object, by its four members: begin a new set,
 // name the printer, set one value, write the set for that printer. The

@@ -2,6 +2,8 @@
 #include "GuiApp.h"
 #include "TestUtil.h"
 
+#include "platform/forms/Forms.h"
+#include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Services.h"
 
@@ -179,4 +181,48 @@ TEST(LibMetafile, PrinterNameIsTheTextBeforeTheFirstComma)
 {
     EXPECT_EQ(LibMetafile::PrinterNameOfEntry("Laser 5,winspool,Ne01:"), "Laser 5");
     EXPECT_THROW(LibMetafile::PrinterNameOfEntry("Laser 5"), rt::Error);
+}
+
+TEST(LibMetafile, PrintersByNameByDefaultEntryAndByDialog)
+{
+    GuiApp();
+    const QStringList printers{"Laser 5", "Inkjet"};
+    print::SetPrintersForTests(&printers);
+
+    const QString entry = "Inkjet,tavlora,local";
+    print::SetDefaultPrinterEntryForTests(&entry);
+    EXPECT_EQ(LibMetafile::GetDefaultPrinterEntry(), "Inkjet,tavlora,local");
+    std::string name;
+    int32_t handle = -1;
+    EXPECT_TRUE(LibMetafile::OpenPrinterByName(name, handle));
+    EXPECT_EQ(name, "Inkjet");
+    EXPECT_EQ(print::PrinterName(handle), "Inkjet");
+    EXPECT_TRUE(print::ClosePrinter(handle));
+    name = "Laser 5";
+    EXPECT_TRUE(LibMetafile::OpenPrinterByName(name, handle));
+    print::ClosePrinter(handle);
+    name = "Nowhere";
+    EXPECT_FALSE(LibMetafile::OpenPrinterByName(name, handle));
+    EXPECT_EQ(handle, 0);
+
+    // An entry without a comma opens no printer.
+    const QString bare = "Inkjet";
+    print::SetDefaultPrinterEntryForTests(&bare);
+    name.clear();
+    EXPECT_FALSE(LibMetafile::OpenPrinterByName(name, handle));
+    EXPECT_EQ(LibMetafile::OpenDefaultPrinter(), 0);
+
+    forms::Script::Begin();
+    forms::Script::Type("Laser 5");
+    forms::Script::Type("");
+    const gdi::HDC dc = LibMetafile::PrintDialogDC(0);
+    ASSERT_NE(dc, 0);
+    EXPECT_EQ(gdi::GetDeviceCaps(dc, gdi::TECHNOLOGY), 2);
+    EXPECT_TRUE(gdi::Rectangle(dc, 10, 10, 200, 100));
+    EXPECT_TRUE(print::DeletePrinterDC(dc));
+    EXPECT_EQ(LibMetafile::PrintDialogDC(0), 0);
+    forms::Script::End();
+
+    print::SetDefaultPrinterEntryForTests(nullptr);
+    print::SetPrintersForTests(nullptr);
 }

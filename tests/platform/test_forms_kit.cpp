@@ -5,6 +5,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/MultiLineTextBox.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/TabStrip.h"
 #include "platform/runtime/Runtime.h"
 
@@ -207,3 +208,32 @@ TEST_F(FormsKitTest, AnotherActiveWindowRaisesNoLostFocus)
 }
 
 } // namespace
+
+TEST(PictureBoxSurface, ScaleDrawingThroughItsDcAndCls)
+{
+    App();
+    QWidget parent;
+    forms::PictureBox box(&parent);
+    box.setFrameShape(QFrame::NoFrame);
+    box.resize(40, 20);
+    EXPECT_EQ(box.Parent(), &parent);
+    EXPECT_DOUBLE_EQ(box.ScaleWidth(), 600);
+    box.SetScaleMode(3);
+    EXPECT_DOUBLE_EQ(box.ScaleWidth(), 40);
+    EXPECT_DOUBLE_EQ(box.ScaleHeight(), 20);
+    EXPECT_THROW(box.SetScaleMode(2), rt::Error);
+    EXPECT_TRUE(box.Image().isNull());
+
+    QImage red(4, 4, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    box.SetPicture(red);
+    box.SetBackColor(0x00FF0000);          // blue
+    const gdi::HDC dc = box.hDC();
+    ASSERT_NE(dc, 0);
+    gdi::SetPixel(dc, 30, 10, gdi::RGB(0, 255, 0));
+    EXPECT_EQ(box.Image().pixelColor(30, 10), QColor(0, 255, 0));
+    EXPECT_EQ(box.Image().pixelColor(1, 1), QColor(Qt::red));
+    EXPECT_EQ(box.Image().pixelColor(20, 15), QColor(Qt::blue));
+    box.Cls();
+    EXPECT_EQ(box.Image().pixelColor(30, 10), QColor(Qt::blue));
+}
