@@ -8,8 +8,10 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TreeView.h"
+#include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class Ylika : public forms::Form {
     Q_OBJECT
