@@ -1,6 +1,7 @@
 // The materials form on a small job: adding from the price list, the sums,
 // the arithmetic and checks of the grid, the save question and the settings.
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/documents/EktypvshYlikvn.h"
 #include "quotation/jobs/Ylika.h"
 #include "tests/quotation/jobs/PriceListFixture.h"
 
@@ -160,6 +161,45 @@ TEST_F(YlikaTest, SettingsTreeAndPriceRight)
     f->T1->SetSelectedItem(f->T1->Nodes()("k1"));
     f->T1_Click();
     EXPECT_FALSE(f->Frame1[1]->isEnabled());
+}
+
+TEST_F(YlikaTest, DeleteDateBoxAndPreview)
+{
+    kentriko::WriteIni("Tavlora", "Auroisma", "0");
+    Open();
+    AddLightingPoint();
+    rt::SetClockForTests(QDateTime(QDate(2024, 3, 3), QTime(9, 0, 0)));
+    AddLightingPoint();
+
+    // A failed save before a deletion deletes nothing and keeps the edits.
+    Edit(1, 5, "99/99/2024");
+    f->G1[1]->DblClickCell(2, 3);
+    EXPECT_TRUE(f->Command1[2]->isEnabled());
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[2], Qt::LeftButton);
+    EXPECT_EQ(f->G1[1]->TextMatrix(1, 5), "99/99/2024");
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika"), "i2");
+
+    Edit(1, 5, "02/03/2024");
+    f->G1[1]->DblClickCell(2, 3);
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[2], Qt::LeftButton);
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika"), "i1");
+    EXPECT_FALSE(f->Command1[2]->isEnabled());
+
+    // Leaving the date box with unsaved changes asks first; No reloads nothing.
+    f->Check1[2]->SetValue(1);
+    EXPECT_EQ(f->G1[1]->Rows(), 2);   // dated from today on
+    Edit(1, 4, "x");
+    f->Text1[0]->SetText("04/03/2024");
+    Script::Answer(forms::vbNo);
+    f->Text1_LostFocus(0);
+    EXPECT_EQ(f->G1[1]->Rows(), 2);
+
+    forms::FlexGrid* printed = nullptr;
+    Script::OnModal([&](QWidget* w) { printed = static_cast<EktypvshYlikvn*>(w)->Grid; });
+    QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+    EXPECT_EQ(printed, f->G1[1]);
 }
 
 } // namespace
