@@ -452,9 +452,9 @@ TEST_F(JobSheetTest, EditorButtonsSetTheModeAndReloadTheSettingsAtEveryClick)
     int16_t mode = -1;
     forms::Script::OnModal([&](QWidget* f) {
         auto* y = static_cast<Ylika*>(f);
-        mode = y->LoadedMode;
+        mode = EditorMode;
         hidden = y->G1[0]->ColHidden(5) && y->G1[0]->ColHidden(6) && y->G1[1]->ColHidden(7) && y->G1[1]->ColHidden(8)
-                 && y->Db != nullptr;
+                 && y->MaterialsDb != nullptr;
     });
     Press(sheet->Command1[4]);
     EXPECT_EQ(mode, 1);

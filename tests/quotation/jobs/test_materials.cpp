@@ -1,0 +1,132 @@
+// The materials of a job without the form: keys, arithmetic, sums, the check
+// before a save and the table's reads and writes.
+#include "quotation/jobs/Materials.h"
+#include "tests/quotation/jobs/PriceListFixture.h"
+
+namespace {
+
+using Materials::GridRow;
+
+class MaterialsTest : public pricelisttest::PriceListTest {
+protected:
+    void Add(const QDateTime& at, int32_t category, const char* description, double quantity = 1)
+    {
+        const double key = Materials::NewKey(at, [&](double k) { return Materials::KeyExists(*JobDb, k); });
+        GridRow row = Materials::NewRow(key, at.date(), QString::number(category), QStringLiteral("1"),
+                                        QString::fromUtf8(description), QStringLiteral("2"), QStringLiteral("0"));
+        row[Materials::ColQuantity] = rt::SingleText(float(quantity));
+        Materials::Insert(*JobDb, row, category);
+    }
+    static QStringList Column(const std::vector<GridRow>& rows, int col)
+    {
+        QStringList out;
+        for (const GridRow& r : rows)
+            out << r[col];
+        return out;
+    }
+};
+
+QDateTime At(int d, int m, int y, int h = 14, int n = 5, int s = 9)
+{
+    return QDateTime(QDate(y, m, d), QTime(h, n, s));
+}
+
+TEST(MaterialsRow, NewRowFromTheClockAndTheWork)
+{
+    const QDateTime now = At(2, 3, 2024);
+    EXPECT_EQ(Materials::NewKey(now, {}), 20324140509.0);
+    const double taken = 20324140509.0;
+    EXPECT_EQ(Materials::NewKey(now, [&](double k) { return k == taken; }), 20324140510.0);
+    const GridRow row = Materials::NewRow(20324140509.0, now.date(), "1", "2", "Καλώδιο", "12,50", "10");
+    EXPECT_EQ(row.join('|'), QStringLiteral("020324140509|1|2|Καλώδιο||02/03/2024|0|11,25|0||0"));
+    EXPECT_EQ(Materials::KeyText(20324140510.0), QStringLiteral("20324140510"));
+}
+
+TEST(MaterialsRow, ProductOfQuantityAndUnitValue)
+{
+    EXPECT_EQ(Materials::Product("3", "11,25"), std::optional<QString>(QStringLiteral("33,75")));
+    EXPECT_EQ(Materials::Product(",,", "11,25"), std::nullopt);
+    EXPECT_EQ(Materials::Product("3", ""), std::nullopt);
+}
+
+TEST(MaterialsRow, CheckStopsOnTheFirstBadCell)
+{
+    struct Case {
+        const char* date;
+        const char* quantity;
+        const char* value;
+        const char* total;
+        const char* purchase;
+        int col;
+        const char* message;
+        int x;
+    };
+    const Case cases[] = {
+        {"02/03/2024", "1", "2", "2", "", -1, "", 0},
+        {"99/99/2024", ",,", "2", "2", "", 5, "Υπάρχει λάθος στις ημερομηνίες", 10000},
+        {"02/03/2024", ",,", "2", "2", "", 6, "Η ποσότητα δεν είναι σωστή", 11200},
+        {"02/03/2024", "1", "x", "2", "", 7, "Η αξία τεμαχίου δεν είναι σωστή", 12200},
+        {"02/03/2024", "1", "2", "", "", 8, "Το σύνολο δεν είναι σωστό", 13200},
+        {"02/03/2024", "1", "2", "2", "a", 10, "H αξία αγοράς είναι λάθος", 13500},
+    };
+    for (const Case& c : cases) {
+        GridRow sums = {"", "", "", "Γενικό σύνολο", "", "", "", "", "x", "", "x"};
+        GridRow row = {"1", "1", "1", "d", "", c.date, c.quantity, c.value, c.total, "1", c.purchase};
+        const auto failure = Materials::Check({sums, row});
+        if (c.col < 0) {
+            EXPECT_FALSE(failure) << c.date;
+            continue;
+        }
+        ASSERT_TRUE(failure) << c.message;
+        EXPECT_EQ(failure->row, 1);
+        EXPECT_EQ(failure->col, c.col);
+        EXPECT_EQ(failure->message, QString::fromUtf8(c.message));
+        EXPECT_EQ(failure->offsetX, c.x);
+        EXPECT_EQ(failure->offsetY, 500);
+    }
+}
+
+TEST(MaterialsSums, GrandTotalGroupsAndCategoryCaptions)
+{
+    auto row = [](const char* cat, const char* sub, const char* d, const char* q, const char* v, const char* t,
+                  const char* p) { return GridRow{"1", cat, sub, d, "", "02/03/2024", q, v, t, "1", p}; };
+    const std::vector<GridRow> rows = {row("1", "1", "a", "1", "2", "2", "1"), row("1", "1", "a", "2", "3", "6", ""),
+                                       row("1", "2", "b", "1", "1", "1", "4"), row("9", "3", "c", "1", "1", "1", "0")};
+    const auto lines = Materials::WithSums(rows, [](int32_t c) { return c == 1 ? QStringLiteral("ΦΩΤΙΣΜΟΣ") : QString(); });
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0].cells.join('|'), QStringLiteral("|||Γενικό σύνολο|||||10,00||5,00"));
+    EXPECT_FALSE(lines[0].red);
+    EXPECT_EQ(lines[1].cells.join('|'), QStringLiteral("|||ΦΩΤΙΣΜΟΣ|||3,00|5,00|||"));
+    EXPECT_TRUE(lines[1].sums && lines[1].red);
+    EXPECT_EQ(lines[4].cells[Materials::ColDescription], QString());   // same category: no second caption
+    EXPECT_EQ(lines[6].cells[Materials::ColDescription], QString());   // a category that is gone
+    EXPECT_TRUE(Materials::WithSums({}, {}).empty());
+}
+
+TEST_F(MaterialsTest, OrderFilterAndSave)
+{
+    Add(At(15, 1, 2024), 0, "b");
+    Add(At(2, 3, 2024), 1, "a");
+    Add(At(2, 3, 2024), 1, "a2");   // the same second: the next free key
+    EXPECT_EQ(Column(Materials::Load(*JobDb, false, {}), 0),
+              QStringList({"20324140509", "20324140510", "150124140509"}));
+    EXPECT_EQ(Column(Materials::Load(*JobDb, true, {}), 3).value(0), "b");   // category 0 first
+    QStringList filtered = Column(Materials::Load(*JobDb, false, Materials::FilterDate(true, "02/03/2024")), 3);
+    filtered.sort();
+    EXPECT_EQ(filtered, QStringList({"a", "a2"}));
+    EXPECT_EQ(Materials::FilterDate(false, "02/03/2024"), std::nullopt);
+    EXPECT_EQ(Materials::FilterDate(true, "32/13/2024"), std::nullopt);
+
+    std::vector<GridRow> rows = Materials::Load(*JobDb, false, {});
+    rows[0][Materials::ColPurchase] = "";
+    rows[0][Materials::ColQuantity] = "3";
+    rows[0][Materials::ColNotes] = "σημ";
+    Materials::Save(*JobDb, rows);
+    EXPECT_EQ(Rows(*JobDb, "select count(*) from Ylika where aa = 20324140509 and posothta = 3 "
+                           "and AjiaAgoras = 0 and Shmeivseis = 'σημ'"),
+              "i1");
+    Materials::Delete(*JobDb, 20324140510.0);
+    EXPECT_EQ(Column(Materials::Load(*JobDb, false, {}), 3), QStringList({"a", "b"}));
+}
+
+} // namespace

@@ -1,0 +1,205 @@
+// The materials form on a small job: adding from the price list, the sums,
+// the arithmetic and checks of the grid, the save question and the settings.
+#include "quotation/clientbook/kentriko.h"
+#include "quotation/documents/EktypvshYlikvn.h"
+#include "quotation/jobs/Ylika.h"
+#include "tests/quotation/jobs/PriceListFixture.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+using forms::Script;
+
+class YlikaTest : public pricelisttest::PriceListTest {
+protected:
+    void SetUp() override
+    {
+        PriceListTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        LoggedUserRights.NaBlepeiTimes = true;
+        GridColourMismatch = 0x0000FF;
+        JobDb->Execute("update ergasies set Timh = 12.5, Pososto_Ekptvshs = 10, Einai_Epilegmenh = -1 "
+                       "where Perigrafh = 'Σημείο φωτισμού'");
+        rt::SetClockForTests(QDateTime(QDate(2024, 3, 2), QTime(14, 5, 9)));
+    }
+    void TearDown() override
+    {
+        if (f)
+            f->Unload();
+        f.reset();
+        PriceListTest::TearDown();
+    }
+    Ylika& Open()
+    {
+        f = std::make_unique<Ylika>();
+        f->Show();
+        QApplication::setActiveWindow(f.get());
+        return *f;
+    }
+    // Clicks the subcategory holding the work and double clicks the work.
+    void AddLightingPoint()
+    {
+        forms::Node* sub = f->T1->Nodes()("Y1");
+        f->T1->SetSelectedItem(sub);
+        f->T1_Click();
+        f->G1[0]->DblClickCell(1, 3);
+    }
+    QStringList Row(int r) const
+    {
+        QStringList out;
+        for (int c = 0; c < f->G1[1]->Cols(); ++c)
+            out << f->G1[1]->TextMatrix(r, c);
+        return out;
+    }
+    void Edit(int row, int col, const QString& text)
+    {
+        f->G1[1]->SetTextMatrix(row, col, text);
+        f->G1_AfterEdit(1, row, col);
+    }
+    std::unique_ptr<Ylika> f;
+};
+
+TEST_F(YlikaTest, ADoubleClickAddsAStoredMaterialWithItsOwnKey)
+{
+    kentriko::WriteIni("Tavlora", "Auroisma", "0");
+    Open();
+    f->G1[0]->DblClickCell(0, 3);   // no works shown: the header adds nothing
+    AddLightingPoint();
+    f->G1[0]->DblClickCell(0, 3);
+    ASSERT_EQ(f->G1[1]->Rows(), 2);
+    EXPECT_EQ(Row(1).join('|'), "020324140509|1|1|Σημείο φωτισμού||02/03/2024|0|11,25|0||0");
+    EXPECT_EQ(f->G1[1]->Row(), 1);
+    EXPECT_TRUE(f->MaterialsChanged);
+    AddLightingPoint();
+    EXPECT_EQ(f->G1[1]->TextMatrix(2, 0), "020324140510");   // the key 20324140510
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika where aa in (20324140509, 20324140510) "
+                                   "and Ajia = 11.25 and posothta = 0 and AjiaAgoras = 0"),
+              "i2");
+
+    Script::Answer(forms::vbNo);
+    QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika"), "i2");
+}
+
+TEST_F(YlikaTest, SumsRowsAndTheArithmeticOfARow)
+{
+    Open();
+    EXPECT_EQ(f->G1[1]->Rows(), 1);   // empty table: header only
+    AddLightingPoint();
+    ASSERT_EQ(f->G1[1]->Rows(), 4);
+    EXPECT_EQ(f->G1[1]->TextMatrix(1, 3), "Γενικό σύνολο");
+    EXPECT_TRUE(f->G1[1]->CellFontBold(1, 3));
+    EXPECT_EQ(f->G1[1]->TextMatrix(2, 3), "ΦΩΤΙΣΜΟΣ");
+    EXPECT_EQ(f->G1[1]->CellForeColor(2, 3), 0x0000FF);
+
+    Edit(3, 6, "3");
+    EXPECT_EQ(f->G1[1]->TextMatrix(3, 8), "33,75");
+    EXPECT_EQ(f->G1[1]->Col(), 7);
+    EXPECT_EQ(f->G1[1]->TextMatrix(1, 8), "33,75");
+
+    Script::ClearLog();
+    Edit(3, 6, ",,");
+    EXPECT_EQ(Balloons(), QStringList({"Η ποσότητα δεν είναι σωστή"}));
+    EXPECT_EQ(f->G1[1]->CellBackColor(3, 6), 0x0000FF);
+    EXPECT_EQ(f->G1[1]->TextMatrix(3, 8), "33,75");
+}
+
+TEST_F(YlikaTest, SaveStopsOnABadCellAndStoresTheRest)
+{
+    kentriko::WriteIni("Tavlora", "Auroisma", "0");
+    Open();
+    AddLightingPoint();
+    Edit(1, 10, "");
+    Edit(1, 5, "99/99/2024");
+    Script::ClearLog();
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+    EXPECT_EQ(Balloons().value(0), "Υπάρχει λάθος στις ημερομηνίες");
+    EXPECT_EQ(f->G1[1]->Col(), 5);
+    EXPECT_TRUE(f->isVisible());
+
+    Edit(1, 5, "03/03/2024");
+    Edit(1, 4, "σημ");
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(f->MaterialsChanged);
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika where Shmeivseis = 'σημ' and AjiaAgoras = 0"), "i1");
+}
+
+TEST_F(YlikaTest, SettingsTreeAndPriceRight)
+{
+    LoggedUserRights.NaBlepeiTimes = false;
+    Open();
+    EXPECT_TRUE(f->G1[1]->ColHidden(7) && f->G1[1]->ColHidden(8));
+    EXPECT_FALSE(f->G1[1]->ColHidden(10));
+    EXPECT_EQ(f->G1[1]->ColWidth(6), 900);
+    EXPECT_EQ(f->G1[0]->ColWidth(4), 600);
+    AddLightingPoint();
+    EXPECT_TRUE(f->G1[0]->ColHidden(5) && f->G1[0]->ColHidden(6));
+    EXPECT_EQ(f->Frame1[1]->title(), "ΦΩΤΙΣΜΟΣ\\Φωτιστικά");
+    EXPECT_EQ(f->T1->Nodes()("Y1")->Image(), 3);
+    EXPECT_EQ(f->T1->Nodes()("k1")->Image(), 3);
+    EXPECT_EQ(f->T1->Nodes()("Y2")->Image(), 1);
+    EXPECT_EQ(f->G1[1]->TextMatrix(3, 7), "11,25");   // the net price all the same
+
+    f->G1[1]->SetColWidth(6, 1000);
+    f->G1_AfterUserResize(1);
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Ylika_Temaxia2", ""), "1000");
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Ylika_Agora2", ""), "1300");
+
+    // Unsaved changes and No: the sort and sums boxes go back.
+    Script::Answer(forms::vbNo);
+    f->Check1[0]->SetValue(0);
+    EXPECT_EQ(f->Check1[0]->Value(), 1);
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Taj_Ylikvn", ""), "");
+
+    f->T1->SetSelectedItem(f->T1->Nodes()("k1"));
+    f->T1_Click();
+    EXPECT_FALSE(f->Frame1[1]->isEnabled());
+}
+
+TEST_F(YlikaTest, DeleteDateBoxAndPreview)
+{
+    kentriko::WriteIni("Tavlora", "Auroisma", "0");
+    Open();
+    AddLightingPoint();
+    rt::SetClockForTests(QDateTime(QDate(2024, 3, 3), QTime(9, 0, 0)));
+    AddLightingPoint();
+
+    // A failed save before a deletion deletes nothing and keeps the edits.
+    Edit(1, 5, "99/99/2024");
+    f->G1[1]->DblClickCell(2, 3);
+    EXPECT_TRUE(f->Command1[2]->isEnabled());
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[2], Qt::LeftButton);
+    EXPECT_EQ(f->G1[1]->TextMatrix(1, 5), "99/99/2024");
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika"), "i2");
+
+    Edit(1, 5, "02/03/2024");
+    f->G1[1]->DblClickCell(2, 3);
+    Script::Answer(forms::vbYes);
+    QTest::mouseClick(f->Command1[2], Qt::LeftButton);
+    EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika"), "i1");
+    EXPECT_FALSE(f->Command1[2]->isEnabled());
+
+    // Leaving the date box with unsaved changes asks first; No reloads nothing.
+    f->Check1[2]->SetValue(1);
+    EXPECT_EQ(f->G1[1]->Rows(), 2);   // dated from today on
+    Edit(1, 4, "x");
+    f->Text1[0]->SetText("04/03/2024");
+    Script::Answer(forms::vbNo);
+    f->Text1_LostFocus(0);
+    EXPECT_EQ(f->G1[1]->Rows(), 2);
+
+    forms::FlexGrid* printed = nullptr;
+    Script::OnModal([&](QWidget* w) { printed = static_cast<EktypvshYlikvn*>(w)->Grid; });
+    QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+    EXPECT_EQ(printed, f->G1[1]);
+}
+
+} // namespace
