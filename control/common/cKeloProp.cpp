@@ -60,6 +60,15 @@ int16_t Rounded(double v) { return static_cast<int16_t>(rt::RoundHalfEven(v)); }
 int16_t ToEngine(KeloBool b) { return b == True_ ? 1 : 0; }
 KeloBool FromEngine(int16_t v) { return v == 1 ? True_ : False_; }
 
+// A grid or a snap turned on steps at least 1 where its step is 0.
+void NoZeroStep(float& x, float& y)
+{
+    if (x == 0)
+        x = 1;
+    if (y == 0)
+        y = 1;
+}
+
 } // namespace
 
 // ---- Accessors made from the table ------------------------------------------
@@ -124,23 +133,15 @@ void cKeloProp::ColorPenIndex(int16_t v)
 void cKeloProp::GridOn(KeloBool v)
 {
     GridOn_ = v;
-    if (v == True_) {
-        if (GridStepX_ == 0)
-            GridStepX_ = 1;
-        if (GridStepY_ == 0)
-            GridStepY_ = 1;
-    }
+    if (v == True_)
+        NoZeroStep(GridStepX_, GridStepY_);
 }
 
 void cKeloProp::SnapOn(KeloBool v)
 {
     SnapOn_ = v;
-    if (v == True_) {
-        if (SnapStepX_ == 0)
-            SnapStepX_ = 1;
-        if (SnapStepY_ == 0)
-            SnapStepY_ = 1;
-    }
+    if (v == True_)
+        NoZeroStep(SnapStepX_, SnapStepY_);
 }
 
 int32_t cKeloProp::GridMaskPen()

@@ -612,26 +612,30 @@ float GetMatrixRotation(const LibMath::Matrix& m, int32_t klIndex)
     return deg;
 }
 
-float GetMatrixScaledX(const LibMath::Matrix& m, float d, int32_t klIndex)
+namespace {
+
+// How far the matrix carries the point (x, y) from where it carries the origin.
+float TransformedDistance(const LibMath::Matrix& m, float x, float y, int32_t klIndex)
 {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = d;
+    float x0 = 0, y0 = 0;
     LibMath::TransformPoint(x0, y0, m);
-    LibMath::TransformPoint(x1, y1, m);
+    LibMath::TransformPoint(x, y, m);
     cGeomLib local;
     float dist = 0;
-    GeomOf(klIndex, local).Distance(x0, y0, x1, y1, dist);
+    GeomOf(klIndex, local).Distance(x0, y0, x, y, dist);
     return dist;
+}
+
+} // namespace
+
+float GetMatrixScaledX(const LibMath::Matrix& m, float d, int32_t klIndex)
+{
+    return TransformedDistance(m, 0, d, klIndex);
 }
 
 float GetMatrixScaledY(const LibMath::Matrix& m, float d, int32_t klIndex)
 {
-    float x0 = 0, y0 = 0, x1 = d, y1 = 0;
-    LibMath::TransformPoint(x0, y0, m);
-    LibMath::TransformPoint(x1, y1, m);
-    cGeomLib local;
-    float dist = 0;
-    GeomOf(klIndex, local).Distance(x0, y0, x1, y1, dist);
-    return dist;
+    return TransformedDistance(m, d, 0, klIndex);
 }
 
 // ---- Selection ------------------------------------------------------------------------------

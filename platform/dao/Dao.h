@@ -154,6 +154,7 @@ public:
     void Edit();
     void Update();                 // writes the row; after AddNew the current row stays where it was
     void CancelUpdate();
+    void DropPending();            // CancelUpdate where a row is pending; none pending is no error
     void Delete();                 // the current row; the position stays on the deleted row until a move
     QByteArray LastModified() const;   // bookmark of the row last added or changed
     bool Updatable() const;

@@ -701,6 +701,12 @@ void Recordset::CancelUpdate()
     d->mode = Mode::None;
 }
 
+void Recordset::DropPending()
+{
+    d->c();
+    d->mode = Mode::None;
+}
+
 void Recordset::Delete()
 {
     Conn& cn = d->c();

@@ -93,12 +93,7 @@ void DataControl::UpdateRecord()
         recordset_->Update();
     } catch (const rt::Error&) {
         // The pending row is dropped; an Update that failed may have ended it.
-        try {
-            recordset_->CancelUpdate();
-        } catch (const rt::Error& none) {
-            if (none.Number() != dao::errUpdateWithoutEdit)
-                throw;
-        }
+        recordset_->DropPending();
         throw;
     }
     if (!onRow)

@@ -631,86 +631,83 @@ int GetMapMode(HDC hdc)
     return d ? d->st.mapMode : 0;
 }
 
-bool SetWindowExtEx(HDC hdc, int x, int y, Size* old)
+namespace {
+
+// The window and the viewport extents take a new size the same way; a metafile records it whatever the mode.
+bool SetExt(HDC hdc, uint16_t fn, bool window, int x, int y, Size* old)
 {
     Dc* d = FindDc(hdc);
     if (!d)
         return false;
+    Size& e = window ? d->st.windowExt : d->st.viewportExt;
     if (old)
-        *old = d->st.windowExt;
+        *old = e;
     if (d->kind == DcKind::Recorder) {
-        Emit(*d, META_SETWINDOWEXT, Params().w16(y).w16(x).b);
-        d->st.windowExt = {x, y};
+        Emit(*d, fn, Params().w16(y).w16(x).b);
+        e = {x, y};
         return true;
     }
     if (!ScalableMode(d->st))
         return true;
     if (x == 0 || y == 0)
         return false;
-    d->st.windowExt = {x, y};
+    e = {x, y};
     return true;
+}
+
+bool SetOrg(HDC hdc, uint16_t fn, bool window, int x, int y, Point* old)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, fn, Params().w16(y).w16(x)))
+        return false;
+    Point& o = window ? d->st.windowOrg : d->st.viewportOrg;
+    if (old)
+        *old = o;
+    o = {x, y};
+    return true;
+}
+
+bool OffsetOrg(HDC hdc, uint16_t fn, bool window, int dx, int dy)
+{
+    Dc* d = nullptr;
+    if (!Record(hdc, d, fn, Params().w16(dy).w16(dx)))
+        return false;
+    Point& o = window ? d->st.windowOrg : d->st.viewportOrg;
+    o.x += dx;
+    o.y += dy;
+    return true;
+}
+
+} // namespace
+
+bool SetWindowExtEx(HDC hdc, int x, int y, Size* old)
+{
+    return SetExt(hdc, META_SETWINDOWEXT, true, x, y, old);
 }
 
 bool SetViewportExtEx(HDC hdc, int x, int y, Size* old)
 {
-    Dc* d = FindDc(hdc);
-    if (!d)
-        return false;
-    if (old)
-        *old = d->st.viewportExt;
-    if (d->kind == DcKind::Recorder) {
-        Emit(*d, META_SETVIEWPORTEXT, Params().w16(y).w16(x).b);
-        d->st.viewportExt = {x, y};
-        return true;
-    }
-    if (!ScalableMode(d->st))
-        return true;
-    if (x == 0 || y == 0)
-        return false;
-    d->st.viewportExt = {x, y};
-    return true;
+    return SetExt(hdc, META_SETVIEWPORTEXT, false, x, y, old);
 }
 
 bool SetWindowOrgEx(HDC hdc, int x, int y, Point* old)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_SETWINDOWORG, Params().w16(y).w16(x)))
-        return false;
-    if (old)
-        *old = d->st.windowOrg;
-    d->st.windowOrg = {x, y};
-    return true;
+    return SetOrg(hdc, META_SETWINDOWORG, true, x, y, old);
 }
 
 bool SetViewportOrgEx(HDC hdc, int x, int y, Point* old)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_SETVIEWPORTORG, Params().w16(y).w16(x)))
-        return false;
-    if (old)
-        *old = d->st.viewportOrg;
-    d->st.viewportOrg = {x, y};
-    return true;
+    return SetOrg(hdc, META_SETVIEWPORTORG, false, x, y, old);
 }
 
 bool OffsetWindowOrgEx(HDC hdc, int dx, int dy)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_OFFSETWINDOWORG, Params().w16(dy).w16(dx)))
-        return false;
-    d->st.windowOrg.x += dx;
-    d->st.windowOrg.y += dy;
-    return true;
+    return OffsetOrg(hdc, META_OFFSETWINDOWORG, true, dx, dy);
 }
 
 bool OffsetViewportOrgEx(HDC hdc, int dx, int dy)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_OFFSETVIEWPORTORG, Params().w16(dy).w16(dx)))
-        return false;
-    d->st.viewportOrg.x += dx;
-    d->st.viewportOrg.y += dy;
-    return true;
+    return OffsetOrg(hdc, META_OFFSETVIEWPORTORG, false, dx, dy);
 }
 
 namespace {
@@ -1131,7 +1128,10 @@ bool Chord(HDC hdc, int l, int t, int r, int b, int xs, int ys, int xe, int ye)
     return ArcShape(hdc, ArcKind::Chord, l, t, r, b, xs, ys, xe, ye);
 }
 
-bool Polygon(HDC hdc, std::span<const Point> points)
+namespace {
+
+// A polygon or a polyline: the count of points, then the points; two at the least.
+bool RecordPoints(HDC hdc, uint16_t fn, std::span<const Point> points, Dc*& d)
 {
     if (points.size() < 2 || points.size() > 32767)
         return false;
@@ -1139,8 +1139,15 @@ bool Polygon(HDC hdc, std::span<const Point> points)
     p.w16(static_cast<int>(points.size()));
     const Params pts = PointParams(points);
     p.b.insert(p.b.end(), pts.b.begin(), pts.b.end());
+    return Record(hdc, d, fn, p);
+}
+
+} // namespace
+
+bool Polygon(HDC hdc, std::span<const Point> points)
+{
     Dc* d = nullptr;
-    if (!Record(hdc, d, META_POLYGON, p))
+    if (!RecordPoints(hdc, META_POLYGON, points, d))
         return false;
     if (d->kind == DcKind::Recorder)
         return true;
@@ -1152,14 +1159,8 @@ bool Polygon(HDC hdc, std::span<const Point> points)
 
 bool Polyline(HDC hdc, std::span<const Point> points)
 {
-    if (points.size() < 2 || points.size() > 32767)
-        return false;
-    Params p;
-    p.w16(static_cast<int>(points.size()));
-    const Params pts = PointParams(points);
-    p.b.insert(p.b.end(), pts.b.begin(), pts.b.end());
     Dc* d = nullptr;
-    if (!Record(hdc, d, META_POLYLINE, p))
+    if (!RecordPoints(hdc, META_POLYLINE, points, d))
         return false;
     if (d->kind == DcKind::Recorder)
         return true;

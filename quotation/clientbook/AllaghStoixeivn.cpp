@@ -209,12 +209,7 @@ void AllaghStoixeivn::SaveJobUserData()
                     rs.Fields(QString::fromLatin1(JobFields[i])) = Text1[i]->Text();
                 rs.Update();
             } catch (const rt::Error&) {
-                try {
-                    rs.CancelUpdate();
-                } catch (const rt::Error& none) {
-                    if (none.Number() != dao::errUpdateWithoutEdit)
-                        throw;
-                }
+                rs.DropPending();
                 throw;
             }
             if (!row)

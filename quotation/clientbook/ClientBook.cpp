@@ -16,17 +16,6 @@ long Count(dao::Database& db, const QString& sql, int32_t key)
     return n;
 }
 
-// Drops the row pending in add or edit mode; nothing pending is no error.
-void DropPending(dao::Recordset& rs)
-{
-    try {
-        rs.CancelUpdate();
-    } catch (const rt::Error& e) {
-        if (e.Number() != dao::errUpdateWithoutEdit)
-            throw;
-    }
-}
-
 // The title and flag of a job from its own database. The caller keeps the
 // cells empty when the database cannot be read.
 void ReadJobDatabase(JobLine& line)
@@ -165,7 +154,7 @@ void StoreClient(dao::Recordset& rs, const QStringList& fields)
         LockRetry::Run([&rs] { rs.Update(); });
     } catch (const rt::Error&) {
         // The row that could not be stored is dropped, not kept half-made.
-        DropPending(rs);
+        rs.DropPending();
         throw;
     }
 }

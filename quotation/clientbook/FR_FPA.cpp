@@ -149,12 +149,7 @@ void FR_FPA::Command1_Click(int Index)
                     RatesRecordset->Fields(QString::fromLatin1(RateFields[i])) = StoredRate(Text1[i]->Text());
                 RatesRecordset->Update();
             } catch (const rt::Error&) {
-                try {
-                    RatesRecordset->CancelUpdate();
-                } catch (const rt::Error& none) {
-                    if (none.Number() != dao::errUpdateWithoutEdit)
-                        throw;
-                }
+                RatesRecordset->DropPending();
                 throw;
             }
         });

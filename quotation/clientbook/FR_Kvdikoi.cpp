@@ -173,12 +173,7 @@ bool FR_Kvdikoi::Store(const std::function<void()>& write)
         return true;
     } catch (const rt::Error& e) {
         // The pending row is dropped; a failed Edit or Delete left none.
-        try {
-            UsersRecordset->CancelUpdate();
-        } catch (const rt::Error& none) {
-            if (none.Number() != dao::errUpdateWithoutEdit)
-                throw;
-        }
+        UsersRecordset->DropPending();
         ErrorMessage::Show(e);
         return false;
     }

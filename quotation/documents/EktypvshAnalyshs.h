@@ -12,8 +12,6 @@ public:
     explicit EktypvshAnalyshs(QWidget* parent = nullptr);
     forms::FlexGrid* Grid = nullptr;       // the breakdown window's G1(0)
     forms::Frame* Frame = nullptr;         // its Frame1(0), captioned with the work
-    // The portrait set-up the window carries; nothing runs it.
-    void PortraitSetup();
 protected:
     void Form_Load() override;
 };

@@ -10,8 +10,6 @@ class EktypvshYlikvn : public PrintPreviewWindow {
 public:
     explicit EktypvshYlikvn(QWidget* parent = nullptr);
     forms::FlexGrid* Grid = nullptr;       // the materials window's G1(1)
-    // The portrait set-up the window carries; nothing runs it.
-    void PortraitSetup();
 protected:
     void Form_Load() override;
 };

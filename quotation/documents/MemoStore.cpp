@@ -14,16 +14,6 @@ bool FindRow(dao::Recordset& memos, int32_t subcategoryKey)
     return !memos.NoMatch();
 }
 
-void DropPending(dao::Recordset& rs)
-{
-    try {
-        rs.CancelUpdate();
-    } catch (const rt::Error& e) {
-        if (e.Number() != dao::errUpdateWithoutEdit)
-            throw;
-    }
-}
-
 } // namespace
 
 Memos Load(dao::Recordset& memos, int32_t subcategoryKey)
@@ -47,7 +37,7 @@ void Store(dao::Recordset& memos, int32_t subcategoryKey, const Memos& texts)
         memos.Fields(QStringLiteral("memo_proyp")) = rt::Variant(texts.budget);
         LockRetry::Run([&memos] { memos.Update(); });
     } catch (const rt::Error&) {
-        DropPending(memos);
+        memos.DropPending();
         throw;
     }
     // A row added here is seen by the next search of the set.

@@ -39,14 +39,23 @@ const forms::ControlDef Controls[] = {
 
 const char* const EmptyUnit = "Η περιγραφή της μονάδας δεν μπορεί να είναι κενή";
 
-// A row the engine refused is dropped, so the list shows the table as stored.
-void DropPending(dao::Recordset& rs)
+// Writes the description into a new row or the current one. A row the
+// engine refused is dropped, so the list shows the table as stored, and the
+// error is shown.
+bool StoreUnit(dao::Recordset& rs, const QString& text, bool adding)
 {
     try {
-        rs.CancelUpdate();
+        if (adding)
+            rs.AddNew();
+        else
+            LockRetry::Run([&rs] { rs.Edit(); });
+        rs.Fields(QStringLiteral("perigrafh")) = rt::Variant(text);
+        LockRetry::Run([&rs] { rs.Update(); });
+        return true;
     } catch (const rt::Error& e) {
-        if (e.Number() != dao::errUpdateWithoutEdit)
-            throw;
+        rs.DropPending();
+        ErrorMessage::Show(e);
+        return false;
     }
 }
 
@@ -159,16 +168,8 @@ void Monades::AddUnit()
     const QString text = UnitText();
     if (text.isEmpty())
         return;
-    dao::Recordset* rs = Data1[0]->Recordset();
-    try {
-        rs->AddNew();
-        rs->Fields(QStringLiteral("perigrafh")) = rt::Variant(text);
-        LockRetry::Run([rs] { rs->Update(); });
-    } catch (const rt::Error& e) {
-        DropPending(*rs);
-        ErrorMessage::Show(e);
+    if (!StoreUnit(*Data1[0]->Recordset(), text, true))
         return;
-    }
     // After the new list the current row is the first unit, whatever was
     // clicked before: change and delete wait for a new double click.
     Reload();
@@ -182,16 +183,8 @@ void Monades::ChangeUnit()
         return;
     if (AskBalloon(Command1[1], QStringLiteral("Να κάνω τη μεταβολή της περιγραφής στη μονάδα;")) == forms::vbNo)
         return;
-    dao::Recordset* rs = Data1[0]->Recordset();
-    try {
-        LockRetry::Run([rs] { rs->Edit(); });
-        rs->Fields(QStringLiteral("perigrafh")) = rt::Variant(text);
-        LockRetry::Run([rs] { rs->Update(); });
-    } catch (const rt::Error& e) {
-        DropPending(*rs);
-        ErrorMessage::Show(e);
+    if (!StoreUnit(*Data1[0]->Recordset(), text, false))
         return;
-    }
     Reload();
 }
 

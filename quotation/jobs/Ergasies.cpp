@@ -10,6 +10,7 @@
 #include "quotation/db/JobFiles.h"
 #include "quotation/documents/Monades.h"
 #include "quotation/jobs/PriceList.h"
+#include "quotation/jobs/PriceListWrite.h"
 
 #include <QStyle>
 
@@ -154,17 +155,6 @@ int Ergasies::FindUnit(const QString& unit) const
     return -1;
 }
 
-bool Ergasies::Try(const std::function<void()>& step)
-{
-    try {
-        LockRetry::Run(step);
-        return true;
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return false;
-    }
-}
-
 void Ergasies::Tell(QWidget* at, QWidget* container, const QString& text)
 {
     kentriko::ShowBalloon(this, at, container, *bal1[0], 700, 500, text);
@@ -279,7 +269,7 @@ void Ergasies::AddWork()
         return;
     const PriceList::Work work{description, Combo1->Text(), rt::CSng(Text1[1]->Text())};
     const int position = List1->ListCount();
-    if (!Try([&] { PriceList::InsertWork(*Db, CurrentCategoryKey[0], CurrentSubcategoryKey, work, position); }))
+    if (!PriceList::Write([&] { PriceList::InsertWork(*Db, CurrentCategoryKey[0], CurrentSubcategoryKey, work, position); }))
         return;
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
@@ -298,7 +288,7 @@ void Ergasies::ChangeWork()
         return;
     const PriceList::Work work{rt::Trim(Text1[0]->Text()), Combo1->Text(), rt::CSng(Text1[1]->Text())};
     const auto aa = int32_t(List1->ItemData(line));
-    if (!Try([&] { PriceList::ChangeWork(*Db, aa, CurrentCategoryKey[0], work, line); }))
+    if (!PriceList::Write([&] { PriceList::ChangeWork(*Db, aa, CurrentCategoryKey[0], work, line); }))
         return;
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
@@ -319,7 +309,7 @@ void Ergasies::DeleteWork()
                             "Διαγράψετε πρώτα τη ποσότητα και έπειτα την εργασία"));
         return;
     }
-    if (!Try([&] { PriceList::DeleteWork(*Db, aa); }))
+    if (!PriceList::Write([&] { PriceList::DeleteWork(*Db, aa); }))
         return;
     Command1[1]->SetEnabled(false);
     Command1[2]->SetEnabled(false);
@@ -348,7 +338,7 @@ void Ergasies::MoveWork(int step)
         keys.push_back(int32_t(key));
     }
     List1->SetListIndex(q);
-    if (!Try([&] { PriceList::RenumberWorks(*Db, keys, std::min(p, q)); }))
+    if (!PriceList::Write([&] { PriceList::RenumberWorks(*Db, keys, std::min(p, q)); }))
         LoadWorks();    // the list shows the order the database kept
 }
 

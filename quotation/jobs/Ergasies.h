@@ -53,7 +53,6 @@ private:
     void MoveWork(int step);
     void ShowUnits();
     void ShowCalculator();
-    bool Try(const std::function<void()>& step);
     void Tell(QWidget* at, QWidget* container, const QString& text);
     bool Ask(forms::CommandButton* at, const QString& text);
 };

@@ -8,6 +8,7 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/JobFiles.h"
 #include "quotation/jobs/PriceList.h"
+#include "quotation/jobs/PriceListWrite.h"
 #include "quotation/jobs/Ypokathgories.h"
 
 namespace {
@@ -116,17 +117,6 @@ int32_t Preferense::ChosenKey() const
     return tag.isEmpty() ? 0 : tag.toInt();
 }
 
-bool Preferense::Try(const std::function<void()>& step)
-{
-    try {
-        LockRetry::Run(step);
-        return true;
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return false;
-    }
-}
-
 void Preferense::DBList1_Click(int Index)
 {
     forms::Hourglass busy;
@@ -198,7 +188,7 @@ void Preferense::AddCategory()
                               QStringLiteral("Η κατηγορία υπάρχει ήδη καταχωρημένη"));
         return;
     }
-    if (!Try([&] { PriceList::AddCategory(*Data1[0]->Database(), typed); }))
+    if (!PriceList::Write([&] { PriceList::AddCategory(*Data1[0]->Database(), typed); }))
         return;
     Data1[0]->Refresh();
     for (int i : {5, 2, 1})
@@ -217,7 +207,7 @@ void Preferense::ChangeCategory()
                              QStringLiteral("Να γίνει η μεταβολή  της κατηγορίας;")) == 7)
         return;
     const int32_t key = ChosenKey();
-    if (key == 0 || !Try([&] { PriceList::ChangeCategory(*Data1[0]->Database(), key, trimmed); }))
+    if (key == 0 || !PriceList::Write([&] { PriceList::ChangeCategory(*Data1[0]->Database(), key, trimmed); }))
         return;
     Data1[0]->Refresh();
     Command1[5]->SetEnabled(false);
@@ -237,7 +227,7 @@ void Preferense::DeleteCategory()
                              QStringLiteral("Να γίνει η διαγραφή της κατηγορίας;")) == 7)
         return;
     CurrentCategoryKey[0] = key;
-    if (!Try([&] { PriceList::DeleteCategory(*Data1[0]->Database(), key); }))
+    if (!PriceList::Write([&] { PriceList::DeleteCategory(*Data1[0]->Database(), key); }))
         return;
     LoadLists();
 }

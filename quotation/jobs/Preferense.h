@@ -44,6 +44,4 @@ private:
     void ImportPriceList();
     // The chosen category's key (the Tag of Command1(5)); 0 for none.
     int32_t ChosenKey() const;
-    // Runs a database step; an error is shown and false returned.
-    bool Try(const std::function<void()>& step);
 };

@@ -10,6 +10,7 @@
 #include "quotation/jobs/Ergasies.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/jobs/PriceList.h"
+#include "quotation/jobs/PriceListWrite.h"
 
 namespace {
 
@@ -120,17 +121,6 @@ void Ypokathgories::Tell(forms::CommandButton* at, const QString& text)
     kentriko::ShowBalloon(this, at, SSPanel1, *bal1[0], 500, 700, text);
 }
 
-bool Ypokathgories::Try(const std::function<void()>& step)
-{
-    try {
-        LockRetry::Run(step);
-        return true;
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return false;
-    }
-}
-
 void Ypokathgories::DBList1_Click(int Index)
 {
     (void)Index;
@@ -201,7 +191,7 @@ void Ypokathgories::AddSubcategory()
         return;
     }
     const int32_t category = CategoryKey();
-    if (!Try([&] { PriceList::AddSubcategory(*Data1[0]->Database(), category, typed); }))
+    if (!PriceList::Write([&] { PriceList::AddSubcategory(*Data1[0]->Database(), category, typed); }))
         return;
     Data1[0]->Refresh();
     for (int i : {5, 2, 1})
@@ -220,7 +210,7 @@ void Ypokathgories::ChangeSubcategory()
                              QStringLiteral("Να γίνει η μεταβολή της ονομασίας της υποκατηγορίας;")) == 7)
         return;
     const int32_t key = ChosenKey();
-    if (key == 0 || !Try([&] { PriceList::ChangeSubcategory(*Data1[0]->Database(), key, trimmed); }))
+    if (key == 0 || !PriceList::Write([&] { PriceList::ChangeSubcategory(*Data1[0]->Database(), key, trimmed); }))
         return;
     Data1[0]->Refresh();
     Command1[5]->SetEnabled(false);
@@ -238,7 +228,7 @@ void Ypokathgories::DeleteSubcategory()
     if (kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
                              QStringLiteral("Να γίνει η διαγραφή της υποκατηγορίας;")) == 7)
         return;
-    if (!Try([&] { PriceList::DeleteSubcategory(*Data1[0]->Database(), key); }))
+    if (!PriceList::Write([&] { PriceList::DeleteSubcategory(*Data1[0]->Database(), key); }))
         return;
     LoadList();
 }

@@ -49,7 +49,6 @@ private:
     void DeleteSubcategory();
     void ShowWorks();
     void Tell(forms::CommandButton* at, const QString& text);
-    bool Try(const std::function<void()>& step);
 
     Preferense& categories_;
 };

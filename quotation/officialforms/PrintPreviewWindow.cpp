@@ -76,6 +76,18 @@ void PrintPreviewWindow::PageReset()
     Tg->SetPaperSize(9);
 }
 
+void PrintPreviewWindow::PortraitSetup()
+{
+    Tg->SetOrientation(0);
+    Tg->SetMarginLeft("1cm");
+    Tg->SetMarginTop("1cm");
+    Tg->SetMarginBottom("1cm");
+    Tg->SetFontName(QStringLiteral("Arial greek"));
+    Tg->SetFontSize(11);
+    Tg->SetHdrFontName(QStringLiteral("Arial greek"));
+    Tg->SetPaperSize(9);
+}
+
 void PrintPreviewWindow::RefreshCaption()
 {
     const bool printer = Tg->PrintersPresent() != 0;

@@ -45,6 +45,9 @@ public:
     void Setup();
     // The page reset of the work cards: portrait, A4.
     void PageReset();
+    // The portrait set-up the grid printouts carry: 1 cm margins, Arial
+    // greek 11, A4. Nothing runs it.
+    void PortraitSetup();
     // The caption names the printer (or warns that there is none); entries
     // 1 and 2 are enabled only with a printer.
     void RefreshCaption();

@@ -145,6 +145,13 @@ TEST_F(Dao, AddNewEditUpdateDeleteAndBookmarks)
     rs->Fields("onoma") = Variant("never");
     rs->CancelUpdate();
     EXPECT_EQ((*rs)["onoma"].toText(), "AA");
+    EXPECT_EQ(errorOf([&] { rs->CancelUpdate(); }), 3020);
+    rs->DropPending();                                  // nothing pending: no error
+    rs->Edit();
+    rs->Fields("onoma") = Variant("never");
+    rs->DropPending();
+    EXPECT_EQ((*rs)["onoma"].toText(), "AA");
+    EXPECT_EQ(errorOf([&] { rs->Update(); }), 3020);
 
     rs->Delete();
     EXPECT_EQ(errorOf([&] { (*rs)["onoma"]; }), 3167);   // on the deleted row until a move

@@ -4,12 +4,11 @@
 #include "quotation/documents/Ektypvsh.h"
 #include "quotation/documents/EktypvshAnalyshs.h"
 #include "quotation/documents/EktypvshYlikvn.h"
-#include "quotation/db/UpgradeJobDatabase.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/Printers.h"
 #include "platform/rtf/Rtf.h"
 #include "tests/support/ErrorOf.h"
-#include "tests/support/InstalledProgram.h"
+#include "tests/support/InstalledJob.h"
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
@@ -18,7 +17,7 @@
 
 namespace {
 
-const QString Job = QStringLiteral("050324102012.mdb");
+using testsupport::Logged;
 
 // The window with documents that say which one ran; the offer may lay a
 // paragraph out.
@@ -37,23 +36,12 @@ public:
     void LayOutBudgetMeasurement() override { ran = "budget"; }
 };
 
-bool Logged(forms::Prompt::Kind kind, const QString& text)
-{
-    for (const forms::Prompt& p : forms::Script::Log())
-        if (p.kind == kind && p.text.contains(text)) return true;
-    return false;
-}
-
-class PrintWindowTest : public testsupport::InstalledProgramTest {
+class PrintWindowTest : public testsupport::InstalledJobTest {
 protected:
     void SetUp() override
     {
-        InstalledProgramTest::SetUp();
+        InstalledJobTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("tavlora.mdb")), dir.filePath(Job)));
-        CurrentFile = Job;
-        Procs::UpgradeJobDatabase();
-        JobDb = dao::OpenDatabase(dir.filePath(Job));
         const QStringList printers{QStringLiteral("Laser"), QStringLiteral("Laser2"), print::PdfPrinterName};
         print::SetPrintersForTests(&printers);
     }

@@ -4,35 +4,18 @@
 #include "quotation/jobs/Eggrafo.h"
 #include "quotation/jobs/Er_ektypvsh.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
-#include "quotation/db/UpgradeJobDatabase.h"
 #include "quotation/documents/Ektypvsh.h"
-#include "tests/support/InstalledProgram.h"
+#include "tests/support/InstalledJob.h"
 #include <QFile>
 #include <QTest>
 #include <memory>
 
 namespace {
 
-const QString Job = QStringLiteral("050324102012.mdb");
+using testsupport::Logged;
 
-bool Logged(forms::Prompt::Kind kind, const QString& text)
-{
-    for (const forms::Prompt& p : forms::Script::Log())
-        if (p.kind == kind && p.text.contains(text)) return true;
-    return false;
-}
-
-class PrintOptionsTest : public testsupport::InstalledProgramTest {
+class PrintOptionsTest : public testsupport::InstalledJobTest {
 protected:
-    void SetUp() override
-    {
-        InstalledProgramTest::SetUp();
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(QFile::copy(dir.filePath(QStringLiteral("tavlora.mdb")), dir.filePath(Job)));
-        CurrentFile = Job;
-        Procs::UpgradeJobDatabase();
-        JobDb = dao::OpenDatabase(dir.filePath(Job));
-    }
     rt::Variant Get(const QString& column)
     {
         auto rs = JobDb->OpenRecordset(QStringLiteral("select * from parametroi_ektyposhs"), dao::dbOpenSnapshot);
