@@ -109,6 +109,7 @@ Ylika::Ylika(QWidget* parent) : forms::Form(parent)
     Bind(Text1, "Text1");
     Bind(Label1, "Label1");
     Bind(bal1, "bal1");
+    SetEnterMovesNext(true);
     Command1.OnClick([this](int i) { Command1_Click(i); });
     Check1.OnClick([this](int i) { Check1_Click(i); });
     T1->Click = [this] { T1_Click(); };
