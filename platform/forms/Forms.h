@@ -341,4 +341,13 @@ template <class T> void Form::Bind(ControlArray<T>& array, const char* name)
     for (int i : indices) array[i] = Find<T>(name, i);
 }
 
+// Shows a new form of the given kind modally and unloads it when it returns.
+template <class F>
+void ShowAndUnload()
+{
+    F form;
+    ShowModal(&form);
+    form.Unload();
+}
+
 } // namespace forms

@@ -94,14 +94,6 @@ const forms::ControlDef Controls[] = {
 #undef KIND
 #undef BUTTON
 
-template <class F>
-void ShowAndUnload()
-{
-    F form;
-    forms::ShowModal(&form);
-    form.Unload();
-}
-
 // An amount box's value; a box that holds no number counts 0.
 float AmountOf(const forms::TextBox& box)
 {
@@ -352,15 +344,15 @@ void fr_Prosopiko::Command1_Click(int Index)
     case 1:
         for (int k = 0; k < PersonnelBook::KindCount; ++k)
             Option1[k]->SetValue(false);
-        ShowAndUnload<StoixeiaProsopikoy>();
+        forms::ShowAndUnload<StoixeiaProsopikoy>();
         PersonnelRoutines::FillEmployeeList(*Combo1[2]);
         break;
     case 2: InsertRecord(); break;
     case 3: ChangeCharge(); break;
     case 4: DeleteCharge(); break;
-    case 5: ShowAndUnload<FR_prosopiko_ektypvsh>(); break;
+    case 5: forms::ShowAndUnload<FR_prosopiko_ektypvsh>(); break;
     case 6:
-        ShowAndUnload<AytmathEjoflhsh>();
+        forms::ShowAndUnload<AytmathEjoflhsh>();
         ClearCharge();
         ShowDay();
         break;

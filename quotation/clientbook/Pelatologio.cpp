@@ -128,15 +128,6 @@ const forms::ControlDef Controls[] = {
 #undef CLIENT_BOX
 #undef BUTTON
 
-// Shows a form of the given kind modally and unloads it when it returns.
-template <class F>
-void ShowAndUnload()
-{
-    F form;
-    forms::ShowModal(&form);
-    form.Unload();
-}
-
 } // namespace
 
 QString Pelatologio::VersionText() { return QStringLiteral("3.0.0"); }
@@ -209,7 +200,7 @@ void Pelatologio::Form_Load()
     if (win32::GetSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"),
                           QStringLiteral("TrexeiPrvthFora"), QStringLiteral("0"))
         == QLatin1String("0")) {
-        ShowAndUnload<ProsopikaStoixeia>();
+        forms::ShowAndUnload<ProsopikaStoixeia>();
     }
 
     SetCaption(QStringLiteral("Ταβολρά ηλεκτρολογικής εγκατάστασης και σχεδίου ver. ") + VersionText());
@@ -270,12 +261,12 @@ void Pelatologio::Command1_Click(int Index)
             return;
         }
         CurrentFile.clear();
-        ShowAndUnload<ProsopikaStoixeia>();
+        forms::ShowAndUnload<ProsopikaStoixeia>();
         FillJobGrid();
         break;
     }
-    case 8: ShowAndUnload<fr_Prosopiko>(); break;
-    case 9: ShowAndUnload<fr_Tameio>(); break;
+    case 8: forms::ShowAndUnload<fr_Prosopiko>(); break;
+    case 9: forms::ShowAndUnload<fr_Tameio>(); break;
     default:
         break;
     }
@@ -293,9 +284,9 @@ void Pelatologio::Bohuitiko_Click(int Index)
     if (!busy)
         return;
     if (Index == 10)
-        ShowAndUnload<FR_Backup>();
+        forms::ShowAndUnload<FR_Backup>();
     else if (Index == 20)
-        ShowAndUnload<FR_Restore>();
+        forms::ShowAndUnload<FR_Restore>();
     else
         return;
     ResetClientPanel();
@@ -307,14 +298,14 @@ void Pelatologio::bohuhtiko_Click(int Index)
     if (!busy)
         return;
     switch (Index) {
-    case 30: ShowAndUnload<AllaghStoixeivn>(); break;
+    case 30: forms::ShowAndUnload<AllaghStoixeivn>(); break;
     case 40: {
         // The open-job button then still opens the job chosen in the window.
         const QString chosen = CurrentFile;
         CurrentFile = QStringLiteral("tavlora.mdb");
         JobConnection::Close();
         JobDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
-        ShowAndUnload<Preferense>();
+        forms::ShowAndUnload<Preferense>();
         CurrentFile = chosen;
         break;
     }
@@ -344,7 +335,7 @@ void Pelatologio::Ektypvseis_Click(int Index)
         return;
     forms::DoEvents();
     ReportSelector = float(Index);
-    ShowAndUnload<PR_AithshOTE>();
+    forms::ShowAndUnload<PR_AithshOTE>();
 }
 
 // --- client book -----------------------------------------------------------------
