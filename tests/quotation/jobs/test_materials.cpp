@@ -129,4 +129,21 @@ TEST_F(MaterialsTest, OrderFilterAndSave)
     EXPECT_EQ(Column(Materials::Load(*JobDb, false, {}), 3), QStringList({"a", "b"}));
 }
 
+TEST_F(MaterialsTest, SortedByCategoryThenWorkThenDate)
+{
+    auto add = [&](const QDateTime& at, const char* category, int32_t work, const char* description) {
+        const double key = Materials::NewKey(at, [&](double k) { return Materials::KeyExists(*JobDb, k); });
+        Materials::Insert(*JobDb,
+                          Materials::NewRow(key, at.date(), QString::fromLatin1(category), QStringLiteral("1"),
+                                            QString::fromUtf8(description), QStringLiteral("2"), QStringLiteral("0")),
+                          work);
+    };
+    add(At(5, 3, 2024), "2", 7, "c2 w7 late");
+    add(At(1, 3, 2024), "2", 7, "c2 w7 early");
+    add(At(9, 1, 2024), "2", 3, "c2 w3");
+    add(At(20, 3, 2024), "1", 9, "c1 w9");
+    EXPECT_EQ(Column(Materials::Load(*JobDb, true, {}), 3),
+              QStringList({"c1 w9", "c2 w3", "c2 w7 early", "c2 w7 late"}));
+}
+
 } // namespace

@@ -163,6 +163,20 @@ TEST_F(YlikaTest, SettingsTreeAndPriceRight)
     EXPECT_FALSE(f->Frame1[1]->isEnabled());
 }
 
+TEST_F(YlikaTest, AnOptionClickWithoutChangesStoresBothOptions)
+{
+    Open();
+    f->Check1[1]->SetValue(0);
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Taj_Ylikvn", ""), "1");
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Auroisma", ""), "0");
+    f->Check1[0]->SetValue(0);
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Taj_Ylikvn", ""), "0");
+    f->Unload();
+    Open();   // the options come back as stored
+    EXPECT_EQ(f->Check1[0]->Value(), 0);
+    EXPECT_EQ(f->Check1[1]->Value(), 0);
+}
+
 TEST_F(YlikaTest, DeleteDateBoxAndPreview)
 {
     kentriko::WriteIni("Tavlora", "Auroisma", "0");
