@@ -51,6 +51,14 @@ bool ScaleThenMove(cGeomLib& geom, const KeloStretch_t& b, float sx, float sy, L
     int16_t built = 0;
     int32_t aux = 0;
     geom.ScaleMatrix(sx, sy, b.xOldMin, b.yOldMin, built, scale, aux);
+    if (built == 0) {
+        // The library makes no matrix for a factor of 0; a box without
+        // height or width still needs its flat scale: built here.
+        scale(1, 1) = sx;
+        scale(2, 2) = sy;
+        scale(3, 1) = b.xOldMin * (1 - sx);
+        scale(3, 2) = b.yOldMin * (1 - sy);
+    }
     geom.MoveMatrix(b.xNewMin - b.xOldMin, b.yNewMin - b.yOldMin, built, move, aux);
     int16_t u = 0;
     geom.MultiplyMatrices(scale, move, u);
