@@ -213,3 +213,42 @@ TEST(EntityWriters, TextScalesBecomeATransform)
     EXPECT_NEAR(y, 8, 1e-5);
     EXPECT_EQ(in.sxd->Direct_SxdText("", 4, 5, 0, 2, 3, 0, m, 1, 1, 1, 0, 0, in.noProps), 0);
 }
+
+TEST(EntityWriters, EllipseAndDataRecords)
+{
+    Writers in;
+    in.dim->Properties_On = false;
+    EXPECT_GT(in.sxd->Direct_SxdEllipse(1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 2, 1, 0, 3, in.noProps), 0);
+    const std::string arc = in.LastRecord();
+    ASSERT_EQ(arc.size(), 173u);
+    EXPECT_EQ(HexOf(arc.substr(0, 12)), "AD 00 5B 01 01 00 01 05 03 02 01 00");
+    EXPECT_EQ(arc.substr(96, 10), "]        " + std::string(1, '\0'));
+    EXPECT_EQ(arc[106], 0); // transform flag of the identity
+    EXPECT_EQ(HexOf(arc.substr(107, 4)), "00 00 80 3F");
+    EXPECT_EQ(arc.substr(143, 30), std::string(29, '\0') + "]");
+    EXPECT_EQ(HexOf(in.TopUndo()), "03 00 01 01 00");
+
+    in.dim->Properties_On = true;
+    in.sxd->Direct_SxdData(in.noProps);
+    const std::string data = in.LastRecord();
+    EXPECT_EQ(HexOf(data.substr(7, 14)), "09 00 00 01 00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(data.size(), 27u);
+    std::string set;
+    in.sxd1->GetObjSet(8, in.sxd->sxdarr, set);
+    EXPECT_EQ(HexOf(set.substr(0, 4)), "03 02 01 00");
+}
+
+TEST(EntityWriters, ThawAndFreezeRecordOnlyTheFirstChange)
+{
+    Writers in;
+    std::vector<int16_t> frozen(256, 0);
+    int16_t undoFlag = 1;
+    in.sxd1->UndoThawFreeze(94, 7, frozen, undoFlag);
+    EXPECT_EQ(frozen[7], 1);
+    EXPECT_EQ(undoFlag, 0);
+    EXPECT_EQ(HexOf(in.TopUndo()), "19 00 07");
+    in.sxd1->UndoThawFreeze(94, 7, frozen, undoFlag); // already frozen
+    in.sxd1->UndoThawFreeze(93, 7, frozen, undoFlag);
+    EXPECT_EQ(frozen[7], 0);
+    EXPECT_EQ(HexOf(in.TopUndo()), "19 00 07");
+}

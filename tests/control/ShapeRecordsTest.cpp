@@ -148,6 +148,14 @@ TEST(ShapeRecords, TheRecorderFilesAndReplaysThroughTheCodec)
     EXPECT_EQ(engine.lastX, V({0, 1, 1}));
     KeloEngine::RecordedShape out;
     EXPECT_EQ(engine.DecodeRecordedShape(std::string(25, '\x01'), out), 0);
+    // A recorded shape cut at any byte is refused.
+    const std::string whole = prgSxd4::EncodeShapeRecord(Fill(1, "ab"), V({1, 2}), V({3, 4}), V({0, 0}), 1,
+                                                         in.index) +
+                              std::string(24, '\0') + "\x01";
+    ASSERT_EQ(engine.DecodeRecordedShape(whole, out), 2);
+    EXPECT_TRUE(out.selected);
+    for (size_t cut = 0; cut < whole.size(); ++cut)
+        ASSERT_EQ(engine.DecodeRecordedShape(whole.substr(0, cut), out), 0) << cut;
     prgGlobals::oEngine[static_cast<size_t>(in.index)] = &in.engine;
 }
 
