@@ -115,6 +115,11 @@ public:
     int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel);
     // The metafile in the box, its window square on the box's larger side.
     int16_t mPlayMetafile(gdi::HMETAFILE& hMetafile, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
+    // Plays the AVI bytes in a child window of hwnd over the box; defined
+    // with the videos.
+    int32_t PlayByteAVI(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t pScaleWidth,
+                        int32_t pScaleHeight, const std::vector<uint8_t>& myByte, int32_t nMapMode, int32_t lMax,
+                        int16_t fFileFill, int16_t fTransparent, int32_t hwnd);
     // Stops every video this painter plays and deletes its temporary file.
     void ClearAVIVideos();
     // A circle pixel by pixel (dotted when selected), skipping pixels
