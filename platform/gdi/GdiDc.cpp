@@ -1387,7 +1387,6 @@ bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop)
         return true;
     return Paint(*d, [&](QPainter& p) {
         const QRect r = DevRect(d->st, x, y, x + width, y + height);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
         switch (rop) {
         case BLACKNESS: p.fillRect(r, Qt::black); break;
         case WHITENESS: p.fillRect(r, Qt::white); break;
