@@ -45,7 +45,11 @@ struct Writers : StoreInstance {
         sxd->OpenSxdFiles();
         dim->Properties_On = true;
     }
-    ~Writers() { prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = nullptr; }
+    ~Writers()
+    {
+        sxd->Links(nullptr); // the links go before the store closes
+        prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = nullptr;
+    }
     // The record at the 1-based page position of the current page.
     std::string Record(size_t pos) const
     {
