@@ -14,6 +14,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_file.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -416,9 +417,10 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             used = in.Used();
         } else if (item.size() == 2) {
             const auto count = static_cast<uint16_t>(LibMath::Bin2ToInt(item));
-            if (count == 0 || count > prgSxd4::MaxRunBytes || count > rest.size())
+            if (count == 0 || count > prgSxd4::MaxRunBytes)
                 return fault();
-            const std::string_view run = rest.substr(0, count);
+            // A run the end of the file cuts short still gives its whole records.
+            const std::string_view run = rest.substr(0, std::min<size_t>(count, rest.size()));
             bool whole = false;
             const size_t good = prgSxd4::CheckRunRecords(run, whole);
             if (good > 0) {
@@ -428,7 +430,7 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
                 if (!committed)
                     return fault();
             }
-            if (!whole)
+            if (!whole || run.size() < count)
                 return fault();
             loaded = true;
             used = count;
