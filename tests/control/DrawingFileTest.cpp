@@ -3,6 +3,7 @@
 
 #include "control/common/PrgRest.h"
 #include "control/common/cModSxd1.h"
+#include "control/store/cModSxd2.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ TEST(DrawingFile, ANewDrawingWithDefaultSettingsSavesItsHeaderAndTwelveMarkers)
     EXPECT_TRUE(walk.runs.empty());
     EXPECT_EQ(prgSxd4::FindEndHeader(file), 0);
     EXPECT_EQ(prgSxd4::FindStartHeader(file), 1054 + 2);
+    EXPECT_EQ(cModSxd2::GetKeloFileVer(in.Data("PLAN.klo")), 2.0f);
+    EXPECT_EQ(cModSxd2::GetKeloFileVer(in.Data("none.KLO")), 0.0f);
 
     in.sxd->CloseSxdFiles(0);
     in.sxd->OpenSxdFiles();
