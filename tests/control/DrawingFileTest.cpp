@@ -250,6 +250,11 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
     const std::string file = ReadFile(in.Data("v1.KLO"));
     EXPECT_EQ(file.substr(2, 11), "KLO v.1.00 ");
     EXPECT_EQ(file.substr(2, h.size()), h);
+    in.prop->PointRadius(0.5f);
+    in.sxd->CloseSxdFiles(0);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
+    EXPECT_EQ(in.prop->PointRadius(), 0.2f); // the sections' reals read back unchanged
 }
 
 TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)

@@ -28,12 +28,20 @@ struct Drawing : StoreInstance {
         sxd->OpenSxdFiles();
         sxd->LOADsxdFile("base");
     }
+    ~Drawing()
+    {
+        const auto i = static_cast<size_t>(index);
+        prgGlobals::oBlocksMem[i] = prgGlobals::oCoordinatesMem[i] = prgGlobals::oWMFMem[i] = prgGlobals::oBMPMem[i] =
+            nullptr;
+    }
     std::string Path() const { return dim->sDataDir() + "fuzz.KLO"; }
 };
 
+// thread_local like the instance registry it uses, so that it goes first
+// when the program ends.
 Drawing& Instance()
 {
-    static Drawing d;
+    thread_local Drawing d;
     return d;
 }
 
