@@ -32,6 +32,7 @@ using HDC = int32_t;
 using HGDIOBJ = int32_t;
 using HBITMAP = int32_t;
 using HMETAFILE = int32_t;
+using HRGN = int32_t;
 using COLORREF = uint32_t;
 
 struct Point {
@@ -60,13 +61,20 @@ enum Technology : int { DT_RASDISPLAY = 1, DT_RASPRINTER = 2, DT_METAFILE = 5 };
 enum StretchMode : int { BLACKONWHITE = 1, WHITEONBLACK = 2, COLORONCOLOR = 3, HALFTONE = 4 };
 enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
 enum PolyFill : int { ALTERNATE = 1, WINDING = 2 };
-enum Rop2 : int { R2_BLACK = 1, R2_NOT = 6, R2_XORPEN = 7, R2_NOTXORPEN = 10, R2_NOP = 11, R2_COPYPEN = 13,
-                  R2_WHITE = 16 };
+enum Rop2 : int { R2_BLACK = 1, R2_NOTMERGEPEN, R2_MASKNOTPEN, R2_NOTCOPYPEN, R2_MASKPENNOT, R2_NOT, R2_XORPEN,
+                  R2_NOTMASKPEN, R2_MASKPEN, R2_NOTXORPEN, R2_NOP, R2_MERGENOTPEN, R2_COPYPEN, R2_MERGEPENNOT,
+                  R2_MERGEPEN, R2_WHITE };
 constexpr uint32_t SRCCOPY = 0x00CC0020, SRCPAINT = 0x00EE0086, SRCAND = 0x008800C6, SRCINVERT = 0x00660046,
                    NOTSRCCOPY = 0x00330008, PATCOPY = 0x00F00021, PATINVERT = 0x005A0049,
                    DSTINVERT = 0x00550009, BLACKNESS = 0x00000042, WHITENESS = 0x00FF0062;
 enum PenStyle : int { PS_SOLID = 0, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL, PS_INSIDEFRAME };
-enum BrushStyle : int { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
+enum BrushStyle : int { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2, BS_PATTERN = 3 };
+enum ObjectType : int { OBJ_PEN = 1, OBJ_BRUSH = 2, OBJ_FONT = 6, OBJ_BITMAP = 7, OBJ_REGION = 8 };
+enum RegionKind : int { RGN_ERROR = 0, NULLREGION = 1, SIMPLEREGION = 2, COMPLEXREGION = 3 };
+enum RegionCombine : int { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+enum DrawTextFormat : uint32_t { DT_LEFT = 0, DT_TOP = 0, DT_CENTER = 1, DT_RIGHT = 2, DT_VCENTER = 4,
+                                 DT_BOTTOM = 8, DT_WORDBREAK = 0x10, DT_SINGLELINE = 0x20, DT_NOCLIP = 0x100,
+                                 DT_CALCRECT = 0x400 };
 enum HatchStyle : int { HS_HORIZONTAL = 0, HS_VERTICAL, HS_FDIAGONAL, HS_BDIAGONAL, HS_CROSS, HS_DIAGCROSS };
 enum TextAlign : uint32_t { TA_NOUPDATECP = 0, TA_UPDATECP = 1, TA_LEFT = 0, TA_RIGHT = 2, TA_CENTER = 6,
                             TA_TOP = 0, TA_BOTTOM = 8, TA_BASELINE = 24 };
@@ -83,13 +91,35 @@ HDC CreateImageDC(int width, int height, COLORREF fill = RGB(255, 255, 255));
 // A DC drawing through a painter that the caller has begun and keeps alive
 // until DeleteDC (a printer page: technology 2 and the printer's resolution).
 HDC CreatePainterDC(QPainter* painter, int technology, int dpiX, int dpiY);
+// The DC of a window: a memory DC over the window's surface image
+// (width x height, filled with a colour) with an overlay image beside it.
+// Drawing in the mix modes that invert (R2_NOT, R2_XORPEN, R2_NOTXORPEN)
+// goes on the overlay, which starts black and is shown XORed over the
+// surface, so that the same drawing done twice leaves the window as it
+// was; every other drawing and every blit goes on the surface. The window
+// handle names the window for GetClientRect.
+HDC CreateWindowDC(int32_t hwnd, int width, int height, COLORREF fill = RGB(255, 255, 255));
+// A new size for the window's surface and overlay (contents dropped).
+bool ResizeWindowDC(HDC hdc, int width, int height, COLORREF fill = RGB(255, 255, 255));
+// The overlay of a window DC (a null image for any other DC).
+QImage OverlayOf(HDC hdc);
+// The client rectangle (0, 0, width, height) of a window that has a DC.
+bool GetClientRect(int32_t hwnd, Rect& rect);
 bool DeleteDC(HDC hdc);
 int GetDeviceCaps(HDC hdc, int index);
-// The pixels of the bitmap selected into a memory DC; a null image otherwise.
+// The pixels of the bitmap selected into a memory DC; for a window DC the
+// surface with the overlay over it, as the window shows them; a null image
+// otherwise.
 QImage ImageOf(HDC hdc);
 
 // ---- Bitmaps ----------------------------------------------------------------
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
+// A bitmap of width x height from rows of bits (each row a whole number of
+// 2-byte words, as CreateBitmap reads them). Only 1 plane of 1 bit per pixel
+// is taken: a set bit is white, a clear one black, and a pattern brush made
+// of it paints clear bits in the DC's text colour and set bits in its
+// background colour. 0 for any other format or too few bytes.
+HBITMAP CreateBitmap(int width, int height, int planes, int bitsPerPixel, std::span<const uint8_t> bits);
 HBITMAP CreateBitmapFromImage(const QImage& image);
 QImage BitmapImage(HBITMAP bitmap);             // a null image for no bitmap
 
@@ -131,10 +161,19 @@ int GetStretchBltMode(HDC hdc);
 COLORREF SetBkColor(HDC hdc, COLORREF colour);  // the previous colour, CLR_INVALID on failure
 COLORREF GetBkColor(HDC hdc);
 int SetBkMode(HDC hdc, int mode);
+int GetBkMode(HDC hdc);
 COLORREF SetTextColor(HDC hdc, COLORREF colour);
+COLORREF GetTextColor(HDC hdc);
 uint32_t SetTextAlign(HDC hdc, uint32_t align);
+// The 16 mix modes R2_BLACK .. R2_WHITE apply to lines, shapes, pixels of
+// lines and PaintRgn on raster DCs; SetPixel, FillRect, PatBlt and the blits
+// are not mixed. Printer pages draw every mode as R2_COPYPEN.
 int SetROP2(HDC hdc, int rop2);
+int GetROP2(HDC hdc);
 int SetPolyFillMode(HDC hdc, int mode);
+// The colour the device shows for a colour: all of them on our 32-bit
+// surfaces. CLR_INVALID for no DC.
+COLORREF GetNearestColor(HDC hdc, COLORREF colour);
 bool IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
 
 // ---- Objects ------------------------------------------------------------------
@@ -151,10 +190,58 @@ struct LogFont {
 HGDIOBJ CreatePen(int style, int width, COLORREF colour);
 HGDIOBJ CreateSolidBrush(COLORREF colour);
 HGDIOBJ CreateHatchBrush(int hatch, COLORREF colour);
+// A brush that repeats the bitmap (copied), aligned on the device origin.
+HGDIOBJ CreatePatternBrush(HBITMAP bitmap);
 HGDIOBJ CreateFontIndirect(const LogFont& font);
 HGDIOBJ GetStockObject(int which);
-HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);  // the previous object, 0 on failure
+// Pens, brushes, fonts and, into a memory DC, bitmaps; a region selected
+// into a DC becomes its clip region (as SelectClipRgn) and gives the
+// region kind. The previous object, 0 on failure.
+HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object);
+// The pen, brush, font or bitmap (OBJ_*) selected into the DC; 0 for none.
+HGDIOBJ GetCurrentObject(HDC hdc, int type);
 bool DeleteObject(HGDIOBJ object);              // stock objects stay
+// The 24-byte BITMAP record of a bitmap (type 0, width, height, bytes a
+// row in whole words, 1 plane, bits a pixel).
+struct Bitmap {
+    int32_t type = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t widthBytes = 0;
+    uint16_t planes = 1;
+    uint16_t bitsPixel = 0;
+};
+// The record of a bitmap: its size in bytes (24), 0 for what is no bitmap.
+int GetObject(HGDIOBJ object, Bitmap& out);
+
+// ---- Regions (device pixels) ----------------------------------------------------
+HRGN CreateRectRgn(int left, int top, int right, int bottom);  // right and bottom excluded
+// The pixels inside the outline by the fill mode (ALTERNATE or WINDING);
+// 0 for fewer than 2 points.
+HRGN CreatePolygonRgn(std::span<const Point> points, int fillMode);
+// dst = a op b (RGN_COPY takes a); the kind of the result, RGN_ERROR when
+// a handle is no region.
+int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode);
+bool PtInRegion(HRGN region, int x, int y);
+// The rectangles of a region, top to bottom (for tests and recorders).
+std::vector<Rect> RegionRects(HRGN region);
+// Copies the region as the DC's clip (0 removes the clip); the kind of the
+// new clip, RGN_ERROR for a bad handle. Metafile DCs keep no clip region.
+int SelectClipRgn(HDC hdc, HRGN region);
+// Fills the region with the DC's brush in its mix mode.
+bool PaintRgn(HDC hdc, HRGN region);
+// Fills the rectangle (right and bottom excluded) with the brush; neither
+// the DC's brush nor its mix mode takes part.
+bool FillRect(HDC hdc, const Rect& rect, HGDIOBJ brush);
+
+// ---- Paths --------------------------------------------------------------------
+// Between BeginPath and EndPath the text calls and Polygon add their
+// outlines to the DC's path instead of drawing; other drawing calls draw
+// nothing and fail. PathToRegion turns the closed path into a region (the
+// glyphs' insides) and discards it; 0 when there is no closed path.
+bool BeginPath(HDC hdc);
+bool EndPath(HDC hdc);
+HRGN PathToRegion(HDC hdc);
 
 // ---- Drawing ------------------------------------------------------------------
 bool MoveToEx(HDC hdc, int x, int y, Point* old = nullptr);
@@ -169,12 +256,39 @@ bool Polygon(HDC hdc, std::span<const Point> points);
 bool Polyline(HDC hdc, std::span<const Point> points);
 bool PolyPolygon(HDC hdc, std::span<const Point> points, std::span<const int32_t> counts);
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour);
+bool SetPixelV(HDC hdc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC hdc, int x, int y);       // CLR_INVALID outside the bitmap
 bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop);
 bool TextOutA(HDC hdc, int x, int y, std::string_view text);
 // dx: the advance of each character (logical units), empty for the font's own.
 bool ExtTextOutA(HDC hdc, int x, int y, uint32_t options, const Rect* rect, std::string_view text,
                  std::span<const int32_t> dx = {});
+
+// Lays the text out in the rectangle by the DT_ flags (left, centre or
+// right; with DT_SINGLELINE top, vertical centre or bottom; lines broken at
+// line feeds, and at blanks with DT_WORDBREAK; clipped to the rectangle
+// unless DT_NOCLIP). DT_CALCRECT only measures: the rectangle's right and
+// bottom become those of the text. Returns the height of the text, 0 on
+// failure.
+int DrawTextA(HDC hdc, std::string_view text, Rect& rect, uint32_t format);
+// The text at (x, y) in the brush's colour through a half-tone screen
+// (GrayString without an output function; width and height 0 measure the
+// text). The brush is not selected.
+bool GrayStringA(HDC hdc, HGDIOBJ brush, std::string_view text, int x, int y, int width = 0, int height = 0);
+// Width and height of the text in the DC's font, logical units.
+bool GetTextExtentPoint32A(HDC hdc, std::string_view text, Size& size);
+// The code page that character sets without one of their own (1,
+// DEFAULT_CHARSET, and the unknown ones) stand for in this thread: the
+// instance's code page (1253 until set).
+void SetDefaultCodePage(int codePage);
+int DefaultCodePage();
+
+// ---- Pictures -----------------------------------------------------------------
+// The picture in a file as a bitmap the caller deletes: BMP, ICO, CUR, GIF
+// (first frame), JPEG and PNG through QImage, and placeable Windows
+// metafiles played by our own player at 96 dots per inch. 0 with a reason
+// in *error when the file cannot be read as a picture.
+HBITMAP LoadPicture(std::string_view path, std::string* error = nullptr);
 
 // ---- Blits --------------------------------------------------------------------
 // From a memory DC; into a metafile DC they are recorded as a stretched DIB.

@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiInternal.h"
 #include "platform/runtime/CodePage.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -258,6 +259,40 @@ QImage* Surface(Dc& d)
     return b && b->image ? b->image.get() : nullptr;
 }
 
+bool Inverting(int rop2)
+{
+    return rop2 == R2_NOT || rop2 == R2_XORPEN || rop2 == R2_NOTXORPEN;
+}
+
+// Where a drawing goes: a window's inverting marks on its overlay, the
+// rest on the surface.
+QImage* DrawSurface(Dc& d, bool mixed)
+{
+    if (mixed && d.overlay && Inverting(d.st.rop2))
+        return d.overlay.get();
+    return Surface(d);
+}
+
+// The surface as the window shows it: the overlay XORed over it.
+QImage Composed(Dc& d)
+{
+    const QImage* img = Surface(d);
+    if (!img)
+        return QImage();
+    QImage out = img->convertToFormat(QImage::Format_RGB32);
+    if (!d.overlay || d.overlay->size() != out.size())
+        return out;
+    for (int y = 0; y < out.height(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* mask = reinterpret_cast<const QRgb*>(d.overlay->constScanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            dst[x] = 0xFF000000u | ((dst[x] ^ mask[x]) & 0x00FFFFFFu);
+    }
+    return out;
+}
+
+thread_local int defaultCodePage = 1253;
+
 int CodePageOfCharset(int charset)
 {
     switch (charset) {
@@ -267,16 +302,27 @@ int CodePageOfCharset(int charset)
     case 204: return 1251;
     case 238: return 1250;
     case 186: return 1257;
-    default: return 1253;
+    default: return defaultCodePage;
     }
 }
 
 QPainter::CompositionMode Rop2Mode(int rop2)
 {
     switch (rop2) {
-    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
-    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_BLACK: return QPainter::RasterOp_ClearDestination;
+    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
     case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
+    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    case R2_WHITE: return QPainter::RasterOp_SetDestination;
     default: return QPainter::CompositionMode_SourceOver;
     }
 }
@@ -293,9 +339,14 @@ QPainter::CompositionMode RopMode(uint32_t rop)
 }
 
 // Runs fn with a painter on the DC's device, in device pixels, with the
-// DC's clip and raster mode; false when the DC has nothing to draw on.
-template <class F> bool Paint(Dc& d, F&& fn)
+// DC's clip and, when mixed, its mix mode; false when the DC has nothing to
+// draw on or a path is being made.
+template <class F> bool Paint(Dc& d, F&& fn, bool mixed = true)
 {
+    if (d.pathOpen)
+        return false;
+    if (mixed && d.st.rop2 == R2_NOP && d.kind != DcKind::Painter)
+        return true;
     QPainter local;
     QPainter* p = nullptr;
     if (d.kind == DcKind::Painter) {
@@ -304,7 +355,7 @@ template <class F> bool Paint(Dc& d, F&& fn)
         p = d.painter;
         p->save();
     } else {
-        QImage* img = Surface(d);
+        QImage* img = DrawSurface(d, mixed);
         if (!img || img->isNull() || !local.begin(img))
             return false;
         p = &local;
@@ -312,7 +363,8 @@ template <class F> bool Paint(Dc& d, F&& fn)
     p->setRenderHint(QPainter::Antialiasing, false);
     if (d.st.clip)
         p->setClipRegion(*d.st.clip, d.kind == DcKind::Painter ? Qt::IntersectClip : Qt::ReplaceClip);
-    p->setCompositionMode(Rop2Mode(d.st.rop2));
+    p->setCompositionMode(mixed && d.kind != DcKind::Painter ? Rop2Mode(d.st.rop2)
+                                                              : QPainter::CompositionMode_SourceOver);
     fn(*p);
     if (d.kind == DcKind::Painter)
         p->restore();
@@ -343,17 +395,36 @@ QPen PenOf(Dc& d)
     return pen;
 }
 
-QBrush BrushOf(Dc& d)
+QBrush BrushOf(Dc& d, HGDIOBJ brush)
 {
-    const Object* o = FindObject(d.st.brush);
+    const Object* o = FindObject(brush);
     if (!o || o->kind != ObjKind::Brush || o->style == BS_NULL)
         return QBrush(Qt::NoBrush);
+    if (o->style == BS_PATTERN && o->image) {
+        if (!o->mono)
+            return QBrush(*o->image);
+        // A monochrome pattern takes the DC's colours: clear bits the text
+        // colour, set bits the background colour.
+        QImage tile = *o->image;
+        const QRgb fore = Colour(d.st.textColour).rgb(), back = Colour(d.st.bkColour).rgb();
+        for (int y = 0; y < tile.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(tile.scanLine(y));
+            for (int x = 0; x < tile.width(); ++x)
+                line[x] = (line[x] & 0x00FFFFFFu) ? back : fore;
+        }
+        return QBrush(tile);
+    }
     if (o->style == BS_HATCHED) {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
                                                  Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
         return QBrush(Colour(o->colour), hatches[std::clamp(o->hatch, 0, 5)]);
     }
     return QBrush(Colour(o->colour));
+}
+
+QBrush BrushOf(Dc& d)
+{
+    return BrushOf(d, d.st.brush);
 }
 
 void PrepareShape(Dc& d, QPainter& p)
@@ -491,8 +562,64 @@ int GetDeviceCaps(HDC hdc, int index)
 QImage ImageOf(HDC hdc)
 {
     Dc* d = FindDc(hdc);
+    if (d && d->overlay)
+        return Composed(*d);
     const QImage* img = d ? Surface(*d) : nullptr;
     return img ? *img : QImage();
+}
+
+HDC CreateWindowDC(int32_t hwnd, int width, int height, COLORREF fill)
+{
+    const HDC h = CreateImageDC(width, height, fill);
+    Dc* d = FindDc(h);
+    d->hwnd = hwnd;
+    QImage overlay(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    overlay.fill(Qt::black);
+    d->overlay = std::make_shared<QImage>(std::move(overlay));
+    return h;
+}
+
+bool ResizeWindowDC(HDC hdc, int width, int height, COLORREF fill)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || !d->overlay || width <= 0 || height <= 0)
+        return false;
+    QImage img(width, height, QImage::Format_RGB32);
+    if (img.isNull())
+        return false;
+    img.fill(Colour(fill));
+    const HBITMAP own = CreateBitmapFromImage(img);
+    const HBITMAP old = d->owned;
+    if (d->st.bitmap == old)
+        d->st.bitmap = own;
+    d->owned = own;
+    DeleteObject(old);
+    QImage overlay(width, height, QImage::Format_RGB32);
+    overlay.fill(Qt::black);
+    *d->overlay = std::move(overlay);
+    return true;
+}
+
+QImage OverlayOf(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d && d->overlay ? *d->overlay : QImage();
+}
+
+bool GetClientRect(int32_t hwnd, Rect& rect)
+{
+    if (hwnd == 0)
+        return false;
+    for (auto& [h, dc] : T().dcs) {
+        if (dc->hwnd != hwnd || !dc->overlay)
+            continue;
+        const QImage* img = Surface(*dc);
+        if (!img)
+            return false;
+        rect = {0, 0, img->width(), img->height()};
+        return true;
+    }
+    return false;
 }
 
 int32_t RecordCount(HDC hdc)
@@ -937,6 +1064,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
     Object* o = FindObject(object);
     if (!d || !o || o->kind == ObjKind::Placeholder)
         return 0;
+    if (o->kind == ObjKind::Region)
+        return SelectClipRgn(hdc, object);
     HGDIOBJ* slot = nullptr;
     switch (o->kind) {
     case ObjKind::Pen: slot = &d->st.pen; break;
@@ -1146,6 +1275,12 @@ bool RecordPoints(HDC hdc, uint16_t fn, std::span<const Point> points, Dc*& d)
 
 bool Polygon(HDC hdc, std::span<const Point> points)
 {
+    if (Dc* open = FindDc(hdc); open && open->pathOpen && open->path && points.size() >= 2) {
+        QPolygon poly = DevPolygon(open->st, points);
+        poly << poly.first();
+        open->path->addPolygon(poly);
+        return true;
+    }
     Dc* d = nullptr;
     if (!RecordPoints(hdc, META_POLYGON, points, d))
         return false;
@@ -1215,13 +1350,16 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
         return colour;
     const QPoint at = Dev(d->st, x, y);
     bool inside = false;
-    Paint(*d, [&](QPainter& p) {
-        if (!d->st.clip || d->st.clip->contains(at)) {
-            p.setPen(Colour(colour));
-            p.drawPoint(at);
-            inside = true;
-        }
-    });
+    Paint(
+        *d,
+        [&](QPainter& p) {
+            if (!d->st.clip || d->st.clip->contains(at)) {
+                p.setPen(Colour(colour));
+                p.drawPoint(at);
+                inside = true;
+            }
+        },
+        false);
     return inside ? (colour & 0xFFFFFF) : CLR_INVALID;
 }
 
@@ -1232,7 +1370,12 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     if (!img)
         return CLR_INVALID;
     const QPoint at = Dev(d->st, x, y);
-    return img->valid(at) ? ColourRef(img->pixel(at)) : CLR_INVALID;
+    if (!img->valid(at))
+        return CLR_INVALID;
+    QRgb c = img->pixel(at);
+    if (d->overlay && d->overlay->valid(at))
+        c ^= d->overlay->pixel(at);
+    return ColourRef(c);
 }
 
 bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop)
@@ -1244,6 +1387,7 @@ bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop)
         return true;
     return Paint(*d, [&](QPainter& p) {
         const QRect r = DevRect(d->st, x, y, x + width, y + height);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
         switch (rop) {
         case BLACKNESS: p.fillRect(r, Qt::black); break;
         case WHITENESS: p.fillRect(r, Qt::white); break;
@@ -1257,30 +1401,35 @@ bool PatBlt(HDC hdc, int x, int y, int width, int height, uint32_t rop)
             break;
         default: p.fillRect(r, BrushOf(*d)); break;
         }
-    });
+    }, false);
 }
 
 namespace {
 
-// Draws text at a logical point by the DC's alignment, font and colours;
-// returns the advance in device pixels.
-void DrawText(Dc& d, QPainter& p, int x, int y, std::string_view bytes, std::span<const int32_t> dx,
-              uint32_t options, const Rect* rect)
+// Draws text at a logical point by the DC's alignment, font and colours,
+// or adds its outlines to the path the DC is making; textPen, when given,
+// replaces the text colour.
+void PaintText(Dc& d, QPainter* painter, int x, int y, std::string_view bytes, std::span<const int32_t> dx,
+               uint32_t options, const Rect* rect, const QPen* textPen = nullptr)
 {
+    QPainterPath* path = d.pathOpen && d.path ? &*d.path : nullptr;
+    QPainter none;
+    QPainter& p = painter ? *painter : none;
     const Object* fo = FindObject(d.st.font);
     const LogFont lf = fo && fo->kind == ObjKind::Font ? fo->font : LogFont{};
     const QFont font = FontOf(d, lf);
     const QString text = rt::CodePage::Get(CodePageOfCharset(lf.charSet)).BytesToText(
         QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     const Scale k = ScaleOf(d.st);
-    if (rect) {
+    if (rect && !path) {
         const QRect r = DevRect(d.st, rect->left, rect->top, rect->right, rect->bottom);
         if (options & ETO_OPAQUE)
             p.fillRect(r, Colour(d.st.bkColour));
         if (options & ETO_CLIPPED)
             p.setClipRect(r, Qt::IntersectClip);
     }
-    p.setFont(font);
+    if (!path)
+        p.setFont(font);
     const QFontMetricsF fm(font);
     double advance = 0;
     std::vector<double> steps;
@@ -1303,19 +1452,33 @@ void DrawText(Dc& d, QPainter& p, int x, int y, std::string_view bytes, std::spa
         oy = 0;
     else if (d.st.textAlign & TA_BOTTOM)
         oy = -fm.descent();
-    p.save();
-    p.translate(at);
-    if (lf.escapement)
-        p.rotate(-lf.escapement / 10.0);
-    if (d.st.bkMode == OPAQUE && !(options & ETO_OPAQUE))
-        p.fillRect(QRectF(ox, oy - fm.ascent(), advance, fm.height()), Colour(d.st.bkColour));
-    p.setPen(Colour(d.st.textColour));
-    double cx = ox;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        p.drawText(QPointF(cx, oy), QString(text[i]));
-        cx += steps[static_cast<size_t>(i)];
+    if (path) {
+        QTransform t;
+        t.translate(at.x(), at.y());
+        if (lf.escapement)
+            t.rotate(-lf.escapement / 10.0);
+        double cx = ox;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            QPainterPath glyph;
+            glyph.addText(QPointF(cx, oy), font, QString(text[i]));
+            path->addPath(t.map(glyph));
+            cx += steps[static_cast<size_t>(i)];
+        }
+    } else {
+        p.save();
+        p.translate(at);
+        if (lf.escapement)
+            p.rotate(-lf.escapement / 10.0);
+        if (d.st.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+            p.fillRect(QRectF(ox, oy - fm.ascent(), advance, fm.height()), Colour(d.st.bkColour));
+        p.setPen(textPen ? *textPen : QPen(Colour(d.st.textColour)));
+        double cx = ox;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            p.drawText(QPointF(cx, oy), QString(text[i]));
+            cx += steps[static_cast<size_t>(i)];
+        }
+        p.restore();
     }
-    p.restore();
     if (useCurrent && (d.st.textAlign & 6) == TA_LEFT && k.sx != 0)
         d.st.current.x += static_cast<int32_t>(std::lround(advance / k.sx));
 }
@@ -1330,12 +1493,16 @@ bool TextOutA(HDC hdc, int x, int y, std::string_view text)
     p.w16(static_cast<int>(text.size()));
     p.bytes(std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
     p.w16(y).w16(x);
-    Dc* d = nullptr;
+    Dc* d = FindDc(hdc);
+    if (d && d->pathOpen) {
+        PaintText(*d, nullptr, x, y, text, {}, 0, nullptr);
+        return true;
+    }
     if (!Record(hdc, d, META_TEXTOUT, p))
         return false;
     if (d->kind == DcKind::Recorder)
         return true;
-    return Paint(*d, [&](QPainter& q) { DrawText(*d, q, x, y, text, {}, 0, nullptr); });
+    return Paint(*d, [&](QPainter& q) { PaintText(*d, &q, x, y, text, {}, 0, nullptr); });
 }
 
 bool ExtTextOutA(HDC hdc, int x, int y, uint32_t options, const Rect* rect, std::string_view text,
@@ -1351,13 +1518,17 @@ bool ExtTextOutA(HDC hdc, int x, int y, uint32_t options, const Rect* rect, std:
     if (!dx.empty())
         for (size_t i = 0; i < text.size(); ++i)
             p.w16(i < dx.size() ? dx[i] : 0);
-    Dc* d = nullptr;
+    const Rect* r = rect && (options & (ETO_OPAQUE | ETO_CLIPPED)) ? rect : nullptr;
+    Dc* d = FindDc(hdc);
+    if (d && d->pathOpen) {
+        PaintText(*d, nullptr, x, y, text, dx, options, r);
+        return true;
+    }
     if (!Record(hdc, d, META_EXTTEXTOUT, p))
         return false;
     if (d->kind == DcKind::Recorder)
         return true;
-    const Rect* r = rect && (options & (ETO_OPAQUE | ETO_CLIPPED)) ? rect : nullptr;
-    return Paint(*d, [&](QPainter& q) { DrawText(*d, q, x, y, text, dx, options, r); });
+    return Paint(*d, [&](QPainter& q) { PaintText(*d, &q, x, y, text, dx, options, r); });
 }
 
 // ---- Blits -------------------------------------------------------------------------------------
@@ -1378,11 +1549,14 @@ bool BlitImage(Dc& d, int x, int y, int width, int height, const QImage& src, QR
                        QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
     if (target.isEmpty())
         return true;
-    return Paint(d, [&](QPainter& p) {
-        p.setRenderHint(QPainter::SmoothPixmapTransform, d.st.stretchMode == HALFTONE);
-        p.setCompositionMode(RopMode(rop));
-        p.drawImage(target, piece);
-    });
+    return Paint(
+        d,
+        [&](QPainter& p) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, d.st.stretchMode == HALFTONE);
+            p.setCompositionMode(RopMode(rop));
+            p.drawImage(target, piece);
+        },
+        false);
 }
 
 bool RecordDib(Dc& d, int x, int y, int width, int height, const std::vector<uint8_t>& dib, int srcW, int srcH,
@@ -1439,6 +1613,545 @@ bool StretchDIBits(HDC dst, int x, int y, int width, int height, int xSrc, int y
     // DIB rows count from the bottom unless they run top-down.
     const int top = info.height < 0 ? ySrc : img.height() - ySrc - hSrc;
     return DrawImagePart(*d, x, y, width, height, img, QRect(xSrc, top, wSrc, hSrc), rop);
+}
+
+} // namespace gdi
+
+// ---- Objects and state added for the drawing control ------------------------------------------
+
+namespace gdi {
+
+HBITMAP CreateBitmap(int width, int height, int planes, int bitsPerPixel, std::span<const uint8_t> bits)
+{
+    if (planes != 1 || bitsPerPixel != 1 || width <= 0 || height <= 0 || width > 32767 || height > 32767)
+        return 0;
+    const size_t row = static_cast<size_t>((width + 15) / 16) * 2;
+    if (bits.size() < row * static_cast<size_t>(height))
+        return 0;
+    QImage img(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        const uint8_t* src = bits.data() + row * static_cast<size_t>(y);
+        for (int x = 0; x < width; ++x)
+            line[x] = (src[x / 8] >> (7 - x % 8)) & 1 ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+    Object o;
+    o.kind = ObjKind::Bitmap;
+    o.mono = true;
+    o.image = std::make_shared<QImage>(std::move(img));
+    return AddObject(std::move(o));
+}
+
+HGDIOBJ CreatePatternBrush(HBITMAP bitmap)
+{
+    const Object* b = FindObject(bitmap);
+    if (!b || b->kind != ObjKind::Bitmap || !b->image || b->image->isNull())
+        return 0;
+    Object o;
+    o.kind = ObjKind::Brush;
+    o.style = BS_PATTERN;
+    o.mono = b->mono;
+    o.image = std::make_shared<QImage>(*b->image);
+    return AddObject(std::move(o));
+}
+
+HGDIOBJ GetCurrentObject(HDC hdc, int type)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return 0;
+    switch (type) {
+    case OBJ_PEN: return d->st.pen;
+    case OBJ_BRUSH: return d->st.brush;
+    case OBJ_FONT: return d->st.font;
+    case OBJ_BITMAP: return d->kind == DcKind::Memory ? d->st.bitmap : 0;
+    default: return 0;
+    }
+}
+
+int GetObject(HGDIOBJ object, Bitmap& out)
+{
+    const Object* o = FindObject(object);
+    if (!o || o->kind != ObjKind::Bitmap || !o->image)
+        return 0;
+    out = Bitmap{};
+    out.width = o->image->width();
+    out.height = o->image->height();
+    out.bitsPixel = o->mono ? 1 : 32;
+    out.widthBytes = o->mono ? (out.width + 15) / 16 * 2 : out.width * 4;
+    return 24;
+}
+
+int GetBkMode(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.bkMode : 0;
+}
+
+COLORREF GetTextColor(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.textColour : CLR_INVALID;
+}
+
+int GetROP2(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    return d ? d->st.rop2 : 0;
+}
+
+COLORREF GetNearestColor(HDC hdc, COLORREF colour)
+{
+    return FindDc(hdc) ? (colour & 0xFFFFFF) : CLR_INVALID;
+}
+
+bool SetPixelV(HDC hdc, int x, int y, COLORREF colour)
+{
+    return SetPixel(hdc, x, y, colour) != CLR_INVALID;
+}
+
+// ---- Regions ----------------------------------------------------------------------------------
+
+namespace {
+
+Object* RegionObject(HRGN h)
+{
+    Object* o = FindObject(h);
+    return o && o->kind == ObjKind::Region ? o : nullptr;
+}
+
+HRGN AddRegion(QRegion r)
+{
+    Object o;
+    o.kind = ObjKind::Region;
+    o.region = std::move(r);
+    return AddObject(std::move(o));
+}
+
+int KindOf(const QRegion& r)
+{
+    if (r.isEmpty())
+        return NULLREGION;
+    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+} // namespace
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    return AddRegion(QRegion(left, top, right - left, bottom - top));
+}
+
+HRGN CreatePolygonRgn(std::span<const Point> points, int fillMode)
+{
+    if (points.size() < 2)
+        return 0;
+    QPolygon poly;
+    poly.reserve(static_cast<int>(points.size()));
+    for (const Point& p : points)
+        poly << QPoint(p.x, p.y);
+    return AddRegion(QRegion(poly, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill));
+}
+
+int CombineRgn(HRGN dst, HRGN a, HRGN b, int mode)
+{
+    Object* od = RegionObject(dst);
+    const Object* oa = RegionObject(a);
+    const Object* ob = mode == RGN_COPY ? oa : RegionObject(b);
+    if (!od || !oa || !ob)
+        return RGN_ERROR;
+    QRegion r;
+    switch (mode) {
+    case RGN_AND: r = oa->region.intersected(ob->region); break;
+    case RGN_OR: r = oa->region.united(ob->region); break;
+    case RGN_XOR: r = oa->region.xored(ob->region); break;
+    case RGN_DIFF: r = oa->region.subtracted(ob->region); break;
+    case RGN_COPY: r = oa->region; break;
+    default: return RGN_ERROR;
+    }
+    od->region = std::move(r);
+    return KindOf(od->region);
+}
+
+bool PtInRegion(HRGN region, int x, int y)
+{
+    const Object* o = RegionObject(region);
+    return o && o->region.contains(QPoint(x, y));
+}
+
+std::vector<Rect> RegionRects(HRGN region)
+{
+    std::vector<Rect> out;
+    if (const Object* o = RegionObject(region))
+        for (const QRect& r : o->region)
+            out.push_back({r.left(), r.top(), r.right() + 1, r.bottom() + 1});
+    return out;
+}
+
+int SelectClipRgn(HDC hdc, HRGN region)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return RGN_ERROR;
+    if (region == 0) {
+        d->st.clip.reset();
+        return SIMPLEREGION;
+    }
+    const Object* o = RegionObject(region);
+    if (!o)
+        return RGN_ERROR;
+    if (d->kind == DcKind::Recorder)
+        return KindOf(o->region);
+    d->st.clip = o->region;
+    return KindOf(o->region);
+}
+
+bool PaintRgn(HDC hdc, HRGN region)
+{
+    Dc* d = FindDc(hdc);
+    const Object* o = RegionObject(region);
+    if (!d || !o)
+        return false;
+    if (d->kind == DcKind::Recorder) {
+        // Recorded as the rectangles of the region, filled with the brush.
+        for (const QRect& r : o->region)
+            PatBlt(hdc, r.left(), r.top(), r.width(), r.height(), PATCOPY);
+        return true;
+    }
+    const QRegion rgn = o->region;
+    return Paint(*d, [&](QPainter& p) {
+        const QBrush brush = BrushOf(*d);
+        p.setBackgroundMode(d->st.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+        p.setBackground(Colour(d->st.bkColour));
+        for (const QRect& r : rgn)
+            p.fillRect(r, brush);
+    });
+}
+
+bool FillRect(HDC hdc, const Rect& rect, HGDIOBJ brush)
+{
+    Dc* d = FindDc(hdc);
+    const Object* o = FindObject(brush);
+    if (!d || !o || o->kind != ObjKind::Brush)
+        return false;
+    if (d->kind == DcKind::Recorder) {
+        const HGDIOBJ old = SelectObject(hdc, brush);
+        const bool ok = PatBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
+        if (old && old != brush)
+            SelectObject(hdc, old);
+        return ok;
+    }
+    return Paint(
+        *d,
+        [&](QPainter& p) {
+            p.setBackgroundMode(d->st.bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+            p.setBackground(Colour(d->st.bkColour));
+            p.fillRect(DevRect(d->st, rect.left, rect.top, rect.right, rect.bottom), BrushOf(*d, brush));
+        },
+        false);
+}
+
+// ---- Paths ------------------------------------------------------------------------------------
+
+bool BeginPath(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    d->pathOpen = true;
+    d->path = QPainterPath();
+    return true;
+}
+
+bool EndPath(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || !d->pathOpen)
+        return false;
+    d->pathOpen = false;
+    return true;
+}
+
+HRGN PathToRegion(HDC hdc)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || d->pathOpen || !d->path)
+        return 0;
+    QRegion r;
+    for (const QPolygonF& poly : d->path->toFillPolygons())
+        r = r.xored(QRegion(poly.toPolygon(), Qt::OddEvenFill));
+    d->path.reset();
+    return AddRegion(std::move(r));
+}
+
+// ---- Text ---------------------------------------------------------------------------------------
+
+void SetDefaultCodePage(int codePage)
+{
+    defaultCodePage = codePage;
+}
+
+int DefaultCodePage()
+{
+    return defaultCodePage;
+}
+
+namespace {
+
+struct TextMetrics {
+    QFont font;
+    double lineHeight = 0;               // logical units
+    double scaleX = 1;
+    const rt::CodePage* page = nullptr;
+    double Width(std::string_view bytes) const
+    {
+        const QString t = page->BytesToText(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+        return QFontMetricsF(font).horizontalAdvance(t) / (scaleX ? std::abs(scaleX) : 1.0);
+    }
+};
+
+TextMetrics MetricsOf(Dc& d)
+{
+    const Object* fo = FindObject(d.st.font);
+    const LogFont lf = fo && fo->kind == ObjKind::Font ? fo->font : LogFont{};
+    TextMetrics m;
+    m.font = FontOf(d, lf);
+    const Scale k = ScaleOf(d.st);
+    m.scaleX = k.sx;
+    m.lineHeight = QFontMetricsF(m.font).height() / (k.sy ? std::abs(k.sy) : 1.0);
+    m.page = &rt::CodePage::Get(CodePageOfCharset(lf.charSet));
+    return m;
+}
+
+// The lines of a DrawText call: broken at line feeds (a carriage return
+// before one is dropped) and, with word breaks, at blanks to fit the width.
+std::vector<std::string> TextLines(std::string_view text, uint32_t format, const TextMetrics& m, double width)
+{
+    std::vector<std::string> paragraphs;
+    if (format & DT_SINGLELINE) {
+        std::string one;
+        for (char c : text)
+            if (c != '\r' && c != '\n')
+                one += c;
+        paragraphs.push_back(std::move(one));
+    } else {
+        std::string cur;
+        for (char c : text) {
+            if (c == '\n') {
+                if (!cur.empty() && cur.back() == '\r')
+                    cur.pop_back();
+                paragraphs.push_back(std::move(cur));
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        if (!cur.empty() && cur.back() == '\r')
+            cur.pop_back();
+        paragraphs.push_back(std::move(cur));
+    }
+    if (!(format & DT_WORDBREAK) || (format & DT_SINGLELINE))
+        return paragraphs;
+    std::vector<std::string> lines;
+    for (const std::string& para : paragraphs) {
+        std::string line;
+        size_t at = 0;
+        while (at <= para.size()) {
+            size_t end = para.find(' ', at);
+            if (end == std::string::npos)
+                end = para.size();
+            const std::string word = para.substr(at, end - at);
+            const std::string tryLine = line.empty() ? word : line + ' ' + word;
+            if (!line.empty() && m.Width(tryLine) > width) {
+                lines.push_back(line);
+                line = word;
+            } else {
+                line = tryLine;
+            }
+            at = end + 1;
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+int DrawTextA(HDC hdc, std::string_view text, Rect& rect, uint32_t format)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || text.size() > 32767)
+        return 0;
+    const TextMetrics m = MetricsOf(*d);
+    const double boxWidth = rect.right - rect.left;
+    const std::vector<std::string> lines = TextLines(text, format, m, boxWidth);
+    const int lineHeight = static_cast<int>(std::lround(m.lineHeight));
+    const int height = lineHeight * static_cast<int>(lines.size());
+    if (format & DT_CALCRECT) {
+        double widest = 0;
+        for (const std::string& l : lines)
+            widest = std::max(widest, m.Width(l));
+        rect.right = rect.left + static_cast<int>(std::ceil(widest));
+        rect.bottom = rect.top + height;
+        return height;
+    }
+    int top = rect.top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_BOTTOM)
+            top = rect.bottom - lineHeight;
+        else if (format & DT_VCENTER)
+            top = rect.top + (rect.bottom - rect.top - lineHeight) / 2;
+    }
+    // The DC's own text alignment takes no part: each line from its top-left.
+    const uint32_t align = d->st.textAlign;
+    d->st.textAlign = TA_LEFT | TA_TOP;
+    const uint32_t options = (format & DT_NOCLIP) ? 0u : static_cast<uint32_t>(ETO_CLIPPED);
+    bool ok = true;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double w = m.Width(lines[i]);
+        int x = rect.left;
+        if (format & DT_CENTER)
+            x = rect.left + static_cast<int>(std::lround((boxWidth - w) / 2));
+        else if (format & DT_RIGHT)
+            x = rect.right - static_cast<int>(std::lround(w));
+        const int y = top + lineHeight * static_cast<int>(i);
+        ok = ExtTextOutA(hdc, x, y, options, &rect, lines[i]) && ok;
+    }
+    d = FindDc(hdc);
+    d->st.textAlign = align;
+    return ok ? std::max(height, 1) : 0;
+}
+
+bool GrayStringA(HDC hdc, HGDIOBJ brush, std::string_view text, int x, int y, int, int)
+{
+    Dc* d = FindDc(hdc);
+    const Object* b = FindObject(brush);
+    if (!d || !b || b->kind != ObjKind::Brush || text.size() > 32767)
+        return false;
+    if (d->pathOpen) {
+        PaintText(*d, nullptr, x, y, text, {}, 0, nullptr);
+        return true;
+    }
+    if (d->kind == DcKind::Recorder) {
+        const COLORREF old = SetTextColor(hdc, b->colour);
+        const bool ok = TextOutA(hdc, x, y, text);
+        SetTextColor(hdc, old);
+        return ok;
+    }
+    // Grey: the glyphs through a half-tone screen of the brush's colour.
+    const QPen screen(QBrush(Colour(b->colour), Qt::Dense4Pattern), 0);
+    const uint32_t align = d->st.textAlign;
+    const int mode = d->st.bkMode;
+    d->st.textAlign = TA_LEFT | TA_TOP;
+    d->st.bkMode = TRANSPARENT;
+    const bool ok = Paint(*d, [&](QPainter& q) { PaintText(*d, &q, x, y, text, {}, 0, nullptr, &screen); });
+    d->st.textAlign = align;
+    d->st.bkMode = mode;
+    return ok;
+}
+
+bool GetTextExtentPoint32A(HDC hdc, std::string_view text, Size& size)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    const TextMetrics m = MetricsOf(*d);
+    size.cx = static_cast<int32_t>(std::lround(m.Width(text)));
+    size.cy = static_cast<int32_t>(std::lround(m.lineHeight));
+    return true;
+}
+
+// ---- Pictures ---------------------------------------------------------------------------------
+
+namespace {
+
+uint16_t U16(const QByteArray& b, int at)
+{
+    return static_cast<uint16_t>(static_cast<uint8_t>(b[at]) | (static_cast<uint8_t>(b[at + 1]) << 8));
+}
+
+int16_t S16(const QByteArray& b, int at)
+{
+    return static_cast<int16_t>(U16(b, at));
+}
+
+// A placeable metafile played at 96 dots per inch onto white.
+HBITMAP PictureOfMetafile(const QByteArray& bytes, std::string* error)
+{
+    auto fail = [&](const char* why) -> HBITMAP {
+        if (error)
+            *error = why;
+        return 0;
+    };
+    if (bytes.size() < 22 + 18)
+        return fail("Invalid picture");
+    const int left = S16(bytes, 6), top = S16(bytes, 8), right = S16(bytes, 10), bottom = S16(bytes, 12);
+    const int inch = U16(bytes, 14);
+    if (inch == 0 || right == left || bottom == top)
+        return fail("Invalid picture");
+    const int64_t w = std::llround(std::abs(right - left) * 96.0 / inch);
+    const int64_t h = std::llround(std::abs(bottom - top) * 96.0 / inch);
+    if (w < 1 || h < 1 || w * h > (int64_t{1} << 26))
+        return fail("Invalid picture");
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const HMETAFILE mf = SetMetaFileBitsEx(std::span(data + 22, static_cast<size_t>(bytes.size() - 22)));
+    if (!mf)
+        return fail("Invalid picture");
+    const HDC dc = CreateImageDC(static_cast<int>(w), static_cast<int>(h));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, left, top);
+    SetWindowExtEx(dc, right - left, bottom - top);
+    SetViewportExtEx(dc, static_cast<int>(w), static_cast<int>(h));
+    const bool played = PlayMetaFile(dc, mf);
+    const HBITMAP bmp = played ? CreateBitmapFromImage(ImageOf(dc)) : 0;
+    DeleteDC(dc);
+    DeleteMetaFile(mf);
+    return bmp ? bmp : fail("Invalid picture");
+}
+
+} // namespace
+
+HBITMAP LoadPicture(std::string_view path, std::string* error)
+{
+    QFile file(QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size())));
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = "File not found";
+        return 0;
+    }
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() >= 4 && static_cast<uint8_t>(bytes[0]) == 0xD7 && static_cast<uint8_t>(bytes[1]) == 0xCD &&
+        static_cast<uint8_t>(bytes[2]) == 0xC6 && static_cast<uint8_t>(bytes[3]) == 0x9A)
+        return PictureOfMetafile(bytes, error);
+    QImage img;
+    // Icons and cursors share one reader; a cursor is named as an icon.
+    const bool cursor = bytes.size() >= 4 && bytes[0] == 0 && bytes[1] == 0 && bytes[2] == 2 && bytes[3] == 0;
+    if (cursor) {
+        QByteArray asIcon = bytes;
+        asIcon[2] = 1;
+        img.loadFromData(asIcon, "ICO");
+    } else {
+        img.loadFromData(bytes);
+    }
+    if (img.isNull()) {
+        if (error)
+            *error = "Invalid picture";
+        return 0;
+    }
+    if (img.hasAlphaChannel()) {
+        // Transparent parts show white, as on a cleared picture.
+        QImage flat(img.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter p(&flat);
+        p.drawImage(0, 0, img);
+        p.end();
+        img = flat;
+    }
+    return CreateBitmapFromImage(img);
 }
 
 } // namespace gdi

@@ -3,6 +3,7 @@
 // recorder and player.
 #include "platform/gdi/Gdi.h"
 
+#include <QPainterPath>
 #include <QRegion>
 #include <map>
 #include <memory>
@@ -10,7 +11,7 @@
 
 namespace gdi::detail {
 
-enum class ObjKind { Pen, Brush, Font, Bitmap, Placeholder };
+enum class ObjKind { Pen, Brush, Font, Bitmap, Region, Placeholder };
 
 struct Object {
     ObjKind kind = ObjKind::Placeholder;
@@ -20,7 +21,9 @@ struct Object {
     COLORREF colour = 0;
     int hatch = 0;
     LogFont font;
-    std::shared_ptr<QImage> image;       // a bitmap's pixels
+    std::shared_ptr<QImage> image;       // a bitmap's pixels; a pattern brush's tile
+    bool mono = false;                   // 1 bit a pixel: black clear bits, white set ones
+    QRegion region;                      // device pixels
 };
 
 struct State {
@@ -57,6 +60,10 @@ struct Dc {
     int dpiX = 96, dpiY = 96;
     std::unique_ptr<Recorder> rec;       // DcKind::Recorder
     HBITMAP owned = 0;                   // the memory DC's own bitmap, deleted with it
+    int32_t hwnd = 0;                    // a window DC: its window
+    std::shared_ptr<QImage> overlay;     // a window DC: the inverting marks, XORed over the surface
+    bool pathOpen = false;               // between BeginPath and EndPath
+    std::optional<QPainterPath> path;    // device pixels
 };
 
 int32_t NewHandle();
