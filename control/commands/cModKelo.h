@@ -8,6 +8,8 @@
 // SxdStoreCalls, which the store of the instance implements.
 #pragma once
 
+#include "control/common/LibMath.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -15,6 +17,8 @@
 #include <vector>
 
 // What the record-file bodies call back in the store of their instance.
+class cAddString;
+
 class SxdStoreCalls {
 public:
     virtual ~SxdStoreCalls() = default;
@@ -28,6 +32,20 @@ public:
     virtual void sxdputmhn(std::string_view text) = 0;
     virtual void CloseSxdFonts() = 0;
     virtual void RenBBLFiles() = 0;
+    // What the record builders ask of the store; a store without them
+    // writes no head, no property part and no undo entry.
+    // Head bytes 9-21 of a new record (pen, elevation, height, plane
+    // flag) and a new handle.
+    virtual void AddInObjColorAndLayer(cAddString& /*builder*/) {}
+    virtual void AddRecordProperties(cAddString& /*builder*/, const std::vector<std::string>& /*props*/) {}
+    virtual bool PropertiesOn() { return false; }
+    virtual void PutNowUndoString(int16_t /*kind*/, const std::string& /*data*/) {}
+    virtual bool GetBlocksRange(const std::string& /*path*/, float& /*minX*/, float& /*minY*/, float& /*minZ*/,
+                                float& /*maxX*/, float& /*maxY*/, float& /*maxZ*/, float& /*baseX*/,
+                                float& /*baseY*/)
+    {
+        return false;
+    }
 };
 
 class cModKelo {
@@ -75,6 +93,29 @@ public:
     // clip mark "[". Positions count from the "[".
     static void ResetDrawPositions(std::span<uint8_t> page, int16_t newpos, int16_t selpos, int16_t zompos,
                                    int16_t clippos, int16_t arxcc, int16_t& inonew, int16_t& drawtrans);
+
+    // ---- Record builders ---------------------------------------------------------------
+    // The transform part of a record: the closing bracket, the 8-byte id,
+    // the dim3 flag byte, the transform flag byte, the packed matrix (64
+    // bytes), a zero byte and the closing bracket again (77 bytes). The flag
+    // becomes 0 when the matrix is (within 0.0001) the identity.
+    std::string sBinaryTrans(int16_t dim3, int16_t transformFlag, int16_t telch, LibMath::Matrix& matrix,
+                             std::string_view id);
+    // Appends a kind-5 record body: status bytes and kind, head and handle,
+    // box (start, end), centre and radii, start and end, the identity
+    // transform part, the property part and "]" when properties are on.
+    void NearWriteSxdArc(SxdStoreCalls& store, cAddString& builder, const std::string& chrS, int16_t telch,
+                         float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc, float zc,
+                         float xr, float yr, float zr, const std::vector<std::string>& props);
+    // Appends a kind-4 record body for the block file at path; the offset
+    // from the block's base point to (x, y, z) goes into the matrix's
+    // translation row. Returns the block file's size (0: nothing appended).
+    int32_t NearInsertBLOCK(SxdStoreCalls& store, cAddString& builder, const std::string& chrS, int16_t telch,
+                            const std::string& name, const std::string& path, float x, float y, float z,
+                            int16_t transformFlag, LibMath::Matrix& matrix, const std::vector<std::string>& props);
+    // Pushes the range as one undo entry of kind 18 (-18 for command 517)
+    // and empties it; nothing for an empty range.
+    void PutUndoExplodeStr(SxdStoreCalls& store, std::string& range, int32_t command);
 
 private:
     int32_t klIndex_ = 0;

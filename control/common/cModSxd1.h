@@ -5,6 +5,8 @@
 // (control/store) and reach their siblings through the instance registry.
 #pragma once
 
+#include "control/common/LibMath.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -58,6 +60,80 @@ public:
     int32_t UndoOldest = 0;
     int32_t UndoLimit = 0;
     int32_t UndoNextSlot = 0;
+
+
+    // ---- Record parts (geometry construction) -----------------------------------------
+    // The nine values of m row by row and 28 zero bytes (64 bytes). A matrix
+    // within 0.0001 of the identity is first made the exact identity and
+    // flag becomes 0. A matrix smaller than 3 x 3 is completed from the identity.
+    void MakeTransString(LibMath::Matrix& m, std::string& text, int16_t& flag);
+    // The 16 bytes after the kind byte at the 1-based position kindPos:
+    // attribute bytes and handle. std::out_of_range past the page.
+    void GetObjSet(int32_t kindPos, std::span<const uint8_t> page, std::string& set);
+
+    // ---- Writers with the engine's pen; undo kind 0 pushes nothing ---------------------
+    void WriteLinesPoints(float x1, float y1, float z1, float x2, float y2, float z2);
+    void NewDrawLine(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2,
+                     const std::vector<std::string>& props, bool fNoPause);
+    void NewDrawArc(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc,
+                    float zc, float xr, float yr, float zr, const std::vector<std::string>& props);
+    // Style -1 takes the engine's text style and text scale.
+    void NewDrawText(int16_t undoKind, int16_t style, const std::string& text, float x, float y, float z,
+                     float xScale, float yScale, int16_t transformFlag, const LibMath::Matrix& matrix,
+                     const std::vector<std::string>& props, int16_t drawStyle);
+    void NewDrawPolygon(int16_t boxOn, int16_t undoKind, float x1, float y1, float x2, float y2, float radius,
+                        int16_t vertexCount, const std::vector<std::string>& props);
+    void NewDrawPolyLine(int16_t undoKind, std::string& polyStr, const std::vector<std::string>& props);
+
+    // ---- Undo entries: a 2-byte kind (low byte first), then data ------------------------
+    // Nothing for an empty selection; ContRedo 2 stores the kind negated
+    // and becomes 0.
+    void PutUndoString(int16_t kind, const std::string& selection, int16_t& ContRedo);
+    // Pushed even with empty data.
+    void PutNowUndoString(int16_t kind, const std::string& data);
+    // Command 93 thaws, 94 freezes one layer; with undoFlag 1 the change is
+    // recorded (24 or 25 and the layer byte) and undoFlag becomes 0.
+    void UndoThawFreeze(int16_t command, int16_t layer, std::vector<int16_t>& frozen, int16_t& undoFlag);
+    void SetZoomUndoKind(int16_t kind, float x1, float y1, float x2, float y2);
+    // The first flag that is 1 decides: rotate, mirror, scale, move, transform.
+    void MakeUndoStrTranformation(const std::string& selection, int16_t rotateOn, float angle, float cx, float cy,
+                                  int16_t mirrorOn, float mx1, float my1, float mx2, float my2, int16_t scaleOn,
+                                  float sx, float sy, int16_t moveOn, int16_t unused, int16_t transformOn,
+                                  const LibMath::Matrix& matrix);
+
+    // ---- Readers for the command interpreter --------------------------------------------
+    static void SeeKindUndo(int16_t& kind, int16_t& rangeFlag, int16_t& blockFlag, int16_t& noSelection);
+    // False (nothing changed) when the entry is shorter than its count says.
+    bool Kind13Undo(const std::string& entry, std::string& selection, std::string& oldCoordinates,
+                    int16_t& refreshCoordinates, std::string& redo, int16_t& drawingChange, int16_t& redoFlag,
+                    int16_t currentCommand);
+    // False when the entry holds less than the four reals.
+    bool Kind1617Undo(const std::string& entry, float& x1, float& y1, float& x2, float& y2);
+    // What MakeTransfUndo unpacks and the redo entry it builds.
+    struct TransfUndo {
+        std::string redo;
+        int16_t redoFlag = 0;
+        std::string selection;
+        int16_t drawingChange = 0;
+        int16_t noSelection = 0;
+        float angle = 0, cx = 0, cy = 0;
+        int16_t rotateOn = 0;
+        int16_t transformOn = 0;
+        LibMath::Matrix matrix;
+        float mx1 = 0, my1 = 0, mx2 = 0, my2 = 0;
+        int16_t mirrorOn = 0;
+        float sx = 0, sy = 0;
+        int16_t scaleOn = 0;
+        int16_t moveOn = 0;
+        int16_t stretchOn = 0;
+        std::string stretchFlags;
+    };
+    // False (t unchanged) for another kind or an entry shorter than its
+    // layout; a kind-9 entry with a factor 0 leaves redo and redoFlag as they were.
+    bool MakeTransfUndo(int16_t kind, const std::string& entry, TransfUndo& t);
+    // Takes the next command (2 bytes) off the front of the buffer; False
+    // when it holds less than 2 bytes.
+    bool BufferEnergeia(std::string& buffer, int16_t& command, int16_t& message, int16_t& fromBuffer);
 
     // ---- Small routines -----------------------------------------------------------------
     // Parks the buffer as page current and loads page wanted into it; equal

@@ -5,15 +5,15 @@
 // instance overrides what it has, and tests plug stand-ins in.
 #pragma once
 
+#include "control/store/SxdWriterLinks.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class SxdLinks {
+class SxdLinks : public SxdWriterLinks {
 public:
-    virtual ~SxdLinks() = default;
-
     // One walk of the whole drawing with the job flags the caller set.
     virtual void ShowObjects() {}
     virtual void EraseRedoStr() {}

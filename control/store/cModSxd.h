@@ -11,6 +11,8 @@
 #pragma once
 
 #include "control/commands/cModKelo.h"
+#include "control/common/KeloFill_t.h"
+#include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
 #include "control/store/SxdLinks.h"
 
@@ -107,6 +109,97 @@ public:
     // myHandle 1..n; True when the walk selected something.
     bool MakeHandleSelectStr(const std::vector<int32_t>& myHandle);
 
+
+    // ---- Engine pen of new items (RefreshPenProperties copies it from the settings) ----
+    int16_t ColorPenIndex = 0, WidthPen = 1, LineStyle = 0, PointStyle = 0;
+    float Elevation3D = 0, Height3D = 0;
+    int16_t PlaneFlag = 0;     // 1 after Plane_On, 0 after Plane_Off
+    int16_t TextStyleNo = 0;   // current text style
+    float TextScale = 1;       // current text scale
+    int16_t ArcResolution = 72;
+    int16_t PointFlag = 0;     // the style byte takes the point style
+    void RefreshPenProperties();
+
+    // ---- Traversal jobs of the writers ------------------------------------------------
+    int16_t refreshz = 0;      // refresh only
+    int16_t RedrawListOn = 0;  // redraw the records SelectStr names
+    int16_t NewTextOn = 0;     // redraw the texts written since SetNewText
+    int16_t TextRedrawOn = 0;
+    int16_t NewTextFlag = 0;
+
+    // ---- Writers ------------------------------------------------------------------------
+    // Properties are props[1..n]; vertex arrays hold vertices 1..n (index 0
+    // carries none). The direct writers take an explicit pen, push undo
+    // kind 3 and return the new item's handle (0: nothing written, or
+    // handles paused); the engine writers use the engine's pen.
+    using Props = std::vector<std::string>;
+    using Floats = std::vector<float>;
+    void AddInObjColorAndLayer(cAddString& builder) override;
+    void AddRecordProperties(cAddString& builder, const Props& props) override;
+    bool PropertiesOn() override;
+    void PutNowUndoString(int16_t kind, const std::string& data) override;
+    bool GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
+                        float& maxZ, float& baseX, float& baseY) override
+    {
+        return links_->GetBlocksRange(path, minX, minY, minZ, maxX, maxY, maxZ, baseX, baseY);
+    }
+
+    void WriteSxdLine(float x1, float y1, float z1, float x2, float y2, float z2, const Props& props);
+    void WriteSxdPolygon(int16_t boxOn, float x1, float y1, float x2, float y2, float radius, int16_t Vnber,
+                         const Props& props);
+    void WriteSxdPolyLine(std::string& polyStr, const Props& props);
+    void WriteSxdArc(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc, float zc,
+                     float xr, float yr, float zr, const Props& props);
+    void WriteSxdText(int16_t style, const std::string& text, float x, float y, float z, float xScale, float yScale,
+                      int16_t transformFlag, const LibMath::Matrix& matrix, const Props& props, int16_t drawStyle);
+    // newKind 0, 1 or 2; returns the block file's size (0: nothing written).
+    int32_t InsertBlock(int16_t newKind, const std::string& name, float x, float y, float z, int16_t transformFlag,
+                        const LibMath::Matrix& matrix, const Props& props);
+    void WritePoints(float x, float y, float z);
+    void WriteLines(float x1, float y1, float z1, float x2, float y2, float z2);
+
+    int32_t Direct_SxdLine(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr, int16_t iWidth,
+                           int16_t iStyle, int16_t iLayer, const Props& props, bool fPoint);
+    int32_t Direct_SxdPoint(float x, float y, float z, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
+                            int16_t iLayer, const Props& props);
+    int32_t Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr, int16_t iWidth,
+                               int16_t iStyle, int16_t iLayer, const Props& props);
+    // Arrays of unequal bounds, or without a vertex, are refused (0).
+    int32_t Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr, int16_t iWidth,
+                                int16_t iStyle, int16_t iLayer, const Props& props);
+    int32_t Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const Floats& z1, const Floats& x2,
+                                 const Floats& y2, const Floats& z2, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                                 int16_t iLayer, const Props& props);
+    // A kind-3 record framed here from 24-byte segments, with undo kind 3.
+    bool NearDirectPolyLine(const std::string& polyStr, int16_t kind, int16_t iLayer, int16_t iClr, int16_t iWidth,
+                            int16_t iStyle, float elevation, float height, int16_t plane, const Props& props);
+    int32_t Direct_SxdArc(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc, float zc,
+                          float xr, float yr, float zr, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
+                          const Props& props);
+    int32_t Direct_SxdEllipse(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc,
+                              float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                              int16_t iLayer, const Props& props);
+    int32_t Direct_SxdText(const std::string& text, float x, float y, float z, float xScale, float yScale,
+                           int16_t transformFlag, const LibMath::Matrix& matrix, int16_t iStyle, int16_t iClr,
+                           int16_t iWidth, int16_t iLineStyle, int16_t iLayer, const Props& props);
+    int32_t Direct_SxdShape(const Floats& xV, const Floats& yV, const Floats& zV, int16_t iClr, int16_t iWidth,
+                            int16_t iStyle, int16_t iLayer, const Props& props, const KeloFill_t& fill,
+                            int32_t shapeType, bool fDirect);
+    int32_t Direct_SxdExternalItem(const std::string& sKey, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                                   int16_t iLayer, const Props& props);
+    int32_t Direct_SxdData(const Props& props);
+    // vRetHandles: the new handles at 1..n; False when none was made.
+    bool Direct_SxdDim(float x1, float y1, float x2, float y2, float OffsetD, float textX, float textY, int16_t iClr,
+                       int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props,
+                       std::vector<int32_t>& vRetHandles);
+
+    // ---- Undo and redraw of what was written ------------------------------------------------
+    void PushUndoLastRec(int16_t ukind);
+    void PushToUndoLastObjects();
+    void RedrawLastObjects(const std::string& sLastObjs);
+    void SetNewText() { NewTextFlag = 1; }
+    bool RedrawNewText();
+
     // ---- Calls from the command support -----------------------------------------------
     void ClearUndo() override;
     void EraseRedoStr() override { links_->EraseRedoStr(); }
@@ -117,6 +210,18 @@ public:
 
 private:
     cModKelo* Kelo();
+    int32_t NewHandleBytes(std::string& bytes);
+    void Ready();
+    bool Commit(int16_t mode);
+    bool AutoRedraw();
+    int32_t lastHandle_ = 0; // the handle given to the record written last
+    // Head of Direct_SxdLine and the values it was built from.
+    struct HeadCache {
+        std::string head;
+        int16_t kind = -1, layer = 0, colour = 0, width = 0, style = 0, plane = 0;
+        float elevation = 0, height = 0;
+        bool mbf = false;
+    } headCache_;
     void EnsureLayerFlags();
 
     int32_t klIndex_ = 0;

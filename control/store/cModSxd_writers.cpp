@@ -1,0 +1,819 @@
+// The entity writers of the record store: records built in the builder,
+// committed, pushed on the undo ring and drawn at once when the control
+// redraws automatically.
+#include "control/store/cModSxd.h"
+
+#include "control/common/KeloEngine.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/cGeomLib.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/common/cModEvents.h"
+#include "control/common/cModSxd1.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/PrgRest_store.h"
+#include "control/store/prgSxd4_store.h"
+#include "control/store/prgSxd4_shapes.h"
+
+#include <QByteArray>
+#include <QTime>
+#include <QUuid>
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Polylines from arrays are packed into one record up to this many
+// segments; longer ones keep their points in the \COORDINATES store.
+constexpr size_t kMaxSegments = 1200;
+
+std::string Byte(int32_t v) { return std::string(1, static_cast<char>(static_cast<uint8_t>(v & 0xFF))); }
+
+size_t UpperBound(const std::vector<float>& v) { return v.empty() ? 0 : v.size() - 1; }
+
+// Sets a flag of the run-time state for a drawing step and clears it
+// when the step ends, however it ends.
+class FlagGuard {
+public:
+    FlagGuard(bool* flag, bool value) : flag_(flag)
+    {
+        if (flag_)
+            *flag_ = value;
+    }
+    ~FlagGuard()
+    {
+        if (flag_)
+            *flag_ = false;
+    }
+    FlagGuard(const FlagGuard&) = delete;
+    FlagGuard& operator=(const FlagGuard&) = delete;
+
+private:
+    bool* flag_;
+};
+
+} // namespace
+
+// ---- Pen and head --------------------------------------------------------------------
+
+void cModSxd::RefreshPenProperties()
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    if (!prop)
+        return;
+    ColorPenIndex = prop->ColorPenIndex();
+    WidthPen = prop->WidthPen();
+    LineStyle = prop->LineStyle();
+    PointStyle = prop->PointStyle();
+    LayerNo = prop->LayerPen();
+    Elevation3D = prop->Elevation3D();
+    Height3D = prop->Height3D();
+    TextStyleNo = prop->FontNumber();
+    TextScale = prop->TextScale();
+}
+
+int32_t cModSxd::NewHandleBytes(std::string& bytes)
+{
+    cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());
+    lastHandle_ = h ? h->NewHandle() : 0;
+    bytes = cHandle::sHandle(lastHandle_);
+    return lastHandle_;
+}
+
+void cModSxd::AddInObjColorAndLayer(cAddString& builder)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    std::string pen;
+    if (dim && dim->sMySets.size() == 4)
+        pen = dim->sMySets;
+    else
+        pen = Byte(LayerNo) + Byte(ColorPenIndex) + Byte(WidthPen) + Byte(PointFlag != 0 ? PointStyle : LineStyle);
+    std::string handle;
+    NewHandleBytes(handle);
+    builder.Add4Strings(pen, LibMath::PackSingles2(prgGlobals::SettingsOf(klIndex()), Elevation3D, Height3D),
+                        Byte(PlaneFlag), handle);
+}
+
+void cModSxd::AddRecordProperties(cAddString& builder, const Props& props)
+{
+    prgSxd4::AddRecordProperties(builder, props, klIndex());
+}
+
+bool cModSxd::PropertiesOn()
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    return dim && dim->Properties_On;
+}
+
+void cModSxd::PutNowUndoString(int16_t kind, const std::string& data)
+{
+    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        s1->PutNowUndoString(kind, data);
+}
+
+void cModSxd::Ready()
+{
+    // The status bytes and marks come with the store's reset values.
+    if (objpoi == 0 || chrS.size() != 4)
+        ResetSxdData();
+}
+
+bool cModSxd::Commit(int16_t mode)
+{
+    asisobj = mode;
+    const bool ok = WriteSxdObject();
+    asisobj = 0;
+    return ok;
+}
+
+bool cModSxd::AutoRedraw()
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    return prop && prop->AutoRedraw() != 0;
+}
+
+void cModSxd::WritePoints(float x, float y, float z)
+{
+    Builder.AddString(LibMath::PackSingles3(prgGlobals::SettingsOf(klIndex()), x, y, z));
+}
+
+void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    Builder.AddString(LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex()), x1, y1, z1, x2, y2, z2));
+}
+
+// ---- Engine writers ------------------------------------------------------------------------
+
+void cModSxd::WriteSxdLine(float x1, float y1, float z1, float x2, float y2, float z2, const Props& props)
+{
+    Ready();
+    const bool point = x1 == x2 && y1 == y2 && z1 == z2;
+    Builder.BeginAdd();
+    Builder.Add2Strings(chrS, Byte(point ? 1 : 2));
+    PointFlag = point ? 1 : 0;
+    AddInObjColorAndLayer(Builder);
+    PointFlag = 0;
+    WriteLines(x1, y1, z1, x2, y2, z2);
+    AddRecordProperties(Builder, props);
+    Commit(0);
+}
+
+void cModSxd::WriteSxdPolygon(int16_t boxOn, float x1, float y1, float x2, float y2, float radius, int16_t Vnber,
+                              const Props& props)
+{
+    Ready();
+    Builder.BeginAdd();
+    Builder.Add2Strings(chrS, Byte(3));
+    AddInObjColorAndLayer(Builder);
+    const int32_t before = Builder.Length();
+    links_->MakeShowPolygon(Builder, boxOn, x1, y1, x2, y2, radius, Vnber);
+    if (Builder.Length() == before) {
+        // No outline: a polyline record needs at least one segment.
+        Builder.BeginAdd();
+        return;
+    }
+    AddRecordProperties(Builder, props);
+    Commit(0);
+}
+
+void cModSxd::WriteSxdPolyLine(std::string& polyStr, const Props& props)
+{
+    Ready();
+    if (polyStr.empty())
+        return;
+    Builder.BeginAdd();
+    const int32_t planned = StartPos + 2 + static_cast<int32_t>(polyStr.size()) + 1 +
+                            (PropertiesOn() ? prgSxd4::PropertiesLength(props, klIndex()) + 2 : 0);
+    Builder.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(planned))), Byte(arxcc));
+    Builder.Add2Strings(chrS, Byte(3));
+    AddInObjColorAndLayer(Builder);
+    Builder.AddString(polyStr);
+    AddRecordProperties(Builder, props);
+    Builder.AddString(Byte(telch));
+    polyStr.clear();
+    std::string framed = Builder.CurString();
+    if (framed.size() != static_cast<size_t>(planned)) {
+        // The property part came out shorter than planned: the length
+        // field always counts the bytes really written.
+        const std::string length = LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(framed.size())));
+        framed.replace(0, 2, length);
+        Builder.BeginAdd();
+        Builder.AddString(framed);
+    }
+    Commit(3);
+}
+
+bool cModSxd::NearDirectPolyLine(const std::string& polyStr, int16_t kind, int16_t iLayer, int16_t iClr,
+                                 int16_t iWidth, int16_t iStyle, float elevation, float height, int16_t plane,
+                                 const Props& props)
+{
+    Ready();
+    Builder.BeginAdd();
+    const int32_t planned = StartPos + 2 + static_cast<int32_t>(polyStr.size()) + 1 +
+                            (PropertiesOn() ? prgSxd4::PropertiesLength(props, klIndex()) + 2 : 0);
+    std::string handle;
+    NewHandleBytes(handle);
+    Builder.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(planned))), Byte(arxcc));
+    Builder.Add6Strings(chrS, Byte(kind), Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle),
+                        LibMath::PackSingles2(prgGlobals::SettingsOf(klIndex()), elevation, height), Byte(plane),
+                        handle);
+    Builder.AddString(polyStr);
+    AddRecordProperties(Builder, props);
+    Builder.AddString(Byte(telch));
+    std::string framed = Builder.CurString();
+    if (framed.size() != static_cast<size_t>(planned)) {
+        framed.replace(0, 2, LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(framed.size()))));
+        Builder.BeginAdd();
+        Builder.AddString(framed);
+    }
+    if (!Commit(3))
+        return false;
+    PushUndoLastRec(3);
+    return true;
+}
+
+void cModSxd::WriteSxdArc(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc, float zc,
+                          float xr, float yr, float zr, const Props& props)
+{
+    Ready();
+    Builder.BeginAdd();
+    Kelo()->NearWriteSxdArc(*this, Builder, chrS, telch, x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
+    Commit(2);
+}
+
+void cModSxd::WriteSxdText(int16_t style, const std::string& text, float x, float y, float z, float xScale,
+                           float yScale, int16_t transformFlag, const LibMath::Matrix& matrix, const Props& props,
+                           int16_t drawStyle)
+{
+    Ready();
+    if (text.empty())
+        return;
+    LibMath::Matrix m = matrix;
+    if (m.RowsUpper() < 3 || m.ColsUpper() < 3) {
+        m = LibMath::Matrix(3, 3);
+        LibMath::MatIdentity(m);
+    }
+    if (xScale != 1 || yScale != 1) {
+        // A text keeps scales 1 in its record; its size lives in the
+        // transform, scaled evenly by the y scale about the insertion point.
+        xScale = yScale;
+        cGeomLib local;
+        cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+        if (!geom)
+            geom = &local;
+        LibMath::Matrix scale(3, 3);
+        int16_t built = 0;
+        int32_t aux = 0;
+        geom->ScaleMatrix(xScale, yScale, x, y, built, scale, aux);
+        if (built != 0) {
+            int16_t u = 0;
+            geom->MultiplyMatrices(scale, m, u);
+            if (u != 0) {
+                geom->GetProductMatrix(m, u);
+                transformFlag = 1;
+            }
+        }
+        xScale = 1;
+        yScale = 1;
+    }
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const float cellWidth = prop ? prop->TextInitWidth() : 0.2f;
+    const float cellHeight = prop ? prop->TextInitHeight() : 0.3f;
+    Builder.BeginAdd();
+    links_->MakeWriteText(Builder, style, text, x, y, z, xScale, yScale, cellWidth, cellHeight, transformFlag, m,
+                          props, drawStyle);
+    if (Builder.Length() == 0)
+        return;
+    if (Commit(2))
+        NewTextFlag = 1;
+}
+
+int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, float y, float z,
+                             int16_t transformFlag, const LibMath::Matrix& matrix, const Props& props)
+{
+    Ready();
+    if (name.empty())
+        return 0;
+    std::string path = links_->GiveMeBlock(name);
+    if (path.empty() || !LibFileIO::FileExists(path))
+        return 0;
+    if (path.size() >= 3) {
+        const std::string locked = path.substr(0, path.size() - 3) + "~lk";
+        if (LibFileIO::FileExists(locked))
+            path = locked;
+    }
+    std::string name8 = name.substr(0, std::min<size_t>(name.size(), 8));
+    name8.resize(8, ' ');
+    LibMath::Matrix m = matrix;
+    Builder.BeginAdd();
+    const int32_t size = Kelo()->NearInsertBLOCK(*this, Builder, chrS, telch, name8, path, x, y, z, transformFlag, m,
+                                                 props);
+    if (size == 0) {
+        Builder.BeginAdd();
+        return 0;
+    }
+    if (!Commit(2))
+        return 0;
+    const int16_t kind = newKind == 1 ? int16_t(-14) : newKind == 2 ? int16_t(14) : int16_t(3);
+    std::string entry = LibMath::IntToBin2(kind) + LastRec + (newKind != 0 ? name8 : std::string());
+    int16_t op = 1;
+    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        s1->UndoBuffer(op, entry);
+    return size;
+}
+
+// ---- Direct writers --------------------------------------------------------------------------
+
+int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr,
+                                int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props, bool fPoint)
+{
+    Ready();
+    const int16_t kind = fPoint ? 1 : 2;
+    const bool mbf = prgGlobals::SettingsOf(klIndex()).mbfMode;
+    HeadCache& c = headCache_;
+    if (c.head.empty() || c.kind != kind || c.layer != iLayer || c.colour != iClr || c.width != iWidth ||
+        c.style != iStyle || c.elevation != Elevation3D || c.height != Height3D || c.plane != PlaneFlag ||
+        c.mbf != mbf || c.head.compare(0, 4, chrS) != 0) {
+        c.head = chrS + Byte(kind) + Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle) +
+                 LibMath::PackSingles2(prgGlobals::SettingsOf(klIndex()), Elevation3D, Height3D) + Byte(PlaneFlag);
+        c.kind = kind;
+        c.layer = iLayer;
+        c.colour = iClr;
+        c.width = iWidth;
+        c.style = iStyle;
+        c.elevation = Elevation3D;
+        c.height = Height3D;
+        c.plane = PlaneFlag;
+        c.mbf = mbf;
+    }
+    std::string handle;
+    NewHandleBytes(handle);
+    Builder.BeginAdd();
+    Builder.Add2Strings(c.head, handle);
+    WriteLines(x1, y1, z1, x2, y2, z2);
+    AddRecordProperties(Builder, props);
+    if (!Commit(0))
+        return 0;
+    PushUndoLastRec(3);
+    if (AutoRedraw()) {
+        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        links_->SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
+    }
+    return lastHandle_;
+}
+
+int32_t cModSxd::Direct_SxdPoint(float x, float y, float z, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
+                                 int16_t iLayer, const Props& props)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+    return Direct_SxdLine(x, y, z, x, y, z, iClr, iWidth, iPointStyle, iLayer, props, true);
+}
+
+int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr, int16_t iWidth,
+                                    int16_t iStyle, int16_t iLayer, const Props& props)
+{
+    const size_t n = UpperBound(x);
+    if (n > kMaxSegments)
+        return Direct_SxdXPolyLine(x, y, z, iClr, iWidth, iStyle, iLayer, props);
+    if (UpperBound(y) != n || UpperBound(z) != n || n < 2)
+        return 0;
+    if (n == 2)
+        return Direct_SxdLine(x[1], y[1], z[1], x[2], y[2], z[2], iClr, iWidth, iStyle, iLayer, props, false);
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const bool redraw = AutoRedraw();
+    std::string segments;
+    segments.reserve((n - 1) * 24);
+    for (size_t i = 1; i < n; ++i) {
+        segments += LibMath::PackSingles6(s, x[i], y[i], z[i], x[i + 1], y[i + 1], z[i + 1]);
+        if (redraw)
+            links_->SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
+    }
+    if (!NearDirectPolyLine(segments, 3, iLayer, iClr, iWidth, iStyle, Elevation3D, Height3D, PlaneFlag, props))
+        return 0;
+    return lastHandle_;
+}
+
+int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr,
+                                     int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props)
+{
+    Ready();
+    const size_t n = UpperBound(x);
+    if (n < 1 || UpperBound(y) != n || UpperBound(z) != n)
+        return 0;
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    std::string handle;
+    NewHandleBytes(handle);
+    Builder.BeginAdd();
+    Builder.Add6Strings(chrS, Byte(10), Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle),
+                        LibMath::PackSingles2(s, Elevation3D, Height3D), Byte(PlaneFlag), handle);
+    float minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
+    PrgRest::GetArraysExtents(x, y, z, minX, minY, minZ, maxX, maxY, maxZ);
+    Builder.AddString(LibMath::PackSingles6(s, minX, minY, minZ, maxX, maxY, maxZ));
+    const std::string key = prgSxd4::NewXPolylineKey(klIndex());
+    Builder.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(key.size())), key);
+    if (cMemStream* coords = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, klIndex()))
+        coords->PushNewData(key, rt::Variant(prgSxd4::CoordinatesBytes(x, y, z)));
+    AddRecordProperties(Builder, props);
+    if (!Commit(0))
+        return 0;
+    PushUndoLastRec(3);
+    if (AutoRedraw()) {
+        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        for (size_t i = 1; i < n; ++i)
+            links_->SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
+    }
+    return lastHandle_;
+}
+
+int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const Floats& z1, const Floats& x2,
+                                      const Floats& y2, const Floats& z2, int16_t iClr, int16_t iWidth,
+                                      int16_t iStyle, int16_t iLayer, const Props& props)
+{
+    const size_t n = UpperBound(x1);
+    // All six arrays are read at 1..n: refuse any that holds less.
+    if (n == 0 || UpperBound(y1) != n || UpperBound(z1) != n || UpperBound(x2) < n || UpperBound(y2) < n ||
+        UpperBound(z2) < n)
+        return 0;
+    if (n == 1)
+        return Direct_SxdLine(x1[1], y1[1], z1[1], x2[1], y2[1], z2[1], iClr, iWidth, iStyle, iLayer, props, false);
+    if (n > kMaxSegments)
+        return 0;
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    std::string segments;
+    segments.reserve(n * 24);
+    {
+        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        const bool redraw = AutoRedraw();
+        for (size_t i = 1; i <= n; ++i) {
+            segments += LibMath::PackSingles6(s, x1[i], y1[i], z1[i], x2[i], y2[i], z2[i]);
+            if (redraw)
+                links_->SxdLine(x1[i], y1[i], x2[i], y2[i], iClr);
+        }
+    }
+    if (!NearDirectPolyLine(segments, 3, iLayer, iClr, iWidth, iStyle, Elevation3D, Height3D, PlaneFlag, props))
+        return 0;
+    return lastHandle_;
+}
+
+int32_t cModSxd::Direct_SxdArc(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc,
+                               float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                               int16_t iLayer, const Props& props)
+{
+    (void)z1;
+    (void)z2;
+    (void)zc;
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+    ArcResolution = 72;
+    cGeomLib local;
+    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+    if (!geom)
+        geom = &local;
+    float radius = 0;
+    geom->Distance(x1, y1, xc, yc, radius);
+    std::string segments;
+    links_->MakeArc3Points(-4, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, ArcResolution, iClr, iWidth, iStyle,
+                           iLayer, segments);
+    links_->MakeArc3Points(-2, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, ArcResolution, iClr, iWidth, iStyle,
+                           iLayer, segments);
+    if (segments.empty())
+        return 0;
+    lastHandle_ = 0;
+    if (dim)
+        dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
+    const std::string before = LastRec;
+    WriteSxdPolyLine(segments, props);
+    if (dim)
+        dim->sMySets.clear();
+    if (LastRec == before)
+        return 0;
+    PushUndoLastRec(3);
+    return lastHandle_;
+}
+
+int32_t cModSxd::Direct_SxdEllipse(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc,
+                                   float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth,
+                                   int16_t iStyle, int16_t iLayer, const Props& props)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+    if (dim)
+        dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
+    const std::string before = LastRec;
+    WriteSxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
+    if (dim)
+        dim->sMySets.clear();
+    if (LastRec == before)
+        return 0;
+    PushUndoLastRec(3);
+    if (AutoRedraw())
+        links_->ShowUnTransfEllipse(xc, yc, xr, yr, x1, y1, x2, y2, iClr, iWidth, iStyle);
+    return lastHandle_;
+}
+
+int32_t cModSxd::Direct_SxdText(const std::string& text, float x, float y, float z, float xScale, float yScale,
+                                int16_t transformFlag, const LibMath::Matrix& matrix, int16_t iStyle, int16_t iClr,
+                                int16_t iWidth, int16_t iLineStyle, int16_t iLayer, const Props& props)
+{
+    if (text.empty())
+        return 0;
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (dim)
+        dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iLineStyle);
+    if (iStyle == -1) {
+        iStyle = 0;
+        xScale = 0;
+        yScale = 0;
+    }
+    if (dim)
+        dim->TextStyle = iStyle;
+    lastHandle_ = 0;
+    const std::string before = LastRec;
+    WriteSxdText(iStyle, text, x, y, z, xScale, yScale, transformFlag, matrix, props, iStyle);
+    if (dim)
+        dim->sMySets.clear();
+    const bool written = LastRec != before;
+    if (written)
+        PushUndoLastRec(3);
+    const int32_t handle = written ? lastHandle_ : 0;
+
+    if (dim)
+        dim->fExitAction = true;
+    refreshz = 1;
+    TextRedrawOn = 1;
+    if (written && AutoRedraw()) {
+        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        RedrawLastObjects(LastRec);
+    }
+    refreshz = 0;
+    TextRedrawOn = 0;
+    if (dim) {
+        dim->fExitAction = false;
+        dim->TextStyle = 0;
+    }
+    return handle;
+}
+
+int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Floats& zV, int16_t iClr, int16_t iWidth,
+                                 int16_t iStyle, int16_t iLayer, const Props& props, const KeloFill_t& fill,
+                                 int32_t shapeType, bool fDirect)
+{
+    Ready();
+    constexpr int32_t kPointShape = 9;
+    const bool keepRepeats = (fill.lFlags & (1 << 11)) != 0;
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cGeomLib local;
+    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+    if (!geom)
+        geom = &local;
+
+    Floats x, y, z;
+    size_t n = 0;
+    if (fill.iType == ExVector_f) {
+        x = xV;
+        y = yV;
+        z = zV;
+        n = UpperBound(x);
+        if (n < 4 || UpperBound(y) != n || UpperBound(z) != n)
+            return 0;
+        int16_t same = 0;
+        geom->PointsCoincide(x[1], y[1], x[n - 1], y[n - 1], same);
+        if (same == -1) {
+            // The anchor takes the place of the repeated closing vertex.
+            x[n - 1] = x[n];
+            y[n - 1] = y[n];
+            z[n - 1] = z[n];
+            --n;
+            x.resize(n + 1);
+            y.resize(n + 1);
+            z.resize(n + 1);
+        }
+        if (n < 4)
+            return 0;
+    } else {
+        const size_t given = UpperBound(xV);
+        if (given == 0 || UpperBound(yV) != given || UpperBound(zV) < given)
+            return 0;
+        if (dim && dim->ExtractOff) {
+            x = xV;
+            y = yV;
+            z = zV;
+            z.resize(given + 1);
+            n = given;
+        } else {
+            n = static_cast<size_t>(std::max(prgSxd4::CleanShapeVertices(xV, yV, zV, x, y, z, fill, false,
+                                                                         klIndex()),
+                                             0));
+            x.resize(n + 1);
+            y.resize(n + 1);
+            z.resize(n + 1);
+        }
+        if (shapeType != kPointShape && !keepRepeats) {
+            if (n >= 2) {
+                int16_t same = 0;
+                geom->PointsCoincide(x[1], y[1], x[n], y[n], same);
+                if (same == -1) {
+                    --n;
+                    x.resize(n + 1);
+                    y.resize(n + 1);
+                    z.resize(n + 1);
+                }
+            }
+            if (n < 2)
+                return 0;
+        }
+        if (n < 1)
+            return 0;
+    }
+
+    const std::string shape = prgSxd4::EncodeShapeRecord(fill, x, y, z, shapeType, klIndex());
+    if (shape.empty())
+        return 0;
+    const std::string pen = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
+    Builder.BeginAdd();
+    Builder.Add2Strings(chrS, Byte(7));
+    if (dim && fDirect)
+        dim->sMySets = pen;
+    AddInObjColorAndLayer(Builder);
+    if (dim)
+        dim->sMySets.clear();
+    if (!Builder.AddString(shape)) {
+        // Too large for one record: nothing is written.
+        Builder.BeginAdd();
+        return 0;
+    }
+    AddRecordProperties(Builder, props);
+    if (!Commit(0))
+        return 0;
+    const int32_t handle = lastHandle_;
+    if (fDirect)
+        PushUndoLastRec(3);
+    if (dim)
+        dim->RepaintedHandle(handle);
+    if (AutoRedraw()) {
+        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        if (KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, klIndex()))
+            engine->mFillPolygon(x, y, static_cast<int32_t>(n), fill, shapeType, fDirect ? iClr : ColorPenIndex,
+                                 fDirect ? iWidth : WidthPen, iStyle, false, false);
+        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        if (dim && prop && prop->ShapeZorderOn() != 0)
+            dim->ShapeWasSelected = true;
+    }
+    return handle;
+}
+
+int32_t cModSxd::Direct_SxdExternalItem(const std::string& sKey, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                                        int16_t iLayer, const Props& props)
+{
+    Ready();
+    std::vector<float> x1, y1, z1, x2, y2, z2;
+    std::string key = sKey;
+    if (cModEvents* events = prgGlobals::EntryOf(prgGlobals::oModEvents, klIndex()))
+        events->RaiseEventGetExternalData(key, x1, y1, z1, x2, y2, z2);
+    auto first = [](const std::vector<float>& v) { return v.empty() ? 0.0f : v[0]; };
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    std::string handle;
+    NewHandleBytes(handle);
+    Builder.BeginAdd();
+    Builder.Add6Strings(chrS, Byte(8), Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle),
+                        LibMath::PackSingles2(s, Elevation3D, Height3D), Byte(PlaneFlag), handle);
+    Builder.AddString(
+        LibMath::PackSingles6(s, first(x1), first(y1), first(z1), first(x2), first(y2), first(z2)));
+    Builder.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(sKey.size()))), sKey);
+    AddRecordProperties(Builder, props);
+    if (!Commit(0))
+        return 0;
+    const int32_t handle32 = lastHandle_;
+    PushUndoLastRec(3);
+    if (AutoRedraw()) {
+        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        links_->ShowExternalLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle);
+    }
+    return handle32;
+}
+
+int32_t cModSxd::Direct_SxdData(const Props& props)
+{
+    Ready();
+    std::string handle;
+    NewHandleBytes(handle);
+    Builder.BeginAdd();
+    Builder.Add4Strings(chrS, Byte(9), std::string("\x00\x00\x01\x00", 4) + std::string(9, '\0'), handle);
+    AddRecordProperties(Builder, props);
+    if (!Commit(0))
+        return 0;
+    PushUndoLastRec(3);
+    return lastHandle_;
+}
+
+bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float OffsetD, float textX, float textY,
+                            int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props,
+                            std::vector<int32_t>& vRetHandles)
+{
+    (void)props;
+    if (!(OffsetD > 0))
+        return false;
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());
+    if (dim) {
+        dim->fExitAction = true;
+        dim->AutoAction = true;
+        dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
+    }
+    const int32_t h0 = h ? h->Handle() : 0;
+    links_->PutOneDim(LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), x1, y1, x2, y2), OffsetD, textX,
+                      textY);
+    if (dim)
+        dim->sMySets.clear();
+    const int32_t h1 = h ? h->Handle() : 0;
+    if (!ExplodeStr.empty()) {
+        const std::string list = prgSxd4::AllSelectMarker() + ExplodeStr;
+        Kelo()->PutUndoExplodeStr(*this, ExplodeStr, 514);
+        refreshz = 1;
+        RedrawLastObjects(list);
+        refreshz = 0;
+    }
+    Builder.BeginAdd();
+    bool made = false;
+    if (h1 > h0) {
+        vRetHandles.assign(static_cast<size_t>(h1 - h0) + 1, 0);
+        for (int32_t i = 1; i <= h1 - h0; ++i)
+            vRetHandles[static_cast<size_t>(i)] = h0 + i;
+        made = true;
+    }
+    if (dim) {
+        dim->AutoAction = false;
+        dim->fExitAction = false;
+    }
+    return made;
+}
+
+// ---- Undo and redraw ---------------------------------------------------------------------------
+
+void cModSxd::PushUndoLastRec(int16_t ukind)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (ukind == 0 || (dim && dim->UndoPause))
+        return;
+    int16_t kind = ukind;
+    if (kind > 0 && links_->ContinueUndo())
+        kind = static_cast<int16_t>(-kind);
+    std::string entry = LibMath::IntToBin2(kind) + LastRec;
+    int16_t op = 1;
+    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        s1->UndoBuffer(op, entry);
+}
+
+void cModSxd::PushToUndoLastObjects()
+{
+    if (ExplodeStr.empty())
+        return;
+    const std::string list = prgSxd4::AllSelectMarker() + ExplodeStr;
+    Kelo()->PutUndoExplodeStr(*this, ExplodeStr, 0);
+    refreshz = 1;
+    RedrawLastObjects(list);
+    refreshz = 0;
+    ExplodeStr.clear();
+}
+
+void cModSxd::RedrawLastObjects(const std::string& sLastObjs)
+{
+    if (sLastObjs.empty())
+        return;
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const bool toDC = dim && dim->WriteTohDC;
+    if (dim && !AutoRedraw())
+        dim->WriteTohDC = false;
+    const std::string parked = SelectStr;
+    SelectStr = sLastObjs;
+    RedrawListOn = 1;
+    links_->ShowObjects();
+    RedrawListOn = 0;
+    SelectStr = parked;
+    if (dim)
+        dim->WriteTohDC = toDC;
+}
+
+bool cModSxd::RedrawNewText()
+{
+    if (NewTextFlag == 0)
+        return false;
+    refreshz = 1;
+    NewTextOn = 1;
+    links_->ShowObjects();
+    NewTextOn = 0;
+    refreshz = 0;
+    NewTextFlag = 0;
+    return true;
+}
