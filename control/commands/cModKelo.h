@@ -116,6 +116,38 @@ public:
     // Pushes the range as one undo entry of kind 18 (-18 for command 517)
     // and empties it; nothing for an empty range.
     void PutUndoExplodeStr(SxdStoreCalls& store, std::string& range, int32_t command);
+    // ---- Drawing and block files ------------------------------------------------------
+    // The header item text of a drawing file (version 2.00 when the drawing
+    // keeps properties, which sets DrawVersion to 2.0; else by DrawVersion).
+    // The title (UTF-8) becomes exactly 40 code-page bytes.
+    void SxdFileHeader(std::string& km, std::string_view sName, float fdmaxx, float fdminx, float fdmaxy,
+                       float fdminy, float fdmaxz, float fdminz, float fwdmaxx, float fwdminx, float fwdmaxy,
+                       float fwdminy, float fwdmaxz, float fwdminz);
+    // label := the text between the last "[" before position - 1 and the
+    // "]" at position - 1, trailing blanks removed; position (1-based) moves
+    // to that "[". Otherwise the label stays empty.
+    static void GiveMeLabel(std::string_view text, int32_t& position, std::string& label);
+    // answer := 0 when the name has a ":" other than as second character or
+    // any of / = { [ ] } ( ) * ?.
+    static void CheckFileName(std::string_view name, int16_t& answer);
+    // Rewrites in place the 40-byte title before the first "]" + byte 0 of
+    // the file's first 12,000 bytes. False when there is none.
+    bool SetFileLabel(std::string_view file, std::string_view label);
+    // Copies the drawing file; with convert the section block goes (from the
+    // "\STARTHEADER" item to the end of the "\ENDHEADER" item). The copy is
+    // written beside the target and renamed into place.
+    bool CopyAndConvertToBlockFile(std::string_view drawingFile, std::string_view blockFile, bool convert);
+    // size := the byte length of the block's \BLOCKS entry when there is
+    // one; else the block is copied from the library folder when missing
+    // and size is its file length (0 when still missing).
+    void BlockLibExist(std::string_view blockFile, int32_t& size);
+    // End of the first display of a drawing: closes the block list file
+    // and, when the list was on, keeps only the block files it names; the
+    // list is off afterwards.
+    void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
+    // The file-name prompt on the in-canvas input box (message 65). Until
+    // the command line exists it answers nothing: boxans 0.
+    void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name);
 
 private:
     int32_t klIndex_ = 0;

@@ -142,7 +142,46 @@ public:
     bool SwapSxdPages(std::vector<uint8_t>& buffer, float current, float wanted);
     static void Let4Integer(int16_t& a, int16_t& b, int16_t& c, int16_t& d, int16_t value);
 
+    // ---- Drawing-file names ------------------------------------------------------------
+    // savefile := the full path of the drawing file with ".KLO"; unchanged
+    // for an empty name. A bare name lands in the data folder.
+    void GiveMeFile(std::string_view sxdfl, std::string& savefile);
+
+    // ---- Block files and folders ----------------------------------------------------------
+    // The block folder (created when missing); empty without a current drawing.
+    void BlockDir(std::string& DirBlock);
+    std::string sBlockDir(std::string_view fileName);
+    void MakeBlockDirectory();
+    void DeleteAllInKLFDir();
+    // 1 selects the library folder for GiveMeBlock, anything else the block folder.
+    void SetBlockLib(int16_t BlLib) { blockLib_ = BlLib; }
+    // The block file path of a block name; empty for an empty name and for
+    // a name that is no plain file name ("/", "\", ":", control bytes, "."
+    // or "..").
+    void GiveMeBlock(std::string_view fl, std::string& Bfl);
+    // Keeps the block files named in the block list "~block.tmp", deletes
+    // the others, updates the \BLOCKS entries, deletes the list.
+    void KillNoKlBlkFiles();
+    void RenBBLFiles();
+
+    // ---- Switching, save-as and command support ---------------------------------------------
+    // Switches the store to the requested drawing (the control's drawing
+    // name); nowfile becomes its name. A changed drawing is saved first
+    // with SaveOnExit on, and after a Yes to the question with it off.
+    void SwapSxdDrawFiles(std::string& nowfile, const std::string& requested);
+    void CheckNowFile(std::string& oldnowfile, const std::string& nowfile, int16_t& MustSave, int16_t& MustReSet);
+    // Save As (command 121): the request of the control's SaveAs method,
+    // else the in-canvas prompt; a bare name only.
+    void SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile);
+    void FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext);
+    void PutNowUndoString(int16_t ukind, std::string_view Sel);
+    void UnableComMsg(int16_t& delcmnd);
+    static void ComSwapNewFile(int16_t& drawchange, int16_t& menuchange, int16_t& Scrollchange);
+    void OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firstsec, float aasxdar, float objpoi,
+                         std::vector<uint8_t>& sxdarr, float& BAKaasxdar, float& BAKobjpoi);
+
 private:
+    int16_t blockLib_ = 0;
     void UndoDeactivate();
     bool UndoStore(const std::string& entry);
     std::string UndoFile();

@@ -206,9 +206,34 @@ public:
     void KillBlockFiles(std::string_view name) override { links_->KillBlockFiles(name); }
     void sxdputmhn(std::string_view text) override { links_->sxdputmhn(text); }
     void CloseSxdFonts() override { links_->CloseSxdFonts(); }
-    void RenBBLFiles() override { links_->RenBBLFiles(); }
+    void RenBBLFiles() override;
+
+    // ---- Drawing file ---------------------------------------------------------------------
+    std::string sTitle;             // the drawing's title (UTF-8, without trailing blanks)
+    int16_t KeysLoaded = 0;         // a \KEYS or \METARECORDS payload was loaded
+    int16_t ExtraDataLoaded = 0;    // an \EXTRADATA payload was loaded
+    std::string savefile;           // the file a save writes, while it runs
+    int16_t BlockOn = 0;            // block write mode of the save
+    std::vector<int32_t> HandleCount;              // handles of the saved items (from 1)
+    std::vector<std::string> lExistXpolylineIDs;   // keys of the extended polylines in use
+    // Saves the drawing to the named file (full path by GiveMeFile). ok is 0
+    // for an empty name, else 1. The file is written beside the target and
+    // renamed into place: False (old file and IsChanged kept) when a write,
+    // a payload or the header item failed.
+    bool SAVEsxdFile(const std::string& sxdfl, int16_t& ok);
+    // The whole file as bytes: header item, sections, the live records in
+    // runs. Also fills HandleCount and lExistXpolylineIDs.
+    bool DrawingFileBytes(std::string& out);
+    // Loads the named drawing file into the open, empty store. A missing file
+    // is a new drawing (True). A bad or cut file: False and a message naming
+    // it; whole records before the fault stay, nothing is written.
+    bool LOADsxdFile(const std::string& sxdfl);
 
 private:
+    // Runs of consecutive live records of every page, and the handles and
+    // extended-polyline keys of those records.
+    bool WriteRecordRuns(std::string& out);
+    bool LoadHeaderItem(std::string_view item, bool& stop);
     cModKelo* Kelo();
     int32_t NewHandleBytes(std::string& bytes);
     void Ready();

@@ -4,10 +4,14 @@
 // instance's MBF switch.
 #pragma once
 
+#include "control/common/LibMath.h"
+#include "control/common/cMemStream.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A text item as the control's interface gives it.
 struct KeloText_t {
@@ -15,6 +19,26 @@ struct KeloText_t {
     int16_t FontNumber_t = 0;
     int16_t fItalic_t = 0, fUnderline_t = 0, fStrikeOut_t = 0, fBold_t = 0;
     int32_t lCharSet_t = 0, lTextLines = 0, lTextChars = 0;
+};
+
+// The drawing calls a replay of the block display cache makes; the view
+// implements them. By default nothing is drawn and a selection test misses.
+class FastLinesDraw {
+public:
+    virtual ~FastLinesDraw() = default;
+    // A thin raster line in screen pixels (fIsSel -1: drawn selected).
+    virtual void KeloLine(int32_t /*x1*/, int32_t /*y1*/, int32_t /*x2*/, int32_t /*y2*/, int16_t /*colour*/,
+                          int16_t /*fIsSel*/) {}
+    // A wide screen line clipped to the view.
+    virtual void NearShowLine(int32_t /*x1*/, int32_t /*y1*/, int32_t /*x2*/, int32_t /*y2*/, int16_t /*colour*/,
+                              int16_t /*pixels*/, int16_t /*fIsSel*/) {}
+    // A styled segment in drawing units, dashes made again.
+    virtual void SxdLineEx(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*colour*/,
+                           int16_t /*width*/, int16_t /*style*/) {}
+    virtual int32_t SxdSelectLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*colour*/,
+                                  int16_t /*pixels*/) { return 0; }
+    // The pixel width of a line width value: at least 1.
+    virtual int16_t DrawFWidth(int16_t width) { return width < 1 ? int16_t(1) : width; }
 };
 
 class cModSxd2 {
@@ -56,6 +80,53 @@ public:
     // when refused.
     bool addinselstr(std::string& selectStr, std::string_view piece, int32_t bufmin, int32_t bufmax);
 
+    // ---- Block display cache -------------------------------------------------------------
+    // Segments a block insert produced, recorded per insert record (keyed by
+    // its address) in blocks of at most 1,450 items of 22 bytes held in
+    // extended memory, and replayed instead of walking the block again.
+    static constexpr int32_t FastItemBytes = 22;
+    static constexpr int32_t FastCapacity = 1450;
+    // "[" + page + "~" + offset + "]" in upper-case hexadecimal digits.
+    static void FileFastLines(int16_t nowi, int16_t ap, std::string& fl);
+    // noexist 1 in selection mode (mselect 1) or when the record has no cache.
+    void ExistFastLines(int16_t mselect, int16_t nowi, int16_t ap, int16_t& noexist);
+    // An empty line buffer for the record; old 1 when it has a cache.
+    int16_t OpenFastLines(float& old, int16_t nowi, int16_t ap);
+    void PushFastLines(float sx1, float sy1, float sx2, float sy2, int16_t atr, int16_t DrawPax, int16_t DrawStyle);
+    // Stores the buffer as one block of the current record. A block that
+    // cannot be kept drops the record's cache, so the next pass records it
+    // again.
+    void SaveFastLines();
+    void CloseFastLines();
+    // Replays the record's cache, or sets where to 3 (record it now). A
+    // selection test (cclrb -1) ends with cclrb -2 at the first segment in
+    // the window.
+    void ShowFastLines(int16_t& where, int16_t nowi, int16_t ap, float minx, float maxx, float miny, float maxy,
+                       int16_t& cclrb, int16_t SelPoi, int16_t SelClr, int16_t BakRnd, int16_t DoTrns,
+                       const LibMath::Matrix& mat2, float horind, int32_t minscrx, int32_t minscry, float synt);
+    // Draws nrecs items of one block held in Fast (16-bit words).
+    void AsmFastShowLines(int16_t DoTrns, float minx, float maxx, float miny, float maxy,
+                          const std::vector<int16_t>& Fast, int32_t nrecs, const LibMath::Matrix& mat2,
+                          float horfactor, int32_t minscrx, int32_t minscry, float synt, bool Nofast,
+                          int16_t& cclrb, int16_t SelPoi, int16_t SelClr, int16_t BakRnd);
+    void KillXMemFastLines(std::string_view fl);
+    void KillFastLines(int16_t nowi, int16_t ap);
+    void KillAllFastMem();
+    // The cache index (its values are the records' block descriptors).
+    cMemStream& FastIndex() { return fastIndex_; }
+    void Draw(FastLinesDraw* draw) { draw_ = draw ? draw : &noDraw_; }
+
 private:
+    // Keys "[a~b]" are also found as the number (a - 1) x 64,000 + b.
+    struct NumberedIndex : cMemStream {
+        NumberedIndex() { NumericIndex(2); }
+    };
     int32_t klIndex_ = 0;
+    NumberedIndex fastIndex_;
+    std::vector<int16_t> fastBuffer_; // indexes 0..15,950 while a block fills
+    int32_t fastCount_ = 0;           // items in the buffer; -1 during a replay
+    std::string sFastId;              // the record being recorded or replayed
+    bool fastDropped_ = false;        // a block of this recording could not be kept
+    FastLinesDraw noDraw_;
+    FastLinesDraw* draw_ = &noDraw_;
 };

@@ -9,6 +9,7 @@
 #include "control/common/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "control/store/cModSxd2.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,6 +95,8 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
                         &prgGlobals::oBMPMem})
         if (cMemStream* m = prgGlobals::EntryOf(*array, klIndex()))
             m->DeleteAllData();
+    if (cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex()))
+        s2->KillAllFastMem();
     links_->KillAllFastMem();
     if (fClear == 0)
         if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))

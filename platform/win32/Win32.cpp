@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
@@ -478,6 +479,26 @@ QString CreateTempFolder(const QString& folder, const QString& prefix)
     QByteArray templ = QFile::encodeName(PathJoin(folder, prefix + QStringLiteral("XXXXXX")));
     if (!::mkdtemp(templ.data())) throw FileError(errno, PathJoin(folder, prefix));
     return QFile::decodeName(templ);
+}
+
+QString CreateTempFolder(const QString& folder, const QString& prefix, const QString& suffix)
+{
+    // mkdtemp wants the unique part last; with a suffix the name is chosen
+    // here and mkdir refuses a name that exists, so the try is still atomic.
+    static std::atomic<uint32_t> counter{0};
+    int lastError = EEXIST;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const uint32_t unique = (static_cast<uint32_t>(::getpid()) * 2654435761u) ^
+                                (counter.fetch_add(1) * 40503u) ^ static_cast<uint32_t>(::time(nullptr));
+        const QString name = prefix + QString::number(unique & 0xFFFFFu, 16).toUpper() + suffix;
+        const QString path = PathJoin(folder, name);
+        if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
+            return path;
+        lastError = errno;
+        if (lastError != EEXIST)
+            break;
+    }
+    throw FileError(lastError, PathJoin(folder, prefix + suffix));
 }
 
 void RenameOrRaise(const QString& from, const QString& to)

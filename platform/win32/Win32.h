@@ -93,6 +93,10 @@ void WriteFileOrRaise(const QString& path, const QByteArray& bytes);
 // Makes a new folder with a unique name (prefix + six characters) inside
 // `folder`, readable by the user alone (mode 0700); returns its path.
 QString CreateTempFolder(const QString& folder, const QString& prefix);
+// The same with a fixed ending: prefix + unique upper-case hexadecimal
+// digits + suffix, made in one step (mode 0700), so no other process can take
+// the name between choosing and creating it.
+QString CreateTempFolder(const QString& folder, const QString& prefix, const QString& suffix);
 // Renames a file or folder (within one volume). A folder cannot replace an
 // existing folder that holds files.
 void RenameOrRaise(const QString& from, const QString& to);

@@ -1,0 +1,214 @@
+// The command-support members around drawing and block files: the header
+// item, labels and names, the block-file copy and the block list's end.
+#include "control/commands/cModKelo.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
+#include "control/common/SaveReplacing.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/common/cModSxd1.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/prgSxd4_file.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+std::string RTrimBlanks(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// A header part: its tag, the 2-byte length of its data, the data.
+std::string Part(std::string_view tag, const std::string& data)
+{
+    return std::string(tag) + LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(data.size()))) + data;
+}
+
+bool ReadWhole(std::string_view path, std::string& bytes)
+{
+    std::ifstream f{std::string(path), std::ios::binary};
+    if (!f)
+        return false;
+    bytes.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !f.bad();
+}
+
+bool WriteReplacing(std::string_view path, const std::string& bytes)
+{
+    return SaveReplacing::Save(path, [&bytes](const std::string& temp) {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        return static_cast<bool>(f);
+    });
+}
+
+} // namespace
+
+void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdmaxx, float fdminx, float fdmaxy,
+                             float fdminy, float fdmaxz, float fdminz, float fwdmaxx, float fwdminx, float fwdmaxy,
+                             float fwdminy, float fwdmaxz, float fwdminz)
+{
+    const int32_t k = klIndex();
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
+    if (dim && dim->Properties_On)
+        dim->DrawVersion(2.0f);
+    const bool v2 = !dim || dim->DrawVersion() > 1.0f;
+    const LibMath::Settings& s = prgGlobals::SettingsOf(k);
+    auto bytes = [&s](std::string_view utf8) { return LibMath::StrConvLCID(s, utf8, 128); };
+
+    std::string title = bytes(sName);
+    LibGen::PadOrCut(title, 40, 32);
+    std::string variable;
+    if (v2 && prop) {
+        std::string parts = Part("\\TITLE ", "[" + title + "]");
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        const int16_t layers = prop->GetLayers(names, states);
+        std::string data;
+        for (int16_t i = 0; i < layers && static_cast<size_t>(i) < names.size(); ++i)
+            data += RTrimBlanks(bytes(names[static_cast<size_t>(i)])) + '\r';
+        parts = Part("\\LAYERS ", data) + parts;
+        data.clear();
+        for (int16_t i = 0; i < layers && static_cast<size_t>(i) < states.size(); ++i)
+            data += LibMath::IntToBin2(states[static_cast<size_t>(i)]);
+        parts = Part("\\LAYERSSTATUS ", data) + parts;
+        std::vector<int32_t> palette;
+        const int16_t colours = prop->GetPalette(palette);
+        data.clear();
+        if (colours > 0) {
+            for (int16_t c = 0; c < colours && static_cast<size_t>(c) < palette.size(); ++c)
+                data += LibMath::LongToBin4(palette[static_cast<size_t>(c)]);
+            data += std::string(4, '\0'); // the slot behind the colours, read by nobody
+        }
+        parts = Part("\\COLORS ", data) + parts;
+        std::vector<std::string> fonts;
+        std::vector<int32_t> sets;
+        const int16_t slotCount = prop->GetFonts(fonts, sets);
+        data.clear();
+        for (int16_t i = 1; i <= slotCount; ++i) {
+            const auto at = static_cast<size_t>(i);
+            data += "(" + std::to_string(at < sets.size() ? sets[at] : -1) + ")" +
+                    RTrimBlanks(bytes(at < fonts.size() ? fonts[at] : std::string())) + '\r';
+        }
+        parts = Part("\\FONTS ", data) + parts;
+        variable = "(C)" + LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(parts.size()))) + parts;
+    } else {
+        variable = "[" + title + "]";
+    }
+    km = "KLO v." + std::string(v2 ? "2.00" : "1.00") + " " + std::string(prgSxd4::MakerSignature) + variable +
+         std::string(1, '\0');
+    for (float v : {fdmaxx, fdminx, fdmaxy, fdminy, fdmaxz, fdminz, fwdmaxx, fwdminx, fwdmaxy, fwdminy, fwdmaxz,
+                    fwdminz})
+        km += LibMath::SingleToBin4(s, v);
+}
+
+void cModKelo::GiveMeLabel(std::string_view text, int32_t& position, std::string& label)
+{
+    label.clear();
+    if (position <= 1 || static_cast<size_t>(position) - 1 > text.size() ||
+        text[static_cast<size_t>(position) - 2] != ']')
+        return;
+    const size_t close = static_cast<size_t>(position) - 2;
+    const size_t open = close == 0 ? std::string_view::npos : text.rfind('[', close - 1);
+    if (open == std::string_view::npos)
+        return;
+    label = RTrimBlanks(std::string(text.substr(open + 1, close - open - 1)));
+    position = static_cast<int32_t>(open) + 1;
+}
+
+void cModKelo::CheckFileName(std::string_view name, int16_t& answer)
+{
+    for (size_t i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        if ((c == ':' && i != 1) || std::string_view("/={[]}()*?").find(c) != std::string_view::npos) {
+            answer = 0;
+            return;
+        }
+    }
+}
+
+bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
+{
+    std::string bytes;
+    if (!ReadWhole(file, bytes))
+        return false;
+    const std::string_view head = std::string_view(bytes).substr(0, 12000);
+    const size_t close = head.find(std::string_view("]\0", 2));
+    if (close == std::string_view::npos || close < 40)
+        return false;
+    std::string title = LibMath::StrConvLCID(prgGlobals::SettingsOf(klIndex()), label, 128);
+    LibGen::PadOrCut(title, 40, 32);
+    bytes.replace(close - 40, 40, title);
+    return WriteReplacing(file, bytes);
+}
+
+bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::string_view blockFile, bool convert)
+{
+    std::string bytes;
+    if (!ReadWhole(drawingFile, bytes))
+        return false;
+    if (convert) {
+        const int32_t start = prgSxd4::FindStartHeader(bytes);
+        const int32_t end = prgSxd4::FindEndHeader(bytes);
+        if (start >= 2 && end > start)
+            bytes.erase(static_cast<size_t>(start) - 2, static_cast<size_t>(end - start + 2));
+    }
+    return WriteReplacing(blockFile, bytes);
+}
+
+void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)
+{
+    size = 0;
+    const int32_t k = klIndex();
+    if (cMemStream* blocks = prgGlobals::EntryOf(prgGlobals::oBlocksMem, k)) {
+        int32_t len = 0;
+        const std::string key = prgSxd4::BlockStreamKey(blockFile);
+        if (!key.empty() && blocks->ExistData(key, len)) {
+            size = len;
+            return;
+        }
+    }
+    std::string path = prgSxd4::FindFileNoCase(blockFile);
+    if (!LibFileIO::FileExists(path)) {
+        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+        const std::string lib = dim ? dim->sLibDir() : std::string();
+        const std::string name = path.substr(path.find_last_of("/\\") == std::string::npos
+                                                 ? 0
+                                                 : path.find_last_of("/\\") + 1);
+        const std::string source = prgSxd4::FindFileNoCase(lib + name);
+        if (!lib.empty() && LibFileIO::FileExists(source))
+            LibFileIO::CopyFileIfNeeded(source, path);
+    }
+    if (LibFileIO::FileExists(path)) {
+        int64_t length = 0;
+        LibFileIO::FileLenVar(path, length);
+        size = static_cast<int32_t>(std::min<int64_t>(length, INT32_MAX));
+    }
+}
+
+void cModKelo::NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile)
+{
+    if (blockListFile != 0) {
+        LibFileIO::CloseFile(blockListFile);
+        blockListFile = 0;
+    }
+    if (LShow == 1)
+        if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+            s1->KillNoKlBlkFiles();
+    LShow = 0;
+}
+
+void cModKelo::GetFileDialogBox(int16_t /*viewcl*/, int16_t& boxans, int16_t /*kind*/, std::string& name)
+{
+    boxans = 0;
+    name.clear();
+}

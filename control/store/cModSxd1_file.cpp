@@ -1,0 +1,317 @@
+// The store's helper members around files: drawing-file names, block files
+// and the block folder, switching drawings, Save As and small command steps.
+#include "control/common/cModSxd1.h"
+
+#include "control/cad/cModLb1.h"
+#include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_file.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+std::string UpperAscii(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}
+
+// A block name that names a file in the folder and nothing else.
+bool PlainFileName(std::string_view name)
+{
+    if (name == "." || name == "..")
+        return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 32 || c == 127)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// ---- Drawing-file names ------------------------------------------------------------------
+
+void cModSxd1::GiveMeFile(std::string_view sxdfl, std::string& savefile)
+{
+    if (sxdfl.empty())
+        return;
+    std::string name(sxdfl);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    savefile = prgSxd4::StripKloExtension(prgSxd4::GetDrawingFolder(sxdfl, klIndex()) + name) + ".KLO";
+}
+
+// ---- Block files and folders ----------------------------------------------------------------
+
+void cModSxd1::BlockDir(std::string& DirBlock)
+{
+    DirBlock.clear();
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
+        return;
+    DirBlock = dim->sKLFDir();
+    if (!LibFileIO::DirExists(DirBlock))
+        LibFileIO::MakeDir(DirBlock);
+}
+
+std::string cModSxd1::sBlockDir(std::string_view fileName)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (fileName.empty() || !dim || dim->sWorkDir().empty())
+        return {};
+    return dim->sKLFDir();
+}
+
+void cModSxd1::MakeBlockDirectory()
+{
+    std::string dir;
+    BlockDir(dir);
+}
+
+void cModSxd1::DeleteAllInKLFDir()
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim || dim->sWorkDir().empty())
+        return; // never a folder relative to wherever the process stands
+    if (LibFileIO::DirExists(dim->sKLFDir()))
+        LibFileIO::KillFile(dim->sKLFDir() + "*");
+}
+
+void cModSxd1::GiveMeBlock(std::string_view fl, std::string& Bfl)
+{
+    Bfl.clear();
+    if (fl.empty() || !PlainFileName(fl))
+        return;
+    std::string dir;
+    if (blockLib_ == 1) {
+        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        dir = dim ? dim->sLibDir() : std::string();
+        if (!dir.empty() && !LibFileIO::DirExists(dir))
+            LibFileIO::MakeDir(dir);
+    } else {
+        BlockDir(dir);
+    }
+    Bfl = prgSxd4::FindFileNoCase(dir + std::string(fl) + ".BLK");
+}
+
+void cModSxd1::KillNoKlBlkFiles()
+{
+    const int32_t k = klIndex();
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
+        return;
+    cMemStream* blocks = prgGlobals::EntryOf(prgGlobals::oBlocksMem, k);
+    cModLb1 lb1;
+    lb1.klIndex(k);
+    const std::string dir = dim->sKLFDir();
+    lb1.KillAllBlk(dir + "*.BBL"); // leftovers of an interrupted clean-up
+    const std::string list = dim->sWorkDir() + "~block.tmp";
+    int32_t kept = 0;
+    if (LibFileIO::FileExists(list)) {
+        std::ifstream in(list, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            const size_t p = UpperAscii(line).find(".BLK");
+            if (line.empty() || p == std::string::npos)
+                continue;
+            const std::string keptName = line.substr(0, p + 1) + "BBL";
+            if (!LibFileIO::FileExists(keptName))
+                std::rename(prgSxd4::FindFileNoCase(line).c_str(), keptName.c_str());
+            if (blocks) {
+                if (kept == 0)
+                    blocks->DisableAllByStartId("[BLK]");
+                blocks->SetEnabledData(prgSxd4::BlockStreamKey(line), true);
+            }
+            ++kept;
+        }
+    }
+    lb1.KillAllBlk(dir + "*.BLK");
+    if (kept > 0 && LibFileIO::DirExists(dir))
+        LibFileIO::RenameExtInDir(dir, "BBL", "BLK");
+    LibFileIO::RemoveDir(LibFileIO::RemoveBackslash(dir));
+    if (!LibFileIO::DirExists(dir) && blocks)
+        blocks->DisableAllByStartId("[BLK]");
+    LibFileIO::KillFile(list);
+}
+
+void cModSxd1::RenBBLFiles()
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
+        return;
+    const std::string dir = LibFileIO::AddBackslash(LibFileIO::RemoveBackslash(dim->sKLFDir()));
+    if (LibFileIO::DirExists(dir))
+        LibFileIO::RenameExtInDir(dir, "BBL", "BLK");
+}
+
+// ---- Switching drawings --------------------------------------------------------------------
+
+void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& requested)
+{
+    const int32_t k = klIndex();
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
+    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k);
+    cModLb1 lb1;
+    lb1.klIndex(k);
+    lb1.mousehide();
+    if (dim)
+        dim->sKeloFile = requested;
+    if (nowfile.empty() && requested.empty()) {
+        lb1.TelosExe();
+        return;
+    }
+    if (requested == nowfile)
+        return;
+    if (!nowfile.empty() && sxd) {
+        if (dim && dim->IsChanged) {
+            bool save = prop && prop->SaveOnExit() != 0;
+            if (!save) {
+                // Changes are not dropped without asking.
+                float answer = 0;
+                LibGen::AskYesNo("Save the changes to " + nowfile, answer);
+                save = answer == 1;
+            }
+            int16_t ok = 0;
+            if (save)
+                sxd->SAVEsxdFile(nowfile, ok);
+        }
+        if (dim)
+            dim->IsChanged = false;
+        sxd->CloseSxdFiles(0);
+    }
+    if (requested.empty()) {
+        lb1.TelosExe();
+        return;
+    }
+    if (sxd) {
+        sxd->OpenSxdFiles();
+        sxd->LOADsxdFile(requested);
+    }
+    nowfile = requested;
+}
+
+void cModSxd1::CheckNowFile(std::string& oldnowfile, const std::string& nowfile, int16_t& MustSave,
+                            int16_t& MustReSet)
+{
+    MustReSet = nowfile != oldnowfile ? 1 : 0;
+    std::string path;
+    GiveMeFile(nowfile, path);
+    if (path.empty() || !LibFileIO::FileExists(prgSxd4::FindFileNoCase(path))) {
+        MustSave = 1; // a drawing that was never saved
+        if (nowfile == oldnowfile)
+            if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex())) {
+                sxd->CloseSxdFiles(0);
+                sxd->OpenSxdFiles();
+                sxd->LOADsxdFile(nowfile);
+            }
+    }
+    oldnowfile.clear();
+}
+
+void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
+{
+    const int32_t k = klIndex();
+    cDirect* direct = prgGlobals::EntryOf(prgGlobals::oDirect, k);
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    std::string folder, name;
+    if (direct)
+        direct->Get_SaveAsFile(folder, name);
+    const bool requested = !name.empty();
+    if (requested) {
+        if (!folder.empty()) {
+            if (!LibFileIO::DirExists(folder))
+                return;
+            if (dim)
+                dim->sDataDir(folder);
+        }
+        boxans = 1;
+    } else if (cModKelo* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, k)) {
+        kelo->GetFileDialogBox(viewcl, boxans, 0, name);
+    }
+    if (boxans != 1)
+        return;
+    if (name.empty()) {
+        LibGen::Beep();
+        return;
+    }
+    int16_t answer = -1;
+    cModKelo::CheckFileName(name, answer);
+    if (answer == 0)
+        return;
+    if (name.find_first_of("\\/:.") != std::string::npos) {
+        LibGen::Beep(); // a bare name only: the folder is the data folder
+        return;
+    }
+    if (requested)
+        nowfile = name;
+    int16_t ok = 0;
+    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k))
+        sxd->SAVEsxdFile(name, ok);
+}
+
+void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)
+{
+    const int32_t k = klIndex();
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    cModLb1 lb1;
+    lb1.klIndex(k);
+    lb1.mousehide();
+    const std::string kept = dim ? dim->sKeloFile : std::string();
+    if (dim)
+        dim->sKeloFile.clear();
+    lb1.ExecFile(ext);
+    const std::string chosen = dim ? dim->sKeloFile : std::string();
+    boxans = chosen.empty() ? 0 : 1;
+    blockname = chosen;
+    if (dim)
+        dim->sKeloFile = kept;
+}
+
+// ---- Small command steps ---------------------------------------------------------------------
+
+void cModSxd1::PutNowUndoString(int16_t ukind, std::string_view Sel)
+{
+    std::string entry = LibMath::IntToBin2(ukind) + std::string(Sel);
+    int16_t operation = 1;
+    UndoBuffer(operation, entry);
+}
+
+void cModSxd1::UnableComMsg(int16_t& delcmnd)
+{
+    delcmnd = 1;
+    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()))
+        sxd->Links().ShowMessage(20);
+}
+
+void cModSxd1::ComSwapNewFile(int16_t& drawchange, int16_t& menuchange, int16_t& Scrollchange)
+{
+    drawchange = 1;
+    menuchange = 1;
+    Scrollchange = 1;
+}
+
+void cModSxd1::OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firstsec, float aasxdar, float objpoi,
+                               std::vector<uint8_t>& sxdarr, float& BAKaasxdar, float& BAKobjpoi)
+{
+    polyLnOn = 1;
+    lineon = 1;
+    firstsec = 0;
+    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()))
+        sxd->SaveSxddata(aasxdar, sxdarr);
+    BAKobjpoi = objpoi;
+    BAKaasxdar = aasxdar;
+}

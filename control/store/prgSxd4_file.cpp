@@ -1,0 +1,784 @@
+#include "control/store/prgSxd4_file.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
+#include "control/common/PrgRest.h"
+#include "control/common/SaveReplacing.h"
+#include "control/common/StreamSupport.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/common/prgGlobals.h"
+
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+namespace prgSxd4 {
+
+namespace {
+
+std::string RTrim(std::string_view s)
+{
+    size_t n = s.size();
+    while (n > 0 && s[n - 1] == ' ')
+        --n;
+    return std::string(s.substr(0, n));
+}
+
+std::string Upper(std::string_view s)
+{
+    std::string u(s);
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return u;
+}
+
+// A whole number from a real, halves to the even neighbour.
+int64_t RoundEven(double v)
+{
+    if (!std::isfinite(v) || std::fabs(v) > 9.0e15)
+        return 0;
+    return static_cast<int64_t>(std::nearbyint(v));
+}
+
+// The leading number of a text, a full stop as decimal sign; 0 when none.
+double LeadingNumber(std::string_view text)
+{
+    std::string t(text);
+    size_t i = 0;
+    while (i < t.size() && (t[i] == ' ' || t[i] == '\t'))
+        ++i;
+    const char* start = t.c_str() + i;
+    char* end = nullptr;
+    const double v = std::strtod(start, &end);
+    if (end == start || !std::isfinite(v))
+        return 0;
+    // strtod also takes hexadecimal and "inf"; only plain decimals count.
+    for (const char* p = start; p < end; ++p)
+        if (!(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' || *p == '-' || *p == '+' || *p == 'e' ||
+              *p == 'E'))
+            return 0;
+    return v;
+}
+
+std::string FileBytes(std::string_view path, bool& ok)
+{
+    std::ifstream f{std::string(path), std::ios::binary};
+    ok = static_cast<bool>(f);
+    if (!ok)
+        return {};
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ok = !f.bad();
+    return bytes;
+}
+
+const LibMath::Settings& SettingsOf(int32_t klIndex) { return prgGlobals::SettingsOf(klIndex); }
+
+std::string ToBytes(int32_t klIndex, std::string_view utf8) { return LibMath::StrConvLCID(SettingsOf(klIndex), utf8, 128); }
+std::string ToText(int32_t klIndex, std::string_view bytes) { return LibMath::StrConvLCID(SettingsOf(klIndex), bytes, 64); }
+
+std::string Marker(std::string_view name, bool flag)
+{
+    std::string data = "\\" + std::string(name) + static_cast<char>(flag ? 1 : 0);
+    return LibMath::IntToBin2(static_cast<int16_t>(data.size() + 2)) + data;
+}
+
+// The name of a path without folder and extension.
+std::string BaseName(std::string_view path)
+{
+    std::string t = RTrim(path);
+    size_t i = 0;
+    while (i < t.size() && t[i] == ' ')
+        ++i;
+    t = t.substr(i);
+    const size_t sep = t.find_last_of("/\\");
+    if (sep != std::string::npos)
+        t = t.substr(sep + 1);
+    const size_t dot = t.rfind('.');
+    if (dot != std::string::npos)
+        t = t.substr(0, dot);
+    return t;
+}
+
+std::string StoreKey(std::string_view tag, std::string_view fileName)
+{
+    const std::string base = BaseName(fileName);
+    if (base.empty())
+        return {};
+    return std::string(tag) + "[" + Upper(base) + "]";
+}
+
+} // namespace
+
+// ---- Drawing file --------------------------------------------------------------------
+
+int32_t FindStartHeader(std::string_view bytes)
+{
+    static constexpr std::string_view marker("\\STARTHEADER\0", 13);
+    if (bytes.size() < 21)
+        return 0;
+    for (size_t i = 0; i + 21 <= bytes.size(); ++i)
+        if (bytes[i] == '\\' && bytes[i + 12] == '\0' && bytes.substr(i, 13) == marker)
+            return static_cast<int32_t>(i);
+    return 0;
+}
+
+int32_t FindEndHeader(std::string_view bytes)
+{
+    static constexpr std::string_view marker("\\ENDHEADER\0", 11);
+    int32_t found = 0;
+    if (bytes.size() < 21)
+        return 0;
+    for (size_t i = 0; i + 21 <= bytes.size(); ++i)
+        if (bytes[i] == '\\' && bytes[i + 10] == '\0' && bytes.substr(i, 11) == marker)
+            found = static_cast<int32_t>(i + 11);
+    return found;
+}
+
+float ParseDrawingVersion(std::string_view header)
+{
+    const size_t at = header.find("KLO v.");
+    if (at == std::string_view::npos)
+        return 0;
+    const std::string_view rest = header.substr(at + 6);
+    if (rest.find(' ') == std::string_view::npos)
+        return 0;
+    size_t n = 0;
+    bool dot = false;
+    while (n < rest.size() && (std::isdigit(static_cast<unsigned char>(rest[n])) || (rest[n] == '.' && !dot))) {
+        dot = dot || rest[n] == '.';
+        ++n;
+    }
+    return static_cast<float>(LeadingNumber(rest.substr(0, n)));
+}
+
+std::string BlockStreamKey(std::string_view fileName) { return StoreKey("[BLK]", fileName); }
+std::string MetafileStreamKey(std::string_view fileName) { return StoreKey("[WMF]", fileName); }
+std::string BitmapStreamKey(std::string_view fileName) { return StoreKey("[BMP]", fileName); }
+
+bool DrawingSectionsBytes(const std::vector<int32_t>& lExistHandles,
+                          const std::vector<std::string>& lExistXpolylineIDs, int16_t blockMode, int32_t klIndex,
+                          std::string& out)
+{
+    out.clear();
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cHandle* handles = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex);
+    if (!prop)
+        return false;
+    auto section = [&out](std::string_view name, bool flag, const std::string& payload) {
+        out += Marker(name, flag);
+        if (flag)
+            out += payload;
+    };
+    section("STARTHEADER", false, {});
+    std::string payload;
+    if (!prop->SaveLineStylesPayload(payload))
+        return false;
+    section("LINESTYLES", true, payload);
+    section("PROPERTIES", true, prop->SavePropertiesPayload());
+
+    auto memSection = [&](std::string_view name, const std::vector<cMemStream*>& array, bool allowed,
+                          bool onlyListed) {
+        cMemStream* m = prgGlobals::EntryOf(array, klIndex);
+        const bool flag = allowed && m && m->ExistStream();
+        std::string p;
+        if (flag && !(onlyListed ? m->SaveExistXPolylinePayload(lExistXpolylineIDs, p) : m->SavePayload(p)))
+            return false;
+        section(name, flag, p);
+        return true;
+    };
+    if (!memSection("COORDINATES", prgGlobals::oCoordinatesMem, true, blockMode == 0) ||
+        !memSection("BLOCKS", prgGlobals::oBlocksMem, blockMode == 0, false) ||
+        !memSection("WMF", prgGlobals::oWMFMem, true, false) || !memSection("BMP", prgGlobals::oBMPMem, true, false))
+        return false;
+
+    const bool keys = handles && handles->oKeys.MaxItems() > 0;
+    if (keys && !handles->oKeys.SavePayload(lExistHandles, payload))
+        return false;
+    section("KEYS", keys, payload);
+    const bool pictures = handles && handles->oMetafile.MaxItems() > 0;
+    if (pictures && !handles->oMetafile.SavePayload(lExistHandles, payload))
+        return false;
+    section("METARECORDS", pictures, payload);
+    const bool extra = handles && handles->oExtraData.MaxItems() > 0;
+    if (extra && !handles->oExtraData.SavePayload(lExistHandles, payload))
+        return false;
+    section("EXTRADATA", extra, payload);
+
+    const LibMath::Settings& s = SettingsOf(klIndex);
+    section("KELOPROPERTIES", true,
+            StreamSupport::Int32Bytes(2) + StreamSupport::Int32Bytes(1) +
+                LibMath::SingleToBin4(s, prop->LineStyleScale()) + StreamSupport::Int32Bytes(2) +
+                LibMath::SingleToBin4(s, prop->PointRadius()));
+    section("ENDHEADER", false, {});
+    return true;
+}
+
+bool WriteDrawingSections(int16_t iFr, int64_t& position, const std::vector<int32_t>& lExistHandles,
+                          const std::vector<std::string>& lExistXpolylineIDs, int16_t blockMode, int32_t klIndex)
+{
+    std::string bytes;
+    if (!DrawingSectionsBytes(lExistHandles, lExistXpolylineIDs, blockMode, klIndex, bytes))
+        return false;
+    LibFileIO::WriteStrAt(iFr, position, bytes);
+    return true;
+}
+
+// ---- Header parts ----------------------------------------------------------------------
+
+int16_t HeaderPartData(std::string_view parts, std::string_view tag, std::string_view& data)
+{
+    data = {};
+    const size_t at = parts.find(tag);
+    if (at == std::string_view::npos)
+        return 0;
+    const size_t from = at + tag.size();
+    if (from + 2 > parts.size())
+        return -1;
+    const int16_t n = LibMath::Bin2ToInt(parts.substr(from, 2));
+    if (n <= 0)
+        return 0;
+    if (from + 2 + static_cast<size_t>(n) > parts.size())
+        return -1;
+    data = parts.substr(from + 2, static_cast<size_t>(n));
+    return 1;
+}
+
+int16_t ReadColorsPart(std::string_view parts, std::vector<int32_t>& palette)
+{
+    std::string_view data;
+    if (HeaderPartData(parts, "\\COLORS ", data) != 1 || data.size() % 4 != 0)
+        return 0;
+    const size_t n = data.size() / 4 - 1; // the writer's extra slot is no colour
+    if (n < 15 || n > 256)
+        return 0;
+    palette.assign(n, 0);
+    for (size_t k = 0; k < n; ++k)
+        palette[k] = LibMath::Bin4ToLong(data.substr(4 * k, 4));
+    return -1;
+}
+
+namespace {
+
+std::vector<std::string> SplitAtCR(std::string_view data)
+{
+    std::vector<std::string> pieces;
+    size_t from = 0;
+    while (from < data.size()) {
+        const size_t cr = data.find('\r', from);
+        if (cr == std::string_view::npos) {
+            pieces.emplace_back(data.substr(from));
+            break;
+        }
+        pieces.emplace_back(data.substr(from, cr - from));
+        from = cr + 1;
+    }
+    return pieces;
+}
+
+} // namespace
+
+int16_t ReadFontsPart(std::string_view parts, std::vector<std::string>& names, std::vector<int32_t>& sets)
+{
+    std::string_view data;
+    if (HeaderPartData(parts, "\\FONTS ", data) != 1)
+        return 0;
+    const std::vector<std::string> entries = SplitAtCR(data);
+    names.assign(entries.size() + 1, std::string());
+    sets.assign(entries.size() + 1, -1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const std::string& e = entries[i];
+        const size_t close = e.find(')');
+        if (!e.empty() && e[0] == '(' && close != std::string::npos) {
+            const std::string number = e.substr(1, close - 1);
+            if (!number.empty())
+                sets[i + 1] = static_cast<int32_t>(std::clamp<int64_t>(RoundEven(LeadingNumber(number)),
+                                                                      INT32_MIN, INT32_MAX));
+            names[i + 1] = e.substr(close + 1);
+        } else {
+            names[i + 1] = e;
+        }
+    }
+    return -1;
+}
+
+int16_t ReadLayersPart(std::string_view parts, std::vector<std::string>& names)
+{
+    std::string_view data;
+    if (HeaderPartData(parts, "\\LAYERS ", data) != 1)
+        return 0;
+    names = SplitAtCR(data);
+    return names.empty() ? 0 : -1;
+}
+
+int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& states)
+{
+    std::string_view data;
+    if (HeaderPartData(parts, "\\LAYERSSTATUS ", data) != 1)
+        return 0;
+    const auto n = static_cast<size_t>(RoundEven(static_cast<double>(data.size()) / 2.0));
+    if (n == 0)
+        return 0;
+    states.assign(n, 0);
+    for (size_t k = 0; k < n; ++k) {
+        std::string two(data.substr(std::min(2 * k, data.size()), 2));
+        two.resize(2, '\0'); // a half state at the end reads its missing byte as 0
+        states[k] = LibMath::Bin2ToInt(two);
+    }
+    return -1;
+}
+
+// ---- Checks before a commit ----------------------------------------------------------------
+
+size_t CheckRunRecords(std::string_view run, bool& whole)
+{
+    size_t at = 0;
+    whole = false;
+    while (at < run.size()) {
+        if (at + 2 > run.size())
+            return at;
+        const auto len = static_cast<uint16_t>(LibMath::Bin2ToInt(run.substr(at, 2)));
+        if (len < 25 || len > 32003 || at + len > run.size())
+            return at;
+        const std::string_view r = run.substr(at, len);
+        const auto kind = static_cast<uint8_t>(r[7]);
+        if (r[2] != '[' || r[len - 1] != ']' || kind < 1 || kind > 10)
+            return at;
+        at += len;
+    }
+    whole = true;
+    return at;
+}
+
+// ---- Work folder and drawing names ---------------------------------------------------------
+
+std::string MakeWorkFolder()
+{
+    const std::string temp = LibGen::GetTempDir();
+    if (temp.empty())
+        return {};
+    try {
+        const QString made = win32::CreateTempFolder(QString::fromStdString(temp), QStringLiteral("@KL"),
+                                                     QStringLiteral(".tmp"));
+        const std::string path = made.toStdString();
+        return LibFileIO::DirExists(path) ? LibFileIO::AddBackslash(path) : std::string();
+    } catch (const rt::Error&) {
+        return {}; // no folder could be made: the caller works without one
+    }
+}
+
+std::string StripKloExtension(std::string_view name)
+{
+    if (name.size() < 5)
+        return Upper(name) == ".KLO" ? std::string() : std::string(name);
+    if (Upper(name.substr(name.size() - 4)) == ".KLO")
+        return std::string(name.substr(0, name.size() - 4));
+    return std::string(name);
+}
+
+std::string GetFileTitle(std::string_view path)
+{
+    if (path.empty())
+        return {};
+    const size_t b = path.find_last_of("/\\");
+    const size_t d = path.rfind('.');
+    if (b == std::string_view::npos && d == std::string_view::npos)
+        return std::string(path);
+    const size_t B = b == std::string_view::npos ? 0 : b + 1; // 1-based position, 0 when none
+    const size_t D = d == std::string_view::npos ? path.size() + 1 : d + 1;
+    if (D <= B)
+        return {};
+    return std::string(path.substr(B, D - 1 - B));
+}
+
+std::string GetFilePath(std::string_view path)
+{
+    const size_t b = path.find_last_of("/\\");
+    if (path.empty() || b == std::string_view::npos)
+        return {};
+    return std::string(path.substr(0, b + 1));
+}
+
+int16_t FileFolderMissing(std::string_view path)
+{
+    return LibFileIO::DirExists(GetFilePath(path)) ? 0 : -1;
+}
+
+std::string MakeFullDrawingPath(std::string_view name, int32_t klIndex)
+{
+    std::string n = StripKloExtension(RTrim(name));
+    std::replace(n.begin(), n.end(), '\\', '/');
+    if (n.empty())
+        return {};
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    std::string data = dim ? dim->sDataDir() : std::string();
+    if (data.empty()) {
+        LibGen::GetCurDir(data);
+        data = LibFileIO::AddBackslash(data);
+    }
+    const size_t sep = n.rfind('/');
+    if (sep == std::string::npos)
+        return StripKloExtension(data + n);
+    if (sep + 1 == n.size())
+        return {}; // a folder without a file name
+    if (sep != 0 && LibFileIO::DirExists(n.substr(0, sep + 1))) {
+        if (dim)
+            dim->sDataDir(n.substr(0, sep + 1));
+        return n;
+    }
+    // A missing folder, or a name from the root: the data folder becomes the
+    // root, and the name keeps the folder the caller gave.
+    if (dim)
+        dim->sDataDir("/");
+    return n;
+}
+
+int16_t IsDrawingFile(std::string_view path)
+{
+    if (!LibFileIO::FileExists(path))
+        return 0;
+    std::ifstream f{std::string(path), std::ios::binary};
+    char head[5] = {};
+    if (!f.read(head, 5))
+        return 0;
+    return Upper(std::string_view(head + 2, 3)) == "KLO" ? -1 : 0;
+}
+
+std::string GetDrawingFolder(std::string_view name, int32_t klIndex)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    std::string n = StreamSupport::TrimBlanks(name);
+    if (n.empty() && dim)
+        n = dim->sKeloFile;
+    if (n.empty() || n.find_first_of("/\\") != std::string::npos || !dim)
+        return {};
+    return dim->sDataDir();
+}
+
+std::string FindFileNoCase(std::string_view path)
+{
+    std::string p(path);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    if (p.empty() || LibFileIO::FileExists(p))
+        return p;
+    const size_t sep = p.rfind('/');
+    const std::string folder = sep == std::string::npos ? std::string(".") : p.substr(0, sep == 0 ? 1 : sep);
+    const std::string name = sep == std::string::npos ? p : p.substr(sep + 1);
+    const QString found = win32::FindNoCase(QString::fromStdString(folder), QString::fromStdString(name));
+    const std::string f = found.toStdString();
+    if (!LibFileIO::FileExists(f))
+        return p;
+    return sep == std::string::npos ? f.substr(f.rfind('/') + 1) : f;
+}
+
+// ---- Setting files -----------------------------------------------------------------------------
+
+namespace {
+
+// A number as the setting files write it: a blank (or the minus sign) in
+// front, a blank behind.
+std::string Num(int64_t v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "; }
+
+bool WriteSettingFile(std::string_view path, std::string_view kind, int32_t count, const std::string& entries)
+{
+    const std::string text = std::string(kind) + "\r\n0100\r\n" + Num(count) + "\r\n" + entries + "\r\n";
+    SaveReplacing::Save(path, [&text](const std::string& temp) {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(text.data(), static_cast<std::streamsize>(text.size()));
+        f.close();
+        return static_cast<bool>(f);
+    });
+    return LibFileIO::FileExists(path);
+}
+
+// Reads the lines and list-input numbers of a setting file.
+class SettingReader {
+public:
+    explicit SettingReader(std::string bytes) : b_(std::move(bytes)) {}
+    bool Line(std::string& line)
+    {
+        if (at_ >= b_.size())
+            return false;
+        size_t nl = b_.find('\n', at_);
+        if (nl == std::string::npos)
+            nl = b_.size();
+        line = b_.substr(at_, nl - at_);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        at_ = nl + 1;
+        return true;
+    }
+    // The next number, separated by blanks, commas or line ends.
+    bool Number(double& v)
+    {
+        auto sep = [](char c) { return c == ' ' || c == ',' || c == '\r' || c == '\n' || c == '\t'; };
+        while (at_ < b_.size() && sep(b_[at_]))
+            ++at_;
+        if (at_ >= b_.size())
+            return false;
+        const size_t from = at_;
+        while (at_ < b_.size() && !sep(b_[at_]))
+            ++at_;
+        v = LeadingNumber(std::string_view(b_).substr(from, at_ - from));
+        // the delimiter behind the number belongs to it
+        while (at_ < b_.size() && (b_[at_] == ' ' || b_[at_] == '\t'))
+            ++at_;
+        if (at_ < b_.size() && b_[at_] == ',')
+            ++at_;
+        else if (at_ < b_.size() && b_[at_] == '\r')
+            at_ += (at_ + 1 < b_.size() && b_[at_ + 1] == '\n') ? 2 : 1;
+        else if (at_ < b_.size() && b_[at_] == '\n')
+            ++at_;
+        return true;
+    }
+
+private:
+    std::string b_;
+    size_t at_ = 0;
+};
+
+// Opens a setting file of the given kinds: the reader stands behind line 3,
+// whose number comes back rounded. False when the file is missing or of
+// another kind.
+bool OpenSettingFile(std::string_view path, std::initializer_list<std::string_view> kinds, SettingReader& reader,
+                     int64_t& count)
+{
+    if (!LibFileIO::FileExists(path))
+        return false;
+    bool ok = false;
+    reader = SettingReader(FileBytes(path, ok));
+    std::string line;
+    if (!ok || !reader.Line(line))
+        return false;
+    const std::string kind = Upper(StreamSupport::TrimBlanks(line));
+    if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        return false;
+    if (!reader.Line(line) || !reader.Line(line))
+        return false;
+    count = RoundEven(LeadingNumber(line));
+    return true;
+}
+
+} // namespace
+
+bool SavePaletteFile(std::string_view path, int32_t klIndex)
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    std::vector<int32_t> palette;
+    const int32_t n = prop ? prop->GetPalette(palette) : 0;
+    if (n <= 0)
+        return false;
+    std::string entries;
+    for (int32_t k = 0; k < n && static_cast<size_t>(k) < palette.size(); ++k) {
+        const auto c = static_cast<uint32_t>(palette[static_cast<size_t>(k)]);
+        entries += Num(c & 255) + Num((c >> 8) & 255) + Num((c >> 16) & 255) + "\r\n";
+    }
+    return WriteSettingFile(path, "KELO-PAL", n, entries);
+}
+
+bool SaveLineStylesFile(std::string_view path, int32_t klIndex)
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    std::vector<std::string> styles;
+    const int32_t n = prop ? prop->GetLineStyles(styles) : 0;
+    if (n <= 0)
+        return false;
+    std::string entries;
+    for (int32_t i = 1; i <= n && static_cast<size_t>(i) < styles.size(); ++i)
+        entries += ToBytes(klIndex, styles[static_cast<size_t>(i)]) + "\r\n";
+    return WriteSettingFile(path, "KELO-LINESTYLES", n, entries);
+}
+
+bool LoadLineStylesFile(std::string_view path, int32_t klIndex)
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    SettingReader in{std::string()};
+    int64_t count = 0;
+    if (!prop || !OpenSettingFile(path, {"KELO-LINESTYLES"}, in, count) || count <= 0)
+        return false;
+    count = std::min<int64_t>(count, 255);
+    std::vector<std::string> styles(static_cast<size_t>(count) + 1);
+    for (int64_t i = 1; i <= count; ++i) {
+        std::string line;
+        if (!in.Line(line))
+            return false; // a short file changes nothing
+        styles[static_cast<size_t>(i)] = ToText(klIndex, line);
+    }
+    return prop->SetLineStyles(styles);
+}
+
+bool SaveFontsFile(std::string_view path, int32_t klIndex)
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    std::vector<std::string> names;
+    std::vector<int32_t> sets;
+    const int32_t n = prop ? prop->GetFonts(names, sets) : 0;
+    if (n <= 0)
+        return false;
+    std::string entries;
+    for (int32_t i = 1; i <= n; ++i) {
+        const auto k = static_cast<size_t>(i);
+        entries += ToBytes(klIndex, k < names.size() ? names[k] : std::string()) + "\r\n" +
+                   Num(k < sets.size() ? sets[k] : -1) + "\r\n";
+    }
+    return WriteSettingFile(path, "KELO-FONTS", n, entries);
+}
+
+bool LoadFontsFile(std::string_view path, int32_t klIndex)
+{
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    SettingReader in{std::string()};
+    int64_t count = 0;
+    if (!prop || !OpenSettingFile(path, {"KELO-FONTS"}, in, count) || count <= 7)
+        return false;
+    count = std::min<int64_t>(count, 247);
+    std::vector<std::string> names(static_cast<size_t>(count) + 1);
+    std::vector<int32_t> sets(static_cast<size_t>(count) + 1, -1);
+    for (int64_t i = 1; i <= count; ++i) {
+        std::string line;
+        double set = 0;
+        if (!in.Line(line) || !in.Number(set))
+            return false;
+        names[static_cast<size_t>(i)] = ToText(klIndex, StreamSupport::TrimBlanks(line));
+        sets[static_cast<size_t>(i)] = static_cast<int32_t>(std::clamp<int64_t>(RoundEven(set), INT32_MIN, INT32_MAX));
+    }
+    return prop->SetFonts(names, sets);
+}
+
+bool ReadPaletteFile(std::string_view path, std::vector<int32_t>& palette)
+{
+    SettingReader in{std::string()};
+    int64_t count = 0;
+    if (!OpenSettingFile(path, {"KELO-PAL", "JASC-PAL"}, in, count))
+        return false;
+    count = std::min<int64_t>(count, 256);
+    std::vector<int32_t> colours;
+    if (count > 15)
+        colours.assign(static_cast<size_t>(count), 0);
+    else
+        PrgRest::DefaultPalette(colours);
+    for (int64_t k = 0; k < count; ++k) {
+        double rgb[3] = {};
+        for (double& v : rgb)
+            if (!in.Number(v))
+                return false; // a short file gives nothing
+        auto part = [](double v) { return static_cast<int32_t>(std::clamp<int64_t>(RoundEven(v), 0, 255)); };
+        colours[static_cast<size_t>(k)] = part(rgb[0]) | part(rgb[1]) << 8 | part(rgb[2]) << 16;
+    }
+    palette = std::move(colours);
+    return true;
+}
+
+// ---- The bundle ----------------------------------------------------------------------------------
+
+std::string JoinFileTitles(const std::vector<std::string>& files)
+{
+    std::string joined;
+    for (size_t i = 1; i < files.size(); ++i) {
+        if (i > 1)
+            joined += '_';
+        joined += BaseName(files[i]);
+    }
+    return joined;
+}
+
+bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath)
+{
+    if (files.size() < 2)
+        return false;
+    std::vector<std::string> list(files.begin() + 1, files.end());
+    if (!LibFileIO::AllFilesExist(list))
+        return false;
+    for (size_t i = 1; i < files.size(); ++i)
+        files[i] = RTrim(files[i]);
+    const int32_t klIndex = prgGlobals::CurrentIndex;
+    std::string directory = LibMath::LongToBin4HiFirst(static_cast<int32_t>(files.size() - 1));
+    std::string contents;
+    for (size_t i = 1; i < files.size(); ++i) {
+        bool ok = false;
+        const std::string bytes = FileBytes(files[i], ok);
+        if (!ok || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
+            return false; // the bundle cannot carry an empty file
+        const std::string name = ToBytes(klIndex, BaseName(files[i]));
+        directory += LibMath::LongToBin4HiFirst(static_cast<int32_t>(bytes.size())) +
+                     LibMath::IntToBin2(static_cast<int16_t>(name.size())) + name;
+        if (directory.size() > 32767)
+            return false;
+        contents += bytes;
+    }
+    const std::string bundle = "AAF" + LibMath::IntToBin2(static_cast<int16_t>(directory.size())) + directory + contents;
+    LibFileIO::KillFile(bundlePath);
+    return SaveReplacing::Save(bundlePath, [&bundle](const std::string& temp) {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(bundle.data(), static_cast<std::streamsize>(bundle.size()));
+        f.close();
+        return static_cast<bool>(f);
+    });
+}
+
+bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count)
+{
+    const std::string_view b(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (b.size() < 3 || b.substr(0, 3) != "AAF")
+        return false;
+    count = 0;
+    if (b.size() < 5)
+        return false;
+    const int16_t d = LibMath::Bin2ToInt(b.substr(3, 2));
+    if (d <= 0 || 5 + static_cast<size_t>(d) > b.size() || d < 4)
+        return false;
+    const std::string_view dir = b.substr(5, static_cast<size_t>(d));
+    const int32_t n = LibMath::Bin4HiFirstToLong(dir.substr(0, 4));
+    if (n <= 0)
+        return false;
+    std::vector<size_t> lengths;
+    size_t at = 4;
+    size_t total = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        if (at + 6 > dir.size())
+            return false;
+        const int32_t len = LibMath::Bin4HiFirstToLong(dir.substr(at, 4));
+        const int16_t m = LibMath::Bin2ToInt(dir.substr(at + 4, 2));
+        if (len <= 0 || m < 0 || at + 6 + static_cast<size_t>(m) > dir.size())
+            return false;
+        at += 6 + static_cast<size_t>(m);
+        lengths.push_back(static_cast<size_t>(len));
+        total += static_cast<size_t>(len);
+        if (total > b.size())
+            return false;
+    }
+    size_t from = 5 + static_cast<size_t>(d);
+    if (from + total > b.size())
+        return false;
+    std::vector<rt::Variant> out(static_cast<size_t>(n) + 1);
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        out[i + 1] = rt::Variant(QByteArray(b.data() + from, static_cast<qsizetype>(lengths[i])));
+        from += lengths[i];
+    }
+    files = std::move(out);
+    count = n;
+    return true;
+}
+
+} // namespace prgSxd4
+
+namespace PrgRest {
+
+bool LoadPaletteFile(std::string_view path, std::vector<int32_t>& palette)
+{
+    return prgSxd4::ReadPaletteFile(path, palette);
+}
+
+} // namespace PrgRest

@@ -1,0 +1,107 @@
+// The drawing file and the small files of the drawing control: the section
+// block and its markers, the header parts, the version probe and the store
+// keys; the checks the reader makes before it commits records; the work
+// folder and the drawing-file names; the palette, line-style and font files
+// and the file bundle "AAF".
+//
+// Texts given to and taken from the settings store are UTF-8; everything
+// that goes into a file is code-page bytes, one per character. Paths join
+// with "/" and a "\" counts as a separator too.
+#pragma once
+
+#include "platform/runtime/Variant.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prgSxd4 {
+
+// ---- Drawing file --------------------------------------------------------------------
+// The 15 bytes every header item carries behind its version; the reader
+// refuses a version-2 file without them.
+inline constexpr std::string_view MakerSignature = "KeloDrawingFile";
+inline constexpr int32_t MaxItemData = 32765; // data bytes of one length-prefixed item
+inline constexpr int32_t MaxRunBytes = 64000;  // a run never passes a page
+
+// 0-based offset of the backslash of the first "\STARTHEADER" + byte 0 that
+// leaves 20 bytes behind it; 0 when none.
+int32_t FindStartHeader(std::string_view bytes);
+// 0-based offset just behind the last "\ENDHEADER" + byte 0 that leaves 20
+// bytes behind it; 0 when none.
+int32_t FindEndHeader(std::string_view bytes);
+// The number behind "KLO v." when a blank follows somewhere after it; else 0.
+float ParseDrawingVersion(std::string_view header);
+// "[BLK]", "[WMF]", "[BMP]" + "[" + upper-case base name + "]"; empty for
+// a name without a base name.
+std::string BlockStreamKey(std::string_view fileName);
+std::string MetafileStreamKey(std::string_view fileName);
+std::string BitmapStreamKey(std::string_view fileName);
+
+// The twelve markers, each with its payload when flagged, as bytes. Every
+// payload is asked of its store before its marker goes out: False (out
+// unusable) when a store refuses one.
+bool DrawingSectionsBytes(const std::vector<int32_t>& lExistHandles,
+                          const std::vector<std::string>& lExistXpolylineIDs, int16_t blockMode, int32_t klIndex,
+                          std::string& out);
+// The same written at the 0-based position of the open file iFr; the
+// position ends behind "\ENDHEADER". False when a payload was refused (then
+// nothing was written).
+bool WriteDrawingSections(int16_t iFr, int64_t& position, const std::vector<int32_t>& lExistHandles,
+                          const std::vector<std::string>& lExistXpolylineIDs, int16_t blockMode, int32_t klIndex);
+
+// ---- Header parts ----------------------------------------------------------------------
+// The data of the part tag (with its blank) in the header parts: 1 found,
+// 0 missing or empty, -1 when its length passes the end of the parts.
+int16_t HeaderPartData(std::string_view parts, std::string_view tag, std::string_view& data);
+// -1 when the part gave what it should, else 0. Names come back as bytes.
+int16_t ReadColorsPart(std::string_view parts, std::vector<int32_t>& palette);
+int16_t ReadFontsPart(std::string_view parts, std::vector<std::string>& names, std::vector<int32_t>& sets);
+int16_t ReadLayersPart(std::string_view parts, std::vector<std::string>& names);
+int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& states);
+
+// ---- Checks before a commit ----------------------------------------------------------------
+// Walks the records of a run: each 25..32,003 bytes, inside the run, "["
+// behind its length, "]" last, kind 1..10. Returns the bytes of the whole
+// records before the first fault; whole is True when the run has none.
+size_t CheckRunRecords(std::string_view run, bool& whole);
+
+// ---- Work folder and drawing names ---------------------------------------------------------
+// A new, empty folder "@KL" + unique + ".tmp" in the temporary folder
+// (mode 0700) with a trailing "/"; empty text when none can be made.
+std::string MakeWorkFolder();
+std::string MakeFullDrawingPath(std::string_view name, int32_t klIndex);
+int16_t IsDrawingFile(std::string_view path);
+std::string GetFileTitle(std::string_view path);
+std::string GetFilePath(std::string_view path);
+int16_t FileFolderMissing(std::string_view path);
+std::string StripKloExtension(std::string_view name);
+std::string GetDrawingFolder(std::string_view name, int32_t klIndex);
+// The file as it exists when one matches without regard to letter case,
+// else the path as given.
+std::string FindFileNoCase(std::string_view path);
+
+// ---- Setting files and the bundle --------------------------------------------------------------
+bool SavePaletteFile(std::string_view path, int32_t klIndex);
+// The reader behind PrgRest::LoadPaletteFile.
+bool ReadPaletteFile(std::string_view path, std::vector<int32_t>& palette);
+bool SaveLineStylesFile(std::string_view path, int32_t klIndex);
+bool LoadLineStylesFile(std::string_view path, int32_t klIndex);
+bool SaveFontsFile(std::string_view path, int32_t klIndex);
+bool LoadFontsFile(std::string_view path, int32_t klIndex);
+// files 1..n (trailing blanks are removed in the caller's array). False,
+// with no bundle left behind, when a file is missing or empty or the
+// directory would pass 32,767 bytes.
+bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath);
+// files 1..n as byte arrays. False and count 0 when a length passes the
+// bytes, a file is empty or the directory does not fit.
+bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count);
+std::string JoinFileTitles(const std::vector<std::string>& files);
+
+} // namespace prgSxd4
+
+namespace PrgRest {
+// palette 0..n-1; True when a "KELO-PAL" or "JASC-PAL" file was read.
+bool LoadPaletteFile(std::string_view path, std::vector<int32_t>& palette);
+} // namespace PrgRest

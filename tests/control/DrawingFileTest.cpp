@@ -1,0 +1,380 @@
+#include "DrawingInstance.h"
+#include "TestUtil.h"
+
+#include "control/common/PrgRest.h"
+#include "control/common/cModSxd1.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Hex(std::string_view b) { return HexOf(b); }
+
+// A saved empty drawing of the instance: the bytes of plan.KLO.
+std::string SavedNewDrawing(DrawingInstance& in)
+{
+    in.NewDrawing();
+    int16_t ok = 0;
+    EXPECT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    EXPECT_EQ(ok, 1);
+    return ReadFile(in.Data("plan.KLO"));
+}
+
+// A version-2 header item with the given parts and twelve reals.
+std::string HeaderItem(const std::string& parts, const std::vector<float>& reals = std::vector<float>(12, 0))
+{
+    const LibMath::Settings ieee{};
+    std::string h = "KLO v.2.00 " + std::string(prgSxd4::MakerSignature) + "(C)" +
+                    LibMath::IntToBin2(static_cast<int16_t>(parts.size())) + parts + std::string(1, '\0');
+    for (float v : reals)
+        h += LibMath::SingleToBin4(ieee, v);
+    return LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h;
+}
+
+std::string PartOf(const std::string& tag, const std::string& data)
+{
+    return tag + LibMath::IntToBin2(static_cast<int16_t>(data.size())) + data;
+}
+
+std::string TitlePart(const std::string& title)
+{
+    std::string t = title;
+    t.resize(40, ' ');
+    return PartOf("\\TITLE ", "[" + t + "]");
+}
+
+} // namespace
+
+TEST(DrawingFile, ANewDrawingWithDefaultSettingsSavesItsHeaderAndTwelveMarkers)
+{
+    DrawingInstance in;
+    const std::string file = SavedNewDrawing(in);
+    ASSERT_EQ(file.size(), 1509u);
+    EXPECT_EQ(Hex(file.substr(0, 2)), "1E 04");
+    EXPECT_EQ(file.substr(2, 11), "KLO v.2.00 ");
+    EXPECT_EQ(file.substr(13, 15), prgSxd4::MakerSignature);
+    EXPECT_EQ(file.substr(28, 3), "(C)");
+    EXPECT_EQ(Hex(file.substr(31, 2)), "CC 03");
+    const std::string parts = file.substr(33, 972);
+    for (auto [tag, length] : std::vector<std::pair<std::string, size_t>>{
+             {"\\FONTS ", 40}, {"\\COLORS ", 68}, {"\\LAYERSSTATUS ", 512}, {"\\LAYERS ", 256}, {"\\TITLE ", 42}}) {
+        std::string_view data;
+        EXPECT_EQ(prgSxd4::HeaderPartData(parts, tag, data), 1) << tag;
+        EXPECT_EQ(data.size(), length) << tag;
+    }
+    EXPECT_EQ(parts.substr(0, 12), std::string("\\FONTS ") + std::string("\x28\x00", 2) + "(-1");
+    EXPECT_EQ(file[33 + 972], '\0');
+
+    const FileWalk walk(file);
+    ASSERT_TRUE(walk.ok);
+    EXPECT_EQ(walk.header.size(), 1052u); // 48 bytes of bounds and window close it
+    std::vector<size_t> lengths;
+    std::vector<int> flags;
+    for (const FileWalk::Marker& m : walk.markers) {
+        lengths.push_back(m.length);
+        flags.push_back(m.flag);
+    }
+    EXPECT_EQ(lengths, (std::vector<size_t>{15, 14, 14, 15, 10, 7, 7, 8, 15, 13, 18, 13}));
+    EXPECT_EQ(flags, (std::vector<int>{0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(walk.payloads[1].size(), 254u);
+    EXPECT_EQ(walk.payloads[2].size(), 32u);
+    EXPECT_EQ(Hex(walk.payloads[10]), "02 00 00 00 01 00 00 00 00 00 80 3F 02 00 00 00 CD CC 4C 3E");
+    EXPECT_TRUE(walk.runs.empty());
+    EXPECT_EQ(prgSxd4::FindEndHeader(file), 0);
+    EXPECT_EQ(prgSxd4::FindStartHeader(file), 1054 + 2);
+
+    in.sxd->CloseSxdFiles(0);
+    in.sxd->OpenSxdFiles();
+    EXPECT_TRUE(in.sxd->LOADsxdFile("plan"));
+    EXPECT_EQ(in.sxd->objpoi, 0);
+    EXPECT_TRUE(in.dim->Properties_On);
+    EXPECT_FALSE(in.dim->IsChanged);
+}
+
+TEST(DrawingFile, LiveRecordsAreWrittenInRunsAndErasedOnesLeftOut)
+{
+    DrawingInstance in;
+    const std::string empty = SavedNewDrawing(in);
+    ASSERT_TRUE(in.WriteLine(1));
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    std::string file = ReadFile(in.Data("plan.KLO"));
+    ASSERT_EQ(file.size(), empty.size() + 55);
+    EXPECT_EQ(Hex(file.substr(empty.size(), 4)), "04 00 33 00");
+    EXPECT_EQ(file.substr(empty.size() + 4), std::string(reinterpret_cast<char*>(in.sxd->sxdarr.data()), 51));
+
+    ASSERT_TRUE(in.WriteLine(2));
+    ASSERT_TRUE(in.WriteLine(3));
+    in.sxd->sxdarr[51 + 3] = 0; // the middle line is erased
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    file = ReadFile(in.Data("plan.KLO"));
+    const FileWalk walk(file);
+    ASSERT_TRUE(walk.ok);
+    ASSERT_EQ(walk.runs.size(), 2u);
+    EXPECT_EQ(walk.runs[0].size(), 51u);
+    EXPECT_EQ(walk.runs[1].size(), 51u);
+    EXPECT_EQ(Hex(walk.runs[1].substr(21, 3)), "00 00 03");
+
+    // Read back, the two live lines follow each other in a fresh store.
+    in.sxd->CloseSxdFiles(0);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("PLAN.klo"));
+    EXPECT_EQ(in.sxd->objpoi, 103);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(in.sxd->sxdarr.data()), 102), walk.runs[0] + walk.runs[1]);
+}
+
+TEST(DrawingFile, TheHeaderAndTheSectionsRoundTrip)
+{
+    DrawingInstance in;
+    in.NewDrawing();
+    in.sxd->sTitle = std::string(45, 'T');
+    std::vector<int32_t> palette(20);
+    for (size_t k = 0; k < palette.size(); ++k)
+        palette[k] = static_cast<int32_t>(k * 0x010203);
+    ASSERT_TRUE(in.prop->SetPalette(palette));
+    std::vector<std::string> fonts{"", "Arial", "Courier New  ", "", "", "", "", "", "Symbol"};
+    std::vector<int32_t> sets{0, 161, 0, -1, -1, -1, -1, -1, 2};
+    ASSERT_TRUE(in.prop->SetFonts(fonts, sets));
+    std::vector<std::string> layers(256);
+    std::vector<int16_t> states(256, 0);
+    layers[3] = "Walls";
+    states[3] = 5;
+    ASSERT_TRUE(in.prop->SetLayers(layers, states));
+    in.sxd->dmaxx = 30, in.sxd->dminx = -2, in.sxd->dmaxy = 20, in.sxd->dminy = 1, in.sxd->dmaxz = 0, in.sxd->dminz = 0;
+    in.sxd->wdmaxx = 40, in.sxd->wdminx = -5;
+    in.prop->LineStyleScale(2.5f);
+    in.blocks.PushNewData("[BLK][DOOR]", rt::Variant(QByteArray("door bytes")));
+    ASSERT_TRUE(in.WriteLine(in.handle->NewHandle()));
+    in.handle->oKeys.PushData(1, "first");
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+
+    DrawingInstance out;
+    out.dim->sDataDir(in.dim->sDataDir());
+    out.sxd->OpenSxdFiles();
+    ASSERT_TRUE(out.sxd->LOADsxdFile("plan"));
+    EXPECT_EQ(out.sxd->sTitle, std::string(40, 'T'));
+    std::vector<int32_t> p;
+    EXPECT_EQ(out.prop->GetPalette(p), 20);
+    EXPECT_EQ(p, palette);
+    std::vector<std::string> f;
+    std::vector<int32_t> s;
+    EXPECT_EQ(out.prop->GetFonts(f, s), 8);
+    EXPECT_EQ(f[2], "Courier New");
+    EXPECT_EQ(s[1], 161);
+    EXPECT_EQ(f[8], "Symbol");
+    std::vector<std::string> l;
+    std::vector<int16_t> st;
+    out.prop->GetLayers(l, st);
+    EXPECT_EQ(l[3], "Walls");
+    EXPECT_EQ(st[3], 5);
+    EXPECT_EQ(out.sxd->dmaxx, 30);
+    EXPECT_EQ(out.sxd->dminy, 1);
+    EXPECT_EQ(out.sxd->dmaxz, 10); // a flat pair is widened by 10 each way
+    EXPECT_EQ(out.sxd->dminz, -10);
+    EXPECT_EQ(out.sxd->wdminx, -5);
+    EXPECT_EQ(out.prop->LineStyleScale(), 2.5f);
+    int32_t len = 0;
+    EXPECT_TRUE(out.blocks.ExistData("[BLK][DOOR]", len));
+    std::string key;
+    EXPECT_TRUE(out.handle->oKeys.PopData(1, key));
+    EXPECT_EQ(key, "first");
+    EXPECT_EQ(out.sxd->KeysLoaded, -1);
+    EXPECT_EQ(out.sxd->objpoi, 52);
+}
+
+TEST(DrawingFile, HeaderPartsThatAreMissingOrUnusableFallBackToDefaults)
+{
+    DrawingInstance in;
+    std::vector<int32_t> custom(16, 0x123456);
+    ASSERT_TRUE(in.prop->SetPalette(custom));
+    in.engine.layers[7] = 3;
+    std::string names;
+    for (int i = 0; i < 256; ++i)
+        names += "L" + std::to_string(i) + "\r";
+    // 64 bytes of colours hold only 15 colours; no layer states at all.
+    const std::string parts = PartOf("\\COLORS ", std::string(64, '\x01')) + PartOf("\\LAYERS ", names) +
+                              TitlePart("Old plan");
+    WriteFile(in.Data("old.KLO"), HeaderItem(parts));
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("old"));
+    std::vector<int32_t> palette, defaults;
+    in.prop->GetPalette(palette);
+    PrgRest::DefaultPalette(defaults);
+    EXPECT_EQ(palette, defaults);
+    EXPECT_EQ(in.engine.layers[7], 0);
+    EXPECT_EQ(in.prop->GetLayerName(255), "L255");
+    EXPECT_EQ(in.sxd->sTitle, "Old plan");
+}
+
+TEST(DrawingFile, FontEntriesGiveNameAndCharacterSet)
+{
+    std::vector<std::string> names;
+    std::vector<int32_t> sets;
+    const std::string parts = PartOf("\\FONTS ", "(161)Arial\rArial\r()Arial\r(7)\r");
+    ASSERT_EQ(prgSxd4::ReadFontsPart(parts, names, sets), -1);
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Arial", "Arial", "Arial", ""}));
+    EXPECT_EQ(sets, (std::vector<int32_t>{-1, 161, -1, -1, 7}));
+}
+
+TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
+{
+    DrawingInstance in;
+    std::vector<int32_t> custom(16, 0x00ABCDEF);
+    ASSERT_TRUE(in.prop->SetPalette(custom));
+    const LibMath::Settings mbf{1033, true};
+    std::string title = "v1";
+    title.resize(40, ' ');
+    std::string h = "KLO v.1.00 " + std::string(prgSxd4::MakerSignature) + "[" + title + "]" + std::string(1, '\0');
+    for (float v : {8.0f, 2.0f, 6.0f, 1.0f, 3.0f, 1.0f, 9.0f, 1.0f, 7.0f, 0.5f, 4.0f, 2.0f})
+        h += LibMath::SingleToBin4(mbf, v);
+    WriteFile(in.Data("v1.KLO"), LibMath::IntToBin2(static_cast<int16_t>(h.size() + 2)) + h);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
+    EXPECT_TRUE(in.settings.mbfMode);
+    EXPECT_FALSE(in.dim->Properties_On);
+    EXPECT_EQ(in.dim->DrawVersion(), 1.0f);
+    EXPECT_EQ(in.sxd->dmaxx, 8);
+    EXPECT_EQ(in.sxd->wdmaxy, 7);
+    EXPECT_EQ(in.sxd->sTitle, "v1");
+    std::vector<int32_t> palette;
+    in.prop->GetPalette(palette);
+    EXPECT_EQ(palette, custom);
+
+    // Written back as version 1.00 with its reals in MBF.
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("v1", ok));
+    const std::string file = ReadFile(in.Data("v1.KLO"));
+    EXPECT_EQ(file.substr(2, 11), "KLO v.1.00 ");
+    EXPECT_EQ(file.substr(2, h.size()), h);
+}
+
+TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)
+{
+    for (const std::string& head : {std::string("XLO v.2.00 "), std::string("KLO v.2.00 no signature here")}) {
+        DrawingInstance in;
+        WriteFile(in.Data("bad.KLO"), LibMath::IntToBin2(static_cast<int16_t>(head.size() + 2)) + head +
+                                          std::string("\x04\x00\x33\x00", 4));
+        in.sxd->OpenSxdFiles();
+        EXPECT_FALSE(in.sxd->LOADsxdFile("bad"));
+        EXPECT_EQ(in.beeps, 1);
+        EXPECT_EQ(in.sxd->objpoi, 0);
+    }
+}
+
+TEST(DrawingFile, KeysVersionsAndMarkersFoundInBytes)
+{
+    EXPECT_EQ(prgSxd4::BlockStreamKey("a\\b\\plan.old.blk"), "[BLK][PLAN.OLD]");
+    EXPECT_EQ(prgSxd4::BlockStreamKey("  "), "");
+    EXPECT_EQ(prgSxd4::MetafileStreamKey("/w/Door.wmf"), "[WMF][DOOR]");
+    EXPECT_EQ(prgSxd4::ParseDrawingVersion("xxKLO v.2.00 yy"), 2.0f);
+    EXPECT_EQ(prgSxd4::ParseDrawingVersion("KLO v.1.00"), 0.0f);
+    EXPECT_EQ(prgSxd4::FindStartHeader(""), 0);
+}
+
+TEST(DrawingFile, CutAndCorruptFilesFailWithAMessageAndKeepOnlyWholeRecords)
+{
+    DrawingInstance in;
+    in.NewDrawing();
+    for (int32_t h = 1; h <= 3; ++h)
+        ASSERT_TRUE(in.WriteLine(h));
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    const std::string file = ReadFile(in.Data("plan.KLO"));
+    const size_t runs = file.size() - 4 - 153;
+
+    struct Case {
+        std::string name;
+        std::string bytes;
+        float objpoi; // records kept: 1 + their bytes
+    };
+    std::string badLength = file;
+    badLength[runs + 4 + 51] = '\x30'; // the second record's length
+    std::string badParts = file;
+    badParts[31] = '\xFF'; // the parts pass their item
+    badParts[32] = '\x05';
+    std::vector<Case> cases{{"cut in the second record", file.substr(0, file.size() - 60), 52},
+                            {"cut in the run count", file.substr(0, runs + 3), 0},
+                            {"corrupt record length", badLength, 52},
+                            {"parts past their item", badParts, 0}};
+    for (const Case& c : cases) {
+        DrawingInstance out;
+        WriteFile(out.Data("cut.KLO"), c.bytes);
+        out.sxd->OpenSxdFiles();
+        EXPECT_FALSE(out.sxd->LOADsxdFile("cut")) << c.name;
+        EXPECT_EQ(out.sxd->objpoi, c.objpoi) << c.name;
+        ASSERT_EQ(out.messages.size(), 1u) << c.name;
+        EXPECT_NE(out.messages[0].find(out.Data("cut.KLO")), std::string::npos) << c.name;
+        EXPECT_EQ(ReadFile(out.Data("cut.KLO")), c.bytes) << c.name;
+    }
+    // Every cut loads whole records only.
+    DrawingInstance out;
+    for (size_t n = 0; n < file.size(); ++n) {
+        WriteFile(out.Data("cut.KLO"), file.substr(0, n));
+        out.sxd->CloseSxdFiles(0);
+        out.sxd->OpenSxdFiles();
+        out.sxd->LOADsxdFile("cut");
+        const float kept = out.sxd->objpoi == 0 ? 0 : out.sxd->objpoi - 1;
+        ASSERT_EQ(static_cast<int>(kept) % 51, 0) << n;
+    }
+}
+
+TEST(DrawingFile, AFailedSaveKeepsTheOldFileAndTheChange)
+{
+    DrawingInstance in;
+    const std::string old = SavedNewDrawing(in);
+    in.dim->IsChanged = true;
+    ASSERT_TRUE(in.WriteLine(in.handle->NewHandle()));
+    in.handle->oKeys.PushData(1, std::string(40000, 'k')); // more than a key payload takes
+    int16_t ok = 0;
+    EXPECT_FALSE(in.sxd->SAVEsxdFile("plan", ok));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(ReadFile(in.Data("plan.KLO")), old);
+    EXPECT_TRUE(in.dim->IsChanged);
+
+    in.handle->oKeys.DeleteAllData();
+    std::vector<std::string> layers(256, std::string(200, 'n')); // a header item past 32,765 bytes
+    std::vector<int16_t> states;
+    ASSERT_TRUE(in.prop->SetLayers(layers, states));
+    EXPECT_FALSE(in.sxd->SAVEsxdFile("plan", ok));
+    EXPECT_EQ(ReadFile(in.Data("plan.KLO")), old);
+    EXPECT_TRUE(in.dim->IsChanged);
+}
+
+TEST(DrawingFile, LabelsTitlesAndBlockCopies)
+{
+    std::string label;
+    int32_t pos = 9;
+    cModKelo::GiveMeLabel("ab[cd  ]x", pos, label);
+    EXPECT_EQ(label, "cd");
+    EXPECT_EQ(pos, 3);
+    pos = 4;
+    cModKelo::GiveMeLabel("ab[cd]", pos, label);
+    EXPECT_EQ(label, "");
+    EXPECT_EQ(pos, 4);
+
+    for (auto [name, expected] : std::vector<std::pair<std::string, int16_t>>{
+             {"plan", -1}, {"c:plan", -1}, {"plan:2", 0}, {"a=b", 0}, {"a(1)", 0}, {"a/b", 0}, {"a?", 0}}) {
+        int16_t answer = -1;
+        cModKelo::CheckFileName(name, answer);
+        EXPECT_EQ(answer, expected) << name;
+    }
+
+    DrawingInstance in;
+    in.NewDrawing();
+    ASSERT_TRUE(in.WriteLine(1));
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    const std::string drawing = ReadFile(in.Data("plan.KLO"));
+    ASSERT_TRUE(in.kelo->SetFileLabel(in.Data("plan.KLO"), "New title"));
+    in.sxd->CloseSxdFiles(0);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("plan"));
+    EXPECT_EQ(in.sxd->sTitle, "New title");
+
+    ASSERT_TRUE(in.kelo->CopyAndConvertToBlockFile(in.Data("plan.KLO"), in.Data("PLAN.BLK"), true));
+    const std::string block = ReadFile(in.Data("PLAN.BLK"));
+    EXPECT_EQ(block.size(), 1054u + 55u); // the header item and the run
+    EXPECT_EQ(block.substr(1054), drawing.substr(drawing.size() - 55));
+    EXPECT_EQ(prgSxd4::IsDrawingFile(in.Data("PLAN.BLK")), -1);
+}

@@ -1,0 +1,158 @@
+#pragma once
+// One control instance with its record store ready for drawing files: the
+// section stores, the direct-command mailbox, a data folder of its own, and
+// a walker that takes a drawing file apart the way the format lays it out.
+
+#include "StoreInstance.h"
+
+#include "control/common/LibMath.h"
+#include "control/common/StreamSupport.h"
+#include "control/common/cDirect.h"
+#include "control/common/cMemStream.h"
+#include "control/store/prgSxd4_file.h"
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct DrawingInstance : StoreInstance {
+    QTemporaryDir dataDir;
+    cMemStream blocks, coordinates, wmf, bmp;
+    cDirect direct;
+    std::vector<std::string> messages;
+
+    DrawingInstance()
+    {
+        const auto i = static_cast<size_t>(index);
+        prgGlobals::oBlocksMem[i] = &blocks;
+        prgGlobals::oCoordinatesMem[i] = &coordinates;
+        prgGlobals::oWMFMem[i] = &wmf;
+        prgGlobals::oBMPMem[i] = &bmp;
+        prgGlobals::oDirect[i] = &direct;
+        dim->sDataDir(dataDir.path().toStdString());
+        LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { messages.push_back(m); });
+    }
+    ~DrawingInstance() { LibGen::SetMessageHandler(nullptr); }
+
+    std::string Data(const std::string& name) const { return dim->sDataDir() + name; }
+
+    // A new, empty drawing as the switch opens one.
+    void NewDrawing(const std::string& name = "plan")
+    {
+        sxd->OpenSxdFiles();
+        sxd->LOADsxdFile(name);
+    }
+
+    // One record of kind 2 (a line from (1, 2) to (3, 4)) with an empty
+    // property part: 51 bytes in the page.
+    bool WriteLine(int32_t handle, uint8_t kind = 2)
+    {
+        const LibMath::Settings ieee{};
+        std::string body = std::string("\x01\x01\x00\x01", 4) + static_cast<char>(kind) + std::string("\x00\x01\x01\x00", 4) +
+                           std::string(8, '\0') + std::string(1, '\0') + cHandle::sHandle(handle) +
+                           LibMath::PackSingles6(ieee, 1, 2, 0, 3, 4, 0) + std::string(2, '\0');
+        sxd->Builder.BeginAdd();
+        sxd->Builder.AddString(body);
+        return sxd->WriteSxdObject();
+    }
+};
+
+inline std::string ReadFile(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+inline void WriteFile(const std::string& path, std::string_view bytes)
+{
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// A drawing file taken apart: the header item, the markers in order (name,
+// flag, item length), each flagged payload, and the record runs.
+struct FileWalk {
+    struct Marker {
+        std::string name;
+        int flag = 0;
+        size_t length = 0;
+    };
+    bool ok = false;
+    std::string header;
+    std::vector<Marker> markers;
+    std::vector<std::string> payloads; // one per marker, empty when unflagged
+    std::vector<std::string> runs;
+
+    explicit FileWalk(std::string_view b)
+    {
+        size_t at = 0;
+        auto item = [&](std::string& data) {
+            if (at + 2 > b.size())
+                return false;
+            const auto len = static_cast<uint16_t>(LibMath::Bin2ToInt(b.substr(at, 2)));
+            if (len < 2 || at + len > b.size())
+                return false;
+            data = std::string(b.substr(at + 2, len - 2u));
+            at += len;
+            return true;
+        };
+        if (!item(header))
+            return;
+        std::string m;
+        while (item(m) && !m.empty() && m[0] == '\\') {
+            Marker mk{m.substr(1, m.size() - 2), m.back(), m.size() + 2};
+            std::string payload;
+            if (mk.flag == 1) {
+                size_t used = 0;
+                const std::string_view rest = b.substr(at);
+                if (mk.name == "LINESTYLES") {
+                    StreamSupport::Reader in(rest);
+                    int16_t n = 0, len = 0;
+                    std::string skip;
+                    in.Int16(n);
+                    for (int16_t i = 0; i < n; ++i)
+                        if (!in.Int16(len) || !in.Bytes(static_cast<size_t>(len), skip))
+                            return;
+                    used = in.Used();
+                } else if (mk.name == "PROPERTIES") {
+                    used = 32;
+                } else if (mk.name == "KELOPROPERTIES") {
+                    used = 4 + 8 * static_cast<size_t>(LibMath::Bin4ToLong(rest.substr(0, 4)));
+                } else if (mk.name == "KEYS" || mk.name == "EXTRADATA") {
+                    cStrStream s;
+                    if (!s.LoadPayload(rest, used))
+                        return;
+                } else if (mk.name == "METARECORDS") {
+                    cByteStream s;
+                    if (!s.LoadPayload(rest, used))
+                        return;
+                } else {
+                    cMemStream s;
+                    if (!s.LoadPayload(rest, used))
+                        return;
+                }
+                payload = std::string(rest.substr(0, used));
+                at += used;
+            }
+            markers.push_back(mk);
+            payloads.push_back(payload);
+            if (mk.name == "ENDHEADER")
+                break;
+        }
+        std::string count;
+        while (at < b.size()) {
+            if (!item(count) || count.size() != 2)
+                return;
+            const auto n = static_cast<uint16_t>(LibMath::Bin2ToInt(count));
+            if (at + n > b.size())
+                return;
+            runs.emplace_back(b.substr(at, n));
+            at += n;
+        }
+        ok = true;
+    }
+};
