@@ -156,4 +156,72 @@ bool GetAviVideoSize(const std::string& path, int32_t& width, int32_t& height)
     return true;
 }
 
+bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t, int32_t,
+                          const std::vector<uint8_t>& myByte, int32_t nMapMode, int32_t nPoints,
+                          const std::vector<gdi::Point>& lpPoints, int16_t fClip, int16_t fTransparent,
+                          int32_t klIndex)
+{
+    const size_t n = myByte.size();
+    size_t o = 22;
+    auto word = [&](size_t at) { return static_cast<uint16_t>(myByte[at] | myByte[at + 1] << 8); };
+    if (n > 22) {
+        const uint32_t key = static_cast<uint32_t>(word(0)) | static_cast<uint32_t>(word(2)) << 16;
+        if (key != LibMetafile::PlaceableKey)
+            o = 0;
+        if (o + 18 < n) {
+            const uint16_t type = word(o), headerWords = word(o + 2);
+            if (headerWords != 9 || (type != 1 && type != 2))
+                return false;
+        }
+    } else {
+        o = 0;
+    }
+    const gdi::HMETAFILE metafile = gdi::SetMetaFileBitsEx(std::span<const uint8_t>(myByte).subspan(o));
+    if (metafile == 0)
+        return false;
+    const int saved = gdi::SaveDC(hDC);
+    gdi::HRGN region = 0;
+    if (fClip == -1) {
+        const size_t count = std::min(lpPoints.size(), static_cast<size_t>(std::max(nPoints, 0)));
+        region = gdi::CreatePolygonRgn(std::span<const gdi::Point>(lpPoints.data(), count), gdi::WINDING);
+        if (region)
+            gdi::SelectClipRgn(hDC, region);
+    }
+    gdi::SetMapMode(hDC, nMapMode);
+    bool result = false;
+    const int64_t w = int64_t(xMax) - xMin, h = int64_t(yMax) - yMin;
+    if (w > 0 && h > 0 && w <= 32767 && h <= 32767) {
+        const gdi::HDC canvas = gdi::CreateImageDC(static_cast<int>(w), static_cast<int>(h), gdi::GetBkColor(hDC));
+        if (canvas && LibMetafile::PlayMetafileInRect(canvas, xMin, yMin, xMax, yMax, metafile, nMapMode)) {
+            uint32_t rop = gdi::SRCCOPY;
+            if (fTransparent != 0) {
+                const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+                rop = prop && prop->BackColor() == 0 ? gdi::SRCINVERT : gdi::SRCAND;
+            }
+            result = gdi::BitBlt(hDC, xMin, yMin, static_cast<int>(w), static_cast<int>(h), canvas, 0, 0, rop);
+            cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+            if (dim && dim->BitmapHandle != 0) {
+                // Elements (x + 1, y + 1) hold pixel (x, y); row 0 and column 0 stay 0.
+                const size_t cols = static_cast<size_t>(w) + 1, rows = static_cast<size_t>(h) + 1;
+                dim->BitmapWidth = static_cast<int32_t>(w);
+                dim->BitmapHeight = static_cast<int32_t>(h);
+                dim->BitmapPix.assign(cols * rows, 0);
+                for (size_t y = 0; y < static_cast<size_t>(h); ++y)
+                    for (size_t x = 0; x < static_cast<size_t>(w); ++x)
+                        dim->BitmapPix[(y + 1) * cols + x + 1] = static_cast<int32_t>(
+                            gdi::GetPixel(canvas, static_cast<int>(x), static_cast<int>(y)));
+                dim->BitmapHandle = 0;
+            }
+        }
+        if (canvas)
+            gdi::DeleteDC(canvas);
+    }
+    gdi::DeleteMetaFile(metafile);
+    if (region)
+        gdi::DeleteObject(region);
+    if (saved)
+        gdi::RestoreDC(hDC, -1);
+    return result;
+}
+
 } // namespace PrgRest

@@ -77,26 +77,11 @@ public:
     virtual int32_t ScaleHeight() { return 0; }
 
     // ---- Drawing and picking of outlines and external items ------------------
-    // A segment in drawing units with the current pen in a palette colour.
-    virtual void SxdLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*colour*/) {}
-    // A segment with its own colour, width and line style (the pen comes
-    // back afterwards); a segment of no length is a dot.
-    virtual void SxdLineEx(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t& /*colour*/,
-                           int16_t& /*width*/, int16_t& /*style*/)
-    {
-    }
     // -1 when the segment answers the pick box or selection window in the
     // current selection mode.
     virtual int32_t SxdSelectLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int32_t /*attribute*/)
     {
         return 0;
-    }
-    // The interpreter's intersection snap, object-snap mode and window flag.
-    virtual void GetCurrentOsnap(int16_t& intersec, int16_t& endpoint, int16_t& inwinsl)
-    {
-        intersec = 0;
-        endpoint = 0;
-        inwinsl = 0;
     }
     // One segment as a LINE entity of the open DXF output.
     virtual void NearDXFline(float /*x1*/, float /*y1*/, float /*z1*/, float /*x2*/, float /*y2*/, float /*z2*/,
@@ -111,4 +96,8 @@ public:
         meet = false;
         return false;
     }
+    // The pixel width of a line width value on the drawing surface: at least 1.
+    virtual int16_t DrawFWidth(int16_t width) { return width < 1 ? int16_t(1) : width; }
+    // The control's window handle (the parent of its videos).
+    virtual int32_t hwnd() { return 0; }
 };
