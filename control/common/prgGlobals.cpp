@@ -25,6 +25,10 @@ template <class F> void ForEachArray(F f)
     f(oModSxd);
     f(oModSxd1);
     f(oModSxd2);
+    f(oGraphics);
+    f(oDevGraphics);
+    f(oBmpScreen);
+    f(oKlMarkRegion);
 }
 
 } // namespace

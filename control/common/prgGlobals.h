@@ -27,6 +27,9 @@ class cModKelo;
 class cModSxd;
 class cModSxd1;
 class cModSxd2;
+class cGraphics;
+class cBmpScreen;
+class cKlMarkRegion;
 
 namespace prgGlobals {
 
@@ -65,6 +68,13 @@ inline thread_local std::vector<cModKelo*> oModKelo;
 inline thread_local std::vector<cModSxd*> oModSxd;
 inline thread_local std::vector<cModSxd1*> oModSxd1;
 inline thread_local std::vector<cModSxd2*> oModSxd2;
+// The rendering layer of each instance: the screen painter on the control's
+// window DC, the device painter for printers, metafiles and outside DCs,
+// the back buffer and the selection grips.
+inline thread_local std::vector<cGraphics*> oGraphics;
+inline thread_local std::vector<cGraphics*> oDevGraphics;
+inline thread_local std::vector<cBmpScreen*> oBmpScreen;
+inline thread_local std::vector<cKlMarkRegion*> oKlMarkRegion;
 
 // InstanceCount + 1, and every array grown to it.
 void AddInstance();

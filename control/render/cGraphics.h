@@ -178,4 +178,5 @@ private:
     LibMath::Matrix PrintMatrix_;
     int32_t LeftMargin_ = 0, TopMargin_ = 0;
     bool IsPrinterDC_ = false, IsMetafileDC_ = false;
+    bool rawPoints_ = false;             // points are device points already (small texts)
 };

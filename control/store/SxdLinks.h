@@ -5,6 +5,7 @@
 // instance overrides what it has, and tests plug stand-ins in.
 #pragma once
 
+#include "control/common/LibMath.h"
 #include "control/store/SxdWriterLinks.h"
 
 #include <cstdint>
@@ -70,6 +71,37 @@ public:
         relation = 2;
         return false;
     }
+    // One segment in drawing units with a colour index, a temporary pen
+    // width and a line style; a segment of no length is a dot.
+    virtual void SxdLineEx(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t& /*colour*/,
+                           int16_t& /*width*/, int16_t& /*lineStyle*/)
+    {
+    }
+    // An outline (vertices from index 1) with a line-style pattern,
+    // transformed by the matrix when transform is not 0, closed when closed
+    // is not 0; result -1 when it drew the outline.
+    virtual void DrawStyleShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
+                                int16_t /*colour*/, int16_t /*width*/, int16_t /*lineStyle*/, int16_t /*transform*/,
+                                const LibMath::Matrix& /*matrix*/, int16_t /*shape*/, int16_t /*closed*/,
+                                int16_t& result)
+    {
+        result = 0;
+    }
+    // The text and its font settings read back from a text-pattern string;
+    // -1.
+    virtual int16_t GetPatternStringTextData(const std::string& /*pattern*/, std::string& text,
+                                             std::string& fontName, int32_t& charSet, int32_t& weight,
+                                             int16_t& italic, int16_t& underline, int16_t& strikeOut)
+    {
+        text.clear();
+        fontName.clear();
+        charSet = -1;
+        weight = 400;
+        italic = underline = strikeOut = 0;
+        return -1;
+    }
+    // The control's window handle.
+    virtual int32_t hwnd() { return 0; }
     // Reinstalls the mouse services after a change of mouse type.
     virtual void Mouseins() {}
     // Width and height of the drawing surface in pixels.
@@ -98,6 +130,4 @@ public:
     }
     // The pixel width of a line width value on the drawing surface: at least 1.
     virtual int16_t DrawFWidth(int16_t width) { return width < 1 ? int16_t(1) : width; }
-    // The control's window handle (the parent of its videos).
-    virtual int32_t hwnd() { return 0; }
 };

@@ -213,6 +213,13 @@ struct Bitmap {
 };
 // The record of a bitmap: its size in bytes (24), 0 for what is no bitmap.
 int GetObject(HGDIOBJ object, Bitmap& out);
+// The 16-byte LOGPEN record of a pen: style, width, colour.
+struct LogPen {
+    int32_t style = 0;
+    int32_t width = 0;
+    COLORREF colour = 0;
+};
+int GetObject(HGDIOBJ object, LogPen& out);
 
 // ---- Regions (device pixels) ----------------------------------------------------
 HRGN CreateRectRgn(int left, int top, int right, int bottom);  // right and bottom excluded

@@ -1682,6 +1682,15 @@ int GetObject(HGDIOBJ object, Bitmap& out)
     return 24;
 }
 
+int GetObject(HGDIOBJ object, LogPen& out)
+{
+    const Object* o = FindObject(object);
+    if (!o || o->kind != ObjKind::Pen)
+        return 0;
+    out = {o->style, o->width, o->colour};
+    return 16;
+}
+
 int GetBkMode(HDC hdc)
 {
     Dc* d = FindDc(hdc);

@@ -1,7 +1,7 @@
 // Fill flags and pattern strings, hatch lines and symbol cells by their
 // pixels, GIF files and their frames, the frame size of a video, and a
 // metafile played into a box.
-#include "RenderInstance.h"
+#include "FillInstance.h"
 
 #include "control/common/LibMath.h"
 #include "control/render/PrgRest_pictures.h"
@@ -112,7 +112,7 @@ TEST(FillDescriptor, DecodersReadEveryFieldAndRefuseCutStrings)
 namespace {
 
 // An image DC of 200 x 40 pixels; one drawing unit is 20 pixels.
-struct PatternCanvas : RenderInstance {
+struct PatternCanvas : FillInstance {
     gdi::HDC dc = gdi::CreateImageDC(200, 40);
     gdi::HGDIOBJ pen = gdi::CreatePen(gdi::PS_SOLID, 1, Red);
     gdi::HGDIOBJ oldPen = gdi::SelectObject(dc, pen);
@@ -272,7 +272,7 @@ std::string Avi(uint32_t width, uint32_t height)
 
 TEST(PictureFiles, VideoSizeFromTheDeviceWhichIsClosedAgain)
 {
-    RenderInstance k;
+    FillInstance k;
     QTemporaryDir dir;
     std::vector<std::string> sent;
     media::SetPlayback(false);
@@ -325,7 +325,7 @@ std::vector<uint8_t> RedMetafile(bool placeable)
 
 TEST(MetafilePlayer, PlacesTheMetafileAndRefusesBadHeadersAndEmptyBoxes)
 {
-    RenderInstance k;
+    FillInstance k;
     for (bool placeable : {false, true}) {
         const gdi::HDC dc = gdi::CreateImageDC(40, 40);
         EXPECT_TRUE(PrgRest::PlayMetafileInRegion(dc, 10, 10, 30, 30, 40, 40, RedMetafile(placeable), gdi::MM_TEXT,

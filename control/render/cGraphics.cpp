@@ -1,0 +1,845 @@
+#include "control/render/cGraphics.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/cGeomLib.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+#include "control/render/cBackBitmap.h"
+#include "control/render/prgNew2.h"
+#include "control/store/cModSxd.h"
+#include "platform/runtime/CodePage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// Reals become whole numbers by rounding to the nearest, halves to even.
+int32_t CLng(double v)
+{
+    return static_cast<int32_t>(std::nearbyint(v));
+}
+
+gdi::COLORREF Ref(int32_t colour)
+{
+    return static_cast<gdi::COLORREF>(colour) & 0xFFFFFF;
+}
+
+SxdLinks& LinksOf(int32_t klIndex)
+{
+    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex))
+        return sxd->Links();
+    thread_local SxdLinks none;
+    return none;
+}
+
+// The number of characters of a UTF-8 text.
+int32_t CharCount(const std::string& text)
+{
+    int32_t n = 0;
+    for (char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// The face name as code-page bytes, at most 31 (the record's 32 bytes end
+// with a zero); a longer name loses whole characters from its end.
+std::string FaceBytes(const LibMath::Settings& s, std::string name)
+{
+    std::string bytes = LibMath::StrConvLCID(s, name, 128);
+    while (bytes.size() > 31 && !name.empty()) {
+        do
+            name.pop_back();
+        while (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0x80);
+        if (!name.empty() && (static_cast<unsigned char>(name.back()) & 0xC0) == 0xC0)
+            name.pop_back();
+        bytes = LibMath::StrConvLCID(s, name, 128);
+    }
+    return bytes.substr(0, 31);
+}
+
+} // namespace
+
+cGraphics::cGraphics()
+    : klIndex_(prgGlobals::CurrentIndex)
+{
+}
+
+cGraphics::~cGraphics()
+{
+    ReleaseDevice();
+    PrintTransformOn_ = false;
+    PrintFactor_ = 1.0f;
+    PrintMatrix_ = LibMath::Matrix();
+    ClearAVIVideos();
+}
+
+int32_t cGraphics::klIndex()
+{
+    return prgGlobals::IndexOrCurrent(klIndex_);
+}
+
+cGeomLib& cGraphics::Geom()
+{
+    if (cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex()))
+        return *g;
+    thread_local cGeomLib own;
+    return own;
+}
+
+// ---- Device binding -------------------------------------------------------------------------
+
+void cGraphics::hDC(gdi::HDC value)
+{
+    if (value == 0) {
+        ReleaseDevice();
+        return;
+    }
+    if (value == hDC_)
+        return;
+    hDC_ = value;
+    hOldPen_ = gdi::GetCurrentObject(value, gdi::OBJ_PEN);
+    hOldBrush_ = gdi::GetCurrentObject(value, gdi::OBJ_BRUSH);
+    DetectDeviceKind(value);
+    gdi::SetBkMode(value, gdi::OPAQUE);
+}
+
+void cGraphics::ReleaseDevice()
+{
+    if (hDC_) {
+        if (hOldPen_)
+            gdi::SelectObject(hDC_, hOldPen_);
+        if (hOldBrush_)
+            gdi::SelectObject(hDC_, hOldBrush_);
+    }
+    if (hBrush_ && hBrush_ != hOldBrush_)
+        gdi::DeleteObject(hBrush_);
+    if (hPen_ && hPen_ != hOldPen_)
+        gdi::DeleteObject(hPen_);
+    hBrush_ = hPen_ = 0;
+    hDC_ = 0;
+}
+
+int32_t cGraphics::DetectDeviceKind(gdi::HDC dc)
+{
+    const int technology = gdi::GetDeviceCaps(dc, gdi::TECHNOLOGY);
+    IsMetafileDC_ = technology == gdi::DT_METAFILE;
+    IsPrinterDC_ = technology == 0 || technology == gdi::DT_RASPRINTER;
+    return technology;
+}
+
+// ---- Pens and colours -----------------------------------------------------------------------
+
+void cGraphics::MakePen(int32_t style, int32_t width, int32_t colour)
+{
+    if (!hDC_)
+        return;
+    gdi::HDC dc = hDC_;
+    const gdi::HGDIOBJ pen = gdi::CreatePen(style, width, Ref(GethDCNearestColor(dc, colour)));
+    const gdi::HGDIOBJ replaced = gdi::SelectObject(hDC_, pen);
+    if (replaced && replaced != pen && replaced != hOldPen_)
+        gdi::DeleteObject(replaced);
+    hPen_ = pen;
+}
+
+void cGraphics::pWidth(int32_t value)
+{
+    pWidth_ = value <= 0 ? 1 : value;
+    MakePen(DrawStyle_, pWidth_, ForeColor_);
+}
+
+void cGraphics::ForeColor(int32_t value)
+{
+    ForeColor_ = value;
+    MakePen(DrawStyle_, pWidth_, ForeColor_);
+}
+
+void cGraphics::DrawStyle(int32_t value)
+{
+    DrawStyle_ = value;
+    MakePen(DrawStyle_, pWidth_, ForeColor_);
+}
+
+void cGraphics::SetCurrentPen(int32_t lDrawStyle, int32_t lDrawWidth, int32_t lForeColor)
+{
+    MakePen(lDrawStyle, lDrawWidth, lForeColor);
+}
+
+int32_t cGraphics::BackColor()
+{
+    if (hDC_)
+        BackColor_ = static_cast<int32_t>(gdi::GetBkColor(hDC_));
+    return BackColor_;
+}
+
+void cGraphics::BackColor(int32_t value)
+{
+    BackColor_ = value;
+    if (hDC_) {
+        gdi::HDC dc = hDC_;
+        gdi::SetBkColor(hDC_, Ref(GethDCNearestColor(dc, value)));
+    }
+}
+
+int32_t cGraphics::DrawMode()
+{
+    if (hDC_)
+        DrawMode_ = gdi::GetROP2(hDC_);
+    return DrawMode_;
+}
+
+void cGraphics::DrawMode(int32_t value)
+{
+    DrawMode_ = value;
+    if (hDC_)
+        gdi::SetROP2(hDC_, value);
+}
+
+int32_t cGraphics::GethDCNearestColor(gdi::HDC& myHdc, int32_t lColor)
+{
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (IsPrinterDC_ && prop && prop->PrintAllBlackOn() && dim && dim->IsPrinting)
+        return 0;
+    if (IsMetafileDC_)
+        return lColor;
+    return static_cast<int32_t>(gdi::GetNearestColor(myHdc, Ref(lColor)));
+}
+
+// ---- Print transform ------------------------------------------------------------------------
+
+void cGraphics::PrintFactor(float value)
+{
+    PrintFactor_ = value > 0 ? value : 1.0f;
+    if (PrintFactor_ == 1.0f) {
+        PrintTransformOn_ = false;
+        PrintMatrix_ = LibMath::Matrix();
+        return;
+    }
+    if (BuildPrintMatrix() == -1) {
+        PrintTransformOn_ = true;
+        return;
+    }
+    PrintMatrix_ = LibMath::Matrix();
+    PrintTransformOn_ = false;
+    PrintFactor_ = 1.0f;
+}
+
+int16_t cGraphics::BuildPrintMatrix()
+{
+    PrintMatrix_ = LibMath::Matrix(3, 3);
+    int16_t built = 0;
+    int32_t aux = 0;
+    Geom().ScaleMatrix(PrintFactor_, PrintFactor_, 0, 0, built, PrintMatrix_, aux);
+    return built != 0 ? -1 : 0;
+}
+
+void cGraphics::ToDevicePoint(int32_t& x, int32_t& y)
+{
+    if (rawPoints_)
+        return;
+    ScaleToDevice(x, y);
+    x += LeftMargin_;
+    y += TopMargin_;
+}
+
+void cGraphics::ScaleToDevice(int32_t& a, int32_t& b)
+{
+    if (!PrintTransformOn_)
+        return;
+    auto fa = static_cast<float>(a), fb = static_cast<float>(b);
+    Geom().TransformPoint(fa, fb, PrintMatrix_);
+    a = CLng(fa);
+    b = CLng(fb);
+}
+
+// ---- Clearing -------------------------------------------------------------------------------
+
+int16_t cGraphics::ColorCls(int32_t crColor)
+{
+    if (!hDC_)
+        return 0;
+    gdi::HDC dc = hDC_;
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(Ref(GethDCNearestColor(dc, crColor)));
+    const bool ok =
+        gdi::FillRect(hDC_, {Left_, Top_, Left_ + ScaleWidth_ + 1, Top_ + ScaleHeight_ + 1}, brush);
+    gdi::DeleteObject(brush);
+    return ok ? -1 : 0;
+}
+
+int16_t cGraphics::Cls(std::string& sWMFFile)
+{
+    if (!hDC_)
+        return 0;
+    ClearAVIVideos();
+    const int32_t back = BackColor();
+    if (LibFileIO::FileExists(sWMFFile)) {
+        cBackBitmap tile;
+        tile.filename(sWMFFile);
+        if (tile.TileArea(hDC_, 0, 0, ScaleWidth_ + 1, ScaleHeight_ + 1))
+            return -1;
+        sWMFFile.clear();
+    }
+    return ColorCls(back);
+}
+
+// ---- Pixel primitives -----------------------------------------------------------------------
+
+bool cGraphics::Prepare(int16_t atr, int16_t fIsSel)
+{
+    if (!hDC_ || atr < 0)
+        return false;
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
+    if (c != ForeColor_)
+        ForeColor(c);
+    if (fIsSel == -1)
+        DrawStyle(gdi::PS_DOT);
+    else if (DrawStyle_ != 0)
+        DrawStyle(gdi::PS_SOLID);
+    return true;
+}
+
+void cGraphics::SolidAfter(int16_t fIsSel)
+{
+    if (fIsSel == -1)
+        DrawStyle(gdi::PS_SOLID);
+}
+
+int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+{
+    if (!Prepare(atr, fIsSel))
+        return 0;
+    ToDevicePoint(x1, y1);
+    ToDevicePoint(x2, y2);
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const bool crossHair = prop && dim && dim->CrossHairOn && !dim->IsPrinting;
+    const int32_t style = DrawStyle_;
+    if (crossHair)
+        DrawStyle(prop->CrossHairStyle());
+    gdi::MoveToEx(hDC_, x1, y1);
+    gdi::LineTo(hDC_, x2, y2);
+    if (crossHair)
+        DrawStyle(style);
+    return -1;
+}
+
+int16_t cGraphics::mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+{
+    if (!Prepare(atr, fIsSel))
+        return 0;
+    ToDevicePoint(x2, y2);
+    gdi::LineTo(hDC_, x2, y2);
+    SolidAfter(fIsSel);
+    return -1;
+}
+
+int16_t cGraphics::EllipseBox(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
+                              int16_t fillatr, bool solid)
+{
+    if (!Prepare(atr, fIsSel))
+        return 0;
+    int32_t l = x11 - aR, t = y11 - bR, r = x11 + aR, b = y11 + bR;
+    ToDevicePoint(l, t);
+    ToDevicePoint(r, b);
+    bool ok = false;
+    if (solid) {
+        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        gdi::HDC dc = hDC_;
+        hBrush_ = gdi::CreateSolidBrush(Ref(GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(fillatr) : 0)));
+        const gdi::HGDIOBJ old = gdi::SelectObject(hDC_, hBrush_);
+        ok = gdi::Ellipse(hDC_, l, t, r, b);
+        if (old && old != hBrush_)
+            gdi::SelectObject(hDC_, old);
+        gdi::DeleteObject(hBrush_);
+        hBrush_ = 0;
+    } else {
+        ok = gdi::Ellipse(hDC_, l, t, r, b);
+    }
+    SolidAfter(fIsSel);
+    return ok ? -1 : 0;
+}
+
+int16_t cGraphics::mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel)
+{
+    return EllipseBox(x11, y11, aR, aR, atr, fIsSel, 0, false);
+}
+
+int16_t cGraphics::mCircleSolid(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel,
+                                int16_t fillatr)
+{
+    return EllipseBox(x11, y11, aR, aR, atr, fIsSel, fillatr, true);
+}
+
+int16_t cGraphics::mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel)
+{
+    return EllipseBox(x11, y11, aR, bR, atr, fIsSel, 0, false);
+}
+
+int16_t cGraphics::mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
+                                 int16_t fillatr)
+{
+    return EllipseBox(x11, y11, aR, bR, atr, fIsSel, fillatr, true);
+}
+
+int16_t cGraphics::mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel)
+{
+    if (!hDC_ || atr < 0)
+        return 0;
+    if (pWidth_ >= 2) {
+        const int32_t width = pWidth_;
+        pWidth(1);
+        mCircleSolid(x11, y11, CLng(width / 2.0), atr, fIsSel, atr);
+        pWidth(width);
+        return -1;
+    }
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    ToDevicePoint(x11, y11);
+    gdi::HDC dc = hDC_;
+    gdi::SetPixelV(hDC_, x11, y11, Ref(GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(atr) : 0)));
+    return -1;
+}
+
+int16_t cGraphics::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+                                  int16_t iPaxos, int16_t fIsSel)
+{
+    if (!Prepare(atr, fIsSel))
+        return 0;
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const bool roundCaps = prop && prop->RoundEndCapOn();
+    int32_t n = static_cast<int32_t>(std::min(xV.size(), yV.size())) - 1;
+    if (n >= 1 && xV[static_cast<size_t>(n)] == xV[1] && yV[static_cast<size_t>(n)] == yV[1])
+        --n;
+    if (n < 3) {
+        SolidAfter(fIsSel);
+        return 0;
+    }
+    const int32_t h = iPaxos / 2;
+    std::vector<gdi::Point> points;
+    for (int32_t i = 1; i <= n; ++i) {
+        int32_t x = xV[static_cast<size_t>(i)], y = yV[static_cast<size_t>(i)];
+        ToDevicePoint(x, y);
+        points.push_back({x, y});
+    }
+    gdi::HDC dc = hDC_;
+    const gdi::COLORREF colour = Ref(GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(atr) : 0));
+    hBrush_ = fIsSel == -1 ? gdi::CreateHatchBrush(gdi::HS_FDIAGONAL, colour) : gdi::CreateSolidBrush(colour);
+    const gdi::HGDIOBJ old = gdi::SelectObject(hDC_, hBrush_);
+    bool ok = gdi::Polygon(hDC_, points);
+    const bool dot = xV.size() > 4 && yV.size() > 4 && xV[1] == xV[4] && yV[1] == yV[4];
+    if (dot || roundCaps) {
+        for (size_t at : {size_t{1}, size_t{4}}) {
+            if (at >= xV.size() || at >= yV.size())
+                continue;
+            int32_t l = xV[at] - h, t = yV[at] - h, r = xV[at] + h, b = yV[at] + h;
+            ToDevicePoint(l, t);
+            ToDevicePoint(r, b);
+            ok = gdi::Ellipse(hDC_, l, t, r, b);
+        }
+    }
+    if (old && old != hBrush_)
+        gdi::SelectObject(hDC_, old);
+    gdi::DeleteObject(hBrush_);
+    hBrush_ = 0;
+    SolidAfter(fIsSel);
+    return ok ? -1 : 0;
+}
+
+int16_t cGraphics::mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos,
+                              int16_t fIsSel)
+{
+    std::vector<int32_t> xV, yV;
+    if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, klIndex()))
+        return 0;
+    return mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel);
+}
+
+void cGraphics::SetPixelClipped(gdi::HDC dc, int32_t x, int32_t y, int32_t colour)
+{
+    if (x >= 0 && x <= ScaleWidth_ && y >= 0 && y <= ScaleHeight_)
+        gdi::SetPixelV(dc, x, y, Ref(colour));
+}
+
+int16_t cGraphics::mNoFilledCircle(int32_t xc, int32_t yc, int32_t r, int16_t atr, int16_t fIsSel)
+{
+    if (!hDC_ || atr < 0 || r <= 0)
+        return 0;
+    const int32_t step = fIsSel == -1 ? 2 : 1;
+    ToDevicePoint(xc, yc);
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const int32_t colour = prop ? prop->GetPalColorHdc(atr) : 0;
+    auto set = [&](int32_t x, int32_t y) { SetPixelClipped(hDC_, x, y, colour); };
+    if (r == 1) {
+        set(xc, yc);
+        return -1;
+    }
+    const int32_t q = r * r;
+    set(xc, yc + r);
+    set(xc, yc - r);
+    set(xc + r, yc);
+    set(xc - r, yc);
+    int32_t x = 1;
+    int32_t y = CLng(std::sqrt(static_cast<double>(q - 1)) + 0.5);
+    while (x < y) {
+        set(xc + x, yc + y);
+        set(xc - x, yc + y);
+        set(xc + x, yc - y);
+        set(xc - x, yc - y);
+        set(xc + y, yc + x);
+        set(xc - y, yc + x);
+        set(xc + y, yc - x);
+        set(xc - y, yc - x);
+        x += step;
+        if (x >= y)
+            break;
+        y = CLng(std::sqrt(static_cast<double>(q) - static_cast<double>(x) * x) + 0.5);
+    }
+    set(xc + y, yc + y);
+    set(xc - y, yc + y);
+    set(xc + y, yc - y);
+    set(xc - y, yc - y);
+    return -1;
+}
+
+// ---- Shapes in drawing units ----------------------------------------------------------------
+
+int16_t cGraphics::mLineS(float x1, float y1, float x2, float y2, int16_t shBrdClr, int16_t shBrdWidth,
+                          int16_t shBrdStyle, int16_t fIsSel, int16_t fToDel)
+{
+    if (!hDC_)
+        return 0;
+    if (fIsSel == -1)
+        DrawStyle(gdi::PS_DOT);
+    else if (DrawStyle_ != 0)
+        DrawStyle(gdi::PS_SOLID);
+    SxdLinks& links = LinksOf(klIndex());
+    if (shBrdStyle != 0 && fIsSel != -1 && fToDel != -1) {
+        int16_t clr = shBrdClr, width = shBrdWidth, style = shBrdStyle;
+        links.SxdLineEx(x1, y1, x2, y2, clr, width, style);
+        return 1;
+    }
+    int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+    links.SxdLngPoint(x1, y1, px1, py1);
+    links.SxdLngPoint(x2, y2, px2, py2);
+    const int16_t result = mLine(px1, py1, px2, py2, shBrdClr, fIsSel);
+    if (fIsSel == -1 && shBrdWidth > 1 && (std::abs(px1 - px2) > 4 || std::abs(py1 - py2) > 4)) {
+        // Three dots in the background colour mark a selected wide border.
+        cGeomLib& geom = Geom();
+        float mx = 0, my = 0, q1x = 0, q1y = 0, q2x = 0, q2y = 0;
+        geom.MidPoint(x1, y1, x2, y2, mx, my);
+        geom.MidPoint(x1, y1, mx, my, q1x, q1y);
+        geom.MidPoint(x2, y2, mx, my, q2x, q2y);
+        const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        for (auto [px, py] : {std::pair{mx, my}, std::pair{q1x, q1y}, std::pair{q2x, q2y}}) {
+            int16_t clr = prop ? prop->ColorBackgroundIndex() : 256, width = 1, style = shBrdStyle;
+            links.SxdLineEx(px, py, px, py, clr, width, style);
+        }
+    }
+    return result;
+}
+
+int16_t cGraphics::mPolygonS(int32_t nCount, const std::vector<float>& lpPointX, const std::vector<float>& lpPointY,
+                             int16_t shBrdClr, int16_t shBrdWidth, int16_t shBrdStyle, int16_t fIsSel,
+                             int16_t fClosed)
+{
+    if (!hDC_)
+        return 0;
+    if (fIsSel == -1)
+        DrawStyle(gdi::PS_DOT);
+    else if (DrawStyle_ != 0)
+        DrawStyle(gdi::PS_SOLID);
+    if (nCount <= 1)
+        return 0;
+    SxdLinks& links = LinksOf(klIndex());
+    if (shBrdStyle != 0) {
+        int16_t result = 0;
+        links.DrawStyleShape(lpPointX, lpPointY, shBrdClr, shBrdWidth, shBrdStyle, 0, LibMath::Matrix(), -1, fClosed,
+                             result);
+        if (result == -1)
+            return 1;
+    }
+    const auto n = static_cast<size_t>(std::min<int64_t>(nCount, static_cast<int64_t>(
+                                                                     std::min(lpPointX.size(), lpPointY.size())) - 1));
+    const size_t segments = nCount == 2 ? 1 : n;
+    for (size_t i = 1; i <= segments && i <= n; ++i) {
+        const size_t j = i == n ? 1 : i + 1;
+        int16_t clr = shBrdClr, width = shBrdWidth, style = shBrdStyle;
+        links.SxdLineEx(lpPointX[i], lpPointY[i], lpPointX[j], lpPointY[j], clr, width, style);
+    }
+    return 1;
+}
+
+// ---- Metafiles ------------------------------------------------------------------------------
+
+int16_t cGraphics::mPlayMetafile(gdi::HMETAFILE& hMetafile, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax)
+{
+    if (hMetafile == 0 || !hDC_)
+        return 0;
+    gdi::SaveDC(hDC_);
+    LibMath::OrderRectL(xMin, yMin, xMax, yMax);
+    const int32_t s = std::max(xMax - xMin, yMax - yMin);
+    gdi::SetMapMode(hDC_, gdi::MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(hDC_, s, s);
+    gdi::SetWindowOrgEx(hDC_, xMax - s, yMax - s);
+    if (gdi::GetDeviceCaps(hDC_, gdi::TECHNOLOGY) != gdi::DT_METAFILE) {
+        gdi::SetViewportExtEx(hDC_, ScaleWidth_, ScaleHeight_);
+        gdi::SetViewportOrgEx(hDC_, 0, 0);
+    }
+    const bool played = gdi::PlayMetaFile(hDC_, hMetafile);
+    gdi::RestoreDC(hDC_, -1);
+    return played ? -1 : 0;
+}
+
+// ---- Texts ----------------------------------------------------------------------------------
+
+gdi::LogFont cGraphics::FontRecord(const std::string& sFontName, int32_t height, int32_t width, int32_t escapement,
+                                   int32_t weight, int16_t fItalic, int16_t fUnderline, int16_t fStrikeOut,
+                                   int32_t lCharSet)
+{
+    gdi::LogFont lf;
+    lf.height = height;
+    lf.width = width;
+    lf.escapement = escapement;
+    lf.orientation = 0;
+    lf.weight = weight;
+    lf.italic = fItalic == -1 ? 1 : 0;
+    lf.underline = fUnderline == -1 ? 1 : 0;
+    lf.strikeOut = fStrikeOut == -1 ? 1 : 0;
+    lf.charSet = static_cast<uint8_t>(lCharSet == -1 ? 1 : lCharSet);
+    lf.faceName = FaceBytes(prgGlobals::SettingsOf(klIndex()), sFontName);
+    return lf;
+}
+
+int16_t cGraphics::mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
+                         int32_t, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic, int16_t fUnderline,
+                         int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat,
+                         int32_t bx1, int32_t by1, int32_t bx2, int32_t by2)
+{
+    if (!hDC_ || atr < 0)
+        return 0;
+    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
+    if (c != ForeColor_)
+        ForeColor(c);
+    return mDrawText(sText, sFontName, xPos, yPos, lTxtHeight, lTxtEscapement, lTxtWeight, fItalic, fUnderline,
+                     fStrikeOut, lCharSet, c, atr, fIsSel, wFormat, bx1, by1, bx2, by2);
+}
+
+int16_t cGraphics::mDrawText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos,
+                             int32_t lTxtHeight, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic,
+                             int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int32_t lColor, int16_t atr,
+                             int16_t fIsSel, int32_t wFormat, int32_t bx1, int32_t by1, int32_t bx2, int32_t by2)
+{
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    if (!prop || !hDC_)
+        return 0;
+    int32_t w = CLng(static_cast<double>(prop->TextWidthToHeightFactor()) * lTxtHeight);
+    if (sFontName.empty() || sText.empty())
+        return 0;
+    // A character set that does not fit the font record's byte draws nothing.
+    if (lCharSet < -1 || lCharSet > 255)
+        return 0;
+    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    gdi::SetDefaultCodePage(rt::AnsiCodePageOf(settings.currentLcid));
+    const std::string ansi = LibMath::StrConvLCID(settings, sText, 128);
+    sText = LibMath::StrConvLCID(settings, ansi, 64);
+
+    ToDevicePoint(xPos, yPos);
+    ScaleToDevice(lTxtHeight, w);
+    int32_t h = 0, cw = 0;
+    if (const int32_t fixed = prop->FixedSizeText(); fixed > 0) {
+        h = fixed;
+        yPos += lTxtHeight - fixed;
+    } else if (const int32_t least = prop->MinTextSize(); least <= 0 || lTxtHeight >= least) {
+        h = lTxtHeight;
+        cw = w;
+    } else {
+        h = least;
+        yPos += lTxtHeight - least;
+    }
+    if (h <= 3)
+        return SmallText(sText, xPos, yPos, h, lTxtEscapement, atr, fIsSel, wFormat, bx1, bx2);
+
+    const gdi::HGDIOBJ font = gdi::CreateFontIndirect(
+        FontRecord(sFontName, h, cw, lTxtEscapement, lTxtWeight, fItalic, fUnderline, fStrikeOut, lCharSet));
+    if (!font)
+        return 0;
+    gdi::HDC dc = hDC_;
+    const gdi::COLORREF colour = Ref(GethDCNearestColor(dc, lColor));
+    const gdi::COLORREF oldText = gdi::SetTextColor(hDC_, colour);
+    const gdi::HGDIOBJ oldFont = gdi::SelectObject(hDC_, font);
+    const int oldMode = gdi::GetBkMode(hDC_);
+    if (oldMode != gdi::TRANSPARENT)
+        gdi::SetBkMode(hDC_, gdi::TRANSPARENT);
+    gdi::Rect box{xPos, yPos, xPos + std::abs(bx2 - bx1), yPos + std::max(std::abs(by2 - by1), lTxtHeight)};
+    auto output = [&] {
+        if (wFormat == 0)
+            gdi::TextOutA(hDC_, xPos, yPos, ansi);
+        else
+            gdi::DrawTextA(hDC_, ansi, box, static_cast<uint32_t>(wFormat));
+    };
+    if (fIsSel != -1) {
+        const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(colour);
+        const gdi::HGDIOBJ oldBrush = gdi::SelectObject(hDC_, brush);
+        output();
+        if (oldBrush && oldBrush != brush)
+            gdi::SelectObject(hDC_, oldBrush);
+        gdi::DeleteObject(brush);
+    } else {
+        const bool dither = wFormat == 0 && prop->SelectTextDitherOn() && !(dim && dim->IsPrinting);
+        if (dither) {
+            gdi::SaveDC(hDC_);
+            gdi::BeginPath(hDC_);
+        }
+        gdi::HGDIOBJ screen = 0;
+        if (wFormat == 0 && lTxtEscapement == 0) {
+            screen = gdi::CreateSolidBrush(colour);
+        } else {
+            output();
+            screen = gdi::CreateSolidBrush(Ref(BackColor()));
+        }
+        if (wFormat == 0) {
+            if (prop->PltTextQuality() == -1)
+                gdi::GrayStringA(hDC_, screen, ansi, xPos, yPos);
+            else
+                gdi::TextOutA(hDC_, xPos, yPos, ansi);
+        }
+        gdi::DeleteObject(screen);
+        if (dither) {
+            // The glyphs become the clip, and a cross hatch in the text's
+            // colour shows through them.
+            gdi::EndPath(hDC_);
+            const gdi::HRGN glyphs = gdi::PathToRegion(hDC_);
+            gdi::SelectClipRgn(hDC_, glyphs);
+            const gdi::HGDIOBJ hatch = gdi::CreateHatchBrush(gdi::HS_DIAGCROSS, colour);
+            gdi::Rect client{0, 0, ScaleWidth_ + 1, ScaleHeight_ + 1};
+            const int32_t window = LinksOf(klIndex()).hwnd();
+            if (window)
+                gdi::GetClientRect(window, client);
+            const gdi::HGDIOBJ oldBrush = gdi::SelectObject(hDC_, hatch);
+            gdi::FillRect(hDC_, client, hatch);
+            if (oldBrush && oldBrush != hatch)
+                gdi::SelectObject(hDC_, oldBrush);
+            gdi::DeleteObject(hatch);
+            gdi::RestoreDC(hDC_, -1);
+            gdi::DeleteObject(glyphs);
+        }
+    }
+    if (oldFont && oldFont != font)
+        gdi::SelectObject(hDC_, oldFont);
+    gdi::DeleteObject(font);
+    if (oldText != gdi::CLR_INVALID)
+        gdi::SetTextColor(hDC_, oldText);
+    if (oldMode != gdi::TRANSPARENT && oldMode != 0)
+        gdi::SetBkMode(hDC_, oldMode);
+    return -1;
+}
+
+int16_t cGraphics::SmallText(const std::string& sText, int32_t xPos, int32_t yPos, int32_t h, int32_t lTxtEscapement,
+                             int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1, int32_t bx2)
+{
+    if (sText.find_first_not_of(' ') == std::string::npos)
+        return -1;
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const int32_t count = CharCount(sText);
+    int32_t x2 = 0, y2 = 0;
+    if (lTxtEscapement != 0) {
+        float fx = 0, fy = 0;
+        LibMath::PolarPoint(static_cast<float>(xPos), static_cast<float>(yPos), count / 2.0f,
+                            lTxtEscapement / 10.0f, fx, fy);
+        x2 = CLng(fx);
+        y2 = CLng(fy);
+    } else {
+        y2 = yPos;
+        const double k = h == 3 ? 2 : 1.5;
+        x2 = xPos + CLng(static_cast<double>(prop ? prop->TextInitWidth() : 0.2f) * count * h * k);
+    }
+    // The points are device points already: no print factor, no margins.
+    rawPoints_ = true;
+    int16_t result = 0;
+    if (x2 == xPos && y2 == yPos) {
+        result = mPSet(xPos, yPos, atr, fIsSel);
+    } else {
+        const auto p = static_cast<int16_t>(std::max(h, 1));
+        int32_t d = 0;
+        const int32_t bw = std::abs(bx2 - bx1);
+        if (wFormat == 1)
+            d = CLng((bw - (x2 - xPos)) / 2.0);
+        else if (wFormat == 2)
+            d = bw - (x2 - xPos);
+        result = p == 1 ? mLine(xPos + d, yPos, x2 + d, y2, atr, fIsSel)
+                        : mWidthLine(xPos + d, yPos, x2 + d, y2, atr, p, fIsSel);
+    }
+    rawPoints_ = false;
+    return result;
+}
+
+int16_t cGraphics::mTextDxDy(std::string& sText, std::string& sFontName, int32_t TxtHeight, int32_t TxtEscapement,
+                             int32_t TxtWeight, int16_t fItalic, int16_t fUnderline, int16_t fStrikeOut,
+                             int32_t lCharSet, int32_t& dX, int32_t& dY)
+{
+    dX = dY = 0;
+    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const int32_t w = CLng(static_cast<double>(prop ? prop->TextWidthToHeightFactor() : 0.0f) * TxtHeight);
+    if (sFontName.empty() || sText.empty() || !hDC_ || lCharSet < -1 || lCharSet > 255)
+        return 0;
+    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    gdi::SetDefaultCodePage(rt::AnsiCodePageOf(settings.currentLcid));
+    const std::string ansi = LibMath::StrConvLCID(settings, sText, 128);
+    sText = LibMath::StrConvLCID(settings, ansi, 64);
+    const gdi::HGDIOBJ font = gdi::CreateFontIndirect(
+        FontRecord(sFontName, TxtHeight, w, TxtEscapement, TxtWeight, fItalic, fUnderline, fStrikeOut, lCharSet));
+    if (!font)
+        return 0;
+    const gdi::HGDIOBJ old = gdi::SelectObject(hDC_, font);
+    gdi::Size size;
+    int16_t result = 0;
+    if (gdi::GetTextExtentPoint32A(hDC_, ansi, size)) {
+        dX = size.cx;
+        dY = size.cy;
+        result = -1;
+    }
+    if (old && old != font)
+        gdi::SelectObject(hDC_, old);
+    gdi::DeleteObject(font);
+    return result;
+}
+
+int16_t cGraphics::mPatternText(const std::string& sPattern, float& x, float& y, float height, float, float angle,
+                                int16_t fIsSel, int16_t atr)
+{
+    if (!hDC_)
+        return 0;
+    int32_t e = CLng(static_cast<double>(angle) * 10);
+    if (e > 3600)
+        e -= 3600;
+    std::string text, fontName;
+    int32_t charSet = 0, weight = 0;
+    int16_t italic = 0, underline = 0, strikeOut = 0;
+    LinksOf(klIndex()).GetPatternStringTextData(sPattern, text, fontName, charSet, weight, italic, underline,
+                                                strikeOut);
+    if (text.empty() || height == 0)
+        return 0;
+    std::vector<std::string> lines(1);
+    for (char c : text) {
+        if (c == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += c;
+    }
+    if (lines.size() > 1 && lines.back().empty())
+        lines.pop_back();
+    const int32_t lh = CLng(static_cast<double>(height) / static_cast<float>(lines.size()));
+    int16_t result = 0;
+    for (std::string& line : lines) {
+        result = mText(line, fontName, CLng(x), CLng(y), lh, 0, e, weight, italic, underline, strikeOut, charSet, atr,
+                       fIsSel, 0, 0, 0, 0, 0);
+        y += static_cast<float>(lh);
+    }
+    return result;
+}

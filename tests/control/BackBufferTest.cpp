@@ -1,0 +1,110 @@
+// The back buffer: which mix modes it takes, its lock, its size and the
+// copy to the window.
+#include "RenderInstance.h"
+
+#include "control/render/cBmpScreen.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Buffer : RenderInstance {
+    gdi::HDC window = gdi::CreateWindowDC(5, 40, 30);
+    cBmpScreen b;
+    Buffer()
+    {
+        b.ScaleWidth(39);
+        b.ScaleHeight(29);
+        b.DrawMode(gdi::R2_COPYPEN);
+        b.hDC(window);
+    }
+    ~Buffer()
+    {
+        b.hDC(0);
+        gdi::DeleteDC(window);
+    }
+    QImage Pixels() const { return gdi::ImageOf(b.MemDC()); }
+};
+
+} // namespace
+
+TEST(BackBuffer, OtherMixModesReachNeitherTheBufferNorItsResults)
+{
+    Buffer f;
+    std::string none;
+    ASSERT_EQ(f.b.Cls(none), -1);
+    const QImage before = f.Pixels();
+    f.b.DrawMode(gdi::R2_NOTXORPEN);
+    EXPECT_EQ(f.b.mLine(0, 0, 30, 20, 1, 0), 0);
+    EXPECT_EQ(f.b.mCircle(10, 10, 5, 1, 0), 0);
+    EXPECT_EQ(f.b.mPSet(3, 3, 1, 0), 0);
+    EXPECT_EQ(f.b.mEllipse(10, 10, 5, 3, 1, 0), 0);
+    EXPECT_EQ(f.b.Cls(none), 0);
+    EXPECT_EQ(f.Pixels(), before);
+}
+
+TEST(BackBuffer, TheGridModeIsNineOnWhiteAndFifteenOnAnyOtherBackground)
+{
+    struct Case {
+        int32_t back;
+        int mode;
+        int16_t want;
+    };
+    for (const Case c : {Case{0xFFFFFF, 9, -1}, Case{0xFFFFFF, 15, 0}, Case{0x808080, 15, -1}, Case{0x808080, 9, 0}}) {
+        Buffer f;
+        f.prop->BackColor(c.back);
+        std::string none;
+        ASSERT_EQ(f.b.Cls(none), -1);
+        f.b.DrawMode(c.mode);
+        EXPECT_EQ(f.b.mLine(0, 0, 30, 20, 1, 0), c.want) << c.back << " " << c.mode;
+    }
+}
+
+TEST(BackBuffer, ClearedTheBufferAloneIsDrawnOnUntilItIsShown)
+{
+    Buffer f;
+    std::string none;
+    ASSERT_EQ(f.b.Cls(none), -1);
+    EXPECT_EQ(f.b.UnLockBMP(), -1);
+    EXPECT_EQ(f.b.mLine(0, 5, 39, 5, 1, 0), -1);
+    EXPECT_EQ(f.b.mLineTo(10, 20, 1, 0), 0);
+    EXPECT_EQ(f.b.ColorCls(0x00FF00), -1);
+    ASSERT_EQ(f.b.Redraw(), -1);
+    EXPECT_EQ(f.b.UnLockBMP(), 0);
+    EXPECT_EQ(gdi::GetPixel(f.window, 20, 20), gdi::RGB(0, 255, 0));
+    EXPECT_EQ(f.b.mLine(0, 5, 39, 5, 1, 0), 0);
+    EXPECT_EQ(f.b.mLineTo(10, 20, 1, 0), 0);
+    EXPECT_NE(gdi::GetPixel(f.b.MemDC(), 20, 5), gdi::RGB(0, 255, 0));   // drawn all the same
+    // Locked, a clear of one colour fills and answers 0.
+    EXPECT_EQ(f.b.ColorCls(0x0000FF), 0);
+    EXPECT_EQ(gdi::GetPixel(f.b.MemDC(), 20, 20), gdi::RGB(255, 0, 0));
+}
+
+TEST(BackBuffer, EveryClearRebuildsTheBitmapAtTheViewSizeAndTheSameWindowKeepsIt)
+{
+    Buffer f;
+    std::string none;
+    f.b.ScaleWidth(799);
+    f.b.ScaleHeight(599);
+    ASSERT_EQ(f.b.Cls(none), -1);
+    gdi::Bitmap bmp;
+    ASSERT_EQ(gdi::GetObject(gdi::GetCurrentObject(f.b.MemDC(), gdi::OBJ_BITMAP), bmp), 24);
+    EXPECT_EQ(bmp.width, 800);
+    EXPECT_EQ(bmp.height, 600);
+    const gdi::HDC mem = f.b.MemDC();
+    f.b.hDC(f.window);
+    EXPECT_EQ(f.b.MemDC(), mem);
+    EXPECT_EQ(f.b.oBMPGraph->hDC(), mem);
+}
+
+TEST(BackBuffer, WithoutAWindowOrAViewThereIsNoBuffer)
+{
+    RenderInstance inst;
+    cBmpScreen b;
+    b.DrawMode(gdi::R2_COPYPEN);
+    std::string none;
+    EXPECT_EQ(b.Cls(none), 0);
+    EXPECT_EQ(b.mLine(0, 0, 1, 1, 1, 0), 0);
+    EXPECT_EQ(b.Redraw(), 0);
+    EXPECT_EQ(b.MemDC(), 0);
+}
