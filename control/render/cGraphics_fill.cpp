@@ -96,6 +96,13 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         std::vector<gdi::HRGN> regions;
         std::vector<gdi::HGDIOBJ> brushes;
 
+        Restore(cGraphics& painter, cKeloDim* state, gdi::HDC device)
+            : g(painter), dim(state), dc(device), drawStyle(painter.DrawStyle()), foreColor(painter.ForeColor()),
+              width(painter.pWidth()), backColor(painter.BackColor())
+        {
+        }
+        Restore(const Restore&) = delete;
+        Restore& operator=(const Restore&) = delete;
         ~Restore()
         {
             while (savedDepth > 0) {
@@ -125,7 +132,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             if (dim)
                 dim->IsFillPolygon = false;
         }
-    } restore{*this, dim, hDC_, DrawStyle_, ForeColor_, pWidth_, BackColor_};
+    } restore(*this, dim, hDC_);
 
     if (hDC_ == 0 || shBrdClr < 0)
         return 0;
