@@ -52,8 +52,12 @@ float FindRealAngle(float x, float y, float xc, float yc)
     return static_cast<float>(360 - a);
 }
 
+// The nearest whole number (halves to even), kept within 32 bits; a value
+// that is no number is 0.
 int32_t Nearest(double v)
 {
+    if (std::isnan(v))
+        return 0;
     return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 

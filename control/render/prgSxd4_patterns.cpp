@@ -16,10 +16,14 @@ namespace {
 
 // More lines, dashes or cells than this in one fill come only from a
 // damaged or absurd pattern; the fill refuses it rather than draw for ever.
-constexpr double kMaxPieces = 2'000'000;
+constexpr double kMaxPieces = 500'000;
 
+// The nearest whole number (halves to even), kept within 32 bits; a value
+// that is no number is 0.
 int32_t Nearest(double v)
 {
+    if (std::isnan(v))
+        return 0;
     return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
 }
 

@@ -1,11 +1,14 @@
 // The painter's readers of outside bytes: the first byte chooses the reader,
-// the rest is its input. Pattern strings (hatch and symbol), the AVI main
-// header, metafile bytes played into a box, the window pass over a page of
-// MBF reals, and GIF files split into frames. Each must answer, never read
-// outside its bytes.
+// the rest is its input. Pattern strings (hatch and symbol, drawn when they
+// decode), the AVI main header, picture bytes as a fill takes them (an AAF
+// bundle unpacked, each picture played into a box), the window pass over a
+// page of MBF reals, and GIF files split into frames. Each must answer,
+// never read outside its bytes, and end.
 #include "control/common/prgNew1.h"
 #include "control/render/PrgRest_pictures.h"
 #include "control/render/prgSxd4_fill.h"
+#include "control/render/prgSxd4_patterns.h"
+#include "control/store/prgSxd4_file.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/media/Media.h"
 
@@ -32,12 +35,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     switch (data[0] % 6) {
     case 0: {
         prgSxd4::HatchPattern h;
-        prgSxd4::DecodeVectorHatchPattern(s, bytes, h);
+        if (prgSxd4::DecodeVectorHatchPattern(s, bytes, h) == -1) {
+            const gdi::HDC dc = gdi::CreateImageDC(16, 16);
+            float scale = h.scale;
+            prgSxd4::DrawHatchPatternLines({dc, false, nullptr, 0, 0, 0}, h, 0, 0, 15, 15, h.rotation, scale, 0);
+            gdi::DeleteDC(dc);
+        }
         break;
     }
     case 1: {
         prgSxd4::ExVectorPattern e;
-        prgSxd4::DecodeExVectorPattern(s, bytes, e);
+        if (prgSxd4::DecodeExVectorPattern(s, bytes, e) == -1) {
+            const gdi::HDC dc = gdi::CreateImageDC(16, 16);
+            prgSxd4::DrawExVectorPattern({dc, false, nullptr, 0, 0, 0}, e, 0, 0, 15, 15, data[0] & 8, data[0] & 16, 8,
+                                         8, e.rotation, e.scale, 0, 0);
+            gdi::DeleteDC(dc);
+        }
         break;
     }
     case 2: {
@@ -48,7 +61,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: {
         const gdi::HDC dc = gdi::CreateImageDC(16, 16);
         const std::vector<gdi::Point> tri{{0, 0}, {15, 0}, {0, 15}};
-        PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, raw, gdi::MM_ANISOTROPIC, 3, tri, -1, 0, 0);
+        std::vector<rt::Variant> files;
+        int32_t count = 0;
+        if (prgSxd4::UnpackAAFFromBytes(raw, files, count))
+            for (int32_t i = 1; i <= count && static_cast<size_t>(i) < files.size(); ++i) {
+                const QByteArray b = files[static_cast<size_t>(i)].toBytes();
+                PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, std::vector<uint8_t>(b.begin(), b.end()),
+                                              gdi::MM_ANISOTROPIC, 3, tri, -1, 0, 0);
+            }
+        else
+            PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, raw, gdi::MM_ANISOTROPIC, 3, tri, -1, 0, 0);
         gdi::DeleteDC(dc);
         break;
     }
