@@ -120,14 +120,6 @@ public:
                              int16_t /*layer*/, int16_t /*colour*/, int16_t /*style*/)
     {
     }
-    // Whether the screen regions of two closed outlines (drawing units,
-    // points from index 1) overlap; False when a region cannot be made.
-    virtual bool ScreenRegionsMeet(const std::vector<float>& /*ax*/, const std::vector<float>& /*ay*/,
-                                   const std::vector<float>& /*bx*/, const std::vector<float>& /*by*/, bool& meet)
-    {
-        meet = false;
-        return false;
-    }
     // The pixel width of a line width value on the drawing surface: at least 1.
     virtual int16_t DrawFWidth(int16_t width) { return width < 1 ? int16_t(1) : width; }
 };

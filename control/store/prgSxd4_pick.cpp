@@ -7,6 +7,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/common/qnLib32.h"
 #include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_polygons.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,17 +70,30 @@ bool Near(float a, float b)
 
 bool BoundsMeetBox(const Vertices& x, const Vertices& y, int32_t n, float bx1, float by1, float bx2, float by2)
 {
+    n = std::min(n, static_cast<int32_t>(std::min(x.size(), y.size())) - 1);
     if (n < 1)
         return false;
-    float minX = x[1], maxX = x[1], minY = y[1], maxY = y[1];
-    for (size_t i = 2; i <= static_cast<size_t>(n); ++i) {
-        minX = std::min(minX, x[i]);
-        maxX = std::max(maxX, x[i]);
-        minY = std::min(minY, y[i]);
-        maxY = std::max(maxY, y[i]);
-    }
+    Vertices ox(x.begin(), x.begin() + n + 1), oy(y.begin(), y.begin() + n + 1);
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    if (!VertexArraysBounds(ox, oy, minX, minY, maxX, maxY))
+        return false;
     return (minX <= bx2 || Near(minX, bx2)) && (minY <= by2 || Near(minY, by2)) && (bx1 <= maxX || Near(bx1, maxX)) &&
            (by1 <= maxY || Near(by1, maxY));
+}
+
+// Whether the screen regions of the two outlines overlap; False as well
+// when a region cannot be made.
+bool RegionsMeet(const Vertices& ax, const Vertices& ay, const Vertices& bx, const Vertices& by, int32_t klIndex)
+{
+    const gdi::HRGN a = PolygonRegion(ax, ay, klIndex), b = PolygonRegion(bx, by, klIndex);
+    const gdi::HRGN both = gdi::CreateRectRgn(0, 0, 0, 0);
+    int kind = gdi::RGN_ERROR;
+    if (a && b && both)
+        kind = gdi::CombineRgn(both, a, b, gdi::RGN_AND);
+    for (gdi::HRGN r : {a, b, both})
+        if (r)
+            gdi::DeleteObject(r);
+    return kind == gdi::SIMPLEREGION || kind == gdi::COMPLEXREGION;
 }
 
 // The vertices 1..m, or a copy shorter or longer by whole vertices.
@@ -234,8 +248,7 @@ bool ShapeRegionTouchesBox(const KeloFill_t& fill, int32_t shapeType, float bx1,
             if (SegmentInBox(g, bx1, by1, bx2, by2, px, py, x[i], y[i]))
                 return true;
     }
-    bool meet = false;
-    if (LinksOf(klIndex).ScreenRegionsMeet(cx, cy, boxX, boxY, meet) && meet)
+    if (RegionsMeet(cx, cy, boxX, boxY, klIndex))
         return true;
     float mx = 0, my = 0;
     g->MidPoint(bx1, by1, bx2, by2, mx, my);
