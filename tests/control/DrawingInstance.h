@@ -25,7 +25,7 @@ struct DrawingInstance : StoreInstance {
     cDirect direct;
     std::vector<std::string> messages;
 
-    DrawingInstance()
+    explicit DrawingInstance(bool installXmem = true) : StoreInstance(installXmem)
     {
         const auto i = static_cast<size_t>(index);
         prgGlobals::oBlocksMem[i] = &blocks;
