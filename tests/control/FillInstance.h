@@ -8,13 +8,16 @@
 
 #include <cmath>
 
+// Made once and never destroyed: Qt's exit routines of its global caches
+// (brush patterns among them) must not run after those caches are gone,
+// which is what destroying an application object among the statics does.
 inline QApplication& WidgetApp()
 {
     static int argc = 1;
     static char name[] = "test_render2";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 struct FillLinks : RenderLinks {

@@ -212,6 +212,25 @@ TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
     EXPECT_EQ(s.Count(Red, 20, 20, 79, 79), 3600);
 }
 
+TEST(ShapeFill, AFailedHatchPutsTheDcBack)
+{
+    Canvas c;
+    c.g.ForeColor(static_cast<int32_t>(Green));
+    const gdi::HGDIOBJ brush = gdi::GetCurrentObject(c.dc, gdi::OBJ_BRUSH);
+    // A hatch line with a spacing of 0 cannot be drawn.
+    const std::string flat = LibMath::LongToBin4HiFirst(1) + "F" + LibMath::LongToBin4HiFirst(0) + Single(0) +
+                             Single(1) + LibMath::LongToBin4HiFirst(1) + Single(0) + Single(0) + Single(0) +
+                             Single(0) + Single(0) + LibMath::LongToBin4HiFirst(0);
+    KeloFill_t hatch = FillOf(PatACAD_f, 0, flat);
+    EXPECT_EQ(c.Fill(hatch, BoxX, BoxY), 0);
+    EXPECT_FALSE(c.dim->IsFillPolygon);
+    EXPECT_EQ(c.g.ForeColor(), static_cast<int32_t>(Green));
+    EXPECT_EQ(gdi::GetCurrentObject(c.dc, gdi::OBJ_BRUSH), brush);
+    gdi::MoveToEx(c.dc, 0, 95);
+    gdi::LineTo(c.dc, 99, 95); // outside the shape: no clip left behind
+    EXPECT_EQ(c.Count(Green, 0, 95, 98, 95), 99);
+}
+
 namespace {
 
 std::vector<uint8_t> Metafile(gdi::COLORREF colour)
