@@ -116,6 +116,7 @@ public:
     // Pushes the range as one undo entry of kind 18 (-18 for command 517)
     // and empties it; nothing for an empty range.
     void PutUndoExplodeStr(SxdStoreCalls& store, std::string& range, int32_t command);
+
     // ---- Drawing and block files ------------------------------------------------------
     // The header item text of a drawing file (version 2.00 when the drawing
     // keeps properties, which sets DrawVersion to 2.0; else by DrawVersion).

@@ -174,7 +174,6 @@ public:
     // else the in-canvas prompt; a bare name only.
     void SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile);
     void FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext);
-    void PutNowUndoString(int16_t ukind, std::string_view Sel);
     void UnableComMsg(int16_t& delcmnd);
     static void ComSwapNewFile(int16_t& drawchange, int16_t& menuchange, int16_t& Scrollchange);
     void OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firstsec, float aasxdar, float objpoi,

@@ -283,13 +283,6 @@ void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_vi
 
 // ---- Small command steps ---------------------------------------------------------------------
 
-void cModSxd1::PutNowUndoString(int16_t ukind, std::string_view Sel)
-{
-    std::string entry = LibMath::IntToBin2(ukind) + std::string(Sel);
-    int16_t operation = 1;
-    UndoBuffer(operation, entry);
-}
-
 void cModSxd1::UnableComMsg(int16_t& delcmnd)
 {
     delcmnd = 1;

@@ -80,6 +80,10 @@ public:
     // when refused.
     bool addinselstr(std::string& selectStr, std::string_view piece, int32_t bufmin, int32_t bufmax);
 
+    // The format version of a drawing file from its first 30 bytes; 0 when
+    // it cannot tell.
+    static float GetKeloFileVer(std::string_view fileName);
+
     // ---- Block display cache -------------------------------------------------------------
     // Segments a block insert produced, recorded per insert record (keyed by
     // its address) in blocks of at most 1,450 items of 22 bytes held in

@@ -8,11 +8,13 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "control/store/prgSxd4_file.h"
 
 #include <QString>
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -294,4 +296,14 @@ void cModSxd2::KillAllFastMem()
         if (const cMemStream::Entry* e = fastIndex_.EntryAt(i); e && e->enabled == -1)
             KillXMemFastLines(e->id);
     fastIndex_.DeleteAllData();
+}
+
+float cModSxd2::GetKeloFileVer(std::string_view fileName)
+{
+    if (fileName.empty())
+        return 0;
+    std::ifstream f{prgSxd4::FindFileNoCase(fileName), std::ios::binary};
+    char head[30] = {};
+    f.read(head, sizeof head);
+    return prgSxd4::ParseDrawingVersion(std::string_view(head, static_cast<size_t>(f.gcount())));
 }

@@ -18,10 +18,6 @@
 #include "control/store/prgSxd4_store.h"
 #include "control/store/prgSxd4_shapes.h"
 
-#include <QByteArray>
-#include <QTime>
-#include <QUuid>
-
 #include <algorithm>
 #include <cstring>
 

@@ -217,11 +217,12 @@ bool DrawingSectionsBytes(const std::vector<int32_t>& lExistHandles,
         return false;
     section("EXTRADATA", extra, payload);
 
-    const LibMath::Settings& s = SettingsOf(klIndex);
+    // Like the pen record, these reals are IEEE whatever the drawing's number form.
+    const LibMath::Settings ieee{};
     section("KELOPROPERTIES", true,
             StreamSupport::Int32Bytes(2) + StreamSupport::Int32Bytes(1) +
-                LibMath::SingleToBin4(s, prop->LineStyleScale()) + StreamSupport::Int32Bytes(2) +
-                LibMath::SingleToBin4(s, prop->PointRadius()));
+                LibMath::SingleToBin4(ieee, prop->LineStyleScale()) + StreamSupport::Int32Bytes(2) +
+                LibMath::SingleToBin4(ieee, prop->PointRadius()));
     section("ENDHEADER", false, {});
     return true;
 }

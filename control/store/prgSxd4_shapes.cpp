@@ -11,8 +11,9 @@
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
+#include "platform/win32/Services.h"
+
 #include <QTime>
-#include <QUuid>
 
 #include <algorithm>
 #include <cmath>
@@ -255,8 +256,10 @@ bool OffsetVertexArrays(std::vector<float>& x, std::vector<float>& y, float dx, 
 std::string NewXPolylineKey(int32_t klIndex)
 {
     const double timer = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    const std::string guid = QUuid::createUuid().toString(QUuid::Id128).toUpper().toStdString();
-    return "XPL" + LibMath::DoubleToBin8(prgGlobals::SettingsOf(klIndex), timer) + guid;
+    // The GUID as the API's NewGUIDString(True, True) gives it: 32 digits.
+    QString guid = win32::GuidString(win32::NewGuid());
+    guid = guid.mid(1, guid.size() - 2).remove('-');
+    return "XPL" + LibMath::DoubleToBin8(prgGlobals::SettingsOf(klIndex), timer) + guid.toStdString();
 }
 
 QByteArray CoordinatesBytes(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)

@@ -3,6 +3,7 @@
 
 #include "control/common/PrgRest.h"
 #include "control/common/cModSxd1.h"
+#include "control/store/cModSxd2.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ TEST(DrawingFile, ANewDrawingWithDefaultSettingsSavesItsHeaderAndTwelveMarkers)
     EXPECT_TRUE(walk.runs.empty());
     EXPECT_EQ(prgSxd4::FindEndHeader(file), 0);
     EXPECT_EQ(prgSxd4::FindStartHeader(file), 1054 + 2);
+    EXPECT_EQ(cModSxd2::GetKeloFileVer(in.Data("PLAN.klo")), 2.0f);
+    EXPECT_EQ(cModSxd2::GetKeloFileVer(in.Data("none.KLO")), 0.0f);
 
     in.sxd->CloseSxdFiles(0);
     in.sxd->OpenSxdFiles();
@@ -247,6 +250,11 @@ TEST(DrawingFile, AVersionOneFileSwitchesToMbfAndKeepsTheSettings)
     const std::string file = ReadFile(in.Data("v1.KLO"));
     EXPECT_EQ(file.substr(2, 11), "KLO v.1.00 ");
     EXPECT_EQ(file.substr(2, h.size()), h);
+    in.prop->PointRadius(0.5f);
+    in.sxd->CloseSxdFiles(0);
+    in.sxd->OpenSxdFiles();
+    ASSERT_TRUE(in.sxd->LOADsxdFile("v1"));
+    EXPECT_EQ(in.prop->PointRadius(), 0.2f); // the sections' reals read back unchanged
 }
 
 TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)
@@ -377,4 +385,35 @@ TEST(DrawingFile, LabelsTitlesAndBlockCopies)
     EXPECT_EQ(block.size(), 1054u + 55u); // the header item and the run
     EXPECT_EQ(block.substr(1054), drawing.substr(drawing.size() - 55));
     EXPECT_EQ(prgSxd4::IsDrawingFile(in.Data("PLAN.BLK")), -1);
+}
+
+TEST(DrawingFile, ALineOfTheWriterGoesOutAsOneRunOfItsBytes)
+{
+    DrawingInstance in;
+    const std::string empty = SavedNewDrawing(in);
+    const std::vector<std::string> noProps{""};
+    ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false), 1);
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    const std::string file = ReadFile(in.Data("plan.KLO"));
+    const std::string line = "33 00 5B 01 01 00 01 02 00 01 01 00 00 00 00 00 00 00 00 00 00 00 00 01 "
+                             "00 00 80 3F 00 00 00 40 00 00 00 00 00 00 40 40 00 00 80 40 00 00 00 00 00 00 5D";
+    // The item's handle opens rows of keys, pictures and extra data, which
+    // the sections now carry; the records follow as one run.
+    const FileWalk one(file);
+    ASSERT_TRUE(one.ok);
+    EXPECT_EQ(one.markers[7].flag + one.markers[8].flag + one.markers[9].flag, 3);
+    EXPECT_EQ(file.size(),
+              empty.size() + one.payloads[7].size() + one.payloads[8].size() + one.payloads[9].size() + 55);
+    EXPECT_EQ(HexOf(file.substr(file.size() - 55)), "04 00 33 00 " + line);
+
+    ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false), 2);
+    ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false), 3);
+    in.sxd->sxdarr[51 + 3] = 0; // the middle line is erased
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    const FileWalk walk(ReadFile(in.Data("plan.KLO")));
+    ASSERT_TRUE(walk.ok);
+    ASSERT_EQ(walk.runs.size(), 2u);
+    EXPECT_EQ(HexOf(walk.runs[0]), line);
+    EXPECT_EQ(HexOf(walk.runs[1].substr(21, 3)), "00 00 03");
 }

@@ -36,7 +36,15 @@ struct DrawingInstance : StoreInstance {
         dim->sDataDir(dataDir.path().toStdString());
         LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { messages.push_back(m); });
     }
-    ~DrawingInstance() { LibGen::SetMessageHandler(nullptr); }
+    ~DrawingInstance()
+    {
+        // The store closes its files after these members are gone.
+        const auto i = static_cast<size_t>(index);
+        prgGlobals::oBlocksMem[i] = prgGlobals::oCoordinatesMem[i] = prgGlobals::oWMFMem[i] = prgGlobals::oBMPMem[i] =
+            nullptr;
+        prgGlobals::oDirect[i] = nullptr;
+        LibGen::SetMessageHandler(nullptr);
+    }
 
     std::string Data(const std::string& name) const { return dim->sDataDir() + name; }
 

@@ -45,7 +45,11 @@ struct Writers : StoreInstance {
         sxd->OpenSxdFiles();
         dim->Properties_On = true;
     }
-    ~Writers() { prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = nullptr; }
+    ~Writers()
+    {
+        sxd->Links(nullptr); // the links go before the store closes
+        prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = nullptr;
+    }
     // The record at the 1-based page position of the current page.
     std::string Record(size_t pos) const
     {
@@ -251,4 +255,20 @@ TEST(EntityWriters, ThawAndFreezeRecordOnlyTheFirstChange)
     in.sxd1->UndoThawFreeze(93, 7, frozen, undoFlag);
     EXPECT_EQ(frozen[7], 0);
     EXPECT_EQ(HexOf(in.TopUndo()), "19 00 07");
+}
+
+TEST(EntityWriters, SelfFramedLengthCountsTheBytesWritten)
+{
+    Writers in;
+    auto v = [](size_t n) { return Writers::Vec(n); };
+    const std::vector<std::string> huge = {"", std::string(17000, 'p')};
+    EXPECT_GT(in.sxd->Direct_SxdPolyLine(v(3), v(3), v(3), 1, 1, 0, 0, huge), 0);
+    const std::string rec = in.LastRecord();
+    EXPECT_EQ(rec.size(), 75u); // the property part dropped to its two zero bytes
+    EXPECT_EQ(rec.substr(rec.size() - 3), std::string(2, '\0') + "]");
+    std::string polyStr = LibMath::PackSingles6({}, 0, 0, 0, 1, 1, 0);
+    in.sxd1->NewDrawPolyLine(3, polyStr, in.noProps);
+    EXPECT_EQ(polyStr, "");
+    EXPECT_EQ(in.LastRecord().size(), 51u);
+    EXPECT_EQ(HexOf(in.TopUndo().substr(0, 2)), "03 00");
 }

@@ -55,7 +55,11 @@ struct Undo : StoreInstance {
         events.SetListener(&listener);
         prgGlobals::oModEvents[static_cast<size_t>(index)] = &events;
     }
-    ~Undo() { prgGlobals::oModEvents[static_cast<size_t>(index)] = nullptr; }
+    ~Undo()
+    {
+        sxd->Links(nullptr); // the links go before the store closes
+        prgGlobals::oModEvents[static_cast<size_t>(index)] = nullptr;
+    }
     std::string Top()
     {
         int16_t op = 4;
