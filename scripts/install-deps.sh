@@ -7,7 +7,7 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config \
-  qt6-base-dev qt6-svg-dev libgl-dev \
+  qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev \
   libsqlite3-dev libpugixml-dev libsodium-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
   fonts-liberation2 fonts-dejavu-core \

@@ -26,3 +26,21 @@ struct KeloFill_t {
     int32_t zOrder = 0;
     int32_t lFlags = 0;
 };
+
+// Fill types that only the engine uses: the text shape, and the kinds the
+// traversal and the image shapes pass to the fill.
+constexpr uint8_t Text_f = 8;
+constexpr uint8_t ExVectorSolid_f = 253;
+constexpr uint8_t ImageBMP_f = 254;
+constexpr uint8_t ImageWMF_f = 255;
+
+// Bits of the pattern flags word lFlags.
+constexpr int32_t fStretchXOn = 0x8000;
+constexpr int32_t fStretchYOn = 0x4000;
+constexpr int32_t fBackgroundOn = 0x2000;
+constexpr int32_t fBorderOff = 0x1000;
+constexpr int32_t fPolylineOn = 0x0800;
+
+// The shape type the fill and the shape tests tell apart (KeloShapeType):
+// a point shape may have a single vertex.
+constexpr int32_t Point_s = 9;

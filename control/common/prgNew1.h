@@ -64,3 +64,14 @@ void NoOp1(double);
 void NoOp2(std::string_view, float);
 
 } // namespace prgNew1
+
+namespace prgNew1 {
+
+// The window pass for pages whose reals are MBF (qnLib32::RefreshZoomC):
+// the same first ten arguments as prgSxd4::PageSegmentIntersections; the
+// window text is the packed form of the four singles of the zoom window.
+void RefreshZoom(int16_t& hits, int16_t windowMode, int16_t mode, int16_t markPosA, int16_t livePos,
+                 int16_t& firstPos, int16_t& endPos, std::span<uint8_t> page, int16_t markPos, int16_t geometryPos,
+                 int16_t propertiesOn, std::string_view window);
+
+} // namespace prgNew1

@@ -122,3 +122,39 @@ void GetBlocksParamC(std::span<const uint8_t> record, int16_t nameLength, std::s
                      int16_t transformLength, std::span<uint8_t> transform, int16_t dimension, int16_t& kind);
 
 } // namespace qnLib32
+
+namespace qnLib32 {
+
+// ---- Window pass over a page ---------------------------------------------
+// Marks the records of a page that answer the box (bx1, by1)-(bx2, by2):
+// status-byte numbers markPos (and markPosA in mode 3) set to 1, hits
+// counted, firstPos / endPos the position of the first hit and the end of
+// the last. Records whose byte at livePos is 0 are passed over; so are
+// records of a layer whose layerOff entry is not 0, or whose layerLock
+// entry is not 0 while skipLocked is (empty layer spans test nothing).
+// The geometry begins at "[" + geometryPos; polylines end at their "]" or,
+// with propertiesOn, where their property part opens. Reals are MBF when
+// mbf is set, else IEEE. Bytes a record claims beyond the page are not read:
+// the walk ends there.
+struct PageWindow {
+    float bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
+    std::span<const int16_t> layerOff;
+    std::span<const int16_t> layerLock;
+    int16_t skipLocked = 0;
+    int16_t geometryPos = 22;
+    bool propertiesOn = false;
+    bool mbf = false;
+};
+void PageWindowWalk(int16_t& hits, int16_t windowMode, int16_t mode, int16_t markPosA, int16_t livePos,
+                    int16_t& firstPos, int16_t& endPos, std::span<uint8_t> page, int16_t markPos,
+                    const PageWindow& w);
+
+// The walk for pages whose reals are MBF: the window is four MBF singles
+// (16 bytes, as PackSingles4 writes them in MBF mode); geometryPos and
+// propertiesOn as above; no layer tests. A window text shorter than 16
+// bytes marks nothing (hits 0).
+void RefreshZoomC(int16_t& hits, int16_t windowMode, int16_t mode, int16_t markPosA, int16_t livePos,
+                  int16_t& firstPos, int16_t& endPos, std::span<uint8_t> page, int16_t markPos, int16_t geometryPos,
+                  int16_t propertiesOn, std::span<const uint8_t> window);
+
+} // namespace qnLib32

@@ -594,16 +594,6 @@ int16_t cGraphics::mPlayMetafile(gdi::HMETAFILE& hMetafile, int32_t xMin, int32_
     return played ? -1 : 0;
 }
 
-// ---- Videos ---------------------------------------------------------------------------------
-
-void cGraphics::ClearAVIVideos()
-{
-    for (int32_t i = 1; i <= AviCount && static_cast<size_t>(i) < AviFiles.size(); ++i)
-        LibFileIO::KillFile(AviFiles[static_cast<size_t>(i)]);
-    AviCount = 0;
-    AviFiles.assign(1, std::string());
-}
-
 // ---- Texts ----------------------------------------------------------------------------------
 
 gdi::LogFont cGraphics::FontRecord(const std::string& sFontName, int32_t height, int32_t width, int32_t escapement,

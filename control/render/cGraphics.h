@@ -88,8 +88,10 @@ public:
     int16_t ColorCls(int32_t crColor);
     // A filled outline (vertices from index 1) with its border; defined
     // with the shape fills.
+    // A fill type the painter does not know is drawn solid and written back
+    // as 0 into the descriptor.
     int16_t mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
-                         const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
+                         KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
                          int16_t shBrdStyle, int16_t fIsSel, int16_t fToDel);
     // A shape's border segment in drawing units; 1 when the engine drew it styled.
     int16_t mLineS(float x1, float y1, float x2, float y2, int16_t shBrdClr, int16_t shBrdWidth, int16_t shBrdStyle,
@@ -115,9 +117,11 @@ public:
     int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel);
     // The metafile in the box, its window square on the box's larger side.
     int16_t mPlayMetafile(gdi::HMETAFILE& hMetafile, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
-    // Plays the AVI bytes in a child window of hwnd over the box; defined
-    // with the videos.
-    int32_t PlayByteAVI(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t pScaleWidth,
+    // Plays the AVI held in the bytes in a child window of the window hwnd,
+    // over the box (xMin, yMin)-(xMax, yMax) of its client area, through a
+    // temporary file in the work folder. The other arguments are accepted
+    // and not used. Always 1: a video that cannot play is still counted.
+    int32_t PlayByteAVI(gdi::HDC hdc, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t pScaleWidth,
                         int32_t pScaleHeight, const std::vector<uint8_t>& myByte, int32_t nMapMode, int32_t lMax,
                         int16_t fFileFill, int16_t fTransparent, int32_t hwnd);
     // Stops every video this painter plays and deletes its temporary file.

@@ -5,8 +5,8 @@
 // instance overrides what it has, and tests plug stand-ins in.
 #pragma once
 
-#include "control/store/SxdWriterLinks.h"
 #include "control/common/LibMath.h"
+#include "control/store/SxdWriterLinks.h"
 
 #include <cstdint>
 #include <string>
@@ -107,4 +107,19 @@ public:
     // Width and height of the drawing surface in pixels.
     virtual int32_t ScaleWidth() { return 0; }
     virtual int32_t ScaleHeight() { return 0; }
+
+    // ---- Drawing and picking of outlines and external items ------------------
+    // -1 when the segment answers the pick box or selection window in the
+    // current selection mode.
+    virtual int32_t SxdSelectLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int32_t /*attribute*/)
+    {
+        return 0;
+    }
+    // One segment as a LINE entity of the open DXF output.
+    virtual void NearDXFline(float /*x1*/, float /*y1*/, float /*z1*/, float /*x2*/, float /*y2*/, float /*z2*/,
+                             int16_t /*layer*/, int16_t /*colour*/, int16_t /*style*/)
+    {
+    }
+    // The pixel width of a line width value on the drawing surface: at least 1.
+    virtual int16_t DrawFWidth(int16_t width) { return width < 1 ? int16_t(1) : width; }
 };

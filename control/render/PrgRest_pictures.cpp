@@ -1,0 +1,227 @@
+#include "control/render/PrgRest_pictures.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMemory.h"
+#include "control/common/LibMetafile.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/frmDialog.h"
+#include "control/common/prgGlobals.h"
+#include "platform/forms/WindowHandles.h"
+#include "platform/media/Media.h"
+
+#include <QApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace PrgRest {
+
+namespace {
+
+// 1-based position of the next 0x00 0x21 0xF9 at or after start; 0 when none.
+size_t NextMarker(const std::vector<uint8_t>& b, size_t start)
+{
+    for (size_t p = std::max<size_t>(start, 1); p + 2 <= b.size(); ++p)
+        if (b[p - 1] == 0x00 && b[p] == 0x21 && b[p + 1] == 0xF9)
+            return p;
+    return 0;
+}
+
+bool WriteBytes(const std::string& path, const std::vector<uint8_t>& head, const uint8_t* data, size_t size)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    bool ok = std::fwrite(head.data(), 1, head.size(), f) == head.size();
+    ok = ok && (size == 0 || std::fwrite(data, 1, size, f) == size);
+    return std::fclose(f) == 0 && ok;
+}
+
+// The control's dialog form, made on first use; its window is the parent of
+// the video device.
+long DialogWindow()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return 0;
+    static thread_local QPointer<frmDialog> dialog;
+    if (!dialog)
+        dialog = new frmDialog();
+    return forms::WindowHandle(dialog.data());
+}
+
+} // namespace
+
+bool IsGifFile(const std::string& path)
+{
+    if (!LibFileIO::FileExists(path))
+        return false;
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    char head[3] = {};
+    const size_t got = std::fread(head, 1, 3, f);
+    std::fclose(f);
+    return got == 3 && head[0] == 'G' && head[1] == 'I' && head[2] == 'F';
+}
+
+bool SplitAnimatedGif(const std::string& path, std::vector<std::string>& files, std::string folder)
+{
+    if (!LibFileIO::FileExists(path))
+        return false;
+    files.assign(1, std::string());
+    auto giveUp = [&] {
+        files.assign(2, std::string());
+        files[1] = path;
+        return false;
+    };
+    std::vector<uint8_t> b;
+    if (!LibMemory::LoadFileBytes(path, b))
+        return giveUp();
+    const size_t p1 = NextMarker(b, 1);
+    if (p1 == 0)
+        return giveUp();
+    // The header runs up to and including the 0x21 of the first marker.
+    const std::vector<uint8_t> header(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(p1 + 1));
+    size_t start = p1 + 3;
+    // Writes the chunk from the label 0xF9 (position start - 1) through
+    // position last as frame k; from the second frame on the frame must be
+    // placed at (0, 0).
+    auto frame = [&](size_t k, size_t last) {
+        const std::string name = LibGen::GetTempFileName("~gif", folder);
+        if (name.empty())
+            return false;
+        LibFileIO::KillFile(name);
+        const size_t from = start - 2; // 0-based index of the label
+        if (!WriteBytes(name, header, b.data() + from, last - from))
+            return false;
+        files.push_back(name);
+        if (k >= 2) {
+            // The image descriptor follows the 8-byte extension: left at
+            // bytes 9-10, top at 11-12 of the chunk.
+            if (from + 12 > last)
+                return false;
+            const int left = b[from + 8] + 256 * b[from + 9];
+            const int top = b[from + 10] + 256 * b[from + 11];
+            if (left != 0 || top != 0)
+                return false;
+        }
+        return true;
+    };
+    size_t k = 1;
+    for (;; ++k) {
+        const size_t p = NextMarker(b, start);
+        if (p == 0)
+            break;
+        if (!frame(k, p + 1))
+            return giveUp();
+        start = p + 3;
+    }
+    if (k == 1)
+        return giveUp();
+    // The last frame: its label to the end of the file.
+    if (!frame(k, b.size()))
+        return giveUp();
+    return true;
+}
+
+bool GetAviVideoSize(const std::string& path, int32_t& width, int32_t& height)
+{
+    if (!LibMetafile::IsRIFFFile(path))
+        return false;
+    const std::string h = std::to_string(DialogWindow());
+    media::mciSendString("open \"" + path + "\" Type avivideo Alias video1 parent " + h + " Style 1073741824");
+    std::string answer;
+    media::mciSendString("Where video1 destination", &answer);
+    media::mciSendString("close video1");
+    // Four numbers: left, top, width, height.
+    const size_t b1 = answer.find(' ');
+    const size_t b2 = b1 == std::string::npos ? b1 : answer.find(' ', b1 + 1);
+    const size_t b3 = b2 == std::string::npos ? b2 : answer.find(' ', b2 + 1);
+    if (b3 == std::string::npos)
+        return false;
+    const std::string w = answer.substr(b2 + 1, b3 - b2 - 1), hh = answer.substr(b3 + 1);
+    char* end = nullptr;
+    const long wv = std::strtol(w.c_str(), &end, 10);
+    if (end == w.c_str())
+        return false;
+    const long hv = std::strtol(hh.c_str(), &end, 10);
+    if (end == hh.c_str() || wv <= 0 || hv <= 0)
+        return false;
+    width = static_cast<int32_t>(wv);
+    height = static_cast<int32_t>(hv);
+    return true;
+}
+
+bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int32_t, int32_t,
+                          const std::vector<uint8_t>& myByte, int32_t nMapMode, int32_t nPoints,
+                          const std::vector<gdi::Point>& lpPoints, int16_t fClip, int16_t fTransparent,
+                          int32_t klIndex)
+{
+    const size_t n = myByte.size();
+    size_t o = 22;
+    auto word = [&](size_t at) { return static_cast<uint16_t>(myByte[at] | myByte[at + 1] << 8); };
+    if (n > 22) {
+        const uint32_t key = static_cast<uint32_t>(word(0)) | static_cast<uint32_t>(word(2)) << 16;
+        if (key != LibMetafile::PlaceableKey)
+            o = 0;
+        if (o + 18 < n) {
+            const uint16_t type = word(o), headerWords = word(o + 2);
+            if (headerWords != 9 || (type != 1 && type != 2))
+                return false;
+        }
+    } else {
+        o = 0;
+    }
+    const gdi::HMETAFILE metafile = gdi::SetMetaFileBitsEx(std::span<const uint8_t>(myByte).subspan(o));
+    if (metafile == 0)
+        return false;
+    const int saved = gdi::SaveDC(hDC);
+    gdi::HRGN region = 0;
+    if (fClip == -1) {
+        const size_t count = std::min(lpPoints.size(), static_cast<size_t>(std::max(nPoints, 0)));
+        region = gdi::CreatePolygonRgn(std::span<const gdi::Point>(lpPoints.data(), count), gdi::WINDING);
+        if (region)
+            gdi::SelectClipRgn(hDC, region);
+    }
+    gdi::SetMapMode(hDC, nMapMode);
+    bool result = false;
+    const int64_t w = int64_t(xMax) - xMin, h = int64_t(yMax) - yMin;
+    if (w > 0 && h > 0 && w <= 32767 && h <= 32767) {
+        const gdi::HDC canvas = gdi::CreateImageDC(static_cast<int>(w), static_cast<int>(h), gdi::GetBkColor(hDC));
+        if (canvas && LibMetafile::PlayMetafileInRect(canvas, xMin, yMin, xMax, yMax, metafile, nMapMode)) {
+            uint32_t rop = gdi::SRCCOPY;
+            if (fTransparent != 0) {
+                const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+                rop = prop && prop->BackColor() == 0 ? gdi::SRCINVERT : gdi::SRCAND;
+            }
+            result = gdi::BitBlt(hDC, xMin, yMin, static_cast<int>(w), static_cast<int>(h), canvas, 0, 0, rop);
+            cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+            if (dim && dim->BitmapHandle != 0) {
+                // Elements (x + 1, y + 1) hold pixel (x, y); row 0 and column 0 stay 0.
+                const size_t cols = static_cast<size_t>(w) + 1, rows = static_cast<size_t>(h) + 1;
+                dim->BitmapWidth = static_cast<int32_t>(w);
+                dim->BitmapHeight = static_cast<int32_t>(h);
+                dim->BitmapPix.assign(cols * rows, 0);
+                for (size_t y = 0; y < static_cast<size_t>(h); ++y)
+                    for (size_t x = 0; x < static_cast<size_t>(w); ++x)
+                        dim->BitmapPix[(y + 1) * cols + x + 1] = static_cast<int32_t>(
+                            gdi::GetPixel(canvas, static_cast<int>(x), static_cast<int>(y)));
+                dim->BitmapHandle = 0;
+            }
+        }
+        if (canvas)
+            gdi::DeleteDC(canvas);
+    }
+    gdi::DeleteMetaFile(metafile);
+    if (region)
+        gdi::DeleteObject(region);
+    if (saved)
+        gdi::RestoreDC(hDC, -1);
+    return result;
+}
+
+} // namespace PrgRest

@@ -1,0 +1,348 @@
+#include "control/render/prgSxd4_patterns.h"
+
+#include "control/common/LibMetafile.h"
+#include "control/common/cGeomLib.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_shapes.h"
+#include "control/store/prgSxd4_store.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace prgSxd4 {
+
+namespace {
+
+// More lines, dashes or cells than this in one fill come only from a
+// damaged or absurd pattern; the fill refuses it rather than draw for ever.
+constexpr double kMaxPieces = 500'000;
+
+// The nearest whole number (halves to even), kept within 32 bits; a value
+// that is no number is 0.
+int32_t Nearest(double v)
+{
+    if (std::isnan(v))
+        return 0;
+    return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2147483648.0, 2147483647.0));
+}
+
+double Sgn(double v)
+{
+    return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+void Segment(const DeviceMapping& d, double x1, double y1, double x2, double y2, int32_t colour)
+{
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    WorldToDevice(d, static_cast<float>(x1), static_cast<float>(y1), ax, ay);
+    WorldToDevice(d, static_cast<float>(x2), static_cast<float>(y2), bx, by);
+    if (ax == bx && ay == by) {
+        gdi::SetPixelV(d.hdc, ax, ay, static_cast<gdi::COLORREF>(colour));
+        return;
+    }
+    gdi::MoveToEx(d.hdc, ax, ay);
+    gdi::LineTo(d.hdc, bx, by);
+}
+
+// How far the box's corners reach from (ox, oy) along the direction a and
+// across it: behind and ahead, to the right and to the left.
+struct Reach {
+    double eMinus = 0, ePlus = 0, cMinus = 0, cPlus = 0;
+};
+Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, double ca, double sa)
+{
+    Reach r;
+    for (int i = 0; i < 4; ++i) {
+        const double u = (cx[i] - ox) * ca + (cy[i] - oy) * sa;
+        const double v = -(cx[i] - ox) * sa + (cy[i] - oy) * ca;
+        r.eMinus = std::max(r.eMinus, -u);
+        r.ePlus = std::max(r.ePlus, u);
+        r.cMinus = std::max(r.cMinus, -v);
+        r.cPlus = std::max(r.cPlus, v);
+    }
+    return r;
+}
+
+} // namespace
+
+void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int32_t klIndex)
+{
+    cGeomLib own;
+    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    (g ? g : &own)->TransformPoint(fx, fy, m);
+    x = Nearest(fx);
+    y = Nearest(fy);
+}
+
+void WorldToDevice(const DeviceMapping& d, float x, float y, int32_t& px, int32_t& py)
+{
+    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, d.klIndex);
+    if (sxd)
+        sxd->Links().SxdLngPoint(x, y, px, py);
+    else {
+        px = Nearest(x);
+        py = Nearest(y);
+    }
+    if (d.printTransformOn && d.printMatrix)
+        TransformDevicePoint(px, py, *d.printMatrix, d.klIndex);
+    px += d.leftMargin;
+    py += d.topMargin;
+}
+
+int32_t DeviceNearestColor(gdi::HDC hdc, int32_t colour)
+{
+    if (LibMetafile::IsMetafileDC(hdc))
+        return colour;
+    return static_cast<int32_t>(gdi::GetNearestColor(hdc, static_cast<gdi::COLORREF>(colour)));
+}
+
+bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (hdc == 0)
+        return false;
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(DeviceNearestColor(hdc, colour)));
+    const gdi::HGDIOBJ old = gdi::SelectObject(hdc, brush);
+    const bool ok = gdi::FillRect(hdc, gdi::Rect{x, y, x + width, y + height}, brush);
+    if (old)
+        gdi::SelectObject(hdc, old);
+    gdi::DeleteObject(brush);
+    return ok;
+}
+
+bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, float minX, float minY, float maxX,
+                           float maxY, float rotation, float& scale, int32_t patternColour)
+{
+    const size_t lines = static_cast<size_t>(std::max(pattern.lineCount, 0));
+    if (pattern.angle.size() <= lines || pattern.dashes.size() <= lines)
+        return false;
+    const double cxm = (double(minX) + maxX) / 2, cym = (double(minY) + maxY) / 2;
+    const float cx[4] = {minX, maxX, maxX, minX}, cy[4] = {minY, minY, maxY, maxY};
+    std::vector<float> angle(pattern.angle), ox(pattern.originX), oy(pattern.originY);
+    if (rotation != 0) {
+        LibMath::Matrix m(3, 3);
+        int16_t status = 0;
+        LibMath::MatRotateAbout(rotation, 0, 0, status, m);
+        for (size_t i = 1; i <= lines; ++i) {
+            angle[i] += rotation;
+            LibMath::TransformPointMul(ox[i], oy[i], m);
+        }
+    }
+    if (scale < 0) {
+        // Fit: |scale| periods of the longest period across the box, the
+        // box measured about its own centre.
+        double period = 0, extent = 0;
+        for (size_t i = 1; i <= lines; ++i) {
+            double p = 0;
+            for (float dash : pattern.dashes[i])
+                p += std::fabs(dash);
+            if (pattern.dashes[i].empty())
+                p = pattern.offsetY[i];
+            period = std::max(period, p);
+            const Reach r = ReachOf(cx, cy, cxm, cym, LibMath::CosDeg(angle[i]), LibMath::SinDeg(angle[i]));
+            extent = std::max({extent, r.eMinus + r.ePlus, r.cMinus + r.cPlus});
+        }
+        const double fit = extent / (std::fabs(double(scale)) * period);
+        if (!std::isfinite(fit) || fit == 0)
+            return false;
+        scale = static_cast<float>(fit);
+    }
+    const double f = scale;
+    if (f == 0)
+        return false;
+    double pieces = 0;
+    for (size_t i = 1; i <= lines; ++i) {
+        const double a = angle[i];
+        const double ca = LibMath::CosDeg(static_cast<float>(a)), sa = LibMath::SinDeg(static_cast<float>(a));
+        const double Ox = ox[i] * f + cxm, Oy = oy[i] * f + cym;
+        const Reach r = ReachOf(cx, cy, Ox, Oy, ca, sa);
+        auto rot = [&](double u, double v, double& x, double& y) {
+            x = u * ca - v * sa;
+            y = u * sa + v * ca;
+        };
+        const double dy = pattern.offsetY[i], dx = pattern.offsetX[i];
+        const double spacing = dy * f;
+        if (spacing == 0)
+            return false;
+        const std::vector<float>& dashes = pattern.dashes[i];
+        if (!dashes.empty()) {
+            double T = 0;
+            for (float dash : dashes)
+                T += std::fabs(dash * f);
+            if (T == 0)
+                return false;
+            const double n0 = std::floor(-(Sgn(dy) * 0.5 + r.cMinus / spacing));
+            const double n1 = std::floor(Sgn(dy) * 0.5 + r.cPlus / spacing);
+            const double s0 = std::floor(-r.eMinus / T - 0.5), s1 = std::floor(r.ePlus / T + 0.5);
+            pieces += (std::fabs(n1 - n0) + 1) * (std::fabs(s1 - s0) + 1) * static_cast<double>(dashes.size());
+            if (!std::isfinite(pieces) || pieces > kMaxPieces)
+                return false;
+            const double nStep = n1 >= n0 ? 1 : -1, sStep = s1 >= s0 ? 1 : -1;
+            for (double N = n0;; N += nStep) {
+                const double g = dx * N * f;
+                const double G = T * std::nearbyint(g / T);
+                for (double S = s0;; S += sStep) {
+                    double x = 0, y = 0;
+                    rot(g + T * S - G, dy * N * f, x, y);
+                    x += Ox;
+                    y += Oy;
+                    for (float dash : dashes) {
+                        double ex = 0, ey = 0;
+                        rot(std::fabs(dash * f), 0, ex, ey);
+                        ex += x;
+                        ey += y;
+                        if (dash >= 0)
+                            Segment(d, x, y, ex, ey, patternColour);
+                        x = ex;
+                        y = ey;
+                    }
+                    if (S == s1)
+                        break;
+                }
+                if (N == n1)
+                    break;
+            }
+        } else {
+            // Lines without dashes cover the box whichever way the spacing
+            // points.
+            const double a0 = std::nearbyint(-r.cMinus / spacing), a1 = std::nearbyint(r.cPlus / spacing);
+            const double lo = std::min(a0, a1), hi = std::max(a0, a1);
+            pieces += hi - lo + 1;
+            if (!std::isfinite(pieces) || pieces > kMaxPieces)
+                return false;
+            for (double N = lo; N <= hi; ++N) {
+                double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                rot(-r.eMinus, spacing * N, x1, y1);
+                rot(r.ePlus, spacing * N, x2, y2);
+                Segment(d, x1 + Ox, y1 + Oy, x2 + Ox, y2 + Oy, patternColour);
+            }
+        }
+    }
+    return true;
+}
+
+bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern, float minX, float minY, float maxX,
+                         float maxY, bool stretchX, bool stretchY, float anchorX, float anchorY, float rotation,
+                         float scale, int32_t backgroundColour, int32_t patternColour)
+{
+    LibMath::OrderRectS(minX, minY, maxX, maxY);
+    const float f = scale <= 0 ? 1.0f : scale;
+    LibMath::Matrix m(3, 3);
+    bool transform = MakeRotationScaleMatrix(rotation, f, m, d.klIndex);
+    m(3, 1) += anchorX;
+    m(3, 2) += anchorY;
+    if (anchorX != 0 || anchorY != 0)
+        transform = true;
+    float cw = pattern.cellWidth, ch = pattern.cellHeight;
+    if (cw == 0 && ch == 0)
+        cw = ch = 1;
+    const double W = double(cw) * f, H = double(ch) * f;
+    if (W == 0 || H == 0)
+        return false;
+    auto dist = [&](float x, float y) {
+        return std::hypot(double(x) - anchorX, double(y) - anchorY);
+    };
+    const double kx = std::max(LibMath::CeilTol(static_cast<float>(dist(minX, minY) / W)),
+                               LibMath::CeilTol(static_cast<float>(dist(maxX, maxY) / W))) + 1.0;
+    const double ky = std::max(LibMath::CeilTol(static_cast<float>(dist(maxX, minY) / H)),
+                               LibMath::CeilTol(static_cast<float>(dist(minX, maxY) / H))) + 1.0;
+    const size_t elements = static_cast<size_t>(std::max(pattern.elementCount, 0));
+    if (!std::isfinite(kx) || !std::isfinite(ky) ||
+        (2 * std::fabs(kx) + 1) * (2 * std::fabs(ky) + 1) * static_cast<double>(std::max<size_t>(elements, 1)) >
+            kMaxPieces)
+        return false;
+    const int32_t Kx = static_cast<int32_t>(kx), Ky = static_cast<int32_t>(ky);
+    const int32_t j0 = stretchX ? 1 : -Kx, j1 = stretchX ? 1 : Kx;
+    const int32_t k0 = stretchY ? 1 : -Ky, k1 = stretchY ? 1 : Ky;
+    auto offset = [](int32_t j, float cell, float origin) {
+        const int32_t s = j > 0 ? 1 : (j < 0 ? -1 : 0);
+        return static_cast<float>(s * (std::abs(j) - 1)) * cell + origin;
+    };
+    cGeomLib own;
+    cGeomLib* gl = prgGlobals::EntryOf(prgGlobals::oGeomLib, d.klIndex);
+    cGeomLib& g = gl ? *gl : own;
+    auto toView = [&](float x, float y, int32_t& px, int32_t& py) {
+        if (transform)
+            g.TransformPoint(x, y, m);
+        cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, d.klIndex);
+        if (sxd)
+            sxd->Links().SxdLngPoint(x, y, px, py);
+        else {
+            px = static_cast<int32_t>(std::lrint(x));
+            py = static_cast<int32_t>(std::lrint(y));
+        }
+    };
+    auto toDevice = [&](int32_t& px, int32_t& py) {
+        if (d.printTransformOn && d.printMatrix)
+            TransformDevicePoint(px, py, *d.printMatrix, d.klIndex);
+        px += d.leftMargin;
+        py += d.topMargin;
+    };
+    if (pattern.kind.size() <= elements || pattern.coordinates.size() <= elements)
+        return false;
+    for (size_t i = 1; i <= elements; ++i) {
+        const std::vector<float>& e = pattern.coordinates[i];
+        const size_t c = e.size();
+        if (c == 0)
+            continue;
+        const int16_t kind = pattern.kind[i];
+        const int32_t penColour =
+            DeviceNearestColor(d.hdc, pattern.penColour[i] == -1 ? patternColour : pattern.penColour[i]);
+        const gdi::HGDIOBJ pen = gdi::CreatePen(pattern.penStyle[i], pattern.penWidth[i],
+                                                static_cast<gdi::COLORREF>(penColour));
+        const gdi::HGDIOBJ oldPen = gdi::SelectObject(d.hdc, pen);
+        gdi::HGDIOBJ brush = 0, oldBrush = 0;
+        if ((kind == 2 && pattern.fillColour[i] != -1 && c % 2 == 0) || kind == 3) {
+            const int32_t fill = pattern.fillColour[i] == -1 ? backgroundColour : pattern.fillColour[i];
+            brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(DeviceNearestColor(d.hdc, fill)));
+            oldBrush = gdi::SelectObject(d.hdc, brush);
+        }
+        for (int32_t j = j0; j <= j1; ++j) {
+            const float X0 = offset(j, cw, pattern.originX);
+            for (int32_t k = k0; k <= k1; ++k) {
+                const float Y0 = offset(k, ch, pattern.originY);
+                if ((kind == 1 || kind == 2) && c % 2 == 0) {
+                    std::vector<gdi::Point> pts(c / 2);
+                    for (size_t p = 0; p < pts.size(); ++p) {
+                        toView(X0 + e[2 * p], Y0 + e[2 * p + 1], pts[p].x, pts[p].y);
+                        toDevice(pts[p].x, pts[p].y);
+                    }
+                    if (kind == 1) {
+                        if (c <= 2) {
+                            gdi::SetPixelV(d.hdc, pts[0].x, pts[0].y, static_cast<gdi::COLORREF>(penColour));
+                        } else {
+                            gdi::MoveToEx(d.hdc, pts[0].x, pts[0].y);
+                            for (size_t p = 1; p < pts.size(); ++p)
+                                gdi::LineTo(d.hdc, pts[p].x, pts[p].y);
+                        }
+                    } else if (brush) {
+                        gdi::Polygon(d.hdc, pts);
+                    }
+                } else if (kind == 3 && c >= 3) {
+                    int32_t px = 0, py = 0;
+                    toView(X0 + e[0], Y0 + e[1], px, py);
+                    int32_t rx = DistToPixelsX(e[2] * f, d.klIndex);
+                    int32_t ry = c == 3 ? rx : DistToPixelsY(e[3] * f, d.klIndex);
+                    if (rx == 0)
+                        rx = 1;
+                    if (ry == 0)
+                        ry = 1;
+                    int32_t x1 = px - rx, y1 = py - ry, x2 = px + rx, y2 = py + ry;
+                    toDevice(x1, y1);
+                    toDevice(x2, y2);
+                    gdi::Ellipse(d.hdc, x1, y1, x2, y2);
+                }
+            }
+        }
+        if (brush) {
+            gdi::SelectObject(d.hdc, oldBrush);
+            gdi::DeleteObject(brush);
+        }
+        gdi::SelectObject(d.hdc, oldPen);
+        gdi::DeleteObject(pen);
+    }
+    return true;
+}
+
+} // namespace prgSxd4

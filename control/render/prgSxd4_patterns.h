@@ -1,0 +1,48 @@
+// The line work the shape fill draws inside a shape's clip region: AutoCAD
+// hatch lines and symbol cells, worked out in drawing units and mapped to
+// the device the way the painter maps vertices (view pixels, the print
+// matrix while printing, then the margins). Colours are RGB values.
+#pragma once
+
+#include "control/common/LibMath.h"
+#include "control/render/prgSxd4_fill.h"
+#include "platform/gdi/Gdi.h"
+
+#include <cstdint>
+
+namespace prgSxd4 {
+
+// What the drawings need of the painter.
+struct DeviceMapping {
+    gdi::HDC hdc = 0;
+    bool printTransformOn = false;
+    const LibMath::Matrix* printMatrix = nullptr;
+    int32_t leftMargin = 0, topMargin = 0;
+    int32_t klIndex = 0;
+};
+
+// x and y through the matrix, each rounded to the nearest whole number
+// (halves to even).
+void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int32_t klIndex);
+// A point in drawing units on the device.
+void WorldToDevice(const DeviceMapping& d, float x, float y, int32_t& px, int32_t& py);
+// The colour unchanged on a metafile DC, else the device's nearest.
+int32_t DeviceNearestColor(gdi::HDC hdc, int32_t colour);
+// A solid rectangle from (x, y) to (x + width, y + height); False with no
+// DC or when the fill fails.
+bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t width, int32_t height);
+
+// The hatch lines over the world box (min x, min y)-(max x, max y). A
+// negative scale fits |scale| periods of the longest line period across
+// the box (measured about its centre) and is rewritten. False when a line
+// spacing, the scale or all dashes of a line are 0, or when the lines would
+// be more than the fill can draw.
+bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, float minX, float minY, float maxX,
+                           float maxY, float rotation, float& scale, int32_t patternColour);
+// The symbol cells anchored at (anchorX, anchorY). False when one cell
+// size is 0 while the other is not, or the cells would be too many.
+bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern, float minX, float minY, float maxX,
+                         float maxY, bool stretchX, bool stretchY, float anchorX, float anchorY, float rotation,
+                         float scale, int32_t backgroundColour, int32_t patternColour);
+
+} // namespace prgSxd4

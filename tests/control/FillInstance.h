@@ -1,0 +1,43 @@
+#pragma once
+// One control instance with its record store for the shape-fill tests, in
+// a widget application (the dialog form and the video windows need one):
+// world points map to pixels by a plain scale, y downwards.
+#include "RenderInstance.h"
+
+#include <QApplication>
+
+#include <cmath>
+
+// Made once and never destroyed: Qt's exit routines of its global caches
+// (brush patterns among them) must not run after those caches are gone,
+// which is what destroying an application object among the statics does.
+inline QApplication& WidgetApp()
+{
+    static int argc = 1;
+    static char name[] = "test_render2";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
+}
+
+struct FillLinks : RenderLinks {
+    float unit = 1;
+    int32_t window = 0;
+    void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override
+    {
+        px = static_cast<int32_t>(std::lrint(x * unit));
+        py = static_cast<int32_t>(std::lrint(y * unit));
+    }
+    int32_t hwnd() override { return window; }
+};
+
+struct FillInstance : StoreInstance {
+    FillLinks links;
+    cGeomLib geom;
+    FillInstance()
+    {
+        WidgetApp();
+        sxd->Links(&links);
+        prgGlobals::oGeomLib[static_cast<size_t>(index)] = &geom;
+    }
+};

@@ -1,0 +1,357 @@
+// Fill flags and pattern strings, hatch lines and symbol cells by their
+// pixels, GIF files and their frames, the frame size of a video, and a
+// metafile played into a box.
+#include "FillInstance.h"
+
+#include "control/common/LibMath.h"
+#include "control/render/PrgRest_pictures.h"
+#include "control/render/prgSxd4_fill.h"
+#include "control/render/prgSxd4_patterns.h"
+#include "platform/media/Media.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+const LibMath::Settings Ieee;
+
+std::string Long(int32_t v)
+{
+    return LibMath::LongToBin4HiFirst(v);
+}
+std::string Single(float v)
+{
+    return LibMath::SingleToBin4(Ieee, v);
+}
+std::string Text(const std::string& t)
+{
+    return Long(static_cast<int32_t>(t.size())) + t;
+}
+
+// One hatch line at the angle through the origin, spacing dy, with dashes.
+std::string HatchString(const std::string& name, float rotation, float scale, float angle, float dy,
+                        std::initializer_list<float> dashes)
+{
+    std::string s = Text(name) + Text("test") + Single(rotation) + Single(scale) + Long(1);
+    s += Single(angle) + Single(0) + Single(0) + Single(0) + Single(dy) + Long(static_cast<int32_t>(dashes.size()));
+    for (float d : dashes)
+        s += Single(d);
+    return s;
+}
+
+// One element of a symbol pattern.
+std::string SymbolString(int16_t kind, std::initializer_list<float> coordinates)
+{
+    std::string s = Single(0) + Single(0) + Text("S") + Text("") + std::string(2, '\0') + Single(0) + Single(1) +
+                    Single(0) + Single(0) + Single(1) + Single(1) + Long(1);
+    s += LibMath::IntToBin2(kind) + Long(-1) + Long(1) + Long(0) + Long(-1) +
+         Long(static_cast<int32_t>(coordinates.size()));
+    for (float c : coordinates)
+        s += Single(c);
+    return s;
+}
+
+int CountColour(gdi::HDC dc, gdi::COLORREF colour, int x0, int y0, int x1, int y1)
+{
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            n += gdi::GetPixel(dc, x, y) == colour;
+    return n;
+}
+
+constexpr gdi::COLORREF Red = gdi::RGB(255, 0, 0), White = gdi::RGB(255, 255, 255);
+
+} // namespace
+
+TEST(FillDescriptor, FlagsAreaFillAndBitRows)
+{
+    int16_t b[5];
+    prgSxd4::GetShapeFlagBits(0x1800, b[0], b[1], b[2], b[3], b[4]);
+    EXPECT_EQ((std::vector<int16_t>(b, b + 5)), (std::vector<int16_t>{0, 0, 0, -1, -1}));
+    KeloFill_t f;
+    f.iType = PatACAD_f;
+    EXPECT_EQ(prgSxd4::ShapeHasAreaFill(f), -1);
+    f.lFlags = 8192;
+    EXPECT_EQ(prgSxd4::ShapeHasAreaFill(f), 0);
+    f.iType = No_f;
+    EXPECT_EQ(prgSxd4::ShapeHasAreaFill(f), 0);
+    EXPECT_EQ(prgSxd4::PatternBitRows("ABCDEFGHIJKL").size(), 8u);
+}
+
+TEST(FillDescriptor, DecodersReadEveryFieldAndRefuseCutStrings)
+{
+    const std::string hatch = HatchString("ANSI31", 15, 2, 45, 0.125f, {0.5f, -0.25f});
+    prgSxd4::HatchPattern h;
+    ASSERT_EQ(prgSxd4::DecodeVectorHatchPattern(Ieee, hatch, h), -1);
+    EXPECT_EQ(h.name, "ANSI31");
+    EXPECT_EQ(h.description, "test");
+    EXPECT_EQ(h.rotation, 15);
+    EXPECT_EQ(h.scale, 2);
+    ASSERT_EQ(h.lineCount, 1);
+    EXPECT_EQ(h.angle[1], 45);
+    EXPECT_EQ(h.offsetY[1], 0.125f);
+    EXPECT_EQ(h.dashes[1], (std::vector<float>{0.5f, -0.25f}));
+
+    const std::string symbol = SymbolString(3, {1, 2, 0.5f});
+    prgSxd4::ExVectorPattern s;
+    ASSERT_EQ(prgSxd4::DecodeExVectorPattern(Ieee, symbol, s), -1);
+    ASSERT_EQ(s.elementCount, 1);
+    EXPECT_EQ(s.kind[1], 3);
+    EXPECT_EQ(s.penColour[1], -1);
+    EXPECT_EQ(s.coordinates[1], (std::vector<float>{1, 2, 0.5f}));
+
+    for (size_t n = 0; n < hatch.size(); ++n)
+        EXPECT_EQ(prgSxd4::DecodeVectorHatchPattern(Ieee, hatch.substr(0, n), h), 0) << n;
+    for (size_t n = 0; n < symbol.size(); ++n)
+        EXPECT_EQ(prgSxd4::DecodeExVectorPattern(Ieee, symbol.substr(0, n), s), 0) << n;
+}
+
+namespace {
+
+// An image DC of 200 x 40 pixels; one drawing unit is 20 pixels.
+struct PatternCanvas : FillInstance {
+    gdi::HDC dc = gdi::CreateImageDC(200, 40);
+    gdi::HGDIOBJ pen = gdi::CreatePen(gdi::PS_SOLID, 1, Red);
+    gdi::HGDIOBJ oldPen = gdi::SelectObject(dc, pen);
+    PatternCanvas() { links.unit = 20; }
+    ~PatternCanvas()
+    {
+        gdi::SelectObject(dc, oldPen);
+        gdi::DeleteObject(pen);
+        gdi::DeleteDC(dc);
+    }
+    prgSxd4::DeviceMapping Map() { return {dc, false, nullptr, 0, 0, index}; }
+    bool Hatch(const std::string& pattern, float rotation = 0)
+    {
+        prgSxd4::HatchPattern h;
+        if (prgSxd4::DecodeVectorHatchPattern(Ieee, pattern, h) != -1)
+            return false;
+        float scale = h.scale;
+        return prgSxd4::DrawHatchPatternLines(Map(), h, 0, 0, 10, 1, rotation, scale, static_cast<int32_t>(Red));
+    }
+    bool Red_(int x, int y) { return gdi::GetPixel(dc, x, y) == Red; }
+};
+
+} // namespace
+
+TEST(HatchLines, DashesAndGapsRepeatAlongTheLine)
+{
+    PatternCanvas c;
+    // Dashes of 0.5 and gaps of 0.25 from the box's centre (100, 10): 10 px
+    // drawn, 5 px free, every 15 px.
+    ASSERT_TRUE(c.Hatch(HatchString("D", 0, 1, 0, 100, {0.5f, -0.25f})));
+    for (int x : {101, 108, 116, 123, 86, 93})
+        EXPECT_TRUE(c.Red_(x, 10)) << x;
+    for (int x : {112, 113, 97, 98})
+        EXPECT_FALSE(c.Red_(x, 10)) << x;
+}
+
+TEST(HatchLines, AZeroDashIsAPixelAndRotationTurnsTheLines)
+{
+    PatternCanvas dots;
+    ASSERT_TRUE(dots.Hatch(HatchString("P", 0, 1, 0, 100, {0, -0.5f})));
+    EXPECT_TRUE(dots.Red_(100, 10));
+    EXPECT_TRUE(dots.Red_(110, 10));
+    EXPECT_EQ(CountColour(dots.dc, Red, 101, 10, 109, 10), 0);
+
+    PatternCanvas flat, turned;
+    ASSERT_TRUE(flat.Hatch(HatchString("L", 0, 1, 0, 100, {})));
+    ASSERT_TRUE(turned.Hatch(HatchString("L", 0, 1, 0, 100, {}), 90));
+    EXPECT_EQ(CountColour(flat.dc, Red, 10, 10, 189, 10), 180);
+    EXPECT_EQ(CountColour(flat.dc, Red, 100, 2, 100, 18), 1);
+    EXPECT_EQ(CountColour(turned.dc, Red, 100, 2, 100, 18), 17);
+    EXPECT_EQ(CountColour(turned.dc, Red, 10, 10, 189, 10), 1);
+    // A line spacing of 0 cannot be drawn.
+    PatternCanvas none;
+    EXPECT_FALSE(none.Hatch(HatchString("Z", 0, 1, 0, 0, {})));
+}
+
+TEST(SymbolCells, BothStretchFlagsDrawOneCellAndARadiusOfZeroIsOnePixel)
+{
+    PatternCanvas c;
+    prgSxd4::ExVectorPattern s;
+    ASSERT_EQ(prgSxd4::DecodeExVectorPattern(Ieee, SymbolString(1, {0, 0, 0.5f, 0}), s), -1);
+    ASSERT_TRUE(prgSxd4::DrawExVectorPattern(c.Map(), s, 0, 0, 10, 1, true, true, 5, 1, 0, 1,
+                                             static_cast<int32_t>(White), static_cast<int32_t>(Red)));
+    // One line from (100, 20) to (110, 20), nothing elsewhere.
+    EXPECT_GE(CountColour(c.dc, Red, 100, 20, 110, 20), 10);
+    EXPECT_EQ(CountColour(c.dc, Red, 0, 0, 199, 39), CountColour(c.dc, Red, 100, 20, 110, 20));
+
+    PatternCanvas dot;
+    ASSERT_EQ(prgSxd4::DecodeExVectorPattern(Ieee, SymbolString(3, {0, 0, 0}), s), -1);
+    ASSERT_TRUE(prgSxd4::DrawExVectorPattern(dot.Map(), s, 0, 0, 10, 1, true, true, 5, 1, 0, 1,
+                                             static_cast<int32_t>(Red), static_cast<int32_t>(Red)));
+    EXPECT_GT(CountColour(dot.dc, Red, 99, 19, 101, 21), 0);
+    EXPECT_EQ(CountColour(dot.dc, Red, 0, 0, 199, 39), CountColour(dot.dc, Red, 99, 19, 101, 21));
+}
+
+namespace {
+
+std::string WriteTemp(const QTemporaryDir& dir, const std::string& name, const std::string& bytes)
+{
+    const std::string path = dir.path().toStdString() + "/" + name;
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return path;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().toStdString();
+}
+
+// A GIF: header, then per frame a graphic control extension (after the 0x00
+// that ends the block before it), an image descriptor at (left, 0) and data.
+std::string Gif(std::initializer_list<int> lefts)
+{
+    std::string g = std::string("GIF89a") + std::string("\x01\x00\x01\x00\x00\x00\x00", 7);
+    for (int left : lefts) {
+        g += std::string("\x21\xF9\x04\x00\x05\x00\x00\x00", 8);
+        g += std::string("\x2C", 1) + static_cast<char>(left) + std::string("\x00\x00\x00\x01\x00\x01\x00\x00", 8);
+        g += std::string("\x02\x02\x44\x01\x00", 5);
+    }
+    return g + ";";
+}
+
+} // namespace
+
+TEST(PictureFiles, GifRecognisedAndSplitIntoEveryFrame)
+{
+    QTemporaryDir dir;
+    EXPECT_TRUE(PrgRest::IsGifFile(WriteTemp(dir, "a.gif", "GIF89a")));
+    EXPECT_FALSE(PrgRest::IsGifFile(WriteTemp(dir, "b.gif", "gif89a")));
+    EXPECT_FALSE(PrgRest::IsGifFile(WriteTemp(dir, "c.gif", "GI")));
+    EXPECT_FALSE(PrgRest::IsGifFile(dir.path().toStdString() + "/missing.gif"));
+
+    const std::string gif = Gif({0, 0, 0});
+    const std::string path = WriteTemp(dir, "three.gif", gif);
+    const std::string marker("\x00\x21\xF9", 3);
+    const size_t p1 = gif.find(marker) + 1, p2 = gif.find(marker, p1) + 1, p3 = gif.find(marker, p2) + 1;
+    ASSERT_TRUE(p1 < p2 && p2 < p3);
+    std::vector<std::string> files;
+    const std::string folder = dir.path().toStdString();
+    ASSERT_TRUE(PrgRest::SplitAnimatedGif(path, files, folder));
+    ASSERT_EQ(files.size(), 4u);
+    const std::string header = gif.substr(0, p1 + 1);
+    EXPECT_EQ(ReadAll(files[1]), gif.substr(0, p2 + 1));
+    EXPECT_EQ(ReadAll(files[2]), header + gif.substr(p2 + 1, p3 - p2));
+    EXPECT_EQ(ReadAll(files[3]), header + gif.substr(p3 + 1));
+
+    for (const std::string& bad : {Gif({0}), Gif({0, 10, 0})}) {
+        const std::string p = WriteTemp(dir, "bad.gif", bad);
+        EXPECT_FALSE(PrgRest::SplitAnimatedGif(p, files, folder));
+        EXPECT_EQ(files, (std::vector<std::string>{"", p}));
+    }
+}
+
+namespace {
+
+// A RIFF AVI with a main header of the frame size.
+std::string Avi(uint32_t width, uint32_t height)
+{
+    auto le = [](uint32_t v) {
+        std::string s(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            s[static_cast<size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    std::string avih(56, '\0');
+    avih.replace(32, 4, le(width));
+    avih.replace(36, 4, le(height));
+    const std::string hdrl = "hdrl" + std::string("avih") + le(56) + avih;
+    const std::string list = "LIST" + le(static_cast<uint32_t>(hdrl.size())) + hdrl;
+    return "RIFF" + le(static_cast<uint32_t>(4 + list.size())) + "AVI " + list;
+}
+
+} // namespace
+
+TEST(PictureFiles, VideoSizeFromTheDeviceWhichIsClosedAgain)
+{
+    FillInstance k;
+    QTemporaryDir dir;
+    std::vector<std::string> sent;
+    media::SetPlayback(false);
+    media::SetCommandObserver([&](const std::string& c) { sent.push_back(c); });
+    int32_t w = 0, h = 0;
+    const std::string path = WriteTemp(dir, "v.avi", Avi(320, 240));
+    ASSERT_TRUE(PrgRest::GetAviVideoSize(path, w, h));
+    EXPECT_EQ(w, 320);
+    EXPECT_EQ(h, 240);
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0].rfind("open \"" + path + "\" Type avivideo Alias video1 parent ", 0), 0u);
+    EXPECT_EQ(sent[1], "Where video1 destination");
+    EXPECT_EQ(sent[2], "close video1");
+    EXPECT_EQ(media::OpenDeviceCount(), 0);
+    // A cut header gives no size.
+    w = h = 7;
+    const std::string cut = Avi(320, 240).substr(0, 60);
+    EXPECT_FALSE(PrgRest::GetAviVideoSize(WriteTemp(dir, "cut.avi", cut), w, h));
+    EXPECT_EQ(w, 7);
+    media::SetCommandObserver(nullptr);
+}
+
+namespace {
+
+// A metafile that fills everything red, plain or with a placeable header.
+std::vector<uint8_t> RedMetafile(bool placeable)
+{
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(Red);
+    gdi::SelectObject(rec, brush);
+    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
+    gdi::Rectangle(rec, -10, -10, 1000, 1000);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    gdi::DeleteObject(brush);
+    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
+    gdi::DeleteMetaFile(mf);
+    if (placeable) {
+        std::vector<uint8_t> head(22, 0);
+        head[0] = 0xD7;
+        head[1] = 0xCD;
+        head[2] = 0xC6;
+        head[3] = 0x9A;
+        bytes.insert(bytes.begin(), head.begin(), head.end());
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(MetafilePlayer, PlacesTheMetafileAndRefusesBadHeadersAndEmptyBoxes)
+{
+    FillInstance k;
+    for (bool placeable : {false, true}) {
+        const gdi::HDC dc = gdi::CreateImageDC(40, 40);
+        EXPECT_TRUE(PrgRest::PlayMetafileInRegion(dc, 10, 10, 30, 30, 40, 40, RedMetafile(placeable), gdi::MM_TEXT,
+                                                  0, {}, 0, 0, k.index));
+        EXPECT_EQ(CountColour(dc, Red, 0, 0, 39, 39), 400);
+        EXPECT_EQ(gdi::GetPixel(dc, 9, 9), White);
+        gdi::DeleteDC(dc);
+    }
+    const gdi::HDC dc = gdi::CreateImageDC(40, 40);
+    std::vector<uint8_t> bad = RedMetafile(false);
+    bad[2] = 8; // header size 8 words
+    EXPECT_FALSE(PrgRest::PlayMetafileInRegion(dc, 10, 10, 30, 30, 40, 40, bad, gdi::MM_TEXT, 0, {}, 0, 0, k.index));
+    gdi::SetMapMode(dc, gdi::MM_TEXT);
+    EXPECT_FALSE(PrgRest::PlayMetafileInRegion(dc, 10, 10, 10, 30, 40, 40, RedMetafile(false), gdi::MM_ANISOTROPIC, 0,
+                                               {}, 0, 0, k.index));
+    EXPECT_EQ(gdi::GetMapMode(dc), gdi::MM_TEXT);
+    EXPECT_EQ(CountColour(dc, Red, 0, 0, 39, 39), 0);
+
+    k.dim->BitmapHandle = 5;
+    ASSERT_TRUE(PrgRest::PlayMetafileInRegion(dc, 0, 0, 2, 1, 40, 40, RedMetafile(false), gdi::MM_TEXT, 0, {}, 0, 0,
+                                              k.index));
+    EXPECT_EQ(k.dim->BitmapWidth, 2);
+    EXPECT_EQ(k.dim->BitmapHeight, 1);
+    // Indices 0..2 and 0..1, row after row: (1, 1) and (2, 1) hold the pixels.
+    EXPECT_EQ(k.dim->BitmapPix, (std::vector<int32_t>{0, 0, 0, 0, static_cast<int32_t>(Red), static_cast<int32_t>(Red)}));
+    EXPECT_EQ(k.dim->BitmapHandle, 0);
+    gdi::DeleteDC(dc);
+}

@@ -1,0 +1,345 @@
+// The painter's shape fill by its pixels on an image DC: vertex rules, the
+// flag words, brush, hatch, bit-row, vector and hatch-pattern fills, the
+// selection stripes, pictures with their animation frames, and videos.
+#include "FillInstance.h"
+
+#include "control/common/LibMath.h"
+#include "control/common/cAutoOSnap.h"
+#include "control/common/cMemStream.h"
+#include "control/render/cGraphics.h"
+#include "control/store/prgSxd4_file.h"
+#include "platform/media/Media.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+namespace {
+
+constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255), Red = gdi::RGB(255, 0, 0), Green = gdi::RGB(0, 255, 0);
+constexpr int16_t RedIndex = 1, GreenIndex = 3;
+
+std::vector<float> V(std::initializer_list<float> values)
+{
+    std::vector<float> v{0.0f};
+    v.insert(v.end(), values);
+    return v;
+}
+
+const std::vector<float> BoxX = V({10, 90, 90, 10}), BoxY = V({10, 10, 90, 90});
+
+struct Canvas : FillInstance {
+    gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    cGraphics g;
+    Canvas()
+    {
+        g.hDC(dc);
+        g.BackColor(static_cast<int32_t>(White));
+    }
+    ~Canvas()
+    {
+        g.hDC(0);
+        gdi::DeleteDC(dc);
+    }
+    int16_t Fill(KeloFill_t& f, const std::vector<float>& x, const std::vector<float>& y, int16_t style = 0,
+                 int16_t selected = 0, int16_t erase = 0, int32_t shapeType = 0)
+    {
+        return g.mFillPolygon(x, y, static_cast<int32_t>(x.size() - 1), f, shapeType, RedIndex, 1, style, selected,
+                              erase);
+    }
+    gdi::COLORREF At(int x, int y) { return gdi::GetPixel(dc, x, y); }
+    int Count(gdi::COLORREF c, int x0, int y0, int x1, int y1)
+    {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                n += At(x, y) == c;
+        return n;
+    }
+};
+
+KeloFill_t FillOf(uint8_t type, int32_t flags = 0, std::string pattern = {})
+{
+    KeloFill_t f;
+    f.iType = type;
+    f.iInForeColor = RedIndex;
+    f.iInBackColor = GreenIndex;
+    f.lFlags = flags;
+    f.sPattern = std::move(pattern);
+    return f;
+}
+
+} // namespace
+
+TEST(ShapeFill, FlagsCountsAndVertexRules)
+{
+    Canvas c;
+    KeloFill_t both = FillOf(Solid_f, 0x1800);
+    EXPECT_EQ(c.Fill(both, BoxX, BoxY), 0);
+    EXPECT_EQ(c.Count(White, 0, 0, 99, 99), 10000);
+    EXPECT_FALSE(c.dim->IsFillPolygon);
+
+    // One corner and the anchor leave no outline.
+    KeloFill_t symbol = FillOf(ExVector_f);
+    EXPECT_EQ(c.Fill(symbol, V({10, 50}), V({10, 50})), 0);
+
+    // A point shape of one vertex is a border segment of no length.
+    KeloFill_t solid = FillOf(Solid_f);
+    EXPECT_NE(c.Fill(solid, V({50}), V({40}), 1, 0, 0, Point_s), 0);
+    ASSERT_EQ(c.links.segments.size(), 1u);
+    EXPECT_EQ(c.links.segments[0].x1, 50);
+    EXPECT_EQ(c.links.segments[0].y2, 40);
+
+    // A fill type the painter does not know is solid, and written back as 0.
+    KeloFill_t unknown = FillOf(9);
+    EXPECT_NE(c.Fill(unknown, BoxX, BoxY), 0);
+    EXPECT_EQ(unknown.iType, 0);
+    EXPECT_EQ(c.At(50, 50), Red);
+}
+
+TEST(ShapeFill, ARepeatedClosingVertexIsDroppedUnlessDrawnAsPolyline)
+{
+    Canvas c;
+    c.prop->AutoOSnap(1);
+    auto snaps = std::make_shared<cAutoOSnap>();
+    c.prop->oAutoOSnap = snaps;
+    const std::vector<float> x = V({10, 90, 90, 10}), y = V({10, 10, 90, 10});
+    KeloFill_t closed = FillOf(No_f);
+    c.Fill(closed, x, y);
+    EXPECT_EQ(snaps->m_MaxOsnapObjects, 3);
+    KeloFill_t open = FillOf(No_f, fPolylineOn);
+    c.Fill(open, x, y);
+    EXPECT_EQ(snaps->m_MaxOsnapObjects, 3 + 4);
+}
+
+TEST(ShapeFill, BorderOffFillsOnlyInsideAndDrawsNoOutline)
+{
+    Canvas c;
+    const std::vector<float> x = V({10, 90, 10}), y = V({10, 10, 90});
+    KeloFill_t f = FillOf(Solid_f, fBorderOff);
+    ASSERT_NE(c.Fill(f, x, y), 0);
+    const std::vector<gdi::Point> pts{{10, 10}, {90, 10}, {10, 90}};
+    const gdi::HRGN inside = gdi::CreatePolygonRgn(pts, gdi::WINDING);
+    int outside = 0;
+    for (int py = 0; py < 100; ++py)
+        for (int px = 0; px < 100; ++px)
+            if (!gdi::PtInRegion(inside, px, py) && c.At(px, py) != White)
+                ++outside;
+    gdi::DeleteObject(inside);
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(c.At(20, 20), Red);
+    EXPECT_EQ(c.At(11, 50), Red); // the fill, not a border in another colour
+}
+
+TEST(ShapeFill, SelectedPatternGetsStripesEightPixelsApartTextShapesNone)
+{
+    Canvas c;
+    KeloFill_t f = FillOf(Pattern_f, 0, std::string(8, '\xFF'));
+    ASSERT_NE(c.Fill(f, BoxX, BoxY, 0, -1), 0);
+    const auto stripe = static_cast<gdi::COLORREF>(c.prop->GetPalColorHdc(c.prop->ColorBackgroundIndex()));
+    ASSERT_NE(stripe, Red);
+    for (int y = 11; y < 90; ++y)
+        EXPECT_EQ(c.At(50, y) == stripe, (y - 11) % 8 == 0) << y;
+
+    Canvas t;
+    KeloFill_t text = FillOf(Text_f, 0, "text");
+    t.Fill(text, BoxX, BoxY, 0, -1);
+    EXPECT_EQ(t.Count(stripe, 12, 11, 88, 11), 0);
+}
+
+TEST(ShapeFill, HatchBrushBitRowsAndErasing)
+{
+    Canvas c;
+    KeloFill_t cross = FillOf(Pattern_f);
+    cross.lHatchIndex = gdi::HS_CROSS;
+    ASSERT_NE(c.Fill(cross, BoxX, BoxY), 0);
+    bool fullRow = false, fullColumn = false;
+    for (int i = 20; i < 80; ++i) {
+        fullRow = fullRow || c.Count(Red, 20, i, 79, i) == 60;
+        fullColumn = fullColumn || c.Count(Red, i, 20, i, 79) == 60;
+    }
+    EXPECT_TRUE(fullRow && fullColumn);
+    EXPECT_GT(c.Count(Green, 20, 20, 79, 79), 1000);
+
+    // Twelve rows: the first eight repeat, the last four are not used.
+    Canvas rows;
+    KeloFill_t twelve = FillOf(Pattern_f, 0, std::string(8, '\xFF') + std::string(4, '\0'));
+    ASSERT_NE(rows.Fill(twelve, BoxX, BoxY), 0);
+    EXPECT_EQ(rows.Count(Red, 50, 20, 50, 79), 60);
+
+    // Erasing a solid shape fills it, whatever its flags and border say.
+    Canvas erase;
+    KeloFill_t solid = FillOf(Solid_f, fBackgroundOn);
+    ASSERT_NE(erase.Fill(solid, BoxX, BoxY, 1, 0, -1), 0);
+    EXPECT_EQ(erase.At(50, 50), Red);
+    KeloFill_t kept = FillOf(Solid_f, fBackgroundOn);
+    Canvas outline;
+    outline.Fill(kept, BoxX, BoxY, 1, 0, 0);
+    EXPECT_EQ(outline.At(50, 50), White);
+}
+
+namespace {
+
+std::string Single(float v)
+{
+    return LibMath::SingleToBin4(LibMath::Settings{}, v);
+}
+
+} // namespace
+
+TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
+{
+    Canvas c;
+    // Identity matrix, steps 0, two segments: a corner 10 x 10.
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += Single(m);
+    v += Single(0) + Single(0);
+    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
+        v += Single(p);
+    KeloFill_t vector = FillOf(Vector_f, 0, v);
+    ASSERT_NE(c.Fill(vector, BoxX, BoxY), 0);
+    EXPECT_EQ(c.At(30, 35), Red);   // a vertical line every 10 px from x = 10
+    EXPECT_EQ(c.At(35, 30), Red);   // a horizontal one every 10 px from y = 10
+    EXPECT_EQ(c.At(35, 35), White);
+
+    Canvas s;
+    const std::string solid = LibMath::LongToBin4HiFirst(5) + "SOLID" + LibMath::LongToBin4HiFirst(0) + Single(0) +
+                              Single(1) + LibMath::LongToBin4HiFirst(1) + Single(0) + Single(0) + Single(0) +
+                              Single(0) + Single(1) + LibMath::LongToBin4HiFirst(0);
+    KeloFill_t hatch = FillOf(PatACAD_f, 0, solid);
+    ASSERT_NE(s.Fill(hatch, BoxX, BoxY), 0);
+    EXPECT_EQ(s.Count(Red, 20, 20, 79, 79), 3600);
+}
+
+TEST(ShapeFill, AFailedHatchPutsTheDcBack)
+{
+    Canvas c;
+    c.g.ForeColor(static_cast<int32_t>(Green));
+    const gdi::HGDIOBJ brush = gdi::GetCurrentObject(c.dc, gdi::OBJ_BRUSH);
+    // A hatch line with a spacing of 0 cannot be drawn.
+    const std::string flat = LibMath::LongToBin4HiFirst(1) + "F" + LibMath::LongToBin4HiFirst(0) + Single(0) +
+                             Single(1) + LibMath::LongToBin4HiFirst(1) + Single(0) + Single(0) + Single(0) +
+                             Single(0) + Single(0) + LibMath::LongToBin4HiFirst(0);
+    KeloFill_t hatch = FillOf(PatACAD_f, 0, flat);
+    EXPECT_EQ(c.Fill(hatch, BoxX, BoxY), 0);
+    EXPECT_FALSE(c.dim->IsFillPolygon);
+    EXPECT_EQ(c.g.ForeColor(), static_cast<int32_t>(Green));
+    EXPECT_EQ(gdi::GetCurrentObject(c.dc, gdi::OBJ_BRUSH), brush);
+    gdi::MoveToEx(c.dc, 0, 95);
+    gdi::LineTo(c.dc, 99, 95); // outside the shape: no clip left behind
+    EXPECT_EQ(c.Count(Green, 0, 95, 98, 95), 99);
+}
+
+namespace {
+
+std::vector<uint8_t> Metafile(gdi::COLORREF colour)
+{
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(colour);
+    gdi::SelectObject(rec, brush);
+    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
+    gdi::Rectangle(rec, -10, -10, 1000, 1000);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    gdi::DeleteObject(brush);
+    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
+    gdi::DeleteMetaFile(mf);
+    return bytes;
+}
+
+// A bundle of three metafiles (red, green, blue) in the \WMF store under
+// "ANIM", and the redraw cache.
+struct PictureCanvas : Canvas {
+    cMemStream wmf, redraw;
+    PictureCanvas()
+    {
+        prgGlobals::oWMFMem[static_cast<size_t>(index)] = &wmf;
+        prgGlobals::oRedrawMem[static_cast<size_t>(index)] = &redraw;
+        std::vector<std::string> files{""};
+        int i = 0;
+        for (gdi::COLORREF colour : {Red, Green, gdi::RGB(0, 0, 255)}) {
+            const std::vector<uint8_t> b = Metafile(colour);
+            files.push_back(Work("f" + std::to_string(++i) + ".wmf"));
+            QFile f(QString::fromStdString(files.back()));
+            f.open(QIODevice::WriteOnly);
+            f.write(reinterpret_cast<const char*>(b.data()), static_cast<qint64>(b.size()));
+        }
+        const std::string bundle = Work("anim.aaf");
+        EXPECT_TRUE(prgSxd4::PackFilesToAAF(files, bundle));
+        QFile f(QString::fromStdString(bundle));
+        f.open(QIODevice::ReadOnly);
+        wmf.PushData(prgSxd4::MetafileStreamKey("ANIM"), rt::Variant(f.readAll()));
+    }
+};
+
+} // namespace
+
+TEST(PictureFill, MissingPictureLeavesTheOutlineAndBundlesLeaveFrames)
+{
+    PictureCanvas c;
+    KeloFill_t missing = FillOf(WMF_f, 0, "NONE");
+    c.Fill(missing, BoxX, BoxY);
+    EXPECT_EQ(c.At(50, 50), White);
+    EXPECT_NE(c.At(50, 10), White);
+
+    c.prop->AnimationOn(0);
+    KeloFill_t anim = FillOf(WMF_f, 0, "ANIM");
+    ASSERT_NE(c.Fill(anim, BoxX, BoxY), 0);
+    EXPECT_EQ(c.At(50, 50), Red);
+    EXPECT_EQ(c.redraw.MaxItems(), 0);
+
+    c.prop->AnimationOn(-1);
+    for (int pass = 0; pass < 2; ++pass) {
+        ASSERT_NE(c.Fill(anim, BoxX, BoxY), 0);
+        ASSERT_EQ(c.redraw.MaxItems(), 3);
+    }
+    EXPECT_EQ(c.redraw.ExtraMemData().toLong(), 3);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(c.redraw.EntryAt(i)->id.rfind("[" + std::to_string(i) + "][ANIM]", 0), 0u);
+    // The trailer: 2 x 4 + 7 Longs, the last one the point count.
+    const QByteArray entry = c.redraw.EntryAt(1)->value.toBytes();
+    ASSERT_GE(entry.size(), 60);
+    const auto* tail = reinterpret_cast<const uint8_t*>(entry.constData()) + entry.size() - 60;
+    auto longAt = [tail](int k) { return tail[4 * k] | tail[4 * k + 1] << 8 | tail[4 * k + 2] << 16 | tail[4 * k + 3] << 24; };
+    EXPECT_EQ(longAt(0), 10);  // min x of the box
+    EXPECT_EQ(longAt(12), 1);  // clipped
+    EXPECT_EQ(longAt(13), 8);  // played anisotropic
+    EXPECT_EQ(longAt(14), 4);
+}
+
+TEST(Videos, EachPlayOpensTheNextAliasAndClsClosesThemAll)
+{
+    FillInstance k;
+    cGraphics g;
+    const gdi::HDC dc = gdi::CreateImageDC(50, 50);
+    g.hDC(dc);
+    std::vector<std::string> sent;
+    media::SetPlayback(false);
+    media::SetCommandObserver([&](const std::string& s) { sent.push_back(s); });
+    const std::vector<uint8_t> none;
+    EXPECT_EQ(g.PlayByteAVI(dc, 10, 20, 110, 70, 0, 0, none, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(g.PlayByteAVI(dc, 0, 0, 5, 5, 0, 0, none, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(g.AviCount, 2);
+    ASSERT_EQ(sent.size(), 6u);
+    EXPECT_EQ(sent[0].find("Alias video1 parent 0 Style 1073741824"), sent[0].size() - 38);
+    EXPECT_EQ(sent[1], "put video1 window at 10 20 100 50");
+    EXPECT_EQ(sent[2], "play video1");
+    EXPECT_EQ(sent[5], "play video2");
+    const std::vector<std::string> files = g.AviFiles;
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(files[static_cast<size_t>(i)])));
+    sent.clear();
+    std::string tile;
+    g.Cls(tile);
+    EXPECT_EQ(sent, (std::vector<std::string>{"close video1", "close video2"}));
+    for (int i = 1; i <= 2; ++i)
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(files[static_cast<size_t>(i)])));
+    sent.clear();
+    g.PlayByteAVI(dc, 0, 0, 5, 5, 0, 0, none, 0, 0, 0, 0, 0);
+    EXPECT_EQ(sent[2], "play video1");
+    g.ClearAVIVideos();
+    media::SetCommandObserver(nullptr);
+    g.hDC(0);
+    gdi::DeleteDC(dc);
+}
