@@ -239,7 +239,7 @@ TEST_F(Tavlora1Test, MeasurementEditComputesStoresAndTakesTheBreakdown)
     Exec("insert into katametrhsh (AA, aa_ergasias, Perigrafh, Metrhsh, Synolo) values (2, 10, 'β', '3', 3)");
     ShowActive();
     QString shown;
-    forms::Script::OnModal([&](QWidget* f) { shown = static_cast<Katametrhsh*>(f)->Frame1->Caption(); });
+    forms::Script::OnModal([&](QWidget* f) { shown = static_cast<Katametrhsh*>(f)->Frame1[0]->Caption(); });
     Grid().setFocus();
     Grid().SetRow(2);
     Grid().SetCol(5);
