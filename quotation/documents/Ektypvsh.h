@@ -6,6 +6,7 @@
 // modally and unloads it afterwards.
 #include "platform/dao/Dao.h"
 #include "platform/forms/CommonDialog.h"
+#include "platform/sheet/Sheet.h"
 #include "quotation/officialforms/PrintPreviewWindow.h"
 #include <cstdint>
 
@@ -43,6 +44,12 @@ public:
     float DocTotalValue = 0;
     float DocTotalDiscount = 0;
     float TableSums[3] = {0, 0, 0};
+    // The contract terms "@pinakes@" and "@diakoptes@" print: empty until
+    // the contract is laid out, then kept for the later merges.
+    QString Oros3Text;
+    QString Oros4Text;
+    // The hidden spreadsheet the expressions of a merge are evaluated in.
+    sheet::Book sheet1;
 
     // The page setup of the print parameters (the budget and measurement
     // document runs it before it starts); a step that fails is skipped.
@@ -69,6 +76,25 @@ public:
     // Keeps p + q as the table's third sum and gives q's share of it in
     // percent as text ("0" when p + q is 0).
     QString SharePercent(float p, float q);
+
+    // The contract from the template "symfvnitiko.txt", merged with the
+    // job's data, and on a new page the title of the appendix the document
+    // then follows as. Without the template it is told and nothing is laid
+    // out.
+    void PrintContract();
+    // Merges RowText in place: placeholders filled, then each #expression#
+    // replaced by its value in the money format. The "#" marks are paired
+    // on the text as it was given, so a "#" in the job's data stays as it
+    // is; an odd number of them is told and no expression is evaluated.
+    void MergeText();
+    // Fills the placeholders of RowText.
+    void FillPlaceholders();
+    // The value of an expression written with the decimal comma; 0 after
+    // telling that it could not be evaluated.
+    double EvaluateExpression(const QString& expression);
+    // For each work with measurement lines, its lines and their total, on a
+    // new page; inside an open document.
+    void LayOutWorksAnalysis();
 
     // The documents of the editor's modes.
     virtual void LayOutOffer();

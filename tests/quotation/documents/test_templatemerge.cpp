@@ -1,0 +1,130 @@
+// The template merge and the contract: placeholders by mode, expressions in
+// the money format, the "#" pairing, the template file and the appendix title.
+#include "quotation/documents/TemplateMerge.h"
+#include "tests/quotation/documents/DocumentFixture.h"
+#include "platform/runtime/CodePage.h"
+#include <QFile>
+#include <variant>
+
+namespace {
+
+using forms::Prompt;
+
+class MergeTest : public testsupport::DocumentTest {
+protected:
+    QString Merge(const QString& text)
+    {
+        window->RowText = text;
+        window->MergeText();
+        return window->RowText;
+    }
+    void Template(const QString& name, const QString& text)
+    {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(rt::ToAnsi(text, 1253));
+    }
+};
+
+} // namespace
+
+TEST_F(MergeTest, ExpressionsTakeTheDecimalCommaAndPrintAsMoney)
+{
+    Exec("update taytothta set synolotavloras_proyp = 1000, ergo = ?", {rt::Variant("Οδός 5#")});
+    Load(2);
+    const struct { const char* text; const char* merged; } cases[] = {
+        {"#1.000,5*2#", "2.001,00"}, {"#0.5*2#", "10,00"}, {"#10/4#", "2,50"}, {"#(1,5+2,5)*3#", "12,00"},
+        {"#@SynoloProypologismoy@*10/100#", "100,00"}, {"#SUM(1;2,5)#", "3,50"}, {"no marks", "no marks"},
+        {"@ergo@ #10/4#", "Οδός 5# 2,50"}};
+    for (const auto& c : cases) EXPECT_EQ(Merge(QString::fromUtf8(c.text)), QString::fromUtf8(c.merged)) << c.text;
+    EXPECT_TRUE(forms::Script::Log().empty());
+
+    EXPECT_EQ(Merge("#2*/3# #1+1#"), QStringLiteral("0,00 2,00"));
+    EXPECT_EQ(Count(Prompt::Balloon, QStringLiteral("Λάθος στον υπολογισμό\r2*/3")), 1);
+
+    forms::Script::ClearLog();
+    EXPECT_EQ(Merge("a #1# @ergo@ #2"), QStringLiteral("a #1# Οδός 5# #2"));
+    EXPECT_EQ(Count(Prompt::Balloon, QStringLiteral("Yπάρχει λάθος στην υπολογιζόμενη πρόταση")), 1);
+    EXPECT_EQ(forms::Script::Log().size(), 1u);
+}
+
+TEST_F(MergeTest, PlaceholdersByModeAndWhatStaysWhenAFieldIsEmpty)
+{
+    Exec("update taytothta set synolotavloras_proyp = 1000, SynoloTavloras = null, Synolo_me_ergolabiko_kerdos = null, "
+         "prokatabolh = 1500.5, hmeromhnia_proypologismoy = ?, hmeromhnia_epimetrhshs = null, oros3 = 'x'",
+         {rt::Variant(QDateTime(QDate(2024, 3, 5), QTime()))});
+    VatRateBorder = 13;
+    VatRateOther = 24;
+    Load(2);
+    const struct { const char* text; const char* merged; } budget[] = {
+        {"@FpaProypologismoy13@", "130,00"}, {"@SynoloKostosSynFpaProypologismoy13@", "1.130,00"},
+        {"@FpaProypologismoy@", "240,00"}, {"@FpaEpimetrhshs13@", "@FpaEpimetrhshs13@"},
+        {"@PosostoSolinoseon@", "@PosostoSolinoseon@"}, {"@synoloTavloras@", "0"},
+        {"@ErgolabikoKostos@", "@ErgolabikoKostos@"}, {"@prokatabolh@", "1500,5"}, {"@Prokatabolh@", "1.500,50"},
+        {"@hmeromhnia@|@mhnas@|@etos@", "5/3/2024|Μάρτιος|2024"}, {"@h@ @o@ @hn@ @on@", "η ο ην ον"},
+        {"[@pinakes@]", "[]"}, {"@SynoloProypologismoy@", "1.000,00"}};
+    for (const auto& c : budget) EXPECT_EQ(Merge(QString::fromUtf8(c.text)), QString::fromUtf8(c.merged)) << c.text;
+
+    Load(1);
+    EXPECT_EQ(Merge("@FpaProypologismoy13@"), QStringLiteral("@FpaProypologismoy13@"));
+    EXPECT_EQ(Merge("@FpaEpimetrhshs13@"), QStringLiteral("@FpaEpimetrhshs13@"));   // no measurement total
+    EXPECT_EQ(Merge("@hmeromhnia@|@mhnas@|@etos@"), QStringLiteral("@hmeromhnia@||"));
+}
+
+TEST_F(MergeTest, TemplateLinesEndAtCrCrLfOrLf)
+{
+    EXPECT_EQ(TemplateMerge::TemplateText(rt::ToAnsi("α\rβ\r\nγ\nδ", 1253)), QStringLiteral("α\r\nβ\r\nγ\r\nδ\r\n"));
+    EXPECT_EQ(TemplateMerge::TemplateText("a\r\n"), QStringLiteral("a\r\n"));
+    EXPECT_EQ(TemplateMerge::TemplateText(""), QString());
+    EXPECT_EQ(TemplateMerge::TermText(rt::Variant("   ")), QString(70, u'-'));
+    EXPECT_EQ(TemplateMerge::TermText(rt::Variant::Null()), QString(70, u'-'));
+    EXPECT_EQ(TemplateMerge::TermText(rt::Variant(" Πίνακες ")), QStringLiteral(" Πίνακες "));
+}
+
+TEST_F(MergeTest, WithoutTheTemplateNothingIsLaidOut)
+{
+    Load(0).Tg->StartDoc();
+    window->PrintContract();
+    EXPECT_EQ(Count(Prompt::Balloon, QStringLiteral("Δεν βρέθηκε το αρχείο του συμφωνητικού")), 1);
+    EXPECT_EQ(window->Tg->PageCount(), 1);
+    EXPECT_TRUE(window->Tg->Pages().front().items.empty());
+    EXPECT_TRUE(window->Oros3Text.isEmpty());
+}
+
+TEST_F(MergeTest, ContractThenTheAppendixTitleOfTheModeOnANewPage)
+{
+    Template("SYMFVNITIKO.TXT", "Έργο: @ergo@ #2*3#\rΠίνακες: @pinakes@\nΔιακόπτες: @diakoptes@");
+    Exec("update taytothta set ergo = 'Κατοικία', oros3 = '   ', oros4 = 'Legrand'");
+    Exec("update parametroi_ektyposhs set Gramatoseira = 'Times New Roman', ycos_grammatoshras = 13");
+    const char* titles[] = {"Παράρτημα συμφωνητικού ΤΑΒΛΟΡΑ ΕΡΓΑΣΙΩΝ", "Παράρτημα συμφωνητικού ΕΠΙΜΕΤΡΗΣΗ ΕΡΓΑΣΙΩΝ",
+                            "Παράρτημα συμφωνητικού ΠΡΟΥΠΟΛΟΓΙΣΜΌΣ ΕΡΓΑΣΙΩΝ"};
+    for (int mode = 0; mode <= 2; ++mode) {
+        print::LayoutControl& tg = *Load(mode).Tg;
+        tg.StartDoc();
+        window->PrintContract();
+        ASSERT_EQ(tg.PageCount(), 2);
+        // The contract's lines as the document's paragraphs, in the
+        // template's font, up to the page break of the appendix.
+        QStringList lines;
+        for (const rtf::Block& block : tg.AsRtf().blocks) {
+            const auto* p = std::get_if<rtf::Paragraph>(&block);
+            ASSERT_NE(p, nullptr);
+            if (p->Text().startsWith(u'\f')) break;
+            lines << p->Text();
+            for (const rtf::Run& r : p->runs) {
+                EXPECT_EQ(r.format.font, QStringLiteral("courier new greek"));
+                EXPECT_EQ(r.format.halfPoints, 24);
+            }
+        }
+        EXPECT_EQ(lines, (QStringList{"Έργο: Κατοικία 6,00", "Πίνακες: " + QString(70, u'-'), "Διακόπτες: Legrand",
+                                      "", ""}));
+        const std::vector<print::Item>& appendix = tg.Pages()[1].items;
+        ASSERT_EQ(appendix.size(), 1u);
+        EXPECT_EQ(appendix[0].text, QString::fromUtf8(titles[mode]));
+        EXPECT_EQ(appendix[0].font.size, 14);
+        EXPECT_TRUE(appendix[0].font.bold);
+        EXPECT_EQ(tg.TextAlign(), 3);
+        EXPECT_EQ(tg.Font(), (print::FontSpec{QStringLiteral("Times New Roman greek"), 13, false, false}));
+        EXPECT_EQ(window->Oros4Text, QStringLiteral("Legrand"));
+    }
+}
