@@ -55,6 +55,53 @@ QString WorksTableFormat(const std::array<long, 8>& w)
         .arg(w[0]).arg(w[1]).arg(w[2]).arg(w[3]).arg(w[4]).arg(w[5]).arg(w[6]).arg(w[7]);
 }
 
+namespace {
+
+// Widths and captions of the columns: the show flag, the width and the
+// caption column of each.
+struct ColumnParams {
+    const char* shown;
+    const char* width;
+    const char* caption;
+};
+
+std::vector<long> WidthsOf(const dao::Recordset& params, const ColumnParams* columns, size_t n, QStringList& captions)
+{
+    std::vector<long> widths;
+    for (size_t i = 0; i < n; ++i) {
+        const auto value = [&](const char* name) { return params[QString::fromLatin1(name)]; };
+        widths.push_back(NumberOr0(value(columns[i].shown)) == 0 ? 0 : long(NumberOr0(value(columns[i].width))));
+        captions << value(columns[i].caption).toText();
+    }
+    return widths;
+}
+
+} // namespace
+
+TableColumns WorksTableColumns(const dao::Recordset& printParams)
+{
+    static const ColumnParams columns[] = {
+        {"sepim_AA", "Epim_AA", "ep_label_aa"},          {"Sepim_ergas", "Epim_ergasia", "ep_label_ergasia"},
+        {"sepim_mon", "Epim_monada", "ep_label_monada"}, {"Sepim_tem", "epim_temaxia", "ep_label_tem"},
+        {"Sepim_timh", "epim_timh", "ep_label_timh"},    {"Sepim_ekptvsh", "epim_ekpt", "ep_label_ekpt"},
+        {"Sepim_Ajia", "epim_ajia", "ep_label_ajia"},    {"Sepim_synolo", "epim_synolo", "ep_label_synolo"}};
+    QStringList captions;
+    const std::vector<long> w = WidthsOf(printParams, columns, 8, captions);
+    return {WorksTableFormat({w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]}), captions.join(QLatin1Char('|'))};
+}
+
+TableColumns OfferTableColumns(const dao::Recordset& printParams)
+{
+    static const ColumnParams columns[] = {{"spros_Aa", "pro_aa", "pro_label_aa"},
+                                           {"spros_ergas", "pro_perigrafh", "pro_label_perigrafh"},
+                                           {"spros_mon", "pro_monada", "pro_label_monada"},
+                                           {"spros_timh", "pro_Timh", "pro_label_timh"},
+                                           {"spros_ekptvsh", "pro_ekptvsh", "pro_label_ekpt"}};
+    QStringList captions;
+    const std::vector<long> w = WidthsOf(printParams, columns, 5, captions);
+    return {OfferTableFormat({w[0], w[1], w[2], w[3], w[4]}), captions.join(QLatin1Char('|'))};
+}
+
 QStringList CostLines(int editorMode, double valueSum, double discountSum, bool showDiscount)
 {
     QStringList lines{QStringLiteral(" ")};

@@ -5,6 +5,7 @@
 // totals block of the budget and measurement documents. The document window
 // (Ektypvsh) lays them out; tests read them as text.
 #include "platform/runtime/Variant.h"
+#include "platform/dao/Dao.h"
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -37,6 +38,17 @@ QString WorksRowText(long rowNo, const WorkRow& work);
 // The column format of the budget and measurement works table from its eight
 // widths in millimetres (0 for a hidden column).
 QString WorksTableFormat(const std::array<long, 8>& widths);
+
+// The column format and the captions of a works table as the print
+// parameters give them: a hidden column keeps its place with the width 0 and
+// its caption. The budget and measurement table has eight columns, the
+// offer's five.
+struct TableColumns {
+    QString format;
+    QString header;
+};
+TableColumns WorksTableColumns(const dao::Recordset& printParams);
+TableColumns OfferTableColumns(const dao::Recordset& printParams);
 
 // The cost lines under a works table, one paragraph each: the value of the
 // table and, when asked for and the table has a discount, the discount and
