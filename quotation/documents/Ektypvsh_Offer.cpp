@@ -107,7 +107,8 @@ void Ektypvsh::LayOutOffer()
             if (!headerBuilt) columnHeader();
             if (works) {
                 Tg->SetTextColor(0);
-                Tg->AddTable(TableFormat, TableHeader, ParamText, 0, RowShade ? AltRowColour : 0, true);
+                // As in the works tables, the captions stand only in the header table.
+                Tg->AddTable(TableFormat, QString(), ParamText, 0, RowShade ? AltRowColour : 0, true);
                 RowShade = !RowShade;
                 ++RowNo;
             }

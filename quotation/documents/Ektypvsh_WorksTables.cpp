@@ -69,7 +69,9 @@ void Ektypvsh::PrintWorksTable()
         RowText = DocumentTexts::WorksRowText(
             RowNo, {field("Perigrafh"), field("Monada"), field("Posothta"), field("Timh"), field("Pososto_Ekptvshs"),
                     field("Ajia_Ekptvshs"), field("Synolo")});
-        Tg->AddTable(TableFormat, TableHeader, RowText, 0, RowShade ? 0 : AltRowColour, true);
+        // A row carries no captions: they stand only in the header table, and
+        // the engine would head the document's first table with them.
+        Tg->AddTable(TableFormat, QString(), RowText, 0, RowShade ? 0 : AltRowColour, true);
         TableSums[0] += float(NumberOr0(field("Synolo")));
         TableSums[1] += float(NumberOr0(field("Ajia_Ekptvshs")));
         WorksRs->MoveNext();

@@ -142,15 +142,13 @@ TEST_F(BudgetMeasurementTest, HeadingsAndTablesOfTheDefaults)
 
     Params(QStringLiteral("epi_perigrafh_sthlvn = 0, epi_kat_epanalhch = 0, Sepim_ekptvsh = 0"));
     Ektypvsh& once = Load(2);
-    // Without header tables the engine heads the document's first table.
-    EXPECT_EQ(Body(), QStringList({"Κ1", "Υ1", "[AA|Εργασία|Μονάδα|Τεμάχια|Τιμή||Αξία εκπτ|Σύνολο]",
-                                   "[1|w2|m|1,00|10,00||0,00|200,00]", "[2|w1|m|1,00|10,00||0,00|400,00]", "",
+    EXPECT_EQ(Body(), QStringList({"Κ1", "Υ1", "[1|w2|m|1,00|10,00||0,00|200,00]", "[2|w1|m|1,00|10,00||0,00|400,00]", "",
                                    "Υ2", "[1|w3|m|2,00|10,00||0,00|0,00]", "", ""}));
     EXPECT_FALSE(testsupport::ParagraphOf(*once.Tg, QStringLiteral("Υ2"))->runs.front().format.bold);
 
     Params(QStringLiteral("Xvris_kathgories = 1, Sepim_ekptvsh = 1"));
     Load(1);
-    EXPECT_EQ(Body(), QStringList({Header, Row("1", "w2", "1,00", "200,00"), Row("2", "w1", "1,00", "400,00"),
+    EXPECT_EQ(Body(), QStringList({Row("1", "w2", "1,00", "200,00"), Row("2", "w1", "1,00", "400,00"),
                                    Row("3", "w3", "1,00", "0,00"), ""}));
 }
 

@@ -86,8 +86,7 @@ TEST_F(OfferTest, SwitchesShapeTheHeadings)
 
     Params(QStringLiteral("Pro_kathgoria = 1, Xvris_kathgories = 1, spros_timh = 0"));
     Ektypvsh& w = Load(0);
-    // Without header tables the engine heads the document's first table.
-    EXPECT_EQ(Lines(), QStringList({"Εισαγωγή", "[ΑΑ|Περιγραφή|Μονάδα||Εκπτωση]", "[1|w1|m||]", "[2|w3|m||12,50]", "", "[3|w4|m||]", "",
+    EXPECT_EQ(Lines(), QStringList({"Εισαγωγή", "[1|w1|m||]", "[2|w3|m||12,50]", "", "[3|w4|m||]", "",
                                     "[4|w6|m||]", "\r", "Επίλογος", "\r"}));
     EXPECT_EQ(w.TableFormat, QStringLiteral(">12mm|75mm|12mm|>0mm|>18mm"));
 }

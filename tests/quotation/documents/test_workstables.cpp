@@ -126,9 +126,7 @@ TEST_F(WorksTableTest, WithoutCategoriesNumbersAndShadesRunOn)
     Ektypvsh& w = Ready(1);
     w.RowNo = 5;
     AllTables(w);
-    // No header tables: only the engine's heading of the first table of the document.
-    EXPECT_EQ(Outline(*w.Tg), QStringList({"[AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|Εκπτωση|Αξία εκπτ|Σύνολο]",
-                                           "[5|Σποτ|Τεμ.|1.234|2,00|10,00|100,00|900,00]",
+    EXPECT_EQ(Outline(*w.Tg), QStringList({"[5|Σποτ|Τεμ.|1.234|2,00|10,00|100,00|900,00]",
                                            "[6|Ταινία|m|3,00|10,00|0,00|0,00|30,00]",
                                            "[7|Διακόπτης|m|1,00|10,00|0,00|0,00|70,00]"}));
     EXPECT_EQ(testsupport::RowShades(*w.Tg), (std::vector<long>{12648384, -1, 12648384}));
