@@ -143,10 +143,6 @@ void Ektypvsh::Form_Unload(int& Cancel)
     if (IdentityRs) IdentityRs->Close();
 }
 
-// The documents of the modes are laid out by the document routines.
-void Ektypvsh::LayOutOffer() {}
-void Ektypvsh::LayOutBudgetMeasurement() {}
-
 void Ektypvsh::ApplyPageSetup()
 {
     const auto column = [this](const char* name) { return (*PrintParams)[QString::fromLatin1(name)]; };

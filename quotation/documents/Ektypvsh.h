@@ -63,6 +63,20 @@ public:
     // Page on view one forward (0) or back (1).
     void StepPage(int direction);
 
+    // The works of WorksRs as rows of a table, with the subcategory's cost
+    // lines and, when PrintMemo is 1, its memo; adds the table's sums to the
+    // document's.
+    void PrintWorksTable();
+    // The memo of the subcategory of the mode as an indented paragraph;
+    // nothing when it has none. A failing step only leaves it out.
+    void PrintSubcategoryMemo(long subcategoryKey);
+    // On a new page, the works chosen in the offer that carry no quantity
+    // in this budget or measurement.
+    void PrintUnpricedWorks();
+    // Keeps p + q as the table's third sum and gives q's share of it in
+    // percent as text ("0" when p + q is 0).
+    QString SharePercent(float p, float q);
+
     // The contract from the template "symfvnitiko.txt", merged with the
     // job's data, and on a new page the title of the appendix the document
     // then follows as. Without the template it is told and nothing is laid
@@ -93,4 +107,11 @@ protected:
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
     void RtfEntry() override { AskRtfFile(); }
+
+private:
+    // Opens the job database again as DocDb, with the job's data on the new
+    // connection: the recordsets of the one it replaces close with it.
+    void ReopenDocDb();
+    // The document font of the print parameters.
+    void SetParamFont();
 };
