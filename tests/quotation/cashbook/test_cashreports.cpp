@@ -33,6 +33,7 @@ protected:
         QString header;
         std::vector<print::Item> cells;    // of the first row, for widths and alignments
         bool shown = false;
+        int pages = -1;
     };
     Printed Print(int report)
     {
@@ -45,6 +46,7 @@ protected:
             p.rows = Rows(*window->Tg);
             p.texts = Texts(*window->Tg);
             p.header = window->Tg->Header();
+            p.pages = window->Tg->PageCount();
             for (const print::Page& page : window->Tg->Pages())
                 for (const print::Item& it : page.items)
                     if (it.kind == print::Item::Cell && it.row == 0)
@@ -261,6 +263,21 @@ TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
     for (const forms::Prompt& prompt : forms::Script::Log())
         told = told || (prompt.kind == forms::Prompt::Message && prompt.text.contains(more[2]));
     EXPECT_TRUE(told);
+}
+
+TEST_F(CashReportsTest, AReportThatCannotBeReadIsToldOverAnEmptyDocument)
+{
+    Open();
+    f->List1[0]->ClickItem(0);
+    ClientBookDb->Execute(QStringLiteral("drop table Tavlores"), dao::dbFailOnError);
+    forms::Script::ClearLog();
+    const Printed p = Print(4);
+    ASSERT_TRUE(p.shown);
+    EXPECT_EQ(p.pages, 0);
+    int told = 0;
+    for (const forms::Prompt& prompt : forms::Script::Log())
+        told += prompt.kind == forms::Prompt::Message && prompt.text.startsWith(QStringLiteral("Λάθος με αριθμό "));
+    EXPECT_EQ(told, 1);
 }
 
 } // namespace

@@ -177,4 +177,22 @@ TEST_F(CashBookTest, ChangeActsOnThePickedMovementAndMakesAJobCreationRowAnOrdin
     EXPECT_EQ(MovementField(first, "aa"), QStringLiteral("<none>"));
 }
 
+TEST_F(CashBookTest, AFailedWriteIsToldAndKeepsTheEntry)
+{
+    Open();
+    const long before = Movements();
+    // The client book reopened read-only: the write is refused.
+    ClientBookDb = dao::OpenDatabase(dir.filePath(QStringLiteral("pr_pelath.mdb")), false, true);
+    f->Combo1[0]->ChooseItem(1);
+    f->Text1[0]->SetText(QStringLiteral("12,00"));
+    forms::Script::ClearLog();
+    QTest::mouseClick(f->Command1[0], Qt::LeftButton);
+    EXPECT_EQ(Movements(), before);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Message);
+    EXPECT_TRUE(forms::Script::Log()[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 3027")));
+    EXPECT_EQ(f->Combo1[0]->Text(), QStringLiteral("ΒΗΤΑ"));
+    EXPECT_EQ(f->Text1[0]->Text(), QStringLiteral("12,00"));
+}
+
 } // namespace
