@@ -188,16 +188,19 @@ void Layout::FinishPage()
         it.rect = QRectF(left_, page.height - bottom_ + std::max(0.0, (bottom_ - h) / 2), page.width - left_ - right_, h);
         page.items.push_back(it);
     }
-    if (!header_.isEmpty()) {
-        const QStringList parts = QString(header_).replace(QStringLiteral("%d"), QString::number(number)).split(QLatin1Char('|'));
-        const Align aligns[3] = {Align::Left, Align::Center, Align::Right};
-        for (int i = 0; i < std::min<int>(3, int(parts.size())); ++i) {
-            if (parts[i].isEmpty()) continue;
+    const Align aligns[3] = {Align::Left, Align::Center, Align::Right};
+    for (int i = 0; i < std::min<int>(3, int(headerParts_.size())); ++i) {
+        QString part = headerParts_[i];
+        part.replace(QStringLiteral("%d"), QString::number(number)).replace(QStringLiteral("\r\n"), QStringLiteral("\r"));
+        const QStringList lines = part.split(QLatin1Char('\r'));
+        const double top = std::max(0.0, (top_ - h * lines.size()) / 2);
+        for (int l = 0; l < lines.size(); ++l) {
+            if (lines[l].isEmpty()) continue;
             Item it;
-            it.text = parts[i];
+            it.text = lines[l];
             it.font = hdrFont_;
             it.align = aligns[i];
-            it.rect = QRectF(left_, std::max(0.0, (top_ - h) / 2), page.width - left_ - right_, h);
+            it.rect = QRectF(left_, top + l * h, page.width - left_ - right_, h);
             page.items.push_back(it);
         }
     }
@@ -520,6 +523,9 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         }
         return cells;
     };
+    // A row appended to the table before carries the header shade when it
+    // is given no body shade of its own.
+    const long appendedShade = append && tables_ > 0 && bodyShade == 0 ? headerShade : bodyShade;
     if (!append || tables_ == 0) {
         ++tables_;
         tableRows_ = 0;
@@ -532,7 +538,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         append = true;
     }
     if (!body.isEmpty()) {
-        const std::vector<CellSpec> cells = row(body, bodyShade);
+        const std::vector<CellSpec> cells = row(body, appendedShade);
         PlaceRow(cells, tableRows_++, nullptr);
         FlowRow(cells, append);
     }

@@ -23,7 +23,11 @@
 //  - The header and footer texts are placed when a page is complete: the
 //    header ("left|centre|right") in the top margin, the footer (its "%d"
 //    the page number) centred in the bottom margin, both in the header-and-
-//    footer font at 9 pt.
+//    footer font at 9 pt. A carriage return (or CR LF) in a header part
+//    starts a second line of that part, below the first.
+//  - An appended row whose call gives a header shade and no body shade
+//    takes the header shade: the header is not repeated, and the shade is
+//    what the caller asked the new row to carry.
 //  - Setting the top margin while the page is still empty also moves the
 //    current position down to it, so a document whose first call is a new
 //    top margin starts there.
@@ -103,6 +107,13 @@ public:
     double PageHeight() const;
     double Zoom() const { return zoom_; }
     void SetZoom(double percent) { if (percent > 0) zoom_ = percent; }
+    // Kept for the callers that set them; the layout itself does not read
+    // them: the page-edge switch (output may reach the sheet's edge) and the
+    // header-and-footer setting.
+    bool PageEdge() const { return pageEdge_; }
+    void SetPageEdge(bool on) { pageEdge_ = on; }
+    double HdrSetting() const { return hdrSetting_; }
+    void SetHdrSetting(double v) { hdrSetting_ = v; }
 
     // --- looks --------------------------------------------------------------
     const FontSpec& Font() const { return font_; }
@@ -144,8 +155,12 @@ public:
     void DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height);
 
     // --- header and footer ------------------------------------------------------
-    QString Header() const { return header_; }
-    void SetHeader(const QString& text) { header_ = text; }
+    // The header as "left|centre|right".
+    QString Header() const { return headerParts_.join(QLatin1Char('|')); }
+    void SetHeader(const QString& text) { headerParts_ = text.isEmpty() ? QStringList() : text.split(QLatin1Char('|')); }
+    // The header by its parts, so that a "|" inside a text stays in its part.
+    QStringList HeaderParts() const { return headerParts_; }
+    void SetHeaderParts(const QStringList& parts) { headerParts_ = parts; }
     QString Footer() const { return footer_; }
     void SetFooter(const QString& text) { footer_ = text; }
     // Raised when a page begins and when it is complete (before its header
@@ -217,7 +232,10 @@ private:
     int tables_ = 0;                       // tables laid out so far
     int tableRows_ = 0;                    // rows of the last table
     QImage picture_;
-    QString header_, footer_;
+    QStringList headerParts_;
+    QString footer_;
+    bool pageEdge_ = false;
+    double hdrSetting_ = 0;
     QString exportFile_;
     int exportFormat_ = 0;
     rtf::Document flow_;

@@ -1,3 +1,196 @@
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
+#include "platform/runtime/Runtime.h"
+#include "quotation/TavloraState.h"
+#include "quotation/cashbook/PR_Ektypvsh.h"
+#include "quotation/cashbook/ReportParts.h"
+#include "quotation/clientbook/SendKey.h"
+#include "quotation/clientbook/kentriko.h"
 
-FR_prosopiko_ektypvsh::FR_prosopiko_ektypvsh(QWidget* parent) : StandInForm("Εκτυπώσεις προσωπικκού", parent) {}
+#include <QStyle>
+
+namespace {
+
+using forms::Kind;
+
+const QString Section = QStringLiteral("Tavlora");
+
+const forms::FormDef Window = {.caption = "Εκτυπώσεις προσωπικκού", .width = 12870, .height = 9285,
+    .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = true, .minButton = false,
+    .maxButton = false, .showInTaskbar = false,
+    .startUpPosition = forms::StartUpPosition::CenterWorkArea,
+    .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
+
+#define FRAME(i, left, top, width, height, text) \
+    {.kind = Kind::Frame, .name = "Frame1", .index = i, .container = "SSPanel1", \
+     .rect = {left, top, width, height}, .caption = text, .font = {.bold = true}, .backColor = 0xAFE6FA}
+#define LIST(i, what, frame, left, top, width, height) \
+    {.kind = what, .name = "List1", .index = i, .container = frame, .rect = {left, top, width, height}, \
+     .font = {.bold = false}}
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 12705, 9105}},
+    FRAME(0, 180, 135, 4200, 8790, "Πελατολόγιο"),
+    LIST(0, Kind::ListBox, "Frame1(0)", 135, 360, 3885, 8220),
+    FRAME(1, 4545, 135, 4200, 2940, "Εργα στο πελάτη"),
+    LIST(1, Kind::CheckListBox, "Frame1(1)", 135, 405, 3885, 2340),
+    FRAME(2, 4545, 3195, 4200, 5730, "Υπάλληλοι"),
+    LIST(2, Kind::ListBox, "Frame1(2)", 135, 360, 3885, 5160),
+    FRAME(3, 8865, 135, 3615, 1230, "Ημερομηνία "),
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(3)", .rect = {225, 360, 1200, 270},
+     .caption = "Από", .font = {.bold = false}},
+    {.kind = Kind::Label, .name = "Label1", .index = 1, .container = "Frame1(3)", .rect = {1935, 360, 1200, 270},
+     .caption = "Εως", .font = {.bold = false}},
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "Frame1(3)", .rect = {135, 675, 1635, 375},
+     .font = {.bold = false}},
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(3)", .rect = {1890, 675, 1635, 375},
+     .font = {.bold = false}},
+    FRAME(4, 8865, 1530, 3615, 3525, "Είδος εκτύπωσης"),
+    LIST(3, Kind::ListBox, "Frame1(4)", 135, 405, 3345, 2355),
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(4)", .rect = {225, 2970, 2895, 375},
+     .caption = "Μόνο τα μη εξοφλημένα", .font = {.bold = false}},
+    FRAME(5, 8910, 5220, 3615, 3660, "Τρόπος εκτύπωσης"),
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame1(5)", .rect = {225, 360, 2895, 375},
+     .caption = "Χωρίς πλαίσια", .font = {.bold = false}},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 2, .container = "Frame1(5)", .rect = {225, 810, 2895, 375},
+     .caption = "Μονόχρωμη εκτύπωση", .font = {.bold = false}},
+    {.kind = Kind::Label, .name = "Label1", .index = 2, .container = "Frame1(5)", .rect = {270, 1440, 1950, 270},
+     .caption = "Χρώμα κεφαλίδας", .font = {.bold = false}},
+    {.kind = Kind::ColourBox, .name = "Col1", .index = 0, .container = "Frame1(5)", .rect = {2295, 1350, 645, 375}},
+    {.kind = Kind::Label, .name = "Label1", .index = 3, .container = "Frame1(5)", .rect = {270, 1890, 1950, 270},
+     .caption = "Χρώμα εναλλαγής", .font = {.bold = false}},
+    {.kind = Kind::ColourBox, .name = "Col1", .index = 1, .container = "Frame1(5)", .rect = {2295, 1800, 645, 375}},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(5)",
+     .rect = {135, 2835, 1605, 630}, .caption = "Εκτύπωση ", .picture = QStyle::SP_FileDialogContentsView},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(5)",
+     .rect = {1935, 2835, 1560, 630}, .caption = "&Επιστροφή ", .picture = QStyle::SP_DialogCloseButton},
+    {.kind = Kind::Balloon, .name = "bal1", .index = 0},
+};
+#undef FRAME
+#undef LIST
+
+} // namespace
+
+FR_prosopiko_ektypvsh::FR_prosopiko_ektypvsh(QWidget* parent) : forms::Form(parent)
+{
+    Build(Window, Controls);
+    Bind(SSPanel1, "SSPanel1");
+    Bind(Frame1, "Frame1");
+    Bind(List1, "List1");
+    Bind(Label1, "Label1");
+    Bind(DEdit1, "DEdit1");
+    Bind(Check1, "Check1");
+    Bind(Col1, "Col1");
+    Bind(Command1, "Command1");
+    Bind(bal1, "bal1");
+    List1.OnClick([this](int Index) { List1_Click(Index); });
+    for (int i : {0, 1}) {
+        Col1[i]->ColorChanged = [this, i] { Col1_Change(i); };
+        DEdit1[i]->DateChanged = [this, i] { DEdit1_Change(i); };
+    }
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
+}
+
+forms::CheckListBox& FR_prosopiko_ektypvsh::JobList() const
+{
+    return *static_cast<forms::CheckListBox*>(List1[1]);
+}
+
+void FR_prosopiko_ektypvsh::Form_Load()
+{
+    // What the filling raises (list clicks, date and colour events) waits.
+    forms::Hourglass busy;
+    const rt::Variant today(QDateTime(rt::Date(), QTime(0, 0)));
+    DEdit1[0]->SetValue(today);
+    DEdit1[1]->SetValue(today);
+    ReportParts::FillList(*List1[0], PersonnelBook::Clients(*ClientBookDb));
+    ReportParts::FillList(*List1[2], PersonnelBook::Employees(*ClientBookDb));
+    List1[1]->Clear();
+    List1[3]->Clear();
+    List1[3]->AddItem(QStringLiteral("001 Καρτέλα απασχόλησης στο έργο -α"));
+    List1[3]->AddItem(QStringLiteral("002 Καρτέλα υπάλληλου"));
+    const char* const keys[3] = {"YP_ejoflhsh", "YP_plaisio", "YP_xrvma"};
+    for (int i : {0, 1, 2}) {
+        const QString text = kentriko::ReadIni(Section, QString::fromLatin1(keys[i]), QStringLiteral("0"));
+        if (rt::IsNumeric(text))
+            Check1[i]->SetValue(rt::CDbl(text) != 0 ? 1 : 0);
+    }
+    Col1[0]->SetColor(ReportParts::ReadColour(QStringLiteral("Yp_xr_kefalida"), 65235, Col1[0]->Color()));
+    Col1[1]->SetColor(ReportParts::ReadColour(QStringLiteral("Yp_xr_enallagh"), 65435, Col1[1]->Color()));
+}
+
+void FR_prosopiko_ektypvsh::Say(QWidget* control, QWidget* frame, const QString& text)
+{
+    kentriko::ShowBalloon(this, control, frame, *bal1[0], 500, 600, text);
+}
+
+void FR_prosopiko_ektypvsh::List1_Click(int Index)
+{
+    forms::ListBox& list = *List1[Index];
+    if (list.ListCount() == 0 || list.ListIndex() < 0)
+        return;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    if (Index == 0)
+        ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
+}
+
+void FR_prosopiko_ektypvsh::Col1_Change(int Index)
+{
+    (void)Index;
+    if (forms::IsHourglass())
+        return;
+    kentriko::WriteIni(Section, QStringLiteral("Yp_xr_kefalida"), QString::number(Col1[0]->Color()));
+    kentriko::WriteIni(Section, QStringLiteral("Yp_xr_enallagh"), QString::number(Col1[1]->Color()));
+}
+
+void FR_prosopiko_ektypvsh::DEdit1_Change(int Index)
+{
+    (void)Index;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    SendKey::SendKeyInput(9, true);
+}
+
+void FR_prosopiko_ektypvsh::Command1_Click(int Index)
+{
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    if (Index == 0)
+        Hide();
+    else if (Index == 1)
+        PrintCheck();
+}
+
+void FR_prosopiko_ektypvsh::PrintCheck()
+{
+    if (List1[3]->ListIndex() < 0) {
+        Say(List1[3], Frame1[4], QStringLiteral("Δεν έχετε επιλέξει την εκτύπωση"));
+        return;
+    }
+    ReportSelector = float(ReportParts::ReportNumber(List1[3]->Text()));
+    auto holdsDate = [](const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; };
+    if (ReportSelector == 1 && List1[0]->ListIndex() < 0) {
+        Say(List1[0], Frame1[0], QStringLiteral("Δεν έχετε επιλέξει το πελάτη"));
+        return;
+    }
+    if (ReportSelector == 2) {
+        if (List1[2]->ListIndex() < 0) {
+            Say(List1[2], Frame1[2], QStringLiteral("Δεν έχετε επιλέξει τον υπάλληλο"));
+            return;
+        }
+        if (!holdsDate(*DEdit1[0])) {
+            Say(DEdit1[0], Frame1[3], QStringLiteral("Η ημερομηνία ΑΠΟ δεν είναι σωστή"));
+            return;
+        }
+        if (!holdsDate(*DEdit1[1])) {
+            Say(DEdit1[1], Frame1[3], QStringLiteral("Η ημερομηνία ΕΩΣ δεν είναι σωστή"));
+            return;
+        }
+    }
+    PR_Ektypvsh window(this);
+    forms::ShowModal(&window);
+    window.Unload();
+}

@@ -73,6 +73,8 @@ void PrintPreviewWindow::Setup()
 void PrintPreviewWindow::PageReset()
 {
     Tg->SetOrientation(0);
+    Tg->SetPageEdge(false);
+    Tg->SetHdrSetting(13);
     Tg->SetPaperSize(9);
 }
 

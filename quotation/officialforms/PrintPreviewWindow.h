@@ -43,7 +43,8 @@ public:
     // Set-up, run first by every load: paper A4, zoom 100, the shades'
     // presets, the hidden entry 6.
     void Setup();
-    // The page reset of the work cards: portrait, A4.
+    // The page reset of the work cards: portrait, page edge off, header
+    // setting 13, A4.
     void PageReset();
     // The portrait set-up the grid printouts carry: 1 cm margins, Arial
     // greek 11, A4. Nothing runs it.

@@ -54,6 +54,7 @@ public:
         Text1.OnLostFocus([this](int Index) { focus.push_back(-1 - Index); });
         Check1.OnLostFocus([this](int Index) { checkLeft.push_back(Index); });
         P1.OnChange([this](int Index) { colours.push_back({Index, P1[Index]->Color()}); });
+        for (int i : {0, 1}) P1[i]->ColorChanged = [this, i] { changed.push_back(i); };
     }
     forms::TabStrip* Strip1 = nullptr;
     forms::ControlArray<forms::TextControl> Text1;
@@ -64,6 +65,7 @@ public:
     std::vector<int> focus;
     std::vector<int> checkLeft;
     std::vector<std::pair<int, long>> colours;
+    std::vector<int> changed;              // event 17 of the colour boxes
     int enters = 0;
 protected:
     void Form_KeyPress(int& KeyAscii) override
@@ -186,6 +188,32 @@ TEST_F(FormsKitTest, ColourBoxPicksThroughTheColourDialogAndReportsANewColour)
     EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Colour);
     EXPECT_EQ(forms::Script::Log()[0].text, QStringLiteral("12648384"));   // the dialog opens on the box's colour
     EXPECT_EQ(forms::Script::Log()[2].text, QStringLiteral("16711680"));
+}
+
+// The colour typed through the mask "&H>AAAAAAAA&" is the user's; event 17
+// follows every new colour, the program's too.
+TEST_F(FormsKitTest, ColourBoxTakesATypedColourAndRaisesEvent17ForEveryNewColour)
+{
+    KitForm f;
+    ShowActive(&f);
+    f.P1[1]->SetColor(255);
+    f.P1[1]->SetColor(255);
+    EXPECT_EQ(f.changed, (std::vector<int>{1}));
+
+    f.P1[0]->setFocus();
+    QTest::keyClicks(f.P1[0], QStringLiteral("ff00zz"));
+    EXPECT_EQ(f.P1[0]->Text(), QStringLiteral("&HFF00ZZ&"));
+    QTest::keyClick(f.P1[0], Qt::Key_Return);             // no hexadecimal number: the colour stays
+    EXPECT_EQ(f.P1[0]->Color(), 0x00C0FFC0);
+    QTest::keyClicks(f.P1[0], QStringLiteral("1234567890"));
+    EXPECT_EQ(f.P1[0]->Text(), QStringLiteral("&H12345678&"));   // eight places
+    QTest::keyClick(f.P1[0], Qt::Key_Backspace);
+    QTest::keyClick(f.P1[0], Qt::Key_Backspace);
+    QTest::keyClick(f.P1[0], Qt::Key_Return);
+    EXPECT_EQ(f.P1[0]->Color(), 0x123456);
+    EXPECT_TRUE(f.P1[0]->Text().isEmpty());
+    EXPECT_EQ(f.colours, (std::vector<std::pair<int, long>>{{0, 0x123456}}));
+    EXPECT_EQ(f.changed, (std::vector<int>{1, 0}));
 }
 
 // Another window taking the activation moves no focus inside the form: no

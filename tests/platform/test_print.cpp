@@ -112,6 +112,40 @@ TEST(PrintLayout, TableCellsShadesBordersAndAppend)
     for (size_t i = 0; i < 9; ++i) EXPECT_FALSE(cells[i].frame) << i;
     EXPECT_TRUE(cells[9].frame);
     EXPECT_NE(cells[9].table, cells[0].table);
+
+    // An appended row given only a header shade carries it; a new table's
+    // body never takes its header's shade.
+    doc.AddTable("10mm", "", "total", 4210752, 0, true);
+    doc.AddTable("10mm", "h", "b", 4210752, 0, false);
+    const std::vector<Item> more = ItemsOf(doc.Pages()[0], Item::Cell);
+    ASSERT_EQ(more.size(), 13u);
+    EXPECT_EQ(more[10].shade, 4210752);
+    EXPECT_EQ(more[11].shade, 4210752);
+    EXPECT_EQ(more[12].shade, -1);
+}
+
+TEST(PrintLayout, HeaderPartsKeepTheirBarsAndBreakLinesAtACarriageReturn)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetHeaderParts({QString(), QStringLiteral("Κάρτα \rΑ|Β"), QStringLiteral("δεξιά")});
+    EXPECT_EQ(doc.Header(), QStringLiteral("|Κάρτα \rΑ|Β|δεξιά"));
+    doc.EndDoc();
+    std::vector<Item> texts = ItemsOf(doc.Pages()[0], Item::Text);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("Κάρτα "));
+    EXPECT_EQ(texts[1].text, QStringLiteral("Α|Β"));
+    EXPECT_EQ(texts[0].align, print::Align::Center);
+    EXPECT_GT(texts[1].rect.top(), texts[0].rect.top());
+    EXPECT_EQ(texts[2].align, print::Align::Right);
+
+    doc.StartDoc();
+    doc.SetHeader(QStringLiteral("|x\r\ny"));
+    doc.EndDoc();
+    texts = ItemsOf(doc.Pages()[0], Item::Text);
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1].text, QStringLiteral("y"));
 }
 
 TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)

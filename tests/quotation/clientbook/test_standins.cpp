@@ -1,7 +1,5 @@
 // The forms that later work fills in: each names itself and closes on its
 // own button.
-#include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
-#include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 
@@ -23,8 +21,6 @@ TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
     };
     const Case cases[] = {
         {[] { return new PR_AithshOTE; }, "Εκτυπώσεις"},
-        {[] { return new FR_prosopiko_ektypvsh; }, "Εκτυπώσεις προσωπικκού"},
-        {[] { return new fr_Tameio; }, "Ταμείο"},
     };
     for (const Case& c : cases) {
         std::unique_ptr<StandInForm> f(c.make());

@@ -1,0 +1,159 @@
+#include "quotation/cashbook/CashBook.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
+#include "quotation/clientbook/LockRetry.h"
+#include "quotation/db/JobFiles.h"
+
+namespace CashBook {
+
+namespace {
+
+rt::Variant DateOf(const QDate& d) { return rt::Variant(QDateTime(d, QTime(0, 0))); }
+
+void Write(dao::Database& db, dao::Recordset& rs, const Movement& m)
+{
+    rs.Fields(QStringLiteral("aa_special")) = rt::Variant(int32_t(0));
+    rs.Fields(QStringLiteral("eidos_eggrafhs")) = rt::Variant(int32_t(0));
+    rs.Fields(QStringLiteral("aa_pelath")) = rt::Variant(m.client);
+    if (m.job != -1) {
+        rs.Fields(QStringLiteral("onoma_arxeioy_ergoy")) = rt::Variant(JobFileName(db, m.job));
+        rs.Fields(QStringLiteral("AA_ergo")) = rt::Variant(m.job);
+    } else {
+        rs.Fields(QStringLiteral("AA_ergo")) = rt::Variant(int32_t(-1));
+        rs.Fields(QStringLiteral("onoma_arxeioy_ergoy")) = rt::Variant(QString());
+    }
+    rs.Fields(QStringLiteral("hmeromhnia")) = DateOf(m.day);
+    rs.Fields(QStringLiteral("Pelaths")) = rt::Variant(m.clientName.left(50));
+    rs.Fields(QStringLiteral("Ergo")) = rt::Variant(m.jobTitle.left(25));
+    rs.Fields(QStringLiteral("Esoda")) = rt::Variant(m.income);
+    rs.Fields(QStringLiteral("Ejoda")) = rt::Variant(m.expense);
+    rs.Fields(QStringLiteral("einai_epitagh")) = rt::Variant(m.cheque);
+    rs.Fields(QStringLiteral("Hmeromhnia_lhjh")) = m.cheque ? DateOf(m.due) : rt::Variant(rt::NoDate());
+    rs.Fields(QStringLiteral("memos")) = rt::Variant(rt::Trim(m.memo));
+    rs.Update();
+}
+
+// " and (AA_ergo=? or AA_ergo=? ...)" with the keys appended to the
+// parameters; nothing when no job is given.
+QString JobClause(const std::vector<int32_t>& jobs, std::vector<rt::Variant>& params)
+{
+    if (jobs.empty())
+        return QString();
+    QStringList terms;
+    for (int32_t job : jobs) {
+        terms << QStringLiteral("o.AA_ergo=?");
+        params.emplace_back(job);
+    }
+    return QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
+}
+
+double NumberOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+} // namespace
+
+dao::RecordsetPtr MovementsOfDay(dao::Database& db, const QDate& day)
+{
+    return db.OpenRecordset(QStringLiteral("select * from oikonomika where hmeromhnia=? order by aa"),
+                            dao::dbOpenDynaset, {DateOf(day)});
+}
+
+QString JobFileName(dao::Database& db, int32_t job)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("select onoma_arxeioy from tavlores where aa=?"), dao::dbOpenSnapshot,
+                               {rt::Variant(job)});
+    const QString name = rs->IsEOF() ? QString() : (*rs)[0].toText();
+    rs->Close();
+    return name;
+}
+
+void InsertMovement(dao::Database& db, const Movement& m)
+{
+    LockRetry::Run([&] {
+        auto rs = db.OpenRecordset(QStringLiteral("select * from oikonomika where aa=0 and aa<>0"), dao::dbOpenDynaset);
+        rs->AddNew();
+        Write(db, *rs, m);
+        rs->Close();
+    });
+}
+
+void ChangeMovement(dao::Database& db, int32_t key, const Movement& m)
+{
+    LockRetry::Run([&] {
+        auto rs = db.OpenRecordset(QStringLiteral("select * from oikonomika where aa=?"), dao::dbOpenDynaset, {key});
+        rs->Edit();   // error 3021 when the movement is gone
+        Write(db, *rs, m);
+        rs->Close();
+    });
+}
+
+void DeleteMovement(dao::Database& db, int32_t key)
+{
+    LockRetry::Run([&] {
+        db.Execute(QStringLiteral("delete from oikonomika where aa=?"), dao::dbFailOnError, {key});
+    });
+}
+
+dao::RecordsetPtr JobCardRows(dao::Database& db, int32_t client, const std::vector<int32_t>& jobs,
+                              const QDate& from, const QDate& to)
+{
+    std::vector<rt::Variant> params = {DateOf(from), DateOf(to), rt::Variant(client)};
+    const QString sql = QStringLiteral("select o.hmeromhnia, o.Ergo, o.Esoda, o.Ejoda, o.memos, o.einai_epitagh, "
+                                       "o.Hmeromhnia_lhjh, o.AA_ergo from Oikonomika o "
+                                       "where o.hmeromhnia between ? and ? and o.aa_pelath=?")
+        + JobClause(jobs, params) + QStringLiteral(" order by o.Ergo, o.hmeromhnia");
+    return db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+}
+
+dao::RecordsetPtr ChequeRows(dao::Database& db, const QDate& from, const QDate& to)
+{
+    return db.OpenRecordset(QStringLiteral("select hmeromhnia, Pelaths, Esoda, Ejoda, memos, einai_epitagh, "
+                                           "Hmeromhnia_lhjh, AA_ergo from Oikonomika "
+                                           "where Hmeromhnia_lhjh between ? and ? and einai_epitagh<>0 "
+                                           "order by Hmeromhnia_lhjh, Pelaths"),
+                            dao::dbOpenSnapshot, {DateOf(from), DateOf(to)});
+}
+
+dao::RecordsetPtr StatementRows(dao::Database& db, int32_t client, const std::vector<int32_t>& jobs)
+{
+    std::vector<rt::Variant> params = {rt::Variant(client)};
+    const QString sql = QStringLiteral("select o.Pelaths, o.Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
+                                       "t.onoma_arxeioy from Oikonomika o inner join Tavlores t on o.AA_ergo = t.aa "
+                                       "where o.aa_pelath=?")
+        + JobClause(jobs, params) + QStringLiteral(" group by o.Pelaths, o.Ergo, t.onoma_arxeioy "
+                                                   "order by o.Pelaths, o.Ergo, t.onoma_arxeioy");
+    return db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
+}
+
+bool UnlinkedSums(dao::Database& db, int32_t client, double& income, double& expense)
+{
+    auto rs = db.OpenRecordset(QStringLiteral("select count(*), sum(o.Esoda), sum(o.Ejoda) from Oikonomika o "
+                                              "left join Tavlores t on o.AA_ergo = t.aa "
+                                              "where o.aa_pelath=? and t.aa is null"),
+                               dao::dbOpenSnapshot, {rt::Variant(client)});
+    const bool any = !rs->IsEOF() && (*rs)[0].toLong() > 0;
+    if (any) {
+        income = NumberOf((*rs)[1]);
+        expense = NumberOf((*rs)[2]);
+    }
+    rs->Close();
+    return any;
+}
+
+JobValues ReadJobValues(const QString& fileName)
+{
+    auto db = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), fileName), false, true);
+    auto rs = db->OpenRecordset(QStringLiteral("select * from taytothta"), dao::dbOpenSnapshot);
+    JobValues v;
+    if (!rs->IsEOF()) {
+        v.offer = NumberOf((*rs)[QStringLiteral("synolotavloras")]);
+        v.budget = NumberOf((*rs)[QStringLiteral("synolotavloras_proyp")]);
+        v.profit = NumberOf((*rs)[QStringLiteral("Ergolabiko_Kerdos")]);
+        v.withProfit = NumberOf((*rs)[QStringLiteral("synolo_me_ergolabiko_kerdos")]);
+        v.budgetWithProfit = NumberOf((*rs)[QStringLiteral("synolo_me_ergolabiko_kerdos_proyp")]);
+    }
+    rs->Close();
+    db->Close();
+    return v;
+}
+
+} // namespace CashBook

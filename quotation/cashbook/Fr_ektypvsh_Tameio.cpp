@@ -1,0 +1,205 @@
+#include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
+#include "platform/runtime/Runtime.h"
+#include "quotation/TavloraState.h"
+#include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
+#include "quotation/cashbook/ReportParts.h"
+#include "quotation/clientbook/SendKey.h"
+#include "quotation/clientbook/kentriko.h"
+
+#include <QStyle>
+
+namespace {
+
+using forms::Kind;
+
+const QString Section = QStringLiteral("Tavlora");
+
+const forms::FormDef Window = {.caption = "Εκτυπώσεις ταμείου", .width = 12885, .height = 6480,
+    .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = true, .minButton = false,
+    .maxButton = false, .showInTaskbar = false,
+    .startUpPosition = forms::StartUpPosition::CenterWorkArea,
+    .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
+
+#define FRAME(i, left, top, width, height, text) \
+    {.kind = Kind::Frame, .name = "Frame1", .index = i, .container = "SSPanel1", \
+     .rect = {left, top, width, height}, .caption = text, .font = {.bold = true}, .backColor = 0xAFE6FA}
+#define PLAIN {.bold = false}
+
+const forms::ControlDef Controls[] = {
+    {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 12705, 6315}},
+    FRAME(0, 180, 135, 4200, 6000, "Πελατολόγιο"),
+    {.kind = Kind::ListBox, .name = "List1", .index = 0, .container = "Frame1(0)", .rect = {135, 360, 3885, 5415},
+     .font = PLAIN},
+    FRAME(1, 4545, 135, 4200, 2940, "Εργα στο πελάτη"),
+    {.kind = Kind::CheckListBox, .name = "List1", .index = 1, .container = "Frame1(1)", .rect = {135, 405, 3885, 2340},
+     .font = PLAIN},
+    FRAME(4, 4567, 3195, 4155, 2940, "Είδος εκτύπωσης"),
+    {.kind = Kind::ListBox, .name = "List1", .index = 3, .container = "Frame1(4)", .rect = {135, 405, 3840, 2355},
+     .font = PLAIN},
+    FRAME(5, 8910, 135, 3615, 5955, "Εκτύπωση"),
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(5)", .rect = {225, 585, 1500, 270},
+     .caption = "Από", .font = PLAIN},
+    {.kind = Kind::Label, .name = "Label1", .index = 1, .container = "Frame1(5)", .rect = {1935, 585, 1200, 270},
+     .caption = "Εως", .font = PLAIN},
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "Frame1(5)", .rect = {135, 900, 1635, 375},
+     .font = PLAIN},
+    {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(5)", .rect = {1845, 900, 1635, 375},
+     .font = PLAIN},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame1(5)", .rect = {225, 1845, 2895, 375},
+     .caption = "Χωρίς πλαίσια", .font = PLAIN},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 2, .container = "Frame1(5)", .rect = {225, 2250, 2895, 375},
+     .caption = "Μονόχρωμη εκτύπωση", .font = PLAIN},
+    {.kind = Kind::Label, .name = "Label1", .index = 2, .container = "Frame1(5)", .rect = {270, 3285, 1950, 270},
+     .caption = "Χρώμα κεφαλίδας", .font = PLAIN},
+    {.kind = Kind::ColourBox, .name = "Col1", .index = 0, .container = "Frame1(5)", .rect = {2295, 3195, 645, 375}},
+    {.kind = Kind::Label, .name = "Label1", .index = 3, .container = "Frame1(5)", .rect = {270, 3735, 1950, 270},
+     .caption = "Χρώμα εναλλαγής", .font = PLAIN},
+    {.kind = Kind::ColourBox, .name = "Col1", .index = 1, .container = "Frame1(5)", .rect = {2295, 3645, 645, 375}},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(5)",
+     .rect = {135, 5175, 1605, 630}, .caption = "Εκτύπωση ", .picture = QStyle::SP_FileDialogContentsView},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(5)",
+     .rect = {1935, 5175, 1560, 630}, .caption = "&Επιστροφή ", .picture = QStyle::SP_DialogCloseButton},
+    {.kind = Kind::Balloon, .name = "bal1", .index = 0},
+};
+#undef FRAME
+#undef PLAIN
+
+} // namespace
+
+Fr_ektypvsh_Tameio::Fr_ektypvsh_Tameio(QWidget* parent) : forms::Form(parent)
+{
+    Build(Window, Controls);
+    Bind(SSPanel1, "SSPanel1");
+    Bind(Frame1, "Frame1");
+    Bind(List1, "List1");
+    Bind(Label1, "Label1");
+    Bind(DEdit1, "DEdit1");
+    Bind(Check1, "Check1");
+    Bind(Col1, "Col1");
+    Bind(Command1, "Command1");
+    Bind(bal1, "bal1");
+    List1.OnClick([this](int Index) { List1_Click(Index); });
+    for (int i : {0, 1}) {
+        Col1[i]->ColorChanged = [this, i] { Col1_Change(i); };
+        DEdit1[i]->DateChanged = [this, i] { DEdit1_Change(i); };
+    }
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
+}
+
+forms::CheckListBox& Fr_ektypvsh_Tameio::JobList() const
+{
+    return *static_cast<forms::CheckListBox*>(List1[1]);
+}
+
+void Fr_ektypvsh_Tameio::Form_Load()
+{
+    forms::Hourglass busy;
+    const rt::Variant today(QDateTime(rt::Date(), QTime(0, 0)));
+    DEdit1[0]->SetValue(today);
+    DEdit1[1]->SetValue(today);
+    ReportParts::FillList(*List1[0], PersonnelBook::Clients(*ClientBookDb));
+    List1[1]->Clear();
+    List1[3]->Clear();
+    for (const char* item : {"001 Καρτέλα έργου", "002 Κατάσταση επιταγών", "003 Κατάσταση επιταγών από - έως",
+                             "004 Οικονομική κατάσταση πελάτη"})
+        List1[3]->AddItem(QString::fromUtf8(item));
+    const QString frames = kentriko::ReadIni(Section, QStringLiteral("TA_plaisio"), QStringLiteral("0"));
+    if (rt::IsNumeric(frames))
+        Check1[1]->SetValue(rt::CDbl(frames) != 0 ? 1 : 0);
+    // Monochrome printing is chosen anew at every opening.
+    Check1[2]->SetValue(0);
+    Col1[0]->SetColor(ReportParts::ReadColour(QStringLiteral("TA_xr_kefalida"), 65235, Col1[0]->Color()));
+    Col1[1]->SetColor(ReportParts::ReadColour(QStringLiteral("TA_xr_enallagh"), 65435, Col1[1]->Color()));
+}
+
+void Fr_ektypvsh_Tameio::Say(QWidget* control, QWidget* frame, const QString& text, int dx, int dy)
+{
+    kentriko::ShowBalloon(this, control, frame, *bal1[0], dx, dy, text);
+}
+
+void Fr_ektypvsh_Tameio::List1_Click(int Index)
+{
+    forms::ListBox& list = *List1[Index];
+    if (list.ListCount() == 0 || list.ListIndex() < 0)
+        return;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    if (Index == 0) {
+        ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
+    } else if (Index == 3) {
+        const int report = ReportParts::ReportNumber(list.Text());
+        if (report == 1 || report == 3) {
+            Label1[0]->SetCaption(QStringLiteral("Από"));
+            Label1[1]->SetEnabled(true);
+            DEdit1[1]->SetEnabled(true);
+        } else if (report == 2) {
+            Label1[0]->SetCaption(QStringLiteral("λήξη τη:"));
+            Label1[1]->SetEnabled(false);
+            DEdit1[1]->SetEnabled(false);
+        }
+    }
+}
+
+void Fr_ektypvsh_Tameio::Col1_Change(int Index)
+{
+    (void)Index;
+    if (forms::IsHourglass())
+        return;
+    kentriko::WriteIni(Section, QStringLiteral("TA_xr_kefalida"), QString::number(Col1[0]->Color()));
+    kentriko::WriteIni(Section, QStringLiteral("TA_xr_enallagh"), QString::number(Col1[1]->Color()));
+}
+
+void Fr_ektypvsh_Tameio::DEdit1_Change(int Index)
+{
+    (void)Index;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    SendKey::SendKeyInput(9, true);
+    // The due date of report 2 is one day: the second box follows the first.
+    if (!DEdit1[1]->Enabled())
+        DEdit1[1]->SetValue(DEdit1[0]->Value());
+}
+
+void Fr_ektypvsh_Tameio::Command1_Click(int Index)
+{
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    if (Index == 0)
+        Hide();
+    else if (Index == 1)
+        PrintCheck();
+}
+
+void Fr_ektypvsh_Tameio::PrintCheck()
+{
+    if (List1[3]->ListIndex() < 0) {
+        Say(List1[3], Frame1[4], QStringLiteral("Δεν έχετε επιλέξει την εκτύπωση"));
+        return;
+    }
+    ReportSelector = float(ReportParts::ReportNumber(List1[3]->Text()));
+    auto holdsDate = [](const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; };
+    const QString noClient = QStringLiteral("Δεν έχετε επιλέξει το πελάτη");
+    if (ReportSelector == 1 && List1[0]->ListIndex() < 0) {
+        Say(List1[0], Frame1[0], noClient);
+        return;
+    }
+    if ((ReportSelector == 2 || ReportSelector == 3) && !holdsDate(*DEdit1[0])) {
+        Say(DEdit1[0], Frame1[5], QStringLiteral("Η ημερομηνία ΑΠΟ δεν είναι σωστή"));
+        return;
+    }
+    if (ReportSelector == 3 && !holdsDate(*DEdit1[1])) {
+        Say(DEdit1[1], Frame1[5], QStringLiteral("Η ημερομηνία ΕΩΣ δεν είναι σωστή"));
+        return;
+    }
+    if (ReportSelector == 4 && List1[0]->ListIndex() < 0) {
+        // This one message stands to the right of the list, at its top.
+        Say(List1[0], Frame1[0], noClient, 2500, forms::TwipsTop(List1[0]));
+        return;
+    }
+    PR_Ektypvsh_tameio_xarti window(this);
+    forms::ShowModal(&window);
+    window.Unload();
+}

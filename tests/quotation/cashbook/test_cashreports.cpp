@@ -1,0 +1,283 @@
+// The cash report chooser and its print window: the checks and colours of
+// the chooser, and the documents of the job cash card, the cheque lists and
+// the client's statement as they are laid out.
+#include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
+#include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
+#include "quotation/clientbook/kentriko.h"
+
+#include <QFile>
+#include <memory>
+#include "tests/quotation/cashbook/CashFixture.h"
+
+namespace {
+
+using testsupport::DocRow;
+
+class CashReportsTest : public testsupport::CashTest {
+protected:
+    void TearDown() override
+    {
+        f.reset();
+        CashTest::TearDown();
+    }
+    Fr_ektypvsh_Tameio& Open()
+    {
+        f = std::make_unique<Fr_ektypvsh_Tameio>();
+        f->Show();
+        return *f;
+    }
+    // Prints the report with the chooser's choices; what the window laid out.
+    struct Printed {
+        std::vector<DocRow> rows;
+        QStringList texts;
+        QString header;
+        std::vector<print::Item> cells;    // of the first row, for widths and alignments
+        bool shown = false;
+        int pages = -1;
+    };
+    Printed Print(int report)
+    {
+        Printed p;
+        f->List1[3]->ClickItem(report - 1);
+        forms::Script::OnModal([&p](QWidget* w) {
+            auto* window = dynamic_cast<PR_Ektypvsh_tameio_xarti*>(w);
+            ASSERT_NE(window, nullptr);
+            p.shown = true;
+            p.rows = Rows(*window->Tg);
+            p.texts = Texts(*window->Tg);
+            p.header = window->Tg->Header();
+            p.pages = window->Tg->PageCount();
+            for (const print::Page& page : window->Tg->Pages())
+                for (const print::Item& it : page.items)
+                    if (it.kind == print::Item::Cell && it.row == 0)
+                        p.cells.push_back(it);
+        });
+        QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+        return p;
+    }
+    void SetValues(const QString& file, std::vector<rt::Variant> v)
+    {
+        auto db = dao::OpenDatabase(dir.filePath(file));
+        db->Execute(QStringLiteral("update taytothta set synolotavloras=?, synolotavloras_proyp=?, "
+                                   "Ergolabiko_Kerdos=?, synolo_me_ergolabiko_kerdos=?, "
+                                   "synolo_me_ergolabiko_kerdos_proyp=?"),
+                    dao::dbFailOnError, v);
+        db->Close();
+    }
+
+    std::unique_ptr<Fr_ektypvsh_Tameio> f;
+};
+
+TEST_F(CashReportsTest, ChooserChecksSayWhatIsMissingBesideItAndKeepTheReportChosen)
+{
+    Open();
+    auto at = [&](QWidget* control, QWidget* frame, int dx, int dy) {
+        return QPointF((forms::TwipsLeft(f.get()) + forms::TwipsLeft(frame) + forms::TwipsLeft(control) + dx) / 15.0,
+                       (forms::TwipsTop(f.get()) + forms::TwipsTop(frame) + forms::TwipsTop(control) + dy) / 15.0);
+    };
+    struct Case {
+        int report;                        // 0: none chosen
+        std::function<void()> make;
+        QWidget* control;
+        QWidget* frame;
+        int dx, dy;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, [] {}, f->List1[3], f->Frame1[4], 500, 600, "Δεν έχετε επιλέξει την εκτύπωση"},
+        {1, [] {}, f->List1[0], f->Frame1[0], 500, 600, "Δεν έχετε επιλέξει το πελάτη"},
+        {2, [&] { f->DEdit1[0]->SetValue(rt::Variant()); }, f->DEdit1[0], f->Frame1[5], 500, 600,
+         "Η ημερομηνία ΑΠΟ δεν είναι σωστή"},
+        {3, [&] {
+             f->DEdit1[0]->SetValue(Day(Today()));
+             f->DEdit1[1]->SetValue(rt::Variant());
+         },
+         f->DEdit1[1], f->Frame1[5], 500, 600, "Η ημερομηνία ΕΩΣ δεν είναι σωστή"},
+        {4, [] {}, f->List1[0], f->Frame1[0], 2500, 360, "Δεν έχετε επιλέξει το πελάτη"},
+    };
+    for (const Case& c : cases) {
+        ReportSelector = 0;
+        if (c.report > 0)
+            f->List1[3]->ClickItem(c.report - 1);
+        c.make();
+        forms::Script::ClearLog();
+        QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+        const auto balloons = Balloons();
+        ASSERT_EQ(balloons.size(), 1u) << c.report;
+        EXPECT_EQ(balloons[0].text, QString::fromUtf8(c.message)) << c.report;
+        EXPECT_EQ(balloons[0].position, at(c.control, c.frame, c.dx, c.dy)) << c.report;
+        EXPECT_EQ(ReportSelector, float(c.report));
+    }
+}
+
+TEST_F(CashReportsTest, ChooserKeepsItsColoursAndFollowsTheDueDateOfReportTwo)
+{
+    kentriko::WriteIni(QStringLiteral("Tavlora"), QStringLiteral("TA_xr_kefalida"), QStringLiteral("255"));
+    Open();
+    EXPECT_EQ(f->Col1[0]->Color(), 255);
+    EXPECT_EQ(f->Col1[1]->Color(), 65435);
+    EXPECT_TRUE(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("TA_xr_enallagh"), QString()).isEmpty());
+
+    // A colour typed into the box writes both keys of this chooser.
+    f->Col1[1]->TypeText(QStringLiteral("&H00FF00&"));
+    f->Col1[1]->Leave();
+    EXPECT_EQ(f->Col1[1]->Color(), 0xFF00);
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("TA_xr_kefalida"), QString()), "255");
+    EXPECT_EQ(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("TA_xr_enallagh"), QString()), "65280");
+    for (const char* key : {"Yp_xr_kefalida", "Yp_xr_enallagh"})
+        EXPECT_TRUE(kentriko::ReadIni(QStringLiteral("Tavlora"), QString::fromLatin1(key), QString()).isEmpty());
+
+    f->List1[3]->ClickItem(1);
+    EXPECT_EQ(f->Label1[0]->Caption(), QStringLiteral("λήξη τη:"));
+    EXPECT_FALSE(f->Label1[1]->Enabled());
+    EXPECT_FALSE(f->DEdit1[1]->Enabled());
+    f->DEdit1[0]->SetValue(Day(QDate(2026, 4, 1)));
+    EXPECT_EQ(f->DEdit1[1]->Value().toDate().date(), QDate(2026, 4, 1));
+    f->List1[3]->ClickItem(3);                 // report 4 changes nothing
+    EXPECT_FALSE(f->DEdit1[1]->Enabled());
+    f->List1[3]->ClickItem(2);
+    EXPECT_EQ(f->Label1[0]->Caption(), QStringLiteral("Από"));
+    EXPECT_TRUE(f->DEdit1[1]->Enabled());
+
+    // Monochrome printing is unticked at every opening.
+    f->Check1[2]->SetValue(1);
+    f->Unload();
+    Open();
+    EXPECT_EQ(f->Check1[2]->Value(), 0);
+}
+
+TEST_F(CashReportsTest, JobCardTotalsEachJobAndShadesItsTotalsAsHeaderShades)
+{
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[1], QStringLiteral("Κατάστημα"), 10, 0, true,
+                 QDate(2026, 4, 1), QStringLiteral("a|b")});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 0, 2.5f});
+    AddMovement({Today().addDays(1), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 7, 0});
+    AddMovement({Today().addDays(9), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 99, 0});
+    AddMovement({Today(), beta, QStringLiteral("ΒΗΤΑ"), -1, QString(), 55, 0});
+    Open();
+    f->List1[0]->ClickItem(0);
+    f->DEdit1[1]->SetValue(Day(Today().addDays(1)));
+    const Printed p = Print(1);
+    ASSERT_TRUE(p.shown);
+    EXPECT_EQ(p.header, QStringLiteral("|Καρτέλα έργου "));
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Πελάτης: ΑΛΦΑ")));
+    ASSERT_EQ(p.cells.size(), 8u);
+    const int widths[] = {600, 1500, 3500, 1500, 1500, 5000, 600, 1500};
+    const print::Align right = print::Align::Right, left = print::Align::Left;
+    const print::Align aligns[] = {right, left, left, right, right, left, print::Align::Center, left};
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(p.cells[i].rect.width(), widths[i]) << i;
+        EXPECT_EQ(p.cells[i].align, aligns[i]) << i;
+    }
+    const long alt = 65435;
+    const std::vector<std::pair<QString, long>> expected = {
+        {"AA |Ημερομηνία|Εργο|Εσοδα|Εξοδα|Μεμο|Επιτ|Ημ.Λήξης", 65235},
+        {"", 0},
+        {"1|05/03/2026|Κατάστημα|10,00|0,00|a|b|N|01/04/2026", 0},
+        {"||Σύνολο έργου|10,00|0,00", alt},
+        {"1|05/03/2026|Κατοικία|0,00|2,50||O", 0},
+        {"2|06/03/2026|Κατοικία|7,00|0,00||O", alt},
+        {"||Σύνολο έργου|7,00|2,50", 0},
+        {"|||17,00|2,50", 0},
+    };
+    ASSERT_EQ(p.rows.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(Joined(p.rows[i]), expected[i].first) << i;
+        EXPECT_EQ(p.rows[i].shade, expected[i].second) << i;
+        EXPECT_EQ(p.rows[i].bold, i == 3 || i >= 6) << i;
+    }
+    EXPECT_EQ(p.rows[2].cells[5], QStringLiteral("a|b"));   // the memo's bar stays in its cell
+}
+
+TEST_F(CashReportsTest, ChequeListsCoverEveryClientWithinTheDueDates)
+{
+    AddMovement({Today(), beta, QStringLiteral("ΒΗΤΑ"), -1, QString(), 0, 20, true, QDate(2026, 4, 2)});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 30, 0, true,
+                 QDate(2026, 4, 1)});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), -1, QString(), 5, 0, false, QDate(2026, 4, 1)});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), -1, QString(), 8, 0, true, QDate(2026, 4, 3)});
+    Open();
+    f->List1[3]->ClickItem(1);
+    f->DEdit1[0]->SetValue(Day(QDate(2026, 4, 1)));
+    Printed p = Print(2);
+    EXPECT_EQ(p.header, QStringLiteral("|Καρτέλα επιταγών από  01/04/2026 - 01/04/2026"));
+    ASSERT_EQ(p.rows.size(), 4u);
+    EXPECT_EQ(Joined(p.rows[2]), QStringLiteral("1|01/04/2026|ΑΛΦΑ|30,00|0,00||N|05/03/2026"));
+    EXPECT_EQ(Joined(p.rows[3]), QStringLiteral("|||30,00|0,00"));
+
+    f->List1[3]->ClickItem(2);
+    f->DEdit1[1]->SetValue(Day(QDate(2026, 4, 3)));
+    f->Check1[2]->SetValue(1);                 // monochrome
+    p = Print(3);
+    EXPECT_EQ(p.header, QStringLiteral("|Καρτέλα επιταγών από  01/04/2026 - 03/04/2026"));
+    ASSERT_EQ(p.rows.size(), 6u);
+    EXPECT_EQ(p.rows[0].shade, 14803422);
+    EXPECT_EQ(Joined(p.rows[3]), QStringLiteral("2|02/04/2026|ΒΗΤΑ|0,00|20,00||N|05/03/2026"));
+    EXPECT_EQ(p.rows[3].shade, 14803422);
+    EXPECT_EQ(Joined(p.rows[5]), QStringLiteral("|||38,00|20,00"));
+}
+
+TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
+{
+    const QString more[3] = {AddJob(alpha, QStringLiteral("Αποθήκη")), AddJob(alpha, QStringLiteral("Γραφείο")),
+                             AddJob(alpha, QStringLiteral("Σπίτι"))};
+    // Without the rows the making of each job wrote (0 and 0, under the file's name).
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika"), dao::dbFailOnError);
+    const rt::Variant none = rt::Variant::Null();
+    // offer and profit; offer only; profit only; neither (nothing stored).
+    SetValues(jobFiles[0], {rt::Variant(100.0f), none, rt::Variant(10.0f), rt::Variant(110.0f), none});
+    SetValues(jobFiles[1], {rt::Variant(567.89f), none, none, none, none});
+    SetValues(more[0], {none, rt::Variant(50.0f), rt::Variant(20.0f), none, rt::Variant(60.0f)});
+    SetValues(more[1], {none, rt::Variant(1234000.0f), none, none, none});
+    for (int i = 0; i < 2; ++i)
+        AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[i], i ? QStringLiteral("Κατάστημα")
+                                                                       : QStringLiteral("Κατοικία"), 100, 10});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), JobKey(more[0]), QStringLiteral("Αποθήκη"), 0, 0});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), JobKey(more[1]), QStringLiteral("Γραφείο"), 0, 0});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), JobKey(more[2]), QStringLiteral("Σπίτι"), 0, 0});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), -1, QString(), 1000, 0});
+    // A job whose database is gone: its row keeps its money, without a value.
+    QFile::remove(dir.filePath(more[2]));
+    Open();
+    f->List1[0]->ClickItem(0);
+    const Printed p = Print(4);
+    ASSERT_TRUE(p.shown);
+    std::map<QString, QString> rows;
+    for (size_t i = 2; i + 1 < p.rows.size(); ++i)
+        rows[p.rows[i].cells[1]] = QStringList(p.rows[i].cells.mid(2)).join(u'|');
+    EXPECT_EQ(rows[QStringLiteral("Κατοικία")], QStringLiteral("100,00|10,00|||110,00"));
+    EXPECT_EQ(rows[QStringLiteral("Κατάστημα")], QStringLiteral("100,00|10,00||567,89|"));
+    EXPECT_EQ(rows[QStringLiteral("Αποθήκη")], QStringLiteral("0,00|0,00|||60,00"));
+    EXPECT_EQ(rows[QStringLiteral("Γραφείο")], QStringLiteral("0,00|0,00|1.234.000,00||"));
+    EXPECT_EQ(rows[QStringLiteral("Σπίτι")], QStringLiteral("0,00|0,00|||"));
+    EXPECT_EQ(rows[QString()], QStringLiteral("1.000,00|0,00|||"));     // his money of no job
+    EXPECT_EQ(Joined(p.rows.back()), QStringLiteral("||1.200,00|20,00|1.234.000,00|567,89|170,00"));
+    EXPECT_TRUE(p.rows.back().bold);
+
+    // Jobs total 1.234.737,89; income less expense 1.180,00.
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Σύνολο έργων    :   1.234.737,89")));
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("-  Εσοδα-εξοδα  :       1.180,00")));
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Υπόλοιπο        :   1.233.557,89")));
+    // The missing job database was told by its file name.
+    bool told = false;
+    for (const forms::Prompt& prompt : forms::Script::Log())
+        told = told || (prompt.kind == forms::Prompt::Message && prompt.text.contains(more[2]));
+    EXPECT_TRUE(told);
+}
+
+TEST_F(CashReportsTest, AReportThatCannotBeReadIsToldOverAnEmptyDocument)
+{
+    Open();
+    f->List1[0]->ClickItem(0);
+    ClientBookDb->Execute(QStringLiteral("drop table Tavlores"), dao::dbFailOnError);
+    forms::Script::ClearLog();
+    const Printed p = Print(4);
+    ASSERT_TRUE(p.shown);
+    EXPECT_EQ(p.pages, 0);
+    int told = 0;
+    for (const forms::Prompt& prompt : forms::Script::Log())
+        told += prompt.kind == forms::Prompt::Message && prompt.text.startsWith(QStringLiteral("Λάθος με αριθμό "));
+    EXPECT_EQ(told, 1);
+}
+
+} // namespace
