@@ -288,6 +288,14 @@ int16_t cGraphics::Cls(std::string& sWMFFile)
 
 // ---- Pixel primitives -----------------------------------------------------------------------
 
+void cGraphics::SelectionStyle(int16_t fIsSel)
+{
+    if (fIsSel == -1)
+        DrawStyle(gdi::PS_DOT);
+    else if (DrawStyle_ != 0)
+        DrawStyle(gdi::PS_SOLID);
+}
+
 bool cGraphics::Prepare(int16_t atr, int16_t fIsSel)
 {
     if (!hDC_ || atr < 0)
@@ -296,10 +304,7 @@ bool cGraphics::Prepare(int16_t atr, int16_t fIsSel)
     const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
     if (c != ForeColor_)
         ForeColor(c);
-    if (fIsSel == -1)
-        DrawStyle(gdi::PS_DOT);
-    else if (DrawStyle_ != 0)
-        DrawStyle(gdi::PS_SOLID);
+    SelectionStyle(fIsSel);
     return true;
 }
 
@@ -512,10 +517,7 @@ int16_t cGraphics::mLineS(float x1, float y1, float x2, float y2, int16_t shBrdC
 {
     if (!hDC_)
         return 0;
-    if (fIsSel == -1)
-        DrawStyle(gdi::PS_DOT);
-    else if (DrawStyle_ != 0)
-        DrawStyle(gdi::PS_SOLID);
+    SelectionStyle(fIsSel);
     SxdLinks& links = LinksOf(klIndex());
     if (shBrdStyle != 0 && fIsSel != -1 && fToDel != -1) {
         int16_t clr = shBrdClr, width = shBrdWidth, style = shBrdStyle;
@@ -548,10 +550,7 @@ int16_t cGraphics::mPolygonS(int32_t nCount, const std::vector<float>& lpPointX,
 {
     if (!hDC_)
         return 0;
-    if (fIsSel == -1)
-        DrawStyle(gdi::PS_DOT);
-    else if (DrawStyle_ != 0)
-        DrawStyle(gdi::PS_SOLID);
+    SelectionStyle(fIsSel);
     if (nCount <= 1)
         return 0;
     SxdLinks& links = LinksOf(klIndex());

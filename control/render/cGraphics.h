@@ -149,6 +149,8 @@ private:
     void SetPixelClipped(gdi::HDC dc, int32_t x, int32_t y, int32_t colour);
 
     void MakePen(int32_t style, int32_t width, int32_t colour);
+    // A selected item is drawn dotted; anything else solid.
+    void SelectionStyle(int16_t fIsSel);
     // Steps 1 to 3 of the pixel primitives; false when nothing is drawn.
     bool Prepare(int16_t atr, int16_t fIsSel);
     void SolidAfter(int16_t fIsSel);

@@ -337,6 +337,16 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
         auto styledOutline = [&](bool closed) {
             return mPolygonS(n, lpPointX, lpPointY, shBrdClr, width16, shBrdStyle, fIsSel, closed ? -1 : 0);
         };
+        // The polygon filled by the current brush, or its styled outline
+        // (drawn over the plain polygon when no background is set).
+        auto filledWithBorder = [&]() -> int32_t {
+            if ((!fToDel && shBrdStyle != 0) || background) {
+                if (shBrdStyle != 0 && !background)
+                    gdi::Polygon(dc, polygon);
+                return styledOutline(true);
+            }
+            return gdi::Polygon(dc, polygon) ? 1 : 0;
+        };
 
         int32_t result = 0;
         auto playPicture = [&](int32_t count) {
@@ -487,12 +497,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             } else if (drawType == Pattern_f || (drawType == Solid_f && fToDel)) {
                 result = gdi::Polygon(dc, polygon) ? 1 : 0;
             } else {
-                if ((!fToDel && shBrdStyle != 0) || background) {
-                    if (shBrdStyle != 0 && !background)
-                        gdi::Polygon(dc, polygon);
-                    result = styledOutline(true);
-                } else
-                    result = gdi::Polygon(dc, polygon) ? 1 : 0;
+                result = filledWithBorder();
             }
 
             // C2: the pattern step.
@@ -571,12 +576,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                     const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(patternColour));
                     restore.brushes.push_back(brush);
                     const gdi::HGDIOBJ old = gdi::SelectObject(dc, brush);
-                    if ((!fToDel && shBrdStyle != 0) || background) {
-                        if (shBrdStyle != 0 && !background)
-                            gdi::Polygon(dc, polygon);
-                        result = styledOutline(true);
-                    } else
-                        result = gdi::Polygon(dc, polygon) ? 1 : 0;
+                    result = filledWithBorder();
                     gdi::SelectObject(dc, old);
                 } else {
                     if (fToDel)

@@ -31,6 +31,14 @@ std::string Byte(int32_t v) { return std::string(1, static_cast<char>(static_cas
 
 size_t UpperBound(const std::vector<float>& v) { return v.empty() ? 0 : v.size() - 1; }
 
+// Keeps the vertices 1..n of the three coordinate arrays.
+void KeepVertices(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z, size_t n)
+{
+    x.resize(n + 1);
+    y.resize(n + 1);
+    z.resize(n + 1);
+}
+
 // Sets a flag of the run-time state for a drawing step and clears it
 // when the step ends, however it ends.
 class FlagGuard {
@@ -51,6 +59,13 @@ public:
 private:
     bool* flag_;
 };
+
+// The flag that sends the redraw of a new entity to the device context.
+bool* DrawingToHdc(int32_t klIndex)
+{
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    return dim ? &dim->WriteTohDC : nullptr;
+}
 
 } // namespace
 
@@ -356,8 +371,7 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
         return 0;
     PushUndoLastRec(3);
     if (AutoRedraw()) {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        FlagGuard draw(DrawingToHdc(klIndex()), true);
         links_->SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
     }
     return lastHandle_;
@@ -366,8 +380,7 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
 int32_t cModSxd::Direct_SxdPoint(float x, float y, float z, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
                                  int16_t iLayer, const Props& props)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+    FlagGuard draw(DrawingToHdc(klIndex()), true);
     return Direct_SxdLine(x, y, z, x, y, z, iClr, iWidth, iPointStyle, iLayer, props, true);
 }
 
@@ -381,8 +394,7 @@ int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floa
         return 0;
     if (n == 2)
         return Direct_SxdLine(x[1], y[1], z[1], x[2], y[2], z[2], iClr, iWidth, iStyle, iLayer, props, false);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+    FlagGuard draw(DrawingToHdc(klIndex()), true);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
     const bool redraw = AutoRedraw();
     std::string segments;
@@ -422,8 +434,7 @@ int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Flo
         return 0;
     PushUndoLastRec(3);
     if (AutoRedraw()) {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        FlagGuard draw(DrawingToHdc(klIndex()), true);
         for (size_t i = 1; i < n; ++i)
             links_->SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
     }
@@ -447,8 +458,7 @@ int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const 
     std::string segments;
     segments.reserve(n * 24);
     {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        FlagGuard draw(DrawingToHdc(klIndex()), true);
         const bool redraw = AutoRedraw();
         for (size_t i = 1; i <= n; ++i) {
             segments += LibMath::PackSingles6(s, x1[i], y1[i], z1[i], x2[i], y2[i], z2[i]);
@@ -590,9 +600,7 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
             y[n - 1] = y[n];
             z[n - 1] = z[n];
             --n;
-            x.resize(n + 1);
-            y.resize(n + 1);
-            z.resize(n + 1);
+            KeepVertices(x, y, z, n);
         }
         if (n < 4)
             return 0;
@@ -610,9 +618,7 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
             n = static_cast<size_t>(std::max(prgSxd4::CleanShapeVertices(xV, yV, zV, x, y, z, fill, false,
                                                                          klIndex()),
                                              0));
-            x.resize(n + 1);
-            y.resize(n + 1);
-            z.resize(n + 1);
+            KeepVertices(x, y, z, n);
         }
         if (shapeType != kPointShape && !keepRepeats) {
             if (n >= 2) {
@@ -620,9 +626,7 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
                 geom->PointsCoincide(x[1], y[1], x[n], y[n], same);
                 if (same == -1) {
                     --n;
-                    x.resize(n + 1);
-                    y.resize(n + 1);
-                    z.resize(n + 1);
+                    KeepVertices(x, y, z, n);
                 }
             }
             if (n < 2)
@@ -692,8 +696,7 @@ int32_t cModSxd::Direct_SxdExternalItem(const std::string& sKey, int16_t iClr, i
     const int32_t handle32 = lastHandle_;
     PushUndoLastRec(3);
     if (AutoRedraw()) {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-        FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
+        FlagGuard draw(DrawingToHdc(klIndex()), true);
         links_->ShowExternalLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle);
     }
     return handle32;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace prgSxd4 {
 
@@ -54,6 +55,19 @@ bool Same(Geom& g, const Vertices& x, const Vertices& y, size_t a, size_t b)
 size_t Next(size_t i, size_t m)
 {
     return i == m ? 1 : i + 1;
+}
+
+// The sides of an outline of m vertices: a lone vertex is a dot, two are a
+// single line, more are closed back to vertex 1.
+void ForEachSide(int32_t m, const std::function<void(size_t, size_t)>& side)
+{
+    if (m == 1)
+        side(1, 1);
+    else if (m == 2)
+        side(1, 2);
+    else
+        for (size_t i = 1; i <= static_cast<size_t>(m); ++i)
+            side(i, Next(i, static_cast<size_t>(m)));
 }
 
 bool SegmentInBox(Geom& g, float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2)
@@ -122,13 +136,7 @@ void DrawShapeOutline(const KeloFill_t& fill, int32_t shapeType, const Vertices&
         int16_t c = colour, w = width, s = style;
         links.SxdLineEx(x[a], y[a], x[b], y[b], c, w, s);
     };
-    if (m == 1)
-        side(1, 1);
-    else if (m == 2)
-        side(1, 2);
-    else
-        for (size_t i = 1; i <= static_cast<size_t>(m); ++i)
-            side(i, Next(i, static_cast<size_t>(m)));
+    ForEachSide(m, side);
 }
 
 void ShowMovedShapeOutline(const KeloFill_t& fill, const Vertices& x, const Vertices& y, int32_t n, int16_t colour,
@@ -141,13 +149,7 @@ void ShowMovedShapeOutline(const KeloFill_t& fill, const Vertices& x, const Vert
         return;
     SxdLinks& links = LinksOf(klIndex);
     auto side = [&](size_t a, size_t b) { links.SxdLine(x[a] + dx, y[a] + dy, x[b] + dx, y[b] + dy, colour); };
-    if (m == 1)
-        side(1, 1);
-    else if (m == 2)
-        side(1, 2);
-    else
-        for (size_t i = 1; i <= static_cast<size_t>(m); ++i)
-            side(i, Next(i, static_cast<size_t>(m)));
+    ForEachSide(m, side);
 }
 
 bool AddPolygonOSnapObjects(const Vertices& x, const Vertices& y, int32_t n, int32_t klIndex)

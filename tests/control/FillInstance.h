@@ -7,6 +7,8 @@
 #include <QApplication>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 // Made once and never destroyed: Qt's exit routines of its global caches
 // (brush patterns among them) must not run after those caches are gone,
@@ -41,3 +43,19 @@ struct FillInstance : StoreInstance {
         prgGlobals::oGeomLib[static_cast<size_t>(index)] = &geom;
     }
 };
+
+// The bytes of a metafile that fills everything in one colour.
+inline std::vector<uint8_t> FilledMetafile(gdi::COLORREF colour)
+{
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(colour);
+    gdi::SelectObject(rec, brush);
+    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
+    gdi::Rectangle(rec, -10, -10, 1000, 1000);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    gdi::DeleteObject(brush);
+    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
+    gdi::DeleteMetaFile(mf);
+    return bytes;
+}

@@ -301,16 +301,7 @@ namespace {
 // A metafile that fills everything red, plain or with a placeable header.
 std::vector<uint8_t> RedMetafile(bool placeable)
 {
-    const gdi::HDC rec = gdi::CreateMetaFile();
-    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(Red);
-    gdi::SelectObject(rec, brush);
-    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
-    gdi::Rectangle(rec, -10, -10, 1000, 1000);
-    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
-    gdi::DeleteObject(brush);
-    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
-    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
-    gdi::DeleteMetaFile(mf);
+    std::vector<uint8_t> bytes = FilledMetafile(Red);
     if (placeable) {
         std::vector<uint8_t> head(22, 0);
         head[0] = 0xD7;

@@ -233,21 +233,6 @@ TEST(ShapeFill, AFailedHatchPutsTheDcBack)
 
 namespace {
 
-std::vector<uint8_t> Metafile(gdi::COLORREF colour)
-{
-    const gdi::HDC rec = gdi::CreateMetaFile();
-    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(colour);
-    gdi::SelectObject(rec, brush);
-    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
-    gdi::Rectangle(rec, -10, -10, 1000, 1000);
-    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
-    gdi::DeleteObject(brush);
-    std::vector<uint8_t> bytes(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
-    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(bytes.size()), bytes.data());
-    gdi::DeleteMetaFile(mf);
-    return bytes;
-}
-
 // A bundle of three metafiles (red, green, blue) in the \WMF store under
 // "ANIM", and the redraw cache.
 struct PictureCanvas : Canvas {
@@ -259,7 +244,7 @@ struct PictureCanvas : Canvas {
         std::vector<std::string> files{""};
         int i = 0;
         for (gdi::COLORREF colour : {Red, Green, gdi::RGB(0, 0, 255)}) {
-            const std::vector<uint8_t> b = Metafile(colour);
+            const std::vector<uint8_t> b = FilledMetafile(colour);
             files.push_back(Work("f" + std::to_string(++i) + ".wmf"));
             QFile f(QString::fromStdString(files.back()));
             f.open(QIODevice::WriteOnly);
