@@ -151,18 +151,18 @@ bool LoadFile(const std::string& path, std::string& bytes);
 bool SaveFile(const std::string& path, std::string_view bytes);
 
 // ---- The control's side of one exchange -------------------------------------------
-// Steps 1 and 2: deletes the control and selection files of the work folder
+// First: deletes the control and selection files of the work folder
 // (which ends with '/'), puts the work folder's ~vertex.tmp in place of an
 // empty parameter line for the commands above 514 but 516, writes the five
 // request lines and, when the selection is not empty, the selection file.
 // False when a file could not be written.
 bool WriteRequest(const std::string& workDir, int16_t command, std::string& parameterLine, std::string_view selection,
                   int16_t recordLength);
-// Step 3: creates "klVertex.cVertex" through the object factory and calls
+// Then: creates "klVertex.cVertex" through the object factory and calls
 // SetMBF_Format, SetCurrentLCID and DoVertex in that order. True only when
 // DoVertex answered True; failures of the first two calls are passed over.
 bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath);
-// Step 5: reads the answer and deletes the control file. False when there
+// Last: reads the answer and deletes the control file. False when there
 // is none to read.
 bool ReadAnswer(const std::string& controlPath, Answer& a);
 

@@ -151,7 +151,8 @@ private:
     void MakePen(int32_t style, int32_t width, int32_t colour);
     // A selected item is drawn dotted; anything else solid.
     void SelectionStyle(int16_t fIsSel);
-    // Steps 1 to 3 of the pixel primitives; false when nothing is drawn.
+    // What every pixel primitive does first (device, colour, pen); false when
+    // nothing is to be drawn.
     bool Prepare(int16_t atr, int16_t fIsSel);
     void SolidAfter(int16_t fIsSel);
     int16_t EllipseBox(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,

@@ -473,7 +473,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 result = mLineS(lpPointX[i], lpPointY[i], lpPointX[i + 1], lpPointY[i + 1], shBrdClr, width16,
                                 shBrdStyle, fIsSel, fToDel);
         } else {
-            // C1: outlines and pictures; brush fills.
+            // Outlines and pictures first, then the brush fills.
             if (!brushFill) {
                 if (fToDel || !IsImage(drawType)) {
                     pts[static_cast<size_t>(n)] = pts[0];
@@ -500,7 +500,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 result = filledWithBorder();
             }
 
-            // C2: the pattern step.
+            // Then the pattern over the fill.
             const bool vectorType = drawType == Vector_f || drawType == PatACAD_f || drawType == ExVector_f;
             if (drawType == BMP_f || drawType == WMF_f) {
                 playPicture(n);

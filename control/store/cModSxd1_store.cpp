@@ -168,7 +168,7 @@ void cModSxd1::UndoDeactivate()
     LibFileIO::KillFile(file);
 }
 
-// The push of steps 4 and 5: numbers the entry and writes it. An entry
+// The end of a push: numbers the entry and writes it. An entry
 // the stream does not take gives its number back.
 bool cModSxd1::UndoStore(const std::string& entry)
 {

@@ -45,7 +45,7 @@ protected:
         fs::remove_all(dir_);
     }
 
-    // Steps 1 to 3 of an exchange; the answer's bytes stay in answer_.
+    // One exchange up to the call; the answer's bytes stay in answer_.
     bool Run(int16_t command, const std::string& selection, int16_t rl = 8, std::string param = "", bool mbf = false,
              int32_t lcid = 1033)
     {
