@@ -17,11 +17,14 @@ QString KindCell(const rt::Variant& v) { return v.isNull() ? QString() : Personn
 
 using BookRecords::DateOf;
 
-// Both work cards take the chooser's frame and monochrome options and its colours.
-void ApplyStyle(PrintPreviewWindow& window, FR_prosopiko_ektypvsh& c)
+// Both work cards open their ten-column table alike: the chooser's frame
+// and monochrome options and its colours, the shading restarted.
+void OpenTable(PrintPreviewWindow& window, FR_prosopiko_ektypvsh& c, const ReportParts::Table& table)
 {
+    window.ShadeToggle = false;
     ReportParts::ApplyTableStyle(window, c.Check1[1]->Value() == 1, c.Check1[2]->Value() == 1,
                                  QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"));
+    table.Open(window.HeaderShade, 10);
 }
 
 } // namespace
@@ -91,12 +94,10 @@ void PR_Ektypvsh::PrintClientWorkCard()
 
     QString group = (*rs)[QStringLiteral("Ergo")].toText();
     int number = 1;
-    ShadeToggle = false;
     const ReportParts::Table table{*Tg, QStringLiteral(">600|2000| 1500|3000|^800|>1000|>1500|>1500|3000|^700"),
                                    QStringLiteral("AA |Εργο|Ημερομηνία|Υπάλληλος|Είδος|Ω/Μ/Β|Ποσό|Σύνολο|Μεμο|Εξ/νη")
                                        .split(QLatin1Char('|'))};
-    ApplyStyle(*this, c);
-    table.Open(HeaderShade, 10);
+    OpenTable(*this, c, table);
     float subtotal = 0, total = 0;
     auto shade = [this] { return ShadeToggle ? AltShade : 0L; };
     while (!rs->IsEOF()) {
@@ -162,12 +163,10 @@ void PR_Ektypvsh::PrintEmployeeWorkCard()
     }
     QString group = (*rs)[QStringLiteral("OnomaPelath")].toText();
     int number = 1;
-    ShadeToggle = false;
     const ReportParts::Table table{*Tg, QStringLiteral(">600|1400|3200|^700|>1000|>1300|>1500|3800|^700|1400"),
                                    QStringLiteral("AA |Ημερομηνία|Πελάτης|Είδος|Ω/Μ/Β|Ποσό|Σύνολο|Μεμο|Εξ/νη|Ημ.εξ/σης")
                                        .split(QLatin1Char('|'))};
-    ApplyStyle(*this, c);
-    table.Open(HeaderShade, 10);
+    OpenTable(*this, c, table);
     float subtotal = 0, total = 0;
     auto shade = [this] { return ShadeToggle ? AltShade : 0L; };
     auto totalRow = [](const QString& label, float amount) {
