@@ -1,14 +1,16 @@
 #include "quotation/cashbook/CashBook.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/clientbook/LockRetry.h"
+#include "quotation/cashbook/BookRecords.h"
 #include "quotation/db/JobFiles.h"
 
 namespace CashBook {
 
 namespace {
 
-rt::Variant DateOf(const QDate& d) { return rt::Variant(QDateTime(d, QTime(0, 0))); }
+using BookRecords::DateOf;
+
+const QString Table = QStringLiteral("oikonomika");
 
 void Write(dao::Database& db, dao::Recordset& rs, const Movement& m)
 {
@@ -68,29 +70,17 @@ QString JobFileName(dao::Database& db, int32_t job)
 
 void InsertMovement(dao::Database& db, const Movement& m)
 {
-    LockRetry::Run([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("select * from oikonomika where aa=0 and aa<>0"), dao::dbOpenDynaset);
-        rs->AddNew();
-        Write(db, *rs, m);
-        rs->Close();
-    });
+    BookRecords::Add(db, Table, [&](dao::Recordset& rs) { Write(db, rs, m); });
 }
 
 void ChangeMovement(dao::Database& db, int32_t key, const Movement& m)
 {
-    LockRetry::Run([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("select * from oikonomika where aa=?"), dao::dbOpenDynaset, {key});
-        rs->Edit();   // error 3021 when the movement is gone
-        Write(db, *rs, m);
-        rs->Close();
-    });
+    BookRecords::Change(db, Table, key, [&](dao::Recordset& rs) { Write(db, rs, m); });
 }
 
 void DeleteMovement(dao::Database& db, int32_t key)
 {
-    LockRetry::Run([&] {
-        db.Execute(QStringLiteral("delete from oikonomika where aa=?"), dao::dbFailOnError, {key});
-    });
+    BookRecords::Remove(db, Table, key);
 }
 
 dao::RecordsetPtr JobCardRows(dao::Database& db, int32_t client, const std::vector<int32_t>& jobs,

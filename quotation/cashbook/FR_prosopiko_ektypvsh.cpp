@@ -70,57 +70,23 @@ const forms::ControlDef Controls[] = {
 
 } // namespace
 
-FR_prosopiko_ektypvsh::FR_prosopiko_ektypvsh(QWidget* parent) : forms::Form(parent)
+FR_prosopiko_ektypvsh::FR_prosopiko_ektypvsh(QWidget* parent)
+    : ReportChooser(Window, Controls, QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"), parent)
 {
-    Build(Window, Controls);
-    Bind(SSPanel1, "SSPanel1");
-    Bind(Frame1, "Frame1");
-    Bind(List1, "List1");
-    Bind(Label1, "Label1");
-    Bind(DEdit1, "DEdit1");
-    Bind(Check1, "Check1");
-    Bind(Col1, "Col1");
-    Bind(Command1, "Command1");
-    Bind(bal1, "bal1");
-    List1.OnClick([this](int Index) { List1_Click(Index); });
-    for (int i : {0, 1}) {
-        Col1[i]->ColorChanged = [this, i] { Col1_Change(i); };
-        DEdit1[i]->DateChanged = [this, i] { DEdit1_Change(i); };
-    }
-    Command1.OnClick([this](int Index) { Command1_Click(Index); });
-}
-
-forms::CheckListBox& FR_prosopiko_ektypvsh::JobList() const
-{
-    return *static_cast<forms::CheckListBox*>(List1[1]);
 }
 
 void FR_prosopiko_ektypvsh::Form_Load()
 {
     // What the filling raises (list clicks, date and colour events) waits.
     forms::Hourglass busy;
-    const rt::Variant today(QDateTime(rt::Date(), QTime(0, 0)));
-    DEdit1[0]->SetValue(today);
-    DEdit1[1]->SetValue(today);
-    ReportParts::FillList(*List1[0], PersonnelBook::Clients(*ClientBookDb));
+    LoadChoices({QStringLiteral("001 Καρτέλα απασχόλησης στο έργο -α"), QStringLiteral("002 Καρτέλα υπάλληλου")});
     ReportParts::FillList(*List1[2], PersonnelBook::Employees(*ClientBookDb));
-    List1[1]->Clear();
-    List1[3]->Clear();
-    List1[3]->AddItem(QStringLiteral("001 Καρτέλα απασχόλησης στο έργο -α"));
-    List1[3]->AddItem(QStringLiteral("002 Καρτέλα υπάλληλου"));
     const char* const keys[3] = {"YP_ejoflhsh", "YP_plaisio", "YP_xrvma"};
     for (int i : {0, 1, 2}) {
         const QString text = kentriko::ReadIni(Section, QString::fromLatin1(keys[i]), QStringLiteral("0"));
         if (rt::IsNumeric(text))
             Check1[i]->SetValue(rt::CDbl(text) != 0 ? 1 : 0);
     }
-    Col1[0]->SetColor(ReportParts::ReadColour(QStringLiteral("Yp_xr_kefalida"), 65235, Col1[0]->Color()));
-    Col1[1]->SetColor(ReportParts::ReadColour(QStringLiteral("Yp_xr_enallagh"), 65435, Col1[1]->Color()));
-}
-
-void FR_prosopiko_ektypvsh::Say(QWidget* control, QWidget* frame, const QString& text)
-{
-    kentriko::ShowBalloon(this, control, frame, *bal1[0], 500, 600, text);
 }
 
 void FR_prosopiko_ektypvsh::List1_Click(int Index)
@@ -135,15 +101,6 @@ void FR_prosopiko_ektypvsh::List1_Click(int Index)
         ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
 }
 
-void FR_prosopiko_ektypvsh::Col1_Change(int Index)
-{
-    (void)Index;
-    if (forms::IsHourglass())
-        return;
-    kentriko::WriteIni(Section, QStringLiteral("Yp_xr_kefalida"), QString::number(Col1[0]->Color()));
-    kentriko::WriteIni(Section, QStringLiteral("Yp_xr_enallagh"), QString::number(Col1[1]->Color()));
-}
-
 void FR_prosopiko_ektypvsh::DEdit1_Change(int Index)
 {
     (void)Index;
@@ -151,17 +108,6 @@ void FR_prosopiko_ektypvsh::DEdit1_Change(int Index)
     if (!busy)
         return;
     SendKey::SendKeyInput(9, true);
-}
-
-void FR_prosopiko_ektypvsh::Command1_Click(int Index)
-{
-    forms::Hourglass busy;
-    if (!busy)
-        return;
-    if (Index == 0)
-        Hide();
-    else if (Index == 1)
-        PrintCheck();
 }
 
 void FR_prosopiko_ektypvsh::PrintCheck()

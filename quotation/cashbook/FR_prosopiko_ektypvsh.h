@@ -4,41 +4,19 @@
 // options and the two table colours. It checks what the report needs, sets
 // ReportSelector and shows the print window PR_Ektypvsh, which reads the
 // choices from this window while it stays loaded.
-#include "platform/forms/ColourBox.h"
-#include "platform/forms/Controls.h"
-#include "platform/forms/DateEdit.h"
-#include "platform/forms/ExtraControls.h"
-#include "platform/forms/Forms.h"
+#include "quotation/cashbook/ReportChooser.h"
 
-class FR_prosopiko_ektypvsh : public forms::Form {
+class FR_prosopiko_ektypvsh : public ReportChooser {
     Q_OBJECT
 public:
     explicit FR_prosopiko_ektypvsh(QWidget* parent = nullptr);
 
-    forms::Frame* SSPanel1 = nullptr;
-    forms::ControlArray<forms::Frame> Frame1;
-    // 0 clients, 1 the client's jobs (ticks), 2 employees, 3 the reports.
-    forms::ControlArray<forms::ListBox> List1;
-    forms::ControlArray<forms::Label> Label1;
-    forms::ControlArray<forms::DateEdit> DEdit1;        // 0 from, 1 to
-    // 0 unsettled only, 1 without frame lines, 2 monochrome.
-    forms::ControlArray<forms::CheckBox> Check1;
-    forms::ControlArray<forms::ColourBox> Col1;         // 0 header, 1 alternate rows
-    forms::ControlArray<forms::CommandButton> Command1; // 0 return, 1 print
-    forms::ControlArray<forms::Balloon> bal1;
-
-    forms::CheckListBox& JobList() const;
-
-    // Handlers.
-    void List1_Click(int Index);
-    void Col1_Change(int Index);
-    void DEdit1_Change(int Index);
-    void Command1_Click(int Index);
-    void PrintCheck();
+    // Beside the shared controls: List1(2) the employees, Check1(0) unsettled
+    // only, the dates from and to.
+    void List1_Click(int Index) override;
+    void DEdit1_Change(int Index) override;
+    void PrintCheck() override;
 
 protected:
     void Form_Load() override;
-
-private:
-    void Say(QWidget* control, QWidget* frame, const QString& text);
 };

@@ -66,55 +66,21 @@ const forms::ControlDef Controls[] = {
 
 } // namespace
 
-Fr_ektypvsh_Tameio::Fr_ektypvsh_Tameio(QWidget* parent) : forms::Form(parent)
+Fr_ektypvsh_Tameio::Fr_ektypvsh_Tameio(QWidget* parent)
+    : ReportChooser(Window, Controls, QStringLiteral("TA_xr_kefalida"), QStringLiteral("TA_xr_enallagh"), parent)
 {
-    Build(Window, Controls);
-    Bind(SSPanel1, "SSPanel1");
-    Bind(Frame1, "Frame1");
-    Bind(List1, "List1");
-    Bind(Label1, "Label1");
-    Bind(DEdit1, "DEdit1");
-    Bind(Check1, "Check1");
-    Bind(Col1, "Col1");
-    Bind(Command1, "Command1");
-    Bind(bal1, "bal1");
-    List1.OnClick([this](int Index) { List1_Click(Index); });
-    for (int i : {0, 1}) {
-        Col1[i]->ColorChanged = [this, i] { Col1_Change(i); };
-        DEdit1[i]->DateChanged = [this, i] { DEdit1_Change(i); };
-    }
-    Command1.OnClick([this](int Index) { Command1_Click(Index); });
-}
-
-forms::CheckListBox& Fr_ektypvsh_Tameio::JobList() const
-{
-    return *static_cast<forms::CheckListBox*>(List1[1]);
 }
 
 void Fr_ektypvsh_Tameio::Form_Load()
 {
     forms::Hourglass busy;
-    const rt::Variant today(QDateTime(rt::Date(), QTime(0, 0)));
-    DEdit1[0]->SetValue(today);
-    DEdit1[1]->SetValue(today);
-    ReportParts::FillList(*List1[0], PersonnelBook::Clients(*ClientBookDb));
-    List1[1]->Clear();
-    List1[3]->Clear();
-    for (const char* item : {"001 Καρτέλα έργου", "002 Κατάσταση επιταγών", "003 Κατάσταση επιταγών από - έως",
-                             "004 Οικονομική κατάσταση πελάτη"})
-        List1[3]->AddItem(QString::fromUtf8(item));
+    LoadChoices({QStringLiteral("001 Καρτέλα έργου"), QStringLiteral("002 Κατάσταση επιταγών"),
+                 QStringLiteral("003 Κατάσταση επιταγών από - έως"), QStringLiteral("004 Οικονομική κατάσταση πελάτη")});
     const QString frames = kentriko::ReadIni(Section, QStringLiteral("TA_plaisio"), QStringLiteral("0"));
     if (rt::IsNumeric(frames))
         Check1[1]->SetValue(rt::CDbl(frames) != 0 ? 1 : 0);
     // Monochrome printing is chosen anew at every opening.
     Check1[2]->SetValue(0);
-    Col1[0]->SetColor(ReportParts::ReadColour(QStringLiteral("TA_xr_kefalida"), 65235, Col1[0]->Color()));
-    Col1[1]->SetColor(ReportParts::ReadColour(QStringLiteral("TA_xr_enallagh"), 65435, Col1[1]->Color()));
-}
-
-void Fr_ektypvsh_Tameio::Say(QWidget* control, QWidget* frame, const QString& text, int dx, int dy)
-{
-    kentriko::ShowBalloon(this, control, frame, *bal1[0], dx, dy, text);
 }
 
 void Fr_ektypvsh_Tameio::List1_Click(int Index)
@@ -141,15 +107,6 @@ void Fr_ektypvsh_Tameio::List1_Click(int Index)
     }
 }
 
-void Fr_ektypvsh_Tameio::Col1_Change(int Index)
-{
-    (void)Index;
-    if (forms::IsHourglass())
-        return;
-    kentriko::WriteIni(Section, QStringLiteral("TA_xr_kefalida"), QString::number(Col1[0]->Color()));
-    kentriko::WriteIni(Section, QStringLiteral("TA_xr_enallagh"), QString::number(Col1[1]->Color()));
-}
-
 void Fr_ektypvsh_Tameio::DEdit1_Change(int Index)
 {
     (void)Index;
@@ -160,17 +117,6 @@ void Fr_ektypvsh_Tameio::DEdit1_Change(int Index)
     // The due date of report 2 is one day: the second box follows the first.
     if (!DEdit1[1]->Enabled())
         DEdit1[1]->SetValue(DEdit1[0]->Value());
-}
-
-void Fr_ektypvsh_Tameio::Command1_Click(int Index)
-{
-    forms::Hourglass busy;
-    if (!busy)
-        return;
-    if (Index == 0)
-        Hide();
-    else if (Index == 1)
-        PrintCheck();
 }
 
 void Fr_ektypvsh_Tameio::PrintCheck()

@@ -1,6 +1,7 @@
 #include "quotation/cashbook/PR_Ektypvsh.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
+#include "quotation/cashbook/BookRecords.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include "quotation/cashbook/ReportParts.h"
@@ -12,22 +13,24 @@ using ReportParts::Money;
 
 namespace {
 
-PrintWindowKind Kind()
-{
-    PrintWindowKind k;
-    k.printThroughDialog = true;
-    k.pageFooter = true;
-    return k;
-}
-
 QString KindCell(const rt::Variant& v) { return v.isNull() ? QString() : PersonnelBook::KindCode(v.toInt()); }
 
-rt::Variant DateOf(const QDate& d) { return rt::Variant(QDateTime(d, QTime(0, 0))); }
+using BookRecords::DateOf;
+
+// Both work cards open their ten-column table alike: the chooser's frame
+// and monochrome options and its colours, the shading restarted.
+void OpenTable(PrintPreviewWindow& window, FR_prosopiko_ektypvsh& c, const ReportParts::Table& table)
+{
+    window.ShadeToggle = false;
+    ReportParts::ApplyTableStyle(window, c.Check1[1]->Value() == 1, c.Check1[2]->Value() == 1,
+                                 QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"));
+    table.Open(window.HeaderShade, 10);
+}
 
 } // namespace
 
 PR_Ektypvsh::PR_Ektypvsh(FR_prosopiko_ektypvsh* chooser, QWidget* parent)
-    : PrintPreviewWindow(Kind(), parent), chooser_(chooser)
+    : PrintPreviewWindow(ReportParts::ReportWindowKind(), parent), chooser_(chooser)
 {
 }
 
@@ -91,13 +94,10 @@ void PR_Ektypvsh::PrintClientWorkCard()
 
     QString group = (*rs)[QStringLiteral("Ergo")].toText();
     int number = 1;
-    ShadeToggle = false;
     const ReportParts::Table table{*Tg, QStringLiteral(">600|2000| 1500|3000|^800|>1000|>1500|>1500|3000|^700"),
                                    QStringLiteral("AA |Εργο|Ημερομηνία|Υπάλληλος|Είδος|Ω/Μ/Β|Ποσό|Σύνολο|Μεμο|Εξ/νη")
                                        .split(QLatin1Char('|'))};
-    ReportParts::ApplyTableStyle(*this, c.Check1[1]->Value() == 1, c.Check1[2]->Value() == 1,
-                                 QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"));
-    table.Open(HeaderShade, 10);
+    OpenTable(*this, c, table);
     float subtotal = 0, total = 0;
     auto shade = [this] { return ShadeToggle ? AltShade : 0L; };
     while (!rs->IsEOF()) {
@@ -163,13 +163,10 @@ void PR_Ektypvsh::PrintEmployeeWorkCard()
     }
     QString group = (*rs)[QStringLiteral("OnomaPelath")].toText();
     int number = 1;
-    ShadeToggle = false;
     const ReportParts::Table table{*Tg, QStringLiteral(">600|1400|3200|^700|>1000|>1300|>1500|3800|^700|1400"),
                                    QStringLiteral("AA |Ημερομηνία|Πελάτης|Είδος|Ω/Μ/Β|Ποσό|Σύνολο|Μεμο|Εξ/νη|Ημ.εξ/σης")
                                        .split(QLatin1Char('|'))};
-    ReportParts::ApplyTableStyle(*this, c.Check1[1]->Value() == 1, c.Check1[2]->Value() == 1,
-                                 QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"));
-    table.Open(HeaderShade, 10);
+    OpenTable(*this, c, table);
     float subtotal = 0, total = 0;
     auto shade = [this] { return ShadeToggle ? AltShade : 0L; };
     auto totalRow = [](const QString& label, float amount) {

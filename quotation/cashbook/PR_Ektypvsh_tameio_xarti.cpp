@@ -15,14 +15,6 @@ using ReportParts::Money;
 
 namespace {
 
-PrintWindowKind Kind()
-{
-    PrintWindowKind k;
-    k.printThroughDialog = true;
-    k.pageFooter = true;
-    return k;
-}
-
 const QString CardFormat = QStringLiteral(">600|1500| 3500|>1500|>1500|5000|^600|1500");
 
 float AmountOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0f : v.toSingle(); }
@@ -33,7 +25,7 @@ QDate DateIn(const forms::DateEdit& box) { return box.Value().toDate().date(); }
 } // namespace
 
 PR_Ektypvsh_tameio_xarti::PR_Ektypvsh_tameio_xarti(Fr_ektypvsh_Tameio* chooser, QWidget* parent)
-    : PrintPreviewWindow(Kind(), parent), chooser_(chooser)
+    : PrintPreviewWindow(ReportParts::ReportWindowKind(), parent), chooser_(chooser)
 {
     // The text font as the window places it.
     Tg->SetFontName(QStringLiteral("Arial"));

@@ -1,5 +1,6 @@
 #include "quotation/cashbook/PersonnelBook.h"
 #include "platform/runtime/Runtime.h"
+#include "quotation/cashbook/BookRecords.h"
 #include "quotation/clientbook/ClientBook.h"
 #include "quotation/clientbook/LockRetry.h"
 
@@ -9,7 +10,10 @@ namespace {
 
 const char* const RateFields[KindCount] = {"PosoYperoria", "PosoMerokamato", "PosoBdomadiatiko", "PosoMiniatiko"};
 
-rt::Variant DateOf(const QDate& d) { return rt::Variant(QDateTime(d, QTime(0, 0))); }
+using BookRecords::DateOf;
+
+const QString ChargeTable = QStringLiteral("XrevshYpallhloy");
+const QString EmployeeTable = QStringLiteral("ypallhlos");
 
 // The first row's first field, or Null when there is none.
 rt::Variant FirstValue(dao::Database& db, const QString& sql, const rt::Variant& param)
@@ -114,29 +118,17 @@ dao::RecordsetPtr ChargesOfDay(dao::Database& db, const QDate& day)
 
 void InsertCharge(dao::Database& db, const Charge& c)
 {
-    LockRetry::Run([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("select * from XrevshYpallhloy where aa=0 and aa<>0"), dao::dbOpenDynaset);
-        rs->AddNew();
-        WriteCharge(db, *rs, c);
-        rs->Close();
-    });
+    BookRecords::Add(db, ChargeTable, [&](dao::Recordset& rs) { WriteCharge(db, rs, c); });
 }
 
 void ChangeCharge(dao::Database& db, int32_t key, const Charge& c)
 {
-    LockRetry::Run([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("select * from XrevshYpallhloy where aa=?"), dao::dbOpenDynaset, {key});
-        rs->Edit();   // error 3021 when the charge is gone
-        WriteCharge(db, *rs, c);
-        rs->Close();
-    });
+    BookRecords::Change(db, ChargeTable, key, [&](dao::Recordset& rs) { WriteCharge(db, rs, c); });
 }
 
 void DeleteCharge(dao::Database& db, int32_t key)
 {
-    LockRetry::Run([&] {
-        db.Execute(QStringLiteral("delete from XrevshYpallhloy where aa=?"), dao::dbFailOnError, {key});
-    });
+    BookRecords::Remove(db, ChargeTable, key);
 }
 
 QString FreeMark(dao::Database& db, const QDateTime& now)
@@ -151,12 +143,9 @@ QString FreeMark(dao::Database& db, const QDateTime& now)
 
 void AddEmployee(dao::Database& db, const Employee& e, const QDateTime& now)
 {
-    LockRetry::Run([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("select * from ypallhlos where aa=0 and aa<>0"), dao::dbOpenDynaset);
-        rs->AddNew();
-        rs->Fields(QStringLiteral("Pedio_monadikothtas")) = rt::Variant(FreeMark(db, now));
-        WriteEmployee(*rs, e);
-        rs->Close();
+    BookRecords::Add(db, EmployeeTable, [&](dao::Recordset& rs) {
+        rs.Fields(QStringLiteral("Pedio_monadikothtas")) = rt::Variant(FreeMark(db, now));
+        WriteEmployee(rs, e);
     });
 }
 
@@ -177,12 +166,7 @@ bool ReadEmployee(dao::Database& db, int32_t key, Employee& e)
 
 void ChangeEmployee(dao::Database& db, int32_t key, const Employee& e)
 {
-    LockRetry::Run([&] {
-        auto rs = db.OpenRecordset(QStringLiteral("select * from ypallhlos where aa=?"), dao::dbOpenDynaset, {key});
-        rs->Edit();
-        WriteEmployee(*rs, e);
-        rs->Close();
-    });
+    BookRecords::Change(db, EmployeeTable, key, [&](dao::Recordset& rs) { WriteEmployee(rs, e); });
 }
 
 bool EmployeeHasCharges(dao::Database& db, int32_t key)
@@ -192,9 +176,7 @@ bool EmployeeHasCharges(dao::Database& db, int32_t key)
 
 void DeleteEmployee(dao::Database& db, int32_t key)
 {
-    LockRetry::Run([&] {
-        db.Execute(QStringLiteral("delete from ypallhlos where aa=?"), dao::dbFailOnError, {key});
-    });
+    BookRecords::Remove(db, EmployeeTable, key);
 }
 
 dao::RecordsetPtr UnsettledCharges(dao::Database& db, int32_t employee, const QDate& from, const QDate& to)

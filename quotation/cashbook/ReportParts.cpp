@@ -36,6 +36,14 @@ long ReadColour(const QString& key, long def, long current)
     return ok ? v : current;
 }
 
+PrintWindowKind ReportWindowKind()
+{
+    PrintWindowKind k;
+    k.printThroughDialog = true;
+    k.pageFooter = true;
+    return k;
+}
+
 void ApplyTableStyle(PrintPreviewWindow& window, bool noBorders, bool monochrome, const QString& headerKey,
                      const QString& alternateKey)
 {

@@ -15,6 +15,7 @@ class ListBox;
 namespace rt { class Variant; }
 namespace print { class Layout; }
 class PrintPreviewWindow;
+struct PrintWindowKind;
 
 namespace ReportParts {
 
@@ -26,6 +27,10 @@ std::vector<int32_t> TickedJobs(const forms::CheckListBox& jobs);
 // The colour stored under the key of section "Tavlora"; `def` when the key
 // is missing, and `current` when its text is no colour number.
 long ReadColour(const QString& key, long def, long current);
+
+// The print window of every report: printing goes through the print
+// dialog, and each page carries a footer.
+PrintWindowKind ReportWindowKind();
 
 // The table's border (none when asked) and shades: with monochrome printing
 // the header takes the window's alternate shade and the colour keys are not

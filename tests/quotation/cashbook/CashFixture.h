@@ -45,19 +45,7 @@ protected:
              Day(m.due), rt::Variant(m.memo)});
         return Scalar(QStringLiteral("select max(aa) from Oikonomika"));
     }
-    QString MovementField(int32_t key, const char* field)
-    {
-        auto rs = ClientBookDb->OpenRecordset(
-            QStringLiteral("select %1 from Oikonomika where aa=?").arg(QLatin1String(field)), dao::dbOpenSnapshot,
-            {rt::Variant(key)});
-        QString out = QStringLiteral("<none>");
-        if (!rs->IsEOF()) {
-            const rt::Variant v = (*rs)[0];
-            out = v.type() == rt::Variant::Type::Date ? rt::Format(v, QStringLiteral("dd/mm/yyyy")) : v.toText();
-        }
-        rs->Close();
-        return out;
-    }
+    QString MovementField(int32_t key, const char* field) { return FieldText("Oikonomika", key, field); }
 
     // Every table row of the document, in order.
     static std::vector<DocRow> Rows(const print::Layout& doc)

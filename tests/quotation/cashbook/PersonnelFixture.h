@@ -89,11 +89,13 @@ protected:
         return Scalar(QStringLiteral("select max(aa) from XrevshYpallhloy"));
     }
     // A field of a stored charge, as text (dates "dd/mm/yyyy").
-    QString ChargeField(int32_t key, const char* field)
+    QString ChargeField(int32_t key, const char* field) { return FieldText("XrevshYpallhloy", key, field); }
+    // A field of the table's row with the key, as text (dates "dd/mm/yyyy").
+    QString FieldText(const char* table, int32_t key, const char* field)
     {
         auto rs = ClientBookDb->OpenRecordset(
-            QStringLiteral("select %1 from XrevshYpallhloy where aa=?").arg(QLatin1String(field)), dao::dbOpenSnapshot,
-            {rt::Variant(key)});
+            QStringLiteral("select %1 from %2 where aa=?").arg(QLatin1String(field), QLatin1String(table)),
+            dao::dbOpenSnapshot, {rt::Variant(key)});
         QString out = QStringLiteral("<none>");
         if (!rs->IsEOF()) {
             const rt::Variant v = (*rs)[0];

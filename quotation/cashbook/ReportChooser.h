@@ -1,0 +1,56 @@
+#pragma once
+// What the two report choosers (FR_prosopiko_ektypvsh, Fr_ektypvsh_Tameio)
+// have alike: the same controls (a clients list, the client's jobs to tick,
+// the reports list, two dates, the print options, the two table colours,
+// return and print), built from each one's own table and wired to the same
+// handlers; the opening that both make, the colours kept under each one's
+// own keys, and the two buttons. What to check before printing, and what a
+// click on a list or a date brings, is each chooser's own.
+#include "platform/forms/ColourBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DateEdit.h"
+#include "platform/forms/ExtraControls.h"
+#include "platform/forms/Forms.h"
+
+#include <QStringList>
+#include <span>
+
+class ReportChooser : public forms::Form {
+    Q_OBJECT
+public:
+    forms::Frame* SSPanel1 = nullptr;
+    forms::ControlArray<forms::Frame> Frame1;
+    // 0 clients, 1 the client's jobs (ticks), 3 the reports.
+    forms::ControlArray<forms::ListBox> List1;
+    forms::ControlArray<forms::Label> Label1;
+    forms::ControlArray<forms::DateEdit> DEdit1;        // 0 from, 1 to
+    // 1 without frame lines, 2 monochrome.
+    forms::ControlArray<forms::CheckBox> Check1;
+    forms::ControlArray<forms::ColourBox> Col1;         // 0 header, 1 alternate rows
+    forms::ControlArray<forms::CommandButton> Command1; // 0 return, 1 print
+    forms::ControlArray<forms::Balloon> bal1;
+
+    forms::CheckListBox& JobList() const;
+
+    // Handlers. The base ones of the list, the dates and the print check do
+    // nothing: each chooser gives its own.
+    virtual void List1_Click(int Index) { (void)Index; }
+    void Col1_Change(int Index);
+    virtual void DEdit1_Change(int Index) { (void)Index; }
+    void Command1_Click(int Index);
+    virtual void PrintCheck() {}
+
+protected:
+    // The colours are kept under the two keys of section "Tavlora".
+    ReportChooser(const forms::FormDef& window, std::span<const forms::ControlDef> controls, const QString& headerKey,
+                  const QString& alternateKey, QWidget* parent);
+
+    // The opening both make (the caller holds the hourglass): both dates
+    // today, the clients, no jobs, the reports offered, the stored colours.
+    void LoadChoices(const QStringList& reports);
+    void Say(QWidget* control, QWidget* frame, const QString& text, int dx = 500, int dy = 600);
+
+private:
+    QString headerKey_;
+    QString alternateKey_;
+};
