@@ -71,12 +71,6 @@ public:
         relation = 2;
         return false;
     }
-    // One segment in drawing units with a colour index, a temporary pen
-    // width and a line style; a segment of no length is a dot.
-    virtual void SxdLineEx(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t& /*colour*/,
-                           int16_t& /*width*/, int16_t& /*lineStyle*/)
-    {
-    }
     // An outline (vertices from index 1) with a line-style pattern,
     // transformed by the matrix when transform is not 0, closed when closed
     // is not 0; result -1 when it drew the outline.

@@ -23,7 +23,8 @@ public:
     virtual ~SxdWriterLinks() = default;
 
     // ---- Drawing of new items (drawing units) ----------------------------------------
-    // One segment with a temporary pen; a segment of no length is a dot.
+    // One segment in drawing units with a colour index, a temporary pen
+    // width and a line style; a segment of no length is a dot.
     virtual void SxdLineEx(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*colour*/,
                            int16_t /*width*/, int16_t /*style*/)
     {

@@ -22,7 +22,7 @@ struct RenderLinks : LinksStandIn {
     std::string patternText = "A\rB";
     int16_t styleShapeResult = 0;
     int styleShapes = 0;
-    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t& colour, int16_t& width, int16_t& style) override
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style) override
     {
         segments.push_back({x1, y1, x2, y2, colour, width, style});
     }

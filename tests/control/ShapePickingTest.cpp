@@ -45,7 +45,7 @@ struct PickLinks : LinksStandIn {
         g.ClipSegmentToBox(bx1, by1, bx2, by2, x1, y1, x2, y2, 0, ok);
         return ok;
     }
-    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t&, int16_t&, int16_t&) override
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t, int16_t, int16_t) override
     {
         drawn.push_back({x1, y1, x2, y2});
     }
