@@ -71,6 +71,14 @@ public:
     // attribute bytes and handle. std::out_of_range past the page.
     void GetObjSet(int32_t kindPos, std::span<const uint8_t> page, std::string& set);
 
+    // ---- Box-drawing characters (text) ------------------------------------------------
+    // The segments of a DOS box-drawing character (176..223) or of the cell
+    // outline reaching a quarter cell below the baseline (256), drawn with
+    // single lines in a cell xw wide and yw high: ling segments of four MBF
+    // reals each in segs. Other codes give 0 segments and an empty string.
+    // Returns 0.
+    static int16_t SpecialSxdChars(int16_t asci, float xw, float yw, int16_t& ling, std::string& segs);
+
     // ---- Writers with the engine's pen; undo kind 0 pushes nothing ---------------------
     void WriteLinesPoints(float x1, float y1, float z1, float x2, float y2, float z2);
     void NewDrawLine(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2,

@@ -1,0 +1,22 @@
+// The option files the control carries inside itself: the nine stroke fonts
+// S0.OPT .. S8.OPT and the letter files ALPHA1.OPT .. ALPHA4.OPT.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace PrgRest {
+
+// The names of the carried option files, as they are written.
+std::vector<std::string> OptionFileNames();
+// The bytes of a carried option file ("" for a name that is not carried).
+std::string OptionFileBytes(std::string_view name);
+
+// Fills the options folder (created when missing): every carried file is
+// written byte for byte under its own name where no file of that name, in
+// any letter case, is there yet; an existing one is left as it is. False
+// when the folder or a file could not be written.
+bool ExtractOptionFiles(std::string_view optionsFolder);
+
+} // namespace PrgRest
