@@ -1,0 +1,77 @@
+// A hatch pattern whose fitted scale is tiny: one pattern line with five
+// dashes whose period, fitted to a 16 x 16 box, is a sixth of a pixel and
+// whose lines lie a sixtieth of a pixel apart. Drawn piece by piece it
+// would be half a million dashes; the fill is to stay within a few
+// milliseconds however small its pieces are.
+#include "tests/control/FillInstance.h"
+
+#include "control/common/LibMath.h"
+#include "control/render/cGraphics.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const LibMath::Settings Ieee;
+
+std::string Long(int32_t v)
+{
+    return LibMath::LongToBin4HiFirst(v);
+}
+std::string Single(float v)
+{
+    return LibMath::SingleToBin4(Ieee, v);
+}
+
+// 64 bytes: no name, no description, rotation 0, scale -100 (fit 100
+// periods across the box), one line at 0 degrees through the origin,
+// stagger 37, spacing 300, dashes 1000, -500, 0, -400, 1009 (period 2909).
+// Over 16 drawing units the scale becomes 16 / (100 x 2909) = 5.5e-5.
+std::string FittedPattern()
+{
+    std::string s = Long(0) + Long(0) + Single(0) + Single(-100) + Long(1);
+    s += Single(0) + Single(0) + Single(0) + Single(37) + Single(300) + Long(5);
+    for (float dash : {1000.0f, -500.0f, 0.0f, -400.0f, 1009.0f})
+        s += Single(dash);
+    return s;
+}
+
+void FittedHatchFillsASmallBox(benchmark::State& state)
+{
+    const std::string pattern = FittedPattern();
+    if (pattern.size() != 64) {
+        state.SkipWithError("the pattern is not 64 bytes");
+        return;
+    }
+    FillInstance instance;                   // one drawing unit is one pixel
+    const gdi::HDC dc = gdi::CreateImageDC(32, 32);
+    cGraphics painter;
+    painter.hDC(dc);
+    const std::vector<float> x{0, 8, 24, 24, 8}, y{0, 8, 8, 24, 24};
+    KeloFill_t fill;
+    fill.iType = PatACAD_f;
+    fill.iInForeColor = 1;
+    fill.sPattern = pattern;
+    std::string noPicture;
+    for (auto _ : state) {
+        painter.Cls(noPicture);              // one repaint per fill
+        benchmark::DoNotOptimize(painter.mFillPolygon(x, y, 4, fill, 0, 1, 1, 0, 0, 0));
+    }
+    painter.hDC(0);
+    gdi::DeleteDC(dc);
+}
+BENCHMARK(FittedHatchFillsASmallBox)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    WidgetApp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
