@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -238,8 +239,8 @@ TEST(Gdi, StretchBltScalesBetweenMemoryDcs)
 
 namespace {
 
-// A recording of a red 100 x 100 rectangle drawn after the clip region
-// (left, top, right, bottom); clip 0 removes the clip first.
+// A recording of a red 100 x 100 rectangle drawn after selecting the clip
+// region (0: removing the clip).
 gdi::HMETAFILE ClippedSquare(gdi::HRGN clip)
 {
     const gdi::HDC rec = gdi::CreateMetaFile();
@@ -330,4 +331,43 @@ TEST(Gdi, AClipRegionIsRecordedAndPlaysThroughTheMapping)
     gdi::DeleteObject(triangle);
     gdi::DeleteDC(dc);
     gdi::DeleteDC(all);
+}
+
+TEST(Gdi, AFillUnderARecordedClipIsRecordedAsTheAreaItCovers)
+{
+    App();
+    const gdi::Point tri[] = {{0, 0}, {80, 0}, {0, 80}};
+    const gdi::HRGN triangle = gdi::CreatePolygonRgn(tri, gdi::WINDING);
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    gdi::SelectClipRgn(rec, triangle);
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
+    ASSERT_TRUE(gdi::FillRect(rec, {0, 0, 100, 100}, brush));
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    const auto b = Bytes(mf);
+    std::vector<uint32_t> functions;
+    for (size_t at = 18; at + 6 <= b.size();) {
+        const uint32_t words = Word(b, at) | (Word(b, at + 2) << 16);
+        functions.push_back(Word(b, at + 4));
+        if (words < 3)
+            break;
+        at += 2 * words;
+    }
+    // Readers that ignore the clip or PatBlt still see the triangle only.
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0538u), functions.end());   // POLYPOLYGON
+    EXPECT_EQ(std::find(functions.begin(), functions.end(), 0x061Du), functions.end());   // no PATBLT
+    const gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    ASSERT_TRUE(gdi::PlayMetaFile(dc, mf));
+    const QImage img = gdi::ImageOf(dc);
+    int inside = 0, red = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) {
+            inside += gdi::PtInRegion(triangle, x, y) ? 1 : 0;
+            red += img.pixel(x, y) == qRgb(255, 0, 0) && gdi::PtInRegion(triangle, x, y) ? 1 : 0;
+        }
+    EXPECT_EQ(RedPixels(img), inside);
+    EXPECT_EQ(red, inside);
+    gdi::DeleteMetaFile(mf);
+    gdi::DeleteObject(brush);
+    gdi::DeleteObject(triangle);
+    gdi::DeleteDC(dc);
 }
