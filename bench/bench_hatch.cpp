@@ -54,10 +54,16 @@ void FittedHatchFillsASmallBox(benchmark::State& state)
     fill.iInForeColor = 1;
     fill.sPattern = pattern;
     std::string noPicture;
+    int16_t drawn = 0;
     for (auto _ : state) {
         painter.Cls(noPicture);              // one repaint per fill
-        benchmark::DoNotOptimize(painter.mFillPolygon(x, y, 4, fill, 0, 1, 1, 0, 0, 0));
+        drawn = painter.mFillPolygon(x, y, 4, fill, 0, 1, 1, 0, 0, 0);
+        benchmark::DoNotOptimize(drawn);
     }
+    // The lines stand close enough to cover the box: its middle is filled.
+    const auto ink = static_cast<gdi::COLORREF>(instance.prop->GetPalColorHdc(1));
+    if (drawn == 0 || gdi::GetPixel(dc, 16, 16) != ink || gdi::GetPixel(dc, 12, 20) != ink)
+        state.SkipWithError("the pattern was not drawn");
     painter.hDC(0);
     gdi::DeleteDC(dc);
 }

@@ -61,10 +61,15 @@ Linear LinearPart(const DeviceMapping& d, double cx, double cy, double size)
     return m;
 }
 
-// Every k-th whole number from lo to hi that k divides: the first and how
-// many.
+// The whole numbers from lo to hi that k divides, and one more beyond
+// each end when k is above 1, so that thinned lines reach the box's edges
+// as the lines they stand for did: the first and how many.
 void Multiples(double lo, double hi, double k, double& first, double& count)
 {
+    if (k > 1) {
+        lo -= k;
+        hi += k;
+    }
     first = std::ceil(lo / k) * k;
     count = first > hi ? 0 : std::floor((hi - first) / k) + 1;
 }

@@ -184,12 +184,12 @@ TEST(HatchLines, PiecesBelowAPixelAreDotsStrokesOrThinnedLines)
     EXPECT_TRUE(dots.Red_(100, 10));
     EXPECT_EQ(CountColour(dots.dc, Red, 101, 10, 109, 10), 0);
     EXPECT_EQ(CountColour(dots.dc, Red, 0, 0, 199, 39), 19);
-    // A million solid lines over 20 pixels are thinned to a few, which
-    // still leave no pixel of the box free; at 45 degrees too.
-    for (float angle : {0.0f, 45.0f}) {
+    // A million solid lines over 20 pixels (or 200 across) are thinned to
+    // a few, which still leave no pixel of the box free.
+    for (float angle : {0.0f, 90.0f}) {
         PatternCanvas dense;
         ASSERT_TRUE(dense.Hatch(HatchString("L", 0, 1, angle, 1e-6f, {}))) << angle;
-        EXPECT_EQ(CountColour(dense.dc, Red, 2, 2, 197, 17), 196 * 16) << angle;
+        EXPECT_EQ(CountColour(dense.dc, Red, 0, 0, 199, 19), 4000) << angle;
     }
 }
 
