@@ -13,27 +13,24 @@
 
 namespace {
 
-const LibMath::Settings Ieee;
-
-std::string Long(int32_t v)
-{
-    return LibMath::LongToBin4HiFirst(v);
-}
-std::string Single(float v)
-{
-    return LibMath::SingleToBin4(Ieee, v);
-}
-
 // 64 bytes: no name, no description, rotation 0, scale -100 (fit 100
 // periods across the box), one line at 0 degrees through the origin,
 // stagger 37, spacing 300, dashes 1000, -500, 0, -400, 1009 (period 2909).
 // Over 16 drawing units the scale becomes 16 / (100 x 2909) = 5.5e-5.
 std::string FittedPattern()
 {
-    std::string s = Long(0) + Long(0) + Single(0) + Single(-100) + Long(1);
-    s += Single(0) + Single(0) + Single(0) + Single(37) + Single(300) + Long(5);
+    const LibMath::Settings ieee;
+    std::string s;
+    for (int32_t count : {0, 0})                 // name and description lengths
+        s += LibMath::LongToBin4HiFirst(count);
+    for (float v : {0.0f, -100.0f})              // rotation, scale
+        s += LibMath::SingleToBin4(ieee, v);
+    s += LibMath::LongToBin4HiFirst(1);
+    for (float v : {0.0f, 0.0f, 0.0f, 37.0f, 300.0f})   // angle, origin x, y, stagger, spacing
+        s += LibMath::SingleToBin4(ieee, v);
+    s += LibMath::LongToBin4HiFirst(5);
     for (float dash : {1000.0f, -500.0f, 0.0f, -400.0f, 1009.0f})
-        s += Single(dash);
+        s += LibMath::SingleToBin4(ieee, dash);
     return s;
 }
 
