@@ -527,6 +527,11 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 }
                 ForeColor(fore);
                 int32_t patternColour = fore;
+                // In a repaint every pattern counts against one limit; a shape
+                // drawn on its own counts alone and leaves the next repaint a
+                // whole limit.
+                if (!dim || !dim->RePaintOn)
+                    PatternPieces_ = 0;
                 prgSxd4::DeviceMapping map{dc, PrintTransformOn_, &PrintMatrix_, LeftMargin_, TopMargin_, idx,
                                            &PatternPieces_};
                 if (drawType == Vector_f) {

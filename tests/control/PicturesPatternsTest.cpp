@@ -212,7 +212,9 @@ TEST(HatchLines, TheLimitOfPiecesCountsForTheWholeRepaint)
     EXPECT_TRUE(prgSxd4::DrawHatchPatternLines(c.Map(), h, 0, 0, 10, 1, 0, scale, static_cast<int32_t>(Red)));
 
     // The painter: two such shapes in one repaint, the second refused; a
-    // clear starts the next repaint.
+    // clear starts the next repaint. Outside a repaint each shape counts
+    // alone.
+    c.dim->RePaintOn = true;
     cGraphics painter;
     painter.hDC(c.dc);
     KeloFill_t fill;
@@ -225,6 +227,9 @@ TEST(HatchLines, TheLimitOfPiecesCountsForTheWholeRepaint)
     EXPECT_EQ(draw(), 0);
     std::string noPicture;
     painter.Cls(noPicture);
+    EXPECT_NE(draw(), 0);
+    c.dim->RePaintOn = false;
+    EXPECT_NE(draw(), 0);
     EXPECT_NE(draw(), 0);
     painter.hDC(0);
 }
