@@ -253,6 +253,22 @@ gdi::HMETAFILE ClippedSquare(gdi::HRGN clip)
     return gdi::CloseMetaFile(rec);
 }
 
+// The red pixels inside and outside a region, and the region's pixels.
+struct RedSplit {
+    int inside = 0, outside = 0, area = 0;
+};
+RedSplit SplitRed(const QImage& img, gdi::HRGN region)
+{
+    RedSplit s;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool in = gdi::PtInRegion(region, x, y), red = img.pixel(x, y) == qRgb(255, 0, 0);
+            s.area += in ? 1 : 0;
+            (in ? s.inside : s.outside) += red ? 1 : 0;
+        }
+    return s;
+}
+
 int RedPixels(const QImage& img)
 {
     int n = 0;
@@ -309,16 +325,9 @@ TEST(Gdi, AClipRegionIsRecordedAndPlaysThroughTheMapping)
     const gdi::HMETAFILE again = gdi::CloseMetaFile(rec);
     const gdi::HDC dc = gdi::CreateImageDC(100, 100);
     ASSERT_TRUE(gdi::PlayMetaFile(dc, again));
-    const QImage img = gdi::ImageOf(dc);
-    int outside = 0, inside = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const bool red = img.pixel(x, y) == qRgb(255, 0, 0);
-            (gdi::PtInRegion(triangle, x, y) ? inside : outside) += red ? 1 : 0;
-        }
-    EXPECT_EQ(outside, 0);
-    EXPECT_EQ(inside, RedPixels(img));
-    EXPECT_GT(inside, 3000);
+    const RedSplit split = SplitRed(gdi::ImageOf(dc), triangle);
+    EXPECT_EQ(split.outside, 0);
+    EXPECT_EQ(split.inside, split.area);
 
     // A removed clip is a region over everything.
     const gdi::HMETAFILE open = ClippedSquare(0);
@@ -357,15 +366,9 @@ TEST(Gdi, AFillUnderARecordedClipIsRecordedAsTheAreaItCovers)
     EXPECT_EQ(std::find(functions.begin(), functions.end(), 0x061Du), functions.end());   // no PATBLT
     const gdi::HDC dc = gdi::CreateImageDC(100, 100);
     ASSERT_TRUE(gdi::PlayMetaFile(dc, mf));
-    const QImage img = gdi::ImageOf(dc);
-    int inside = 0, red = 0;
-    for (int y = 0; y < 100; ++y)
-        for (int x = 0; x < 100; ++x) {
-            inside += gdi::PtInRegion(triangle, x, y) ? 1 : 0;
-            red += img.pixel(x, y) == qRgb(255, 0, 0) && gdi::PtInRegion(triangle, x, y) ? 1 : 0;
-        }
-    EXPECT_EQ(RedPixels(img), inside);
-    EXPECT_EQ(red, inside);
+    const RedSplit split = SplitRed(gdi::ImageOf(dc), triangle);
+    EXPECT_EQ(split.outside, 0);
+    EXPECT_EQ(split.inside, split.area);
     gdi::DeleteMetaFile(mf);
     gdi::DeleteObject(brush);
     gdi::DeleteObject(triangle);
