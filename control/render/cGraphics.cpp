@@ -101,6 +101,7 @@ void cGraphics::hDC(gdi::HDC value)
     if (value == hDC_)
         return;
     hDC_ = value;
+    PatternPieces_ = 0;
     hOldPen_ = gdi::GetCurrentObject(value, gdi::OBJ_PEN);
     hOldBrush_ = gdi::GetCurrentObject(value, gdi::OBJ_BRUSH);
     DetectDeviceKind(value);
@@ -262,6 +263,7 @@ int16_t cGraphics::ColorCls(int32_t crColor)
 {
     if (!hDC_)
         return 0;
+    PatternPieces_ = 0;
     gdi::HDC dc = hDC_;
     const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(Ref(GethDCNearestColor(dc, crColor)));
     const bool ok =
@@ -274,6 +276,7 @@ int16_t cGraphics::Cls(std::string& sWMFFile)
 {
     if (!hDC_)
         return 0;
+    PatternPieces_ = 0;
     ClearAVIVideos();
     const int32_t back = BackColor();
     if (LibFileIO::FileExists(sWMFFile)) {

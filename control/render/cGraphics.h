@@ -84,6 +84,9 @@ public:
 
     // Clears the drawing area: tiled with the picture file when it can be
     // (else sWMFFile is emptied) or filled with the background colour.
+    // A clear, like a new DC, starts a repaint: while it runs
+    // (cKeloDim::RePaintOn) the pattern fills count their pieces against
+    // one limit; a shape drawn outside a repaint counts alone.
     int16_t Cls(std::string& sWMFFile);
     int16_t ColorCls(int32_t crColor);
     // A filled outline (vertices from index 1) with its border; defined
@@ -182,4 +185,5 @@ private:
     int32_t LeftMargin_ = 0, TopMargin_ = 0;
     bool IsPrinterDC_ = false, IsMetafileDC_ = false;
     bool rawPoints_ = false;             // points are device points already (small texts)
+    double PatternPieces_ = 0;           // pattern pieces drawn in this repaint
 };

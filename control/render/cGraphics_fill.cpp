@@ -527,7 +527,13 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                 }
                 ForeColor(fore);
                 int32_t patternColour = fore;
-                prgSxd4::DeviceMapping map{dc, PrintTransformOn_, &PrintMatrix_, LeftMargin_, TopMargin_, idx};
+                // In a repaint every pattern counts against one limit; a shape
+                // drawn on its own counts alone and leaves the next repaint a
+                // whole limit.
+                if (!dim || !dim->RePaintOn)
+                    PatternPieces_ = 0;
+                prgSxd4::DeviceMapping map{dc, PrintTransformOn_, &PrintMatrix_, LeftMargin_, TopMargin_, idx,
+                                           &PatternPieces_};
                 if (drawType == Vector_f) {
                     // Steps and points through the painter's point mapping,
                     // then relative to the pattern's smallest corner.

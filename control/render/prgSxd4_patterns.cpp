@@ -14,9 +14,65 @@ namespace prgSxd4 {
 
 namespace {
 
-// More lines, dashes or cells than this in one fill come only from a
-// damaged or absurd pattern; the fill refuses it rather than draw for ever.
+// More lines, dashes or cells than this in one repaint come only from
+// damaged or absurd patterns; what would go beyond it is refused rather
+// than drawn for ever.
 constexpr double kMaxPieces = 500'000;
+// Solid lines this close (device pixels, measured across them) leave no
+// pixel free between them at any angle; denser ones are thinned to it.
+constexpr double kSolidLineSpacing = 0.7;
+
+// Takes n pieces from what the repaint has left (the call's own count when
+// the mapping carries none); false when they are more.
+bool TakePieces(const DeviceMapping& d, double& own, double n)
+{
+    double& used = d.pieces ? *d.pieces : own;
+    if (!std::isfinite(n) || used + n > kMaxPieces)
+        return false;
+    used += n;
+    return true;
+}
+
+// How far the device moves for one drawing unit near a point: pixels in x
+// and y for a unit along x (xx, yx) and along y (xy, yy).
+struct Linear {
+    double xx = 0, xy = 0, yx = 0, yy = 0;
+};
+
+// Measured over a distance long enough that whole pixels do not blur it;
+// each try grows the distance at most a thousandfold, so no probe lands
+// far outside the device.
+Linear LinearPart(const DeviceMapping& d, double cx, double cy, double size)
+{
+    double L = size > 0 && std::isfinite(size) ? size : 1;
+    Linear m;
+    for (int i = 0; i < 8; ++i) {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        WorldToDevice(d, static_cast<float>(cx), static_cast<float>(cy), x0, y0);
+        WorldToDevice(d, static_cast<float>(cx + L), static_cast<float>(cy), x1, y1);
+        WorldToDevice(d, static_cast<float>(cx), static_cast<float>(cy + L), x2, y2);
+        m = {(double(x1) - x0) / L, (double(x2) - x0) / L, (double(y1) - y0) / L, (double(y2) - y0) / L};
+        const double reach = std::max(std::fabs(double(x1) - x0) + std::fabs(double(y1) - y0),
+                                      std::fabs(double(x2) - x0) + std::fabs(double(y2) - y0));
+        if (reach >= 1024)
+            break;
+        L *= reach >= 1 ? 2048 / reach : 1024;
+    }
+    return m;
+}
+
+// The whole numbers from lo to hi that k divides, and one more beyond
+// each end when k is above 1, so that thinned lines reach the box's edges
+// as the lines they stand for did: the first and how many.
+void Multiples(double lo, double hi, double k, double& first, double& count)
+{
+    if (k > 1) {
+        lo -= k;
+        hi += k;
+    }
+    first = std::ceil(lo / k) * k;
+    count = first > hi ? 0 : std::floor((hi - first) / k) + 1;
+}
 
 // The nearest whole number (halves to even), kept within 32 bits; a value
 // that is no number is 0.
@@ -30,6 +86,13 @@ int32_t Nearest(double v)
 double Sgn(double v)
 {
     return v > 0 ? 1 : (v < 0 ? -1 : 0);
+}
+
+void Dot(const DeviceMapping& d, double x, double y, int32_t colour)
+{
+    int32_t px = 0, py = 0;
+    WorldToDevice(d, static_cast<float>(x), static_cast<float>(y), px, py);
+    gdi::SetPixelV(d.hdc, px, py, static_cast<gdi::COLORREF>(colour));
 }
 
 void Segment(const DeviceMapping& d, double x1, double y1, double x2, double y2, int32_t colour)
@@ -151,7 +214,12 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
     const double f = scale;
     if (f == 0)
         return false;
-    double pieces = 0;
+    // Pieces shorter than a pixel are not drawn one by one: a dash below a
+    // pixel is the dot it shows as; a line whose whole period is below a
+    // pixel shows as one stroke; solid lines closer than a pixel are thinned.
+    const Linear lin = LinearPart(d, cxm, cym, std::max(double(maxX) - minX, double(maxY) - minY));
+    const double det = std::fabs(lin.xx * lin.yy - lin.xy * lin.yx);
+    double own = 0;
     for (size_t i = 1; i <= lines; ++i) {
         const double a = angle[i];
         const double ca = LibMath::CosDeg(static_cast<float>(a)), sa = LibMath::SinDeg(static_cast<float>(a));
@@ -165,6 +233,15 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
         const double spacing = dy * f;
         if (spacing == 0)
             return false;
+        // Pixels per drawing unit along the line and across it.
+        const double along = std::hypot(lin.xx * ca + lin.xy * sa, lin.yx * ca + lin.yy * sa);
+        const double across = along > 0 ? det / along : 0;
+        const double spacingPixels = std::fabs(spacing) * across;
+        // Of solid lines every k-th by index, so that the lines drawn stay
+        // where they were from one repaint to the next.
+        const double k = spacingPixels > 0 && spacingPixels < kSolidLineSpacing
+                             ? std::floor(kSolidLineSpacing / spacingPixels)
+                             : 1;
         const std::vector<float>& dashes = pattern.dashes[i];
         if (!dashes.empty()) {
             double T = 0;
@@ -175,8 +252,28 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
             const double n0 = std::floor(-(Sgn(dy) * 0.5 + r.cMinus / spacing));
             const double n1 = std::floor(Sgn(dy) * 0.5 + r.cPlus / spacing);
             const double s0 = std::floor(-r.eMinus / T - 0.5), s1 = std::floor(r.ePlus / T + 0.5);
-            pieces += (std::fabs(n1 - n0) + 1) * (std::fabs(s1 - s0) + 1) * static_cast<double>(dashes.size());
-            if (!std::isfinite(pieces) || pieces > kMaxPieces)
+            const bool drawn = std::any_of(dashes.begin(), dashes.end(), [](float dash) { return dash >= 0; });
+            if (drawn && T * along < 1) {
+                // Every pixel along the line gets a dash: one stroke from
+                // the first period's start to the last one's end.
+                double first = 0, count = 0;
+                Multiples(std::min(n0, n1), std::max(n0, n1), k, first, count);
+                if (!TakePieces(d, own, count))
+                    return false;
+                const double sLo = std::min(s0, s1), sHi = std::max(s0, s1);
+                for (double m = 0; m < count; ++m) {
+                    const double N = first + m * k;
+                    const double g = dx * N * f;
+                    const double G = T * std::nearbyint(g / T);
+                    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                    rot(g + T * sLo - G, dy * N * f, x1, y1);
+                    rot(g + T * (sHi + 1) - G, dy * N * f, x2, y2);
+                    Segment(d, x1 + Ox, y1 + Oy, x2 + Ox, y2 + Oy, patternColour);
+                }
+                continue;
+            }
+            if (!TakePieces(d, own,
+                            (std::fabs(n1 - n0) + 1) * (std::fabs(s1 - s0) + 1) * static_cast<double>(dashes.size())))
                 return false;
             const double nStep = n1 >= n0 ? 1 : -1, sStep = s1 >= s0 ? 1 : -1;
             for (double N = n0;; N += nStep) {
@@ -188,12 +285,17 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
                     x += Ox;
                     y += Oy;
                     for (float dash : dashes) {
+                        const double length = std::fabs(dash * f);
                         double ex = 0, ey = 0;
-                        rot(std::fabs(dash * f), 0, ex, ey);
+                        rot(length, 0, ex, ey);
                         ex += x;
                         ey += y;
-                        if (dash >= 0)
-                            Segment(d, x, y, ex, ey, patternColour);
+                        if (dash >= 0) {
+                            if (length * along < 1)
+                                Dot(d, x, y, patternColour);
+                            else
+                                Segment(d, x, y, ex, ey, patternColour);
+                        }
                         x = ex;
                         y = ey;
                     }
@@ -207,11 +309,12 @@ bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, 
             // Lines without dashes cover the box whichever way the spacing
             // points.
             const double a0 = std::nearbyint(-r.cMinus / spacing), a1 = std::nearbyint(r.cPlus / spacing);
-            const double lo = std::min(a0, a1), hi = std::max(a0, a1);
-            pieces += hi - lo + 1;
-            if (!std::isfinite(pieces) || pieces > kMaxPieces)
+            double first = 0, count = 0;
+            Multiples(std::min(a0, a1), std::max(a0, a1), k, first, count);
+            if (!TakePieces(d, own, count))
                 return false;
-            for (double N = lo; N <= hi; ++N) {
+            for (double m = 0; m < count; ++m) {
+                const double N = first + m * k;
                 double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
                 rot(-r.eMinus, spacing * N, x1, y1);
                 rot(r.ePlus, spacing * N, x2, y2);
@@ -248,9 +351,11 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
     const double ky = std::max(LibMath::CeilTol(static_cast<float>(dist(maxX, minY) / H)),
                                LibMath::CeilTol(static_cast<float>(dist(minX, maxY) / H))) + 1.0;
     const size_t elements = static_cast<size_t>(std::max(pattern.elementCount, 0));
+    double counted = 0;
     if (!std::isfinite(kx) || !std::isfinite(ky) ||
-        (2 * std::fabs(kx) + 1) * (2 * std::fabs(ky) + 1) * static_cast<double>(std::max<size_t>(elements, 1)) >
-            kMaxPieces)
+        !TakePieces(d, counted,
+                    (2 * std::fabs(kx) + 1) * (2 * std::fabs(ky) + 1) *
+                        static_cast<double>(std::max<size_t>(elements, 1))))
         return false;
     const int32_t Kx = static_cast<int32_t>(kx), Ky = static_cast<int32_t>(ky);
     const int32_t j0 = stretchX ? 1 : -Kx, j1 = stretchX ? 1 : Kx;

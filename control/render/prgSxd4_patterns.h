@@ -19,6 +19,9 @@ struct DeviceMapping {
     const LibMath::Matrix* printMatrix = nullptr;
     int32_t leftMargin = 0, topMargin = 0;
     int32_t klIndex = 0;
+    // The pieces (lines, dashes, cells) the painter has drawn since its
+    // last clear; null: each drawing counts its own.
+    double* pieces = nullptr;
 };
 
 // x and y through the matrix, each rounded to the nearest whole number
@@ -34,13 +37,16 @@ bool FillRectSolid(gdi::HDC hdc, int32_t colour, int32_t x, int32_t y, int32_t w
 
 // The hatch lines over the world box (min x, min y)-(max x, max y). A
 // negative scale fits |scale| periods of the longest line period across
-// the box (measured about its centre) and is rewritten. False when a line
-// spacing, the scale or all dashes of a line are 0, or when the lines would
-// be more than the fill can draw.
+// the box (measured about its centre) and is rewritten. Pieces below a
+// pixel are not drawn one by one: such a dash is a dot, a line whose whole
+// period is below a pixel one stroke, and solid lines closer than a pixel
+// are thinned. False when a line spacing, the scale or all dashes of a line
+// are 0, or when the lines would be more than the repaint can draw.
 bool DrawHatchPatternLines(const DeviceMapping& d, const HatchPattern& pattern, float minX, float minY, float maxX,
                            float maxY, float rotation, float& scale, int32_t patternColour);
 // The symbol cells anchored at (anchorX, anchorY). False when one cell
-// size is 0 while the other is not, or the cells would be too many.
+// size is 0 while the other is not, or the cells would be more than the
+// repaint can draw.
 bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern, float minX, float minY, float maxX,
                          float maxY, bool stretchX, bool stretchY, float anchorX, float anchorY, float rotation,
                          float scale, int32_t backgroundColour, int32_t patternColour);

@@ -14,7 +14,8 @@
 // character set picks the page (161 Greek: 1253, 0 Western: 1252).
 //
 // Metafiles are our own: the recorder writes, and the player reads, the
-// standard 16-bit metafile records (state, objects, drawing, text, DIBs).
+// standard 16-bit metafile records (state, objects, clip regions, drawing,
+// text, DIBs).
 // Metafile bytes come from outside, so the player checks every size, index
 // and count against the bytes it holds and stops with false on a bad record.
 #include <QImage>
@@ -233,12 +234,17 @@ bool PtInRegion(HRGN region, int x, int y);
 // The rectangles of a region, top to bottom (for tests and recorders).
 std::vector<Rect> RegionRects(HRGN region);
 // Copies the region as the DC's clip (0 removes the clip); the kind of the
-// new clip, RGN_ERROR for a bad handle. Metafile DCs keep no clip region.
+// new clip, RGN_ERROR for a bad handle. A metafile DC records the region
+// (its pixels taken as the metafile's logical units) and the player makes
+// it the clip through the mapping of the DC it plays into; a removed clip
+// is recorded as a region over every coordinate a metafile can hold.
 int SelectClipRgn(HDC hdc, HRGN region);
 // Fills the region with the DC's brush in its mix mode.
 bool PaintRgn(HDC hdc, HRGN region);
 // Fills the rectangle (right and bottom excluded) with the brush; neither
-// the DC's brush nor its mix mode takes part.
+// the DC's brush nor its mix mode takes part. A metafile DC with a clip
+// region records the part of the rectangle inside it as polygons (no pen),
+// so that readers which ignore clip regions show the same area.
 bool FillRect(HDC hdc, const Rect& rect, HGDIOBJ brush);
 
 // ---- Paths --------------------------------------------------------------------
@@ -320,8 +326,8 @@ HMETAFILE SetMetaFileBitsEx(std::span<const uint8_t> bytes);
 bool DeleteMetaFile(HMETAFILE metafile);
 // Plays the records into the DC (into a metafile DC they are recorded
 // again). Records the player does not know are skipped; a damaged record
-// ends the play with false. The DC gets back the objects it had selected,
-// and saves the metafile made without restoring are undone.
+// ends the play with false. The DC gets back the objects it had selected
+// and its clip, and saves the metafile made without restoring are undone.
 bool PlayMetaFile(HDC hdc, HMETAFILE metafile);
 // How many records a metafile DC has recorded so far; -1 for another DC.
 int32_t RecordCount(HDC hdc);

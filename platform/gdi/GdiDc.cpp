@@ -952,9 +952,10 @@ bool IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     Dc* d = nullptr;
     if (!Record(hdc, d, META_INTERSECTCLIPRECT, Params().w16(bottom).w16(right).w16(top).w16(left)))
         return false;
-    if (d->kind == DcKind::Recorder)
-        return true;
-    const QRegion r(DevRect(d->st, left, top, right, bottom));
+    const QRegion r(d->kind == DcKind::Recorder
+                        ? QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                                QSize(std::abs(right - left), std::abs(bottom - top)))
+                        : DevRect(d->st, left, top, right, bottom));
     d->st.clip = d->st.clip ? d->st.clip->intersected(r) : r;
     return true;
 }
@@ -1800,22 +1801,138 @@ std::vector<Rect> RegionRects(HRGN region)
     return out;
 }
 
+namespace {
+
+// The metafile record of a region object: a 22-byte head (chain link 0,
+// object type 6, object count 0, the object's size in bytes, the number of
+// scans, the most coordinates in one scan, the bounding box left, top,
+// right, bottom), then one scan per band of rows: its coordinate count, its
+// top and bottom, the left-right pairs of its spans and the count again.
+// Right and bottom are excluded, as in every region.
+std::vector<uint8_t> RegionParams(const QRegion& region)
+{
+    struct Band {
+        int top, bottom;
+        std::vector<int> xs;
+    };
+    std::vector<Band> bands;
+    for (const QRect& r : region) {
+        const int top = r.top(), bottom = r.top() + r.height();
+        if (bands.empty() || bands.back().top != top || bands.back().bottom != bottom)
+            bands.push_back({top, bottom, {}});
+        bands.back().xs.push_back(r.left());
+        bands.back().xs.push_back(r.left() + r.width());
+    }
+    size_t size = 22, widest = 0;
+    for (const Band& b : bands) {
+        size += 8 + 2 * b.xs.size();
+        widest = std::max(widest, b.xs.size());
+    }
+    const QRect box = region.boundingRect();
+    Params p;
+    // The size field has 16 bits; a larger region keeps its scans and its
+    // record size, which is what readers walk by.
+    p.w16(0).w16(6).w32(0).w16(static_cast<int>(std::min<size_t>(size, 0x7FFF)));
+    p.w16(static_cast<int>(std::min<size_t>(bands.size(), 0x7FFF))).w16(static_cast<int>(widest));
+    p.w16(box.left()).w16(box.top()).w16(box.left() + box.width()).w16(box.top() + box.height());
+    for (size_t i = 0; i < bands.size() && i < 0x7FFF; ++i) {
+        const Band& b = bands[i];
+        p.w16(static_cast<int>(b.xs.size())).w16(b.top).w16(b.bottom);
+        for (int x : b.xs)
+            p.w16(x);
+        p.w16(static_cast<int>(b.xs.size()));
+    }
+    return p.b;
+}
+
+// Records the region as the clip: created in a free slot of the object
+// table, selected, and deleted at once (the DC keeps a copy, as it does of
+// every clip region).
+void RecordClip(Dc& d, const QRegion& region)
+{
+    Recorder& r = *d.rec;
+    auto it = std::find(r.table.begin(), r.table.end(), HGDIOBJ{0});
+    if (it == r.table.end()) {
+        r.table.push_back(0);
+        it = r.table.end() - 1;
+    }
+    const int slot = static_cast<int>(it - r.table.begin());
+    *it = -1;                            // taken until the delete below
+    Emit(d, META_CREATEREGION, RegionParams(region));
+    Emit(d, META_SELECTCLIPREGION, Params().w16(slot).b);
+    Emit(d, META_DELETEOBJECT, Params().w16(slot).b);
+    r.table[static_cast<size_t>(slot)] = 0;
+}
+
+} // namespace
+
+QRegion detail::RegionOfRects(std::vector<QRect> rects)
+{
+    // United pairwise, so that many rectangles in any order cost n log n.
+    std::vector<QRegion> parts;
+    parts.reserve(rects.size());
+    for (const QRect& r : rects)
+        if (!r.isEmpty())
+            parts.emplace_back(r);
+    while (parts.size() > 1) {
+        std::vector<QRegion> next;
+        next.reserve(parts.size() / 2 + 1);
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            next.push_back(parts[i].united(parts[i + 1]));
+        if (parts.size() % 2)
+            next.push_back(std::move(parts.back()));
+        parts = std::move(next);
+    }
+    return parts.empty() ? QRegion() : parts.front();
+}
+
+int detail::SelectLogicalClip(HDC hdc, HRGN region)
+{
+    Dc* d = FindDc(hdc);
+    const Object* o = RegionObject(region);
+    if (!d || !o)
+        return RGN_ERROR;
+    if (d->kind == DcKind::Recorder)
+        return SelectClipRgn(hdc, region);
+    // Each rectangle through the DC's mapping, kept well inside the range
+    // of device coordinates whatever the mapping.
+    auto dev = [&](double x, double y) {
+        const QPointF p = DevF(d->st, x, y);
+        constexpr double limit = 1 << 29;
+        return QPoint(static_cast<int>(std::lround(std::clamp(p.x(), -limit, limit))),
+                      static_cast<int>(std::lround(std::clamp(p.y(), -limit, limit))));
+    };
+    std::vector<QRect> rects;
+    for (const QRect& r : o->region) {
+        const QPoint a = dev(r.left(), r.top()), b = dev(r.left() + r.width(), r.top() + r.height());
+        rects.emplace_back(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
+                           QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+    }
+    d->st.clip = RegionOfRects(std::move(rects));
+    return KindOf(*d->st.clip);
+}
+
 int SelectClipRgn(HDC hdc, HRGN region)
 {
     Dc* d = FindDc(hdc);
     if (!d)
         return RGN_ERROR;
-    if (region == 0) {
-        d->st.clip.reset();
-        return SIMPLEREGION;
-    }
-    const Object* o = RegionObject(region);
-    if (!o)
+    const Object* o = region == 0 ? nullptr : RegionObject(region);
+    if (region != 0 && !o)
         return RGN_ERROR;
-    if (d->kind == DcKind::Recorder)
-        return KindOf(o->region);
-    d->st.clip = o->region;
-    return KindOf(o->region);
+    const std::optional<QRegion> clip = o ? std::optional<QRegion>(o->region) : std::nullopt;
+    detail::SetClip(*d, clip);
+    return clip ? KindOf(*clip) : SIMPLEREGION;
+}
+
+void detail::SetClip(Dc& d, const std::optional<QRegion>& clip)
+{
+    // A metafile has no record that removes the clip: it gets one that
+    // covers every coordinate it can hold. Its DC keeps the clip in its
+    // logical units, for the fills recorded under it.
+    if (d.kind == DcKind::Recorder)
+        RecordClip(d, clip ? *clip : QRegion(-32768, -32768, 65535, 65535));
+    d.st.clip = clip;
 }
 
 bool PaintRgn(HDC hdc, HRGN region)
@@ -1840,6 +1957,49 @@ bool PaintRgn(HDC hdc, HRGN region)
     });
 }
 
+namespace {
+
+// A fill under a clip region is recorded as the area it covers, outlined
+// (polygons without a pen): readers that ignore clip regions or PatBlt
+// still show it where it belongs. False when the outlines have more
+// corners than a record holds; the caller then records the rectangle and
+// relies on the recorded clip.
+bool RecordClippedFill(HDC hdc, const QRegion& area, HGDIOBJ brush)
+{
+    if (area.isEmpty())
+        return true;
+    QPainterPath path;
+    path.addRegion(area);
+    std::vector<Point> pts;
+    std::vector<int32_t> counts;
+    for (const QPolygonF& outline : path.simplified().toSubpathPolygons()) {
+        qsizetype n = outline.size();
+        if (n > 1 && outline.first() == outline.last())
+            --n;
+        if (n < 3)
+            continue;
+        for (qsizetype i = 0; i < n; ++i)
+            pts.push_back({static_cast<int32_t>(std::lround(outline[i].x())),
+                           static_cast<int32_t>(std::lround(outline[i].y()))});
+        counts.push_back(static_cast<int32_t>(n));
+        if (pts.size() > 32767)
+            return false;
+    }
+    if (counts.empty())
+        return true;
+    const HGDIOBJ oldBrush = SelectObject(hdc, brush);
+    const HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
+    const int oldMode = SetPolyFillMode(hdc, ALTERNATE);
+    const bool ok = PolyPolygon(hdc, pts, counts);
+    SetPolyFillMode(hdc, oldMode);
+    for (HGDIOBJ old : {oldPen, oldBrush})
+        if (old && old != GetStockObject(NULL_PEN) && old != brush)
+            SelectObject(hdc, old);
+    return ok;
+}
+
+} // namespace
+
 bool FillRect(HDC hdc, const Rect& rect, HGDIOBJ brush)
 {
     Dc* d = FindDc(hdc);
@@ -1847,6 +2007,12 @@ bool FillRect(HDC hdc, const Rect& rect, HGDIOBJ brush)
     if (!d || !o || o->kind != ObjKind::Brush)
         return false;
     if (d->kind == DcKind::Recorder) {
+        if (d->st.clip) {
+            const QRect box(QPoint(std::min(rect.left, rect.right), std::min(rect.top, rect.bottom)),
+                            QSize(std::abs(rect.right - rect.left), std::abs(rect.bottom - rect.top)));
+            if (RecordClippedFill(hdc, d->st.clip->intersected(box), brush))
+                return true;
+        }
         const HGDIOBJ old = SelectObject(hdc, brush);
         const bool ok = PatBlt(hdc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, PATCOPY);
         if (old && old != brush)

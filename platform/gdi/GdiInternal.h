@@ -89,6 +89,14 @@ bool ParseDib(std::span<const uint8_t> dib, QImage& out, bool& topDown);
 // metafile DC records it as a stretched DIB.
 bool DrawImagePart(Dc& d, int x, int y, int width, int height, const QImage& image, QRect part, uint32_t rop);
 
+// The union of the rectangles (in any order, overlapping or not).
+QRegion RegionOfRects(std::vector<QRect> rects);
+// The DC's clip (none: no clip); a recorder records it.
+void SetClip(Dc& d, const std::optional<QRegion>& clip);
+// Makes a region the DC's clip as a metafile gives it, in logical units: a
+// recorder records it, any other DC takes it through its mapping.
+int SelectLogicalClip(HDC hdc, HRGN region);
+
 // Metafile record functions.
 enum Fn : uint16_t {
     META_EOF = 0x0000, META_SAVEDC = 0x001E, META_REALIZEPALETTE = 0x0035, META_SETPALENTRIES = 0x0037,

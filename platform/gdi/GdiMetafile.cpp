@@ -130,6 +130,32 @@ struct Player {
         return true;
     }
 
+    // A region object: its head, then scanCount scans of a coordinate
+    // count, top, bottom, the left-right pairs and the count again. Every
+    // count is checked against the bytes the record holds.
+    static bool ReadRegion(Reader& r, QRegion& out)
+    {
+        r.take(10);                      // chain link, type, object count, size
+        const int scans = r.s16();
+        r.take(10);                      // widest scan, bounding box
+        if (!r.ok() || scans < 0)
+            return false;
+        std::vector<QRect> rects;
+        for (int i = 0; i < scans; ++i) {
+            const int count = r.s16(), top = r.s16(), bottom = r.s16();
+            if (!r.ok() || count < 0 || count % 2 != 0 || r.left() < 2 * static_cast<size_t>(count) + 2)
+                return false;
+            for (int k = 0; k < count; k += 2) {
+                const int left = r.s16(), right = r.s16();
+                if (right > left && bottom > top)
+                    rects.emplace_back(left, top, right - left, bottom - top);
+            }
+            r.u16();
+        }
+        out = RegionOfRects(std::move(rects));
+        return r.ok();
+    }
+
     bool Record(uint16_t fn, Reader& r);
 };
 
@@ -348,16 +374,35 @@ bool Player::Record(uint16_t fn, Reader& r)
             f.faceName.push_back(static_cast<char>(face[i]));
         return Store(CreateFontIndirect(f));
     }
-    case META_CREATEPALETTE: case META_CREATEREGION: case META_DIBCREATEPATTERNBRUSH:
-    case META_CREATEPATTERNBRUSH:
+    case META_CREATEREGION: {
+        Object o;
+        o.kind = ObjKind::Region;
+        if (!ReadRegion(r, o.region))
+            return false;
+        return Store(AddObject(std::move(o)));
+    }
+    case META_SELECTCLIPREGION: {
+        const uint16_t i = r.u16();
+        const Object* o = FindObject(At(i));
+        if (!r.ok() || !o || o->kind != ObjKind::Region)
+            return false;
+        SelectLogicalClip(hdc, At(i));
+        break;
+    }
+    case META_CREATEPALETTE: case META_DIBCREATEPATTERNBRUSH: case META_CREATEPATTERNBRUSH:
         // Objects we do not draw with still take their place in the table.
         return Store(AddObject(Object{}));
     case META_SELECTOBJECT: {
         const uint16_t i = r.u16();
         const HGDIOBJ h = At(i);
-        if (!r.ok() || !h)
+        const Object* o = FindObject(h);
+        if (!r.ok() || !o)
             return false;
-        SelectObject(hdc, h);
+        // A region selected as an object is the clip, in logical units too.
+        if (o->kind == ObjKind::Region)
+            SelectLogicalClip(hdc, h);
+        else
+            SelectObject(hdc, h);
         break;
     }
     case META_DELETEOBJECT: {
@@ -477,6 +522,7 @@ bool PlayMetaFile(HDC hdc, HMETAFILE metafile)
     const std::span<const uint8_t> all(bytes);
     Player pl{hdc, d, std::vector<HGDIOBJ>(Get16(all, 10), 0), d->saved.size(), d->st.pen, d->st.brush,
               d->st.font};
+    const std::optional<QRegion> clip = d->st.clip;
     bool ok = true;
     size_t at = HeaderBytes;
     while (at < all.size()) {
@@ -503,6 +549,9 @@ bool PlayMetaFile(HDC hdc, HMETAFILE metafile)
     // Undo what the metafile left behind: its saves, its objects.
     while (d->saved.size() > pl.baseDepth)
         RestoreDC(hdc, -1);
+    // And the clips it selected without a save.
+    if (d->st.clip != clip)
+        SetClip(*d, clip);
     for (HGDIOBJ own : {pl.pen, pl.brush, pl.font})
         if (own && FindObject(own))
             SelectObject(hdc, own);

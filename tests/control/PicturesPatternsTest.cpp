@@ -5,6 +5,7 @@
 
 #include "control/common/LibMath.h"
 #include "control/render/PrgRest_pictures.h"
+#include "control/render/cGraphics.h"
 #include "control/render/prgSxd4_fill.h"
 #include "control/render/prgSxd4_patterns.h"
 #include "platform/media/Media.h"
@@ -167,6 +168,70 @@ TEST(HatchLines, AZeroDashIsAPixelAndRotationTurnsTheLines)
     // A line spacing of 0 cannot be drawn.
     PatternCanvas none;
     EXPECT_FALSE(none.Hatch(HatchString("Z", 0, 1, 0, 0, {})));
+}
+
+TEST(HatchLines, PiecesBelowAPixelAreDotsStrokesOrThinnedLines)
+{
+    // Box 200 x 20 pixels; one drawing unit is 20 pixels.
+    // A period of 0.6 pixel: every pixel along the line, one stroke.
+    PatternCanvas fine;
+    ASSERT_TRUE(fine.Hatch(HatchString("F", 0, 1, 0, 100, {0.01f, -0.02f})));
+    EXPECT_EQ(CountColour(fine.dc, Red, 10, 10, 189, 10), 180);
+    EXPECT_EQ(CountColour(fine.dc, Red, 10, 0, 189, 9), 0);
+    // A dash of 0.2 pixel every 10.2 pixels: one dot each.
+    PatternCanvas dots;
+    ASSERT_TRUE(dots.Hatch(HatchString("D", 0, 1, 0, 100, {0.01f, -0.5f})));
+    EXPECT_TRUE(dots.Red_(100, 10));
+    EXPECT_EQ(CountColour(dots.dc, Red, 101, 10, 109, 10), 0);
+    EXPECT_EQ(CountColour(dots.dc, Red, 0, 0, 199, 39), 19);
+    // A million solid lines over 20 pixels (or 200 across) are thinned to
+    // a few, which still leave no pixel of the box free.
+    for (float angle : {0.0f, 90.0f}) {
+        PatternCanvas dense;
+        ASSERT_TRUE(dense.Hatch(HatchString("L", 0, 1, angle, 1e-6f, {}))) << angle;
+        EXPECT_EQ(CountColour(dense.dc, Red, 0, 0, 199, 19), 4000) << angle;
+    }
+}
+
+TEST(HatchLines, TheLimitOfPiecesCountsForTheWholeRepaint)
+{
+    // Lines of gaps only: about 290,000 pieces a fill and nothing drawn.
+    const std::string gaps = HatchString("G", 0, 1, 0, 0.0007f, {-0.05f});
+    prgSxd4::HatchPattern h;
+    ASSERT_EQ(prgSxd4::DecodeVectorHatchPattern(Ieee, gaps, h), -1);
+    PatternCanvas c;
+    double used = 0;
+    prgSxd4::DeviceMapping shared = c.Map();
+    shared.pieces = &used;
+    float scale = 1;
+    ASSERT_TRUE(prgSxd4::DrawHatchPatternLines(shared, h, 0, 0, 10, 1, 0, scale, static_cast<int32_t>(Red)));
+    EXPECT_GT(used, 250'000);
+    EXPECT_LT(used, 500'000);
+    EXPECT_FALSE(prgSxd4::DrawHatchPatternLines(shared, h, 0, 0, 10, 1, 0, scale, static_cast<int32_t>(Red)));
+    // Each drawing on its own counts only its own pieces.
+    EXPECT_TRUE(prgSxd4::DrawHatchPatternLines(c.Map(), h, 0, 0, 10, 1, 0, scale, static_cast<int32_t>(Red)));
+
+    // The painter: two such shapes in one repaint, the second refused; a
+    // clear starts the next repaint. Outside a repaint each shape counts
+    // alone.
+    c.dim->RePaintOn = true;
+    cGraphics painter;
+    painter.hDC(c.dc);
+    KeloFill_t fill;
+    fill.iType = PatACAD_f;
+    fill.iInForeColor = 1;
+    fill.sPattern = gaps;
+    const std::vector<float> x{0, 0, 10, 10, 0}, y{0, 0, 0, 1, 1};
+    auto draw = [&] { return painter.mFillPolygon(x, y, 4, fill, 0, 1, 1, 0, 0, 0); };
+    EXPECT_NE(draw(), 0);
+    EXPECT_EQ(draw(), 0);
+    std::string noPicture;
+    painter.Cls(noPicture);
+    EXPECT_NE(draw(), 0);
+    c.dim->RePaintOn = false;
+    EXPECT_NE(draw(), 0);
+    EXPECT_NE(draw(), 0);
+    painter.hDC(0);
 }
 
 TEST(SymbolCells, BothStretchFlagsDrawOneCellAndARadiusOfZeroIsOnePixel)

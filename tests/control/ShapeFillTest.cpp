@@ -4,6 +4,7 @@
 #include "FillInstance.h"
 
 #include "control/common/LibMath.h"
+#include "control/common/LibMetafile.h"
 #include "control/common/cAutoOSnap.h"
 #include "control/common/cMemStream.h"
 #include "control/render/cGraphics.h"
@@ -13,6 +14,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -229,6 +235,85 @@ TEST(ShapeFill, AFailedHatchPutsTheDcBack)
     gdi::MoveToEx(c.dc, 0, 95);
     gdi::LineTo(c.dc, 99, 95); // outside the shape: no clip left behind
     EXPECT_EQ(c.Count(Green, 0, 95, 98, 95), 99);
+}
+
+namespace {
+
+// Pixels of the image that are not white and lie outside the region.
+int SpilledPixels(const QImage& img, gdi::HRGN inside)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) != qRgb(255, 255, 255) && !gdi::PtInRegion(inside, x, y) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+TEST(ShapeFill, BorderOffOnAMetafileKeepsItsClipWhenSavedPlayedAndConverted)
+{
+    Canvas c;
+    const std::vector<float> x = V({10, 90, 10}), y = V({10, 10, 90});
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    cGraphics g;
+    g.hDC(rec);
+    g.BackColor(static_cast<int32_t>(White));
+    KeloFill_t f = FillOf(Solid_f, fBorderOff);
+    ASSERT_NE(g.mFillPolygon(x, y, 3, f, 0, RedIndex, 1, 0, 0, 0), 0);
+    g.hDC(0);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    QTemporaryDir dir;
+    const std::string wmf = dir.path().toStdString() + "/triangle.wmf";
+    ASSERT_TRUE(LibMetafile::SaveAsPlaceableWMF(wmf, mf, 100, 100, gdi::MM_ANISOTROPIC));
+    gdi::DeleteMetaFile(mf);
+
+    const std::vector<gdi::Point> pts{{10, 10}, {90, 10}, {10, 90}};
+    const gdi::HRGN inside = gdi::CreatePolygonRgn(pts, gdi::WINDING);
+    // Played back from the file into a box of its size.
+    const gdi::HMETAFILE back = LibMetafile::LoadWMFFile(wmf);
+    ASSERT_NE(back, 0);
+    const gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    ASSERT_TRUE(LibMetafile::PlayMetafileInRect(dc, 0, 0, 100, 100, back, gdi::MM_ANISOTROPIC));
+    const QImage played = gdi::ImageOf(dc);
+    EXPECT_EQ(SpilledPixels(played, inside), 0);
+    EXPECT_EQ(played.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(played.pixel(60, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(played.pixel(70, 70), qRgb(255, 255, 255));
+    gdi::DeleteMetaFile(back);
+    gdi::DeleteDC(dc);
+
+    // Converted by an outside reader (the install script installs it). It
+    // ignores clip regions and stretches what it draws over its picture, so
+    // the triangle's right angle is the picture's top left corner and its
+    // long side the diagonal; its drawing is smoothed along the edges.
+    const QString converter = QStandardPaths::findExecutable("wmf2svg");
+    ASSERT_FALSE(converter.isEmpty()) << "wmf2svg (libwmf-bin) is not installed";
+    const QString svg = dir.path() + "/triangle.svg";
+    QProcess run;
+    run.start(converter, {"-o", svg, QString::fromStdString(wmf)});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    const QSize size = renderer.defaultSize();
+    ASSERT_GT(size.width(), 50);
+    QImage drawn(size, QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+        QPainter p(&drawn);
+        renderer.render(&p);
+    }
+    int spilled = 0;
+    for (int py = 0; py < size.height(); ++py)
+        for (int px = 0; px < size.width(); ++px)
+            if (px * size.height() + py * size.width() > size.width() * size.height() + 2 * size.width() &&
+                drawn.pixel(px, py) != qRgb(255, 255, 255))
+                ++spilled;
+    EXPECT_EQ(spilled, 0);
+    EXPECT_EQ(drawn.pixel(size.width() / 5, size.height() / 5), qRgb(255, 0, 0));
+    EXPECT_EQ(drawn.pixel(size.width() * 3 / 5, size.height() / 5), qRgb(255, 0, 0));
+    gdi::DeleteObject(inside);
 }
 
 namespace {

@@ -1,8 +1,8 @@
 // The metafile player on damaged and hostile bytes: it plays or stops with
 // false, into a memory DC and into a recorder, and what a recorder makes of
-// it plays again. Bytes 0x80 to 0x8F of the input stand for whole records,
-// so that the generated inputs reach objects, text and DIBs rather than
-// stopping at the header.
+// it plays again. Bytes from 0x80 of the input stand for whole records, so
+// that the generated inputs reach objects, clip regions, text and DIBs
+// rather than stopping at the header.
 #include "platform/gdi/Gdi.h"
 
 #include <QGuiApplication>
@@ -32,6 +32,14 @@ const std::vector<uint8_t> Records[] = {
     {37, 0, 0, 0, 0x43, 0x0F, 0x20, 0, 0xCC, 0, 0, 0, 1, 0, 2, 0, 0, 0, 0, 0, 20, 0, 30, 0, 5, 0, 5, 0,
      40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0, 0x40, 0, 0, 0},   // 1-bit DIB
+    {20, 0, 0, 0, 0xFF, 0x06, 0, 0, 6, 0, 0, 0, 0, 0, 34, 0, 1, 0, 2, 0, 20, 0, 20, 0, 60, 0, 60, 0,
+     2, 0, 20, 0, 60, 0, 20, 0, 60, 0, 2, 0},                          // region of one rectangle
+    {28, 0, 0, 0, 0xFF, 0x06, 0, 0, 6, 0, 0, 0, 0, 0, 50, 0, 2, 0, 4, 0, 0, 0, 0, 0, 30, 0, 20, 0,
+     4, 0, 0, 0, 10, 0, 0, 0, 10, 0, 20, 0, 30, 0, 4, 0,
+     2, 0, 10, 0, 20, 0, 5, 0, 25, 0, 2, 0},                            // region of two scans
+    {4, 0, 0, 0, 0x2C, 0x01, 0, 0},                                     // select clip region 0
+    {4, 0, 0, 0, 0x2C, 0x01, 1, 0},                                     // select clip region 1
+    {7, 0, 0, 0, 0x16, 0x04, 30, 0, 40, 0, 4, 0, 3, 0},                 // intersect clip rectangle
 };
 
 QGuiApplication& App()

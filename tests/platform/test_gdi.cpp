@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -166,6 +167,13 @@ TEST(Gdi, DamagedRecordsEndThePlayWithFalse)
          metafile({7, 0, 0, 0, 0xFC, 0x02, 0, 0, 0, 0, 0, 0, 0, 0}, 0)},
         {"stretched DIB without a header", metafile({16, 0, 0, 0, 0x43, 0x0F, 0x20, 0, 0xCC, 0, 0, 0, 1, 0, 1, 0,
                                                      0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 40, 0, 0, 0})},
+        {"region with more scans than bytes",
+         metafile({20, 0, 0, 0, 0xFF, 0x06, 0, 0, 6, 0, 0, 0, 0, 0, 34, 0, 9, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1, 0,
+                   2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0})},
+        {"region scan with an odd count",
+         metafile({20, 0, 0, 0, 0xFF, 0x06, 0, 0, 6, 0, 0, 0, 0, 0, 34, 0, 1, 0, 2, 0, 0, 0, 0, 0, 1, 0, 1, 0,
+                   3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 0})},
+        {"clip region from an empty slot", metafile({4, 0, 0, 0, 0x2C, 0x01, 0, 0})},
         {"truncated after the header", std::vector<uint8_t>{1, 0, 9, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}},
     };
     for (const auto& c : cases) {
@@ -227,4 +235,142 @@ TEST(Gdi, StretchBltScalesBetweenMemoryDcs)
     EXPECT_EQ(gdi::GetPixel(dst, 4, 0), gdi::RGB(0, 0, 255));
     gdi::DeleteDC(src);
     gdi::DeleteDC(dst);
+}
+
+namespace {
+
+// A recording of a red 100 x 100 rectangle drawn after selecting the clip
+// region (0: removing the clip).
+gdi::HMETAFILE ClippedSquare(gdi::HRGN clip)
+{
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    gdi::SelectClipRgn(rec, clip);
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
+    gdi::SelectObject(rec, brush);
+    gdi::SelectObject(rec, gdi::GetStockObject(gdi::NULL_PEN));
+    gdi::Rectangle(rec, 0, 0, 101, 101);
+    gdi::DeleteObject(brush);
+    return gdi::CloseMetaFile(rec);
+}
+
+// The red pixels inside and outside a region, and the region's pixels.
+struct RedSplit {
+    int inside = 0, outside = 0, area = 0;
+};
+RedSplit SplitRed(const QImage& img, gdi::HRGN region)
+{
+    RedSplit s;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const bool in = gdi::PtInRegion(region, x, y), red = img.pixel(x, y) == qRgb(255, 0, 0);
+            s.area += in ? 1 : 0;
+            (in ? s.inside : s.outside) += red ? 1 : 0;
+        }
+    return s;
+}
+
+int RedPixels(const QImage& img)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += img.pixel(x, y) == qRgb(255, 0, 0);
+    return n;
+}
+
+} // namespace
+
+TEST(Gdi, AClipRegionIsRecordedAndPlaysThroughTheMapping)
+{
+    App();
+    const gdi::HRGN square = gdi::CreateRectRgn(20, 20, 60, 60);
+    const gdi::HMETAFILE mf = ClippedSquare(square);
+    const auto b = Bytes(mf);
+    // Created in slot 0, selected, deleted: the region's record as a
+    // metafile holds it, a 22-byte head and one scan.
+    const std::vector<uint8_t> create = {
+        20, 0, 0, 0, 0xFF, 0x06,                           // 20 words, CREATEREGION
+        0, 0, 6, 0, 0, 0, 0, 0, 34, 0,                     // chain, type 6, count, 34 bytes
+        1, 0, 2, 0, 20, 0, 20, 0, 60, 0, 60, 0,            // one scan, two coordinates, box
+        2, 0, 20, 0, 60, 0, 20, 0, 60, 0, 2, 0,            // the scan: rows 20..60, x 20..60
+        4, 0, 0, 0, 0x2C, 0x01, 0, 0,                      // SELECTCLIPREGION 0
+        4, 0, 0, 0, 0xF0, 0x01, 0, 0};                     // DELETEOBJECT 0
+    ASSERT_GE(b.size(), 18 + create.size());
+    EXPECT_EQ(std::vector<uint8_t>(b.begin() + 18, b.begin() + 18 + static_cast<long>(create.size())), create);
+
+    const struct {
+        int size;        // of the image, and the viewport extent over a window of 100
+        int red;
+    } plays[] = {{100, 1600}, {200, 6400}, {50, 400}};
+    for (const auto& p : plays) {
+        const gdi::HDC dc = gdi::CreateImageDC(p.size, p.size);
+        gdi::SetMapMode(dc, gdi::MM_ANISOTROPIC);
+        gdi::SetWindowExtEx(dc, 100, 100);
+        gdi::SetViewportExtEx(dc, p.size, p.size);
+        ASSERT_TRUE(gdi::PlayMetaFile(dc, mf));
+        EXPECT_EQ(RedPixels(gdi::ImageOf(dc)), p.red) << p.size;
+        // The clip went with the metafile.
+        EXPECT_TRUE(gdi::SetPixelV(dc, 0, 0, gdi::RGB(255, 0, 0)));
+        EXPECT_EQ(gdi::GetPixel(dc, 0, 0), gdi::RGB(255, 0, 0));
+        gdi::DeleteDC(dc);
+    }
+
+    // Played into a recorder the region is recorded again; a triangle's
+    // region keeps its rows.
+    const gdi::Point tri[] = {{0, 0}, {80, 0}, {0, 80}};
+    const gdi::HRGN triangle = gdi::CreatePolygonRgn(tri, gdi::WINDING);
+    const gdi::HMETAFILE t = ClippedSquare(triangle);
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    ASSERT_TRUE(gdi::PlayMetaFile(rec, t));
+    const gdi::HMETAFILE again = gdi::CloseMetaFile(rec);
+    const gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    ASSERT_TRUE(gdi::PlayMetaFile(dc, again));
+    const RedSplit split = SplitRed(gdi::ImageOf(dc), triangle);
+    EXPECT_EQ(split.outside, 0);
+    EXPECT_EQ(split.inside, split.area);
+
+    // A removed clip is a region over everything.
+    const gdi::HMETAFILE open = ClippedSquare(0);
+    const gdi::HDC all = gdi::CreateImageDC(100, 100);
+    ASSERT_TRUE(gdi::PlayMetaFile(all, open));
+    EXPECT_EQ(RedPixels(gdi::ImageOf(all)), 10000);
+    for (gdi::HMETAFILE m : {mf, t, again, open})
+        gdi::DeleteMetaFile(m);
+    gdi::DeleteObject(square);
+    gdi::DeleteObject(triangle);
+    gdi::DeleteDC(dc);
+    gdi::DeleteDC(all);
+}
+
+TEST(Gdi, AFillUnderARecordedClipIsRecordedAsTheAreaItCovers)
+{
+    App();
+    const gdi::Point tri[] = {{0, 0}, {80, 0}, {0, 80}};
+    const gdi::HRGN triangle = gdi::CreatePolygonRgn(tri, gdi::WINDING);
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    gdi::SelectClipRgn(rec, triangle);
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
+    ASSERT_TRUE(gdi::FillRect(rec, {0, 0, 100, 100}, brush));
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    const auto b = Bytes(mf);
+    std::vector<uint32_t> functions;
+    for (size_t at = 18; at + 6 <= b.size();) {
+        const uint32_t words = Word(b, at) | (Word(b, at + 2) << 16);
+        functions.push_back(Word(b, at + 4));
+        if (words < 3)
+            break;
+        at += 2 * words;
+    }
+    // Readers that ignore the clip or PatBlt still see the triangle only.
+    EXPECT_NE(std::find(functions.begin(), functions.end(), 0x0538u), functions.end());   // POLYPOLYGON
+    EXPECT_EQ(std::find(functions.begin(), functions.end(), 0x061Du), functions.end());   // no PATBLT
+    const gdi::HDC dc = gdi::CreateImageDC(100, 100);
+    ASSERT_TRUE(gdi::PlayMetaFile(dc, mf));
+    const RedSplit split = SplitRed(gdi::ImageOf(dc), triangle);
+    EXPECT_EQ(split.outside, 0);
+    EXPECT_EQ(split.inside, split.area);
+    gdi::DeleteMetaFile(mf);
+    gdi::DeleteObject(brush);
+    gdi::DeleteObject(triangle);
+    gdi::DeleteDC(dc);
 }
