@@ -362,7 +362,7 @@ TEST(DrawingFile, LabelsTitlesAndBlockCopies)
     EXPECT_EQ(pos, 4);
 
     for (auto [name, expected] : std::vector<std::pair<std::string, int16_t>>{
-             {"plan", -1}, {"c:plan", -1}, {"plan:2", 0}, {"a=b", 0}, {"a(1)", 0}, {"a/b", 0}, {"a?", 0}}) {
+             {"plan", -1}, {"c:plan", -1}, {"plan:2", 0}, {"a=b", 0}, {"a(1)", 0}, {"a/b", -1}, {"a?", 0}}) {
         int16_t answer = -1;
         cModKelo::CheckFileName(name, answer);
         EXPECT_EQ(answer, expected) << name;
@@ -385,6 +385,31 @@ TEST(DrawingFile, LabelsTitlesAndBlockCopies)
     EXPECT_EQ(block.size(), 1054u + 55u); // the header item and the run
     EXPECT_EQ(block.substr(1054), drawing.substr(drawing.size() - 55));
     EXPECT_EQ(prgSxd4::IsDrawingFile(in.Data("PLAN.BLK")), -1);
+}
+
+TEST(DrawingFile, CheckFileNameSetsTheAnswerAndBeepsOnlyWhenItWasOne)
+{
+    struct Case {
+        std::string name;
+        int16_t before, after;
+        int beeps;
+    };
+    for (const Case& c : std::vector<Case>{{"plan", 0, 1, 0},
+                                           {"plan", 1, 1, 0},
+                                           {"plan", -1, -1, 0},
+                                           {"dir/plan", 0, 1, 0},
+                                           {"/home/a/dir/plan", -1, -1, 0},
+                                           {"C:plan", 0, 1, 0},
+                                           {"AB:C", 1, 0, 1},
+                                           {"AB:C", 0, 0, 0},
+                                           {"a=b", -1, 0, 0},
+                                           {"", 0, 0, 0}}) {
+        StoreInstance in;
+        int16_t answer = c.before;
+        cModKelo::CheckFileName(c.name, answer);
+        EXPECT_EQ(answer, c.after) << c.name << " " << c.before;
+        EXPECT_EQ(in.beeps, c.beeps) << c.name << " " << c.before;
+    }
 }
 
 TEST(DrawingFile, ALineOfTheWriterGoesOutAsOneRunOfItsBytes)

@@ -347,6 +347,20 @@ TEST(DrawingSwitch, SaveAsTakesABareNameOnly)
     EXPECT_EQ(boxans, 1);
     EXPECT_EQ(nowfile, "plan2");
     EXPECT_TRUE(Exists(other.path().toStdString() + "/plan2.KLO"));
+
+    // A path names a folder of its own; its last part is still a bare name.
+    ASSERT_TRUE(QDir(other.path()).mkdir("dir"));
+    const std::string dir = other.path().toStdString() + "/dir/";
+    in.direct.Set_SaveAsFile("", dir + "plan3");
+    boxans = 0;
+    in.sxd1->SaveAsFile(0, boxans, nowfile);
+    EXPECT_EQ(nowfile, dir + "plan3");
+    EXPECT_TRUE(Exists(dir + "plan3.KLO"));
+    const int beeps = in.beeps;
+    in.direct.Set_SaveAsFile("", dir + "plan4.x");
+    in.sxd1->SaveAsFile(0, boxans, nowfile);
+    EXPECT_EQ(in.beeps, beeps + 1);
+    EXPECT_FALSE(Exists(dir + "plan4.x.KLO"));
 }
 
 TEST(DrawingSwitch, SmallCommandSteps)
