@@ -218,6 +218,27 @@ TEST(FileBundle, PacksFilesBehindTheirDirectoryAndRefusesBadOnes)
     std::vector<std::string> withEmpty{"", in.Data("a.wmf"), in.Data("empty.wmf")};
     EXPECT_FALSE(prgSxd4::PackFilesToAAF(withEmpty, in.Data("x.AAF")));
     EXPECT_FALSE(Exists(in.Data("x.AAF")));
+
+    // A list whose first file is missing is refused, and the bundle kept.
+    std::vector<std::string> firstMissing{"", in.Data("none.wmf"), in.Data("bb.emf")};
+    EXPECT_FALSE(prgSxd4::PackFilesToAAF(firstMissing, bundle));
+    EXPECT_EQ(ReadFile(bundle), bytes);
+}
+
+TEST(FileBundle, AFailedPackKeepsTheOldBundleByteForByte)
+{
+    DrawingInstance in;
+    WriteFile(in.Data("a.wmf"), std::string(10, 'a'));
+    WriteFile(in.Data("bb.emf"), std::string(20, 'b'));
+    // A name the file system takes, but too long for the temporary name
+    // the new bundle is written under first.
+    const std::string bundle = in.Data(std::string(250, 'n') + ".AAF");
+    const std::string old = "AAF old bundle bytes";
+    WriteFile(bundle, old);
+    ASSERT_EQ(ReadFile(bundle), old);
+    std::vector<std::string> files{"", in.Data("a.wmf"), in.Data("bb.emf")};
+    EXPECT_FALSE(prgSxd4::PackFilesToAAF(files, bundle));
+    EXPECT_EQ(ReadFile(bundle), old);
 }
 
 // ---- Block files -------------------------------------------------------------------------------
