@@ -39,9 +39,10 @@ struct Drawing {
     }
 };
 
+// thread_local like the instance registry it uses, so that it goes first.
 Drawing& Big()
 {
-    static Drawing d;
+    thread_local Drawing d;
     return d;
 }
 
