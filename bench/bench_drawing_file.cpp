@@ -1,11 +1,14 @@
 // Loading and saving a drawing of 100,000 lines against the raw baselines of
 // the same run: reading its bytes with fread, writing them with fwrite.
 // The peak memory of a load is measured in a fresh process of this program
-// (--peak load|fread <file>), from the resident set before to its peak.
+// (--peak load|fread <file>), from the resident set before to its peak, and
+// as the peak of the whole process; the same processes are timed whole, as a
+// program that loads a drawing beside one that only reads it.
 #include "DrawingInstance.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,15 +134,23 @@ int Peak(const std::string& what, const std::string& file)
         benchmark::DoNotOptimize(std::fread(buffer.get(), 1, size_t(size), f));
         std::fclose(f);
     }
-    std::printf("%ld\n", (StatusKb("VmHWM:") - before) * 1024);
+    std::printf("%ld %ld\n", (StatusKb("VmHWM:") - before) * 1024, StatusKb("VmHWM:") * 1024);
     return 0;
 }
 
-double PeakOf(const char* what, const std::string& file)
+struct PeakResult {
+    double added = -1;   // bytes the work added to the resident set at its peak
+    double process = -1; // the process's peak resident set
+    double seconds = 0;  // the whole process, start to exit
+};
+
+PeakResult PeakOf(const char* what, const std::string& file)
 {
+    PeakResult result;
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
+        return result;
+    const auto start = std::chrono::steady_clock::now();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
@@ -163,7 +174,10 @@ double PeakOf(const char* what, const std::string& file)
     int status = 0;
     if (rc == 0)
         waitpid(pid, &status, 0);
-    return rc == 0 ? std::atof(out.c_str()) : -1;
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (rc == 0)
+        std::sscanf(out.c_str(), "%lf %lf", &result.added, &result.process);
+    return result;
 }
 
 // One measurement: the peaks of a load and of an fread of the same file,
@@ -171,16 +185,20 @@ double PeakOf(const char* what, const std::string& file)
 void LoadPeakMemory(benchmark::State& state)
 {
     Drawing& d = Big();
-    double load = 0, fread = 0;
+    PeakResult load, fread;
     for (auto _ : state) {
         load = PeakOf("load", d.path);
         fread = PeakOf("fread", d.path);
     }
     const double size = double(d.bytes.size());
     state.counters["file_MB"] = size / 1e6;
-    state.counters["load_peak_MB"] = load / 1e6;
-    state.counters["fread_peak_MB"] = fread / 1e6;
-    state.counters["load_peak_per_file"] = load / size;
+    state.counters["load_added_MB"] = load.added / 1e6;
+    state.counters["fread_added_MB"] = fread.added / 1e6;
+    state.counters["load_added_per_file"] = load.added / size;
+    state.counters["load_process_MB"] = load.process / 1e6;
+    state.counters["fread_process_MB"] = fread.process / 1e6;
+    state.counters["load_process_s"] = load.seconds;
+    state.counters["fread_process_s"] = fread.seconds;
 }
 BENCHMARK(LoadPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
