@@ -579,18 +579,20 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         LibGen::ShowMessage(path + what, "LOADsxdFile", LibGen::MsgCritical);
         return false;
     };
+    static constexpr const char* nothingLoaded = ": the drawing file is damaged or cut short; nothing was loaded.";
+    static constexpr const char* readToFault = ": the drawing file is damaged or cut short; it was read up to the fault.";
     // The whole file is checked first: a file that cannot load leaves the
     // drawing open now and its settings as they are.
     DrawingPlan plan;
     if (!PlanDrawing(file, plan))
-        return fault(": the drawing file is damaged or cut short; nothing was loaded.");
+        return fault(nothingLoaded);
     const HeaderShape header = ShapeOfHeader(plan.header);
     if (header.kind == HeaderShape::Refused || !dim || !prop) {
         LibGen::Beep();
         return false;
     }
     if (header.kind == HeaderShape::Damaged)
-        return fault(": the drawing file is damaged or cut short; nothing was loaded.");
+        return fault(nothingLoaded);
 
     KeysLoaded = 0;
     ExtraDataLoaded = 0;
@@ -612,13 +614,14 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         case Section::Bmp: loaded = memLoad(prgGlobals::oBMPMem); break;
         case Section::Keys:
         case Section::MetaRecords:
-            if (handles) {
-                const bool keys = p.section == Section::Keys;
-                (keys ? handles->oKeys.Enabled(true) : handles->oMetafile.Enabled(true));
-                loaded = keys ? handles->oKeys.LoadPayload(p.bytes, used)
-                              : handles->oMetafile.LoadPayload(p.bytes, used);
-                KeysLoaded = loaded ? -1 : KeysLoaded;
+            if (handles && p.section == Section::Keys) {
+                handles->oKeys.Enabled(true);
+                loaded = handles->oKeys.LoadPayload(p.bytes, used);
+            } else if (handles) {
+                handles->oMetafile.Enabled(true);
+                loaded = handles->oMetafile.LoadPayload(p.bytes, used);
             }
+            KeysLoaded = handles && loaded ? -1 : KeysLoaded;
             break;
         case Section::ExtraData:
             if (handles) {
@@ -640,16 +643,16 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             break;
         }
         if (!loaded)
-            return fault(": the drawing file is damaged or cut short; it was read up to the fault.");
+            return fault(readToFault);
     }
     for (std::string_view run : plan.runs) {
         dwb.assign(run.begin(), run.end());
         const bool committed = WriteSxdArrayObject(static_cast<uint16_t>(run.size()));
         dwb.clear();
         if (!committed)
-            return fault(": the drawing file is damaged or cut short; it was read up to the fault.");
+            return fault(readToFault);
     }
     if (plan.runsCut)
-        return fault(": the drawing file is damaged or cut short; it was read up to the fault.");
+        return fault(readToFault);
     return true;
 }
