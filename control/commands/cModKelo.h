@@ -128,8 +128,9 @@ public:
     // "]" at position - 1, trailing blanks removed; position (1-based) moves
     // to that "[". Otherwise the label stays empty.
     static void GiveMeLabel(std::string_view text, int32_t& position, std::string& label);
-    // answer := 0 when the name has a ":" other than as second character or
-    // any of / = { [ ] } ( ) * ?.
+    // A name with a ":" other than as second character or any of
+    // = { [ ] } ( ) * ? fails: answer := 0, with a beep when it was 1. A name
+    // that passes turns an answer of 0 into 1. An empty name changes nothing.
     static void CheckFileName(std::string_view name, int16_t& answer);
     // Rewrites in place the 40-byte title before the first "]" + byte 0 of
     // the file's first 12,000 bytes. False when there is none.

@@ -127,13 +127,21 @@ void cModKelo::GiveMeLabel(std::string_view text, int32_t& position, std::string
 
 void cModKelo::CheckFileName(std::string_view name, int16_t& answer)
 {
+    if (name.empty())
+        return;
+    // "/" separates our folders, so a path passes; a drive colon only as the
+    // second character.
     for (size_t i = 0; i < name.size(); ++i) {
         const char c = name[i];
-        if ((c == ':' && i != 1) || std::string_view("/={[]}()*?").find(c) != std::string_view::npos) {
+        if ((c == ':' && i != 1) || std::string_view("={[]}()*?").find(c) != std::string_view::npos) {
+            if (answer == 1)
+                LibGen::Beep();
             answer = 0;
             return;
         }
     }
+    if (answer == 0)
+        answer = 1;
 }
 
 bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)

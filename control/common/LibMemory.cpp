@@ -144,21 +144,23 @@ void Advance(int32_t& position, int32_t by)
 
 void ReadLenStrFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::string& text)
 {
-    if (position > INT32_MAX - 2)
-        throw rt::Error(6);
+    // Errors inside this reader are ignored and it goes on: a position that
+    // cannot move past the 32-bit end stays where it is, and what lies
+    // outside the image reads as nothing.
     text.clear();
     const auto lenBytes = Available(bytes, position, 2);
     const auto len = static_cast<int16_t>((lenBytes.size() > 0 ? lenBytes[0] : 0) |
                                           (lenBytes.size() > 1 ? lenBytes[1] : 0) << 8);
+    if (position > INT32_MAX - 2)
+        return;
     position += 2;
     const int body = len - 2;
     if (body <= 0)
         return;
     const auto b = Available(bytes, position, static_cast<size_t>(body));
-    int32_t end = position;
-    Advance(end, body);
     text.assign(reinterpret_cast<const char*>(b.data()), b.size());
-    position = end;
+    if (position <= INT32_MAX - body)
+        position += body;
 }
 
 void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::vector<int16_t>& dest,

@@ -41,7 +41,8 @@ void GetStrFromIntArr(const std::vector<int16_t>& arr, float p, float n, std::st
 
 // ---- Items of a file image (0-based position, advanced) ----------------------
 // Bytes missing at the end of the image are left out (partial result);
-// the position advances as if they had been there.
+// the position advances as if they had been there. ReadLenStrFromLongArr
+// raises nothing: a position at the 32-bit end stays and gives the empty text.
 void ReadLenStrFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::string& text);
 void ReadBytesFromLongArr(std::span<const uint8_t> bytes, int32_t& position, std::vector<int16_t>& dest,
                           int32_t count);

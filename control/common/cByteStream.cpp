@@ -20,6 +20,8 @@ int32_t cByteStream::RowOf(int32_t lHandle) const
 {
     if (!enabled_ || lHandle == 0)
         return 0;
+    if (lHandle > 0 && lHandle <= loadedRows_)
+        return lHandle; // a loaded row: handle i is row i, and no row before it
     const auto it = firstRow_.find(lHandle);
     return it == firstRow_.end() ? 0 : it->second;
 }
@@ -37,6 +39,7 @@ void cByteStream::Clear()
     rows_.clear();
     rows_.shrink_to_fit();
     firstRow_.clear();
+    loadedRows_ = 0;
 }
 
 bool cByteStream::ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v)
@@ -153,7 +156,7 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
         r.handle = i;
         r.bytes = upper == 0 ? kNoData : std::vector<uint8_t>(data.begin(), data.end());
         rows_.push_back(std::move(r));
-        firstRow_.emplace(i, i);
+        loadedRows_ = i;
     }
     used = in.Used();
     return true;

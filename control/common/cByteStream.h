@@ -54,4 +54,7 @@ private:
     bool enabled_ = true;
     std::vector<Row> rows_;
     std::unordered_map<int32_t, int32_t> firstRow_;
+    // Rows 1..loadedRows_ came from a file as handles 1..n: their handle is
+    // their row, so a load makes no map entry per row.
+    int32_t loadedRows_ = 0;
 };

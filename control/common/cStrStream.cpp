@@ -19,6 +19,8 @@ int32_t cStrStream::RowOf(int32_t lHandle) const
 {
     if (lHandle == 0)
         return 0;
+    if (lHandle > 0 && lHandle <= loadedRows_)
+        return lHandle; // a loaded row: handle i is row i, and no row before it
     const auto it = firstRow_.find(lHandle);
     return it == firstRow_.end() ? 0 : it->second;
 }
@@ -45,6 +47,7 @@ void cStrStream::Clear()
     rows_.clear();
     rows_.shrink_to_fit();
     firstRow_.clear();
+    loadedRows_ = 0;
 }
 
 std::string cStrStream::Upper(std::string_view text)
@@ -288,7 +291,7 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
                 return false; // the rows read whole stay
         }
         rows_.push_back(std::move(r));
-        firstRow_.emplace(i, i);
+        loadedRows_ = i;
     }
     used = in.Used();
     return true;

@@ -76,4 +76,7 @@ private:
     int16_t lastColumn_ = 1;
     std::vector<Row> rows_; // row i at rows_[i - 1]
     std::unordered_map<int32_t, int32_t> firstRow_;
+    // Rows 1..loadedRows_ came from a file as handles 1..n: their handle is
+    // their row, so a load makes no map entry per row.
+    int32_t loadedRows_ = 0;
 };

@@ -226,14 +226,20 @@ public:
     bool DrawingFileBytes(std::string& out);
     // Loads the named drawing file into the open, empty store. A missing file
     // is a new drawing (True). A bad or cut file: False and a message naming
-    // it; whole records before the fault stay, nothing is written.
+    // it. The file is checked whole first: an empty file, a damaged header, a
+    // payload that does not read whole or a section block without its end
+    // loads nothing and leaves the store, its settings and IsChanged as they
+    // were; at a fault among the record runs the whole records before it
+    // stay. Nothing is written to the file.
     bool LOADsxdFile(const std::string& sxdfl);
 
 private:
     // Runs of consecutive live records of every page, and the handles and
     // extended-polyline keys of those records.
     bool WriteRecordRuns(std::string& out);
-    bool LoadHeaderItem(std::string_view item, bool& stop);
+    // Takes over version, title, palette, fonts, layers, bounds and window
+    // of a header item that was found readable.
+    void LoadHeaderItem(std::string_view item);
     cModKelo* Kelo();
     int32_t NewHandleBytes(std::string& bytes);
     void Ready();

@@ -252,8 +252,12 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
     cModKelo::CheckFileName(name, answer);
     if (answer == 0)
         return;
-    if (name.find_first_of("\\/:.") != std::string::npos) {
-        LibGen::Beep(); // a bare name only: the folder is the data folder
+    // A bare name goes to the data folder; a name with "/" is a path to a
+    // folder of its own. Either way its last part takes no extension, drive
+    // or backslash.
+    const size_t slash = name.rfind('/');
+    if (name.find_first_of("\\:.", slash == std::string::npos ? 0 : slash + 1) != std::string::npos) {
+        LibGen::Beep();
         return;
     }
     if (requested)

@@ -5,7 +5,6 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
 #include "control/common/SaveReplacing.h"
-#include "control/common/StreamSupport.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -17,8 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -95,12 +94,16 @@ bool cModSxd::WriteRecordRuns(std::string& out)
         }
         limit = std::min(limit, page->size());
         const uint8_t* b = page->data();
-        std::string run;
-        auto flush = [&out, &run] {
-            if (run.empty())
+        // A run goes straight into the file's bytes: its count item first,
+        // the count filled in when the run ends (a run never passes a page).
+        size_t countAt = std::string::npos;
+        auto flush = [&out, &countAt] {
+            if (countAt == std::string::npos)
                 return;
-            out += LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(run.size()))) + run;
-            run.clear();
+            const size_t n = out.size() - countAt - 4;
+            out[countAt + 2] = static_cast<char>(n & 0xFF);
+            out[countAt + 3] = static_cast<char>(n >> 8 & 0xFF);
+            countAt = std::string::npos;
         };
         size_t pos = 0;
         while (pos + 2 <= limit) {
@@ -108,9 +111,13 @@ bool cModSxd::WriteRecordRuns(std::string& out)
             if (len < 4 || pos + len > limit)
                 break;
             if (b[pos + 3] == 1) {
-                const size_t at = run.size();
-                run.append(reinterpret_cast<const char*>(b + pos), len);
-                run[at + 2] = '['; // a clip mark a walk left behind is not part of the record
+                if (countAt == std::string::npos) {
+                    countAt = out.size();
+                    out.append("\x04\x00\x00\x00", 4);
+                }
+                const size_t at = out.size();
+                out.append(reinterpret_cast<const char*>(b + pos), len);
+                out[at + 2] = '['; // a clip mark a walk left behind is not part of the record
                 if (len >= 25) {
                     const int32_t h = b[pos + 21] << 16 | b[pos + 22] << 8 | b[pos + 23];
                     if (h != 0)
@@ -135,6 +142,7 @@ bool cModSxd::DrawingFileBytes(std::string& out)
 {
     out.clear();
     std::string runs;
+    runs.reserve(static_cast<size_t>(std::max<int64_t>(std::llround(aasxdar), 1)) * PageBytes);
     if (!WriteRecordRuns(runs))
         return false;
     std::string km;
@@ -145,7 +153,11 @@ bool cModSxd::DrawingFileBytes(std::string& out)
     std::string sections;
     if (!prgSxd4::DrawingSectionsBytes(HandleCount, lExistXpolylineIDs, BlockOn, klIndex(), sections))
         return false;
-    out = LibMath::IntToBin2(static_cast<int16_t>(km.size() + 2)) + km + sections + runs;
+    out.reserve(2 + km.size() + sections.size() + runs.size());
+    out += LibMath::IntToBin2(static_cast<int16_t>(km.size() + 2));
+    out += km;
+    out += sections;
+    out += runs;
     return true;
 }
 
@@ -182,100 +194,352 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
 
 // ---- Loading --------------------------------------------------------------------------------
 
-bool cModSxd::LoadHeaderItem(std::string_view item, bool& stop)
+namespace {
+
+// Where the pieces of a header item lie, read without changing anything.
+struct HeaderShape {
+    enum Kind { Refused, Damaged, Readable };
+    Kind kind = Refused;      // Refused: not one of ours, one beep and nothing loaded
+    float version = 0;
+    bool withParts = false;   // version 2 with "(C)" and its header parts
+    bool noParts = false;     // version 2 without "(C)": default palette and fonts
+    std::string_view parts;
+    std::string label;
+    size_t singles = 0;       // where the twelve reals start
+};
+
+HeaderShape ShapeOfHeader(std::string_view item)
 {
-    stop = true;
+    HeaderShape h;
+    if (item.substr(0, 3) != "KLO")
+        return h;
+    h.version = prgSxd4::ParseDrawingVersion(item);
+    // The title before the first "]" + byte 0, the reals behind it.
+    auto oldStyle = [&h, item]() {
+        const size_t close = item.find(std::string_view("]\0", 2));
+        if (close == std::string_view::npos) {
+            h.kind = HeaderShape::Damaged;
+            return h;
+        }
+        int32_t position = static_cast<int32_t>(close) + 2;
+        cModKelo::GiveMeLabel(item, position, h.label);
+        h.singles = close + 2;
+        h.kind = HeaderShape::Readable;
+        return h;
+    };
+    if (h.version == 1.0f)
+        return oldStyle();
+    const size_t sig = item.find(prgSxd4::MakerSignature);
+    if (sig == std::string_view::npos)
+        return h;
+    const size_t tag = sig + prgSxd4::MakerSignature.size();
+    if (item.substr(tag, 3) != "(C)") {
+        h.noParts = true;
+        return oldStyle();
+    }
+    h.kind = HeaderShape::Damaged;
+    if (tag + 5 > item.size())
+        return h;
+    const int16_t L = LibMath::Bin2ToInt(item.substr(tag + 3, 2));
+    if (L <= 0) {
+        h.kind = HeaderShape::Refused;
+        return h;
+    }
+    if (tag + 5 + static_cast<size_t>(L) > item.size())
+        return h; // the parts pass their item
+    h.parts = item.substr(tag + 5, static_cast<size_t>(L));
+    for (std::string_view t : {"\\FONTS ", "\\COLORS ", "\\LAYERSSTATUS ", "\\LAYERS ", "\\TITLE "}) {
+        std::string_view data;
+        if (prgSxd4::HeaderPartData(h.parts, t, data) < 0)
+            return h;
+    }
+    h.singles = tag + 5 + static_cast<size_t>(L) + 1;
+    int32_t position = static_cast<int32_t>(h.parts.size()) + 1;
+    cModKelo::GiveMeLabel(h.parts, position, h.label);
+    h.withParts = true;
+    h.kind = HeaderShape::Readable;
+    return h;
+}
+
+// The sizes of the section payloads, walked without building anything, so
+// that a file is known whole before the drawing open now is touched. Each
+// follows the layout its store writes.
+class PayloadWalk {
+public:
+    explicit PayloadWalk(std::string_view bytes) : b_(bytes) {}
+    size_t Used() const { return at_; }
+    size_t Left() const { return b_.size() - at_; }
+    bool Int16(int16_t& v)
+    {
+        if (Left() < 2)
+            return false;
+        v = static_cast<int16_t>(U16(reinterpret_cast<const uint8_t*>(b_.data() + at_)));
+        at_ += 2;
+        return true;
+    }
+    bool Int32(int32_t& v)
+    {
+        if (Left() < 4)
+            return false;
+        std::memcpy(&v, b_.data() + at_, 4); // little-endian, as the files are
+        at_ += 4;
+        return true;
+    }
+    bool Skip(size_t n)
+    {
+        if (Left() < n)
+            return false;
+        at_ += n;
+        return true;
+    }
+    bool Counted16()
+    {
+        int16_t n = 0;
+        return Int16(n) && n >= 0 && Skip(static_cast<size_t>(n));
+    }
+
+private:
+    std::string_view b_;
+    size_t at_ = 0;
+};
+
+enum class Section { Coordinates, Blocks, Wmf, Bmp, Keys, MetaRecords, ExtraData, LineStyles, Properties, KeloProperties };
+
+bool PayloadSize(Section section, std::string_view bytes, size_t& used)
+{
+    PayloadWalk in(bytes);
+    int32_t count = 0;
+    bool ok = true;
+    switch (section) {
+    case Section::LineStyles: {
+        int16_t n = 0;
+        ok = in.Int16(n) && n >= 0;
+        for (int16_t i = 0; ok && i < n; ++i)
+            ok = in.Counted16();
+        break;
+    }
+    case Section::Properties:
+        ok = in.Skip(32); // five Integers, two Singles, an Integer, three Singles
+        break;
+    case Section::KeloProperties:
+        ok = in.Int32(count) && count >= 0;
+        for (int32_t i = 0; ok && i < count; ++i) {
+            int32_t id = 0;
+            ok = in.Int32(id) && (id == 1 || id == 2) && in.Skip(4);
+        }
+        break;
+    case Section::Keys:
+    case Section::ExtraData: {
+        ok = in.Int32(count) && count >= 0;
+        int16_t last = 0;
+        if (ok && count > 0)
+            ok = in.Int16(last) && last >= 0;
+        for (int32_t i = 0; ok && i < count; ++i)
+            for (int16_t c = 0; ok && c <= last; ++c)
+                ok = in.Counted16();
+        break;
+    }
+    case Section::MetaRecords:
+        ok = in.Int32(count) && count >= 0;
+        for (int32_t i = 0; ok && i < count; ++i) {
+            int16_t upper = 0;
+            ok = in.Int16(upper) && upper >= 0 && (upper == 0 || in.Skip(static_cast<size_t>(upper) + 1));
+        }
+        break;
+    default: { // the memory stream sections
+        constexpr int16_t byteArray = 8209, oneDimension = 1;
+        ok = in.Int32(count) && count >= 0;
+        for (int32_t i = 0; ok && i < count; ++i) {
+            int16_t tag = 0, dims = 0, enabled = 0;
+            int32_t type = 0, length = 0, elements = 0, lower = 0;
+            ok = in.Counted16() && in.Int32(type) && in.Int32(length) && in.Int16(enabled) && in.Int16(tag) &&
+                 tag == byteArray && in.Int16(dims) && dims == oneDimension && in.Int32(elements) && elements >= 0 &&
+                 in.Int32(lower) && in.Skip(static_cast<size_t>(elements));
+        }
+        break;
+    }
+    }
+    used = in.Used();
+    return ok;
+}
+
+// A drawing file taken apart and checked before anything is loaded.
+struct DrawingPlan {
+    struct Payload {
+        Section section;
+        std::string_view bytes;
+    };
+    std::string_view header;
+    std::vector<Payload> payloads;
+    std::vector<std::string_view> runs; // whole records only
+    bool runsCut = false;               // a fault among the runs: the records before it load
+};
+
+bool SectionOf(std::string_view item, Section& section)
+{
+    static constexpr std::pair<std::string_view, Section> names[] = {
+        {"COORDINATES", Section::Coordinates}, {"BLOCKS", Section::Blocks},     {"WMF", Section::Wmf},
+        {"BMP", Section::Bmp},                 {"KEYS", Section::Keys},         {"METARECORDS", Section::MetaRecords},
+        {"EXTRADATA", Section::ExtraData},     {"LINESTYLES", Section::LineStyles},
+        {"PROPERTIES", Section::Properties},   {"KELOPROPERTIES", Section::KeloProperties}};
+    if (item.size() < 3 || item[0] != '\\' || item.back() != 1)
+        return false;
+    const std::string_view name = item.substr(1, item.size() - 2);
+    for (const auto& [n, s] : names)
+        if (n == name) {
+            section = s;
+            return true;
+        }
+    return false;
+}
+
+// False when the file cannot load: empty, a cut or damaged header item, a
+// flagged payload that does not read whole, a section block without its
+// "\ENDHEADER". A fault among the record runs is not one: the whole records
+// before it still load (runsCut).
+bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
+{
+    std::string_view item;
+    size_t next = 0;
+    if (bytes.empty() || !ItemAt(bytes, 0, item, next))
+        return false;
+    plan.header = item;
+    size_t pos = next;
+    // The section block, unless the runs follow the header directly (a block file).
+    if (pos < bytes.size() && !(ItemAt(bytes, pos, item, next) && item.size() == 2)) {
+        bool jumped = false;
+        for (;;) {
+            if (!ItemAt(bytes, pos, item, next))
+                return false; // cut, or no "\ENDHEADER"
+            if (item == std::string_view("\\ENDHEADER\0", 11)) {
+                pos = next;
+                break;
+            }
+            Section section{};
+            size_t used = 0;
+            bool jump = false;
+            if (SectionOf(item, section)) {
+                if (PayloadSize(section, bytes.substr(next), used)) {
+                    plan.payloads.push_back({section, bytes.substr(next, used)});
+                    pos = next + used;
+                    continue;
+                }
+                // Only ids 1 and 2 of "\KELOPROPERTIES" have a known width:
+                // behind any other the reader goes on at the block's end.
+                if (section != Section::KeloProperties)
+                    return false;
+                jump = true;
+            } else if (item.empty() && !jumped) {
+                jump = true;
+            }
+            if (jump && !jumped) {
+                jumped = true;
+                const auto end = static_cast<size_t>(prgSxd4::FindEndHeader(bytes));
+                if (end > pos) {
+                    pos = end;
+                    break;
+                }
+                if (section == Section::KeloProperties && !item.empty())
+                    return false;
+            }
+            pos = next;
+        }
+    }
+    while (pos < bytes.size()) {
+        if (!ItemAt(bytes, pos, item, next)) {
+            plan.runsCut = true;
+            return true;
+        }
+        pos = next;
+        if (item.size() != 2)
+            continue; // not a run: skipped
+        const auto count = static_cast<uint16_t>(LibMath::Bin2ToInt(item));
+        if (count == 0)
+            continue; // an empty run holds nothing
+        // A run the end of the file cuts short still gives its whole records.
+        const std::string_view run = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
+        bool whole = false;
+        const size_t good = count > prgSxd4::MaxRunBytes ? 0 : prgSxd4::CheckRunRecords(run, whole);
+        if (good > 0)
+            plan.runs.push_back(run.substr(0, good));
+        if (!whole || run.size() < count || count > prgSxd4::MaxRunBytes) {
+            plan.runsCut = true;
+            return true;
+        }
+        pos += count;
+    }
+    return true;
+}
+
+// The file in one read.
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return false;
+    bool ok = std::fseek(f, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(f) : -1;
+    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    }
+    std::fclose(f);
+    return ok;
+}
+
+} // namespace
+
+void cModSxd::LoadHeaderItem(std::string_view item)
+{
     const int32_t k = klIndex();
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
     cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
-    if (item.substr(0, 3) != "KLO" || !dim || !prop) {
-        LibGen::Beep();
-        return true;
-    }
-    const float version = prgSxd4::ParseDrawingVersion(item);
-    dim->DrawVersion(version);
+    const HeaderShape h = ShapeOfHeader(item);
+    if (!dim || !prop || h.kind != HeaderShape::Readable)
+        return;
+    dim->DrawVersion(h.version);
     const LibMath::Settings& s = prgGlobals::SettingsOf(k);
-    std::string label;
-    size_t singles = 0;
-    // The title before the first "]" + byte 0, the reals behind it.
-    auto oldStyle = [&]() {
-        const size_t close = item.find(std::string_view("]\0", 2));
-        if (close == std::string_view::npos)
-            return false;
-        int32_t position = static_cast<int32_t>(close) + 2;
-        cModKelo::GiveMeLabel(item, position, label);
-        singles = close + 2;
-        return true;
-    };
-    if (version == 1.0f) {
+    if (h.version == 1.0f) {
         dim->Properties_On = false;
-        if (!oldStyle())
-            return false;
     } else {
         dim->DrawVersion(2.0f);
         dim->Properties_On = true;
-        const size_t sig = item.find(prgSxd4::MakerSignature);
-        if (sig == std::string_view::npos) {
-            LibGen::Beep();
-            return true;
-        }
-        const size_t tag = sig + prgSxd4::MakerSignature.size();
-        if (item.substr(tag, 3) != "(C)") {
-            if (!oldStyle())
-                return false;
-            prop->InitPalette();
-            prop->InitFonts();
-        } else {
-            if (tag + 5 > item.size())
-                return false;
-            const int16_t L = LibMath::Bin2ToInt(item.substr(tag + 3, 2));
-            if (L <= 0) {
-                LibGen::Beep();
-                return true;
-            }
-            if (tag + 5 + static_cast<size_t>(L) > item.size())
-                return false; // the parts pass their item
-            const std::string_view parts = item.substr(tag + 5, static_cast<size_t>(L));
-            for (std::string_view t : {"\\FONTS ", "\\COLORS ", "\\LAYERSSTATUS ", "\\LAYERS ", "\\TITLE "}) {
-                std::string_view data;
-                if (prgSxd4::HeaderPartData(parts, t, data) < 0)
-                    return false;
-            }
-            singles = tag + 5 + static_cast<size_t>(L) + 1;
-            int32_t position = static_cast<int32_t>(parts.size()) + 1;
-            cModKelo::GiveMeLabel(parts, position, label);
-
-            std::vector<int32_t> palette;
-            if (!(prgSxd4::ReadColorsPart(parts, palette) && prop->SetPalette(palette)))
-                prop->InitPalette();
-            std::vector<std::string> fonts;
-            std::vector<int32_t> sets;
-            bool fontsSet = false;
-            if (prgSxd4::ReadFontsPart(parts, fonts, sets)) {
-                for (std::string& f : fonts)
-                    f = LibMath::StrConvLCID(s, f, 64);
-                fontsSet = prop->SetFonts(fonts, sets);
-            }
-            if (!fontsSet)
-                prop->InitFonts();
-            std::vector<std::string> names;
-            std::vector<int16_t> states;
-            bool layersSet = false;
-            if (prgSxd4::ReadLayersPart(parts, names)) {
-                for (std::string& n : names)
-                    n = LibMath::StrConvLCID(s, n, 64);
-                prgSxd4::ReadLayersStatusPart(parts, states);
-                layersSet = prop->SetLayers(names, states);
-            }
-            if (!layersSet)
-                prop->InitLayers();
-        }
     }
-    sTitle = LibMath::StrConvLCID(s, label, 64);
+    if (h.noParts) {
+        prop->InitPalette();
+        prop->InitFonts();
+    } else if (h.withParts) {
+        std::vector<int32_t> palette;
+        if (!(prgSxd4::ReadColorsPart(h.parts, palette) && prop->SetPalette(palette)))
+            prop->InitPalette();
+        std::vector<std::string> fonts;
+        std::vector<int32_t> sets;
+        bool fontsSet = false;
+        if (prgSxd4::ReadFontsPart(h.parts, fonts, sets)) {
+            for (std::string& f : fonts)
+                f = LibMath::StrConvLCID(s, f, 64);
+            fontsSet = prop->SetFonts(fonts, sets);
+        }
+        if (!fontsSet)
+            prop->InitFonts();
+        std::vector<std::string> names;
+        std::vector<int16_t> states;
+        bool layersSet = false;
+        if (prgSxd4::ReadLayersPart(h.parts, names)) {
+            for (std::string& n : names)
+                n = LibMath::StrConvLCID(s, n, 64);
+            prgSxd4::ReadLayersStatusPart(h.parts, states);
+            layersSet = prop->SetLayers(names, states);
+        }
+        if (!layersSet)
+            prop->InitLayers();
+    }
+    sTitle = LibMath::StrConvLCID(s, h.label, 64);
     float v[12] = {};
     for (size_t i = 0; i < 12; ++i)
-        if (singles + 4 * i + 4 <= item.size())
-            v[i] = LibMath::Bin4ToSingle(s, item.substr(singles + 4 * i, 4));
+        if (h.singles + 4 * i + 4 <= item.size())
+            v[i] = LibMath::Bin4ToSingle(s, item.substr(h.singles + 4 * i, 4));
     dmaxx = v[0], dminx = v[1], dmaxy = v[2], dminy = v[3], dmaxz = v[4], dminz = v[5];
     wdmaxx = v[6], wdminx = v[7], wdmaxy = v[8], wdminy = v[9], wdmaxz = v[10], wdminz = v[11];
     Normalise(dmaxx, dminx);
@@ -284,8 +548,6 @@ bool cModSxd::LoadHeaderItem(std::string_view item, bool& stop)
     Normalise(wdmaxx, wdminx);
     Normalise(wdmaxy, wdminy);
     Normalise(wdmaxz, wdminz);
-    stop = false;
-    return true;
 }
 
 bool cModSxd::LOADsxdFile(const std::string& sxdfl)
@@ -293,9 +555,6 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     if (sxdfl.empty())
         return true;
     const int32_t k = klIndex();
-    KeysLoaded = 0;
-    ExtraDataLoaded = 0;
-    dmaxx = dminx = dmaxy = dminy = dmaxz = dminz = 0;
     std::string path = sxdfl;
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, k))
         s1->GiveMeFile(sxdfl, path);
@@ -304,138 +563,96 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
     cHandle* handles = prgGlobals::EntryOf(prgGlobals::oHandle, k);
     if (!LibFileIO::FileExists(path)) {
+        KeysLoaded = 0;
+        ExtraDataLoaded = 0;
+        dmaxx = dminx = dmaxy = dminy = dmaxz = dminz = 0;
         if (dim)
             dim->Properties_On = true; // a new drawing
         return true;
     }
     std::string file;
-    {
-        std::ifstream f(path, std::ios::binary);
-        if (f)
-            file.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-        if (!f || f.bad()) {
-            LibGen::Beep();
-            return false;
-        }
+    if (!ReadWholeFile(path, file)) {
+        LibGen::Beep();
+        return false;
     }
-    const std::string_view bytes(file);
+    auto fault = [&path](const char* what) {
+        LibGen::ShowMessage(path + what, "LOADsxdFile", LibGen::MsgCritical);
+        return false;
+    };
+    static constexpr const char* nothingLoaded = ": the drawing file is damaged or cut short; nothing was loaded.";
+    static constexpr const char* readToFault = ": the drawing file is damaged or cut short; it was read up to the fault.";
+    // The whole file is checked first: a file that cannot load leaves the
+    // drawing open now and its settings as they are.
+    DrawingPlan plan;
+    if (!PlanDrawing(file, plan))
+        return fault(nothingLoaded);
+    const HeaderShape header = ShapeOfHeader(plan.header);
+    if (header.kind == HeaderShape::Refused || !dim || !prop) {
+        LibGen::Beep();
+        return false;
+    }
+    if (header.kind == HeaderShape::Damaged)
+        return fault(nothingLoaded);
+
+    KeysLoaded = 0;
+    ExtraDataLoaded = 0;
     Builder.BeginAdd();
     if (dim)
         dim->IsChanged = false;
-    auto fault = [&path]() {
-        LibGen::ShowMessage(path + ": the drawing file is damaged or cut short; it was read up to the fault.",
-                            "LOADsxdFile", LibGen::MsgCritical);
-        return false;
-    };
-    auto marker = [](std::string_view item, std::string_view name, char flag) {
-        return item.size() == name.size() + 2 && item[0] == '\\' && item.substr(1, name.size()) == name &&
-               item.back() == flag;
-    };
-    size_t pos = 0;
-    bool jumped = false;
-    int64_t items = 0;
-    while (pos < bytes.size()) {
-        std::string_view item;
-        size_t next = 0;
-        if (!ItemAt(bytes, pos, item, next))
-            return fault();
-        if (item.empty() && !jumped) {
-            jumped = true;
-            const int32_t end = prgSxd4::FindEndHeader(bytes);
-            if (end != 0) {
-                pos = static_cast<size_t>(end);
-                if (!ItemAt(bytes, pos, item, next))
-                    return fault();
-            }
-        }
-        ++items;
-        if (items == 1) {
-            bool stop = false;
-            if (!LoadHeaderItem(item, stop))
-                return fault();
-            if (stop)
-                return false;
-            pos = next;
-            continue;
-        }
-        const std::string_view rest = bytes.substr(next);
+    LoadHeaderItem(plan.header);
+    bool loaded = true;
+    for (const DrawingPlan::Payload& p : plan.payloads) {
         size_t used = 0;
-        bool loaded = false;
         auto memLoad = [&](const std::vector<cMemStream*>& array) {
             cMemStream* m = prgGlobals::EntryOf(array, k);
-            return m && m->LoadPayload(rest, used);
+            return !m || m->LoadPayload(p.bytes, used);
         };
-        if (marker(item, "COORDINATES", 1)) {
-            loaded = memLoad(prgGlobals::oCoordinatesMem);
-        } else if (marker(item, "BLOCKS", 1)) {
-            loaded = memLoad(prgGlobals::oBlocksMem);
-        } else if (marker(item, "WMF", 1)) {
-            loaded = memLoad(prgGlobals::oWMFMem);
-        } else if (marker(item, "BMP", 1)) {
-            loaded = memLoad(prgGlobals::oBMPMem);
-        } else if (marker(item, "KEYS", 1)) {
-            if (handles) {
+        switch (p.section) {
+        case Section::Coordinates: loaded = memLoad(prgGlobals::oCoordinatesMem); break;
+        case Section::Blocks: loaded = memLoad(prgGlobals::oBlocksMem); break;
+        case Section::Wmf: loaded = memLoad(prgGlobals::oWMFMem); break;
+        case Section::Bmp: loaded = memLoad(prgGlobals::oBMPMem); break;
+        case Section::Keys:
+        case Section::MetaRecords:
+            if (handles && p.section == Section::Keys) {
                 handles->oKeys.Enabled(true);
-                loaded = handles->oKeys.LoadPayload(rest, used);
-            }
-            KeysLoaded = loaded ? -1 : KeysLoaded;
-        } else if (marker(item, "METARECORDS", 1)) {
-            if (handles) {
+                loaded = handles->oKeys.LoadPayload(p.bytes, used);
+            } else if (handles) {
                 handles->oMetafile.Enabled(true);
-                loaded = handles->oMetafile.LoadPayload(rest, used);
+                loaded = handles->oMetafile.LoadPayload(p.bytes, used);
             }
-            KeysLoaded = loaded ? -1 : KeysLoaded;
-        } else if (marker(item, "EXTRADATA", 1)) {
+            KeysLoaded = handles && loaded ? -1 : KeysLoaded;
+            break;
+        case Section::ExtraData:
             if (handles) {
                 handles->oExtraData.Enabled(true);
-                loaded = handles->oExtraData.LoadPayload(rest, used);
+                loaded = handles->oExtraData.LoadPayload(p.bytes, used);
+                ExtraDataLoaded = loaded ? -1 : ExtraDataLoaded;
             }
-            ExtraDataLoaded = loaded ? -1 : ExtraDataLoaded;
-        } else if (marker(item, "LINESTYLES", 1)) {
-            loaded = prop && prop->LoadLineStylesPayload(rest, used);
-        } else if (marker(item, "PROPERTIES", 1)) {
-            loaded = prop && prop->LoadPropertiesPayload(rest, used);
-        } else if (marker(item, "KELOPROPERTIES", 1)) {
-            // Only ids 1 and 2 have a known width: with any other id the
-            // position stays behind the marker and the reader jumps to the
-            // end of the section block.
-            StreamSupport::Reader in(rest);
-            int32_t count = 0;
-            bool known = in.Int32(count) && count >= 0;
-            for (int32_t i = 0; known && i < count; ++i) {
-                int32_t id = 0;
-                std::string four;
-                known = in.Int32(id) && (id == 1 || id == 2) && in.Bytes(4, four);
-                if (known && prop) {
-                    if (id == 1)
-                        prop->LineStyleScale(IeeeSingle(four));
-                    else
-                        prop->PointRadius(IeeeSingle(four));
-                }
+            break;
+        case Section::LineStyles: loaded = !prop || prop->LoadLineStylesPayload(p.bytes, used); break;
+        case Section::Properties: loaded = !prop || prop->LoadPropertiesPayload(p.bytes, used); break;
+        case Section::KeloProperties:
+            for (size_t at = 4; prop && at + 8 <= p.bytes.size(); at += 8) {
+                const float value = IeeeSingle(p.bytes.substr(at + 4, 4));
+                if (p.bytes[at] == 1)
+                    prop->LineStyleScale(value);
+                else
+                    prop->PointRadius(value);
             }
-            loaded = known;
-            used = in.Used();
-        } else if (item.size() == 2) {
-            const auto count = static_cast<uint16_t>(LibMath::Bin2ToInt(item));
-            if (count == 0 || count > prgSxd4::MaxRunBytes)
-                return fault();
-            // A run the end of the file cuts short still gives its whole records.
-            const std::string_view run = rest.substr(0, std::min<size_t>(count, rest.size()));
-            bool whole = false;
-            const size_t good = prgSxd4::CheckRunRecords(run, whole);
-            if (good > 0) {
-                dwb.assign(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(good));
-                const bool committed = WriteSxdArrayObject(static_cast<uint16_t>(good));
-                dwb.clear();
-                if (!committed)
-                    return fault();
-            }
-            if (!whole || run.size() < count)
-                return fault();
-            loaded = true;
-            used = count;
+            break;
         }
-        pos = loaded ? next + used : next;
+        if (!loaded)
+            return fault(readToFault);
     }
+    for (std::string_view run : plan.runs) {
+        dwb.assign(run.begin(), run.end());
+        const bool committed = WriteSxdArrayObject(static_cast<uint16_t>(run.size()));
+        dwb.clear();
+        if (!committed)
+            return fault(readToFault);
+    }
+    if (plan.runsCut)
+        return fault(readToFault);
     return true;
 }

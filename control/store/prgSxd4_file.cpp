@@ -699,11 +699,10 @@ bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath
 {
     if (files.size() < 2)
         return false;
-    std::vector<std::string> list(files.begin() + 1, files.end());
-    if (!LibFileIO::AllFilesExist(list))
-        return false;
     for (size_t i = 1; i < files.size(); ++i)
         files[i] = RTrim(files[i]);
+    if (!LibFileIO::AllFilesExist(files)) // the list is 1-based, as the check reads it
+        return false;
     const int32_t klIndex = prgGlobals::CurrentIndex;
     std::string directory = LibMath::LongToBin4HiFirst(static_cast<int32_t>(files.size() - 1));
     std::string contents;
@@ -720,7 +719,8 @@ bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath
         contents += bytes;
     }
     const std::string bundle = "AAF" + LibMath::IntToBin2(static_cast<int16_t>(directory.size())) + directory + contents;
-    LibFileIO::KillFile(bundlePath);
+    // The old bundle stays until the new one is complete: the rename
+    // replaces it, and a failed save leaves it as it was.
     return SaveReplacing::Save(bundlePath, [&bundle](const std::string& temp) {
         std::ofstream f(temp, std::ios::binary | std::ios::trunc);
         f.write(bundle.data(), static_cast<std::streamsize>(bundle.size()));

@@ -60,13 +60,17 @@ public:
     ~Stmt();
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
-    Stmt(Stmt&& o) noexcept : c_(o.c_), s_(o.s_) { o.s_ = nullptr; }
+    Stmt(Stmt&& o) noexcept : c_(o.c_), s_(o.s_), expression_(std::move(o.expression_)) { o.s_ = nullptr; }
     sqlite3_stmt* get() const { return s_; }
     bool step();                                 // true = a row; throws on error
     void reset();
+    // The caller's text that an error while stepping names (a refused LIKE
+    // pattern); the statement's own SQL until set.
+    void expression(const QString& text) { expression_ = text; }
 private:
     Conn* c_ = nullptr;
     sqlite3_stmt* s_ = nullptr;
+    QString expression_;
 };
 
 [[noreturn]] void fail(int number, const QString& text = {});

@@ -5,9 +5,14 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace dao::detail {
+
+// Our LIKE refuses a pattern longer than the engine allows with this text;
+// a statement that meets it names the caller's expression instead.
+static constexpr const char* kLikeTooComplex = "LIKE or GLOB pattern too complex";
 
 const char* const kPlaceholder = "dao$empty";
 const char* const kRowidAlias = "dao$rowid";
@@ -181,7 +186,7 @@ Conn::~Conn()
         sqlite3_close_v2(db);
 }
 
-Stmt::Stmt(Conn& c, const QString& sql, bool allowTail) : c_(&c)
+Stmt::Stmt(Conn& c, const QString& sql, bool allowTail) : c_(&c), expression_(sql)
 {
     const QByteArray u = sql.toUtf8();
     const char* tail = nullptr;
@@ -217,7 +222,10 @@ bool Stmt::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
+    const bool likeRefused = std::strcmp(sqlite3_errmsg(c_->db), kLikeTooComplex) == 0;
     sqlite3_reset(s_);
+    if (likeRefused)
+        fail(3075, errorText(3075, expression_));
     failSqlite(*c_, rc);
 }
 
@@ -765,7 +773,7 @@ static void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     // The engine's own limit on a pattern's length holds for ours too.
     const int limit = sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1);
     if (sqlite3_value_bytes(argv[0]) > limit) {
-        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
+        sqlite3_result_error(ctx, kLikeTooComplex, -1);
         return;
     }
     QChar esc;

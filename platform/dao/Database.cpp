@@ -1241,6 +1241,7 @@ void Database::Execute(const QString& sql, int options, const std::vector<rt::Va
         text = text.left(at) + QStringLiteral(" OR IGNORE") + text.mid(at);
     }
     Stmt s(c, text);
+    s.expression(sql);
     bindAll(s.get(), params);
     if (!c.readOnly || sqlite3_stmt_readonly(s.get())) {
         while (s.step()) {

@@ -122,6 +122,7 @@ struct Recordset::Impl {
     QString base;             // the table written to, when updatable
     bool updatable = false;
     QString query;            // what is run (with the row id when updatable)
+    QString callerSql;        // the caller's SQL, which an error while reading names
     std::vector<Col> cols;
     std::vector<Row> rows;
     long live = 0;            // rows not deleted
@@ -202,6 +203,8 @@ void Recordset::Impl::load()
                          quoteIdent(base));
     }
     Stmt s(cn, query);
+    if (!callerSql.isEmpty())
+        s.expression(callerSql);
     bindAll(s.get(), params);
 
     const int n = sqlite3_column_count(s.get());
@@ -366,6 +369,7 @@ void Recordset::Impl::find(const QString& criteria, const std::vector<rt::Varian
     std::unique_ptr<Stmt> s;
     try {
         s = std::make_unique<Stmt>(cn, sql);
+        s->expression(criteria);
     } catch (const Error& e) {
         if (e.Number() == 3061 || e.Number() == 3075)
             fail(e.Number() == 3061 ? 3070 : 3075, errorText(e.Number() == 3061 ? 3070 : 3075, criteria));
@@ -454,6 +458,7 @@ RecordsetPtr Database::OpenRecordset(const QString& source, int type, const std:
         if (type == dbOpenTable)
             fail(3219);
         impl->query = rewriteBooleans(source, toks);
+        impl->callerSql = source;
         const SelectShape sh = analyse(tokenize(impl->query));
         if (writableType && sh.single && realTableName(cn, sh.table)) {
             impl->updatable = true;

@@ -59,12 +59,16 @@ TEST(CallerErrors, PositionsAtTheEndOfTheRange)
 {
     const std::vector<uint8_t> img = {5, 0, 'a', 'b', 'c'};
     std::string text;
-    int32_t pos = INT32_MAX;
-    EXPECT_EQ(ErrorOf([&] { LibMemory::ReadLenStrFromLongArr(img, pos, text); }), 6);
-    EXPECT_EQ(pos, INT32_MAX);
-    pos = INT32_MAX - 1;
-    EXPECT_EQ(ErrorOf([&] { LibMemory::ReadLenStrFromLongArr(img, pos, text); }), 6);
-    pos = INT32_MAX - 2; // the length bytes lie outside the image: an empty item
+    // Errors inside the item reader are ignored: the empty text, the
+    // position where it was.
+    for (const int32_t at : {INT32_MAX, INT32_MAX - 1}) {
+        int32_t pos = at;
+        text = "x";
+        EXPECT_EQ(ErrorOf([&] { LibMemory::ReadLenStrFromLongArr(img, pos, text); }), 0) << at;
+        EXPECT_EQ(text, "") << at;
+        EXPECT_EQ(pos, at) << at;
+    }
+    int32_t pos = INT32_MAX - 2; // the length bytes lie outside the image: an empty item
     LibMemory::ReadLenStrFromLongArr(img, pos, text);
     EXPECT_EQ(pos, INT32_MAX);
     std::vector<int16_t> dest(4, 0);

@@ -327,6 +327,81 @@ TEST(DrawingFile, CutAndCorruptFilesFailWithAMessageAndKeepOnlyWholeRecords)
     }
 }
 
+// Three lines of the direct writer, with the rows their handles open in
+// the key, picture and extra-data sections; saved as plan.KLO.
+std::string SavedThreeLines(DrawingInstance& in)
+{
+    in.NewDrawing();
+    const std::vector<std::string> noProps{""};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3 + i, 4, 0, 1, 1, 0, 0, noProps, false), i + 1);
+    int16_t ok = 0;
+    EXPECT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+    return ReadFile(in.Data("plan.KLO"));
+}
+
+TEST(DrawingFile, OnlyTheTwoWholeFormsOfACutFileLoadAndAFailedLoadKeepsTheOpenDrawing)
+{
+    DrawingInstance in;
+    const std::string file = SavedThreeLines(in);
+    const FileWalk walk(file);
+    ASSERT_TRUE(walk.ok);
+    ASSERT_EQ(walk.runs.size(), 1u);
+    ASSERT_EQ(walk.runs[0].size(), 153u);
+    ASSERT_EQ(walk.markers[1].flag, 1); // "\LINESTYLES" with its payload
+    // The header item alone (the block-file form) and the file up to the end
+    // of its section block are whole files without records.
+    const size_t headerOnly = 2 + walk.header.size();
+    const size_t sectionsOnly = file.size() - 4 - 153;
+    ASSERT_EQ(file.substr(sectionsOnly - 11, 10), "\\ENDHEADER");
+
+    // The drawing open now: the three lines, changed since their save.
+    const std::string lines(reinterpret_cast<const char*>(in.sxd->sxdarr.data()), 153);
+    ASSERT_EQ(in.sxd->objpoi, 154);
+    const std::string cut = in.Data("cut.KLO");
+    for (size_t n = 0; n < file.size(); ++n) {
+        WriteFile(cut, file.substr(0, n));
+        in.messages.clear();
+        in.dim->IsChanged = true;
+        const bool whole = n == headerOnly || n == sectionsOnly;
+        ASSERT_EQ(in.sxd->LOADsxdFile("cut"), whole) << n;
+        if (whole) {
+            EXPECT_TRUE(in.messages.empty()) << n;
+        } else {
+            ASSERT_EQ(in.messages.size(), 1u) << n;
+            EXPECT_NE(in.messages[0].find(cut), std::string::npos) << n;
+        }
+        // Nothing of the open drawing is lost; a file cut before its runs
+        // leaves it untouched, still changed.
+        ASSERT_EQ(std::string(reinterpret_cast<const char*>(in.sxd->sxdarr.data()), 153), lines) << n;
+        if (n < sectionsOnly) {
+            EXPECT_EQ(in.sxd->objpoi, 154) << n;
+            EXPECT_EQ(in.dim->IsChanged, !whole) << n;
+        }
+        ASSERT_EQ(static_cast<int>(in.sxd->objpoi - 154) % 51, 0) << n;
+    }
+    // The empty file, explicitly.
+    WriteFile(cut, "");
+    in.messages.clear();
+    EXPECT_FALSE(in.sxd->LOADsxdFile("cut"));
+    ASSERT_EQ(in.messages.size(), 1u);
+    EXPECT_NE(in.messages[0].find(cut), std::string::npos);
+}
+
+TEST(DrawingFile, ARunCountOfZeroIsSkippedAndTheRunsAfterItLoad)
+{
+    DrawingInstance in;
+    const std::string file = SavedThreeLines(in);
+    const size_t runs = file.size() - 4 - 153;
+    DrawingInstance out;
+    WriteFile(out.Data("zero.KLO"), file.substr(0, runs) + std::string("\x04\x00\x00\x00", 4) + file.substr(runs));
+    out.sxd->OpenSxdFiles();
+    EXPECT_TRUE(out.sxd->LOADsxdFile("zero"));
+    EXPECT_EQ(out.sxd->objpoi, 154);
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.sxd->sxdarr.data()), 153), file.substr(runs + 4));
+}
+
 TEST(DrawingFile, AFailedSaveKeepsTheOldFileAndTheChange)
 {
     DrawingInstance in;
@@ -362,7 +437,7 @@ TEST(DrawingFile, LabelsTitlesAndBlockCopies)
     EXPECT_EQ(pos, 4);
 
     for (auto [name, expected] : std::vector<std::pair<std::string, int16_t>>{
-             {"plan", -1}, {"c:plan", -1}, {"plan:2", 0}, {"a=b", 0}, {"a(1)", 0}, {"a/b", 0}, {"a?", 0}}) {
+             {"plan", -1}, {"c:plan", -1}, {"plan:2", 0}, {"a=b", 0}, {"a(1)", 0}, {"a/b", -1}, {"a?", 0}}) {
         int16_t answer = -1;
         cModKelo::CheckFileName(name, answer);
         EXPECT_EQ(answer, expected) << name;
@@ -385,6 +460,31 @@ TEST(DrawingFile, LabelsTitlesAndBlockCopies)
     EXPECT_EQ(block.size(), 1054u + 55u); // the header item and the run
     EXPECT_EQ(block.substr(1054), drawing.substr(drawing.size() - 55));
     EXPECT_EQ(prgSxd4::IsDrawingFile(in.Data("PLAN.BLK")), -1);
+}
+
+TEST(DrawingFile, CheckFileNameSetsTheAnswerAndBeepsOnlyWhenItWasOne)
+{
+    struct Case {
+        std::string name;
+        int16_t before, after;
+        int beeps;
+    };
+    for (const Case& c : std::vector<Case>{{"plan", 0, 1, 0},
+                                           {"plan", 1, 1, 0},
+                                           {"plan", -1, -1, 0},
+                                           {"dir/plan", 0, 1, 0},
+                                           {"/home/a/dir/plan", -1, -1, 0},
+                                           {"C:plan", 0, 1, 0},
+                                           {"AB:C", 1, 0, 1},
+                                           {"AB:C", 0, 0, 0},
+                                           {"a=b", -1, 0, 0},
+                                           {"", 0, 0, 0}}) {
+        StoreInstance in;
+        int16_t answer = c.before;
+        cModKelo::CheckFileName(c.name, answer);
+        EXPECT_EQ(answer, c.after) << c.name << " " << c.before;
+        EXPECT_EQ(in.beeps, c.beeps) << c.name << " " << c.before;
+    }
 }
 
 TEST(DrawingFile, ALineOfTheWriterGoesOutAsOneRunOfItsBytes)

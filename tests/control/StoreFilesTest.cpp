@@ -218,6 +218,27 @@ TEST(FileBundle, PacksFilesBehindTheirDirectoryAndRefusesBadOnes)
     std::vector<std::string> withEmpty{"", in.Data("a.wmf"), in.Data("empty.wmf")};
     EXPECT_FALSE(prgSxd4::PackFilesToAAF(withEmpty, in.Data("x.AAF")));
     EXPECT_FALSE(Exists(in.Data("x.AAF")));
+
+    // A list whose first file is missing is refused, and the bundle kept.
+    std::vector<std::string> firstMissing{"", in.Data("none.wmf"), in.Data("bb.emf")};
+    EXPECT_FALSE(prgSxd4::PackFilesToAAF(firstMissing, bundle));
+    EXPECT_EQ(ReadFile(bundle), bytes);
+}
+
+TEST(FileBundle, AFailedPackKeepsTheOldBundleByteForByte)
+{
+    DrawingInstance in;
+    WriteFile(in.Data("a.wmf"), std::string(10, 'a'));
+    WriteFile(in.Data("bb.emf"), std::string(20, 'b'));
+    // A name the file system takes, but too long for the temporary name
+    // the new bundle is written under first.
+    const std::string bundle = in.Data(std::string(250, 'n') + ".AAF");
+    const std::string old = "AAF old bundle bytes";
+    WriteFile(bundle, old);
+    ASSERT_EQ(ReadFile(bundle), old);
+    std::vector<std::string> files{"", in.Data("a.wmf"), in.Data("bb.emf")};
+    EXPECT_FALSE(prgSxd4::PackFilesToAAF(files, bundle));
+    EXPECT_EQ(ReadFile(bundle), old);
 }
 
 // ---- Block files -------------------------------------------------------------------------------
@@ -347,6 +368,20 @@ TEST(DrawingSwitch, SaveAsTakesABareNameOnly)
     EXPECT_EQ(boxans, 1);
     EXPECT_EQ(nowfile, "plan2");
     EXPECT_TRUE(Exists(other.path().toStdString() + "/plan2.KLO"));
+
+    // A path names a folder of its own; its last part is still a bare name.
+    ASSERT_TRUE(QDir(other.path()).mkdir("dir"));
+    const std::string dir = other.path().toStdString() + "/dir/";
+    in.direct.Set_SaveAsFile("", dir + "plan3");
+    boxans = 0;
+    in.sxd1->SaveAsFile(0, boxans, nowfile);
+    EXPECT_EQ(nowfile, dir + "plan3");
+    EXPECT_TRUE(Exists(dir + "plan3.KLO"));
+    const int beeps = in.beeps;
+    in.direct.Set_SaveAsFile("", dir + "plan4.x");
+    in.sxd1->SaveAsFile(0, boxans, nowfile);
+    EXPECT_EQ(in.beeps, beeps + 1);
+    EXPECT_FALSE(Exists(dir + "plan4.x.KLO"));
 }
 
 TEST(DrawingSwitch, SmallCommandSteps)

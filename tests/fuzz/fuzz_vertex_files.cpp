@@ -1,6 +1,7 @@
 // The readers of the vertex protocol files on any bytes: each gives its
-// values or the runtime's error, and what it read is written back and read
-// again to the same values.
+// values or the runtime's error. What it read is written back and read
+// again: reals are written with 7 significant digits, so the first pass may
+// round them; from then on a write and a read give the same values exactly.
 #include "control/common/VertexFiles.h"
 #include "platform/runtime/Runtime.h"
 
@@ -12,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     try {
-        const VertexFiles::Request r = VertexFiles::ParseRequest(bytes);
+        const VertexFiles::Request r = VertexFiles::ParseRequest(
+            VertexFiles::FormatRequest(VertexFiles::ParseRequest(bytes)));
         const VertexFiles::Request b = VertexFiles::ParseRequest(VertexFiles::FormatRequest(r));
         if (b.command != r.command || b.byteCount != r.byteCount || b.parameterLine != r.parameterLine)
             __builtin_trap();
@@ -29,10 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } catch (const rt::Error&) {
         // not a dimension file: the command ends unanswered
     }
-    VertexFiles::Answer a;
-    if (VertexFiles::ParseAnswer(bytes, a)) {
-        VertexFiles::Answer b;
-        if (!VertexFiles::ParseAnswer(VertexFiles::FormatAnswer(a), b) || b.status != a.status || b.value != a.value)
+    VertexFiles::Answer first;
+    if (VertexFiles::ParseAnswer(bytes, first)) {
+        VertexFiles::Answer a, b;
+        if (!VertexFiles::ParseAnswer(VertexFiles::FormatAnswer(first), a) ||
+            !VertexFiles::ParseAnswer(VertexFiles::FormatAnswer(a), b) || b.status != a.status || b.value != a.value)
             __builtin_trap();
     }
     std::vector<VertexFiles::Segment> segs;

@@ -197,6 +197,22 @@ TEST_F(DaoIntegrity, LikeTakesPolynomialTimeAndBoundedPatterns)
     EXPECT_NE(errorOf([&] { raw("SELECT count(*) FROM m WHERE txt LIKE ?", {Variant(QString("%x").repeated(200000))}); }), 0);
     auto rs = db->OpenRecordset("m");
     EXPECT_NE(errorOf([&] { rs->FindFirst("txt LIKE ?", {Variant(QString("%x").repeated(200000))}); }), 0);
+    // The refusal names the caller's expression, not the engine's text.
+    const Variant longPattern(QString("%x").repeated(200000));
+    const QString select = "SELECT count(*) FROM m WHERE txt LIKE ?";
+    const std::vector<std::pair<QString, std::function<void()>>> refusals{
+        {"txt LIKE ?", [&] { rs->FindFirst("txt LIKE ?", {longPattern}); }},
+        {select, [&] { raw(select, {longPattern}); }},
+        {"DELETE FROM m WHERE txt LIKE ?", [&] { db->Execute("DELETE FROM m WHERE txt LIKE ?", 0, {longPattern}); }}};
+    for (const auto& [expression, call] : refusals) {
+        try {
+            call();
+            ADD_FAILURE() << expression.toStdString();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 3075);
+            EXPECT_EQ(e.Description(), "Syntax error in query expression '" + expression + "'.");
+        }
+    }
     EXPECT_LT(timer.elapsed(), 2000);
 
     struct Case { const char* text; const char* pattern; int match; };
