@@ -63,10 +63,15 @@ TextPages::TextPages(const rtf::Document& d) : doc_(d), model_(PageFont())
     QTextCursor c(body_.get());
     model_.Insert(c, flow, true);
     BreakPagesAtFormFeeds(*body_);
-    body_->setPageSize(QSizeF(bodyRect_.width() / kTwipsPerUnit, bodyRect_.height() / kTwipsPerUnit));
+    body_->setPageSize(QSizeF(bodyRect_.width() / kTwipsPerUnit, PageUnits()));
 }
 
 TextPages::~TextPages() = default;
+
+// The layout counts in 1/64 of its unit; a page height of whole units
+// keeps page n's top exactly where the painter expects it, however many
+// pages come before.
+double TextPages::PageUnits() const { return std::floor(bodyRect_.height() / kTwipsPerUnit); }
 
 int TextPages::PageCount() const { return std::max(body_->pageCount(), 1); }
 
@@ -85,11 +90,14 @@ void TextPages::Paint(QPainter& p, int page) const
         p.save();
         p.translate(bodyRect_.left(), bodyRect_.top());
         p.scale(kTwipsPerUnit, kTwipsPerUnit);
-        const double h = bodyRect_.height() / kTwipsPerUnit;
+        const double h = PageUnits();
         const QRectF clip(0, (page - 1) * h, bodyRect_.width() / kTwipsPerUnit, h);
         p.translate(0, -clip.top());
         p.setClipRect(clip);
-        DrawLayout(p, *body_, clip);
+        // The layout is given a clip a little inside the page, so that the
+        // next page's first line is not drawn at all (a PDF would keep its
+        // text, clipped or not).
+        DrawLayout(p, *body_, clip.adjusted(0, 0, 0, -0.5));
         PaintFrames(p, *body_, clip.top(), clip.bottom());
         p.restore();
         for (const rtf::FixedPicture& f : doc_.fixedPictures) {
@@ -166,7 +174,7 @@ void TextPages::PaintFrames(QPainter& p, const QTextDocument& d, double firstY, 
 
 QString TextPages::PageText(int page) const
 {
-    const double h = bodyRect_.height() / kTwipsPerUnit;
+    const double h = PageUnits();
     QStringList lines;
     for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
         const QRectF r = body_->documentLayout()->blockBoundingRect(b);

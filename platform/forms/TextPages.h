@@ -34,6 +34,7 @@ public:
     QString PageText(int page) const;
 
 private:
+    double PageUnits() const;
     void PaintArea(QPainter& p, int area, bool top) const;
     void PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const;
 

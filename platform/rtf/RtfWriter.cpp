@@ -135,6 +135,7 @@ private:
     {
         const ParagraphFormat& f = p.format;
         out_ += "\\pard";
+        WriteList(f.list);
         if (inTable) out_ += "\\intbl";
         switch (f.align) {
         case Align::Left: break;
@@ -162,8 +163,7 @@ private:
         WriteBorder("\\brdrl", f.frame.left);
         WriteBorder("\\brdrb", f.frame.bottom);
         WriteBorder("\\brdrr", f.frame.right);
-        WriteList(f.list);
-        out_ += " ";
+        if (!out_.endsWith('}')) out_ += " ";   // a space after a group would be text
         for (const Run& r : p.runs) WriteRun(r);
         out_ += end;
         out_ += "\r\n";
