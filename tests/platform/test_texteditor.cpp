@@ -3,6 +3,8 @@
 // formats and the refusals of bad files.
 #include "platform/forms/TextEditor.h"
 #include "platform/forms/TextPages.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/WindowHandles.h"
 #include "platform/print/Printers.h"
 
 #include <QBuffer>
@@ -19,6 +21,7 @@
 #include "tests/support/TestApp.h"
 
 using forms::TextEditor;
+using forms::TextStatusBar;
 
 namespace {
 
@@ -475,4 +478,141 @@ TEST_F(TextEditorTest, BadFilesAreRefusedAndChangeNothing)
     ed.ObjectInsertAsChar(1, rt::Variant(0), -1, 100, 100, 0, 0);
     EXPECT_EQ(message, "Η εισαγωγή αντικειμένων δεν υποστηρίζεται.");
     EXPECT_EQ(ed.Text(), "kept");
+}
+
+TEST_F(TextEditorTest, ReaderTakesAreasListsAndBarTabsOfOtherWriters)
+{
+    const QByteArray text =
+        "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\headery600\\titlepg"
+        "{\\header \\pard hdr\\par}{\\headerf \\pard fhdr\\par}{\\footer \\pard ftr\\par}{\\headerl \\pard left\\par}\r\n"
+        "\\pard{\\pntext\\f0 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360{\\pntxta .}}\\fi-360\\li720 item\\par\r\n"
+        "\\pard\\tx1440\\tb2880 bar\\par}";
+    const rtf::Document d = rtf::ReadRtf(text);
+    ASSERT_EQ(d.headerFooter.size(), 3u);
+    EXPECT_EQ(std::get<rtf::Paragraph>(d.headerFooter.at(rtf::Header).front()).Text(), "hdr");
+    EXPECT_EQ(std::get<rtf::Paragraph>(d.headerFooter.at(rtf::HeaderFirst).front()).Text(), "fhdr");
+    EXPECT_EQ(std::get<rtf::Paragraph>(d.headerFooter.at(rtf::Footer).front()).Text(), "ftr");
+    EXPECT_EQ(d.headerDistance, 600);
+    ASSERT_EQ(d.blocks.size(), 2u);
+    const auto& item = std::get<rtf::Paragraph>(d.blocks[0]);
+    EXPECT_EQ(item.Text(), "item");
+    EXPECT_EQ(item.format.list.kind, rtf::ListFormat::Numbers);
+    EXPECT_EQ(item.format.list.style, 3);
+    EXPECT_EQ(item.format.leftIndent, 720);
+    const auto& bar = std::get<rtf::Paragraph>(d.blocks[1]);
+    ASSERT_EQ(bar.format.tabs.size(), 2u);
+    EXPECT_EQ(bar.format.tabs[1], (rtf::TabStop{2880, rtf::TabStop::Bar}));
+    // A header cut short keeps what it had, and the body read before it.
+    const rtf::Document cut = rtf::ReadRtf("{\\rtf1 body\\par{\\header head");
+    EXPECT_EQ(std::get<rtf::Paragraph>(cut.blocks.at(0)).Text(), "body");
+    EXPECT_EQ(std::get<rtf::Paragraph>(cut.headerFooter.at(rtf::Header).at(0)).Text(), "head");
+}
+
+TEST_F(TextEditorTest, MetafilePicturesArePlayed)
+{
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::RGB(0, 0, 255));
+    gdi::SelectObject(rec, brush);
+    gdi::Rectangle(rec, 0, 0, 100, 100);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    gdi::DeleteObject(brush);
+    QByteArray bytes(int(gdi::GetMetaFileBitsEx(mf, 0, nullptr)), '\0');
+    gdi::GetMetaFileBitsEx(mf, uint32_t(bytes.size()), reinterpret_cast<uint8_t*>(bytes.data()));
+    gdi::DeleteMetaFile(mf);
+    rtf::Picture p;
+    p.kind = rtf::PictureKind::Wmf;
+    p.data = bytes;
+    p.width = 100;
+    p.height = 100;
+    const QImage img = forms::PictureImage(p, 1500, 1500);
+    ASSERT_FALSE(img.isNull());
+    EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 2), QColor(0, 0, 255));
+}
+
+TEST_F(TextEditorTest, EventsBarsColoursAndClipboard)
+{
+    TextEditor ed;
+    int changes = 0;
+    ed.Change = [&] { ++changes; };
+    std::vector<std::pair<int, int>> keys;
+    ed.KeyDown = [&](int code, int shift) {
+        keys.emplace_back(code, shift);
+        if (code == 45 && shift == 0) ed.SetInsertionMode(!ed.InsertionMode());
+    };
+    TextStatusBar* status = new forms::TextStatusBar;
+    forms::TextButtonBar* buttons = new forms::TextButtonBar;
+    forms::TextRuler* ruler = new forms::TextRuler;
+    ed.SetStatusBarHandle(forms::WindowHandle(status));
+    ed.SetButtonBarHandle(forms::WindowHandle(buttons));
+    ed.SetRulerHandle(forms::WindowHandle(ruler));
+    QTest::keyClicks(&ed, "abc");
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(status->Text(), "Γραμμή 1  Στήλη 4");
+    QTest::keyClick(&ed, Qt::Key_Insert);
+    EXPECT_FALSE(ed.InsertionMode());
+    QTest::keyClick(&ed, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_FALSE(ed.InsertionMode());
+    EXPECT_EQ(keys.back(), std::make_pair(45, 1));
+    ed.SetInsertionMode(true);
+
+    // Colours: one colour, or -1 for several.
+    ed.SetSelStart(0);
+    ed.SetSelLength(1);
+    ed.SetForeColor(0x0000FF);
+    EXPECT_EQ(ed.ForeColor(), 0x0000FF);
+    ed.SetSelStart(1);
+    ed.SetSelLength(1);
+    ed.SetForeColor(0xFF0000);
+    ed.SetSelStart(0);
+    ed.SetSelLength(-1);
+    EXPECT_EQ(ed.ForeColor(), -1);
+    EXPECT_EQ(ed.UndoActionNumber(), 3);
+    buttons->Press("bold");
+    EXPECT_TRUE(ed.Document().blocks.size() == 1
+                && std::get<rtf::Paragraph>(ed.Document().blocks[0]).runs.front().format.bold);
+
+    // Clipboard: copy, then paste at the end.
+    EXPECT_TRUE(ed.CanCopy());
+    ed.Clip(2);
+    ed.SetSelStart(3);
+    EXPECT_TRUE(ed.CanPaste());
+    ed.Clip(3);
+    EXPECT_EQ(ed.Text(), "abcabc");
+    ed.SetSelStart(0);
+    ed.SetSelLength(3);
+    ed.Clip(4);
+    EXPECT_EQ(ed.Text(), "abc");
+    EXPECT_EQ(ed.UndoActionNumber(), 2);
+
+    // Dialogs still to come answer with message 33.
+    QString message;
+    ed.Message = [&](int, const QString& text, int, int, int, int, bool& handled) { message = text; handled = true; };
+    EXPECT_FALSE(ed.ParagraphDialog());
+    EXPECT_EQ(message, "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.");
+    delete status;
+    delete buttons;
+    delete ruler;
+}
+
+TEST_F(TextEditorTest, FindReplaceAndFontDialogThroughScriptedPrompts)
+{
+    TextEditor ed;
+    ed.SetSelText("one two one");
+    forms::Script::Begin();
+    forms::Script::Type("one");
+    forms::Script::Type("three");
+    ed.FindReplace(2);
+    EXPECT_EQ(ed.Text(), "three two three");
+    EXPECT_EQ(ed.UndoActionNumber(), 34);
+    forms::Script::Type("two");
+    ed.FindReplace(1);
+    EXPECT_EQ(ed.SelText(), "two");
+    forms::Script::Type("Courier New;14;bold");
+    ed.FontDialog();
+    const rtf::Run& r = std::get<rtf::Paragraph>(ed.Document().blocks[0]).runs[1];
+    EXPECT_EQ(r.text, "two");
+    EXPECT_EQ(r.format.halfPoints, 28);
+    EXPECT_TRUE(r.format.bold);
+    EXPECT_EQ(ed.UndoActionNumber(), 28);
+    forms::Script::End();
 }
