@@ -29,9 +29,6 @@ void RaiseEvent(const QObject* box, const char* event, const std::function<void(
     if (handler) Dispatch(EventName(box, event).c_str(), handler);
 }
 
-const QStringList kRtfFormats = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                 QStringLiteral("text/richtext")};
-
 } // namespace
 
 // --- the box ----------------------------------------------------------------------
@@ -139,47 +136,16 @@ void RichTextBox::focusOutEvent(QFocusEvent* e)
 
 // --- clipboard ----------------------------------------------------------------------
 
-bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
-{
-    for (const QString& f : kRtfFormats)
-        if (source->hasFormat(f)) return true;
-    return source->hasText();
-}
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const { return TextModel::Offers(source); }
 
-// RTF when it is offered, else plain text. HTML is not taken: it brings
-// what the box would drop when the memo is saved.
 void RichTextBox::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly()) return;
     QTextCursor c = textCursor();
-    for (const QString& f : kRtfFormats) {
-        if (!source->hasFormat(f)) continue;
-        rtf::Document d;
-        try {
-            d = rtf::ReadRtf(source->data(f));
-        } catch (const rt::Error&) {
-            break;                            // damaged RTF on the clipboard: take its plain text
-        }
-        c.beginEditBlock();
-        c.removeSelectedText();
-        model_.Insert(c, d, false);
-        c.endEditBlock();
-        setTextCursor(c);
-        return;
-    }
-    if (source->hasText()) c.insertText(QString(source->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    model_.Paste(c, source);
     setTextCursor(c);
 }
 
-QMimeData* RichTextBox::createMimeDataFromSelection() const
-{
-    auto* mime = new QMimeData;
-    const QTextDocumentFragment selection = textCursor().selection();
-    QTextDocument scratch;
-    QTextCursor(&scratch).insertFragment(selection);
-    mime->setData(kRtfFormats.front(), rtf::WriteRtf(model_.ModelOf(&scratch)));
-    mime->setText(selection.toPlainText());
-    return mime;
-}
+QMimeData* RichTextBox::createMimeDataFromSelection() const { return model_.Copy(textCursor()); }
 
 } // namespace forms

@@ -39,8 +39,6 @@ const QString kNotYet = QStringLiteral("Η λειτουργία αυτή δεν 
 const QString kNoObjects = QStringLiteral("Η εισαγωγή αντικειμένων δεν υποστηρίζεται.");
 const QString kNoWord = QStringLiteral("Η μορφή Microsoft Word (.doc) δεν υποστηρίζεται");
 constexpr int kBadFormat = 321;
-const QStringList kRtfFormats = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                 QStringLiteral("text/richtext")};
 
 // Undo kinds of the commands, as the editor's captions number them.
 enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertImages = 19, kImageAttributes = 21,
@@ -731,49 +729,38 @@ void TextEditor::SetFrameStyle(int style)
     });
 }
 
-int TextEditor::FrameLineWidth() const
+// The frame's width and distance are kept on every side alike; a
+// selection whose paragraphs differ answers -1.
+int TextEditor::FrameMeasure(int rtf::Border::*measure) const
 {
-    int width = -2;
-    const_cast<TextEditor*>(this)->ForEachSelectedBlock([&](QTextCursor& c) {
-        const int w = BordersOf(c.blockFormat()).left.width;
-        width = width == -2 || width == w ? w : -1;
-    });
-    return width == -2 ? 0 : width;
+    int value = -2;
+    QTextCursor sel = textCursor();
+    QTextBlock block = document()->findBlock(sel.selectionStart());
+    const QTextBlock last = document()->findBlock(sel.selectionEnd());
+    for (; block.isValid(); block = block.next()) {
+        const int v = BordersOf(block.blockFormat()).left.*measure;
+        value = value == -2 || value == v ? v : -1;
+        if (block == last) break;
+    }
+    return value == -2 ? 0 : value;
 }
 
-void TextEditor::SetFrameLineWidth(int twips)
+void TextEditor::SetFrameMeasure(int rtf::Border::*measure, int twips)
 {
     twips = std::clamp(twips, 0, 1440);
     Edit(kParagraph, [&](QTextCursor&) {
         ForEachSelectedBlock([&](QTextCursor& c) {
             rtf::Borders b = BordersOf(c.blockFormat());
-            b.left.width = b.top.width = b.right.width = b.bottom.width = twips;
+            b.left.*measure = b.top.*measure = b.right.*measure = b.bottom.*measure = twips;
             SetBorders(c, b);
         });
     });
 }
 
-int TextEditor::FrameDistance() const
-{
-    int space = -2;
-    const_cast<TextEditor*>(this)->ForEachSelectedBlock([&](QTextCursor& c) {
-        const int s = BordersOf(c.blockFormat()).left.space;
-        space = space == -2 || space == s ? s : -1;
-    });
-    return space == -2 ? 0 : space;
-}
-
-void TextEditor::SetFrameDistance(int twips)
-{
-    twips = std::clamp(twips, 0, 1440);
-    Edit(kParagraph, [&](QTextCursor&) {
-        ForEachSelectedBlock([&](QTextCursor& c) {
-            rtf::Borders b = BordersOf(c.blockFormat());
-            b.left.space = b.top.space = b.right.space = b.bottom.space = twips;
-            SetBorders(c, b);
-        });
-    });
-}
+int TextEditor::FrameLineWidth() const { return FrameMeasure(&rtf::Border::width); }
+void TextEditor::SetFrameLineWidth(int twips) { SetFrameMeasure(&rtf::Border::width, twips); }
+int TextEditor::FrameDistance() const { return FrameMeasure(&rtf::Border::space); }
+void TextEditor::SetFrameDistance(int twips) { SetFrameMeasure(&rtf::Border::space, twips); }
 
 int TextEditor::BulletAttribute(int index) const
 {
@@ -1101,7 +1088,8 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
         if (protectedPdf)
             throw rt::Error(75, QStringLiteral("Η αποθήκευση PDF με κωδικούς δεν είναι ακόμη διαθέσιμη· το αρχείο \"%1\" δεν γράφτηκε.").arg(path));
         const TextPages pages(d);
-        print::WriteSheetsPdf(path, QFileInfo(path).completeBaseName(), pages.PageCount(), QSizeF(page_.width, page_.height),
+        const QSizeF size(page_.width, page_.height);
+        print::WriteSheetsPdf(path, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
                               [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
         return;
     }
@@ -1237,46 +1225,21 @@ void TextEditor::focusInEvent(QFocusEvent* e)
     RaiseEvent(this, "GotFocus", GotFocus);
 }
 
-bool TextEditor::canInsertFromMimeData(const QMimeData* source) const
-{
-    for (const QString& f : kRtfFormats)
-        if (source->hasFormat(f)) return true;
-    return source->hasText();
-}
+bool TextEditor::canInsertFromMimeData(const QMimeData* source) const { return TextModel::Offers(source); }
 
 void TextEditor::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly()) return;
-    for (const QString& f : kRtfFormats) {
-        if (!source->hasFormat(f)) continue;
-        rtf::Document d;
-        try {
-            d = rtf::ReadRtf(source->data(f));
-        } catch (const rt::Error&) {
-            break;
-        }
-        Edit(nextKind_ ? nextKind_ : kTyping, [&](QTextCursor& c) {
-            c.removeSelectedText();
-            model_.Insert(c, d, false);
-        });
-        return;
-    }
-    if (source->hasText()) {
-        const QString text = QString(source->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        Edit(nextKind_ ? nextKind_ : kTyping, [&](QTextCursor& c) { c.insertText(text); });
-    }
+    nextKind_ = nextKind_ ? nextKind_ : kTyping;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    model_.Paste(c, source);
+    c.endEditBlock();
+    nextKind_ = 0;
+    setTextCursor(c);
 }
 
-QMimeData* TextEditor::createMimeDataFromSelection() const
-{
-    auto* mime = new QMimeData;
-    const QTextDocumentFragment selection = textCursor().selection();
-    QTextDocument scratch;
-    QTextCursor(&scratch).insertFragment(selection);
-    mime->setData(kRtfFormats.front(), rtf::WriteRtf(model_.ModelOf(&scratch)));
-    mime->setText(selection.toPlainText());
-    return mime;
-}
+QMimeData* TextEditor::createMimeDataFromSelection() const { return model_.Copy(textCursor()); }
 
 // --- the bars ----------------------------------------------------------------------------------------
 

@@ -230,6 +230,8 @@ private:
     void Action(int kind);                      // the undo kind of the next command
     template <class F> void Edit(int kind, F&& f);
     void ForEachSelectedBlock(const std::function<void(QTextCursor&)>& f);
+    int FrameMeasure(int rtf::Border::*measure) const;
+    void SetFrameMeasure(int rtf::Border::*measure, int twips);
     QTextTable* TableAt(int table) const;
     QTextTable* CurrentTable() const;
     void InsertPicture(const rtf::Picture& p, bool fixed, int x, int y);

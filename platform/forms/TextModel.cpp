@@ -1,8 +1,11 @@
 #include "platform/forms/TextModel.h"
 
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/Runtime.h"
 
+#include <QMimeData>
 #include <QPainter>
+#include <QTextDocumentFragment>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -575,6 +578,52 @@ rtf::Document TextModel::ModelOf(const QTextDocument* doc) const
         d.blocks.emplace_back(build.ParagraphOf(b));
     }
     return d;
+}
+
+// --- clipboard ----------------------------------------------------------------------
+
+namespace {
+
+const QStringList kRtfFormats = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
+                                 QStringLiteral("text/richtext")};
+
+} // namespace
+
+bool TextModel::Offers(const QMimeData* source)
+{
+    for (const QString& f : kRtfFormats)
+        if (source->hasFormat(f)) return true;
+    return source->hasText();
+}
+
+void TextModel::Paste(QTextCursor& c, const QMimeData* source)
+{
+    for (const QString& f : kRtfFormats) {
+        if (!source->hasFormat(f)) continue;
+        rtf::Document d;
+        try {
+            d = rtf::ReadRtf(source->data(f));
+        } catch (const rt::Error&) {
+            break;                            // damaged RTF on the clipboard: take its plain text
+        }
+        c.beginEditBlock();
+        c.removeSelectedText();
+        Insert(c, d, false);
+        c.endEditBlock();
+        return;
+    }
+    if (source->hasText()) c.insertText(QString(source->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+}
+
+QMimeData* TextModel::Copy(const QTextCursor& cursor) const
+{
+    auto* mime = new QMimeData;
+    const QTextDocumentFragment selection = cursor.selection();
+    QTextDocument scratch;
+    QTextCursor(&scratch).insertFragment(selection);
+    mime->setData(kRtfFormats.front(), rtf::WriteRtf(ModelOf(&scratch)));
+    mime->setText(selection.toPlainText());
+    return mime;
 }
 
 } // namespace forms

@@ -12,6 +12,7 @@
 #include <QTextCharFormat>
 #include <map>
 
+class QMimeData;
 class QTextCursor;
 class QTextDocument;
 
@@ -50,6 +51,14 @@ public:
     rtf::Picture* PictureOf(const QString& name);
     void Clear() { pictures_.clear(); }
     const rtf::CharFormat& DefaultFormat() const { return default_; }
+
+    // Clipboard data: RTF when it is offered, else plain text. HTML is not
+    // taken: it brings what the model would drop when the text is saved.
+    static bool Offers(const QMimeData* source);
+    // Inserts the data at the cursor (replacing its selection) in one edit.
+    void Paste(QTextCursor& cursor, const QMimeData* source);
+    // The cursor's selection as clipboard data: our RTF and its plain text.
+    QMimeData* Copy(const QTextCursor& cursor) const;
 
 private:
     void InsertRuns(QTextCursor& cursor, const std::vector<rtf::Run>& runs);

@@ -2,19 +2,17 @@
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QDir>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 namespace print {
 
 namespace {
 
-QPageSize SheetSize(QSizeF twips)
+QPageSize PageSizeOf(QSizeF twips)
 {
     return QPageSize(QSizeF(twips.width() / 20.0, twips.height() / 20.0), QPageSize::Point, QString(),
                      QPageSize::ExactMatch);
@@ -22,7 +20,7 @@ QPageSize SheetSize(QSizeF twips)
 
 } // namespace
 
-void WriteSheetsPdf(const QString& path, const QString& title, int count, QSizeF sheetTwips,
+void WriteSheetsPdf(const QString& path, const QString& title, int count, const SheetSize& size,
                     const SheetPainter& draw)
 {
     QSaveFile file(path);
@@ -34,11 +32,14 @@ void WriteSheetsPdf(const QString& path, const QString& title, int count, QSizeF
         writer.setCreator(QStringLiteral("Tavlora"));
         writer.setResolution(1440);
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setPageSize(SheetSize(sheetTwips));
+        if (count > 0) writer.setPageSize(PageSizeOf(size(0)));
         QPainter painter;
         if (!painter.begin(&writer)) throw rt::Error(75, QStringLiteral("Cannot write %1").arg(path));
         for (int i = 0; i < count; ++i) {
-            if (i > 0) writer.newPage();
+            if (i > 0) {
+                writer.setPageSize(PageSizeOf(size(i)));
+                writer.newPage();
+            }
             draw(painter, i);
         }
         painter.end();
@@ -46,32 +47,23 @@ void WriteSheetsPdf(const QString& path, const QString& title, int count, QSizeF
     if (!file.commit()) throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
-void PrintSheets(const QString& printer, const QString& docName, int count, QSizeF sheetTwips,
+bool PrintSheets(const QString& printer, const QString& docName, int count, QSizeF sheetTwips,
                  const SheetPainter& draw)
 {
     if (printer.isEmpty() || !Printers().contains(printer))
         throw rt::Error(482, QStringLiteral("Printer error: no printer \"%1\"").arg(printer));
-    if (count <= 0) return;
+    if (count <= 0) return true;
     if (printer == PdfPrinterName) {
-        std::map<QString, QString> s = PdfSettings(PdfPrinterName);
-        QString output = s.count(QStringLiteral("output")) ? s[QStringLiteral("output")]
-                                                           : QStringLiteral("<desktop>\\<title>.pdf");
-        QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-        if (desktop.isEmpty()) desktop = QDir::homePath();
-        QString title = docName;
-        for (QChar& c : title)
-            if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('_');
-        output.replace(QStringLiteral("<desktop>"), desktop, Qt::CaseInsensitive)
-            .replace(QStringLiteral("<title>"), title.isEmpty() ? QStringLiteral("Tavlora") : title, Qt::CaseInsensitive)
-            .replace(QLatin1Char('\\'), QLatin1Char('/'));
-        WriteSheetsPdf(output, docName, count, sheetTwips, draw);
-        return;
+        const QString output = PdfPrinterOutput(docName);
+        if (output.isEmpty()) return false;
+        WriteSheetsPdf(output, docName, count, [&](int) { return sheetTwips; }, draw);
+        return true;
     }
     QPrinter device(QPrinter::HighResolution);
     device.setPrinterName(printer);
     device.setDocName(docName);
     device.setFullPage(true);
-    device.setPageSize(SheetSize(sheetTwips));
+    device.setPageSize(PageSizeOf(sheetTwips));
     QPainter painter;
     if (!painter.begin(&device)) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
     for (int i = 0; i < count; ++i) {
@@ -82,6 +74,7 @@ void PrintSheets(const QString& printer, const QString& docName, int count, QSiz
         painter.restore();
     }
     if (!painter.end()) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
+    return true;
 }
 
 } // namespace print

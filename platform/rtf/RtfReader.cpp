@@ -440,6 +440,12 @@ private:
         }
         if (st_.dest != Dest::Body) return;
         if (areaDepth_ >= 0) FinishArea();    // a header cut short keeps what it had
+        CloseText();
+    }
+
+    // The text read last ends: its paragraph and any row left open.
+    void CloseText()
+    {
         if (!para_.runs.empty()) {
             Paragraph p = std::move(para_);
             p.format = st_.para;
@@ -774,16 +780,7 @@ private:
     // read before it comes back.
     void FinishArea()
     {
-        if (!para_.runs.empty()) {
-            Paragraph p = std::move(para_);
-            p.format = st_.para;
-            if (st_.inTable) cellParagraphs_.push_back(std::move(p));
-            else {
-                CloseRow();
-                doc_.blocks.emplace_back(std::move(p));
-            }
-        }
-        CloseRow();
+        CloseText();
         doc_.headerFooter[area_] = std::move(doc_.blocks);
         doc_.blocks = std::move(saved_.blocks);
         para_ = std::move(saved_.para);
