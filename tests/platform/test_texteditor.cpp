@@ -609,7 +609,8 @@ TEST_F(TextEditorTest, FindReplaceAndFontDialogThroughScriptedPrompts)
     EXPECT_EQ(ed.SelText(), "two");
     forms::Script::Type("Courier New;14;bold");
     ed.FontDialog();
-    const rtf::Run& r = std::get<rtf::Paragraph>(ed.Document().blocks[0]).runs[1];
+    const rtf::Document d = ed.Document();
+    const rtf::Run& r = std::get<rtf::Paragraph>(d.blocks[0]).runs[1];
     EXPECT_EQ(r.text, "two");
     EXPECT_EQ(r.format.halfPoints, 28);
     EXPECT_TRUE(r.format.bold);
