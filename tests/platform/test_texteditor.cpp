@@ -617,3 +617,60 @@ TEST_F(TextEditorTest, FindReplaceAndFontDialogThroughScriptedPrompts)
     EXPECT_EQ(ed.UndoActionNumber(), 28);
     forms::Script::End();
 }
+
+TEST_F(TextEditorTest, TableRowsColumnsAndSplit)
+{
+    TextEditor ed;
+    ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+    EXPECT_FALSE(ed.TableCanInsert());
+    EXPECT_TRUE(ed.TableCanInsertColumn());
+    ed.TableInsertColumn(2);
+    EXPECT_EQ(ed.TableColumns(1), 3);
+    EXPECT_EQ(ed.UndoActionNumber(), 25);
+    ed.TableInsertLines(2, 2);
+    EXPECT_EQ(ed.TableRows(1), 4);
+    EXPECT_EQ(ed.UndoActionNumber(), 27);
+    ed.TableDeleteColumn();
+    EXPECT_EQ(ed.TableColumns(1), 2);
+    EXPECT_EQ(ed.UndoActionNumber(), 24);
+    ed.SetSelStart(ed.TableCellStart(1, 3, 1) - 1);
+    EXPECT_TRUE(ed.TableCanSplit());
+    ed.TableSplit(1);                         // rows 3 and 4 become a table of their own
+    EXPECT_EQ(ed.TableRows(1), 2);
+    EXPECT_EQ(ed.TableRows(2), 2);
+    ed.Undo();
+    EXPECT_EQ(ed.TableRows(1), 4);
+    EXPECT_EQ(ed.TableRows(2), 0);
+}
+
+TEST_F(TextEditorTest, PicturesAtTheCaretAndFixedOnTheirPage)
+{
+    TextEditor ed;
+    WriteFile(Path("red.png"), SmallPng());
+    ed.SetSelText("ab");
+    ed.SetSelStart(1);
+    ed.ObjectInsertAsChar(0, rt::Variant(Path("red.png")), -1, 100, 100, 0, 0);
+    EXPECT_EQ(ed.UndoActionNumber(), 19);
+    ed.SetSelStart(1);
+    ed.SetSelLength(1);
+    EXPECT_EQ(ed.ImageSelected(), 1);
+    EXPECT_EQ(ed.ImageDistancesSettable(), 1);
+    ed.SetImageDistance(1, 120);
+    ed.SetImageDistance(4, 240);
+    EXPECT_EQ(ed.ImageDistance(1), 120);
+    EXPECT_EQ(ed.ImageDistance(4), 240);
+    ed.SetSelStart(0);
+    EXPECT_EQ(ed.ImageSelected(), 0);
+    ed.ObjectInsertFixed(0, rt::Variant(Path("red.png")), 1000, ed.PageHeight() + 1000, 100, 100, 0, 0, 3, 3, 0, 0,
+                         0, 0);
+    const rtf::Document d = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+    const auto& runs = std::get<rtf::Paragraph>(d.blocks.at(0)).runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].kind, rtf::Run::Image);
+    EXPECT_EQ(runs[1].picture.distLeft, 120);
+    EXPECT_EQ(runs[1].picture.distBottom, 240);
+    ASSERT_EQ(d.fixedPictures.size(), 1u);
+    EXPECT_EQ(d.fixedPictures[0].page, 2);
+    EXPECT_EQ(d.fixedPictures[0].x, 1000);
+    EXPECT_EQ(d.fixedPictures[0].y, 1000);
+}
