@@ -674,3 +674,17 @@ TEST_F(TextEditorTest, PicturesAtTheCaretAndFixedOnTheirPage)
     EXPECT_EQ(d.fixedPictures[0].x, 1000);
     EXPECT_EQ(d.fixedPictures[0].y, 1000);
 }
+
+TEST_F(TextEditorTest, EveryCutOfAWrittenDocumentReadsOrIsRefused)
+{
+    const QByteArray whole = rtf::WriteRtf(RichDocument());
+    for (qsizetype n = 0; n <= whole.size(); n += 7) {
+        try {
+            const rtf::Document d = rtf::ReadRtf(whole.left(n));
+            (void)rtf::WriteRtf(d);
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 321);
+        }
+    }
+    EXPECT_EQ(rtf::ReadRtf(whole), rtf::ReadRtf(rtf::WriteRtf(rtf::ReadRtf(whole))));
+}
