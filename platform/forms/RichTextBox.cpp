@@ -4,12 +4,14 @@
 #include "platform/forms/Dispatch.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/forms/TextModel.h"
+#include "platform/forms/TextPages.h"
 
 #include <QFocusEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -99,6 +101,16 @@ void RichTextBox::SetDocument(const rtf::Document& d)
 }
 
 // --- events -------------------------------------------------------------------------
+
+// The frame lines of the paragraphs, over the text as QTextEdit draws it.
+void RichTextBox::paintEvent(QPaintEvent* e)
+{
+    QTextEdit::paintEvent(e);
+    QPainter p(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    p.translate(-scroll);
+    PaintFrameLines(p, *document(), scroll.y(), scroll.y() + viewport()->height());
+}
 
 void RichTextBox::mousePressEvent(QMouseEvent* e)
 {

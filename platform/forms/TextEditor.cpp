@@ -1189,6 +1189,16 @@ void TextEditor::SetButtonBarHandle(long h)
 
 // --- events ------------------------------------------------------------------------------------------
 
+// The frame lines of the paragraphs, over the text as QTextEdit draws it.
+void TextEditor::paintEvent(QPaintEvent* e)
+{
+    QTextEdit::paintEvent(e);
+    QPainter p(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    p.translate(-scroll);
+    PaintFrameLines(p, *document(), scroll.y(), scroll.y() + viewport()->height());
+}
+
 void TextEditor::keyPressEvent(QKeyEvent* e)
 {
     int shift = 0;

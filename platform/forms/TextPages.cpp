@@ -134,9 +134,12 @@ void TextPages::PaintArea(QPainter& p, int area, bool top) const
     p.restore();
 }
 
-// Frame lines and bar tabs, which QTextDocument does not draw, around and
-// through the paragraphs that carry them.
 void TextPages::PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const
+{
+    PaintFrameLines(p, d, firstY, lastY);
+}
+
+void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY)
 {
     const QAbstractTextDocumentLayout* layout = d.documentLayout();
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {

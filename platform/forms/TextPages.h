@@ -44,6 +44,11 @@ private:
     QRect bodyRect_;
 };
 
+// Frame lines and bar tabs, which QTextDocument does not draw, around and
+// through the paragraphs of d that carry them and lie between firstY and
+// lastY (units of the layout).
+void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY);
+
 // The body of a document laid out on pages of w x h units (1/96 inch):
 // a form feed in the text begins a new page.
 void BreakPagesAtFormFeeds(QTextDocument& d);

@@ -688,3 +688,20 @@ TEST_F(TextEditorTest, EveryCutOfAWrittenDocumentReadsOrIsRefused)
     }
     EXPECT_EQ(rtf::ReadRtf(whole), rtf::ReadRtf(rtf::WriteRtf(rtf::ReadRtf(whole))));
 }
+
+TEST_F(TextEditorTest, FrameLinesAreDrawnOnScreen)
+{
+    TextEditor ed;
+    ed.resize(400, 200);
+    ed.SetSelText("          framed");      // the glyphs stand clear of the left edge
+    ed.SetFrameDistance(0);
+    auto darkAtLeft = [&] {
+        const QImage img = ed.viewport()->grab().toImage();
+        for (int x = 0; x < 12; ++x)
+            if (qGray(img.pixel(x, 10)) < 64) return true;
+        return false;
+    };
+    EXPECT_FALSE(darkAtLeft());
+    ed.SetFrameStyle(1);
+    EXPECT_TRUE(darkAtLeft());
+}
