@@ -3,12 +3,15 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/forms/TextModel.h"
+#include "platform/forms/TextPages.h"
 
 #include <QFocusEvent>
 #include <QImage>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -28,254 +31,6 @@ void RaiseEvent(const QObject* box, const char* event, const std::function<void(
     if (handler) Dispatch(EventName(box, event).c_str(), handler);
 }
 
-// QTextDocument lays out in units of 1/96 inch: 15 twips each.
-constexpr double kTwipsPerUnit = 15.0;
-double Units(int twips) { return twips / kTwipsPerUnit; }
-int Twips(double units) { return int(std::lround(units * kTwipsPerUnit)); }
-
-// What QTextDocument cannot show but the text must keep, held in the
-// formats' user properties: paragraph frame lines, the cell edges and
-// borders as written, the row's left edge and gap, and the empty blocks Qt
-// keeps before a leading and after a trailing table.
-enum Property {
-    kFrame = QTextFormat::UserProperty + 1,
-    kCellEdge,
-    kCellBorders,
-    kRowLeft,
-    kRowGap,
-    kPaddingCell,
-    kFillerBlock,
-};
-
-const QStringList kRtfFormats = {QStringLiteral("text/rtf"), QStringLiteral("application/rtf"),
-                                 QStringLiteral("text/richtext")};
-
-QVariantList Encode(const rtf::Borders& b)
-{
-    QVariantList l;
-    for (const rtf::Border* s : {&b.left, &b.top, &b.right, &b.bottom}) l << int(s->style) << s->width << s->space;
-    return l;
-}
-
-rtf::Borders Decode(const QVariant& v)
-{
-    rtf::Borders b;
-    const QVariantList l = v.toList();
-    if (l.size() != 12) return b;
-    rtf::Border* sides[] = {&b.left, &b.top, &b.right, &b.bottom};
-    for (int i = 0; i < 4; ++i) {
-        sides[i]->style = rtf::Border::Style(std::clamp(l[3 * i].toInt(), 0, 2));
-        sides[i]->width = l[3 * i + 1].toInt();
-        sides[i]->space = l[3 * i + 2].toInt();
-    }
-    return b;
-}
-
-bool HasLines(const rtf::Borders& b)
-{
-    return b.left.style || b.top.style || b.right.style || b.bottom.style;
-}
-
-// --- paragraphs -----------------------------------------------------------------
-
-QTextBlockFormat BlockFormatOf(const rtf::ParagraphFormat& f)
-{
-    QTextBlockFormat b;
-    switch (f.align) {
-    case rtf::Align::Left: b.setAlignment(Qt::AlignLeft); break;
-    case rtf::Align::Center: b.setAlignment(Qt::AlignHCenter); break;
-    case rtf::Align::Right: b.setAlignment(Qt::AlignRight); break;
-    case rtf::Align::Justify: b.setAlignment(Qt::AlignJustify); break;
-    }
-    b.setLeftMargin(Units(f.leftIndent));
-    b.setRightMargin(Units(f.rightIndent));
-    b.setTextIndent(Units(f.firstIndent));
-    b.setTopMargin(Units(f.spaceBefore));
-    b.setBottomMargin(Units(f.spaceAfter));
-    if (f.lineSpacing != 0) {
-        if (f.lineMultiple) b.setLineHeight(f.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-        else if (f.lineSpacing < 0) b.setLineHeight(Units(-f.lineSpacing), QTextBlockFormat::FixedHeight);
-        else b.setLineHeight(Units(f.lineSpacing), QTextBlockFormat::MinimumHeight);
-    }
-    QList<QTextOption::Tab> tabs;
-    for (const rtf::TabStop& t : f.tabs) {
-        switch (t.kind) {
-        case rtf::TabStop::Left: tabs << QTextOption::Tab(Units(t.position), QTextOption::LeftTab); break;
-        case rtf::TabStop::Center: tabs << QTextOption::Tab(Units(t.position), QTextOption::CenterTab); break;
-        case rtf::TabStop::Right: tabs << QTextOption::Tab(Units(t.position), QTextOption::RightTab); break;
-        case rtf::TabStop::Decimal:   // the program's decimal separator is the comma
-            tabs << QTextOption::Tab(Units(t.position), QTextOption::DelimiterTab, QChar(u','));
-            break;
-        }
-    }
-    if (!tabs.isEmpty()) b.setTabPositions(tabs);
-    if (HasLines(f.frame)) b.setProperty(kFrame, Encode(f.frame));
-    return b;
-}
-
-rtf::ParagraphFormat ParagraphFormatOf(const QTextBlockFormat& b)
-{
-    rtf::ParagraphFormat f;
-    const Qt::Alignment a = b.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter) f.align = rtf::Align::Center;
-    else if (a & Qt::AlignRight) f.align = rtf::Align::Right;
-    else if (a & Qt::AlignJustify) f.align = rtf::Align::Justify;
-    f.leftIndent = Twips(b.leftMargin());
-    f.rightIndent = Twips(b.rightMargin());
-    f.firstIndent = Twips(b.textIndent());
-    f.spaceBefore = Twips(b.topMargin());
-    f.spaceAfter = Twips(b.bottomMargin());
-    switch (b.lineHeightType()) {
-    case QTextBlockFormat::ProportionalHeight:
-        f.lineSpacing = int(std::lround(b.lineHeight() * 240.0 / 100.0));
-        f.lineMultiple = true;
-        break;
-    case QTextBlockFormat::FixedHeight: f.lineSpacing = -Twips(b.lineHeight()); break;
-    case QTextBlockFormat::MinimumHeight: f.lineSpacing = Twips(b.lineHeight()); break;
-    default: break;
-    }
-    for (const QTextOption::Tab& t : b.tabPositions()) {
-        rtf::TabStop s;
-        s.position = Twips(t.position);
-        switch (t.type) {
-        case QTextOption::CenterTab: s.kind = rtf::TabStop::Center; break;
-        case QTextOption::RightTab: s.kind = rtf::TabStop::Right; break;
-        case QTextOption::DelimiterTab: s.kind = rtf::TabStop::Decimal; break;
-        default: s.kind = rtf::TabStop::Left; break;
-        }
-        f.tabs.push_back(s);
-    }
-    if (b.hasProperty(kFrame)) f.frame = Decode(b.property(kFrame));
-    return f;
-}
-
-// --- characters -----------------------------------------------------------------
-
-QTextCharFormat CharFormatOf(const rtf::CharFormat& f)
-{
-    QTextCharFormat c;
-    if (!f.font.isEmpty()) c.setFontFamilies(QStringList{f.font});
-    c.setFontPointSize(f.halfPoints / 2.0);
-    c.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-    c.setFontItalic(f.italic);
-    c.setFontUnderline(f.underline);
-    c.setFontStrikeOut(f.strike);
-    if (f.color) c.setForeground(QColor(f.color->red, f.color->green, f.color->blue));
-    if (f.highlight) c.setBackground(QColor(f.highlight->red, f.highlight->green, f.highlight->blue));
-    return c;
-}
-
-std::optional<rtf::Color> ColorOf(const QTextCharFormat& c, QTextFormat::Property p)
-{
-    if (!c.hasProperty(p)) return std::nullopt;
-    const QBrush brush = c.brushProperty(p);
-    if (brush.style() == Qt::NoBrush) return std::nullopt;
-    const QColor q = brush.color();
-    return rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())};
-}
-
-rtf::CharFormat ModelCharFormat(const QTextCharFormat& c)
-{
-    rtf::CharFormat f = RichTextBox::DefaultFormat();
-    const QStringList families = c.property(QTextFormat::FontFamilies).toStringList();
-    if (!families.isEmpty() && !families.front().isEmpty()) f.font = families.front();
-    if (c.fontPointSize() > 0) f.halfPoints = int(std::lround(c.fontPointSize() * 2));
-    f.bold = c.fontWeight() >= QFont::DemiBold;
-    f.italic = c.fontItalic();
-    f.underline = c.fontUnderline();
-    f.strike = c.fontStrikeOut();
-    f.color = ColorOf(c, QTextFormat::ForegroundBrush);
-    f.highlight = ColorOf(c, QTextFormat::BackgroundBrush);
-    return f;
-}
-
-// --- pictures -------------------------------------------------------------------
-
-uint32_t Le32(const QByteArray& b, int at)
-{
-    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 | uint32_t(uint8_t(b[at + 2])) << 16
-           | uint32_t(uint8_t(b[at + 3])) << 24;
-}
-
-// A DIB is a BMP file without its 14-byte file header; the header's only
-// content is where the pixels start, after the info header and palette.
-QImage DibImage(const QByteArray& dib)
-{
-    if (dib.size() < 40) return {};
-    const uint32_t headerSize = Le32(dib, 0);
-    if (headerSize < 12 || headerSize > uint32_t(dib.size())) return {};
-    uint32_t palette = 0;
-    if (headerSize >= 40) {
-        const uint32_t bits = uint8_t(dib[14]) | uint8_t(dib[15]) << 8;
-        const uint32_t used = Le32(dib, 32);
-        palette = used ? std::min<uint32_t>(used, 256) : (bits <= 8 ? 1u << bits : 0);
-        if (headerSize == 40 && Le32(dib, 16) == 3) palette += 3;   // BI_BITFIELDS masks
-    }
-    const uint32_t offset = 14 + headerSize + palette * 4;
-    QByteArray bmp("BM");
-    const uint32_t fileSize = 14 + uint32_t(dib.size());
-    for (uint32_t v : {fileSize, 0u, offset})
-        for (int i = 0; i < 4; ++i) bmp.append(char((v >> (8 * i)) & 0xFF));
-    bmp += dib;
-    return QImage::fromData(bmp, "BMP");
-}
-
-// The size a picture is shown at, in twips.
-int ShownTwips(const rtf::Picture& p, bool across, int imagePixels)
-{
-    int goal = across ? p.goalWidth : p.goalHeight;
-    const int size = across ? p.width : p.height;
-    const bool metafile = p.kind == rtf::PictureKind::Wmf || p.kind == rtf::PictureKind::Emf;
-    if (goal <= 0) goal = metafile ? int(int64_t(size) * 1440 / 2540) : size * 15;
-    if (goal <= 0) goal = imagePixels > 0 ? imagePixels * 15 : 1440;
-    const int64_t scaled = int64_t(goal) * (across ? p.scaleX : p.scaleY) / 100;
-    return int(std::clamp<int64_t>(scaled, 15, 31680 * 4));
-}
-
-// A metafile is kept whole; until the metafile player draws it, it shows
-// as a framed box of its size.
-QImage Placeholder(int widthTwips, int heightTwips)
-{
-    // Drawn at most 800 pixels a side and stretched to the picture's size, so
-    // that a text claiming huge pictures costs no huge images.
-    const int w = std::clamp(widthTwips / 15, 8, 800);
-    const int h = std::clamp(heightTwips / 15, 8, 800);
-    QImage img(w, h, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter painter(&img);
-    painter.setPen(QPen(Qt::darkGray, 1));
-    painter.drawRect(0, 0, w - 1, h - 1);
-    painter.drawLine(0, 0, w - 1, h - 1);
-    painter.drawLine(0, h - 1, w - 1, 0);
-    return img;
-}
-
-QTextTableCellFormat CellFormatOf(const rtf::Cell& cell, const rtf::Row& row, bool firstInRow)
-{
-    QTextTableCellFormat f;
-    auto side = [](const rtf::Border& b, auto setWidth, auto setStyle) {
-        if (b.style == rtf::Border::None) {
-            setWidth(0.0);
-            return;
-        }
-        setWidth(std::max(1.0, Units(b.width)));
-        setStyle(b.style == rtf::Border::Double ? QTextFrameFormat::BorderStyle_Double
-                                                : QTextFrameFormat::BorderStyle_Solid);
-    };
-    side(cell.borders.left, [&](qreal w) { f.setLeftBorder(w); }, [&](auto s) { f.setLeftBorderStyle(s); });
-    side(cell.borders.top, [&](qreal w) { f.setTopBorder(w); }, [&](auto s) { f.setTopBorderStyle(s); });
-    side(cell.borders.right, [&](qreal w) { f.setRightBorder(w); }, [&](auto s) { f.setRightBorderStyle(s); });
-    side(cell.borders.bottom, [&](qreal w) { f.setBottomBorder(w); }, [&](auto s) { f.setBottomBorderStyle(s); });
-    f.setBorderBrush(QBrush(Qt::black));
-    f.setProperty(kCellEdge, cell.rightEdge);
-    f.setProperty(kCellBorders, Encode(cell.borders));
-    if (firstInRow) {
-        f.setProperty(kRowLeft, row.left);
-        f.setProperty(kRowGap, row.gap);
-    }
-    return f;
-}
-
 } // namespace
 
 // --- the box ----------------------------------------------------------------------
@@ -288,7 +43,7 @@ rtf::CharFormat RichTextBox::DefaultFormat()
     return f;
 }
 
-RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent)
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent), model_(DefaultFormat())
 {
     const QFont font(QStringLiteral("Arial"), 10);
     setFont(font);
@@ -329,7 +84,7 @@ void RichTextBox::SetTextRTF(const QString& s)
 
 rtf::Document RichTextBox::Document() const
 {
-    rtf::Document d = ModelOf(document());
+    rtf::Document d = model_.ModelOf(document());
     d.page = page_;
     return d;
 }
@@ -337,224 +92,25 @@ rtf::Document RichTextBox::Document() const
 void RichTextBox::SetDocument(const rtf::Document& d)
 {
     clear();
-    pictures_.clear();
+    model_.Clear();
     page_ = d.page;
     QTextCursor c(document());
-    Insert(c, d, true);
+    model_.Insert(c, d, true);
     document()->clearUndoRedoStacks();
     moveCursor(QTextCursor::Start);
 }
 
-void RichTextBox::Insert(QTextCursor& c, const rtf::Document& d, bool whole)
-{
-    QTextBlockFormat filler;
-    filler.setProperty(kFillerBlock, true);
-    bool fresh = whole;                       // the cursor's block is empty and still unused
-    bool joins = !whole;                      // a paste's first paragraph joins the one it lands in
-    bool lastWasTable = false;
-    for (const rtf::Block& block : d.blocks) {
-        if (const auto* p = std::get_if<rtf::Paragraph>(&block)) {
-            if (fresh) c.setBlockFormat(BlockFormatOf(p->format));
-            else if (!joins) c.insertBlock(BlockFormatOf(p->format));
-            joins = false;
-            InsertRuns(c, p->runs);
-            fresh = false;
-            lastWasTable = false;
-            continue;
-        }
-        const rtf::Table& t = std::get<rtf::Table>(block);
-        if (t.rows.empty()) continue;
-        if (fresh && whole) c.setBlockFormat(filler);
-        joins = false;
-        size_t columns = 0;
-        const rtf::Row* widest = &t.rows.front();
-        for (const rtf::Row& r : t.rows) {
-            if (r.cells.size() > columns) {
-                columns = r.cells.size();
-                widest = &r;
-            }
-        }
-        if (columns == 0) continue;
-        QTextTableFormat tf;
-        tf.setBorderCollapse(true);
-        tf.setBorder(0);
-        tf.setCellSpacing(0);
-        tf.setCellPadding(Units(t.rows.front().gap));
-        QList<QTextLength> widths;
-        int edge = widest->left;
-        for (const rtf::Cell& cell : widest->cells) {
-            widths << QTextLength(QTextLength::FixedLength, Units(std::max(cell.rightEdge - edge, 15)));
-            edge = cell.rightEdge;
-        }
-        tf.setColumnWidthConstraints(widths);
-        QTextTable* table = c.insertTable(int(t.rows.size()), int(columns), tf);
-        for (size_t r = 0; r < t.rows.size(); ++r) {
-            const rtf::Row& row = t.rows[r];
-            for (size_t col = 0; col < columns; ++col) {
-                QTextTableCell cell = table->cellAt(int(r), int(col));
-                if (col >= row.cells.size()) {    // a row shorter than the table
-                    QTextTableCellFormat pad;
-                    pad.setProperty(kPaddingCell, true);
-                    cell.setFormat(pad);
-                    continue;
-                }
-                const rtf::Cell& mc = row.cells[col];
-                cell.setFormat(CellFormatOf(mc, row, col == 0));
-                QTextCursor cc = cell.firstCursorPosition();
-                for (size_t i = 0; i < mc.paragraphs.size(); ++i) {
-                    if (i == 0) cc.setBlockFormat(BlockFormatOf(mc.paragraphs[i].format));
-                    else cc.insertBlock(BlockFormatOf(mc.paragraphs[i].format));
-                    InsertRuns(cc, mc.paragraphs[i].runs);
-                }
-            }
-        }
-        c.setPosition(table->lastPosition() + 1);
-        fresh = true;
-        lastWasTable = true;
-    }
-    if (whole && lastWasTable) c.setBlockFormat(filler);
-}
-
-void RichTextBox::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
-{
-    for (const rtf::Run& r : runs) {
-        const QTextCharFormat f = CharFormatOf(r.format);
-        switch (r.kind) {
-        case rtf::Run::Text: c.insertText(r.text, f); break;
-        case rtf::Run::Tab: c.insertText(QStringLiteral("\t"), f); break;
-        case rtf::Run::LineBreak: c.insertText(QString(QChar::LineSeparator), f); break;
-        // A page break is the form-feed character in the text, as the
-        // document editor inserts it.
-        case rtf::Run::PageBreak: c.insertText(QStringLiteral("\f"), f); break;
-        case rtf::Run::Image: InsertPicture(c, r); break;
-        }
-    }
-}
-
-void RichTextBox::InsertPicture(QTextCursor& c, const rtf::Run& r)
-{
-    const rtf::Picture& p = r.picture;
-    QImage img;
-    switch (p.kind) {
-    case rtf::PictureKind::Png: img = QImage::fromData(p.data, "PNG"); break;
-    case rtf::PictureKind::Jpeg: img = QImage::fromData(p.data, "JPEG"); break;
-    case rtf::PictureKind::Dib: img = DibImage(p.data); break;
-    case rtf::PictureKind::Wmf:
-    case rtf::PictureKind::Emf: break;
-    }
-    const int w = ShownTwips(p, true, img.width());
-    const int h = ShownTwips(p, false, img.height());
-    if (img.isNull()) img = Placeholder(w, h);
-    const QString name = QStringLiteral("rtfpic:%1").arg(nextPicture_++);
-    document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
-    pictures_[name] = p;
-    QTextImageFormat f;
-    f.merge(CharFormatOf(r.format));
-    f.setName(name);
-    f.setWidth(Units(w));
-    f.setHeight(Units(h));
-    c.insertImage(f);
-}
-
-namespace {
-
-struct ModelBuilder {
-    const std::map<QString, rtf::Picture>& pictures;
-
-    rtf::Paragraph ParagraphOf(const QTextBlock& b) const
-    {
-        rtf::Paragraph p;
-        p.format = ParagraphFormatOf(b.blockFormat());
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment frag = it.fragment();
-            const QTextCharFormat cf = frag.charFormat();
-            const rtf::CharFormat f = ModelCharFormat(cf);
-            const QString text = frag.text();
-            if (cf.isImageFormat()) {
-                auto pic = pictures.find(cf.toImageFormat().name());
-                if (pic == pictures.end()) continue;
-                for (QChar ch : text)
-                    if (ch == QChar::ObjectReplacementCharacter) p.runs.push_back(rtf::Run{rtf::Run::Image, {}, f, pic->second});
-                continue;
-            }
-            QString piece;
-            auto flush = [&] {
-                if (!piece.isEmpty()) p.runs.push_back(rtf::Run{rtf::Run::Text, piece, f, {}});
-                piece.clear();
-            };
-            for (QChar ch : text) {
-                if (ch == u'\t') { flush(); p.runs.push_back(rtf::Run{rtf::Run::Tab, {}, f, {}}); }
-                else if (ch == QChar::LineSeparator) { flush(); p.runs.push_back(rtf::Run{rtf::Run::LineBreak, {}, f, {}}); }
-                else if (ch == u'\f') { flush(); p.runs.push_back(rtf::Run{rtf::Run::PageBreak, {}, f, {}}); }
-                else if (ch == QChar::ObjectReplacementCharacter) continue;
-                else piece += ch;
-            }
-            flush();
-        }
-        return p;
-    }
-
-    rtf::Table TableOf(QTextTable* t) const
-    {
-        rtf::Table table;
-        const QTextTableFormat tf = t->format();
-        const QList<QTextLength> widths = tf.columnWidthConstraints();
-        for (int r = 0; r < t->rows(); ++r) {
-            rtf::Row row;
-            row.gap = Twips(tf.cellPadding());
-            int edge = 0;
-            for (int col = 0; col < t->columns(); ++col) {
-                const QTextTableCell qc = t->cellAt(r, col);
-                if (qc.row() != r || qc.column() != col) continue;   // covered by a merged cell
-                const QTextCharFormat f = qc.format();
-                if (f.boolProperty(kPaddingCell)) continue;
-                if (col == 0) {
-                    if (f.hasProperty(kRowLeft)) row.left = f.intProperty(kRowLeft);
-                    if (f.hasProperty(kRowGap)) row.gap = f.intProperty(kRowGap);
-                    edge = row.left;
-                }
-                rtf::Cell cell;
-                const int width = col < widths.size() && widths[col].type() == QTextLength::FixedLength
-                                      ? Twips(widths[col].rawValue()) : 1440;
-                edge += width;
-                cell.rightEdge = f.hasProperty(kCellEdge) ? f.intProperty(kCellEdge) : edge;
-                edge = cell.rightEdge;
-                if (f.hasProperty(kCellBorders)) cell.borders = Decode(f.property(kCellBorders));
-                for (QTextBlock b = qc.firstCursorPosition().block(); b.isValid(); b = b.next()) {
-                    cell.paragraphs.push_back(ParagraphOf(b));
-                    if (b == qc.lastCursorPosition().block()) break;
-                }
-                row.cells.push_back(std::move(cell));
-            }
-            if (!row.cells.empty()) table.rows.push_back(std::move(row));
-        }
-        return table;
-    }
-};
-
-} // namespace
-
-rtf::Document RichTextBox::ModelOf(const QTextDocument* doc) const
-{
-    rtf::Document d;
-    const ModelBuilder build{pictures_};
-    QTextFrame* root = doc->rootFrame();
-    for (auto it = root->begin(); !it.atEnd(); ++it) {
-        if (QTextFrame* frame = it.currentFrame()) {
-            if (auto* t = qobject_cast<QTextTable*>(frame)) {
-                rtf::Table table = build.TableOf(t);
-                if (!table.rows.empty()) d.blocks.emplace_back(std::move(table));
-            }
-            continue;
-        }
-        const QTextBlock b = it.currentBlock();
-        if (b.text().isEmpty() && b.blockFormat().boolProperty(kFillerBlock)) continue;
-        d.blocks.emplace_back(build.ParagraphOf(b));
-    }
-    return d;
-}
-
 // --- events -------------------------------------------------------------------------
+
+// The frame lines of the paragraphs, over the text as QTextEdit draws it.
+void RichTextBox::paintEvent(QPaintEvent* e)
+{
+    QTextEdit::paintEvent(e);
+    QPainter p(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    p.translate(-scroll);
+    PaintFrameLines(p, *document(), scroll.y(), scroll.y() + viewport()->height());
+}
 
 void RichTextBox::mousePressEvent(QMouseEvent* e)
 {
@@ -592,47 +148,16 @@ void RichTextBox::focusOutEvent(QFocusEvent* e)
 
 // --- clipboard ----------------------------------------------------------------------
 
-bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const
-{
-    for (const QString& f : kRtfFormats)
-        if (source->hasFormat(f)) return true;
-    return source->hasText();
-}
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const { return TextModel::Offers(source); }
 
-// RTF when it is offered, else plain text. HTML is not taken: it brings
-// what the box would drop when the memo is saved.
 void RichTextBox::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly()) return;
     QTextCursor c = textCursor();
-    for (const QString& f : kRtfFormats) {
-        if (!source->hasFormat(f)) continue;
-        rtf::Document d;
-        try {
-            d = rtf::ReadRtf(source->data(f));
-        } catch (const rt::Error&) {
-            break;                            // damaged RTF on the clipboard: take its plain text
-        }
-        c.beginEditBlock();
-        c.removeSelectedText();
-        Insert(c, d, false);
-        c.endEditBlock();
-        setTextCursor(c);
-        return;
-    }
-    if (source->hasText()) c.insertText(QString(source->text()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    model_.Paste(c, source);
     setTextCursor(c);
 }
 
-QMimeData* RichTextBox::createMimeDataFromSelection() const
-{
-    auto* mime = new QMimeData;
-    const QTextDocumentFragment selection = textCursor().selection();
-    QTextDocument scratch;
-    QTextCursor(&scratch).insertFragment(selection);
-    mime->setData(kRtfFormats.front(), rtf::WriteRtf(ModelOf(&scratch)));
-    mime->setText(selection.toPlainText());
-    return mime;
-}
+QMimeData* RichTextBox::createMimeDataFromSelection() const { return model_.Copy(textCursor()); }
 
 } // namespace forms

@@ -1,9 +1,9 @@
 #pragma once
 // The rich-text box over QTextEdit. What it holds is an rtf::Document: the
 // box maps the model into the editor and back, so its RTF is written by our
-// writer and a stored memo shows again by assigning it. Tables become
-// QTextTable, PNG, JPEG and DIB pictures images; WMF and EMF pictures are
-// kept whole and shown as a framed box of their size.
+// writer and a stored memo shows again by assigning it; the mapping is the
+// one the text editor uses (TextModel.h).
+#include "platform/forms/TextModel.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QTextEdit>
@@ -48,6 +48,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -57,16 +58,8 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    // Inserts d at the cursor. With whole set, d replaces an empty box and
-    // its first paragraph's format replaces that of the box's first block.
-    void Insert(QTextCursor& cursor, const rtf::Document& d, bool whole);
-    void InsertRuns(QTextCursor& cursor, const std::vector<rtf::Run>& runs);
-    void InsertPicture(QTextCursor& cursor, const rtf::Run& run);
-    rtf::Document ModelOf(const QTextDocument* doc) const;
-
-    std::map<QString, rtf::Picture> pictures_;   // the pictures shown, by resource name
+    TextModel model_;
     rtf::Page page_;                              // kept for the text's next writing
-    int nextPicture_ = 0;
     bool pressed_ = false;
 };
 

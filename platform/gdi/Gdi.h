@@ -20,6 +20,7 @@
 // and count against the bytes it holds and stops with false on a bad record.
 #include <QImage>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -331,5 +332,10 @@ bool DeleteMetaFile(HMETAFILE metafile);
 bool PlayMetaFile(HDC hdc, HMETAFILE metafile);
 // How many records a metafile DC has recorded so far; -1 for another DC.
 int32_t RecordCount(HDC hdc);
+
+// Drawing that is not made of GDI calls (a text layout's pages): runs draw
+// with a painter on the DC's device in device pixels, inside the DC's clip;
+// false for a metafile DC or a DC with nothing to draw on.
+bool PaintDevice(HDC hdc, const std::function<void(QPainter&)>& draw);
 
 } // namespace gdi

@@ -2328,4 +2328,14 @@ HBITMAP LoadPicture(std::string_view path, std::string* error)
     return CreateBitmapFromImage(img);
 }
 
+bool PaintDevice(HDC hdc, const std::function<void(QPainter&)>& draw)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || d->kind == DcKind::Recorder || !draw) return false;
+    return Paint(*d, [&](QPainter& p) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        draw(p);
+    }, false);
+}
+
 } // namespace gdi

@@ -1,5 +1,6 @@
 #include "platform/print/Printers.h"
 #include "platform/print/PagePainter.h"
+#include "platform/print/Sheets.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include <QCoreApplication>
@@ -196,32 +197,12 @@ std::map<QString, QString> PdfSettings(const QString& printer)
 
 void WritePdf(const std::vector<Page>& pages, const QString& path, const QString& title)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(title);
-        writer.setCreator(QStringLiteral("Tavlora"));
-        writer.setResolution(1440);
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (!pages.empty()) writer.setPageSize(SizeOf(pages.front()));
-        QPainter painter;
-        if (!painter.begin(&writer)) throw rt::Error(75, QStringLiteral("Cannot write %1").arg(path));
-        for (size_t i = 0; i < pages.size(); ++i) {
-            if (i > 0) {
-                writer.setPageSize(SizeOf(pages[i]));
-                writer.newPage();
-            }
-            PaintPage(painter, pages[i]);
-        }
-        painter.end();
-    }
-    if (!file.commit())
-        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    WriteSheetsPdf(path, title, int(pages.size()),
+                   [&](int i) { return QSizeF(pages[size_t(i)].width, pages[size_t(i)].height); },
+                   [&](QPainter& painter, int i) { PaintPage(painter, pages[size_t(i)]); });
 }
 
-static bool PrintToPdfPrinter(const std::vector<Page>& pages, const QString& docName)
+QString PdfPrinterOutput(const QString& docName)
 {
     std::map<QString, QString> s = PdfSettings(PdfPrinterName);
     QString output = s.count(QStringLiteral("output")) ? s[QStringLiteral("output")]
@@ -237,12 +218,19 @@ static bool PrintToPdfPrinter(const std::vector<Page>& pages, const QString& doc
     };
     if (always("showsettings") || always("showsaveas")) {
         output = forms::GetSaveFileName(nullptr, PdfPrinterName, output, QStringLiteral("PDF (*.pdf)|*.pdf"));
-        if (output.isEmpty()) return false;
+        if (output.isEmpty()) return QString();
     }
     if (s[QStringLiteral("confirmoverwrite")].compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
         && QFileInfo::exists(output)
         && forms::MsgBox(output, forms::vbYesNo | forms::vbQuestion, PdfPrinterName) != forms::vbYes)
-        return false;
+        return QString();
+    return output;
+}
+
+static bool PrintToPdfPrinter(const std::vector<Page>& pages, const QString& docName)
+{
+    const QString output = PdfPrinterOutput(docName);
+    if (output.isEmpty()) return false;
     WritePdf(pages, output, docName);
     return true;
 }

@@ -71,6 +71,9 @@ std::map<QString, QString> PdfSettings(const QString& printer);
 // written.
 bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QString& docName,
                 int from, int to);
+// The file the PDF printer writes a document to, from its settings (asked
+// for when they say so); empty when the user cancelled.
+QString PdfPrinterOutput(const QString& docName);
 // Writes the pages as a PDF file, replacing it only once it is complete
 // (rt::Error(75) naming the file when anything fails).
 void WritePdf(const std::vector<Page>& pages, const QString& path, const QString& title);

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -48,6 +49,9 @@ struct Picture {
     int scaleX = 100;                   // percent of the goal size
     int scaleY = 100;
     int mapMode = 8;                    // mapping mode of a WMF (8 = anisotropic)
+    // Distances between the picture and the text around it, in twips;
+    // written in a group of our own that other readers skip.
+    int distLeft = 0, distTop = 0, distRight = 0, distBottom = 0;
     bool operator==(const Picture&) const = default;
 };
 
@@ -75,13 +79,25 @@ struct Borders {
 };
 
 struct TabStop {
-    enum Kind { Left, Center, Right, Decimal };
+    enum Kind { Left, Center, Right, Decimal, Bar };   // a bar tab is a vertical line, no stop
     int position = 0;
     Kind kind = Left;
     bool operator==(const TabStop&) const = default;
 };
 
 enum class Align { Left, Center, Right, Justify };
+
+// A bulleted or numbered paragraph (RTF's paragraph numbering, \pn).
+struct ListFormat {
+    enum Kind { None = 0, Bullets = 2, Numbers = 4 };
+    Kind kind = None;
+    // Numbers: 3 "1, 2, 3", 4 "A, B, C", 5 "a, b, c", 6 "I, II, III", 7 "i, ii, iii".
+    int style = 3;
+    int level = 1;                      // 1 to 9
+    int start = 1;
+    int indent = 360;                   // from the number to the text, twips, >= 0
+    bool operator==(const ListFormat&) const = default;
+};
 
 struct ParagraphFormat {
     Align align = Align::Left;
@@ -96,6 +112,7 @@ struct ParagraphFormat {
     bool lineMultiple = false;
     std::vector<TabStop> tabs;
     Borders frame;                      // the paragraph's frame lines
+    ListFormat list;
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -141,10 +158,28 @@ struct Page {
     bool operator==(const Page&) const = default;
 };
 
+// Header and footer areas, numbered as the document editor numbers them.
+enum Area { Header = 1, HeaderFirst = 2, Footer = 4, FooterFirst = 8 };
+
+// A picture at a fixed place of a page (\phpg\pvpg\posx\posy), outside
+// the flow of the text.
+struct FixedPicture {
+    Picture picture;
+    int page = 1;                       // from 1
+    int x = 0, y = 0;                   // twips from the page's top left corner
+    bool operator==(const FixedPicture&) const = default;
+};
+
 struct Document {
     int codePage = 1252;                // \ansicpg of the text read; the writer always writes 1253
     Page page;
     std::vector<Block> blocks;
+    // The header and footer areas the document has (an area may be empty),
+    // by Area; the first-page ones apply on page 1 only (\titlepg).
+    std::map<int, std::vector<Block>> headerFooter;
+    int headerDistance = 720;           // from the page's top edge to the header (\headery)
+    int footerDistance = 720;           // from the page's bottom edge to the footer (\footery)
+    std::vector<FixedPicture> fixedPictures;
     bool operator==(const Document&) const = default;
 };
 

@@ -19,7 +19,7 @@ constexpr int kMaxTwips = 31680 * 20;     // far beyond any page; keeps sizes re
 
 int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
 
-enum class Dest { Body, Skip, FontTable, ColorTable, Picture };
+enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber };
 
 // What a group carries and gives back when it closes.
 struct State {
@@ -152,6 +152,7 @@ private:
         star_ = false;
         if (st_.dest == Dest::FontTable) CommitFont();
         if (st_.ownsPicture) FinishPicture();
+        if (areaDepth_ >= 0 && int(stack_.size()) == areaDepth_) FinishArea();
         if (stack_.empty()) {                 // a "}" with no group open: the text ends here
             done_ = true;
             return;
@@ -247,7 +248,7 @@ private:
     void Char(uint8_t b)
     {
         switch (st_.dest) {
-        case Dest::Skip: return;
+        case Dest::Skip: case Dest::ListNumber: return;
         case Dest::FontTable:
             if (b == ';') CommitFont();
             else fontName_.append(char(b));
@@ -357,6 +358,7 @@ private:
     void EndParagraph()
     {
         if (st_.dest != Dest::Body) return;
+        if (fixed_ && TakeFixedPictures()) return;
         Paragraph p = std::move(para_);
         para_ = Paragraph{};
         p.format = st_.para;
@@ -437,6 +439,13 @@ private:
             stack_.pop_back();
         }
         if (st_.dest != Dest::Body) return;
+        if (areaDepth_ >= 0) FinishArea();    // a header cut short keeps what it had
+        CloseText();
+    }
+
+    // The text read last ends: its paragraph and any row left open.
+    void CloseText()
+    {
         if (!para_.runs.empty()) {
             Paragraph p = std::move(para_);
             p.format = st_.para;
@@ -539,6 +548,7 @@ private:
         if (w == "colortbl") { st_.dest = Dest::ColorTable; colors_.clear(); color_ = {}; colorSet_ = false; return; }
         if (w == "pict") { if (st_.dest == Dest::Body) StartPicture(); else st_.dest = Dest::Skip; return; }
         if (w == "shppict" || w == "fldrslt" || w == "field") return;
+        if (OurDestination(w, p)) return;
         if (SkippedDestinations().count(w) || star) {
             st_.dest = Dest::Skip;
             return;
@@ -557,6 +567,10 @@ private:
         }
         if (st_.dest == Dest::Picture) {
             PictureWord(w, hasParam, p);
+            return;
+        }
+        if (st_.dest == Dest::ListNumber) {
+            ListWord(w, hasParam, p);
             return;
         }
 
@@ -599,7 +613,7 @@ private:
         if (w == "highlight" || w == "cb" || w == "chcbpat") { st_.highlight = p; return; }
 
         // Paragraphs.
-        if (w == "pard") { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; return; }
+        if (w == "pard") { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
         if (w == "intbl") { st_.inTable = true; return; }
         if (w == "ql") { st_.para.align = Align::Left; return; }
         if (w == "qc") { st_.para.align = Align::Center; return; }
@@ -621,6 +635,14 @@ private:
             st_.nextTabKind = TabStop::Left;
             return;
         }
+        if (w == "tb") {
+            if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), TabStop::Bar});
+            return;
+        }
+        if (w == "posx") { fixed_ = true; fixedX_ = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "posy") { fixed_ = true; fixedY_ = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "headery") { doc_.headerDistance = std::clamp(p, 0, kMaxTwips); return; }
+        if (w == "footery") { doc_.footerDistance = std::clamp(p, 0, kMaxTwips); return; }
         if (w == "brdrl") { border_ = BorderTarget::ParaLeft; return; }
         if (w == "brdrt") { border_ = BorderTarget::ParaTop; return; }
         if (w == "brdrr") { border_ = BorderTarget::ParaRight; return; }
@@ -678,6 +700,118 @@ private:
         else if (w == "pichgoal") picture_.goalHeight = std::clamp(p, 0, kMaxTwips);
         else if (w == "picscalex") picture_.scaleX = std::clamp(p, 1, 1000);
         else if (w == "picscaley") picture_.scaleY = std::clamp(p, 1, 1000);
+        else if (w == "lxdl") picture_.distLeft = std::clamp(p, 0, 1440 * 20);
+        else if (w == "lxdt") picture_.distTop = std::clamp(p, 0, 1440 * 20);
+        else if (w == "lxdr") picture_.distRight = std::clamp(p, 0, 1440 * 20);
+        else if (w == "lxdb") picture_.distBottom = std::clamp(p, 0, 1440 * 20);
+    }
+
+    // Destinations this reader takes that others skip: header and footer
+    // areas, paragraph numbering, and the groups of ours (picture distances,
+    // a fixed picture's page). True when w was one of them.
+    bool OurDestination(const std::string& w, int p)
+    {
+        static const std::map<std::string, int> areas = {
+            {"header", Header}, {"headerr", Header}, {"headerf", HeaderFirst},
+            {"footer", Footer}, {"footerr", Footer}, {"footerf", FooterFirst}};
+        if (auto it = areas.find(w); it != areas.end()) {
+            if (st_.dest != Dest::Body || areaDepth_ >= 0 || stack_.empty()) {
+                st_.dest = Dest::Skip;
+                return true;
+            }
+            // The body read so far waits aside while the area fills the blocks.
+            Flush();
+            saved_.blocks = std::move(doc_.blocks);
+            saved_.para = std::move(para_);
+            saved_.cellParagraphs = std::move(cellParagraphs_);
+            saved_.rowCells = std::move(rowCells_);
+            saved_.tableOpen = tableOpen_;
+            doc_.blocks.clear();
+            para_ = Paragraph{};
+            cellParagraphs_.clear();
+            rowCells_.clear();
+            tableOpen_ = false;
+            area_ = it->second;
+            areaDepth_ = int(stack_.size());
+            st_.inTable = false;
+            return true;
+        }
+        if (w == "pn") {
+            st_.dest = st_.dest == Dest::Body && !stack_.empty() ? Dest::ListNumber : Dest::Skip;
+            if (st_.dest == Dest::ListNumber) {
+                ListFormat& l = stack_.back().para.list;
+                l = ListFormat{};
+                l.kind = ListFormat::Numbers;
+            }
+            return true;
+        }
+        if (w == "pntext" || w == "pntxta" || w == "pntxtb" || w == "headerl" || w == "footerl") {
+            st_.dest = Dest::Skip;
+            return true;
+        }
+        if (w == "lxpicdist" && st_.dest == Dest::Picture) return true;
+        if (w == "lxpage") {
+            fixedPage_ = std::clamp(p, 1, 100000);
+            st_.dest = Dest::Skip;
+            return true;
+        }
+        if (w == "titlepg") return true;
+        return false;
+    }
+
+    // Words of a \pn group; they describe the paragraph of the group around it.
+    void ListWord(const std::string& w, bool hasParam, int p)
+    {
+        if (stack_.empty()) return;
+        ListFormat& l = stack_.back().para.list;
+        if (w == "pnlvlblt") l.kind = ListFormat::Bullets;
+        else if (w == "pnlvlbody" || w == "pnlvlcont") l.kind = ListFormat::Numbers;
+        else if (w == "pnlvl" || w == "lxpnlvl") { if (hasParam) l.level = std::clamp(p, 1, 9); }
+        else if (w == "pndec") l.style = 3;
+        else if (w == "pnucltr") l.style = 4;
+        else if (w == "pnlcltr") l.style = 5;
+        else if (w == "pnucrm") l.style = 6;
+        else if (w == "pnlcrm") l.style = 7;
+        else if (w == "pnstart") l.start = std::clamp(p, 0, 32767);
+        else if (w == "pnindent") l.indent = std::clamp(p, 0, 31680);
+    }
+
+    // A header or footer group closed: its blocks go to the area, the body
+    // read before it comes back.
+    void FinishArea()
+    {
+        CloseText();
+        doc_.headerFooter[area_] = std::move(doc_.blocks);
+        doc_.blocks = std::move(saved_.blocks);
+        para_ = std::move(saved_.para);
+        cellParagraphs_ = std::move(saved_.cellParagraphs);
+        rowCells_ = std::move(saved_.rowCells);
+        tableOpen_ = saved_.tableOpen;
+        saved_ = Saved{};
+        areaDepth_ = -1;
+    }
+
+    // A paragraph placed on the page (\posx, \posy): its pictures stand
+    // where it says, outside the flow; its text, if any, stays in the flow.
+    bool TakeFixedPictures()
+    {
+        fixed_ = false;
+        bool text = false;
+        std::vector<Run> kept;
+        for (Run& r : para_.runs) {
+            if (r.kind == Run::Image) {
+                if (doc_.fixedPictures.size() < 10000)
+                    doc_.fixedPictures.push_back(FixedPicture{std::move(r.picture), fixedPage_, fixedX_, fixedY_});
+            } else {
+                text = text || r.kind == Run::Text;
+                kept.push_back(std::move(r));
+            }
+        }
+        para_.runs = std::move(kept);
+        fixedPage_ = 1;
+        if (text) return false;
+        para_ = Paragraph{};
+        return true;
     }
 
     const char* data_;
@@ -718,6 +852,21 @@ private:
     int rowLeft_ = 0;
     int rowGap_ = 0;
     bool tableOpen_ = false;
+
+    // A header or footer being read: its area, the depth of its group and
+    // the body waiting aside.
+    struct Saved {
+        std::vector<Block> blocks;
+        Paragraph para;
+        std::vector<Paragraph> cellParagraphs;
+        std::vector<Cell> rowCells;
+        bool tableOpen = false;
+    };
+    Saved saved_;
+    int area_ = 0;
+    int areaDepth_ = -1;
+    bool fixed_ = false;
+    int fixedX_ = 0, fixedY_ = 0, fixedPage_ = 1;
 };
 
 } // namespace

@@ -40,15 +40,47 @@ public:
                 + "\\margl" + QByteArray::number(pg.marginLeft) + "\\margr" + QByteArray::number(pg.marginRight)
                 + "\\margt" + QByteArray::number(pg.marginTop) + "\\margb" + QByteArray::number(pg.marginBottom)
                 + "\\viewkind4\\uc1\r\n";
-        for (const Block& b : doc_.blocks) {
-            if (const auto* p = std::get_if<Paragraph>(&b)) WriteParagraph(*p, false, "\\par");
-            else WriteTable(std::get<Table>(b));
+        WriteHeaderFooter();
+        WriteBlocks(doc_.blocks);
+        for (const FixedPicture& f : doc_.fixedPictures) {
+            // Anchored at the end of the text; the page it stands on is ours to keep.
+            out_ += "\\pard\\phpg\\pvpg\\posx" + Num(f.x) + "\\posy" + Num(f.y) + "{\\*\\lxpage" + Num(f.page) + "}";
+            WriteRun(Run{Run::Image, {}, CharFormat{}, f.picture});
+            out_ += "\\par\r\n";
         }
         out_ += "}";
         return out_;
     }
 
 private:
+    void WriteBlocks(const std::vector<Block>& blocks)
+    {
+        for (const Block& b : blocks) {
+            if (const auto* p = std::get_if<Paragraph>(&b)) WriteParagraph(*p, false, "\\par");
+            else WriteTable(std::get<Table>(b));
+        }
+    }
+
+    void WriteHeaderFooter()
+    {
+        const auto& areas = doc_.headerFooter;
+        if (areas.empty()) return;
+        out_ += "\\headery" + Num(doc_.headerDistance) + "\\footery" + Num(doc_.footerDistance);
+        if (areas.count(HeaderFirst) || areas.count(FooterFirst)) out_ += "\\titlepg";
+        out_ += "\r\n";
+        static const std::pair<int, const char*> words[] = {
+            {Header, "header"}, {HeaderFirst, "headerf"}, {Footer, "footer"}, {FooterFirst, "footerf"}};
+        for (const auto& [area, word] : words) {
+            const auto it = areas.find(area);
+            if (it == areas.end()) continue;
+            out_ += "{\\";
+            out_ += word;
+            out_ += " ";
+            WriteBlocks(it->second);
+            out_ += "}\r\n";
+        }
+    }
+
     // The font and colour tables hold what the runs use, in order of first use.
     void Collect()
     {
@@ -60,15 +92,19 @@ private:
                     if (c && std::find(colors_.begin(), colors_.end(), *c) == colors_.end()) colors_.push_back(*c);
             }
         };
-        for (const Block& b : doc_.blocks) {
-            if (const auto* p = std::get_if<Paragraph>(&b)) {
-                runs(*p);
-                continue;
+        auto blocks = [&](const std::vector<Block>& list) {
+            for (const Block& b : list) {
+                if (const auto* p = std::get_if<Paragraph>(&b)) {
+                    runs(*p);
+                    continue;
+                }
+                for (const Row& row : std::get<Table>(b).rows)
+                    for (const Cell& cell : row.cells)
+                        for (const Paragraph& p : cell.paragraphs) runs(p);
             }
-            for (const Row& row : std::get<Table>(b).rows)
-                for (const Cell& cell : row.cells)
-                    for (const Paragraph& p : cell.paragraphs) runs(p);
-        }
+        };
+        blocks(doc_.blocks);
+        for (const auto& area : doc_.headerFooter) blocks(area.second);
         // A run without a font name takes font 0, the document's default.
         if (fonts_.empty()) fonts_.push_back(QStringLiteral("Arial"));
     }
@@ -99,6 +135,7 @@ private:
     {
         const ParagraphFormat& f = p.format;
         out_ += "\\pard";
+        WriteList(f.list);
         if (inTable) out_ += "\\intbl";
         switch (f.align) {
         case Align::Left: break;
@@ -118,17 +155,38 @@ private:
             case TabStop::Center: out_ += "\\tqc"; break;
             case TabStop::Right: out_ += "\\tqr"; break;
             case TabStop::Decimal: out_ += "\\tqdec"; break;
+            case TabStop::Bar: break;
             }
-            out_ += "\\tx" + Num(t.position);
+            out_ += (t.kind == TabStop::Bar ? "\\tb" : "\\tx") + Num(t.position);
         }
         WriteBorder("\\brdrt", f.frame.top);
         WriteBorder("\\brdrl", f.frame.left);
         WriteBorder("\\brdrb", f.frame.bottom);
         WriteBorder("\\brdrr", f.frame.right);
-        out_ += " ";
+        if (!out_.endsWith('}')) out_ += " ";   // a space after a group would be text
         for (const Run& r : p.runs) WriteRun(r);
         out_ += end;
         out_ += "\r\n";
+    }
+
+    // Paragraph numbering; the level beyond the first goes in a word of
+    // ours that other readers ignore.
+    void WriteList(const ListFormat& l)
+    {
+        if (l.kind == ListFormat::None) return;
+        out_ += "{\\*\\pn";
+        if (l.kind == ListFormat::Bullets) {
+            out_ += "\\pnlvlblt\\pnindent" + Num(l.indent);
+            if (l.level > 1) out_ += "\\lxpnlvl" + Num(l.level);
+            out_ += "{\\pntxtb\\'b7}}";
+            return;
+        }
+        static const char* styles[] = {"\\pndec", "\\pnucltr", "\\pnlcltr", "\\pnucrm", "\\pnlcrm"};
+        out_ += "\\pnlvlbody";
+        out_ += styles[std::clamp(l.style, 3, 7) - 3];
+        out_ += "\\pnstart" + Num(l.start) + "\\pnindent" + Num(l.indent);
+        if (l.level > 1) out_ += "\\lxpnlvl" + Num(l.level);
+        out_ += "{\\pntxta .}}";
     }
 
     void WriteRun(const Run& r)
@@ -166,6 +224,9 @@ private:
         out_ += "\\picw" + Num(p.width) + "\\pich" + Num(p.height);
         if (p.goalWidth) out_ += "\\picwgoal" + Num(p.goalWidth);
         if (p.goalHeight) out_ += "\\pichgoal" + Num(p.goalHeight);
+        if (p.distLeft || p.distTop || p.distRight || p.distBottom)
+            out_ += "{\\*\\lxpicdist\\lxdl" + Num(p.distLeft) + "\\lxdt" + Num(p.distTop) + "\\lxdr"
+                    + Num(p.distRight) + "\\lxdb" + Num(p.distBottom) + "}";
         out_ += "\r\n";
         // 64 bytes to a line keeps the file readable for people and tools.
         for (qsizetype at = 0; at < p.data.size(); at += 64) {

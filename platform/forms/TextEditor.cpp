@@ -1,0 +1,1353 @@
+#include "platform/forms/TextEditor.h"
+
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Dispatch.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/TextPages.h"
+#include "platform/forms/WindowHandles.h"
+#include "platform/print/Printers.h"
+#include "platform/print/Sheets.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+const QString kNotYet = QStringLiteral("Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.");
+const QString kNoObjects = QStringLiteral("Η εισαγωγή αντικειμένων δεν υποστηρίζεται.");
+const QString kNoWord = QStringLiteral("Η μορφή Microsoft Word (.doc) δεν υποστηρίζεται");
+constexpr int kBadFormat = 321;
+
+// Undo kinds of the commands, as the editor's captions number them.
+enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertImages = 19, kImageAttributes = 21,
+            kTableAttributes = 22, kInsertTable = 23, kDeleteColumn = 24, kInsertColumn = 25,
+            kDeleteRows = 26, kInsertRows = 27, kCharacter = 28, kParagraph = 29, kLists = 30, kReplace = 34 };
+
+rtf::CharFormat EditorFont()
+{
+    rtf::CharFormat f;
+    f.font = QStringLiteral("Arial");
+    return f;
+}
+
+void RaiseEvent(const QObject* box, const char* event, const std::function<void()>& handler)
+{
+    if (handler) Dispatch(EventName(box, event).c_str(), handler);
+}
+
+long ColourRef(const QColor& c) { return long(c.red()) | long(c.green()) << 8 | long(c.blue()) << 16; }
+QColor QtColour(long c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+void CollectTables(QTextFrame* frame, std::vector<QTextTable*>& out)
+{
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* t = qobject_cast<QTextTable*>(child)) out.push_back(t);
+        CollectTables(child, out);
+    }
+}
+
+// Writes bytes into a temporary file beside path and renames it into
+// place: a failure leaves the old file whole.
+void WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, file.errorString()));
+}
+
+QByteArray ReadWhole(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo::exists(path)) throw rt::Error(53, QStringLiteral("Το αρχείο \"%1\" δεν βρέθηκε.").arg(path));
+    if (!file.open(QIODevice::ReadOnly))
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η ανάγνωση του αρχείου \"%1\": %2").arg(path, file.errorString()));
+    return file.readAll();
+}
+
+// Plain text files: code page 1253 unless a character is not in it, then
+// UTF-8 with a byte-order mark, so that nothing turns into "?".
+QByteArray EncodeText(const QString& text)
+{
+    const QByteArray ansi = rt::ToAnsi(text, 1253);
+    if (rt::FromAnsi(ansi, 1253) == text) return ansi;
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+QString DecodeText(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString s = utf8(bytes);
+    if (!utf8.hasError()) return s;
+    return rt::FromAnsi(bytes, 1253);
+}
+
+rtf::ListFormat::Kind ListKindOf(const QTextBlock& b)
+{
+    const QTextList* l = b.textList();
+    if (!l) return rtf::ListFormat::None;
+    const auto s = l->format().style();
+    return s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle || s == QTextListFormat::ListSquare
+               ? rtf::ListFormat::Bullets : rtf::ListFormat::Numbers;
+}
+
+} // namespace
+
+// --- the control ---------------------------------------------------------------------
+
+TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont())
+{
+    const QFont font(QStringLiteral("Arial"), 12);
+    setFont(font);
+    document()->setDefaultFont(font);
+    setAcceptRichText(false);
+    page_.width = 11906;
+    page_.height = 16837;
+    page_.marginLeft = page_.marginRight = page_.marginTop = page_.marginBottom = 1440;
+    connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        const int levels = document()->availableUndoSteps();
+        undoKinds_.resize(size_t(std::max(levels - 1, 0)), kTyping);
+        undoKinds_.push_back(nextKind_ ? nextKind_ : kTyping);
+    });
+    connect(document(), &QTextDocument::contentsChanged, this, [this] { Changed(); });
+    connect(this, &QTextEdit::selectionChanged, this, [this] { Changed(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { Changed(); });
+}
+
+TextEditor::~TextEditor() = default;
+
+void TextEditor::Changed()
+{
+    if (auto* bar = qobject_cast<TextStatusBar*>(WindowFromHandle(statusBar_))) bar->Refresh();
+    if (auto* ruler = qobject_cast<TextRuler*>(WindowFromHandle(ruler_))) ruler->update();
+    RaiseEvent(this, "Change", Change);
+}
+
+template <class F> void TextEditor::Edit(int kind, F&& f)
+{
+    nextKind_ = kind;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    f(c);
+    c.endEditBlock();
+    nextKind_ = 0;
+    setTextCursor(c);
+}
+
+rtf::Document TextEditor::Live() const
+{
+    return model_.ModelOf(document());
+}
+
+void TextEditor::Show(const rtf::Document& d)
+{
+    const QSignalBlocker block(document());
+    clear();
+    model_.Clear();
+    QTextCursor c(document());
+    model_.Insert(c, d, true);
+    document()->clearUndoRedoStacks();
+    undoKinds_.clear();
+    moveCursor(QTextCursor::Start);
+}
+
+rtf::Document TextEditor::Document() const
+{
+    rtf::Document d = active_ == 16 ? Live() : body_;
+    d.codePage = 1253;
+    d.page = page_;
+    d.headerFooter = areas_;
+    if (active_ != 16) d.headerFooter[active_] = Live().blocks;
+    d.headerDistance = headerDistance_;
+    d.footerDistance = footerDistance_;
+    d.fixedPictures = fixed_;
+    return d;
+}
+
+void TextEditor::SetDocument(const rtf::Document& d)
+{
+    if (active_ != 16) {
+        const int old = active_;
+        active_ = 16;
+        RaiseEvent(this, "HeaderFooterDeactivated", [&] { if (HeaderFooterDeactivated) HeaderFooterDeactivated(old); });
+    }
+    page_ = d.page;
+    areas_ = d.headerFooter;
+    headerDistance_ = d.headerDistance;
+    footerDistance_ = d.footerDistance;
+    fixed_ = d.fixedPictures;
+    body_ = rtf::Document{};
+    Show(d);
+    Changed();
+}
+
+// --- load-save attributes and kept members ---------------------------------------------
+
+rt::Variant TextEditor::LoadSaveAttribute(int index) const
+{
+    const auto it = attributes_.find(index);
+    if (it != attributes_.end()) return it->second;
+    if (index == 8 || index == 11 || index == 12) return rt::Variant(QString());
+    return rt::Variant(0);
+}
+
+void TextEditor::SetLoadSaveAttribute(int index, const rt::Variant& value) { attributes_[index] = value; }
+
+int TextEditor::Kept(int member) const
+{
+    const auto it = kept_.find(member);
+    return it == kept_.end() ? 0 : it->second;
+}
+
+void TextEditor::SetKept(int member, int value) { kept_[member] = value; }
+
+// --- text and selection -----------------------------------------------------------------
+
+QString TextEditor::Text() const { return rtf::PlainText(Live()); }
+
+int TextEditor::SelStart() const { return textCursor().selectionStart(); }
+
+int TextEditor::SelLength() const
+{
+    const QTextCursor c = textCursor();
+    return c.selectionEnd() - c.selectionStart();
+}
+
+void TextEditor::SetSelStart(int start)
+{
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(start, 0, document()->characterCount() - 1));
+    setTextCursor(c);
+}
+
+void TextEditor::SetSelLength(int length)
+{
+    QTextCursor c = textCursor();
+    const int last = document()->characterCount() - 1;
+    const int anchor = c.selectionStart();
+    int end = length < 0 ? last : std::clamp(anchor + length, anchor, last);
+    // A length that takes in a cell's end mark stops at the cell's end: the
+    // selection of one cell, a row or the table stays inside the table.
+    if (end > anchor) {
+        QTextCursor probe(document());
+        probe.setPosition(end - 1);
+        if (QTextTable* t = probe.currentTable()) {
+            const QTextTableCell cell = t->cellAt(end - 1);
+            if (cell.isValid() && cell.lastPosition() == end - 1) end = end - 1;
+        }
+    }
+    c.setPosition(anchor);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+}
+
+QString TextEditor::SelText() const
+{
+    QString s = textCursor().selectedText();
+    s.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
+    return s;
+}
+
+void TextEditor::SetSelText(const QString& text)
+{
+    Edit(text.isEmpty() ? kDeleting : kTyping, [&](QTextCursor& c) {
+        QString t = text;
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QStringList lines = t.split(u'\n');
+        c.removeSelectedText();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) c.insertBlock();
+            c.insertText(lines[i]);
+        }
+    });
+}
+
+bool TextEditor::ControlChars() const { return controlChars_; }
+
+void TextEditor::SetControlChars(bool on)
+{
+    controlChars_ = on;
+    QTextOption o = document()->defaultTextOption();
+    o.setFlags(on ? (o.flags() | QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators)
+                  : (o.flags() & ~(QTextOption::ShowTabsAndSpaces | QTextOption::ShowLineAndParagraphSeparators)));
+    document()->setDefaultTextOption(o);
+}
+
+void TextEditor::SetZoomFactor(double percent)
+{
+    percent = std::clamp(percent, 10.0, 400.0);
+    const double step = percent / zoom_;
+    zoom_ = percent;
+    QFont f = font();
+    f.setPointSizeF(std::max(1.0, f.pointSizeF() * step));
+    setFont(f);
+    zoomIn(0);
+}
+
+// --- undo -----------------------------------------------------------------------------------
+
+int TextEditor::UndoActionNumber() const
+{
+    const int levels = document()->availableUndoSteps();
+    if (levels <= 0) return 0;
+    return size_t(levels) <= undoKinds_.size() ? undoKinds_[size_t(levels - 1)] : kTyping;
+}
+
+int TextEditor::RedoActionNumber() const
+{
+    if (!document()->isRedoAvailable()) return 0;
+    const size_t next = size_t(document()->availableUndoSteps());
+    const int kind = next < undoKinds_.size() ? undoKinds_[next] : kTyping;
+    // The three text actions have redo numbers of their own.
+    return kind >= 1 && kind <= 3 ? kind + 9 : kind;
+}
+
+void TextEditor::Undo() { undo(); }
+void TextEditor::Redo() { redo(); }
+
+// --- clipboard, find, fonts, colours -------------------------------------------------------
+
+bool TextEditor::CanCopy() const { return textCursor().hasSelection(); }
+
+bool TextEditor::CanPaste() const { return !isReadOnly() && canPaste(); }
+
+void TextEditor::Clip(int action)
+{
+    switch (action) {
+    case 1: nextKind_ = kDeleting; cut(); nextKind_ = 0; break;
+    case 2: copy(); break;
+    case 3: nextKind_ = kTyping; paste(); nextKind_ = 0; break;
+    case 4: Edit(kDeleting, [](QTextCursor& c) { c.removeSelectedText(); }); break;
+    default: break;
+    }
+}
+
+void TextEditor::FindReplace(int kind)
+{
+    const QString what = InputBox(QStringLiteral("Εύρεση:"), QStringLiteral("Εύρεση"), textCursor().selectedText());
+    if (what.isEmpty()) return;
+    if (kind != 2) {
+        if (!find(what)) {
+            moveCursor(QTextCursor::Start);
+            if (!find(what)) RaiseMessage(QStringLiteral("Το κείμενο \"%1\" δεν βρέθηκε.").arg(what));
+        }
+        return;
+    }
+    const QString with = InputBox(QStringLiteral("Αντικατάσταση με:"), QStringLiteral("Αντικατάσταση"));
+    Edit(kReplace, [&](QTextCursor&) {
+        QTextCursor f(document());
+        for (;;) {
+            f = document()->find(what, f);
+            if (f.isNull()) break;
+            f.insertText(with);
+        }
+    });
+}
+
+void TextEditor::FontDialog()
+{
+    const QTextCharFormat cf = textCursor().charFormat();
+    FontChoice choice;
+    const QStringList families = cf.fontFamilies().toStringList();
+    choice.name = families.isEmpty() ? QStringLiteral("Arial") : families.front();
+    choice.size = cf.fontPointSize() > 0 ? cf.fontPointSize() : 12;
+    choice.bold = cf.fontWeight() >= QFont::DemiBold;
+    if (!ChooseFont(this, choice)) return;
+    Edit(kCharacter, [&](QTextCursor& c) {
+        QTextCharFormat f;
+        f.setFontFamilies(QStringList{choice.name});
+        if (choice.size > 0) f.setFontPointSize(choice.size);
+        f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
+        c.mergeCharFormat(f);
+    });
+}
+
+namespace {
+
+// The one colour of a selection's characters, -1 when they have several.
+long SelectionColour(const QTextCursor& cursor, bool foreground)
+{
+    auto colourOf = [&](const QTextCharFormat& f) -> long {
+        const QBrush b = foreground ? f.foreground() : f.background();
+        if (b.style() == Qt::NoBrush) return foreground ? 0 : 0xFFFFFF;
+        return ColourRef(b.color());
+    };
+    if (!cursor.hasSelection()) return colourOf(cursor.charFormat());
+    const QTextDocument* d = cursor.document();
+    long colour = -2;
+    for (QTextBlock b = d->findBlock(cursor.selectionStart()); b.isValid() && b.position() <= cursor.selectionEnd();
+         b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.position() + f.length() <= cursor.selectionStart() || f.position() >= cursor.selectionEnd()) continue;
+            const long c = colourOf(f.charFormat());
+            if (colour == -2) colour = c;
+            else if (colour != c) return -1;
+        }
+    }
+    return colour == -2 ? colourOf(cursor.charFormat()) : colour;
+}
+
+} // namespace
+
+long TextEditor::ForeColor() const { return SelectionColour(textCursor(), true); }
+long TextEditor::TextBkColor() const { return SelectionColour(textCursor(), false); }
+
+void TextEditor::SetForeColor(long colour)
+{
+    Edit(kAttributes, [&](QTextCursor& c) {
+        QTextCharFormat f;
+        f.setForeground(QtColour(colour));
+        c.mergeCharFormat(f);
+    });
+}
+
+void TextEditor::SetTextBkColor(long colour)
+{
+    Edit(kAttributes, [&](QTextCursor& c) {
+        QTextCharFormat f;
+        f.setBackground(QtColour(colour));
+        c.mergeCharFormat(f);
+    });
+}
+
+void TextEditor::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (pointer == 11) viewport()->setCursor(Qt::WaitCursor);
+    else viewport()->unsetCursor();
+}
+
+int TextEditor::ScrollPosY() const { return int(std::lround(verticalScrollBar()->value() * kTwipsPerUnit * 100.0 / zoom_)); }
+
+void TextEditor::SetScrollPosY(int twips)
+{
+    verticalScrollBar()->setValue(int(std::lround(twips / kTwipsPerUnit * zoom_ / 100.0)));
+}
+
+// --- tables -----------------------------------------------------------------------------------
+
+QTextTable* TextEditor::TableAt(int table) const
+{
+    std::vector<QTextTable*> all;
+    CollectTables(document()->rootFrame(), all);
+    return table >= 1 && size_t(table) <= all.size() ? all[size_t(table - 1)] : nullptr;
+}
+
+QTextTable* TextEditor::CurrentTable() const { return textCursor().currentTable(); }
+
+int TextEditor::TableAtInputPos() const
+{
+    QTextTable* t = CurrentTable();
+    if (!t) return 0;
+    std::vector<QTextTable*> all;
+    CollectTables(document()->rootFrame(), all);
+    return int(std::find(all.begin(), all.end(), t) - all.begin()) + 1;
+}
+
+int TextEditor::TableColAtInputPos() const
+{
+    QTextTable* t = CurrentTable();
+    return t ? t->cellAt(textCursor()).column() + 1 : 0;
+}
+
+int TextEditor::TableRowAtInputPos() const
+{
+    QTextTable* t = CurrentTable();
+    return t ? t->cellAt(textCursor()).row() + 1 : 0;
+}
+
+int TextEditor::TableColumns(int table) const
+{
+    QTextTable* t = TableAt(table);
+    return t ? t->columns() : 0;
+}
+
+int TextEditor::TableRows(int table) const
+{
+    QTextTable* t = TableAt(table);
+    return t ? t->rows() : 0;
+}
+
+int TextEditor::TableCellStart(int table, int row, int column) const
+{
+    QTextTable* t = TableAt(table);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns()) return 0;
+    return t->cellAt(row - 1, column - 1).firstPosition() + 1;
+}
+
+int TextEditor::TableCellLength(int table, int row, int column) const
+{
+    QTextTable* t = TableAt(table);
+    if (!t || row < 1 || column < 1 || row > t->rows() || column > t->columns()) return 0;
+    const QTextTableCell cell = t->cellAt(row - 1, column - 1);
+    return cell.lastPosition() - cell.firstPosition();
+}
+
+bool TextEditor::TableCanInsert() const { return !isReadOnly() && !CurrentTable(); }
+
+bool TextEditor::TableInsert(int rows, int columns, int position)
+{
+    if (rows < 1 || columns < 1 || rows > 1000 || columns > 64 || !TableCanInsert()) return false;
+    if (position >= 0) SetSelStart(position);
+    Edit(kInsertTable, [&](QTextCursor& c) {
+        c.clearSelection();
+        const int width = std::max(BodyRect().width() / columns, 150);
+        QTextTableFormat tf;
+        tf.setBorderCollapse(true);
+        tf.setBorder(0);
+        tf.setCellSpacing(0);
+        tf.setCellPadding(108 / kTwipsPerUnit);
+        QList<QTextLength> widths;
+        for (int i = 0; i < columns; ++i) widths << QTextLength(QTextLength::FixedLength, width / kTwipsPerUnit);
+        tf.setColumnWidthConstraints(widths);
+        QTextTable* t = c.insertTable(rows, columns, tf);
+        rtf::Cell cell;
+        cell.borders.left.style = cell.borders.top.style = cell.borders.right.style = cell.borders.bottom.style =
+            gridLines_ ? rtf::Border::Single : rtf::Border::None;
+        for (int r = 0; r < rows; ++r)
+            for (int col = 0; col < columns; ++col) {
+                QTextTableCellFormat f = t->cellAt(r, col).format().toTableCellFormat();
+                f.setProperty(kCellEdge, width * (col + 1));
+                f.setProperty(kCellBorders, EncodeBorders(cell.borders));
+                const double line = gridLines_ ? 1.0 : 0.0;
+                f.setLeftBorder(line);
+                f.setTopBorder(line);
+                f.setRightBorder(line);
+                f.setBottomBorder(line);
+                f.setBorderBrush(QBrush(Qt::black));
+                if (col == 0) {
+                    f.setProperty(kRowLeft, 0);
+                    f.setProperty(kRowGap, 108);
+                }
+                t->cellAt(r, col).setFormat(f);
+            }
+        c = t->cellAt(0, 0).firstCursorPosition();
+    });
+    return true;
+}
+
+bool TextEditor::TableCanDeleteLines() const { return CurrentTable() != nullptr && !isReadOnly(); }
+
+void TextEditor::TableDeleteLines()
+{
+    QTextTable* t = CurrentTable();
+    if (!t || isReadOnly()) return;
+    int firstRow = 0, rows = 1, firstCol = 0, cols = 0;
+    QTextCursor c = textCursor();
+    if (c.hasComplexSelection()) c.selectedTableCells(&firstRow, &rows, &firstCol, &cols);
+    else firstRow = t->cellAt(c).row();
+    Edit(kDeleteRows, [&](QTextCursor& ec) {
+        if (firstRow == 0 && rows >= t->rows()) {
+            // Every row: the table goes, with its frame.
+            QTextCursor all(document());
+            all.setPosition(t->firstPosition() - 1);
+            all.setPosition(t->lastPosition() + 1, QTextCursor::KeepAnchor);
+            all.removeSelectedText();
+            ec = all;
+            return;
+        }
+        t->removeRows(firstRow, rows);
+        ec = t->cellAt(std::min(firstRow, t->rows() - 1), 0).firstCursorPosition();
+    });
+}
+
+void TextEditor::SetTableGridLines(bool on)
+{
+    gridLines_ = on;
+    viewport()->update();
+}
+
+bool TextEditor::TableCanDeleteColumn() const { QTextTable* t = CurrentTable(); return t && t->columns() > 1; }
+bool TextEditor::TableCanInsertColumn() const { QTextTable* t = CurrentTable(); return t && t->columns() < 64; }
+bool TextEditor::TableCanInsertLines() const { return CurrentTable() != nullptr; }
+bool TextEditor::TableCanSplit() const
+{
+    QTextTable* t = CurrentTable();
+    return t && t->rows() > 1;
+}
+
+void TextEditor::TableDeleteColumn()
+{
+    QTextTable* t = CurrentTable();
+    if (!t) return;
+    const int col = t->cellAt(textCursor()).column();
+    Edit(kDeleteColumn, [&](QTextCursor& c) {
+        if (t->columns() <= 1) return;
+        t->removeColumns(col, 1);
+        c = t->cellAt(0, std::min(col, t->columns() - 1)).firstCursorPosition();
+    });
+}
+
+void TextEditor::TableInsertLines(int where, int count)
+{
+    QTextTable* t = CurrentTable();
+    if (!t || count < 1) return;
+    const int row = t->cellAt(textCursor()).row();
+    Edit(kInsertRows, [&](QTextCursor&) { t->insertRows(where == 1 ? row : row + 1, std::min(count, 1000)); });
+}
+
+void TextEditor::TableInsertColumn(int where)
+{
+    QTextTable* t = CurrentTable();
+    if (!t) return;
+    const int col = t->cellAt(textCursor()).column();
+    Edit(kInsertColumn, [&](QTextCursor&) { t->insertColumns(where == 1 ? col : col + 1, 1); });
+}
+
+void TextEditor::TableSplit(int where)
+{
+    QTextTable* t = CurrentTable();
+    if (!t || t->rows() < 2) return;
+    const int row = t->cellAt(textCursor()).row();
+    const int at = where == 1 ? row : row + 1;        // the first row of the lower part
+    if (at <= 0 || at >= t->rows()) return;
+    // The table is rebuilt through the model: the rows from at on become a
+    // table of their own after an empty paragraph.
+    rtf::Document d = Live();
+    std::vector<QTextTable*> all;
+    CollectTables(document()->rootFrame(), all);
+    const size_t index = size_t(std::find(all.begin(), all.end(), t) - all.begin());
+    size_t seen = 0;
+    for (size_t i = 0; i < d.blocks.size(); ++i) {
+        auto* table = std::get_if<rtf::Table>(&d.blocks[i]);
+        if (!table || seen++ != index) continue;
+        rtf::Table lower;
+        lower.rows.assign(table->rows.begin() + at, table->rows.end());
+        table->rows.resize(size_t(at));
+        d.blocks.insert(d.blocks.begin() + long(i) + 1, rtf::Paragraph{});
+        d.blocks.insert(d.blocks.begin() + long(i) + 2, std::move(lower));
+        break;
+    }
+    Edit(kTableAttributes, [&](QTextCursor& c) {
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+        model_.Insert(c, d, true);
+    });
+}
+
+// --- paragraphs: frames and lists -----------------------------------------------------------
+
+void TextEditor::ForEachSelectedBlock(const std::function<void(QTextCursor&)>& f)
+{
+    QTextCursor sel = textCursor();
+    QTextBlock b = document()->findBlock(sel.selectionStart());
+    const QTextBlock last = document()->findBlock(sel.selectionEnd());
+    for (; b.isValid(); b = b.next()) {
+        QTextCursor c(b);
+        f(c);
+        if (b == last) break;
+    }
+}
+
+namespace {
+
+rtf::Borders BordersOf(const QTextBlockFormat& f)
+{
+    return f.hasProperty(kFrameLines) ? DecodeBorders(f.property(kFrameLines)) : rtf::Borders{};
+}
+
+void SetBorders(QTextCursor& c, const rtf::Borders& b)
+{
+    QTextBlockFormat f = c.blockFormat();
+    f.setProperty(kFrameLines, EncodeBorders(b));
+    c.setBlockFormat(f);
+}
+
+} // namespace
+
+int TextEditor::FrameStyle() const
+{
+    const QTextBlockFormat f = textCursor().blockFormat();
+    const rtf::Borders b = BordersOf(f);
+    int v = 0;
+    if (b.left.style) v |= 1;
+    if (b.right.style) v |= 2;
+    if (b.top.style) v |= 4;
+    if (b.bottom.style) v |= 8;
+    if (f.hasProperty(kBarTabs)) v |= 16;
+    for (const rtf::Border* s : {&b.left, &b.right, &b.top, &b.bottom})
+        if (s->style == rtf::Border::Double) v |= 64;
+    return v;
+}
+
+void TextEditor::SetFrameStyle(int style)
+{
+    if (style == 0) return;                   // no part named: nothing changes
+    const int on = style & 0xFF, off = (style >> 8) & 0xFF;
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            rtf::Borders b = BordersOf(c.blockFormat());
+            const bool isDouble = [&] {
+                if (on & 64) return true;
+                if (on & 32) return false;
+                for (const rtf::Border* s : {&b.left, &b.right, &b.top, &b.bottom})
+                    if (s->style == rtf::Border::Double) return true;
+                return false;
+            }();
+            const rtf::Border::Style lineStyle = isDouble ? rtf::Border::Double : rtf::Border::Single;
+            const std::pair<int, rtf::Border*> sides[] = {{1, &b.left}, {2, &b.right}, {4, &b.top}, {8, &b.bottom}};
+            for (const auto& [bit, side] : sides) {
+                if (on & bit) side->style = lineStyle;
+                if (off & bit) side->style = rtf::Border::None;
+                if (side->style != rtf::Border::None && !(on & bit) && (on & (32 | 64))) side->style = lineStyle;
+                if (side->style != rtf::Border::None && side->width == 0) side->width = 15;
+            }
+            SetBorders(c, b);
+            QTextBlockFormat f = c.blockFormat();
+            if (on & 16) {
+                QVariantList bars;
+                for (const QTextOption::Tab& t : f.tabPositions()) bars << int(std::lround(t.position * kTwipsPerUnit));
+                if (bars.isEmpty()) bars << 0;
+                f.setProperty(kBarTabs, bars);
+            }
+            if (off & 16) f.clearProperty(kBarTabs);
+            c.setBlockFormat(f);
+        });
+    });
+}
+
+// The frame's width and distance are kept on every side alike; a
+// selection whose paragraphs differ answers -1.
+int TextEditor::FrameMeasure(int rtf::Border::*measure) const
+{
+    int value = -2;
+    QTextCursor sel = textCursor();
+    QTextBlock block = document()->findBlock(sel.selectionStart());
+    const QTextBlock last = document()->findBlock(sel.selectionEnd());
+    for (; block.isValid(); block = block.next()) {
+        const int v = BordersOf(block.blockFormat()).left.*measure;
+        value = value == -2 || value == v ? v : -1;
+        if (block == last) break;
+    }
+    return value == -2 ? 0 : value;
+}
+
+void TextEditor::SetFrameMeasure(int rtf::Border::*measure, int twips)
+{
+    twips = std::clamp(twips, 0, 1440);
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            rtf::Borders b = BordersOf(c.blockFormat());
+            b.left.*measure = b.top.*measure = b.right.*measure = b.bottom.*measure = twips;
+            SetBorders(c, b);
+        });
+    });
+}
+
+int TextEditor::FrameLineWidth() const { return FrameMeasure(&rtf::Border::width); }
+void TextEditor::SetFrameLineWidth(int twips) { SetFrameMeasure(&rtf::Border::width, twips); }
+int TextEditor::FrameDistance() const { return FrameMeasure(&rtf::Border::space); }
+void TextEditor::SetFrameDistance(int twips) { SetFrameMeasure(&rtf::Border::space, twips); }
+
+int TextEditor::BulletAttribute(int index) const
+{
+    if (index < 0 || index > 5) return 0;
+    const QTextBlock b = textCursor().block();
+    if (index == 2 && ListKindOf(b) == rtf::ListFormat::Bullets) return b.textList()->format().indent();
+    return bullet_[index];
+}
+
+void TextEditor::SetBulletAttribute(int index, int value)
+{
+    if (index < 0 || index > 5) return;
+    if (index == 2) value = std::clamp(value, 1, 9);
+    else if (index >= 3) value = std::max(value, 0);
+    bullet_[index] = value;
+}
+
+int TextEditor::NumberAttribute(int index) const
+{
+    if (index < 0 || index > 9) return 0;
+    const QTextBlock b = textCursor().block();
+    if (ListKindOf(b) == rtf::ListFormat::Numbers) {
+        const QTextListFormat f = b.textList()->format();
+        if (index == 3) return f.indent();
+    }
+    return number_[index];
+}
+
+void TextEditor::SetNumberAttribute(int index, int value)
+{
+    if (index < 0 || index > 9) return;
+    if (index == 1) value = std::clamp(value, 3, 7);
+    else if (index == 3) value = std::clamp(value, 1, 9);
+    else if (index >= 4) value = std::max(value, 0);
+    number_[index] = value;
+}
+
+int TextEditor::ListType() const { return int(ListKindOf(textCursor().block())); }
+
+void TextEditor::SetListType(int type)
+{
+    rtf::ListFormat l;
+    if (type == rtf::ListFormat::Bullets) {
+        l.kind = rtf::ListFormat::Bullets;
+        l.level = std::clamp(bullet_[2], 1, 9);
+        l.indent = std::max(bullet_[5] - bullet_[3], 0);
+    } else if (type == rtf::ListFormat::Numbers) {
+        l.kind = rtf::ListFormat::Numbers;
+        l.style = std::clamp(number_[1], 3, 7);
+        l.start = std::max(number_[2], 0);
+        l.level = std::clamp(number_[3], 1, 9);
+        l.indent = std::max(number_[9] - number_[4], 0);
+    }
+    Edit(kLists, [&](QTextCursor&) { ForEachSelectedBlock([&](QTextCursor& c) { ApplyList(c, l); }); });
+}
+
+// --- pictures --------------------------------------------------------------------------------
+
+const rtf::Picture* TextEditor::SelectedPicture() const
+{
+    const QTextCursor c = textCursor();
+    if (c.selectionEnd() - c.selectionStart() != 1) return nullptr;
+    QTextCursor probe(document());
+    probe.setPosition(c.selectionEnd());
+    const QTextCharFormat f = probe.charFormat();
+    return f.isImageFormat() ? model_.PictureOf(f.toImageFormat().name()) : nullptr;
+}
+
+rtf::Picture* TextEditor::SelectedPicture()
+{
+    return const_cast<rtf::Picture*>(static_cast<const TextEditor*>(this)->SelectedPicture());
+}
+
+int TextEditor::ImageSelected() const { return imageSelected_ || SelectedPicture() ? 1 : 0; }
+
+void TextEditor::SetImageSelected(int v)
+{
+    imageSelected_ = 0;
+    if (v == 0 && SelectedPicture()) {
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
+    }
+}
+
+int TextEditor::ImageDistancesSettable() const { return SelectedPicture() ? 1 : 0; }
+
+int TextEditor::ImageDistance(int side) const
+{
+    const rtf::Picture* p = SelectedPicture();
+    if (!p) return 0;
+    switch (side) {
+    case 1: return p->distLeft;
+    case 2: return p->distTop;
+    case 3: return p->distRight;
+    case 4: return p->distBottom;
+    default: return 0;
+    }
+}
+
+void TextEditor::SetImageDistance(int side, int twips)
+{
+    rtf::Picture* p = SelectedPicture();
+    if (!p) return;
+    twips = std::clamp(twips, 0, 1440 * 20);
+    switch (side) {
+    case 1: p->distLeft = twips; break;
+    case 2: p->distTop = twips; break;
+    case 3: p->distRight = twips; break;
+    case 4: p->distBottom = twips; break;
+    default: return;
+    }
+    Changed();
+}
+
+QString TextEditor::ImageExportFilters() const
+{
+    return QStringLiteral("PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|Windows Bitmap (*.bmp)|*.bmp");
+}
+
+QString TextEditor::ImageFilters() const
+{
+    return QStringLiteral("Εικόνες (*.png;*.jpg;*.jpeg;*.bmp;*.wmf)|*.png;*.jpg;*.jpeg;*.bmp;*.wmf|"
+                          "Όλα τα αρχεία (*.*)|*.*");
+}
+
+rtf::Picture TextEditor::PictureFromFile(const rt::Variant& source, int scaleX, int scaleY) const
+{
+    const QString path = source.toString();
+    const QByteArray bytes = ReadWhole(path);
+    rtf::Picture p;
+    p.scaleX = std::clamp(scaleX > 0 ? scaleX : 100, 1, 1000);
+    p.scaleY = std::clamp(scaleY > 0 ? scaleY : 100, 1, 1000);
+    auto refuse = [&] {
+        return rt::Error(481, QStringLiteral("Το αρχείο \"%1\" δεν είναι εικόνα που μπορεί να διαβαστεί.").arg(path));
+    };
+    if (bytes.startsWith("\xD7\xCD\xC6\x9A")) {        // a placeable metafile: its header holds the size
+        if (bytes.size() < 22 + 18) throw refuse();
+        auto le16 = [&](int at) { return int(int16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8)); };
+        const int inch = std::max(le16(14), 1);
+        p.kind = rtf::PictureKind::Wmf;
+        p.data = bytes.mid(22);
+        p.width = std::abs(le16(10) - le16(6)) * 2540 / inch;
+        p.height = std::abs(le16(12) - le16(8)) * 2540 / inch;
+        p.goalWidth = std::abs(le16(10) - le16(6)) * 1440 / inch;
+        p.goalHeight = std::abs(le16(12) - le16(8)) * 1440 / inch;
+        const uint8_t* data = reinterpret_cast<const uint8_t*>(p.data.constData());
+        const gdi::HMETAFILE mf = gdi::SetMetaFileBitsEx(std::span<const uint8_t>(data, size_t(p.data.size())));
+        if (!mf) throw refuse();
+        gdi::DeleteMetaFile(mf);
+        return p;
+    }
+    QImage img;
+    if (bytes.startsWith("\x89PNG")) {
+        p.kind = rtf::PictureKind::Png;
+        p.data = bytes;
+        img = QImage::fromData(bytes, "PNG");
+    } else if (bytes.startsWith("\xFF\xD8")) {
+        p.kind = rtf::PictureKind::Jpeg;
+        p.data = bytes;
+        img = QImage::fromData(bytes, "JPEG");
+    } else if (bytes.startsWith("BM") && bytes.size() > 14) {
+        p.kind = rtf::PictureKind::Dib;
+        p.data = bytes.mid(14);
+        img = QImage::fromData(bytes, "BMP");
+    }
+    if (img.isNull()) throw refuse();
+    p.width = img.width();
+    p.height = img.height();
+    p.goalWidth = img.width() * 15;
+    p.goalHeight = img.height() * 15;
+    return p;
+}
+
+void TextEditor::ObjectInsertAsChar(int kind, const rt::Variant& source, int position, int scaleX, int scaleY, int,
+                                    int)
+{
+    if (kind != 0) {
+        RaiseMessage(kNoObjects);
+        return;
+    }
+    const rtf::Picture p = PictureFromFile(source, scaleX, scaleY);
+    if (position >= 0) SetSelStart(position);
+    Edit(kInsertImages, [&](QTextCursor& c) {
+        c.removeSelectedText();
+        model_.InsertPicture(c, p, c.charFormat());
+    });
+}
+
+void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, int y, int scaleX, int scaleY, int,
+                                   int, int, int, int, int, int, int)
+{
+    if (kind != 0) {
+        RaiseMessage(kNoObjects);
+        return;
+    }
+    rtf::FixedPicture f;
+    f.picture = PictureFromFile(source, scaleX, scaleY);
+    const int height = std::max(page_.height, 567);
+    f.page = std::max(y, 0) / height + 1;
+    f.x = std::max(x, 0);
+    f.y = std::max(y, 0) % height;
+    fixed_.push_back(std::move(f));
+    Changed();
+}
+
+// --- header and footer areas -------------------------------------------------------------------
+
+void TextEditor::HeaderFooterActivate(int area)
+{
+    if (area != 16 && area != rtf::Header && area != rtf::HeaderFirst && area != rtf::Footer
+        && area != rtf::FooterFirst)
+        return;
+    if (area == active_) return;
+    rtf::Document shown = Live();
+    if (active_ == 16) body_ = std::move(shown);
+    else areas_[active_] = std::move(shown.blocks);
+    const int old = active_;
+    active_ = area;
+    if (area == 16) {
+        const rtf::Document body = std::move(body_);
+        body_ = rtf::Document{};
+        Show(body);
+        RaiseEvent(this, "HeaderFooterDeactivated", [&] { if (HeaderFooterDeactivated) HeaderFooterDeactivated(old); });
+    } else {
+        rtf::Document content;
+        content.blocks = areas_[area];
+        Show(content);
+        RaiseEvent(this, "HeaderFooterActivated", [&] { if (HeaderFooterActivated) HeaderFooterActivated(area); });
+    }
+    Changed();
+}
+
+int TextEditor::HeaderFooter() const
+{
+    int bits = 0;
+    for (const auto& a : areas_) bits |= a.first;
+    if (active_ != 16) bits |= active_;
+    return bits;
+}
+
+void TextEditor::SetHeaderFooter(int areas)
+{
+    if (active_ != 16 && !(areas & active_)) HeaderFooterActivate(16);
+    for (int bit : {1, 2, 4, 8}) {
+        if (areas & bit) areas_.try_emplace(bit);
+        else areas_.erase(bit);
+    }
+    if (active_ != 16) areas_.erase(active_);   // the shown area lives in the control until it is left
+    Changed();
+}
+
+int TextEditor::HeaderFooterPosition(int area) const
+{
+    if (area == rtf::Header || area == rtf::HeaderFirst) return headerDistance_;
+    if (area == rtf::Footer || area == rtf::FooterFirst) return footerDistance_;
+    return 0;
+}
+
+void TextEditor::SetHeaderFooterPosition(int area, int twips)
+{
+    twips = std::clamp(twips, 0, 31680);
+    if (area == rtf::Header || area == rtf::HeaderFirst) headerDistance_ = twips;
+    else if (area == rtf::Footer || area == rtf::FooterFirst) footerDistance_ = twips;
+}
+
+// --- pages and output -------------------------------------------------------------------------
+
+int TextEditor::CurrentPages() const { return TextPages(Document()).PageCount(); }
+
+QRect TextEditor::BodyRect() const { return TextPages(Document()).BodyRect(); }
+
+void TextEditor::PrintPage(int page)
+{
+    if (!device_) return;
+    const TextPages pages(Document());
+    const double sx = gdi::GetDeviceCaps(device_, gdi::LOGPIXELSX) / 1440.0 * printZoom_ / 100.0;
+    const double sy = gdi::GetDeviceCaps(device_, gdi::LOGPIXELSY) / 1440.0 * printZoom_ / 100.0;
+    gdi::PaintDevice(device_, [&](QPainter& p) {
+        p.scale(sx, sy);
+        pages.Paint(p, page);
+    });
+}
+
+void TextEditor::PrintDoc(const QString& docName, int first, int last, int copies)
+{
+    const TextPages pages(Document());
+    first = std::max(first, 1);
+    last = std::min(last, pages.PageCount());
+    copies = std::clamp(copies, 1, 999);
+    if (last < first) return;
+    const int perCopy = last - first + 1;
+    const QString printer = printer_.isEmpty() ? print::DefaultPrinter() : printer_;
+    // Every copy is the whole range again, each page on a sheet of its own.
+    print::PrintSheets(printer, docName, perCopy * copies, QSizeF(page_.width, page_.height),
+                       [&](QPainter& p, int sheet) { pages.Paint(p, first + sheet % perCopy); });
+}
+
+bool TextEditor::SaveRtf(const QString& path)
+{
+    try {
+        Save(path, 0, 5);
+        return true;
+    } catch (const rt::Error&) {
+        return false;
+    }
+}
+
+void TextEditor::Save(const QString& path, int offset, int format, bool selectionOnly)
+{
+    (void)selectionOnly;                      // the editor always saves the whole document
+    rtf::Document d = Document();
+    QByteArray prefix;
+    if (offset > 0) {
+        // The caller's header, written before the save, stays in front.
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly)) prefix = old.read(offset);
+        prefix = prefix.leftJustified(offset, '\0', true);
+    }
+    switch (format) {
+    case 1: WriteWhole(path, prefix + EncodeText(rtf::PlainText(d))); return;
+    case 3: case 5: case 9: WriteWhole(path, prefix + rtf::WriteRtf(d)); return;
+    case 12: {
+        const bool protectedPdf = !LoadSaveAttribute(11).toString().isEmpty() || !LoadSaveAttribute(12).toString().isEmpty();
+        if (protectedPdf)
+            throw rt::Error(75, QStringLiteral("Η αποθήκευση PDF με κωδικούς δεν είναι ακόμη διαθέσιμη· το αρχείο \"%1\" δεν γράφτηκε.").arg(path));
+        const TextPages pages(d);
+        const QSizeF size(page_.width, page_.height);
+        print::WriteSheetsPdf(path, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
+                              [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
+        return;
+    }
+    default: throw rt::Error(kBadFormat, kNotYet);
+    }
+}
+
+void TextEditor::Load(const QString& path, int offset, int format, bool intoSelection)
+{
+    if (format == 4 || format == 10) throw rt::Error(kBadFormat, kNotYet);
+    if (format == 11 || format == 12)
+        throw rt::Error(kBadFormat, QStringLiteral("Τα αρχεία αυτής της μορφής δεν ανοίγουν: \"%1\".").arg(path));
+    QByteArray bytes = ReadWhole(path);
+    if (offset > 0) {
+        if (bytes.size() < offset)
+            throw rt::Error(kBadFormat, QStringLiteral("Το αρχείο \"%1\" είναι μικρότερο από την κεφαλίδα του.").arg(path));
+        bytes = bytes.mid(offset);
+    }
+    rtf::Document d;
+    bool rtfFile = false;
+    switch (format) {
+    case 3:
+        if (!bytes.startsWith("{\\rtf"))
+            throw rt::Error(kBadFormat, QStringLiteral("Το αρχείο \"%1\" δεν είναι έγγραφο αυτού του προγράμματος.").arg(path));
+        rtfFile = true;
+        break;
+    case 5: rtfFile = true; break;
+    case 9:
+        if (!bytes.startsWith("{\\rtf")) throw rt::Error(kBadFormat, kNoWord);
+        rtfFile = true;
+        break;
+    default: break;
+    }
+    if (rtfFile) d = rtf::ReadRtf(bytes);     // raises a clear error; nothing is changed yet
+    else d = rtf::FromPlainText(DecodeText(bytes), EditorFont());
+    // The file's page settings go to the attributes; 0 where it has none.
+    const std::pair<const char*, int> words[] = {{"\\paperw", d.page.width}, {"\\paperh", d.page.height},
+                                                 {"\\margl", d.page.marginLeft}, {"\\margt", d.page.marginTop},
+                                                 {"\\margr", d.page.marginRight}, {"\\margb", d.page.marginBottom}};
+    for (int i = 0; i < 6; ++i) attributes_[i] = rt::Variant(rtfFile && bytes.contains(words[i].first) ? words[i].second : 0);
+    const bool empty = document()->characterCount() <= 1 && areas_.empty() && active_ == 16;
+    if (!intoSelection || empty) {
+        d.page = page_;                       // the caller applies the attributes
+        if (!rtfFile) {
+            d.headerDistance = headerDistance_;
+            d.footerDistance = footerDistance_;
+        }
+        SetDocument(d);
+        return;
+    }
+    Edit(kTyping, [&](QTextCursor& c) {
+        c.removeSelectedText();
+        model_.Insert(c, d, false);
+    });
+}
+
+// --- dialogs of later parts and messages --------------------------------------------------------
+
+void TextEditor::NotYet() { RaiseMessage(kNotYet); }
+bool TextEditor::ParagraphDialog() { NotYet(); return false; }
+void TextEditor::TableDialog() { NotYet(); }
+void TextEditor::ListDialog() { NotYet(); }
+void TextEditor::TabDialog() { NotYet(); }
+void TextEditor::StyleDialog() { NotYet(); }
+
+void TextEditor::RaiseMessage(const QString& text)
+{
+    if (!Message) {
+        MsgBox(text, vbInformation);
+        return;
+    }
+    Dispatch(EventName(this, "Message").c_str(), [&] {
+        bool handled = false;
+        Message(0, text, 0, 0, 0, 0, handled);
+    });
+}
+
+// --- linked bars ----------------------------------------------------------------------------------
+
+void TextEditor::SetStatusBarHandle(long h)
+{
+    statusBar_ = h;
+    if (auto* bar = qobject_cast<TextStatusBar*>(WindowFromHandle(h))) bar->Attach(this);
+}
+
+void TextEditor::SetRulerHandle(long h)
+{
+    ruler_ = h;
+    if (auto* ruler = qobject_cast<TextRuler*>(WindowFromHandle(h))) ruler->Attach(this);
+}
+
+void TextEditor::SetButtonBarHandle(long h)
+{
+    buttonBar_ = h;
+    if (auto* bar = qobject_cast<TextButtonBar*>(WindowFromHandle(h))) bar->Attach(this);
+}
+
+// --- events ------------------------------------------------------------------------------------------
+
+// The frame lines of the paragraphs, over the text as QTextEdit draws it.
+void TextEditor::paintEvent(QPaintEvent* e)
+{
+    QTextEdit::paintEvent(e);
+    QPainter p(viewport());
+    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    p.translate(-scroll);
+    PaintFrameLines(p, *document(), scroll.y(), scroll.y() + viewport()->height());
+}
+
+void TextEditor::keyPressEvent(QKeyEvent* e)
+{
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    int code = e->key();
+    if (e->key() == Qt::Key_Insert) code = 45;
+    else if (e->key() == Qt::Key_Delete) code = 46;
+    else if (e->key() == Qt::Key_Backspace) code = 8;
+    if (KeyDown) Dispatch(EventName(this, "KeyDown").c_str(), [&] { KeyDown(code, shift); });
+    if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) return;   // the handler decides
+    nextKind_ = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ? kDeleting : kTyping;
+    QTextEdit::keyPressEvent(e);
+    nextKind_ = 0;
+}
+
+void TextEditor::mousePressEvent(QMouseEvent* e)
+{
+    QTextEdit::mousePressEvent(e);
+    if (!MouseDown) return;
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2 : 4;
+    int shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    const int x = int(e->position().x() * kTwipsPerUnit), y = int(e->position().y() * kTwipsPerUnit);
+    Dispatch(EventName(this, "MouseDown").c_str(), [&] { MouseDown(button, shift, x, y); });
+}
+
+void TextEditor::focusInEvent(QFocusEvent* e)
+{
+    QTextEdit::focusInEvent(e);
+    RaiseEvent(this, "GotFocus", GotFocus);
+}
+
+bool TextEditor::canInsertFromMimeData(const QMimeData* source) const { return TextModel::Offers(source); }
+
+void TextEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (isReadOnly()) return;
+    nextKind_ = nextKind_ ? nextKind_ : kTyping;
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    model_.Paste(c, source);
+    c.endEditBlock();
+    nextKind_ = 0;
+    setTextCursor(c);
+}
+
+QMimeData* TextEditor::createMimeDataFromSelection() const { return model_.Copy(textCursor()); }
+
+// --- the bars ----------------------------------------------------------------------------------------
+
+TextStatusBar::TextStatusBar(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    label_ = new QLabel(this);
+    layout->addWidget(label_);
+}
+
+void TextStatusBar::Attach(TextEditor* editor)
+{
+    editor_ = editor;
+    Refresh();
+}
+
+QString TextStatusBar::Text() const { return label_->text(); }
+
+void TextStatusBar::Refresh()
+{
+    if (!editor_) {
+        label_->clear();
+        return;
+    }
+    const QTextCursor c = editor_->textCursor();
+    label_->setText(QStringLiteral("Γραμμή %1  Στήλη %2").arg(c.blockNumber() + 1).arg(c.positionInBlock() + 1));
+}
+
+TextRuler::TextRuler(QWidget* parent) : QWidget(parent) { setMinimumHeight(20); }
+
+void TextRuler::Attach(TextEditor* editor)
+{
+    editor_ = editor;
+    update();
+}
+
+void TextRuler::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), palette().window());
+    if (!editor_) return;
+    const double scale = editor_->ZoomFactor() / 100.0 / kTwipsPerUnit;   // pixels a twip
+    const int left = editor_->PageMarginL();
+    const int right = editor_->PageWidth() - editor_->PageMarginR();
+    p.fillRect(QRectF(left * scale, 2, (right - left) * scale, height() - 4), Qt::white);
+    p.setPen(Qt::black);
+    for (int cm = 0; cm * 567 <= editor_->PageWidth(); ++cm) {
+        const double x = cm * 567 * scale;
+        p.drawLine(QPointF(x, height() - 6), QPointF(x, height() - 2));
+        if (cm > 0 && cm % 2 == 0) p.drawText(QPointF(x - 4, 12), QString::number(cm));
+    }
+    const QTextBlockFormat f = editor_->textCursor().blockFormat();
+    const double indent = (left + f.leftMargin() * kTwipsPerUnit) * scale;
+    p.drawLine(QPointF(indent, 0), QPointF(indent, height()));
+}
+
+TextButtonBar::TextButtonBar(QWidget* parent) : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    const std::pair<const char*, const char*> buttons[] = {
+        {"bold", "B"}, {"italic", "I"}, {"underline", "U"}, {"left", "Αρ"}, {"center", "Κέ"}, {"right", "Δε"},
+        {"justify", "Πλ"}};
+    for (const auto& [name, caption] : buttons) {
+        auto* b = new QPushButton(QString::fromUtf8(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        const QString key = QString::fromLatin1(name);
+        connect(b, &QPushButton::clicked, this, [this, key] { Press(key); });
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+}
+
+void TextButtonBar::Attach(TextEditor* editor) { editor_ = editor; }
+
+void TextButtonBar::Press(const QString& name)
+{
+    if (!editor_) return;
+    QTextCursor c = editor_->textCursor();
+    const QTextCharFormat now = c.charFormat();
+    c.beginEditBlock();
+    QTextCharFormat f;
+    if (name == QLatin1String("bold")) f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+    else if (name == QLatin1String("italic")) f.setFontItalic(!now.fontItalic());
+    else if (name == QLatin1String("underline")) f.setFontUnderline(!now.fontUnderline());
+    if (f.propertyCount() > 0) c.mergeCharFormat(f);
+    const std::pair<const char*, Qt::Alignment> aligns[] = {
+        {"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}, {"justify", Qt::AlignJustify}};
+    for (const auto& [key, align] : aligns) {
+        if (name != QLatin1String(key)) continue;
+        QTextBlockFormat b;
+        b.setAlignment(align);
+        c.mergeBlockFormat(b);
+    }
+    c.endEditBlock();
+    editor_->setTextCursor(c);
+}
+
+} // namespace forms

@@ -1,0 +1,89 @@
+#pragma once
+// The one mapping between the rich-text model (rtf::Document) and a
+// QTextDocument, shared by the rich-text box and the text editor: tables
+// become QTextTable, bulleted and numbered paragraphs QTextList, PNG, JPEG
+// and DIB pictures images, WMF pictures are played through platform/gdi;
+// what Qt cannot show (frame lines, cell edges as written, bar tabs) rides
+// in the formats' user properties so that the text is written back whole.
+#include "platform/rtf/Rtf.h"
+
+#include <QImage>
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <map>
+
+class QMimeData;
+class QTextCursor;
+class QTextDocument;
+
+namespace forms {
+
+// QTextDocument lays out in units of 1/96 inch: 15 twips each.
+constexpr double kTwipsPerUnit = 15.0;
+
+// User properties of the formats that keep what QTextDocument cannot show.
+enum TextProperty {
+    kFrameLines = QTextFormat::UserProperty + 1,   // paragraph frame lines (rtf::Borders, encoded)
+    kCellEdge,
+    kCellBorders,
+    kRowLeft,
+    kRowGap,
+    kPaddingCell,
+    kFillerBlock,
+    kBarTabs,                                      // bar tab positions, twips
+    kListIndent,                                   // a list's \pnindent, twips
+    kListStart,                                    // the first number of a list
+};
+
+class TextModel {
+public:
+    explicit TextModel(const rtf::CharFormat& defaultFormat) : default_(defaultFormat) {}
+
+    // Inserts d at the cursor. With whole set, d replaces an empty document
+    // and its first paragraph's format replaces that of the first block.
+    void Insert(QTextCursor& cursor, const rtf::Document& d, bool whole);
+    // The blocks of doc (page, headers and footers are the caller's).
+    rtf::Document ModelOf(const QTextDocument* doc) const;
+    // Inserts a picture at the cursor in the given character format.
+    void InsertPicture(QTextCursor& cursor, const rtf::Picture& p, const QTextCharFormat& format);
+    // The picture behind an image name of the document, or null.
+    const rtf::Picture* PictureOf(const QString& name) const;
+    rtf::Picture* PictureOf(const QString& name);
+    void Clear() { pictures_.clear(); }
+    const rtf::CharFormat& DefaultFormat() const { return default_; }
+
+    // Clipboard data: RTF when it is offered, else plain text. HTML is not
+    // taken: it brings what the model would drop when the text is saved.
+    static bool Offers(const QMimeData* source);
+    // Inserts the data at the cursor (replacing its selection) in one edit.
+    void Paste(QTextCursor& cursor, const QMimeData* source);
+    // The cursor's selection as clipboard data: our RTF and its plain text.
+    QMimeData* Copy(const QTextCursor& cursor) const;
+
+private:
+    void InsertRuns(QTextCursor& cursor, const std::vector<rtf::Run>& runs);
+
+    std::map<QString, rtf::Picture> pictures_;   // the pictures shown, by resource name
+    int next_ = 0;
+    rtf::CharFormat default_;
+};
+
+QTextBlockFormat BlockFormatOf(const rtf::ParagraphFormat& f);
+rtf::ParagraphFormat ParagraphFormatOf(const QTextBlockFormat& b);
+QTextCharFormat CharFormatOf(const rtf::CharFormat& f);
+rtf::CharFormat ModelCharFormat(const QTextCharFormat& c, const rtf::CharFormat& defaults);
+QVariantList EncodeBorders(const rtf::Borders& b);
+rtf::Borders DecodeBorders(const QVariant& v);
+// Makes the cursor's paragraph a list item of l (or no list item).
+void ApplyList(QTextCursor& cursor, const rtf::ListFormat& l);
+
+// The size a picture is shown at, in twips.
+int PictureTwips(const rtf::Picture& p, bool across, int imagePixels);
+// A bitmap picture (PNG, JPEG, DIB) as an image; null for a metafile or
+// bytes that are no picture.
+QImage DecodePicture(const rtf::Picture& p);
+// The picture as an image of about the size shown (at most 800 pixels a
+// side for metafiles); a framed box when it cannot be drawn.
+QImage PictureImage(const rtf::Picture& p, int widthTwips, int heightTwips);
+
+} // namespace forms

@@ -1,0 +1,189 @@
+#include "platform/forms/TextPages.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <cmath>
+
+namespace forms {
+
+namespace {
+
+constexpr int kMinBody = 567;               // 1 cm
+
+rtf::CharFormat PageFont()
+{
+    rtf::CharFormat f;
+    f.font = QStringLiteral("Arial");
+    return f;
+}
+
+void Prepare(QTextDocument& d)
+{
+    d.setDocumentMargin(0);
+    d.setDefaultFont(QFont(QStringLiteral("Arial"), 12));
+}
+
+void DrawLayout(QPainter& p, QTextDocument& d, const QRectF& clip)
+{
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.clip = clip;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    d.documentLayout()->draw(&p, ctx);
+}
+
+} // namespace
+
+void BreakPagesAtFormFeeds(QTextDocument& d)
+{
+    QTextCursor c(&d);
+    for (;;) {
+        c = d.find(QString(QChar(u'\f')), c);
+        if (c.isNull()) break;
+        c.removeSelectedText();
+        c.insertBlock();
+        QTextBlockFormat f = c.blockFormat();
+        f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        c.setBlockFormat(f);
+    }
+}
+
+TextPages::TextPages(const rtf::Document& d) : doc_(d), model_(PageFont())
+{
+    const rtf::Page& pg = doc_.page;
+    bodyRect_ = QRect(pg.marginLeft, pg.marginTop, std::max(pg.width - pg.marginLeft - pg.marginRight, kMinBody),
+                      std::max(pg.height - pg.marginTop - pg.marginBottom, kMinBody));
+    body_ = std::make_unique<QTextDocument>();
+    Prepare(*body_);
+    rtf::Document flow;
+    flow.blocks = doc_.blocks;
+    QTextCursor c(body_.get());
+    model_.Insert(c, flow, true);
+    BreakPagesAtFormFeeds(*body_);
+    body_->setPageSize(QSizeF(bodyRect_.width() / kTwipsPerUnit, PageUnits()));
+}
+
+TextPages::~TextPages() = default;
+
+// The layout counts in 1/64 of its unit; a page height of whole units
+// keeps page n's top exactly where the painter expects it, however many
+// pages come before.
+double TextPages::PageUnits() const { return std::floor(bodyRect_.height() / kTwipsPerUnit); }
+
+int TextPages::PageCount() const { return std::max(body_->pageCount(), 1); }
+
+QRect TextPages::BodyRect() const { return bodyRect_; }
+
+void TextPages::Paint(QPainter& p, int page) const
+{
+    const rtf::Page& pg = doc_.page;
+    p.save();
+    p.fillRect(QRectF(0, 0, pg.width, pg.height), Qt::white);
+    if (page >= 1 && page <= PageCount()) {
+        const auto& areas = doc_.headerFooter;
+        const bool first = page == 1;
+        PaintArea(p, first && areas.count(rtf::HeaderFirst) ? rtf::HeaderFirst : rtf::Header, true);
+        PaintArea(p, first && areas.count(rtf::FooterFirst) ? rtf::FooterFirst : rtf::Footer, false);
+        p.save();
+        p.translate(bodyRect_.left(), bodyRect_.top());
+        p.scale(kTwipsPerUnit, kTwipsPerUnit);
+        const double h = PageUnits();
+        const QRectF clip(0, (page - 1) * h, bodyRect_.width() / kTwipsPerUnit, h);
+        p.translate(0, -clip.top());
+        p.setClipRect(clip);
+        // The layout is given a clip a little inside the page, so that the
+        // next page's first line is not drawn at all (a PDF would keep its
+        // text, clipped or not).
+        DrawLayout(p, *body_, clip.adjusted(0, 0, 0, -0.5));
+        PaintFrames(p, *body_, clip.top(), clip.bottom());
+        p.restore();
+        for (const rtf::FixedPicture& f : doc_.fixedPictures) {
+            if (f.page != page) continue;
+            const QImage decoded = DecodePicture(f.picture);
+            const int w = PictureTwips(f.picture, true, decoded.width());
+            const int hh = PictureTwips(f.picture, false, decoded.height());
+            p.drawImage(QRectF(f.x, f.y, w, hh), decoded.isNull() ? PictureImage(f.picture, w, hh) : decoded);
+        }
+    }
+    p.restore();
+}
+
+void TextPages::PaintArea(QPainter& p, int area, bool top) const
+{
+    const auto it = doc_.headerFooter.find(area);
+    if (it == doc_.headerFooter.end() || it->second.empty()) return;
+    QTextDocument d;
+    Prepare(d);
+    TextModel model(PageFont());
+    rtf::Document content;
+    content.blocks = it->second;
+    QTextCursor c(&d);
+    model.Insert(c, content, true);
+    d.setTextWidth(bodyRect_.width() / kTwipsPerUnit);
+    const double height = d.size().height() * kTwipsPerUnit;
+    const double y = top ? doc_.headerDistance : doc_.page.height - doc_.footerDistance - height;
+    p.save();
+    p.translate(bodyRect_.left(), y);
+    p.scale(kTwipsPerUnit, kTwipsPerUnit);
+    const QRectF all(0, 0, d.textWidth(), d.size().height());
+    DrawLayout(p, d, all);
+    PaintFrames(p, d, all.top(), all.bottom());
+    p.restore();
+}
+
+void TextPages::PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const
+{
+    PaintFrameLines(p, d, firstY, lastY);
+}
+
+void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY)
+{
+    const QAbstractTextDocumentLayout* layout = d.documentLayout();
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        const bool frame = bf.hasProperty(kFrameLines);
+        const bool bars = bf.hasProperty(kBarTabs);
+        if (!frame && !bars) continue;
+        const QRectF r = layout->blockBoundingRect(b);
+        if (r.bottom() < firstY || r.top() > lastY) continue;
+        const double left = r.left() + bf.leftMargin();
+        const double right = r.right() - bf.rightMargin();
+        if (bars) {
+            p.setPen(QPen(Qt::black, 1));
+            for (const QVariant& v : bf.property(kBarTabs).toList())
+                p.drawLine(QPointF(left + v.toInt() / kTwipsPerUnit, r.top()), QPointF(left + v.toInt() / kTwipsPerUnit, r.bottom()));
+        }
+        if (!frame) continue;
+        const rtf::Borders borders = DecodeBorders(bf.property(kFrameLines));
+        auto line = [&](const rtf::Border& s, QPointF a, QPointF z, QPointF offset) {
+            if (s.style == rtf::Border::None) return;
+            const double w = std::max(s.width, 15) / kTwipsPerUnit;
+            p.setPen(QPen(Qt::black, w));
+            p.drawLine(a, z);
+            if (s.style == rtf::Border::Double) p.drawLine(a + offset * 2 * w, z + offset * 2 * w);
+        };
+        const double sl = borders.left.space / kTwipsPerUnit, sr = borders.right.space / kTwipsPerUnit;
+        const double st = borders.top.space / kTwipsPerUnit, sb = borders.bottom.space / kTwipsPerUnit;
+        const QRectF box(QPointF(left - sl, r.top() + bf.topMargin() - st), QPointF(right + sr, r.bottom() - bf.bottomMargin() + sb));
+        line(borders.left, box.topLeft(), box.bottomLeft(), QPointF(-1, 0));
+        line(borders.right, box.topRight(), box.bottomRight(), QPointF(1, 0));
+        line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
+        line(borders.bottom, box.bottomLeft(), box.bottomRight(), QPointF(0, 1));
+    }
+}
+
+QString TextPages::PageText(int page) const
+{
+    const double h = PageUnits();
+    QStringList lines;
+    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
+        const QRectF r = body_->documentLayout()->blockBoundingRect(b);
+        if (int(std::floor(r.top() / h)) + 1 == page) lines << b.text();
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace forms

@@ -1,0 +1,56 @@
+#pragma once
+// The pages of a text-editor document: the body laid out into the text
+// area of each page (form feeds start a new page), the header and footer
+// areas at their distances from the page edges (the first-page variants on
+// page 1 only), paragraph frame lines, bar tabs and fixed pictures. One
+// painter draws page n for the screen, the preview, the printer and PDF.
+#include "platform/forms/TextModel.h"
+
+#include <QRect>
+#include <memory>
+
+class QPainter;
+class QTextDocument;
+
+namespace forms {
+
+class TextPages {
+public:
+    explicit TextPages(const rtf::Document& d);
+    ~TextPages();
+    TextPages(const TextPages&) = delete;
+    TextPages& operator=(const TextPages&) = delete;
+
+    int PageCount() const;
+    // The text area of a page in twips of the page. Margins that leave less
+    // than 1 cm (567 twips) of it are laid out at 1 cm, so that the page
+    // count stays finite.
+    QRect BodyRect() const;
+    const rtf::Page& Page() const { return doc_.page; }
+    // Draws page n (from 1) with the painter's unit one twip of the page;
+    // a page past the last is drawn blank.
+    void Paint(QPainter& painter, int page) const;
+    // The plain text of page n, for the status bar and tests.
+    QString PageText(int page) const;
+
+private:
+    double PageUnits() const;
+    void PaintArea(QPainter& p, int area, bool top) const;
+    void PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const;
+
+    rtf::Document doc_;
+    TextModel model_;
+    std::unique_ptr<QTextDocument> body_;
+    QRect bodyRect_;
+};
+
+// Frame lines and bar tabs, which QTextDocument does not draw, around and
+// through the paragraphs of d that carry them and lie between firstY and
+// lastY (units of the layout).
+void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY);
+
+// The body of a document laid out on pages of w x h units (1/96 inch):
+// a form feed in the text begins a new page.
+void BreakPagesAtFormFeeds(QTextDocument& d);
+
+} // namespace forms

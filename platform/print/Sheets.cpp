@@ -1,0 +1,80 @@
+#include "platform/print/Sheets.h"
+#include "platform/print/Printers.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace print {
+
+namespace {
+
+QPageSize PageSizeOf(QSizeF twips)
+{
+    return QPageSize(QSizeF(twips.width() / 20.0, twips.height() / 20.0), QPageSize::Point, QString(),
+                     QPageSize::ExactMatch);
+}
+
+} // namespace
+
+void WriteSheetsPdf(const QString& path, const QString& title, int count, const SheetSize& size,
+                    const SheetPainter& draw)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Tavlora"));
+        writer.setResolution(1440);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        if (count > 0) writer.setPageSize(PageSizeOf(size(0)));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw rt::Error(75, QStringLiteral("Cannot write %1").arg(path));
+        for (int i = 0; i < count; ++i) {
+            if (i > 0) {
+                writer.setPageSize(PageSizeOf(size(i)));
+                writer.newPage();
+            }
+            draw(painter, i);
+        }
+        painter.end();
+    }
+    if (!file.commit()) throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+}
+
+bool PrintSheets(const QString& printer, const QString& docName, int count, QSizeF sheetTwips,
+                 const SheetPainter& draw)
+{
+    if (printer.isEmpty() || !Printers().contains(printer))
+        throw rt::Error(482, QStringLiteral("Printer error: no printer \"%1\"").arg(printer));
+    if (count <= 0) return true;
+    if (printer == PdfPrinterName) {
+        const QString output = PdfPrinterOutput(docName);
+        if (output.isEmpty()) return false;
+        WriteSheetsPdf(output, docName, count, [&](int) { return sheetTwips; }, draw);
+        return true;
+    }
+    QPrinter device(QPrinter::HighResolution);
+    device.setPrinterName(printer);
+    device.setDocName(docName);
+    device.setFullPage(true);
+    device.setPageSize(PageSizeOf(sheetTwips));
+    QPainter painter;
+    if (!painter.begin(&device)) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && !device.newPage()) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
+        painter.save();
+        painter.scale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);
+        draw(painter, i);
+        painter.restore();
+    }
+    if (!painter.end()) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
+    return true;
+}
+
+} // namespace print
