@@ -27,14 +27,16 @@ QFont QtFont(const FontSpec& font)
     return f;
 }
 
-// Words part at blanks and tabs; a no-break space holds its words together.
-static bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+namespace {
 
-static bool IsBlankOnly(const QString& s) { return std::all_of(s.begin(), s.end(), IsBlank); }
+// Words part at blanks and tabs; a no-break space holds its words together.
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+bool IsBlankOnly(const QString& s) { return std::all_of(s.begin(), s.end(), IsBlank); }
 
 // The piece of a paragraph from at: the blanks there, then the word.
 struct Piece { qsizetype word, end; };
-static Piece PieceAt(const QString& para, qsizetype at)
+Piece PieceAt(const QString& para, qsizetype at)
 {
     Piece p{at, at};
     while (p.word < para.size() && IsBlank(para[p.word])) ++p.word;
@@ -43,12 +45,14 @@ static Piece PieceAt(const QString& para, qsizetype at)
     return p;
 }
 
-static QStringList Paragraphs(const QString& text)
+QStringList Paragraphs(const QString& text)
 {
     QString plain = text;
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return plain.split(QLatin1Char('\n'));
 }
+
+} // namespace
 
 QStringList CellLines(const QString& text, const QFont& font, double room)
 {

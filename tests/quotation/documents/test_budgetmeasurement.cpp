@@ -312,4 +312,15 @@ TEST_F(BudgetMeasurementTest, TablesOfTheDefaultsStayInsideThePrintableWidth)
         EXPECT_GT(words.size(), 20) << html.left(500).toStdString();
         for (const QString& w : whole) EXPECT_TRUE(words.contains(w)) << mode << " " << w.toStdString();
     }
+
+    // The offer's table (137 mm) fits between its margins and keeps its widths.
+    const print::Layout& offer = *Load(0).Tg;
+    std::vector<double> widths;
+    const print::Item* first = nullptr;
+    for (const print::Item& c : offer.Pages().front().items) {
+        if (c.kind != print::Item::Cell) continue;
+        if (!first) first = &c;
+        if (c.table == first->table && c.row == first->row) widths.push_back(c.rect.width());
+    }
+    EXPECT_EQ(widths, (std::vector<double>{680, 4252, 680, 1134, 1020}));
 }
