@@ -14,9 +14,6 @@ namespace print {
 
 namespace {
 
-constexpr double CellPadX = 60;
-constexpr double CellPadY = 30;
-
 [[noreturn]] void Refuse(const QString& what) { throw rt::Error(380, what); }
 
 struct Column { double width = 0; Align align = Align::Left; };
@@ -392,6 +389,7 @@ void Layout::LayRtf(const rtf::Document& doc)
                     s.text = lines.join(QLatin1Char('\n'));
                     cells.push_back(s);
                 }
+                cells = FitRow(std::move(cells));
                 if (!append) { ++tables_; tableRows_ = 0; }
                 PlaceRow(cells, tableRows_++, nullptr);
                 FlowRow(cells, append);
@@ -521,7 +519,7 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
             cells[i].text = i < size_t(texts.size()) && cells[i].width > 0 ? texts[int(i)] : QString();
             cells[i].shade = shade == 0 ? -1 : shade & 0xFFFFFF;
         }
-        return cells;
+        return FitRow(std::move(cells));
     };
     // A row appended to the table before carries the header shade when it
     // is given no body shade of its own.
@@ -545,17 +543,46 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
     x_ = left_;
 }
 
+std::vector<Layout::CellSpec> Layout::FitRow(std::vector<CellSpec> cells) const
+{
+    double total = 0;
+    for (const CellSpec& c : cells) total += c.width;
+    const double printable = std::max(0.0, PageWidth() - left_ - right_);
+    if (total > printable) {
+        const double scale = printable / total;
+        for (CellSpec& c : cells) c.width = std::floor(c.width * scale);
+    }
+    for (CellSpec& c : cells) c.font = CellFont(c);
+    return cells;
+}
+
+FontSpec Layout::CellFont(const CellSpec& cell) const
+{
+    FontSpec f = font_;
+    f.bold = cell.bold;
+    const double room = cell.width - 2 * CellPadX;
+    if (room <= 0 || cell.text.isEmpty()) return f;
+    const double widest = WidestWord(cell.text, QtFont(f));
+    if (widest <= room) return f;
+    // Half points, the steps rich text can hold, and no smaller than 1 pt.
+    constexpr double Smallest = 1;
+    f.size = std::max(Smallest, std::floor(f.size * room / widest * 2) / 2);
+    while (f.size > Smallest && WidestWord(cell.text, QtFont(f)) > room) f.size = std::max(Smallest, f.size - 0.5);
+    return f;
+}
+
 double Layout::RowHeight(const std::vector<CellSpec>& cells) const
 {
     double h = 0;
     for (const CellSpec& c : cells) {
-        FontSpec f = font_;
-        f.bold = c.bold;
-        const QFontMetricsF fm(QtFont(f));
+        const QFont font = QtFont(c.font);
+        const QFontMetricsF fm(font);
         double th = fm.lineSpacing();
-        if (c.width > 2 * CellPadX && !c.text.isEmpty())
-            th = std::max(th, fm.boundingRect(QRectF(0, 0, c.width - 2 * CellPadX, 1e9),
-                                              Qt::TextWordWrap, c.text).height());
+        if (c.width > 2 * CellPadX && !c.text.isEmpty()) {
+            // Lines as far apart as the font's line spacing, the last as high as the font.
+            const qsizetype lines = CellLines(c.text, font, c.width - 2 * CellPadX).size();
+            th = std::max(th, double(lines - 1) * fm.lineSpacing() + fm.height());
+        }
         h = std::max(h, th + 2 * CellPadY);
     }
     return h;
@@ -575,8 +602,7 @@ void Layout::PlaceRow(const std::vector<CellSpec>& cells, int row, const std::ve
         it.kind = Item::Cell;
         it.rect = QRectF(x, y_, c.width, h);
         it.text = c.width > 0 ? c.text : QString();
-        it.font = font_;
-        it.font.bold = c.bold;
+        it.font = c.font;
         it.colour = c.colour;
         it.shade = c.shade;
         it.frame = border_ == 7 && c.width > 0;
@@ -618,7 +644,7 @@ void Layout::RenderGrid(const forms::FlexGrid& grid)
             s.bold = grid.CellFontBold(r, c) || (r < grid.FixedRows() && gf.bold());
             cells.push_back(s);
         }
-        return cells;
+        return FitRow(std::move(cells));
     };
     ++tables_;
     tableRows_ = 0;
@@ -713,9 +739,7 @@ void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
         if (!c.text.isEmpty()) {
             rtf::Run run;
             run.text = c.text;
-            FontSpec f = font_;
-            f.bold = c.bold;
-            run.format = CharFormatOf(f, c.colour);
+            run.format = CharFormatOf(c.font, c.colour);
             p.runs.push_back(run);
         }
         cell.paragraphs.push_back(p);

@@ -14,12 +14,20 @@
 //  - Tables: the column format is "|"-separated entries, a width in twips or
 //    with its unit, with ">" (right), "^" (centred) or "<" (left, the
 //    default) in front. The header and the body are one row each. A table
-//    starts at the left margin and is never scaled, also past the right
-//    margin; a column of width 0 shows no text. A row is never split: one
-//    that does not fit goes whole to the next page. With the append flag
-//    only the body row is added, below the table before; the header is not
-//    repeated. Cells have 60 twips of room left and right and 30 above and
-//    below the text.
+//    starts at the left margin and never leaves the paper: a row wider than
+//    the printable width (the sheet less both margins) has its columns
+//    scaled to it, each in proportion (whole twips, rounded down); a row
+//    that fits keeps its widths. A column of width 0 shows no text. A row is
+//    never split: one that does not fit goes whole to the next page. With
+//    the append flag only the body row is added, below the table before;
+//    the header is not repeated. Cells have 60 twips of room left and right
+//    and 30 above and below the text. A cell's text wraps at the blanks
+//    between words and never inside a word (CellLines, PagePainter.h); when
+//    a word is wider than the cell's room, the cell's text is set in the
+//    largest size, in half points, at which its widest word fits, so that
+//    no number or caption is split or clipped. The same widths and sizes go
+//    to the pages and to the rich text; the grid and the tables of rich
+//    text are laid out the same way.
 //  - The header and footer texts are placed when a page is complete: the
 //    header ("left|centre|right") in the top margin, the footer (its "%d"
 //    the page number) centred in the bottom margin, both in the header-and-
@@ -193,6 +201,7 @@ private:
         long shade = -1;
         long colour = 0;
         bool bold = false;
+        FontSpec font;                     // as set by FitRow
     };
     struct Run { QString text; FontSpec font; long colour = 0; };
     void CheckStarted() const;
@@ -203,6 +212,10 @@ private:
     double Bottom() const { return PageHeight() - bottom_; }
     void LayRuns(const std::vector<Run>& runs, Align align, double leftIndent, double rightIndent,
                  double firstIndent);
+    // The row as it is printed: its widths scaled to the printable width when
+    // they are wider together, and the font of each cell.
+    std::vector<CellSpec> FitRow(std::vector<CellSpec> cells) const;
+    FontSpec CellFont(const CellSpec& cell) const;
     double RowHeight(const std::vector<CellSpec>& cells) const;
     void PlaceRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header);
     void LayTable(const std::vector<CellSpec>& columns, const QStringList& header,

@@ -1,5 +1,7 @@
 #include "platform/print/PagePainter.h"
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace print {
@@ -23,6 +25,71 @@ QFont QtFont(const FontSpec& font)
     f.setItalic(font.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
+}
+
+namespace {
+
+// Words part at blanks and tabs; a no-break space holds its words together.
+bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+bool IsBlankOnly(const QString& s) { return std::all_of(s.begin(), s.end(), IsBlank); }
+
+// The piece of a paragraph from at: the blanks there, then the word.
+struct Piece { qsizetype word, end; };
+Piece PieceAt(const QString& para, qsizetype at)
+{
+    Piece p{at, at};
+    while (p.word < para.size() && IsBlank(para[p.word])) ++p.word;
+    p.end = p.word;
+    while (p.end < para.size() && !IsBlank(para[p.end])) ++p.end;
+    return p;
+}
+
+QStringList Paragraphs(const QString& text)
+{
+    QString plain = text;
+    plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return plain.split(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QStringList CellLines(const QString& text, const QFont& font, double room)
+{
+    const QFontMetricsF fm(font);
+    QStringList lines;
+    for (const QString& para : Paragraphs(text)) {
+        if (room <= 0) {
+            lines << para;
+            continue;
+        }
+        QString line;
+        for (qsizetype at = 0; at < para.size();) {
+            const Piece p = PieceAt(para, at);
+            if (p.word < p.end && !IsBlankOnly(line) && fm.horizontalAdvance(line + para.mid(at, p.end - at)) > room) {
+                lines << line;
+                line = para.mid(p.word, p.end - p.word);     // the blanks at the break go
+            } else {
+                line += para.mid(at, p.end - at);
+            }
+            at = p.end;
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+double WidestWord(const QString& text, const QFont& font)
+{
+    const QFontMetricsF fm(font);
+    double widest = 0;
+    for (const QString& para : Paragraphs(text))
+        for (qsizetype at = 0; at < para.size();) {
+            const Piece p = PieceAt(para, at);
+            if (p.end > p.word) widest = std::max(widest, fm.horizontalAdvance(para.mid(p.word, p.end - p.word)));
+            at = p.end;
+        }
+    return widest;
 }
 
 void ScaleToTwips(QPainter& painter, double dotsPerInchX, double dotsPerInchY)
@@ -66,10 +133,21 @@ void PaintPage(QPainter& painter, const Page& page)
                 painter.drawRect(it.rect);
             }
             if (!it.text.isEmpty()) {
-                painter.setFont(QtFont(it.font));
+                // The lines as the layout broke them, inside the cell.
+                const QFont font = QtFont(it.font);
+                painter.setFont(font);
                 painter.setPen(Bgr(it.colour));
-                painter.drawText(it.rect.adjusted(60, 30, -60, -30),
-                                 int(Qt::AlignTop) | QtAlign(it.align) | int(Qt::TextWordWrap), it.text);
+                const QRectF box = it.rect.adjusted(CellPadX, CellPadY, -CellPadX, -CellPadY);
+                const double spacing = QFontMetricsF(font).lineSpacing();
+                painter.save();
+                painter.setClipRect(it.rect, Qt::IntersectClip);
+                double y = box.top();
+                for (const QString& line : CellLines(it.text, font, box.width())) {
+                    painter.drawText(QRectF(box.left(), y, std::max(0.0, box.width()), spacing),
+                                     int(Qt::AlignTop) | QtAlign(it.align) | int(Qt::TextDontClip), line);
+                    y += spacing;
+                }
+                painter.restore();
             }
             break;
         }

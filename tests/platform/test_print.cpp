@@ -3,15 +3,19 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/print/Layout.h"
+#include "platform/print/PagePainter.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
 #include <QFile>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cmath>
+#include <map>
 
 using print::Item;
 
@@ -63,7 +67,7 @@ TEST(PrintLengths, RefusedValuesKeepTheOldOnes)
     EXPECT_TRUE(ItemsOf(doc.Pages()[0], Item::Cell).empty());
 }
 
-TEST(PrintLayout, TableColumnsFromTheLeftMarginUnscaled)
+TEST(PrintLayout, TableColumnsFromTheLeftMarginScaledToThePrintableWidth)
 {
     testsupport::App();
     print::Layout doc;
@@ -71,22 +75,135 @@ TEST(PrintLayout, TableColumnsFromTheLeftMarginUnscaled)
     doc.StartDoc();
     doc.AddTable(">12mm|90mm|12mm|>15mm|>15mm|>15mm|>13mm|>18mm", "AA|Εργασία|Μον|Τεμ|Τιμή|Εκπτ|Αξία|Σύνολο",
                  "1|a;b|τεμ|2|3|4|5|6");
-    const std::vector<Item> cells = ItemsOf(doc.Pages()[0], Item::Cell);
+    // 190 mm on the 164.6 mm between the margins: every column in proportion.
+    const double printable = doc.PageWidth() - doc.MarginLeft() - doc.MarginRight();
+    const double given[] = {680, 5102, 680, 850, 850, 850, 737, 1020};
+    const double scale = printable / 10769;
+    std::vector<Item> cells = ItemsOf(doc.Pages()[0], Item::Cell);
     ASSERT_EQ(cells.size(), 16u);
-    const double widths[] = {680, 5102, 680, 850, 850, 850, 737, 1020};
     double x = doc.MarginLeft();
     for (int c = 0; c < 8; ++c) {
         const Item& body = cells[size_t(8 + c)];
         EXPECT_NEAR(body.rect.left(), x, 0.01) << c;
-        EXPECT_EQ(body.rect.width(), widths[c]) << c;
+        EXPECT_EQ(body.rect.width(), std::floor(given[c] * scale)) << c;
+        EXPECT_EQ(cells[size_t(c)].rect.width(), body.rect.width()) << c;
         EXPECT_EQ(body.align, (c == 0 || c >= 3) ? print::Align::Right : print::Align::Left) << c;
         EXPECT_TRUE(body.frame);
         EXPECT_EQ(body.row, 1);
-        x += widths[c];
+        x += body.rect.width();
     }
-    EXPECT_GT(x, doc.PageWidth() - doc.MarginRight());   // past the right margin, not scaled
+    EXPECT_LE(x, doc.PageWidth() - doc.MarginRight());
+    EXPECT_GT(x, doc.PageWidth() - doc.MarginRight() - 8);
     EXPECT_EQ(cells[9].text, QStringLiteral("a;b"));
     EXPECT_GT(cells[8].rect.top(), cells[0].rect.top());
+    const rtf::Row& row = std::get<rtf::Table>(doc.AsRtf().blocks.back()).rows.back();
+    EXPECT_EQ(row.cells.back().rightEdge, int(x - doc.MarginLeft()));
+
+    // A table that fits keeps its widths (the offer's 137 mm).
+    doc.AddTable(">12mm|75mm|12mm|>20mm|>18mm", "ΑΑ|Περιγραφή|Μονάδα|Τιμή|Εκπτωση", "1|x|m|2|3");
+    cells = ItemsOf(doc.Pages()[0], Item::Cell);
+    ASSERT_EQ(cells.size(), 26u);
+    const double kept[] = {680, 4252, 680, 1134, 1020};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(cells[size_t(21 + c)].rect.width(), kept[c]) << c;
+}
+
+TEST(PrintLayout, CellTextsBreakBetweenWordsOnly)
+{
+    testsupport::App();
+    const QFont font = print::QtFont({QStringLiteral("Arial"), 11, false, false});
+    const double word = print::WidestWord(QStringLiteral("2.716,03"), font);
+    const struct { const char* text; double room; QStringList lines; } cases[] = {
+        {"2.716,03", 300, {"2.716,03"}},                      // a number stays whole, also too wide
+        {"Αξία εκπτ", 500, {"Αξία", "εκπτ"}},
+        {"Αξία εκπτ", 2000, {"Αξία εκπτ"}},
+        {"1 2.716,03 m", word + 10, {"1", "2.716,03", "m"}},
+        {"a\nb c", 2000, {"a", "b c"}},
+        {"  left", 2000, {"  left"}},
+        {"a b", 0, {"a b"}},                                    // no room: line breaks only
+        {"", 100, {""}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(print::CellLines(QString::fromUtf8(c.text), font, c.room), c.lines) << c.text;
+    EXPECT_EQ(print::WidestWord(QStringLiteral("2.716,03 a"), font), word);
+    EXPECT_GT(word, print::WidestWord(QStringLiteral("55,47"), font));
+}
+
+// Every cell of the pages inside the printable width, every line of its
+// text inside the cell's room in the cell's own font.
+static void ExpectCellsInside(const print::Layout& doc)
+{
+    for (const print::Page& page : doc.Pages())
+        for (const Item& c : ItemsOf(page, Item::Cell)) {
+            EXPECT_GE(c.rect.left(), doc.MarginLeft() - 0.01);
+            EXPECT_LE(c.rect.right(), page.width - doc.MarginRight() + 0.01) << c.text.toStdString();
+            const QFont font = print::QtFont(c.font);
+            for (const QString& line : print::CellLines(c.text, font, c.rect.width() - 120))
+                EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), c.rect.width() - 120) << line.toStdString();
+        }
+}
+
+TEST(PrintLayout, AWordWiderThanItsCellIsSetSmallerNotSplit)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.SetMarginLeft("2.5cm");
+    doc.StartDoc();
+    doc.SetFontName("arial greek");
+    doc.SetFontSize(11);
+    doc.AddTable(">12mm|90mm|12mm|>15mm|>15mm|>15mm|>13mm|>18mm",
+                 "AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|Εκπτωση|Αξία εκπτ|Σύνολο", "||||||||");
+    doc.AddTable(">12mm|90mm|12mm|>15mm|>15mm|>15mm|>13mm|>18mm", "",
+                 "1|Γραμμή τροφοδοσίας|m|12,50|217,28|0,00|0,00|2.716,03", 0, 0, true);
+    doc.AddTable(">12mm|90mm|12mm|>15mm|>15mm|>15mm|>13mm|>18mm", "", "2|Πρίζα|Τεμ.|3|18,49|0,00|0,00|55,47", 0, 0,
+                 true);
+    ExpectCellsInside(doc);
+    std::map<QString, Item> byText;
+    for (const Item& c : ItemsOf(doc.Pages()[0], Item::Cell)) byText[c.text] = c;
+    for (const char* whole : {"Μονάδα", "Σύνολο", "2.716,03", "55,47", "Εκπτωση"}) {
+        const Item& c = byText[QString::fromUtf8(whole)];
+        EXPECT_EQ(print::CellLines(c.text, print::QtFont(c.font), c.rect.width() - 120), QStringList{whole}) << whole;
+    }
+    EXPECT_EQ(byText["55,47"].font.size, 11);                  // fits: the table's size
+    const double smaller = byText["2.716,03"].font.size;
+    EXPECT_LT(smaller, 11);
+    EXPECT_EQ(smaller * 2, std::floor(smaller * 2));          // in half points
+    EXPECT_EQ(byText["Αξία εκπτ"].font.size, 11);              // wraps instead
+    EXPECT_GT(byText["Αξία εκπτ"].rect.height(), byText["55,47"].rect.height());
+
+    // The rich text carries the same widths and sizes.
+    const auto& rows = std::get<rtf::Table>(doc.AsRtf().blocks.back()).rows;
+    ASSERT_EQ(rows.size(), 4u);
+    const double printable = doc.PageWidth() - doc.MarginLeft() - doc.MarginRight();
+    for (const rtf::Row& r : rows) EXPECT_LE(r.cells.back().rightEdge, printable);
+    EXPECT_EQ(rows[2].cells[7].paragraphs.front().runs.front().format.halfPoints, int(smaller * 2));
+    EXPECT_EQ(rows[3].cells[7].paragraphs.front().runs.front().format.halfPoints, 22);
+}
+
+TEST(PrintLayout, GridAndRichTextTablesAreScaledToo)
+{
+    testsupport::App();
+    forms::FlexGrid grid;
+    grid.SetCols(2);
+    grid.SetRows(1);
+    grid.SetFormatString("Περιγραφή|>Ποσό");
+    grid.SetColWidth(0, 9000);
+    grid.SetColWidth(1, 3000);
+    grid.AddItem(QStringLiteral("Υλικό\t1.234.567,89"));
+    print::Layout doc;
+    doc.StartDoc();
+    doc.RenderGrid(grid);
+    doc.RichText("{\\rtf1\\ansi \\trowd\\cellx6000\\cellx12000\\intbl A\\cell B\\cell\\row}");
+    doc.EndDoc();
+    const double printable = doc.PageWidth() - doc.MarginLeft() - doc.MarginRight();
+    const std::vector<Item> cells = ItemsOf(doc.Pages()[0], Item::Cell);
+    ASSERT_EQ(cells.size(), 6u);
+    EXPECT_EQ(cells[0].rect.width(), std::floor(9000 * printable / 12000));
+    EXPECT_EQ(cells[4].rect.width(), std::floor(6000 * printable / 12000));
+    ExpectCellsInside(doc);
+    for (const rtf::Block& b : doc.AsRtf().blocks) {
+        if (const auto* t = std::get_if<rtf::Table>(&b)) {
+            for (const rtf::Row& r : t->rows) EXPECT_LE(r.cells.back().rightEdge, printable);
+        }
+    }
 }
 
 TEST(PrintLayout, TableCellsShadesBordersAndAppend)

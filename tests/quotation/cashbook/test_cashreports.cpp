@@ -6,6 +6,8 @@
 #include "quotation/clientbook/kentriko.h"
 
 #include <QFile>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include "tests/quotation/cashbook/CashFixture.h"
 
@@ -34,6 +36,7 @@ protected:
         std::vector<print::Item> cells;    // of the first row, for widths and alignments
         bool shown = false;
         int pages = -1;
+        double printable = 0;              // the sheet less both margins, twips
     };
     Printed Print(int report)
     {
@@ -47,6 +50,7 @@ protected:
             p.texts = Texts(*window->Tg);
             p.header = window->Tg->Header();
             p.pages = window->Tg->PageCount();
+            p.printable = window->Tg->PageWidth() - window->Tg->MarginLeft() - window->Tg->MarginRight();
             for (const print::Page& page : window->Tg->Pages())
                 for (const print::Item& it : page.items)
                     if (it.kind == print::Item::Cell && it.row == 0)
@@ -162,11 +166,14 @@ TEST_F(CashReportsTest, JobCardTotalsEachJobAndShadesItsTotalsAsHeaderShades)
     EXPECT_EQ(p.header, QStringLiteral("|Καρτέλα έργου "));
     EXPECT_TRUE(p.texts.contains(QStringLiteral("Πελάτης: ΑΛΦΑ")));
     ASSERT_EQ(p.cells.size(), 8u);
+    // 15,700 twips beyond the right margin: scaled to the printable width.
     const int widths[] = {600, 1500, 3500, 1500, 1500, 5000, 600, 1500};
+    const double scale = std::min(1.0, p.printable / 15700);
+    EXPECT_LT(scale, 1);
     const print::Align right = print::Align::Right, left = print::Align::Left;
     const print::Align aligns[] = {right, left, left, right, right, left, print::Align::Center, left};
     for (size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(p.cells[i].rect.width(), widths[i]) << i;
+        EXPECT_EQ(p.cells[i].rect.width(), std::floor(widths[i] * scale)) << i;
         EXPECT_EQ(p.cells[i].align, aligns[i]) << i;
     }
     const long alt = 65435;

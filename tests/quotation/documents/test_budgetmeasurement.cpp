@@ -4,6 +4,14 @@
 #include "quotation/documents/DocumentTexts.h"
 #include "tests/quotation/documents/DocumentsFixture.h"
 #include "quotation/TavloraState.h"
+#include "platform/print/PagePainter.h"
+#include "platform/print/Printers.h"
+#include <QFile>
+#include <QFontMetricsF>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -217,4 +225,102 @@ TEST_F(BudgetMeasurementTest, EpiloguePlaceAndTheUnpricedWorks)
     EXPECT_EQ(lines.mid(title + 1, 4),
               QStringList({"", "Εργασία: Υ0", "", "[1|w4|m|0,00|10,00|0,00|0,00|10,00]"}));
     EXPECT_GE(window->Tg->PageCount(), 2);
+}
+
+// The default widths (190 mm) behind the left margin of 2.5 cm would reach
+// past the sheet: the tables are scaled to the printable width in the
+// pages (preview, printer), in the PDF and in the rich-text copy, and the
+// totals and the captions print whole.
+TEST_F(BudgetMeasurementTest, TablesOfTheDefaultsStayInsideThePrintableWidth)
+{
+    Category(1, QStringLiteral("Ηλεκτρικά"));
+    Subcategory(11, 1, QStringLiteral("Γραμμές"));
+    AddWork({.aa = 1, .category = 1, .subcategory = 11,
+             .description = QStringLiteral("Γραμμή τροφοδοσίας υποπίνακα με καλώδιο ΝΥΜ 5x10 σε σωλήνα"),
+             .quantity = 12.5, .price = 217.2824, .total = 2716.03});
+    AddWork({.aa = 2, .category = 1, .subcategory = 11, .description = QStringLiteral("Πρίζα σούκο"),
+             .unit = QStringLiteral("Τεμ."), .quantity = 3, .price = 18.49, .total = 55.47});
+    Exec(QStringLiteral("update taytothta set Eisagvgh = null, epilogos = null"));
+    Params(QStringLiteral("epi_perigrafh_sthlvn = 1"));
+    const QStringList whole = {"55,47", "2.716,03", "Μονάδα", "Σύνολο"};
+    QTemporaryDir dir;
+    for (int mode : {1, 2}) {
+        const print::Layout& doc = *Load(mode).Tg;
+        ASSERT_TRUE(Lines().contains("[1|Γραμμή τροφοδοσίας υποπίνακα με καλώδιο ΝΥΜ 5x10 σε σωλήνα|m|12,50|217,28|"
+                                     "0,00|0,00|2.716,03]")) << mode;
+        const double right = doc.PageWidth() - doc.MarginRight();
+        EXPECT_NEAR(doc.MarginLeft(), 1417.3, 0.1);
+
+        // The page model: every cell between the margins, every line of it
+        // inside its room; the totals and the captions one line each.
+        QStringList found;
+        for (const print::Page& page : doc.Pages())
+            for (const print::Item& c : page.items) {
+                if (c.kind != print::Item::Cell) continue;
+                EXPECT_LE(c.rect.right(), right + 0.01) << mode;
+                const QFont font = print::QtFont(c.font);
+                const double room = c.rect.width() - 2 * print::CellPadX;
+                const QStringList lines = print::CellLines(c.text, font, room);
+                for (const QString& line : lines) EXPECT_LE(QFontMetricsF(font).horizontalAdvance(line), room) << mode;
+                if (whole.contains(c.text)) {
+                    EXPECT_EQ(lines, QStringList{c.text}) << mode;
+                    found << c.text;
+                }
+            }
+        for (const QString& w : whole) EXPECT_TRUE(found.contains(w)) << mode << " " << w.toStdString();
+
+        // The rich-text copy: every cell's right edge, from the left margin,
+        // within the paper less both margins.
+        const QString rtfPath = dir.filePath(QStringLiteral("%1.rtf").arg(mode));
+        doc.SaveRtf(rtfPath);
+        QFile rtfFile(rtfPath);
+        ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
+        const QString rtf = QString::fromLatin1(rtfFile.readAll());
+        const auto control = [&rtf](const char* word) {
+            const QRegularExpression re(QStringLiteral("\\\\%1(\\d+)").arg(QString::fromLatin1(word)));
+            const QRegularExpressionMatch m = re.match(rtf);
+            return m.hasMatch() ? m.captured(1).toInt() : -1;
+        };
+        const int paperWidth = control("paperw"), marginLeft = control("margl"), marginRight = control("margr");
+        EXPECT_EQ(paperWidth, 11906);
+        EXPECT_EQ(marginLeft, 1417);
+        EXPECT_EQ(marginRight, 1440);
+        int cells = 0;
+        const QRegularExpression cellx(QStringLiteral("\\\\cellx(\\d+)"));
+        for (const QRegularExpressionMatch& m : cellx.globalMatch(rtf)) {
+            EXPECT_LE(m.captured(1).toInt(), paperWidth - marginLeft - marginRight) << mode;
+            ++cells;
+        }
+        EXPECT_EQ(cells, 4 * 8);                                // the header, its empty row, two works
+
+        // The PDF: no word right of the right margin, the totals and the
+        // captions whole.
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) continue;
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(mode));
+        print::WritePdf(doc.Pages(), pdf, QStringLiteral("Προϋπολογισμός"));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        const QString html = QString::fromUtf8(p.readAllStandardOutput());
+        QStringList words;
+        const QRegularExpression word(QStringLiteral("<word xMin=\"[-\\d.]+\" yMin=\"[-\\d.]+\" "
+                                                     "xMax=\"([-\\d.]+)\" yMax=\"[-\\d.]+\">([^<]*)</word>"));
+        for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+            EXPECT_LE(m.captured(1).toDouble(), right / 20 + 0.5) << mode << " " << m.captured(2).toStdString();
+            words << m.captured(2);
+        }
+        EXPECT_GT(words.size(), 20) << html.left(500).toStdString();
+        for (const QString& w : whole) EXPECT_TRUE(words.contains(w)) << mode << " " << w.toStdString();
+    }
+
+    // The offer's table (137 mm) fits between its margins and keeps its widths.
+    const print::Layout& offer = *Load(0).Tg;
+    std::vector<double> widths;
+    const print::Item* first = nullptr;
+    for (const print::Item& c : offer.Pages().front().items) {
+        if (c.kind != print::Item::Cell) continue;
+        if (!first) first = &c;
+        if (c.table == first->table && c.row == first->row) widths.push_back(c.rect.width());
+    }
+    EXPECT_EQ(widths, (std::vector<double>{680, 4252, 680, 1134, 1020}));
 }
