@@ -173,8 +173,63 @@ void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk)
 //
 // The index table lives in memory from the open to the close: a data call
 // looks its key up there and writes only the record's bytes and, when it
-// changed, that entry's 10 bytes. The file holds at every moment the bytes
-// it held when every call wrote the whole table back.
+// changed, that entry's 10 bytes. Records appended at the end of the file
+// gather in memory and go to the file in blocks: when 64 KB are waiting, when
+// a read needs them, and at the close. The file after the close holds the
+// bytes it held when every call wrote its record and the whole table at once.
+
+namespace {
+constexpr size_t kTailBlock = 65536;
+}
+
+cXmem::~cXmem()
+{
+    if (fileNumber_ != 0) {
+        FlushTail();
+        LibFileIO::CloseFile(fileNumber_);
+    }
+}
+
+bool cXmem::FlushTail()
+{
+    if (tail_.empty())
+        return true;
+    const int64_t at = tailStart_;
+    std::vector<uint8_t> bytes;
+    bytes.swap(tail_);
+    tailStart_ = -1;
+    // Written in pieces the file routines take (a count of 16 bits).
+    for (size_t done = 0; done < bytes.size(); done += 32768) {
+        const size_t n = std::min<size_t>(32768, bytes.size() - done);
+        if (!FileWrite(at + static_cast<int64_t>(done), std::span<const uint8_t>(bytes.data() + done, n)))
+            return false;
+    }
+    return true;
+}
+
+bool cXmem::PutRecord(int64_t pos, std::span<const uint8_t> in)
+{
+    int64_t length = 0;
+    if (!FileLength(length))
+        return false;
+    if (pos >= length) { // at or past the end: waits in memory
+        if (tail_.empty())
+            tailStart_ = length;
+        tail_.resize(static_cast<size_t>(pos - tailStart_), 0); // a gap reads as zeros, as the file's would
+        tail_.insert(tail_.end(), in.begin(), in.end());
+        return tail_.size() < kTailBlock || FlushTail();
+    }
+    if (!tail_.empty() && pos >= tailStart_) { // inside the waiting bytes
+        const auto off = static_cast<size_t>(pos - tailStart_);
+        if (off + in.size() > tail_.size())
+            tail_.resize(off + in.size(), 0);
+        std::copy(in.begin(), in.end(), tail_.begin() + static_cast<std::ptrdiff_t>(off));
+        return true;
+    }
+    if (!tail_.empty() && pos + static_cast<int64_t>(in.size()) > tailStart_ && !FlushTail())
+        return false;
+    return FileWrite(pos, in);
+}
 
 bool cXmem::FileRead(int64_t pos, std::span<uint8_t> out)
 {
@@ -212,6 +267,10 @@ bool cXmem::FileWrite(int64_t pos, std::span<const uint8_t> in)
 
 bool cXmem::FileLength(int64_t& length)
 {
+    if (!tail_.empty()) {
+        length = tailStart_ + static_cast<int64_t>(tail_.size());
+        return true;
+    }
     if (fileLength_ < 0) {
         try {
             LibFileIO::OpenFileLength(fileNumber_, fileLength_);
@@ -280,7 +339,7 @@ bool cXmem::WriteTable(size_t entry, bool changed)
     int64_t length = 0;
     bool ok = FileLength(length);
     if (ok && length < static_cast<int64_t>(index_.size()))
-        ok = FileWrite(0, index_); // a file shorter than its table gets the whole table, as it always did
+        ok = FlushTail() && FileWrite(0, index_); // a file shorter than its table gets the whole table, as it always did
     else if (ok && changed)
         ok = FileWrite(static_cast<int64_t>(entry), std::span<const uint8_t>(index_.data() + entry, kEntry));
     if (!ok)
@@ -297,6 +356,8 @@ size_t cXmem::FindKey(uint32_t key) const
 void cXmem::StreamClose()
 {
     index_.clear();
+    tail_.clear();
+    tailStart_ = -1;
     byKey_.clear();
     free_.clear();
     fileNumber_ = 0;
@@ -331,8 +392,10 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
     bool failed = false;
 
     if (mode == 3) {
-        if (fileNumber_ != 0)
+        if (fileNumber_ != 0) {
+            FlushTail(); // the file being left gets its records
             LibFileIO::CloseFile(fileNumber_);
+        }
         const float capacity = capacity_;
         StreamClose();
         capacity_ = capacity;
@@ -371,10 +434,11 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         return;
     }
     if (mode == 4) {
+        const bool flushed = FlushTail();
         if (fileNumber_ != 0)
             LibFileIO::CloseFile(fileNumber_);
         StreamClose();
-        apy = 0;
+        apy = flushed ? 0 : 6;
         return;
     }
     if (fileNumber_ == 0) {
@@ -478,7 +542,8 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
             return;
         }
         std::vector<uint8_t> bytes(n, 0);
-        if (!FileRead(position, bytes) || position + static_cast<int64_t>(n) > fileLength) {
+        if ((!tail_.empty() && position + static_cast<int64_t>(n) > tailStart_ && !FlushTail()) ||
+            !FileRead(position, bytes) || position + static_cast<int64_t>(n) > fileLength) {
             apy = 6;
             return;
         }
@@ -490,7 +555,7 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         }
         std::vector<uint8_t> bytes(n, 0);
         LibMemory::CopyMemoryConv(s, sbytes, memory, bytes, isStr == 1 ? 1 : 0);
-        if (!FileWrite(position, bytes)) {
+        if (!PutRecord(position, bytes)) {
             apy = 6;
             return;
         }

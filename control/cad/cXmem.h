@@ -18,6 +18,8 @@
 class cXmem {
 public:
     cXmem();
+    // An open stream gets its waiting records written and its file closed.
+    ~cXmem();
     cXmem(const cXmem&) = delete;
     cXmem& operator=(const cXmem&) = delete;
 
@@ -59,7 +61,11 @@ private:
     void StreamClose();
     bool FileRead(int64_t pos, std::span<uint8_t> out);
     bool FileWrite(int64_t pos, std::span<const uint8_t> in);
+    // The file's length with the records still waiting in memory.
     bool FileLength(int64_t& length);
+    // A record's bytes: appended ones wait in memory, others go to the file.
+    bool PutRecord(int64_t pos, std::span<const uint8_t> in);
+    bool FlushTail();
     // The table of tableBytes bytes in memory, read from the file unless it
     // is already there at that size.
     bool LoadIndex(size_t tableBytes);
@@ -82,6 +88,8 @@ private:
     std::set<std::pair<uint32_t, size_t>> byKey_; // (key bytes, entry offset)
     std::set<size_t> free_;                       // offsets of the all-zero entries
     int64_t fileLength_ = -1;                     // -1: ask the file
+    std::vector<uint8_t> tail_;                   // appended bytes not yet written
+    int64_t tailStart_ = -1;                      // their position in the file
     bool indexLoaded_ = false;
     int16_t fileNumber_ = 0;
     float capacity_ = 0;
