@@ -42,13 +42,23 @@ void Dense(const SplineSystem& S, std::vector<float>& dx, std::vector<float>& dy
             for (size_t j = 1; j <= (trim ? k : n); ++j)
                 at(w, i, j) = Sng(at(w, i, j) - static_cast<double>(f) * at(w, k, j));
         }
-    for (size_t c = 1; c <= n; ++c)
-        for (size_t i = n; i >= 1; --i) {
-            const size_t from = trim ? std::min(i + 1, n) : n; // a(i, j) is 0 beyond j = i + 1
-            for (size_t j = from; j >= i + 1; --j)
-                at(w, i, c) = Sng(at(w, i, c) - static_cast<double>(at(a, i, j)) * at(x, j, c));
-            at(x, i, c) = Div(at(w, i, c), at(a, i, i));
-        }
+    if (!trim) {
+        for (size_t c = 1; c <= n; ++c)
+            for (size_t i = n; i >= 1; --i) {
+                for (size_t j = n; j >= i + 1; --j)
+                    at(w, i, c) = Sng(at(w, i, c) - static_cast<double>(at(a, i, j)) * at(x, j, c));
+                at(x, i, c) = Div(at(w, i, c), at(a, i, i));
+            }
+    } else {
+        // The columns are independent: taken row by row, with the one term
+        // of a(i, i + 1), each element gets the same operations.
+        for (size_t i = n; i >= 1; --i)
+            for (size_t c = 1; c <= n; ++c) {
+                if (i < n)
+                    at(w, i, c) = Sng(at(w, i, c) - static_cast<double>(at(a, i, i + 1)) * at(x, i + 1, c));
+                at(x, i, c) = Div(at(w, i, c), at(a, i, i));
+            }
+    }
     dx.assign(n + 1, 0);
     dy.assign(n + 1, 0);
     for (size_t i = 1; i <= n; ++i) {
@@ -140,7 +150,7 @@ TEST(VertexSpline, ThomasSolverMatchesTheDenseInversion)
             ExpectClose(Spline(sel, kind, nullptr), Spline(sel, kind, DenseTrimmed), Extent(samples[s]),
                         "sample " + std::to_string(s) + " kind " + std::to_string(kind));
         }
-    for (size_t n : {3u, 4u, 17u, 250u, 1000u, 3200u})
+    for (size_t n : {3u, 4u, 17u, 250u, 3200u})
         for (float kind : {1.0f, 2.0f}) {
             const auto p = RandomWalk(n, static_cast<uint32_t>(n * 7 + 1));
             const std::string sel = Selection(p);

@@ -27,21 +27,28 @@ TEST_F(QuotationTotalsTest, StoresEachCategoryAsOneByOneAndSumsTheJob)
     EXPECT_FALSE(db->InTransaction());
 }
 
-TEST_F(QuotationTotalsTest, AFailedCategoryStoresNoneAndIsThrown)
+TEST_F(QuotationTotalsTest, AFailureAfterTheCategoriesStoresNoneAndIsThrown)
 {
     Exec("update ergasies set Synolo = 500, Ajia_Ekptvshs = 100 where aa = 10");
     Exec("update ergasies_proyp set Synolo = 85, Ajia_Ekptvshs = 15 where aa = 20");
-    Exec("update kathgories set Synolo = 7, Synolo_proyp = 8");
-    // The second category's row refuses the update.
-    Exec("create trigger refuse before update on kathgories when new.aa = 2 "
-         "begin select raise(abort, 'refused'); end");
-    const QString stored = QStringLiteral("select aa, Synolo, Synolo_proyp from kathgories order by aa");
+    Exec("update kathgories set Synolo = 7, Synolo_proyp = 8, AjiaEkptvshs = 1, AjiaEkptvshs_proyp = 2");
+    // Two more categories whose totals sum beyond what a single holds: the
+    // job's sums fail after both listed categories were updated.
+    for (const char* aa : {"3", "4"})
+        Exec(QStringLiteral("insert into kathgories (aa, perigrafh, Synolo, Synolo_proyp) values (%1, 'Άλλα', 3e38, 3e38)")
+                 .arg(QLatin1String(aa)).toUtf8().constData());
+    const QString stored = QStringLiteral("select aa, Synolo, AjiaEkptvshs, Synolo_proyp, AjiaEkptvshs_proyp "
+                                          "from kathgories where aa < 3 order by aa");
     const QString before = Rows(stored);
     for (int mode : {1, 2}) {
         EXPECT_THROW(QuotationTotals::StoreTotals(*db, mode, {1, 2}), rt::Error) << mode;
         EXPECT_EQ(Rows(stored), before) << mode;
         EXPECT_FALSE(db->InTransaction());
     }
+    // Without it the same call stores.
+    Exec("delete from kathgories where aa > 2");
+    QuotationTotals::StoreTotals(*db, 1, {1, 2});
+    EXPECT_NE(Rows(stored), before);
 }
 
 } // namespace
