@@ -35,7 +35,7 @@ TEST_F(QuotationTotalsTest, AFailureAfterTheCategoriesStoresNoneAndIsThrown)
     // Two more categories whose totals sum beyond what a single holds: the
     // job's sums fail after both listed categories were updated.
     for (const char* aa : {"3", "4"})
-        Exec(QStringLiteral("insert into kathgories (aa, perigrafh, Synolo, Synolo_proyp) values (%1, 'Άλλα', 3e38, 3e38)")
+        Exec(QStringLiteral("insert into kathgories (aa, perigrafh, Synolo, Synolo_proyp) values (%1, 'Άλλα %1', 3e38, 3e38)")
                  .arg(QLatin1String(aa)).toUtf8().constData());
     const QString stored = QStringLiteral("select aa, Synolo, AjiaEkptvshs, Synolo_proyp, AjiaEkptvshs_proyp "
                                           "from kathgories where aa < 3 order by aa");
