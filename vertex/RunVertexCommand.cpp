@@ -61,7 +61,6 @@ void RemoveFile(const std::string& path)
 void WriteBack(const std::string& selectionPath, const std::string& sel, float& value, float& kind)
 {
     value = static_cast<float>(sel.size());
-    RemoveFile(selectionPath);
     if (!VertexFiles::SaveFile(selectionPath, sel))
         throw rt::Error(75);
     kind = 2;
@@ -161,11 +160,19 @@ int RunVertexCommand(const std::string& controlPath)
         if (!VertexFiles::LoadFile(line, bytes))
             throw rt::Error(53); // file not found
         const VertexFiles::HatchParams h = VertexFiles::ParseHatch(bytes);
-        RemoveFile(line);
-        VertexHatch(out, line, sel, rl, h.Hdist, h.Htheta, h.Hin, h.Hbrd, h.HMask, status);
+        // The parameter file becomes the output, rewritten in place; it goes
+        // when there is no output.
+        try {
+            VertexHatch(out, line, sel, rl, h.Hdist, h.Htheta, h.Hin, h.Hbrd, h.HMask, status);
+        } catch (...) {
+            RemoveFile(line);
+            throw;
+        }
         if (status == 1) {
             out.Close();
             kind = 3;
+        } else {
+            RemoveFile(line);
         }
         RemoveFile(rq.selectionPath);
         break;
@@ -202,10 +209,14 @@ int RunVertexCommand(const std::string& controlPath)
             s.DimFractionalTick = d.DimFractionalTick;
             s.DimAngularUnitFormat = d.DimAngularUnitFormat;
         }
-        RemoveFile(line);
         kind = 5;
-        out.Open(line);
-        VertexDimension(out, sel, rl, d.Offset, d.DirectionX, d.DirectionY, status);
+        out.Open(line); // the parameter file becomes the output, rewritten in place
+        try {
+            VertexDimension(out, sel, rl, d.Offset, d.DirectionX, d.DirectionY, status);
+        } catch (...) {
+            RemoveFile(line);
+            throw;
+        }
         out.Close();
         break;
     }

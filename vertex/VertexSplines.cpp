@@ -33,55 +33,6 @@ std::string Chain(const std::vector<Pt>& q) // q from index 1
     return out;
 }
 
-// A dense n x n (or n x 2) matrix of singles, indexes from 1.
-class Dense {
-public:
-    Dense(size_t rows, size_t cols) : cols_(cols), v_((rows + 1) * (cols + 1), 0.0f) {}
-    float& operator()(size_t r, size_t c) { return v_[r * (cols_ + 1) + c]; }
-
-private:
-    size_t cols_;
-    std::vector<float> v_;
-};
-
-// Gaussian elimination without pivoting applied to the identity; the
-// spline matrix is diagonally dominant, so no pivot is zero.
-void InvertMatrix(size_t n, Dense& a, Dense& x)
-{
-    Dense w(n, n);
-    for (size_t i = 1; i <= n; ++i)
-        w(i, i) = 1;
-    for (size_t k = 1; k < n; ++k) {
-        for (size_t i = k + 1; i <= n; ++i) {
-            const float f = Div(a(i, k), a(k, k));
-            if (f == 0)
-                continue; // a zero factor changes nothing in either matrix
-            for (size_t j = k + 1; j <= n; ++j)
-                a(i, j) = Sng(a(i, j) - static_cast<double>(f) * a(k, j));
-            for (size_t j = 1; j <= n; ++j)
-                w(i, j) = Sng(w(i, j) - static_cast<double>(f) * w(k, j));
-        }
-    }
-    for (size_t c = 1; c <= n; ++c) {
-        for (size_t i = n; i >= 1; --i) {
-            for (size_t j = n; j >= i + 1; --j)
-                w(i, c) = Sng(w(i, c) - static_cast<double>(a(i, j)) * x(j, c));
-            x(i, c) = Div(w(i, c), a(i, i));
-        }
-    }
-}
-
-void MultiplyMatrices(size_t p, size_t q, size_t r, Dense& a, Dense& b, Dense& c)
-{
-    for (size_t i = 1; i <= p; ++i)
-        for (size_t j = 1; j <= q; ++j) {
-            float sum = 0;
-            for (size_t k = 1; k <= r; ++k)
-                sum = Sng(sum + static_cast<double>(a(i, k)) * b(k, j));
-            c(i, j) = sum;
-        }
-}
-
 // Runs a handler body whose run-time errors end it with status 0.
 template <class F> void StatusZeroOnError(float& status, F f)
 {
@@ -94,8 +45,46 @@ template <class F> void StatusZeroOnError(float& status, F f)
 
 } // namespace
 
-void VertexCubicSpline(std::string& sel, int16_t& rl, float kind, float& status)
+// The Thomas algorithm in double: forward elimination of the sub-diagonal,
+// then back substitution, both right-hand sides at once, in O(n). The
+// system is strictly diagonally dominant (an inner row's diagonal is twice
+// the sum of the other two; the end rows have 1 against 0.5, 4 against 2),
+// so no pivot is zero.
+void SolveSplineSystem(const SplineSystem& sys, std::vector<float>& dx, std::vector<float>& dy)
 {
+    const size_t n = sys.n;
+    std::vector<double> c(n + 1, 0), px(n + 1, 0), py(n + 1, 0);
+    double pivot = sys.diag[1];
+    if (pivot == 0)
+        throw rt::Error(11);
+    c[1] = sys.super[1] / pivot;
+    px[1] = sys.rx[1] / pivot;
+    py[1] = sys.ry[1] / pivot;
+    for (size_t i = 2; i <= n; ++i) {
+        const double a = sys.sub[i];
+        pivot = sys.diag[i] - a * c[i - 1];
+        if (pivot == 0)
+            throw rt::Error(11);
+        c[i] = i < n ? sys.super[i] / pivot : 0;
+        px[i] = (sys.rx[i] - a * px[i - 1]) / pivot;
+        py[i] = (sys.ry[i] - a * py[i - 1]) / pivot;
+    }
+    for (size_t i = n - 1; i >= 1; --i) {
+        px[i] -= c[i] * px[i + 1];
+        py[i] -= c[i] * py[i + 1];
+    }
+    dx.assign(n + 1, 0);
+    dy.assign(n + 1, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        dx[i] = Sng(px[i]);
+        dy[i] = Sng(py[i]);
+    }
+}
+
+void VertexCubicSpline(std::string& sel, int16_t& rl, float kind, float& status, SplineSolver solve)
+{
+    if (!solve)
+        solve = SolveSplineSystem;
     status = 0;
     int32_t n = 0;
     if (!RecordCount(sel, rl, n) || n < 2 || n > 3200)
@@ -110,41 +99,48 @@ void VertexCubicSpline(std::string& sel, int16_t& rl, float kind, float& status)
             if (T[i] == 0)
                 T[i] = 0.001f;
         }
-        Dense M(N, N), R(N, 2), Mi(N, N), D(N, 2);
+        SplineSystem S;
+        S.n = N;
+        S.sub.assign(N + 1, 0);
+        S.diag.assign(N + 1, 0);
+        S.super.assign(N + 1, 0);
+        S.rx.assign(N + 1, 0);
+        S.ry.assign(N + 1, 0);
         for (size_t i = 2; i < N; ++i) {
-            M(i, i - 1) = T[i + 1];
-            M(i, i) = Sng(2 * (static_cast<double>(T[i]) + T[i + 1]));
-            M(i, i + 1) = T[i];
+            S.sub[i] = T[i + 1];
+            S.diag[i] = Sng(2 * (static_cast<double>(T[i]) + T[i + 1]));
+            S.super[i] = T[i];
         }
-        M(1, 1) = 1;
-        M(N, N) = 1;
+        S.diag[1] = 1;
+        S.diag[N] = 1;
         if (kind != 1) {
-            M(1, 2) = 0.5f;
-            M(N, N - 1) = 2;
-            M(N, N) = 4;
-            R(1, 1) = Div((static_cast<double>(P[2].x) - P[1].x) * 3, 2.0 * T[2]);
-            R(1, 2) = Div((static_cast<double>(P[2].y) - P[1].y) * 3, 2.0 * T[2]);
-            R(N, 1) = Div((static_cast<double>(P[N].x) - P[N - 1].x) * 6, T[N]);
-            R(N, 2) = Div((static_cast<double>(P[N].y) - P[N - 1].y) * 6, T[N]);
+            S.super[1] = 0.5f;
+            S.sub[N] = 2;
+            S.diag[N] = 4;
+            S.rx[1] = Div((static_cast<double>(P[2].x) - P[1].x) * 3, 2.0 * T[2]);
+            S.ry[1] = Div((static_cast<double>(P[2].y) - P[1].y) * 3, 2.0 * T[2]);
+            S.rx[N] = Div((static_cast<double>(P[N].x) - P[N - 1].x) * 6, T[N]);
+            S.ry[N] = Div((static_cast<double>(P[N].y) - P[N - 1].y) * 6, T[N]);
         }
         for (size_t i = 2; i < N; ++i) {
             const double ti = T[i], tn = T[i + 1];
-            R(i, 1) = Div((ti * ti * (static_cast<double>(P[i + 1].x) - P[i].x) +
+            S.rx[i] = Div((ti * ti * (static_cast<double>(P[i + 1].x) - P[i].x) +
                            tn * tn * (static_cast<double>(P[i].x) - P[i - 1].x)) * 3,
                           ti * tn);
-            R(i, 2) = Div((ti * ti * (static_cast<double>(P[i + 1].y) - P[i].y) +
+            S.ry[i] = Div((ti * ti * (static_cast<double>(P[i + 1].y) - P[i].y) +
                            tn * tn * (static_cast<double>(P[i].y) - P[i - 1].y)) * 3,
                           ti * tn);
         }
-        InvertMatrix(N, M, Mi);
-        MultiplyMatrices(N, 2, N, Mi, R, D);
+        std::vector<float> Dx, Dy;
+        solve(S, Dx, Dy);
         std::vector<Pt> Q(1);
         for (size_t k = 1; k < N; ++k) {
             const double t = T[k + 1];
             float B[2][5];
             for (int c = 0; c < 2; ++c) {
                 const double p0 = c == 0 ? P[k].x : P[k].y, p1 = c == 0 ? P[k + 1].x : P[k + 1].y;
-                const double d0 = D(k, static_cast<size_t>(c + 1)), d1 = D(k + 1, static_cast<size_t>(c + 1));
+                const std::vector<float>& D = c == 0 ? Dx : Dy;
+                const double d0 = D[k], d1 = D[k + 1];
                 B[c][1] = Sng(p0);
                 B[c][2] = Sng(d0);
                 B[c][3] = Sng(3 / (t * t) * (p1 - p0) - (2 * d0 + d1) / t);

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace klVertex {
 
@@ -128,7 +129,18 @@ void VertexHatch(OutFile& out, const std::string& outPath, std::string& sel, int
                  int16_t Hin, int16_t Hbrd, std::string HMask, float& status);
 void VertexOrder(std::string& sel);
 void VertexBreak(std::string& sel);
-void VertexCubicSpline(std::string& sel, int16_t& rl, float kind, float& status);
+// The tridiagonal system of the cubic spline, rows i = 1 .. n (index 0
+// unused): sub[i]·d[i-1] + diag[i]·d[i] + super[i]·d[i+1] = r[i], for the x
+// and the y tangents; sub[1] and super[n] are not used.
+struct SplineSystem {
+    size_t n = 0;
+    std::vector<float> sub, diag, super, rx, ry;
+};
+// Fills dx, dy (index 1 .. n) with the solution; rt::Error when it cannot.
+using SplineSolver = void (*)(const SplineSystem& sys, std::vector<float>& dx, std::vector<float>& dy);
+void SolveSplineSystem(const SplineSystem& sys, std::vector<float>& dx, std::vector<float>& dy);
+// kind 1: zero tangents at both ends (506); otherwise free ends (507).
+void VertexCubicSpline(std::string& sel, int16_t& rl, float kind, float& status, SplineSolver solve = nullptr);
 void VertexOBSpline(std::string& sel, int16_t& rl, float& status);
 void VertexBezier(std::string& sel, int16_t& rl, float& status);
 void VertexCBSpline(std::string& sel, int16_t& rl, float& status);

@@ -5,6 +5,7 @@
 #include "control/common/LibMemory.h"
 #include "control/common/prgGlobals.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -169,6 +170,66 @@ void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk)
 }
 
 // ---- The keyed record file --------------------------------------------------------
+//
+// The index table lives in memory from the open to the close: a data call
+// looks its key up there and writes only the record's bytes and, when it
+// changed, that entry's 10 bytes. Records appended at the end of the file
+// gather in memory and go to the file in blocks: when 64 KB are waiting, when
+// a read needs them, and at the close. The file after the close holds the
+// bytes it held when every call wrote its record and the whole table at once.
+
+namespace {
+constexpr size_t kTailBlock = 65536;
+}
+
+cXmem::~cXmem()
+{
+    if (fileNumber_ != 0) {
+        FlushTail();
+        LibFileIO::CloseFile(fileNumber_);
+    }
+}
+
+bool cXmem::FlushTail()
+{
+    if (tail_.empty())
+        return true;
+    const int64_t at = tailStart_;
+    std::vector<uint8_t> bytes;
+    bytes.swap(tail_);
+    tailStart_ = -1;
+    // Written in pieces the file routines take (a count of 16 bits).
+    for (size_t done = 0; done < bytes.size(); done += 32768) {
+        const size_t n = std::min<size_t>(32768, bytes.size() - done);
+        if (!FileWrite(at + static_cast<int64_t>(done), std::span<const uint8_t>(bytes.data() + done, n)))
+            return false;
+    }
+    return true;
+}
+
+bool cXmem::PutRecord(int64_t pos, std::span<const uint8_t> in)
+{
+    int64_t length = 0;
+    if (!FileLength(length))
+        return false;
+    if (pos >= length) { // at or past the end: waits in memory
+        if (tail_.empty())
+            tailStart_ = length;
+        tail_.resize(static_cast<size_t>(pos - tailStart_), 0); // a gap reads as zeros, as the file's would
+        tail_.insert(tail_.end(), in.begin(), in.end());
+        return tail_.size() < kTailBlock || FlushTail();
+    }
+    if (!tail_.empty() && pos >= tailStart_) { // inside the waiting bytes
+        const auto off = static_cast<size_t>(pos - tailStart_);
+        if (off + in.size() > tail_.size())
+            tail_.resize(off + in.size(), 0);
+        std::copy(in.begin(), in.end(), tail_.begin() + static_cast<std::ptrdiff_t>(off));
+        return true;
+    }
+    if (!tail_.empty() && pos + static_cast<int64_t>(in.size()) > tailStart_ && !FlushTail())
+        return false;
+    return FileWrite(pos, in);
+}
 
 bool cXmem::FileRead(int64_t pos, std::span<uint8_t> out)
 {
@@ -188,23 +249,121 @@ bool cXmem::FileWrite(int64_t pos, std::span<const uint8_t> in)
 {
     if (in.empty())
         return true;
+    bool ok = false;
     try {
         int16_t err = 0;
         LibFileIO::WriteBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber_, pos, err, in,
                                 static_cast<int16_t>(in.size()), 0);
-        return err == 0;
+        ok = err == 0;
     } catch (const LibFileIO::FileError&) {
-        return false;
+        ok = false;
     }
+    if (ok && fileLength_ >= 0)
+        fileLength_ = std::max(fileLength_, pos + static_cast<int64_t>(in.size()));
+    else if (!ok)
+        fileLength_ = -1; // a failed write may have left part of its bytes: ask the file again
+    return ok;
+}
+
+bool cXmem::FileLength(int64_t& length)
+{
+    if (!tail_.empty()) {
+        length = tailStart_ + static_cast<int64_t>(tail_.size());
+        return true;
+    }
+    if (fileLength_ < 0) {
+        try {
+            LibFileIO::OpenFileLength(fileNumber_, fileLength_);
+        } catch (const LibFileIO::FileError&) {
+            fileLength_ = -1;
+            return false;
+        }
+    }
+    length = fileLength_;
+    return true;
+}
+
+uint32_t cXmem::KeyAt(size_t entry) const
+{
+    uint32_t k = 0;
+    std::memcpy(&k, index_.data() + entry, 4);
+    return k;
+}
+
+bool cXmem::EntryIsFree(size_t entry) const
+{
+    for (size_t k = 0; k < kEntry; ++k)
+        if (index_[entry + k] != 0)
+            return false;
+    return true;
+}
+
+void cXmem::Forget(size_t entry)
+{
+    byKey_.erase({KeyAt(entry), entry});
+    free_.erase(entry);
+}
+
+void cXmem::Remember(size_t entry)
+{
+    byKey_.insert({KeyAt(entry), entry});
+    if (EntryIsFree(entry))
+        free_.insert(entry);
+}
+
+void cXmem::SetEntry(size_t entry, const uint8_t* bytes)
+{
+    Forget(entry);
+    std::memcpy(index_.data() + entry, bytes, kEntry);
+    Remember(entry);
+}
+
+bool cXmem::LoadIndex(size_t tableBytes)
+{
+    if (indexLoaded_ && index_.size() == tableBytes)
+        return true;
+    indexLoaded_ = false;
+    index_.assign(tableBytes, 0);
+    byKey_.clear();
+    free_.clear();
+    if (!FileRead(0, index_))
+        return false;
+    for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry)
+        Remember(e);
+    indexLoaded_ = true;
+    return true;
+}
+
+bool cXmem::WriteTable(size_t entry, bool changed)
+{
+    int64_t length = 0;
+    bool ok = FileLength(length);
+    if (ok && length < static_cast<int64_t>(index_.size()))
+        ok = FlushTail() && FileWrite(0, index_); // a file shorter than its table gets the whole table, as it always did
+    else if (ok && changed)
+        ok = FileWrite(static_cast<int64_t>(entry), std::span<const uint8_t>(index_.data() + entry, kEntry));
+    if (!ok)
+        indexLoaded_ = false; // the next call takes the table from the file again
+    return ok;
+}
+
+size_t cXmem::FindKey(uint32_t key) const
+{
+    auto it = byKey_.lower_bound({key, 0});
+    return it != byKey_.end() && it->first == key ? it->second : SIZE_MAX;
 }
 
 void cXmem::StreamClose()
 {
-    if (fileNumber_ != 0)
-        LibFileIO::CloseFile(fileNumber_);
     index_.clear();
+    tail_.clear();
+    tailStart_ = -1;
+    byKey_.clear();
+    free_.clear();
     fileNumber_ = 0;
     capacity_ = 0;
+    fileLength_ = -1;
+    indexLoaded_ = false;
 }
 
 void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sbytes, std::string_view ident,
@@ -233,17 +392,23 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
     bool failed = false;
 
     if (mode == 3) {
-        if (fileNumber_ != 0)
+        if (fileNumber_ != 0) {
+            FlushTail(); // the file being left gets its records
             LibFileIO::CloseFile(fileNumber_);
-        fileNumber_ = 0;
+        }
+        const float capacity = capacity_;
+        StreamClose();
+        capacity_ = capacity;
         index_.assign(tableBytes, 0);
         int16_t err = 0;
+        bool created = false;
         if (!LibFileIO::FileExists(sfil)) {
             int16_t fn = 0;
             LibFileIO::OpenBinary(2, sfil, fn, err, 0);
             if (fn != 0 && err == 0) {
                 fileNumber_ = fn;
                 failed = !FileWrite(0, index_);
+                created = !failed;
                 LibFileIO::CloseFile(fn);
                 fileNumber_ = 0;
             }
@@ -251,16 +416,29 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         int16_t fn = 0;
         err = 0;
         LibFileIO::OpenBinary(2, sfil, fn, err, 1);
-        if (fn == 0 || err != 0)
+        if (fn == 0 || err != 0) {
             disabled_ = -1;
-        else
+        } else {
             fileNumber_ = fn;
+            fileLength_ = -1;
+            if (created) {
+                // The new file holds the empty table: nothing to read back.
+                for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry)
+                    Remember(e);
+                indexLoaded_ = true;
+            } else {
+                LoadIndex(tableBytes); // a failure here fails the first call that needs the table
+            }
+        }
         apy = failed ? 6 : 0;
         return;
     }
     if (mode == 4) {
+        const bool flushed = FlushTail();
+        if (fileNumber_ != 0)
+            LibFileIO::CloseFile(fileNumber_);
         StreamClose();
-        apy = 0;
+        apy = flushed ? 0 : 6;
         return;
     }
     if (fileNumber_ == 0) {
@@ -268,17 +446,22 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         return;
     }
     if (mode == 9) {
+        if (!LoadIndex(tableBytes)) {
+            apy = 6;
+            return;
+        }
         const auto n = static_cast<size_t>(U16(sbytes));
-        if (index_.size() < tableBytes)
-            index_.resize(tableBytes, 0);
-        if (n >= 1 && n * kEntry <= index_.size())
-            std::memset(index_.data() + (n - 1) * kEntry, 0, kEntry);
-        apy = FileWrite(0, index_) ? 0 : 6;
+        size_t entry = 0;
+        if (n >= 1 && n * kEntry <= index_.size()) {
+            const uint8_t zero[kEntry] = {};
+            entry = (n - 1) * kEntry;
+            SetEntry(entry, zero);
+        }
+        apy = WriteTable(entry, n >= 1 && n * kEntry <= index_.size()) ? 0 : 6;
         return;
     }
     if (mode == 6) {
-        std::vector<uint8_t> table(tableBytes, 0);
-        if (!FileRead(0, table)) {
+        if (!LoadIndex(tableBytes)) {
             apy = 6;
             return;
         }
@@ -287,30 +470,24 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
             apy = 6;
             return;
         }
-        LibMemory::CopyMemoryConv(s, static_cast<int16_t>(tableBytes), table, memory, isStr == 1 ? 2 : 0);
+        LibMemory::CopyMemoryConv(s, static_cast<int16_t>(tableBytes), index_, memory, isStr == 1 ? 2 : 0);
         apy = 0;
         return;
     }
 
-    // Data operations: read the table, find the key.
-    index_.assign(tableBytes, 0);
-    if (!FileRead(0, index_)) {
+    // Data operations: find the key in the table.
+    if (!LoadIndex(tableBytes)) {
         apy = 6;
         return;
     }
     std::string key(ident.substr(0, 4));
     key.resize(4, '\0');
-    size_t found = SIZE_MAX;
-    for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry)
-        if (std::memcmp(index_.data() + e, key.data(), 4) == 0) {
-            found = e;
-            break;
-        }
+    uint32_t keyBits = 0;
+    std::memcpy(&keyBits, key.data(), 4);
+    size_t found = FindKey(keyBits);
     int64_t position = 0;
     int64_t fileLength = 0;
-    try {
-        LibFileIO::OpenFileLength(fileNumber_, fileLength);
-    } catch (const LibFileIO::FileError&) {
+    if (!FileLength(fileLength)) {
         apy = 6;
         return;
     }
@@ -323,19 +500,11 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
             apy = 0;
             return;
         }
-        for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry) {
-            bool empty = true;
-            for (size_t k = 0; k < kEntry; ++k)
-                empty = empty && index_[e + k] == 0;
-            if (empty) {
-                found = e;
-                break;
-            }
-        }
-        if (found == SIZE_MAX) {
+        if (free_.empty()) {
             apy = 3;
             return;
         }
+        found = *free_.begin();
         position = SinglePosition(fileLength);
         if (sbytes == 0) {
             apy = 4;
@@ -373,7 +542,8 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
             return;
         }
         std::vector<uint8_t> bytes(n, 0);
-        if (!FileRead(position, bytes) || position + static_cast<int64_t>(n) > fileLength) {
+        if ((!tail_.empty() && position + static_cast<int64_t>(n) > tailStart_ && !FlushTail()) ||
+            !FileRead(position, bytes) || position + static_cast<int64_t>(n) > fileLength) {
             apy = 6;
             return;
         }
@@ -385,12 +555,14 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         }
         std::vector<uint8_t> bytes(n, 0);
         LibMemory::CopyMemoryConv(s, sbytes, memory, bytes, isStr == 1 ? 1 : 0);
-        if (!FileWrite(position, bytes)) {
+        if (!PutRecord(position, bytes)) {
             apy = 6;
             return;
         }
     }
     const std::string entry = key + LibMath::SingleToBin4(s, static_cast<float>(position)) + LibMath::IntToBin2(sbytes);
-    std::memcpy(index_.data() + found, entry.data(), kEntry);
-    apy = FileWrite(0, index_) ? 0 : 6;
+    const bool changed = std::memcmp(index_.data() + found, entry.data(), kEntry) != 0;
+    if (changed)
+        SetEntry(found, reinterpret_cast<const uint8_t*>(entry.data()));
+    apy = WriteTable(found, changed) ? 0 : 6;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,8 @@
 class cXmem {
 public:
     cXmem();
+    // An open stream gets its waiting records written and its file closed.
+    ~cXmem();
     cXmem(const cXmem&) = delete;
     cXmem& operator=(const cXmem&) = delete;
 
@@ -58,6 +61,23 @@ private:
     void StreamClose();
     bool FileRead(int64_t pos, std::span<uint8_t> out);
     bool FileWrite(int64_t pos, std::span<const uint8_t> in);
+    // The file's length with the records still waiting in memory.
+    bool FileLength(int64_t& length);
+    // A record's bytes: appended ones wait in memory, others go to the file.
+    bool PutRecord(int64_t pos, std::span<const uint8_t> in);
+    bool FlushTail();
+    // The table of tableBytes bytes in memory, read from the file unless it
+    // is already there at that size.
+    bool LoadIndex(size_t tableBytes);
+    // Puts a changed entry's 10 bytes into the file (the whole table while
+    // the file is shorter than it).
+    bool WriteTable(size_t entry, bool changed);
+    size_t FindKey(uint32_t key) const;
+    uint32_t KeyAt(size_t entry) const;
+    bool EntryIsFree(size_t entry) const;
+    void Forget(size_t entry);
+    void Remember(size_t entry);
+    void SetEntry(size_t entry, const uint8_t* bytes);
 
     int32_t klIndex_ = 0;
     int16_t installed_ = 0;
@@ -65,6 +85,12 @@ private:
     std::map<int32_t, std::vector<uint8_t>> blocks_;
     int32_t nextHandle_ = 0;
     std::vector<uint8_t> index_;
+    std::set<std::pair<uint32_t, size_t>> byKey_; // (key bytes, entry offset)
+    std::set<size_t> free_;                       // offsets of the all-zero entries
+    int64_t fileLength_ = -1;                     // -1: ask the file
+    std::vector<uint8_t> tail_;                   // appended bytes not yet written
+    int64_t tailStart_ = -1;                      // their position in the file
+    bool indexLoaded_ = false;
     int16_t fileNumber_ = 0;
     float capacity_ = 0;
     int16_t disabled_ = 0;

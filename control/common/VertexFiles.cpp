@@ -4,12 +4,14 @@
 #include "platform/com/Com.h"
 #include "platform/runtime/Runtime.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <system_error>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace VertexFiles {
@@ -340,11 +342,27 @@ bool ParseTypedRecords(std::string_view bytes, std::vector<TypedRecord>& out)
 
 bool LoadFile(const std::string& path, std::string& bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return false;
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
+    std::string data;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        data.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok)
         return false;
     bytes = std::move(data);
     return true;
@@ -352,30 +370,23 @@ bool LoadFile(const std::string& path, std::string& bytes)
 
 bool SaveFile(const std::string& path, std::string_view bytes)
 {
-    namespace fs = std::filesystem;
-    const fs::path target(path);
-    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string tmp = (folder / (target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(tmp.data());
+    // Written over the old bytes and then cut to length, not emptied first:
+    // a file emptied and written again is flushed to the disk at its close.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     bool ok = true;
     for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             ok = false;
         else
             done += static_cast<size_t>(n);
     }
-    ok = ::close(fd) == 0 && ok;
-    std::error_code ec;
-    if (ok)
-        fs::rename(tmp, target, ec);
-    if (!ok || ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    ok = ok && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    return ::close(fd) == 0 && ok;
 }
 
 // ---- The control's side ----------------------------------------------------------------------
@@ -383,10 +394,13 @@ bool SaveFile(const std::string& path, std::string_view bytes)
 bool WriteRequest(const std::string& workDir, int16_t command, std::string& parameterLine, std::string_view selection,
                   int16_t recordLength)
 {
-    std::error_code ec;
     const std::string controlPath = workDir + kControlFile, selectionPath = workDir + kSelectionFile;
-    std::filesystem::remove(controlPath, ec);
-    std::filesystem::remove(selectionPath, ec);
+    // Both files are rewritten in place; a selection left from an earlier
+    // request goes when this one has none.
+    if (selection.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(selectionPath, ec);
+    }
     if (parameterLine.empty() && command >= 515 && command != 516)
         parameterLine = workDir + kOutputFile;
     Request r;

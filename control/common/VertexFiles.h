@@ -146,15 +146,17 @@ void AppendTextRecord(LineWriter& w, int16_t style, std::string_view text, float
 bool ParseTypedRecords(std::string_view bytes, std::vector<TypedRecord>& out);
 
 // ---- Files ----------------------------------------------------------------------
+// The protocol's files are scratch files of the control's private work
+// folder: nothing of the user's is in them, so they are truncated and
+// written in place (no temporary name, no rename).
 bool LoadFile(const std::string& path, std::string& bytes);
-// Written to a temporary file beside it and renamed into place.
 bool SaveFile(const std::string& path, std::string_view bytes);
 
 // ---- The control's side of one exchange -------------------------------------------
-// First: deletes the control and selection files of the work folder
-// (which ends with '/'), puts the work folder's ~vertex.tmp in place of an
-// empty parameter line for the commands above 514 but 516, writes the five
-// request lines and, when the selection is not empty, the selection file.
+// First: puts the work folder's (which ends with '/') ~vertex.tmp in place
+// of an empty parameter line for the commands above 514 but 516, writes the
+// five request lines to the control file and the selection to the selection
+// file, or deletes the selection file when the selection is empty.
 // False when a file could not be written.
 bool WriteRequest(const std::string& workDir, int16_t command, std::string& parameterLine, std::string_view selection,
                   int16_t recordLength);

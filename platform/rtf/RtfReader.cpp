@@ -6,6 +6,9 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -88,9 +91,13 @@ void MendSurrogates(Paragraph& p)
 {
     for (Run& r : p.runs) {
         QString& t = r.text;
+        const QChar* c = t.constData();   // read without a copy; written only where a half is lost
         for (qsizetype i = 0; i < t.size(); ++i) {
-            if (t[i].isHighSurrogate() && i + 1 < t.size() && t[i + 1].isLowSurrogate()) ++i;
-            else if (t[i].isSurrogate()) t[i] = QChar(0xFFFD);
+            if (c[i].isHighSurrogate() && i + 1 < t.size() && c[i + 1].isLowSurrogate()) ++i;
+            else if (c[i].isSurrogate()) {
+                t[i] = QChar(0xFFFD);
+                c = t.constData();
+            }
         }
     }
 }
@@ -157,7 +164,7 @@ private:
             done_ = true;
             return;
         }
-        st_ = stack_.back();
+        st_ = std::move(stack_.back());
         stack_.pop_back();
         if (stack_.empty()) done_ = true;     // the document's group closed; what follows is not read
     }
@@ -286,11 +293,18 @@ private:
         pending_.append(char(b));
     }
 
-    int TextCodePage() const
+    // Asked for every text byte: the answer is kept for the font and the
+    // document's code page it was found for.
+    int TextCodePage()
     {
         const int f = st_.font >= 0 ? st_.font : defaultFont_;
+        if (f == cpFont_ && doc_.codePage == cpDocument_ && fonts_.size() == cpFonts_) return cp_;
         auto it = fonts_.find(f);
-        return it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage);
+        cp_ = it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage);
+        cpFont_ = f;
+        cpDocument_ = doc_.codePage;
+        cpFonts_ = fonts_.size();
+        return cp_;
     }
 
     void Flush()
@@ -303,8 +317,8 @@ private:
             const uint8_t b = uint8_t(ch);
             s += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
         }
-        pending_.clear();
-        Text(s);
+        pending_.truncate(0);             // keeps its room for the next run
+        Text(std::move(s));
     }
 
     CharFormat Format() const
@@ -329,20 +343,42 @@ private:
         return colors_[size_t(index)];
     }
 
-    void Text(const QString& s)
+    void Text(QString s)
     {
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         CharFormat f = Format();
         auto& runs = para_.runs;
         // The halves of a surrogate pair arrive one \u at a time and join here.
         if (!runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) runs.back().text += s;
-        else runs.push_back(Run{Run::Text, s, f, {}});
+        else NewRun(Run::Text, std::move(s), std::move(f));
     }
 
     void Special(Run::Kind kind)
     {
         if (st_.dest != Dest::Body) return;
-        para_.runs.push_back(Run{kind, {}, Format(), {}});
+        NewRun(kind, {}, Format());
+    }
+
+    // The runs of the paragraph being read gather in para_.runs, whose room
+    // stays from paragraph to paragraph; a finished paragraph gets them moved
+    // into a list of its own of exactly their number.
+    Run& NewRun(Run::Kind kind, QString text, CharFormat format)
+    {
+        Run& r = para_.runs.emplace_back();
+        r.kind = kind;
+        r.text = std::move(text);
+        r.format = std::move(format);
+        return r;
+    }
+
+    Paragraph TakeParagraph()
+    {
+        Paragraph p;
+        p.runs.reserve(para_.runs.size());
+        std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
+        para_.runs.clear();
+        p.format = st_.para;
+        return p;
     }
 
     void Unicode(int n)
@@ -359,9 +395,7 @@ private:
     {
         if (st_.dest != Dest::Body) return;
         if (fixed_ && TakeFixedPictures()) return;
-        Paragraph p = std::move(para_);
-        para_ = Paragraph{};
-        p.format = st_.para;
+        Paragraph p = TakeParagraph();
         if (st_.inTable) {
             cellParagraphs_.push_back(std::move(p));
             return;
@@ -374,10 +408,7 @@ private:
     void EndCell()
     {
         if (st_.dest != Dest::Body) return;
-        Paragraph p = std::move(para_);
-        para_ = Paragraph{};
-        p.format = st_.para;
-        cellParagraphs_.push_back(std::move(p));
+        cellParagraphs_.push_back(TakeParagraph());
         Cell cell;
         cell.paragraphs = std::move(cellParagraphs_);
         cellParagraphs_.clear();
@@ -435,7 +466,7 @@ private:
         // Groups left open at the end are closed as the writer meant them.
         while (!stack_.empty() && st_.dest != Dest::Body) {
             if (st_.ownsPicture) FinishPicture();
-            st_ = stack_.back();
+            st_ = std::move(stack_.back());
             stack_.pop_back();
         }
         if (st_.dest != Dest::Body) return;
@@ -447,8 +478,7 @@ private:
     void CloseText()
     {
         if (!para_.runs.empty()) {
-            Paragraph p = std::move(para_);
-            p.format = st_.para;
+            Paragraph p = TakeParagraph();
             if (st_.inTable) cellParagraphs_.push_back(std::move(p));
             else {
                 CloseRow();
@@ -475,6 +505,7 @@ private:
             if (b >= 0x20) f.name += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
         }
         fonts_[fontNumber_] = f;
+        cpFonts_ = SIZE_MAX; // a font redefined keeps the count: ask again
         fontNumber_ = -1;
         fontCharset_ = 1;
         fontName_.clear();
@@ -829,6 +860,8 @@ private:
     int pendingCodePage_ = 1252;
 
     std::map<int, Font> fonts_;
+    int cp_ = 0, cpFont_ = INT_MIN, cpDocument_ = 0;
+    size_t cpFonts_ = SIZE_MAX;
     int defaultFont_ = 0;
     int fontNumber_ = -1;
     int fontCharset_ = 1;

@@ -1,5 +1,8 @@
 #include "quotation/jobs/QuotationTotals.h"
 #include "platform/runtime/Runtime.h"
+#include <climits>
+#include <cmath>
+#include <map>
 
 namespace QuotationTotals {
 
@@ -35,12 +38,14 @@ QString PercentText(const Sums& s, const QString& pattern)
     return rt::Format(double(s.discount) / divisor * 100.0, pattern);
 }
 
-Sums StoreCategory(dao::Database& db, int mode, int32_t category)
+namespace {
+
+QString WorksOf(int mode) { return Measurement(mode) ? QStringLiteral("ergasies") : QStringLiteral("ergasies_proyp"); }
+
+// Stores the category's sums in its row: the percentage as its text with
+// three decimals reads, the discount value and the total.
+void StoreCategorySums(dao::Database& db, int mode, int32_t category, const Sums& s)
 {
-    const QString works = Measurement(mode) ? QStringLiteral("ergasies") : QStringLiteral("ergasies_proyp");
-    const Sums s = SumsOf(db, QStringLiteral("select sum(Synolo), sum(Ajia_Ekptvshs) from %1 where AA_kathgorias = ?")
-                                  .arg(works), {rt::Variant(category)});
-    // The stored percentage is the one shown, three decimals.
     const float percent = SingleOf(PercentText(s, QStringLiteral("###,##0.000")));
     const QString sql = Measurement(mode)
         ? QStringLiteral("update kathgories set Pososto_ekptvshs = ?, AjiaEkptvshs = ?, Synolo = ? where aa = ?")
@@ -48,6 +53,15 @@ Sums StoreCategory(dao::Database& db, int mode, int32_t category)
                          "Synolo_proyp = ? where aa = ?");
     db.Execute(sql, dao::dbFailOnError, {rt::Variant(percent), rt::Variant(s.discount), rt::Variant(s.total),
                                          rt::Variant(category)});
+}
+
+} // namespace
+
+Sums StoreCategory(dao::Database& db, int mode, int32_t category)
+{
+    const Sums s = SumsOf(db, QStringLiteral("select sum(Synolo), sum(Ajia_Ekptvshs) from %1 where AA_kathgorias = ?")
+                                  .arg(WorksOf(mode)), {rt::Variant(category)});
+    StoreCategorySums(db, mode, category, s);
     return s;
 }
 
@@ -55,6 +69,45 @@ Sums JobSums(dao::Database& db, int mode)
 {
     return SumsOf(db, Measurement(mode) ? QStringLiteral("select sum(Synolo), sum(AjiaEkptvshs) from kathgories")
                                         : QStringLiteral("select sum(Synolo_proyp), sum(AjiaEkptvshs_proyp) from kathgories"));
+}
+
+StoredTotals StoreTotals(dao::Database& db, int mode, const std::vector<int32_t>& categories)
+{
+    StoredTotals out;
+    out.categories.reserve(categories.size());
+    // One commit for all: a commit per category costs a write to the disk each.
+    dao::Transaction tx(db);
+    // The works summed per category in one pass (the same rows in the same
+    // order as one query per category); a category without works sums 0.
+    std::map<int32_t, Sums> byCategory;
+    auto rs = db.OpenRecordset(QStringLiteral("select AA_kathgorias, sum(Synolo), sum(Ajia_Ekptvshs) from %1 "
+                                              "where AA_kathgorias is not null group by AA_kathgorias")
+                                   .arg(WorksOf(mode)),
+                               dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const rt::Variant key = rs->Fields(0).Value();
+        if (key.isNull() || key.isEmpty()) continue;
+        double k = 0;
+        try {
+            k = key.toDouble();
+        } catch (const rt::Error&) {
+            continue; // a text no number: no category's key
+        }
+        if (k != std::floor(k) || k < INT32_MIN || k > INT32_MAX) continue; // no category's key
+        Sums& sums = byCategory[static_cast<int32_t>(k)];
+        sums.total = SingleOf(rs->Fields(1).Value());
+        sums.discount = SingleOf(rs->Fields(2).Value());
+    }
+    rs->Close();
+    for (const int32_t category : categories) {
+        const auto it = byCategory.find(category);
+        const Sums s = it == byCategory.end() ? Sums{} : it->second;
+        StoreCategorySums(db, mode, category, s);
+        out.categories.push_back(s);
+    }
+    out.job = JobSums(db, mode);
+    tx.Commit();
+    return out;
 }
 
 Cost Load(dao::Database& db, int mode)

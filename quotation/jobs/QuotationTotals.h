@@ -9,6 +9,7 @@
 #include "quotation/jobs/QuotationRows.h"
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace QuotationTotals {
 
@@ -25,6 +26,15 @@ Sums StoreCategory(dao::Database& db, int mode, int32_t category);
 
 // The sums of the mode's category totals and discount values.
 Sums JobSums(dao::Database& db, int mode);
+
+// StoreCategory for each category in the given order, then JobSums, in one
+// transaction: a failure stores none of the categories and is thrown, as a
+// failed write-back is.
+struct StoredTotals {
+    std::vector<Sums> categories;  // in the order given
+    Sums job;
+};
+StoredTotals StoreTotals(dao::Database& db, int mode, const std::vector<int32_t>& categories);
 
 // The four cost boxes and the final cost, as texts.
 struct Cost {

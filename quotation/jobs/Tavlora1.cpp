@@ -678,19 +678,20 @@ void Tavlora1::UpdateCategoryTotals()
     const int32_t category = rt::CLng(Cell(1, 1));
     TotalsArmed = false;
     Rearm rearm{TotalsArmed};
-    QuotationTotals::Sums s;
-    LockRetry::Run([&] { s = QuotationTotals::StoreCategory(Job(), LoadedMode, category); });
+    // The category's row and the job's sums in one transaction.
+    QuotationTotals::StoredTotals t;
+    LockRetry::Run([&] { t = QuotationTotals::StoreTotals(Job(), LoadedMode, {category}); });
+    const QuotationTotals::Sums& s = t.categories.front();
     SumTotal = s.total;
     SumDiscount = s.discount;
     Label2[0]->SetCaption(QuotationTotals::PercentText(s, QStringLiteral("###,##0.000")));
     Label2[1]->SetCaption(rt::Format(s.discount, MoneyFormat));
     Label2[2]->SetCaption(rt::Format(s.total, MoneyFormat));
-    ShowGrandTotals();
+    ShowGrandTotals(t.job);
 }
 
-void Tavlora1::ShowGrandTotals()
+void Tavlora1::ShowGrandTotals(const QuotationTotals::Sums& s)
 {
-    const QuotationTotals::Sums s = QuotationTotals::JobSums(Job(), LoadedMode);
     SumTotal = s.total;
     SumDiscount = s.discount;
     TotalsArmed = false;

@@ -10,6 +10,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/RichTextBox.h"
 #include "platform/forms/TreeView.h"
+#include "quotation/jobs/QuotationTotals.h"
 #include <QSet>
 #include <cstdint>
 
@@ -54,7 +55,8 @@ public:
     void WriteBackRows();
     void WriteBackOfferRows();
     void UpdateCategoryTotals();
-    void ShowGrandTotals();
+    // Shows the job's sums (kathgories summed over all rows).
+    void ShowGrandTotals(const QuotationTotals::Sums& s);
     void RecalculateCost(int Index);
     void CopyBudgetToMeasurement();
 

@@ -5,6 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace {
+// What the stream left when it wrote its whole table back on every call
+// (see the pinned tests at the end): SHA-256 of the file and of the results.
+constexpr size_t kPinnedStreamFileSize = 10321;
+constexpr const char* kPinnedStreamFile = "2ffa4e494cd11000da04f9518213aa6e780acec319194ac201c3191b2febf85d";
+constexpr const char* kPinnedStreamTrace = "88d36e1556b1f7d46e793e8c75b1d59a3e89ae7d7a8f0286ee09f9089a35a20c";
+constexpr size_t kPinnedUndoFileSize = 46000;
+constexpr const char* kPinnedUndoFile = "90a4783cd99e5b88e11d172ec9363e552d8d321e12ab28efcbfcce8ab29094a7";
+constexpr const char* kPinnedUndoEntries = "4a8ca3909fb47b64d178927ce99346f761d03208062f9fa8d022d17078be00c5";
+} // namespace
+
 TEST(Xmem, BlocksNeedTheStoreInstalledAndKeepTheirHandlesListed)
 {
     cXmem x;
@@ -89,4 +103,106 @@ TEST(Xmem, StreamModes)
     n = static_cast<int16_t>(static_cast<uint16_t>(65001));
     EXPECT_EQ(call(1, "K009", big, n), 5);
     EXPECT_EQ(call(4, "", none, n), 0);
+}
+
+// ---- What the keyed stream leaves on disk -----------------------------------------------
+
+namespace {
+
+std::string Sha256Of(const std::string& bytes)
+{
+    return QCryptographicHash::hash(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex()
+        .toStdString();
+}
+
+std::string FileBytes(const std::string& path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray b = f.readAll();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+} // namespace
+
+// Records that are new, rewritten in place, grown (moved to the end),
+// shrunk, freed and read back, past a small table's capacity; every result
+// code and read-back, and the file after the close, are pinned to the bytes
+// the stream has always left.
+TEST(Xmem, StreamFileAndResultsAfterCloseArePinned)
+{
+    StoreInstance in;
+    cXmem& x = *in.xmem;
+    const std::string file = in.Work("pin.tmp");
+    std::string trace; // result codes, lengths and read-backs
+    auto call = [&](int16_t mode, const std::string& key, std::vector<uint8_t>& mem, int16_t n) {
+        int16_t apy = mode;
+        x.Stream(file, mem, n, key, apy, 0);
+        trace += std::to_string(mode) + ":" + std::to_string(apy) + ":" + std::to_string(n) + ";";
+        return n;
+    };
+    std::vector<uint8_t> none;
+    call(8, "", none, 40);
+    call(3, "", none, 0);
+    uint32_t seed = 7;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u; };
+    for (int i = 0; i < 600; ++i) {
+        const int k = static_cast<int>(next() % 50);
+        const std::string key = std::string("R") + static_cast<char>('0' + k / 10) + static_cast<char>('0' + k % 10) + "x";
+        const uint32_t op = next() % 10;
+        if (op < 5) {
+            std::vector<uint8_t> rec(1 + next() % 120);
+            for (auto& b : rec)
+                b = static_cast<uint8_t>(next() >> 16);
+            call(op == 4 ? 2 : 1, key, rec, static_cast<int16_t>(rec.size()));
+        } else if (op < 8) {
+            const int16_t n = call(5, key, none, 0);
+            std::vector<uint8_t> back(static_cast<uint16_t>(n));
+            call(0, key, back, n);
+            trace += HexOf(std::string(back.begin(), back.end())) + ";";
+        } else if (op == 8) {
+            call(9, "", none, static_cast<int16_t>(1 + next() % 40));
+        } else {
+            std::vector<uint8_t> table(400);
+            call(6, "", table, 0);
+            trace += Sha256Of(std::string(table.begin(), table.end())) + ";";
+        }
+    }
+    call(4, "", none, 0);
+    const std::string disk = FileBytes(file);
+    EXPECT_EQ(disk.size(), kPinnedStreamFileSize);
+    EXPECT_EQ(Sha256Of(disk), kPinnedStreamFile);
+    EXPECT_EQ(Sha256Of(trace), kPinnedStreamTrace);
+}
+
+// 3,200 lines through the direct line writer, each pushing its undo entry
+// (the ring of 3,000 entries wraps), then entries taken back: the entries
+// and the undo file after its close are pinned.
+TEST(Xmem, UndoRingOfTheLineWriterIsPinned)
+{
+    StoreInstance in;
+    in.sxd->OpenSxdFiles();
+    in.dim->Properties_On = true;
+    const std::vector<std::string> noProps = {""};
+    for (int i = 0; i < 3200; ++i)
+        in.sxd->Direct_SxdLine(static_cast<float>(i), 2, 0, 3, static_cast<float>(i % 17), 0,
+                               static_cast<int16_t>(1 + i % 5), 1, 0, 0, noProps, false);
+    std::string entries;
+    for (int i = 0; i < 50; ++i) {
+        int16_t op = 2;
+        std::string e;
+        in.sxd1->UndoBuffer(op, e);
+        entries += HexOf(e) + ";";
+    }
+    const std::string file = in.Work("KLO.tmp");
+    int16_t n = 0, apy = 4;
+    in.xmem->Stream(file, {}, n, "", apy, 0);
+    EXPECT_EQ(apy, 0);
+    const std::string disk = FileBytes(file);
+    EXPECT_EQ(disk.size(), kPinnedUndoFileSize);
+    EXPECT_EQ(Sha256Of(disk), kPinnedUndoFile);
+    EXPECT_EQ(Sha256Of(entries), kPinnedUndoEntries);
 }

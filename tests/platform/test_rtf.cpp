@@ -52,6 +52,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfText, ::testing::Values(
     TextCase{"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset161 B;}}\\f0\\'e1\\f1\\'e1}", u"áα"},
     TextCase{"{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset1 A;}}\\f0\\'e1}", u"α"},
     TextCase{"{\\rtf1\\ansi\\'e1}", u"á"},
+    // the code page follows a later \ansicpg and a font defined again
+    TextCase{"{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset1 A;}}\\f0\\'e1\\ansicpg1253\\'e1}", u"áα"},
+    TextCase{"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset0 A;}}\\f0\\'e1{\\fonttbl{\\f0\\fcharset161 A;}}\\'e1}", u"áα"},
     // \u with its fallback characters, \uc scoped to its group, surrogate pairs
     TextCase{"{\\rtf1\\uc1\\u945\\'e1\\u-1279?}", u"αﬁ"},
     TextCase{"{\\rtf1{\\uc2\\u945ab}c}", u"αc"},
@@ -72,6 +75,31 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfText, ::testing::Values(
     TextCase{"{\\rtf1 abc}\r\n", u"abc"},
     TextCase{"{\\rtf1 abc}}trailing{", u"abc"},
     TextCase{"{\\rtf1}", u""}));
+
+// Paragraphs of many runs and of few, one after the other: each keeps
+// exactly its own runs and their formats.
+TEST(RtfReader, ParagraphsKeepTheirOwnRuns)
+{
+    QByteArray text = "{\\rtf1\\ansi ";
+    for (int i = 0; i < 300; ++i) text += i % 2 ? "{\\b b}" : "p";
+    text += "\\par one\\par {\\i x}\\tab y\\par}";
+    const Document d = ReadRtf(text);
+    ASSERT_EQ(d.blocks.size(), 3u);
+    const Paragraph& many = std::get<Paragraph>(d.blocks[0]);
+    ASSERT_EQ(many.runs.size(), 300u);
+    for (size_t i = 0; i < many.runs.size(); ++i) {
+        EXPECT_EQ(many.runs[i].text, i % 2 ? QStringLiteral("b") : QStringLiteral("p")) << i;
+        EXPECT_EQ(many.runs[i].format.bold, i % 2 == 1) << i;
+    }
+    const Paragraph& one = std::get<Paragraph>(d.blocks[1]);
+    ASSERT_EQ(one.runs.size(), 1u);
+    EXPECT_EQ(one.runs[0].text, QStringLiteral("one"));
+    const Paragraph& last = std::get<Paragraph>(d.blocks[2]);
+    ASSERT_EQ(last.runs.size(), 3u);
+    EXPECT_TRUE(last.runs[0].format.italic);
+    EXPECT_EQ(last.runs[1].kind, Run::Tab);
+    EXPECT_EQ(last.runs[2].text, QStringLiteral("y"));
+}
 
 TEST(RtfReader, TableRowKeepsEdgesAndTexts)
 {

@@ -7,10 +7,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -180,6 +182,35 @@ TEST_F(VertexCommands, RealsFollowTheMbfFlagOnlyWhenItIsMinusOne)
     ASSERT_TRUE(v->Invoke(0x60030001, file, answered).Ok());
     EXPECT_TRUE(answered.toBool());
     EXPECT_EQ(Bytes("~vert2.tmp").substr(0, 4), std::string("\x00\x00\x30\x41", 4));
+}
+
+// The protocol's files are scratch files of the work folder: rewritten in
+// place (the same file, cut to its new length), no temporary file left.
+TEST_F(VertexCommands, ScratchFilesAreRewrittenInPlace)
+{
+    auto inode = [&](const std::string& name) {
+        struct stat st {};
+        return ::stat(Path(name).c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    WriteFile("~vertex.tmp", std::string(100, 'x'));
+    const ino_t first = inode("~vertex.tmp");
+    WriteFile("~vertex.tmp", "abc");
+    EXPECT_EQ(Bytes("~vertex.tmp"), "abc");
+    EXPECT_EQ(inode("~vertex.tmp"), first);
+
+    ASSERT_TRUE(Run(506, Selection({{0, 0}, {5, 5}, {10, 0}})));
+    const ino_t control = inode("~vert1.tmp"), selection = inode("~vert2.tmp");
+    ASSERT_NE(selection, ino_t(0));
+    EXPECT_EQ(Segments(Bytes("~vert2.tmp")).size(), 30u); // the curve replaced the vertices
+    ASSERT_TRUE(Run(506, Selection({{0, 0}, {10, 0}})));
+    EXPECT_EQ(inode("~vert1.tmp"), control);
+    EXPECT_EQ(inode("~vert2.tmp"), selection);
+    EXPECT_EQ(Segments(Bytes("~vert2.tmp")).size(), 15u); // cut to the shorter curve
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"~vert1.tmp", "~vert2.tmp", "~vertex.tmp"}));
 }
 
 TEST_F(VertexCommands, HatchWritesSegmentsIntoItsParameterFile)
