@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -71,6 +72,10 @@ std::map<QString, QString> PdfSettings(const QString& printer);
 // written.
 bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QString& docName,
                 int from, int to);
+// Tests: the pages PrintPages would send, with the printer's name, go to
+// the hook instead; an empty hook goes back to printing.
+using PrintHook = std::function<void(const std::vector<Page>& pages, const QString& printer)>;
+void SetPrintHookForTests(PrintHook hook);
 // Writes the pages as a PDF file, replacing it only once it is complete
 // (rt::Error(75) naming the file when anything fails).
 void WritePdf(const std::vector<Page>& pages, const QString& path, const QString& title);
