@@ -67,21 +67,23 @@ void DrawForm(QPainter& p, const Description& d, int width)
     p.drawText(QRectF(0, nameRect.bottom(), width, QFontMetricsF(notice).lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
                Notice);
 
-    // The caption stands to the left of the value when the box leaves room
-    // for it, else just above; the dotted line runs under the value.
+    // The caption stands where the description puts it, beside the value;
+    // the dotted line runs under the value.
     const QFontMetricsF cm(caption);
     p.setFont(caption);
+    const double gap = 0.15 * PixelsPerCm, baseline = 0.38 * PixelsPerCm;
     for (const Field& f : d.fields) {
         const double x = px(f.x, d.box.left()), y = px(f.y, d.box.top());
-        const double gap = 0.15 * PixelsPerCm;
-        const double w = cm.horizontalAdvance(f.caption);
+        const double end = x + f.length * PixelsPerCm;
         p.setPen(QColor(60, 60, 60));
-        if (x - gap - w >= 6) p.drawText(QPointF(x - gap - w, y + 0.38 * PixelsPerCm), f.caption);
-        else p.drawText(QPointF(x, y - 0.08 * PixelsPerCm), f.caption);
-        QPen dots(Qt::black, 2, Qt::DotLine);
-        p.setPen(dots);
+        switch (f.side) {
+        case Field::Left: p.drawText(QPointF(x - gap - cm.horizontalAdvance(f.caption), y + baseline), f.caption); break;
+        case Field::Right: p.drawText(QPointF(end + gap, y + baseline), f.caption); break;
+        case Field::Above: p.drawText(QPointF(x, y - 0.08 * PixelsPerCm), f.caption); break;
+        }
+        p.setPen(QPen(Qt::black, 2, Qt::DotLine));
         const double line = y + 0.45 * PixelsPerCm;
-        p.drawLine(QPointF(x, line), QPointF(x + f.length * PixelsPerCm, line));
+        p.drawLine(QPointF(x, line), QPointF(end, line));
     }
 }
 
@@ -124,9 +126,13 @@ Description Parse(const QString& text)
         } else if (key == QLatin1String("grid")) {
             d.grid = true;
         } else if (key == QLatin1String("field")) {
-            need(5);
+            need(6);
+            const QStringList sides = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("above")};
+            if (!sides.contains(words[4]))
+                throw rt::Error(5, QStringLiteral("Blank form description: unknown side in \"%1\"").arg(line));
             d.fields.push_back({Number(words[1], line), Number(words[2], line), Number(words[3], line),
-                                line.section(QLatin1Char(' '), 4, -1, QString::SectionSkipEmpty)});
+                                Field::Side(sides.indexOf(words[4])),
+                                line.section(QLatin1Char(' '), 5, -1, QString::SectionSkipEmpty)});
         } else {
             throw rt::Error(5, QStringLiteral("Blank form description: unknown line \"%1\"").arg(line));
         }

@@ -22,8 +22,11 @@ constexpr int DotsPerInch = 200;
 inline const QString Notice = QStringLiteral("ΥΠΟΔΕΙΓΜΑ ΤΟΥ ΠΡΟΓΡΑΜΜΑΤΟΣ – ΔΕΝ ΕΙΝΑΙ ΤΟ ΕΠΙΣΗΜΟ ΕΝΤΥΠΟ");
 
 struct Field {
+    enum Side { Left, Right, Above };
     double x = 0, y = 0;                   // the value's top-left corner, cm of the page
     double length = 0;                     // its dotted line, cm
+    Side side = Left;                      // where its caption stands: before the value,
+                                           // after the dotted line or above the value
     QString caption;
 };
 
@@ -37,7 +40,8 @@ struct Description {
 };
 
 // A description's text: lines "file", "box", "name", "heading", "grid",
-// "field x y length caption"; "#" starts a comment. rt::Error(5) naming the
+// "field x y length side caption" (side "left", "right" or "above");
+// "#" starts a comment. rt::Error(5) naming the
 // line when one cannot be read.
 Description Parse(const QString& text);
 // The descriptions compiled into the program.

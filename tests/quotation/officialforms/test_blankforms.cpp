@@ -114,14 +114,16 @@ TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
 TEST_F(BlankFormsTest, BadDescriptionsAreRefusedNamingTheLine)
 {
     const char* bad[] = {"file x.jpg\nbox 1 2 3\n", "file x.jpg\nbox 1 2 a 4\n", "box 1 2 3 4\n",
-                         "file x.jpg\nbox 1 2 3 4\nfield 1 2 3\n", "file x.jpg\nbox 1 2 3 4\ncircle 1\n"};
+                         "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 left\n", "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 below x\n",
+                         "file x.jpg\nbox 1 2 3 4\ncircle 1\n"};
     for (const char* text : bad)
         EXPECT_EQ(testsupport::ErrorOf([&] { BlankForms::Parse(QString::fromUtf8(text)); }), 5) << text;
     const BlankForms::Description d =
-        BlankForms::Parse(QStringLiteral("# a form\nfile a.jpg\nbox 0 0 2 3\nname Α Β\nfield 0.5 1 1 Πόλη - Χωριό\n"));
+        BlankForms::Parse(QStringLiteral("# a form\nfile a.jpg\nbox 0 0 2 3\nname Α Β\nfield 0.5 1 1 above Πόλη - Χωριό\n"));
     EXPECT_EQ(d.name, QStringLiteral("Α Β"));
     ASSERT_EQ(d.fields.size(), 1u);
     EXPECT_EQ(d.fields[0].caption, QStringLiteral("Πόλη - Χωριό"));
+    EXPECT_EQ(d.fields[0].side, BlankForms::Field::Above);
 }
 
 } // namespace
