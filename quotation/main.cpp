@@ -5,6 +5,7 @@
 #include "quotation/clientbook/FR_Login.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/DeliveredDatabases.h"
+#include "quotation/officialforms/BlankForms.h"
 #include <QApplication>
 #include <QFile>
 #include <clocale>
@@ -30,6 +31,9 @@ int main(int argc, char** argv)
     try {
         // The first start makes the databases the program is delivered with.
         DeliveredDatabases::EnsureInFolder(win32::AppPath());
+        // And the blank forms the prints draw over; one that cannot be
+        // written leaves its print without a background, nothing more.
+        BlankForms::EnsureInFolder(win32::AppPath());
         FR_Login login;
         login.Show();
         return app.exec();

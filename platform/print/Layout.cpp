@@ -1,11 +1,13 @@
 #include "platform/print/Layout.h"
 #include "platform/print/PagePainter.h"
 #include "platform/forms/FlexGrid.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -44,6 +46,7 @@ rtf::CharFormat CharFormatOf(const FontSpec& f, long colour)
     c.halfPoints = int(std::lround(f.size * 2));
     c.bold = f.bold;
     c.italic = f.italic;
+    c.underline = f.underline;
     if (colour != 0)
         c.color = rtf::Color{uint8_t(colour & 0xFF), uint8_t((colour >> 8) & 0xFF), uint8_t((colour >> 16) & 0xFF)};
     return c;
@@ -89,9 +92,18 @@ rtf::Align RtfAlign(Align a)
 QImage LoadPicture(const QString& path)
 {
     if (!QFileInfo(path).isFile()) throw rt::Error(53, QStringLiteral("File not found: %1").arg(path));
-    QImage image(path);
+    // By content: a bitmap named .jpg loads as the bitmap it is.
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    const QImage image = reader.read();
     if (image.isNull()) throw rt::Error(481, QStringLiteral("Invalid picture: %1").arg(path));
     return image;
+}
+
+void LoadPicture(forms::PictureBox& box, const QString& path)
+{
+    box.SetPicture(QImage());
+    box.SetPicture(LoadPicture(path));
 }
 
 Layout::Layout() = default;
@@ -165,6 +177,7 @@ void Layout::BeginPage()
     pages_.push_back(std::move(p));
     x_ = left_;
     y_ = top_;
+    xSet_ = false;
     inLine_ = false;
     lineHeight_ = 0;
     if (StartPageEvent) StartPageEvent();
@@ -272,9 +285,11 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
         text += r.text;
         formats.push_back(f);
     }
-    // Line breaks inside a paragraph's text become line separators.
+    // Line breaks inside a paragraph's text (CR LF, CR, LF) become line
+    // separators.
+    text.replace(QStringLiteral("\r\n"), QString(QChar::LineSeparator));
     text.replace(QLatin1Char('\n'), QChar::LineSeparator).replace(QLatin1Char('\v'), QChar::LineSeparator);
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\r'), QChar::LineSeparator);
     const FontSpec& first = runs.front().font;
     QTextLayout layout(text, QtFont(first));
     layout.setFormats(formats);
@@ -292,7 +307,7 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
         if (!line.isValid()) break;
         line.setLeadingIncluded(true);     // lines as far apart as the font's line spacing
         any = true;
-        double start = firstLine ? (inLine_ ? x_ : lineLeft + firstIndent) : lineLeft;
+        double start = firstLine ? (inLine_ || xSet_ ? x_ : lineLeft + firstIndent) : lineLeft;
         start = std::min(start, lineRight - 1);
         line.setLineWidth(std::max(1.0, lineRight - start));
         const double h = std::max(line.height(), firstLine && inLine_ ? lineHeight_ : 0.0);
@@ -339,6 +354,7 @@ void Layout::LayRuns(const std::vector<Run>& runs, Align align, double leftInden
         y_ += h;
     }
     x_ = left_;
+    xSet_ = false;
     inLine_ = false;
     lineHeight_ = 0;
 }
@@ -401,7 +417,11 @@ void Layout::LayRtf(const rtf::Document& doc)
 
 // --- positions and page ---------------------------------------------------------
 
-void Layout::SetCurrentX(Length x) { x_ = x.Twips(); }
+void Layout::SetCurrentX(Length x)
+{
+    x_ = x.Twips();
+    xSet_ = true;
+}
 
 void Layout::SetCurrentY(Length y)
 {
@@ -689,8 +709,37 @@ void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width
     it.kind = Item::Picture;
     it.picture = picture;
     it.rect = QRectF(x.Twips(), y.Twips(), width.Twips(), height.Twips());
+    it.physical = pageEdge_;
     pages_.back().items.push_back(it);
     FlowPicture(picture, width.Twips(), height.Twips());
+}
+
+void Layout::DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height, int mode,
+                         bool shade)
+{
+    if (mode != 10) Refuse(QStringLiteral("Unknown picture mode %1").arg(mode));
+    if (shade) Refuse(QStringLiteral("Shaded pictures are not drawn"));
+    DrawPicture(picture, x, y, width, height);
+}
+
+// --- lines ------------------------------------------------------------------------
+
+void Layout::DrawLine(Length x1, Length y1, Length x2, Length y2)
+{
+    CheckStarted();
+    Item it;
+    it.kind = Item::Line;
+    it.line = QLineF(x1.Twips(), y1.Twips(), x2.Twips(), y2.Twips());
+    it.rect = QRectF(it.line.p1(), it.line.p2()).normalized();
+    it.penWidth = penWidth_;
+    it.physical = pageEdge_;
+    pages_.back().items.push_back(it);
+}
+
+void Layout::SetPenWidth(double twips)
+{
+    if (!(twips >= 0)) Refuse(QStringLiteral("Negative pen width"));
+    penWidth_ = twips;
 }
 
 // --- the document as rich text ----------------------------------------------------

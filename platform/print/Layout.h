@@ -46,13 +46,17 @@
 #include <functional>
 #include <vector>
 
-namespace forms { class FlexGrid; }
+namespace forms { class FlexGrid; class PictureBox; }
 
 namespace print {
 
 // A picture file (BMP, PNG, JPEG): rt::Error(53) when there is no such
 // file, 481 when it is no picture.
 QImage LoadPicture(const QString& path);
+// Loads the file into the picture box (its Picture), read by its content
+// whatever its name says. A file that fails leaves the box without a
+// picture, never with the one before, and its error (53, 481) is thrown.
+void LoadPicture(forms::PictureBox& box, const QString& path);
 
 class Layout {
 public:
@@ -79,7 +83,9 @@ public:
     // --- text ---------------------------------------------------------------
     // Appends the text as a paragraph (one or more lines wrapped between the
     // margins and indents); the empty text gives an empty line. After Text
-    // on the same line the paragraph goes on from there.
+    // on the same line the paragraph goes on from there; after SetCurrentX
+    // its first line starts there. Its own line breaks (CR LF, CR or LF)
+    // start new lines; every line after the first starts at the left margin.
     void Paragraph(const QString& text);
     // Writes the text at the current position and stays on the line.
     void Text(const QString& text);
@@ -120,6 +126,11 @@ public:
     // header-and-footer setting.
     bool PageEdge() const { return pageEdge_; }
     void SetPageEdge(bool on) { pageEdge_ = on; }
+    // The physical page: the page-edge switch by the name the print forms
+    // use. Items drawn while it is on are marked (Item::physical): they may
+    // reach the paper's edge, as the full-sheet millimetre paper does.
+    bool PhysicalPage() const { return pageEdge_; }
+    void SetPhysicalPage(bool on) { pageEdge_ = on; }
     double HdrSetting() const { return hdrSetting_; }
     void SetHdrSetting(double v) { hdrSetting_ = v; }
 
@@ -129,6 +140,7 @@ public:
     void SetFontSize(double points);       // refused (380) unless 1 to 1638
     void SetFontBold(bool bold) { font_.bold = bold; }
     void SetFontItalic(bool italic) { font_.italic = italic; }
+    void SetFontUnderline(bool underline) { font_.underline = underline; }
     QString HdrFontName() const { return hdrFont_.name; }
     void SetHdrFontName(const QString& name) { hdrFont_.name = name; }
     long TextColor() const { return colour_; }
@@ -161,6 +173,19 @@ public:
     // Draws the picture scaled into the rectangle; the current position
     // does not move.
     void DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height);
+    // The same with the placing mode and the shade flag the print forms
+    // pass: mode 10 fills the box (the picture stretched to it) and no
+    // shade; any other mode or a shade is refused (380), so that nothing
+    // is drawn otherwise than asked.
+    void DrawPicture(const QImage& picture, Length x, Length y, Length width, Length height, int mode,
+                     bool shade);
+
+    // --- lines ----------------------------------------------------------------
+    // A straight line between two points, in the pen width; the current
+    // position does not move. Lines are black: the text colour is for texts.
+    void DrawLine(Length x1, Length y1, Length x2, Length y2);
+    double PenWidth() const { return penWidth_; }
+    void SetPenWidth(double twips);        // a negative width is refused (380)
 
     // --- header and footer ------------------------------------------------------
     // The header as "left|centre|right".
@@ -249,6 +274,8 @@ private:
     QString footer_;
     bool pageEdge_ = false;
     double hdrSetting_ = 0;
+    double penWidth_ = 0;
+    bool xSet_ = false;                    // SetCurrentX placed the next paragraph's first line
     QString exportFile_;
     int exportFormat_ = 0;
     rtf::Document flow_;

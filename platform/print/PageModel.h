@@ -3,6 +3,7 @@
 // top-left corner. Tests read it; one painter (PagePainter.h) draws it for
 // the preview, the printer and PDF alike.
 #include <QImage>
+#include <QLineF>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -16,6 +17,7 @@ struct FontSpec {
     double size = 10;                      // points
     bool bold = false;
     bool italic = false;
+    bool underline = false;
     bool operator==(const FontSpec&) const = default;
 };
 
@@ -29,7 +31,7 @@ QString FontFamily(const QString& name);
 enum class Align { Left, Right, Center, Justify };
 
 struct Item {
-    enum Kind { Text, Cell, Picture };
+    enum Kind { Text, Cell, Picture, Line };
     Kind kind = Text;
     QRectF rect;                           // twips
     QString text;                          // Text, Cell
@@ -42,6 +44,9 @@ struct Item {
     int table = -1;                        // Cell: the table it belongs to (in order of laying out)
     int row = -1;                          // Cell: row within its table
     int col = -1;                          // Cell: column
+    QLineF line;                           // Line: from one end to the other, twips
+    double penWidth = 0;                   // Line: twips; 0 the thinnest the device draws
+    bool physical = false;                 // drawn while the physical page was on
 };
 
 struct Page {

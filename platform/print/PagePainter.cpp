@@ -23,6 +23,7 @@ QFont QtFont(const FontSpec& font)
     f.setPixelSize(std::max(1, int(std::lround(font.size * 20))));
     f.setBold(font.bold);
     f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
@@ -123,6 +124,10 @@ void PaintPage(QPainter& painter, const Page& page)
             painter.setFont(QtFont(it.font));
             painter.setPen(Bgr(it.colour));
             painter.drawText(it.rect, int(Qt::AlignVCenter) | QtAlign(it.align) | int(Qt::TextDontClip), it.text);
+            break;
+        case Item::Line:
+            painter.setPen(QPen(Qt::black, it.penWidth));
+            painter.drawLine(it.line);
             break;
         case Item::Cell:
             if (it.rect.width() <= 0) break;

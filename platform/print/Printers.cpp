@@ -235,6 +235,14 @@ static bool PrintToPdfPrinter(const std::vector<Page>& pages, const QString& doc
     return true;
 }
 
+static PrintHook& Hook()
+{
+    static PrintHook hook;
+    return hook;
+}
+
+void SetPrintHookForTests(PrintHook hook) { Hook() = std::move(hook); }
+
 bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QString& docName, int from, int to)
 {
     from = std::max(from, 1);
@@ -243,6 +251,10 @@ bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QS
         throw rt::Error(482, QStringLiteral("Printer error: no printer \"%1\"").arg(printer));
     const std::vector<Page> chosen(pages.begin() + (from - 1), pages.begin() + std::max(from - 1, to));
     if (chosen.empty()) return true;
+    if (Hook()) {
+        Hook()(chosen, printer);
+        return true;
+    }
     if (printer == PdfPrinterName) return PrintToPdfPrinter(chosen, docName);
     QPrinter device(QPrinter::HighResolution);
     device.setPrinterName(printer);

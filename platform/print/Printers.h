@@ -8,6 +8,7 @@
 #include "platform/gdi/Gdi.h"
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -74,6 +75,10 @@ bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QS
 // The file the PDF printer writes a document to, from its settings (asked
 // for when they say so); empty when the user cancelled.
 QString PdfPrinterOutput(const QString& docName);
+// Tests: the pages PrintPages would send, with the printer's name, go to
+// the hook instead; an empty hook goes back to printing.
+using PrintHook = std::function<void(const std::vector<Page>& pages, const QString& printer)>;
+void SetPrintHookForTests(PrintHook hook);
 // Writes the pages as a PDF file, replacing it only once it is complete
 // (rt::Error(75) naming the file when anything fails).
 void WritePdf(const std::vector<Page>& pages, const QString& path, const QString& title);

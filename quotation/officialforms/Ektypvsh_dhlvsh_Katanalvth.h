@@ -1,22 +1,21 @@
 #pragma once
-// The print of the consumer's declaration. Until it is built its load reads
-// the installer's declaration and the type B application through JobDb and
-// takes its ink from the job sheet's blue-ink box; drawing the page is not
-// available yet.
-#include "quotation/clientbook/StandInForm.h"
+// The print of the consumer's declaration: one page, the blank form with
+// seven values over it, from the job's installer's declaration and its
+// type B application (through JobDb), the power-utility area and office
+// falling back to the user's registry values. The job sheet's blue-ink box
+// colours the values.
+#include "quotation/officialforms/OfficialFormWindow.h"
 
 class NeoErgo;
 
-class Ektypvsh_dhlvsh_Katanalvth : public StandInForm {
+class Ektypvsh_dhlvsh_Katanalvth : public OfficialFormWindow {
     Q_OBJECT
 public:
     explicit Ektypvsh_dhlvsh_Katanalvth(NeoErgo* sheet, QWidget* parent = nullptr);
-    long TextColour() const { return textColour_; }
-    bool HasDeclaration = false;       // what the load found
-    bool HasApplication = false;
+
 protected:
     void Form_Load() override;
+
 private:
     NeoErgo* sheet_;
-    long textColour_ = 0;
 };

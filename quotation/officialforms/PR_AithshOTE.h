@@ -1,26 +1,48 @@
 #pragma once
-// The print of the official forms over their blank images, chosen by
-// ReportSelector. Until it is built it names the form chosen and says that
-// printing is not available yet; it leaves nothing for its opener. Opened
-// from the job sheet's forms it knows the sheet, whose blue-ink box colours
-// the solemn declaration (1) and the telephone application (3).
-#include "quotation/clientbook/StandInForm.h"
+// The print hub of the official forms: one document, chosen by the exact
+// value of ReportSelector, laid out while the window loads. The main
+// window's print menu sets 10 to 160, the data-entry forms of the solemn
+// declaration, the memo and the telephone application 1, 2 and 3. The
+// blank installer's declaration (10), the millimetre paper (20), the blank
+// consumer's authorisation (60) and declaration (70), the contract in the
+// document editor (100) and the one-page forms of the disabled entries
+// (110 to 160) are drawn here; the other selectors give an empty preview
+// until their layouts come. Opened from the job sheet's forms it knows the
+// sheet, whose blue-ink box colours the filled forms (1 and 3).
+#include "platform/sheet/Sheet.h"
+#include "quotation/officialforms/OfficialFormWindow.h"
 
 class NeoErgo;
 
-class PR_AithshOTE : public StandInForm {
+class PR_AithshOTE : public OfficialFormWindow {
     Q_OBJECT
 public:
     explicit PR_AithshOTE(QWidget* parent = nullptr, NeoErgo* sheet = nullptr);
-    // The name of the official form a selector draws ("" for none).
-    static QString FormName(int selector);
+
+    // The formula book the window carries, hidden; no layout uses it.
+    sheet::Book sheet1;
+
     // The ink of the official-form prints: pure blue (0x00BBGGRR) when the
     // open sheet's blue-ink box is ticked, black otherwise.
     static long InkOf(const NeoErgo* sheet);
-    long TextColour() const { return textColour_; }
+
+    // The layouts, each one whole document.
+    void DrawBlankInstallerDeclaration();  // 10: two pages
+    void DrawMillimetrePaper();            // 20: the full sheet
+    void DrawBlankAuthorisation();         // 60
+    void DrawBlankConsumerDeclaration();   // 70
+    // 100: the contract in the document editor, waited for; no document.
+    void EditContract();
+    // 110, 120, 130, 140, 160: one page over the entry's image.
+    void DrawDisabledEntry(int selector);
+
+    // After the frame's steps the window hides at once for the contract,
+    // which has no document to show.
+    void Form_Activate() override;
+
 protected:
     void Form_Load() override;
+
 private:
     NeoErgo* sheet_;
-    long textColour_ = 0;
 };

@@ -53,7 +53,7 @@ public:
     // 1 and 2 are enabled only with a printer.
     void RefreshCaption();
     // Activation: centred, normal size, caption.
-    void Form_Activate();
+    virtual void Form_Activate();
     // Resize: the control fills the window, 100 twips in, less 300 across
     // and 900 down; a window too small for it leaves it as it was.
     void Form_Resize();

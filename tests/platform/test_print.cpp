@@ -2,6 +2,7 @@
 // export, PDF output and grids, checked on the laid-out pages.
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/print/Layout.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/Printers.h"
@@ -10,6 +11,7 @@
 #include "tests/support/TestApp.h"
 #include <QFile>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -453,4 +455,107 @@ TEST(PrintLayout, GridAsShownWithItsHeaderOnEveryPage)
     EXPECT_EQ(first[2].shade, 255);
     EXPECT_EQ(first[3].align, print::Align::Right);
     EXPECT_TRUE(first[5].font.bold);
+}
+
+// The official forms' paragraphs: the first line where CurrentX put it, the
+// text's own line breaks starting lines, every further line at the margin.
+TEST(PrintLayout, ParagraphFromCurrentXBreaksAndWrapsToTheLeftMargin)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.SetMarginLeft("1.5cm");
+    doc.StartDoc();
+    doc.SetFontName("courier new");
+    doc.SetFontSize(12);
+    doc.SetCurrentX("1.5cm");
+    doc.SetCurrentY("16.4cm");
+    doc.Paragraph(QStringLiteral("πρώτη\r\nδεύτερη\rτρίτη\n") + QString(60, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("λέξη ")));
+    std::vector<Item> texts = ItemsOf(doc.Pages()[0], Item::Text);
+    ASSERT_GT(texts.size(), 4u);
+    EXPECT_EQ(texts[0].text, QStringLiteral("πρώτη"));
+    EXPECT_EQ(texts[1].text, QStringLiteral("δεύτερη"));
+    EXPECT_EQ(texts[2].text, QStringLiteral("τρίτη"));
+    EXPECT_NEAR(texts[0].rect.top(), 9297.6, 0.1);
+    for (size_t i = 1; i < texts.size(); ++i) {
+        EXPECT_GT(texts[i].rect.top(), texts[i - 1].rect.top()) << i;
+        EXPECT_NEAR(texts[i].rect.left(), doc.MarginLeft(), 0.5) << i;
+        EXPECT_LE(texts[i].rect.right(), doc.PageWidth() - doc.MarginRight() + 1) << i;
+    }
+
+    // Set further in, only the first line starts there.
+    const size_t before = texts.size();
+    doc.SetCurrentX("8cm");
+    doc.Paragraph(QString(30, QLatin1Char('x')).replace(QLatin1Char('x'), QStringLiteral("λέξη ")));
+    texts = ItemsOf(doc.Pages()[0], Item::Text);
+    ASSERT_GT(texts.size(), before + 1);
+    EXPECT_NEAR(texts[before].rect.left(), 4535.4, 0.5);
+    EXPECT_NEAR(texts.back().rect.left(), doc.MarginLeft(), 0.5);
+    // A paragraph without CurrentX starts at the margin again.
+    doc.Paragraph("τέλος");
+    EXPECT_NEAR(ItemsOf(doc.Pages()[0], Item::Text).back().rect.left(), doc.MarginLeft(), 0.5);
+}
+
+TEST(PrintLayout, PictureModeLinesUnderlineAndPhysicalPage)
+{
+    testsupport::App();
+    QImage sheet(30, 40, QImage::Format_RGB32);
+    sheet.fill(Qt::green);
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetPhysicalPage(true);
+    EXPECT_TRUE(doc.PageEdge());
+    doc.DrawPicture(sheet, "-0.3cm", "-0.5cm", 11904, 16836, 10, false);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.DrawPicture(sheet, 0, 0, 10, 10, 3, false); }), 380);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.DrawPicture(sheet, 0, 0, 10, 10, 10, true); }), 380);
+    doc.SetPhysicalPage(false);
+    doc.SetPenWidth(20);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetPenWidth(-1); }), 380);
+    doc.DrawLine("1cm", "2cm", "5cm", "2cm");
+    doc.SetFontUnderline(true);
+    doc.Text("υπογραμμισμένο");
+    doc.EndDoc();
+
+    const print::Page& page = doc.Pages()[0];
+    const std::vector<Item> pictures = ItemsOf(page, Item::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect, QRectF(-1440 * 0.3 / 2.54, -1440 * 0.5 / 2.54, 11904, 16836));
+    EXPECT_TRUE(pictures[0].physical);
+    const std::vector<Item> lines = ItemsOf(page, Item::Line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].line.x1(), 566.9, 0.1);
+    EXPECT_NEAR(lines[0].line.y2(), 1133.9, 0.1);
+    EXPECT_NEAR(lines[0].line.x2(), 2834.6, 0.1);
+    EXPECT_EQ(lines[0].penWidth, 20);
+    EXPECT_FALSE(lines[0].physical);
+    EXPECT_TRUE(ItemsOf(page, Item::Text)[0].font.underline);
+    EXPECT_TRUE(print::QtFont(ItemsOf(page, Item::Text)[0].font).underline());
+
+    // The page draws: the picture stretched over the whole sheet, the line black.
+    QImage out(int(page.width / 20), int(page.height / 20), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter p(&out);
+    print::ScaleToTwips(p, 72, 72);
+    print::PaintPage(p, page);
+    p.end();
+    EXPECT_EQ(out.pixel(2, 2), qRgb(0, 255, 0));
+    EXPECT_EQ(out.pixel(out.width() - 30, out.height() - 30), qRgb(0, 255, 0));
+    bool black = false;
+    for (int y = 54; y < 60; ++y) black = black || out.pixel(85, y) == qRgb(0, 0, 0);
+    EXPECT_TRUE(black);
+}
+
+TEST(PrintLayout, PicturesLoadByContentAndAFailedLoadEmptiesThePictureBox)
+{
+    testsupport::App();
+    QTemporaryDir dir;
+    QImage bmp(20, 10, QImage::Format_RGB32);
+    bmp.fill(Qt::blue);
+    ASSERT_TRUE(bmp.save(dir.filePath("form.jpg"), "BMP"));              // a bitmap under a JPEG name
+    EXPECT_EQ(print::LoadPicture(dir.filePath("form.jpg")).pixel(5, 5), qRgb(0, 0, 255));
+
+    forms::PictureBox box;
+    print::LoadPicture(box, dir.filePath("form.jpg"));
+    EXPECT_EQ(box.Picture().size(), QSize(20, 10));
+    EXPECT_EQ(testsupport::ErrorOf([&] { print::LoadPicture(box, dir.filePath("none.jpg")); }), 53);
+    EXPECT_TRUE(box.Picture().isNull());                                 // never the picture before
 }

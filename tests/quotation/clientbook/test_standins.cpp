@@ -1,9 +1,6 @@
-// The forms that later work fills in: each names itself and closes on its
-// own button.
+// The program's handler of the errors no form handler caught.
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/officialforms/PR_AithshOTE.h"
 
-#include <QTest>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -12,34 +9,6 @@
 namespace {
 
 class StandInTest : public testsupport::InstalledProgramTest {};
-
-TEST_F(StandInTest, EachStandInNamesItselfAndClosesOnItsButton)
-{
-    struct Case {
-        std::function<StandInForm*()> make;
-        const char* caption;
-    };
-    const Case cases[] = {
-        {[] { return new PR_AithshOTE; }, "Εκτυπώσεις"},
-    };
-    for (const Case& c : cases) {
-        std::unique_ptr<StandInForm> f(c.make());
-        f->Show();
-        EXPECT_EQ(f->Caption(), QString::fromUtf8(c.caption));
-        EXPECT_TRUE(f->Label1->Caption().endsWith(StandInForm::NotAvailableText())) << c.caption;
-        QTest::mouseClick(f->CmdClose, Qt::LeftButton);
-        EXPECT_TRUE(f->isHidden()) << c.caption;
-        f->Unload();
-    }
-}
-
-TEST_F(StandInTest, PrintFormNamesTheChosenOfficialForm)
-{
-    ReportSelector = 30;
-    PR_AithshOTE f;
-    f.Load();
-    EXPECT_EQ(f.Label1->Caption(), QStringLiteral("Τύπο Α\n") + StandInForm::NotAvailableText());
-}
 
 // The program's handler of errors that escape a form's handler.
 TEST_F(StandInTest, UncaughtErrorsAreShownAndEndTheProgramUnlessALock)

@@ -536,7 +536,7 @@ TEST_F(JobSheetTest, OfficialFormButtonsOpenTheirFormsWithTheSheetsEmployerAndIn
     forms::Script::OnModal([&](QWidget* f) {
         auto* p = static_cast<Ektypvsh_ejoysiodothshs*>(f);
         authorisation = p->TextColour();
-        EXPECT_NE(p->Db, nullptr);
+        EXPECT_EQ(p->Tg->PageCount(), 1);
     });
     forms::Script::OnModal([&](QWidget* f) { consumer = static_cast<Ektypvsh_dhlvsh_Katanalvth*>(f)->TextColour(); });
     forms::Script::OnModal([&](QWidget* f) { seen.push_back({}); look(f); });

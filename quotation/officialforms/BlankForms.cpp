@@ -1,0 +1,186 @@
+#include "quotation/officialforms/BlankForms.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QSaveFile>
+#include <cmath>
+
+namespace BlankForms {
+
+namespace {
+
+constexpr double PixelsPerCm = DotsPerInch / 2.54;
+
+double Number(const QString& text, const QString& line)
+{
+    bool ok = false;
+    const double v = text.toDouble(&ok);
+    if (!ok) throw rt::Error(5, QStringLiteral("Blank form description: bad number in \"%1\"").arg(line));
+    return v;
+}
+
+QFont FontOf(double points, bool bold)
+{
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(std::max(1, int(std::lround(points / 72.0 * DotsPerInch))));
+    f.setBold(bold);
+    return f;
+}
+
+void DrawGrid(QPainter& p, int width, int height)
+{
+    // Lines at whole millimetres from the image's corner; every fifth and
+    // tenth one bolder.
+    const double perMm = PixelsPerCm / 10;
+    const QColor thin(230, 160, 110), medium(215, 120, 60), bold(190, 80, 20);
+    for (int axis = 0; axis < 2; ++axis) {
+        const int extent = axis == 0 ? width : height;
+        for (int mm = 0; mm * perMm < extent; ++mm) {
+            const int at = int(std::lround(mm * perMm));
+            const int w = mm % 10 == 0 ? 3 : mm % 5 == 0 ? 2 : 1;
+            const QColor& c = mm % 10 == 0 ? bold : mm % 5 == 0 ? medium : thin;
+            const int from = at - w / 2;
+            if (axis == 0) p.fillRect(from, 0, w, height, c);
+            else p.fillRect(0, from, width, w, c);
+        }
+    }
+}
+
+void DrawForm(QPainter& p, const Description& d, int width)
+{
+    auto px = [&](double cm, double origin) { return (cm - origin) * PixelsPerCm; };
+    p.setPen(QPen(Qt::black, 3));
+    p.drawRect(QRectF(1.5, 1.5, width - 3, std::round(d.box.height() * PixelsPerCm) - 3));
+
+    const QFont title = FontOf(13, true), notice = FontOf(9, true), caption = FontOf(7, false);
+    const double top = px(d.headingY, d.box.top());
+    const QRectF nameRect(0, top, width, QFontMetricsF(title).lineSpacing());
+    p.setFont(title);
+    p.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, d.name);
+    p.setFont(notice);
+    p.setPen(QColor(160, 0, 0));
+    p.drawText(QRectF(0, nameRect.bottom(), width, QFontMetricsF(notice).lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
+               Notice);
+
+    // The caption stands where the description puts it, beside the value;
+    // the dotted line runs under the value.
+    const QFontMetricsF cm(caption);
+    p.setFont(caption);
+    const double gap = 0.15 * PixelsPerCm, baseline = 0.38 * PixelsPerCm;
+    for (const Field& f : d.fields) {
+        const double x = px(f.x, d.box.left()), y = px(f.y, d.box.top());
+        const double end = x + f.length * PixelsPerCm;
+        p.setPen(QColor(60, 60, 60));
+        switch (f.side) {
+        case Field::Left: p.drawText(QPointF(x - gap - cm.horizontalAdvance(f.caption), y + baseline), f.caption); break;
+        case Field::Right: p.drawText(QPointF(end + gap, y + baseline), f.caption); break;
+        case Field::Above: p.drawText(QPointF(x, y - 0.08 * PixelsPerCm), f.caption); break;
+        }
+        p.setPen(QPen(Qt::black, 2, Qt::DotLine));
+        const double line = y + 0.45 * PixelsPerCm;
+        p.drawLine(QPointF(x, line), QPointF(end, line));
+    }
+}
+
+bool Write(const QImage& image, const QString& path)
+{
+    const QByteArray format = QFileInfo(path).suffix().toLower() == QLatin1String("bmp") ? "BMP" : "JPG";
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (!image.save(&file, format.constData(), format == "JPG" ? 90 : -1)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace
+
+Description Parse(const QString& text)
+{
+    Description d;
+    for (QString line : text.split(QLatin1Char('\n'))) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        const QString key = line.section(QLatin1Char(' '), 0, 0);
+        const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        auto need = [&](int n) {
+            if (words.size() < n) throw rt::Error(5, QStringLiteral("Blank form description: short line \"%1\"").arg(line));
+        };
+        if (key == QLatin1String("file")) {
+            need(2);
+            d.file = words[1];
+        } else if (key == QLatin1String("box")) {
+            need(5);
+            d.box = QRectF(Number(words[1], line), Number(words[2], line), Number(words[3], line), Number(words[4], line));
+        } else if (key == QLatin1String("name")) {
+            d.name = line.section(QLatin1Char(' '), 1).trimmed();
+        } else if (key == QLatin1String("heading")) {
+            need(2);
+            d.headingY = Number(words[1], line);
+        } else if (key == QLatin1String("grid")) {
+            d.grid = true;
+        } else if (key == QLatin1String("field")) {
+            need(6);
+            const QStringList sides = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("above")};
+            if (!sides.contains(words[4]))
+                throw rt::Error(5, QStringLiteral("Blank form description: unknown side in \"%1\"").arg(line));
+            d.fields.push_back({Number(words[1], line), Number(words[2], line), Number(words[3], line),
+                                Field::Side(sides.indexOf(words[4])),
+                                line.section(QLatin1Char(' '), 5, -1, QString::SectionSkipEmpty)});
+        } else {
+            throw rt::Error(5, QStringLiteral("Blank form description: unknown line \"%1\"").arg(line));
+        }
+    }
+    if (d.file.isEmpty() || d.box.width() <= 0 || d.box.height() <= 0)
+        throw rt::Error(5, QStringLiteral("Blank form description without its file or box"));
+    return d;
+}
+
+std::vector<Description> Descriptions()
+{
+    std::vector<Description> out;
+    const QDir dir(QStringLiteral(":/officialforms"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        out.push_back(Parse(QString::fromUtf8(f.readAll())));
+    }
+    return out;
+}
+
+QImage Draw(const Description& d)
+{
+    const int width = int(std::lround(d.box.width() * PixelsPerCm));
+    const int height = int(std::lround(d.box.height() * PixelsPerCm));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int perMetre = int(std::lround(DotsPerInch / 0.0254));
+    image.setDotsPerMeterX(perMetre);
+    image.setDotsPerMeterY(perMetre);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (d.grid) DrawGrid(p, width, height);
+    else DrawForm(p, d, width);
+    p.end();
+    // The grid has few colours: an indexed bitmap keeps the file small.
+    if (d.grid) return image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    return image;
+}
+
+QStringList EnsureInFolder(const QString& folder)
+{
+    QStringList failed;
+    for (const Description& d : Descriptions()) {
+        if (QFileInfo(win32::FindNoCase(folder, d.file)).exists()) continue;
+        if (!Write(Draw(d), win32::PathJoin(folder, d.file))) failed << d.file;
+    }
+    return failed;
+}
+
+} // namespace BlankForms

@@ -1,0 +1,36 @@
+#pragma once
+// What the print windows of the official forms share beyond the print
+// window: the hidden picture box Picture1 that each blank form is loaded
+// into before it is drawn, the font the windows are designed with (Arial
+// 11.25, black), and the two steps every layout repeats: a blank form drawn
+// into its box and a value placed at its position.
+#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "platform/forms/PictureBox.h"
+
+class OfficialFormWindow : public PrintPreviewWindow {
+    Q_OBJECT
+public:
+    OfficialFormWindow(bool printThroughDialog, QWidget* parent);
+
+    forms::PictureBox* Picture1 = nullptr;
+    // The document's text colour (0x00BBGGRR).
+    long TextColour() const { return Tg->TextColor(); }
+
+    // The user's power-utility area and office (registry values PerioxhDEH
+    // and PraktoreioDEH), with their defaults when they were never given.
+    static QString AreaSetting();
+    static QString OfficeSetting();
+
+protected:
+    // Loads the program folder's image (its name found without regard to
+    // letter case) into Picture1; false when it is missing or no picture,
+    // and Picture1 is then empty: a page never gets an earlier picture.
+    bool LoadBlankForm(const QString& image);
+    // Loads the image and draws it into the box; a missing one leaves the
+    // page without a background and the layout goes on.
+    void DrawBlankForm(const QString& image, print::Length left, print::Length top, print::Length width,
+                       print::Length height);
+    // Sets the position and prints the text there; an empty text prints
+    // nothing.
+    void Place(const QString& text, print::Length x, print::Length y);
+};

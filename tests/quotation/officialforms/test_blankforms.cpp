@@ -1,0 +1,129 @@
+// The blank forms of our own drawing: written into the program folder at
+// start, never over a file of that name in any letter case, drawn from their
+// descriptions at 200 dots per inch.
+#include "platform/runtime/Runtime.h"
+#include "quotation/officialforms/BlankForms.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/ProgramFolder.h"
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <cmath>
+
+namespace {
+
+class BlankFormsTest : public testsupport::ProgramFolderTest {};
+
+QStringList FilesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+TEST_F(BlankFormsTest, FirstStartWritesTheImagesUnderTheirNames)
+{
+    EXPECT_TRUE(BlankForms::EnsureInFolder(dir.path()).isEmpty());
+    EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("dhlvsh_katanalvth.jpg"),
+                                                QStringLiteral("ejoysiodothsh.jpg"), QStringLiteral("milimetre16.bmp")}));
+    // Each the size of the box the print draws it into, at 200 dpi.
+    const struct { const char* name; QSize size; const char* format; } images[] = {
+        {"ejoysiodothsh.jpg", {1441, 2087}, "jpeg"},
+        {"dhlvsh_katanalvth.jpg", {1354, 2126}, "jpeg"},
+        {"milimetre16.bmp", {1653, 2338}, "bmp"}};
+    for (const auto& i : images) {
+        QImageReader reader(dir.filePath(QString::fromLatin1(i.name)));
+        EXPECT_EQ(reader.format(), QByteArray(i.format)) << i.name;
+        const QImage image = reader.read();
+        EXPECT_EQ(image.size(), i.size) << i.name;
+        EXPECT_EQ(image.dotsPerMeterX(), 7874) << i.name;
+    }
+}
+
+TEST_F(BlankFormsTest, AFileOfThatNameInAnyCaseStaysTheOnlyOneUnchanged)
+{
+    QFile own(dir.filePath("EJOYSIODOTHSH.JPG"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("the user's own scan");
+    own.close();
+    BlankForms::EnsureInFolder(dir.path());
+    const QStringList files = FilesIn(dir.path());
+    EXPECT_EQ(files.filter(QStringLiteral("ejoysiodothsh.jpg"), Qt::CaseInsensitive),
+              QStringList{QStringLiteral("EJOYSIODOTHSH.JPG")});
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), QByteArray("the user's own scan"));
+    EXPECT_TRUE(files.contains(QStringLiteral("milimetre16.bmp")));
+
+    // A second start writes nothing again.
+    const QDateTime written = QFileInfo(dir.filePath("milimetre16.bmp")).lastModified();
+    BlankForms::EnsureInFolder(dir.path());
+    EXPECT_EQ(QFileInfo(dir.filePath("milimetre16.bmp")).lastModified(), written);
+}
+
+TEST_F(BlankFormsTest, MillimetreSheetHasALineAtEveryMillimetreAndNoHeading)
+{
+    BlankForms::EnsureInFolder(dir.path());
+    const QImage sheet = QImage(dir.filePath("milimetre16.bmp")).convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(sheet.isNull());
+    const double perMm = 200 / 25.4;
+    auto ink = [&](int x, int y) { return qGray(sheet.pixel(x, y)) < 250; };
+    int lines = 0;
+    for (int mm = 0; mm * perMm < sheet.width(); ++mm, ++lines) {
+        const int x = int(std::lround(mm * perMm));
+        EXPECT_TRUE(ink(x, 1001)) << mm;                                   // between two rows of lines
+        if (x + 3 < sheet.width()) {
+            EXPECT_FALSE(ink(x + 3, 1001)) << mm;                          // and paper in between
+        }
+    }
+    EXPECT_EQ(lines, 210);
+    for (int mm = 0; mm * perMm < sheet.height(); ++mm)
+        EXPECT_TRUE(ink(1001, int(std::lround(mm * perMm)))) << mm;
+    // Bolder every 5 and 10 mm.
+    const int x10 = int(std::lround(10 * perMm)), x5 = int(std::lround(5 * perMm)), x1 = int(std::lround(perMm));
+    EXPECT_LT(qGray(sheet.pixel(x10, 1001)), qGray(sheet.pixel(x5, 1001)));
+    EXPECT_LT(qGray(sheet.pixel(x5, 1001)), qGray(sheet.pixel(x1, 1001)));
+}
+
+TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
+{
+    const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
+    ASSERT_EQ(all.size(), 3u);
+    const BlankForms::Description& d = all[0];                              // dhlvsh_katanalvth
+    EXPECT_EQ(d.file, QStringLiteral("dhlvsh_katanalvth.jpg"));
+    EXPECT_EQ(d.box, QRectF(2, 1, 17.2, 27));
+    ASSERT_EQ(d.fields.size(), 7u);
+    EXPECT_EQ(d.fields[2].caption, QStringLiteral("Ονοματεπώνυμο Ιδιοκτήτη"));
+    const QImage image = BlankForms::Draw(d);
+    // Under each value's position a dotted line: ink and paper alternate.
+    const double perCm = 200 / 2.54;
+    for (const BlankForms::Field& f : d.fields) {
+        const int y = int(std::lround((f.y - d.box.top() + 0.45) * perCm));
+        const int x0 = int(std::lround((f.x - d.box.left()) * perCm));
+        int inked = 0, blank = 0;
+        for (int x = x0 + 2; x < x0 + int(f.length * perCm) - 2; ++x)
+            (qGray(image.pixel(x, y)) < 128 ? inked : blank)++;
+        EXPECT_GT(inked, 10) << f.caption.toStdString();
+        EXPECT_GT(blank, 10) << f.caption.toStdString();
+    }
+    // The heading stands where the description puts it, clear of the values.
+    int headingInk = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = int((d.headingY - d.box.top() + 0.1) * perCm); y < int((d.headingY - d.box.top() + 0.4) * perCm); ++y)
+            headingInk += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(headingInk, 100);
+}
+
+TEST_F(BlankFormsTest, BadDescriptionsAreRefusedNamingTheLine)
+{
+    const char* bad[] = {"file x.jpg\nbox 1 2 3\n", "file x.jpg\nbox 1 2 a 4\n", "box 1 2 3 4\n",
+                         "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 left\n", "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 below x\n",
+                         "file x.jpg\nbox 1 2 3 4\ncircle 1\n"};
+    for (const char* text : bad)
+        EXPECT_EQ(testsupport::ErrorOf([&] { BlankForms::Parse(QString::fromUtf8(text)); }), 5) << text;
+    const BlankForms::Description d =
+        BlankForms::Parse(QStringLiteral("# a form\nfile a.jpg\nbox 0 0 2 3\nname Α Β\nfield 0.5 1 1 above Πόλη - Χωριό\n"));
+    EXPECT_EQ(d.name, QStringLiteral("Α Β"));
+    ASSERT_EQ(d.fields.size(), 1u);
+    EXPECT_EQ(d.fields[0].caption, QStringLiteral("Πόλη - Χωριό"));
+    EXPECT_EQ(d.fields[0].side, BlankForms::Field::Above);
+}
+
+} // namespace
