@@ -214,7 +214,10 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
         {"Calculator", [] { return std::make_unique<Calculator>(); }},
         {"StandInForm", [] { return std::make_unique<StandInForm>("Στοιχεία"); }},
         {"NeoErgo", [] { return std::make_unique<NeoErgo>(); }},
-        {"Tavlora1", [] { return std::make_unique<Tavlora1>(); }},
+        // The quotation editor in each of its modes: offer, measurement, budget.
+        {"Tavlora1", [] { EditorMode = 0; return std::make_unique<Tavlora1>(); }},
+        {"Tavlora1", [] { EditorMode = 1; return std::make_unique<Tavlora1>(); }},
+        {"Tavlora1", [] { EditorMode = 2; return std::make_unique<Tavlora1>(); }},
         {"Preferense", [] { return std::make_unique<Preferense>(); }},
         {"Ypokathgories", [&] { return std::make_unique<Ypokathgories>(*preferense); }, false},
         {"Ergasies", [] { return std::make_unique<Ergasies>(); }},
@@ -241,6 +244,7 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.name);
         OpenTheJob();
+        EditorMode = 0;
         std::unique_ptr<forms::Form> form = e.make();
         if (e.load) {
             try {
