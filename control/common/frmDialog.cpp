@@ -114,7 +114,7 @@ void frmDialog::Load_CMD_dialog(int Index)
     CopyPlace(b, model);
     b->Click = [this, Index] { CMD_dialog_Click(Index); };
     WatchKeys(b, true, Index);
-    CMD_dialog[Index] = b;
+    CMD_dialog.Load(Index, b);
 }
 
 void frmDialog::Load_TXT_dialog(int Index)
@@ -127,7 +127,7 @@ void frmDialog::Load_TXT_dialog(int Index)
     CopyPlace(t, model);
     t->KeyPress = [this, Index](int& k) { TXT_dialog_KeyPress(Index, k); };
     WatchKeys(t, false, Index);
-    TXT_dialog[Index] = t;
+    TXT_dialog.Load(Index, t);
 }
 
 void frmDialog::Load_LAB_dialog(int Index)
@@ -139,7 +139,7 @@ void frmDialog::Load_LAB_dialog(int Index)
     CopyPlace(l, model);
     l->SetAutoSize(model->AutoSize());
     l->SetCaption(model->Caption());
-    LAB_dialog[Index] = l;
+    LAB_dialog.Load(Index, l);
 }
 
 void frmDialog::WatchKeys(QWidget* control, bool isButton, int Index)
@@ -164,7 +164,7 @@ void frmDialog::TakeTexts()
     const int n = std::max(0, BoxCount());
     std::vector<QString> texts(size_t(n) + 1);
     for (int i = 1; i <= n; ++i)
-        if (const forms::TextBox* box = TXT_dialog[i]) texts[size_t(i)] = rt::RTrim(box->Text());
+        if (TXT_dialog.Exists(i)) texts[size_t(i)] = rt::RTrim(TXT_dialog[i]->Text());
     rText = std::move(texts);
 }
 

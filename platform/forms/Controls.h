@@ -157,6 +157,8 @@ public:
     std::function<void()> LostFocus;
 protected:
     void focusOutEvent(QFocusEvent* e) override;
+    // The whole control takes the click, beside its caption as on it.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 // What the list boxes share: Click on every selection by mouse or keyboard

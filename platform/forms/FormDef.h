@@ -70,6 +70,9 @@ struct FontDef {
     bool bold = false;
 };
 
+// The font of a form whose table gives none.
+constexpr FontDef DesignFont = {.name = "MS Sans Serif", .size = 8.25};
+
 struct ControlDef {
     Kind kind = Kind::Label;
     const char* name = nullptr;            // the control's name ("Text1")

@@ -238,16 +238,45 @@ int PixelsOf(int twips)
 
 } // namespace
 
+void RaiseNoSuchElement()
+{
+    throw rt::Error(340, QStringLiteral("Control array element does not exist"));
+}
+
 void SetProgramTitle(const QString& title) { g_programTitle = title; }
 QString ProgramTitle() { return g_programTitle; }
+
+namespace {
+
+// The design faces of the forms and the faces with their metrics, so that a
+// caption keeps the width its control was drawn for. "MS Sans Serif" was a
+// bitmap face of Arial's widths.
+struct FaceStandIn { const char* face; const char* standIn; };
+constexpr FaceStandIn StandIns[] = {
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"Courier New", "Liberation Mono"},
+    {"Times New Roman", "Liberation Serif"},
+};
+
+} // namespace
+
+QString MetricFace(const QString& face)
+{
+    const QString name = face.trimmed();
+    for (const FaceStandIn& s : StandIns)
+        if (name.compare(QLatin1String(s.face), Qt::CaseInsensitive) == 0) return QString::fromLatin1(s.standIn);
+    return name;
+}
 
 void InstallFontSubstitutes()
 {
     static bool done = false;
     if (done) return;
     done = true;
-    // The forms are drawn in Arial; Liberation Sans has its metrics.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    // Fonts a form sets by name at run time find their stand-in too.
+    for (const FaceStandIn& s : StandIns)
+        QFont::insertSubstitution(QString::fromLatin1(s.face), QString::fromLatin1(s.standIn));
 }
 
 void SetBalloonSetUp(std::function<void(Balloon&)> setUp) { g_balloonSetUp = std::move(setUp); }
@@ -690,7 +719,7 @@ void ApplyFont(QWidget* w, const FontDef& def)
 {
     if (!def.name && def.size <= 0 && !def.bold) return;
     QFont f;
-    if (def.name) f.setFamily(QString::fromUtf8(def.name));
+    if (def.name) f.setFamily(MetricFace(QString::fromUtf8(def.name)));
     if (def.size > 0) f.setPointSizeF(def.size);
     if (def.bold) f.setBold(true);
     w->setFont(f);
@@ -733,7 +762,11 @@ Form::Form(QWidget* parent) : QDialog(parent)
 void Form::Build(const FormDef& def, std::span<const ControlDef> table)
 {
     setWindowTitle(QString::fromUtf8(def.caption ? def.caption : ""));
-    ApplyFont(this, def.font);
+    // A form without a font of its own is drawn in the design font.
+    FontDef font = def.font;
+    if (!font.name) font.name = DesignFont.name;
+    if (font.size <= 0) font.size = DesignFont.size;
+    ApplyFont(this, font);
     if (def.backColor >= 0) ApplyBackColour(this, def.backColor);
     keyPreview_ = def.keyPreview;
     centerOnLoad_ = def.startUpPosition == StartUpPosition::CenterWorkArea;

@@ -31,8 +31,12 @@ namespace forms {
 void SetProgramTitle(const QString& title);
 QString ProgramTitle();
 
-// Makes the kit's fonts available (Liberation Sans stands in for Arial);
-// done by the first form, callable earlier.
+// The face a form's design face is drawn in: one of the same metrics
+// ("MS Sans Serif" and Arial: Liberation Sans; Courier New: Liberation Mono;
+// Times New Roman: Liberation Serif); any other face is itself.
+QString MetricFace(const QString& face);
+// Makes the stand-ins answer for the design faces wherever a font is made
+// by name; done by the first form, callable earlier.
 void InstallFontSubstitutes();
 
 // Message box buttons and answers, with the runtime's values.
@@ -279,13 +283,28 @@ QPoint CenteredTwips(const QRect& workArea, int formWidth, int formHeight);
 // differences truncated toward zero).
 void CenterInWorkArea(QWidget* w);
 
-// A control array: Text1(1) is Text1[1]. Indices may have gaps. The On...
-// helpers connect one handler to the event of every element, with its index.
+// Raises the runtime's error 340 ("Control array element does not exist").
+[[noreturn]] void RaiseNoSuchElement();
+
+// A control array: Text1(1) is Text1[1]. Indices may have gaps; an index
+// with no element raises error 340 and leaves the array as it was. Elements
+// come in through Load only. The On... helpers connect one handler to the
+// event of every element, with its index.
 template <class T>
 class ControlArray {
 public:
-    T*& operator[](int index) { return items_[index]; }
-    T* operator[](int index) const { auto it = items_.find(index); return it == items_.end() ? nullptr : it->second; }
+    T* operator[](int index) const
+    {
+        auto it = items_.find(index);
+        if (it == items_.end() || !it->second) RaiseNoSuchElement();
+        return it->second;
+    }
+    // Makes `control` the element at the index (replacing one there).
+    void Load(int index, T* control)
+    {
+        if (!control) throw std::logic_error("a control array element must be a control");
+        items_[index] = control;
+    }
     bool Exists(int index) const { return items_.count(index) != 0; }
     int Count() const { return int(items_.size()); }
     int LBound() const { return items_.empty() ? 0 : items_.begin()->first; }
@@ -338,7 +357,7 @@ template <class T> void Form::Bind(ControlArray<T>& array, const char* name)
 {
     const std::vector<int> indices = IndicesOf(QString::fromUtf8(name));
     if (indices.empty()) throw std::logic_error(std::string("form has no control array ") + name);
-    for (int i : indices) array[i] = Find<T>(name, i);
+    for (int i : indices) array.Load(i, Find<T>(name, i));
 }
 
 // Shows a new form of the given kind modally and unloads it when it returns.

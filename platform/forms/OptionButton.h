@@ -18,6 +18,9 @@ public:
     // false only turns it off, as the runtime allowed, and raises nothing.
     void SetValue(bool on);
     std::function<void()> Click;
+protected:
+    // The whole control takes the click, beside its caption as on it.
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 };
 
 } // namespace forms

@@ -1,4 +1,4 @@
-// The registry tree in the per-user registry file. The file is a QSettings
+// The registry tree in the program folder's settings file. The file is a QSettings
 // INI file: each root is a group ("HKEY_CLASSES_ROOT"), each key a group
 // below it, each value an entry "type:payload". Names are escaped so that any
 // character of a registry name survives: "%", "/", "\" and "@" become %XX,

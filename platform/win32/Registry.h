@@ -1,6 +1,6 @@
 #pragma once
 // The registry as a tree: keys under the predefined roots, each holding
-// subkeys and typed values, kept in the program's per-user registry file
+// subkeys and typed values, kept in the program folder's settings file (RegistryFile)
 // beside the runtime's settings (GetSetting). Names of keys and values match
 // without regard to case and keep the case they were created with; a key
 // stays when its last value goes. Nothing here reaches the desktop's own

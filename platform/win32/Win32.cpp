@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
+#include <QCryptographicHash>
+#include <QStandardPaths>
 
 #include <atomic>
 #include <cerrno>
@@ -119,19 +121,34 @@ void SetAppExeName(const QString& name)
 // they are groups "app/section" of one INI file of QSettings. The registry
 // matched names without regard to case, so lookups here do too.
 
+QString RegistryFile()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_registryFile.isEmpty())
+            return g_registryFile;
+    }
+    // The settings belong to the program folder, as the instance lock does:
+    // each folder has its own first start, paths and settings, and the
+    // programs working in one folder share them, as they shared the registry.
+    const QString folder = QDir(AppPath()).absolutePath();
+    const QString inFolder = QDir(folder).filePath(QStringLiteral(".registry.ini"));
+    const QFileInfo dirInfo(folder);
+    if (QFileInfo::exists(inFolder) || !dirInfo.exists() || dirInfo.isWritable())
+        return inFolder;
+    // A folder that cannot be written keeps its settings in the user's
+    // configuration folder, under a name made from the folder's path.
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(folder), QCryptographicHash::Sha1).toHex().left(16);
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + ProgramName()
+           + QStringLiteral("/registry-") + QString::fromLatin1(hash) + QStringLiteral(".ini");
+}
+
 namespace {
 
 std::unique_ptr<QSettings> openRegistry()
 {
-    QString file;
-    {
-        std::lock_guard<std::mutex> lock(g_mutex);
-        file = g_registryFile;
-    }
-    if (!file.isEmpty())
-        return std::make_unique<QSettings>(file, QSettings::IniFormat);
-    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, ProgramName(),
-                                       QStringLiteral("registry"));
+    return std::make_unique<QSettings>(RegistryFile(), QSettings::IniFormat);
 }
 
 QString matchNoCase(const QStringList& names, const QString& name)

@@ -41,7 +41,12 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 void SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
 void DeleteSetting(const QString& app, const QString& section, const QString& key);
-// Tests point the registry at a file of their own.
+// The settings file: ".registry.ini" in the program folder, shared by the
+// programs working there; for a folder that cannot be written, a file named
+// after the folder in the user's configuration folder.
+QString RegistryFile();
+// Tests point the registry at a file of their own (an empty path: back to
+// the program folder's).
 void SetRegistryFileForTests(const QString& iniPath);
 
 // --- processes ----------------------------------------------------------------

@@ -58,7 +58,7 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(5)",
      .rect = {135, 5175, 1605, 630}, .caption = "Εκτύπωση ", .picture = QStyle::SP_FileDialogContentsView},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(5)",
-     .rect = {1935, 5175, 1560, 630}, .caption = "&Επιστροφή ", .picture = QStyle::SP_DialogCloseButton},
+     .rect = {1845, 5175, 1700, 630}, .caption = "&Επιστροφή ", .picture = QStyle::SP_DialogCloseButton},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
 #undef FRAME

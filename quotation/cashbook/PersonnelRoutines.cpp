@@ -23,9 +23,9 @@ struct Column {
 const Column Columns[10] = {
     {"Ypallhlos", 2500, forms::flexAlignLeftTop}, {"Yp_pelaths", 2500, forms::flexAlignLeftTop},
     {"Yp_ergo", 2500, forms::flexAlignLeftTop}, {"Yp_eidos", 800, forms::flexAlignLeftTop},
-    {"Yp_posothta", 600, forms::flexAlignRightTop}, {"Yp_timh", 1200, forms::flexAlignRightTop},
-    {"Yp_synolo", 1200, forms::flexAlignRightTop}, {"Yp_Exei_ejoflhuei", 600, forms::flexAlignLeftTop},
-    {"Yp_Hm_ejoflhshs", 900, forms::flexAlignLeftTop}, {"Yp_parathrhseis", 2500, -1}};
+    {"Yp_posothta", 750, forms::flexAlignRightTop}, {"Yp_timh", 1200, forms::flexAlignRightTop},
+    {"Yp_synolo", 1200, forms::flexAlignRightTop}, {"Yp_Exei_ejoflhuei", 1600, forms::flexAlignLeftTop},
+    {"Yp_Hm_ejoflhshs", 1550, forms::flexAlignLeftTop}, {"Yp_parathrhseis", 2500, -1}};
 
 QString KeyOf(int col, ChargeGridOf owner)
 {

@@ -46,11 +46,11 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::Frame, .name = "SSFrame1", .container = "Frame1(1)", .rect = {270, 2025, 4155, 2535},
      .caption = "Τι πληρώνεται"},
     RATE(0, 405, "Υπερωρία "), RATE(1, 915, "Μεροκάματο"), RATE(2, 1425, "Βδομαδιάτικο"), RATE(3, 1935, "Μηνιάτικο"),
-    BUTTON(0, 225, 4725, 1485, "&Εισαγωγή  ", QStyle::SP_FileDialogNewFolder),
+    BUTTON(0, 225, 4725, 1700, "&Εισαγωγή  ", QStyle::SP_FileDialogNewFolder),
     BUTTON(1, 225, 5535, 1530, "&Μεταβολή ", QStyle::SP_FileDialogDetailedView),
     BUTTON(2, 2880, 4725, 1530, "&Διαγραφή ", QStyle::SP_TrashIcon),
     {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .container = "Frame1(1)",
-     .rect = {2880, 5535, 1575, 585}, .caption = "&Επιστροφή ", .toolTip = "Επιστροφή πίσω",
+     .rect = {2880, 5535, 1700, 585}, .caption = "&Επιστροφή ", .toolTip = "Επιστροφή πίσω",
      .picture = QStyle::SP_DialogCloseButton},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };

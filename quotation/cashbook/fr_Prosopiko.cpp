@@ -33,7 +33,7 @@ const forms::FormDef Window = {.caption = "Διαχείριση προσωπικ
      .rect = {left, 1380, 1300, 375}, .maxLength = 8, .selectOnFocus = 8, .alignment = forms::Alignment::Right}
 #define KIND(i, left, top, text) \
     {.kind = Kind::OptionButton, .name = "Option1", .index = i, .container = "Frame1(1)", \
-     .rect = {left, top, 1800, 375}, .caption = text}
+     .rect = {left, top, 1770, 375}, .caption = text}
 #define BUTTON(i, frame, left, top, width, text, pic, on) \
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = frame, \
      .rect = {left, top, width, 600}, .caption = text, .enabled = on, .picture = pic}
@@ -54,8 +54,8 @@ const forms::ControlDef Controls[] = {
      .comboStyle = 2},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {180, 1080, 3700, 1380},
      .caption = "&Ειδος εργασίας"},
-    KIND(0, 90, 360, "Υπερωρία"), KIND(1, 1860, 360, "Μεροκάματο"),
-    KIND(2, 90, 840, "Βδομαδιάτικο"), KIND(3, 1860, 840, "Μηνιάτικο"),
+    KIND(0, 90, 360, "Υπερωρία"), KIND(1, 1890, 360, "Μεροκάματο"),
+    KIND(2, 90, 840, "Βδομαδιάτικο"), KIND(3, 1890, 840, "Μηνιάτικο"),
     CAPTION(4, "Frame1(0)", 4060, 1110, 1300, "Ποσό"), AMOUNT(0, 4060),
     {.kind = Kind::Label, .name = "Label1", .index = 5, .container = "Frame1(0)", .rect = {5440, 1380, 300, 375},
      .caption = "Χ", .font = {.name = "Arial", .size = 14.25, .bold = true}},

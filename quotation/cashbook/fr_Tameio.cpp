@@ -26,10 +26,10 @@ const forms::FormDef Window = {.caption = "Ταμείο", .width = 13500, .heigh
 
 #define CAPTION(i, left, top, text) \
     {.kind = Kind::Label, .name = "Label1", .index = i, .container = "Frame1(0)", \
-     .rect = {left, top, 1600, 270}, .caption = text}
-#define BUTTON(i, left, text, pic, on) \
+     .rect = {left, top, 1400, 270}, .caption = text}
+#define BUTTON(i, left, width, text, pic, on) \
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "Frame1(0)", \
-     .rect = {left, 2130, 1575, 645}, .caption = text, .enabled = on, .picture = pic}
+     .rect = {left, 2130, width, 645}, .caption = text, .enabled = on, .picture = pic}
 
 const forms::ControlDef Controls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 13335, 8835}},
@@ -52,7 +52,7 @@ const forms::ControlDef Controls[] = {
     CAPTION(5, 135, 1215, "Σχόλια "),
     {.kind = Kind::TextBox, .name = "Text1", .index = 2, .container = "Frame1(0)", .rect = {135, 1485, 9105, 375},
      .maxLength = 255, .selectOnFocus = 255},
-    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(0)", .rect = {9450, 1485, 1635, 420},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(0)", .rect = {9300, 1485, 1800, 420},
      .caption = "Είναι επιταγή "},
     CAPTION(6, 11205, 1215, "Λήγει τη:"),
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {11205, 1485, 1635, 375}},
@@ -63,11 +63,11 @@ const forms::ControlDef Controls[] = {
      .backColor = 0xFFFFFF},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 5, .container = "SSFrame1", .rect = {2295, 225, 600, 600},
      .picture = QStyle::SP_ComputerIcon},
-    BUTTON(0, 180, "&Εισαγωγή  ", QStyle::SP_FileDialogNewFolder, true),
-    BUTTON(1, 2115, "&Μεταβολή ", QStyle::SP_FileDialogDetailedView, false),
-    BUTTON(2, 4050, "&Διαγραφή ", QStyle::SP_TrashIcon, false),
-    BUTTON(4, 9270, "Εκτύπωση ", QStyle::SP_FileDialogContentsView, true),
-    BUTTON(3, 11295, "Επιστροφή ", QStyle::SP_DialogCloseButton, true),
+    BUTTON(0, 180, 1700, "&Εισαγωγή  ", QStyle::SP_FileDialogNewFolder, true),
+    BUTTON(1, 2115, 1700, "&Μεταβολή ", QStyle::SP_FileDialogDetailedView, false),
+    BUTTON(2, 4050, 1700, "&Διαγραφή ", QStyle::SP_TrashIcon, false),
+    BUTTON(4, 9090, 1800, "Εκτύπωση ", QStyle::SP_FileDialogContentsView, true),
+    BUTTON(3, 11160, 1800, "Επιστροφή ", QStyle::SP_DialogCloseButton, true),
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {180, 3330, 12975, 5325},
      .caption = "Κινήσεις ημέρας", .font = {.bold = true}},
@@ -82,7 +82,7 @@ struct Column {
     int width;
 };
 const Column Columns[8] = {{"Tameio_hmeromhnia", 2500}, {"Tameio_Pelaths", 2500}, {"Tameio_Ergo", 2500},
-                           {"Tameio_Esodo", 1200}, {"Tameio_Ejodo", 1200}, {"Tameio_Epitagh", 600},
+                           {"Tameio_Esodo", 1200}, {"Tameio_Ejodo", 1200}, {"Tameio_Epitagh", 1050},
                            {"Tameio_LhghTH", 1200}, {"Tameio_Memo", 1500}};
 
 bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }

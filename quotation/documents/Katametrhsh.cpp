@@ -30,14 +30,14 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::Label, .name = "Label1", .index = 8, .container = "Frame1(1)", .rect = {840, 420, 2310, 420},
      .caption = "0", .font = {.name = "Arial", .size = 15.75, .bold = true}, .alignment = forms::Alignment::Right},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .container = "Frame1(0)",
-     .rect = {3600, 5880, 2400, 675}, .caption = "Μεταφορά    εργασιών   ", .toolTip = "Αντιγραφή από το προϋπολογισμό",
+     .rect = {3480, 5880, 2760, 675}, .caption = "Μεταφορά    εργασιών   ", .toolTip = "Αντιγραφή από το προϋπολογισμό",
      .visible = false},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "Frame1(0)",
-     .rect = {6150, 5880, 1395, 675}, .caption = "Διαγραφή ", .toolTip = "Διαγραφή επιλεγμένης γραμμής"},
+     .rect = {6300, 5880, 1395, 675}, .caption = "Διαγραφή ", .toolTip = "Διαγραφή επιλεγμένης γραμμής"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(0)",
-     .rect = {7650, 5880, 1395, 675}, .caption = "Εκτύπωση ", .toolTip = "Γρήγορη εκτύπωση της ανάλυσης"},
+     .rect = {7770, 5880, 1395, 675}, .caption = "Εκτύπωση ", .toolTip = "Γρήγορη εκτύπωση της ανάλυσης"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(0)",
-     .rect = {9150, 5880, 1350, 675}, .caption = "Επιστροφή", .toolTip = "Εξοδος από την ανάλυση"},
+     .rect = {9210, 5880, 1350, 675}, .caption = "Επιστροφή", .toolTip = "Εξοδος από την ανάλυση"},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
 

@@ -18,7 +18,7 @@ const forms::FormDef Window = {.caption = "Παρατηρήσεις ", .width = 
 const forms::ControlDef Controls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .rect = {90, 45, 13920, 8790}, .caption = "Κείμενο ταβλοράς",
      .font = {.name = "Arial", .size = 11.25, .bold = true}, .backColor = 0xAFE6FA},
-    {.kind = Kind::Label, .name = "Label1", .container = "Frame1", .rect = {180, 4590, -1, -1},
+    {.kind = Kind::Label, .name = "Label1", .container = "Frame1", .rect = {180, 4590, 3000, 270},
      .caption = "Κείμενο προϋπολογισμού", .font = {.name = "Arial", .size = 11.25, .bold = true}},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .container = "Frame1",
      .rect = {13095, 2295, 600, 600}, .pictures = ":/forms/pencil.png"},
@@ -45,7 +45,7 @@ memoForm::memoForm(QWidget* parent) : forms::Form(parent), editor_(qobject_cast<
     Bind(Command1, "Command1");
     Bind(bal1, "bal1");
     // The boxes are rich-text boxes, which the control table does not make.
-    const int boxes[2][4] = {{135, 270, 12705, 4155}, {135, 4860, 12705, 3795}};
+    const int boxes[2][4] = {{135, 330, 12705, 4095}, {135, 4860, 12705, 3795}};
     for (int i = 0; i < 2; ++i) {
         Text1[i] = new forms::RichTextBox(Frame1);
         Text1[i]->setObjectName(QStringLiteral("Text1(%1)").arg(i));

@@ -58,23 +58,23 @@ std::vector<ControlDef> MakeControls()
          .caption = "Ολες οι  διαστάσεις είναι σε χιλιοστά (mm)"},
         {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {225, 810, 2535, 3975},
          .caption = "Στήλες Επιμέτρησης", .font = ArialBold},
-        {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "SSPanel1", .rect = {2925, 810, 2445, 2670},
+        {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "SSPanel1", .rect = {2925, 810, 2445, 2625},
          .caption = "Στήλες Ταβλοράς", .font = ArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {5535, 810, 2490, 2625},
          .caption = "Περιθώρια  ", .font = ArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 3, .container = "SSPanel1", .rect = {8190, 810, 2445, 2625},
          .caption = "Παράγραφος", .font = ArialBold},
-        {.kind = Kind::Frame, .name = "Frame1", .index = 4, .container = "SSPanel1", .rect = {10710, 135, 2625, 3255},
+        {.kind = Kind::Frame, .name = "Frame1", .index = 4, .container = "SSPanel1", .rect = {10860, 135, 2625, 3255},
          .caption = "Προϋπο/μο &&  Επιμ/ση", .font = ArialBold},
-        {.kind = Kind::Frame, .name = "Frame1", .index = 5, .container = "SSPanel1", .rect = {10710, 3465, 2625, 2355},
+        {.kind = Kind::Frame, .name = "Frame1", .index = 5, .container = "SSPanel1", .rect = {10860, 3465, 2625, 2355},
          .caption = "Στη ταβλορά", .font = ArialBold},
-        {.kind = Kind::Frame, .name = "Frame2", .index = 0, .container = "SSPanel1", .rect = {270, 4860, 5145, 2265},
+        {.kind = Kind::Frame, .name = "Frame2", .index = 0, .container = "SSPanel1", .rect = {270, 4860, 4900, 2265},
          .caption = "Ρυθμίσεις ταβλοράς", .font = ArialBold},
-        {.kind = Kind::Frame, .name = "Frame2", .index = 1, .container = "SSPanel1", .rect = {5535, 3465, 5100, 3660},
+        {.kind = Kind::Frame, .name = "Frame2", .index = 1, .container = "SSPanel1", .rect = {5250, 3465, 5550, 3660},
          .caption = "Ρυθμίσεις προϋπολογισμού && επιμέτρησης", .font = ArialBold},
-        {.kind = Kind::Label, .name = "Label1", .index = 26, .container = "Frame1(4)", .rect = {120, 300, 2400, 285},
+        {.kind = Kind::Label, .name = "Label1", .index = 26, .container = "Frame1(4)", .rect = {90, 300, 2490, 285},
          .caption = "Να φαίνονται οι στήλες", .font = Arial},
-        {.kind = Kind::Label, .name = "Label1", .index = 22, .container = "Frame1(5)", .rect = {120, 300, 2400, 285},
+        {.kind = Kind::Label, .name = "Label1", .index = 22, .container = "Frame1(5)", .rect = {90, 300, 2490, 285},
          .caption = "Να φαίνονται οι στήλες", .font = Arial},
         {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "SSPanel1",
          .rect = {11160, 6210, 1755, 675}, .toolTip = "Επιστροφή", .picture = QStyle::SP_ArrowBack, .pictureSize = 32},
@@ -117,7 +117,8 @@ std::vector<ControlDef> MakeControls()
         {6, "Frame2(1)", "Ο επίλογος να τυπώνεται πριν την ανάλυση", 8}};
     for (const Switch& s : switches)
         c.push_back({.kind = Kind::CheckBox, .name = "Check1", .index = s.index, .container = s.frame,
-                     .rect = {180, 330 + s.row * 345, 4800, 315}, .caption = s.caption, .font = Arial});
+                     .rect = {s.frame[6] == '0' ? 180 : 90, 330 + s.row * 345, s.frame[6] == '0' ? 4650 : 5430, 315},
+                     .caption = s.caption, .font = Arial});
     return c;
 }
 

@@ -27,12 +27,12 @@ const forms::FormDef Window = {.caption = "Επεξεργασία ταβολορ
     .startUpPosition = forms::StartUpPosition::CenterWorkArea, .backColor = 0xAFE6FA};
 
 #define CAPTION(i, l, t, w, text) \
-    {.kind = Kind::Label, .name = "Label1", .index = i, .container = "Frame2", .rect = {l, t, w, 300}, .caption = text}
+    {.kind = Kind::Label, .name = "Label1", .index = i, .container = "Frame2", .rect = {l, t, w, 285}, .caption = text}
 #define SUM(i, l, t, w) \
-    {.kind = Kind::Label, .name = "Label2", .index = i, .container = "Frame2", .rect = {l, t, w, 300}, \
+    {.kind = Kind::Label, .name = "Label2", .index = i, .container = "Frame2", .rect = {l, t, w, 285}, \
      .caption = "0", .alignment = Alignment::Right}
 #define COSTBOX(i, l, t, w, len) \
-    {.kind = Kind::TextBox, .name = "Text2", .index = i, .container = "Frame2", .rect = {l, t, w, 330}, \
+    {.kind = Kind::TextBox, .name = "Text2", .index = i, .container = "Frame2", .rect = {l, t, w, 285}, \
      .maxLength = len, .selectOnFocus = len, .alignment = Alignment::Right}
 
 const forms::ControlDef Controls[] = {
@@ -57,30 +57,36 @@ const forms::ControlDef Controls[] = {
      .font = {.name = "Arial", .size = 11.25}, .enabled = false},
     {.kind = Kind::Label, .name = "Label3", .container = "Frame1", .rect = {180, 360, 10395, 285},
      .caption = "Insert=Ομαδική έκπτωση , Home=επιλογή όλων, Delete=Αποεπιλογή όλων, "
-                "Εnd=Να τυπώνεται στην εκτύπωση", .visible = false},
+                "Εnd=Να τυπώνεται στην εκτύπωση",
+     .font = {.name = "Arial", .size = 9}, .visible = false},   // the frame's 11.25 points would not hold it
     {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1", .rect = {180, 405, 10395, 5325}},
 
-    {.kind = Kind::Frame, .name = "Frame2", .container = "Frame1", .rect = {180, 5715, 10395, 2445},
+    // The cost frame in rows: the sums of the listed rows; below the line
+    // the job's cost after the row discounts and after the extra discounts,
+    // each under its heading, then the profit and the final cost. The
+    // captions and values stand in four columns, so that the frame's font
+    // holds every caption.
+    {.kind = Kind::Frame, .name = "Frame2", .container = "Frame1", .rect = {180, 5745, 10395, 2445},
      .caption = "Κόστος"},
     CAPTION(0, 120, 300, 1500, "Αξία έκπτωσης"), SUM(3, 1650, 300, 1800),
     CAPTION(1, 3700, 300, 1000, "Σύνολο"), SUM(4, 4750, 300, 1800),
-    {.kind = Kind::Line, .name = "Line1", .index = 0, .container = "Frame2", .rect = {120, 650, 10150, 0}},
-    CAPTION(2, 120, 720, 1700, "ΚΟΣΤΟΣ ταβολράς"),
-    CAPTION(3, 1850, 720, 1650, "Ποσοστό έκπτωσης"), SUM(0, 3500, 720, 900),
-    CAPTION(4, 4500, 720, 1000, "= σε ευρω >"), SUM(1, 5500, 720, 1300),
-    CAPTION(5, 6850, 720, 1850, "Κόστος μετά έκπτωση"), SUM(2, 8700, 720, 1550),
-    CAPTION(6, 120, 1150, 1700, "Επιπλέον  εκπτώσεις"),
-    CAPTION(7, 1850, 1150, 1650, "Ποσοστό  έκπτωσης"), COSTBOX(0, 3500, 1130, 900, 5),
-    CAPTION(8, 4500, 1150, 1000, "Έκπτωση "), COSTBOX(1, 5500, 1130, 1300, 10),
-    CAPTION(9, 6850, 1150, 1850, "Κόστος"), COSTBOX(2, 8700, 1130, 1550, 10),
-    CAPTION(10, 1850, 1580, 1650, "Εργολαβικό κέρδος"), COSTBOX(3, 3500, 1560, 900, 5),
-    CAPTION(11, 6850, 1580, 1850, "Τελικό Κόστος"), SUM(5, 8700, 1580, 1550),
-    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame2", .rect = {120, 2000, 5000, 330},
+    {.kind = Kind::Line, .name = "Line1", .index = 0, .container = "Frame2", .rect = {120, 615, 10150, 0}},
+    CAPTION(2, 120, 660, 2400, "ΚΟΣΤΟΣ ταβολράς"),
+    CAPTION(3, 120, 960, 2070, "Ποσοστό έκπτωσης"), SUM(0, 2220, 960, 870),
+    CAPTION(4, 3150, 960, 1275, "= σε ευρω >"), SUM(1, 4470, 960, 1500),
+    CAPTION(5, 6060, 960, 2250, "Κόστος μετά έκπτωση"), SUM(2, 8370, 960, 1890),
+    CAPTION(6, 120, 1260, 2400, "Επιπλέον  εκπτώσεις"),
+    CAPTION(7, 120, 1560, 2070, "Ποσοστό  έκπτωσης"), COSTBOX(0, 2220, 1560, 870, 5),
+    CAPTION(8, 3150, 1560, 1275, "Έκπτωση "), COSTBOX(1, 4470, 1560, 1500, 10),
+    CAPTION(9, 6060, 1560, 2250, "Κόστος"), COSTBOX(2, 8370, 1560, 1890, 10),
+    CAPTION(10, 120, 1860, 2070, "Εργολαβικό κέρδος"), COSTBOX(3, 2220, 1860, 870, 5),
+    CAPTION(11, 6060, 1860, 2250, "Τελικό Κόστος"), SUM(5, 8370, 1860, 1890),
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame2", .rect = {120, 2160, 5000, 270},
      .caption = "Να μπορεί να αλλαζει η τιμή και η έκπτωση"},
-    {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame2", .rect = {5300, 2000, 5000, 330},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame2", .rect = {5300, 2160, 5000, 270},
      .caption = "Να μην αλλάζουν οι τιμές του πίνακα"},
     // The calculator's label, kept hidden: the editor opens no calculator.
-    {.kind = Kind::Label, .name = "Label1", .index = 12, .container = "Frame2", .rect = {120, 2000, 1500, 300},
+    {.kind = Kind::Label, .name = "Label1", .index = 12, .container = "Frame2", .rect = {120, 2160, 1500, 285},
      .caption = "Αριθμομηχανή", .visible = false},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
@@ -100,9 +106,9 @@ struct WidthKey {
     int twips;
 };
 const WidthKey OfferWidths[] = {{"PerigrafhP", 4500}, {"MonadaP", 600}, {"TimhP", 1200},
-                                {"EkptvshP", 1200}, {"Epilogh", 1200}, {"Emfanh", 800}};
-const WidthKey QuantityWidths[] = {{"PerigrafhP1", 4500}, {"MonadaP1", 600}, {"TemaixaP1", 630}, {"TimhP1", 1200},
-                                   {"EkptvshP1", 600}, {"AjiaP1", 1200}, {"SynoloP1", 1200}, {"ProypP1", 630}};
+                                {"EkptvshP", 1200}, {"Epilogh", 1200}, {"Emfanh", 1200}};
+const WidthKey QuantityWidths[] = {{"PerigrafhP1", 4500}, {"MonadaP1", 900}, {"TemaixaP1", 630}, {"TimhP1", 1200},
+                                   {"EkptvshP1", 750}, {"AjiaP1", 1200}, {"SynoloP1", 1200}, {"ProypP1", 750}};
 
 constexpr long White = 0xFFFFFF;
 constexpr long LightYellow = 0xC0FFFF;

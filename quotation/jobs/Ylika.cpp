@@ -25,14 +25,14 @@ const forms::FormDef Window = {.caption = "Υλικά που διατέθηκα�
 const forms::ControlDef Controls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {45, 0, 14955, 10320},
      .toolTip = "μπαίνει στη λίστα των υλικών"},
-    {.kind = Kind::Frame, .name = "SSFrame1", .index = 0, .container = "Frame1(0)", .rect = {90, 225, 3975, 4575}},
+    {.kind = Kind::Frame, .name = "SSFrame1", .index = 0, .container = "Frame1(0)", .rect = {90, 225, 3975, 4245}},
     {.kind = Kind::ImageList, .name = "Image1", .index = 0,
      .pictures = ":/forms/node1.png;:/forms/node2.png;:/forms/node3.png"},
-    {.kind = Kind::TreeView, .name = "T1", .container = "SSFrame1(0)", .rect = {120, 360, 3735, 4155},
+    {.kind = Kind::TreeView, .name = "T1", .container = "SSFrame1(0)", .rect = {120, 360, 3735, 3825},
      .imageList = "Image1(0)"},
-    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {4185, 225, 10635, 4560},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {4185, 225, 10635, 4230},
      .toolTip = "μπαίνει στη λίστα των υλικών"},
-    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(1)", .rect = {135, 360, 10350, 4110},
+    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(1)", .rect = {135, 360, 10350, 3780},
      .toolTip = "Με διπλό κλικ μπαίνει στη λίστα των υλικών"},
     {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Frame1(0)", .rect = {90, 4860, 14730, 5370},
      .caption = "Υλικά που έχουν διατεθεί στο έργο", .font = {.bold = true}},
@@ -47,13 +47,15 @@ const forms::ControlDef Controls[] = {
      .rect = {13995, 2070, 600, 600}, .picture = QStyle::SP_ComputerIcon},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "Frame1(2)",
      .rect = {14040, 4680, 600, 600}, .toolTip = "Εξοδος από τα υλικά", .picture = QStyle::SP_DialogCloseButton},
-    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(0)", .rect = {90, 4905, 4470, 375},
+    // The sorting and filter choices stand in a row of their own between the
+    // lists and the frame of the materials, clear of its caption.
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(0)", .rect = {90, 4500, 4470, 330},
      .caption = "Ταξινόμηση με κατηγορία - ημερομηνία"},
-    {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame1(0)", .rect = {4545, 4905, 3525, 375},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame1(0)", .rect = {4620, 4500, 3525, 330},
      .caption = "Να εμφανίζονται τα αθροίσματα"},
-    {.kind = Kind::CheckBox, .name = "Check1", .index = 2, .container = "Frame1(0)", .rect = {8235, 4905, 3525, 375},
+    {.kind = Kind::CheckBox, .name = "Check1", .index = 2, .container = "Frame1(0)", .rect = {8235, 4500, 3600, 330},
      .caption = "Μόνο εγγραφές με ημερομηνία >"},
-    {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(0)", .rect = {11835, 4860, 1275, 375},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(0)", .rect = {11880, 4500, 1275, 330},
      .maxLength = 10, .selectOnFocus = 10},
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(0)", .rect = {11880, 0, 1950, 285},
      .font = {.name = "Arial", .size = 12, .bold = true}, .visible = false, .alignment = forms::Alignment::Right},
@@ -63,7 +65,7 @@ const forms::ControlDef Controls[] = {
 const char* const MaterialWidthKeys[] = {"Ylika_perigrafh2", "Ylika_Shmeivseis2", "Ylika_Hmeromhnia2",
                                          "Ylika_Temaxia2", "Ylika_Ajia2", "Ylika_Synolo2", "Ylika_Agora2"};
 const int MaterialWidthCols[] = {3, 4, 5, 6, 7, 8, 10};
-const char* const MaterialWidthDefaults[] = {"4500", "4500", "1200", "900", "1200", "1300", "1300"};
+const char* const MaterialWidthDefaults[] = {"4500", "4500", "1400", "900", "1200", "1300", "1450"};
 const char* const WorkWidthKeys[] = {"Ylika_perigrafh1", "Ylika_monada1", "Ylika_timh1", "Ylika_Ekptvsh1",
                                      "Ylika_epilogh1"};
 const char* const WorkWidthDefaults[] = {"4500", "600", "1200", "800", "1200"};

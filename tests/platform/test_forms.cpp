@@ -174,7 +174,7 @@ public:
     EnterForm()
     {
         for (int i = 0; i < 3; ++i) {
-            Text1[i] = new forms::TextBox(this);
+            Text1.Load(i, new forms::TextBox(this));
             Text1[i]->move(0, 30 * i);
         }
         SetEnterMovesNext(true);

@@ -220,6 +220,40 @@ TEST_F(FormsDefectTest, FormAndFrameFontsReachTheControlsInside)
     }
 }
 
+TEST_F(FormsDefectTest, DesignFacesAreDrawnInFacesOfTheirMetrics)
+{
+    struct Faces : forms::Form {
+        Faces()
+        {
+            static const forms::ControlDef table[] = {
+                {.kind = forms::Kind::Label, .name = "Label1", .index = 0, .rect = {0, 0, 1500, 300}, .caption = "Α"},
+                {.kind = forms::Kind::Label, .name = "Label1", .index = 1, .rect = {0, 400, 1500, 300}, .caption = "Β",
+                 .font = {.name = "Arial", .size = 10}},
+                {.kind = forms::Kind::Label, .name = "Label1", .index = 2, .rect = {0, 800, 1500, 300}, .caption = "Γ",
+                 .font = {.name = "Courier New", .size = 9.75}},
+                {.kind = forms::Kind::Label, .name = "Label1", .index = 3, .rect = {0, 1200, 1500, 300}, .caption = "Δ",
+                 .font = {.name = "Times New Roman", .size = 12}},
+                {.kind = forms::Kind::Label, .name = "Label1", .index = 4, .rect = {0, 1600, 1500, 300}, .caption = "Ε",
+                 .font = {.name = "MS Sans Serif", .size = 8.25}}};
+            Build({.caption = "F"}, table);   // no font: the design font
+        }
+    } f;
+    struct Case { int index; const char* family; double points; };
+    const Case cases[] = {{0, "Liberation Sans", 8.25}, {1, "Liberation Sans", 10}, {2, "Liberation Mono", 9.75},
+                          {3, "Liberation Serif", 12}, {4, "Liberation Sans", 8.25}};
+    for (const Case& c : cases) {
+        auto* w = qobject_cast<QWidget*>(f.Control(QStringLiteral("Label1"), c.index));
+        ASSERT_NE(w, nullptr);
+        const QFontInfo info(w->font());
+        EXPECT_EQ(info.family(), QString::fromLatin1(c.family)) << c.index;
+        EXPECT_NEAR(info.pointSizeF(), c.points, 0.4) << c.index;   // whole pixels
+    }
+    // A font made by name at run time finds the stand-in too.
+    EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"), 8)).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(forms::MetricFace(QStringLiteral("courier new")), QStringLiteral("Liberation Mono"));
+    EXPECT_EQ(forms::MetricFace(QStringLiteral("Tahoma")), QStringLiteral("Tahoma"));
+}
+
 TEST_F(FormsDefectTest, GridHeaderAlignmentSurvivesRowsColsAndClear)
 {
     forms::FlexGrid g;

@@ -277,6 +277,34 @@ TEST_F(DispatchTest, AnErrorLeavingAnyHandlerIsReportedWithItsEvent)
     EXPECT_EQ(f.Text1[2]->Text(), QStringLiteral("A"));
 }
 
+TEST_F(DispatchTest, AMissingControlArrayElementRaises340AndLeavesTheArray)
+{
+    struct Three : forms::Form {
+        Three()
+        {
+            static const forms::ControlDef table[] = {
+                {.kind = forms::Kind::CommandButton, .name = "Command1", .index = 0, .rect = {0, 0, 900, 300}},
+                {.kind = forms::Kind::CommandButton, .name = "Command1", .index = 1, .rect = {0, 400, 900, 300}},
+                {.kind = forms::Kind::CommandButton, .name = "Command1", .index = 2, .rect = {0, 800, 900, 300}}};
+            Build({.caption = "T"}, table);
+            Bind(Command1, "Command1");
+            // A handler that reaches for an element the array does not have.
+            Command1.OnClick([this](int) { Command1[5]->SetEnabled(false); });
+        }
+        forms::ControlArray<forms::CommandButton> Command1;
+    } f;
+    f.Command1[0]->click();
+    ASSERT_EQ(numbers, (std::vector<int>{340}));
+    EXPECT_EQ(reports[0], "Command1(0).Click: Control array element does not exist");
+    EXPECT_EQ(f.Command1.UBound(), 2);
+    EXPECT_EQ(f.Command1.Count(), 3);
+    EXPECT_FALSE(f.Command1.Exists(5));
+    // Every element is still there, so a walk over the array is safe.
+    int enabled = 0;
+    for (const auto& [index, button] : f.Command1) enabled += button->isEnabled() ? 1 : 0;
+    EXPECT_EQ(enabled, 3);
+}
+
 TEST_F(DispatchTest, FormKeyPreviewAndUnloadGoThroughTheDispatcher)
 {
     struct Failing : forms::Form {

@@ -86,7 +86,8 @@ TEST_F(DailyChargesTest, PickersListWhatCanBeChosenAndTheEmptyDayItsHeader)
     EXPECT_EQ(g.FormatString(),
               QStringLiteral("|||||Υπάλληλος|Πελάτης|Εργο|Είδος|Ω/Ε/Μ|Ποσό|Σύνολο|Εχει Εξοφληθεί|Hμ εξόφλησης"));
     EXPECT_EQ(g.TextMatrix(0, 13).at(0), QLatin1Char('H'));
-    const int widths[10] = {2500, 2500, 2500, 800, 600, 1200, 1200, 600, 900, 2500};
+    // The quantity and settlement columns are wide enough for their headers.
+    const int widths[10] = {2500, 2500, 2500, 800, 750, 1200, 1200, 1600, 1550, 2500};
     for (int c = 0; c < 15; ++c) {
         EXPECT_EQ(g.ColHidden(c), c < 5) << c;
         if (c >= 5) {

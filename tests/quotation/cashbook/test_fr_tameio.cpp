@@ -126,7 +126,8 @@ TEST_F(CashBookTest, TheDayShowsItsTotalsAboveTheMovementsInKeyOrder)
     EXPECT_EQ(Cells(3), QStringLiteral("05/03/2026|ΑΛΦΑ|Κατοικία|100,00|0,00|False||προκαταβολή"));
     EXPECT_EQ(Cells(4), QStringLiteral("05/03/2026|ΒΗΤΑ||0,00|40,50|True|01/04/2026|"));
 
-    const int widths[] = {2500, 2500, 2500, 1200, 1200, 600, 1200, 1500};
+    // The cheque column is wide enough for its header.
+    const int widths[] = {2500, 2500, 2500, 1200, 1200, 1050, 1200, 1500};
     for (int c = 5; c <= 12; ++c)
         EXPECT_EQ(g.ColWidth(c), widths[c - 5]) << c;
     // A width the user changes is kept under its key for the next day shown.

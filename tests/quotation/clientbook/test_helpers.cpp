@@ -134,7 +134,7 @@ public:
     TabForm()
     {
         for (int i = 0; i < 2; ++i) {
-            Text1[i] = new forms::TextBox(this);
+            Text1.Load(i, new forms::TextBox(this));
             Text1[i]->move(0, 30 * i);
         }
     }

@@ -150,7 +150,7 @@ TEST_F(YlikaTest, SettingsTreeAndPriceRight)
     f->G1[1]->SetColWidth(6, 1000);
     f->G1_AfterUserResize(1);
     EXPECT_EQ(kentriko::ReadIni("Tavlora", "Ylika_Temaxia2", ""), "1000");
-    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Ylika_Agora2", ""), "1300");
+    EXPECT_EQ(kentriko::ReadIni("Tavlora", "Ylika_Agora2", ""), "1450");   // its default holds its header
 
     // Unsaved changes and No: the sort and sums boxes go back.
     Script::Answer(forms::vbNo);

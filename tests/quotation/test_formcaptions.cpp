@@ -1,0 +1,263 @@
+// Every form of the program, built from its control table and loaded on a
+// small client book with jobs: each caption, label, button, check box,
+// option, frame caption and fixed grid header fits its control in the
+// control's own font, and no two visible controls of one container overlap.
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/win32/Win32.h"
+#include "quotation/TavloraState.h"
+#include "quotation/cashbook/AytmathEjoflhsh.h"
+#include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
+#include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
+#include "quotation/cashbook/StoixeiaProsopikoy.h"
+#include "quotation/cashbook/fr_Prosopiko.h"
+#include "quotation/cashbook/fr_Tameio.h"
+#include "quotation/clientbook/AllaghStoixeivn.h"
+#include "quotation/clientbook/FR_Backup.h"
+#include "quotation/clientbook/FR_FPA.h"
+#include "quotation/clientbook/FR_Kvdikoi.h"
+#include "quotation/clientbook/FR_Login.h"
+#include "quotation/clientbook/FR_Restore.h"
+#include "quotation/clientbook/Pelatologio.h"
+#include "quotation/clientbook/ProsopikaStoixeia.h"
+#include "quotation/clientbook/StandInForm.h"
+#include "quotation/clientbook/dialogs/Calculator.h"
+#include "quotation/clientbook/dialogs/FR_Metenomasia.h"
+#include "quotation/documents/AntigrafhErgoy.h"
+#include "quotation/documents/Katametrhsh.h"
+#include "quotation/documents/LexorStandIn.h"
+#include "quotation/documents/Monades.h"
+#include "quotation/documents/memoForm.h"
+#include "quotation/jobs/Eggrafo.h"
+#include "quotation/jobs/Er_ektypvsh.h"
+#include "quotation/jobs/Ergasies.h"
+#include "quotation/jobs/NeoErgo.h"
+#include "quotation/jobs/Preferense.h"
+#include "quotation/jobs/Tavlora1.h"
+#include "quotation/jobs/Ylika.h"
+#include "quotation/jobs/Ypokathgories.h"
+#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "tests/quotation/cashbook/PersonnelFixture.h"
+
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleOption>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The text a caption shows: "&x" is an underlined x, "&&" one "&".
+QString Shown(const QString& caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        out += caption[i];
+    }
+    return out;
+}
+
+// Whether the text fits a box of that size: on one line, or within the
+// box's height where the control wraps its text at word boundaries.
+bool Fits(const QFontMetrics& fm, const QString& text, int width, int height, bool wraps)
+{
+    if (text.isEmpty()) return true;
+    if (!wraps) return fm.horizontalAdvance(text) <= width && fm.height() <= std::max(height, fm.ascent());
+    const QRect r = fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text);
+    return r.width() <= width && r.height() <= height;
+}
+
+QString NameOf(const QWidget* w) { return w->objectName(); }
+
+// The controls of the form's tables: named widgets of the form's own window.
+std::vector<QWidget*> ControlsOf(forms::Form& form)
+{
+    std::vector<QWidget*> out;
+    for (QWidget* w : form.findChildren<QWidget*>())
+        if (!w->objectName().isEmpty() && w->window() == &form && !qobject_cast<forms::Line*>(w)
+            && w->objectName() != QLatin1String("MenuBar"))
+            out.push_back(w);
+    return out;
+}
+
+// The caption's box of a frame (its own coordinates); empty without one.
+QRect CaptionBox(forms::Frame* f)
+{
+    if (f->title().isEmpty()) return QRect();
+    QStyleOptionGroupBox opt;
+    opt.initFrom(f);
+    opt.text = f->title();
+    opt.textAlignment = f->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    return f->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, f);
+}
+
+// Every text of the form that does not fit its control, and every pair of
+// visible controls of one container that overlap, one line each.
+QStringList Faults(forms::Form& form)
+{
+    QStringList faults;
+    const std::vector<QWidget*> controls = ControlsOf(form);
+    for (QWidget* w : controls) {
+        const QFontMetrics fm(w->font());
+        QStyle* style = w->style();
+        auto clipped = [&](const QString& text, int room) {
+            faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(NameOf(w), text)
+                          .arg(fm.horizontalAdvance(text)).arg(room);
+        };
+        if (auto* l = qobject_cast<forms::Label*>(w)) {
+            const QString text = Shown(l->Caption());
+            const QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
+            if (!l->AutoSize() && !Fits(fm, text, room.width(), room.height(), l->wordWrap()))
+                clipped(text, room.width());
+        } else if (auto* b = qobject_cast<forms::CommandButton*>(w)) {
+            const QString text = Shown(b->text());
+            // The button's frame and the room the style keeps around a text.
+            int room = b->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) - 4;
+            if (!b->icon().isNull()) room -= b->iconSize().width() + 4;
+            if (!Fits(fm, text, room, b->height(), false)) clipped(text, room);
+        } else if (qobject_cast<forms::CheckBox*>(w) || qobject_cast<forms::OptionButton*>(w)) {
+            auto* a = static_cast<QAbstractButton*>(w);
+            const bool check = qobject_cast<forms::CheckBox*>(w) != nullptr;
+            const int indicator =
+                style->pixelMetric(check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth, nullptr, a)
+                + style->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing,
+                                     nullptr, a);
+            const QString text = Shown(a->text());
+            if (!Fits(fm, text, a->width() - indicator, a->height(), false)) clipped(text, a->width() - indicator);
+        } else if (auto* f = qobject_cast<forms::Frame*>(w)) {
+            const QRect caption = CaptionBox(f);
+            if (!caption.isEmpty() && (caption.left() < 0 || caption.right() >= f->width()))
+                clipped(Shown(f->title()), f->width());
+            // A control inside the frame must not lie under its caption.
+            for (QWidget* c : controls)
+                if (c->parentWidget() == f && c->isVisibleTo(f) && c->geometry().intersects(caption))
+                    faults << QStringLiteral("%1: caption \"%2\" over %3").arg(NameOf(f), f->title(), NameOf(c));
+        } else if (auto* g = qobject_cast<forms::FlexGrid*>(w)) {
+            const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1;
+            QFont bold = g->font();
+            bold.setBold(true);
+            const QFontMetrics heavy(bold);
+            for (int r = 0; r < std::min(g->FixedRows(), g->Rows()); ++r)
+                for (int c = 0; c < g->Cols(); ++c) {
+                    const int width = g->columnWidth(c);
+                    if (g->isColumnHidden(c) || width <= 0) continue;
+                    const QString text = g->TextMatrix(r, c);
+                    const QFontMetrics& m = g->CellFontBold(r, c) ? heavy : fm;
+                    const int room = width - 2 * margin;
+                    if (!Fits(m, text, room, g->rowHeight(r), g->wordWrap()))
+                        faults << QStringLiteral("%1: header %2 \"%3\" needs %4 px, has %5")
+                                      .arg(NameOf(g)).arg(c).arg(text).arg(m.horizontalAdvance(text)).arg(room);
+                }
+        }
+    }
+    // Two visible controls of one container that share a pixel.
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            QWidget* a = controls[i];
+            QWidget* b = controls[j];
+            if (a->parentWidget() != b->parentWidget()) continue;
+            if (!a->isVisibleTo(a->parentWidget()) || !b->isVisibleTo(b->parentWidget())) continue;
+            if (a->geometry().intersects(b->geometry()))
+                faults << QStringLiteral("%1 overlaps %2").arg(NameOf(a), NameOf(b));
+        }
+    return faults;
+}
+
+class FormCaptionsTest : public testsupport::PersonnelTest {
+protected:
+    void SetUp() override
+    {
+        PersonnelTest::SetUp();
+        if (HasFatalFailure()) return;
+        // What the main window writes at every start.
+        win32::SaveSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"), QStringLiteral("Path"), dir.path());
+    }
+    // The state a job form finds when the main window opens it: the job of
+    // a client open (a form before may have closed it on its way out).
+    void OpenTheJob()
+    {
+        LoggedUserRights = UserRights{true, true, true, true, true, true, true};
+        CurrentClientKey = alpha;
+        CurrentFile = jobFiles[0];
+        if (!JobDb) JobDb = dao::OpenDatabase(dir.filePath(jobFiles[0]));
+    }
+};
+
+TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
+{
+    struct Entry {
+        const char* name;
+        std::function<std::unique_ptr<forms::Form>()> make;
+        bool load = true;                  // false: its load needs an opener's wiring
+    };
+    auto pelatologio = std::make_unique<Pelatologio>();
+    auto preferense = std::make_unique<Preferense>();
+    auto grid = std::make_unique<forms::FlexGrid>();
+    grid->SetCols(4);
+    grid->SetRows(2);
+    const Entry entries[] = {
+        {"FR_Login", [] { return std::make_unique<FR_Login>(); }, false},
+        {"FR_Kvdikoi", [] { return std::make_unique<FR_Kvdikoi>(); }},
+        {"Pelatologio", [] { return std::make_unique<Pelatologio>(); }},
+        {"FR_Backup", [] { return std::make_unique<FR_Backup>(); }},
+        {"FR_Restore", [] { return std::make_unique<FR_Restore>(); }},
+        {"FR_FPA", [] { return std::make_unique<FR_FPA>(); }},
+        {"ProsopikaStoixeia", [] { return std::make_unique<ProsopikaStoixeia>(); }},
+        {"AllaghStoixeivn", [] { return std::make_unique<AllaghStoixeivn>(); }},
+        {"FR_Metenomasia", [] { return std::make_unique<FR_Metenomasia>(); }},
+        {"Calculator", [] { return std::make_unique<Calculator>(); }},
+        {"StandInForm", [] { return std::make_unique<StandInForm>("Στοιχεία"); }},
+        {"NeoErgo", [] { return std::make_unique<NeoErgo>(); }},
+        // The quotation editor in each of its modes: offer, measurement, budget.
+        {"Tavlora1", [] { EditorMode = 0; return std::make_unique<Tavlora1>(); }},
+        {"Tavlora1", [] { EditorMode = 1; return std::make_unique<Tavlora1>(); }},
+        {"Tavlora1", [] { EditorMode = 2; return std::make_unique<Tavlora1>(); }},
+        {"Preferense", [] { return std::make_unique<Preferense>(); }},
+        {"Ypokathgories", [&] { return std::make_unique<Ypokathgories>(*preferense); }, false},
+        {"Ergasies", [] { return std::make_unique<Ergasies>(); }},
+        {"Ylika", [] { return std::make_unique<Ylika>(); }},
+        {"Er_ektypvsh", [] { return std::make_unique<Er_ektypvsh>(); }},
+        {"Eggrafo", [] { return std::make_unique<Eggrafo>(); }},
+        {"AntigrafhErgoy", [&] { return std::make_unique<AntigrafhErgoy>(pelatologio.get()); }, false},
+        {"memoForm", [] { return std::make_unique<memoForm>(); }},
+        {"Katametrhsh", [&] {
+             auto k = std::make_unique<Katametrhsh>();
+             k->WorksGrid = grid.get();
+             return k;
+         }},
+        {"Monades", [] { return std::make_unique<Monades>(); }},
+        {"LexorStandIn", [] { return std::make_unique<LexorStandIn>(); }},
+        {"PrintPreviewWindow", [] { return std::make_unique<PrintPreviewWindow>(PrintWindowKind{}); }, false},
+        {"fr_Tameio", [] { return std::make_unique<fr_Tameio>(); }},
+        {"Fr_ektypvsh_Tameio", [] { return std::make_unique<Fr_ektypvsh_Tameio>(); }},
+        {"fr_Prosopiko", [] { return std::make_unique<fr_Prosopiko>(); }},
+        {"FR_prosopiko_ektypvsh", [] { return std::make_unique<FR_prosopiko_ektypvsh>(); }},
+        {"StoixeiaProsopikoy", [] { return std::make_unique<StoixeiaProsopikoy>(); }},
+        {"AytmathEjoflhsh", [] { return std::make_unique<AytmathEjoflhsh>(); }},
+    };
+    for (const Entry& e : entries) {
+        SCOPED_TRACE(e.name);
+        OpenTheJob();
+        EditorMode = 0;
+        std::unique_ptr<forms::Form> form = e.make();
+        if (e.load) {
+            try {
+                form->Load();
+            } catch (const std::exception& ex) {
+                ADD_FAILURE() << e.name << " does not load: " << ex.what();
+            }
+        }
+        const QStringList faults = Faults(*form);
+        EXPECT_TRUE(faults.isEmpty()) << e.name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        form.reset();
+        forms::Script::ClearLog();
+    }
+}
+
+} // namespace
