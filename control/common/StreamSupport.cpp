@@ -94,40 +94,11 @@ bool LoadAtCurrent(int16_t fileNumber, const std::function<bool(std::string_view
 std::string Int16Bytes(int16_t v) { return LibMath::IntToBin2(v); }
 std::string Int32Bytes(int32_t v) { return LibMath::LongToBin4(v); }
 
-bool Reader::Int16(int16_t& v)
-{
-    if (Left() < 2)
-        return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
-    v = static_cast<int16_t>(p[0] | p[1] << 8);
-    at_ += 2;
-    return true;
-}
-
-bool Reader::Int32(int32_t& v)
-{
-    if (Left() < 4)
-        return false;
-    const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
-    v = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
-    at_ += 4;
-    return true;
-}
-
 bool Reader::Bytes(size_t n, std::string& out)
 {
     if (Left() < n)
         return false;
     out.assign(bytes_.substr(at_, n));
-    at_ += n;
-    return true;
-}
-
-bool Reader::View(size_t n, std::string_view& out)
-{
-    if (Left() < n)
-        return false;
-    out = bytes_.substr(at_, n);
     at_ += n;
     return true;
 }
@@ -154,12 +125,12 @@ std::string_view Cells::Outside(std::string_view v, std::string& copy) const
     return v;
 }
 
-bool Cells::Room(size_t n)
+bool Cells::MakeRoom(size_t n)
 {
-    if (n <= kMaxCellBytes - bytes_.size())
+    if (n <= Room())
         return true;
     Compact();
-    return n <= kMaxCellBytes - bytes_.size();
+    return n <= Room();
 }
 
 void Cells::Compact()
@@ -183,7 +154,7 @@ bool Cells::Add(std::string_view v)
     }
     std::string copy;
     v = Outside(v, copy);
-    if (!Room(v.size()))
+    if (!MakeRoom(v.size()))
         return false;
     cells_.push_back(Cell{static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(v.size())});
     bytes_.append(v);
@@ -202,7 +173,7 @@ bool Cells::Set(size_t i, std::string_view v)
     }
     std::string copy;
     v = Outside(v, copy);
-    if (!Room(v.size()))
+    if (!MakeRoom(v.size()))
         return false;
     unused_ += cells_[i].size;
     cells_[i] = Cell{static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(v.size())};
@@ -214,8 +185,18 @@ bool Cells::Set(size_t i, std::string_view v)
 
 void Cells::Reserve(size_t count, size_t bytes)
 {
-    cells_.reserve(count);
-    bytes_.reserve(std::min(bytes, kMaxCellBytes));
+    cells_.reserve(cells_.size() + count);
+    bytes_.reserve(bytes_.size() + std::min(bytes, Room()));
+}
+
+size_t Cells::Room() const { return kMaxCellBytes - bytes_.size(); }
+
+void Cells::Fit()
+{
+    if (cells_.capacity() - cells_.size() > kCompactAbove / sizeof(Cell))
+        cells_.shrink_to_fit();
+    if (bytes_.capacity() - bytes_.size() > kCompactAbove)
+        bytes_.shrink_to_fit();
 }
 
 void Cells::Truncate(size_t count)

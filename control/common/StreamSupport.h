@@ -34,11 +34,34 @@ public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     size_t Left() const { return bytes_.size() - at_; }
     size_t Used() const { return at_; }
-    bool Int16(int16_t& v);
-    bool Int32(int32_t& v);
+    bool Int16(int16_t& v)
+    {
+        if (Left() < 2)
+            return false;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
+        v = static_cast<int16_t>(p[0] | p[1] << 8);
+        at_ += 2;
+        return true;
+    }
+    bool Int32(int32_t& v)
+    {
+        if (Left() < 4)
+            return false;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
+        v = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+        at_ += 4;
+        return true;
+    }
     bool Bytes(size_t n, std::string& out);
     // The next n bytes where they lie, without a copy.
-    bool View(size_t n, std::string_view& out);
+    bool View(size_t n, std::string_view& out)
+    {
+        if (Left() < n)
+            return false;
+        out = bytes_.substr(at_, n);
+        at_ += n;
+        return true;
+    }
 
 private:
     std::string_view bytes_;
@@ -62,7 +85,19 @@ public:
     }
     bool Add(std::string_view v);
     bool Set(size_t i, std::string_view v);
+    // Makes room for count more strings of up to bytes bytes in all (never
+    // past 4 GiB). A load reserves once, then adds its strings with
+    // AddReserved, keeping their sum within Room() itself, and at its end
+    // gives back with Fit what it reserved in vain.
     void Reserve(size_t count, size_t bytes);
+    size_t Room() const;
+    void Fit();
+    void AddReserved(std::string_view v)
+    {
+        cells_.push_back(Cell{static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(v.size())});
+        if (!v.empty())
+            bytes_.append(v.data(), v.size());
+    }
     // Drops the strings from count on.
     void Truncate(size_t count);
     // Empties the store and gives its memory back.
@@ -74,7 +109,7 @@ private:
         uint32_t size = 0;
     };
     std::string_view Outside(std::string_view v, std::string& copy) const;
-    bool Room(size_t n);
+    bool MakeRoom(size_t n);
     void Compact();
 
     std::vector<Cell> cells_;

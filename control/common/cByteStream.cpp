@@ -162,31 +162,21 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
     int32_t count = 0;
     if (!in.Int32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 2)
         return false;
-    // A first walk finds the rows that read whole and their bytes, so that
-    // the store is made once at its size; the rows read whole stay when a
-    // later one is cut.
-    StreamSupport::Reader walk = in;
-    int32_t whole = 0;
+    // Room for every row the count gives; the arrays take at most what the
+    // upper bounds leave. The rows read whole stay when a later one is cut.
+    rows_.Reserve(static_cast<size_t>(count), in.Left() - 2 * static_cast<size_t>(count));
+    const size_t room = rows_.Room();
     size_t arrayBytes = 0;
-    for (; whole < count; ++whole) {
+    for (; loadedRows_ < count; ++loadedRows_) {
         int16_t upper = 0;
-        std::string_view data;
-        if (!walk.Int16(upper) || upper < 0 || (upper != 0 && !walk.View(static_cast<size_t>(upper) + 1, data)))
+        std::string_view data; // upper bound 0: a row without data, kept empty
+        if (!in.Int16(upper) || upper < 0 ||
+            (upper != 0 && !in.View(static_cast<size_t>(upper) + 1, data)) || (arrayBytes += data.size()) > room)
             break;
-        arrayBytes += data.size();
+        rows_.AddReserved(data);
     }
-    rows_.Reserve(static_cast<size_t>(whole), arrayBytes);
-    for (int32_t i = 1; i <= whole; ++i) {
-        int16_t upper = 0;
-        std::string_view data;
-        in.Int16(upper);
-        if (upper != 0)
-            in.View(static_cast<size_t>(upper) + 1, data);
-        if (!rows_.Add(data)) // upper bound 0: a row without data, kept empty
-            return false;
-        loadedRows_ = i;
-    }
-    if (whole < count)
+    rows_.Fit();
+    if (loadedRows_ < count)
         return false;
     used = in.Used();
     return true;

@@ -267,39 +267,24 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
     if (static_cast<size_t>(count) > in.Left() / (2 * columns))
         return false;
     lastColumn_ = last;
-    // A first walk finds the rows that read whole and the bytes of their
-    // texts, so that the store is made once at its size; the rows read whole
-    // stay when a later one is cut.
-    StreamSupport::Reader walk = in;
-    int32_t whole = 0;
-    size_t textBytes = 0;
-    for (bool cut = false; whole < count; ++whole) {
-        size_t rowBytes = 0;
-        for (size_t c = 0; c < columns && !cut; ++c) {
-            int16_t n = 0;
-            std::string_view t;
-            cut = !walk.Int16(n) || n < 0 || !walk.View(static_cast<size_t>(n), t);
-            rowBytes += t.size();
-        }
-        if (cut)
+    // Room for every row the count gives; the texts take at most what the
+    // counts leave. A row cut short and the rows after it are dropped; the
+    // rows read whole stay.
+    const size_t cells = static_cast<size_t>(count) * columns;
+    texts_.Reserve(cells, in.Left() - 2 * cells);
+    const size_t room = texts_.Room();
+    size_t cell = 0, textBytes = 0;
+    for (; cell < cells; ++cell) {
+        int16_t n = 0;
+        std::string_view t;
+        if (!in.Int16(n) || n < 0 || !in.View(static_cast<size_t>(n), t) || (textBytes += t.size()) > room)
             break;
-        textBytes += rowBytes;
+        texts_.AddReserved(t);
     }
-    texts_.Reserve(static_cast<size_t>(whole) * columns, textBytes);
-    for (int32_t i = 1; i <= whole; ++i) {
-        for (size_t c = 0; c < columns; ++c) {
-            int16_t n = 0;
-            std::string_view t;
-            in.Int16(n);
-            in.View(static_cast<size_t>(n), t);
-            if (!texts_.Add(t)) {
-                texts_.Truncate(static_cast<size_t>(i - 1) * columns);
-                return false;
-            }
-        }
-        loadedRows_ = i;
-    }
-    if (whole < count)
+    texts_.Truncate(cell - cell % columns);
+    texts_.Fit();
+    loadedRows_ = static_cast<int32_t>(cell / columns);
+    if (cell < cells)
         return false;
     used = in.Used();
     return true;
