@@ -3,7 +3,9 @@
 // The peak memory of a load is measured in a fresh process of this program
 // (--peak load|fread <file>), from the resident set before to its peak, and
 // as the peak of the whole process; the same processes are timed whole, as a
-// program that loads a drawing beside one that only reads it.
+// program that loads a drawing beside one that only reads it. With
+// --write <file> the program only writes the drawing there, for a heap or
+// time profile of "--peak load <file>".
 #include "DrawingInstance.h"
 
 #include <benchmark/benchmark.h>
@@ -208,6 +210,10 @@ int main(int argc, char** argv)
 {
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return Peak(argv[2], argv[3]);
+    if (argc == 3 && std::strcmp(argv[1], "--write") == 0) {
+        WriteFile(argv[2], Big().bytes);
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

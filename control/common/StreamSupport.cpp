@@ -7,6 +7,9 @@
 #include <QChar>
 
 #include <array>
+#include <cstring>
+#include <functional>
+#include <limits>
 #include <map>
 #include <span>
 #include <vector>
@@ -91,24 +94,6 @@ bool LoadAtCurrent(int16_t fileNumber, const std::function<bool(std::string_view
 std::string Int16Bytes(int16_t v) { return LibMath::IntToBin2(v); }
 std::string Int32Bytes(int32_t v) { return LibMath::LongToBin4(v); }
 
-bool Reader::Int16(int16_t& v)
-{
-    if (Left() < 2)
-        return false;
-    v = LibMath::Bin2ToInt(bytes_.substr(at_, 2));
-    at_ += 2;
-    return true;
-}
-
-bool Reader::Int32(int32_t& v)
-{
-    if (Left() < 4)
-        return false;
-    v = LibMath::Bin4ToLong(bytes_.substr(at_, 4));
-    at_ += 4;
-    return true;
-}
-
 bool Reader::Bytes(size_t n, std::string& out)
 {
     if (Left() < n)
@@ -116,6 +101,120 @@ bool Reader::Bytes(size_t n, std::string& out)
     out.assign(bytes_.substr(at_, n));
     at_ += n;
     return true;
+}
+
+// ---- Cells ----------------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kMaxCellBytes = std::numeric_limits<uint32_t>::max();
+// Room left behind is taken back only past this much, so that small stores
+// never copy themselves over.
+constexpr size_t kCompactAbove = 64 * 1024;
+
+} // namespace
+
+std::string_view Cells::Outside(std::string_view v, std::string& copy) const
+{
+    // A string of this store is copied first: making room may move it.
+    const std::less<const char*> before;
+    if (!v.empty() && !before(v.data(), bytes_.data()) && before(v.data(), bytes_.data() + bytes_.size())) {
+        copy.assign(v);
+        return copy;
+    }
+    return v;
+}
+
+bool Cells::MakeRoom(size_t n)
+{
+    if (n <= Room())
+        return true;
+    Compact();
+    return n <= Room();
+}
+
+void Cells::Compact()
+{
+    std::string kept;
+    kept.reserve(bytes_.size() - unused_);
+    for (Cell& c : cells_) {
+        const auto at = static_cast<uint32_t>(kept.size());
+        kept.append(bytes_, c.at, c.size);
+        c.at = at;
+    }
+    bytes_ = std::move(kept);
+    unused_ = 0;
+}
+
+bool Cells::Add(std::string_view v)
+{
+    if (v.empty()) {
+        cells_.push_back(Cell{});
+        return true;
+    }
+    std::string copy;
+    v = Outside(v, copy);
+    if (!MakeRoom(v.size()))
+        return false;
+    cells_.push_back(Cell{static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(v.size())});
+    bytes_.append(v);
+    return true;
+}
+
+bool Cells::Set(size_t i, std::string_view v)
+{
+    Cell& c = cells_[i];
+    if (v.size() <= c.size) {
+        if (!v.empty())
+            std::memmove(bytes_.data() + c.at, v.data(), v.size());
+        unused_ += c.size - v.size();
+        c.size = static_cast<uint32_t>(v.size());
+        return true;
+    }
+    std::string copy;
+    v = Outside(v, copy);
+    if (!MakeRoom(v.size()))
+        return false;
+    unused_ += cells_[i].size;
+    cells_[i] = Cell{static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(v.size())};
+    bytes_.append(v);
+    if (unused_ > kCompactAbove && unused_ > bytes_.size() / 2)
+        Compact();
+    return true;
+}
+
+void Cells::Reserve(size_t count, size_t bytes)
+{
+    cells_.reserve(cells_.size() + count);
+    bytes_.reserve(bytes_.size() + std::min(bytes, Room()));
+}
+
+size_t Cells::Room() const { return kMaxCellBytes - bytes_.size(); }
+
+void Cells::Fit()
+{
+    if (cells_.capacity() - cells_.size() > kCompactAbove / sizeof(Cell))
+        cells_.shrink_to_fit();
+    if (bytes_.capacity() - bytes_.size() > kCompactAbove)
+        bytes_.shrink_to_fit();
+}
+
+void Cells::Truncate(size_t count)
+{
+    if (count >= cells_.size())
+        return;
+    for (size_t i = count; i < cells_.size(); ++i)
+        unused_ += cells_[i].size;
+    cells_.resize(count);
+}
+
+void Cells::Clear()
+{
+    cells_.clear();
+    cells_.shrink_to_fit();
+    bytes_.clear();
+    bytes_.shrink_to_fit();
+    unused_ = 0;
 }
 
 int32_t ByteLengthOf(const rt::Variant& v)

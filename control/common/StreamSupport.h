@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace StreamSupport {
 
@@ -33,13 +34,87 @@ public:
     explicit Reader(std::string_view bytes) : bytes_(bytes) {}
     size_t Left() const { return bytes_.size() - at_; }
     size_t Used() const { return at_; }
-    bool Int16(int16_t& v);
-    bool Int32(int32_t& v);
+    bool Int16(int16_t& v)
+    {
+        if (Left() < 2)
+            return false;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
+        v = static_cast<int16_t>(p[0] | p[1] << 8);
+        at_ += 2;
+        return true;
+    }
+    bool Int32(int32_t& v)
+    {
+        if (Left() < 4)
+            return false;
+        const auto* p = reinterpret_cast<const uint8_t*>(bytes_.data() + at_);
+        v = static_cast<int32_t>(p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24);
+        at_ += 4;
+        return true;
+    }
     bool Bytes(size_t n, std::string& out);
+    // The next n bytes where they lie, without a copy.
+    bool View(size_t n, std::string_view& out)
+    {
+        if (Left() < n)
+            return false;
+        out = bytes_.substr(at_, n);
+        at_ += n;
+        return true;
+    }
 
 private:
     std::string_view bytes_;
     size_t at_ = 0;
+};
+
+// Byte strings kept end to end in one buffer, each found by its place and
+// length: a stream of many short rows costs 8 bytes a string instead of a
+// string object and an allocation each, and a load copies its texts in one
+// sweep. A string changed in place that no longer fits moves to the end; the
+// room strings leave behind is taken back once it outweighs what is in use.
+// Places and lengths are 32-bit: a store that would pass 4 GiB refuses the
+// string (Add and Set return False).
+class Cells {
+public:
+    size_t Count() const { return cells_.size(); }
+    std::string_view At(size_t i) const
+    {
+        const Cell c = cells_[i];
+        return std::string_view(bytes_.data() + c.at, c.size);
+    }
+    bool Add(std::string_view v);
+    bool Set(size_t i, std::string_view v);
+    // Makes room for count more strings of up to bytes bytes in all (never
+    // past 4 GiB). A load reserves once, then adds its strings with
+    // AddReserved, keeping their sum within Room() itself, and at its end
+    // gives back with Fit what it reserved in vain.
+    void Reserve(size_t count, size_t bytes);
+    size_t Room() const;
+    void Fit();
+    void AddReserved(std::string_view v)
+    {
+        cells_.push_back(Cell{static_cast<uint32_t>(bytes_.size()), static_cast<uint32_t>(v.size())});
+        if (!v.empty())
+            bytes_.append(v.data(), v.size());
+    }
+    // Drops the strings from count on.
+    void Truncate(size_t count);
+    // Empties the store and gives its memory back.
+    void Clear();
+
+private:
+    struct Cell {
+        uint32_t at = 0;
+        uint32_t size = 0;
+    };
+    std::string_view Outside(std::string_view v, std::string& copy) const;
+    bool MakeRoom(size_t n);
+    void Compact();
+
+    std::vector<Cell> cells_;
+    std::string bytes_;
+    size_t unused_ = 0; // bytes no string holds any more
 };
 
 // The bytes the runtime counts for a value: two per character of a text,

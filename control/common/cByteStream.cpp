@@ -12,6 +12,26 @@ void NormaliseEmpty(std::vector<uint8_t>& v)
         v = kNoData;
 }
 
+// How a row keeps an array: the one-byte array holding 0, the commonest by
+// far, takes no bytes.
+std::string_view KeptForm(const std::vector<uint8_t>& v)
+{
+    if (v.empty() || (v.size() == 1 && v[0] == 0))
+        return {};
+    return std::string_view(reinterpret_cast<const char*>(v.data()), v.size());
+}
+
+// The array a kept row stands for.
+void ArrayOf(std::string_view kept, std::vector<uint8_t>& v)
+{
+    if (kept.empty())
+        v = kNoData;
+    else
+        v.assign(reinterpret_cast<const uint8_t*>(kept.data()), reinterpret_cast<const uint8_t*>(kept.data()) + kept.size());
+}
+
+size_t ArraySize(std::string_view kept) { return kept.empty() ? 1 : kept.size(); }
+
 } // namespace
 
 cByteStream::cByteStream() = default;
@@ -26,18 +46,24 @@ int32_t cByteStream::RowOf(int32_t lHandle) const
     return it == firstRow_.end() ? 0 : it->second;
 }
 
-void cByteStream::Append(int32_t lHandle, const std::vector<uint8_t>& v)
+bool cByteStream::Keep(int32_t row, const std::vector<uint8_t>& v)
 {
-    if (rows_.empty())
-        rows_.reserve(20000);
-    rows_.push_back(Row{lHandle, v});
-    firstRow_.emplace(lHandle, static_cast<int32_t>(rows_.size()));
+    return rows_.Set(static_cast<size_t>(row - 1), KeptForm(v));
+}
+
+bool cByteStream::Append(int32_t lHandle, const std::vector<uint8_t>& v)
+{
+    if (rows_.Count() == 0)
+        rows_.Reserve(20000, 0);
+    if (!rows_.Add(KeptForm(v)))
+        return false;
+    firstRow_.emplace(lHandle, MaxItems());
+    return true;
 }
 
 void cByteStream::Clear()
 {
-    rows_.clear();
-    rows_.shrink_to_fit();
+    rows_.Clear();
     firstRow_.clear();
     loadedRows_ = 0;
 }
@@ -45,10 +71,7 @@ void cByteStream::Clear()
 bool cByteStream::ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v)
 {
     const int32_t row = RowOf(lHandle);
-    if (row == 0)
-        return false;
-    rows_[static_cast<size_t>(row - 1)].bytes = v.empty() ? kNoData : v;
-    return true;
+    return row != 0 && Keep(row, v);
 }
 
 bool cByteStream::PushData(int32_t lHandle, std::vector<uint8_t>& v)
@@ -57,10 +80,8 @@ bool cByteStream::PushData(int32_t lHandle, std::vector<uint8_t>& v)
         return false;
     NormaliseEmpty(v);
     if (const int32_t row = RowOf(lHandle); row != 0)
-        rows_[static_cast<size_t>(row - 1)].bytes = v;
-    else
-        Append(lHandle, v);
-    return true;
+        return Keep(row, v);
+    return Append(lHandle, v);
 }
 
 bool cByteStream::PushNewData(int32_t lHandle, std::vector<uint8_t>& v)
@@ -68,8 +89,7 @@ bool cByteStream::PushNewData(int32_t lHandle, std::vector<uint8_t>& v)
     if (!enabled_ || lHandle == 0)
         return false;
     NormaliseEmpty(v);
-    Append(lHandle, v);
-    return true;
+    return Append(lHandle, v);
 }
 
 bool cByteStream::PopData(int32_t lHandle, std::vector<uint8_t>& v)
@@ -77,17 +97,14 @@ bool cByteStream::PopData(int32_t lHandle, std::vector<uint8_t>& v)
     const int32_t row = RowOf(lHandle);
     if (row == 0)
         return false;
-    v = rows_[static_cast<size_t>(row - 1)].bytes;
+    ArrayOf(Kept(row), v);
     return v.size() > 1;
 }
 
 bool cByteStream::DeleteData(int32_t lHandle)
 {
     const int32_t row = RowOf(lHandle);
-    if (row == 0)
-        return false;
-    rows_[static_cast<size_t>(row - 1)].bytes = kNoData;
-    return true;
+    return row != 0 && Keep(row, kNoData);
 }
 
 bool cByteStream::DeleteAllData()
@@ -101,7 +118,7 @@ bool cByteStream::DeleteAllData()
 bool cByteStream::ExistData(int32_t lHandle)
 {
     const int32_t row = RowOf(lHandle);
-    return row != 0 && rows_[static_cast<size_t>(row - 1)].bytes.size() > 1;
+    return row != 0 && ArraySize(Kept(row)) > 1;
 }
 
 // ---- The byte stream section ----------------------------------------------------------
@@ -112,8 +129,7 @@ bool cByteStream::CheckSaveData(const std::vector<int32_t>& lExistHandles) const
         return false;
     // The upper bound is a 2-byte field.
     for (size_t i = 1; i < lExistHandles.size(); ++i)
-        if (const int32_t row = RowOf(lExistHandles[i]);
-            row != 0 && rows_[static_cast<size_t>(row - 1)].bytes.size() > 32768)
+        if (const int32_t row = RowOf(lExistHandles[i]); row != 0 && ArraySize(Kept(row)) > 32768)
             return false;
     return true;
 }
@@ -126,13 +142,13 @@ bool cByteStream::SavePayload(const std::vector<int32_t>& lExistHandles, std::st
     const size_t n = lExistHandles.empty() ? 0 : lExistHandles.size() - 1;
     payload += StreamSupport::Int32Bytes(static_cast<int32_t>(n));
     for (size_t i = 1; i <= n; ++i) {
-        const int32_t row = RowOf(lExistHandles[i]);
         // A listed handle without a row is saved as a row without data.
-        const std::vector<uint8_t>& b = row != 0 ? rows_[static_cast<size_t>(row - 1)].bytes : kNoData;
-        const size_t upper = b.empty() ? 0 : b.size() - 1;
+        const int32_t row = RowOf(lExistHandles[i]);
+        const std::string_view b = row != 0 ? Kept(row) : std::string_view();
+        const size_t upper = ArraySize(b) - 1;
         payload += StreamSupport::Int16Bytes(static_cast<int16_t>(upper));
         if (upper != 0)
-            payload.append(reinterpret_cast<const char*>(b.data()), b.size());
+            payload += b;
     }
     return true;
 }
@@ -146,18 +162,22 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
     int32_t count = 0;
     if (!in.Int32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 2)
         return false;
-    rows_.reserve(static_cast<size_t>(count));
-    for (int32_t i = 1; i <= count; ++i) {
+    // Room for every row the count gives; the arrays take at most what the
+    // upper bounds leave. The rows read whole stay when a later one is cut.
+    rows_.Reserve(static_cast<size_t>(count), in.Left() - 2 * static_cast<size_t>(count));
+    const size_t room = rows_.Room();
+    size_t arrayBytes = 0;
+    for (; loadedRows_ < count; ++loadedRows_) {
         int16_t upper = 0;
-        std::string data;
-        if (!in.Int16(upper) || upper < 0 || (upper != 0 && !in.Bytes(static_cast<size_t>(upper) + 1, data)))
-            return false; // the rows read whole stay
-        Row r;
-        r.handle = i;
-        r.bytes = upper == 0 ? kNoData : std::vector<uint8_t>(data.begin(), data.end());
-        rows_.push_back(std::move(r));
-        loadedRows_ = i;
+        std::string_view data; // upper bound 0: a row without data, kept empty
+        if (!in.Int16(upper) || upper < 0 ||
+            (upper != 0 && !in.View(static_cast<size_t>(upper) + 1, data)) || (arrayBytes += data.size()) > room)
+            break;
+        rows_.AddReserved(data);
     }
+    rows_.Fit();
+    if (loadedRows_ < count)
+        return false;
     used = in.Used();
     return true;
 }

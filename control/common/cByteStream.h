@@ -4,6 +4,8 @@
 // handles 1 to n.
 #pragma once
 
+#include "control/common/StreamSupport.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,7 +18,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void Enabled(bool value) { enabled_ = value; }
-    int32_t MaxItems() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t MaxItems() const { return static_cast<int32_t>(rows_.Count()); }
 
     bool ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v);
     // An array of one element, or none, becomes the one-byte array holding
@@ -28,7 +30,7 @@ public:
     bool DeleteData(int32_t lHandle);
     bool DeleteAllData();
     bool ExistData(int32_t lHandle);
-    bool ExistStream() const { return !rows_.empty(); }
+    bool ExistStream() const { return rows_.Count() != 0; }
 
     bool SaveData(int16_t iFr, const std::vector<int32_t>& lExistHandles);
     bool LoadData(int16_t iFr);
@@ -43,16 +45,15 @@ public:
     bool LoadPayload(std::string_view bytes, size_t& used);
 
 private:
-    struct Row {
-        int32_t handle = 0;
-        std::vector<uint8_t> bytes;
-    };
     int32_t RowOf(int32_t lHandle) const;
-    void Append(int32_t lHandle, const std::vector<uint8_t>& v);
+    // The row's array as kept: empty for the one-byte array holding 0.
+    std::string_view Kept(int32_t row) const { return rows_.At(static_cast<size_t>(row - 1)); }
+    bool Keep(int32_t row, const std::vector<uint8_t>& v);
+    bool Append(int32_t lHandle, const std::vector<uint8_t>& v);
     void Clear();
 
     bool enabled_ = true;
-    std::vector<Row> rows_;
+    StreamSupport::Cells rows_; // row i at i - 1
     std::unordered_map<int32_t, int32_t> firstRow_;
     // Rows 1..loadedRows_ came from a file as handles 1..n: their handle is
     // their row, so a load makes no map entry per row.

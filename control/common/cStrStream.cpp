@@ -3,6 +3,8 @@
 #include "control/common/StreamSupport.h"
 #include "control/common/prgGlobals.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr char kKeyBlock = '\x01';
@@ -25,27 +27,29 @@ int32_t cStrStream::RowOf(int32_t lHandle) const
     return it == firstRow_.end() ? 0 : it->second;
 }
 
-void cStrStream::Append(int32_t lHandle, std::string_view v)
+bool cStrStream::Append(int32_t lHandle, std::string_view v)
 {
-    if (rows_.empty())
-        rows_.reserve(20000);
-    Row r;
-    r.handle = lHandle;
-    r.columns.resize(static_cast<size_t>(lastColumn_) + 1);
-    if (!v.empty() && v.front() == kKeyBlock) {
-        if (r.columns.size() > 1)
-            r.columns[1] = v;
-    } else {
-        r.columns[0] = v;
+    if (MaxItems() == 0) {
+        addedHandles_.reserve(20000);
+        texts_.Reserve(20000 * std::min<size_t>(Columns(), 2), 0);
     }
-    rows_.push_back(std::move(r));
-    firstRow_.emplace(lHandle, static_cast<int32_t>(rows_.size()));
+    const size_t first = texts_.Count();
+    const size_t here = !v.empty() && v.front() == kKeyBlock ? 1 : 0; // a key block without its column is dropped
+    for (size_t c = 0; c < Columns(); ++c)
+        if (!texts_.Add(c == here ? v : std::string_view())) {
+            texts_.Truncate(first);
+            return false;
+        }
+    addedHandles_.push_back(lHandle);
+    firstRow_.emplace(lHandle, MaxItems());
+    return true;
 }
 
 void cStrStream::Clear()
 {
-    rows_.clear();
-    rows_.shrink_to_fit();
+    texts_.Clear();
+    addedHandles_.clear();
+    addedHandles_.shrink_to_fit();
     firstRow_.clear();
     loadedRows_ = 0;
 }
@@ -58,10 +62,7 @@ std::string cStrStream::Upper(std::string_view text)
 bool cStrStream::ReplaceData(int32_t lHandle, std::string_view v)
 {
     const int32_t row = enabled_ ? RowOf(lHandle) : 0;
-    if (row == 0)
-        return false;
-    rows_[static_cast<size_t>(row - 1)].columns[0] = v;
-    return true;
+    return row != 0 && SetText(row, 0, v);
 }
 
 bool cStrStream::PushData(int32_t lHandle, std::string_view v)
@@ -69,27 +70,21 @@ bool cStrStream::PushData(int32_t lHandle, std::string_view v)
     if (!enabled_ || lHandle == 0)
         return false;
     const int32_t row = RowOf(lHandle);
-    if (row == 0) {
-        Append(lHandle, v);
-        return true;
-    }
-    auto& columns = rows_[static_cast<size_t>(row - 1)].columns;
+    if (row == 0)
+        return Append(lHandle, v);
     if (!v.empty() && v.front() == kKeyBlock) {
-        if (columns.size() < 2)
+        if (Columns() < 2)
             return false; // a loaded stream without a block column
-        columns[1] = v;
-    } else {
-        columns[0] = v;
+        return SetText(row, 1, v);
     }
-    return true;
+    return SetText(row, 0, v);
 }
 
 bool cStrStream::PushNewData(int32_t lHandle, std::string_view v)
 {
     if (!enabled_ || lHandle == 0)
         return false;
-    Append(lHandle, v);
-    return true;
+    return Append(lHandle, v);
 }
 
 bool cStrStream::PopData(int32_t lHandle, std::string& v)
@@ -97,7 +92,7 @@ bool cStrStream::PopData(int32_t lHandle, std::string& v)
     const int32_t row = enabled_ ? RowOf(lHandle) : 0;
     if (row == 0)
         return false;
-    v = rows_[static_cast<size_t>(row - 1)].columns[0];
+    v = Text(row, 0);
     return true;
 }
 
@@ -106,18 +101,14 @@ bool cStrStream::PopBlockData(int32_t lHandle, std::string& v)
     const int32_t row = enabled_ ? RowOf(lHandle) : 0;
     if (row == 0)
         return false;
-    const auto& columns = rows_[static_cast<size_t>(row - 1)].columns;
-    v = columns.size() > 1 ? columns[1] : std::string();
+    v = Columns() > 1 ? Text(row, 1) : std::string_view();
     return true;
 }
 
 bool cStrStream::DeleteData(int32_t lHandle)
 {
     const int32_t row = enabled_ ? RowOf(lHandle) : 0;
-    if (row == 0)
-        return false;
-    rows_[static_cast<size_t>(row - 1)].columns[0] = "0";
-    return true;
+    return row != 0 && SetText(row, 0, "0");
 }
 
 bool cStrStream::DeleteAllData()
@@ -138,9 +129,9 @@ int32_t cStrStream::GetHandlesByKey(std::string_view sKey, std::vector<int32_t>&
         return 0;
     EmptyResult(lHandles);
     const std::string key = Upper(StreamSupport::TrimBlanks(sKey));
-    for (const Row& r : rows_)
-        if (Upper(StreamSupport::TrimBlanks(r.columns[0])) == key)
-            lHandles.push_back(r.handle);
+    for (int32_t row = 1; row <= MaxItems(); ++row)
+        if (Upper(StreamSupport::TrimBlanks(Text(row, 0))) == key)
+            lHandles.push_back(HandleOf(row));
     return static_cast<int32_t>(lHandles.size() - 1);
 }
 
@@ -153,8 +144,8 @@ int32_t cStrStream::FindHandlesArrByKey(std::string_view sString, std::vector<in
     const std::string word = fMatchCase == -1 ? std::string(sString) : Upper(sString);
     if (word.empty() || (fFindWholeWordOnly != -1 && fFindWholeWordOnly != 0))
         return 0;
-    for (const Row& r : rows_) {
-        std::string text = StreamSupport::TrimBlanks(r.columns[0]);
+    for (int32_t row = 1; row <= MaxItems(); ++row) {
+        std::string text = StreamSupport::TrimBlanks(Text(row, 0));
         if (fMatchCase != -1)
             text = Upper(text);
         if (text.empty() || text.size() < word.size())
@@ -170,7 +161,7 @@ int32_t cStrStream::FindHandlesArrByKey(std::string_view sString, std::vector<in
             match = (at == 0 || text[at - 1] == ' ') && (after == text.size() || text[after] == ' ');
         }
         if (match)
-            lHandles.push_back(r.handle);
+            lHandles.push_back(HandleOf(row));
     }
     return static_cast<int32_t>(lHandles.size() - 1);
 }
@@ -195,11 +186,11 @@ int32_t cStrStream::GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys,
     std::vector<std::string> keys;
     for (size_t i = 1; i <= m; ++i)
         keys.push_back(Upper(StreamSupport::TrimBlanks(sKeys[i])));
-    for (const Row& r : rows_) {
-        const std::string key = Upper(StreamSupport::TrimBlanks(r.columns[0]));
+    for (int32_t row = 1; row <= MaxItems(); ++row) {
+        const std::string key = Upper(StreamSupport::TrimBlanks(Text(row, 0)));
         for (const std::string& k : keys)
             if (k == key) {
-                lHandles.push_back(r.handle);
+                lHandles.push_back(HandleOf(row));
                 break;
             }
     }
@@ -213,7 +204,7 @@ bool cStrStream::GetKeyArrByHandlesArr(const std::vector<int32_t>& lHandles, std
     sKeys.assign(lHandles.size(), std::string());
     for (size_t i = 1; i < lHandles.size(); ++i)
         if (const int32_t row = RowOf(lHandles[i]); row != 0)
-            sKeys[i] = rows_[static_cast<size_t>(row - 1)].columns[0];
+            sKeys[i] = Text(row, 0);
     return true;
 }
 
@@ -225,8 +216,8 @@ bool cStrStream::CheckSaveData(const std::vector<int32_t>& lExistHandles) const
         return false;
     for (size_t i = 1; i < lExistHandles.size(); ++i)
         if (const int32_t row = RowOf(lExistHandles[i]); row != 0)
-            for (const std::string& t : rows_[static_cast<size_t>(row - 1)].columns)
-                if (t.size() > 32767)
+            for (size_t c = 0; c < Columns(); ++c)
+                if (Text(row, c).size() > 32767)
                     return false;
     return true;
 }
@@ -237,22 +228,18 @@ bool cStrStream::SavePayload(const std::vector<int32_t>& lExistHandles, std::str
     if (!CheckSaveData(lExistHandles)) // every text before the first byte
         return false;
     const size_t n = lExistHandles.empty() ? 0 : lExistHandles.size() - 1;
-    const size_t columns = static_cast<size_t>(lastColumn_) + 1;
     payload += StreamSupport::Int32Bytes(static_cast<int32_t>(n));
     if (n == 0)
         return true;
     payload += StreamSupport::Int16Bytes(lastColumn_);
     for (size_t i = 1; i <= n; ++i) {
+        // A listed handle without a row gets an empty row, keeping the
+        // rows in step with the items.
         const int32_t row = RowOf(lExistHandles[i]);
-        for (size_t c = 0; c < columns; ++c) {
-            // A listed handle without a row gets an empty row, keeping the
-            // rows in step with the items.
-            const std::string* t = nullptr;
-            if (row != 0 && c < rows_[static_cast<size_t>(row - 1)].columns.size())
-                t = &rows_[static_cast<size_t>(row - 1)].columns[c];
-            payload += StreamSupport::Int16Bytes(t ? static_cast<int16_t>(t->size()) : int16_t(0));
-            if (t)
-                payload += *t;
+        for (size_t c = 0; c < Columns(); ++c) {
+            const std::string_view t = row != 0 ? Text(row, c) : std::string_view();
+            payload += StreamSupport::Int16Bytes(static_cast<int16_t>(t.size()));
+            payload += t;
         }
     }
     return true;
@@ -280,19 +267,25 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
     if (static_cast<size_t>(count) > in.Left() / (2 * columns))
         return false;
     lastColumn_ = last;
-    rows_.reserve(static_cast<size_t>(count));
-    for (int32_t i = 1; i <= count; ++i) {
-        Row r;
-        r.handle = i;
-        r.columns.resize(columns);
-        for (std::string& t : r.columns) {
-            int16_t n = 0;
-            if (!in.Int16(n) || n < 0 || !in.Bytes(static_cast<size_t>(n), t))
-                return false; // the rows read whole stay
-        }
-        rows_.push_back(std::move(r));
-        loadedRows_ = i;
+    // Room for every row the count gives; the texts take at most what the
+    // counts leave. A row cut short and the rows after it are dropped; the
+    // rows read whole stay.
+    const size_t cells = static_cast<size_t>(count) * columns;
+    texts_.Reserve(cells, in.Left() - 2 * cells);
+    const size_t room = texts_.Room();
+    size_t cell = 0, textBytes = 0;
+    for (; cell < cells; ++cell) {
+        int16_t n = 0;
+        std::string_view t;
+        if (!in.Int16(n) || n < 0 || !in.View(static_cast<size_t>(n), t) || (textBytes += t.size()) > room)
+            break;
+        texts_.AddReserved(t);
     }
+    texts_.Truncate(cell - cell % columns);
+    texts_.Fit();
+    loadedRows_ = static_cast<int32_t>(cell / columns);
+    if (cell < cells)
+        return false;
     used = in.Used();
     return true;
 }

@@ -8,6 +8,8 @@
 // compared without regard to case under the instance's code page.
 #pragma once
 
+#include "control/common/StreamSupport.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,7 +25,7 @@ public:
     void Enabled(bool value) { enabled_ = value; }
     int32_t klIndex();
     void klIndex(int32_t value) { klIndex_ = value; }
-    int32_t MaxItems() const { return static_cast<int32_t>(rows_.size()); }
+    int32_t MaxItems() const { return loadedRows_ + static_cast<int32_t>(addedHandles_.size()); }
 
     bool ReplaceData(int32_t lHandle, std::string_view v);
     // A text that begins with the character 1 is a key block (column 1).
@@ -34,7 +36,7 @@ public:
     bool DeleteData(int32_t lHandle); // the key becomes "0"; the row stays
     bool DeleteAllData();
     bool ExistData(int32_t lHandle);
-    bool ExistStream() const { return !rows_.empty(); }
+    bool ExistStream() const { return MaxItems() != 0; }
 
     // Handle lists are used from index 1; index 0 holds nothing. An empty
     // result is the single element 0.
@@ -62,21 +64,32 @@ public:
     bool LoadPayload(std::string_view bytes, size_t& used);
 
 private:
-    struct Row {
-        int32_t handle = 0;
-        std::vector<std::string> columns;
-    };
+    size_t Columns() const { return static_cast<size_t>(lastColumn_) + 1; }
+    // Row row's text of that column (rows are 1-based).
+    std::string_view Text(int32_t row, size_t column) const
+    {
+        return texts_.At(static_cast<size_t>(row - 1) * Columns() + column);
+    }
+    bool SetText(int32_t row, size_t column, std::string_view v)
+    {
+        return texts_.Set(static_cast<size_t>(row - 1) * Columns() + column, v);
+    }
+    int32_t HandleOf(int32_t row) const
+    {
+        return row <= loadedRows_ ? row : addedHandles_[static_cast<size_t>(row - loadedRows_ - 1)];
+    }
     int32_t RowOf(int32_t lHandle) const; // 1-based; 0 when none
-    void Append(int32_t lHandle, std::string_view v);
+    bool Append(int32_t lHandle, std::string_view v);
     void Clear();
     std::string Upper(std::string_view text);
 
     bool enabled_ = true;
     int32_t klIndex_ = 0;
-    int16_t lastColumn_ = 1;
-    std::vector<Row> rows_; // row i at rows_[i - 1]
-    std::unordered_map<int32_t, int32_t> firstRow_;
+    int16_t lastColumn_ = 1; // every row has lastColumn_ + 1 texts
+    StreamSupport::Cells texts_; // row by row, column by column
     // Rows 1..loadedRows_ came from a file as handles 1..n: their handle is
-    // their row, so a load makes no map entry per row.
+    // their row, so a load keeps no handle and makes no map entry per row.
     int32_t loadedRows_ = 0;
+    std::vector<int32_t> addedHandles_; // of the rows after the loaded ones
+    std::unordered_map<int32_t, int32_t> firstRow_;
 };

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <cstdio>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace {
@@ -471,8 +473,14 @@ bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
     return true;
 }
 
-// The file in one read.
-bool ReadWholeFile(const std::string& path, std::string& bytes)
+// The file in one read, into memory not cleared first.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    std::string_view View() const { return std::string_view(data.get(), size); }
+};
+
+bool ReadWholeFile(const std::string& path, FileBytes& bytes)
 {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
@@ -481,8 +489,9 @@ bool ReadWholeFile(const std::string& path, std::string& bytes)
     const long size = ok ? std::ftell(f) : -1;
     ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
     if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();
+        bytes.size = static_cast<size_t>(size);
+        bytes.data.reset(new (std::nothrow) char[std::max<size_t>(bytes.size, 1)]);
+        ok = bytes.data && std::fread(bytes.data.get(), 1, bytes.size, f) == bytes.size;
     }
     std::fclose(f);
     return ok;
@@ -570,8 +579,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             dim->Properties_On = true; // a new drawing
         return true;
     }
-    std::string file;
-    if (!ReadWholeFile(path, file)) {
+    FileBytes read;
+    if (!ReadWholeFile(path, read)) {
         LibGen::Beep();
         return false;
     }
@@ -583,6 +592,7 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     static constexpr const char* readToFault = ": the drawing file is damaged or cut short; it was read up to the fault.";
     // The whole file is checked first: a file that cannot load leaves the
     // drawing open now and its settings as they are.
+    const std::string_view file = read.View();
     DrawingPlan plan;
     if (!PlanDrawing(file, plan))
         return fault(nothingLoaded);
@@ -646,7 +656,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             return fault(readToFault);
     }
     for (std::string_view run : plan.runs) {
-        dwb.assign(run.begin(), run.end());
+        const auto* from = reinterpret_cast<const uint8_t*>(run.data());
+        dwb.assign(from, from + run.size()); // one block copy, not a byte loop
         const bool committed = WriteSxdArrayObject(static_cast<uint16_t>(run.size()));
         dwb.clear();
         if (!committed)

@@ -350,7 +350,7 @@ size_t CheckRunRecords(std::string_view run, bool& whole)
     while (at < run.size()) {
         if (at + 2 > run.size())
             return at;
-        const auto len = static_cast<uint16_t>(LibMath::Bin2ToInt(run.substr(at, 2)));
+        const auto len = static_cast<uint16_t>(static_cast<uint8_t>(run[at]) | static_cast<uint8_t>(run[at + 1]) << 8);
         if (len < 25 || len > 32003 || at + len > run.size())
             return at;
         const std::string_view r = run.substr(at, len);

@@ -132,6 +132,65 @@ TEST(cStrStream, LimitsOfTheSection)
     }
 }
 
+TEST(cStrStream, LoadedRowsChangedThenSaved)
+{
+    cStrStream keys;
+    size_t used = 0;
+    // Three rows of two columns: "AB" | "", "" | "", "KEY" | "\x01B".
+    ASSERT_TRUE(keys.LoadPayload(BytesOf("03 00 00 00 01 00 02 00 41 42 00 00 00 00 00 00 03 00 4B 45 59 02 00 01 42"), used));
+    EXPECT_EQ(used, 25u);
+    ASSERT_TRUE(keys.SetHandleKey(1, "A"));         // shorter: stays in place
+    ASSERT_TRUE(keys.ReplaceData(2, "LONGER KEY")); // longer: moves
+    ASSERT_TRUE(keys.PushData(3, "\x01" "2=C"));
+    ASSERT_TRUE(keys.PushNewData(7, "A"));          // a row after the loaded ones
+    ASSERT_TRUE(keys.PushData(8, "\x01" "X"));
+    ASSERT_TRUE(keys.DeleteData(3));
+    EXPECT_EQ(keys.MaxItems(), 5);
+    std::string v;
+    ASSERT_TRUE(keys.PopBlockData(3, v));
+    EXPECT_EQ(v, "\x01" "2=C");
+    std::vector<int32_t> h;
+    EXPECT_EQ(keys.GetHandlesByKey("a", h), 2);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 1, 7}));
+    EXPECT_EQ(keys.FindHandlesArrByKey("KEY", h, 0, 0), 1);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(HexOf(SaveStr(keys, {0, 8, 3, 2, 1, 7})),
+              "05 00 00 00 01 00 "
+              "00 00 02 00 01 58 "
+              "01 00 30 04 00 01 32 3D 43 "
+              "0A 00 4C 4F 4E 47 45 52 20 4B 45 59 00 00 "
+              "01 00 41 00 00 "
+              "01 00 41 00 00");
+
+    // A load whose rows have one column: a key block has nowhere to go.
+    ASSERT_TRUE(keys.LoadPayload(BytesOf("01 00 00 00 00 00 01 00 5A"), used));
+    EXPECT_FALSE(keys.PushData(1, "\x01" "B"));
+    ASSERT_TRUE(keys.PushNewData(2, "\x01" "B"));
+    EXPECT_EQ(HexOf(SaveStr(keys, {0, 1, 2})), "02 00 00 00 00 00 01 00 5A 00 00");
+}
+
+TEST(cStrStream, ManyChangesKeepEveryText)
+{
+    // Texts that outgrow their place leave room behind; what is kept stays
+    // right as that room is taken back, and the section saves as a stream
+    // that got only the last texts.
+    cStrStream changed, fresh;
+    size_t used = 0;
+    std::string payload = BytesOf("64 00 00 00 01 00");
+    for (int i = 0; i < 100; ++i)
+        payload += BytesOf("01 00 78 00 00"); // "x" | ""
+    ASSERT_TRUE(changed.LoadPayload(payload, used));
+    std::vector<int32_t> all{0};
+    for (int32_t i = 1; i <= 100; ++i)
+        all.push_back(i);
+    for (int round = 1; round <= 60; ++round)
+        for (int32_t i = 1; i <= 100; i += 3)
+            ASSERT_TRUE(changed.ReplaceData(i, std::string(static_cast<size_t>(round * 4), static_cast<char>('a' + i % 26))));
+    for (int32_t i = 1; i <= 100; ++i)
+        fresh.PushNewData(i, (i - 1) % 3 == 0 ? std::string(240, static_cast<char>('a' + i % 26)) : "x");
+    EXPECT_EQ(SaveStr(changed, all), SaveStr(fresh, all));
+}
+
 TEST(cByteStream, SectionBytesAndNoData)
 {
     cByteStream pics;
@@ -171,6 +230,48 @@ TEST(cByteStream, SectionBytesAndNoData)
     const char* bad[] = {"01 00 00 00 02 00 07 08", "01 00 00 00 FF FF", "05 00 00 00 00 00", "FF FF FF FF"};
     for (const char* hex : bad)
         EXPECT_FALSE(back.LoadPayload(BytesOf(hex), used)) << hex;
+}
+
+TEST(cByteStream, LoadedRowsChangedThenSaved)
+{
+    cByteStream pics;
+    size_t used = 0;
+    ASSERT_TRUE(pics.LoadPayload(BytesOf("03 00 00 00 01 00 07 08 00 00 02 00 01 02 03"), used));
+    std::vector<uint8_t> v, one{5}, big{9, 9, 9, 9};
+    ASSERT_TRUE(pics.ReplaceData(1, one)); // kept as it is, but no data
+    EXPECT_FALSE(pics.PopData(1, v));
+    EXPECT_EQ(v, std::vector<uint8_t>{5});
+    ASSERT_TRUE(pics.PushData(2, big));
+    ASSERT_TRUE(pics.DeleteData(3));
+    ASSERT_TRUE(pics.PushNewData(9, big));
+    EXPECT_TRUE(pics.PopData(2, v));
+    EXPECT_EQ(v, big);
+    EXPECT_FALSE(pics.ExistData(3));
+    EXPECT_EQ(pics.MaxItems(), 4);
+    EXPECT_EQ(HexOf(SaveBytes(pics, {0, 9, 3, 2, 1})), "04 00 00 00 03 00 09 09 09 09 00 00 03 00 09 09 09 09 00 00");
+}
+
+TEST(Cells, StringsStayRightAsTheyMove)
+{
+    StreamSupport::Cells c;
+    ASSERT_TRUE(c.Add("one"));
+    ASSERT_TRUE(c.Add(""));
+    ASSERT_TRUE(c.Add("three"));
+    ASSERT_TRUE(c.Set(1, c.At(2))); // a string of the store itself
+    ASSERT_TRUE(c.Set(0, "1"));
+    EXPECT_EQ(c.At(0), "1");
+    EXPECT_EQ(c.At(1), "three");
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(c.Set(static_cast<size_t>(i % 3), std::string(static_cast<size_t>(100 + i % 50), static_cast<char>('a' + i % 3))));
+    EXPECT_EQ(c.At(0), std::string(100 + 2997 % 50, 'a'));
+    EXPECT_EQ(c.At(1), std::string(100 + 2998 % 50, 'b'));
+    EXPECT_EQ(c.At(2), std::string(100 + 2999 % 50, 'c'));
+    c.Truncate(1);
+    EXPECT_EQ(c.Count(), 1u);
+    ASSERT_TRUE(c.Add(c.At(0)));
+    EXPECT_EQ(c.At(1), c.At(0));
+    c.Clear();
+    EXPECT_EQ(c.Count(), 0u);
 }
 
 TEST(cNumStream, RowsAndSortByZOrder)
