@@ -106,10 +106,7 @@ void RichTextBox::SetDocument(const rtf::Document& d)
 void RichTextBox::paintEvent(QPaintEvent* e)
 {
     QTextEdit::paintEvent(e);
-    QPainter p(viewport());
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    p.translate(-scroll);
-    PaintFrameLines(p, *document(), scroll.y(), scroll.y() + viewport()->height());
+    PaintVisibleFrameLines(*this);
 }
 
 void RichTextBox::mousePressEvent(QMouseEvent* e)

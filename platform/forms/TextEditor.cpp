@@ -1193,10 +1193,7 @@ void TextEditor::SetButtonBarHandle(long h)
 void TextEditor::paintEvent(QPaintEvent* e)
 {
     QTextEdit::paintEvent(e);
-    QPainter p(viewport());
-    const QPointF scroll(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    p.translate(-scroll);
-    PaintFrameLines(p, *document(), scroll.y(), scroll.y() + viewport()->height());
+    PaintVisibleFrameLines(*this);
 }
 
 void TextEditor::keyPressEvent(QKeyEvent* e)

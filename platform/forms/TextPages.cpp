@@ -2,9 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <algorithm>
 #include <cmath>
 
@@ -184,6 +186,14 @@ QString TextPages::PageText(int page) const
         if (int(std::floor(r.top() / h)) + 1 == page) lines << b.text();
     }
     return lines.join(QStringLiteral("\r\n"));
+}
+
+void PaintVisibleFrameLines(QTextEdit& edit)
+{
+    QPainter p(edit.viewport());
+    const QPointF scroll(edit.horizontalScrollBar()->value(), edit.verticalScrollBar()->value());
+    p.translate(-scroll);
+    PaintFrameLines(p, *edit.document(), scroll.y(), scroll.y() + edit.viewport()->height());
 }
 
 } // namespace forms

@@ -7,10 +7,12 @@
 #include "platform/forms/TextModel.h"
 
 #include <QRect>
+
 #include <memory>
 
 class QPainter;
 class QTextDocument;
+class QTextEdit;
 
 namespace forms {
 
@@ -48,6 +50,9 @@ private:
 // through the paragraphs of d that carry them and lie between firstY and
 // lastY (units of the layout).
 void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY);
+// The same over the visible part of an edit control's text; called from
+// its paint event, after QTextEdit has drawn the text.
+void PaintVisibleFrameLines(QTextEdit& edit);
 
 // The body of a document laid out on pages of w x h units (1/96 inch):
 // a form feed in the text begins a new page.
