@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test headless: first the
-# ordinary build (./build), then a second build with AddressSanitizer and
-# UndefinedBehaviorSanitizer and warnings as errors (./build-asan), where the
-# fuzz targets run too. TAV_QUICK=1 skips the sanitizer build.
+# Installs what is needed, builds, and runs every test headless in the
+# ordinary build (./build); then builds the tests of the code that reads or
+# stores outside data and the fuzz targets with AddressSanitizer,
+# UndefinedBehaviorSanitizer and warnings as errors (./build-asan) and runs
+# them. TAV_QUICK=1 skips the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
