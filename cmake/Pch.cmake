@@ -3,21 +3,11 @@
 # is most of the build. Each target compiles its own header (the targets'
 # flags and Qt modules differ); targets with few sources are left without,
 # as compiling the header would cost them more than it saves. Included at the
-# end of the top CMakeLists.txt, so that new targets are covered by
-# themselves. -DTAV_PCH=OFF builds without, to check that every source
-# includes what it uses.
+# end of the top CMakeLists.txt, after cmake/SourceCheck.cmake, so that new
+# targets are covered by themselves. -DTAV_PCH=OFF builds without, to check
+# that every source includes what it uses.
 option(TAV_PCH "Precompiled headers for the targets with many sources" ON)
 set(TAV_PCH_MIN_SOURCES 6 CACHE STRING "Sources a target needs to get a precompiled header")
-
-function(_tav_pch_targets dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${_subdirs})
-    _tav_pch_targets(${sub} _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
 
 if(TAV_PCH)
   # ccache reuses results built with a precompiled header only when told that
@@ -27,7 +17,7 @@ if(TAV_PCH)
         "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
         ${CCACHE_PROGRAM})
   endif()
-  _tav_pch_targets(${PROJECT_SOURCE_DIR} _tav_targets)
+  _tav_collect_targets(${PROJECT_SOURCE_DIR} _tav_targets)
   foreach(t ${_tav_targets})
     get_target_property(_type ${t} TYPE)
     if(NOT _type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
