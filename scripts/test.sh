@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test headless: first the
-# ordinary build (./build), then a second build with AddressSanitizer and
-# UndefinedBehaviorSanitizer and warnings as errors (./build-asan), where the
-# fuzz targets run too. TAV_QUICK=1 skips the sanitizer build.
+# Installs what is needed, builds, and runs every test headless in the
+# ordinary build (./build); then builds the tests of the code that reads or
+# stores outside data and the fuzz targets with AddressSanitizer,
+# UndefinedBehaviorSanitizer and warnings as errors (./build-asan) and runs
+# them. TAV_QUICK=1 skips the sanitizer build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -11,8 +12,10 @@ export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "${TAV_QUICK:-0}" != 1 ]; then
+  # Line tables (-g1) are all the sanitizers' reports need, at two thirds of
+  # the compile time of full debug information.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
   cmake --build build-asan -j "$jobs"
   # Qt's own leaks at exit are not ours to report; everything else stops the run.
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"

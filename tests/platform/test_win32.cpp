@@ -65,11 +65,16 @@ TEST(Win32Process, StartDetached)
     QTemporaryDir dir;
     const QString out = dir.filePath("out.txt");
     ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "pwd > out.txt"}, dir.path()));
+    // pwd writes its line at once: the program has finished with the file
+    // when the line is there.
+    auto written = [&] {
+        QFile f(out);
+        return f.open(QIODevice::ReadOnly) && f.readAll().endsWith('\n');
+    };
     QElapsedTimer t;
     t.start();
-    while (!(QFile::exists(out) && QFileInfo(out).size() > 0) && t.elapsed() < 10000)
+    while (!written() && t.elapsed() < 10000)
         QThread::msleep(20);
-    QThread::msleep(50);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(f.readAll().trimmed())).canonicalFilePath(),

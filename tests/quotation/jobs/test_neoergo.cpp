@@ -23,8 +23,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTest>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <sqlite3.h>
+#include <unistd.h>
 #include "tests/support/InstalledProgram.h"
 
 namespace {
@@ -142,6 +145,27 @@ protected:
             QTest::qWait(20);
         }
         return {};
+    }
+    // Presses the button and tells whether that started a program. The write
+    // end of a pipe, left open across exec, is inherited by every program
+    // started meanwhile: once this process closes its own, reading the pipe
+    // to its end waits until each of them has exited, and the fake editor
+    // writes its file before it exits.
+    bool PressStartsEditor(forms::CommandButton* b, const QString& started)
+    {
+        int ends[2];
+        if (pipe(ends) != 0) {
+            ADD_FAILURE() << "no pipe";
+            return true;
+        }
+        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
+        Press(b);
+        close(ends[1]);
+        char c;
+        for (ssize_t n; (n = read(ends[0], &c, 1)) != 0;)
+            if (n < 0 && errno != EINTR) break;
+        close(ends[0]);
+        return QFile::exists(started);
     }
 
     dao::DatabasePtr db;
@@ -700,11 +724,9 @@ TEST_F(JobSheetTest, DrawingButtonsHandTheJobToTheEditor)
     QFile::remove(started);
     QFile::remove(file.fileName());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sxediastiko/pelaths.TXT")));
-    Press(sheet->Command1[6]);
+    EXPECT_FALSE(PressStartsEditor(sheet->Command1[6], started));
     ASSERT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
     EXPECT_TRUE(Prompts(forms::Prompt::Message)[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 75 ")));
-    QTest::qWait(300);
-    EXPECT_FALSE(QFile::exists(started));
 
     // An editor gone since the load: the failed start is reported.
     QDir(dir.filePath(QStringLiteral("sxediastiko/pelaths.TXT"))).removeRecursively();
