@@ -40,16 +40,6 @@ bool ReadWhole(std::string_view path, std::string& bytes)
     return !f.bad();
 }
 
-bool WriteReplacing(std::string_view path, const std::string& bytes)
-{
-    return SaveReplacing::Save(path, [&bytes](const std::string& temp) {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        f.close();
-        return static_cast<bool>(f);
-    });
-}
-
 } // namespace
 
 void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdmaxx, float fdminx, float fdmaxy,
@@ -156,7 +146,7 @@ bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
     std::string title = LibMath::StrConvLCID(prgGlobals::SettingsOf(klIndex()), label, 128);
     LibGen::PadOrCut(title, 40, 32);
     bytes.replace(close - 40, 40, title);
-    return WriteReplacing(file, bytes);
+    return SaveReplacing::SaveBytes(file, bytes);
 }
 
 bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::string_view blockFile, bool convert)
@@ -170,7 +160,7 @@ bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::stri
         if (start >= 2 && end > start)
             bytes.erase(static_cast<size_t>(start) - 2, static_cast<size_t>(end - start + 2));
     }
-    return WriteReplacing(blockFile, bytes);
+    return SaveReplacing::SaveBytes(blockFile, bytes);
 }
 
 void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)

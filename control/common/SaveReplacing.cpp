@@ -1,6 +1,7 @@
 #include "control/common/SaveReplacing.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +25,16 @@ bool Save(std::string_view target, const std::function<bool(const std::string& t
         return true;
     std::remove(temp.c_str());
     return false;
+}
+
+bool SaveBytes(std::string_view target, std::string_view bytes)
+{
+    return Save(target, [bytes](const std::string& temp) {
+        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+        f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        f.close();
+        return static_cast<bool>(f);
+    });
 }
 
 } // namespace SaveReplacing

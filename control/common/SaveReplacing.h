@@ -13,5 +13,7 @@ namespace SaveReplacing {
 // write gets the path of the new file and returns true when everything was
 // written. True when the target then holds the new content.
 bool Save(std::string_view target, const std::function<bool(const std::string& tempPath)>& write);
+// The same for content held whole in memory.
+bool SaveBytes(std::string_view target, std::string_view bytes);
 
 } // namespace SaveReplacing

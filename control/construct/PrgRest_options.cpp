@@ -5,8 +5,6 @@
 
 #include <QFile>
 
-#include <cstdio>
-
 namespace PrgRest {
 namespace {
 
@@ -48,13 +46,7 @@ bool ExtractOptionFiles(std::string_view optionsFolder)
             continue;
         const std::string bytes = OptionFileBytes(name);
         const std::string target = win32::PathJoin(folder, qname).toStdString();
-        ok = SaveReplacing::Save(target, [&](const std::string& temp) {
-                 FILE* f = std::fopen(temp.c_str(), "wb");
-                 if (!f)
-                     return false;
-                 const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-                 return std::fclose(f) == 0 && written;
-             }) && ok;
+        ok = SaveReplacing::SaveBytes(target, bytes) && ok;
     }
     return ok;
 }

@@ -17,7 +17,6 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <new>
 #include <utility>
@@ -178,12 +177,7 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     ok = 1;
     savefile = path;
     std::string bytes;
-    const bool saved = DrawingFileBytes(bytes) && SaveReplacing::Save(path, [&bytes](const std::string& temp) {
-                           std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-                           f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-                           f.close();
-                           return static_cast<bool>(f);
-                       });
+    const bool saved = DrawingFileBytes(bytes) && SaveReplacing::SaveBytes(path, bytes);
     savefile.clear();
     if (dim) {
         if (saved)

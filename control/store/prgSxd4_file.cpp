@@ -495,12 +495,7 @@ std::string Num(int64_t v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "
 bool WriteSettingFile(std::string_view path, std::string_view kind, int32_t count, const std::string& entries)
 {
     const std::string text = std::string(kind) + "\r\n0100\r\n" + Num(count) + "\r\n" + entries + "\r\n";
-    SaveReplacing::Save(path, [&text](const std::string& temp) {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(text.data(), static_cast<std::streamsize>(text.size()));
-        f.close();
-        return static_cast<bool>(f);
-    });
+    SaveReplacing::SaveBytes(path, text);
     return LibFileIO::FileExists(path);
 }
 
@@ -721,12 +716,7 @@ bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath
     const std::string bundle = "AAF" + LibMath::IntToBin2(static_cast<int16_t>(directory.size())) + directory + contents;
     // The old bundle stays until the new one is complete: the rename
     // replaces it, and a failed save leaves it as it was.
-    return SaveReplacing::Save(bundlePath, [&bundle](const std::string& temp) {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        f.write(bundle.data(), static_cast<std::streamsize>(bundle.size()));
-        f.close();
-        return static_cast<bool>(f);
-    });
+    return SaveReplacing::SaveBytes(bundlePath, bundle);
 }
 
 bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count)
