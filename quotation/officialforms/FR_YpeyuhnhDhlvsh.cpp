@@ -28,9 +28,6 @@ const forms::FormDef Window = {.caption = "Υπεύθυνη  δήλωση Ν.159
 const forms::ControlDef Controls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {120, 120, 12015, 8715}},
     BOX(0, 1140, 240, 4695, 50, 120, "ΠΡΟΣ "),
-    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "SSPanel1",
-     .rect = {7200, 120, 4590, 615}, .caption = "Μεταφορά στοιχείων από Προσωπικά στοιχεία",
-     .toolTip = "Μεταφορά στοιχείων από την υπεύθυνη δήλωση"},
     BOX(1, 1140, 753, 4695, 50, 120, "Όνομα"),
     BOX(2, 7140, 780, 4695, 50, 5940, "Επώνυμο"),
     BOX(3, 3420, 1266, 8415, 50, 120, "Όνομα και Επώνυμο πατέρα"),
@@ -53,6 +50,10 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::Label, .name = "Label1", .index = 16, .container = "SSPanel1", .rect = {120, 8205, 2700, 330},
      .caption = "Ημερομηνία υποβολής"},
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "SSPanel1", .rect = {2880, 8160, 1635, 390}},
+    // The buttons come last in the order Enter and Tab follow.
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "SSPanel1",
+     .rect = {7200, 120, 4590, 615}, .caption = "Μεταφορά στοιχείων από Προσωπικά στοιχεία",
+     .toolTip = "Μεταφορά στοιχείων από την υπεύθυνη δήλωση"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "SSPanel1",
      .rect = {7500, 7920, 1695, 630}, .caption = "Εκτυπώσεις"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "SSPanel1",
