@@ -128,14 +128,17 @@ frmMDIChild* LoadDocumentWindow(const QString& path, int format)
     }
 }
 
-QString AskSaveAsPath()
+namespace {
+
+// A save question: the chosen path, empty on cancel or after an error shown.
+QString AskSavePath(const QString& title, const QString& filter, const QString& ending)
 {
     try {
         forms::CommonDialog& dlg = Dialog();
-        dlg.DialogTitle = QStringLiteral("Save As");
+        dlg.DialogTitle = title;
         dlg.FileName.clear();
-        dlg.Filter = OpenFilter;
-        dlg.DefaultExt = QStringLiteral("txm");
+        dlg.Filter = filter;
+        dlg.DefaultExt = ending;
         dlg.Flags = 2054;
         dlg.CancelError = true;
         dlg.ShowSave();
@@ -146,22 +149,18 @@ QString AskSaveAsPath()
     }
 }
 
+} // namespace
+
+QString AskSaveAsPath()
+{
+    return AskSavePath(QStringLiteral("Save As"), OpenFilter, QStringLiteral("txm"));
+}
+
 QString AskExportPath()
 {
-    try {
-        forms::CommonDialog& dlg = Dialog();
-        dlg.DialogTitle = QStringLiteral("Export");
-        dlg.FileName.clear();
-        dlg.Filter = QStringLiteral("Portable Document Format (*.pdf)|*.pdf|Cascading Style Sheet (*.css)|*.css");
-        dlg.DefaultExt = QStringLiteral("pdf");
-        dlg.Flags = 2054;
-        dlg.CancelError = true;
-        dlg.ShowSave();
-        return dlg.FileName;
-    } catch (const rt::Error& e) {
-        if (e.Number() != Cancelled) ShowError(e);
-        return QString();
-    }
+    return AskSavePath(QStringLiteral("Export"),
+                       QStringLiteral("Portable Document Format (*.pdf)|*.pdf|Cascading Style Sheet (*.css)|*.css"),
+                       QStringLiteral("pdf"));
 }
 
 void SaveDocument()

@@ -10,7 +10,7 @@ const forms::ControlDef Controls[] = {
 
 } // namespace
 
-LexorStandInDialog::LexorStandInDialog(const char* caption, QWidget* parent) : forms::Form(parent)
+StandInDialog::StandInDialog(const char* caption, QWidget* parent) : forms::Form(parent)
 {
     const forms::FormDef window = {.caption = caption, .width = 5400, .height = 2000,
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,

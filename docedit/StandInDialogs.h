@@ -8,18 +8,18 @@
 
 namespace forms { class TextEditor; }
 
-class LexorStandInDialog : public forms::Form {
+class StandInDialog : public forms::Form {
     Q_OBJECT
 public:
-    LexorStandInDialog(const char* caption, QWidget* parent);
+    StandInDialog(const char* caption, QWidget* parent);
     forms::TextEditor* TX = nullptr;
     forms::CommandButton* cmdOK = nullptr;
 };
 
 #define LEXOR_STAND_IN(Name, Caption)                                                   \
-    class Name : public LexorStandInDialog {                                           \
+    class Name : public StandInDialog {                                           \
     public:                                                                            \
-        explicit Name(QWidget* parent = nullptr) : LexorStandInDialog(Caption, parent) {} \
+        explicit Name(QWidget* parent = nullptr) : StandInDialog(Caption, parent) {} \
     };
 
 LEXOR_STAND_IN(frmPageDlg, "Ορισμός σελίδας")
@@ -33,9 +33,9 @@ LEXOR_STAND_IN(frmPDFOptions, "Εξαγωγή σε PDF και ορισμός κ�
 
 #undef LEXOR_STAND_IN
 
-class frmPrintPreview : public LexorStandInDialog {
+class frmPrintPreview : public StandInDialog {
 public:
-    explicit frmPrintPreview(QWidget* parent = nullptr) : LexorStandInDialog("Προεπισκόπιση σελίδας", parent) {}
+    explicit frmPrintPreview(QWidget* parent = nullptr) : StandInDialog("Προεπισκόπιση σελίδας", parent) {}
     // Keeps the text control and shows the window modally.
     void ShowPreview(forms::TextEditor& tx);
 };

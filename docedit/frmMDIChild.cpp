@@ -188,9 +188,6 @@ frmMDIChild::frmMDIChild(frmMDIParent* frame) : forms::Form(frame), frame_(frame
     TXRuler1->setFixedHeight(375 / forms::TwipsPerPixel);
     TXTextControl1 = new forms::TextEditor(this);
     TXTextControl1->setObjectName(QStringLiteral("TXTextControl1"));
-    // The menus' short cuts reach the window wherever its focus is.
-    for (QAction* menu : MenuBar()->actions())
-        if (menu->menu()) addActions(menu->menu()->actions());
     Connect();
     frame_->AddChild(this);
     Load();

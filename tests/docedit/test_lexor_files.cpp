@@ -78,10 +78,15 @@ TEST_F(LexorTest, TheShortCutsOfDisabledItemsDoNothing)
 {
     Start();
     frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
     QTest::keyClick(&Text(), Qt::Key_S, Qt::ControlModifier);
     QTest::keyClick(&Text(), Qt::Key_N, Qt::ControlModifier);
     EXPECT_TRUE(forms::Script::Log().empty());
     EXPECT_EQ(frame->Children().size(), 1u);
+    // An enabled item's short cut does reach it.
+    QTest::keyClick(&Text(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::OpenFile);
     EXPECT_FALSE(Active()->Item("mnuFileSave")->Enabled());
     EXPECT_FALSE(Active()->Item("mnuFileNew")->Enabled());
 }
