@@ -86,8 +86,9 @@ frmMDIChild* NewDocument()
 bool IsDocumentActive()
 {
     try {
+        // The window's own visibility: the frame may not be on screen yet.
         frmMDIChild* w = ActiveWindow();
-        return w && w->isVisible();
+        return w && w->isVisibleTo(State().Frame);
     } catch (const std::exception&) {
         return false;
     }

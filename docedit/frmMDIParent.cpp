@@ -11,6 +11,7 @@
 #include "platform/print/Printers.h"
 
 #include <QApplication>
+#include <QMdiArea>
 #include <QStyle>
 
 namespace {
@@ -85,6 +86,8 @@ frmMDIParent::frmMDIParent(QWidget* parent) : forms::MdiForm(parent)
     TXButtonBar1->setFixedHeight(435 / forms::TwipsPerPixel);
     TXStatusBar1 = new forms::TextStatusBar(this);
     TXStatusBar1->setObjectName(QStringLiteral("TXStatusBar1"));
+    // The frame's light grey shows where no window covers the area.
+    Area()->setBackground(QColor(192, 192, 192));
     AddTopBar(Toolbar1);
     AddTopBar(TXButtonBar1);
     AddBottomBar(TXStatusBar1);

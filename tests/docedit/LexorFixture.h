@@ -32,8 +32,8 @@ protected:
     {
         lexor::State().CommandLine = commandLine;
         frame = std::make_unique<frmMDIParent>();
-        frame->show();
         frame->Load();
+        frame->show();
         return *frame;
     }
     frmMDIChild* Active() const { return lexor::GLOBAL::ActiveWindow(); }
