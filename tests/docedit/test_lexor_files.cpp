@@ -141,6 +141,26 @@ TEST_F(LexorTest, PrintingSendsThePagesChosenUnderTheCaption)
     EXPECT_TRUE(text.contains("Gamma"));
 }
 
+TEST_F(LexorTest, AnInsertedRtfFileKeepsItsFormattingOtherFilesComeAsText)
+{
+    WriteFile("part.rtf", "{\\rtf1\\ansi {\\b Bold}\\par}");
+    WriteFile("part.txt", "{\\b plain}");
+    Start();
+    forms::Script::Type(Path("part.rtf"));
+    Choose("mnuInsertText");
+    EXPECT_EQ(frame->CmDialog1->FileName, "part.rtf");      // the next question proposes the bare name
+    EXPECT_EQ(Text().Text(), "Bold");
+    Text().SetSelStart(1);
+    EXPECT_TRUE(Text().textCursor().charFormat().fontWeight() >= QFont::Bold);
+    Text().SetSelStart(int(Text().Text().size()));
+    forms::Script::Type(Path("part.txt"));
+    Choose("mnuInsertText");
+    EXPECT_TRUE(Text().Text().contains("{\\b plain}"));
+    const auto asked = Prompts(forms::Prompt::OpenFile);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, "Insert Text");
+}
+
 TEST_F(LexorTest, APictureThatCannotBeReadIsReported)
 {
     Start();

@@ -40,7 +40,7 @@ TEST_F(LexorTest, AQuotedPathOpensAndSaveWritesTheRealPath)
     EXPECT_EQ(Text().Text(), "First");
     EXPECT_EQ(Text().SelStart(), 5);                  // the caret at the end
     QTest::keyClicks(&Text(), " more");
-    Press("Save");
+    QTest::mouseClick(frame->Toolbar1->ButtonWidget("Save"), Qt::LeftButton);
     EXPECT_TRUE(Prompts(forms::Prompt::SaveFile).empty());   // a loaded document is not asked for
     EXPECT_TRUE(ReadFile("Memo b.rtf").contains("First more"));
     EXPECT_FALSE(QFileInfo::exists(Path("MEMO B.RTF")));
