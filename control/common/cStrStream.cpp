@@ -285,11 +285,12 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
     if (static_cast<size_t>(count) > in.Left() / (2 * columns))
         return false;
     lastColumn_ = last;
-    // Room for every row the count gives; the texts take at most what the
-    // counts leave. A row cut short and the rows after it are dropped; the
-    // rows read whole stay.
+    // Empty texts are kept only where a text after them needs their place
+    // (Text answers the rest): a drawing whose items have no keys keeps
+    // none. At the first text, room for every row the count gives; the
+    // texts take at most what the counts leave. A row cut short and the
+    // rows after it are dropped; the rows read whole stay.
     const size_t cells = static_cast<size_t>(count) * columns;
-    texts_.Reserve(cells, in.Left() - 2 * cells);
     const size_t room = texts_.Room();
     size_t cell = 0, textBytes = 0;
     for (; cell < cells; ++cell) {
@@ -297,6 +298,12 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
         std::string_view t;
         if (!in.Int16(n) || n < 0 || !in.View(static_cast<size_t>(n), t) || (textBytes += t.size()) > room)
             break;
+        if (t.empty())
+            continue;
+        if (texts_.Count() == 0)
+            texts_.Reserve(cells, in.Left() + t.size());
+        while (texts_.Count() < cell)
+            texts_.AddReserved({});
         texts_.AddReserved(t);
     }
     texts_.Truncate(cell - cell % columns);

@@ -87,6 +87,31 @@ TEST(cStrStream, RowsOfNewHandlesThenTextsSet)
     EXPECT_EQ(picture, std::vector<uint8_t>{0});
 }
 
+// A section of mostly empty texts loads and saves back byte for byte; a
+// text set on a row after the last one with a text, and a row cut short.
+TEST(cStrStream, LoadedEmptyTextsAnswerAndSaveAsRead)
+{
+    // Four rows of two columns: only row 2's block and row 3's key hold text.
+    const std::string section = BytesOf("04 00 00 00 01 00 00 00 00 00 00 00 02 00 01 42 01 00 43 00 00 00 00 00 00");
+    cStrStream keys;
+    size_t used = 0;
+    ASSERT_TRUE(keys.LoadPayload(section, used));
+    EXPECT_EQ(used, section.size());
+    EXPECT_EQ(keys.MaxItems(), 4);
+    EXPECT_EQ(SaveStr(keys, {0, 1, 2, 3, 4}), section);
+    std::string v;
+    ASSERT_TRUE(keys.PopBlockData(2, v));
+    EXPECT_EQ(v, "\x01" "B");
+    EXPECT_EQ(keys.GetHandleKey(3), "C");
+    EXPECT_EQ(keys.GetHandleKey(4), "");
+    ASSERT_TRUE(keys.SetHandleKey(4, "D"));
+    EXPECT_EQ(HexOf(SaveStr(keys, {0, 4, 1})), "02 00 00 00 01 00 01 00 44 00 00 00 00 00 00");
+    // The fourth row cut after its first text: three rows stay.
+    EXPECT_FALSE(keys.LoadPayload(section.substr(0, section.size() - 2), used));
+    EXPECT_EQ(keys.MaxItems(), 3);
+    EXPECT_EQ(keys.GetHandleKey(3), "C");
+}
+
 TEST(cStrStream, KeyBlocksAndDeletedKeys)
 {
     cStrStream keys;
