@@ -142,6 +142,8 @@ void SetUpGrid(forms::FlexGrid& grid, Grid which)
     for (int c = 1; c <= 6; ++c) grid.SetColAlignment(c, forms::flexAlignCenterCenter);
     for (int c = 1; c <= 7; ++c) grid.SetColWidth(c, Widths[which][c - 1]);
     grid.SetRowHeight(0, 630);
+    // The header row is two lines high: its longer captions take both.
+    grid.SetWordWrap(true);
     for (int r = 1; r < grid.Rows(); ++r) grid.SetTextMatrix(r, 1, QStringLiteral("0"));
     if (which == Devices) {
         grid.SetTextMatrix(1, 2, QStringLiteral("Ηλ. μαγειρίο"));

@@ -118,7 +118,8 @@ TEST(FormsPages, CheckEditorsOfAGroupKeepOneTicked)
     QTest::mouseClick(f.dEdit1[3], Qt::LeftButton);
     EXPECT_EQ(f.dEdit1[3]->Value(), 0);
     EXPECT_EQ(f.dEdit1[3]->Caption(), QStringLiteral("Μόνο"));
-    EXPECT_EQ(f.changes, (std::vector<int>{2, 1, 2, 3, 3}));
+    // The group is cleared before the ticked one's Change: it sees one ticked.
+    EXPECT_EQ(f.changes, (std::vector<int>{1, 2, 2, 3, 3}));
 }
 
 TEST(FormsPages, LabelsRaiseChangeForEveryNewCaption)

@@ -8,6 +8,7 @@
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QTest>
 #include <memory>
 
@@ -49,12 +50,27 @@ protected:
             if (form->SSTab1->Page(tab)->isAncestorOf(b)) form->SSTab1->SetTab(tab);
         QTest::mouseClick(b, Qt::LeftButton);
     }
+    // Types the keys into the widget with the focus, Greek letters too.
+    static void Keys(const QString& keys)
+    {
+        for (QChar c : keys) {
+            QWidget* w = QApplication::focusWidget();
+            if (c.unicode() < 128) {
+                QTest::keyClick(w, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
     void TypeAndLeave(QWidget* box, const QString& keys)
     {
         for (int tab = 0; tab < form->SSTab1->Tabs(); ++tab)
             if (form->SSTab1->Page(tab)->isAncestorOf(box)) form->SSTab1->SetTab(tab);
         box->setFocus();
-        QTest::keyClicks(box, keys);
+        Keys(keys);
         QTest::keyClick(box, Qt::Key_Tab);
     }
     static std::vector<forms::Prompt> Prompts(forms::Prompt::Kind kind)

@@ -33,6 +33,8 @@ TEST_F(InstallerDeclarationTest, AJobWithoutADeclarationShowsTheEmployerAndClose
 {
     PR_Dhlvsh& f = Open();
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Υπεύθυνη δήλωση Αδειούχου εγκαταστάτη"));
+    // The four tabs stand in one row across the tab control.
+    EXPECT_LE(f.SSTab1->tabBar()->sizeHint().width(), f.SSTab1->width());
     EXPECT_EQ(f.Text1[4]->Text(), Employer);
     EXPECT_EQ(f.Text1[5]->Text(), Employer);
     EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("0"));
