@@ -6,10 +6,6 @@
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/PR_Dhlvsh.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
-#include <QTest>
 #include <memory>
 
 namespace testsupport {
@@ -35,43 +31,24 @@ protected:
         form.reset();
         form = std::make_unique<PR_Dhlvsh>(sheet.get());
         form->Load();
-        form->Show();
-        form->activateWindow();
-        QElapsedTimer t;
-        t.start();
-        while (QApplication::activeWindow() != form.get() && t.elapsed() < 2000) QApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), form.get());
+        ShowActive(form.get());
         return *form;
+    }
+    // A control on another tab is used once its tab is on view.
+    void ShowTabOf(QWidget* control)
+    {
+        for (int tab = 0; tab < form->SSTab1->Tabs(); ++tab)
+            if (form->SSTab1->Page(tab)->isAncestorOf(control)) form->SSTab1->SetTab(tab);
     }
     void Press(forms::CommandButton* b)
     {
-        // A button on another tab is pressed once its tab is on view.
-        for (int tab = 0; tab < form->SSTab1->Tabs(); ++tab)
-            if (form->SSTab1->Page(tab)->isAncestorOf(b)) form->SSTab1->SetTab(tab);
+        ShowTabOf(b);
         QTest::mouseClick(b, Qt::LeftButton);
-    }
-    // Types the keys into the widget with the focus, Greek letters too.
-    static void Keys(const QString& keys)
-    {
-        for (QChar c : keys) {
-            QWidget* w = QApplication::focusWidget();
-            if (c.unicode() < 128) {
-                QTest::keyClick(w, char(c.unicode()));
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(w, &release);
-        }
     }
     void TypeAndLeave(QWidget* box, const QString& keys)
     {
-        for (int tab = 0; tab < form->SSTab1->Tabs(); ++tab)
-            if (form->SSTab1->Page(tab)->isAncestorOf(box)) form->SSTab1->SetTab(tab);
-        box->setFocus();
-        Keys(keys);
-        QTest::keyClick(box, Qt::Key_Tab);
+        ShowTabOf(box);
+        OfficialFormsTest::TypeAndLeave(box, keys);
     }
     static std::vector<forms::Prompt> Prompts(forms::Prompt::Kind kind)
     {

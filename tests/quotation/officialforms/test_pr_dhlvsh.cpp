@@ -114,6 +114,11 @@ TEST_F(InstallerDeclarationTest, SavesKeepOneRowAndTheNextOpeningShowsIt)
 TEST_F(InstallerDeclarationTest, EnteringABoxMakesClosingAsk)
 {
     PR_Dhlvsh& f = Open();
+    // Enter moves on to the next box.
+    f.SSTab1->SetTab(3);
+    f.Text4[1]->SetFocus();
+    QTest::keyClick(f.Text4[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text4[2]);
     f.Text4[2]->SetFocus();
     QApplication::processEvents();
     EXPECT_TRUE(f.DataChanged);

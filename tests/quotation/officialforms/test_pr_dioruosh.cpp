@@ -6,9 +6,6 @@
 #include "quotation/officialforms/PrintCorrection.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTest>
 #include <memory>
 
 namespace {
@@ -27,19 +24,8 @@ protected:
         print = std::make_unique<Ektypvsh_dhlvshs>(nullptr);
         dialog = std::make_unique<Pr_dioruosh_ektypvshs>(print.get());
         dialog->Load();
-        dialog->Show();
-        dialog->activateWindow();
-        QElapsedTimer t;
-        t.start();
-        while (QApplication::activeWindow() != dialog.get() && t.elapsed() < 2000) QApplication::processEvents();
-        EXPECT_EQ(QApplication::activeWindow(), dialog.get());
+        ShowActive(dialog.get());
         return *dialog;
-    }
-    static void TypeAndLeave(QWidget* box, const QString& keys)
-    {
-        box->setFocus();
-        QTest::keyClicks(box, keys);
-        QTest::keyClick(box, Qt::Key_Tab);
     }
     rt::Variant Stored(const QString& column)
     {
@@ -120,6 +106,9 @@ TEST_F(CorrectionTest, TypedValuesLeftBoxesAndTheCopyingDown)
     EXPECT_EQ(d.Text1[18]->Text(), QStringLiteral("327,67"));
     ASSERT_EQ(forms::Script::Log().size(), 1u);
     EXPECT_EQ(forms::Script::Log()[0].text, QStringLiteral("Η τιμή πρέπει να είναι από -327,68 έως 327,67"));
+    const double x = forms::TwipsLeft(&d) + forms::TwipsLeft(d.SSFrame1[1]) + d.Text1[18]->Left() + 500;
+    const double y = forms::TwipsTop(&d) + forms::TwipsTop(d.SSFrame1[1]) + d.Text1[18]->Top() + 600;
+    EXPECT_EQ(forms::Script::Log()[0].position, QPointF(x / forms::TwipsPerPixel, y / forms::TwipsPerPixel));
 
     // The panel's zoom takes letters and stores them as 0.
     d.Text3[8]->SetText(QStringLiteral("abc"));
@@ -152,8 +141,13 @@ TEST_F(CorrectionTest, CancelStoresTheDialogsColumnsOnly)
     Pr_dioruosh_ektypvshs& d = Open();
     d.Text3[8]->SetText(QStringLiteral("2,5"));
     d.Text1[1]->SetText(QStringLiteral("-400"));
-    // The drawing editor renames a flat and measures a sketch meanwhile.
-    JobDb->Execute(QStringLiteral("update Uesh_ektypvshs set onoma_diamer_201 = 'Κατάστημα', L2_3 = 120"));
+    // The drawing editor, through a connection of its own, renames a flat
+    // and measures a sketch meanwhile.
+    {
+        dao::DatabasePtr editor = dao::OpenDatabase(dir.filePath(CurrentFile));
+        editor->Execute(QStringLiteral("update Uesh_ektypvshs set onoma_diamer_201 = 'Κατάστημα', L2_3 = 120"));
+        editor->Close();
+    }
     forms::Script::ClearLog();
     d.Command1[2]->click();
     EXPECT_EQ(ParamText, QStringLiteral("out"));
