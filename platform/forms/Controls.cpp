@@ -382,7 +382,17 @@ Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent
 
 void Label::SetCaption(const QString& s)
 {
+    const bool changed = s != caption_;
     caption_ = s;
+    ShowCaption();
+    // Change follows a new caption, whoever set it; the handler may set the
+    // caption again (it sees the new one already shown).
+    if (changed) Raise(this, "Change", Change);
+}
+
+void Label::ShowCaption()
+{
+    const QString& s = caption_;
     if (!s.contains(u'&')) {
         setTextFormat(Qt::PlainText);
         setText(s);

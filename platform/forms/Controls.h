@@ -221,9 +221,12 @@ public:
     void SetAutoSize(bool on);
     // A double click of the left mouse button on the label.
     std::function<void()> DblClick;
+    // Raised when the caption changes, also when the program sets it.
+    std::function<void()> Change;
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
+    void ShowCaption();
     QString caption_;
     bool autoSize_ = false;
 };

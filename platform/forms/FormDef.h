@@ -45,7 +45,9 @@ enum class Kind {
     OptionButton,   // an option; the options of one container are one group
     DateEdit,       // a date editor ("dd-mm-yy")
     PictureBox,     // a surface with a back colour (backColor) and a picture; Click
-    CommonDialog    // the file, colour and font dialogs (not a widget)
+    CommonDialog,   // the file, colour and font dialogs (not a widget)
+    TabControl,     // tabs with pages ("|"-separated captions); controls name it as container and a page in `tab`
+    CheckEdit       // a check editor (Value 1/0, GroupIndex)
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.
@@ -104,6 +106,7 @@ struct ControlDef {
                                            // CommandButton: its one picture file, e.g. ":/forms/pencil.png"
     int comboStyle = 2;                    // ComboBox: 0 drop-down (typing allowed), 2 list only
     bool checked = false;                  // MenuItem: carries a check mark at first
+    int tab = 0;                           // in a TabControl: the page (from 0) the control lies on
 };
 
 struct FormDef {

@@ -4,6 +4,8 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/CheckEdit.h"
+#include "platform/forms/TabControl.h"
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
@@ -937,6 +939,8 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 throw std::logic_error("control " + name.toStdString() + " is in the table twice");
             const QString caption = QString::fromUtf8(d.caption ? d.caption : "");
             auto* parentWidget = qobject_cast<QWidget*>(holder);
+            // On a tab control a control lies on the page of its tab.
+            if (auto* tabs = qobject_cast<TabControl*>(holder)) parentWidget = tabs->Page(d.tab);
             QObject* made = nullptr;
             QWidget* widget = nullptr;
             switch (d.kind) {
@@ -1053,6 +1057,14 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
             }
             case Kind::OptionButton: widget = new OptionButton(caption, parentWidget); break;
             case Kind::DateEdit: widget = new DateEdit(parentWidget); break;
+            case Kind::CheckEdit: widget = new CheckEdit(caption, parentWidget); break;
+            case Kind::TabControl: {
+                auto* t = new TabControl(parentWidget);
+                t->setObjectName(name);
+                for (const QString& tab : caption.split(u'|')) t->AddTab(tab);
+                widget = t;
+                break;
+            }
             case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
             case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
             case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;

@@ -545,7 +545,7 @@ TEST_F(JobSheetTest, OfficialFormButtonsOpenTheirFormsWithTheSheetsEmployerAndIn
     forms::Script::OnModal([&](QWidget* f) {
         auto* d = static_cast<PR_Dhlvsh*>(f);
         declared = {d->Text1[4]->Text(), d->Text1[5]->Text()};
-        EXPECT_NE(d->Declaration, nullptr);
+        EXPECT_NE(d->DeclarationRow, nullptr);
     });
     Press(sheet->SSCommand1[0]);
     EXPECT_EQ(declared, (QStringList{employer, employer}));

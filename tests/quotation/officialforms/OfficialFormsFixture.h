@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTest>
 #include <cmath>
 #include <ostream>
 
@@ -106,6 +108,40 @@ protected:
         t.start();
         while (QApplication::activeWindow() != form && t.elapsed() < 2000) QApplication::processEvents();
         EXPECT_EQ(QApplication::activeWindow(), form);
+    }
+
+    // Shows a data-entry form and waits until it is the active window, so
+    // that its boxes take the focus.
+    static void ShowActive(QWidget* form)
+    {
+        form->show();
+        form->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != form && t.elapsed() < 2000) QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+    }
+    // Types the keys into the widget with the focus, Greek letters too.
+    static void Keys(const QString& keys)
+    {
+        for (QChar c : keys) {
+            QWidget* w = QApplication::focusWidget();
+            if (c.unicode() < 128) {
+                QTest::keyClick(w, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+    // Enters the box, types and leaves it with Tab, as the user does.
+    static void TypeAndLeave(QWidget* box, const QString& keys)
+    {
+        box->setFocus();
+        Keys(keys);
+        QTest::keyClick(box, Qt::Key_Tab);
     }
 
     const QStringList printers{QStringLiteral("Laser"), print::PdfPrinterName};
