@@ -4,7 +4,6 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/StreamSupport.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
@@ -13,6 +12,7 @@
 #include "control/common/prgGlobals.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
 #include <QString>
@@ -495,7 +495,7 @@ std::string Num(int64_t v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "
 bool WriteSettingFile(std::string_view path, std::string_view kind, int32_t count, const std::string& entries)
 {
     const std::string text = std::string(kind) + "\r\n0100\r\n" + Num(count) + "\r\n" + entries + "\r\n";
-    SaveReplacing::SaveBytes(path, text);
+    win32::SaveBytes(path, text);
     return LibFileIO::FileExists(path);
 }
 
@@ -714,9 +714,9 @@ bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath
         contents += bytes;
     }
     const std::string bundle = "AAF" + LibMath::IntToBin2(static_cast<int16_t>(directory.size())) + directory + contents;
-    // The old bundle stays until the new one is complete: the rename
-    // replaces it, and a failed save leaves it as it was.
-    return SaveReplacing::SaveBytes(bundlePath, bundle);
+    // The old bundle stays until the new one is complete: a failed save
+    // leaves it as it was.
+    return win32::SaveBytes(bundlePath, bundle) == 0;
 }
 
 bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count)
