@@ -679,10 +679,10 @@ bool ReadPaletteFile(std::string_view path, std::vector<int32_t>& palette)
 
 // ---- The bundle ----------------------------------------------------------------------------------
 
-std::string JoinFileTitles(const std::vector<std::string>& files)
+std::string JoinFileTitles(const rt::OneBased<std::string>& files)
 {
     std::string joined;
-    for (size_t i = 1; i < files.size(); ++i) {
+    for (int32_t i = files.LBound(); i <= files.UBound(); ++i) {
         if (i > 1)
             joined += '_';
         joined += BaseName(files[i]);
@@ -690,18 +690,18 @@ std::string JoinFileTitles(const std::vector<std::string>& files)
     return joined;
 }
 
-bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath)
+bool PackFilesToAAF(rt::OneBased<std::string>& files, std::string_view bundlePath)
 {
-    if (files.size() < 2)
+    if (files.empty())
         return false;
-    for (size_t i = 1; i < files.size(); ++i)
-        files[i] = RTrim(files[i]);
-    if (!LibFileIO::AllFilesExist(files)) // the list is 1-based, as the check reads it
+    for (std::string& file : files)
+        file = RTrim(file);
+    if (!LibFileIO::AllFilesExist(files))
         return false;
     const int32_t klIndex = prgGlobals::CurrentIndex;
-    std::string directory = LibMath::LongToBin4HiFirst(static_cast<int32_t>(files.size() - 1));
+    std::string directory = LibMath::LongToBin4HiFirst(files.UBound());
     std::string contents;
-    for (size_t i = 1; i < files.size(); ++i) {
+    for (int32_t i = files.LBound(); i <= files.UBound(); ++i) {
         bool ok = false;
         const std::string bytes = FileBytes(files[i], ok);
         if (!ok || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
@@ -719,7 +719,7 @@ bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath
     return win32::SaveBytes(bundlePath, bundle) == 0;
 }
 
-bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count)
+bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, rt::OneBased<rt::Variant>& files, int32_t& count)
 {
     const std::string_view b(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (b.size() < 3 || b.substr(0, 3) != "AAF")
@@ -753,10 +753,10 @@ bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Varia
     size_t from = 5 + static_cast<size_t>(d);
     if (from + total > b.size())
         return false;
-    std::vector<rt::Variant> out(static_cast<size_t>(n) + 1);
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        out[i + 1] = rt::Variant(QByteArray(b.data() + from, static_cast<qsizetype>(lengths[i])));
-        from += lengths[i];
+    rt::OneBased<rt::Variant> out;
+    for (size_t length : lengths) {
+        out.Add(rt::Variant(QByteArray(b.data() + from, static_cast<qsizetype>(length))));
+        from += length;
     }
     files = std::move(out);
     count = n;
