@@ -117,7 +117,9 @@ ReplacingFile::ReplacingFile(std::string_view target)
         Discard();
         return;
     }
-    if (exists && ::fchmod(fd_, mode_) != 0) {
+    // No wider than the target while it is written, but writable by its
+    // owner for a writer that opens it by its path; Commit gives the mode.
+    if (exists && ::fchmod(fd_, mode_ | S_IRUSR | S_IWUSR) != 0) {
         error_ = errno;
         Discard();
     }
