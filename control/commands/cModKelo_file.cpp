@@ -5,13 +5,13 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_file.h"
+#include "platform/win32/SaveFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -146,7 +146,7 @@ bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
     std::string title = LibMath::StrConvLCID(prgGlobals::SettingsOf(klIndex()), label, 128);
     LibGen::PadOrCut(title, 40, 32);
     bytes.replace(close - 40, 40, title);
-    return SaveReplacing::SaveBytes(file, bytes);
+    return win32::SaveBytes(file, bytes) == 0;
 }
 
 bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::string_view blockFile, bool convert)
@@ -160,7 +160,7 @@ bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::stri
         if (start >= 2 && end > start)
             bytes.erase(static_cast<size_t>(start) - 2, static_cast<size_t>(end - start + 2));
     }
-    return SaveReplacing::SaveBytes(blockFile, bytes);
+    return win32::SaveBytes(blockFile, bytes) == 0;
 }
 
 void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)

@@ -4,7 +4,6 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -12,6 +11,7 @@
 #include "control/common/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_file.h"
+#include "platform/win32/SaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,7 +177,7 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     ok = 1;
     savefile = path;
     std::string bytes;
-    const bool saved = DrawingFileBytes(bytes) && SaveReplacing::SaveBytes(path, bytes);
+    const bool saved = DrawingFileBytes(bytes) && win32::SaveBytes(path, bytes) == 0;
     savefile.clear();
     if (dim) {
         if (saved)

@@ -67,6 +67,46 @@ Qt::Alignment ToQt(int alignment)
 // ---------------------------------------------------------------------------
 // TextControl
 
+int TextControl::TypedKey(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
+    if (e->key() == Qt::Key_Backspace) return 8;
+    if (e->key() == Qt::Key_Escape) return 27;
+    if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
+        && !(e->modifiers() & Qt::ControlModifier))
+        return e->text().at(0).unicode();
+    return 0;
+}
+
+int TextControl::RaiseKeyPress(int key)
+{
+    // The handler sees the code-page code and may put another character in
+    // place of the one typed.
+    if (!KeyPress) return key;
+    const int typed = KeyAsciiOf(QChar(char16_t(key)));
+    int ascii = typed;
+    const auto handler = KeyPress;
+    Dispatch(EventName(Widget(), "KeyPress").c_str(), [&] { handler(ascii); });
+    if (ascii == typed) return key;        // unchanged: the character as typed
+    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
+}
+
+void TextControl::TakeInputMethodEvent(QInputMethodEvent* e, bool readOnly,
+                                       const std::function<void(QInputMethodEvent*)>& base)
+{
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || readOnly) {
+        base(e);
+        return;
+    }
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    if (e->replacementLength() != 0)
+        rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    base(&rest);
+    EnterComposed(commit);
+    e->accept();
+}
+
 void TextControl::EnterComposed(const QString& commit)
 {
     Form* form = qobject_cast<Form*>(Widget()->window());
@@ -154,17 +194,6 @@ int TextBox::Room() const
     return std::max(0, maxLength_ - int(text().size() - selectedText().size()));
 }
 
-int TextBox::RaiseKeyPress(int key)
-{
-    if (!KeyPress) return key;
-    const int typed = KeyAsciiOf(QChar(char16_t(key)));
-    int ascii = typed;
-    const auto handler = KeyPress;
-    Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
-    if (ascii == typed) return key;        // unchanged: the character as typed
-    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
-}
-
 void TextBox::EnterChar(int ascii)
 {
     if (isReadOnly() || ascii < 32) return;
@@ -203,13 +232,7 @@ void TextBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    int key = 0;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = 13;
-    else if (e->key() == Qt::Key_Backspace) key = 8;
-    else if (e->key() == Qt::Key_Escape) key = 27;
-    else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
-             && !(e->modifiers() & Qt::ControlModifier))
-        key = e->text().at(0).unicode();
+    const int key = TypedKey(e);
     if (key == 0) {
         QLineEdit::keyPressEvent(e);
         return;
@@ -236,19 +259,7 @@ void TextBox::keyPressEvent(QKeyEvent* e)
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e)
 {
-    const QString commit = e->commitString();
-    if (commit.isEmpty() || isReadOnly()) {
-        QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    // The composition on show goes to Qt; the composed characters come in as
-    // typed ones: the form's key preview, KeyPress, the styles, the length.
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    if (e->replacementLength() != 0)
-        rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
-    QLineEdit::inputMethodEvent(&rest);
-    EnterComposed(commit);
-    e->accept();
+    TakeInputMethodEvent(e, isReadOnly(), [this](QInputMethodEvent* rest) { QLineEdit::inputMethodEvent(rest); });
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* e)

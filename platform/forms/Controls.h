@@ -117,7 +117,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    int RaiseKeyPress(int key) override;
     bool filterChar(QChar& c);
     void EnterChar(int ascii) override;
     int Room() const;                      // characters the user may still add

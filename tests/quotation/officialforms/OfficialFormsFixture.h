@@ -27,12 +27,7 @@ protected:
             printed.push_back({int(pages.size()), printer});
         });
     }
-    void TearDown() override
-    {
-        print::SetPrintHookForTests({});
-        print::SetPrintersForTests(nullptr);
-        InstalledJobTest::TearDown();
-    }
+    // The printers and the hook go with TestEnvironment::Reset.
     // A small picture under the name in the program folder.
     void Picture(const QString& name, Qt::GlobalColor colour = Qt::gray)
     {
