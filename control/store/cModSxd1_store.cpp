@@ -20,13 +20,6 @@ constexpr int32_t kUndoMax = 3000;
 // The stream refuses larger records; such an entry is not pushed at all.
 constexpr size_t kUndoEntryMax = 65000;
 
-SxdLinks& LinksOf(int32_t klIndex)
-{
-    static thread_local SxdLinks none;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    return sxd ? sxd->Links() : none;
-}
-
 int16_t KindOf(const std::string& entry)
 {
     if (entry.size() >= 2)
@@ -122,7 +115,7 @@ void cModSxd1::MakeSelectString(int32_t scnrt, int16_t llnff, std::string& Selec
 {
     if (llnff <= 0)
         return;
-    SxdLinks& links = LinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(klIndex());
     std::string work;
     work.reserve(static_cast<size_t>(std::max<int32_t>(scnrt, 0)) * static_cast<size_t>(llnff) + 2u * llnff);
     bncnrt = 0;
@@ -216,7 +209,7 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
     cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
     if (dim && dim->UndoPause)
         return;
-    SxdLinks& links = LinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(klIndex());
     const bool undoOn = !prop || prop->UndoRedoOn() != 0;
 
     if (links.UndoRecorderOn() && undoOn) {

@@ -69,7 +69,7 @@ void cModSxd::RenBBLFiles()
 {
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
         s1->RenBBLFiles();
-    links_->RenBBLFiles();
+    Links().RenBBLFiles();
 }
 
 // ---- Saving -------------------------------------------------------------------------------

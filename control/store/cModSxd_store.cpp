@@ -9,6 +9,7 @@
 #include "control/common/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "platform/runtime/Runtime.h"
 #include "control/store/cModSxd2.h"
 
 #include <algorithm>
@@ -26,6 +27,21 @@ cModSxd::cModSxd() : klIndex_(prgGlobals::CurrentIndex)
 }
 
 int32_t cModSxd::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+
+SxdLinks& cModSxd::Links()
+{
+    if (!links_)
+        throw rt::Error(91);
+    return *links_;
+}
+
+SxdLinks& SxdLinksOf(int32_t klIndex)
+{
+    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    if (!sxd)
+        throw rt::Error(91);
+    return sxd->Links();
+}
 
 cModKelo* cModSxd::Kelo()
 {
@@ -97,7 +113,7 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
             m->DeleteAllData();
     if (cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex()))
         s2->KillAllFastMem();
-    links_->KillAllFastMem();
+    Links().KillAllFastMem();
     if (fClear == 0)
         if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
             dim->Properties_On = false;
@@ -108,7 +124,7 @@ bool cModSxd::DestroyKeloDrawing()
     if (objpoi == 0)
         return false;
     objpoi = 0;
-    links_->ClearAllData();
+    Links().ClearAllData();
     CloseSxdFiles(0);
     OpenSxdFiles();
     return true;
@@ -147,7 +163,7 @@ bool cModSxd::WriteSxdObject()
         if (Whole(aasxdar) >= 255) {
             // No page number is left: the record is refused rather than
             // overwriting a parked page.
-            links_->ShowMessage(67);
+            Links().ShowMessage(67);
             LibGen::Beep();
             Builder.EndAdd();
             return false;
@@ -160,7 +176,7 @@ bool cModSxd::WriteSxdObject()
         objpoi = 1;
         aasxdar += 1;
         if (aasxdar > 252)
-            links_->ShowMessage(67);
+            Links().ShowMessage(67);
         sxdheader.append(5, '\0');
     }
     const auto at = static_cast<size_t>(Whole(objpoi) - 1);
@@ -236,8 +252,9 @@ int16_t cModSxd::LayerOffVal(int16_t layer)
 
 void cModSxd::FindSxdMaxMinXYZ()
 {
+    SxdLinks& links = Links(); // before anything changes
     ExtentsOn = 1;
-    links_->ShowObjects();
+    links.ShowObjects();
     ExtentsOn = 0;
     PrgRest::UpdateBoundsBySegment(wdminx, wdmaxx, wdminy, wdmaxy, wdminz, wdmaxz, dminx, dminy, dminz, dmaxx, dmaxy,
                                    dmaxz);
@@ -266,10 +283,11 @@ int32_t cModSxd::GetMaxHandles()
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     if (!dim)
         return 0;
+    SxdLinks& links = Links(); // before anything changes
     dim->GetKloHandles = 1;
     const bool exitAction = dim->fExitAction;
     dim->fExitAction = true;
-    links_->ShowObjects();
+    links.ShowObjects();
     const int32_t n = dim->GetKloHandles;
     dim->GetKloHandles = 0;
     dim->fExitAction = exitAction;
@@ -283,6 +301,7 @@ int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, boo
         handles.assign(1, 0);
         return 0;
     }
+    SxdLinks& links = Links(); // before anything changes
     dim->fExitAction = true;
     dim->GetKloHandlesType = iType;
     const int32_t n = std::max<int32_t>(GetMaxHandles(), 0);
@@ -292,7 +311,7 @@ int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, boo
         ZOrderArr.assign(static_cast<size_t>(n) + 1, 0);
         SortZOrder = fzSort && n >= 2 ? 1 : 0;
         dim->GetKloHandles = 2;
-        links_->ShowObjects();
+        links.ShowObjects();
         SortZOrder = 0;
         std::vector<size_t> order(static_cast<size_t>(n));
         for (size_t i = 0; i < order.size(); ++i)
@@ -316,10 +335,11 @@ bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     if (myHandle.size() <= 1 || !dim)
         return false;
+    SxdLinks& links = Links(); // before anything changes
     dim->fExitAction = true;
     dim->CntHandles = true;
     HandleSel = myHandle;
-    links_->ShowObjects();
+    links.ShowObjects();
     dim->CntHandles = false;
     HandleSel.clear();
     dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();

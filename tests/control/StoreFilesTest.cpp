@@ -406,7 +406,7 @@ TEST(DrawingSwitch, SmallCommandSteps)
 
 namespace {
 
-struct DrawnLines : FastLinesDraw {
+struct DrawnLines : NullFastLinesDraw {
     std::vector<std::array<int32_t, 5>> thin;
     int selects = 0, styled = 0, wide = 0;
     void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t) override

@@ -12,6 +12,7 @@
 #include "control/common/cModSxd1.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
+#include "control/store/NullLinks.h"
 
 #include <QTemporaryDir>
 
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-struct LinksStandIn : SxdLinks {
+struct LinksStandIn : NullLinks {
     std::vector<int16_t> messages;
     int redoErased = 0;
     bool recorderOn = false;
