@@ -23,7 +23,7 @@ class cHandle;
 class KeloEngine;
 class cMouse;
 class cXmem;
-class cModKelo;
+class SxdCommandCalls;
 class cModSxd;
 class cModSxd1;
 class cModSxd2;
@@ -64,7 +64,8 @@ inline thread_local std::vector<LibMath::Settings*> oSettings;
 // The record store of each instance: its engine parts, command support and
 // extended memory.
 inline thread_local std::vector<cXmem*> oXmem;
-inline thread_local std::vector<cModKelo*> oModKelo;
+// The command support (cModKelo) as the store sees it.
+inline thread_local std::vector<SxdCommandCalls*> oModKelo;
 inline thread_local std::vector<cModSxd*> oModSxd;
 inline thread_local std::vector<cModSxd1*> oModSxd1;
 inline thread_local std::vector<cModSxd2*> oModSxd2;

@@ -141,6 +141,11 @@ public:
         relation = 2;
         return false;
     }
+    bool OutlinesMeet(const std::vector<float>& /*ax*/, const std::vector<float>& /*ay*/,
+                      const std::vector<float>& /*bx*/, const std::vector<float>& /*by*/) override
+    {
+        return false;
+    }
     void DrawStyleShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int16_t /*colour*/,
                         int16_t /*width*/, int16_t /*lineStyle*/, int16_t /*transform*/,
                         const LibMath::Matrix& /*matrix*/, int16_t /*shape*/, int16_t /*closed*/,

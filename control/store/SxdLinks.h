@@ -54,6 +54,11 @@ public:
     virtual bool PolygonsRelation(const std::vector<float>& ax, const std::vector<float>& ay,
                                   const std::vector<float>& bx, const std::vector<float>& by,
                                   int16_t& relation) = 0;
+    // Whether the screen regions of the two outlines (points from index 1)
+    // overlap in the current view; False as well when a region cannot be
+    // made (the painters' prgSxd4::RegionsMeet).
+    virtual bool OutlinesMeet(const std::vector<float>& ax, const std::vector<float>& ay,
+                              const std::vector<float>& bx, const std::vector<float>& by) = 0;
     // An outline (vertices from index 1) with a line-style pattern,
     // transformed by the matrix when transform is not 0, closed when closed
     // is not 0; result -1 when it drew the outline.

@@ -10,7 +10,7 @@
 // last-record members of KeloEngine with the members of the same names.
 #pragma once
 
-#include "control/commands/cModKelo.h"
+#include "control/store/SxdCommandCalls.h"
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
@@ -242,7 +242,8 @@ private:
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);
-    cModKelo* Kelo();
+    // The command support of the instance; error 91 when it has none.
+    SxdCommandCalls& Kelo();
     int32_t NewHandleBytes(std::string& bytes);
     void Ready();
     bool Commit(int16_t mode);
@@ -259,7 +260,6 @@ private:
 
     int32_t klIndex_ = 0;
     SxdLinks* links_ = nullptr;
-    cModKelo ownKelo_; // used when the instance registered none
 };
 
 // The engine links of an instance's store: error 91 when the instance has no

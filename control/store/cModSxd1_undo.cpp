@@ -1,6 +1,6 @@
 // The writers with the engine's pen, the undo entries kind by kind, their
 // readers for the command interpreter and the interpreter's command buffer.
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"

@@ -6,7 +6,7 @@
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
 #include "platform/runtime/Runtime.h"
@@ -43,10 +43,12 @@ SxdLinks& SxdLinksOf(int32_t klIndex)
     return sxd->Links();
 }
 
-cModKelo* cModSxd::Kelo()
+SxdCommandCalls& cModSxd::Kelo()
 {
-    cModKelo* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, klIndex());
-    return kelo ? kelo : &ownKelo_;
+    SxdCommandCalls* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, klIndex());
+    if (!kelo)
+        throw rt::Error(91);
+    return *kelo;
 }
 
 void cModSxd::EnsureLayerFlags()
@@ -88,7 +90,7 @@ void cModSxd::OpenSxdFiles()
     int16_t fileNumber = 0;
     LibFileIO::OpenBinary(2, sxdfile[1], fileNumber, err, 0);
     sxdhndl[1] = err == 0 ? fileNumber : int16_t(0);
-    Kelo()->NearLshow0(*this, wasopen, LShow);
+    Kelo().NearLshow0(*this, wasopen, LShow);
     if (cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex()))
         h->ResetHandle();
 }
@@ -97,7 +99,7 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
 {
     if (wasopen == 0)
         return;
-    Kelo()->NearCloseSxdFiles(*this, sxdhndl, sxdfile, maxHandle, yesxms, objpoi, sxdheader, wasopen, ContRedo,
+    Kelo().NearCloseSxdFiles(*this, sxdhndl, sxdfile, maxHandle, yesxms, objpoi, sxdheader, wasopen, ContRedo,
                               ContUndo, BFKill, LVSel, aaChange, MaxLayer, LayerNo, filelabel, SelectAllPoi);
     if (fClear == 0)
         PrgRest::ResetExtents(dminx, dmaxx, dminy, dmaxy, dminz, dmaxz, 0);
@@ -138,7 +140,7 @@ bool cModSxd::WriteSxdObject()
     if (objpoi == 0)
         ResetSxdData();
     if (CollectOn == 1) {
-        Kelo()->SetObjPointsStr(content);
+        Kelo().SetObjPointsStr(content);
         Builder.EndAdd();
         return true;
     }
@@ -146,7 +148,7 @@ bool cModSxd::WriteSxdObject()
     std::string km;
     float bytes = 0;
     std::string objp = content;
-    Kelo()->NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
+    Kelo().NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
     if (mode == 3)
         km = content;
     const int64_t count = Whole(bytes);
@@ -193,17 +195,17 @@ bool cModSxd::WriteSxdObject()
 
 bool cModSxd::WriteSxdArrayObject(uint16_t tbytes)
 {
-    return Kelo()->NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, dwb, arxcc);
+    return Kelo().NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, dwb, arxcc);
 }
 
 bool cModSxd::SaveSxddata(float aard, std::vector<uint8_t>& buffer)
 {
-    return Kelo()->NearSaveSxddata(aard, buffer, sxdhndl, yesxms, sxdheader, kMaxBytes);
+    return Kelo().NearSaveSxddata(aard, buffer, sxdhndl, yesxms, sxdheader, kMaxBytes);
 }
 
 bool cModSxd::LoadSxddata(float aard, std::vector<uint8_t>& buffer)
 {
-    return Kelo()->NearLoadSxddata(aard, buffer, sxdhndl, sxdheader, kMaxBytes);
+    return Kelo().NearLoadSxddata(aard, buffer, sxdhndl, sxdheader, kMaxBytes);
 }
 
 bool cModSxd::fResetOn()

@@ -12,7 +12,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/cModEvents.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/prgSxd4_store.h"
@@ -252,7 +252,7 @@ void cModSxd::WriteSxdArc(float x1, float y1, float z1, float x2, float y2, floa
 {
     Ready();
     Builder.BeginAdd();
-    Kelo()->NearWriteSxdArc(*this, Builder, chrS, telch, x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
+    Kelo().NearWriteSxdArc(*this, Builder, chrS, telch, x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
     Commit(2);
 }
 
@@ -321,7 +321,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
     name8.resize(8, ' ');
     LibMath::Matrix m = matrix;
     Builder.BeginAdd();
-    const int32_t size = Kelo()->NearInsertBLOCK(*this, Builder, chrS, telch, name8, path, x, y, z, transformFlag, m,
+    const int32_t size = Kelo().NearInsertBLOCK(*this, Builder, chrS, telch, name8, path, x, y, z, transformFlag, m,
                                                  props);
     if (size == 0) {
         Builder.BeginAdd();
@@ -738,7 +738,7 @@ bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float Offset
     const int32_t h1 = h ? h->Handle() : 0;
     if (!ExplodeStr.empty()) {
         const std::string list = prgSxd4::AllSelectMarker() + ExplodeStr;
-        Kelo()->PutUndoExplodeStr(*this, ExplodeStr, 514);
+        Kelo().PutUndoExplodeStr(*this, ExplodeStr, 514);
         refreshz = 1;
         RedrawLastObjects(list);
         refreshz = 0;
@@ -779,7 +779,7 @@ void cModSxd::PushToUndoLastObjects()
     if (ExplodeStr.empty())
         return;
     const std::string list = prgSxd4::AllSelectMarker() + ExplodeStr;
-    Kelo()->PutUndoExplodeStr(*this, ExplodeStr, 0);
+    Kelo().PutUndoExplodeStr(*this, ExplodeStr, 0);
     refreshz = 1;
     RedrawLastObjects(list);
     refreshz = 0;

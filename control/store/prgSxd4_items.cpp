@@ -5,7 +5,7 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cModEvents.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 

@@ -88,21 +88,6 @@ bool BoundsMeetBox(const Vertices& x, const Vertices& y, int32_t n, float bx1, f
            (by1 <= maxY || Near(by1, maxY));
 }
 
-// Whether the screen regions of the two outlines overlap; False as well
-// when a region cannot be made.
-bool RegionsMeet(const Vertices& ax, const Vertices& ay, const Vertices& bx, const Vertices& by, int32_t klIndex)
-{
-    const gdi::HRGN a = PolygonRegion(ax, ay, klIndex), b = PolygonRegion(bx, by, klIndex);
-    const gdi::HRGN both = gdi::CreateRectRgn(0, 0, 0, 0);
-    int kind = gdi::RGN_ERROR;
-    if (a && b && both)
-        kind = gdi::CombineRgn(both, a, b, gdi::RGN_AND);
-    for (gdi::HRGN r : {a, b, both})
-        if (r)
-            gdi::DeleteObject(r);
-    return kind == gdi::SIMPLEREGION || kind == gdi::COMPLEXREGION;
-}
-
 // The vertices 1..m, or a copy shorter or longer by whole vertices.
 void Prefix(const Vertices& v, size_t m, Vertices& out)
 {
@@ -243,7 +228,7 @@ bool ShapeRegionTouchesBox(const KeloFill_t& fill, int32_t shapeType, float bx1,
             if (SegmentInBox(g, bx1, by1, bx2, by2, px, py, x[i], y[i]))
                 return true;
     }
-    if (RegionsMeet(cx, cy, boxX, boxY, klIndex))
+    if (SxdLinksOf(klIndex).OutlinesMeet(cx, cy, boxX, boxY))
         return true;
     float mx = 0, my = 0;
     g->MidPoint(bx1, by1, bx2, by2, mx, my);

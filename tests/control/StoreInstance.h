@@ -9,7 +9,7 @@
 #include "control/cad/cXmem.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/LibGen.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/NullLinks.h"
