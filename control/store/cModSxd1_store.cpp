@@ -320,9 +320,7 @@ bool cModSxd1::SwapSxdPages(std::vector<uint8_t>& buffer, float current, float w
 {
     if (current == wanted)
         return true;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
-    if (!sxd)
-        return false;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex());
     if (!sxd->SaveSxddata(current, buffer))
         return false;
     return sxd->LoadSxddata(wanted, buffer);

@@ -37,18 +37,12 @@ SxdLinks& cModSxd::Links()
 
 SxdLinks& SxdLinksOf(int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        throw rt::Error(91);
-    return sxd->Links();
+    return prgGlobals::Need(prgGlobals::oModSxd, klIndex).Links();
 }
 
 SxdCommandCalls& cModSxd::Kelo()
 {
-    SxdCommandCalls* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, klIndex());
-    if (!kelo)
-        throw rt::Error(91);
-    return *kelo;
+    return prgGlobals::Need(prgGlobals::oModKelo, klIndex());
 }
 
 void cModSxd::EnsureLayerFlags()
@@ -210,9 +204,7 @@ bool cModSxd::LoadSxddata(float aard, std::vector<uint8_t>& buffer)
 
 bool cModSxd::fResetOn()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    if (!dim)
-        return false;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
     const bool on = dim->ResetOn;
     dim->ResetOn = false;
     return on;
@@ -282,9 +274,7 @@ void cModSxd::ClearUndo()
 
 int32_t cModSxd::GetMaxHandles()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    if (!dim)
-        return 0;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
     SxdLinks& links = Links(); // before anything changes
     dim->GetKloHandles = 1;
     const bool exitAction = dim->fExitAction;

@@ -73,9 +73,7 @@ bool* DrawingToHdc(int32_t klIndex)
 
 void cModSxd::RefreshPenProperties()
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    if (!prop)
-        return;
+    cKeloProp* prop = &prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
     ColorPenIndex = prop->ColorPenIndex();
     WidthPen = prop->WidthPen();
     LineStyle = prop->LineStyle();

@@ -211,9 +211,7 @@ int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int
 
 void RedrawAllHandles(int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        return;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     std::vector<int32_t> handles;
     sxd->GetAllHandles(handles, 1, false);
     NearRedrawItems(handles, -1, 0, klIndex);
@@ -441,9 +439,7 @@ std::string Trimmed(std::string s)
 int32_t NearCurrentUndo(int16_t& undoType, int32_t klIndex)
 {
     undoType = 0;
-    cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex);
-    if (!s1)
-        return 0;
+    cModSxd1* s1 = &prgGlobals::Need(prgGlobals::oModSxd1, klIndex);
     int16_t op = 4;
     std::string entry;
     s1->UndoBuffer(op, entry);

@@ -29,9 +29,7 @@ namespace prgSxd4 {
 
 void CheckHandlesJob(int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    if (!dim)
-        return;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex);
     if (dim->GetKloHandles != 0 || dim->CheckHandle != 0 || dim->UserHandles || dim->GetProperty ||
         dim->GetSelectBorder || dim->GetClipHandles || dim->CntHandles || dim->PutHandles || dim->GetAttr ||
         dim->RedrawHandles)
@@ -139,9 +137,7 @@ bool RunCurveCommand(int16_t curveType, const std::vector<float>& x, const std::
 bool RunVertexCurve(int16_t command, std::string& parameterLine, const std::string& vertexString,
                     int16_t recordLength, std::vector<float>& x, std::vector<float>& y, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    if (!dim)
-        return false;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
     const std::string work = dim->sWorkDir();
     const std::string control = work + VertexFiles::kControlFile;

@@ -1,10 +1,10 @@
 #pragma once
 // One control instance with its record store: the foundation's objects of
-// KeloInstance, extended memory (installed or not), the command support and
+// TestInstance, extended memory (installed or not), the command support and
 // the store's three engine parts, a work folder of its own, and stand-ins
 // for the engine parts outside the store. Beeps are counted.
 
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include "control/cad/cXmem.h"
 #include "control/commands/cModKelo.h"
@@ -65,7 +65,7 @@ struct LinksStandIn : NullLinks {
     int32_t ScaleHeight() override { return height; }
 };
 
-struct StoreInstance : KeloInstance {
+struct StoreInstance : TestInstance {
     QTemporaryDir workDir;
     LinksStandIn links;
     std::unique_ptr<cXmem> xmem;
