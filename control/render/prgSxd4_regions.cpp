@@ -13,15 +13,7 @@ namespace {
 
 size_t Count(const std::vector<float>& x, const std::vector<float>& y)
 {
-    return std::min(x.size(), y.size()) > 0 ? std::min(x.size(), y.size()) - 1 : 0;
-}
-
-cGeomLib& GeomOf(int32_t klIndex)
-{
-    if (cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex))
-        return *g;
-    thread_local cGeomLib own;
-    return own;
+    return VertexCount(x, y);
 }
 
 void ScreenPoint(float x, float y, int32_t& px, int32_t& py, int32_t klIndex)

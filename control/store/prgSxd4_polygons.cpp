@@ -10,7 +10,13 @@
 namespace prgSxd4 {
 namespace {
 
-size_t Count(const std::vector<float>& x, const std::vector<float>& y)
+struct Box {
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+} // namespace
+
+size_t VertexCount(const std::vector<float>& x, const std::vector<float>& y)
 {
     return std::min(x.size(), y.size()) > 0 ? std::min(x.size(), y.size()) - 1 : 0;
 }
@@ -23,16 +29,10 @@ cGeomLib& GeomOf(int32_t klIndex)
     return own;
 }
 
-struct Box {
-    float minX = 0, minY = 0, maxX = 0, maxY = 0;
-};
-
-} // namespace
-
 bool VertexArraysBounds(const std::vector<float>& x, const std::vector<float>& y, float& minX, float& minY,
                         float& maxX, float& maxY)
 {
-    const size_t n = Count(x, y);
+    const size_t n = VertexCount(x, y);
     if (n == 0)
         return false;
     minX = maxX = x[1];
@@ -61,8 +61,8 @@ bool BoundsApart(const std::vector<float>& x1, const std::vector<float>& y1, con
 bool SamePolygon(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
                  const std::vector<float>& y2)
 {
-    const size_t n = Count(x1, y1);
-    if (n != Count(x2, y2))
+    const size_t n = VertexCount(x1, y1);
+    if (n != VertexCount(x2, y2))
         return false;
     for (size_t i = 1; i <= n; ++i)
         if (LibMath::SamePoint4(x1[i], y1[i], x2[i], y2[i]) == 0)

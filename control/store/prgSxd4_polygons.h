@@ -10,14 +10,21 @@
 
 #include "control/common/prgSxd4.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class cGeomLib;
 
 namespace prgSxd4 {
 
 // The relation of a second outline to a first.
 enum KeloPolygonsComp : int32_t { In_p = 1, Out_p = 2, Cross_p = 3, ExtContact_p = 4 };
 
+// The vertex count n of an outline (the shorter array less its index 0).
+size_t VertexCount(const std::vector<float>& x, const std::vector<float>& y);
+// The instance's geometry library, or one of this thread's own when it has none.
+cGeomLib& GeomOf(int32_t klIndex);
 // Bounds of vertices 1..n; False when there is none.
 bool VertexArraysBounds(const std::vector<float>& x, const std::vector<float>& y, float& minX, float& minY,
                         float& maxX, float& maxY);

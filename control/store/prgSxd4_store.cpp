@@ -538,7 +538,10 @@ int32_t SplitByText(const std::string& text, const std::string& separator, std::
 
 int32_t DistToPixelsX(float d, int32_t klIndex)
 {
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    // The shape decoders use it without an instance: no store, no pixels.
+    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    if (!sxd)
+        return 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     sxd->Links().SxdLngPoint(0, 0, x0, y0);
     sxd->Links().SxdLngPoint(100 * d, 0, x1, y1);
@@ -547,7 +550,10 @@ int32_t DistToPixelsX(float d, int32_t klIndex)
 
 int32_t DistToPixelsY(float d, int32_t klIndex)
 {
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    // The shape decoders use it without an instance: no store, no pixels.
+    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    if (!sxd)
+        return 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     sxd->Links().SxdLngPoint(0, 0, x0, y0);
     sxd->Links().SxdLngPoint(0, 100 * d, x1, y1);
