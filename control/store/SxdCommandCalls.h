@@ -18,7 +18,6 @@
 class cAddString;
 
 // What the record-file bodies call back in the store of their instance.
-
 class SxdStoreCalls {
 public:
     virtual ~SxdStoreCalls() = default;
