@@ -1,4 +1,4 @@
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 
 #include "control/cad/cXmem.h"
 #include "control/common/LibFileIO.h"
@@ -19,13 +19,6 @@ namespace {
 constexpr int32_t kUndoMax = 3000;
 // The stream refuses larger records; such an entry is not pushed at all.
 constexpr size_t kUndoEntryMax = 65000;
-
-SxdLinks& LinksOf(int32_t klIndex)
-{
-    static thread_local SxdLinks none;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    return sxd ? sxd->Links() : none;
-}
 
 int16_t KindOf(const std::string& entry)
 {
@@ -122,7 +115,7 @@ void cModSxd1::MakeSelectString(int32_t scnrt, int16_t llnff, std::string& Selec
 {
     if (llnff <= 0)
         return;
-    SxdLinks& links = LinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(klIndex());
     std::string work;
     work.reserve(static_cast<size_t>(std::max<int32_t>(scnrt, 0)) * static_cast<size_t>(llnff) + 2u * llnff);
     bncnrt = 0;
@@ -219,7 +212,7 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
     cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
     if (dim && dim->UndoPause)
         return;
-    SxdLinks& links = LinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(klIndex());
     const bool undoOn = !prop || prop->UndoRedoOn() != 0;
 
     if (links.UndoRecorderOn() && undoOn) {
@@ -330,9 +323,7 @@ bool cModSxd1::SwapSxdPages(std::vector<uint8_t>& buffer, float current, float w
 {
     if (current == wanted)
         return true;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
-    if (!sxd)
-        return false;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex());
     if (!sxd->SaveSxddata(current, buffer))
         return false;
     return sxd->LoadSxddata(wanted, buffer);

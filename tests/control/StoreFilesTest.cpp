@@ -2,7 +2,7 @@
 #include "TestUtil.h"
 
 #include "control/common/PrgRest.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 
 #include <gtest/gtest.h>
@@ -423,7 +423,7 @@ TEST(DrawingSwitch, SmallCommandSteps)
 
 namespace {
 
-struct DrawnLines : FastLinesDraw {
+struct DrawnLines : NullFastLinesDraw {
     std::vector<std::array<int32_t, 5>> thin;
     int selects = 0, styled = 0, wide = 0;
     void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t) override
