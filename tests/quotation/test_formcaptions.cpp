@@ -39,7 +39,7 @@
 #include "quotation/jobs/Tavlora1.h"
 #include "quotation/jobs/Ylika.h"
 #include "quotation/jobs/Ypokathgories.h"
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 #include "tests/quotation/cashbook/PersonnelFixture.h"
 
 #include <QFontMetrics>
