@@ -1,4 +1,5 @@
 #include "quotation/jobs/JobSheet.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/clientbook/LockRetry.h"
