@@ -96,7 +96,8 @@ void PR_Ektypvsh_tameio_xarti::PrintJobCard()
                   shade());
         ShadeToggle = !ShadeToggle;
         ++number;
-        const float in = rt::SingleOrZero(r[QStringLiteral("Esoda")]), out = rt::SingleOrZero(r[QStringLiteral("Ejoda")]);
+        const float in = rt::SingleOrZero(r[QStringLiteral("Esoda")]);
+        const float out = rt::SingleOrZero(r[QStringLiteral("Ejoda")]);
         jobIncome = float(jobIncome + in);
         income = float(income + in);
         jobExpense = float(jobExpense + out);
@@ -194,7 +195,8 @@ void PR_Ektypvsh_tameio_xarti::PrintClientStatement()
     };
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const dao::Recordset& r = *rs;
-        const double in = rt::DoubleOrZero(r[QStringLiteral("esoda")]), out = rt::DoubleOrZero(r[QStringLiteral("ejoda")]);
+        const double in = rt::DoubleOrZero(r[QStringLiteral("esoda")]);
+        const double out = rt::DoubleOrZero(r[QStringLiteral("ejoda")]);
         QStringList cells = {QString::number(number), r[QStringLiteral("Ergo")].toText().left(25), Money(in), Money(out),
                              QString(), QString(), QString()};
         const QString file = r[QStringLiteral("onoma_arxeioy")].toText();

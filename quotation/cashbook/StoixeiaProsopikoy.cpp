@@ -262,7 +262,8 @@ void StoixeiaProsopikoy::Text2_KeyPress(int Index, int& KeyAscii)
     // The full stop of the number pad enters the decimal comma.
     if (KeyAscii == '.')
         KeyAscii = ',';
-    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == ',' || KeyAscii == forms::vbKeyBack || KeyAscii == 128;
+    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == ',' || KeyAscii == forms::vbKeyBack
+                        || KeyAscii == 128;
     if (!passes)
         KeyAscii = 0;
 }

@@ -393,7 +393,8 @@ void fr_Tameio::Text1_KeyPress(int Index, int& KeyAscii)
     // The full stop of the numeric keypad enters the decimal comma.
     if (KeyAscii == '.')
         KeyAscii = ',';
-    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == ',' || KeyAscii == 128;
+    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == ','
+                        || KeyAscii == 128;
     if (!passes)
         KeyAscii = 0;
 }

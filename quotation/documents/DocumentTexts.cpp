@@ -66,7 +66,9 @@ std::vector<long> WidthsOf(const dao::Recordset& params, const ColumnParams* col
     std::vector<long> widths;
     for (size_t i = 0; i < n; ++i) {
         const auto value = [&](const char* name) { return params[QString::fromLatin1(name)]; };
-        widths.push_back(rt::DoubleOrZero(value(columns[i].shown)) == 0 ? 0 : long(rt::DoubleOrZero(value(columns[i].width))));
+        widths.push_back(rt::DoubleOrZero(value(columns[i].shown)) == 0
+                             ? 0
+                             : long(rt::DoubleOrZero(value(columns[i].width))));
         captions << value(columns[i].caption).toText();
     }
     return widths;

@@ -88,7 +88,9 @@ void Ektypvsh::LayOutBudgetMeasurement()
     }
 
     if (number("epi_kostos_ergasivn") != 0) {
-        const auto identity = [this](const char* name) { return rt::DoubleOrZero((*IdentityRs)[QString::fromLatin1(name)]); };
+        const auto identity = [this](const char* name) {
+            return rt::DoubleOrZero((*IdentityRs)[QString::fromLatin1(name)]);
+        };
         DocumentTexts::Totals t;
         t.editorMode = EditorMode;
         t.value = DocTotalValue;

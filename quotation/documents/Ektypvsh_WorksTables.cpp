@@ -114,7 +114,8 @@ void Ektypvsh::PrintSubcategoryMemo(long subcategoryKey)
     });
     if (!have) return;
     const auto indent = [this](const char* column) {
-        return rt::SingleText(float(rt::DoubleOrZero((*PrintParams)[QString::fromLatin1(column)]))) + QStringLiteral(" mm");
+        return rt::SingleText(float(rt::DoubleOrZero((*PrintParams)[QString::fromLatin1(column)])))
+               + QStringLiteral(" mm");
     };
     MemoStep("first-line indent", [&] { Tg->SetIndentFirst(indent("pa_eso")); });
     MemoStep("left indent", [&] { Tg->SetIndentLeft(indent("pa_aristera")); });

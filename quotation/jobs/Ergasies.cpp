@@ -204,7 +204,8 @@ void Ergasies::Text1_KeyPress(int Index, int& KeyAscii)
 {
     if (Index != 1)
         return;
-    const bool kept = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 127 || KeyAscii == 128;
+    const bool kept = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 127
+                      || KeyAscii == 128;
     // Whatever else is typed is the decimal separator of the Greek format.
     if (!kept)
         KeyAscii = 44;

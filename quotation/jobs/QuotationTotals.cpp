@@ -185,8 +185,9 @@ void Store(dao::Database& db, int mode, const Cost& c)
         : QStringLiteral("update taytothta set pososto_ekptvshs_proyp = ?, ajia_ekptvshs_proyp = ?, "
                          "synoloTavloras_proyp = ?, ergolabiko_kerdos = ?, Synolo_me_ergolabiko_kerdos_proyp = ?");
     db.Execute(sql, dao::dbFailOnError,
-               {rt::Variant(rt::SingleOrZero(c.percent)), rt::Variant(rt::SingleOrZero(c.amount)), rt::Variant(rt::SingleOrZero(c.cost)),
-                rt::Variant(rt::SingleOrZero(c.profit)), rt::Variant(rt::SingleOrZero(c.final))});
+               {rt::Variant(rt::SingleOrZero(c.percent)), rt::Variant(rt::SingleOrZero(c.amount)),
+                rt::Variant(rt::SingleOrZero(c.cost)), rt::Variant(rt::SingleOrZero(c.profit)),
+                rt::Variant(rt::SingleOrZero(c.final))});
 }
 
 } // namespace QuotationTotals

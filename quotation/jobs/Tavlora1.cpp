@@ -555,8 +555,9 @@ void Tavlora1::AfterEditQuantities(int row)
     if (e.badPrice) Balloon(g, Frame1, half + 600, 200, QStringLiteral("Η τιμή είναι λάθος"));
     if (e.badPercent) Balloon(g, Frame1, half + 1800, 200, QStringLiteral("Η ποσοστό είναι λάθος"));
     if (LoadedMode == 1)
-        g->SetCellBackColor(row, 5, rt::SingleOrZero(Cell(row, 5)) != rt::SingleOrZero(Cell(row, 11)) ? GridColourMismatch
-                                                                                        : GridColourSelected);
+        g->SetCellBackColor(row, 5, rt::SingleOrZero(Cell(row, 5)) != rt::SingleOrZero(Cell(row, 11))
+                                        ? GridColourMismatch
+                                        : GridColourSelected);
     g->SetTextMatrix(row, 8, e.discountValue);
     g->SetTextMatrix(row, 9, e.total);
     try {

@@ -615,7 +615,8 @@ void Ylika::Check1_Click(int Index)
 void Ylika::Text1_KeyPress(int Index, int& KeyAscii)
 {
     (void)Index;
-    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 128 || KeyAscii == forms::vbKeyReturn || KeyAscii == 0)
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 128
+        || KeyAscii == forms::vbKeyReturn || KeyAscii == 0)
         return;
     KeyAscii = '/';
 }

@@ -111,7 +111,8 @@ TEST_F(QuotationDbTest, TreeReadsListCategoriesSubcategoriesAndTheMarkedOnes)
     QuotationRows::WriteBack(*db, 1, {{10, QStringLiteral("3,00"), QStringLiteral("1"), QStringLiteral("0"),
                                        QStringLiteral("0"), QStringLiteral("3")}});
     const QSet<QString> marked = QuotationRows::MarkedSubcategories(*db);
-    EXPECT_EQ(marked, QSet<QString>{Rows(QStringLiteral("select aa_ypokathgorias from ergasies where aa = 10")).trimmed()});
+    const QString subcategory = Rows(QStringLiteral("select aa_ypokathgorias from ergasies where aa = 10")).trimmed();
+    EXPECT_EQ(marked, QSet<QString>{subcategory});
 }
 
 TEST_F(QuotationDbTest, CategoryAndJobTotalsPerMode)
