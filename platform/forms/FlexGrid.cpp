@@ -223,7 +223,10 @@ void FlexGrid::ApplyFontMetrics()
     const int height = fontMetrics().height() + 6;
     ForEachView([&](QTableView* v) {
         if (v != this) v->setFont(font());
+        // Rows and columns as narrow as the form asks (a gap column of
+        // 100 twips), not the style's minimum.
         v->verticalHeader()->setMinimumSectionSize(1);
+        v->horizontalHeader()->setMinimumSectionSize(1);
         v->verticalHeader()->setDefaultSectionSize(height);
     });
     ApplyRowHeights();

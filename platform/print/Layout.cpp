@@ -498,6 +498,18 @@ void Layout::SetTableBorder(int style)
     border_ = style;
 }
 
+void Layout::SetCellPaddingX(Length v)
+{
+    if (v.Twips() < 0) Refuse(QStringLiteral("Negative cell padding"));
+    padX_ = v.Twips();
+}
+
+void Layout::SetCellPaddingY(Length v)
+{
+    if (v.Twips() < 0) Refuse(QStringLiteral("Negative cell padding"));
+    padY_ = v.Twips();
+}
+
 void Layout::SetExportFormat(int format)
 {
     if (format != 0 && format != 4) Refuse(QStringLiteral("Unknown export format %1").arg(format));
@@ -580,7 +592,7 @@ FontSpec Layout::CellFont(const CellSpec& cell) const
 {
     FontSpec f = font_;
     f.bold = cell.bold;
-    const double room = cell.width - 2 * CellPadX;
+    const double room = cell.width - 2 * padX_;
     if (room <= 0 || cell.text.isEmpty()) return f;
     const double widest = WidestWord(cell.text, QtFont(f));
     if (widest <= room) return f;
@@ -598,12 +610,12 @@ double Layout::RowHeight(const std::vector<CellSpec>& cells) const
         const QFont font = QtFont(c.font);
         const QFontMetricsF fm(font);
         double th = fm.lineSpacing();
-        if (c.width > 2 * CellPadX && !c.text.isEmpty()) {
+        if (c.width > 2 * padX_ && !c.text.isEmpty()) {
             // Lines as far apart as the font's line spacing, the last as high as the font.
-            const qsizetype lines = CellLines(c.text, font, c.width - 2 * CellPadX).size();
+            const qsizetype lines = CellLines(c.text, font, c.width - 2 * padX_).size();
             th = std::max(th, double(lines - 1) * fm.lineSpacing() + fm.height());
         }
-        h = std::max(h, th + 2 * CellPadY);
+        h = std::max(h, th + 2 * padY_);
     }
     return h;
 }
@@ -626,6 +638,7 @@ void Layout::PlaceRow(const std::vector<CellSpec>& cells, int row, const std::ve
         it.colour = c.colour;
         it.shade = c.shade;
         it.frame = border_ == 7 && c.width > 0;
+        it.padding = QPointF(padX_, padY_);
         it.align = c.align;
         it.table = tables_ - 1;
         it.row = row;

@@ -13,7 +13,7 @@
 //    their columns carry their own alignment.
 //  - Tables: the column format is "|"-separated entries, a width in twips or
 //    with its unit, with ">" (right), "^" (centred) or "<" (left, the
-//    default) in front. The header and the body are one row each. A table
+//    default) in front, blanks allowed after the mark ("^ 3.5cm"). The header and the body are one row each. A table
 //    starts at the left margin and never leaves the paper: a row wider than
 //    the printable width (the sheet less both margins) has its columns
 //    scaled to it, each in proportion (whole twips, rounded down); a row
@@ -21,7 +21,7 @@
 //    never split: one that does not fit goes whole to the next page. With
 //    the append flag only the body row is added, below the table before;
 //    the header is not repeated. Cells have 60 twips of room left and right
-//    and 30 above and below the text. A cell's text wraps at the blanks
+//    and 30 above and below the text, unless the document sets its own. A cell's text wraps at the blanks
 //    between words and never inside a word (CellLines, PagePainter.h); when
 //    a word is wider than the cell's room, the cell's text is set in the
 //    largest size, in half points, at which its widest word fits, so that
@@ -151,6 +151,13 @@ public:
     // --- tables ---------------------------------------------------------------
     int TableBorder() const { return border_; }
     void SetTableBorder(int style);        // 0 no lines, 7 all lines; others refused (380)
+    // The room a cell keeps between its frame and its text, left and right
+    // (the control's member 63) and above and below (member 64); 60 and 30
+    // twips unless set. A negative room is refused (380).
+    double CellPaddingX() const { return padX_; }
+    double CellPaddingY() const { return padY_; }
+    void SetCellPaddingX(Length v);
+    void SetCellPaddingY(Length v);
     // Header and body as "|"-joined texts (split on "|" only: any other
     // character stays in its cell), or as lists of cells, so that a "|"
     // typed in a text stays in its cell. An empty text gives no row. Shades
@@ -267,6 +274,7 @@ private:
     long colour_ = 0;
     int alignCode_ = 0;
     int border_ = 7;
+    double padX_ = 60, padY_ = 30;         // room in a cell (CellPadX, CellPadY unless set)
     int tables_ = 0;                       // tables laid out so far
     int tableRows_ = 0;                    // rows of the last table
     QImage picture_;

@@ -4,6 +4,7 @@
 // the preview, the printer and PDF alike.
 #include <QImage>
 #include <QLineF>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <vector>
@@ -39,6 +40,8 @@ struct Item {
     long colour = 0;                       // text colour, 0x00BBGGRR
     long shade = -1;                       // Cell: back colour, -1 none
     bool frame = false;                    // Cell: frame lines on all four sides
+    QPointF padding{60, 30};               // Cell: room between frame and text, left and right,
+                                           // above and below (twips)
     Align align = Align::Left;
     QImage picture;                        // Picture
     int table = -1;                        // Cell: the table it belongs to (in order of laying out)

@@ -142,7 +142,7 @@ void PaintPage(QPainter& painter, const Page& page)
                 const QFont font = QtFont(it.font);
                 painter.setFont(font);
                 painter.setPen(Bgr(it.colour));
-                const QRectF box = it.rect.adjusted(CellPadX, CellPadY, -CellPadX, -CellPadY);
+                const QRectF box = it.rect.adjusted(it.padding.x(), it.padding.y(), -it.padding.x(), -it.padding.y());
                 const double spacing = QFontMetricsF(font).lineSpacing();
                 painter.save();
                 painter.setClipRect(it.rect, Qt::IntersectClip);

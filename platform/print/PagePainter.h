@@ -9,8 +9,8 @@ class QPainter;
 
 namespace print {
 
-// Room a table cell keeps between its frame and its text: left and right,
-// above and below.
+// Room a table cell keeps between its frame and its text unless the
+// document sets its own: left and right, above and below.
 constexpr double CellPadX = 60;
 constexpr double CellPadY = 30;
 

@@ -115,6 +115,7 @@ Description Parse(const QString& text)
         if (key == QLatin1String("file")) {
             need(2);
             d.file = words[1];
+            d.copies = words.mid(2);
         } else if (key == QLatin1String("box")) {
             need(5);
             d.box = QRectF(Number(words[1], line), Number(words[2], line), Number(words[3], line), Number(words[4], line));
@@ -177,8 +178,12 @@ QStringList EnsureInFolder(const QString& folder)
 {
     QStringList failed;
     for (const Description& d : Descriptions()) {
-        if (QFileInfo(win32::FindNoCase(folder, d.file)).exists()) continue;
-        if (!Write(Draw(d), win32::PathJoin(folder, d.file))) failed << d.file;
+        QImage image;
+        for (const QString& name : QStringList{d.file} + d.copies) {
+            if (QFileInfo(win32::FindNoCase(folder, name)).exists()) continue;
+            if (image.isNull()) image = Draw(d);
+            if (!Write(image, win32::PathJoin(folder, name))) failed << name;
+        }
     }
     return failed;
 }

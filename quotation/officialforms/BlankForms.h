@@ -32,6 +32,7 @@ struct Field {
 
 struct Description {
     QString file;                          // the image's name in the program folder
+    QStringList copies;                    // further names the same drawing is written under
     QRectF box;                            // where the print draws it, cm of the page
     QString name;                          // the heading; empty for the millimetre paper
     double headingY = 0;                   // top of the heading, cm of the page
@@ -39,7 +40,7 @@ struct Description {
     std::vector<Field> fields;
 };
 
-// A description's text: lines "file", "box", "name", "heading", "grid",
+// A description's text: lines "file" (one name or more), "box", "name", "heading", "grid",
 // "field x y length side caption" (side "left", "right" or "above");
 // "#" starts a comment. rt::Error(5) naming the
 // line when one cannot be read.

@@ -109,6 +109,31 @@ TEST(PrintLayout, TableColumnsFromTheLeftMarginScaledToThePrintableWidth)
     for (int c = 0; c < 5; ++c) EXPECT_EQ(cells[size_t(21 + c)].rect.width(), kept[c]) << c;
 }
 
+TEST(PrintLayout, CentredCentimetreColumnsAndTheDocumentsOwnCellRoom)
+{
+    print::Layout doc;
+    doc.StartDoc();
+    EXPECT_EQ(doc.CellPaddingX(), 60);
+    EXPECT_EQ(doc.CellPaddingY(), 30);
+    doc.SetCellPaddingY(".05cm");
+    doc.SetCellPaddingX(".05cm");
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetCellPaddingX(-1); }), 380);
+    EXPECT_NEAR(doc.CellPaddingX(), 28.35, 0.01);
+    doc.AddTable("1.8cm|^ 3.5cm|^3.5cm", "a|b|c", "1|2|3");
+    const std::vector<Item> cells = ItemsOf(doc.Pages()[0], Item::Cell);
+    ASSERT_EQ(cells.size(), 6u);
+    const double widths[] = {1.8, 3.5, 3.5};
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(cells[size_t(3 + c)].rect.width(), widths[c] * print::TwipsPerCm, 0.5) << c;
+        EXPECT_EQ(cells[size_t(3 + c)].align, c == 0 ? print::Align::Left : print::Align::Center) << c;
+        EXPECT_NEAR(cells[size_t(c)].padding.x(), 28.35, 0.01);
+        EXPECT_NEAR(cells[size_t(c)].padding.y(), 28.35, 0.01);
+    }
+    // The row is as high as its text and the room above and below.
+    const QFontMetricsF fm(print::QtFont(cells[3].font));
+    EXPECT_NEAR(cells[3].rect.height(), fm.lineSpacing() + 2 * 28.35, 0.01);
+}
+
 TEST(PrintLayout, CellTextsBreakBetweenWordsOnly)
 {
     testsupport::App();

@@ -40,6 +40,9 @@
 #include "quotation/jobs/Ylika.h"
 #include "quotation/jobs/Ypokathgories.h"
 #include "quotation/clientbook/PrintPreviewWindow.h"
+#include "quotation/officialforms/FR_AithshOTE.h"
+#include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
+#include "quotation/officialforms/FR_dhlvshDES.h"
 #include "tests/quotation/cashbook/PersonnelFixture.h"
 
 #include <QFontMetrics>
@@ -240,6 +243,9 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
         {"FR_prosopiko_ektypvsh", [] { return std::make_unique<FR_prosopiko_ektypvsh>(); }},
         {"StoixeiaProsopikoy", [] { return std::make_unique<StoixeiaProsopikoy>(); }},
         {"AytmathEjoflhsh", [] { return std::make_unique<AytmathEjoflhsh>(); }},
+        {"FR_AithshOTE", [] { return std::make_unique<FR_AithshOTE>(nullptr); }},
+        {"FR_YpeyuhnhDhlvsh", [] { return std::make_unique<FR_YpeyuhnhDhlvsh>(nullptr); }},
+        {"FR_dhlvshDES", [] { return std::make_unique<FR_dhlvshDES>(nullptr); }},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.name);

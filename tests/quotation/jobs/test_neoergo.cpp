@@ -13,7 +13,6 @@
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
-#include "quotation/officialforms/OfficialFormStandIn.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "quotation/officialforms/PR_Dhlvsh.h"
 #include "quotation/clientbook/kentriko.h"
@@ -572,18 +571,14 @@ TEST_F(JobSheetTest, OfficialFormButtonsOpenTheirFormsWithTheSheetsEmployerAndIn
     EXPECT_EQ(seen.back().names, (QStringList{QString(), QString(), QString(), QString()}));
     EXPECT_TRUE(Balloons().isEmpty());
 
-    // The data forms' prints: blue for the telephone application and the
-    // solemn declaration, never for the memo.
-    std::vector<long> inks;
-    for (int button : {5, 6, 7}) {
-        forms::Script::OnModal([&](QWidget* f) {
-            auto* form = static_cast<OfficialFormStandIn*>(f);
-            QTest::mouseClick(form->CmdPrint, Qt::LeftButton);
-            inks.push_back(form->PrintedColour);
-        });
-        Press(sheet->SSCommand1[button]);
-    }
-    EXPECT_EQ(inks, (std::vector<long>{16711680, 16711680, 0}));
+    // The data forms of the telephone application, the solemn declaration
+    // and the memo open on the job.
+    std::vector<bool> opened;
+    forms::Script::OnModal([&](QWidget* f) { opened.push_back(dynamic_cast<FR_AithshOTE*>(f) != nullptr); });
+    forms::Script::OnModal([&](QWidget* f) { opened.push_back(dynamic_cast<FR_YpeyuhnhDhlvsh*>(f) != nullptr); });
+    forms::Script::OnModal([&](QWidget* f) { opened.push_back(dynamic_cast<FR_dhlvshDES*>(f) != nullptr); });
+    for (int button : {5, 6, 7}) Press(sheet->SSCommand1[button]);
+    EXPECT_EQ(opened, (std::vector<bool>{true, true, true}));
     QTest::mouseClick(sheet->Check2, Qt::LeftButton);
     forms::Script::OnModal([&](QWidget* f) { consumer = static_cast<Ektypvsh_dhlvsh_Katanalvth*>(f)->TextColour(); });
     Press(sheet->SSCommand1[4]);

@@ -3,7 +3,11 @@
 // printers, every print caught by the printer hook, the laid-out pages read
 // back by their texts and pictures.
 #include "platform/print/Printers.h"
+#include "platform/forms/Controls.h"
+#include "platform/win32/Win32.h"
 #include "tests/support/InstalledJob.h"
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <cmath>
 #include <ostream>
@@ -59,6 +63,50 @@ protected:
         return out;
     }
     static double Cm(double cm) { return std::round(cm * 1440 / 2.54 * 10) / 10; }
+    static std::vector<forms::Prompt> Prompts(forms::Prompt::Kind kind)
+    {
+        std::vector<forms::Prompt> out;
+        for (const forms::Prompt& p : forms::Script::Log())
+            if (p.kind == kind) out.push_back(p);
+        return out;
+    }
+    // Where a balloon beside the control points: form, one container,
+    // control, offset.
+    static QPointF Beside(QWidget* form, QWidget* control, QWidget* container, int dx = 500, int dy = 600)
+    {
+        const double x = forms::TwipsLeft(form) + forms::TwipsLeft(container) + forms::TwipsLeft(control) + dx;
+        const double y = forms::TwipsTop(form) + forms::TwipsTop(container) + forms::TwipsTop(control) + dy;
+        return {x / forms::TwipsPerPixel, y / forms::TwipsPerPixel};
+    }
+    static void Setting(const char* name, const QString& value)
+    {
+        win32::SaveSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"), QString::fromLatin1(name), value);
+    }
+    static QString SettingOf(const char* name)
+    {
+        return win32::GetSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"), QString::fromLatin1(name),
+                                 QStringLiteral("<none>"));
+    }
+    // The first row's value of a job table's column.
+    static rt::Variant Stored(const char* table, const char* column)
+    {
+        dao::RecordsetPtr rs = JobDb->OpenRecordset(QStringLiteral("select %1 from %2").arg(QLatin1String(column),
+                                                                                       QLatin1String(table)),
+                                                    dao::dbOpenSnapshot);
+        const rt::Variant v = rs->IsEOF() ? rt::Variant() : rs->Fields(0).Value();
+        rs->Close();
+        return v;
+    }
+    // Shows the form as the active window, so that focus and keys reach it.
+    static void Activate(QWidget* form)
+    {
+        form->show();
+        form->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != form && t.elapsed() < 2000) QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+    }
 
     const QStringList printers{QStringLiteral("Laser"), print::PdfPrinterName};
     std::vector<std::pair<int, QString>> printed;   // pages and printer of each print

@@ -22,13 +22,18 @@ QStringList FilesIn(const QString& folder)
 TEST_F(BlankFormsTest, FirstStartWritesTheImagesUnderTheirNames)
 {
     EXPECT_TRUE(BlankForms::EnsureInFolder(dir.path()).isEmpty());
-    EXPECT_EQ(FilesIn(dir.path()), (QStringList{QStringLiteral("dhlvsh_katanalvth.jpg"),
-                                                QStringLiteral("ejoysiodothsh.jpg"), QStringLiteral("milimetre16.bmp")}));
+    EXPECT_EQ(FilesIn(dir.path()),
+              (QStringList{QStringLiteral("aithshote.jpg"), QStringLiteral("dhlvsh_katanalvth.jpg"),
+                           QStringLiteral("dhlvsh_ypeyu.bmp"), QStringLiteral("dhlvsh_ypeyu_2.bmp"),
+                           QStringLiteral("ejoysiodothsh.jpg"), QStringLiteral("milimetre16.bmp")}));
     // Each the size of the box the print draws it into, at 200 dpi.
     const struct { const char* name; QSize size; const char* format; } images[] = {
         {"ejoysiodothsh.jpg", {1441, 2087}, "jpeg"},
         {"dhlvsh_katanalvth.jpg", {1354, 2126}, "jpeg"},
-        {"milimetre16.bmp", {1653, 2338}, "bmp"}};
+        {"milimetre16.bmp", {1653, 2338}, "bmp"},
+        {"aithshote.jpg", {1575, 2244}, "jpeg"},
+        {"dhlvsh_ypeyu.bmp", {1654, 2291}, "bmp"},
+        {"dhlvsh_ypeyu_2.bmp", {1654, 2291}, "bmp"}};
     for (const auto& i : images) {
         QImageReader reader(dir.filePath(QString::fromLatin1(i.name)));
         EXPECT_EQ(reader.format(), QByteArray(i.format)) << i.name;
@@ -36,6 +41,11 @@ TEST_F(BlankFormsTest, FirstStartWritesTheImagesUnderTheirNames)
         EXPECT_EQ(image.size(), i.size) << i.name;
         EXPECT_EQ(image.dotsPerMeterX(), 7874) << i.name;
     }
+    // The solemn declaration's two names hold one drawing.
+    QFile first(dir.filePath("dhlvsh_ypeyu.bmp")), second(dir.filePath("dhlvsh_ypeyu_2.bmp"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), second.readAll());
 }
 
 TEST_F(BlankFormsTest, AFileOfThatNameInAnyCaseStaysTheOnlyOneUnchanged)
@@ -85,30 +95,41 @@ TEST_F(BlankFormsTest, MillimetreSheetHasALineAtEveryMillimetreAndNoHeading)
 TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
 {
     const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
-    ASSERT_EQ(all.size(), 3u);
-    const BlankForms::Description& d = all[0];                              // dhlvsh_katanalvth
-    EXPECT_EQ(d.file, QStringLiteral("dhlvsh_katanalvth.jpg"));
-    EXPECT_EQ(d.box, QRectF(2, 1, 17.2, 27));
-    ASSERT_EQ(d.fields.size(), 7u);
-    EXPECT_EQ(d.fields[2].caption, QStringLiteral("Ονοματεπώνυμο Ιδιοκτήτη"));
-    const QImage image = BlankForms::Draw(d);
-    // Under each value's position a dotted line: ink and paper alternate.
-    const double perCm = 200 / 2.54;
-    for (const BlankForms::Field& f : d.fields) {
-        const int y = int(std::lround((f.y - d.box.top() + 0.45) * perCm));
-        const int x0 = int(std::lround((f.x - d.box.left()) * perCm));
-        int inked = 0, blank = 0;
-        for (int x = x0 + 2; x < x0 + int(f.length * perCm) - 2; ++x)
-            (qGray(image.pixel(x, y)) < 128 ? inked : blank)++;
-        EXPECT_GT(inked, 10) << f.caption.toStdString();
-        EXPECT_GT(blank, 10) << f.caption.toStdString();
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].file, QStringLiteral("aithshote.jpg"));
+    EXPECT_EQ(all[0].box, QRectF(0, 1.2, 20, 28.5));
+    EXPECT_EQ(all[0].fields.size(), 18u);
+    EXPECT_EQ(all[2].file, QStringLiteral("dhlvsh_ypeyu.bmp"));
+    EXPECT_EQ(all[2].copies, QStringList{QStringLiteral("dhlvsh_ypeyu_2.bmp")});
+    EXPECT_EQ(all[2].box, QRectF(0, 0.2, 21, 29.1));
+    EXPECT_EQ(all[2].fields.size(), 17u);
+    const BlankForms::Description& k = all[1];
+    EXPECT_EQ(k.file, QStringLiteral("dhlvsh_katanalvth.jpg"));
+    EXPECT_EQ(k.box, QRectF(2, 1, 17.2, 27));
+    ASSERT_EQ(k.fields.size(), 7u);
+    EXPECT_EQ(k.fields[2].caption, QStringLiteral("Ονοματεπώνυμο Ιδιοκτήτη"));
+    for (const BlankForms::Description& d : all) {
+        if (d.grid) continue;
+        SCOPED_TRACE(d.file.toStdString());
+        const QImage image = BlankForms::Draw(d);
+        // Under each value's position a dotted line: ink and paper alternate.
+        const double perCm = 200 / 2.54;
+        for (const BlankForms::Field& f : d.fields) {
+            const int y = int(std::lround((f.y - d.box.top() + 0.45) * perCm));
+            const int x0 = int(std::lround((f.x - d.box.left()) * perCm));
+            int inked = 0, blank = 0;
+            for (int x = x0 + 2; x < x0 + int(f.length * perCm) - 2; ++x)
+                (qGray(image.pixel(x, y)) < 128 ? inked : blank)++;
+            EXPECT_GT(inked, 10) << f.caption.toStdString();
+            EXPECT_GT(blank, 10) << f.caption.toStdString();
+        }
+        // The heading stands where the description puts it, clear of the values.
+        int headingInk = 0;
+        for (int x = 0; x < image.width(); ++x)
+            for (int y = int((d.headingY - d.box.top() + 0.1) * perCm); y < int((d.headingY - d.box.top() + 0.4) * perCm); ++y)
+                headingInk += qGray(image.pixel(x, y)) < 128;
+        EXPECT_GT(headingInk, 100);
     }
-    // The heading stands where the description puts it, clear of the values.
-    int headingInk = 0;
-    for (int x = 0; x < image.width(); ++x)
-        for (int y = int((d.headingY - d.box.top() + 0.1) * perCm); y < int((d.headingY - d.box.top() + 0.4) * perCm); ++y)
-            headingInk += qGray(image.pixel(x, y)) < 128;
-    EXPECT_GT(headingInk, 100);
 }
 
 TEST_F(BlankFormsTest, BadDescriptionsAreRefusedNamingTheLine)

@@ -4,6 +4,9 @@
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/BlankForms.h"
 #include "quotation/officialforms/Ektypvsh_dhlvsh_Katanalvth.h"
+#include "quotation/officialforms/FR_AithshOTE.h"
+#include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
+#include "quotation/officialforms/FR_dhlvshDES.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <QFile>
@@ -36,16 +39,14 @@ protected:
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
-    static void Setting(const char* name, const QString& value)
-    {
-        win32::SaveSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"), QString::fromLatin1(name), value);
-    }
     std::unique_ptr<PR_AithshOTE> hub;
 };
 
 TEST_F(HubTest, SelectorsWithoutAnEntryGiveAnEmptyPreview)
 {
-    for (float selector : {0.0f, 150.0f, 10.5f, 30.0f, 40.0f, 1.0f, 2.0f, 3.0f, 50.0f, 80.0f, 90.0f}) {
+    // 1, 2 and 3 print the boxes of the form that opens them: without one
+    // there is nothing to print.
+    for (float selector : {0.0f, 150.0f, 10.5f, 30.0f, 40.0f, 1.0f, 2.0f, 3.0f}) {
         EXPECT_EQ(Load(selector).Tg->PageCount(), 0) << selector;
         hub->Show();
         hub->Form_Activate();
@@ -232,6 +233,237 @@ TEST_F(HubTest, ContractFailuresAreToldAndTheWindowStillHides)
     hub->Show();
     hub->Form_Activate();
     EXPECT_TRUE(hub->isHidden());
+}
+
+TEST_F(HubTest, OteApplicationPrintsTheFormsBoxesOverItsImageInTheSheetsInk)
+{
+    BlankForms::EnsureInFolder(dir.path());
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);
+    FR_AithshOTE form(&sheet);
+    form.Load();
+    for (int i = 0; i <= 16; ++i) form.Text1[i]->SetText(QStringLiteral("t%1").arg(i));
+    form.Text1[0]->SetText(QStringLiteral("ΠΑΤΡΑ"));
+    form.DEdit1[0]->SetValue(rt::Variant(QStringLiteral("05/03/2024")));
+    ReportSelector = 3;
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Application = &form;
+    hub->Load();
+    const print::LayoutControl& tg = *hub->Tg;
+    ASSERT_EQ(tg.PageCount(), 1);
+    const print::Page& page = tg.Pages()[0];
+    const std::vector<Item> pictures = Of(page, Item::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].rect.left(), 0);
+    EXPECT_NEAR(pictures[0].rect.top(), Cm(1.2), 0.1);
+    EXPECT_NEAR(pictures[0].rect.width(), Cm(20), 0.1);
+    EXPECT_NEAR(pictures[0].rect.height(), Cm(28.5), 0.1);
+    EXPECT_NEAR(tg.MarginBottom(), Cm(.1), 0.1);
+    EXPECT_NEAR(tg.MarginRight(), Cm(.1), 0.1);
+    const std::vector<Placed> texts = Texts(page);
+    ASSERT_EQ(texts.size(), 18u);
+    EXPECT_EQ(texts[0], (Placed{QStringLiteral("ΠΑΤΡΑ"), Cm(15), Cm(1.9)}));
+    EXPECT_EQ(texts[5], (Placed{QStringLiteral("t5"), Cm(2), Cm(9.1)}));          // "2 cm"
+    EXPECT_EQ(texts[6], (Placed{QStringLiteral("t6"), Cm(12.1), Cm(9.1)}));       // "12.1 cm"
+    EXPECT_EQ(texts[12], (Placed{QStringLiteral("t16"), Cm(15), Cm(13.4)}));
+    EXPECT_EQ(texts[16], (Placed{QStringLiteral("t15"), Cm(14.5), Cm(15.1)}));
+    EXPECT_EQ(texts[17], (Placed{QStringLiteral("ΠΑΤΡΑ 05/03/2024"), Cm(12), Cm(25.9)}));
+    for (const Item& t : Of(page, Item::Text)) {
+        EXPECT_EQ(t.font, (print::FontSpec{QStringLiteral("arial"), 12, false, false}));
+        EXPECT_EQ(t.colour, 16711680);
+    }
+    hub.reset();
+    form.Unload();
+}
+
+TEST_F(HubTest, BlankOteApplicationPrintsTheRegistrysBranchInTheWindowsFontNeverBlue)
+{
+    BlankForms::EnsureInFolder(dir.path());
+    Setting("PerioxhOTE", QStringLiteral("ΠΑΤΡΑ"));
+    Setting("ThlefvnoOTE", QStringLiteral("2610 123456"));
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);
+    const print::Page& page = Load(80, &sheet).Tg->Pages().at(0);
+    EXPECT_EQ(Texts(page), (std::vector<Placed>{{QStringLiteral("ΠΑΤΡΑ"), Cm(15), Cm(1.9)},
+                                                {QStringLiteral("2610 123456"), Cm(15), Cm(2.8)}}));
+    for (const Item& t : Of(page, Item::Text)) {
+        EXPECT_EQ(t.font, (print::FontSpec{QStringLiteral("Arial"), 11.25, false, false}));
+        EXPECT_EQ(t.colour, 0);
+    }
+    EXPECT_EQ(Of(page, Item::Picture).size(), 1u);
+    Setting("PerioxhOTE", QString());
+    Setting("ThlefvnoOTE", QString());
+    EXPECT_TRUE(Texts(Load(80).Tg->Pages().at(0)).empty());
+}
+
+TEST_F(HubTest, SolemnDeclarationPrintsItsRowsThenTheDeclaredTextAndTheDate)
+{
+    Picture(QStringLiteral("dhlvsh_ypeyu.bmp"), Qt::red);
+    Picture(QStringLiteral("dhlvsh_ypeyu_2.bmp"), Qt::blue);
+    NeoErgo sheet;
+    FR_YpeyuhnhDhlvsh form(&sheet);
+    form.Load();
+    for (int i = 0; i <= 14; ++i) form.Text1[i]->SetText(QStringLiteral("v%1").arg(i));
+    const QString longLine = QStringLiteral("αβγδε ").repeated(30).trimmed();
+    form.Text1[15]->SetText(QStringLiteral("ΠΡΩΤΗ\r\n") + longLine);
+    form.DEdit1[0]->SetValue(rt::Variant(QStringLiteral("05/03/2024")));
+    ReportSelector = 1;
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Declaration = &form;
+    hub->Load();
+    ASSERT_EQ(hub->Tg->PageCount(), 1);
+    const print::Page& page = hub->Tg->Pages()[0];
+    const std::vector<Item> pictures = Of(page, Item::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].picture.pixelColor(0, 0), QColor(Qt::red));
+    const std::vector<Placed> texts = Texts(page);
+    const std::vector<Item> items = Of(page, Item::Text);
+    ASSERT_GE(texts.size(), 19u);
+    const double rows[15][2] = {{4, 7.4}, {4, 8.2}, {12.5, 8.2}, {6, 8.9}, {6, 9.7}, {6, 10.4}, {6, 11.2},
+                                {6, 11.9}, {12.5, 11.9}, {4.7, 12.7}, {10.7, 12.7}, {15.5, 12.7}, {17.7, 12.7},
+                                {5.7, 13.7}, {14, 13.7}};
+    for (int i = 0; i < 15; ++i) {
+        EXPECT_EQ(texts[size_t(i)], (Placed{QStringLiteral("v%1").arg(i), Cm(rows[i][0]), Cm(rows[i][1])})) << i;
+        EXPECT_EQ(items[size_t(i)].font, (print::FontSpec{QStringLiteral("arial"), 11, false, false}));
+        EXPECT_EQ(items[size_t(i)].colour, 0);
+    }
+    // The declared text: its own line break kept, the long line wrapped
+    // back to the left margin, in Courier New 12.
+    EXPECT_EQ(texts[15], (Placed{QStringLiteral("ΠΡΩΤΗ"), Cm(1.5), Cm(16.4)}));
+    EXPECT_EQ(texts[16].x, Cm(1.5));
+    EXPECT_GT(texts[16].y, texts[15].y);
+    QString joined;
+    for (size_t i = 16; i + 1 < texts.size(); ++i) {
+        EXPECT_EQ(texts[i].x, Cm(1.5));
+        joined += texts[i].text + QLatin1Char(' ');
+    }
+    EXPECT_GT(texts.size(), 18u);                                 // wrapped: more than one line
+    EXPECT_EQ(joined.simplified(), longLine);
+    EXPECT_EQ(texts.back(), (Placed{QStringLiteral("05/03/2024"), Cm(15.5), Cm(20.7)}));
+    EXPECT_EQ(items.back().font, (print::FontSpec{QStringLiteral("courier new"), 12, false, false}));
+    hub.reset();
+
+    // Blue ink with the sheet's box ticked; the image keeps its colours.
+    sheet.Check2->SetValue(1);
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Declaration = &form;
+    hub->Load();
+    for (const Item& t : Of(hub->Tg->Pages()[0], Item::Text)) EXPECT_EQ(t.colour, 16711680);
+    hub.reset();
+    form.Unload();
+
+    // The blank declaration: its own image alone, over the whole sheet.
+    const print::Page& blank = Load(50, &sheet).Tg->Pages().at(0);
+    EXPECT_TRUE(Texts(blank).empty());
+    const std::vector<Item> image = Of(blank, Item::Picture);
+    ASSERT_EQ(image.size(), 1u);
+    EXPECT_EQ(image[0].picture.pixelColor(0, 0), QColor(Qt::blue));
+    EXPECT_EQ(image[0].rect.left(), 0);
+    EXPECT_NEAR(image[0].rect.top(), Cm(.2), 0.1);
+    EXPECT_NEAR(image[0].rect.width(), Cm(21), 0.1);
+    EXPECT_NEAR(image[0].rect.height(), Cm(29.1), 0.1);
+}
+
+TEST_F(HubTest, MemoPrintsLabelledLinesInTwoBoxesAndTheGridAsOneTable)
+{
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);                                    // the memo ignores the ink
+    FR_dhlvshDES form(&sheet);
+    form.Load();
+    for (int i = 0; i <= 8; ++i) form.Text1[i]->SetText(QStringLiteral("m%1").arg(i));
+    form.DEdit1[0]->SetValue(rt::Variant(QStringLiteral("05/03/2024")));
+    form.G1[0]->SetTextMatrix(1, 1, QStringLiteral("1"));
+    form.G1[0]->SetTextMatrix(2, 8, QStringLiteral("a|b"));
+    ReportSelector = 2;
+    hub = std::make_unique<PR_AithshOTE>(nullptr, &sheet);
+    hub->Memo = &form;
+    hub->Load();
+    ASSERT_EQ(hub->Tg->PageCount(), 1);
+    const print::Page& page = hub->Tg->Pages()[0];
+    const std::vector<Item> items = Of(page, Item::Text);
+    auto find = [&](const QString& text) -> const Item* {
+        for (const Item& it : items)
+            if (it.text == text) return &it;
+        return nullptr;
+    };
+    ASSERT_NE(find(QStringLiteral("ΠΡΑΚΤΟΡΕΙΟ m0")), nullptr);
+    const Item* title = find(QStringLiteral("ΥΠΟΜΝΗΜΑ ΓΙΑ ΕΚΔΟΣΗ Δ.Ε.Σ."));
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(title->rect.left(), Cm(5.5), 0.1);
+    EXPECT_EQ(title->font, (print::FontSpec{QStringLiteral("arial"), 12, true, false, true}));
+    const Item* three = find(QStringLiteral("ΤΡΙΦΑΣΙΚΑ:"));
+    const Item* single = find(QStringLiteral(" ΜΟΝΟΦΑΣΙΚΑ:"));
+    const Item* count = find(QStringLiteral("m6"));
+    ASSERT_TRUE(three && single && count);
+    EXPECT_NEAR(three->rect.left(), Cm(11), 0.1);
+    EXPECT_NEAR(count->rect.left(), Cm(13.5), 0.1);
+    EXPECT_EQ(three->rect.top(), single->rect.top());
+    EXPECT_EQ(count->rect.top(), single->rect.top());
+    EXPECT_TRUE(three->font.bold);
+    EXPECT_FALSE(count->font.bold);
+    const Item* date = find(QStringLiteral("05/03/2024"));
+    ASSERT_NE(date, nullptr);
+    EXPECT_NEAR(date->rect.left(), Cm(8), 0.1);
+
+    // The first box: from 50 twips above the first label to the line after
+    // the date, from the left margin to 18.4 cm; the second up to 11.8 cm.
+    const std::vector<Item> lines = Of(page, Item::Line);
+    ASSERT_EQ(lines.size(), 8u);
+    const Item* first = find(QStringLiteral(" ΔΙΕΥΘΥΝΣΗ ΟΙΚΟΔΟΜΗΣ:"));
+    const Item* dateLabel = find(QStringLiteral(" ΗΜΕΡΟΜΗΝΙΑ ΚΑΤΑΘΕΣΕΩΣ:"));
+    ASSERT_TRUE(first && dateLabel);
+    const QLineF top = lines[0].line;
+    EXPECT_NEAR(top.y1(), first->rect.top() - 50, 0.01);
+    EXPECT_NEAR(top.x1(), Cm(1.5), 0.1);
+    EXPECT_NEAR(top.x2(), Cm(18.4), 0.1);
+    EXPECT_NEAR(lines[2].line.y1(), dateLabel->rect.bottom(), 0.01);
+    EXPECT_NEAR(lines[0].penWidth, Cm(.05), 0.1);
+    EXPECT_NEAR(lines[5].line.x1(), Cm(11.8), 0.1);
+    const Item* supply = find(QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ = m8"));
+    ASSERT_NE(supply, nullptr);
+    EXPECT_NEAR(lines[4].line.y1(), supply->rect.top(), 0.01);
+    EXPECT_NEAR(lines[6].line.y1(), supply->rect.bottom(), 0.01);
+
+    // The table: the header once, header and row 1 bold, the columns as
+    // given, a bar kept in its cell.
+    const std::vector<Item> cells = Of(page, Item::Cell);
+    ASSERT_EQ(cells.size(), 22u * 8);
+    const double widths[8] = {1.8, 1.8, 1.8, 1.8, .5, 3.5, 3.5, 2.2};
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_NEAR(cells[size_t(c)].rect.width(), widths[c] * 1440 / 2.54, 0.5) << c;
+        EXPECT_EQ(cells[size_t(c)].align, c == 5 || c == 6 ? print::Align::Center : print::Align::Left) << c;
+    }
+    EXPECT_NEAR(cells[0].rect.left(), Cm(1.5), 0.1);
+    EXPECT_EQ(cells[5].text, QStringLiteral("ΗΜΕΡΟΜΗΝΙΑ ΣΥΜΒΟΛΑΙΟΥ"));
+    EXPECT_EQ(cells[1].text, QStringLiteral("ΑΡΙΘ.  ΔΙΑΤΑΞ"));
+    EXPECT_EQ(std::count_if(cells.begin(), cells.end(), [](const Item& c) { return c.row == 0; }), 8);
+    EXPECT_TRUE(cells[0].font.bold);
+    EXPECT_TRUE(cells[8].font.bold);
+    EXPECT_EQ(cells[8].text, QStringLiteral("1"));
+    EXPECT_FALSE(cells[16].font.bold);
+    EXPECT_EQ(cells[16 + 7].text, QStringLiteral("a|b"));
+    EXPECT_NEAR(cells[0].padding.x(), Cm(.05), 0.1);
+    EXPECT_NEAR(cells[0].padding.y(), Cm(.05), 0.1);
+    for (const Item& t : items) EXPECT_EQ(t.colour, 0);
+    hub.reset();
+    form.Unload();
+}
+
+TEST_F(HubTest, BlankMemoPrintsTheLabelsAndEmptyRowsWithTheRegistrysOffice)
+{
+    const print::Page& page = Load(90).Tg->Pages().at(0);
+    QStringList texts;
+    for (const Placed& p : Texts(page)) texts << p.text;
+    EXPECT_TRUE(texts.contains(QStringLiteral("ΠΡΑΚΤΟΡΕΙΟ")));   // no registry value: nothing after it
+    EXPECT_TRUE(texts.contains(QStringLiteral("ΤΡΙΦΑΣΙΚΑ")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("ΤΡΙΦΑΣΙΚΑ:")));
+    EXPECT_TRUE(texts.contains(QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ =")));
+    const std::vector<Item> cells = Of(page, Item::Cell);
+    ASSERT_EQ(cells.size(), 22u * 8);
+    for (size_t i = 8; i < cells.size(); ++i) EXPECT_TRUE(cells[i].text.isEmpty());
+    EXPECT_EQ(Of(page, Item::Line).size(), 8u);
+    Setting("PraktoreioDEH", QStringLiteral("ΠΑΤΡΑ"));
+    EXPECT_EQ(Texts(Load(90).Tg->Pages().at(0))[1].text, QStringLiteral("ΠΡΑΚΤΟΡΕΙΟ ΠΑΤΡΑ"));
 }
 
 } // namespace
