@@ -1,5 +1,8 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
+#include <QDir>
+#include <QFileInfo>
 #include <QFontDialog>
 #include <QWidget>
 
@@ -19,39 +22,91 @@ static QString StartOf(const QString& folder, const QString& file)
     return folder + QLatin1Char('/') + file;
 }
 
-bool CommonDialog::ShowOpen()
+bool CommonDialog::Cancelled()
 {
-    const QString path = GetOpenFileName(Owner(), DialogTitle, StartOf(InitDir, FileName), Filter);
-    if (path.isEmpty()) return false;
-    FileName = path;
-    return true;
+    if (CancelError) throw rt::Error(cdlCancel, QStringLiteral("Cancel was selected."));
+    return false;
 }
 
-bool CommonDialog::ShowSave()
+bool CommonDialog::AskFile(bool save)
 {
-    QString path = GetSaveFileName(Owner(), DialogTitle, StartOf(InitDir, FileName), Filter);
-    if (path.isEmpty()) return false;
-    // A default extension that is a plain extension ("rtf") is added to a
-    // name typed without one.
-    const QString ext = QString(DefaultExt).remove(QLatin1Char('*')).remove(QLatin1Char('.'));
-    if (!ext.isEmpty() && !ext.contains(QLatin1Char('|')) && !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
-        path += QLatin1Char('.') + ext;
-    FileName = path;
-    return true;
+    FileQuestion q{save, DialogTitle, StartOf(InitDir, FileName), Filter, FilterIndex,
+                   (Flags & cdlOFNOverwritePrompt) != 0};
+    for (;;) {
+        QString path = AskFileName(Owner(), q);
+        if (path.isEmpty()) return Cancelled();
+        // A default extension that is a plain extension ("rtf") is added to a
+        // name typed without one.
+        const QString ext = QString(DefaultExt).remove(QLatin1Char('*')).remove(QLatin1Char('.'));
+        if (save && !ext.isEmpty() && !ext.contains(QLatin1Char('|'))
+            && !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
+            path += QLatin1Char('.') + ext;
+        const QFileInfo info(path);
+        const QString title = DialogTitle.isEmpty() ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
+                                                    : DialogTitle;
+        // A refused answer asks again, as the dialog stays open.
+        if ((Flags & cdlOFNPathMustExist) && !info.absoluteDir().exists()) {
+            MsgBox(path + QStringLiteral("\nPath does not exist.\nCheck the path and try again."), vbExclamation, title);
+            continue;
+        }
+        if (!save && (Flags & cdlOFNFileMustExist) && !info.isFile()) {
+            MsgBox(path + QStringLiteral("\nFile not found.\nCheck the file name and try again."), vbExclamation, title);
+            continue;
+        }
+        if (save && q.confirmOverwrite && info.exists()
+            && MsgBox(path + QStringLiteral(" already exists.\nDo you want to replace it?"),
+                      vbYesNo | vbExclamation, title) != vbYes)
+            continue;
+        FileName = path;
+        FileTitle = info.fileName();
+        FilterIndex = q.filterIndex;
+        return true;
+    }
 }
+
+bool CommonDialog::ShowOpen() { return AskFile(false); }
+
+bool CommonDialog::ShowSave() { return AskFile(true); }
 
 bool CommonDialog::ShowColor()
 {
-    const long picked = ChooseColour(Owner(), Color);
-    if (picked < 0) return false;
+    // Without cdlCCRGBInit the dialog opens on black, whatever Color holds.
+    const long picked = ChooseColour(Owner(), (Flags & cdlCCRGBInit) ? Color : 0);
+    if (picked < 0) return Cancelled();
     Color = picked;
+    return true;
+}
+
+static QStringList (*g_printers)() = nullptr;
+
+void CommonDialog::SetPrinterSource(QStringList (*printers)()) { g_printers = printers; }
+
+bool CommonDialog::ShowPrinter()
+{
+    PrintChoice c;
+    c.printers = g_printers ? g_printers() : QStringList();
+    if (c.printers.isEmpty() && !PrinterName.isEmpty()) c.printers << PrinterName;
+    c.printer = PrinterName.isEmpty() ? c.printers.value(0) : PrinterName;
+    c.allowSelection = !(Flags & cdlPDNoSelection);
+    c.pageRange = (Flags & cdlPDPageNums) != 0;
+    c.min = Min;
+    c.max = std::max(Min, Max);
+    c.fromPage = FromPage;
+    c.toPage = ToPage;
+    c.copies = Copies;
+    if (!ChoosePrint(Owner(), c)) return Cancelled();
+    PrinterName = c.printer;
+    FromPage = c.fromPage;
+    ToPage = c.toPage;
+    Copies = c.copies;
+    Flags = c.pageRange ? (Flags | cdlPDPageNums) : (Flags & ~long(cdlPDPageNums));
     return true;
 }
 
 bool CommonDialog::ShowFont()
 {
     FontChoice f{FontName, FontSize, FontBold};
-    if (!ChooseFont(Owner(), f)) return false;
+    if (!ChooseFont(Owner(), f)) return Cancelled();
     FontName = f.name;
     FontSize = f.size;
     FontBold = f.bold;

@@ -27,8 +27,9 @@ enum class Kind {
     FlexGrid,
     Data,           // data control (not a widget)
     Balloon,        // the balloon control, set up at load (SetBalloonSetUp)
-    Menu,           // a top-level menu of the form's menu bar
-    MenuItem,       // an entry of the menu named by container
+    Menu,           // a top-level menu of the form's menu bar; with a container,
+                    // a submenu of that menu, in the order of the table
+    MenuItem,       // an entry of the menu named by container; caption "-" is a separator
     TreeView,       // a tree; its pictures from the image list named by imageList
     ImageList,      // pictures (not a widget), from the files or resources in pictures
     Line,           // a line from (rect.left, rect.top) to (rect.left + rect.width,
@@ -102,6 +103,7 @@ struct ControlDef {
     const char* pictures = nullptr;        // ImageList: ";"-separated files, e.g. ":/forms/node1.png";
                                            // CommandButton: its one picture file, e.g. ":/forms/pencil.png"
     int comboStyle = 2;                    // ComboBox: 0 drop-down (typing allowed), 2 list only
+    bool checked = false;                  // MenuItem: carries a check mark at first
 };
 
 struct FormDef {

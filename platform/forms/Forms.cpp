@@ -20,6 +20,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QCursor>
 #include <QFontDialog>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -514,6 +520,123 @@ QString ChoosePrinter(QWidget* parent, const QStringList& printers, const QStrin
     return ok ? name : QString();
 }
 
+QString AskFileName(QWidget* parent, FileQuestion& q)
+{
+    if (Script::Active()) {
+        LogPrompt(q.save ? Prompt::SaveFile : Prompt::OpenFile, q.start, q.title);
+        return NextText();
+    }
+    ModalPause pause;
+    QFileDialog dlg(parent ? parent : DialogParent(), q.title, q.start);
+    dlg.setAcceptMode(q.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(q.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // The overwrite question is the caller's, asked once whatever the dialog.
+    dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = QtFilter(q.filter).split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        dlg.selectNameFilter(filters.value(std::clamp(q.filterIndex, 1, int(filters.size())) - 1));
+    }
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return QString();
+    if (!filters.isEmpty()) q.filterIndex = int(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    return dlg.selectedFiles().front();
+}
+
+bool ChoosePrint(QWidget* parent, PrintChoice& c)
+{
+    const auto range = [](const PrintChoice& x) {
+        return QStringLiteral("%1;%2-%3;%4").arg(x.printer).arg(x.fromPage).arg(x.toPage).arg(x.copies);
+    };
+    if (Script::Active()) {
+        LogPrompt(Prompt::Printer, range(c), QString());
+        const QString answer = NextText().trimmed();
+        if (answer.isEmpty()) return false;
+        const QStringList parts = answer.split(QLatin1Char(';'));
+        PrintChoice out = c;
+        if (!parts.value(0).trimmed().isEmpty()) out.printer = parts.value(0).trimmed();
+        const QString pages = parts.value(1).trimmed();
+        if (pages.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+            out.pageRange = false;
+            out.fromPage = c.min;
+            out.toPage = c.max;
+        } else if (!pages.isEmpty()) {
+            out.pageRange = true;
+            out.fromPage = std::clamp(pages.section(QLatin1Char('-'), 0, 0).toInt(), c.min, c.max);
+            out.toPage = std::clamp(pages.section(QLatin1Char('-'), 1, 1).toInt(), out.fromPage, c.max);
+        }
+        if (!parts.value(2).trimmed().isEmpty()) out.copies = std::max(1, parts.value(2).trimmed().toInt());
+        c = out;
+        return true;
+    }
+    if (c.printers.isEmpty()) return false;
+    ModalPause pause;
+    QDialog dlg(parent ? parent : DialogParent());
+    dlg.setWindowTitle(QStringLiteral("Print"));
+    auto* printer = new QComboBox(&dlg);
+    printer->addItems(c.printers);
+    printer->setCurrentIndex(std::max<int>(0, int(c.printers.indexOf(c.printer))));
+    auto* all = new QRadioButton(QStringLiteral("All"), &dlg);
+    auto* some = new QRadioButton(QStringLiteral("Pages"), &dlg);
+    auto* from = new QSpinBox(&dlg);
+    auto* to = new QSpinBox(&dlg);
+    for (QSpinBox* b : {from, to}) b->setRange(c.min, std::max(c.min, c.max));
+    from->setValue(c.fromPage);
+    to->setValue(c.toPage);
+    (c.pageRange ? some : all)->setChecked(true);
+    auto* copies = new QSpinBox(&dlg);
+    copies->setRange(1, 999);
+    copies->setValue(std::max(1, c.copies));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    auto* form = new QFormLayout(&dlg);
+    form->addRow(QStringLiteral("Printer:"), printer);
+    auto* pages = new QHBoxLayout;
+    pages->addWidget(all);
+    pages->addWidget(some);
+    pages->addWidget(from);
+    pages->addWidget(to);
+    form->addRow(pages);
+    form->addRow(QStringLiteral("Copies:"), copies);
+    form->addRow(buttons);
+    if (dlg.exec() != QDialog::Accepted) return false;
+    c.printer = printer->currentText();
+    c.pageRange = some->isChecked();
+    c.fromPage = c.pageRange ? from->value() : c.min;
+    c.toPage = c.pageRange ? std::max(from->value(), to->value()) : c.max;
+    c.copies = copies->value();
+    return true;
+}
+
+void PopupMenu(Menu* menu)
+{
+    if (!menu) return;
+    if (Script::Active()) {
+        // The menu's Click still runs: its refresh is what a test looks at.
+        const auto handler = menu->Click;
+        Dispatch(EventName(menu, "Click").c_str(), handler);
+        LogPrompt(Prompt::Popup, menu->title(), QString());
+        return;
+    }
+    ModalPause pause;
+    menu->exec(QCursor::pos());
+}
+
+namespace {
+int g_screenPointer = 0;
+}
+
+int ScreenMousePointer() { return g_screenPointer; }
+
+void SetScreenMousePointer(int pointer)
+{
+    const bool was = g_screenPointer == 11, now = pointer == 11;
+    g_screenPointer = pointer;
+    if (was == now || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (now) QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else QGuiApplication::restoreOverrideCursor();
+}
+
 bool ChooseFont(QWidget* parent, FontChoice& font)
 {
     if (Script::Active()) {
@@ -777,7 +900,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
     std::vector<bool> built(table.size(), false);
     for (size_t i = 0; i < table.size(); ++i) {
         const ControlDef& d = table[i];
-        if (d.kind != Kind::Menu) continue;
+        if (d.kind != Kind::Menu || d.container) continue;   // submenus come with the entries
         if (!d.name) throw std::logic_error("a control of the table has no name");
         if (!menuBar_) {
             menuBar_ = new QMenuBar(this);
@@ -788,6 +911,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
         auto* m = new Menu(QString::fromUtf8(d.caption ? d.caption : ""), menuBar_);
         menuBar_->addMenu(m);
         m->SetEnabled(d.enabled);
+        m->SetVisible(d.visible);
         m->setObjectName(NameOf(d));
         controls_[{QString::fromUtf8(d.name), d.index}] = m;
         built[i] = true;
@@ -940,14 +1064,25 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 made = b;
                 break;
             }
-            case Kind::Menu: break;                // built above
+            case Kind::Menu: {                     // a submenu (the top-level ones are built above)
+                auto* menu = qobject_cast<QMenu*>(holder);
+                if (!menu) throw std::logic_error("submenu " + name.toStdString() + " lies in no menu");
+                auto* m = new Menu(caption, menu);
+                menu->addMenu(m);
+                m->SetEnabled(d.enabled);
+                m->SetVisible(d.visible);
+                made = m;
+                break;
+            }
             case Kind::MenuItem: {
                 auto* menu = qobject_cast<QMenu*>(holder);
                 if (!menu) throw std::logic_error("menu entry " + name.toStdString() + " lies in no menu");
                 auto* item = new MenuItem(caption, menu,
                                           d.shortcut ? QKeySequence(QString::fromUtf8(d.shortcut)) : QKeySequence());
+                if (caption == QLatin1String("-")) item->setSeparator(true);
                 item->SetEnabled(d.enabled);
                 item->SetVisible(d.visible);
+                if (d.checked) item->SetChecked(true);
                 made = item;
                 break;
             }

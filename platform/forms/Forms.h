@@ -77,9 +77,50 @@ long ChooseColour(QWidget* parent, long colour);
 // empty text cancels.
 QString ChoosePrinter(QWidget* parent, const QStringList& printers, const QString& current);
 
+// A file question with the common dialog's settings: the filter entry
+// (from 1) that is preselected and, after the answer, the one chosen; an
+// existing file is confirmed ("Yes" replaces it) when confirmOverwrite.
+// Scripted, the next Type() answers with the path; an empty text cancels.
+struct FileQuestion {
+    bool save = false;
+    QString title;
+    QString start;                         // folder or proposed path
+    QString filter;
+    int filterIndex = 1;
+    bool confirmOverwrite = false;
+};
+QString AskFileName(QWidget* parent, FileQuestion& question);
+
+// The print dialog with a page range and copies: the printer, all pages or
+// the pages from..to within min..max, the copies. False on Cancel, the
+// choice untouched. Scripted, it is logged as "printer;from-to;copies" and
+// the next Type() answers "printer;from-to;copies" (an empty part keeps the
+// dialog's value, "all" for the range prints every page); an empty text
+// cancels.
+struct PrintChoice {
+    QStringList printers;
+    QString printer;
+    bool allowSelection = true;
+    bool pageRange = false;                // the user chose pages from..to
+    int fromPage = 0, toPage = 0, min = 0, max = 0;
+    int copies = 1;
+};
+bool ChoosePrint(QWidget* parent, PrintChoice& choice);
+
+// Shows the menu at the mouse as a pop-up, its Click raised first.
+// Scripted, it is logged (Prompt::Popup, the menu's caption) and not shown.
+class Menu;
+void PopupMenu(Menu* menu);
+
+// The screen's mouse pointer (Screen.MousePointer): 0 the default, 11 the
+// hourglass; any other value is kept and shows the arrow.
+int ScreenMousePointer();
+void SetScreenMousePointer(int pointer);
+
 // One prompt as the script saw it.
 struct Prompt {
-    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour, Font, Printer };
+    enum Kind { Message, Balloon, BalloonInput, Input, Modal, OpenFile, SaveFile, Folder, Colour, Font, Printer,
+                Popup };
     Kind kind = Message;
     QString text;                          // the message or prompt (file dialogs: the folder;
                                            // the colour dialog: its colour, decimal;
@@ -250,6 +291,8 @@ protected:
     }
 
     virtual void Form_Load() {}
+    // A child window of an MDI frame became the active one.
+    virtual void Form_Activate() {}
     virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     virtual void Form_KeyPress(int& KeyAscii) { (void)KeyAscii; }
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -258,6 +301,7 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    friend class MdiForm;                  // raises its children's Form_Activate
     template <class T> T* Find(const char* name, int index) const
     {
         T* c = dynamic_cast<T*>(Control(QString::fromUtf8(name), index));

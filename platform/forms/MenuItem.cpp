@@ -11,10 +11,18 @@ MenuItem::MenuItem(const QString& caption, QMenu* menu, const QKeySequence& shor
         setShortcutContext(Qt::WindowShortcut);
     }
     connect(this, &QAction::triggered, this, [this] {
+        // A checkable entry keeps its mark until the handler changes it.
+        if (isCheckable()) setChecked(!isChecked());
         const auto handler = Click;
         Dispatch(EventName(this, "Click").c_str(), handler);
     });
     menu->addAction(this);
+}
+
+void MenuItem::SetChecked(bool on)
+{
+    if (on) setCheckable(true);
+    setChecked(on);
 }
 
 Menu::Menu(const QString& caption, QWidget* parent) : QMenu(caption, parent)

@@ -19,6 +19,9 @@ public:
     void SetEnabled(bool on) { setEnabled(on); }
     bool Visible() const { return isVisible(); }
     void SetVisible(bool on) { setVisible(on); }
+    // The check mark; the user's choice does not turn it over, the handler does.
+    bool Checked() const { return isChecked(); }
+    void SetChecked(bool on);
     std::function<void()> Click;           // run when the entry is chosen
 };
 
@@ -31,6 +34,8 @@ public:
     QString Caption() const { return title(); }
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool on) { menuAction()->setEnabled(on); }
+    bool Visible() const { return menuAction()->isVisible(); }
+    void SetVisible(bool on) { menuAction()->setVisible(on); }
     std::function<void()> Click;
     // Former name of Click, kept while forms move to the new name.
     std::function<void()>& Open = Click;

@@ -1,11 +1,11 @@
 #include "quotation/documents/LexorExchange.h"
+#include "platform/forms/Forms.h"
 #include "platform/forms/RichTextBox.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
-#include "quotation/documents/LexorStandIn.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -60,15 +60,13 @@ void WriteExchangeFile(const QString& rtf)
 
 std::optional<QString> Correct(const QString& rtf)
 {
+    const QString editor = EditorProgram();
+    if (editor.isEmpty()) throw rt::Error(53, MissingEditor);
     WriteExchangeFile(rtf);
     const QString path = ExchangeFile();
     const QByteArray written = rt::ToAnsi(rtf + QStringLiteral("\r\n"), ExchangeCodePage);
 
-    const QString editor = EditorProgram();
-    if (editor.isEmpty())
-        LexorStandIn::Edit(path);
-    else
-        Procs::RunAndWait(editor, {path});   // one argument, no shell: the path stays whole
+    Procs::RunAndWait(editor, {path});   // one argument, no shell: the path stays whole
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -81,6 +79,11 @@ std::optional<QString> Correct(const QString& rtf)
 
 void CorrectBox(forms::RichTextBox& box)
 {
+    // Without the editor the memo stays as it is and the user is told why.
+    if (EditorProgram().isEmpty()) {
+        forms::MsgBox(MissingEditor, forms::vbExclamation, QStringLiteral("Προσοχή"));
+        return;
+    }
     std::optional<QString> corrected;
     try {
         corrected = Correct(box.TextRTF());

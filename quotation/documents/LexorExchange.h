@@ -3,8 +3,7 @@
 // exchange file lexor.rtf in the program folder (its RTF and CR LF, code
 // page 1253); lexor is started with that file's path as its one argument,
 // and when it has ended the file holds the corrected document, read back
-// whole. Until lexor is installed a small stand-in editor (LexorStandIn)
-// takes its place, on the same file.
+// whole.
 #include <QString>
 #include <optional>
 
@@ -12,6 +11,9 @@ class QWidget;
 namespace forms { class RichTextBox; }
 
 namespace LexorExchange {
+
+// What the user is told when lexor is not there.
+inline const QString MissingEditor = QStringLiteral("Δεν βρέθηκε ο κειμενογράφος lexor");
 
 // The exchange file: the program folder's lexor.rtf.
 QString ExchangeFile();
@@ -29,11 +31,13 @@ void WriteExchangeFile(const QString& rtf);
 // the text the exchange file then holds, whole; nothing when it could not
 // be read back (deleted, unreadable) or when it is still exactly what was
 // written (the editor closed without saving, or did not start). A failed
-// write of the exchange file is thrown before any editor starts.
+// write of the exchange file is thrown before any editor starts; without
+// lexor, error 53 (MissingEditor) is thrown and nothing is written.
 std::optional<QString> Correct(const QString& rtf);
 
 // What a memo form's correction button does: the box's memo goes through
-// Correct and the box shows what comes back. A failed write is shown with
+// Correct and the box shows what comes back. Without lexor the user is
+// told so (MissingEditor) and the memo stays; a failed write is shown with
 // ErrorMessage and starts nothing; anything else that fails leaves the
 // box's memo as it was.
 void CorrectBox(forms::RichTextBox& box);

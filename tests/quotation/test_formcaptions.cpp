@@ -28,7 +28,6 @@
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "quotation/documents/AntigrafhErgoy.h"
 #include "quotation/documents/Katametrhsh.h"
-#include "quotation/documents/LexorStandIn.h"
 #include "quotation/documents/Monades.h"
 #include "quotation/documents/memoForm.h"
 #include "quotation/jobs/Eggrafo.h"
@@ -235,7 +234,6 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
              return k;
          }},
         {"Monades", [] { return std::make_unique<Monades>(); }},
-        {"LexorStandIn", [] { return std::make_unique<LexorStandIn>(); }},
         {"PrintPreviewWindow", [] { return std::make_unique<PrintPreviewWindow>(PrintWindowKind{}); }, false},
         {"fr_Tameio", [] { return std::make_unique<fr_Tameio>(); }},
         {"Fr_ektypvsh_Tameio", [] { return std::make_unique<Fr_ektypvsh_Tameio>(); }},

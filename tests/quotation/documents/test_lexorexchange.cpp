@@ -5,7 +5,6 @@
 #include "platform/forms/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/runtime/CodePage.h"
-#include "quotation/documents/LexorStandIn.h"
 #include "quotation/documents/MemoStore.h"
 
 #include <QDir>
@@ -104,19 +103,17 @@ TEST_F(ExchangeTest, AnExchangeFileThatCannotBeWrittenIsReportedAndStartsNothing
     EXPECT_EQ(box->Text(), Memo);
 }
 
-TEST_F(ExchangeTest, WithoutLexorTheStandInEditsTheSameFile)
+TEST_F(ExchangeTest, WithoutLexorTheUserIsToldAndTheMemoStays)
 {
     ASSERT_TRUE(LexorExchange::EditorProgram().isEmpty());
     box->SetText(Memo);
-    forms::Script::OnModal([](QWidget* f) {
-        auto* editor = static_cast<LexorStandIn*>(f);
-        EXPECT_EQ(editor->TXTextControl1->Text(), Memo);
-        editor->TXTextControl1->moveCursor(QTextCursor::End);
-        QTest::keyClicks(editor->TXTextControl1, QStringLiteral(" New."));
-        QTest::mouseClick(editor->CmdClose, Qt::LeftButton);
-    });
+    const QString before = box->TextRTF();
     LexorExchange::CorrectBox(*box);
-    EXPECT_EQ(box->Text(), Memo + QStringLiteral(" New."));
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Message);
+    EXPECT_EQ(forms::Script::Log()[0].text, QStringLiteral("Δεν βρέθηκε ο κειμενογράφος lexor"));
+    EXPECT_EQ(box->TextRTF(), before);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("lexor.rtf"))));
 }
 
 class MemoStoreTest : public testsupport::InstalledProgramTest {

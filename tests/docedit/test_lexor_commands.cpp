@@ -1,0 +1,173 @@
+// lexor's commands and state: the Edit and View menus, the header and
+// footer item, keys, list levels, dialog lengths and text colours.
+#include "LexorFixture.h"
+#include "docedit/TX.h"
+#include "platform/runtime/Runtime.h"
+#include "tests/support/ErrorOf.h"
+
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+TEST_F(LexorTest, TheEditMenuNamesTheNextUndoAndRedo)
+{
+    Start();
+    frmMDIChild& w = *Active();
+    emit w.mnuEdit->aboutToShow();
+    EXPECT_EQ(w.Item("mnuEditUndo")->Caption(), "Nothing to undo");
+    EXPECT_EQ(w.Item("mnuEditRedo")->Caption(), "Nothing to redo");
+    EXPECT_FALSE(w.Item("mnuEditUndo")->Enabled());
+    EXPECT_FALSE(w.Item("mnuEditRedo")->Enabled());
+    QTest::keyClicks(&Text(), "abc");
+    emit w.mnuEdit->aboutToShow();
+    EXPECT_EQ(w.Item("mnuEditUndo")->Caption(), "Undo insert text");
+    EXPECT_TRUE(w.Item("mnuEditUndo")->Enabled());
+    EXPECT_TRUE(Button("Undo").Enabled());
+}
+
+TEST_F(LexorTest, TheViewMenuMarksZoomAndViewMode)
+{
+    Start();
+    frmMDIChild& w = *Active();
+    Choose("mnuZoom150");
+    EXPECT_EQ(Text().ZoomFactor(), 150);
+    emit w.mnuView->aboutToShow();
+    for (const char* name : {"mnuZoom10", "mnuZoom20", "mnuZoom25", "mnuZoom50", "mnuZoom75", "mnuZoom100",
+                             "mnuZoom150", "mnuZoom200", "mnuZoom250", "mnuZoom300", "mnuZoom400"})
+        EXPECT_EQ(w.Item(name)->Checked(), std::string(name) == "mnuZoom150") << name;
+
+    Choose("mnuViewPage");
+    EXPECT_EQ(Text().ViewMode(), 1);
+    EXPECT_TRUE(w.Item("mnuViewPage")->Checked());
+    EXPECT_FALSE(w.Item("mnuViewCentred")->Checked());
+    emit w.mnuView->aboutToShow();
+    EXPECT_TRUE(w.Item("mnuViewHeaderFooter")->Enabled());
+    Choose("mnuViewNormal");
+    EXPECT_EQ(Text().ViewMode(), 0);
+    emit w.mnuView->aboutToShow();
+    EXPECT_FALSE(w.Item("mnuViewHeaderFooter")->Enabled());
+
+    // The bar switches turn their mark over with the bar.
+    Choose("mnuViewToolbar");
+    EXPECT_FALSE(frame->Toolbar1->Visible());
+    EXPECT_FALSE(w.Item("mnuViewToolbar")->Checked());
+    Choose("mnuViewToolbar");
+    EXPECT_TRUE(frame->Toolbar1->Visible());
+    EXPECT_TRUE(w.Item("mnuViewToolbar")->Checked());
+}
+
+TEST_F(LexorTest, TheHeaderAndFooterItemSwitchesEditingOnAndOff)
+{
+    Start();
+    frmMDIChild& w = *Active();
+    ASSERT_EQ(Text().HeaderFooter(), 0);
+    Choose("mnuViewHeaderFooter");
+    EXPECT_EQ(Text().HeaderFooter(), 5);
+    EXPECT_EQ(Text().HeaderFooterActive(), 1);
+    EXPECT_EQ(w.HeaderFooterActive, 1);
+    EXPECT_TRUE(w.Item("mnuViewHeaderFooter")->Checked());
+    Choose("mnuViewHeaderFooter");
+    EXPECT_EQ(Text().HeaderFooterActive(), 16);
+    EXPECT_EQ(w.HeaderFooterActive, 0);
+    EXPECT_FALSE(w.Item("mnuViewHeaderFooter")->Checked());
+    EXPECT_FALSE(Button("SwitchBetweenHeaderAndFooter").Enabled());
+}
+
+TEST_F(LexorTest, InsertTogglesTheInsertionModeShiftInsertDoesNot)
+{
+    Start();
+    ASSERT_TRUE(Text().InsertionMode());
+    QTest::keyClick(&Text(), Qt::Key_Insert);
+    EXPECT_FALSE(Text().InsertionMode());
+    QTest::keyClick(&Text(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_FALSE(Text().InsertionMode());
+    QTest::keyClick(&Text(), Qt::Key_Insert);
+    EXPECT_TRUE(Text().InsertionMode());
+}
+
+TEST_F(LexorTest, TheListLevelMovesBulletsOnly)
+{
+    Start();
+    QTest::keyClicks(&Text(), "item");
+    Choose("mnuBulletsBullets");
+    ASSERT_EQ(Text().ListType(), 2);
+    Text().SetBulletAttribute(2, 1);
+    Text().SetBulletAttribute(3, 0);
+    Text().SetBulletAttribute(5, 360);
+    Text().SetListType(2);
+    Choose("mnuBulletsLevelUp");
+    EXPECT_EQ(Text().BulletAttribute(2), 2);
+    EXPECT_EQ(Text().BulletAttribute(3), 360);
+    EXPECT_EQ(Text().BulletAttribute(5), 720);
+
+    // On plain text nothing changes.
+    lexor::GLOBAL::NewDocument();
+    QTest::keyClicks(&Text(), "plain");
+    const int before[] = {Text().BulletAttribute(2), Text().BulletAttribute(3), Text().BulletAttribute(5),
+                          Text().NumberAttribute(3), Text().NumberAttribute(4), Text().NumberAttribute(9)};
+    Choose("mnuBulletsLevelUp");
+    const int after[] = {Text().BulletAttribute(2), Text().BulletAttribute(3), Text().BulletAttribute(5),
+                         Text().NumberAttribute(3), Text().NumberAttribute(4), Text().NumberAttribute(9)};
+    EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
+    EXPECT_EQ(Text().ListType(), 0);
+}
+
+TEST_F(LexorTest, DialogLengthsAreCentimetres)
+{
+    Start();
+    ASSERT_EQ(lexor::State().MeasurementUnit, 2);
+    EXPECT_EQ(lexor::TX::Twips2DlgString(567), "1,00");
+    EXPECT_EQ(lexor::TX::Twips2DlgString(11906), "21,00");
+    const std::pair<const char*, int> cases[] = {{"", 0}, {"1", 567}, {"2,5", 1418}, {"2.5", 1418}};
+    for (auto [text, twips] : cases) EXPECT_EQ(lexor::TX::DlgString2Twips(text), twips) << text;
+    EXPECT_EQ(testsupport::ErrorOf([] { lexor::TX::DlgString2Twips("abc"); }), 13);
+    EXPECT_EQ(lexor::TX::UndoActionName(3), "Undo format text");
+    EXPECT_EQ(lexor::TX::UndoActionName(10), "");
+    EXPECT_EQ(lexor::TX::RedoActionName(10), "Redo insert text");
+    EXPECT_EQ(lexor::TX::RedoActionName(1), "");
+}
+
+TEST_F(LexorTest, TheTextColourDialogStartsAtTheSelectionsColour)
+{
+    Start();
+    QTest::keyClicks(&Text(), "red blue");
+    Text().SetSelStart(0);
+    Text().SetSelLength(3);
+    Text().SetForeColor(255);
+    const int undo = Text().UndoActionNumber();
+    const QString rtfBefore = QString::fromLatin1(Text().document()->toHtml().toUtf8());
+    // One colour, the dialog closed unchanged: nothing happens.
+    forms::Script::Type("255");
+    Choose("mnuFormatTextColor");
+    auto asked = Prompts(forms::Prompt::Colour);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "255");
+    EXPECT_EQ(Text().UndoActionNumber(), undo);
+    EXPECT_EQ(QString::fromLatin1(Text().document()->toHtml().toUtf8()), rtfBefore);
+
+    // Mixed colours: the dialog starts at black and its colour is taken.
+    forms::Script::ClearLog();
+    Text().SetSelStart(0);
+    Text().SetSelLength(-1);
+    ASSERT_EQ(Text().ForeColor(), -1);
+    forms::Script::Type("65280");
+    Choose("mnuFormatTextColor");
+    asked = Prompts(forms::Prompt::Colour);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "0");
+    EXPECT_EQ(Text().ForeColor(), 65280);
+}
+
+TEST_F(LexorTest, ARightClickOutsideAPicturePopsTheEditMenuUp)
+{
+    Start();
+    QTest::mouseClick(Text().viewport(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+    const auto popups = Prompts(forms::Prompt::Popup);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0].text, "&Επεξεργασία");
+    // Its refresh ran.
+    EXPECT_EQ(Active()->Item("mnuEditUndo")->Caption(), "Nothing to undo");
+}
+
+} // namespace

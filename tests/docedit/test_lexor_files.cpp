@@ -1,0 +1,186 @@
+// lexor's document files: formats by name, the TXM header, page settings
+// around a save, save as, printing and picture insertion with the common
+// dialog scripted.
+#include "LexorFixture.h"
+#include "docedit/FILE.h"
+#include "platform/print/Printers.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+TEST(LexorFormats, FromTheLastLettersOfThePath)
+{
+    const std::pair<const char*, int> cases[] = {
+        {"a.HTML", 4}, {"a.htm", 4}, {"b.Rtf", 5}, {"abcrtf", 5}, {"a", 1}, {"a.txt", 1},
+        {"x.TXM", 3}, {"x.DOC", 9}, {"x.xml", 10}, {"x.CSS", 11}, {"x.pdf", 12},
+    };
+    for (auto [path, format] : cases) EXPECT_EQ(lexor::FILE::FormatFromExtension(path), format) << path;
+}
+
+TEST_F(LexorTest, SaveAsAddsTheDefaultEnding)
+{
+    Start();
+    QTest::keyClicks(&Text(), "note");
+    forms::Script::Type(Path("memo"));
+    Choose("mnuFileSaveAs");
+    const auto asked = Prompts(forms::Prompt::SaveFile);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Save As");
+    EXPECT_TRUE(QFileInfo::exists(Path("memo.txm")));
+    EXPECT_EQ(Active()->Caption(), Path("memo.txm").toUpper());
+    EXPECT_EQ(Active()->Path(), Path("memo.txm"));
+    // Cancelled, nothing is saved and nothing is shown.
+    forms::Script::ClearLog();
+    forms::Script::Type(QString());
+    Choose("mnuFileSaveAs");
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+TEST_F(LexorTest, ATxmFileStartsWithItsHeaderAndReopensFromByte30)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Κείμενο"));
+    for (auto set : {&forms::TextEditor::SetPageMarginL, &forms::TextEditor::SetPageMarginT,
+                     &forms::TextEditor::SetPageMarginR, &forms::TextEditor::SetPageMarginB})
+        (Text().*set)(1440);
+    // Over a longer file nothing of it stays.
+    WriteFile("x.TXM", QByteArray(100000, 'z'));
+    lexor::FILE::SaveDocumentTo(Path("x.TXM"));
+    const QByteArray bytes = ReadFile("x.TXM");
+    EXPECT_EQ(bytes.left(30).toHex(' '),
+              "17 00 00 00 a0 05 00 00 a0 05 00 00 a0 05 00 00 a0 05 00 00 c5 41 00 00 82 2e 00 00 00 00");
+    EXPECT_TRUE(bytes.mid(30).startsWith("{\\rtf"));
+    EXPECT_FALSE(bytes.contains("zzz"));
+    EXPECT_TRUE(bytes.trimmed().endsWith('}'));
+    frmMDIChild* reopened = lexor::FILE::OpenDocument(Path("x.TXM"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(reopened->TXTextControl1->Text(), "Κείμενο");
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+TEST_F(LexorTest, AnRtfSaveCarriesThePageSettings)
+{
+    Start();
+    for (auto set : {&forms::TextEditor::SetPageMarginL, &forms::TextEditor::SetPageMarginT,
+                     &forms::TextEditor::SetPageMarginR, &forms::TextEditor::SetPageMarginB})
+        (Text().*set)(1440);
+    lexor::FILE::SaveDocumentTo(Path("page.rtf"));
+    const int expected[] = {11906, 16837, 1440, 1440, 1440, 1440};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(Text().LoadSaveAttribute(i).toLong(), expected[i]) << i;
+    EXPECT_TRUE(ReadFile("page.rtf").contains("\\paperw11906"));
+}
+
+TEST_F(LexorTest, TheShortCutsOfDisabledItemsDoNothing)
+{
+    Start();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    QTest::keyClick(&Text(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(&Text(), Qt::Key_N, Qt::ControlModifier);
+    EXPECT_TRUE(forms::Script::Log().empty());
+    EXPECT_EQ(frame->Children().size(), 1u);
+    // An enabled item's short cut does reach it.
+    QTest::keyClick(&Text(), Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::OpenFile);
+    EXPECT_FALSE(Active()->Item("mnuFileSave")->Enabled());
+    EXPECT_FALSE(Active()->Item("mnuFileNew")->Enabled());
+}
+
+bool HavePdfTools()
+{
+    return !QStandardPaths::findExecutable("pdftotext").isEmpty() && !QStandardPaths::findExecutable("pdfinfo").isEmpty();
+}
+
+QString RunTool(const QString& program, const QStringList& args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+TEST_F(LexorTest, PrintingSendsThePagesChosenUnderTheCaption)
+{
+    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext or pdfinfo missing";
+    const QStringList printers{print::PdfPrinterName};
+    print::SetPrintersForTests(&printers);
+    print::PdfPrinterSettings s;
+    s.Init();
+    s.SetPrinterName(print::PdfPrinterName);
+    s.SetValue("output", Path("printed.pdf"));
+    s.WriteSettings(true);
+    WriteFile("three.txt", "Alpha\fBeta\fGamma");
+    Start(Path("three.txt"));
+    ASSERT_EQ(Text().CurrentPages(), 3);
+
+    // Cancelled: no job.
+    forms::Script::Type(QString());
+    Press("Print");
+    auto asked = Prompts(forms::Prompt::Printer);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Tavlora;1-3;1");
+    EXPECT_FALSE(QFileInfo::exists(Path("printed.pdf")));
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+
+    forms::Script::Type("Tavlora;2-3;1");
+    Choose("mnuFilePrint");
+    print::SetPrintersForTests(nullptr);
+    ASSERT_TRUE(QFileInfo::exists(Path("printed.pdf")));
+    EXPECT_EQ(frame->CmDialog1->Flags & forms::CommonDialog::cdlPDPageNums, forms::CommonDialog::cdlPDPageNums);
+    const QString info = RunTool("pdfinfo", {Path("printed.pdf")});
+    EXPECT_TRUE(info.contains("Pages:           2")) << info.toStdString();
+    EXPECT_TRUE(info.contains(Path("three.txt").toUpper())) << info.toStdString();
+    const QString text = RunTool("pdftotext", {Path("printed.pdf"), "-"});
+    EXPECT_FALSE(text.contains("Alpha"));
+    EXPECT_TRUE(text.contains("Beta"));
+    EXPECT_TRUE(text.contains("Gamma"));
+}
+
+TEST_F(LexorTest, AnInsertedRtfFileKeepsItsFormattingOtherFilesComeAsText)
+{
+    WriteFile("part.rtf", "{\\rtf1\\ansi {\\b Bold}\\par}");
+    WriteFile("part.txt", "{\\b plain}");
+    Start();
+    forms::Script::Type(Path("part.rtf"));
+    Choose("mnuInsertText");
+    EXPECT_EQ(frame->CmDialog1->FileName, "part.rtf");      // the next question proposes the bare name
+    EXPECT_EQ(Text().Text(), "Bold");
+    Text().SetSelStart(1);
+    EXPECT_TRUE(Text().textCursor().charFormat().fontWeight() >= QFont::Bold);
+    Text().SetSelStart(int(Text().Text().size()));
+    forms::Script::Type(Path("part.txt"));
+    Choose("mnuInsertText");
+    EXPECT_TRUE(Text().Text().contains("{\\b plain}"));
+    const auto asked = Prompts(forms::Prompt::OpenFile);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].title, "Insert Text");
+}
+
+TEST_F(LexorTest, APictureThatCannotBeReadIsReported)
+{
+    Start();
+    WriteFile("broken.bmp", "not a picture");
+    forms::Script::Type(Path("broken.bmp"));
+    Choose("mnuInsertImageAtCaret");
+    const auto asked = Prompts(forms::Prompt::OpenFile);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].title, "Insert Image");
+    const auto messages = Prompts(forms::Prompt::Message);
+    ASSERT_EQ(messages.size(), 1u);
+    const QString prefix = "Cannot Insert image: " + Path("broken.bmp") + ". Error ";
+    EXPECT_TRUE(messages[0].text.startsWith(prefix)) << messages[0].text.toStdString();
+    EXPECT_TRUE(messages[0].text.endsWith(".")) ;
+    EXPECT_GT(messages[0].text.size(), prefix.size() + 1);
+    // A cancelled dialog ends silently.
+    forms::Script::ClearLog();
+    forms::Script::Type(QString());
+    Choose("mnuInsertImageFixed");
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+} // namespace
