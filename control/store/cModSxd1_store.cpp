@@ -173,8 +173,10 @@ void cModSxd1::UndoDeactivate()
 bool cModSxd1::UndoStore(const std::string& entry)
 {
     cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
-    const std::string file = UndoFile();
+    // The stream takes its file's name when it opens; the calls on its
+    // records and index after that need none.
     if (UndoActive == 0) {
+        const std::string file = UndoFile();
         UndoTop = 0;
         LibFileIO::KillFile(file);
         if (xmem) {
@@ -194,15 +196,16 @@ bool cModSxd1::UndoStore(const std::string& entry)
     ++UndoTop;
     if (UndoTop > UndoLimit) {
         int16_t slot = static_cast<int16_t>(UndoNextSlot), apy = 9;
-        xmem->Stream(file, {}, slot, "", apy, 0);
+        xmem->Stream({}, {}, slot, "", apy, 0);
         UndoNextSlot = UndoNextSlot + 1 > kUndoMax ? 1 : UndoNextSlot + 1;
         ++UndoOldest;
         ++UndoLimit;
     }
-    std::vector<uint8_t> buffer(entry.begin(), entry.end());
+    std::string buffer = entry; // the stream's transfer buffer (a short entry needs no allocation)
+    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
     int16_t sbytes = static_cast<int16_t>(static_cast<uint16_t>(entry.size()));
     int16_t apy = 1;
-    xmem->Stream(file, buffer, sbytes, UndoKey(UndoTop), apy, 0);
+    xmem->Stream({}, bytes, sbytes, UndoKey(UndoTop), apy, 0);
     if (apy != 0) {
         --UndoTop;
         return false;

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <climits>
 
 namespace forms {
@@ -315,6 +317,48 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent) : ControlO
 {
     setText(caption);
     connect(this, &QPushButton::clicked, this, [this] { Raise(this, "Click", Click); });
+}
+
+void CommandButton::paintEvent(QPaintEvent* e)
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    // The room of the text: the style's contents less the gap it keeps
+    // around a text, and the icon's with its spacing.
+    QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(2, 0, -2, 0);
+    const bool hasIcon = !opt.icon.isNull();
+    if (hasIcon) room.setLeft(room.left() + opt.iconSize.width() + 4);
+    const QFontMetrics fm(font());
+    const QString caption = text();
+    QString shown;                         // "&x" shows x, "&&" one "&"
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    if (shown.isEmpty() || fm.horizontalAdvance(shown) <= room.width()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // The button without its caption (bevel, focus), then the icon at the
+    // left and the caption wrapped over the button's whole height.
+    QPainter p(this);
+    QStyleOptionButton bare = opt;
+    bare.text.clear();
+    bare.icon = QIcon();
+    style()->drawControl(QStyle::CE_PushButton, &bare, &p, this);
+    const int shift = isDown() || isChecked()
+        ? style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this) : 0;
+    const int drop = isDown() || isChecked() ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this) : 0;
+    if (hasIcon) {
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap pixmap = opt.icon.pixmap(opt.iconSize, devicePixelRatio(), mode);
+        const int left = room.left() - opt.iconSize.width() - 4 + shift;
+        p.drawPixmap(left, (height() - opt.iconSize.height()) / 2 + drop, pixmap);
+    }
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this)) flags |= Qt::TextHideMnemonic;
+    const QRect box(room.left() + shift, drop, room.width(), height());
+    style()->drawItemText(&p, box, flags, opt.palette, isEnabled(), caption, QPalette::ButtonText);
 }
 
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : ControlOf<QCheckBox>(parent)

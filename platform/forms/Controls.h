@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 class QFocusEvent;
+class QPaintEvent;
 #include <functional>
 #include <string>
 
@@ -139,6 +140,10 @@ public:
     QString Tag() const { return tag_; }
     void SetTag(const QString& s) { tag_ = s; }
     std::function<void()> Click;
+protected:
+    // A caption too long for one line is wrapped at word boundaries and
+    // centred, as the runtime's buttons show it.
+    void paintEvent(QPaintEvent* e) override;
 private:
     QString tag_;
 };

@@ -119,10 +119,11 @@ QStringList Faults(forms::Form& form)
                 clipped(text, room.width());
         } else if (auto* b = qobject_cast<forms::CommandButton*>(w)) {
             const QString text = Shown(b->text());
-            // The button's frame and the room the style keeps around a text.
+            // The button's frame and the room the style keeps around a text;
+            // a caption too long for one line wraps within the button.
             int room = b->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) - 4;
             if (!b->icon().isNull()) room -= b->iconSize().width() + 4;
-            if (!Fits(fm, text, room, b->height(), false)) clipped(text, room);
+            if (!Fits(fm, text, room, b->height(), true)) clipped(text, room);
         } else if (qobject_cast<forms::CheckBox*>(w) || qobject_cast<forms::OptionButton*>(w)) {
             auto* a = static_cast<QAbstractButton*>(w);
             const bool check = qobject_cast<forms::CheckBox*>(w) != nullptr;
