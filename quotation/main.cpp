@@ -3,6 +3,7 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/FR_Login.h"
+#include "quotation/Openers.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include "quotation/officialforms/BlankForms.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     forms::SetProgramTitle(QStringLiteral("Tavlora"));
     forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     kentriko::InstallBalloonSetUp();
+    Openers::Install();
     win32::SetProgram(QStringLiteral("Tavlora"), QStringLiteral("TAVLORA_HOME"));
     // The programs started from here (the document editor) find the program
     // folder as this program does, and write their exchange files there.

@@ -46,6 +46,14 @@ enum MsgBoxStyle {
     vbInformation = 64, vbDefaultButton2 = 256
 };
 enum MsgBoxResult { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+// The key codes of KeyDown and the character codes of KeyPress the forms
+// compare with, with the runtime's values.
+enum KeyCodeConstants {
+    vbKeyBack = 8, vbKeyTab = 9, vbKeyReturn = 13, vbKeyEscape = 27, vbKeySpace = 32,
+    vbKeyPageUp = 33, vbKeyPageDown = 34, vbKeyEnd = 35, vbKeyHome = 36,
+    vbKeyLeft = 37, vbKeyUp = 38, vbKeyRight = 39, vbKeyDown = 40,
+    vbKeyInsert = 45, vbKeyDelete = 46
+};
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 // The text typed, or an empty text on Cancel.
@@ -404,11 +412,12 @@ template <class T> void Form::Bind(ControlArray<T>& array, const char* name)
     for (int i : indices) array.Load(i, Find<T>(name, i));
 }
 
-// Shows a new form of the given kind modally and unloads it when it returns.
+// Shows a new form of the given kind, owned by `parent`, modally and unloads
+// it when it returns.
 template <class F>
-void ShowAndUnload()
+void ShowAndUnload(QWidget* parent = nullptr)
 {
-    F form;
+    F form(parent);
     ShowModal(&form);
     form.Unload();
 }

@@ -168,7 +168,7 @@ void AytmathEjoflhsh::SettleCharges()
     if (!DatesGiven(true))
         return;
     if (kentriko::AskBalloon(this, Command1[2], Frame1[0], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει αυτόματη εξόφληση όλων των παρακάτω οφειλών;")) != 6)
+                             QStringLiteral("Να γίνει αυτόματη εξόφληση όλων των παρακάτω οφειλών;")) != forms::vbYes)
         return;
     try {
         PersonnelBook::SettleCharges(*ClientBookDb, listed_, DateOf(*DEdit1[2]));

@@ -1,4 +1,5 @@
 #include "quotation/cashbook/CashBook.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/cashbook/BookRecords.h"
@@ -49,7 +50,6 @@ QString JobClause(const std::vector<int32_t>& jobs, std::vector<rt::Variant>& pa
     return QStringLiteral(" and (") + terms.join(QStringLiteral(" or ")) + QLatin1Char(')');
 }
 
-double NumberOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
 } // namespace
 
@@ -122,8 +122,8 @@ bool UnlinkedSums(dao::Database& db, int32_t client, double& income, double& exp
                                dao::dbOpenSnapshot, {rt::Variant(client)});
     const bool any = !rs->IsEOF() && (*rs)[0].toLong() > 0;
     if (any) {
-        income = NumberOf((*rs)[1]);
-        expense = NumberOf((*rs)[2]);
+        income = rt::DoubleOrZero((*rs)[1]);
+        expense = rt::DoubleOrZero((*rs)[2]);
     }
     rs->Close();
     return any;
@@ -135,11 +135,11 @@ JobValues ReadJobValues(const QString& fileName)
     auto rs = db->OpenRecordset(QStringLiteral("select * from taytothta"), dao::dbOpenSnapshot);
     JobValues v;
     if (!rs->IsEOF()) {
-        v.offer = NumberOf((*rs)[QStringLiteral("synolotavloras")]);
-        v.budget = NumberOf((*rs)[QStringLiteral("synolotavloras_proyp")]);
-        v.profit = NumberOf((*rs)[QStringLiteral("Ergolabiko_Kerdos")]);
-        v.withProfit = NumberOf((*rs)[QStringLiteral("synolo_me_ergolabiko_kerdos")]);
-        v.budgetWithProfit = NumberOf((*rs)[QStringLiteral("synolo_me_ergolabiko_kerdos_proyp")]);
+        v.offer = rt::DoubleOrZero((*rs)[QStringLiteral("synolotavloras")]);
+        v.budget = rt::DoubleOrZero((*rs)[QStringLiteral("synolotavloras_proyp")]);
+        v.profit = rt::DoubleOrZero((*rs)[QStringLiteral("Ergolabiko_Kerdos")]);
+        v.withProfit = rt::DoubleOrZero((*rs)[QStringLiteral("synolo_me_ergolabiko_kerdos")]);
+        v.budgetWithProfit = rt::DoubleOrZero((*rs)[QStringLiteral("synolo_me_ergolabiko_kerdos_proyp")]);
     }
     rs->Close();
     db->Close();

@@ -107,7 +107,7 @@ void FR_prosopiko_ektypvsh::DEdit1_Change(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    SendKey::SendKeyInput(9, true);
+    SendKey::SendKeyInput(forms::vbKeyTab, true);
 }
 
 void FR_prosopiko_ektypvsh::PrintCheck()

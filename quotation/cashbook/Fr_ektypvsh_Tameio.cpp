@@ -113,7 +113,7 @@ void Fr_ektypvsh_Tameio::DEdit1_Change(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    SendKey::SendKeyInput(9, true);
+    SendKey::SendKeyInput(forms::vbKeyTab, true);
     // The due date of report 2 is one day: the second box follows the first.
     if (!DEdit1[1]->Enabled())
         DEdit1[1]->SetValue(DEdit1[0]->Value());

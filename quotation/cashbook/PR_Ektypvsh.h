@@ -3,7 +3,7 @@
 // card of the staff at one client's jobs (1) or of one employee between two
 // dates (2), laid out while the window loads from the choices of the
 // chooser it is given.
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 
 class FR_prosopiko_ektypvsh;
 

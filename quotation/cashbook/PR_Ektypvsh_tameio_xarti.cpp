@@ -1,4 +1,5 @@
 #include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/cashbook/CashBook.h"
@@ -17,8 +18,6 @@ namespace {
 
 const QString CardFormat = QStringLiteral(">600|1500| 3500|>1500|>1500|5000|^600|1500");
 
-float AmountOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0f : v.toSingle(); }
-double NumberOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
 
 QDate DateIn(const forms::DateEdit& box) { return box.Value().toDate().date(); }
 
@@ -97,7 +96,8 @@ void PR_Ektypvsh_tameio_xarti::PrintJobCard()
                   shade());
         ShadeToggle = !ShadeToggle;
         ++number;
-        const float in = AmountOf(r[QStringLiteral("Esoda")]), out = AmountOf(r[QStringLiteral("Ejoda")]);
+        const float in = rt::SingleOrZero(r[QStringLiteral("Esoda")]);
+        const float out = rt::SingleOrZero(r[QStringLiteral("Ejoda")]);
         jobIncome = float(jobIncome + in);
         income = float(income + in);
         jobExpense = float(jobExpense + out);
@@ -148,8 +148,8 @@ void PR_Ektypvsh_tameio_xarti::PrintCheques()
                   ShadeToggle ? AltShade : 0L);
         ShadeToggle = !ShadeToggle;
         ++number;
-        income = float(income + AmountOf(r[QStringLiteral("Esoda")]));
-        expense = float(expense + AmountOf(r[QStringLiteral("Ejoda")]));
+        income = float(income + rt::SingleOrZero(r[QStringLiteral("Esoda")]));
+        expense = float(expense + rt::SingleOrZero(r[QStringLiteral("Ejoda")]));
     }
     table.TotalRow({QString(), QString(), QString(), Money(income), Money(expense)}, ShadeToggle ? AltShade : 0L);
     Tg->EndDoc();
@@ -195,7 +195,8 @@ void PR_Ektypvsh_tameio_xarti::PrintClientStatement()
     };
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const dao::Recordset& r = *rs;
-        const double in = NumberOf(r[QStringLiteral("esoda")]), out = NumberOf(r[QStringLiteral("ejoda")]);
+        const double in = rt::DoubleOrZero(r[QStringLiteral("esoda")]);
+        const double out = rt::DoubleOrZero(r[QStringLiteral("ejoda")]);
         QStringList cells = {QString::number(number), r[QStringLiteral("Ergo")].toText().left(25), Money(in), Money(out),
                              QString(), QString(), QString()};
         const QString file = r[QStringLiteral("onoma_arxeioy")].toText();

@@ -3,7 +3,7 @@
 // cash card (1), the cheques due on a day or between two dates (2, 3), or a
 // client's financial statement with the value of each job (4), laid out
 // while the window loads from the choices of the chooser it is given.
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 
 class Fr_ektypvsh_Tameio;
 

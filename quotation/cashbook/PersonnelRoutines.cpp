@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/cashbook/PersonnelBook.h"
+#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 
 namespace PersonnelRoutines {
@@ -160,6 +161,19 @@ void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf ow
         cell(14, field("memos").toText());
     }
     grid.SetEnabled(true);
+}
+
+bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write)
+{
+    if (!allowed())
+        return false;
+    try {
+        write();
+    } catch (const rt::Error& e) {
+        ErrorMessage::Show(e);
+        return false;
+    }
+    return true;
 }
 
 } // namespace PersonnelRoutines

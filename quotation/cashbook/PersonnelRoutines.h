@@ -6,6 +6,7 @@
 // to its own.
 #include "platform/dao/Dao.h"
 #include <cstdint>
+#include <functional>
 
 namespace forms {
 class ComboBox;
@@ -41,5 +42,12 @@ void ShowCurrentCell(forms::FlexGrid& grid, int newRow, int newCol);
 // One grid row per charge of the set, from its current row on, in its
 // order; the grid is disabled meanwhile. Column 0 holds the charge's key.
 void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf owner);
+
+// One write of the entry of the daily charges and the cash book (insert,
+// change or delete): `allowed` checks the entry and asks the user where the
+// window asks; then `write` does the database work. A write that fails is
+// told and leaves the entry as it is, for another try. Answers whether the
+// write was made, after which the window clears its entry and shows its day.
+bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write);
 
 } // namespace PersonnelRoutines

@@ -4,7 +4,7 @@
 #include "platform/print/LayoutControl.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/clientbook/kentriko.h"
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 
 namespace ReportParts {
 

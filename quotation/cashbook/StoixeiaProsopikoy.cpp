@@ -182,7 +182,7 @@ void StoixeiaProsopikoy::ChangeEmployee()
     if (current_ < 0)
         return;
     if (kentriko::AskBalloon(this, Command1[1], Frame1[1], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) != 6)
+                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) != forms::vbYes)
         return;
     if (!NamesGiven())
         return;
@@ -200,7 +200,7 @@ void StoixeiaProsopikoy::DeleteEmployee()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[2], Frame1[1], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η διαγραφή του υπαλλήλου;")) != 6)
+                             QStringLiteral("Να γίνει η διαγραφή του υπαλλήλου;")) != forms::vbYes)
         return;
     try {
         PersonnelBook::DeleteEmployee(*ClientBookDb, current_);
@@ -262,7 +262,8 @@ void StoixeiaProsopikoy::Text2_KeyPress(int Index, int& KeyAscii)
     // The full stop of the number pad enters the decimal comma.
     if (KeyAscii == '.')
         KeyAscii = ',';
-    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == ',' || KeyAscii == 8 || KeyAscii == 128;
+    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == ',' || KeyAscii == forms::vbKeyBack
+                        || KeyAscii == 128;
     if (!passes)
         KeyAscii = 0;
 }

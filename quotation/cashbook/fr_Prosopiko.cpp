@@ -1,11 +1,11 @@
 #include "quotation/cashbook/fr_Prosopiko.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/cashbook/StoixeiaProsopikoy.h"
-#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
@@ -93,12 +93,6 @@ const forms::ControlDef Controls[] = {
 #undef AMOUNT
 #undef KIND
 #undef BUTTON
-
-// An amount box's value; a box that holds no number counts 0.
-float AmountOf(const forms::TextBox& box)
-{
-    return rt::IsNumeric(box.Text()) ? rt::CSng(box.Text()) : 0.0f;
-}
 
 bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
 
@@ -251,9 +245,9 @@ PersonnelBook::Charge fr_Prosopiko::EnteredCharge() const
     for (int k = PersonnelBook::KindCount - 1; k >= 0; --k)
         if (Option1[k]->Value())
             c.kind = k;
-    c.rate = AmountOf(*Text1[0]);
-    c.quantity = AmountOf(*Text1[1]);
-    c.total = AmountOf(*Text1[2]);
+    c.rate = rt::SingleOrZero(Text1[0]->Text());
+    c.quantity = rt::SingleOrZero(Text1[1]->Text());
+    c.total = rt::SingleOrZero(Text1[2]->Text());
     c.settled = Check1->Value() == 1;
     if (c.settled)
         c.settledOn = DEdit1[1]->Value().toDate().date();
@@ -261,53 +255,39 @@ PersonnelBook::Charge fr_Prosopiko::EnteredCharge() const
     return c;
 }
 
-void fr_Prosopiko::InsertRecord()
+bool fr_Prosopiko::Confirmed(int button, const QString& question)
 {
-    if (!ValidateCharge())
+    return kentriko::AskBalloon(this, Command1[button], Frame1[0], *bal1[0], 500, 600, question) == forms::vbYes;
+}
+
+void fr_Prosopiko::WriteCharge(const std::function<bool()>& allowed, const std::function<void()>& write)
+{
+    if (!PersonnelRoutines::WriteEntry(allowed, write))
         return;
-    try {
-        PersonnelBook::InsertCharge(*ClientBookDb, EnteredCharge());
-    } catch (const rt::Error& e) {
-        // The entry stays for another try.
-        ErrorMessage::Show(e);
-        return;
-    }
     ClearCharge();
     ShowDay();
+}
+
+void fr_Prosopiko::InsertRecord()
+{
+    WriteCharge([this] { return ValidateCharge(); },
+                [this] { PersonnelBook::InsertCharge(*ClientBookDb, EnteredCharge()); });
 }
 
 void fr_Prosopiko::ChangeCharge()
 {
-    if (loaded_ < 0 || !ValidateCharge())
-        return;
-    if (kentriko::AskBalloon(this, Command1[3], Frame1[0], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) != 6)
-        return;
-    try {
-        PersonnelBook::ChangeCharge(*ClientBookDb, loaded_, EnteredCharge());
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return;
-    }
-    ClearCharge();
-    ShowDay();
+    WriteCharge(
+        [this] {
+            return loaded_ >= 0 && ValidateCharge()
+                && Confirmed(3, QStringLiteral("Να γίνει η μεταβολή των στοιχείων;"));
+        },
+        [this] { PersonnelBook::ChangeCharge(*ClientBookDb, loaded_, EnteredCharge()); });
 }
 
 void fr_Prosopiko::DeleteCharge()
 {
-    if (loaded_ < 0)
-        return;
-    if (kentriko::AskBalloon(this, Command1[4], Frame1[0], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η διαγραφή της κίνησης;")) != 6)
-        return;
-    try {
-        PersonnelBook::DeleteCharge(*ClientBookDb, loaded_);
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return;
-    }
-    ClearCharge();
-    ShowDay();
+    WriteCharge([this] { return loaded_ >= 0 && Confirmed(4, QStringLiteral("Να γίνει η διαγραφή της κίνησης;")); },
+                [this] { PersonnelBook::DeleteCharge(*ClientBookDb, loaded_); });
 }
 
 void fr_Prosopiko::TakeRate(int kind)
@@ -323,12 +303,12 @@ void fr_Prosopiko::TakeRate(int kind)
     Text1[0]->SetText(rt::Format(double(PersonnelBook::Rate(*ClientBookDb, employee, kind)), Amount));
     // A new rate makes a new total, as a new quantity does.
     RecomputeTotal();
-    SendKey::SendKeyInput(9, true);
+    SendKey::SendKeyInput(forms::vbKeyTab, true);
 }
 
 void fr_Prosopiko::RecomputeTotal()
 {
-    const float total = AmountOf(*Text1[0]) * AmountOf(*Text1[1]);
+    const float total = rt::SingleOrZero(Text1[0]->Text()) * rt::SingleOrZero(Text1[1]->Text());
     Text1[2]->SetText(rt::Format(double(total), Amount));
 }
 
@@ -393,8 +373,8 @@ void fr_Prosopiko::Combo1_Click(int Index)
             break;
         }
     }
-    SendKey::SendKeyInput(9, true);
-    SendKey::SendKeyInput(9, true);
+    SendKey::SendKeyInput(forms::vbKeyTab, true);
+    SendKey::SendKeyInput(forms::vbKeyTab, true);
 }
 
 void fr_Prosopiko::Option1_Click(int Index)
@@ -417,7 +397,7 @@ void fr_Prosopiko::Text1_LostFocus(int Index)
         RecomputeTotal();
     } else if (Index == 1) {
         RecomputeTotal();
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/forms/OptionButton.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include <cstdint>
+#include <functional>
 
 class fr_Prosopiko : public forms::Form {
     Q_OBJECT
@@ -59,6 +60,10 @@ protected:
 
 private:
     void RecomputeTotal();
+    // The user's answer to the question beside button `button`: only Yes goes on.
+    bool Confirmed(int button, const QString& question);
+    // A write of the entry; once made, the entry is cleared and the day shown again.
+    void WriteCharge(const std::function<bool()>& allowed, const std::function<void()>& write);
     // A balloon message beside a control of the entry frame (or of `container`).
     void Say(QWidget* control, const QString& text, QWidget* container = nullptr);
     dao::RecordsetPtr charges_;            // the day on display

@@ -1,9 +1,9 @@
 #include "quotation/cashbook/fr_Tameio.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
-#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
@@ -86,8 +86,6 @@ const Column Columns[8] = {{"Tameio_hmeromhnia", 2500}, {"Tameio_Pelaths", 2500}
                            {"Tameio_LhghTH", 1200}, {"Tameio_Memo", 1500}};
 
 bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
-
-float AmountOf(const forms::TextBox& box) { return rt::IsNumeric(box.Text()) ? rt::CSng(box.Text()) : 0.0f; }
 
 } // namespace
 
@@ -278,7 +276,7 @@ bool fr_Tameio::ValidateEntry()
         return false;
     }
     const bool cheque = Check1[0]->Value() == 1;
-    if (cheque && AmountOf(*Text1[0]) != 0 && AmountOf(*Text1[1]) != 0) {
+    if (cheque && rt::SingleOrZero(Text1[0]->Text()) != 0 && rt::SingleOrZero(Text1[1]->Text()) != 0) {
         Say(Check1[0], QStringLiteral("Εχετε ορίσει ότι η κίνηση έχει γίνει με επιταγή. Κάντε διαφοερετική εγγραφή "
                                       "για τα έσοδα και διαφορετική για τα έξοδα"));
         return false;
@@ -300,8 +298,8 @@ CashBook::Movement fr_Tameio::EnteredMovement() const
         m.job = int32_t(Combo1[1]->ItemData(Combo1[1]->ListIndex()));
         m.jobTitle = Combo1[1]->Text();
     }
-    m.income = AmountOf(*Text1[0]);
-    m.expense = AmountOf(*Text1[1]);
+    m.income = rt::SingleOrZero(Text1[0]->Text());
+    m.expense = rt::SingleOrZero(Text1[1]->Text());
     m.cheque = Check1[0]->Value() == 1;
     if (m.cheque)
         m.due = DEdit1[1]->Value().toDate().date();
@@ -309,51 +307,39 @@ CashBook::Movement fr_Tameio::EnteredMovement() const
     return m;
 }
 
+bool fr_Tameio::Confirmed(int button, const QString& question)
+{
+    return kentriko::AskBalloon(this, Command1[button], Frame1[0], *bal1[0], 500, 600, question) != forms::vbNo;
+}
+
 void fr_Tameio::InsertRecord()
 {
-    if (!ValidateEntry())
+    if (!PersonnelRoutines::WriteEntry([this] { return ValidateEntry(); },
+                                       [this] { CashBook::InsertMovement(*ClientBookDb, EnteredMovement()); }))
         return;
-    try {
-        CashBook::InsertMovement(*ClientBookDb, EnteredMovement());
-    } catch (const rt::Error& e) {
-        // The entry stays for another try.
-        ErrorMessage::Show(e);
-        return;
-    }
     ShowDay();
     ClearEntry();
 }
 
 void fr_Tameio::ChangeEntry()
 {
-    if (loaded_ < 0 || !ValidateEntry())
+    if (!PersonnelRoutines::WriteEntry(
+            [this] {
+                return loaded_ >= 0 && ValidateEntry()
+                    && Confirmed(1, QStringLiteral("Να γίνει η μεταβολή των στοιχείων;"));
+            },
+            [this] { CashBook::ChangeMovement(*ClientBookDb, loaded_, EnteredMovement()); }))
         return;
-    if (kentriko::AskBalloon(this, Command1[1], Frame1[0], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) == 7)
-        return;
-    try {
-        CashBook::ChangeMovement(*ClientBookDb, loaded_, EnteredMovement());
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return;
-    }
     ShowDay();
     ClearEntry();
 }
 
 void fr_Tameio::DeleteEntry()
 {
-    if (loaded_ < 0)
+    if (!PersonnelRoutines::WriteEntry(
+            [this] { return loaded_ >= 0 && Confirmed(2, QStringLiteral("Να γίνει η διαγραφή της εγγραφής;")); },
+            [this] { CashBook::DeleteMovement(*ClientBookDb, loaded_); }))
         return;
-    if (kentriko::AskBalloon(this, Command1[2], Frame1[0], *bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η διαγραφή της εγγραφής;")) == 7)
-        return;
-    try {
-        CashBook::DeleteMovement(*ClientBookDb, loaded_);
-    } catch (const rt::Error& e) {
-        ErrorMessage::Show(e);
-        return;
-    }
     ClearEntry();
     ShowDay();
 }
@@ -397,7 +383,7 @@ void fr_Tameio::Combo1_Click(int Index)
     if (Index == 0)
         PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]);
     else
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
 }
 
 void fr_Tameio::Text1_KeyPress(int Index, int& KeyAscii)
@@ -407,7 +393,8 @@ void fr_Tameio::Text1_KeyPress(int Index, int& KeyAscii)
     // The full stop of the numeric keypad enters the decimal comma.
     if (KeyAscii == '.')
         KeyAscii = ',';
-    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == ',' || KeyAscii == 128;
+    const bool passes = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == ','
+                        || KeyAscii == 128;
     if (!passes)
         KeyAscii = 0;
 }
@@ -436,7 +423,7 @@ void fr_Tameio::DEdit1_Change(int Index)
         ClearEntry();
         ShowDay();
     } else {
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 

@@ -59,6 +59,8 @@ protected:
 
 private:
     void Say(QWidget* control, const QString& text);
+    // The user's answer to the question beside button `button`: anything but No goes on.
+    bool Confirmed(int button, const QString& question);
     dao::RecordsetPtr day_;                // the day on display
     int32_t loaded_ = -1;
 };

@@ -106,9 +106,9 @@ void AllaghStoixeivn::Form_Unload(int& Cancel)
 
 void AllaghStoixeivn::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 
@@ -196,7 +196,7 @@ void AllaghStoixeivn::LoadJobUserData()
 void AllaghStoixeivn::SaveJobUserData()
 {
     if (kentriko::AskBalloon(this, Command1[1], Frame1[2], *Bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η αλλαγή των στοιχείων;")) == 7)
+                             QStringLiteral("Να γίνει η αλλαγή των στοιχείων;")) == forms::vbNo)
         return;
     dao::Recordset& rs = *JobUserRecordset;
     try {

@@ -167,7 +167,7 @@ void FR_Backup::DeleteSelectedClients()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[4], SSPanel1[0], *bal1[0], 500, 600,
-                             QStringLiteral("Θέλετε να σβήσω τους επιλεγμένους πελάτες;")) == 7)
+                             QStringLiteral("Θέλετε να σβήσω τους επιλεγμένους πελάτες;")) == forms::vbNo)
         return;
     std::vector<int32_t> keys;
     for (int i = 0; i < List1->ListCount(); ++i)

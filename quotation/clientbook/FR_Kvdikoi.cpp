@@ -108,9 +108,9 @@ void FR_Kvdikoi::Form_Unload(int& Cancel)
 
 void FR_Kvdikoi::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 
@@ -202,7 +202,7 @@ void FR_Kvdikoi::ChangeUser()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[1], Frame1[1], *Bal1[0], 500, 600,
-                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) == 7)
+                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων;")) == forms::vbNo)
         return;
     if (Store([this] {
             LockRetry::Run([this] { UsersRecordset->Edit(); });
@@ -214,7 +214,7 @@ void FR_Kvdikoi::ChangeUser()
 void FR_Kvdikoi::DeleteUser()
 {
     if (kentriko::AskBalloon(this, Command1[2], Frame1[1], *Bal1[0], 500, 600,
-                             QStringLiteral("Να διαγραφεί ο χρήστης;")) == 7)
+                             QStringLiteral("Να διαγραφεί ο χρήστης;")) == forms::vbNo)
         return;
     if (Store([this] { LockRetry::Run([this] { UsersRecordset->Delete(); }); }))
         ClearUserForm();

@@ -3,7 +3,7 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/AllaghStoixeivn.h"
 #include "quotation/clientbook/ClientBook.h"
-#include "quotation/documents/AntigrafhErgoy.h"
+#include "quotation/clientbook/ClientBookOpeners.h"
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/FR_Backup.h"
@@ -11,9 +11,6 @@
 #include "quotation/clientbook/FR_Restore.h"
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/clientbook/LockRetry.h"
-#include "quotation/jobs/NeoErgo.h"
-#include "quotation/officialforms/PR_AithshOTE.h"
-#include "quotation/jobs/Preferense.h"
 #include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/clientbook/SendKey.h"
@@ -21,8 +18,6 @@
 #include "quotation/db/JobFiles.h"
 #include "quotation/db/UpgradeClientDatabase.h"
 #include "quotation/db/UpgradeJobDatabase.h"
-#include "quotation/cashbook/fr_Prosopiko.h"
-#include "quotation/cashbook/fr_Tameio.h"
 #include "quotation/clientbook/kentriko.h"
 #include <QApplication>
 #include <QStyle>
@@ -223,9 +218,9 @@ void Pelatologio::Form_Unload(int& Cancel)
 
 void Pelatologio::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 
@@ -265,8 +260,8 @@ void Pelatologio::Command1_Click(int Index)
         FillJobGrid();
         break;
     }
-    case 8: forms::ShowAndUnload<fr_Prosopiko>(); break;
-    case 9: forms::ShowAndUnload<fr_Tameio>(); break;
+    case 8: ClientBookOpeners::Get().fr_Prosopiko(); break;
+    case 9: ClientBookOpeners::Get().fr_Tameio(); break;
     default:
         break;
     }
@@ -305,7 +300,7 @@ void Pelatologio::bohuhtiko_Click(int Index)
         CurrentFile = QStringLiteral("tavlora.mdb");
         JobConnection::Close();
         JobDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), CurrentFile));
-        forms::ShowAndUnload<Preferense>();
+        ClientBookOpeners::Get().Preferense();
         CurrentFile = chosen;
         break;
     }
@@ -335,7 +330,7 @@ void Pelatologio::Ektypvseis_Click(int Index)
         return;
     forms::DoEvents();
     ReportSelector = float(Index);
-    forms::ShowAndUnload<PR_AithshOTE>();
+    ClientBookOpeners::Get().PR_AithshOTE();
 }
 
 // --- client book -----------------------------------------------------------------
@@ -464,7 +459,7 @@ void Pelatologio::ChangeClient()
     if (!CheckClientFields())
         return;
     if (kentriko::AskBalloon(this, Command1[1], Frame1[1], *bal1[0], 700, 500,
-                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων του πελάτη;")) == 7)
+                             QStringLiteral("Να γίνει η μεταβολή των στοιχείων του πελάτη;")) == forms::vbNo)
         return;
     // Only the client shown is changed, never whatever row the list stands on.
     if (!OnCurrentClient()) {
@@ -499,7 +494,7 @@ void Pelatologio::DeleteClient()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[2], Frame1[1], *bal1[0], 700, 500,
-                             QStringLiteral("Να γίνει η διαγραφή του πελάτη;")) == 7)
+                             QStringLiteral("Να γίνει η διαγραφή του πελάτη;")) == forms::vbNo)
         return;
     if (!OnCurrentClient()) {
         ResetClientPanel();
@@ -596,20 +591,7 @@ void Pelatologio::G1_DblClick(int Index)
 
 void Pelatologio::ShowJobSheet(bool enableMeasurement)
 {
-    NeoErgo sheet;
-    try {
-        sheet.Load();
-    } catch (const rt::Error& e) {
-        sheet.Unload();
-        ErrorMessage::Show(e);
-        return;
-    }
-    if (enableMeasurement) {
-        sheet.Command1[2]->SetEnabled(true);
-        sheet.Command1[3]->SetEnabled(true);
-    }
-    forms::ShowModal(&sheet);
-    sheet.Unload();
+    ClientBookOpeners::Get().NeoErgo(enableMeasurement);
 }
 
 void Pelatologio::OpenJob()
@@ -634,11 +616,7 @@ void Pelatologio::OpenJob()
 
 void Pelatologio::NewJob()
 {
-    {
-        AntigrafhErgoy form(this);
-        forms::ShowModal(&form);
-        form.Unload();
-    }
+    ClientBookOpeners::Get().AntigrafhErgoy(this);
     if (CurrentFile.isEmpty())
         return;
     try {
@@ -669,7 +647,7 @@ void Pelatologio::DeleteJob()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[6], Frame1[2], *bal1[0], 700, 500,
-                             QStringLiteral("Να γίνει η διαγραφή του έργου;")) == 7)
+                             QStringLiteral("Να γίνει η διαγραφή του έργου;")) == forms::vbNo)
         return;
     if (JobFiles::IsPlainFileName(file))
         JobConnection::CloseIfOn(file);

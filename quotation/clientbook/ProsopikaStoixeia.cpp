@@ -154,9 +154,9 @@ void ProsopikaStoixeia::Form_Unload(int& Cancel)
 
 void ProsopikaStoixeia::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 

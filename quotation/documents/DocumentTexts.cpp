@@ -1,4 +1,5 @@
 #include "quotation/documents/DocumentTexts.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 
 namespace DocumentTexts {
@@ -22,11 +23,6 @@ QString MoneyOf(double v) { return rt::Format(v, Money()); }
 } // namespace
 
 QString Money() { return QStringLiteral("###,###,###,##0.00"); }
-
-double NumberOr0(const rt::Variant& v)
-{
-    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
-}
 
 QString AmountField(const QString& text, int n)
 {
@@ -70,7 +66,9 @@ std::vector<long> WidthsOf(const dao::Recordset& params, const ColumnParams* col
     std::vector<long> widths;
     for (size_t i = 0; i < n; ++i) {
         const auto value = [&](const char* name) { return params[QString::fromLatin1(name)]; };
-        widths.push_back(NumberOr0(value(columns[i].shown)) == 0 ? 0 : long(NumberOr0(value(columns[i].width))));
+        widths.push_back(rt::DoubleOrZero(value(columns[i].shown)) == 0
+                             ? 0
+                             : long(rt::DoubleOrZero(value(columns[i].width))));
         captions << value(columns[i].caption).toText();
     }
     return widths;
@@ -126,7 +124,7 @@ QString UnpricedWorksTitle(int editorMode)
 QString OfferRowText(long rowNo, const rt::Variant& description, const rt::Variant& unit,
                      const rt::Variant& price, const rt::Variant& discountPercent)
 {
-    const double discount = NumberOr0(discountPercent);
+    const double discount = rt::DoubleOrZero(discountPercent);
     return QStringList{QString::number(rowNo), description.toText(), unit.toText(), rt::Format(price, Money()),
                        discount == 0 ? QString() : MoneyOf(discount)}
         .join(QLatin1Char('|'));

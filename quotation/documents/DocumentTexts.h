@@ -16,10 +16,6 @@ namespace DocumentTexts {
 // The money pattern of every amount in the documents.
 QString Money();
 
-// A value read as a number where the documents count a Null as 0 (print
-// parameters, discount amounts, job totals).
-double NumberOr0(const rt::Variant& v);
-
 // The text right-justified in a field of n characters, trimmed first. An
 // amount longer than the field is kept whole: a cut amount would print a
 // wrong figure.

@@ -7,7 +7,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/sheet/Sheet.h"
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 #include <cstdint>
 
 class Er_ektypvsh;

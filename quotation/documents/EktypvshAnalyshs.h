@@ -4,7 +4,7 @@
 // opener's grid as shown, landscape. The opener sets Grid and Frame before
 // its modal show.
 #include "platform/forms/FlexGrid.h"
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 
 class EktypvshAnalyshs : public PrintPreviewWindow {
     Q_OBJECT

@@ -3,7 +3,7 @@
 // shown, landscape, with a half-centimetre left and bottom margin. The
 // opener sets Grid before its modal show.
 #include "platform/forms/FlexGrid.h"
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 
 class EktypvshYlikvn : public PrintPreviewWindow {
     Q_OBJECT

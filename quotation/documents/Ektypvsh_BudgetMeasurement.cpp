@@ -3,17 +3,17 @@
 // introduction and epilogue, on request the works analysis, and the works
 // of the offer left without a quantity.
 #include "quotation/documents/Ektypvsh.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "quotation/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
 #include "platform/runtime/Runtime.h"
 
-using DocumentTexts::NumberOr0;
 
 void Ektypvsh::LayOutBudgetMeasurement()
 {
     const bool measurement = EditorMode == 1;
     const auto param = [this](const char* name) { return (*PrintParams)[QString::fromLatin1(name)]; };
-    const auto number = [&](const char* name) { return NumberOr0(param(name)); };
+    const auto number = [&](const char* name) { return rt::DoubleOrZero(param(name)); };
     const auto section = [measurement](const QString& text) {
         return measurement ? DocumentTexts::MeasurementSection(text) : DocumentTexts::BudgetSection(text);
     };
@@ -88,7 +88,9 @@ void Ektypvsh::LayOutBudgetMeasurement()
     }
 
     if (number("epi_kostos_ergasivn") != 0) {
-        const auto identity = [this](const char* name) { return NumberOr0((*IdentityRs)[QString::fromLatin1(name)]); };
+        const auto identity = [this](const char* name) {
+            return rt::DoubleOrZero((*IdentityRs)[QString::fromLatin1(name)]);
+        };
         DocumentTexts::Totals t;
         t.editorMode = EditorMode;
         t.value = DocTotalValue;
@@ -97,7 +99,7 @@ void Ektypvsh::LayOutBudgetMeasurement()
         t.jobTotal = float(identity(measurement ? "synolotavloras" : "synolotavloras_proyp"));
         t.jobDiscount = float(identity(measurement ? "Ajia_Eptvshs" : "Ajia_Ekptvshs_proyp"));
         // The advance is the eleventh column of the job's identity.
-        t.advance = float(NumberOr0((*IdentityRs)[10]));
+        t.advance = float(rt::DoubleOrZero((*IdentityRs)[10]));
         if (t.jobPercent != 0) {
             DocTotalValue = t.jobTotal;
             DocTotalDiscount = t.jobDiscount;

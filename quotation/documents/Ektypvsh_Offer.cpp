@@ -2,17 +2,17 @@
 // unit, price and discount, between the job's introduction and epilogue; a
 // copy of it is written as RTF beside the job file.
 #include "quotation/documents/Ektypvsh.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "quotation/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 
-using DocumentTexts::NumberOr0;
 
 void Ektypvsh::LayOutOffer()
 {
     const auto param = [this](const char* name) { return (*PrintParams)[QString::fromLatin1(name)]; };
-    const auto flag = [&](const char* name) { return NumberOr0(param(name)) == 1; };
+    const auto flag = [&](const char* name) { return rt::DoubleOrZero(param(name)) == 1; };
 
     const bool noCategories = flag("Xvris_kathgories");
     const bool headerRow = flag("pro_perigrafh_sthlvn");

@@ -2,6 +2,7 @@
 // works left without a quantity: what the offer, budget and measurement
 // documents share.
 #include "quotation/documents/Ektypvsh.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "quotation/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
 #include "platform/rtf/Rtf.h"
@@ -9,7 +10,6 @@
 #include "platform/win32/Win32.h"
 #include <QtGlobal>
 
-using DocumentTexts::NumberOr0;
 
 namespace {
 
@@ -38,7 +38,7 @@ QString PlainTextOf(const QString& memo)
 void Ektypvsh::SetParamFont()
 {
     Tg->SetFontName((*PrintParams)[QStringLiteral("Gramatoseira")].toText() + QStringLiteral(" greek"));
-    Tg->SetFontSize(NumberOr0((*PrintParams)[QStringLiteral("ycos_grammatoshras")]));
+    Tg->SetFontSize(rt::DoubleOrZero((*PrintParams)[QStringLiteral("ycos_grammatoshras")]));
 }
 
 void Ektypvsh::ReopenDocDb()
@@ -49,7 +49,7 @@ void Ektypvsh::ReopenDocDb()
 
 void Ektypvsh::PrintWorksTable()
 {
-    const auto param = [this](const char* name) { return NumberOr0((*PrintParams)[QString::fromLatin1(name)]); };
+    const auto param = [this](const char* name) { return rt::DoubleOrZero((*PrintParams)[QString::fromLatin1(name)]); };
     if (param("epi_ergasies") == 0) return;
     TableSums[0] = 0;
     TableSums[1] = 0;
@@ -72,8 +72,8 @@ void Ektypvsh::PrintWorksTable()
         // A row carries no captions: they stand only in the header table, and
         // the engine would head the document's first table with them.
         Tg->AddTable(TableFormat, QString(), RowText, 0, RowShade ? 0 : AltRowColour, true);
-        TableSums[0] += float(NumberOr0(field("Synolo")));
-        TableSums[1] += float(NumberOr0(field("Ajia_Ekptvshs")));
+        TableSums[0] += float(rt::DoubleOrZero(field("Synolo")));
+        TableSums[1] += float(rt::DoubleOrZero(field("Ajia_Ekptvshs")));
         WorksRs->MoveNext();
         RowShade = !RowShade;
         ++RowNo;
@@ -114,7 +114,8 @@ void Ektypvsh::PrintSubcategoryMemo(long subcategoryKey)
     });
     if (!have) return;
     const auto indent = [this](const char* column) {
-        return rt::SingleText(float(NumberOr0((*PrintParams)[QString::fromLatin1(column)]))) + QStringLiteral(" mm");
+        return rt::SingleText(float(rt::DoubleOrZero((*PrintParams)[QString::fromLatin1(column)])))
+               + QStringLiteral(" mm");
     };
     MemoStep("first-line indent", [&] { Tg->SetIndentFirst(indent("pa_eso")); });
     MemoStep("left indent", [&] { Tg->SetIndentLeft(indent("pa_aristera")); });
@@ -143,7 +144,7 @@ void Ektypvsh::PrintUnpricedWorks()
     Tg->SetTextColor(0);
     SetParamFont();
     PrintMemo = 0;
-    const bool headings = NumberOr0((*PrintParams)[QStringLiteral("Xvris_kathgories")]) == 0;
+    const bool headings = rt::DoubleOrZero((*PrintParams)[QStringLiteral("Xvris_kathgories")]) == 0;
     const QString works = EditorMode == 1 ? QStringLiteral("ergasies") : QStringLiteral("ergasies_proyp");
     for (; !CategoriesRs->IsEOF(); CategoriesRs->MoveNext()) {
         SubcategoriesRs = DocDb->OpenRecordset(

@@ -230,7 +230,7 @@ void Katametrhsh::G1_KeyDown(int Index, int& KeyCode, int Shift)
 {
     (void)Index;
     (void)Shift;
-    if (KeyCode == 45) AddLine();
+    if (KeyCode == forms::vbKeyInsert) AddLine();
 }
 
 void Katametrhsh::G1_Click(int Index)

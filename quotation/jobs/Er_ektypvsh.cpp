@@ -1,8 +1,8 @@
 #include "quotation/jobs/Er_ektypvsh.h"
 #include "quotation/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/documents/Ektypvsh.h"
 #include "quotation/jobs/Eggrafo.h"
+#include "quotation/jobs/JobOpeners.h"
 #include "platform/runtime/Runtime.h"
 #include <QStyle>
 
@@ -206,19 +206,12 @@ void Er_ektypvsh::Command1_Click(int Index)
         Hide();
         break;
     case 1: {
-        auto* doc = new Ektypvsh(this);
-        doc->Opener = this;
-        doc->ShowModal();
-        doc->Unload();
-        delete doc;
+        JobOpeners::Get().Ektypvsh(this);
         Hide();
         break;
     }
     case 2: {
-        auto* setup = new Eggrafo(this);
-        setup->ShowModal();
-        setup->Unload();
-        delete setup;
+        forms::ShowAndUnload<Eggrafo>(this);
         break;
     }
     default:

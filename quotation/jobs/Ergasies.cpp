@@ -8,7 +8,7 @@
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/JobFiles.h"
-#include "quotation/documents/Monades.h"
+#include "quotation/jobs/JobOpeners.h"
 #include "quotation/jobs/PriceList.h"
 #include "quotation/jobs/PriceListWrite.h"
 
@@ -114,9 +114,9 @@ void Ergasies::Form_Unload(int& Cancel)
 
 void Ergasies::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 
@@ -162,7 +162,7 @@ void Ergasies::Tell(QWidget* at, QWidget* container, const QString& text)
 
 bool Ergasies::Ask(forms::CommandButton* at, const QString& text)
 {
-    return kentriko::AskBalloon(this, at, SSPanel1, *bal1[0], 700, 500, text) != 7;
+    return kentriko::AskBalloon(this, at, SSPanel1, *bal1[0], 700, 500, text) != forms::vbNo;
 }
 
 // --- the list -----------------------------------------------------------------
@@ -204,7 +204,8 @@ void Ergasies::Text1_KeyPress(int Index, int& KeyAscii)
 {
     if (Index != 1)
         return;
-    const bool kept = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 127 || KeyAscii == 128;
+    const bool kept = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 127
+                      || KeyAscii == 128;
     // Whatever else is typed is the decimal separator of the Greek format.
     if (!kept)
         KeyAscii = 44;
@@ -344,12 +345,8 @@ void Ergasies::MoveWork(int step)
 
 void Ergasies::ShowUnits()
 {
-    {
-        Monades units(this);
-        units.ShowModal();
-        LoadUnits();
-        units.Unload();
-    }
+    JobOpeners::Get().Monades(this);
+    LoadUnits();
 }
 
 void Ergasies::ShowCalculator()

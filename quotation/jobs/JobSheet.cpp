@@ -1,4 +1,5 @@
 #include "quotation/jobs/JobSheet.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/clientbook/LockRetry.h"
@@ -142,7 +143,7 @@ int FilterKey(int box, int KeyAscii)
 {
     const bool digit = KeyAscii >= '0' && KeyAscii <= '9';
     if (IsDateBox(box))
-        return digit || KeyAscii == 8 || KeyAscii == 127 || KeyAscii == 128 ? KeyAscii : int('/');
+        return digit || KeyAscii == forms::vbKeyBack || KeyAscii == 127 || KeyAscii == 128 ? KeyAscii : int('/');
     if (box == 2) {
         // These would break the statements and file names the title reaches.
         switch (KeyAscii) {
@@ -150,7 +151,7 @@ int FilterKey(int box, int KeyAscii)
         default: return KeyAscii;
         }
     }
-    if (box == 6) return digit || KeyAscii == 8 || KeyAscii == 127 ? KeyAscii : 0;
+    if (box == 6) return digit || KeyAscii == forms::vbKeyBack || KeyAscii == 127 ? KeyAscii : 0;
     return KeyAscii;
 }
 
@@ -270,5 +271,21 @@ void WriteColourSettings(long description, long selected, long mismatch)
     kentriko::WriteIni(Section, QStringLiteral("Xr_Epiloghs"), QString::number(selected));
     kentriko::WriteIni(Section, QStringLiteral("XR_diafonias"), QString::number(mismatch));
 }
+
+namespace {
+
+bool HasRow(dao::Database& db, const QString& table)
+{
+    dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select * from ") + table, dao::dbOpenSnapshot);
+    const bool found = !rs->IsEOF();
+    rs->Close();
+    return found;
+}
+
+} // namespace
+
+bool HasDeclaration(dao::Database& jobDb) { return HasRow(jobDb, QStringLiteral("Ypeyuhnh_dhlvsh")); }
+
+bool HasTypeBApplication(dao::Database& jobDb) { return HasRow(jobDb, QStringLiteral("typosB")); }
 
 } // namespace JobSheet

@@ -63,6 +63,10 @@ int PercentageSum(const Texts& texts);
 // A missing or empty value reads ". . . .". No value when a joined text
 // would not fit its column (30, 20 and 20 characters).
 std::optional<std::array<QString, 3>> InstallerPermit(dao::Database& jobDb, int index);
+// Whether the job holds the installer's declaration (a row of
+// Ypeyuhnh_dhlvsh) and the type B connection application (a row of typosB).
+bool HasDeclaration(dao::Database& jobDb);
+bool HasTypeBApplication(dao::Database& jobDb);
 
 // --- the cash book ----------------------------------------------------------------
 // Gives every cash row of the job whose client-book row names `jobFile`

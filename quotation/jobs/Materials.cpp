@@ -1,4 +1,5 @@
 #include "quotation/jobs/Materials.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include <QTime>
 
@@ -16,11 +17,6 @@ bool HasKey(const GridRow& row)
 bool IsNumber(const QString& s)
 {
     return rt::IsNumeric(s);
-}
-
-double NumberOr0(const QString& s)
-{
-    return IsNumber(s) ? rt::CDbl(s) : 0.0;
 }
 
 int32_t LongOr0(const QString& s)
@@ -148,8 +144,8 @@ std::vector<Line> WithSums(const std::vector<GridRow>& rows, const std::function
     Line total{blank(), true, false};
     double totals = 0, purchases = 0;
     for (const GridRow& r : rows) {
-        totals += NumberOr0(r.value(ColTotal));
-        purchases += NumberOr0(r.value(ColPurchase));
+        totals += rt::DoubleOrZero(r.value(ColTotal));
+        purchases += rt::DoubleOrZero(r.value(ColPurchase));
     }
     total.cells[ColDescription] = QStringLiteral("Γενικό σύνολο");
     total.cells[ColTotal] = Formatted(totals);
@@ -163,8 +159,8 @@ std::vector<Line> WithSums(const std::vector<GridRow>& rows, const std::function
         double values = 0, quantities = 0;
         while (end < rows.size() && rows[end].value(ColSubcategory) == rows[i].value(ColSubcategory)
                && rows[end].value(ColDescription) == rows[i].value(ColDescription)) {
-            values += NumberOr0(rows[end].value(ColUnitValue));
-            quantities += NumberOr0(rows[end].value(ColQuantity));
+            values += rt::DoubleOrZero(rows[end].value(ColUnitValue));
+            quantities += rt::DoubleOrZero(rows[end].value(ColQuantity));
             ++end;
         }
         Line group{blank(), true, true};
@@ -241,6 +237,13 @@ bool KeyExists(dao::Database& db, double key)
     dao::RecordsetPtr rs =
         db.OpenRecordset(QStringLiteral("select aa from Ylika where aa = ?"), dao::dbOpenSnapshot, {Variant(key)});
     return !rs->IsEOF();
+}
+
+QString CategoryName(dao::Database& db, int32_t key)
+{
+    dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select aa, perigrafh from kathgories where aa = ?"),
+                                            dao::dbOpenSnapshot, {rt::Variant(key)});
+    return rs->IsEOF() ? QString() : (*rs)[1].toText();
 }
 
 } // namespace Materials

@@ -81,5 +81,7 @@ void Delete(dao::Database& db, double key);
 
 // Whether the table holds a row with this key.
 bool KeyExists(dao::Database& db, double key);
+// The description of the price list's category `key`; empty when there is none.
+QString CategoryName(dao::Database& db, int32_t key);
 
 } // namespace Materials

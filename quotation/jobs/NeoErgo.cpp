@@ -12,13 +12,7 @@
 #include "quotation/jobs/JobSheet.h"
 #include "quotation/jobs/Tavlora1.h"
 #include "quotation/jobs/Ylika.h"
-#include "quotation/officialforms/Aithsh.h"
-#include "quotation/officialforms/Ektypvsh_dhlvsh_Katanalvth.h"
-#include "quotation/officialforms/Ektypvsh_ejoysiodothshs.h"
-#include "quotation/officialforms/FR_AithshOTE.h"
-#include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
-#include "quotation/officialforms/FR_dhlvshDES.h"
-#include "quotation/officialforms/PR_Dhlvsh.h"
+#include "quotation/jobs/JobOpeners.h"
 
 namespace {
 
@@ -365,12 +359,7 @@ void NeoErgo::Command1_Click(int Index)
         case 2: OpenQuotationEditor(1); break;
         case 1:
         case 5: ReturnFromJobSheet(); break;
-        case 4: {
-            Ylika form;
-            forms::ShowModal(&form);
-            form.Unload();
-            break;
-        }
+        case 4: forms::ShowAndUnload<Ylika>(); break;
         case 6: HandOverToDrawingEditor(1); break;
         case 7: HandOverToDrawingEditor(2); break;
         case 8:
@@ -441,10 +430,7 @@ void NeoErgo::HandOverToDrawingEditor(int16_t mode)
 
 bool NeoErgo::DeclarationExists()
 {
-    dao::RecordsetPtr rs = Job().OpenRecordset(QStringLiteral("select * from Ypeyuhnh_dhlvsh"), dao::dbOpenSnapshot);
-    const bool found = !rs->IsEOF();
-    rs->Close();
-    return found;
+    return JobSheet::HasDeclaration(Job());
 }
 
 void NeoErgo::SSCommand1_Click(int Index)
@@ -453,34 +439,14 @@ void NeoErgo::SSCommand1_Click(int Index)
     if (!busy)
         return;
     switch (Index) {
-    case 0: {
-        PR_Dhlvsh form(this);
-        forms::ShowModal(&form);
-        form.Unload();
-        break;
-    }
+    case 0: JobOpeners::Get().PR_Dhlvsh(this); break;
     case 1: PrintConsumerAuthorisation(); break;
     case 2: OpenConnectionApplication(1); break;
     case 3: OpenConnectionApplication(2); break;
     case 4: PrintConsumerDeclaration(); break;
-    case 5: {
-        FR_AithshOTE form(this);
-        forms::ShowModal(&form);
-        form.Unload();
-        break;
-    }
-    case 6: {
-        FR_YpeyuhnhDhlvsh form(this);
-        forms::ShowModal(&form);
-        form.Unload();
-        break;
-    }
-    case 7: {
-        FR_dhlvshDES form(this);
-        forms::ShowModal(&form);
-        form.Unload();
-        break;
-    }
+    case 5: JobOpeners::Get().FR_AithshOTE(this); break;
+    case 6: JobOpeners::Get().FR_YpeyuhnhDhlvsh(this); break;
+    case 7: JobOpeners::Get().FR_dhlvshDES(this); break;
     default: break;
     }
 }
@@ -492,9 +458,7 @@ void NeoErgo::PrintConsumerAuthorisation()
                               QStringLiteral("Δεν έχετε κάνει τη δήλωση ΑΔΕΙΟΥΧΟΥ ΕΓΑΤΑΣΤΑΤΗ"));
         return;
     }
-    Ektypvsh_ejoysiodothshs print(this);
-    forms::ShowModal(&print);
-    print.Unload();
+    JobOpeners::Get().Ektypvsh_ejoysiodothshs(this);
 }
 
 void NeoErgo::OpenConnectionApplication(int16_t type)
@@ -506,12 +470,7 @@ void NeoErgo::OpenConnectionApplication(int16_t type)
                                      "Για το λόγο αυτό δε θα μπορώ να συμπληρώσω τα στοιχεία του πρακτορείου",
                                      "Προτείνω να συμπληρώσετε τη δήλωση"}));
     ParamText = type == 1 ? QStringLiteral("a") : QStringLiteral("b");
-    Aithsh form;
-    form.Load();                       // its load reads ParamText
-    if (!declared)
-        for (int i = 0; i <= 2; ++i) form.Text1[i]->SetText(Text1[1]->Text());
-    forms::ShowModal(&form);
-    form.Unload();
+    JobOpeners::Get().Aithsh(this, declared);
 }
 
 void NeoErgo::PrintConsumerDeclaration()
@@ -521,17 +480,12 @@ void NeoErgo::PrintConsumerDeclaration()
                               Lines({"Δεν έχετε φτιάξει την Υπέυθυνη Δήλωση Αδειούχου Εγκαταστάτη.",
                                      "Για το λόγο αυτό δε θα μπορώ να συμπληρώσω τα στοιχεία του πρακτορείου και του πελάτη.",
                                      "Προτείνω να συμπληρώσετε τη δήλωση."}));
-    dao::RecordsetPtr rs = Job().OpenRecordset(QStringLiteral("select * from typosB"), dao::dbOpenSnapshot);
-    const bool applied = !rs->IsEOF();
-    rs->Close();
-    if (!applied) {
+    if (!JobSheet::HasTypeBApplication(Job())) {
         kentriko::ShowBalloon(this, SSCommand1[4], SSFrame1[0], *bal1[0], 500, 900,
                               QStringLiteral("Δεν έχετε φτιάξει την αίτηση ηλεκτροδοτήσεως τύπου Β"));
         return;
     }
-    Ektypvsh_dhlvsh_Katanalvth print(this);
-    forms::ShowModal(&print);
-    print.Unload();
+    JobOpeners::Get().Ektypvsh_dhlvsh_Katanalvth(this);
 }
 
 void NeoErgo::Strip1_Click()
@@ -542,9 +496,9 @@ void NeoErgo::Strip1_Click()
 void NeoErgo::Form_KeyPress(int& KeyAscii)
 {
     // Enter moves on, except in the long texts, where it starts a new line.
-    if (KeyAscii == 13 && !JobSheet::IsMultiLineBox(activeBox_)) {
+    if (KeyAscii == forms::vbKeyReturn && !JobSheet::IsMultiLineBox(activeBox_)) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 

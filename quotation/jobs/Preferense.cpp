@@ -2,11 +2,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/TavloraState.h"
-#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/JobFiles.h"
+#include "quotation/jobs/ListEditing.h"
 #include "quotation/jobs/PriceList.h"
 #include "quotation/jobs/PriceListWrite.h"
 #include "quotation/jobs/Ypokathgories.h"
@@ -86,9 +86,9 @@ void Preferense::Form_Unload(int& Cancel)
 
 void Preferense::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 
@@ -104,45 +104,28 @@ void Preferense::LoadLists()
         data->Refresh();
         LockRetry::ShortenWaits(*data->Database());
     }
-    Text1[0]->SetText(QString());
-    for (int i : {1, 2, 5})
-        Command1[i]->SetEnabled(false);
-    Command1[5]->SetTag(QString());
+    ListEditing::ForgetChoice(Command1, *Text1[0]);
     Bar1->SetVisible(false);
 }
 
-int32_t Preferense::ChosenKey() const
-{
-    const QString tag = Command1[5]->Tag();
-    return tag.isEmpty() ? 0 : tag.toInt();
-}
+int32_t Preferense::ChosenKey() const { return ListEditing::ChosenKey(Command1); }
 
 void Preferense::DBList1_Click(int Index)
 {
     forms::Hourglass busy;
     if (!busy || Index != 0 || DBList1[0]->ListIndex() < 0)
         return;
-    for (int i : {1, 2, 5})
-        Command1[i]->SetEnabled(false);
+    ListEditing::EnableRowButtons(Command1, false);
     Text1[0]->SetText(QString());
     if (!Data1[0]->HasRows())
         return;
-    dao::Recordset* rs = Data1[0]->Recordset();
-    int32_t key = 0;
-    QString description;
-    try {
-        rs->SetBookmark(DBList1[0]->SelectedItem());
-        key = (*rs)[0].toLong();
-        description = (*rs)[1].toText();
-    } catch (const rt::Error& e) {
-        // Deleted meanwhile through another window: the list is read again.
-        ErrorMessage::Show(e);
+    const auto row = ListEditing::Pick(*Data1[0]->Recordset(), DBList1[0]->SelectedItem(), 1);
+    if (!row) {
         LoadLists();
         return;
     }
-    Command1[5]->SetTag(QString::number(key));
-    Command1[5]->SetEnabled(true);
-    Text1[0]->SetText(description);
+    ListEditing::Choose(Command1, *Text1[0], *row);
+    const int32_t key = row->key;
     CurrentCategoryKey[0] = key;
     Data1[1]->SetRecordSource(QStringLiteral("select * from ypokathgoria where aa_kathgorias=%1 ORDER BY aa").arg(key));
     Data1[1]->Refresh();
@@ -152,8 +135,7 @@ void Preferense::DBList1_DblClick(int Index)
 {
     if (Index != 0 || DBList1[0]->ListIndex() < 0 || !Data1[0]->HasRows())
         return;
-    for (int i : {1, 2, 5})
-        Command1[i]->SetEnabled(true);
+    ListEditing::EnableRowButtons(Command1, true);
 }
 
 void Preferense::Command1_Click(int Index)
@@ -175,19 +157,17 @@ void Preferense::Command1_Click(int Index)
 void Preferense::AddCategory()
 {
     const QString typed = Text1[0]->Text();
-    const QString trimmed = rt::Trim(typed);
-    if (trimmed.isEmpty()) {
-        kentriko::ShowBalloon(this, Text1[0], Frame1[0], *bal1[0], 700, 500,
-                              QStringLiteral("Δεν έχετε δώσει νέα κατηγορία"));
+    if (!ListEditing::MayAdd(
+            *Data1[0]->Recordset(), rt::Trim(typed),
+            [this] {
+                kentriko::ShowBalloon(this, Text1[0], Frame1[0], *bal1[0], 700, 500,
+                                      QStringLiteral("Δεν έχετε δώσει νέα κατηγορία"));
+            },
+            [this] {
+                kentriko::ShowBalloon(this, Command1[0], SSPanel1, *bal1[0], 700, 500,
+                                      QStringLiteral("Η κατηγορία υπάρχει ήδη καταχωρημένη"));
+            }))
         return;
-    }
-    dao::Recordset* rs = Data1[0]->Recordset();
-    rs->FindFirst(QStringLiteral("Perigrafh"), trimmed);
-    if (!rs->NoMatch()) {
-        kentriko::ShowBalloon(this, Command1[0], SSPanel1, *bal1[0], 700, 500,
-                              QStringLiteral("Η κατηγορία υπάρχει ήδη καταχωρημένη"));
-        return;
-    }
     if (!PriceList::Write([&] { PriceList::AddCategory(*Data1[0]->Database(), typed); }))
         return;
     Data1[0]->Refresh();
@@ -204,7 +184,7 @@ void Preferense::ChangeCategory()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[1], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η μεταβολή  της κατηγορίας;")) == 7)
+                             QStringLiteral("Να γίνει η μεταβολή  της κατηγορίας;")) == forms::vbNo)
         return;
     const int32_t key = ChosenKey();
     if (key == 0 || !PriceList::Write([&] { PriceList::ChangeCategory(*Data1[0]->Database(), key, trimmed); }))
@@ -224,7 +204,7 @@ void Preferense::DeleteCategory()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η διαγραφή της κατηγορίας;")) == 7)
+                             QStringLiteral("Να γίνει η διαγραφή της κατηγορίας;")) == forms::vbNo)
         return;
     CurrentCategoryKey[0] = key;
     if (!PriceList::Write([&] { PriceList::DeleteCategory(*Data1[0]->Database(), key); }))

@@ -1,4 +1,5 @@
 #include "quotation/jobs/QuotationRows.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include <QStringList>
 
@@ -41,8 +42,6 @@ void AddZeroWhenEmpty(Assignments& a, const char* field, const QString& cell)
     if (rt::Trim(cell).isEmpty()) a.Add(field, rt::Variant(0.0f));
     else a.AddNumber(field, cell);
 }
-
-float SingleOf(const QString& cell) { return IsNumber(cell) ? rt::CSng(cell) : 0.0f; }
 
 } // namespace
 
@@ -122,11 +121,44 @@ Sums WriteBack(dao::Database& db, int mode, const std::vector<WorkRow>& rows)
                 db.Execute(QStringLiteral("update %1 set Einai_Epilegmenh = true where aa = ?").arg(QLatin1String(t)),
                            dao::dbFailOnError, {rt::Variant(row.key)});
         }
-        sums.total = float(double(sums.total) + SingleOf(row.total));
-        sums.discount = float(double(sums.discount) + SingleOf(row.discountValue));
+        sums.total = float(double(sums.total) + rt::SingleOrZero(row.total));
+        sums.discount = float(double(sums.discount) + rt::SingleOrZero(row.discountValue));
     }
     tx.Commit();
     return sums;
+}
+
+std::vector<Category> Categories(dao::Database& db)
+{
+    std::vector<Category> categories;
+    auto rs = db.OpenRecordset(QStringLiteral("select aa, perigrafh from kathgories order by aa"), dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        categories.push_back({rs->Fields(0).Value().toText(), rs->Fields(1).Value().toText()});
+    rs->Close();
+    return categories;
+}
+
+std::vector<Subcategory> Subcategories(dao::Database& db)
+{
+    std::vector<Subcategory> subcategories;
+    auto rs = db.OpenRecordset(QStringLiteral("select aa, aa_kathgorias, perigrafh from ypokathgoria order by aa"),
+                               dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        subcategories.push_back({rs->Fields(0).Value().toText(), rs->Fields(1).Value().toText(),
+                                 rs->Fields(2).Value().toText()});
+    rs->Close();
+    return subcategories;
+}
+
+QSet<QString> MarkedSubcategories(dao::Database& db)
+{
+    QSet<QString> marked;
+    auto rs = db.OpenRecordset(QStringLiteral("select distinct aa_ypokathgorias from ergasies "
+                                              "where einai_epilegmenh = true"), dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (!rs->Fields(0).Value().isNull()) marked.insert(rs->Fields(0).Value().toText());
+    rs->Close();
+    return marked;
 }
 
 } // namespace QuotationRows

@@ -6,6 +6,7 @@
 // tables; the measurement (ergasies) and the budget (ergasies_proyp) write
 // their own table and mark a work with a quantity as chosen in both.
 #include "platform/dao/Dao.h"
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -65,5 +66,18 @@ struct Sums {
 // quantity or discount % keeps the stored value. Returns the sums of the
 // rows' discount values and totals.
 Sums WriteBack(dao::Database& db, int mode, const std::vector<WorkRow>& rows);
+
+// The categories and subcategories the editor's tree lists, in key order,
+// their keys as the fields give them.
+struct Category {
+    QString key, description;
+};
+struct Subcategory {
+    QString key, category, description;
+};
+std::vector<Category> Categories(dao::Database& db);
+std::vector<Subcategory> Subcategories(dao::Database& db);
+// The keys of the subcategories that have a chosen work in the measurement.
+QSet<QString> MarkedSubcategories(dao::Database& db);
 
 } // namespace QuotationRows

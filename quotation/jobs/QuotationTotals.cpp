@@ -1,4 +1,5 @@
 #include "quotation/jobs/QuotationTotals.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include <climits>
 #include <cmath>
@@ -12,8 +13,6 @@ const QString MoneyFormat = QLatin1String(QuotationRows::Money);
 
 bool Measurement(int mode) { return mode == 1; }
 
-float SingleOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0f : v.toSingle(); }
-float SingleOf(const QString& text) { return rt::IsNumeric(text) ? rt::CSng(text) : 0.0f; }
 
 QString MoneyOf(const rt::Variant& v) { return v.isNull() || v.isEmpty() ? QStringLiteral("0") : rt::Format(v, MoneyFormat); }
 
@@ -22,8 +21,8 @@ Sums SumsOf(dao::Database& db, const QString& sql, const std::vector<rt::Variant
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
     Sums s;
     if (!rs->IsEOF()) {
-        s.total = SingleOf(rs->Fields(0).Value());
-        s.discount = SingleOf(rs->Fields(1).Value());
+        s.total = rt::SingleOrZero(rs->Fields(0).Value());
+        s.discount = rt::SingleOrZero(rs->Fields(1).Value());
     }
     rs->Close();
     return s;
@@ -46,7 +45,7 @@ QString WorksOf(int mode) { return Measurement(mode) ? QStringLiteral("ergasies"
 // three decimals reads, the discount value and the total.
 void StoreCategorySums(dao::Database& db, int mode, int32_t category, const Sums& s)
 {
-    const float percent = SingleOf(PercentText(s, QStringLiteral("###,##0.000")));
+    const float percent = rt::SingleOrZero(PercentText(s, QStringLiteral("###,##0.000")));
     const QString sql = Measurement(mode)
         ? QStringLiteral("update kathgories set Pososto_ekptvshs = ?, AjiaEkptvshs = ?, Synolo = ? where aa = ?")
         : QStringLiteral("update kathgories set Pososto_Ekptvhshs_proyp = ?, AjiaEkptvshs_proyp = ?, "
@@ -95,8 +94,8 @@ StoredTotals StoreTotals(dao::Database& db, int mode, const std::vector<int32_t>
         }
         if (k != std::floor(k) || k < INT32_MIN || k > INT32_MAX) continue; // no category's key
         Sums& sums = byCategory[static_cast<int32_t>(k)];
-        sums.total = SingleOf(rs->Fields(1).Value());
-        sums.discount = SingleOf(rs->Fields(2).Value());
+        sums.total = rt::SingleOrZero(rs->Fields(1).Value());
+        sums.discount = rt::SingleOrZero(rs->Fields(2).Value());
     }
     rs->Close();
     for (const int32_t category : categories) {
@@ -140,7 +139,7 @@ bool Recalculate(int box, Cost& c, float L)
         return false;
     }
     auto percentFromCost = [&] {
-        const float C = SingleOf(c.cost);
+        const float C = rt::SingleOrZero(c.cost);
         c.percent = L != 0 && C != 0 ? rt::SingleText(float(100.0 - 100.0 / (double(L) / double(C))))
                                      : QStringLiteral("0");
     };
@@ -149,17 +148,17 @@ bool Recalculate(int box, Cost& c, float L)
         const double percent = rt::CDbl(c.percent);
         c.percent = rt::Format(percent, QStringLiteral("###,##0.000"));
         c.amount = rt::Format(percent * double(L) / 100.0, MoneyFormat);
-        c.cost = rt::Format(float(double(L) - double(SingleOf(c.amount))), MoneyFormat);
+        c.cost = rt::Format(float(double(L) - double(rt::SingleOrZero(c.amount))), MoneyFormat);
         break;
     }
     case 1:
         c.amount = rt::Format(rt::CDbl(c.amount), MoneyFormat);
-        c.cost = rt::Format(float(double(L) - double(SingleOf(c.amount))), MoneyFormat);
+        c.cost = rt::Format(float(double(L) - double(rt::SingleOrZero(c.amount))), MoneyFormat);
         percentFromCost();
         break;
     case 2:
         c.cost = rt::Format(rt::CDbl(c.cost), MoneyFormat);
-        c.amount = rt::Format(float(double(L) - double(SingleOf(c.cost))), MoneyFormat);
+        c.amount = rt::Format(float(double(L) - double(rt::SingleOrZero(c.cost))), MoneyFormat);
         percentFromCost();
         break;
     default: break;
@@ -172,8 +171,8 @@ void ShowFinalCost(Cost& c)
 {
     if (!rt::IsNumeric(c.profit)) c.profit = QStringLiteral("0");
     c.profit = rt::Format(rt::CDbl(c.profit), MoneyFormat);
-    const float C = SingleOf(c.cost);
-    const float P = SingleOf(c.profit);
+    const float C = rt::SingleOrZero(c.cost);
+    const float P = rt::SingleOrZero(c.profit);
     const float extra = float(double(C) * double(P) / 100.0);
     c.final = rt::Format(float(double(C) + double(extra)), MoneyFormat);
 }
@@ -186,8 +185,9 @@ void Store(dao::Database& db, int mode, const Cost& c)
         : QStringLiteral("update taytothta set pososto_ekptvshs_proyp = ?, ajia_ekptvshs_proyp = ?, "
                          "synoloTavloras_proyp = ?, ergolabiko_kerdos = ?, Synolo_me_ergolabiko_kerdos_proyp = ?");
     db.Execute(sql, dao::dbFailOnError,
-               {rt::Variant(SingleOf(c.percent)), rt::Variant(SingleOf(c.amount)), rt::Variant(SingleOf(c.cost)),
-                rt::Variant(SingleOf(c.profit)), rt::Variant(SingleOf(c.final))});
+               {rt::Variant(rt::SingleOrZero(c.percent)), rt::Variant(rt::SingleOrZero(c.amount)),
+                rt::Variant(rt::SingleOrZero(c.cost)), rt::Variant(rt::SingleOrZero(c.profit)),
+                rt::Variant(rt::SingleOrZero(c.final))});
 }
 
 } // namespace QuotationTotals

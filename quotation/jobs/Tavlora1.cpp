@@ -1,4 +1,5 @@
 #include "quotation/jobs/Tavlora1.h"
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/TavloraState.h"
@@ -7,11 +8,10 @@
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/JobFiles.h"
-#include "quotation/documents/Katametrhsh.h"
-#include "quotation/documents/memoForm.h"
 #include "quotation/jobs/CopyBudgetToMeasurement.h"
 #include "quotation/jobs/Er_ektypvsh.h"
 #include "quotation/jobs/Ergasies.h"
+#include "quotation/jobs/JobOpeners.h"
 #include "quotation/jobs/QuotationRows.h"
 #include "quotation/jobs/QuotationTotals.h"
 #include <QSet>
@@ -123,8 +123,6 @@ dao::Database& Job()
     return *JobDb;
 }
 
-float SingleOf(const QString& text) { return rt::IsNumeric(text) ? rt::CSng(text) : 0.0f; }
-
 int WidthOf(const WidthKey& w)
 {
     const QString v = kentriko::ReadIni(Section, QLatin1String(w.key), QString::number(w.twips));
@@ -137,17 +135,6 @@ struct Rearm {
     bool& armed;
     ~Rearm() { armed = true; }
 };
-
-QSet<QString> MarkedSubcategories(dao::Database& db)
-{
-    QSet<QString> marked;
-    auto rs = db.OpenRecordset(QStringLiteral("select distinct aa_ypokathgorias from ergasies "
-                                              "where einai_epilegmenh = true"), dao::dbOpenSnapshot);
-    for (; !rs->IsEOF(); rs->MoveNext())
-        if (!rs->Fields(0).Value().isNull()) marked.insert(QStringLiteral("Y") + rs->Fields(0).Value().toText());
-    rs->Close();
-    return marked;
-}
 
 } // namespace
 
@@ -269,24 +256,20 @@ void Tavlora1::FillTree()
     nodeKeys_.clear();
     dao::Database& db = Job();
     QSet<QString> categories;
-    auto rs = db.OpenRecordset(QStringLiteral("select aa, perigrafh from kathgories order by aa"), dao::dbOpenSnapshot);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const QString key = QStringLiteral("k") + rs->Fields(0).Value().toText();
-        T1->Nodes().Add(QString(), forms::tvwLast, key, rs->Fields(1).Value().toText(), 1, 2);
+    for (const QuotationRows::Category& c : QuotationRows::Categories(db)) {
+        const QString key = QStringLiteral("k") + c.key;
+        T1->Nodes().Add(QString(), forms::tvwLast, key, c.description, 1, 2);
         categories.insert(key);
         nodeKeys_.insert(key);
     }
-    rs->Close();
-    const QSet<QString> marked = MarkedSubcategories(db);
-    rs = db.OpenRecordset(QStringLiteral("select aa, aa_kathgorias, perigrafh from ypokathgoria order by aa"),
-                          dao::dbOpenSnapshot);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const QString parent = QStringLiteral("k") + rs->Fields(1).Value().toText();
+    const QSet<QString> marked = QuotationRows::MarkedSubcategories(db);
+    for (const QuotationRows::Subcategory& s : QuotationRows::Subcategories(db)) {
+        const QString parent = QStringLiteral("k") + s.category;
         // A subcategory whose category is gone has nowhere to hang.
         if (!categories.contains(parent)) continue;
-        const QString key = QStringLiteral("Y") + rs->Fields(0).Value().toText();
-        const int picture = marked.contains(key) ? 3 : 1;
-        T1->Nodes().Add(parent, forms::tvwChild, key, rs->Fields(2).Value().toText(), picture, picture);
+        const QString key = QStringLiteral("Y") + s.key;
+        const int picture = marked.contains(s.key) ? 3 : 1;
+        T1->Nodes().Add(parent, forms::tvwChild, key, s.description, picture, picture);
         nodeKeys_.insert(key);
         if (picture == 3) {
             forms::Node* category = T1->Nodes()(parent);
@@ -295,7 +278,6 @@ void Tavlora1::FillTree()
             category->SetExpandedImage(3);
         }
     }
-    rs->Close();
     T1->SetEnabled(true);
 }
 
@@ -304,7 +286,7 @@ void Tavlora1::RefreshTreeMarks()
     T1->SetEnabled(false);
     forms::DoEvents();
     dao::Database& db = Job();
-    const QSet<QString> marked = MarkedSubcategories(db);
+    const QSet<QString> marked = QuotationRows::MarkedSubcategories(db);
     auto set = [](forms::Node* n, int picture) {
         n->SetImage(picture);
         n->SetSelectedImage(picture);
@@ -313,22 +295,16 @@ void Tavlora1::RefreshTreeMarks()
     // The categories and subcategories the tree holds; rows added since the
     // tree was filled wait for the next fill.
     QSet<QString> categoryMarked;
-    auto rs = db.OpenRecordset(QStringLiteral("select aa, aa_kathgorias from ypokathgoria order by aa"),
-                               dao::dbOpenSnapshot);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const QString key = QStringLiteral("Y") + rs->Fields(0).Value().toText();
-        forms::Node* node = FindNode(key);
+    for (const QuotationRows::Subcategory& s : QuotationRows::Subcategories(db)) {
+        forms::Node* node = FindNode(QStringLiteral("Y") + s.key);
         if (!node) continue;
-        set(node, marked.contains(key) ? 3 : 1);
-        if (marked.contains(key)) categoryMarked.insert(QStringLiteral("k") + rs->Fields(1).Value().toText());
+        set(node, marked.contains(s.key) ? 3 : 1);
+        if (marked.contains(s.key)) categoryMarked.insert(QStringLiteral("k") + s.category);
     }
-    rs->Close();
-    rs = db.OpenRecordset(QStringLiteral("select aa from kathgories order by aa"), dao::dbOpenSnapshot);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const QString key = QStringLiteral("k") + rs->Fields(0).Value().toText();
+    for (const QuotationRows::Category& c : QuotationRows::Categories(db)) {
+        const QString key = QStringLiteral("k") + c.key;
         if (forms::Node* node = FindNode(key)) set(node, categoryMarked.contains(key) ? 3 : 1);
     }
-    rs->Close();
     T1->SetEnabled(true);
     forms::DoEvents();
 }
@@ -530,7 +506,7 @@ void Tavlora1::G1_KeyPressEdit(int Index, int Row, int Col, int& KeyAscii)
     (void)Row;
     (void)Col;
     // Greek number texts take a comma for their decimals, whatever key gave it.
-    if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 8 && KeyAscii != 128) KeyAscii = 44;
+    if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != forms::vbKeyBack && KeyAscii != 128) KeyAscii = 44;
 }
 
 void Tavlora1::G1_AfterEdit(int Index, int Row, int Col)
@@ -579,8 +555,9 @@ void Tavlora1::AfterEditQuantities(int row)
     if (e.badPrice) Balloon(g, Frame1, half + 600, 200, QStringLiteral("Η τιμή είναι λάθος"));
     if (e.badPercent) Balloon(g, Frame1, half + 1800, 200, QStringLiteral("Η ποσοστό είναι λάθος"));
     if (LoadedMode == 1)
-        g->SetCellBackColor(row, 5, SingleOf(Cell(row, 5)) != SingleOf(Cell(row, 11)) ? GridColourMismatch
-                                                                                        : GridColourSelected);
+        g->SetCellBackColor(row, 5, rt::SingleOrZero(Cell(row, 5)) != rt::SingleOrZero(Cell(row, 11))
+                                        ? GridColourMismatch
+                                        : GridColourSelected);
     g->SetTextMatrix(row, 8, e.discountValue);
     g->SetTextMatrix(row, 9, e.total);
     try {
@@ -602,7 +579,7 @@ void Tavlora1::G1_KeyDown(int Index, int& KeyCode, int Shift)
         };
         const int across = int(rt::RoundHalfEven(g->Width() * 3 / 4.0));
         switch (KeyCode) {
-        case 45: {
+        case forms::vbKeyInsert: {
             const double perPixel = forms::TwipsPerPixel;
             bal1[0]->SetManualPosition(rt::RoundHalfEven((g->Width() * 2 / 3.0 + Frame1->Left() + Left()) / perPixel),
                                        rt::RoundHalfEven((Frame1->Top() + Top() + 700) / perPixel));
@@ -612,31 +589,27 @@ void Tavlora1::G1_KeyDown(int Index, int& KeyCode, int Shift)
             setColumn(6, rt::Format(rt::CDbl(answer), QStringLiteral("###,##0.00")));
             break;
         }
-        case 36:
+        case forms::vbKeyHome:
             if (kentriko::AskBalloon(this, g, Frame1, *bal1[0], across, 700,
                                      QStringLiteral("Να επιλέξω όλες τις εργασίες;")) == forms::vbNo)
                 return;
             setColumn(7, QStringLiteral("1"));
             break;
-        case 46:
+        case forms::vbKeyDelete:
             if (kentriko::AskBalloon(this, g, Frame1, *bal1[0], across, 700,
                                      QStringLiteral("Να απο - επιλέξω όλες τις εργασίες;")) == forms::vbNo)
                 return;
             setColumn(7, QStringLiteral("0"));
             break;
-        case 35: setColumn(8, QStringLiteral("1")); break;
+        case forms::vbKeyEnd: setColumn(8, QStringLiteral("1")); break;
         default: break;
         }
         return;
     }
-    if (KeyCode != 45 || g->Col() != 5 || !HasWorks() || g->Row() < 1) return;
+    if (KeyCode != forms::vbKeyInsert || g->Col() != 5 || !HasWorks() || g->Row() < 1) return;
     const int row = g->Row();
-    Katametrhsh breakdown(this);
-    forms::ShowModal(&breakdown);
-    forms::FlexGrid* lines = breakdown.G1[0];
-    g->SetTextMatrix(row, 5, lines->Rows() <= 1 ? QStringLiteral("0") : lines->TextMatrix(1, 4));
+    g->SetTextMatrix(row, 5, JobOpeners::Get().Katametrhsh(this));
     AfterEditQuantities(row);
-    breakdown.Unload();
 }
 
 // --- write-back ------------------------------------------------------------------
@@ -712,7 +685,7 @@ void Tavlora1::RecalculateCost(int Index)
     if (!TotalsArmed || !HasWorks() || LoadedMode == 0) return;
     QuotationTotals::Cost c{Text2[0]->Text(), Text2[1]->Text(), Text2[2]->Text(), Text2[3]->Text(),
                             Label2[5]->Caption()};
-    const bool derived = QuotationTotals::Recalculate(Index, c, SingleOf(Label2[2]->Caption()));
+    const bool derived = QuotationTotals::Recalculate(Index, c, rt::SingleOrZero(Label2[2]->Caption()));
     Text2[0]->SetText(c.percent);
     Text2[1]->SetText(c.amount);
     Text2[2]->SetText(c.cost);
@@ -727,7 +700,7 @@ void Tavlora1::RecalculateCost(int Index)
 void Tavlora1::Text2_KeyPress(int Index, int& KeyAscii)
 {
     (void)Index;
-    if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 8 && KeyAscii != 127) KeyAscii = 44;
+    if (!(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != forms::vbKeyBack && KeyAscii != 127) KeyAscii = 44;
 }
 
 void Tavlora1::Text2_LostFocus(int Index)
@@ -759,9 +732,7 @@ void Tavlora1::Text1_Click()
     forms::Hourglass busy;
     if (!busy) return;
     if (!HasWorks()) return;
-    memoForm memo(this);
-    forms::ShowModal(&memo);
-    memo.Unload();
+    JobOpeners::Get().memoForm(this);
 }
 
 void Tavlora1::Text1_LostFocus()
@@ -817,23 +788,14 @@ void Tavlora1::Command1_Click(int Index)
     case 1:
         if (!Command1Tag.isEmpty() && Command1Tag != QStringLiteral("0")) {
             CurrentSubcategoryKey = Command1Tag.toInt();
-            {
-                Ergasies works(this);
-                forms::ShowModal(&works);
-                works.Unload();
-            }
+            forms::ShowAndUnload<Ergasies>(this);
             FillTree();
             SetUpMode();
         } else {
             Balloon(Command1[1], SSFrame1[0], 500, 600, QStringLiteral("Δεν έχετε επιλέξει το πίνακα εργασιών"));
         }
         break;
-    case 2: {
-        Er_ektypvsh print(this);
-        forms::ShowModal(&print);
-        print.Unload();
-        break;
-    }
+    case 2: forms::ShowAndUnload<Er_ektypvsh>(this); break;
     case 3: CopyBudgetToMeasurement(); break;
     default: break;
     }

@@ -7,7 +7,7 @@
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/JobFiles.h"
-#include "quotation/documents/EktypvshYlikvn.h"
+#include "quotation/jobs/JobOpeners.h"
 #include "quotation/jobs/Materials.h"
 #include <QStyle>
 #include <algorithm>
@@ -162,9 +162,7 @@ bool Ylika::Try(const std::function<void()>& step)
 
 QString Ylika::CategoryName(int32_t key)
 {
-    dao::RecordsetPtr rs = MaterialsDb->OpenRecordset(QStringLiteral("select aa, perigrafh from kathgories where aa = ?"),
-                                                      dao::dbOpenSnapshot, {rt::Variant(key)});
-    return rs->IsEOF() ? QString() : (*rs)[1].toText();
+    return Materials::CategoryName(*MaterialsDb, key);
 }
 
 // --- the materials ------------------------------------------------------------
@@ -326,7 +324,7 @@ bool Ylika::SaveMaterials(int mode)
                 Hide();
             return true;
         }
-        if (kentriko::AskBalloon(this, Command1[0], Frame1[2], *bal1[0], 500, 700, SaveQuestion) == 7) {
+        if (kentriko::AskBalloon(this, Command1[0], Frame1[2], *bal1[0], 500, 700, SaveQuestion) == forms::vbNo) {
             if (mode == 0)
                 Hide();
             return false;
@@ -351,7 +349,7 @@ bool Ylika::SaveMaterials(int mode)
 void Ylika::DeleteMaterialRow()
 {
     if (kentriko::AskBalloon(this, Command1[2], Frame1[2], *bal1[0], 500, 500,
-                             QStringLiteral("Να γίνει η διαγραφή της γραμμής;")) != 6)
+                             QStringLiteral("Να γίνει η διαγραφή της γραμμής;")) != forms::vbYes)
         return;
     forms::FlexGrid& g = *G1[1];
     const QString key = g.Row() >= 1 && g.Row() < g.Rows() ? g.TextMatrix(g.Row(), ColKey) : QString();
@@ -573,7 +571,7 @@ void Ylika::G1_KeyPressEdit(int Index, int Row, int Col, int& KeyAscii)
 {
     (void)Index;
     (void)Row;
-    const bool allowed = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 128;
+    const bool allowed = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 128;
     if (allowed)
         return;
     if (Col == ColDate)
@@ -617,7 +615,8 @@ void Ylika::Check1_Click(int Index)
 void Ylika::Text1_KeyPress(int Index, int& KeyAscii)
 {
     (void)Index;
-    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == 8 || KeyAscii == 128 || KeyAscii == 13 || KeyAscii == 0)
+    if ((KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == forms::vbKeyBack || KeyAscii == 128
+        || KeyAscii == forms::vbKeyReturn || KeyAscii == 0)
         return;
     KeyAscii = '/';
 }
@@ -644,10 +643,7 @@ void Ylika::Command1_Click(int Index)
         SaveMaterials(0);
         break;
     case 1: {
-        EktypvshYlikvn preview;
-        preview.Grid = G1[1];
-        preview.ShowModal();
-        preview.Unload();
+        JobOpeners::Get().EktypvshYlikvn(G1[1]);
         break;
     }
     case 2:

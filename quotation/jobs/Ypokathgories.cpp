@@ -2,11 +2,11 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/TavloraState.h"
-#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/JobFiles.h"
+#include "quotation/jobs/ListEditing.h"
 #include "quotation/jobs/Ergasies.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/jobs/PriceList.h"
@@ -68,11 +68,7 @@ forms::DBList* Ypokathgories::Subcategories() const { return static_cast<forms::
 
 int32_t Ypokathgories::CategoryKey() const { return categories_.Command1[5]->Tag().toInt(); }
 
-int32_t Ypokathgories::ChosenKey() const
-{
-    const QString tag = Command1[5]->Tag();
-    return tag.isEmpty() ? 0 : tag.toInt();
-}
+int32_t Ypokathgories::ChosenKey() const { return ListEditing::ChosenKey(Command1); }
 
 void Ypokathgories::Form_Load()
 {
@@ -91,9 +87,9 @@ void Ypokathgories::Form_Unload(int& Cancel)
 
 void Ypokathgories::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 
@@ -102,10 +98,7 @@ void Ypokathgories::LoadList()
     Data1[0]->SetRecordSource(
         QStringLiteral("SELECT   * FROM ypokathgoria   where aa_kathgorias=%1 ORDER BY aa ").arg(CategoryKey()));
     Data1[0]->Refresh();
-    Text1[0]->SetText(QString());
-    for (int i : {1, 2, 5})
-        Command1[i]->SetEnabled(false);
-    Command1[5]->SetTag(QString());
+    ListEditing::ForgetChoice(Command1, *Text1[0]);
 }
 
 void Ypokathgories::FillWorks(int32_t subcategory)
@@ -127,29 +120,18 @@ void Ypokathgories::DBList1_Click(int Index)
     forms::Hourglass busy;
     if (!busy || Subcategories()->ListIndex() < 0)
         return;
-    for (int i : {1, 2, 5})
-        Command1[i]->SetEnabled(false);
+    ListEditing::EnableRowButtons(Command1, false);
     Text1[0]->SetText(QString());
     if (!Data1[0]->HasRows())
         return;
-    dao::Recordset* rs = Data1[0]->Recordset();
-    int32_t key = 0;
-    QString description;
-    try {
-        rs->SetBookmark(Subcategories()->SelectedItem());
-        key = (*rs)[0].toLong();
-        description = (*rs)[2].toText();
-    } catch (const rt::Error& e) {
-        // Deleted meanwhile through another window: the list is read again.
-        ErrorMessage::Show(e);
+    const auto row = ListEditing::Pick(*Data1[0]->Recordset(), Subcategories()->SelectedItem(), 2);
+    if (!row) {
         LoadList();
         return;
     }
-    Command1[5]->SetTag(QString::number(key));
-    Command1[5]->SetEnabled(true);
-    CurrentSubcategoryKey = key;
-    Text1[0]->SetText(description);
-    FillWorks(key);
+    ListEditing::Choose(Command1, *Text1[0], *row);
+    CurrentSubcategoryKey = row->key;
+    FillWorks(row->key);
 }
 
 void Ypokathgories::DBList1_DblClick(int Index)
@@ -157,8 +139,7 @@ void Ypokathgories::DBList1_DblClick(int Index)
     (void)Index;
     if (Subcategories()->ListIndex() < 0 || !Data1[0]->HasRows())
         return;
-    for (int i : {1, 2, 5})
-        Command1[i]->SetEnabled(true);
+    ListEditing::EnableRowButtons(Command1, true);
 }
 
 void Ypokathgories::Command1_Click(int Index)
@@ -179,17 +160,11 @@ void Ypokathgories::Command1_Click(int Index)
 void Ypokathgories::AddSubcategory()
 {
     const QString typed = Text1[0]->Text();
-    const QString trimmed = rt::Trim(typed);
-    if (trimmed.isEmpty()) {
-        Tell(Command1[1], QStringLiteral("Δεν έχετε δώσει το όνομα της υποκατηγορίας"));
+    if (!ListEditing::MayAdd(
+            *Data1[0]->Recordset(), rt::Trim(typed),
+            [this] { Tell(Command1[1], QStringLiteral("Δεν έχετε δώσει το όνομα της υποκατηγορίας")); },
+            [this] { Tell(Command1[0], QStringLiteral("Η υποκατηγορία υπάρχει ήδη καταχωρημένη")); }))
         return;
-    }
-    dao::Recordset* rs = Data1[0]->Recordset();
-    rs->FindFirst(QStringLiteral("Perigrafh"), trimmed);
-    if (!rs->NoMatch()) {
-        Tell(Command1[0], QStringLiteral("Η υποκατηγορία υπάρχει ήδη καταχωρημένη"));
-        return;
-    }
     const int32_t category = CategoryKey();
     if (!PriceList::Write([&] { PriceList::AddSubcategory(*Data1[0]->Database(), category, typed); }))
         return;
@@ -207,7 +182,7 @@ void Ypokathgories::ChangeSubcategory()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[1], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η μεταβολή της ονομασίας της υποκατηγορίας;")) == 7)
+                             QStringLiteral("Να γίνει η μεταβολή της ονομασίας της υποκατηγορίας;")) == forms::vbNo)
         return;
     const int32_t key = ChosenKey();
     if (key == 0 || !PriceList::Write([&] { PriceList::ChangeSubcategory(*Data1[0]->Database(), key, trimmed); }))
@@ -226,7 +201,7 @@ void Ypokathgories::DeleteSubcategory()
         return;
     }
     if (kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η διαγραφή της υποκατηγορίας;")) == 7)
+                             QStringLiteral("Να γίνει η διαγραφή της υποκατηγορίας;")) == forms::vbNo)
         return;
     if (!PriceList::Write([&] { PriceList::DeleteSubcategory(*Data1[0]->Database(), key); }))
         return;

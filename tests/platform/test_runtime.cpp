@@ -1,4 +1,5 @@
 // The Greek regional conversions and formats of the forms runtime.
+#include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/OneBased.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
@@ -350,6 +351,22 @@ TEST(RuntimeError, StandardDescriptions)
     EXPECT_EQ(Error(94).Description(), "Invalid use of Null");
     EXPECT_EQ(Error(3022, "dup").Description(), "dup");
     EXPECT_EQ(Error(3022, "dup").Number(), 3022);
+}
+
+TEST(RuntimeNumberOrZero, NothingCountsZero)
+{
+    EXPECT_EQ(SingleOrZero(Variant()), 0.0f);
+    EXPECT_EQ(DoubleOrZero(Variant::Null()), 0.0);
+    EXPECT_EQ(SingleOrZero(Variant(2.5)), 2.5f);
+    EXPECT_EQ(DoubleOrZero(Variant(QStringLiteral("1.234,5"))), 1234.5);
+    struct Case { const char* text; double expected; };
+    const Case cases[] = {{"", 0}, {"abc", 0}, {" 12 ", 12}, {"1.234,5", 1234.5}, {"-3", -3}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(DoubleOrZero(QString::fromUtf8(c.text)), c.expected) << c.text;
+        EXPECT_EQ(SingleOrZero(QString::fromUtf8(c.text)), float(c.expected)) << c.text;
+    }
+    // A number too large for a Single is still the overflow, not 0.
+    EXPECT_THROW(SingleOrZero(QStringLiteral("1e300")), Error);
 }
 
 } // namespace

@@ -39,11 +39,11 @@
 #include "quotation/jobs/Tavlora1.h"
 #include "quotation/jobs/Ylika.h"
 #include "quotation/jobs/Ypokathgories.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
 #include "quotation/officialforms/PR_Dhlvsh.h"
-#include "quotation/officialforms/PrintPreviewWindow.h"
 #include "tests/quotation/cashbook/PersonnelFixture.h"
 
 #include <QFontMetrics>

@@ -61,9 +61,9 @@ void FR_Metenomasia::Form_Load()
 
 void FR_Metenomasia::Form_KeyPress(int& KeyAscii)
 {
-    if (KeyAscii == 13) {
+    if (KeyAscii == forms::vbKeyReturn) {
         KeyAscii = 0;
-        SendKey::SendKeyInput(9, true);
+        SendKey::SendKeyInput(forms::vbKeyTab, true);
     }
 }
 

@@ -93,6 +93,28 @@ TEST_F(QuotationDbTest, MeasurementWriteBackStoresSinglesAndMarksBothTables)
               QStringLiteral("5|True\n"));
 }
 
+TEST_F(QuotationDbTest, TreeReadsListCategoriesSubcategoriesAndTheMarkedOnes)
+{
+    QString categories;
+    for (const QuotationRows::Category& c : QuotationRows::Categories(*db))
+        categories += c.key + QLatin1Char('|') + c.description + QLatin1Char('\n');
+    EXPECT_EQ(categories, Rows(QStringLiteral("select aa, perigrafh from kathgories order by aa")));
+    QString subcategories;
+    for (const QuotationRows::Subcategory& s : QuotationRows::Subcategories(*db))
+        subcategories += s.key + QLatin1Char('|') + s.category + QLatin1Char('|') + s.description + QLatin1Char('\n');
+    EXPECT_EQ(subcategories, Rows(QStringLiteral("select aa, aa_kathgorias, perigrafh from ypokathgoria order by aa")));
+    EXPECT_FALSE(subcategories.isEmpty());
+
+    // A work with a quantity marks its subcategory.
+    db->Execute(QStringLiteral("update ergasies set einai_epilegmenh = false"), dao::dbFailOnError);
+    EXPECT_TRUE(QuotationRows::MarkedSubcategories(*db).isEmpty());
+    QuotationRows::WriteBack(*db, 1, {{10, QStringLiteral("3,00"), QStringLiteral("1"), QStringLiteral("0"),
+                                       QStringLiteral("0"), QStringLiteral("3")}});
+    const QSet<QString> marked = QuotationRows::MarkedSubcategories(*db);
+    const QString subcategory = Rows(QStringLiteral("select aa_ypokathgorias from ergasies where aa = 10")).trimmed();
+    EXPECT_EQ(marked, QSet<QString>{subcategory});
+}
+
 TEST_F(QuotationDbTest, CategoryAndJobTotalsPerMode)
 {
     Exec("update ergasies set Synolo = 500, Ajia_Ekptvshs = 100 where aa = 10");

@@ -1,4 +1,4 @@
-#include "quotation/officialforms/PrintPreviewWindow.h"
+#include "quotation/clientbook/PrintPreviewWindow.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
 #include "platform/runtime/Runtime.h"

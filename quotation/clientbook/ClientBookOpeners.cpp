@@ -1,0 +1,7 @@
+#include "quotation/clientbook/ClientBookOpeners.h"
+
+ClientBookOpeners& ClientBookOpeners::Get()
+{
+    static ClientBookOpeners openers;
+    return openers;
+}

@@ -1,0 +1,7 @@
+#include "quotation/jobs/JobOpeners.h"
+
+JobOpeners& JobOpeners::Get()
+{
+    static JobOpeners openers;
+    return openers;
+}
