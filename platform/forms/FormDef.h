@@ -45,7 +45,8 @@ enum class Kind {
     OptionButton,   // an option; the options of one container are one group
     DateEdit,       // a date editor ("dd-mm-yy")
     PictureBox,     // a surface with a back colour (backColor) and a picture; Click
-    CommonDialog    // the file, colour and font dialogs (not a widget)
+    CommonDialog,   // the file, colour and font dialogs (not a widget)
+    UpDown          // up-down arrows; the form gives them their buddy box
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

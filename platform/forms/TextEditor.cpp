@@ -876,6 +876,12 @@ void TextEditor::SetImageDistance(int side, int twips)
     Changed();
 }
 
+void TextEditor::SetImageStorage(int v)
+{
+    if (isReadOnly()) throw rt::Error(383, QStringLiteral("Το κείμενο είναι μόνο για ανάγνωση."));
+    imageSaveMode_ = v;
+}
+
 QString TextEditor::ImageExportFilters() const
 {
     return QStringLiteral("PNG (*.png)|*.png|JPEG (*.jpg)|*.jpg|Windows Bitmap (*.bmp)|*.bmp");

@@ -139,8 +139,10 @@ public:
     void SetImageDistance(int side, int twips);
     int ImageSaveMode() const { return imageSaveMode_; }    // 62: 1 inside the document
     void SetImageSaveMode(int v) { imageSaveMode_ = v; }
-    int ImageStorage() const { return imageSaveMode_; }     // 63, the dialog's probe
-    void SetImageStorage(int v) { imageSaveMode_ = v; }
+    // 63, the picture dialog's probe: a read-only text refuses the storage
+    // settings (rt::Error 383).
+    int ImageStorage() const { return imageSaveMode_; }
+    void SetImageStorage(int v);
     QString ImageExportFilters() const;                     // 180
     int ImageExportFormat() const { return imageFormat_; }  // 181
     void SetImageExportFormat(int v) { imageFormat_ = v; }
