@@ -4,7 +4,10 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextPages.h"
+#include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextTabDialog.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Sheets.h"
@@ -817,6 +820,42 @@ void TextEditor::SetListType(int type)
     Edit(kLists, [&](QTextCursor&) { ForEachSelectedBlock([&](QTextCursor& c) { ApplyList(c, l); }); });
 }
 
+rtf::ParagraphFormat TextEditor::ParagraphFormat() const { return ParagraphFormatOf(textCursor().blockFormat()); }
+
+void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f)
+{
+    const QTextBlockFormat layout = BlockFormatOf(f);
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            QTextBlockFormat b = c.blockFormat();
+            b.setAlignment(layout.alignment());
+            b.setLeftMargin(layout.leftMargin());
+            b.setRightMargin(layout.rightMargin());
+            b.setTextIndent(layout.textIndent());
+            b.setTopMargin(layout.topMargin());
+            b.setBottomMargin(layout.bottomMargin());
+            if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
+            else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
+            c.setBlockFormat(b);
+        });
+    });
+}
+
+void TextEditor::SetTabStops(const std::vector<rtf::TabStop>& tabs)
+{
+    rtf::ParagraphFormat f;
+    for (const rtf::TabStop& t : tabs)
+        if (t.kind != rtf::TabStop::Bar) f.tabs.push_back(t);
+    const QList<QTextOption::Tab> stops = BlockFormatOf(f).tabPositions();
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            QTextBlockFormat b = c.blockFormat();
+            b.setTabPositions(stops);
+            c.setBlockFormat(b);
+        });
+    });
+}
+
 // --- pictures --------------------------------------------------------------------------------
 
 const rtf::Picture* TextEditor::SelectedPicture() const
@@ -1155,10 +1194,28 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
 // --- dialogs of later parts and messages --------------------------------------------------------
 
 void TextEditor::NotYet() { RaiseMessage(kNotYet); }
-bool TextEditor::ParagraphDialog() { NotYet(); return false; }
+
+bool TextEditor::ParagraphDialog()
+{
+    TextParagraphDialog d(this, window());
+    ShowModal(&d);
+    return d.Accepted;
+}
+
 void TextEditor::TableDialog() { NotYet(); }
-void TextEditor::ListDialog() { NotYet(); }
-void TextEditor::TabDialog() { NotYet(); }
+
+void TextEditor::ListDialog()
+{
+    TextListDialog d(this, window());
+    ShowModal(&d);
+}
+
+void TextEditor::TabDialog()
+{
+    TextTabDialog d(this, window());
+    ShowModal(&d);
+}
+
 void TextEditor::StyleDialog() { NotYet(); }
 
 void TextEditor::RaiseMessage(const QString& text)

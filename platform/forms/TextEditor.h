@@ -130,6 +130,14 @@ public:
     void SetNumberAttribute(int index, int value);
     int ListType() const;                                   // 155: 0 none, 2 bullets, 4 numbers
     void SetListType(int type);
+    // The caret paragraph's format, as the paragraph and tab dialogs show it.
+    rtf::ParagraphFormat ParagraphFormat() const;
+    // The alignment, indents, spacing and line spacing of f given to the
+    // selected paragraphs, one undo step (29).
+    void SetParagraphLayout(const rtf::ParagraphFormat& f);
+    // The tab stops (left, centre, right, decimal) of the selected
+    // paragraphs, one undo step (29); their bar tabs stay.
+    void SetTabStops(const std::vector<rtf::TabStop>& tabs);
 
     // --- pictures -----------------------------------------------------------
     int ImageSelected() const;                              // 54
@@ -186,8 +194,9 @@ public:
     void Load(const QString& path, int offset, int format, bool intoSelection);
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
 
-    // Dialogs of later parts (84 paragraph, 114 table, 156 lists, 173 tabs,
-    // 174 styles) answer with message 33 until they exist.
+    // The control's own dialogs, each change one undo step: 84 paragraph,
+    // 156 lists, 173 tabs. 114 table and 174 styles answer with message 33
+    // until they exist.
     bool ParagraphDialog();                                 // 84
     void TableDialog();                                     // 114
     void ListDialog();                                      // 156
@@ -262,7 +271,7 @@ private:
     int imageSaveMode_ = 1, imageFormat_ = 0, jpegQuality_ = 0, maxResolution_ = 0;
     int imageSelected_ = 0;
     int headerFooterStyle_ = 0;
-    int bullet_[6] = {0x2022, 1, 1, 0, 0, 360};         // by index 0-5
+    int bullet_[6] = {0, 0x2022, 1, 0, 0, 360};         // by index 0-5
     int number_[10] = {0, 3, 1, 1, 0, 0, 0, 0, 0, 360}; // by index 0-9
     gdi::HDC device_ = 0;
     int printZoom_ = 100;

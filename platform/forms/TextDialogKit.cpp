@@ -1,0 +1,20 @@
+#include "platform/forms/TextDialogKit.h"
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace forms {
+
+QString CentimetreText(int twips) { return rt::Format(twips / 567.0, QStringLiteral("0.00")); }
+
+bool CentimetreTwips(const QString& text, int& twips)
+{
+    QString t = text.trimmed();
+    if (!t.contains(u',') && t.count(u'.') == 1) t.replace(u'.', u',');
+    if (t.isEmpty() || !rt::IsNumeric(t)) return false;
+    twips = int(std::clamp(rt::RoundHalfEven(rt::CDbl(t) * 567.0), double(INT32_MIN), double(INT32_MAX)));
+    return true;
+}
+
+} // namespace forms
