@@ -18,8 +18,8 @@ namespace {
 
 class LexorDialogTest : public LexorTest {
 protected:
-    // Chooses the menu item; the dialog it shows runs act, loaded.
-    template <class D> void Open(const char* item, const std::function<void(D&)>& act)
+    // Runs show; the dialog of kind D it shows runs act, loaded.
+    template <class D> void Expect(const std::function<void(D&)>& act, const std::function<void()>& show)
     {
         bool shown = false;
         forms::Script::OnModal([&](QWidget* w) {
@@ -28,21 +28,18 @@ protected:
             shown = true;
             act(*d);
         });
-        Choose(item);
+        show();
         EXPECT_TRUE(shown);
+    }
+    // Chooses the menu item.
+    template <class D> void Open(const char* item, const std::function<void(D&)>& act)
+    {
+        Expect<D>(act, [&] { Choose(item); });
     }
     // The dialog shown with the active text control, as its callers do.
     template <class D> void Show(const std::function<void(D&)>& act)
     {
-        bool shown = false;
-        forms::Script::OnModal([&](QWidget* w) {
-            auto* d = dynamic_cast<D*>(w);
-            ASSERT_NE(d, nullptr);
-            shown = true;
-            act(*d);
-        });
-        ShowWithText<D>(&Text());
-        EXPECT_TRUE(shown);
+        Expect<D>(act, [&] { ShowWithText<D>(&Text()); });
     }
     // A picture of 20 x 10 pixels selected in the text.
     void SelectPicture()
@@ -421,10 +418,7 @@ TEST_F(LexorDialogTest, HeaderDistancesAreWholeMillimetres)
     Text().SetHeaderFooterPosition(4, 720);
     Choose("mnuViewHeaderFooter");              // the toolbar's button needs an area
     ASSERT_TRUE(Button("HeaderProperties").Enabled());
-    bool shown = false;
-    forms::Script::OnModal([&](QWidget* w) {
-        auto& d = *dynamic_cast<frmHeaderProperties*>(w);
-        shown = true;
+    Expect<frmHeaderProperties>([](frmHeaderProperties& d) {
         EXPECT_EQ(d.Caption(), "Ιδιότητες κεφαλίδας και υποσέλιδου");
         EXPECT_EQ(d.txtHeader->Text(), "10");
         EXPECT_EQ(d.txtFooter->Text(), "13");
@@ -432,9 +426,7 @@ TEST_F(LexorDialogTest, HeaderDistancesAreWholeMillimetres)
         d.txtFooter->SetText("5,5");
         d.chkFirstPageDifferent->click();
         d.cmdOK->click();
-    });
-    Press("HeaderProperties");
-    EXPECT_TRUE(shown);
+    }, [&] { Press("HeaderProperties"); });
     EXPECT_EQ(Text().HeaderFooterPosition(1), 567);
     EXPECT_EQ(Text().HeaderFooterPosition(4), 312);
     EXPECT_EQ(Text().HeaderFooter(), 15);
