@@ -10,5 +10,8 @@ QString CentimetreText(int twips);
 // A typed length in centimetres (the comma or a lone point as decimal
 // sign) as twips, halves to even; false when the text is no number.
 bool CentimetreTwips(const QString& text, int& twips);
+// A typed number (the comma or a lone point as decimal sign); false when
+// the text is no number.
+bool TypedNumber(const QString& text, double& value);
 
 } // namespace forms

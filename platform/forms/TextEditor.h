@@ -109,6 +109,13 @@ public:
     bool TableCanInsertColumn() const;                      // 162
     bool TableCanInsertLines() const;                       // 163
     bool TableCanSplit() const;                             // 184
+    // The table dialog's values at the caret, twips: the caret column's
+    // width, the cells' line width, the padding of a cell's text; false
+    // outside tables.
+    bool TableLayout(int& columnWidth, int& lineWidth, int& padding) const;
+    // Sets them (the width of the caret's column in every row, the line
+    // width of every cell line, the padding of every row), one undo step (22).
+    void SetTableLayout(int columnWidth, int lineWidth, int padding);
     void TableSplit(int where);                             // 185: 1 above, 2 below
 
     // --- paragraphs ---------------------------------------------------------
@@ -195,8 +202,8 @@ public:
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
 
     // The control's own dialogs, each change one undo step: 84 paragraph,
-    // 156 lists, 173 tabs. 114 table and 174 styles answer with message 33
-    // until they exist.
+    // 114 table (at the caret's table), 156 lists, 173 tabs. 174 styles
+    // answers with message 33 until it exists.
     bool ParagraphDialog();                                 // 84
     void TableDialog();                                     // 114
     void ListDialog();                                      // 156

@@ -1,5 +1,5 @@
 // The text control's own dialogs: paragraph, tab stops, bullets and
-// numbering. Each case sets values, finds them shown again on reopening,
+// numbering, table. Each case sets values, finds them shown again on reopening,
 // and one undo restores the paragraph.
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
@@ -9,6 +9,7 @@
 #include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextParagraphDialog.h"
 #include "platform/forms/TextTabDialog.h"
+#include "platform/forms/TextTableDialog.h"
 
 #include <QTextBlock>
 #include <QTextList>
@@ -255,6 +256,67 @@ TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
     });
     ed.ListDialog();
     EXPECT_EQ(ed.ListType(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextDialogTest, TableValuesAreSetShownAgainAndUndoneInOneStep)
+{
+    ed.SetSelStart(0);
+    ASSERT_TRUE(ed.TableInsert(2, 3, -1));
+    ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);   // the second column
+    struct Case {
+        const char *width, *line, *padding;
+        int wantWidth, wantLine, wantPadding;
+    };
+    const Case cases[] = {
+        {"3", "1,5", "0,2", 1701, 30, 113},
+        {"abc", "0", "0", 1701, 0, 0},
+        {"1,25", "20", "5", 709, 240, 1440},
+    };
+    for (const Case& c : cases) {
+        int w0 = 0, l0 = 0, p0 = 0;
+        ASSERT_TRUE(ed.TableLayout(w0, l0, p0));
+        Next<forms::TextTableDialog>([&](forms::TextTableDialog& d) {
+            EXPECT_EQ(d.Caption(), "Ιδιότητες πίνακα");
+            d.txtColumnWidth->SetText(c.width);
+            d.txtLineWidth->SetText(c.line);
+            d.txtPadding->SetText(c.padding);
+            d.cmdOK->click();
+        });
+        ed.TableDialog();
+        int w = 0, l = 0, p = 0;
+        ASSERT_TRUE(ed.TableLayout(w, l, p));
+        EXPECT_EQ(w, c.wantWidth) << c.width;
+        EXPECT_EQ(l, c.wantLine) << c.line;
+        EXPECT_EQ(p, c.wantPadding) << c.padding;
+        EXPECT_EQ(ed.TableColAtInputPos(), 2);
+        EXPECT_EQ(ed.UndoActionNumber(), 22);
+        // Every row's second column took the width.
+        const rtf::Document doc = ed.Document();
+        const auto it = std::find_if(doc.blocks.begin(), doc.blocks.end(),
+                                     [](const rtf::Block& b) { return std::holds_alternative<rtf::Table>(b); });
+        ASSERT_NE(it, doc.blocks.end());
+        for (const rtf::Row& r : std::get<rtf::Table>(*it).rows)
+            EXPECT_EQ(r.cells[1].rightEdge - r.cells[0].rightEdge, c.wantWidth);
+
+        Next<forms::TextTableDialog>([&](forms::TextTableDialog& d) {
+            EXPECT_EQ(d.txtColumnWidth->Text(), forms::CentimetreText(c.wantWidth));
+            EXPECT_EQ(d.txtPadding->Text(), forms::CentimetreText(c.wantPadding));
+            d.cmdCancel->click();
+        });
+        ed.TableDialog();
+
+        ed.Undo();
+        ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
+        ASSERT_TRUE(ed.TableLayout(w, l, p));
+        EXPECT_EQ(w, w0);
+        EXPECT_EQ(p, p0);
+        ed.Redo();
+        ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
+    }
 }
 
 } // namespace
