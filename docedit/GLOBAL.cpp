@@ -2,6 +2,7 @@
 #include "docedit/LexorState.h"
 #include "docedit/StandInDialogs.h"
 #include "docedit/frmMDIChild.h"
+#include "docedit/frmPageDlg.h"
 #include "docedit/frmMDIParent.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/TextEditor.h"

@@ -1,6 +1,5 @@
 #pragma once
-// The dialogs of lexor that come later (page set-up, tables, frames,
-// pictures, header and footer, About, print preview, HTML and PDF options),
+// The dialogs of lexor that come later (print preview, HTML and PDF options),
 // here as small stand-ins with the real caption and the member TX the
 // callers fill: each says it is not there yet and closes with OK.
 #include "platform/forms/Controls.h"
@@ -22,12 +21,6 @@ public:
         explicit Name(QWidget* parent = nullptr) : StandInDialog(Caption, parent) {} \
     };
 
-LEXOR_STAND_IN(frmPageDlg, "Ορισμός σελίδας")
-LEXOR_STAND_IN(frmTableDlg, "Ιδιότητες πίνακα")
-LEXOR_STAND_IN(frmFramesDlg, "Πλαίσια παραγράφου")
-LEXOR_STAND_IN(frmImageDlg, "Ιδιότητες φωτο")
-LEXOR_STAND_IN(frmHeaderProperties, "Ιδιότητες κεφαλίδας και υποσέλιδου")
-LEXOR_STAND_IN(frmAboutDlg, "Κειμενογράφος")
 LEXOR_STAND_IN(frmHTMLOptions, "HTML Options")
 LEXOR_STAND_IN(frmPDFOptions, "Εξαγωγή σε PDF και ορισμός κωδικών")
 

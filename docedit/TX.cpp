@@ -6,7 +6,9 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 
 namespace lexor::TX {
@@ -77,7 +79,8 @@ int DlgString2Twips(const QString& text)
     QString t = text.trimmed();
     if (!t.contains(QLatin1Char(',')) && t.count(QLatin1Char('.')) == 1) t.replace(QLatin1Char('.'), QLatin1Char(','));
     const double v = rt::CDbl(t);                 // error 13 when it is no number
-    return int(rt::RoundHalfEven(v * unit));
+    // A length past the 32-bit range is held at its end, not wrapped.
+    return int(std::clamp(rt::RoundHalfEven(v * unit), double(INT32_MIN), double(INT32_MAX)));
 }
 
 QString Twips2DlgString(double twips)
@@ -89,6 +92,29 @@ QString Twips2DlgString(double twips)
         return QString();
     }
     return rt::Format((twips + 0.0005) / unit, QStringLiteral("###0.00"));
+}
+
+double LeadingNumber(const QString& text)
+{
+    int i = 0;
+    const int n = int(text.size());
+    while (i < n && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    QString number;
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) number += text[i++];
+    bool digits = false, decimal = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            number += c;
+            digits = true;
+        } else if ((c == u',' || c == u'.') && !decimal) {
+            number += u'.';
+            decimal = true;
+        } else {
+            break;
+        }
+    }
+    return digits ? number.toDouble() : 0.0;
 }
 
 void InsertImage(bool atCaret, forms::TextEditor& tx, forms::CommonDialog& dialog, int x, int y)

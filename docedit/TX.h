@@ -15,6 +15,9 @@ QString RedoActionName(int number);
 int DlgString2Twips(const QString& text);
 // Twips as a dialog length: two decimals, no grouping, the decimal comma.
 QString Twips2DlgString(double twips);
+// The number a typed text begins with: blanks skipped, a sign, digits and
+// one decimal sign, the comma or the point; 0 when it begins with none.
+double LeadingNumber(const QString& text);
 
 // A picture from a file, at the caret or as a fixed object at x, y (twips
 // from the top of the visible text). A cancelled dialog ends silently;

@@ -3,6 +3,7 @@
 #include "docedit/GLOBAL.h"
 #include "docedit/LexorState.h"
 #include "docedit/StandInDialogs.h"
+#include "docedit/frmHeaderProperties.h"
 #include "docedit/frmMDIChild.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ImageList.h"

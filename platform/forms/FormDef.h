@@ -47,7 +47,8 @@ enum class Kind {
     PictureBox,     // a surface with a back colour (backColor) and a picture; Click
     CommonDialog,   // the file, colour and font dialogs (not a widget)
     TabControl,     // tabs with pages ("|"-separated captions); controls name it as container and a page in `tab`
-    CheckEdit       // a check editor (Value 1/0, GroupIndex)
+    CheckEdit,      // a check editor (Value 1/0, GroupIndex)
+    UpDown          // up-down arrows; the form gives them their buddy box
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

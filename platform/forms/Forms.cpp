@@ -11,6 +11,7 @@
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/ExtraControls.h"
+#include "platform/forms/UpDown.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/MenuItem.h"
@@ -1056,6 +1057,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 break;
             }
             case Kind::OptionButton: widget = new OptionButton(caption, parentWidget); break;
+            case Kind::UpDown: widget = new UpDown(parentWidget); break;
             case Kind::DateEdit: widget = new DateEdit(parentWidget); break;
             case Kind::CheckEdit: widget = new CheckEdit(caption, parentWidget); break;
             case Kind::TabControl: {

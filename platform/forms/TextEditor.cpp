@@ -4,7 +4,11 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextPages.h"
+#include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextTabDialog.h"
+#include "platform/forms/TextTableDialog.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Sheets.h"
@@ -616,6 +620,68 @@ void TextEditor::TableInsertColumn(int where)
     Edit(kInsertColumn, [&](QTextCursor&) { t->insertColumns(where == 1 ? col : col + 1, 1); });
 }
 
+namespace {
+
+// The caret's table of the document d by its number among d's tables (from 0).
+rtf::Table* NthTable(rtf::Document& d, size_t index)
+{
+    size_t seen = 0;
+    for (rtf::Block& b : d.blocks)
+        if (auto* t = std::get_if<rtf::Table>(&b); t && seen++ == index) return t;
+    return nullptr;
+}
+
+} // namespace
+
+bool TextEditor::TableLayout(int& columnWidth, int& lineWidth, int& padding) const
+{
+    const int number = TableAtInputPos();
+    if (number == 0) return false;
+    rtf::Document d = Live();
+    const rtf::Table* t = NthTable(d, size_t(number - 1));
+    const size_t row = size_t(TableRowAtInputPos() - 1), col = size_t(TableColAtInputPos() - 1);
+    if (!t || row >= t->rows.size() || col >= t->rows[row].cells.size()) return false;
+    const rtf::Row& r = t->rows[row];
+    const int left = col == 0 ? r.left : r.cells[col - 1].rightEdge;
+    columnWidth = r.cells[col].rightEdge - left;
+    lineWidth = r.cells[col].borders.left.width;
+    padding = r.gap;
+    return true;
+}
+
+void TextEditor::SetTableLayout(int columnWidth, int lineWidth, int padding)
+{
+    const int number = TableAtInputPos();
+    if (number == 0) return;
+    const int row = TableRowAtInputPos(), col = TableColAtInputPos();
+    rtf::Document d = Live();
+    rtf::Table* t = NthTable(d, size_t(number - 1));
+    if (!t) return;
+    columnWidth = std::clamp(columnWidth, 150, 31680);
+    lineWidth = std::clamp(lineWidth, 0, 240);
+    padding = std::clamp(padding, 0, 1440);
+    for (rtf::Row& r : t->rows) {
+        r.gap = padding;
+        if (size_t(col - 1) < r.cells.size()) {
+            const size_t c = size_t(col - 1);
+            const int left = c == 0 ? r.left : r.cells[c - 1].rightEdge;
+            const int shift = left + columnWidth - r.cells[c].rightEdge;
+            for (size_t k = c; k < r.cells.size(); ++k) r.cells[k].rightEdge += shift;
+        }
+        for (rtf::Cell& cell : r.cells)
+            for (rtf::Border* b : {&cell.borders.left, &cell.borders.top, &cell.borders.right, &cell.borders.bottom})
+                b->width = lineWidth;
+    }
+    Edit(kTableAttributes, [&](QTextCursor& c) {
+        c.select(QTextCursor::Document);
+        c.removeSelectedText();
+        model_.Insert(c, d, true);
+    });
+    // The caret goes back into the cell it was in.
+    if (QTextTable* table = TableAt(number); table && row <= table->rows() && col <= table->columns())
+        setTextCursor(table->cellAt(row - 1, col - 1).firstCursorPosition());
+}
+
 void TextEditor::TableSplit(int where)
 {
     QTextTable* t = CurrentTable();
@@ -816,6 +882,42 @@ void TextEditor::SetListType(int type)
     Edit(kLists, [&](QTextCursor&) { ForEachSelectedBlock([&](QTextCursor& c) { ApplyList(c, l); }); });
 }
 
+rtf::ParagraphFormat TextEditor::ParagraphFormat() const { return ParagraphFormatOf(textCursor().blockFormat()); }
+
+void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f)
+{
+    const QTextBlockFormat layout = BlockFormatOf(f);
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            QTextBlockFormat b = c.blockFormat();
+            b.setAlignment(layout.alignment());
+            b.setLeftMargin(layout.leftMargin());
+            b.setRightMargin(layout.rightMargin());
+            b.setTextIndent(layout.textIndent());
+            b.setTopMargin(layout.topMargin());
+            b.setBottomMargin(layout.bottomMargin());
+            if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
+            else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
+            c.setBlockFormat(b);
+        });
+    });
+}
+
+void TextEditor::SetTabStops(const std::vector<rtf::TabStop>& tabs)
+{
+    rtf::ParagraphFormat f;
+    for (const rtf::TabStop& t : tabs)
+        if (t.kind != rtf::TabStop::Bar) f.tabs.push_back(t);
+    const QList<QTextOption::Tab> stops = BlockFormatOf(f).tabPositions();
+    Edit(kParagraph, [&](QTextCursor&) {
+        ForEachSelectedBlock([&](QTextCursor& c) {
+            QTextBlockFormat b = c.blockFormat();
+            b.setTabPositions(stops);
+            c.setBlockFormat(b);
+        });
+    });
+}
+
 // --- pictures --------------------------------------------------------------------------------
 
 const rtf::Picture* TextEditor::SelectedPicture() const
@@ -873,6 +975,12 @@ void TextEditor::SetImageDistance(int side, int twips)
     default: return;
     }
     Changed();
+}
+
+void TextEditor::SetImageStorage(int v)
+{
+    if (isReadOnly()) throw rt::Error(383, QStringLiteral("Το κείμενο είναι μόνο για ανάγνωση."));
+    imageSaveMode_ = v;
 }
 
 QString TextEditor::ImageExportFilters() const
@@ -1148,10 +1256,33 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
 // --- dialogs of later parts and messages --------------------------------------------------------
 
 void TextEditor::NotYet() { RaiseMessage(kNotYet); }
-bool TextEditor::ParagraphDialog() { NotYet(); return false; }
-void TextEditor::TableDialog() { NotYet(); }
-void TextEditor::ListDialog() { NotYet(); }
-void TextEditor::TabDialog() { NotYet(); }
+
+bool TextEditor::ParagraphDialog()
+{
+    TextParagraphDialog d(this, window());
+    ShowModal(&d);
+    return d.Accepted;
+}
+
+void TextEditor::TableDialog()
+{
+    if (!CurrentTable()) return;
+    TextTableDialog d(this, window());
+    ShowModal(&d);
+}
+
+void TextEditor::ListDialog()
+{
+    TextListDialog d(this, window());
+    ShowModal(&d);
+}
+
+void TextEditor::TabDialog()
+{
+    TextTabDialog d(this, window());
+    ShowModal(&d);
+}
+
 void TextEditor::StyleDialog() { NotYet(); }
 
 void TextEditor::RaiseMessage(const QString& text)

@@ -109,6 +109,13 @@ public:
     bool TableCanInsertColumn() const;                      // 162
     bool TableCanInsertLines() const;                       // 163
     bool TableCanSplit() const;                             // 184
+    // The table dialog's values at the caret, twips: the caret column's
+    // width, the cells' line width, the padding of a cell's text; false
+    // outside tables.
+    bool TableLayout(int& columnWidth, int& lineWidth, int& padding) const;
+    // Sets them (the width of the caret's column in every row, the line
+    // width of every cell line, the padding of every row), one undo step (22).
+    void SetTableLayout(int columnWidth, int lineWidth, int padding);
     void TableSplit(int where);                             // 185: 1 above, 2 below
 
     // --- paragraphs ---------------------------------------------------------
@@ -130,6 +137,14 @@ public:
     void SetNumberAttribute(int index, int value);
     int ListType() const;                                   // 155: 0 none, 2 bullets, 4 numbers
     void SetListType(int type);
+    // The caret paragraph's format, as the paragraph and tab dialogs show it.
+    rtf::ParagraphFormat ParagraphFormat() const;
+    // The alignment, indents, spacing and line spacing of f given to the
+    // selected paragraphs, one undo step (29).
+    void SetParagraphLayout(const rtf::ParagraphFormat& f);
+    // The tab stops (left, centre, right, decimal) of the selected
+    // paragraphs, one undo step (29); their bar tabs stay.
+    void SetTabStops(const std::vector<rtf::TabStop>& tabs);
 
     // --- pictures -----------------------------------------------------------
     int ImageSelected() const;                              // 54
@@ -139,8 +154,10 @@ public:
     void SetImageDistance(int side, int twips);
     int ImageSaveMode() const { return imageSaveMode_; }    // 62: 1 inside the document
     void SetImageSaveMode(int v) { imageSaveMode_ = v; }
-    int ImageStorage() const { return imageSaveMode_; }     // 63, the dialog's probe
-    void SetImageStorage(int v) { imageSaveMode_ = v; }
+    // 63, the picture dialog's probe: a read-only text refuses the storage
+    // settings (rt::Error 383).
+    int ImageStorage() const { return imageSaveMode_; }
+    void SetImageStorage(int v);
     QString ImageExportFilters() const;                     // 180
     int ImageExportFormat() const { return imageFormat_; }  // 181
     void SetImageExportFormat(int v) { imageFormat_ = v; }
@@ -184,8 +201,9 @@ public:
     void Load(const QString& path, int offset, int format, bool intoSelection);
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
 
-    // Dialogs of later parts (84 paragraph, 114 table, 156 lists, 173 tabs,
-    // 174 styles) answer with message 33 until they exist.
+    // The control's own dialogs, each change one undo step: 84 paragraph,
+    // 114 table (at the caret's table), 156 lists, 173 tabs. 174 styles
+    // answers with message 33 until it exists.
     bool ParagraphDialog();                                 // 84
     void TableDialog();                                     // 114
     void ListDialog();                                      // 156
@@ -260,7 +278,7 @@ private:
     int imageSaveMode_ = 1, imageFormat_ = 0, jpegQuality_ = 0, maxResolution_ = 0;
     int imageSelected_ = 0;
     int headerFooterStyle_ = 0;
-    int bullet_[6] = {0x2022, 1, 1, 0, 0, 360};         // by index 0-5
+    int bullet_[6] = {0, 0x2022, 1, 0, 0, 360};         // by index 0-5
     int number_[10] = {0, 3, 1, 1, 0, 0, 0, 0, 0, 360}; // by index 0-9
     gdi::HDC device_ = 0;
     int printZoom_ = 100;

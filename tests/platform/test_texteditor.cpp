@@ -587,7 +587,7 @@ TEST_F(TextEditorTest, EventsBarsColoursAndClipboard)
     // Dialogs still to come answer with message 33.
     QString message;
     ed.Message = [&](int, const QString& text, int, int, int, int, bool& handled) { message = text; handled = true; };
-    EXPECT_FALSE(ed.ParagraphDialog());
+    ed.StyleDialog();
     EXPECT_EQ(message, "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.");
     delete status;
     delete buttons;

@@ -1,0 +1,68 @@
+#include "platform/forms/TextTableDialog.h"
+#include "platform/forms/TextDialogKit.h"
+#include "platform/forms/TextEditor.h"
+#include "platform/runtime/Runtime.h"
+
+#include <algorithm>
+
+namespace forms {
+
+namespace {
+
+const ControlDef Controls[] = {
+    {.kind = Kind::Label, .name = "lblColumnWidth", .rect = {120, 150, 2295, 255}, .caption = "Πλάτος στήλης (cm):"},
+    {.kind = Kind::TextBox, .name = "txtColumnWidth", .rect = {2475, 120, 975, 315}},
+    {.kind = Kind::Label, .name = "lblLineWidth", .rect = {120, 570, 2295, 255}, .caption = "Πάχος γραμμών (pt):"},
+    {.kind = Kind::TextBox, .name = "txtLineWidth", .rect = {2475, 540, 975, 315}},
+    {.kind = Kind::Label, .name = "lblPadding", .rect = {120, 990, 2295, 255}, .caption = "Περιθώριο κελιού (cm):"},
+    {.kind = Kind::TextBox, .name = "txtPadding", .rect = {2475, 960, 975, 315}},
+    {.kind = Kind::CommandButton, .name = "cmdOK", .rect = {3660, 120, 1215, 375}, .caption = "OK"},
+    {.kind = Kind::CommandButton, .name = "cmdCancel", .rect = {3660, 600, 1215, 375}, .caption = "Άκυρο"},
+};
+
+} // namespace
+
+TextTableDialog::TextTableDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
+{
+    const FormDef window = {.caption = "Ιδιότητες πίνακα", .width = 5100, .height = 1860,
+                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
+                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
+    Build(window, Controls);
+    Bind(txtColumnWidth, "txtColumnWidth");
+    Bind(txtLineWidth, "txtLineWidth");
+    Bind(txtPadding, "txtPadding");
+    Bind(cmdOK, "cmdOK");
+    Bind(cmdCancel, "cmdCancel");
+    cmdOK->setDefault(true);
+    cmdOK->Click = [this] { cmdOK_Click(); };
+    cmdCancel->Click = [this] { Hide(); };
+}
+
+void TextTableDialog::Form_Load()
+{
+    int width = 0, line = 0, padding = 0;
+    editor_->TableLayout(width, line, padding);
+    txtColumnWidth->SetText(CentimetreText(width));
+    txtLineWidth->SetText(QString::number(line / 20.0).replace(u'.', u','));
+    txtPadding->SetText(CentimetreText(padding));
+}
+
+void TextTableDialog::cmdOK_Click()
+{
+    int width = 0, line = 0, padding = 0;
+    if (!editor_->TableLayout(width, line, padding)) {
+        Hide();
+        return;
+    }
+    // A field that is no number keeps its value.
+    int w = width, p = padding, l = line;
+    CentimetreTwips(txtColumnWidth->Text(), w);
+    CentimetreTwips(txtPadding->Text(), p);
+    double points = 0;
+    if (TypedNumber(txtLineWidth->Text(), points)) l = int(std::clamp(rt::RoundHalfEven(points * 20.0), 0.0, 240.0));
+    if (w != width || l != line || p != padding) editor_->SetTableLayout(w, l, p);
+    Accepted = true;
+    Hide();
+}
+
+} // namespace forms

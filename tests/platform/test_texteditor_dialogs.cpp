@@ -1,0 +1,322 @@
+// The text control's own dialogs: paragraph, tab stops, bullets and
+// numbering, table. Each case sets values, finds them shown again on reopening,
+// and one undo restores the paragraph.
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/TextDialogKit.h"
+#include "platform/forms/TextEditor.h"
+#include "platform/forms/TextListDialog.h"
+#include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextTabDialog.h"
+#include "platform/forms/TextTableDialog.h"
+
+#include <QTextBlock>
+#include <QTextList>
+#include <gtest/gtest.h>
+#include "tests/support/TestApp.h"
+
+using forms::TextEditor;
+
+namespace {
+
+// The application exists before the control.
+struct WithApp {
+    WithApp() { testsupport::App(); }
+};
+
+class TextDialogTest : public ::testing::Test, private WithApp {
+protected:
+    void SetUp() override
+    {
+        forms::Script::Begin();
+        ed.SetSelText("one\r\ntwo");
+        SelectAll();
+    }
+    // Undo and redo leave the caret where they worked.
+    void SelectAll()
+    {
+        ed.SetSelStart(0);
+        ed.SetSelLength(-1);
+    }
+    void TearDown() override { forms::Script::End(); }
+    // The next modal dialog of kind D runs act.
+    template <class D> void Next(const std::function<void(D&)>& act)
+    {
+        forms::Script::OnModal([act](QWidget* w) {
+            auto* d = dynamic_cast<D*>(w);
+            ASSERT_NE(d, nullptr);
+            act(*d);
+        });
+    }
+    TextEditor ed;
+};
+
+TEST(TextDialogKit, CentimetresAreShownAndRead)
+{
+    EXPECT_EQ(forms::CentimetreText(1418), "2,50");
+    EXPECT_EQ(forms::CentimetreText(-567), "-1,00");
+    int twips = 7;
+    EXPECT_TRUE(forms::CentimetreTwips("2,5", twips));
+    EXPECT_EQ(twips, 1418);
+    EXPECT_TRUE(forms::CentimetreTwips(" 1.5 ", twips));
+    EXPECT_EQ(twips, 850);
+    EXPECT_FALSE(forms::CentimetreTwips("abc", twips));
+    EXPECT_FALSE(forms::CentimetreTwips("", twips));
+    EXPECT_EQ(twips, 850);
+}
+
+TEST_F(TextDialogTest, ParagraphValuesAreSetShownAgainAndUndoneInOneStep)
+{
+    struct Case {
+        int align;
+        const char *left, *right, *first, *before, *after;
+        int spacing;
+        const char* height;
+        rtf::Align wantAlign;
+        int wantLeft, wantRight, wantFirst, wantBefore, wantAfter, wantLine;
+        bool wantMultiple;
+    };
+    const Case cases[] = {
+        {1, "1", "0,5", "-0,5", "0,2", "0,3", 1, "", rtf::Align::Center, 567, 284, -284, 113, 170, 360, true},
+        {3, "2,5", "0", "1", "0", "0", 2, "", rtf::Align::Justify, 1418, 0, 567, 0, 0, 480, true},
+        {2, "abc", "-1", "0", "1", "0", 4, "0,5", rtf::Align::Right, 1418, 0, 0, 567, 0, -284, false},
+        {0, "0", "0", "0", "0", "0,1", 3, "1", rtf::Align::Left, 0, 0, 0, 0, 57, 567, false},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        const rtf::ParagraphFormat before = ed.ParagraphFormat();
+        Next<forms::TextParagraphDialog>([&](forms::TextParagraphDialog& d) {
+            EXPECT_EQ(d.Caption(), "Παράγραφος");
+            d.cboAlignment->ChooseItem(c.align);
+            d.txtLeftIndent->SetText(c.left);
+            d.txtRightIndent->SetText(c.right);
+            d.txtFirstIndent->SetText(c.first);
+            d.txtSpaceBefore->SetText(c.before);
+            d.txtSpaceAfter->SetText(c.after);
+            d.cboLineSpacing->ChooseItem(c.spacing);
+            d.txtLineSpacing->SetText(c.height);
+            d.cmdOK->click();
+        });
+        EXPECT_TRUE(ed.ParagraphDialog());
+        const rtf::ParagraphFormat f = ed.ParagraphFormat();
+        EXPECT_EQ(f.align, c.wantAlign);
+        EXPECT_EQ(f.leftIndent, c.wantLeft) << c.left;
+        EXPECT_EQ(f.rightIndent, c.wantRight);
+        EXPECT_EQ(f.firstIndent, c.wantFirst);
+        EXPECT_EQ(f.spaceBefore, c.wantBefore);
+        EXPECT_EQ(f.spaceAfter, c.wantAfter);
+        EXPECT_EQ(f.lineSpacing, c.wantLine);
+        EXPECT_EQ(f.lineMultiple, c.wantMultiple);
+        // Both paragraphs of the selection took it.
+        EXPECT_EQ(ed.document()->lastBlock().blockFormat().leftMargin(), ed.document()->firstBlock().blockFormat().leftMargin());
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+
+        Next<forms::TextParagraphDialog>([&](forms::TextParagraphDialog& d) {
+            EXPECT_EQ(d.cboAlignment->ListIndex(), c.align);
+            EXPECT_EQ(d.txtLeftIndent->Text(), forms::CentimetreText(c.wantLeft));
+            EXPECT_EQ(d.txtFirstIndent->Text(), forms::CentimetreText(c.wantFirst));
+            EXPECT_EQ(d.cboLineSpacing->ListIndex(), c.spacing);
+            d.cmdCancel->click();
+        });
+        EXPECT_FALSE(ed.ParagraphDialog());
+
+        ed.Undo();
+        EXPECT_EQ(ed.ParagraphFormat(), before);
+        ed.Redo();
+        EXPECT_EQ(ed.ParagraphFormat(), f);
+    }
+}
+
+TEST_F(TextDialogTest, TabStopsAreSetClearedShownAgainAndUndoneInOneStep)
+{
+    ed.SetTabStops({{567, rtf::TabStop::Left}});
+    using K = rtf::TabStop::Kind;
+    struct Step {
+        const char* action;    // "set", "clear", "all"
+        const char* position;
+        K kind;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        std::vector<rtf::TabStop> want;
+    };
+    const Case cases[] = {
+        {{{"set", "2,5", K::Left}, {"set", "5", K::Right}},
+         {{567, K::Left}, {1418, K::Left}, {2835, K::Right}}},
+        {{{"set", "3", K::Center}, {"set", "3", K::Decimal}, {"clear", "2,5", K::Left}},
+         {{567, K::Left}, {1701, K::Decimal}, {2835, K::Right}}},
+        {{{"set", "abc", K::Left}, {"set", "-1", K::Left}, {"clear", "1", K::Left}},
+         {{1701, K::Decimal}, {2835, K::Right}}},
+        {{{"all", "", K::Left}, {"set", "4", K::Center}}, {{2268, K::Center}}},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        const auto before = ed.ParagraphFormat().tabs;
+        Next<forms::TextTabDialog>([&](forms::TextTabDialog& d) {
+            EXPECT_EQ(d.Caption(), "Στηλοθέτες");
+            for (const Step& s : c.steps) {
+                d.txtPosition->SetText(s.position);
+                if (s.kind == K::Left) d.optLeft->click();
+                if (s.kind == K::Right) d.optRight->click();
+                if (s.kind == K::Center) d.optCenter->click();
+                if (s.kind == K::Decimal) d.optDecimal->click();
+                if (QString(s.action) == "set") d.cmdSet->click();
+                if (QString(s.action) == "clear") d.cmdClear->click();
+                if (QString(s.action) == "all") d.cmdClearAll->click();
+            }
+            d.cmdOK->click();
+        });
+        ed.TabDialog();
+        EXPECT_EQ(ed.ParagraphFormat().tabs, c.want);
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+
+        Next<forms::TextTabDialog>([&](forms::TextTabDialog& d) {
+            ASSERT_EQ(d.lstTabs->ListCount(), int(c.want.size()));
+            d.lstTabs->ClickItem(int(c.want.size()) - 1);
+            EXPECT_EQ(d.txtPosition->Text(), forms::CentimetreText(c.want.back().position));
+            EXPECT_EQ(d.optCenter->Value(), c.want.back().kind == K::Center);
+            d.cmdCancel->click();
+        });
+        ed.TabDialog();
+
+        ed.Undo();
+        EXPECT_EQ(ed.ParagraphFormat().tabs, before);
+        ed.Redo();
+    }
+}
+
+TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
+{
+    struct Case {
+        int type;              // 0, 2, 4
+        int form;              // 3..7
+        const char* bullet;
+        int level;
+        const char *indent, *position, *start;
+        const char* firstItem; // the number shown first (the start is kept, not drawn)
+    };
+    const Case cases[] = {
+        {4, 5, "", 1, "0", "0,5", "1", "a."},
+        {4, 6, "", 2, "0,5", "1,5", "3", "I."},
+        {2, 3, "-", 1, "0", "0,8", "", nullptr},
+        {4, 3, "", 9, "1", "2", "7", "1."},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        const int typeBefore = ed.ListType();
+        Next<forms::TextListDialog>([&](forms::TextListDialog& d) {
+            EXPECT_EQ(d.Caption(), "Κουκκίδες και αρίθμηση");
+            (c.type == 2 ? d.optBullets : c.type == 4 ? d.optNumbers : d.optNone)->click();
+            d.cboNumberForm->ChooseItem(c.form - 3);
+            if (*c.bullet) d.txtBullet->SetText(c.bullet);
+            d.cboLevel->ChooseItem(c.level - 1);
+            d.txtIndent->SetText(c.indent);
+            d.txtTextPosition->SetText(c.position);
+            d.txtStart->SetText(c.start);
+            d.cmdOK->click();
+        });
+        ed.ListDialog();
+        EXPECT_EQ(ed.ListType(), c.type);
+        EXPECT_EQ(ed.UndoActionNumber(), 30);
+        // The list as the document keeps it (and RTF writes it).
+        const rtf::Document doc = ed.Document();
+        ASSERT_FALSE(doc.blocks.empty());
+        const rtf::ListFormat l = std::get<rtf::Paragraph>(doc.blocks.front()).format.list;
+        EXPECT_EQ(int(l.kind), c.type);
+        EXPECT_EQ(l.level, c.level);
+        if (c.type == 4) {
+            EXPECT_EQ(l.style, c.form);
+            EXPECT_EQ(l.start, QString(c.start).toInt());
+            EXPECT_EQ(ed.document()->firstBlock().textList()->itemText(ed.document()->firstBlock()), c.firstItem);
+        }
+        Next<forms::TextListDialog>([&](forms::TextListDialog& d) {
+            EXPECT_EQ((c.type == 2 ? d.optBullets : d.optNumbers)->Value(), true);
+            EXPECT_EQ(d.cboLevel->ListIndex(), c.level - 1);
+            EXPECT_EQ(d.txtTextPosition->Text(), forms::CentimetreText(c.type == 2 ? ed.BulletAttribute(5) : ed.NumberAttribute(9)));
+            if (c.type == 4) {
+                EXPECT_EQ(d.cboNumberForm->ListIndex(), c.form - 3);
+                EXPECT_EQ(d.txtStart->Text(), c.start);
+            } else {
+                EXPECT_EQ(d.txtBullet->Text(), c.bullet);
+            }
+            d.cmdCancel->click();
+        });
+        ed.ListDialog();
+
+        ed.Undo();
+        EXPECT_EQ(ed.ListType(), typeBefore);
+        ed.Redo();
+        EXPECT_EQ(ed.ListType(), c.type);
+    }
+    // "Χωρίς" takes the list off.
+    Next<forms::TextListDialog>([](forms::TextListDialog& d) {
+        d.optNone->click();
+        d.cmdOK->click();
+    });
+    ed.ListDialog();
+    EXPECT_EQ(ed.ListType(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TextDialogTest, TableValuesAreSetShownAgainAndUndoneInOneStep)
+{
+    ed.SetSelStart(0);
+    ASSERT_TRUE(ed.TableInsert(2, 3, -1));
+    ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);   // the second column
+    struct Case {
+        const char *width, *line, *padding;
+        int wantWidth, wantLine, wantPadding;
+    };
+    const Case cases[] = {
+        {"3", "1,5", "0,2", 1701, 30, 113},
+        {"abc", "0", "0", 1701, 0, 0},
+        {"1,25", "20", "5", 709, 240, 1440},
+    };
+    for (const Case& c : cases) {
+        int w0 = 0, l0 = 0, p0 = 0;
+        ASSERT_TRUE(ed.TableLayout(w0, l0, p0));
+        Next<forms::TextTableDialog>([&](forms::TextTableDialog& d) {
+            EXPECT_EQ(d.Caption(), "Ιδιότητες πίνακα");
+            d.txtColumnWidth->SetText(c.width);
+            d.txtLineWidth->SetText(c.line);
+            d.txtPadding->SetText(c.padding);
+            d.cmdOK->click();
+        });
+        ed.TableDialog();
+        int w = 0, l = 0, p = 0;
+        ASSERT_TRUE(ed.TableLayout(w, l, p));
+        EXPECT_EQ(w, c.wantWidth) << c.width;
+        EXPECT_EQ(l, c.wantLine) << c.line;
+        EXPECT_EQ(p, c.wantPadding) << c.padding;
+        EXPECT_EQ(ed.TableColAtInputPos(), 2);
+        EXPECT_EQ(ed.UndoActionNumber(), 22);
+        // Every row's second column took the width.
+        const rtf::Document doc = ed.Document();
+        const auto it = std::find_if(doc.blocks.begin(), doc.blocks.end(),
+                                     [](const rtf::Block& b) { return std::holds_alternative<rtf::Table>(b); });
+        ASSERT_NE(it, doc.blocks.end());
+        for (const rtf::Row& r : std::get<rtf::Table>(*it).rows)
+            EXPECT_EQ(r.cells[1].rightEdge - r.cells[0].rightEdge, c.wantWidth);
+
+        Next<forms::TextTableDialog>([&](forms::TextTableDialog& d) {
+            EXPECT_EQ(d.txtColumnWidth->Text(), forms::CentimetreText(c.wantWidth));
+            EXPECT_EQ(d.txtPadding->Text(), forms::CentimetreText(c.wantPadding));
+            d.cmdCancel->click();
+        });
+        ed.TableDialog();
+
+        ed.Undo();
+        ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
+        ASSERT_TRUE(ed.TableLayout(w, l, p));
+        EXPECT_EQ(w, w0);
+        EXPECT_EQ(p, p0);
+        ed.Redo();
+        ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
+    }
+}
+
+} // namespace
