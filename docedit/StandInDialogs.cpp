@@ -20,9 +20,3 @@ StandInDialog::StandInDialog(const char* caption, QWidget* parent) : forms::Form
     Bind(cmdOK, "cmdOK");
     cmdOK->Click = [this] { Hide(); };
 }
-
-void frmPrintPreview::ShowPreview(forms::TextEditor& tx)
-{
-    TX = &tx;
-    forms::ShowModal(this);
-}

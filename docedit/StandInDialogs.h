@@ -28,17 +28,8 @@ LEXOR_STAND_IN(frmFramesDlg, "Πλαίσια παραγράφου")
 LEXOR_STAND_IN(frmImageDlg, "Ιδιότητες φωτο")
 LEXOR_STAND_IN(frmHeaderProperties, "Ιδιότητες κεφαλίδας και υποσέλιδου")
 LEXOR_STAND_IN(frmAboutDlg, "Κειμενογράφος")
-LEXOR_STAND_IN(frmHTMLOptions, "HTML Options")
-LEXOR_STAND_IN(frmPDFOptions, "Εξαγωγή σε PDF και ορισμός κωδικών")
 
 #undef LEXOR_STAND_IN
-
-class frmPrintPreview : public StandInDialog {
-public:
-    explicit frmPrintPreview(QWidget* parent = nullptr) : StandInDialog("Προεπισκόπιση σελίδας", parent) {}
-    // Keeps the text control and shows the window modally.
-    void ShowPreview(forms::TextEditor& tx);
-};
 
 // Shows a dialog of that kind modally with the text control in TX.
 template <class D>

@@ -4,6 +4,7 @@
 #include "docedit/LexorState.h"
 #include "docedit/StandInDialogs.h"
 #include "docedit/frmMDIChild.h"
+#include "docedit/frmPrintPreview.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TextEditor.h"

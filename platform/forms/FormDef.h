@@ -45,7 +45,9 @@ enum class Kind {
     OptionButton,   // an option; the options of one container are one group
     DateEdit,       // a date editor ("dd-mm-yy")
     PictureBox,     // a surface with a back colour (backColor) and a picture; Click
-    CommonDialog    // the file, colour and font dialogs (not a widget)
+    CommonDialog,   // the file, colour and font dialogs (not a widget)
+    HScrollBar,     // a horizontal scroll bar
+    VScrollBar      // a vertical scroll bar
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

@@ -6,6 +6,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextPages.h"
 #include "platform/forms/WindowHandles.h"
+#include "platform/print/PdfEncryption.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Sheets.h"
 #include "platform/runtime/Runtime.h"
@@ -23,6 +24,7 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -30,6 +32,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace forms {
 
@@ -75,6 +78,18 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, file.errorString()));
+}
+
+// The PDF that write makes, from a private temporary file.
+QByteArray PlainPdf(const std::function<void(const QString&)>& write)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η δημιουργία προσωρινού φακέλου."));
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    write(plain);
+    QFile file(plain);
+    if (!file.open(QIODevice::ReadOnly)) throw rt::Error(75, QStringLiteral("Το προσωρινό PDF δεν διαβάζεται."));
+    return file.readAll();
 }
 
 QByteArray ReadWhole(const QString& path)
@@ -1084,13 +1099,21 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
     case 1: WriteWhole(path, prefix + EncodeText(rtf::PlainText(d))); return;
     case 3: case 5: case 9: WriteWhole(path, prefix + rtf::WriteRtf(d)); return;
     case 12: {
-        const bool protectedPdf = !LoadSaveAttribute(11).toString().isEmpty() || !LoadSaveAttribute(12).toString().isEmpty();
-        if (protectedPdf)
-            throw rt::Error(75, QStringLiteral("Η αποθήκευση PDF με κωδικούς δεν είναι ακόμη διαθέσιμη· το αρχείο \"%1\" δεν γράφτηκε.").arg(path));
+        const print::PdfProtection protection{LoadSaveAttribute(12).toString(), LoadSaveAttribute(11).toString(),
+                                              LoadSaveAttribute(10).toInt()};
         const TextPages pages(d);
         const QSizeF size(page_.width, page_.height);
-        print::WriteSheetsPdf(path, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
-                              [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
+        const auto writePdf = [&](const QString& to) {
+            print::WriteSheetsPdf(to, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
+                                  [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
+        };
+        if (!protection.Wanted()) {
+            writePdf(path);
+            return;
+        }
+        // With a password the PDF is encrypted or not written: the plain one
+        // never reaches the document's folder.
+        WriteWhole(path, print::EncryptPdf(PlainPdf(writePdf), protection));
         return;
     }
     default: throw rt::Error(kBadFormat, kNotYet);
