@@ -12,7 +12,7 @@ namespace print {
 enum PdfPermission {
     PdfAnnotateAndForms = 1,   // comments and form fields
     PdfFillForms = 2,          // filling in form fields
-    PdfAccessibility = 4,      // screen readers
+    PdfAccessibility = 4,      // screen readers (AES-256 PDFs always allow them)
     PdfAssemble = 8,           // inserting, deleting and rotating pages
     PdfExtract = 16,           // copying text and pictures
     PdfModifyOther = 32,       // any other change
