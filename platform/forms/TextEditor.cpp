@@ -1098,6 +1098,7 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
     switch (format) {
     case 1: WriteWhole(path, prefix + EncodeText(rtf::PlainText(d))); return;
     case 3: case 5: case 9: WriteWhole(path, prefix + rtf::WriteRtf(d)); return;
+    case 4: case 10: case 11: SaveHtml(path, format, d); return;
     case 12: {
         const print::PdfProtection protection{LoadSaveAttribute(12).toString(), LoadSaveAttribute(11).toString(),
                                               LoadSaveAttribute(10).toInt()};
@@ -1122,7 +1123,6 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
 
 void TextEditor::Load(const QString& path, int offset, int format, bool intoSelection)
 {
-    if (format == 4 || format == 10) throw rt::Error(kBadFormat, kNotYet);
     if (format == 11 || format == 12)
         throw rt::Error(kBadFormat, QStringLiteral("Τα αρχεία αυτής της μορφής δεν ανοίγουν: \"%1\".").arg(path));
     QByteArray bytes = ReadWhole(path);
@@ -1147,6 +1147,7 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
     default: break;
     }
     if (rtfFile) d = rtf::ReadRtf(bytes);     // raises a clear error; nothing is changed yet
+    else if (format == 4 || format == 10) d = HtmlDocument(bytes, QFileInfo(path).absolutePath(), EditorFont());
     else d = rtf::FromPlainText(DecodeText(bytes), EditorFont());
     // The file's page settings go to the attributes; 0 where it has none.
     const std::pair<const char*, int> words[] = {{"\\paperw", d.page.width}, {"\\paperh", d.page.height},

@@ -2,6 +2,8 @@
 
 #include "platform/runtime/Runtime.h"
 
+// The library's current pointer interface, without its transition warning.
+#define POINTERHOLDER_TRANSITION 4
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
