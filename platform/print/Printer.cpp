@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 namespace print {
@@ -21,8 +20,8 @@ int& RefusedSheet()
 // The PDF printer's file, once the job is complete.
 void WritePrinterOutput(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
         throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
 }
 
