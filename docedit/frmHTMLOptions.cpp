@@ -1,8 +1,8 @@
 #include "docedit/frmHTMLOptions.h"
 
+#include "docedit/EscapeCancels.h"
 #include "platform/forms/TextEditor.h"
 
-#include <QKeyEvent>
 
 namespace {
 
@@ -77,9 +77,5 @@ void frmHTMLOptions::Form_Load()
 
 void frmHTMLOptions::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdCancel->click();
-        return;
-    }
-    forms::Form::keyPressEvent(e);
+    if (!lexor::EscapeCancels(e, cmdCancel)) forms::Form::keyPressEvent(e);
 }

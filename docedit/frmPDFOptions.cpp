@@ -1,9 +1,9 @@
 #include "docedit/frmPDFOptions.h"
 
+#include "docedit/EscapeCancels.h"
 #include "docedit/LexorState.h"
 #include "platform/forms/TextEditor.h"
 
-#include <QKeyEvent>
 
 namespace lexor {
 
@@ -170,9 +170,5 @@ void frmPDFOptions::cmdOK_Click()
 
 void frmPDFOptions::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        cmdCancel->click();
-        return;
-    }
-    forms::Form::keyPressEvent(e);
+    if (!lexor::EscapeCancels(e, cmdCancel)) forms::Form::keyPressEvent(e);
 }

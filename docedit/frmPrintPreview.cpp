@@ -1,11 +1,12 @@
 #include "docedit/frmPrintPreview.h"
 
+#include "docedit/EscapeCancels.h"
+
 #include "docedit/LexorState.h"
 #include "platform/forms/TextEditor.h"
 #include "platform/print/Printer.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
@@ -300,9 +301,5 @@ void frmPrintPreview::resizeEvent(QResizeEvent* e)
 
 void frmPrintPreview::keyPressEvent(QKeyEvent* e)
 {
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        btnClose->click();
-        return;
-    }
-    forms::Form::keyPressEvent(e);
+    if (!lexor::EscapeCancels(e, btnClose)) forms::Form::keyPressEvent(e);
 }

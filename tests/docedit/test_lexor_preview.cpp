@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using lexor::PreviewLayout;
@@ -275,7 +276,9 @@ TEST_F(PreviewTest, ZoomMemberIsRestoredAtClosing)
         EXPECT_EQ(p.SavedZoom(), 100);
         p.picPage1->PaintNow();
         EXPECT_NE(Text().PrintZoom(), 100);
-        p.btnClose->click();
+        QTest::keyClick(&p, Qt::Key_Escape);      // Escape is Return
+        EXPECT_FALSE(p.IsLoaded());
+        EXPECT_EQ(Text().PrintZoom(), 100);
     });
     EXPECT_EQ(Text().PrintZoom(), 100);
 }
