@@ -3,7 +3,6 @@
 #include "docedit/EscapeCancels.h"
 #include "platform/forms/TextEditor.h"
 
-
 namespace {
 
 using forms::Kind;
