@@ -1,5 +1,5 @@
 // Loading and saving a drawing of 100,000 lines against the raw baselines of
-// the same run: reading its bytes with fread, writing them with fwrite.
+// the same run: reading its bytes with fread, writing them through the save service.
 // The peak memory of a load is measured in a fresh process of this program
 // (--peak load|fread <file>), from the resident set before to its peak, and
 // as the peak of the whole process; the same processes are timed whole, as a
@@ -7,6 +7,7 @@
 // --write <file> the program only writes the drawing there, for a heap or
 // time profile of "--peak load <file>".
 #include "DrawingInstance.h"
+#include "platform/win32/SaveFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -89,18 +90,14 @@ void SaveDrawing(benchmark::State& state)
 }
 BENCHMARK(SaveDrawing)->Unit(benchmark::kMillisecond);
 
-// The same bytes written to a temporary name and renamed, as a save does.
+// The same bytes through the save service alone (new file, flush, rename),
+// as a save writes them.
 void FwriteBaseline(benchmark::State& state)
 {
     Drawing& d = Big();
     const std::string target = d.in.Data("raw.KLO");
-    const std::string temp = target + ".tmp";
-    for (auto _ : state) {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        benchmark::DoNotOptimize(std::fwrite(d.bytes.data(), 1, d.bytes.size(), f));
-        std::fclose(f);
-        std::rename(temp.c_str(), target.c_str());
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(win32::SaveBytes(target, d.bytes));
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(d.bytes.size()));
 }
 BENCHMARK(FwriteBaseline)->Unit(benchmark::kMillisecond);

@@ -17,8 +17,10 @@ if [ "${TAV_QUICK:-0}" != 1 ]; then
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON \
         -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
   cmake --build build-asan -j "$jobs"
-  # Qt's own leaks at exit are not ours to report; everything else stops the run.
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  # Leaks are reported, and stop the run, except what Qt and fontconfig keep
+  # until the process ends (scripts/lsan.supp).
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 fi

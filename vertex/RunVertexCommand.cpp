@@ -188,26 +188,12 @@ int RunVertexCommand(const std::string& controlPath)
             throw rt::Error(53);
         const VertexFiles::DimParams d = VertexFiles::ParseDimParams(bytes);
         DimSettings& s = State().dim;
-        s.DimScale = d.DimScale;
-        s.DimTextAbove = d.DimTextAbove;
-        s.DimTextHorizontal = d.DimTextHorizontal;
-        s.DimArrowSize = d.DimArrowSize;
-        s.DimTickSize = d.DimTickSize;
-        s.DimOutExtLines = d.DimOutExtLines;
-        s.DimInExtLines = d.DimInExtLines;
-        s.DimTextFont = d.DimTextFont;
-        s.DimTextScale = d.DimTextScale;
-        s.DimDecimal = d.DimDecimal;
-        s.WidthFactor = d.WidthFactor;
-        s.HeightFactor = d.HeightFactor;
-        s.DimDefText = d.DimDefText;
-        s.DimFactor = d.DimFactor;
-        s.DimArrowType = d.DimArrowType;
-        s.DimTextVerticalToLine = d.DimTextVerticalToLine;
-        if (d.hasUnitLines) {
-            s.DimUnitFormat = d.DimUnitFormat;
-            s.DimFractionalTick = d.DimFractionalTick;
-            s.DimAngularUnitFormat = d.DimAngularUnitFormat;
+        const DimSettings before = s;
+        s = d; // the style part of the file
+        if (!d.hasUnitLines) { // a file without them keeps the unit settings
+            s.DimUnitFormat = before.DimUnitFormat;
+            s.DimFractionalTick = before.DimFractionalTick;
+            s.DimAngularUnitFormat = before.DimAngularUnitFormat;
         }
         kind = 5;
         out.Open(line); // the parameter file becomes the output, rewritten in place

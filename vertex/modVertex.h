@@ -17,27 +17,7 @@ namespace klVertex {
 
 // ---- Library-wide variables ---------------------------------------------------
 // Lines 1 to 15 and 19 to 22 of the last dimension parameter file.
-struct DimSettings {
-    float DimScale = 0;
-    int16_t DimTextAbove = 0;
-    int16_t DimTextHorizontal = 0;
-    float DimArrowSize = 0;
-    float DimTickSize = 0;
-    float DimOutExtLines = 0;
-    float DimInExtLines = 0;
-    int16_t DimTextFont = 0;
-    float DimTextScale = 0;
-    float DimDecimal = 0;
-    float WidthFactor = 0;
-    float HeightFactor = 0;
-    std::string DimDefText;
-    float DimFactor = 0;
-    int16_t DimArrowType = 0;
-    int16_t DimTextVerticalToLine = 0;
-    int32_t DimUnitFormat = 0;
-    float DimFractionalTick = 0;
-    int32_t DimAngularUnitFormat = 0;
-};
+using DimSettings = VertexFiles::DimStyle;
 
 // One set per loaded library, shared by every cVertex object: the MBF flag
 // and the locale id (which steer packed reals and made texts) and the

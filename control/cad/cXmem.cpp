@@ -6,6 +6,7 @@
 #include "control/common/prgGlobals.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -172,11 +173,12 @@ void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk)
 // ---- The keyed record file --------------------------------------------------------
 //
 // The index table lives in memory from the open to the close: a data call
-// looks its key up there and writes only the record's bytes and, when it
-// changed, that entry's 10 bytes. Records appended at the end of the file
-// gather in memory and go to the file in blocks: when 64 KB are waiting, when
-// a read needs them, and at the close. The file after the close holds the
-// bytes it held when every call wrote its record and the whole table at once.
+// looks its key up there and changes its entry there; the changed entries
+// go to the file together at the close (or Flush). Records appended at the
+// end of the file gather in memory and go to the file in blocks: when 64 KB
+// are waiting, when a read needs them, and at the close. The file after the
+// close holds the bytes it held when every call wrote its record and the
+// whole table at once; a write that fails fails the call that made it.
 
 namespace {
 constexpr size_t kTailBlock = 65536;
@@ -185,9 +187,35 @@ constexpr size_t kTailBlock = 65536;
 cXmem::~cXmem()
 {
     if (fileNumber_ != 0) {
-        FlushTail();
+        Flush();
         LibFileIO::CloseFile(fileNumber_);
     }
+}
+
+bool cXmem::Flush()
+{
+    if (fileNumber_ == 0)
+        return true;
+    const bool tail = FlushTail();
+    return FlushTable() && tail;
+}
+
+bool cXmem::FlushTable()
+{
+    if (dirtyFrom_ >= dirtyTo_)
+        return true;
+    const size_t from = dirtyFrom_, to = std::min(dirtyTo_, index_.size());
+    dirtyFrom_ = SIZE_MAX;
+    dirtyTo_ = 0;
+    // Written in pieces the file routines take (a count of 16 bits).
+    for (size_t at = from; at < to; at += 32768) {
+        const size_t n = std::min<size_t>(32768, to - at);
+        if (!FileWrite(static_cast<int64_t>(at), std::span<const uint8_t>(index_.data() + at, n))) {
+            indexLoaded_ = false; // the next call takes the table from the file again
+            return false;
+        }
+    }
+    return true;
 }
 
 bool cXmem::FlushTail()
@@ -298,17 +326,60 @@ bool cXmem::EntryIsFree(size_t entry) const
     return true;
 }
 
+// Forget and Remember take an entry out of the lookups and put it in again
+// as its bytes say: SetEntry changes the bytes between the two.
 void cXmem::Forget(size_t entry)
 {
-    byKey_.erase({KeyAt(entry), entry});
-    free_.erase(entry);
+    const size_t n = entry / kEntry;
+    if (EntryIsFree(entry)) {
+        free_[n / 64] &= ~(uint64_t(1) << (n % 64));
+        --freeCount_;
+        return;
+    }
+    const uint32_t key = KeyAt(entry);
+    const auto it = byKey_.find(key);
+    if (it == byKey_.end())
+        return;
+    if (--it->second.count == 0) {
+        byKey_.erase(it);
+        return;
+    }
+    if (it->second.lowest != entry)
+        return;
+    // The lowest of a key named twice goes: the next one is looked for.
+    size_t next = SIZE_MAX;
+    for (size_t e = entry + kEntry; e + kEntry <= index_.size() && next == SIZE_MAX; e += kEntry)
+        if (KeyAt(e) == key && !EntryIsFree(e))
+            next = e;
+    it->second.lowest = next;
 }
 
 void cXmem::Remember(size_t entry)
 {
-    byKey_.insert({KeyAt(entry), entry});
-    if (EntryIsFree(entry))
-        free_.insert(entry);
+    const size_t n = entry / kEntry;
+    if (EntryIsFree(entry)) {
+        free_[n / 64] |= uint64_t(1) << (n % 64);
+        ++freeCount_;
+        return;
+    }
+    KeyEntries& k = byKey_[KeyAt(entry)];
+    k.lowest = k.count == 0 ? entry : std::min(k.lowest, entry);
+    ++k.count;
+}
+
+void cXmem::ForgetAll()
+{
+    byKey_.clear();
+    free_.assign((index_.size() / kEntry + 63) / 64, 0);
+    freeCount_ = 0;
+}
+
+size_t cXmem::LowestFree() const
+{
+    for (size_t w = 0; w < free_.size(); ++w)
+        if (free_[w] != 0)
+            return (w * 64 + static_cast<size_t>(std::countr_zero(free_[w]))) * kEntry;
+    return SIZE_MAX;
 }
 
 void cXmem::SetEntry(size_t entry, const uint8_t* bytes)
@@ -322,10 +393,13 @@ bool cXmem::LoadIndex(size_t tableBytes)
 {
     if (indexLoaded_ && index_.size() == tableBytes)
         return true;
+    if (indexLoaded_ && !FlushTable()) // a table read again at another size reads the changes too
+        return false;
     indexLoaded_ = false;
+    dirtyFrom_ = SIZE_MAX;
+    dirtyTo_ = 0;
     index_.assign(tableBytes, 0);
-    byKey_.clear();
-    free_.clear();
+    ForgetAll();
     if (!FileRead(0, index_))
         return false;
     for (size_t e = 0; e + kEntry <= index_.size(); e += kEntry)
@@ -338,19 +412,30 @@ bool cXmem::WriteTable(size_t entry, bool changed)
 {
     int64_t length = 0;
     bool ok = FileLength(length);
-    if (ok && length < static_cast<int64_t>(index_.size()))
+    if (ok && length < static_cast<int64_t>(index_.size())) {
         ok = FlushTail() && FileWrite(0, index_); // a file shorter than its table gets the whole table, as it always did
-    else if (ok && changed)
-        ok = FileWrite(static_cast<int64_t>(entry), std::span<const uint8_t>(index_.data() + entry, kEntry));
-    if (!ok)
+        dirtyFrom_ = SIZE_MAX;
+        dirtyTo_ = 0;
+    } else if (ok && changed) {
+        dirtyFrom_ = std::min(dirtyFrom_, entry);
+        dirtyTo_ = std::max(dirtyTo_, entry + kEntry);
+    }
+    if (!ok) {
         indexLoaded_ = false; // the next call takes the table from the file again
+        dirtyFrom_ = SIZE_MAX;
+        dirtyTo_ = 0;
+    }
     return ok;
 }
 
+// The lowest entry with the key; free entries have the key 0.
 size_t cXmem::FindKey(uint32_t key) const
 {
-    auto it = byKey_.lower_bound({key, 0});
-    return it != byKey_.end() && it->first == key ? it->second : SIZE_MAX;
+    const auto it = byKey_.find(key);
+    size_t found = it == byKey_.end() ? SIZE_MAX : it->second.lowest;
+    if (key == 0 && freeCount_ > 0)
+        found = std::min(found, LowestFree());
+    return found;
 }
 
 void cXmem::StreamClose()
@@ -358,8 +443,11 @@ void cXmem::StreamClose()
     index_.clear();
     tail_.clear();
     tailStart_ = -1;
+    dirtyFrom_ = SIZE_MAX;
+    dirtyTo_ = 0;
     byKey_.clear();
     free_.clear();
+    freeCount_ = 0;
     fileNumber_ = 0;
     capacity_ = 0;
     fileLength_ = -1;
@@ -393,13 +481,14 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
 
     if (mode == 3) {
         if (fileNumber_ != 0) {
-            FlushTail(); // the file being left gets its records
+            Flush(); // the file being left gets its records and its table
             LibFileIO::CloseFile(fileNumber_);
         }
         const float capacity = capacity_;
         StreamClose();
         capacity_ = capacity;
         index_.assign(tableBytes, 0);
+        ForgetAll();
         int16_t err = 0;
         bool created = false;
         if (!LibFileIO::FileExists(sfil)) {
@@ -434,7 +523,7 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         return;
     }
     if (mode == 4) {
-        const bool flushed = FlushTail();
+        const bool flushed = Flush();
         if (fileNumber_ != 0)
             LibFileIO::CloseFile(fileNumber_);
         StreamClose();
@@ -500,11 +589,11 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
             apy = 0;
             return;
         }
-        if (free_.empty()) {
+        if (freeCount_ == 0) {
             apy = 3;
             return;
         }
-        found = *free_.begin();
+        found = LowestFree();
         position = SinglePosition(fileLength);
         if (sbytes == 0) {
             apy = 4;
@@ -553,8 +642,13 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
             apy = 6;
             return;
         }
-        std::vector<uint8_t> bytes(n, 0);
-        LibMemory::CopyMemoryConv(s, sbytes, memory, bytes, isStr == 1 ? 1 : 0);
+        std::vector<uint8_t> converted;
+        std::span<const uint8_t> bytes = memory.first(n); // bytes go as they are
+        if (isStr == 1) {
+            converted.resize(n);
+            LibMemory::CopyMemoryConv(s, sbytes, memory, converted, 1);
+            bytes = converted;
+        }
         if (!PutRecord(position, bytes)) {
             apy = 6;
             return;

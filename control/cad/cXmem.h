@@ -7,9 +7,10 @@
 // 32-bit numbers handed out by this object; 0 is never a handle.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <unordered_map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,6 +54,10 @@ public:
     void Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sbytes, std::string_view ident,
                 int16_t& apy, int16_t isStr);
 
+    // Writes what waits in memory to the open stream's file: the records
+    // appended and the table entries changed. False when a write fails.
+    bool Flush();
+
     // The open blocks in allocation order (hi-first handle, 4 bytes each).
     const std::string& HandleList() const { return handleList_; }
     size_t BlockSize(int32_t handle) const;
@@ -66,13 +71,16 @@ private:
     // A record's bytes: appended ones wait in memory, others go to the file.
     bool PutRecord(int64_t pos, std::span<const uint8_t> in);
     bool FlushTail();
+    bool FlushTable();
     // The table of tableBytes bytes in memory, read from the file unless it
     // is already there at that size.
     bool LoadIndex(size_t tableBytes);
-    // Puts a changed entry's 10 bytes into the file (the whole table while
-    // the file is shorter than it).
+    // Marks a changed entry's 10 bytes for the file (the whole table is
+    // written at once while the file is shorter than it).
     bool WriteTable(size_t entry, bool changed);
     size_t FindKey(uint32_t key) const;
+    size_t LowestFree() const;
+    void ForgetAll();
     uint32_t KeyAt(size_t entry) const;
     bool EntryIsFree(size_t entry) const;
     void Forget(size_t entry);
@@ -85,12 +93,21 @@ private:
     std::map<int32_t, std::vector<uint8_t>> blocks_;
     int32_t nextHandle_ = 0;
     std::vector<uint8_t> index_;
-    std::set<std::pair<uint32_t, size_t>> byKey_; // (key bytes, entry offset)
-    std::set<size_t> free_;                       // offsets of the all-zero entries
+    // The entries in use by their key bytes: the lowest entry offset with
+    // the key and how many entries have it (a table read from a file may
+    // name a key twice). The all-zero entries are free ones, a bit each.
+    struct KeyEntries {
+        size_t lowest = 0;
+        size_t count = 0;
+    };
+    std::unordered_map<uint32_t, KeyEntries> byKey_;
+    std::vector<uint64_t> free_; // bit e of word w: entry (64 w + e) is free
+    size_t freeCount_ = 0;
     int64_t fileLength_ = -1;                     // -1: ask the file
     std::vector<uint8_t> tail_;                   // appended bytes not yet written
     int64_t tailStart_ = -1;                      // their position in the file
     bool indexLoaded_ = false;
+    size_t dirtyFrom_ = SIZE_MAX, dirtyTo_ = 0;   // table bytes changed and not yet written
     int16_t fileNumber_ = 0;
     float capacity_ = 0;
     int16_t disabled_ = 0;

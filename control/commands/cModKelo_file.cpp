@@ -5,13 +5,13 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_file.h"
+#include "platform/win32/SaveFile.h"
 
 #include <fstream>
 #include <iterator>
@@ -101,39 +101,6 @@ void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdma
         km += LibMath::SingleToBin4(s, v);
 }
 
-void cModKelo::GiveMeLabel(std::string_view text, int32_t& position, std::string& label)
-{
-    label.clear();
-    if (position <= 1 || static_cast<size_t>(position) - 1 > text.size() ||
-        text[static_cast<size_t>(position) - 2] != ']')
-        return;
-    const size_t close = static_cast<size_t>(position) - 2;
-    const size_t open = close == 0 ? std::string_view::npos : text.rfind('[', close - 1);
-    if (open == std::string_view::npos)
-        return;
-    label = RTrimBlanks(std::string(text.substr(open + 1, close - open - 1)));
-    position = static_cast<int32_t>(open) + 1;
-}
-
-void cModKelo::CheckFileName(std::string_view name, int16_t& answer)
-{
-    if (name.empty())
-        return;
-    // "/" separates our folders, so a path passes; a drive colon only as the
-    // second character.
-    for (size_t i = 0; i < name.size(); ++i) {
-        const char c = name[i];
-        if ((c == ':' && i != 1) || std::string_view("={[]}()*?").find(c) != std::string_view::npos) {
-            if (answer == 1)
-                LibGen::Beep();
-            answer = 0;
-            return;
-        }
-    }
-    if (answer == 0)
-        answer = 1;
-}
-
 bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
 {
     std::string bytes;
@@ -146,7 +113,7 @@ bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
     std::string title = LibMath::StrConvLCID(prgGlobals::SettingsOf(klIndex()), label, 128);
     LibGen::PadOrCut(title, 40, 32);
     bytes.replace(close - 40, 40, title);
-    return SaveReplacing::SaveBytes(file, bytes);
+    return win32::SaveBytes(file, bytes) == 0;
 }
 
 bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::string_view blockFile, bool convert)
@@ -160,7 +127,7 @@ bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::stri
         if (start >= 2 && end > start)
             bytes.erase(static_cast<size_t>(start) - 2, static_cast<size_t>(end - start + 2));
     }
-    return SaveReplacing::SaveBytes(blockFile, bytes);
+    return win32::SaveBytes(blockFile, bytes) == 0;
 }
 
 void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)

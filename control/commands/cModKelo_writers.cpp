@@ -5,7 +5,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 
 #include <algorithm>

@@ -242,13 +242,13 @@ float FileMissing(std::string_view path)
 
 bool FileExists(std::string_view path) { return !path.empty() && FileMissing(path) == 0; }
 
-bool AllFilesExist(const std::vector<std::string>& paths)
+bool AllFilesExist(const rt::OneBased<std::string>& paths)
 {
-    const int16_t n = LibGen::SafeUBoundStr(paths);
-    if (n == 0)
+    const int32_t n = paths.UBound();
+    if (n == 0 || n > 32767)
         return false;
-    for (int16_t i = 1; i <= n; ++i)
-        if (!FileExists(paths[static_cast<size_t>(i)]))
+    for (int32_t i = paths.LBound(); i <= n; ++i)
+        if (!FileExists(paths[i]))
             return false;
     return true;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "control/common/LibMath.h"
+#include "platform/runtime/OneBased.h"
 
 #include <cstdint>
 #include <span>
@@ -28,7 +29,8 @@ struct FileError : std::runtime_error {
 // ---- Existence and folders ------------------------------------------------------
 float FileMissing(std::string_view path);
 bool FileExists(std::string_view path);
-bool AllFilesExist(const std::vector<std::string>& paths);
+// False for an empty list, and for one longer than the runtime's 32,767 elements.
+bool AllFilesExist(const rt::OneBased<std::string>& paths);
 bool DirExists(std::string_view path);
 void FileLenVar(std::string_view path, int64_t& length);
 bool MakeDir(std::string_view path);

@@ -3,8 +3,8 @@
 
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMemory.h"
-#include "control/common/SaveReplacing.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Services.h"
 
 #include <algorithm>
@@ -110,8 +110,8 @@ bool SaveAsPlaceableWMF(std::string_view path, gdi::HMETAFILE source, int32_t wi
     if (bytes.empty())
         return false;
     file.insert(file.end(), bytes.begin(), bytes.end());
-    const bool saved = SaveReplacing::Save(
-        path, [&](const std::string& temp) { return LibMemory::SaveBytesToFile(temp, file); });
+    const bool saved = win32::SaveFile(
+        path, [&](const std::string& temp) { return LibMemory::SaveBytesToFile(temp, file); }) == 0;
     return saved && LibFileIO::FileExists(path);
 }
 

@@ -87,8 +87,10 @@ std::string FormatHatch(const HatchParams& h);
 HatchParams ParseHatch(std::string_view bytes); // raises rt::Error as LineReader
 
 // ---- Dimension parameters (~DimVert.tmp, 22 lines) ----------------------------
-struct DimParams {
-    float DimScale = 1;
+// What the vertex library keeps of the file between commands (lines 1 to 15
+// and 19 to 22; klVertex::DimSettings): zero until a file is read.
+struct DimStyle {
+    float DimScale = 0;
     int16_t DimTextAbove = 0;
     int16_t DimTextHorizontal = 0;
     float DimArrowSize = 0;
@@ -101,17 +103,26 @@ struct DimParams {
     float WidthFactor = 0;  // width of a text cell of the style
     float HeightFactor = 0; // height of a text cell of the style
     std::string DimDefText; // read with trailing blanks removed
-    float DimFactor = 1;
+    float DimFactor = 0;
     int16_t DimArrowType = 0;
-    float DirectionX = 0; // reference point of a two-vertex dimension
-    float DirectionY = 0;
-    float Offset = 0;
     int16_t DimTextVerticalToLine = 0;
-    // Lines 20 to 22; a file that ends after line 19 has none.
-    bool hasUnitLines = true;
+    // Lines 20 to 22.
     int32_t DimUnitFormat = 0;
     float DimFractionalTick = 0;
     int32_t DimAngularUnitFormat = 0;
+};
+// The whole file: the style and, on lines 16 to 18, what belongs to one
+// dimension. A new one has scale and factor 1.
+struct DimParams : DimStyle {
+    DimParams()
+    {
+        DimScale = 1;
+        DimFactor = 1;
+    }
+    float DirectionX = 0; // reference point of a two-vertex dimension
+    float DirectionY = 0;
+    float Offset = 0;
+    bool hasUnitLines = true; // a file that ends after line 19 has no lines 20 to 22
 };
 std::string FormatDimParams(const DimParams& d);
 DimParams ParseDimParams(std::string_view bytes); // raises rt::Error as LineReader

@@ -57,7 +57,10 @@ bool cByteStream::Append(int32_t lHandle, const std::vector<uint8_t>& v)
         rows_.Reserve(20000, 0);
     if (!rows_.Add(KeptForm(v)))
         return false;
-    firstRow_.emplace(lHandle, MaxItems());
+    if (loadedRows_ + 1 == MaxItems() && lHandle == MaxItems())
+        ++loadedRows_; // the next handle in its row: found by its number
+    else
+        firstRow_.emplace(lHandle, MaxItems());
     return true;
 }
 

@@ -55,7 +55,8 @@ private:
     bool enabled_ = true;
     StreamSupport::Cells rows_; // row i at i - 1
     std::unordered_map<int32_t, int32_t> firstRow_;
-    // Rows 1..loadedRows_ came from a file as handles 1..n: their handle is
-    // their row, so a load makes no map entry per row.
+    // Rows 1..loadedRows_ hold handles 1..n (a load, and rows appended for
+    // handles in that order, as new handles come): their handle is their
+    // row, so they make no map entry.
     int32_t loadedRows_ = 0;
 };

@@ -5,7 +5,7 @@
 #include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
-#include "control/common/cModSxd1.h"
+#include "control/common/prgSxd4.h"
 #include "control/common/prgGlobals.h"
 
 #include <QByteArray>
@@ -189,7 +189,7 @@ void cKeloDim::UndoRec_Add()
     KeloEngine* engine = EngineOf(klIndex());
     if (!engine)
         return;
-    cModSxd1::MakeExplodeStr(undoRec_, engine->GetLastRecStr());
+    prgSxd4::MakeRecordRange(undoRec_, engine->GetLastRecStr());
 }
 
 // ---- Shape recorder -------------------------------------------------------------------

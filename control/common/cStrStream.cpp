@@ -27,19 +27,37 @@ int32_t cStrStream::RowOf(int32_t lHandle) const
     return it == firstRow_.end() ? 0 : it->second;
 }
 
-bool cStrStream::Append(int32_t lHandle, std::string_view v)
+bool cStrStream::KeepRowsTo(int32_t row)
 {
-    if (MaxItems() == 0) {
-        addedHandles_.reserve(20000);
+    if (texts_.Count() == 0)
         texts_.Reserve(20000 * std::min<size_t>(Columns(), 2), 0);
-    }
     const size_t first = texts_.Count();
-    const size_t here = !v.empty() && v.front() == kKeyBlock ? 1 : 0; // a key block without its column is dropped
-    for (size_t c = 0; c < Columns(); ++c)
-        if (!texts_.Add(c == here ? v : std::string_view())) {
+    while (texts_.Count() < static_cast<size_t>(row) * Columns())
+        if (!texts_.Add({})) {
             texts_.Truncate(first);
             return false;
         }
+    return true;
+}
+
+bool cStrStream::Append(int32_t lHandle, std::string_view v)
+{
+    // A row of empty texts is kept as none (Text): a new handle's row costs
+    // nothing until a text of it is set.
+    const size_t here = !v.empty() && v.front() == kKeyBlock ? 1 : 0; // a key block without its column is dropped
+    if (!v.empty() && here < Columns()) {
+        const size_t first = texts_.Count();
+        if (!KeepRowsTo(MaxItems() + 1) || !texts_.Set(static_cast<size_t>(MaxItems()) * Columns() + here, v)) {
+            texts_.Truncate(first);
+            return false;
+        }
+    }
+    if (addedHandles_.empty() && lHandle == loadedRows_ + 1) {
+        ++loadedRows_; // the next handle in its row: found by its number
+        return true;
+    }
+    if (addedHandles_.empty())
+        addedHandles_.reserve(20000);
     addedHandles_.push_back(lHandle);
     firstRow_.emplace(lHandle, MaxItems());
     return true;
@@ -267,11 +285,12 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
     if (static_cast<size_t>(count) > in.Left() / (2 * columns))
         return false;
     lastColumn_ = last;
-    // Room for every row the count gives; the texts take at most what the
-    // counts leave. A row cut short and the rows after it are dropped; the
-    // rows read whole stay.
+    // Empty texts are kept only where a text after them needs their place
+    // (Text answers the rest): a drawing whose items have no keys keeps
+    // none. At the first text, room for every row the count gives; the
+    // texts take at most what the counts leave. A row cut short and the
+    // rows after it are dropped; the rows read whole stay.
     const size_t cells = static_cast<size_t>(count) * columns;
-    texts_.Reserve(cells, in.Left() - 2 * cells);
     const size_t room = texts_.Room();
     size_t cell = 0, textBytes = 0;
     for (; cell < cells; ++cell) {
@@ -279,6 +298,12 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
         std::string_view t;
         if (!in.Int16(n) || n < 0 || !in.View(static_cast<size_t>(n), t) || (textBytes += t.size()) > room)
             break;
+        if (t.empty())
+            continue;
+        if (texts_.Count() == 0)
+            texts_.Reserve(cells, in.Left() + t.size());
+        while (texts_.Count() < cell)
+            texts_.AddReserved({});
         texts_.AddReserved(t);
     }
     texts_.Truncate(cell - cell % columns);

@@ -65,15 +65,23 @@ public:
 
 private:
     size_t Columns() const { return static_cast<size_t>(lastColumn_) + 1; }
-    // Row row's text of that column (rows are 1-based).
+    // Row row's text of that column (rows are 1-based). Rows past the
+    // texts kept are rows of empty texts (a new handle's row), kept only
+    // once one of their texts is set.
     std::string_view Text(int32_t row, size_t column) const
     {
-        return texts_.At(static_cast<size_t>(row - 1) * Columns() + column);
+        const size_t i = static_cast<size_t>(row - 1) * Columns() + column;
+        return i < texts_.Count() ? texts_.At(i) : std::string_view();
     }
     bool SetText(int32_t row, size_t column, std::string_view v)
     {
-        return texts_.Set(static_cast<size_t>(row - 1) * Columns() + column, v);
+        const size_t i = static_cast<size_t>(row - 1) * Columns() + column;
+        if (i >= texts_.Count() && (v.empty() || !KeepRowsTo(row)))
+            return v.empty();
+        return texts_.Set(i, v);
     }
+    // Keeps the empty texts of the rows up to row.
+    bool KeepRowsTo(int32_t row);
     int32_t HandleOf(int32_t row) const
     {
         return row <= loadedRows_ ? row : addedHandles_[static_cast<size_t>(row - loadedRows_ - 1)];
@@ -87,8 +95,9 @@ private:
     int32_t klIndex_ = 0;
     int16_t lastColumn_ = 1; // every row has lastColumn_ + 1 texts
     StreamSupport::Cells texts_; // row by row, column by column
-    // Rows 1..loadedRows_ came from a file as handles 1..n: their handle is
-    // their row, so a load keeps no handle and makes no map entry per row.
+    // Rows 1..loadedRows_ hold handles 1..n (a load, and rows appended for
+    // handles in that order, as new handles come): their handle is their
+    // row, so they keep no handle and make no map entry.
     int32_t loadedRows_ = 0;
     std::vector<int32_t> addedHandles_; // of the rows after the loaded ones
     std::unordered_map<int32_t, int32_t> firstRow_;

@@ -1,10 +1,13 @@
 #include "control/common/prgGlobals.h"
 
+#include "platform/runtime/Runtime.h"
+
 namespace prgGlobals {
 namespace {
 
 template <class F> void ForEachArray(F f)
 {
+    f(oInstance);
     f(oGeomLib);
     f(oBlocksMem);
     f(oCoordinatesMem);
@@ -56,6 +59,16 @@ void ClearInstanceSlots(int32_t& i)
         if (index >= 0 && static_cast<size_t>(index) < array.size())
             array[static_cast<size_t>(index)] = nullptr;
     });
+}
+
+KeloInstance& InstanceOf(int32_t klIndex)
+{
+    return Need(oInstance, klIndex);
+}
+
+void NoObject()
+{
+    throw rt::Error(91);
 }
 
 const LibMath::Settings& SettingsOf(int32_t klIndex)

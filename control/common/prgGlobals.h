@@ -4,8 +4,11 @@
 // reach their siblings through these arrays. Entry 0 is never used.
 //
 // The registry is per thread, as every host makes its controls on its one
-// interface thread. The arrays hold references only: each control owns its
-// engine objects and stores them here (and clears its slots when it ends).
+// interface thread. The arrays hold references only: one KeloInstance
+// (control/instance) owns the objects of a control and registers them here
+// under its number, and clears its slots when it ends. Code that holds the
+// instance passes its objects by reference; the arrays are the adapter for
+// the routines called with a klIndex.
 #pragma once
 
 #include "control/common/LibMath.h"
@@ -23,13 +26,14 @@ class cHandle;
 class KeloEngine;
 class cMouse;
 class cXmem;
-class cModKelo;
+class SxdCommandCalls;
 class cModSxd;
 class cModSxd1;
 class cModSxd2;
 class cGraphics;
 class cBmpScreen;
 class cKlMarkRegion;
+class KeloInstance;
 
 namespace prgGlobals {
 
@@ -38,6 +42,9 @@ namespace prgGlobals {
 inline thread_local int32_t InstanceCount = 0;
 // klIndex of the instance that was made current last; 0 before the first.
 inline thread_local int32_t CurrentIndex = 0;
+
+// The instance object of each number.
+inline thread_local std::vector<KeloInstance*> oInstance;
 
 // The arrays of the roles that the foundation's classes reach.
 inline thread_local std::vector<cGeomLib*> oGeomLib;
@@ -64,7 +71,8 @@ inline thread_local std::vector<LibMath::Settings*> oSettings;
 // The record store of each instance: its engine parts, command support and
 // extended memory.
 inline thread_local std::vector<cXmem*> oXmem;
-inline thread_local std::vector<cModKelo*> oModKelo;
+// The command support (cModKelo) as the store sees it.
+inline thread_local std::vector<SxdCommandCalls*> oModKelo;
 inline thread_local std::vector<cModSxd*> oModSxd;
 inline thread_local std::vector<cModSxd1*> oModSxd1;
 inline thread_local std::vector<cModSxd2*> oModSxd2;
@@ -87,6 +95,23 @@ void ClearInstanceSlots(int32_t& i);
 template <class T> T* EntryOf(const std::vector<T*>& array, int32_t klIndex)
 {
     return klIndex > 0 && static_cast<size_t>(klIndex) < array.size() ? array[static_cast<size_t>(klIndex)] : nullptr;
+}
+
+// The instance registered under a number; error 91 (object not set) when
+// there is none.
+KeloInstance& InstanceOf(int32_t klIndex);
+
+// Raises error 91: a routine needs an object the instance does not have.
+[[noreturn]] void NoObject();
+
+// The entry of an array at an instance number; error 91 when the instance
+// has none there (where a missing object is a fault, not a default).
+template <class T> T& Need(const std::vector<T*>& array, int32_t klIndex)
+{
+    T* p = EntryOf(array, klIndex);
+    if (!p)
+        NoObject();
+    return *p;
 }
 
 // The settings of an instance; the defaults (locale 1033, no MBF) when the

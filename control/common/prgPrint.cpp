@@ -5,10 +5,10 @@
 #include "control/common/LibHex.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -209,7 +209,7 @@ bool ExportRTF(std::string_view path, int32_t source, int32_t width, int32_t hei
             std::remove(temp.c_str());
         return false;
     }
-    const bool saved = SaveReplacing::Save(path, [&](const std::string& out) {
+    const bool saved = win32::SaveFile(path, [&](const std::string& out) {
         int16_t file = 0, error = 0;
         LibFileIO::OpenBinary(1, out, file, error, 0);
         if (error || file == 0)
@@ -226,7 +226,7 @@ bool ExportRTF(std::string_view path, int32_t source, int32_t width, int32_t hei
         }
         LibFileIO::CloseFile(file);
         return ok;
-    });
+    }) == 0;
     std::remove(temp.c_str());
     return saved && LibFileIO::FileExists(path);
 }

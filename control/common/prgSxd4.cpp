@@ -11,4 +11,12 @@ bool PointOutsideBox(float x, float y, float minX, float minY, float maxX, float
            (y > maxY && apart(y, maxY));
 }
 
+void MakeRecordRange(std::string& range, std::string_view address)
+{
+    if (range.empty())
+        range = std::string(address) + std::string(address);
+    else
+        range = range.substr(0, 3) + std::string(address);
+}
+
 } // namespace prgSxd4

@@ -1,6 +1,6 @@
 #include "control/construct/PrgRest_options.h"
 
-#include "control/common/SaveReplacing.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
 #include <QFile>
@@ -46,7 +46,7 @@ bool ExtractOptionFiles(std::string_view optionsFolder)
             continue;
         const std::string bytes = OptionFileBytes(name);
         const std::string target = win32::PathJoin(folder, qname).toStdString();
-        ok = SaveReplacing::SaveBytes(target, bytes) && ok;
+        ok = win32::SaveBytes(target, bytes) == 0 && ok;
     }
     return ok;
 }

@@ -1,4 +1,4 @@
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 
 #include "control/common/LibMath.h"
 

@@ -353,7 +353,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             if (!picture.loaded)
                 return;
             std::vector<uint8_t> bytes = picture.bytes;
-            std::vector<rt::Variant> files;
+            rt::OneBased<rt::Variant> files;
             int32_t fileCount = 0;
             if (prgSxd4::UnpackAAFFromBytes(picture.bytes, files, fileCount) && fileCount >= 1) {
                 cMemStream* cache = prgGlobals::EntryOf(prgGlobals::oRedrawMem, idx);
@@ -368,7 +368,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                         int32_t length = 0;
                         if (cache->ExistData(key, length))
                             continue;
-                        QByteArray entry = files[static_cast<size_t>(i)].toBytes();
+                        QByteArray entry = files[i].toBytes();
                         // Trailer: box, points, clip flag, map mode, count.
                         auto put = [&entry](int32_t v) {
                             for (int s = 0; s < 32; s += 8)

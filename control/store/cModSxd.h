@@ -10,7 +10,7 @@
 // last-record members of KeloEngine with the members of the same names.
 #pragma once
 
-#include "control/commands/cModKelo.h"
+#include "control/store/SxdCommandCalls.h"
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
@@ -31,9 +31,11 @@ public:
 
     int32_t klIndex();
     void klIndex(int32_t value) { klIndex_ = value; }
-    // The engine parts outside the store; null restores the do-nothing set.
-    void Links(SxdLinks* links) { links_ = links ? links : &noLinks_; }
-    SxdLinks& Links() { return *links_; }
+    // The engine parts outside the store; null detaches them.
+    void Links(SxdLinks* links) { links_ = links; }
+    // The attached engine parts; error 91 when none are attached.
+    SxdLinks& Links();
+    bool HasLinks() const { return links_ != nullptr; }
 
     // ---- Store state ---------------------------------------------------------------
     std::vector<uint8_t> sxdarr; // the current page (BufferBytes when set up)
@@ -141,7 +143,7 @@ public:
     bool GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
                         float& maxZ, float& baseX, float& baseY) override
     {
-        return links_->GetBlocksRange(path, minX, minY, minZ, maxX, maxY, maxZ, baseX, baseY);
+        return Links().GetBlocksRange(path, minX, minY, minZ, maxX, maxY, maxZ, baseX, baseY);
     }
 
     void WriteSxdLine(float x1, float y1, float z1, float x2, float y2, float z2, const Props& props);
@@ -202,10 +204,10 @@ public:
 
     // ---- Calls from the command support -----------------------------------------------
     void ClearUndo() override;
-    void EraseRedoStr() override { links_->EraseRedoStr(); }
-    void KillBlockFiles(std::string_view name) override { links_->KillBlockFiles(name); }
-    void sxdputmhn(std::string_view text) override { links_->sxdputmhn(text); }
-    void CloseSxdFonts() override { links_->CloseSxdFonts(); }
+    void EraseRedoStr() override { Links().EraseRedoStr(); }
+    void KillBlockFiles(std::string_view name) override { Links().KillBlockFiles(name); }
+    void sxdputmhn(std::string_view text) override { Links().sxdputmhn(text); }
+    void CloseSxdFonts() override { Links().CloseSxdFonts(); }
     void RenBBLFiles() override;
 
     // ---- Drawing file ---------------------------------------------------------------------
@@ -240,7 +242,8 @@ private:
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);
-    cModKelo* Kelo();
+    // The command support of the instance; error 91 when it has none.
+    SxdCommandCalls& Kelo();
     int32_t NewHandleBytes(std::string& bytes);
     void Ready();
     bool Commit(int16_t mode);
@@ -256,7 +259,9 @@ private:
     void EnsureLayerFlags();
 
     int32_t klIndex_ = 0;
-    SxdLinks noLinks_;
-    SxdLinks* links_ = &noLinks_;
-    cModKelo ownKelo_; // used when the instance registered none
+    SxdLinks* links_ = nullptr;
 };
+
+// The engine links of an instance's store: error 91 when the instance has no
+// store or its store no links.
+SxdLinks& SxdLinksOf(int32_t klIndex);

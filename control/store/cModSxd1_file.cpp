@@ -1,9 +1,8 @@
 // The store's helper members around files: drawing-file names, block files
 // and the block folder, switching drawings, Save As and small command steps.
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 
 #include "control/cad/cModLb1.h"
-#include "control/commands/cModKelo.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
@@ -239,7 +238,7 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
                 dim->sDataDir(folder);
         }
         boxans = 1;
-    } else if (cModKelo* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, k)) {
+    } else if (SxdCommandCalls* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, k)) {
         kelo->GetFileDialogBox(viewcl, boxans, 0, name);
     }
     if (boxans != 1)
@@ -249,7 +248,7 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
         return;
     }
     int16_t answer = -1;
-    cModKelo::CheckFileName(name, answer);
+    SxdCommandCalls::CheckFileName(name, answer);
     if (answer == 0)
         return;
     // A bare name goes to the data folder; a name with "/" is a path to a

@@ -1,4 +1,4 @@
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 
 #include "control/cad/cXmem.h"
 #include "control/common/LibFileIO.h"
@@ -19,13 +19,6 @@ namespace {
 constexpr int32_t kUndoMax = 3000;
 // The stream refuses larger records; such an entry is not pushed at all.
 constexpr size_t kUndoEntryMax = 65000;
-
-SxdLinks& LinksOf(int32_t klIndex)
-{
-    static thread_local SxdLinks none;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    return sxd ? sxd->Links() : none;
-}
 
 int16_t KindOf(const std::string& entry)
 {
@@ -122,7 +115,7 @@ void cModSxd1::MakeSelectString(int32_t scnrt, int16_t llnff, std::string& Selec
 {
     if (llnff <= 0)
         return;
-    SxdLinks& links = LinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(klIndex());
     std::string work;
     work.reserve(static_cast<size_t>(std::max<int32_t>(scnrt, 0)) * static_cast<size_t>(llnff) + 2u * llnff);
     bncnrt = 0;
@@ -173,8 +166,10 @@ void cModSxd1::UndoDeactivate()
 bool cModSxd1::UndoStore(const std::string& entry)
 {
     cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
-    const std::string file = UndoFile();
+    // The stream takes its file's name when it opens; the calls on its
+    // records and index after that need none.
     if (UndoActive == 0) {
+        const std::string file = UndoFile();
         UndoTop = 0;
         LibFileIO::KillFile(file);
         if (xmem) {
@@ -194,15 +189,16 @@ bool cModSxd1::UndoStore(const std::string& entry)
     ++UndoTop;
     if (UndoTop > UndoLimit) {
         int16_t slot = static_cast<int16_t>(UndoNextSlot), apy = 9;
-        xmem->Stream(file, {}, slot, "", apy, 0);
+        xmem->Stream({}, {}, slot, "", apy, 0);
         UndoNextSlot = UndoNextSlot + 1 > kUndoMax ? 1 : UndoNextSlot + 1;
         ++UndoOldest;
         ++UndoLimit;
     }
-    std::vector<uint8_t> buffer(entry.begin(), entry.end());
+    std::string buffer = entry; // the stream's transfer buffer (a short entry needs no allocation)
+    const std::span<uint8_t> bytes(reinterpret_cast<uint8_t*>(buffer.data()), buffer.size());
     int16_t sbytes = static_cast<int16_t>(static_cast<uint16_t>(entry.size()));
     int16_t apy = 1;
-    xmem->Stream(file, buffer, sbytes, UndoKey(UndoTop), apy, 0);
+    xmem->Stream({}, bytes, sbytes, UndoKey(UndoTop), apy, 0);
     if (apy != 0) {
         --UndoTop;
         return false;
@@ -216,7 +212,7 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
     cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
     if (dim && dim->UndoPause)
         return;
-    SxdLinks& links = LinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(klIndex());
     const bool undoOn = !prop || prop->UndoRedoOn() != 0;
 
     if (links.UndoRecorderOn() && undoOn) {
@@ -327,9 +323,7 @@ bool cModSxd1::SwapSxdPages(std::vector<uint8_t>& buffer, float current, float w
 {
     if (current == wanted)
         return true;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
-    if (!sxd)
-        return false;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex());
     if (!sxd->SaveSxddata(current, buffer))
         return false;
     return sxd->LoadSxddata(wanted, buffer);

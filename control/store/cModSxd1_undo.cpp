@@ -1,6 +1,6 @@
 // The writers with the engine's pen, the undo entries kind by kind, their
 // readers for the command interpreter and the interpreter's command buffer.
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
@@ -47,9 +47,7 @@ void cModSxd1::WriteLinesPoints(float x1, float y1, float z1, float x2, float y2
 void cModSxd1::NewDrawLine(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2,
                            const std::vector<std::string>& props, bool fNoPause)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
-    if (!sxd)
-        return;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex());
     cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());
     const bool pause = undoKind == 0 && !fNoPause && h;
     const bool wasPaused = h && h->Pause;

@@ -22,23 +22,22 @@ struct KeloText_t {
 };
 
 // The drawing calls a replay of the block display cache makes; the view
-// implements them. By default nothing is drawn and a selection test misses.
+// implements them (NullFastLinesDraw in NullLinks.h draws nothing). A replay
+// with nothing attached is refused with error 91.
 class FastLinesDraw {
 public:
     virtual ~FastLinesDraw() = default;
     // A thin raster line in screen pixels (fIsSel -1: drawn selected).
-    virtual void KeloLine(int32_t /*x1*/, int32_t /*y1*/, int32_t /*x2*/, int32_t /*y2*/, int16_t /*colour*/,
-                          int16_t /*fIsSel*/) {}
+    virtual void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) = 0;
     // A wide screen line clipped to the view.
-    virtual void NearShowLine(int32_t /*x1*/, int32_t /*y1*/, int32_t /*x2*/, int32_t /*y2*/, int16_t /*colour*/,
-                              int16_t /*pixels*/, int16_t /*fIsSel*/) {}
+    virtual void NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t pixels,
+                              int16_t fIsSel) = 0;
     // A styled segment in drawing units, dashes made again.
-    virtual void SxdLineEx(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*colour*/,
-                           int16_t /*width*/, int16_t /*style*/) {}
-    virtual int32_t SxdSelectLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*colour*/,
-                                  int16_t /*pixels*/) { return 0; }
+    virtual void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width,
+                           int16_t style) = 0;
+    virtual int32_t SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour, int16_t pixels) = 0;
     // The pixel width of a line width value: at least 1.
-    virtual int16_t DrawFWidth(int16_t width) { return width < 1 ? int16_t(1) : width; }
+    virtual int16_t DrawFWidth(int16_t width) = 0;
 };
 
 class cModSxd2 {
@@ -118,7 +117,10 @@ public:
     void KillAllFastMem();
     // The cache index (its values are the records' block descriptors).
     cMemStream& FastIndex() { return fastIndex_; }
-    void Draw(FastLinesDraw* draw) { draw_ = draw ? draw : &noDraw_; }
+    // The view's drawing calls; null detaches them.
+    void Draw(FastLinesDraw* draw) { draw_ = draw; }
+    // The attached drawing calls; error 91 when none are attached.
+    FastLinesDraw& Draw();
 
 private:
     // Keys "[a~b]" are also found as the number (a - 1) x 64,000 + b.
@@ -131,6 +133,5 @@ private:
     int32_t fastCount_ = 0;           // items in the buffer; -1 during a replay
     std::string sFastId;              // the record being recorded or replayed
     bool fastDropped_ = false;        // a block of this recording could not be kept
-    FastLinesDraw noDraw_;
-    FastLinesDraw* draw_ = &noDraw_;
+    FastLinesDraw* draw_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "platform/runtime/Runtime.h"
 #include "control/store/prgSxd4_file.h"
 
 #include <QString>
@@ -203,6 +204,7 @@ void cModSxd2::AsmFastShowLines(int16_t DoTrns, float minx, float maxx, float mi
     const LibMath::Settings ieee{};
     cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
     const bool topLeft = prop && prop->OriginTopLeft() != 0;
+    FastLinesDraw* draw = nrecs > 0 ? &Draw() : nullptr;
     const auto* bytes = reinterpret_cast<const char*>(Fast.data());
     const size_t available = Fast.size() * 2;
     for (int32_t i = 1; i <= nrecs; ++i) {
@@ -243,11 +245,11 @@ void cModSxd2::AsmFastShowLines(int16_t DoTrns, float minx, float maxx, float mi
             X2 = X1;
         if (cy1 == cy2)
             Y2 = Y1;
-        const int16_t pixels = draw_->DrawFWidth(width);
+        const int16_t pixels = draw->DrawFWidth(width);
         int16_t fIsSel = 0;
         if (Nofast) {
             if (cclrb == -1) {
-                draw_->SxdSelectLine(x1, y1, x2, y2, colour, pixels);
+                draw->SxdSelectLine(x1, y1, x2, y2, colour, pixels);
                 cclrb = -2;
                 return;
             }
@@ -259,12 +261,19 @@ void cModSxd2::AsmFastShowLines(int16_t DoTrns, float minx, float maxx, float mi
             }
         }
         if (pixels == 1 && style == 0)
-            draw_->KeloLine(X1, Y1, X2, Y2, colour, fIsSel);
+            draw->KeloLine(X1, Y1, X2, Y2, colour, fIsSel);
         else if (pixels > 1 && style == 0)
-            draw_->NearShowLine(X1, Y1, X2, Y2, colour, pixels, fIsSel);
+            draw->NearShowLine(X1, Y1, X2, Y2, colour, pixels, fIsSel);
         else
-            draw_->SxdLineEx(x1, y1, x2, y2, colour, width, style);
+            draw->SxdLineEx(x1, y1, x2, y2, colour, width, style);
     }
+}
+
+FastLinesDraw& cModSxd2::Draw()
+{
+    if (!draw_)
+        throw rt::Error(91);
+    return *draw_;
 }
 
 void cModSxd2::KillXMemFastLines(std::string_view fl)

@@ -4,14 +4,14 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_file.h"
+#include "platform/win32/SaveFile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +69,7 @@ void cModSxd::RenBBLFiles()
 {
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
         s1->RenBBLFiles();
-    links_->RenBBLFiles();
+    Links().RenBBLFiles();
 }
 
 // ---- Saving -------------------------------------------------------------------------------
@@ -147,7 +147,7 @@ bool cModSxd::DrawingFileBytes(std::string& out)
     if (!WriteRecordRuns(runs))
         return false;
     std::string km;
-    Kelo()->SxdFileHeader(km, sTitle, dmaxx, dminx, dmaxy, dminy, dmaxz, dminz, wdmaxx, wdminx, wdmaxy, wdminy, wdmaxz,
+    Kelo().SxdFileHeader(km, sTitle, dmaxx, dminx, dmaxy, dminy, dmaxz, dminz, wdmaxx, wdminx, wdmaxy, wdminy, wdmaxz,
                           wdminz);
     if (km.size() > static_cast<size_t>(prgSxd4::MaxItemData))
         return false; // a reader could not take the header item back
@@ -177,7 +177,7 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     ok = 1;
     savefile = path;
     std::string bytes;
-    const bool saved = DrawingFileBytes(bytes) && SaveReplacing::SaveBytes(path, bytes);
+    const bool saved = DrawingFileBytes(bytes) && win32::SaveBytes(path, bytes) == 0;
     savefile.clear();
     if (dim) {
         if (saved)
@@ -218,7 +218,7 @@ HeaderShape ShapeOfHeader(std::string_view item)
             return h;
         }
         int32_t position = static_cast<int32_t>(close) + 2;
-        cModKelo::GiveMeLabel(item, position, h.label);
+        SxdCommandCalls::GiveMeLabel(item, position, h.label);
         h.singles = close + 2;
         h.kind = HeaderShape::Readable;
         return h;
@@ -251,7 +251,7 @@ HeaderShape ShapeOfHeader(std::string_view item)
     }
     h.singles = tag + 5 + static_cast<size_t>(L) + 1;
     int32_t position = static_cast<int32_t>(h.parts.size()) + 1;
-    cModKelo::GiveMeLabel(h.parts, position, h.label);
+    SxdCommandCalls::GiveMeLabel(h.parts, position, h.label);
     h.withParts = true;
     h.kind = HeaderShape::Readable;
     return h;

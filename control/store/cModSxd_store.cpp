@@ -6,9 +6,10 @@
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "platform/runtime/Runtime.h"
 #include "control/store/cModSxd2.h"
 
 #include <algorithm>
@@ -27,10 +28,21 @@ cModSxd::cModSxd() : klIndex_(prgGlobals::CurrentIndex)
 
 int32_t cModSxd::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
 
-cModKelo* cModSxd::Kelo()
+SxdLinks& cModSxd::Links()
 {
-    cModKelo* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, klIndex());
-    return kelo ? kelo : &ownKelo_;
+    if (!links_)
+        throw rt::Error(91);
+    return *links_;
+}
+
+SxdLinks& SxdLinksOf(int32_t klIndex)
+{
+    return prgGlobals::Need(prgGlobals::oModSxd, klIndex).Links();
+}
+
+SxdCommandCalls& cModSxd::Kelo()
+{
+    return prgGlobals::Need(prgGlobals::oModKelo, klIndex());
 }
 
 void cModSxd::EnsureLayerFlags()
@@ -72,7 +84,7 @@ void cModSxd::OpenSxdFiles()
     int16_t fileNumber = 0;
     LibFileIO::OpenBinary(2, sxdfile[1], fileNumber, err, 0);
     sxdhndl[1] = err == 0 ? fileNumber : int16_t(0);
-    Kelo()->NearLshow0(*this, wasopen, LShow);
+    Kelo().NearLshow0(*this, wasopen, LShow);
     if (cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex()))
         h->ResetHandle();
 }
@@ -81,7 +93,7 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
 {
     if (wasopen == 0)
         return;
-    Kelo()->NearCloseSxdFiles(*this, sxdhndl, sxdfile, maxHandle, yesxms, objpoi, sxdheader, wasopen, ContRedo,
+    Kelo().NearCloseSxdFiles(*this, sxdhndl, sxdfile, maxHandle, yesxms, objpoi, sxdheader, wasopen, ContRedo,
                               ContUndo, BFKill, LVSel, aaChange, MaxLayer, LayerNo, filelabel, SelectAllPoi);
     if (fClear == 0)
         PrgRest::ResetExtents(dminx, dmaxx, dminy, dmaxy, dminz, dmaxz, 0);
@@ -97,7 +109,7 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
             m->DeleteAllData();
     if (cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex()))
         s2->KillAllFastMem();
-    links_->KillAllFastMem();
+    Links().KillAllFastMem();
     if (fClear == 0)
         if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
             dim->Properties_On = false;
@@ -108,7 +120,7 @@ bool cModSxd::DestroyKeloDrawing()
     if (objpoi == 0)
         return false;
     objpoi = 0;
-    links_->ClearAllData();
+    Links().ClearAllData();
     CloseSxdFiles(0);
     OpenSxdFiles();
     return true;
@@ -122,7 +134,7 @@ bool cModSxd::WriteSxdObject()
     if (objpoi == 0)
         ResetSxdData();
     if (CollectOn == 1) {
-        Kelo()->SetObjPointsStr(content);
+        Kelo().SetObjPointsStr(content);
         Builder.EndAdd();
         return true;
     }
@@ -130,7 +142,7 @@ bool cModSxd::WriteSxdObject()
     std::string km;
     float bytes = 0;
     std::string objp = content;
-    Kelo()->NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
+    Kelo().NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
     if (mode == 3)
         km = content;
     const int64_t count = Whole(bytes);
@@ -147,7 +159,7 @@ bool cModSxd::WriteSxdObject()
         if (Whole(aasxdar) >= 255) {
             // No page number is left: the record is refused rather than
             // overwriting a parked page.
-            links_->ShowMessage(67);
+            Links().ShowMessage(67);
             LibGen::Beep();
             Builder.EndAdd();
             return false;
@@ -160,7 +172,7 @@ bool cModSxd::WriteSxdObject()
         objpoi = 1;
         aasxdar += 1;
         if (aasxdar > 252)
-            links_->ShowMessage(67);
+            Links().ShowMessage(67);
         sxdheader.append(5, '\0');
     }
     const auto at = static_cast<size_t>(Whole(objpoi) - 1);
@@ -177,24 +189,22 @@ bool cModSxd::WriteSxdObject()
 
 bool cModSxd::WriteSxdArrayObject(uint16_t tbytes)
 {
-    return Kelo()->NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, dwb, arxcc);
+    return Kelo().NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, dwb, arxcc);
 }
 
 bool cModSxd::SaveSxddata(float aard, std::vector<uint8_t>& buffer)
 {
-    return Kelo()->NearSaveSxddata(aard, buffer, sxdhndl, yesxms, sxdheader, kMaxBytes);
+    return Kelo().NearSaveSxddata(aard, buffer, sxdhndl, yesxms, sxdheader, kMaxBytes);
 }
 
 bool cModSxd::LoadSxddata(float aard, std::vector<uint8_t>& buffer)
 {
-    return Kelo()->NearLoadSxddata(aard, buffer, sxdhndl, sxdheader, kMaxBytes);
+    return Kelo().NearLoadSxddata(aard, buffer, sxdhndl, sxdheader, kMaxBytes);
 }
 
 bool cModSxd::fResetOn()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    if (!dim)
-        return false;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
     const bool on = dim->ResetOn;
     dim->ResetOn = false;
     return on;
@@ -236,8 +246,9 @@ int16_t cModSxd::LayerOffVal(int16_t layer)
 
 void cModSxd::FindSxdMaxMinXYZ()
 {
+    SxdLinks& links = Links(); // before anything changes
     ExtentsOn = 1;
-    links_->ShowObjects();
+    links.ShowObjects();
     ExtentsOn = 0;
     PrgRest::UpdateBoundsBySegment(wdminx, wdmaxx, wdminy, wdmaxy, wdminz, wdmaxz, dminx, dminy, dminz, dmaxx, dmaxy,
                                    dmaxz);
@@ -263,13 +274,12 @@ void cModSxd::ClearUndo()
 
 int32_t cModSxd::GetMaxHandles()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    if (!dim)
-        return 0;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    SxdLinks& links = Links(); // before anything changes
     dim->GetKloHandles = 1;
     const bool exitAction = dim->fExitAction;
     dim->fExitAction = true;
-    links_->ShowObjects();
+    links.ShowObjects();
     const int32_t n = dim->GetKloHandles;
     dim->GetKloHandles = 0;
     dim->fExitAction = exitAction;
@@ -283,6 +293,7 @@ int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, boo
         handles.assign(1, 0);
         return 0;
     }
+    SxdLinks& links = Links(); // before anything changes
     dim->fExitAction = true;
     dim->GetKloHandlesType = iType;
     const int32_t n = std::max<int32_t>(GetMaxHandles(), 0);
@@ -292,7 +303,7 @@ int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, boo
         ZOrderArr.assign(static_cast<size_t>(n) + 1, 0);
         SortZOrder = fzSort && n >= 2 ? 1 : 0;
         dim->GetKloHandles = 2;
-        links_->ShowObjects();
+        links.ShowObjects();
         SortZOrder = 0;
         std::vector<size_t> order(static_cast<size_t>(n));
         for (size_t i = 0; i < order.size(); ++i)
@@ -316,10 +327,11 @@ bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     if (myHandle.size() <= 1 || !dim)
         return false;
+    SxdLinks& links = Links(); // before anything changes
     dim->fExitAction = true;
     dim->CntHandles = true;
     HandleSel = myHandle;
-    links_->ShowObjects();
+    links.ShowObjects();
     dim->CntHandles = false;
     HandleSel.clear();
     dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();

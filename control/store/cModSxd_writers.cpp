@@ -12,7 +12,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/cModEvents.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/prgSxd4_store.h"
@@ -73,9 +73,7 @@ bool* DrawingToHdc(int32_t klIndex)
 
 void cModSxd::RefreshPenProperties()
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    if (!prop)
-        return;
+    cKeloProp* prop = &prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
     ColorPenIndex = prop->ColorPenIndex();
     WidthPen = prop->WidthPen();
     LineStyle = prop->LineStyle();
@@ -181,7 +179,7 @@ void cModSxd::WriteSxdPolygon(int16_t boxOn, float x1, float y1, float x2, float
     Builder.Add2Strings(chrS, Byte(3));
     AddInObjColorAndLayer(Builder);
     const int32_t before = Builder.Length();
-    links_->MakeShowPolygon(Builder, boxOn, x1, y1, x2, y2, radius, Vnber);
+    Links().MakeShowPolygon(Builder, boxOn, x1, y1, x2, y2, radius, Vnber);
     if (Builder.Length() == before) {
         // No outline: a polyline record needs at least one segment.
         Builder.BeginAdd();
@@ -252,7 +250,7 @@ void cModSxd::WriteSxdArc(float x1, float y1, float z1, float x2, float y2, floa
 {
     Ready();
     Builder.BeginAdd();
-    Kelo()->NearWriteSxdArc(*this, Builder, chrS, telch, x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
+    Kelo().NearWriteSxdArc(*this, Builder, chrS, telch, x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
     Commit(2);
 }
 
@@ -295,7 +293,7 @@ void cModSxd::WriteSxdText(int16_t style, const std::string& text, float x, floa
     const float cellWidth = prop ? prop->TextInitWidth() : 0.2f;
     const float cellHeight = prop ? prop->TextInitHeight() : 0.3f;
     Builder.BeginAdd();
-    links_->MakeWriteText(Builder, style, text, x, y, z, xScale, yScale, cellWidth, cellHeight, transformFlag, m,
+    Links().MakeWriteText(Builder, style, text, x, y, z, xScale, yScale, cellWidth, cellHeight, transformFlag, m,
                           props, drawStyle);
     if (Builder.Length() == 0)
         return;
@@ -309,7 +307,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
     Ready();
     if (name.empty())
         return 0;
-    std::string path = links_->GiveMeBlock(name);
+    std::string path = Links().GiveMeBlock(name);
     if (path.empty() || !LibFileIO::FileExists(path))
         return 0;
     if (path.size() >= 3) {
@@ -321,7 +319,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
     name8.resize(8, ' ');
     LibMath::Matrix m = matrix;
     Builder.BeginAdd();
-    const int32_t size = Kelo()->NearInsertBLOCK(*this, Builder, chrS, telch, name8, path, x, y, z, transformFlag, m,
+    const int32_t size = Kelo().NearInsertBLOCK(*this, Builder, chrS, telch, name8, path, x, y, z, transformFlag, m,
                                                  props);
     if (size == 0) {
         Builder.BeginAdd();
@@ -372,7 +370,7 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
     PushUndoLastRec(3);
     if (AutoRedraw()) {
         FlagGuard draw(DrawingToHdc(klIndex()), true);
-        links_->SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
+        Links().SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
     }
     return lastHandle_;
 }
@@ -402,7 +400,7 @@ int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floa
     for (size_t i = 1; i < n; ++i) {
         segments += LibMath::PackSingles6(s, x[i], y[i], z[i], x[i + 1], y[i + 1], z[i + 1]);
         if (redraw)
-            links_->SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
+            Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
     }
     if (!NearDirectPolyLine(segments, 3, iLayer, iClr, iWidth, iStyle, Elevation3D, Height3D, PlaneFlag, props))
         return 0;
@@ -436,7 +434,7 @@ int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Flo
     if (AutoRedraw()) {
         FlagGuard draw(DrawingToHdc(klIndex()), true);
         for (size_t i = 1; i < n; ++i)
-            links_->SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
+            Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
     }
     return lastHandle_;
 }
@@ -463,7 +461,7 @@ int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const 
         for (size_t i = 1; i <= n; ++i) {
             segments += LibMath::PackSingles6(s, x1[i], y1[i], z1[i], x2[i], y2[i], z2[i]);
             if (redraw)
-                links_->SxdLine(x1[i], y1[i], x2[i], y2[i], iClr);
+                Links().SxdLine(x1[i], y1[i], x2[i], y2[i], iClr);
         }
     }
     if (!NearDirectPolyLine(segments, 3, iLayer, iClr, iWidth, iStyle, Elevation3D, Height3D, PlaneFlag, props))
@@ -488,9 +486,9 @@ int32_t cModSxd::Direct_SxdArc(float x1, float y1, float z1, float x2, float y2,
     float radius = 0;
     geom->Distance(x1, y1, xc, yc, radius);
     std::string segments;
-    links_->MakeArc3Points(-4, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, ArcResolution, iClr, iWidth, iStyle,
+    Links().MakeArc3Points(-4, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, ArcResolution, iClr, iWidth, iStyle,
                            iLayer, segments);
-    links_->MakeArc3Points(-2, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, ArcResolution, iClr, iWidth, iStyle,
+    Links().MakeArc3Points(-2, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, ArcResolution, iClr, iWidth, iStyle,
                            iLayer, segments);
     if (segments.empty())
         return 0;
@@ -523,7 +521,7 @@ int32_t cModSxd::Direct_SxdEllipse(float x1, float y1, float z1, float x2, float
         return 0;
     PushUndoLastRec(3);
     if (AutoRedraw())
-        links_->ShowUnTransfEllipse(xc, yc, xr, yr, x1, y1, x2, y2, iClr, iWidth, iStyle);
+        Links().ShowUnTransfEllipse(xc, yc, xr, yr, x1, y1, x2, y2, iClr, iWidth, iStyle);
     return lastHandle_;
 }
 
@@ -697,7 +695,7 @@ int32_t cModSxd::Direct_SxdExternalItem(const std::string& sKey, int16_t iClr, i
     PushUndoLastRec(3);
     if (AutoRedraw()) {
         FlagGuard draw(DrawingToHdc(klIndex()), true);
-        links_->ShowExternalLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle);
+        Links().ShowExternalLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle);
     }
     return handle32;
 }
@@ -731,14 +729,14 @@ bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float Offset
         dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
     }
     const int32_t h0 = h ? h->Handle() : 0;
-    links_->PutOneDim(LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), x1, y1, x2, y2), OffsetD, textX,
+    Links().PutOneDim(LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), x1, y1, x2, y2), OffsetD, textX,
                       textY);
     if (dim)
         dim->sMySets.clear();
     const int32_t h1 = h ? h->Handle() : 0;
     if (!ExplodeStr.empty()) {
         const std::string list = prgSxd4::AllSelectMarker() + ExplodeStr;
-        Kelo()->PutUndoExplodeStr(*this, ExplodeStr, 514);
+        Kelo().PutUndoExplodeStr(*this, ExplodeStr, 514);
         refreshz = 1;
         RedrawLastObjects(list);
         refreshz = 0;
@@ -766,7 +764,7 @@ void cModSxd::PushUndoLastRec(int16_t ukind)
     if (ukind == 0 || (dim && dim->UndoPause))
         return;
     int16_t kind = ukind;
-    if (kind > 0 && links_->ContinueUndo())
+    if (kind > 0 && Links().ContinueUndo())
         kind = static_cast<int16_t>(-kind);
     std::string entry = LibMath::IntToBin2(kind) + LastRec;
     int16_t op = 1;
@@ -779,7 +777,7 @@ void cModSxd::PushToUndoLastObjects()
     if (ExplodeStr.empty())
         return;
     const std::string list = prgSxd4::AllSelectMarker() + ExplodeStr;
-    Kelo()->PutUndoExplodeStr(*this, ExplodeStr, 0);
+    Kelo().PutUndoExplodeStr(*this, ExplodeStr, 0);
     refreshz = 1;
     RedrawLastObjects(list);
     refreshz = 0;
@@ -790,6 +788,7 @@ void cModSxd::RedrawLastObjects(const std::string& sLastObjs)
 {
     if (sLastObjs.empty())
         return;
+    SxdLinks& links = Links(); // before anything changes
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     const bool toDC = dim && dim->WriteTohDC;
     if (dim && !AutoRedraw())
@@ -797,7 +796,7 @@ void cModSxd::RedrawLastObjects(const std::string& sLastObjs)
     const std::string parked = SelectStr;
     SelectStr = sLastObjs;
     RedrawListOn = 1;
-    links_->ShowObjects();
+    links.ShowObjects();
     RedrawListOn = 0;
     SelectStr = parked;
     if (dim)
@@ -808,9 +807,10 @@ bool cModSxd::RedrawNewText()
 {
     if (NewTextFlag == 0)
         return false;
+    SxdLinks& links = Links(); // before anything changes
     refreshz = 1;
     NewTextOn = 1;
-    links_->ShowObjects();
+    links.ShowObjects();
     NewTextOn = 0;
     refreshz = 0;
     NewTextFlag = 0;

@@ -4,7 +4,6 @@
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
-#include "control/common/SaveReplacing.h"
 #include "control/common/StreamSupport.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
@@ -13,6 +12,7 @@
 #include "control/common/prgGlobals.h"
 
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
 #include <QString>
@@ -495,7 +495,7 @@ std::string Num(int64_t v) { return (v < 0 ? "" : " ") + std::to_string(v) + " "
 bool WriteSettingFile(std::string_view path, std::string_view kind, int32_t count, const std::string& entries)
 {
     const std::string text = std::string(kind) + "\r\n0100\r\n" + Num(count) + "\r\n" + entries + "\r\n";
-    SaveReplacing::SaveBytes(path, text);
+    win32::SaveBytes(path, text);
     return LibFileIO::FileExists(path);
 }
 
@@ -679,10 +679,10 @@ bool ReadPaletteFile(std::string_view path, std::vector<int32_t>& palette)
 
 // ---- The bundle ----------------------------------------------------------------------------------
 
-std::string JoinFileTitles(const std::vector<std::string>& files)
+std::string JoinFileTitles(const rt::OneBased<std::string>& files)
 {
     std::string joined;
-    for (size_t i = 1; i < files.size(); ++i) {
+    for (int32_t i = files.LBound(); i <= files.UBound(); ++i) {
         if (i > 1)
             joined += '_';
         joined += BaseName(files[i]);
@@ -690,18 +690,18 @@ std::string JoinFileTitles(const std::vector<std::string>& files)
     return joined;
 }
 
-bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath)
+bool PackFilesToAAF(rt::OneBased<std::string>& files, std::string_view bundlePath)
 {
-    if (files.size() < 2)
+    if (files.empty())
         return false;
-    for (size_t i = 1; i < files.size(); ++i)
-        files[i] = RTrim(files[i]);
-    if (!LibFileIO::AllFilesExist(files)) // the list is 1-based, as the check reads it
+    for (std::string& file : files)
+        file = RTrim(file);
+    if (!LibFileIO::AllFilesExist(files))
         return false;
     const int32_t klIndex = prgGlobals::CurrentIndex;
-    std::string directory = LibMath::LongToBin4HiFirst(static_cast<int32_t>(files.size() - 1));
+    std::string directory = LibMath::LongToBin4HiFirst(files.UBound());
     std::string contents;
-    for (size_t i = 1; i < files.size(); ++i) {
+    for (int32_t i = files.LBound(); i <= files.UBound(); ++i) {
         bool ok = false;
         const std::string bytes = FileBytes(files[i], ok);
         if (!ok || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX))
@@ -714,12 +714,12 @@ bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath
         contents += bytes;
     }
     const std::string bundle = "AAF" + LibMath::IntToBin2(static_cast<int16_t>(directory.size())) + directory + contents;
-    // The old bundle stays until the new one is complete: the rename
-    // replaces it, and a failed save leaves it as it was.
-    return SaveReplacing::SaveBytes(bundlePath, bundle);
+    // The old bundle stays until the new one is complete: a failed save
+    // leaves it as it was.
+    return win32::SaveBytes(bundlePath, bundle) == 0;
 }
 
-bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count)
+bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, rt::OneBased<rt::Variant>& files, int32_t& count)
 {
     const std::string_view b(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (b.size() < 3 || b.substr(0, 3) != "AAF")
@@ -753,10 +753,10 @@ bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Varia
     size_t from = 5 + static_cast<size_t>(d);
     if (from + total > b.size())
         return false;
-    std::vector<rt::Variant> out(static_cast<size_t>(n) + 1);
-    for (size_t i = 0; i < lengths.size(); ++i) {
-        out[i + 1] = rt::Variant(QByteArray(b.data() + from, static_cast<qsizetype>(lengths[i])));
-        from += lengths[i];
+    rt::OneBased<rt::Variant> out;
+    for (size_t length : lengths) {
+        out.Add(rt::Variant(QByteArray(b.data() + from, static_cast<qsizetype>(length))));
+        from += length;
     }
     files = std::move(out);
     count = n;

@@ -9,6 +9,7 @@
 // with "/" and a "\" counts as a separator too.
 #pragma once
 
+#include "platform/runtime/OneBased.h"
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
@@ -93,11 +94,11 @@ bool LoadFontsFile(std::string_view path, int32_t klIndex);
 // files 1..n (trailing blanks are removed in the caller's array). False,
 // with no bundle left behind, when a file is missing or empty or the
 // directory would pass 32,767 bytes.
-bool PackFilesToAAF(std::vector<std::string>& files, std::string_view bundlePath);
+bool PackFilesToAAF(rt::OneBased<std::string>& files, std::string_view bundlePath);
 // files 1..n as byte arrays. False and count 0 when a length passes the
 // bytes, a file is empty or the directory does not fit.
-bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, std::vector<rt::Variant>& files, int32_t& count);
-std::string JoinFileTitles(const std::vector<std::string>& files);
+bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, rt::OneBased<rt::Variant>& files, int32_t& count);
+std::string JoinFileTitles(const rt::OneBased<std::string>& files);
 
 } // namespace prgSxd4
 

@@ -5,7 +5,7 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cModEvents.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 
@@ -13,13 +13,6 @@
 #include <cmath>
 
 namespace {
-
-SxdLinks& LinksOf(int32_t klIndex)
-{
-    static thread_local SxdLinks none;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    return sxd ? sxd->Links() : none;
-}
 
 bool NZ3(float v) { return std::fabs(v) < 0.001f; }
 bool NZ4(float v) { return std::fabs(v) < 0.0001f; }
@@ -87,7 +80,7 @@ bool NearStretchItems(const std::vector<int32_t>& handles, const KeloStretch_t& 
         return false;
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
     cModEvents* events = prgGlobals::EntryOf(prgGlobals::oModEvents, klIndex);
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     const float oldW = b.xOldMax - b.xOldMin, oldH = b.yOldMax - b.yOldMin;
     const float newW = b.xNewMax - b.xNewMin, newH = b.yNewMax - b.yNewMin;
 
@@ -181,7 +174,7 @@ int16_t NearIsSelectedItem(int32_t handle, int32_t klIndex)
     if (handle <= 0 || !dim)
         return 0;
     dim->CheckHandle = handle;
-    RunJob(dim, LinksOf(klIndex));
+    RunJob(dim, SxdLinksOf(klIndex));
     const bool selected = dim->CheckHandle == -1;
     dim->CheckHandle = 0;
     return selected ? int16_t(-1) : int16_t(0);
@@ -190,7 +183,7 @@ int16_t NearIsSelectedItem(int32_t handle, int32_t klIndex)
 int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int32_t itemType, int32_t klIndex)
 {
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     if (dim)
         dim->RedrawAllItems = false;
     if (handles.size() > 1) {
@@ -218,9 +211,7 @@ int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int
 
 void RedrawAllHandles(int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        return;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     std::vector<int32_t> handles;
     sxd->GetAllHandles(handles, 1, false);
     NearRedrawItems(handles, -1, 0, klIndex);
@@ -228,7 +219,7 @@ void RedrawAllHandles(int32_t klIndex)
 
 int32_t NearGetHandlesUnderSelectCursor(std::vector<int32_t>& handles, int16_t zSort, int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
     links.EraseClipHandlesArr();
     int32_t mx = 0, my = 0;
@@ -259,7 +250,7 @@ int32_t NearGetHandlesUnderSelectCursor(std::vector<int32_t>& handles, int16_t z
 
 int16_t NearGetBoundsSelectBox(float& x1, float& y1, float& x2, float& y2, int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     int32_t mx = 0, my = 0;
     links.MousePosition(mx, my);
     if (links.fMouseIsOver(mx, my) != -1)
@@ -274,7 +265,7 @@ int16_t NearGetBoundsSelectBox(float& x1, float& y1, float& x2, float& y2, int32
 int32_t NearGetHandlesUnderArea(std::vector<int32_t>& handles, float x1, float y1, float x2, float y2, int16_t zSort,
                                 int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
     links.EraseClipHandlesArr();
     if (x1 == x2 || y1 == y2)
@@ -308,7 +299,7 @@ void SelectBoxAroundPoint(int32_t mouseX, int16_t halfSize, int32_t unused, int3
     px2 = std::clamp(px2, lx, hx);
     py1 = std::clamp(py1, ly, hy);
     py2 = std::clamp(py2, ly, hy);
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     links.SxdMouseXY(px1, py1, x1, y1);
     links.SxdMouseXY(px2, py2, x2, y2);
     LibMath::OrderRectS(x1, y1, x2, y2);
@@ -359,7 +350,7 @@ int16_t FindLongInArray(int32_t value, const std::vector<int32_t>& array, int32_
 
 void DrawVertexMarker(float x1, float y1, float x2, float y2, int16_t colour, int16_t direction, int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     auto left = [&] { links.SxdLine(x1, y1, x1, y2, colour); };
     auto top = [&] { links.SxdLine(x1, y2, x2, y2, colour); };
     auto right = [&] { links.SxdLine(x2, y2, x2, y1, colour); };
@@ -448,9 +439,7 @@ std::string Trimmed(std::string s)
 int32_t NearCurrentUndo(int16_t& undoType, int32_t klIndex)
 {
     undoType = 0;
-    cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex);
-    if (!s1)
-        return 0;
+    cModSxd1* s1 = &prgGlobals::Need(prgGlobals::oModSxd1, klIndex);
     int16_t op = 4;
     std::string entry;
     s1->UndoBuffer(op, entry);
@@ -464,7 +453,7 @@ int32_t NearCurrentUndo(int16_t& undoType, int32_t klIndex)
 int32_t NearCurrentRedo(int16_t& redoType, int32_t klIndex)
 {
     redoType = 0;
-    const std::string redo = LinksOf(klIndex).GetRedoStr();
+    const std::string redo = SxdLinksOf(klIndex).GetRedoStr();
     if (redo.size() < 2)
         return 0;
     const int16_t mapped = MapUndoKind(LibMath::Bin2ToInt(std::string_view(redo).substr(0, 2)));

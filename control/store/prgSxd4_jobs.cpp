@@ -13,13 +13,6 @@
 
 namespace {
 
-SxdLinks& LinksOf(int32_t klIndex)
-{
-    static thread_local SxdLinks none;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    return sxd ? sxd->Links() : none;
-}
-
 size_t CountOf(const std::vector<float>& x1)
 {
     return x1.empty() ? 0 : x1.size() - 1;
@@ -36,9 +29,7 @@ namespace prgSxd4 {
 
 void CheckHandlesJob(int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    if (!dim)
-        return;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex);
     if (dim->GetKloHandles != 0 || dim->CheckHandle != 0 || dim->UserHandles || dim->GetProperty ||
         dim->GetSelectBorder || dim->GetClipHandles || dim->CntHandles || dim->PutHandles || dim->GetAttr ||
         dim->RedrawHandles)
@@ -59,7 +50,7 @@ void ShowExternalLines(const Segments& x1, const Segments& y1, const Segments&, 
                        const Segments& y2, const Segments&, int16_t colour, int16_t width, int16_t style,
                        int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     for (size_t i = 1; i <= CountOf(x1); ++i) {
         int16_t c = colour, w = width, s = style;
         links.SxdLineEx(x1[i], At(y1, i), At(x2, i), At(y2, i), c, w, s);
@@ -70,7 +61,7 @@ void PickExternalLines(const Segments& x1, const Segments& y1, const Segments&, 
                        const Segments& y2, const Segments&, int16_t limit, int16_t& count, Segments& ox1,
                        Segments& oy1, Segments& ox2, Segments& oy2, int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     for (size_t i = 1; i <= CountOf(x1); ++i) {
         if (links.SxdSelectLine(x1[i], At(y1, i), At(x2, i), At(y2, i), 0) != -1)
             continue;
@@ -93,7 +84,7 @@ void PickExternalLines(const Segments& x1, const Segments& y1, const Segments&, 
 bool SelectExternalLines(int16_t mode, const Segments& x1, const Segments& y1, const Segments&, const Segments& x2,
                          const Segments& y2, const Segments&, int32_t& segment, int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     const size_t n = CountOf(x1);
     if (mode == 0) {
         for (size_t i = 1; i <= n; ++i)
@@ -117,7 +108,7 @@ bool WriteExternalLinesDxf(const Segments& x1, const Segments& y1, const Segment
                            const Segments& y2, const Segments& z2, int16_t layer, int16_t colour, int16_t style,
                            int32_t klIndex)
 {
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     const size_t n = CountOf(x1);
     for (size_t i = 1; i <= n; ++i)
         links.NearDXFline(x1[i], At(y1, i), At(z1, i), At(x2, i), At(y2, i), At(z2, i), layer, colour, style);
@@ -146,9 +137,7 @@ bool RunCurveCommand(int16_t curveType, const std::vector<float>& x, const std::
 bool RunVertexCurve(int16_t command, std::string& parameterLine, const std::string& vertexString,
                     int16_t recordLength, std::vector<float>& x, std::vector<float>& y, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    if (!dim)
-        return false;
+    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
     const std::string work = dim->sWorkDir();
     const std::string control = work + VertexFiles::kControlFile;

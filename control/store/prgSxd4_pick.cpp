@@ -17,13 +17,6 @@ namespace prgSxd4 {
 
 namespace {
 
-SxdLinks& LinksOf(int32_t klIndex)
-{
-    static thread_local SxdLinks none;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    return sxd ? sxd->Links() : none;
-}
-
 // The instance's geometry library, or one of our own when it has none.
 class Geom {
 public:
@@ -95,21 +88,6 @@ bool BoundsMeetBox(const Vertices& x, const Vertices& y, int32_t n, float bx1, f
            (by1 <= maxY || Near(by1, maxY));
 }
 
-// Whether the screen regions of the two outlines overlap; False as well
-// when a region cannot be made.
-bool RegionsMeet(const Vertices& ax, const Vertices& ay, const Vertices& bx, const Vertices& by, int32_t klIndex)
-{
-    const gdi::HRGN a = PolygonRegion(ax, ay, klIndex), b = PolygonRegion(bx, by, klIndex);
-    const gdi::HRGN both = gdi::CreateRectRgn(0, 0, 0, 0);
-    int kind = gdi::RGN_ERROR;
-    if (a && b && both)
-        kind = gdi::CombineRgn(both, a, b, gdi::RGN_AND);
-    for (gdi::HRGN r : {a, b, both})
-        if (r)
-            gdi::DeleteObject(r);
-    return kind == gdi::SIMPLEREGION || kind == gdi::COMPLEXREGION;
-}
-
 // The vertices 1..m, or a copy shorter or longer by whole vertices.
 void Prefix(const Vertices& v, size_t m, Vertices& out)
 {
@@ -131,7 +109,7 @@ void DrawShapeOutline(const KeloFill_t& fill, int32_t shapeType, const Vertices&
             --m;
     } else if (m < 1)
         return;
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     auto side = [&](size_t a, size_t b) {
         int16_t c = colour, w = width, s = style;
         links.SxdLineEx(x[a], y[a], x[b], y[b], c, w, s);
@@ -147,7 +125,7 @@ void ShowMovedShapeOutline(const KeloFill_t& fill, const Vertices& x, const Vert
     const int32_t m = OutlineCount(fill, n, x, y);
     if (m < 1)
         return;
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     auto side = [&](size_t a, size_t b) { links.SxdLine(x[a] + dx, y[a] + dy, x[b] + dx, y[b] + dy, colour); };
     ForEachSide(m, side);
 }
@@ -183,7 +161,7 @@ void PickPolylineSegments(const KeloFill_t& fill, int16_t n, const Vertices& x, 
     const int32_t m = OutlineCount(fill, n, x, y);
     if (m < 1)
         return;
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     const size_t sides = m == 2 ? 1 : static_cast<size_t>(m);
     for (size_t i = 1; i <= sides; ++i) {
         const size_t j = m == 1 ? 1 : Next(i, static_cast<size_t>(m));
@@ -250,7 +228,7 @@ bool ShapeRegionTouchesBox(const KeloFill_t& fill, int32_t shapeType, float bx1,
             if (SegmentInBox(g, bx1, by1, bx2, by2, px, py, x[i], y[i]))
                 return true;
     }
-    if (RegionsMeet(cx, cy, boxX, boxY, klIndex))
+    if (SxdLinksOf(klIndex).OutlinesMeet(cx, cy, boxX, boxY))
         return true;
     float mx = 0, my = 0;
     g->MidPoint(bx1, by1, bx2, by2, mx, my);
@@ -270,7 +248,7 @@ bool ShapeInSelectWindow(const KeloFill_t& fill, int32_t shapeType, float& bx1, 
                        bx2, by2))
         return false;
     Geom g(klIndex);
-    SxdLinks& links = LinksOf(klIndex);
+    SxdLinks& links = SxdLinksOf(klIndex);
     const size_t mm = static_cast<size_t>(m);
     auto hit = [&](size_t a, size_t b) { return links.SxdSelectLine(x[a], y[a], x[b], y[b], 0) == -1; };
     const bool insideOnly = intersec == 0 && endpoint == 0 && inside && inwinsl != 1;

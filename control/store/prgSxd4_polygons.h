@@ -1,25 +1,30 @@
-// Closed outlines compared: bounds and their tests, the equality of two
-// outlines, an outline's screen region and the point-in-region test with a
-// one-pixel margin, the relation of two outlines, the distance of a point
-// from a line and the chaining of segments into one outline.
+// Closed outlines compared by their geometry: bounds and their tests, the
+// equality of two outlines, the distance of a point from a line and the
+// chaining of segments into one outline. (The tests on screen regions of
+// the current view are the painters', control/render/prgSxd4_regions.h.)
 //
 // Outlines are two arrays x, y with vertices 1..n (index 0 carries none),
 // closed from n back to 1. Two reals are equal when they differ by less
-// than 0.0001. Regions are platform/gdi regions in screen pixels of the
-// current view; the caller deletes the ones it is given.
+// than 0.0001.
 #pragma once
 
 #include "control/common/prgSxd4.h"
-#include "platform/gdi/Gdi.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
+
+class cGeomLib;
 
 namespace prgSxd4 {
 
 // The relation of a second outline to a first.
 enum KeloPolygonsComp : int32_t { In_p = 1, Out_p = 2, Cross_p = 3, ExtContact_p = 4 };
 
+// The vertex count n of an outline (the shorter array less its index 0).
+size_t VertexCount(const std::vector<float>& x, const std::vector<float>& y);
+// The instance's geometry library, or one of this thread's own when it has none.
+cGeomLib& GeomOf(int32_t klIndex);
 // Bounds of vertices 1..n; False when there is none.
 bool VertexArraysBounds(const std::vector<float>& x, const std::vector<float>& y, float& minX, float& minY,
                         float& maxX, float& maxY);
@@ -30,17 +35,6 @@ bool BoundsApart(const std::vector<float>& x1, const std::vector<float>& y1, con
 // The same vertex count and equal vertices in the same order.
 bool SamePolygon(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
                  const std::vector<float>& y2);
-// The outline's screen region (winding fill); 0 for fewer than 2 vertices.
-gdi::HRGN PolygonRegion(const std::vector<float>& x, const std::vector<float>& y, int32_t klIndex);
-// True when the pixel or one of its eight neighbours lies in the region.
-bool PointInRegionNear(gdi::HRGN region, int32_t px, int32_t py);
-// The relation of the second outline to the first (KeloPolygonsComp);
-// True when one was found. Below a view scale of 1 the geometry library
-// answers; otherwise regions of the current view decide, to a pixel. A
-// first outline of fewer than two vertices, unless both are the same,
-// gives False.
-bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
-                      const std::vector<float>& y2, int32_t& relation, int32_t klIndex);
 // Distance of the point from the line through the two points.
 float PointLineDistance(float x1, float y1, float x2, float y2, float px, float py, int32_t klIndex);
 // Segments of six values each (x1, y1, z1, x2, y2, z2) from index 1,

@@ -1,6 +1,5 @@
 #include "control/store/prgSxd4_shapes.h"
 
-#include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
 #include "control/common/cGeomLib.h"
@@ -8,6 +7,7 @@
 #include "control/common/cMemStream.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/PrgRest_store.h"
+#include "control/store/SxdCommandCalls.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
@@ -337,17 +337,14 @@ void MakeEllipseRecord(cAddString& builder, const std::string& set, int16_t kind
                        const std::vector<float>& p2, const std::vector<float>& p3, const std::vector<float>& p4,
                        LibMath::Matrix& matrix, int32_t klIndex)
 {
+    SxdCommandCalls& kelo = prgGlobals::Need(prgGlobals::oModKelo, klIndex);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
     builder.BeginAdd();
     builder.AddString(std::string("\x01\x01\x00\x01", 4) + Byte(kind) + set);
     builder.AddString(LibMath::PackSingles6(s, At(a, 1), At(a, 2), At(a, 3), At(a, 4), At(a, 5), At(a, 6)));
     builder.AddString(LibMath::PackSingles6(s, At(p1, 1), At(p1, 2), At(p1, 3), At(p2, 1), At(p2, 2), At(p2, 3)));
     builder.AddString(LibMath::PackSingles6(s, At(p3, 1), At(p3, 2), At(p3, 3), At(p4, 1), At(p4, 2), At(p4, 3)));
-    cModKelo own;
-    own.klIndex(klIndex);
-    cModKelo* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, klIndex);
-    builder.AddString((kelo ? kelo : &own)
-                          ->sBinaryTrans(static_cast<int16_t>(dim3), static_cast<int16_t>(transformFlag), telch,
+    builder.AddString(kelo.sBinaryTrans(static_cast<int16_t>(dim3), static_cast<int16_t>(transformFlag), telch,
                                          matrix, "        "));
 }
 
@@ -480,9 +477,7 @@ bool FitTextShape(std::vector<float>& x, std::vector<float>& y, const KeloFill_t
 {
     if (UpperBound(x) < 4 || UpperBound(y) < 4)
         return false;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        return false;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     std::string text, fontName;
     int32_t charSet = 0, weight = 0;
     int16_t italic = 0, underline = 0, strikeOut = 0;

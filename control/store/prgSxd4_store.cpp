@@ -369,9 +369,7 @@ int32_t CleanShapeVertices(const std::vector<float>& x, const std::vector<float>
 
 void PushKeysFromBlock(int32_t blockKey, int32_t klIndex)
 {
-    cHandle* handle = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex);
-    if (!handle)
-        return;
+    cHandle* handle = &prgGlobals::Need(prgGlobals::oHandle, klIndex);
     const int32_t h = handle->Handle();
     std::string block;
     if (!handle->oKeys.PopBlockData(blockKey, block) || block.empty())
@@ -540,6 +538,7 @@ int32_t SplitByText(const std::string& text, const std::string& separator, std::
 
 int32_t DistToPixelsX(float d, int32_t klIndex)
 {
+    // The shape decoders use it without an instance: no store, no pixels.
     cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
     if (!sxd)
         return 0;
@@ -551,6 +550,7 @@ int32_t DistToPixelsX(float d, int32_t klIndex)
 
 int32_t DistToPixelsY(float d, int32_t klIndex)
 {
+    // The shape decoders use it without an instance: no store, no pixels.
     cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
     if (!sxd)
         return 0;
@@ -565,9 +565,7 @@ int32_t DistToPixelsY(float d, int32_t klIndex)
 int16_t SelectBoxTouchesBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2,
                             int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        return 0;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     const int16_t ab = sxd->Links().SxdSelectBox(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
     if (ab == 1)
         return -1;
@@ -590,9 +588,7 @@ int16_t TextBoxCrossesSelectBox(float x1, float y1, float x2, float y2, float x3
         if (hit == -1)
             return -1;
     }
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        return 0;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     int16_t relation = 2;
     if (sxd->Links().PolygonsRelation(bx, by, tx, ty, relation) && relation != 2)
         return -1;
@@ -642,9 +638,7 @@ float GetMatrixScaledY(const LibMath::Matrix& m, float d, int32_t klIndex)
 
 bool ResolveAllSelection(int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
-    if (!sxd)
-        return false;
+    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     const std::string s = sxd->CurrentSelectStr();
     if (s.empty())
         return false;

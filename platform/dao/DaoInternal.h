@@ -48,6 +48,15 @@ struct Conn {
     int txDepth = 0;
     long recordsAffected = 0;
     int busyTimeout = 5000;    // ms; the drawing editor writes the same job files from its own process
+    // Action statements kept prepared, by their text (and whether rows that
+    // break a rule are skipped): a loop that runs the same UPDATE for every
+    // row would otherwise compile it, triggers and all, every time. A
+    // statement is taken out while it runs and put back reset with its
+    // bindings cleared; a schema change or a close finalises them all.
+    QHash<QString, sqlite3_stmt*> statements;
+    sqlite3_stmt* takeStatement(const QString& key);
+    void keepStatement(const QString& key, sqlite3_stmt* s);
+    void clearStatements();
     ~Conn();
 };
 using ConnPtr = std::shared_ptr<Conn>;
@@ -61,7 +70,11 @@ public:
     Stmt(const Stmt&) = delete;
     Stmt& operator=(const Stmt&) = delete;
     Stmt(Stmt&& o) noexcept : c_(o.c_), s_(o.s_), expression_(std::move(o.expression_)) { o.s_ = nullptr; }
+    // Takes over a statement prepared before (from the connection's cache).
+    Stmt(Conn& c, sqlite3_stmt* prepared) : c_(&c), s_(prepared) {}
     sqlite3_stmt* get() const { return s_; }
+    // Gives the statement up to the caller, who finalises or keeps it.
+    sqlite3_stmt* release() { sqlite3_stmt* s = s_; s_ = nullptr; return s; }
     bool step();                                 // true = a row; throws on error
     void reset();
     // The caller's text that an error while stepping names (a refused LIKE

@@ -180,8 +180,36 @@ void exec(Conn& c, const QString& sql)
         failSqlite(c, rc);
 }
 
+sqlite3_stmt* Conn::takeStatement(const QString& key)
+{
+    return statements.take(key);
+}
+
+void Conn::keepStatement(const QString& key, sqlite3_stmt* s)
+{
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    // A program runs a few dozen action texts over and over; a flood of
+    // different ones (values written into the text) must not pile up.
+    constexpr qsizetype kMaxStatements = 64;
+    if (statements.size() >= kMaxStatements)
+        clearStatements();
+    if (sqlite3_stmt*& slot = statements[key]; slot != s) {
+        sqlite3_finalize(slot);   // a nested Execute of the same text put one back first
+        slot = s;
+    }
+}
+
+void Conn::clearStatements()
+{
+    for (sqlite3_stmt* s : std::as_const(statements))
+        sqlite3_finalize(s);
+    statements.clear();
+}
+
 Conn::~Conn()
 {
+    clearStatements();
     if (db)
         sqlite3_close_v2(db);
 }

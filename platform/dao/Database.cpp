@@ -22,6 +22,10 @@ namespace {
 template <typename F>
 void atomically(Conn& c, F&& body)
 {
+    // Every change of the design passes here: statements prepared against
+    // the old design go (SQLite would prepare them again, but a table
+    // renamed or rebuilt must not leave one pointing at the wrong thing).
+    c.clearStatements();
     exec(c, QStringLiteral("SAVEPOINT dao_unit"));
     try {
         body();
@@ -751,6 +755,7 @@ void Database::Close() noexcept
         sqlite3_free(err);
         d->conn->txDepth = 0;
     }
+    d->conn->clearStatements();
     // close_v2 never fails: statements still open only delay the release.
     sqlite3_close_v2(d->conn->db);
     d->conn->db = nullptr;
@@ -1216,31 +1221,40 @@ void Database::Execute(const QString& sql, int options, const std::vector<rt::Va
 {
     Conn& c = d->c();
     c.recordsAffected = 0;
-    const auto toks = tokenize(sql);
-    if (toks.empty())
-        fail(3075, errorText(3075, sql));
-    const Token& first = toks.front();
-    if (first.is("CREATE") || first.is("ALTER") || first.is("DROP")) {
-        requireWritable(c);
-        if (!params.empty())
-            fail(3001);
-        runDdl(*this, c, toks);
-        return;
-    }
-    if (first.is("SELECT") || first.is("WITH"))
-        fail(3065);
-    QString text = rewriteBooleans(sql, toks);
-    // Without dbFailOnError the engine wrote the rows it could and skipped
-    // those with key or validation errors (duplicates, nulls in required
-    // fields, empty texts that are refused); SQLite's OR IGNORE does just
-    // that, per row. Width errors are raised by triggers with ABORT, which
-    // OR IGNORE never skips, so an over-long text fails the statement.
-    if (!(options & dbFailOnError) && toks.size() > 1 && (first.is("INSERT") || first.is("UPDATE")) && !toks[1].is("OR")) {
-        // The first word is unchanged by the Boolean rewrite, so its place holds.
-        const int at = first.pos + first.len;
-        text = text.left(at) + QStringLiteral(" OR IGNORE") + text.mid(at);
-    }
-    Stmt s(c, text);
+    // The cache key: the caller's text and whether failing rows are skipped,
+    // the only thing besides the text that shapes the statement.
+    const QString key = ((options & dbFailOnError) ? QLatin1Char('F') : QLatin1Char('I')) + sql;
+    Stmt s = [&] {
+        if (sqlite3_stmt* kept = c.takeStatement(key))
+            return Stmt(c, kept);
+        const auto toks = tokenize(sql);
+        if (toks.empty())
+            fail(3075, errorText(3075, sql));
+        const Token& first = toks.front();
+        if (first.is("CREATE") || first.is("ALTER") || first.is("DROP")) {
+            requireWritable(c);
+            if (!params.empty())
+                fail(3001);
+            runDdl(*this, c, toks);
+            return Stmt();
+        }
+        if (first.is("SELECT") || first.is("WITH"))
+            fail(3065);
+        QString text = rewriteBooleans(sql, toks);
+        // Without dbFailOnError the engine wrote the rows it could and skipped
+        // those with key or validation errors (duplicates, nulls in required
+        // fields, empty texts that are refused); SQLite's OR IGNORE does just
+        // that, per row. Width errors are raised by triggers with ABORT, which
+        // OR IGNORE never skips, so an over-long text fails the statement.
+        if (!(options & dbFailOnError) && toks.size() > 1 && (first.is("INSERT") || first.is("UPDATE")) && !toks[1].is("OR")) {
+            // The first word is unchanged by the Boolean rewrite, so its place holds.
+            const int at = first.pos + first.len;
+            text = text.left(at) + QStringLiteral(" OR IGNORE") + text.mid(at);
+        }
+        return Stmt(c, text);
+    }();
+    if (!s.get())
+        return;   // a change of the design, done
     s.expression(sql);
     bindAll(s.get(), params);
     if (!c.readOnly || sqlite3_stmt_readonly(s.get())) {
@@ -1250,6 +1264,7 @@ void Database::Execute(const QString& sql, int options, const std::vector<rt::Va
         fail(3027);
     }
     c.recordsAffected = sqlite3_changes(c.db);
+    c.keepStatement(key, s.release());
 }
 
 } // namespace dao

@@ -11,6 +11,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <climits>
 
 namespace forms {
@@ -64,6 +66,46 @@ Qt::Alignment ToQt(int alignment)
 
 // ---------------------------------------------------------------------------
 // TextControl
+
+int TextControl::TypedKey(const QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return 13;
+    if (e->key() == Qt::Key_Backspace) return 8;
+    if (e->key() == Qt::Key_Escape) return 27;
+    if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
+        && !(e->modifiers() & Qt::ControlModifier))
+        return e->text().at(0).unicode();
+    return 0;
+}
+
+int TextControl::RaiseKeyPress(int key)
+{
+    // The handler sees the code-page code and may put another character in
+    // place of the one typed.
+    if (!KeyPress) return key;
+    const int typed = KeyAsciiOf(QChar(char16_t(key)));
+    int ascii = typed;
+    const auto handler = KeyPress;
+    Dispatch(EventName(Widget(), "KeyPress").c_str(), [&] { handler(ascii); });
+    if (ascii == typed) return key;        // unchanged: the character as typed
+    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
+}
+
+void TextControl::TakeInputMethodEvent(QInputMethodEvent* e, bool readOnly,
+                                       const std::function<void(QInputMethodEvent*)>& base)
+{
+    const QString commit = e->commitString();
+    if (commit.isEmpty() || readOnly) {
+        base(e);
+        return;
+    }
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    if (e->replacementLength() != 0)
+        rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    base(&rest);
+    EnterComposed(commit);
+    e->accept();
+}
 
 void TextControl::EnterComposed(const QString& commit)
 {
@@ -152,17 +194,6 @@ int TextBox::Room() const
     return std::max(0, maxLength_ - int(text().size() - selectedText().size()));
 }
 
-int TextBox::RaiseKeyPress(int key)
-{
-    if (!KeyPress) return key;
-    const int typed = KeyAsciiOf(QChar(char16_t(key)));
-    int ascii = typed;
-    const auto handler = KeyPress;
-    Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
-    if (ascii == typed) return key;        // unchanged: the character as typed
-    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
-}
-
 void TextBox::EnterChar(int ascii)
 {
     if (isReadOnly() || ascii < 32) return;
@@ -201,13 +232,7 @@ void TextBox::keyPressEvent(QKeyEvent* e)
         e->accept();
         return;
     }
-    int key = 0;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = 13;
-    else if (e->key() == Qt::Key_Backspace) key = 8;
-    else if (e->key() == Qt::Key_Escape) key = 27;
-    else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
-             && !(e->modifiers() & Qt::ControlModifier))
-        key = e->text().at(0).unicode();
+    const int key = TypedKey(e);
     if (key == 0) {
         QLineEdit::keyPressEvent(e);
         return;
@@ -234,19 +259,7 @@ void TextBox::keyPressEvent(QKeyEvent* e)
 
 void TextBox::inputMethodEvent(QInputMethodEvent* e)
 {
-    const QString commit = e->commitString();
-    if (commit.isEmpty() || isReadOnly()) {
-        QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    // The composition on show goes to Qt; the composed characters come in as
-    // typed ones: the form's key preview, KeyPress, the styles, the length.
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    if (e->replacementLength() != 0)
-        rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
-    QLineEdit::inputMethodEvent(&rest);
-    EnterComposed(commit);
-    e->accept();
+    TakeInputMethodEvent(e, isReadOnly(), [this](QInputMethodEvent* rest) { QLineEdit::inputMethodEvent(rest); });
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* e)
@@ -317,6 +330,48 @@ CommandButton::CommandButton(const QString& caption, QWidget* parent) : ControlO
     connect(this, &QPushButton::clicked, this, [this] { Raise(this, "Click", Click); });
 }
 
+void CommandButton::paintEvent(QPaintEvent* e)
+{
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    // The room of the text: the style's contents less the gap it keeps
+    // around a text, and the icon's with its spacing.
+    QRect room = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(2, 0, -2, 0);
+    const bool hasIcon = !opt.icon.isNull();
+    if (hasIcon) room.setLeft(room.left() + opt.iconSize.width() + 4);
+    const QFontMetrics fm(font());
+    const QString caption = text();
+    QString shown;                         // "&x" shows x, "&&" one "&"
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) ++i;
+        shown += caption[i];
+    }
+    if (shown.isEmpty() || fm.horizontalAdvance(shown) <= room.width()) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // The button without its caption (bevel, focus), then the icon at the
+    // left and the caption wrapped over the button's whole height.
+    QPainter p(this);
+    QStyleOptionButton bare = opt;
+    bare.text.clear();
+    bare.icon = QIcon();
+    style()->drawControl(QStyle::CE_PushButton, &bare, &p, this);
+    const int shift = isDown() || isChecked()
+        ? style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this) : 0;
+    const int drop = isDown() || isChecked() ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this) : 0;
+    if (hasIcon) {
+        const QIcon::Mode mode = isEnabled() ? QIcon::Normal : QIcon::Disabled;
+        const QPixmap pixmap = opt.icon.pixmap(opt.iconSize, devicePixelRatio(), mode);
+        const int left = room.left() - opt.iconSize.width() - 4 + shift;
+        p.drawPixmap(left, (height() - opt.iconSize.height()) / 2 + drop, pixmap);
+    }
+    int flags = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
+    if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &opt, this)) flags |= Qt::TextHideMnemonic;
+    const QRect box(room.left() + shift, drop, room.width(), height());
+    style()->drawItemText(&p, box, flags, opt.palette, isEnabled(), caption, QPalette::ButtonText);
+}
+
 CheckBox::CheckBox(const QString& caption, QWidget* parent) : ControlOf<QCheckBox>(parent)
 {
     setText(caption);
@@ -338,7 +393,17 @@ Label::Label(const QString& caption, QWidget* parent) : ControlOf<QLabel>(parent
 
 void Label::SetCaption(const QString& s)
 {
+    const bool changed = s != caption_;
     caption_ = s;
+    ShowCaption();
+    // Change follows a new caption, whoever set it; the handler may set the
+    // caption again (it sees the new one already shown).
+    if (changed) Raise(this, "Change", Change);
+}
+
+void Label::ShowCaption()
+{
+    const QString& s = caption_;
     if (!s.contains(u'&')) {
         setTextFormat(Qt::PlainText);
         setText(s);

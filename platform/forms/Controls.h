@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 class QFocusEvent;
+class QPaintEvent;
 #include <functional>
 #include <string>
 
@@ -116,7 +117,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    int RaiseKeyPress(int key) override;
     bool filterChar(QChar& c);
     void EnterChar(int ascii) override;
     int Room() const;                      // characters the user may still add
@@ -139,6 +139,10 @@ public:
     QString Tag() const { return tag_; }
     void SetTag(const QString& s) { tag_ = s; }
     std::function<void()> Click;
+protected:
+    // A caption too long for one line is wrapped at word boundaries and
+    // centred, as the runtime's buttons show it.
+    void paintEvent(QPaintEvent* e) override;
 private:
     QString tag_;
 };
@@ -216,9 +220,12 @@ public:
     void SetAutoSize(bool on);
     // A double click of the left mouse button on the label.
     std::function<void()> DblClick;
+    // Raised when the caption changes, also when the program sets it.
+    std::function<void()> Change;
 protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 private:
+    void ShowCaption();
     QString caption_;
     bool autoSize_ = false;
 };

@@ -46,6 +46,8 @@ enum class Kind {
     DateEdit,       // a date editor ("dd-mm-yy")
     PictureBox,     // a surface with a back colour (backColor) and a picture; Click
     CommonDialog,   // the file, colour and font dialogs (not a widget)
+    TabControl,     // tabs with pages ("|"-separated captions); controls name it as container and a page in `tab`
+    CheckEdit,      // a check editor (Value 1/0, GroupIndex)
     HScrollBar,     // a horizontal scroll bar
     VScrollBar      // a vertical scroll bar
 };
@@ -106,6 +108,7 @@ struct ControlDef {
                                            // CommandButton: its one picture file, e.g. ":/forms/pencil.png"
     int comboStyle = 2;                    // ComboBox: 0 drop-down (typing allowed), 2 list only
     bool checked = false;                  // MenuItem: carries a check mark at first
+    int tab = 0;                           // in a TabControl: the page (from 0) the control lies on
 };
 
 struct FormDef {

@@ -5,6 +5,8 @@
 #include "platform/forms/ScrollBar.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DateEdit.h"
+#include "platform/forms/CheckEdit.h"
+#include "platform/forms/TabControl.h"
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DBList.h"
@@ -938,6 +940,8 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 throw std::logic_error("control " + name.toStdString() + " is in the table twice");
             const QString caption = QString::fromUtf8(d.caption ? d.caption : "");
             auto* parentWidget = qobject_cast<QWidget*>(holder);
+            // On a tab control a control lies on the page of its tab.
+            if (auto* tabs = qobject_cast<TabControl*>(holder)) parentWidget = tabs->Page(d.tab);
             QObject* made = nullptr;
             QWidget* widget = nullptr;
             switch (d.kind) {
@@ -1056,6 +1060,14 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
             case Kind::HScrollBar: widget = new ScrollBar(Qt::Horizontal, parentWidget); break;
             case Kind::VScrollBar: widget = new ScrollBar(Qt::Vertical, parentWidget); break;
             case Kind::DateEdit: widget = new DateEdit(parentWidget); break;
+            case Kind::CheckEdit: widget = new CheckEdit(caption, parentWidget); break;
+            case Kind::TabControl: {
+                auto* t = new TabControl(parentWidget);
+                t->setObjectName(name);
+                for (const QString& tab : caption.split(u'|')) t->AddTab(tab);
+                widget = t;
+                break;
+            }
             case Kind::CheckListBox: widget = new CheckListBox(parentWidget); break;
             case Kind::ProgressBar: widget = new ProgressBar(parentWidget); break;
             case Kind::DriveListBox: widget = new DriveListBox(parentWidget); break;

@@ -90,19 +90,6 @@ int MultiLineTextBox::Room() const
     return std::max(0, maxLength_ - int(Text().size()) + SelLength());
 }
 
-int MultiLineTextBox::RaiseKeyPress(int key)
-{
-    // As in the single-line box: the handler sees the code-page code and
-    // may put another character in place of the one typed.
-    if (!KeyPress) return key;
-    const int typed = KeyAsciiOf(QChar(char16_t(key)));
-    int ascii = typed;
-    const auto handler = KeyPress;
-    Dispatch(EventName(this, "KeyPress").c_str(), [&] { handler(ascii); });
-    if (ascii == typed) return key;
-    return ascii <= 0 ? 0 : CharOfKeyAscii(ascii).unicode();
-}
-
 void MultiLineTextBox::EnterChar(int ascii)
 {
     if (isReadOnly()) return;
@@ -124,13 +111,7 @@ void MultiLineTextBox::EnterChar(int ascii)
 
 void MultiLineTextBox::keyPressEvent(QKeyEvent* e)
 {
-    int key = 0;
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) key = 13;
-    else if (e->key() == Qt::Key_Backspace) key = 8;
-    else if (e->key() == Qt::Key_Escape) key = 27;
-    else if (!e->text().isEmpty() && e->text().at(0).unicode() >= 32 && e->text().at(0).unicode() != 127
-             && !(e->modifiers() & Qt::ControlModifier))
-        key = e->text().at(0).unicode();
+    const int key = TypedKey(e);
     if (key == 0) {
         QPlainTextEdit::keyPressEvent(e);  // moves, deletes, shortcuts (a paste comes back through insertFromMimeData)
         return;
@@ -168,18 +149,8 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
 
 void MultiLineTextBox::inputMethodEvent(QInputMethodEvent* e)
 {
-    const QString commit = e->commitString();
-    if (commit.isEmpty() || isReadOnly()) {
-        QPlainTextEdit::inputMethodEvent(e);
-        return;
-    }
-    // As in the single-line box: the composed characters come in as typed ones.
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    if (e->replacementLength() != 0)
-        rest.setCommitString(QString(), e->replacementStart(), e->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&rest);
-    EnterComposed(commit);
-    e->accept();
+    TakeInputMethodEvent(e, isReadOnly(),
+                         [this](QInputMethodEvent* rest) { QPlainTextEdit::inputMethodEvent(rest); });
 }
 
 void MultiLineTextBox::focusInEvent(QFocusEvent* e)

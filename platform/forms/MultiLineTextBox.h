@@ -49,7 +49,6 @@ protected:
     void focusOutEvent(QFocusEvent* e) override;
 
 private:
-    int RaiseKeyPress(int key) override;
     void EnterChar(int ascii) override;
     int Room() const;
     int RuntimePos(int qtPos) const;       // a position of the document as Text() counts it

@@ -5,6 +5,8 @@
 #include <QString>
 #include <functional>
 
+class QInputMethodEvent;
+class QKeyEvent;
 class QWidget;
 
 namespace forms {
@@ -42,10 +44,21 @@ public:
     std::function<void()> LostFocus;
 
 protected:
+    // The key an event types as KeyPress sees it (13 Enter, 8 Backspace,
+    // 27 Escape, a printable character without Ctrl), or 0 for the keys the
+    // box handles itself (moves, deletes, shortcuts).
+    static int TypedKey(const QKeyEvent* e);
+    // Raises KeyPress for a key; the character to enter (the typed key when
+    // the handler left it unchanged), or 0 when refused.
+    int RaiseKeyPress(int key);
+    // An input method's event: the composition on show goes to the box's
+    // own handling (`base`), the committed characters come in as typed ones
+    // (EnterComposed).
+    void TakeInputMethodEvent(QInputMethodEvent* e, bool readOnly,
+                              const std::function<void(QInputMethodEvent*)>& base);
     // Enters the characters an input method composed as typed ones: each
     // passes the form's key preview, KeyPress, the box's styles and length.
     void EnterComposed(const QString& commit);
-    virtual int RaiseKeyPress(int key) = 0;
     virtual void EnterChar(int ascii) = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/print/Printers.h"
 #include "platform/print/Sheets.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -21,7 +22,6 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -75,9 +75,8 @@ void CollectTables(QTextFrame* frame, std::vector<QTextTable*>& out)
 // place: a failure leaves the old file whole.
 void WriteWhole(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, file.errorString()));
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
 }
 
 // The PDF that write makes, from a private temporary file.

@@ -6,6 +6,7 @@
 #include "platform/forms/TextModel.h"
 #include "platform/rtf/HtmlWriter.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,9 +25,8 @@ namespace {
 // A file the HTML export writes: the page, its stylesheet or a picture.
 void WriteExportFile(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, file.errorString()));
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
 }
 
 // An HTML page whose pictures come only from files under its folder: no

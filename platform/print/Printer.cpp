@@ -1,6 +1,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QFile>
 #include <QPainter>
@@ -20,9 +21,8 @@ int& RefusedSheet()
 // The PDF printer's file, once the job is complete.
 void WritePrinterOutput(const QString& path, const QByteArray& bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
-        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, win32::SaveErrorText(err)));
 }
 
 rt::Error PrinterError(const QString& printer)

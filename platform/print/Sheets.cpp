@@ -1,12 +1,12 @@
 #include "platform/print/Sheets.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace print {
 
@@ -23,10 +23,7 @@ QPageSize PageSizeOf(QSizeF twips)
 void WriteSheetsPdf(const QString& path, const QString& title, int count, const SheetSize& size,
                     const SheetPainter& draw)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    {
+    const int err = win32::SaveFile(path, [&](QIODevice& file) {
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Tavlora"));
@@ -43,8 +40,10 @@ void WriteSheetsPdf(const QString& path, const QString& title, int count, const 
             draw(painter, i);
         }
         painter.end();
-    }
-    if (!file.commit()) throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+        return true;
+    });
+    if (err != 0)
+        throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, win32::SaveErrorText(err)));
 }
 
 bool PrintSheets(const QString& printer, const QString& docName, int count, QSizeF sheetTwips,

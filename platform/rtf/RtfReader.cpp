@@ -10,8 +10,9 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace rtf {
 
@@ -75,15 +76,60 @@ int HexValue(char c)
     return -1;
 }
 
-// Destinations whose text is not part of the document even without "\*".
-const std::set<std::string>& SkippedDestinations()
+// Every control word the reader acts on. A word read is looked up once
+// (WordId) and then compared as its number: the hundred and more tests a
+// word goes through cost a string comparison each otherwise.
+constexpr std::string_view kWords[] = {
+    "annotation", "ansicpg", "atnauthor", "atnid", "b", "bin", "blue", "box", "brdrb", "brdrbar", "brdrbtw",
+    "brdrcf", "brdrdb", "brdrl", "brdrnone", "brdrr", "brdrt", "brdrw", "brsp", "bullet", "cb", "cell",
+    "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "colortbl", "deff", "dibitmap",
+    "emdash", "emfblip", "emspace", "endash", "enspace", "f", "fcharset", "fi", "field", "filetbl", "fldinst",
+    "fldrslt", "fonttbl", "footer", "footerf", "footerl", "footerr", "footery", "footnote", "fs", "green",
+    "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "info", "intbl", "jpegblip",
+    "ldblquote", "li", "line", "listoverridetable", "listtable", "lquote", "lxdb", "lxdl", "lxdr", "lxdt",
+    "lxpage", "lxpicdist", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
+    "margrsxn", "margt", "margtsxn", "nonshppict", "objclass", "objdata", "page", "paperh", "paperw", "par",
+    "pard", "pghsxn", "pgwsxn", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal",
+    "plain", "pmmetafile", "pn", "pndec", "pngblip", "pnindent", "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt",
+    "pnlvlbody", "pnlvlcont", "pnstart", "pntext", "pntxta", "pntxtb", "pnucltr", "pnucrm", "posx", "posy",
+    "qc", "qd", "qj", "ql", "qmspace", "qr", "rdblquote", "red", "revtbl", "ri", "row", "rquote", "rsidtbl",
+    "sa", "sb", "sect", "shppict", "sl", "slmult", "strike", "striked", "stylesheet", "tab", "tb", "tc",
+    "template", "titlepg", "tqc", "tqdec", "tqr", "trgaph", "trleft", "trowd", "tx", "u", "uc", "ul", "uld",
+    "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulnone", "ulth", "ulthd", "ulthdash",
+    "ulthldash", "ululdbwave", "ulw", "ulwave", "wbitmap", "wmetafile", "xe",
+};
+constexpr int kUnknownWord = -1;
+
+// The number of a word of kWords, at compile time: a word missing from the
+// list does not compile.
+consteval int W(std::string_view word)
 {
-    static const std::set<std::string> s = {
-        "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable",
-        "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe",
-        "annotation", "atnid", "atnauthor", "template"};
-    return s;
+    for (size_t i = 0; i < std::size(kWords); ++i)
+        if (kWords[i] == word) return int(i);
+    throw "not a word of kWords";
+}
+
+int WordId(std::string_view word)
+{
+    static const std::unordered_map<std::string_view, int> ids = [] {
+        std::unordered_map<std::string_view, int> m;
+        for (size_t i = 0; i < std::size(kWords); ++i) m.emplace(kWords[i], int(i));
+        return m;
+    }();
+    const auto it = ids.find(word);
+    return it == ids.end() ? kUnknownWord : it->second;
+}
+
+// Destinations whose text is not part of the document even without "\*".
+bool SkippedDestination(int k)
+{
+    static const std::vector<bool> skipped = [] {
+        std::vector<bool> v(std::size(kWords));
+        for (const std::string_view w : {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
+            v[size_t(WordId(w))] = true;
+        return v;
+    }();
+    return k != kUnknownWord && skipped[size_t(k)];
 }
 
 // A surrogate that lost its partner would make text no codec can write.
@@ -112,6 +158,7 @@ public:
             throw rt::Error(kBadFormat, QStringLiteral("Not an RTF text: it does not begin with \"{\\rtf\"."));
         while (pos_ < size_ && !done_) Step();
         Finish();
+        if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
         for (Block& b : doc_.blocks) {
             if (auto* p = std::get_if<Paragraph>(&b)) {
                 MendSurrogates(*p);
@@ -136,9 +183,27 @@ private:
         case '\r': case '\n': break;      // line ends of the file are not text
         default:
             if (skip_ > 0) { --skip_; break; }
-            Char(uint8_t(c));
+            if (st_.dest == Dest::Body && uint8_t(c) >= 0x20) TextBytes(pos_ - 1);
+            else Char(uint8_t(c));
             break;
         }
+    }
+
+    // Text bytes up to the next mark, line end or control character go to
+    // the pending text in one piece, as Char would take them one by one.
+    void TextBytes(int start)
+    {
+        int end = start + 1;
+        while (end < size_) {
+            const uint8_t b = uint8_t(data_[end]);
+            if (b < 0x20 || b == '\\' || b == '{' || b == '}') break;
+            ++end;
+        }
+        const int cp = TextCodePage();
+        if (!pending_.isEmpty() && cp != pendingCodePage_) Flush();
+        pendingCodePage_ = cp;
+        pending_.append(data_ + start, end - start);
+        pos_ = end;
     }
 
     void OpenGroup()
@@ -180,7 +245,7 @@ private:
         }
         const int start = pos_;
         while (pos_ < size_ && IsLetter(data_[pos_])) ++pos_;
-        const std::string word(data_ + start, size_t(pos_ - start));
+        const std::string_view word(data_ + start, size_t(pos_ - start));
         bool hasParam = false;
         long long value = 0;
         bool negative = false;
@@ -196,8 +261,9 @@ private:
         if (pos_ < size_ && data_[pos_] == ' ') ++pos_;   // the delimiter belongs to the word
         if (negative) value = -value;
         const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+        const int k = WordId(word);
 
-        if (word == "bin") {                  // raw bytes; counted as one fallback character
+        if (k == W("bin")) {                  // raw bytes; counted as one fallback character
             Binary(hasParam ? value : 0);
             if (skip_ > 0) --skip_;
             return;
@@ -206,7 +272,7 @@ private:
         Flush();
         const bool star = star_;
         star_ = false;
-        Word(word, hasParam, param, star);
+        Word(word, k, hasParam, param, star);
     }
 
     void Symbol(char c)
@@ -229,8 +295,8 @@ private:
         switch (c) {
         case '\\': case '{': case '}': Char(uint8_t(c)); break;
         case '*': star_ = true; break;
-        case '~': Text(QString(QChar(0x00A0))); break;
-        case '_': Text(QString(QChar(0x2011))); break;
+        case '~': Text(u"\u00A0"); break;
+        case '_': Text(u"\u2011"); break;
         case '\r': case '\n': EndParagraph(); break;
         case '\t': Special(Run::Tab); break;
         default: break;                       // \- \| \: and the like show nothing
@@ -310,15 +376,15 @@ private:
     void Flush()
     {
         if (pending_.isEmpty()) return;
-        QString s;
-        s.reserve(pending_.size());
+        decoded_.resize(pending_.size());   // both keep their room from run to run
+        char16_t* out = reinterpret_cast<char16_t*>(decoded_.data());
         const auto& high = detail::HighHalf(pendingCodePage_);
-        for (char ch : pending_) {
+        for (const char ch : std::as_const(pending_)) {
             const uint8_t b = uint8_t(ch);
-            s += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
+            *out++ = b < 0x80 ? char16_t(b) : high[b - 0x80];
         }
-        pending_.truncate(0);             // keeps its room for the next run
-        Text(std::move(s));
+        pending_.truncate(0);
+        Text(decoded_);
     }
 
     CharFormat Format() const
@@ -343,19 +409,42 @@ private:
         return colors_[size_t(index)];
     }
 
-    void Text(QString s)
+    // Text of one format joins the text run before it; the halves of a
+    // surrogate pair arrive one \u at a time and join here too. The last
+    // text run grows in runText_, whose room stays from run to run, and
+    // goes into the paragraph at its exact size when something else follows
+    // (CloseRun): every reader of para_.runs closes it first.
+    void Text(QStringView s)
     {
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         CharFormat f = Format();
+        if (runOpen_ && f == runFormat_) {
+            runText_.append(s);
+            return;
+        }
+        CloseRun();
         auto& runs = para_.runs;
-        // The halves of a surrogate pair arrive one \u at a time and join here.
-        if (!runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) runs.back().text += s;
-        else NewRun(Run::Text, std::move(s), std::move(f));
+        if (!runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
+            runText_ = std::move(runs.back().text);   // a paragraph set aside comes back with its last run
+            runs.pop_back();
+        }
+        runFormat_ = std::move(f);
+        runText_.append(s);
+        runOpen_ = true;
+    }
+
+    void CloseRun()
+    {
+        if (!runOpen_) return;
+        runOpen_ = false;
+        NewRun(Run::Text, QString(runText_.constData(), runText_.size()), std::move(runFormat_));
+        runText_.truncate(0);
     }
 
     void Special(Run::Kind kind)
     {
         if (st_.dest != Dest::Body) return;
+        CloseRun();
         NewRun(kind, {}, Format());
     }
 
@@ -373,6 +462,7 @@ private:
 
     Paragraph TakeParagraph()
     {
+        CloseRun();
         Paragraph p;
         p.runs.reserve(para_.runs.size());
         std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
@@ -386,7 +476,11 @@ private:
         if (n < 0) n += 65536;
         n &= 0xFFFF;
         if (n == '\t') Special(Run::Tab);
-        else if (n >= 0x20) Text(QString(QChar(char16_t(n))));   // other control characters are no text
+        else if (n >= 0x20) {                 // other control characters are no text
+            const char16_t c = char16_t(n);
+            surrogates_ = surrogates_ || QChar::isSurrogate(c);
+            Text(QStringView(&c, 1));
+        }
         skip_ = st_.uc;
     }
 
@@ -418,6 +512,7 @@ private:
     void EndRow()
     {
         if (st_.dest != Dest::Body) return;
+        CloseRun();
         if (!para_.runs.empty() || !cellParagraphs_.empty()) EndCell();
         Row row;
         row.left = rowLeft_;
@@ -477,6 +572,7 @@ private:
     // The text read last ends: its paragraph and any row left open.
     void CloseText()
     {
+        CloseRun();
         if (!para_.runs.empty()) {
             Paragraph p = TakeParagraph();
             if (st_.inTable) cellParagraphs_.push_back(std::move(p));
@@ -537,6 +633,7 @@ private:
         st_ = stack_.back();
         r.format = Format();
         st_ = saved;
+        CloseRun();
         para_.runs.push_back(std::move(r));
     }
 
@@ -569,134 +666,135 @@ private:
     }
 
     // --- control words ----------------------------------------------------------
-    void Word(const std::string& w, bool hasParam, int p, bool star)
+    void Word(std::string_view w, int k, bool hasParam, int p, bool star)
     {
         const bool on = !hasParam || p != 0;
         if (st_.dest == Dest::Skip) return;
         // Destinations first: a group that starts with "\*" and a word we do
         // not take is skipped whole.
-        if (w == "fonttbl") { st_.dest = Dest::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
-        if (w == "colortbl") { st_.dest = Dest::ColorTable; colors_.clear(); color_ = {}; colorSet_ = false; return; }
-        if (w == "pict") { if (st_.dest == Dest::Body) StartPicture(); else st_.dest = Dest::Skip; return; }
-        if (w == "shppict" || w == "fldrslt" || w == "field") return;
-        if (OurDestination(w, p)) return;
-        if (SkippedDestinations().count(w) || star) {
+        if (k == W("fonttbl")) { st_.dest = Dest::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
+        if (k == W("colortbl")) { st_.dest = Dest::ColorTable; colors_.clear(); color_ = {}; colorSet_ = false; return; }
+        if (k == W("pict")) { if (st_.dest == Dest::Body) StartPicture(); else st_.dest = Dest::Skip; return; }
+        if (k == W("shppict") || k == W("fldrslt") || k == W("field")) return;
+        if (OurDestination(k, p)) return;
+        if (SkippedDestination(k) || star) {
             st_.dest = Dest::Skip;
             return;
         }
 
         if (st_.dest == Dest::FontTable) {
-            if (w == "f") { CommitFont(); fontNumber_ = p; fontCharset_ = 1; }
-            else if (w == "fcharset") fontCharset_ = p;
+            if (k == W("f")) { CommitFont(); fontNumber_ = p; fontCharset_ = 1; }
+            else if (k == W("fcharset")) fontCharset_ = p;
             return;
         }
         if (st_.dest == Dest::ColorTable) {
-            if (w == "red") { color_.red = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
-            else if (w == "green") { color_.green = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
-            else if (w == "blue") { color_.blue = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
+            if (k == W("red")) { color_.red = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
+            else if (k == W("green")) { color_.green = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
+            else if (k == W("blue")) { color_.blue = uint8_t(std::clamp(p, 0, 255)); colorSet_ = true; }
             return;
         }
         if (st_.dest == Dest::Picture) {
-            PictureWord(w, hasParam, p);
+            PictureWord(k, hasParam, p);
             return;
         }
         if (st_.dest == Dest::ListNumber) {
-            ListWord(w, hasParam, p);
+            ListWord(k, hasParam, p);
             return;
         }
 
         // Text and its formats.
-        if (w == "u") { if (hasParam) Unicode(p); return; }
-        if (w == "uc") { st_.uc = std::clamp(p, 0, 16); return; }
-        if (w == "par" || w == "sect") { EndParagraph(); return; }
-        if (w == "tab") { Special(Run::Tab); return; }
-        if (w == "line") { Special(Run::LineBreak); return; }
-        if (w == "page") { Special(Run::PageBreak); return; }
-        if (w == "cell") { EndCell(); return; }
-        if (w == "row") { EndRow(); return; }
-        static const std::map<std::string, char16_t> chars = {
-            {"lquote", 0x2018}, {"rquote", 0x2019}, {"ldblquote", 0x201C}, {"rdblquote", 0x201D},
-            {"bullet", 0x2022}, {"endash", 0x2013}, {"emdash", 0x2014}, {"enspace", 0x2002},
-            {"emspace", 0x2003}, {"qmspace", 0x2005}};
-        if (auto it = chars.find(w); it != chars.end()) { Text(QString(QChar(it->second))); return; }
+        if (k == W("u")) { if (hasParam) Unicode(p); return; }
+        if (k == W("uc")) { st_.uc = std::clamp(p, 0, 16); return; }
+        if (k == W("par") || k == W("sect")) { EndParagraph(); return; }
+        if (k == W("tab")) { Special(Run::Tab); return; }
+        if (k == W("line")) { Special(Run::LineBreak); return; }
+        if (k == W("page")) { Special(Run::PageBreak); return; }
+        if (k == W("cell")) { EndCell(); return; }
+        if (k == W("row")) { EndRow(); return; }
+        static const std::pair<int, char16_t> chars[] = {
+            {W("lquote"), 0x2018}, {W("rquote"), 0x2019}, {W("ldblquote"), 0x201C}, {W("rdblquote"), 0x201D},
+            {W("bullet"), 0x2022}, {W("endash"), 0x2013}, {W("emdash"), 0x2014}, {W("enspace"), 0x2002},
+            {W("emspace"), 0x2003}, {W("qmspace"), 0x2005}};
+        for (const auto& [word, c] : chars)
+            if (k == word) { Text(QStringView(&c, 1)); return; }
 
-        if (w == "ansicpg") { if (IsKnownCodePage(p)) doc_.codePage = p; return; }
-        if (w == "deff") { defaultFont_ = p; return; }
-        if (w == "plain") {
+        if (k == W("ansicpg")) { if (IsKnownCodePage(p)) doc_.codePage = p; return; }
+        if (k == W("deff")) { defaultFont_ = p; return; }
+        if (k == W("plain")) {
             st_.font = -1; st_.halfPoints = 24;
             st_.bold = st_.italic = st_.underline = st_.strike = false;
             st_.color = st_.highlight = 0;
             return;
         }
-        if (w == "f") { st_.font = p; return; }
-        if (w == "fs") { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return; }
-        if (w == "b") { st_.bold = on; return; }
-        if (w == "i") { st_.italic = on; return; }
-        if (w == "strike" || w == "striked") { st_.strike = on; return; }
-        if (w == "ulnone") { st_.underline = false; return; }
-        if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "ulwave" || w == "ulth"
-            || w == "uldash" || w == "uldashd" || w == "uldashdd" || w == "ulhwave" || w == "ulldash"
-            || w == "ulthd" || w == "ulthdash" || w == "ulthldash" || w == "ululdbwave") {
+        if (k == W("f")) { st_.font = p; return; }
+        if (k == W("fs")) { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return; }
+        if (k == W("b")) { st_.bold = on; return; }
+        if (k == W("i")) { st_.italic = on; return; }
+        if (k == W("strike") || k == W("striked")) { st_.strike = on; return; }
+        if (k == W("ulnone")) { st_.underline = false; return; }
+        if (k == W("ul") || k == W("uld") || k == W("uldb") || k == W("ulw") || k == W("ulwave") || k == W("ulth")
+            || k == W("uldash") || k == W("uldashd") || k == W("uldashdd") || k == W("ulhwave") || k == W("ulldash")
+            || k == W("ulthd") || k == W("ulthdash") || k == W("ulthldash") || k == W("ululdbwave")) {
             st_.underline = on;
             return;
         }
-        if (w == "cf") { st_.color = p; return; }
-        if (w == "highlight" || w == "cb" || w == "chcbpat") { st_.highlight = p; return; }
+        if (k == W("cf")) { st_.color = p; return; }
+        if (k == W("highlight") || k == W("cb") || k == W("chcbpat")) { st_.highlight = p; return; }
 
         // Paragraphs.
-        if (w == "pard") { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
-        if (w == "intbl") { st_.inTable = true; return; }
-        if (w == "ql") { st_.para.align = Align::Left; return; }
-        if (w == "qc") { st_.para.align = Align::Center; return; }
-        if (w == "qr") { st_.para.align = Align::Right; return; }
-        if (w == "qj" || w == "qd") { st_.para.align = Align::Justify; return; }
-        if (w == "li") { st_.para.leftIndent = ClampTwips(p); return; }
-        if (w == "ri") { st_.para.rightIndent = ClampTwips(p); return; }
-        if (w == "fi") { st_.para.firstIndent = ClampTwips(p); return; }
-        if (w == "sb") { st_.para.spaceBefore = ClampTwips(p); return; }
-        if (w == "sa") { st_.para.spaceAfter = ClampTwips(p); return; }
-        if (w == "sl") { st_.para.lineSpacing = ClampTwips(p); return; }
-        if (w == "slmult") { st_.para.lineMultiple = p != 0; return; }
-        if (w == "tqc") { st_.nextTabKind = TabStop::Center; return; }
-        if (w == "tqr") { st_.nextTabKind = TabStop::Right; return; }
-        if (w == "tqdec") { st_.nextTabKind = TabStop::Decimal; return; }
-        if (w == "tx") {
+        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
+        if (k == W("intbl")) { st_.inTable = true; return; }
+        if (k == W("ql")) { st_.para.align = Align::Left; return; }
+        if (k == W("qc")) { st_.para.align = Align::Center; return; }
+        if (k == W("qr")) { st_.para.align = Align::Right; return; }
+        if (k == W("qj") || k == W("qd")) { st_.para.align = Align::Justify; return; }
+        if (k == W("li")) { st_.para.leftIndent = ClampTwips(p); return; }
+        if (k == W("ri")) { st_.para.rightIndent = ClampTwips(p); return; }
+        if (k == W("fi")) { st_.para.firstIndent = ClampTwips(p); return; }
+        if (k == W("sb")) { st_.para.spaceBefore = ClampTwips(p); return; }
+        if (k == W("sa")) { st_.para.spaceAfter = ClampTwips(p); return; }
+        if (k == W("sl")) { st_.para.lineSpacing = ClampTwips(p); return; }
+        if (k == W("slmult")) { st_.para.lineMultiple = p != 0; return; }
+        if (k == W("tqc")) { st_.nextTabKind = TabStop::Center; return; }
+        if (k == W("tqr")) { st_.nextTabKind = TabStop::Right; return; }
+        if (k == W("tqdec")) { st_.nextTabKind = TabStop::Decimal; return; }
+        if (k == W("tx")) {
             // A paragraph has few tab stops; a text that sets thousands is not honoured past a page's worth.
             if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), st_.nextTabKind});
             st_.nextTabKind = TabStop::Left;
             return;
         }
-        if (w == "tb") {
+        if (k == W("tb")) {
             if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), TabStop::Bar});
             return;
         }
-        if (w == "posx") { fixed_ = true; fixedX_ = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "posy") { fixed_ = true; fixedY_ = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "headery") { doc_.headerDistance = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "footery") { doc_.footerDistance = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "brdrl") { border_ = BorderTarget::ParaLeft; return; }
-        if (w == "brdrt") { border_ = BorderTarget::ParaTop; return; }
-        if (w == "brdrr") { border_ = BorderTarget::ParaRight; return; }
-        if (w == "brdrb") { border_ = BorderTarget::ParaBottom; return; }
-        if (w == "box") { border_ = BorderTarget::ParaBox; return; }
-        if (w == "clbrdrl") { border_ = BorderTarget::CellLeft; return; }
-        if (w == "clbrdrt") { border_ = BorderTarget::CellTop; return; }
-        if (w == "clbrdrr") { border_ = BorderTarget::CellRight; return; }
-        if (w == "clbrdrb") { border_ = BorderTarget::CellBottom; return; }
-        if (w == "brdrnone") { OnBorder([](Border& b) { b.style = Border::None; }); return; }
-        if (w == "brdrdb") { OnBorder([](Border& b) { b.style = Border::Double; }); return; }
-        if (w.rfind("brdr", 0) == 0 && w.size() > 4 && w != "brdrw" && w != "brdrcf" && w != "brdrbtw" && w != "brdrbar") {
+        if (k == W("posx")) { fixed_ = true; fixedX_ = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("posy")) { fixed_ = true; fixedY_ = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("headery")) { doc_.headerDistance = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("footery")) { doc_.footerDistance = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("brdrl")) { border_ = BorderTarget::ParaLeft; return; }
+        if (k == W("brdrt")) { border_ = BorderTarget::ParaTop; return; }
+        if (k == W("brdrr")) { border_ = BorderTarget::ParaRight; return; }
+        if (k == W("brdrb")) { border_ = BorderTarget::ParaBottom; return; }
+        if (k == W("box")) { border_ = BorderTarget::ParaBox; return; }
+        if (k == W("clbrdrl")) { border_ = BorderTarget::CellLeft; return; }
+        if (k == W("clbrdrt")) { border_ = BorderTarget::CellTop; return; }
+        if (k == W("clbrdrr")) { border_ = BorderTarget::CellRight; return; }
+        if (k == W("clbrdrb")) { border_ = BorderTarget::CellBottom; return; }
+        if (k == W("brdrnone")) { OnBorder([](Border& b) { b.style = Border::None; }); return; }
+        if (k == W("brdrdb")) { OnBorder([](Border& b) { b.style = Border::Double; }); return; }
+        if (w.rfind("brdr", 0) == 0 && w.size() > 4 && k != W("brdrw") && k != W("brdrcf") && k != W("brdrbtw") && k != W("brdrbar")) {
             OnBorder([](Border& b) { b.style = Border::Single; });   // every other line style draws one line
             return;
         }
-        if (w == "brdrw") { OnBorder([p](Border& b) { b.width = std::clamp(p, 0, 1440); }); return; }
-        if (w == "brsp") { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
+        if (k == W("brdrw")) { OnBorder([p](Border& b) { b.width = std::clamp(p, 0, 1440); }); return; }
+        if (k == W("brsp")) { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
 
         // Tables.
-        if (w == "trowd") { cellDefs_.clear(); cellBorders_ = Borders{}; rowLeft_ = 0; rowGap_ = 0; border_ = BorderTarget::None; return; }
-        if (w == "trleft") { rowLeft_ = ClampTwips(p); return; }
-        if (w == "trgaph") { rowGap_ = std::clamp(p, 0, 1440); return; }
-        if (w == "cellx") {
+        if (k == W("trowd")) { cellDefs_.clear(); cellBorders_ = Borders{}; rowLeft_ = 0; rowGap_ = 0; border_ = BorderTarget::None; return; }
+        if (k == W("trleft")) { rowLeft_ = ClampTwips(p); return; }
+        if (k == W("trgaph")) { rowGap_ = std::clamp(p, 0, 1440); return; }
+        if (k == W("cellx")) {
             if (cellDefs_.size() < 64) cellDefs_.push_back(Cell{ClampTwips(p), cellBorders_, {}});
             cellBorders_ = Borders{};
             border_ = BorderTarget::None;
@@ -704,54 +802,56 @@ private:
         }
 
         // The page.
-        if (w == "paperw" || w == "pgwsxn") { doc_.page.width = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "paperh" || w == "pghsxn") { doc_.page.height = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "margl" || w == "marglsxn") { doc_.page.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "margr" || w == "margrsxn") { doc_.page.marginRight = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "margt" || w == "margtsxn") { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
-        if (w == "margb" || w == "margbsxn") { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("paperw") || k == W("pgwsxn")) { doc_.page.width = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("paperh") || k == W("pghsxn")) { doc_.page.height = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margl") || k == W("marglsxn")) { doc_.page.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margr") || k == W("margrsxn")) { doc_.page.marginRight = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margt") || k == W("margtsxn")) { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margb") || k == W("margbsxn")) { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
         // Anything else is a word this reader does not need.
     }
 
-    void PictureWord(const std::string& w, bool hasParam, int p)
+    void PictureWord(int k, bool hasParam, int p)
     {
-        if (w == "pngblip") { picture_.kind = PictureKind::Png; picKnown_ = true; }
-        else if (w == "jpegblip") { picture_.kind = PictureKind::Jpeg; picKnown_ = true; }
-        else if (w == "emfblip") { picture_.kind = PictureKind::Emf; picKnown_ = true; }
-        else if (w == "dibitmap") { picture_.kind = PictureKind::Dib; picKnown_ = true; }
-        else if (w == "wmetafile") {
+        if (k == W("pngblip")) { picture_.kind = PictureKind::Png; picKnown_ = true; }
+        else if (k == W("jpegblip")) { picture_.kind = PictureKind::Jpeg; picKnown_ = true; }
+        else if (k == W("emfblip")) { picture_.kind = PictureKind::Emf; picKnown_ = true; }
+        else if (k == W("dibitmap")) { picture_.kind = PictureKind::Dib; picKnown_ = true; }
+        else if (k == W("wmetafile")) {
             picture_.kind = PictureKind::Wmf;
             picture_.mapMode = hasParam ? std::clamp(p, 1, 8) : 8;
             picKnown_ = true;
         }
-        else if (w == "macpict" || w == "pmmetafile" || w == "wbitmap") picKnown_ = false;
-        else if (w == "picw") picture_.width = std::clamp(p, 0, kMaxTwips);
-        else if (w == "pich") picture_.height = std::clamp(p, 0, kMaxTwips);
-        else if (w == "picwgoal") picture_.goalWidth = std::clamp(p, 0, kMaxTwips);
-        else if (w == "pichgoal") picture_.goalHeight = std::clamp(p, 0, kMaxTwips);
-        else if (w == "picscalex") picture_.scaleX = std::clamp(p, 1, 1000);
-        else if (w == "picscaley") picture_.scaleY = std::clamp(p, 1, 1000);
-        else if (w == "lxdl") picture_.distLeft = std::clamp(p, 0, 1440 * 20);
-        else if (w == "lxdt") picture_.distTop = std::clamp(p, 0, 1440 * 20);
-        else if (w == "lxdr") picture_.distRight = std::clamp(p, 0, 1440 * 20);
-        else if (w == "lxdb") picture_.distBottom = std::clamp(p, 0, 1440 * 20);
+        else if (k == W("macpict") || k == W("pmmetafile") || k == W("wbitmap")) picKnown_ = false;
+        else if (k == W("picw")) picture_.width = std::clamp(p, 0, kMaxTwips);
+        else if (k == W("pich")) picture_.height = std::clamp(p, 0, kMaxTwips);
+        else if (k == W("picwgoal")) picture_.goalWidth = std::clamp(p, 0, kMaxTwips);
+        else if (k == W("pichgoal")) picture_.goalHeight = std::clamp(p, 0, kMaxTwips);
+        else if (k == W("picscalex")) picture_.scaleX = std::clamp(p, 1, 1000);
+        else if (k == W("picscaley")) picture_.scaleY = std::clamp(p, 1, 1000);
+        else if (k == W("lxdl")) picture_.distLeft = std::clamp(p, 0, 1440 * 20);
+        else if (k == W("lxdt")) picture_.distTop = std::clamp(p, 0, 1440 * 20);
+        else if (k == W("lxdr")) picture_.distRight = std::clamp(p, 0, 1440 * 20);
+        else if (k == W("lxdb")) picture_.distBottom = std::clamp(p, 0, 1440 * 20);
     }
 
     // Destinations this reader takes that others skip: header and footer
     // areas, paragraph numbering, and the groups of ours (picture distances,
     // a fixed picture's page). True when w was one of them.
-    bool OurDestination(const std::string& w, int p)
+    bool OurDestination(int k, int p)
     {
-        static const std::map<std::string, int> areas = {
-            {"header", Header}, {"headerr", Header}, {"headerf", HeaderFirst},
-            {"footer", Footer}, {"footerr", Footer}, {"footerf", FooterFirst}};
-        if (auto it = areas.find(w); it != areas.end()) {
+        static const std::pair<int, int> areas[] = {
+            {W("header"), Header}, {W("headerr"), Header}, {W("headerf"), HeaderFirst},
+            {W("footer"), Footer}, {W("footerr"), Footer}, {W("footerf"), FooterFirst}};
+        const auto it = std::find_if(std::begin(areas), std::end(areas), [k](const auto& a) { return a.first == k; });
+        if (it != std::end(areas)) {
             if (st_.dest != Dest::Body || areaDepth_ >= 0 || stack_.empty()) {
                 st_.dest = Dest::Skip;
                 return true;
             }
             // The body read so far waits aside while the area fills the blocks.
             Flush();
+            CloseRun();
             saved_.blocks = std::move(doc_.blocks);
             saved_.para = std::move(para_);
             saved_.cellParagraphs = std::move(cellParagraphs_);
@@ -767,7 +867,7 @@ private:
             st_.inTable = false;
             return true;
         }
-        if (w == "pn") {
+        if (k == W("pn")) {
             st_.dest = st_.dest == Dest::Body && !stack_.empty() ? Dest::ListNumber : Dest::Skip;
             if (st_.dest == Dest::ListNumber) {
                 ListFormat& l = stack_.back().para.list;
@@ -776,35 +876,35 @@ private:
             }
             return true;
         }
-        if (w == "pntext" || w == "pntxta" || w == "pntxtb" || w == "headerl" || w == "footerl") {
+        if (k == W("pntext") || k == W("pntxta") || k == W("pntxtb") || k == W("headerl") || k == W("footerl")) {
             st_.dest = Dest::Skip;
             return true;
         }
-        if (w == "lxpicdist" && st_.dest == Dest::Picture) return true;
-        if (w == "lxpage") {
+        if (k == W("lxpicdist") && st_.dest == Dest::Picture) return true;
+        if (k == W("lxpage")) {
             fixedPage_ = std::clamp(p, 1, 100000);
             st_.dest = Dest::Skip;
             return true;
         }
-        if (w == "titlepg") return true;
+        if (k == W("titlepg")) return true;
         return false;
     }
 
     // Words of a \pn group; they describe the paragraph of the group around it.
-    void ListWord(const std::string& w, bool hasParam, int p)
+    void ListWord(int k, bool hasParam, int p)
     {
         if (stack_.empty()) return;
         ListFormat& l = stack_.back().para.list;
-        if (w == "pnlvlblt") l.kind = ListFormat::Bullets;
-        else if (w == "pnlvlbody" || w == "pnlvlcont") l.kind = ListFormat::Numbers;
-        else if (w == "pnlvl" || w == "lxpnlvl") { if (hasParam) l.level = std::clamp(p, 1, 9); }
-        else if (w == "pndec") l.style = 3;
-        else if (w == "pnucltr") l.style = 4;
-        else if (w == "pnlcltr") l.style = 5;
-        else if (w == "pnucrm") l.style = 6;
-        else if (w == "pnlcrm") l.style = 7;
-        else if (w == "pnstart") l.start = std::clamp(p, 0, 32767);
-        else if (w == "pnindent") l.indent = std::clamp(p, 0, 31680);
+        if (k == W("pnlvlblt")) l.kind = ListFormat::Bullets;
+        else if (k == W("pnlvlbody") || k == W("pnlvlcont")) l.kind = ListFormat::Numbers;
+        else if (k == W("pnlvl") || k == W("lxpnlvl")) { if (hasParam) l.level = std::clamp(p, 1, 9); }
+        else if (k == W("pndec")) l.style = 3;
+        else if (k == W("pnucltr")) l.style = 4;
+        else if (k == W("pnlcltr")) l.style = 5;
+        else if (k == W("pnucrm")) l.style = 6;
+        else if (k == W("pnlcrm")) l.style = 7;
+        else if (k == W("pnstart")) l.start = std::clamp(p, 0, 32767);
+        else if (k == W("pnindent")) l.indent = std::clamp(p, 0, 31680);
     }
 
     // A header or footer group closed: its blocks go to the area, the body
@@ -827,6 +927,7 @@ private:
     bool TakeFixedPictures()
     {
         fixed_ = false;
+        CloseRun();
         bool text = false;
         std::vector<Run> kept;
         for (Run& r : para_.runs) {
@@ -857,6 +958,11 @@ private:
     std::vector<State> stack_;
 
     QByteArray pending_;                  // text bytes not yet decoded
+    QString decoded_;                     // them decoded
+    QString runText_;                     // the text of the run being read (Text)
+    CharFormat runFormat_;
+    bool runOpen_ = false;
+    bool surrogates_ = false;             // a \u gave half a surrogate pair
     int pendingCodePage_ = 1252;
 
     std::map<int, Font> fonts_;

@@ -5,8 +5,8 @@
 #include "platform/rtf/Rtf.h"
 #include "platform/rtf/RtfInternal.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
-#include <QSaveFile>
 #include <algorithm>
 
 namespace rtf {
@@ -303,9 +303,8 @@ QByteArray WriteRtf(const Document& document)
 void SaveRtfFile(const QString& path, const Document& document)
 {
     const QByteArray bytes = WriteRtf(document);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw rt::Error(75, QStringLiteral("Cannot write the RTF file \"%1\": %2").arg(path, file.errorString()));
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw rt::Error(75, QStringLiteral("Cannot write the RTF file \"%1\": %2").arg(path, win32::SaveErrorText(err)));
 }
 
 } // namespace rtf

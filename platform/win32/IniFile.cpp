@@ -3,12 +3,12 @@
 // touch are kept byte for byte, and a write goes to a temporary file that is
 // renamed into place, so a failed write never destroys the file.
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -271,14 +271,7 @@ bool WritePrivateProfileString(const QString& section, const QString& key, const
         joined += l.eol;
     }
     const QByteArray out = encode(content.enc, joined);
-    QSaveFile sf(path);
-    if (!sf.open(QIODevice::WriteOnly))
-        return false;
-    if (sf.write(out) != out.size()) {
-        sf.cancelWriting();
-        return false;
-    }
-    return sf.commit();
+    return SaveBytes(path, out) == 0;
 }
 
 } // namespace win32

@@ -2,6 +2,7 @@
 // the registry over QSettings, processes, files and folders. The
 // private-profile files are in IniFile.cpp, the work area in WorkArea.cpp.
 #include "platform/win32/Win32.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -347,26 +348,14 @@ bool CopyFile(const QString& from, const QString& to, bool overwrite)
         return false;
     if (!overwrite && QFileInfo::exists(to))
         return false;
-    // Copy beside the target, then rename over it: a failed copy never
-    // leaves a half-written target.
+    // Through the save service: a failed copy never leaves a half-written
+    // target, and the copy has the mode of the file it replaces.
     const fs::path src(QFile::encodeName(from).toStdString());
-    const fs::path dst(QFile::encodeName(to).toStdString());
-    fs::path tmp = dst;
-    static std::atomic<unsigned> counter{0};
-    tmp += ".tmp-copy-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    std::error_code ec;
-    fs::copy_file(src, tmp, fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    fs::rename(tmp, dst, ec);
-    if (ec) {
-        std::error_code ec2;
-        fs::remove(tmp, ec2);
-        return false;
-    }
-    return true;
+    return SaveFile(QFile::encodeName(to).toStdString(), [&](const std::string& temp) {
+               std::error_code ec;
+               fs::copy_file(src, temp, fs::copy_options::overwrite_existing, ec);
+               return !ec;
+           }) == 0;
 }
 
 bool DeleteFile(const QString& path)

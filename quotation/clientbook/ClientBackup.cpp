@@ -1,5 +1,6 @@
 #include "quotation/clientbook/ClientBackup.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/clientbook/LockRetry.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <atomic>
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,22 +67,6 @@ int32_t MaxKey(dao::Database& db, const QString& table, const QString& key)
     return v.isNumber() ? v.toLong() : 0;
 }
 
-// A name beside `target` in its folder that nothing else uses, hidden from
-// listings.
-QString TempNameBeside(const QString& target)
-{
-    static std::atomic<unsigned> counter{0};
-    const QFileInfo fi(target);
-    for (;;) {
-        const QString name = QStringLiteral(".%1.tavlora-%2-%3")
-                                 .arg(fi.fileName())
-                                 .arg(qint64(::getpid()))
-                                 .arg(counter++);
-        const QString path = win32::PathJoin(fi.path(), name);
-        if (!QFileInfo::exists(path))
-            return path;
-    }
-}
 
 // Removes a folder made for a backup that did not complete; what cannot be
 // removed is left for the user and logged.
@@ -546,9 +530,15 @@ void Restore::CopyFiles()
 {
     const QString drawings = win32::FindNoCase(programFolder_, DrawingFolder);
     auto copy = [&](const QString& source, const QString& target, bool job) {
-        copies_.push_back({TempNameBeside(target), target, job});
-        BeforeCopy(source, copies_.back().temp);
-        win32::CopyFileOrRaise(source, copies_.back().temp);
+        // Staged beside the target; nothing replaces a file before the rows are saved.
+        win32::ReplacingFile file(QFile::encodeName(target).toStdString());
+        if (file.Error() != 0)
+            throw win32::FileError(file.Error(), target);
+        file.CloseDescriptor();
+        const QString temp = QFile::decodeName(QByteArray::fromStdString(file.TempPath()));
+        copies_.push_back({std::move(file), target, job});
+        BeforeCopy(source, temp);
+        win32::CopyFileOrRaise(source, temp);
     };
     for (const QString& job : jobs_) {
         copy(win32::FindNoCase(folder_, job), win32::FindNoCase(programFolder_, job), true);
@@ -568,10 +558,7 @@ void Restore::CopyFiles()
 
 void Restore::RemoveCopies() noexcept
 {
-    for (const Copy& c : copies_)
-        if (QFileInfo::exists(c.temp) && !QFile::remove(c.temp))
-            qWarning("could not remove the copy %s", qPrintable(c.temp));
-    copies_.clear();
+    copies_.clear();   // each staged copy is removed with its object
     if (!madeDrawingFolder_.isEmpty()) {
         QDir().rmdir(madeDrawingFolder_);   // only when still empty
         madeDrawingFolder_.clear();
@@ -583,7 +570,7 @@ void Restore::PutFilesInPlace()
     madeDrawingFolder_.clear();   // the rows are saved: the folder stays
     try {
         while (!copies_.empty()) {
-            const Copy& c = copies_.front();
+            Copy& c = copies_.front();
             if (c.job) {
                 JobConnection::CloseIfOn(QFileInfo(c.target).fileName());
                 // A journal left beside the old file would be played into the new one.
@@ -591,7 +578,8 @@ void Restore::PutFilesInPlace()
                 if (QFileInfo::exists(journal) && !QFile::remove(journal))
                     throw win32::FileError(errno, journal);
             }
-            win32::RenameOrRaise(c.temp, c.target);
+            if (const int err = c.file.Commit())
+                throw win32::FileError(err, c.target);
             copies_.erase(copies_.begin());
         }
     } catch (...) {

@@ -12,6 +12,7 @@
 // afm" CR LF in code page 1253; each job database, and those of the job's
 // drawing files that exist in sxediastiko, under their own names.
 #include "platform/dao/Dao.h"
+#include "platform/win32/SaveFile.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -121,7 +122,7 @@ private:
     QString missing_;
     QStringList jobs_;
     struct Copy {
-        QString temp;
+        win32::ReplacingFile file;   // the staged copy, put in place by Commit
         QString target;
         bool job = false;
     };

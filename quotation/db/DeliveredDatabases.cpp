@@ -2,9 +2,9 @@
 #include "quotation/db/ClientSchema.h"
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/Passwords.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <functional>
 #include <map>
@@ -134,29 +134,29 @@ void MakeUsers(dao::Database& db)
                0, values);
 }
 
-// Builds the file under a temporary name beside it and renames it into
-// place, so that a failure never leaves a half-made database under the
-// name the program opens.
+// Builds the file through the save service, so that a failure never leaves
+// a half-made database under the name the program opens.
 void Build(const QString& folder, const QString& name, const std::function<void(dao::Database&)>& fill)
 {
-    QString tmp;
-    do {
-        tmp = win32::PathJoin(folder, QStringLiteral(".%1.%2.tmp").arg(name).arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-    } while (QFile::exists(tmp));
-    try {
-        dao::DatabasePtr db = dao::CreateDatabase(tmp);
-        {
-            dao::Transaction tx(*db);
-            fill(*db);
-            tx.Commit();
+    const std::string target = QFile::encodeName(win32::PathJoin(folder, name)).toStdString();
+    const int err = win32::SaveFile(target, [&](const std::string& temp) {
+        // The database makes its file itself.
+        const QString tmp = QFile::decodeName(QByteArray::fromStdString(temp));
+        QFile::remove(tmp);
+        try {
+            dao::DatabasePtr db = dao::CreateDatabase(tmp);
+            {
+                dao::Transaction tx(*db);
+                fill(*db);
+                tx.Commit();
+            }
+            db->Close();
+        } catch (const rt::Error& e) {
+            throw dao::Error(e.Number(), QStringLiteral("Δεν έγινε η δημιουργία της βάσης «%1»: %2").arg(name, e.Description()));
         }
-        db->Close();
-    } catch (const rt::Error& e) {
-        QFile::remove(tmp);
-        throw dao::Error(e.Number(), QStringLiteral("Δεν έγινε η δημιουργία της βάσης «%1»: %2").arg(name, e.Description()));
-    }
-    if (!QFile::rename(tmp, win32::PathJoin(folder, name))) {
-        QFile::remove(tmp);
+        return true;
+    });
+    if (err != 0) {
         throw dao::Error(dao::errCannotOpen, QStringLiteral("Δεν έγινε η δημιουργία της βάσης «%1» στο φάκελο «%2».")
                                                  .arg(name, folder));
     }

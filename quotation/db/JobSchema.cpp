@@ -430,10 +430,10 @@ void InsertDefaultRows(dao::Database& db, const QString& table)
                 if (p.first == QLatin1String(name))
                     p.second = value;
         };
-        set("t1_18", 16);
-        set("t1_19", 150);
-        set("t1_20", 11);
-        set("t1_21", 88);
+        set("t1_18", 1600);   // hundredths of a millimetre
+        set("t1_19", 15000);
+        set("t1_20", 1100);
+        set("t1_21", 8800);
         set("leyko_xarti", 1);
         set("monogramiko", 1);
         set("dedit1_1", 1);

@@ -3,6 +3,7 @@
 #include "platform/forms/RichTextBox.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
@@ -10,7 +11,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 
 namespace LexorExchange {
@@ -50,12 +50,9 @@ QString EditorProgram()
 void WriteExchangeFile(const QString& rtf)
 {
     const QString path = ExchangeFile();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw win32::FileError(file.error() == QFileDevice::PermissionsError ? EACCES : EIO, path);
     const QByteArray bytes = rt::ToAnsi(rtf + QStringLiteral("\r\n"), ExchangeCodePage);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw win32::FileError(EIO, path);
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw win32::FileError(err, path);
 }
 
 std::optional<QString> Correct(const QString& rtf)

@@ -1,10 +1,10 @@
 #include "quotation/jobs/DrawingHandOver.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace DrawingHandOver {
 
@@ -44,9 +44,7 @@ void WriteFile(const QString& currentFile, int mode)
 {
     // The file the editor finds, whatever its letter case; never a second one.
     const QString target = win32::FindNoCase(EditorFolder(), FileName);
-    QSaveFile file(target);
-    const QByteArray bytes = FileContents(currentFile, mode);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (win32::SaveBytes(target, FileContents(currentFile, mode)) != 0)
         throw rt::Error(75, QStringLiteral("Path/File access error: ") + target);
 }
 

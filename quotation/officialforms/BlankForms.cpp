@@ -1,5 +1,6 @@
 #include "quotation/officialforms/BlankForms.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 #include <QDir>
 #include <QFile>
@@ -7,7 +8,6 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QSaveFile>
 #include <cmath>
 
 namespace BlankForms {
@@ -90,13 +90,9 @@ void DrawForm(QPainter& p, const Description& d, int width)
 bool Write(const QImage& image, const QString& path)
 {
     const QByteArray format = QFileInfo(path).suffix().toLower() == QLatin1String("bmp") ? "BMP" : "JPG";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (!image.save(&file, format.constData(), format == "JPG" ? 90 : -1)) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return win32::SaveFile(path, [&](QIODevice& file) {
+               return image.save(&file, format.constData(), format == "JPG" ? 90 : -1);
+           }) == 0;
 }
 
 } // namespace

@@ -128,6 +128,10 @@ void FR_dhlvshDES::SetUpMemoGrid()
         g.SetColWidth(j, GridColumns[j - 1].width);
         g.SetTextMatrix(0, j, QString::fromUtf8(GridColumns[j - 1].header));
     }
+    // The headers are wider than their columns: they wrap at their words in
+    // a header row as tall as they need.
+    g.SetWordWrap(true);
+    g.AutoSize(1, Memo::CellCount);
     g.SetEditable(forms::flexEDKbdMouse);
 }
 

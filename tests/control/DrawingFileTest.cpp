@@ -2,7 +2,7 @@
 #include "TestUtil.h"
 
 #include "control/common/PrgRest.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 
 #include <gtest/gtest.h>

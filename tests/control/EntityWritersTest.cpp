@@ -47,7 +47,7 @@ struct Writers : StoreInstance {
     }
     ~Writers()
     {
-        sxd->Links(nullptr); // the links go before the store closes
+        sxd->Links(&links); // these links go before the store closes
         prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = nullptr;
     }
     // The record at the 1-based page position of the current page.

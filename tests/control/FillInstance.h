@@ -39,9 +39,12 @@ struct FillInstance : StoreInstance {
     FillInstance()
     {
         WidgetApp();
+        links.klIndex = index;
         sxd->Links(&links);
         prgGlobals::oGeomLib[static_cast<size_t>(index)] = &geom;
     }
+    // These links go before the store closes.
+    ~FillInstance() { sxd->Links(&this->StoreInstance::links); }
 };
 
 // The bytes of a metafile that fills everything in one colour.

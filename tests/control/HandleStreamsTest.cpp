@@ -49,6 +49,69 @@ TEST(cStrStream, SectionBytesAndRowsAfterALoad)
     EXPECT_FALSE(back.ExistStream());
 }
 
+// New handles come in order and their rows are empty; texts set on some of
+// them later, a handle out of order and one pushed twice: every row answers
+// and saves as if each had been kept from the start.
+TEST(cStrStream, RowsOfNewHandlesThenTextsSet)
+{
+    cStrStream keys;
+    cByteStream pictures;
+    for (int32_t h = 1; h <= 5; ++h) {
+        ASSERT_TRUE(keys.PushNewData(h, ""));
+        std::vector<uint8_t> none{0};
+        ASSERT_TRUE(pictures.PushNewData(h, none));
+    }
+    EXPECT_EQ(keys.MaxItems(), 5);
+    ASSERT_TRUE(keys.PushData(3, "K3"));
+    ASSERT_TRUE(keys.PushData(5, "\x01" "5=B"));
+    ASSERT_TRUE(keys.PushNewData(9, "K9"));   // out of order
+    ASSERT_TRUE(keys.PushNewData(6, ""));
+    ASSERT_TRUE(keys.PushNewData(3, "again")); // a second row; the first stays the handle's
+    std::vector<uint8_t> picture{7, 8};
+    ASSERT_TRUE(pictures.PushNewData(9, picture));
+    std::string v;
+    EXPECT_TRUE(keys.PopData(2, v));
+    EXPECT_EQ(v, "");
+    EXPECT_EQ(keys.GetHandleKey(3), "K3");
+    EXPECT_EQ(keys.GetHandleKey(9), "K9");
+    EXPECT_TRUE(keys.ExistData(6));
+    EXPECT_FALSE(keys.ExistData(7));
+    ASSERT_TRUE(keys.PopBlockData(5, v));
+    EXPECT_EQ(v, "\x01" "5=B");
+    std::vector<int32_t> found;
+    EXPECT_EQ(keys.GetHandlesByKey("", found), 5); // 1, 2, 4, 5 (a block only) and 6
+    EXPECT_EQ(HexOf(SaveStr(keys, {0, 1, 3, 5, 9, 6})),
+              "05 00 00 00 01 00 00 00 00 00 02 00 4B 33 00 00 00 00 04 00 01 35 3D 42 02 00 4B 39 00 00 00 00 00 00");
+    EXPECT_EQ(HexOf(SaveBytes(pictures, {0, 4, 9})), "02 00 00 00 00 00 01 00 07 08");
+    EXPECT_FALSE(pictures.PopData(4, picture));
+    EXPECT_EQ(picture, std::vector<uint8_t>{0});
+}
+
+// A section of mostly empty texts loads and saves back byte for byte; a
+// text set on a row after the last one with a text, and a row cut short.
+TEST(cStrStream, LoadedEmptyTextsAnswerAndSaveAsRead)
+{
+    // Four rows of two columns: only row 2's block and row 3's key hold text.
+    const std::string section = BytesOf("04 00 00 00 01 00 00 00 00 00 00 00 02 00 01 42 01 00 43 00 00 00 00 00 00");
+    cStrStream keys;
+    size_t used = 0;
+    ASSERT_TRUE(keys.LoadPayload(section, used));
+    EXPECT_EQ(used, section.size());
+    EXPECT_EQ(keys.MaxItems(), 4);
+    EXPECT_EQ(SaveStr(keys, {0, 1, 2, 3, 4}), section);
+    std::string v;
+    ASSERT_TRUE(keys.PopBlockData(2, v));
+    EXPECT_EQ(v, "\x01" "B");
+    EXPECT_EQ(keys.GetHandleKey(3), "C");
+    EXPECT_EQ(keys.GetHandleKey(4), "");
+    ASSERT_TRUE(keys.SetHandleKey(4, "D"));
+    EXPECT_EQ(HexOf(SaveStr(keys, {0, 4, 1})), "02 00 00 00 01 00 01 00 44 00 00 00 00 00 00");
+    // The fourth row cut after its first text: three rows stay.
+    EXPECT_FALSE(keys.LoadPayload(section.substr(0, section.size() - 2), used));
+    EXPECT_EQ(keys.MaxItems(), 3);
+    EXPECT_EQ(keys.GetHandleKey(3), "C");
+}
+
 TEST(cStrStream, KeyBlocksAndDeletedKeys)
 {
     cStrStream keys;

@@ -288,8 +288,9 @@ TEST_F(FileIOTest, ExistenceAndFolders)
     FileLenVar(dir + "zz", len);
     EXPECT_EQ(len, 0);
     EXPECT_FALSE(AllFilesExist({}));
-    EXPECT_TRUE(AllFilesExist({"", dir + "x.klo"}));
-    EXPECT_FALSE(AllFilesExist({"", dir + "x.klo", dir + "q"}));
+    EXPECT_TRUE(AllFilesExist({dir + "x.klo"}));
+    EXPECT_FALSE(AllFilesExist({dir + "x.klo", dir + "q"}));
+    EXPECT_FALSE(AllFilesExist({dir + "q", dir + "x.klo"}));   // the first file is checked too
 }
 
 TEST_F(FileIOTest, WildcardsRenamesCopiesAndLists)

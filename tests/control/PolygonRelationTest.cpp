@@ -2,6 +2,7 @@
 // The stand-in view maps a drawing unit to 2.5 pixels, y upward.
 #include "RenderInstance.h"
 
+#include "control/render/prgSxd4_regions.h"
 #include "control/store/prgSxd4_polygons.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The pen page and the about page of the drawing control, with a control
 // reached through its properties by name.
 #include "control/common/PropPages.h"
-#include "KeloInstance.h"
+#include "TestInstance.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
@@ -36,7 +36,7 @@ protected:
         kelo.prop->CheckBackColorOn(-1);
         return colour;
     }
-    KeloInstance kelo;
+    TestInstance kelo;
 };
 
 TEST_F(PropPages, ListsAndThePreviewOfThePenColour)

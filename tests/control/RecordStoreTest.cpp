@@ -1,5 +1,6 @@
 #include "StoreInstance.h"
 #include "TestUtil.h"
+#include "tests/support/ErrorOf.h"
 
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
@@ -267,4 +268,24 @@ TEST(RecordStore, CloseDoesNothingWhileClosedAndDeletesTheWorkFiles)
     EXPECT_FALSE(LibFileIO::FileExists(in.Work("~Sel1.tmp")));
     EXPECT_FALSE(LibFileIO::FileExists(in.Work("~CH1.tmp")));
     EXPECT_TRUE(LibFileIO::FileExists(in.Work("sxd1.tmp")));
+}
+
+// A store with no engine links attached refuses the calls that need them
+// with error 91 instead of silently doing nothing; its state is left as it was.
+TEST(RecordStore, NoLinksAttachedRaises91OnTheFirstCallThatNeedsThem)
+{
+    StoreInstance in;
+    in.sxd->Links(nullptr);
+    EXPECT_FALSE(in.sxd->HasLinks());
+    EXPECT_EQ(testsupport::ErrorOf([&] { in.sxd->Links().ShowObjects(); }), 91);
+    EXPECT_EQ(testsupport::ErrorOf([&] { in.sxd->FindSxdMaxMinXYZ(); }), 91);
+    EXPECT_EQ(in.sxd->ExtentsOn, 0);
+    EXPECT_EQ(testsupport::ErrorOf([&] { SxdLinksOf(in.index); }), 91);
+    EXPECT_EQ(testsupport::ErrorOf([&] { SxdLinksOf(in.index + 1000); }), 91);
+    // The block display cache: a replay with nothing attached is refused too.
+    EXPECT_EQ(testsupport::ErrorOf([&] { in.sxd2->Draw(); }), 91);
+    NullLinks none;
+    in.sxd->Links(&none);
+    EXPECT_EQ(testsupport::ErrorOf([&] { in.sxd->FindSxdMaxMinXYZ(); }), 0);
+    in.sxd->Links(&in.links);
 }

@@ -6,6 +6,7 @@
 #include "StoreInstance.h"
 
 #include "control/common/cGeomLib.h"
+#include "control/render/prgSxd4_regions.h"
 #include "platform/gdi/Gdi.h"
 
 #include <array>
@@ -14,6 +15,12 @@
 #include <vector>
 
 struct RenderLinks : LinksStandIn {
+    int32_t klIndex = 0;
+    bool OutlinesMeet(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
+                      const std::vector<float>& by) override
+    {
+        return prgSxd4::RegionsMeet(ax, ay, bx, by, klIndex);
+    }
     struct Segment {
         float x1, y1, x2, y2;
         int16_t colour, width, style;
@@ -51,9 +58,11 @@ struct RenderInstance : StoreInstance {
     RenderInstance()
     {
         GuiApp();
+        renderLinks.klIndex = index;
         sxd->Links(&renderLinks);
         prgGlobals::oGeomLib[static_cast<size_t>(index)] = &geom;
     }
+    ~RenderInstance() { sxd->Links(&links); } // these links go before the store closes
 };
 
 // One record of a metafile: its function and its parameters as 16-bit words.

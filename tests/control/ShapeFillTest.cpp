@@ -326,12 +326,12 @@ struct PictureCanvas : Canvas {
     {
         prgGlobals::oWMFMem[static_cast<size_t>(index)] = &wmf;
         prgGlobals::oRedrawMem[static_cast<size_t>(index)] = &redraw;
-        std::vector<std::string> files{""};
+        rt::OneBased<std::string> files;
         int i = 0;
         for (gdi::COLORREF colour : {Red, Green, gdi::RGB(0, 0, 255)}) {
             const std::vector<uint8_t> b = FilledMetafile(colour);
-            files.push_back(Work("f" + std::to_string(++i) + ".wmf"));
-            QFile f(QString::fromStdString(files.back()));
+            files.Add(Work("f" + std::to_string(++i) + ".wmf"));
+            QFile f(QString::fromStdString(files[files.UBound()]));
             f.open(QIODevice::WriteOnly);
             f.write(reinterpret_cast<const char*>(b.data()), static_cast<qint64>(b.size()));
         }

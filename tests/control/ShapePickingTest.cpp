@@ -10,6 +10,7 @@
 #include "control/common/prgNew1.h"
 #include "control/common/qnLib32.h"
 #include "control/store/prgSxd4_jobs.h"
+#include "control/render/prgSxd4_regions.h"
 #include "control/store/prgSxd4_pick.h"
 #include "platform/com/Com.h"
 
@@ -26,6 +27,12 @@ namespace {
 // window mode a segment answers when it lies wholly in the box, otherwise
 // when some of it lies in the box.
 struct PickLinks : LinksStandIn {
+    int32_t klIndex = 0;
+    bool OutlinesMeet(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
+                      const std::vector<float>& by) override
+    {
+        return prgSxd4::RegionsMeet(ax, ay, bx, by, klIndex);
+    }
     float bx1 = 0, by1 = 0, bx2 = 0, by2 = 0;
     bool window = false;
     std::vector<std::array<float, 4>> drawn;
@@ -53,7 +60,12 @@ struct PickLinks : LinksStandIn {
 
 struct PickInstance : StoreInstance {
     PickLinks pick;
-    PickInstance() { sxd->Links(&pick); }
+    PickInstance()
+    {
+        pick.klIndex = index;
+        sxd->Links(&pick);
+    }
+    ~PickInstance() { sxd->Links(&links); } // these links go before the store closes
     void Box(float x1, float y1, float x2, float y2)
     {
         pick.bx1 = x1;

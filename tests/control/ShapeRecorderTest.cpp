@@ -1,7 +1,7 @@
 // The shape recorder of the run-time state: filed shapes are drawn lowest
 // z-order first once the recording ends. The engine here carries a shape
 // codec of its own that writes and reads the drawing file's shape record.
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include "control/common/cMemStream.h"
 
@@ -96,7 +96,7 @@ public:
 };
 
 struct Recorder {
-    KeloInstance k;
+    TestInstance k;
     ShapeEngine engine;
     cKeloDim& dim = *k.dim;
 

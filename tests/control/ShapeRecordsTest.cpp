@@ -57,7 +57,7 @@ struct CodecEngine : KeloEngineShapes {
 struct Shapes : StoreInstance {
     ShapeLinks sl;
     Shapes() { sxd->Links(&sl); }
-    ~Shapes() { sxd->Links(nullptr); } // the links go before the store closes
+    ~Shapes() { sxd->Links(&links); } // these links go before the store closes
 };
 
 std::vector<float> V(std::initializer_list<float> values)

@@ -2,7 +2,7 @@
 #include "TestUtil.h"
 
 #include "control/common/PrgRest.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 
 #include <gtest/gtest.h>
@@ -186,10 +186,10 @@ TEST(FileBundle, PacksFilesBehindTheirDirectoryAndRefusesBadOnes)
     WriteFile(in.Data("a.wmf"), std::string(10, 'a'));
     WriteFile(in.Data("bb.emf"), std::string(20, 'b'));
     WriteFile(in.Data("empty.wmf"), "");
-    std::vector<std::string> files{"", in.Data("a.wmf") + "  ", in.Data("bb.emf")};
+    rt::OneBased<std::string> files{in.Data("a.wmf") + "  ", in.Data("bb.emf")};
     const std::string bundle = in.Data("a_bb.AAF");
     EXPECT_EQ(prgSxd4::JoinFileTitles(files), "a_bb");
-    EXPECT_EQ(prgSxd4::JoinFileTitles({"", "c:\\x\\a.wmf", "c:\\y\\b.emf"}), "a_b");
+    EXPECT_EQ(prgSxd4::JoinFileTitles({"c:\\x\\a.wmf", "c:\\y\\b.emf"}), "a_b");
     ASSERT_TRUE(prgSxd4::PackFilesToAAF(files, bundle));
     EXPECT_EQ(files[1], in.Data("a.wmf"));
     const std::string bytes = ReadFile(bundle);
@@ -197,7 +197,7 @@ TEST(FileBundle, PacksFilesBehindTheirDirectoryAndRefusesBadOnes)
     EXPECT_EQ(HexOf(bytes.substr(0, 16)), "41 41 46 13 00 00 00 02 00 00 00 0A 00 01 00 61");
 
     std::vector<uint8_t> raw(bytes.begin(), bytes.end());
-    std::vector<rt::Variant> out;
+    rt::OneBased<rt::Variant> out;
     int32_t count = 0;
     ASSERT_TRUE(prgSxd4::UnpackAAFFromBytes(raw, out, count));
     ASSERT_EQ(count, 2);
@@ -215,14 +215,31 @@ TEST(FileBundle, PacksFilesBehindTheirDirectoryAndRefusesBadOnes)
     std::vector<uint8_t> cut(raw.begin(), raw.end() - 1);
     EXPECT_FALSE(prgSxd4::UnpackAAFFromBytes(cut, out, count));
 
-    std::vector<std::string> withEmpty{"", in.Data("a.wmf"), in.Data("empty.wmf")};
+    rt::OneBased<std::string> withEmpty{in.Data("a.wmf"), in.Data("empty.wmf")};
     EXPECT_FALSE(prgSxd4::PackFilesToAAF(withEmpty, in.Data("x.AAF")));
     EXPECT_FALSE(Exists(in.Data("x.AAF")));
 
     // A list whose first file is missing is refused, and the bundle kept.
-    std::vector<std::string> firstMissing{"", in.Data("none.wmf"), in.Data("bb.emf")};
+    rt::OneBased<std::string> firstMissing{in.Data("none.wmf"), in.Data("bb.emf")};
     EXPECT_FALSE(prgSxd4::PackFilesToAAF(firstMissing, bundle));
     EXPECT_EQ(ReadFile(bundle), bytes);
+    rt::OneBased<std::string> none;
+    EXPECT_FALSE(prgSxd4::PackFilesToAAF(none, bundle));
+    EXPECT_EQ(ReadFile(bundle), bytes);
+
+    // A bundle of one file: its directory holds the one entry.
+    rt::OneBased<std::string> one{in.Data("bb.emf")};
+    const std::string single = in.Data("bb.AAF");
+    ASSERT_TRUE(prgSxd4::PackFilesToAAF(one, single));
+    const std::string oneBytes = ReadFile(single);
+    ASSERT_EQ(oneBytes.size(), 37u);
+    EXPECT_EQ(HexOf(oneBytes.substr(0, 17)), "41 41 46 0C 00 00 00 01 00 00 00 14 00 02 00 62 62");
+    EXPECT_EQ(oneBytes.substr(17), std::string(20, 'b'));
+    std::vector<uint8_t> oneRaw(oneBytes.begin(), oneBytes.end());
+    ASSERT_TRUE(prgSxd4::UnpackAAFFromBytes(oneRaw, out, count));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(out.UBound(), 1);
+    EXPECT_EQ(out[1].toBytes(), QByteArray(20, 'b'));
 }
 
 TEST(FileBundle, AFailedPackKeepsTheOldBundleByteForByte)
@@ -236,7 +253,7 @@ TEST(FileBundle, AFailedPackKeepsTheOldBundleByteForByte)
     const std::string old = "AAF old bundle bytes";
     WriteFile(bundle, old);
     ASSERT_EQ(ReadFile(bundle), old);
-    std::vector<std::string> files{"", in.Data("a.wmf"), in.Data("bb.emf")};
+    rt::OneBased<std::string> files{in.Data("a.wmf"), in.Data("bb.emf")};
     EXPECT_FALSE(prgSxd4::PackFilesToAAF(files, bundle));
     EXPECT_EQ(ReadFile(bundle), old);
 }
@@ -406,7 +423,7 @@ TEST(DrawingSwitch, SmallCommandSteps)
 
 namespace {
 
-struct DrawnLines : FastLinesDraw {
+struct DrawnLines : NullFastLinesDraw {
     std::vector<std::array<int32_t, 5>> thin;
     int selects = 0, styled = 0, wide = 0;
     void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t) override

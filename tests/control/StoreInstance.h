@@ -1,17 +1,18 @@
 #pragma once
 // One control instance with its record store: the foundation's objects of
-// KeloInstance, extended memory (installed or not), the command support and
+// TestInstance, extended memory (installed or not), the command support and
 // the store's three engine parts, a work folder of its own, and stand-ins
 // for the engine parts outside the store. Beeps are counted.
 
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include "control/cad/cXmem.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/LibGen.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
+#include "control/store/NullLinks.h"
 
 #include <QTemporaryDir>
 
@@ -20,7 +21,7 @@
 #include <string>
 #include <vector>
 
-struct LinksStandIn : SxdLinks {
+struct LinksStandIn : NullLinks {
     std::vector<int16_t> messages;
     int redoErased = 0;
     bool recorderOn = false;
@@ -64,7 +65,7 @@ struct LinksStandIn : SxdLinks {
     int32_t ScaleHeight() override { return height; }
 };
 
-struct StoreInstance : KeloInstance {
+struct StoreInstance : TestInstance {
     QTemporaryDir workDir;
     LinksStandIn links;
     std::unique_ptr<cXmem> xmem;

@@ -1,7 +1,7 @@
 // The stroke-font file, the fonts the control carries, their extraction into
 // the options folder and the box-drawing characters.
 #include "control/common/LibMath.h"
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/construct/PrgRest_options.h"
 #include "control/construct/StrokeFontFile.h"
 

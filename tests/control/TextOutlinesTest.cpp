@@ -1,5 +1,5 @@
 #include "GuiApp.h"
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include "control/render/PrgRest_render.h"
 
@@ -26,7 +26,7 @@ Outline Text(const std::string& text, float height, int32_t klIndex)
 TEST(TextOutlines, TrailingReturnAndQuality)
 {
     GuiApp();
-    KeloInstance in;
+    TestInstance in;
     const Outline plain = Text("AB", 2, in.index);
     ASSERT_GT(plain.n, 4);
     const Outline withReturn = Text("AB\r", 2, in.index);
@@ -51,7 +51,7 @@ TEST(TextOutlines, TrailingReturnAndQuality)
 TEST(TextOutlines, MeasureAsksForSixTenths)
 {
     GuiApp();
-    KeloInstance in;
+    TestInstance in;
     const Outline six = Text("Hx", 6, in.index);
     float maxX = six.x1[1], minX = maxX, maxY = six.y1[1], minY = maxY;
     for (int32_t i = 1; i <= six.n; ++i)
@@ -71,7 +71,7 @@ TEST(TextOutlines, MeasureAsksForSixTenths)
 
 TEST(PolygonOffset, SquareInsideAndOutside)
 {
-    KeloInstance in;
+    TestInstance in;
     const std::vector<float> X = {0, 0, 10, 10, 0, 0}, Y = {0, 0, 0, 10, 10, 0};
     std::vector<float> ox, oy, oz;
     struct Case {
@@ -95,7 +95,7 @@ TEST(PolygonOffset, SquareInsideAndOutside)
 
 TEST(PolygonOffset, PointWithinRadius)
 {
-    KeloInstance in;
+    TestInstance in;
     EXPECT_FALSE(PrgRest::PointWithinRadius(3, 4, 0, 0, 5, in.index));
     EXPECT_TRUE(PrgRest::PointWithinRadius(3, 3.9f, 0, 0, 5, in.index));
     EXPECT_FALSE(PrgRest::PointWithinRadius(5, 0.1f, 0, 0, 5, in.index));

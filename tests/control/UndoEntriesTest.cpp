@@ -57,7 +57,7 @@ struct Undo : StoreInstance {
     }
     ~Undo()
     {
-        sxd->Links(nullptr); // the links go before the store closes
+        sxd->Links(&links); // these links go before the store closes
         prgGlobals::oModEvents[static_cast<size_t>(index)] = nullptr;
     }
     std::string Top()

@@ -31,7 +31,9 @@ TEST(UndoRing, EntriesRoundTripEveryByteUnderTheirKeys)
     Op(*in.sxd1, 1, Entry(8, "x"));
     EXPECT_TRUE(in.dim->IsChanged);
     EXPECT_EQ(in.links.redoErased, 2);
-    // The index of KLO.tmp: key 01 43 + entry number, position, length.
+    // The index of KLO.tmp: key 01 43 + entry number, position, length. The
+    // open stream keeps its changes in memory; flushed, the file has them.
+    ASSERT_TRUE(in.xmem->Flush());
     std::ifstream f(in.Work("KLO.tmp"), std::ios::binary);
     const std::string file(std::istreambuf_iterator<char>(f), {});
     ASSERT_GE(file.size(), 30000u);

@@ -206,3 +206,55 @@ TEST(Xmem, UndoRingOfTheLineWriterIsPinned)
     EXPECT_EQ(Sha256Of(disk), kPinnedUndoFile);
     EXPECT_EQ(Sha256Of(entries), kPinnedUndoEntries);
 }
+
+// A file whose table names a key twice (written by anything but this
+// stream): the key answers with its first entry, and with the next once the
+// first is freed; a record written under it after that goes to that next one.
+TEST(Xmem, AKeyNamedTwiceInAFileAnswersWithItsFirstEntry)
+{
+    StoreInstance in;
+    cXmem& x = *in.xmem;
+    const std::string file = in.Work("twice.tmp");
+    const LibMath::Settings s;
+    auto entry = [&](const std::string& key, float position, int16_t length) {
+        return key + LibMath::SingleToBin4(s, position) + LibMath::IntToBin2(length);
+    };
+    {
+        // Four entries: entry 1 free, entries 2 and 4 both "DUP1", entry 3 "ONE1".
+        std::string bytes = std::string(10, '\0') + entry("DUP1", 40, 2) + entry("ONE1", 42, 1) + entry("DUP1", 43, 3);
+        bytes += "ab" "c" "xyz";
+        QFile f(QString::fromStdString(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+    auto call = [&](int16_t mode, const std::string& key, std::vector<uint8_t>& mem, int16_t& n) {
+        int16_t apy = mode;
+        x.Stream(file, mem, n, key, apy, 0);
+        return apy;
+    };
+    std::vector<uint8_t> none, back(3, 0);
+    int16_t n = 4;
+    ASSERT_EQ(call(8, "", none, n), 0);
+    ASSERT_EQ(call(3, "", none, n), 0);
+    n = 0;
+    ASSERT_EQ(call(0, "DUP1", back, n), 0);
+    EXPECT_EQ(std::string(back.begin(), back.begin() + n), "ab");
+    n = 2;
+    ASSERT_EQ(call(9, "", none, n), 0); // frees entry 2
+    n = 0;
+    ASSERT_EQ(call(0, "DUP1", back, n), 0);
+    EXPECT_EQ(std::string(back.begin(), back.begin() + n), "xyz");
+    std::vector<uint8_t> two = {'q', 'r'};
+    n = 2;
+    ASSERT_EQ(call(1, "DUP1", two, n), 0); // rewritten in place in entry 4
+    n = 0;
+    ASSERT_EQ(call(0, "DUP1", back, n), 0);
+    EXPECT_EQ(std::string(back.begin(), back.begin() + n), "qr");
+    n = 0;
+    ASSERT_EQ(call(0, "ONE1", back, n), 0);
+    EXPECT_EQ(std::string(back.begin(), back.begin() + n), "c");
+    ASSERT_EQ(call(4, "", none, n), 0);
+    EXPECT_EQ(HexOf(FileBytes(file).substr(10, 10)), "00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(FileBytes(file).substr(30, 10), entry("DUP1", 43, 2));
+    EXPECT_EQ(FileBytes(file).substr(40), "abcqrz");
+}

@@ -1,6 +1,6 @@
 // The handle allocator: handles and their stream rows, the limit, the
 // new-handles list and the three record bytes.
-#include "KeloInstance.h"
+#include "TestInstance.h"
 #include "TestUtil.h"
 
 #include "control/common/LibGen.h"
@@ -9,7 +9,7 @@
 
 TEST(cHandle, LimitShowsOneMessage)
 {
-    KeloInstance k;
+    TestInstance k;
     std::vector<std::string> shown;
     LibGen::SetMessageHandler([&](const std::string& text, const std::string& title, int32_t style) {
         shown.push_back(text + "|" + title + "|" + std::to_string(style));
@@ -26,7 +26,7 @@ TEST(cHandle, LimitShowsOneMessage)
 
 TEST(cHandle, RowsListAndPause)
 {
-    KeloInstance k;
+    TestInstance k;
     cHandle& h = *k.handle;
     h.Pause = true;
     EXPECT_EQ(h.NewHandle(), 0);
@@ -71,14 +71,14 @@ TEST(cHandle, RecordBytesAndKeysInSavedOrder)
     EXPECT_EQ(HexOf(cHandle::sHandle(65536)), "01 00 00");
     EXPECT_EQ(HexOf(cHandle::sHandle(0x7F123456)), "12 34 56");
 
-    KeloInstance k;
+    TestInstance k;
     for (int i = 1; i <= 3; ++i) {
         const int32_t handle = k.handle->NewHandle();
         k.handle->oKeys.SetHandleKey(handle, "K" + std::to_string(handle));
     }
     std::string payload;
     ASSERT_TRUE(k.handle->oKeys.SavePayload({0, 3, 1, 2}, payload));
-    KeloInstance loaded;
+    TestInstance loaded;
     size_t used = 0;
     ASSERT_TRUE(loaded.handle->oKeys.LoadPayload(payload, used));
     EXPECT_EQ(loaded.handle->oKeys.GetHandleKey(1), "K3");

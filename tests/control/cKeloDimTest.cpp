@@ -1,7 +1,7 @@
 // The run-time state of an instance: defaults, folders, printing pages, the
 // MBF switch, change and repaint tracking, the undo range and the status
 // queries.
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include "control/common/LibFileIO.h"
 
@@ -9,7 +9,7 @@
 
 TEST(cKeloDim, NewObject)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloDim& d = *k.dim;
     EXPECT_EQ(d.klIndex(), k.index);
     EXPECT_TRUE(d.FastLinesOn);
@@ -25,7 +25,7 @@ TEST(cKeloDim, NewObject)
 
 TEST(cKeloDim, FoldersEndInASlashAndAreMade)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloDim& d = *k.dim;
     const std::string data = k.programDir.path().toStdString() + "/drawings";
     d.sDataDir(data);
@@ -39,7 +39,7 @@ TEST(cKeloDim, FoldersEndInASlashAndAreMade)
 
 TEST(cKeloDim, PrintingPageChangedOnce)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloDim& d = *k.dim;
     d.PrintingNowPage(3);
     EXPECT_TRUE(d.PrintingPageChanged());
@@ -51,8 +51,8 @@ TEST(cKeloDim, PrintingPageChangedOnce)
 
 TEST(cKeloDim, DrawVersionSwitchesItsOwnInstanceOnly)
 {
-    KeloInstance a;
-    KeloInstance b;
+    TestInstance a;
+    TestInstance b;
     a.dim->DrawVersion(1.0f);
     EXPECT_TRUE(a.settings.mbfMode);
     EXPECT_FALSE(b.settings.mbfMode);
@@ -65,7 +65,7 @@ TEST(cKeloDim, DrawVersionSwitchesItsOwnInstanceOnly)
 
 TEST(cKeloDim, CountryOfTheLanguage)
 {
-    KeloInstance k;
+    TestInstance k;
     for (auto [language, country] : {std::pair{30, 1}, {39, 3}, {33, 4}, {1, 2}, {0, 2}}) {
         k.prop->Language(language);
         EXPECT_EQ(k.dim->GetCountry(), country) << language;
@@ -74,7 +74,7 @@ TEST(cKeloDim, CountryOfTheLanguage)
 
 TEST(cKeloDim, RepaintedHandles)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloDim& d = *k.dim;
     for (int32_t h : {5, 5, 7, 0, 5})
         d.AddRepaintHandle(h);
@@ -120,7 +120,7 @@ TEST(cKeloDim, RepaintedHandles)
 
 TEST(cKeloDim, UndoRangeAndDrawingChange)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloDim& d = *k.dim;
     for (const char* rec : {"\x01" "AA", "\x01" "BB"}) {
         k.engine.lastRec = rec;
@@ -141,7 +141,7 @@ TEST(cKeloDim, UndoRangeAndDrawingChange)
 
 TEST(cKeloDim, StatusQueries)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloDim& d = *k.dim;
     KeloStatus_t& s = k.engine.status;
     EXPECT_FALSE(d.OsnapOrIntersecOn());

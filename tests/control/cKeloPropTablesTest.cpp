@@ -1,6 +1,6 @@
 // The settings store's tables: palette colours against the background,
 // layers, font slots, line styles and the two drawing-file payloads.
-#include "KeloInstance.h"
+#include "TestInstance.h"
 #include "TestUtil.h"
 
 #include "control/common/LibFileIO.h"
@@ -16,7 +16,7 @@ constexpr int16_t F = 0;
 
 TEST(cKeloPropPalette, ColoursAgainstTheBackground)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     p.BackColor(16777215);
     EXPECT_EQ(p.GetPalColor(0), 0); // white on white turns black
@@ -56,7 +56,7 @@ TEST(cKeloPropPalette, ColoursAgainstTheBackground)
 
 TEST(cKeloPropPalette, PreparedColoursAndPaletteSize)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     EXPECT_FALSE(p.SetPalColor(16, 1));
     ASSERT_TRUE(p.SetPalColor(3, 255));
@@ -77,7 +77,7 @@ TEST(cKeloPropPalette, PreparedColoursAndPaletteSize)
 
 TEST(cKeloPropPalette, NearestIndex)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     EXPECT_EQ(p.NearestPaletteIndexColor(254), 1);
     EXPECT_EQ(p.NearestPaletteIndexColor(65535), 2);
@@ -92,7 +92,7 @@ TEST(cKeloPropPalette, NearestIndex)
 
 TEST(cKeloPropLayers, NamesAndStatuses)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     EXPECT_EQ(p.GetLayerName(12), "12");
     EXPECT_EQ(p.GetLayerName(256), "");
@@ -130,7 +130,7 @@ TEST(cKeloPropLayers, NamesAndStatuses)
 
 TEST(cKeloPropFonts, SlotsStandInForTheStoresFont)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     EXPECT_FALSE(p.SetFonts(std::vector<std::string>(249), std::vector<int32_t>(249, -1))); // 1..248
     p.SetFontName(2, "Courier", 0);
@@ -154,7 +154,7 @@ TEST(cKeloPropFonts, SlotsStandInForTheStoresFont)
 
 TEST(cKeloPropLineStyles, TableAndEngineTables)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     EXPECT_EQ(p.LineStyleIndexByName(" dashed "), 1);
     EXPECT_EQ(p.LineStyleIndexByName("WAVY"), 0);
@@ -190,7 +190,7 @@ TEST(cKeloPropLineStyles, TableAndEngineTables)
 
 TEST(cKeloPropPayloads, LineStyles)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     std::string payload;
     ASSERT_TRUE(p.SaveLineStylesPayload(payload));
@@ -204,7 +204,7 @@ TEST(cKeloPropPayloads, LineStyles)
     ASSERT_TRUE(p.SaveLineStylesPayload(payload));
     EXPECT_EQ(HexOf(payload), "01 00 05 00 C4 C5 2C 20 31");
 
-    KeloInstance other;
+    TestInstance other;
     other.settings.currentLcid = 1032;
     size_t used = 0;
     ASSERT_TRUE(other.prop->LoadLineStylesPayload(payload + "tail", used));
@@ -230,7 +230,7 @@ TEST(cKeloPropPayloads, LineStyles)
 
 TEST(cKeloPropPayloads, PenRecord)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     const char* defaults = "00 00 00 00 01 00 00 00 00 00 00 00 00 00 66 66 46 40 01 00 00 00 80 3F 00 00 80 3F CD CC 4C 3E";
     EXPECT_EQ(HexOf(p.SavePropertiesPayload()), defaults);
@@ -252,7 +252,7 @@ TEST(cKeloPropPayloads, PenRecord)
 
 TEST(cKeloPropPayloads, ThroughANumberedFile)
 {
-    KeloInstance k;
+    TestInstance k;
     const std::string path = k.programDir.path().toStdString() + "/sections.bin";
     int16_t fn = 0, err = 0;
     LibFileIO::OpenBinary(2, path, fn, err, 0);
@@ -263,7 +263,7 @@ TEST(cKeloPropPayloads, ThroughANumberedFile)
     int64_t at = 0;
     LibFileIO::SeekFile(fn, 0, 0, err, at);
 
-    KeloInstance other;
+    TestInstance other;
     ASSERT_TRUE(other.prop->LoadLineStyles(fn));
     ASSERT_TRUE(other.prop->LoadProperties(fn));
     EXPECT_EQ(other.prop->Height3D(), 7.5f);

@@ -1,6 +1,6 @@
 // The settings store: defaults, setter rules, cursor caps and the exchange
 // with the engine.
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ constexpr int16_t F = 0;
 
 TEST(cKeloProp, DefaultsAndDefGetters)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     int defs = 0;
     // Written from the store's documented defaults, not from its table.
@@ -190,7 +190,7 @@ TEST(cKeloProp, DefaultsAndDefGetters)
 
 TEST(cKeloProp, InitPropertiesLeavesTheHostsValues)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     p.BackColor(255);
     p.ScaleWidth(40);
@@ -207,7 +207,7 @@ TEST(cKeloProp, InitPropertiesLeavesTheHostsValues)
 
 TEST(cKeloProp, SetterRules)
 {
-    KeloInstance k;
+    TestInstance k;
     struct Case {
         const char* name;
         std::function<bool(cKeloProp&, double in, double out)> check;
@@ -252,7 +252,7 @@ TEST(cKeloProp, SetterRules)
 
 TEST(cKeloProp, GridSnapMaskAndOwnSetters)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     p.GridStepY(2);
     p.GridOn(T);
@@ -285,7 +285,7 @@ TEST(cKeloProp, GridSnapMaskAndOwnSetters)
 
 TEST(cKeloProp, OnlyThePenSettersMarkTheStyle)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     const std::vector<std::pair<const char*, std::function<void()>>> pen = {
         {"LayerPen", [&] { p.LayerPen(1); }},       {"ColorPenIndex", [&] { p.ColorPenIndex(1); }},
@@ -348,7 +348,7 @@ struct Exchange {
 
 TEST(cKeloProp, ReadKeloPropertiesHandsTheDefaults)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     p.HatchMask("M");
     p.PropertyChange(T);
@@ -377,7 +377,7 @@ TEST(cKeloProp, ReadKeloPropertiesHandsTheDefaults)
 
 TEST(cKeloProp, CursorCapsApplyAfterTheFirstRead)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     p.ScaleWidth(20);
     p.ScaleHeight(100);
@@ -406,7 +406,7 @@ TEST(cKeloProp, CursorCapsApplyAfterTheFirstRead)
 
 TEST(cKeloProp, WriteKeloPropertiesTakesTheEnginesValues)
 {
-    KeloInstance k;
+    TestInstance k;
     cKeloProp& p = *k.prop;
     p.SnapOn(T);
     // Grid switched on by the engine with steps 0: the steps become 1, never 0.

@@ -1,6 +1,6 @@
 #include "control/common/prgPrint.h"
 #include "GuiApp.h"
-#include "KeloInstance.h"
+#include "TestInstance.h"
 
 #include "control/common/LibFileIO.h"
 #include "platform/runtime/Runtime.h"
@@ -105,7 +105,7 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     EXPECT_EQ(rtf.substr(rtf.size() - 6), "}\\par}");
 
     // The instance's font; its name cannot end the font table early.
-    KeloInstance k;
+    TestInstance k;
     k.prop->FontCharset(0);
     k.prop->FontName("A{b}\\c");
     ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, k.index));

@@ -126,12 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     default: {
         const std::string text = "AAF" + std::string(in);
         const std::vector<uint8_t> bundle(text.begin(), text.end());
-        std::vector<rt::Variant> files;
+        rt::OneBased<rt::Variant> files;
         int32_t count = 0;
         prgSxd4::UnpackAAFFromBytes(bundle, files, count);
         size_t total = 0;
         for (int32_t i = 1; i <= count; ++i)
-            total += static_cast<size_t>(files[static_cast<size_t>(i)].toBytes().size());
+            total += static_cast<size_t>(files[i].toBytes().size());
         if (total > bundle.size())
             __builtin_trap();
         return 0;

@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 3: {
         const gdi::HDC dc = gdi::CreateImageDC(16, 16);
         const std::vector<gdi::Point> tri{{0, 0}, {15, 0}, {0, 15}};
-        std::vector<rt::Variant> files;
+        rt::OneBased<rt::Variant> files;
         int32_t count = 0;
         if (prgSxd4::UnpackAAFFromBytes(raw, files, count))
-            for (int32_t i = 1; i <= count && static_cast<size_t>(i) < files.size(); ++i) {
-                const QByteArray b = files[static_cast<size_t>(i)].toBytes();
+            for (int32_t i = 1; i <= count && i <= files.UBound(); ++i) {
+                const QByteArray b = files[i].toBytes();
                 PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, std::vector<uint8_t>(b.begin(), b.end()),
                                               gdi::MM_ANISOTROPIC, 3, tri, -1, 0, 0);
             }

@@ -1,7 +1,7 @@
 // Shape records, recorded shapes, vector patterns, matrix strings and undo
 // entries of any content: every decoder checks its counts against the bytes
 // it was given, so nothing may read outside them.
-#include "control/common/cModSxd1.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
 
 #include <cstdint>

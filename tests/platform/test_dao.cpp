@@ -287,6 +287,50 @@ TEST_F(Dao, DuplicateKeysAndJetsPartialWrites)
     EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO pelates (onoma) VALUES (?)"); }), 3061);
 }
 
+// The same action text run again reuses its prepared statement: nothing of
+// the last run (values, the skipping of failing rows, the table's old
+// design) may carry over.
+TEST_F(Dao, RepeatedActionStatementsStartAfresh)
+{
+    const QString insert = "INSERT INTO pelates (onoma, poso) VALUES (?, ?)";
+    db->Execute(insert, dao::dbFailOnError, {Variant("A"), Variant(1.1)});
+    db->Execute(insert, dao::dbFailOnError, {Variant("B"), Variant(2.2)});
+    EXPECT_EQ(column("SELECT onoma FROM pelates ORDER BY onoma"), QStringList({"A", "B"}));
+    // Single values are still rounded to float on the second run.
+    EXPECT_EQ(raw("SELECT poso FROM pelates WHERE onoma = 'B'").toDouble(), double(2.2f));
+    // No value of the last run is bound again.
+    EXPECT_EQ(errorOf([&] { db->Execute(insert, dao::dbFailOnError); }), 3061);
+    // A failing row fails the statement with dbFailOnError and is skipped
+    // without it, in any order of the two.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(errorOf([&] { db->Execute(insert, dao::dbFailOnError, {Variant("a"), Variant(3)}); }), 3022);
+        db->Execute(insert, 0, {Variant("a"), Variant(3)});
+        EXPECT_EQ(db->RecordsAffected(), 0);
+    }
+    db->Execute(insert, dao::dbFailOnError, {Variant("C"), Variant(3)});
+    EXPECT_EQ(db->RecordsAffected(), 1);
+
+    // The design changes under the same text.
+    const QString fill = "INSERT INTO nea VALUES (?, ?)";
+    db->Execute("CREATE TABLE nea (onoma TEXT(20), poso LONG)");
+    db->Execute(fill, dao::dbFailOnError, {Variant("x"), Variant(1)});
+    db->Execute("DROP TABLE nea");
+    EXPECT_EQ(errorOf([&] { db->Execute(fill, dao::dbFailOnError, {Variant("x"), Variant(1)}); }), 3078);
+    db->Execute("CREATE TABLE nea (poso LONG, onoma TEXT(2))");
+    db->Execute(fill, dao::dbFailOnError, {Variant(7), Variant("yz")});
+    EXPECT_EQ(raw("SELECT onoma FROM nea WHERE poso = 7").toText(), "yz");
+    EXPECT_EQ(errorOf([&] { db->Execute(fill, dao::dbFailOnError, {Variant(8), Variant("long")}); }), 3163);
+    db->Execute("ALTER TABLE nea ADD COLUMN extra LONG");
+    EXPECT_EQ(errorOf([&] { db->Execute(fill, dao::dbFailOnError, {Variant(9), Variant("w")}); }), 3346);
+
+    // Closed, the file refuses; opened again, the text runs as before.
+    db->Close();
+    EXPECT_EQ(errorOf([&] { db->Execute(insert, dao::dbFailOnError, {Variant("D"), Variant(4)}); }), 3420);
+    db = dao::OpenDatabase(path);
+    db->Execute(insert, dao::dbFailOnError, {Variant("D"), Variant(4)});
+    EXPECT_EQ(column("SELECT onoma FROM pelates ORDER BY onoma"), QStringList({"A", "B", "C", "D"}));
+}
+
 TEST_F(Dao, ReadOnlySets)
 {
     addRows({"A"});

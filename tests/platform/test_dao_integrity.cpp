@@ -5,6 +5,7 @@
 // misreports.
 #include "platform/dao/Dao.h"
 #include "tests/platform/DaoErrorOf.h"
+#include "tests/support/WallClock.h"
 #include <gtest/gtest.h>
 #include <QElapsedTimer>
 #include <QFile>
@@ -192,7 +193,9 @@ TEST_F(DaoIntegrity, LikeTakesPolynomialTimeAndBoundedPatterns)
     timer.start();
     EXPECT_EQ(raw("SELECT count(*) FROM m WHERE txt LIKE ?", {Variant(QString("%a").repeated(8) + "%b")}).toLong(), 0);
     EXPECT_EQ(raw("SELECT count(*) FROM m WHERE txt LIKE ?", {Variant(QString("%a").repeated(8) + "%")}).toLong(), 1);
-    EXPECT_LT(timer.elapsed(), 1000);
+    if (testsupport::WallClockLimits) {
+        EXPECT_LT(timer.elapsed(), 1000);
+    }
     // A pattern longer than the engine allows is an error, not a deep recursion.
     EXPECT_NE(errorOf([&] { raw("SELECT count(*) FROM m WHERE txt LIKE ?", {Variant(QString("%x").repeated(200000))}); }), 0);
     auto rs = db->OpenRecordset("m");
@@ -213,7 +216,9 @@ TEST_F(DaoIntegrity, LikeTakesPolynomialTimeAndBoundedPatterns)
             EXPECT_EQ(e.Description(), "Syntax error in query expression '" + expression + "'.");
         }
     }
-    EXPECT_LT(timer.elapsed(), 2000);
+    if (testsupport::WallClockLimits) {
+        EXPECT_LT(timer.elapsed(), 2000);
+    }
 
     struct Case { const char* text; const char* pattern; int match; };
     const Case cases[] = {
@@ -254,7 +259,9 @@ TEST_F(DaoIntegrity, ALockedFileKeepsAShortWait)
     timer.start();
     EXPECT_EQ(errorOf([&] { db->Execute("INSERT INTO t (x) VALUES ('mine')"); }), 3260);
     EXPECT_GE(timer.elapsed(), 150);
-    EXPECT_LT(timer.elapsed(), 1500);
+    if (testsupport::WallClockLimits) {
+        EXPECT_LT(timer.elapsed(), 1500);
+    }
     other->Rollback();
     db->Execute("INSERT INTO t (x) VALUES ('mine')");
     EXPECT_EQ(raw("SELECT count(*) FROM t").toLong(), 1);

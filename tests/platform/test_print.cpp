@@ -111,6 +111,7 @@ TEST(PrintLayout, TableColumnsFromTheLeftMarginScaledToThePrintableWidth)
 
 TEST(PrintLayout, CentredCentimetreColumnsAndTheDocumentsOwnCellRoom)
 {
+    testsupport::App();
     print::Layout doc;
     doc.StartDoc();
     EXPECT_EQ(doc.CellPaddingX(), 60);

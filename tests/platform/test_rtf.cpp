@@ -101,6 +101,27 @@ TEST(RtfReader, ParagraphsKeepTheirOwnRuns)
     EXPECT_EQ(last.runs[2].text, QStringLiteral("y"));
 }
 
+// Text of one format is one run, however it arrives: bytes, escapes, \u,
+// empty groups, and around a header area read in the middle of a paragraph.
+TEST(RtfReader, TextOfOneFormatIsOneRun)
+{
+    const Document d = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 a\\u945?b{}c\\'e1{\\header H}d\\tab e{\\b f}g\\par}");
+    ASSERT_EQ(d.blocks.size(), 1u);
+    const Paragraph& p = std::get<Paragraph>(d.blocks[0]);
+    ASSERT_EQ(p.runs.size(), 5u);
+    EXPECT_EQ(p.runs[0].text, QString::fromUtf16(u"aαbcαd"));
+    EXPECT_EQ(p.runs[1].kind, Run::Tab);
+    EXPECT_EQ(p.runs[2].text, QStringLiteral("e"));
+    EXPECT_EQ(p.runs[3].text, QStringLiteral("f"));
+    EXPECT_TRUE(p.runs[3].format.bold);
+    EXPECT_EQ(p.runs[4].text, QStringLiteral("g"));
+    EXPECT_EQ(p.runs[2].format, p.runs[4].format);
+    ASSERT_EQ(d.headerFooter.count(Header), 1u);
+    Document header;
+    header.blocks = d.headerFooter.at(Header);
+    EXPECT_EQ(PlainText(header), QStringLiteral("H"));
+}
+
 TEST(RtfReader, TableRowKeepsEdgesAndTexts)
 {
     const Document d = ReadRtf(B("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl A\\cell B\\cell\\row}"));

@@ -1,4 +1,5 @@
 // The Greek regional conversions and formats of the forms runtime.
+#include "platform/runtime/OneBased.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/runtime/Variant.h"
 
@@ -7,6 +8,7 @@
 #include <clocale>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace rt;
 
@@ -351,3 +353,31 @@ TEST(RuntimeError, StandardDescriptions)
 }
 
 } // namespace
+
+TEST(RuntimeOneBased, BoundsAndTheCheckedAccessor)
+{
+    rt::OneBased<int> a{10, 20, 30};
+    EXPECT_EQ(a.LBound(), 1);
+    EXPECT_EQ(a.UBound(), 3);
+    EXPECT_EQ(a[1], 10);
+    EXPECT_EQ(a[3], 30);
+    for (int bad : {0, 4, -1}) {
+        try {
+            (void)a[bad];
+            ADD_FAILURE() << bad;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 9);
+            EXPECT_EQ(e.Description(), "Subscript out of range");
+        }
+    }
+    const rt::OneBased<int> none;
+    EXPECT_EQ(none.UBound(), 0);
+    EXPECT_THROW((void)none[1], rt::Error);
+    // The vectors with an unused element 0 convert both ways.
+    EXPECT_EQ(rt::OneBased<int>::FromPadded({0, 10, 20, 30}), a);
+    EXPECT_EQ(a.Padded(), (std::vector<int>{0, 10, 20, 30}));
+    a.ReDimPreserve(4);
+    EXPECT_EQ(a[4], 0);
+    a.Add(50);
+    EXPECT_EQ(a.UBound(), 5);
+}

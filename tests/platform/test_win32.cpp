@@ -1,14 +1,13 @@
 // Registry, processes, the instance lock, files and folders, work area, App.Path.
 #include "platform/win32/Win32.h"
+#include "tests/support/StartedPrograms.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QThread>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -64,17 +63,8 @@ TEST(Win32Process, StartDetached)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath("out.txt");
-    ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "pwd > out.txt"}, dir.path()));
-    // pwd writes its line at once: the program has finished with the file
-    // when the line is there.
-    auto written = [&] {
-        QFile f(out);
-        return f.open(QIODevice::ReadOnly) && f.readAll().endsWith('\n');
-    };
-    QElapsedTimer t;
-    t.start();
-    while (!written() && t.elapsed() < 10000)
-        QThread::msleep(20);
+    testsupport::WaitForProgramsStartedBy(
+        [&] { ASSERT_TRUE(StartDetached("/bin/sh", {"-c", "pwd > out.txt"}, dir.path())); });
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(f.readAll().trimmed())).canonicalFilePath(),
@@ -125,15 +115,11 @@ TEST(Win32Process, CommandShellStartsInTheFolder)
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray saved = qgetenv("COMSPEC");
     qputenv("COMSPEC", (" " + script + " ").toLocal8Bit());
-    EXPECT_TRUE(StartCommandShell(dir.path()));
+    testsupport::WaitForProgramsStartedBy([&] { EXPECT_TRUE(StartCommandShell(dir.path())); });
     if (saved.isNull())
         qunsetenv("COMSPEC");
     else
         qputenv("COMSPEC", saved);
-    QElapsedTimer t;
-    t.start();
-    while (!(QFile::exists(out) && QFileInfo(out).size() > 0) && t.elapsed() < 10000)
-        QThread::msleep(20);
     QFile f(out);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(QFileInfo(QString::fromLocal8Bit(f.readAll().trimmed())).canonicalFilePath(),

@@ -7,6 +7,7 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/OptionButton.h"
+#include "platform/forms/TabControl.h"
 #include "platform/win32/Win32.h"
 #include "quotation/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
@@ -41,10 +42,12 @@
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
+#include "quotation/officialforms/PR_Dhlvsh.h"
 #include "quotation/officialforms/PrintPreviewWindow.h"
 #include "tests/quotation/cashbook/PersonnelFixture.h"
 
 #include <QFontMetrics>
+#include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
 #include <functional>
@@ -75,13 +78,25 @@ bool Fits(const QFontMetrics& fm, const QString& text, int width, int height, bo
 
 QString NameOf(const QWidget* w) { return w->objectName(); }
 
+// The tab control's own parts (its tab bar, its scroll buttons, the stack
+// of its pages), which Qt names; what lies on the pages is measured.
+bool IsPartOfATabControl(const QWidget* w)
+{
+    for (const QWidget* p = w; p; p = p->parentWidget()) {
+        if (!qobject_cast<const forms::TabControl*>(p->parentWidget())) continue;
+        // Only the pages' contents are controls of the table.
+        return p == w || !qobject_cast<const QStackedWidget*>(p);
+    }
+    return false;
+}
+
 // The controls of the form's tables: named widgets of the form's own window.
 std::vector<QWidget*> ControlsOf(forms::Form& form)
 {
     std::vector<QWidget*> out;
     for (QWidget* w : form.findChildren<QWidget*>())
         if (!w->objectName().isEmpty() && w->window() == &form && !qobject_cast<forms::Line*>(w)
-            && w->objectName() != QLatin1String("MenuBar"))
+            && w->objectName() != QLatin1String("MenuBar") && !IsPartOfATabControl(w))
             out.push_back(w);
     return out;
 }
@@ -119,10 +134,11 @@ QStringList Faults(forms::Form& form)
                 clipped(text, room.width());
         } else if (auto* b = qobject_cast<forms::CommandButton*>(w)) {
             const QString text = Shown(b->text());
-            // The button's frame and the room the style keeps around a text.
+            // The button's frame and the room the style keeps around a text;
+            // a caption too long for one line wraps within the button.
             int room = b->width() - 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b) - 4;
             if (!b->icon().isNull()) room -= b->iconSize().width() + 4;
-            if (!Fits(fm, text, room, b->height(), false)) clipped(text, room);
+            if (!Fits(fm, text, room, b->height(), true)) clipped(text, room);
         } else if (qobject_cast<forms::CheckBox*>(w) || qobject_cast<forms::OptionButton*>(w)) {
             auto* a = static_cast<QAbstractButton*>(w);
             const bool check = qobject_cast<forms::CheckBox*>(w) != nullptr;
@@ -235,6 +251,7 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
          }},
         {"Monades", [] { return std::make_unique<Monades>(); }},
         {"PrintPreviewWindow", [] { return std::make_unique<PrintPreviewWindow>(PrintWindowKind{}); }, false},
+        {"PR_Dhlvsh", [] { return std::make_unique<PR_Dhlvsh>(nullptr); }},
         {"fr_Tameio", [] { return std::make_unique<fr_Tameio>(); }},
         {"Fr_ektypvsh_Tameio", [] { return std::make_unique<Fr_ektypvsh_Tameio>(); }},
         {"fr_Prosopiko", [] { return std::make_unique<fr_Prosopiko>(); }},

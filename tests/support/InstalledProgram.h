@@ -5,10 +5,13 @@
 // (no first-run form in the way), a fixed clock (5 March 2026, 10:20:30),
 // fast password hashing, lock retries without a pause, EndProgram counted in
 // `ended` instead of ending, the program's balloon set-up, and the program's state as at a fresh start (no
-// rights, no current client or file, no open database). The state is reset
+// rights, no current client or file, no open database). The state and every
+// hook (TestEnvironment::Reset: printers, copies, EndProgram) are reset
 // again afterwards, which releases the open databases.
 #include "tests/support/ProgramFolder.h"
+#include "platform/print/Printers.h"
 #include "quotation/TavloraState.h"
+#include "quotation/clientbook/ClientBackup.h"
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/kentriko.h"
@@ -16,6 +19,17 @@
 #include "quotation/db/PasswordsInternal.h"
 
 namespace testsupport {
+
+// The printers and the program's own hooks, back to the real ones.
+inline void ResetProgramHooks()
+{
+    print::SetPrintersForTests(nullptr);
+    print::SetDefaultPrinterEntryForTests(nullptr);
+    print::SetPrintHookForTests({});
+    SetEndProgramForTests({});
+    ClientBackup::SetCopyHookForTests({});
+}
+inline const bool ProgramHooksJoined = TestEnvironment::Join(&ResetProgramHooks);
 
 class InstalledProgramTest : public ProgramFolderTest {
 protected:
@@ -36,7 +50,7 @@ protected:
     }
     void TearDown() override
     {
-        SetEndProgramForTests({});
+        TestEnvironment::Reset();
         State().Reset();
         ProgramFolderTest::TearDown();
     }

@@ -3,17 +3,23 @@
 // temporary folder as win32::AppPath (program name "tavlora") with a
 // registry file of its own, the real clock and work area, and scripted
 // prompts (forms::Script) for the test's time. Every hook of the platform
-// layers is set here at the start of each test, so that no test depends on
-// what an earlier one left behind (the tests run shuffled).
+// layers is reset here at the start and end of each test
+// (TestEnvironment::Reset), so that no test depends on what an earlier one
+// left behind (the tests run shuffled).
+#include "platform/forms/ExtraControls.h"
 #include "platform/forms/Forms.h"
-#include "platform/runtime/Runtime.h"
-#include "platform/win32/Win32.h"
 #include "tests/support/TestApp.h"
-#include <QDateTime>
+#include "tests/support/TestEnvironment.h"
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace testsupport {
+
+inline void ResetFormsHooks()
+{
+    forms::SetDrivePlacesForTests({});
+}
+inline const bool FormsHooksJoined = TestEnvironment::Join(&ResetFormsHooks);
 
 class ProgramFolderTest : public ::testing::Test {
 protected:
@@ -21,11 +27,10 @@ protected:
     {
         App();
         ASSERT_TRUE(dir.isValid());
+        TestEnvironment::Reset();
         win32::SetAppPath(dir.path());
         win32::SetAppExeName(QStringLiteral("tavlora"));
         win32::SetRegistryFileForTests(dir.filePath(QStringLiteral("registry.ini")));
-        win32::SetWorkAreaForTests(QRect());
-        rt::SetClockForTests(QDateTime());
         // An error that escapes a form's handler fails the test, whatever
         // handler an earlier test left installed.
         forms::SetErrorHandler([](const std::exception& e) {
@@ -37,8 +42,7 @@ protected:
     void TearDown() override
     {
         forms::Script::End();
-        win32::SetWorkAreaForTests(QRect());
-        rt::SetClockForTests(QDateTime());
+        TestEnvironment::Reset();
     }
 
     QTemporaryDir dir;

@@ -30,16 +30,10 @@ protected:
             return;
         ASSERT_TRUE(place.isValid());
         forms::SetDrivePlacesForTests({place.path()});
-        ClientBackup::SetCopyHookForTests({});
         ClientBookDb = dao::OpenDatabase(App(QStringLiteral("pr_pelath.mdb")));
         LockRetry::ShortenWaits(*ClientBookDb);
     }
-    void TearDown() override
-    {
-        ClientBackup::SetCopyHookForTests({});
-        forms::SetDrivePlacesForTests({});
-        InstalledProgramTest::TearDown();
-    }
+    // The drive places and the copy hook go with TestEnvironment::Reset.
 
 public:
     // Public: the tables of cases arrange through these.

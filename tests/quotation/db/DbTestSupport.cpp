@@ -2,12 +2,14 @@
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/PasswordsInternal.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/TestEnvironment.h"
 #include <QFile>
 #include <algorithm>
 
 void DbTest::SetUp()
 {
     ASSERT_TRUE(dir.isValid());
+    testsupport::TestEnvironment::Reset();
     win32::SetAppPath(dir.path());
     win32::SetRegistryFileForTests(Path(QStringLiteral("registry.ini")));
     rt::SetClockForTests(QDateTime(QDate(2024, 3, 5), QTime(10, 20, 30)));
@@ -17,7 +19,7 @@ void DbTest::SetUp()
 
 void DbTest::TearDown()
 {
-    rt::SetClockForTests(QDateTime());
+    testsupport::TestEnvironment::Reset();
 }
 
 QString DbTest::Path(const QString& name) const

@@ -144,7 +144,8 @@ void ExpectDefaultRows(dao::Database& db)
               "\"ΑΑ\"|\"Περιγραφή\"|\"Μονάδα\"|\"Τιμή\"|\"Εκπτωση\"");
     QStringList uesh;
     for (int i = 0; i < 22 + 18 + 18 + 9; ++i)
-        uesh << (i == 18 ? "i16" : i == 19 ? "i150" : i == 20 ? "i11" : i == 21 ? "i88" : "i0");
+        // The pre-printed form's page shifts, in hundredths of a millimetre.
+        uesh << (i == 18 ? "i1600" : i == 19 ? "i15000" : i == 20 ? "i1100" : i == 21 ? "i8800" : "i0");
     uesh << "i0" << "i1" << "i1" << "i1" << "i0" << "i0" << "\"Ισόγειο\"";
     for (int i = 1; i <= 7; ++i)
         uesh << QStringLiteral("\"Διαμέρισμα %1\"").arg(i);

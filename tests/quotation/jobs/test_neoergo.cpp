@@ -28,6 +28,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 #include "tests/support/InstalledProgram.h"
+#include "tests/support/StartedPrograms.h"
 
 namespace {
 
@@ -131,39 +132,16 @@ protected:
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return dir.filePath(QStringLiteral("sxediastiko/started.txt"));
     }
-    static QByteArray WaitForFile(const QString& path)
+    static QByteArray ReadFile(const QString& path)
     {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 5000) {
-            QFile f(path);
-            if (f.open(QIODevice::ReadOnly)) {
-                const QByteArray b = f.readAll();
-                if (b.endsWith('\n')) return b;
-            }
-            QTest::qWait(20);
-        }
-        return {};
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Presses the button and tells whether that started a program. The write
-    // end of a pipe, left open across exec, is inherited by every program
-    // started meanwhile: once this process closes its own, reading the pipe
-    // to its end waits until each of them has exited, and the fake editor
-    // writes its file before it exits.
+    // Presses the button and tells whether that started a program: the fake
+    // editor writes its file before it exits.
     bool PressStartsEditor(forms::CommandButton* b, const QString& started)
     {
-        int ends[2];
-        if (pipe(ends) != 0) {
-            ADD_FAILURE() << "no pipe";
-            return true;
-        }
-        fcntl(ends[0], F_SETFD, FD_CLOEXEC);
-        Press(b);
-        close(ends[1]);
-        char c;
-        for (ssize_t n; (n = read(ends[0], &c, 1)) != 0;)
-            if (n < 0 && errno != EINTR) break;
-        close(ends[0]);
+        testsupport::WaitForProgramsStartedBy([&] { Press(b); });
         return QFile::exists(started);
     }
 
@@ -545,7 +523,7 @@ TEST_F(JobSheetTest, OfficialFormButtonsOpenTheirFormsWithTheSheetsEmployerAndIn
     forms::Script::OnModal([&](QWidget* f) {
         auto* d = static_cast<PR_Dhlvsh*>(f);
         declared = {d->Text1[4]->Text(), d->Text1[5]->Text()};
-        EXPECT_NE(d->Declaration, nullptr);
+        EXPECT_NE(d->DeclarationRow, nullptr);
     });
     Press(sheet->SSCommand1[0]);
     EXPECT_EQ(declared, (QStringList{employer, employer}));
@@ -699,16 +677,16 @@ TEST_F(JobSheetTest, DrawingButtonsHandTheJobToTheEditor)
     ASSERT_TRUE(sheet->Command1[6]->Enabled());
     ASSERT_TRUE(sheet->Command1[7]->Enabled());
     sheet->Text1[0]->SetText(QStringLiteral("not a date"));   // the hand-over neither validates nor saves
-    Press(sheet->Command1[7]);
-    EXPECT_EQ(WaitForFile(started), QByteArray("0\n"));        // no arguments
+    ASSERT_TRUE(PressStartsEditor(sheet->Command1[7], started));
+    EXPECT_EQ(ReadFile(started), QByteArray("0\n"));        // no arguments
     QFile file(dir.filePath(QStringLiteral("sxediastiko/Pelaths.txt")));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
               QByteArray("050324102012_1.klo\r\n050324102012_2.klo\r\n050324102012\r\n 2 \r\n050324102012_3.klo\r\n"));
     file.close();
     QFile::remove(started);
-    Press(sheet->Command1[6]);
-    EXPECT_EQ(WaitForFile(started), QByteArray("0\n"));
+    ASSERT_TRUE(PressStartsEditor(sheet->Command1[6], started));
+    EXPECT_EQ(ReadFile(started), QByteArray("0\n"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().split('\n').value(3), QByteArray(" 1 \r"));
     file.close();

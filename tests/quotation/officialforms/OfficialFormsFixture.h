@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
+#include <QTest>
 #include <cmath>
 #include <ostream>
 
@@ -25,12 +27,7 @@ protected:
             printed.push_back({int(pages.size()), printer});
         });
     }
-    void TearDown() override
-    {
-        print::SetPrintHookForTests({});
-        print::SetPrintersForTests(nullptr);
-        InstalledJobTest::TearDown();
-    }
+    // The printers and the hook go with TestEnvironment::Reset.
     // A small picture under the name in the program folder.
     void Picture(const QString& name, Qt::GlobalColor colour = Qt::gray)
     {
@@ -106,6 +103,40 @@ protected:
         t.start();
         while (QApplication::activeWindow() != form && t.elapsed() < 2000) QApplication::processEvents();
         EXPECT_EQ(QApplication::activeWindow(), form);
+    }
+
+    // Shows a data-entry form and waits until it is the active window, so
+    // that its boxes take the focus.
+    static void ShowActive(QWidget* form)
+    {
+        form->show();
+        form->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (QApplication::activeWindow() != form && t.elapsed() < 2000) QApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), form);
+    }
+    // Types the keys into the widget with the focus, Greek letters too.
+    static void Keys(const QString& keys)
+    {
+        for (QChar c : keys) {
+            QWidget* w = QApplication::focusWidget();
+            if (c.unicode() < 128) {
+                QTest::keyClick(w, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(w, &release);
+        }
+    }
+    // Enters the box, types and leaves it with Tab, as the user does.
+    static void TypeAndLeave(QWidget* box, const QString& keys)
+    {
+        box->setFocus();
+        Keys(keys);
+        QTest::keyClick(box, Qt::Key_Tab);
     }
 
     const QStringList printers{QStringLiteral("Laser"), print::PdfPrinterName};

@@ -57,7 +57,7 @@ public:
     }
 };
 
-struct KeloInstance {
+struct TestInstance {
     QTemporaryDir programDir;
     FakeEngine engine;
     LibMath::Settings settings;
@@ -66,7 +66,7 @@ struct KeloInstance {
     std::unique_ptr<cKeloProp> prop;
     std::unique_ptr<cHandle> handle;
 
-    KeloInstance()
+    TestInstance()
     {
         prgGlobals::AddInstance();
         index = prgGlobals::InstanceCount;
@@ -81,7 +81,7 @@ struct KeloInstance {
         handle = std::make_unique<cHandle>();
         prgGlobals::oHandle[i] = handle.get();
     }
-    ~KeloInstance()
+    ~TestInstance()
     {
         prgGlobals::ClearInstanceSlots(index);
         prgGlobals::CurrentIndex = 0;

@@ -1,0 +1,108 @@
+// One drawing control's objects: its conversion settings, the settings store
+// (cKeloProp), the run-time state (cKeloDim), the handle allocator, the
+// record store (cModSxd, cModSxd1, cModSxd2, extended memory, the command
+// support), the section stores, the geometry library, the event source,
+// the direct-command mailbox, the painters, the back buffer and the grips.
+//
+// Code that works on a control takes its KeloInstance (or the objects it
+// hands out) by reference. The instance also registers every object in the
+// registry of prgGlobals under its number, the adapter for the routines
+// called with a klIndex, and clears its slots when it ends; two instances
+// in one thread share nothing. The shell's engine object owns one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace LibMath {
+struct Settings;
+}
+class KeloEngine;
+class SxdLinks;
+class FastLinesDraw;
+class cKeloProp;
+class cKeloDim;
+class cHandle;
+class cGeomLib;
+class cModEvents;
+class cDirect;
+class cMemStream;
+class cXmem;
+class cModKelo;
+class cModSxd;
+class cModSxd1;
+class cModSxd2;
+class cGraphics;
+class cBmpScreen;
+class cKlMarkRegion;
+
+class KeloInstance {
+public:
+    // A new instance number in this thread, every object made under it and
+    // registered, and the instance made current. programDir is the
+    // program's folder (the run-time state's folders start there).
+    explicit KeloInstance(std::string_view programDir);
+    // Closes the drawing's record files and unregisters the instance.
+    ~KeloInstance();
+    KeloInstance(const KeloInstance&) = delete;
+    KeloInstance& operator=(const KeloInstance&) = delete;
+
+    int32_t klIndex() const { return klIndex_; }
+    // Makes this instance the current one (prgGlobals::CurrentIndex).
+    void MakeCurrent();
+
+    // The instance registered under a number; error 91 when none is.
+    static KeloInstance& Of(int32_t klIndex);
+
+    // What the objects ask of the engine and of the engine parts outside the
+    // store; null detaches (a call that needs them then raises error 91).
+    void Engine(KeloEngine* engine);
+    void Links(SxdLinks* links);
+    void FastDraw(FastLinesDraw* draw);
+
+    LibMath::Settings& Settings() { return *settings_; }
+    cKeloProp& Prop() { return *prop_; }
+    cKeloDim& Dim() { return *dim_; }
+    cHandle& Handles() { return *handle_; }
+    cGeomLib& Geom() { return *geom_; }
+    cModEvents& Events() { return *events_; }
+    cDirect& Direct() { return *direct_; }
+    cMemStream& BlocksMem() { return *blocksMem_; }
+    cMemStream& CoordinatesMem() { return *coordinatesMem_; }
+    cMemStream& WMFMem() { return *wmfMem_; }
+    cMemStream& BMPMem() { return *bmpMem_; }
+    cMemStream& RedrawMem() { return *redrawMem_; }
+    cXmem& Xmem() { return *xmem_; }
+    cModKelo& Commands() { return *kelo_; }
+    cModSxd& Store() { return *sxd_; }
+    cModSxd1& Store1() { return *sxd1_; }
+    cModSxd2& Store2() { return *sxd2_; }
+    // The screen painter, the device painter (printers, metafiles, outside
+    // DCs), the back buffer and the selection grips.
+    cGraphics& Painter() { return *graphics_; }
+    cGraphics& DevicePainter() { return *devGraphics_; }
+    cBmpScreen& BackBuffer() { return *bmpScreen_; }
+    cKlMarkRegion& Grips() { return *markRegion_; }
+
+private:
+    void Register();
+
+    int32_t klIndex_ = 0;
+    std::unique_ptr<LibMath::Settings> settings_;
+    std::unique_ptr<cKeloDim> dim_;
+    std::unique_ptr<cKeloProp> prop_;
+    std::unique_ptr<cHandle> handle_;
+    std::unique_ptr<cGeomLib> geom_;
+    std::unique_ptr<cModEvents> events_;
+    std::unique_ptr<cDirect> direct_;
+    std::unique_ptr<cMemStream> blocksMem_, coordinatesMem_, wmfMem_, bmpMem_, redrawMem_;
+    std::unique_ptr<cXmem> xmem_;
+    std::unique_ptr<cModKelo> kelo_;
+    std::unique_ptr<cModSxd1> sxd1_;
+    std::unique_ptr<cModSxd2> sxd2_;
+    std::unique_ptr<cModSxd> sxd_;
+    std::unique_ptr<cGraphics> graphics_, devGraphics_;
+    std::unique_ptr<cBmpScreen> bmpScreen_;
+    std::unique_ptr<cKlMarkRegion> markRegion_;
+};

@@ -1,0 +1,214 @@
+// The save service: the new content replaces the target whole, or the target
+// stays byte for byte and nothing is left beside it.
+#include "platform/win32/SaveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <csignal>
+#include <functional>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Read(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+unsigned ModeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+std::string Std(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// A file-size limit makes a write fail as on a full disk, without a
+// file system of its own.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit now = old_;
+        now.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &now);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldSignal_);
+    }
+
+private:
+    rlimit old_ {};
+    void (*oldSignal_)(int) = nullptr;
+};
+
+} // namespace
+
+TEST(SaveFile, ReplacesTheTargetKeepingItsModeAndLeavesNothingBeside)
+{
+    QTemporaryDir dir;
+    const QString target = dir.filePath("drawing.klo");
+    Write(target, "old content");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
+
+    EXPECT_EQ(win32::SaveBytes(Std(target), std::string_view("new\0bytes", 9)), 0);
+    EXPECT_EQ(Read(target), QByteArray("new\0bytes", 9));
+    EXPECT_EQ(ModeOf(target), 0640u);
+    EXPECT_EQ(Listing(dir.path()), QStringList{"drawing.klo"});
+
+    // Each form of the service, on a new file: the mode of any new file.
+    struct stat made {};
+    const QString probe = dir.filePath("probe");
+    Write(probe, "");
+    ASSERT_EQ(::stat(QFile::encodeName(probe).constData(), &made), 0);
+    QFile::remove(probe);
+    const std::function<int(const QString&)> forms[] = {
+        [](const QString& p) { return win32::SaveBytes(p, QByteArray("abc")); },
+        [](const QString& p) {
+            return win32::SaveFile(p, [](QIODevice& f) { return f.write("abc") == 3; });
+        },
+        [](const QString& p) {
+            return win32::SaveFile(Std(p), [](const std::string& temp) {
+                // A writer may make the file anew by its path.
+                QFile::remove(QFile::decodeName(QByteArray::fromStdString(temp)));
+                QFile f(QFile::decodeName(QByteArray::fromStdString(temp)));
+                return f.open(QIODevice::WriteOnly) && f.write("abc") == 3;
+            });
+        },
+    };
+    int n = 0;
+    for (const auto& save : forms) {
+        SCOPED_TRACE(n);
+        const QString fresh = dir.filePath(QStringLiteral("new%1.txt").arg(++n));
+        EXPECT_EQ(save(fresh), 0);
+        EXPECT_EQ(Read(fresh), "abc");
+        EXPECT_EQ(ModeOf(fresh), made.st_mode & 07777);
+    }
+    EXPECT_EQ(Listing(dir.path()), (QStringList{"drawing.klo", "new1.txt", "new2.txt", "new3.txt"}));
+}
+
+TEST(SaveFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QByteArray old("the old file\r\n\x00\xff", 16);
+    // Long enough that the new file's longer name is refused.
+    const QString longName = QString(250, u'x') + QStringLiteral(".KLO");
+    struct Case {
+        const char* what;
+        QString name;
+        std::function<int(const QString&)> save;
+        int error;   // 0: any failure
+    };
+    const QByteArray big(64 * 1024, 'n');
+    const Case cases[] = {
+        {"full disk, bytes", "a.klo", [&](const QString& p) {
+             FileSizeLimit limit(1000);
+             return win32::SaveBytes(Std(p), std::string_view(big.constData(), size_t(big.size())));
+         }, EFBIG},
+        {"full disk, device", "b.pdf", [&](const QString& p) {
+             FileSizeLimit limit(1000);
+             return win32::SaveFile(p, [&](QIODevice& f) { return f.write(big) == big.size(); });
+         }, 0},
+        {"writer refuses after writing", "c.rtf", [](const QString& p) {
+             return win32::SaveFile(Std(p), [](const std::string& temp) {
+                 QFile f(QFile::decodeName(QByteArray::fromStdString(temp)));
+                 f.open(QIODevice::WriteOnly);
+                 f.write("half");
+                 errno = ENOSPC;
+                 return false;
+             });
+         }, ENOSPC},
+        {"name too long for the new file", longName, [](const QString& p) {
+             return win32::SaveBytes(p, QByteArray("new"));
+         }, ENAMETOOLONG},
+        {"writer raises", "d.ini", [](const QString& p) {
+             try {
+                 win32::SaveFile(p, [](QIODevice& f) -> bool {
+                     f.write("half");
+                     throw std::runtime_error("stop");
+                 });
+             } catch (const std::runtime_error&) {
+                 return -1;
+             }
+             return 0;
+         }, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = dir.filePath(c.name);
+        Write(target, old);
+        const int err = c.save(target);
+        if (c.error != 0)
+            EXPECT_EQ(err, c.error);
+        else
+            EXPECT_NE(err, 0);
+        EXPECT_EQ(Read(target), old);
+        EXPECT_EQ(Listing(dir.path()), QStringList{c.name});
+        QFile::remove(target);
+    }
+}
+
+TEST(SaveFile, StagedFilesReplaceTheirTargetsOnlyWhenCommitted)
+{
+    QTemporaryDir dir;
+    const QString kept = dir.filePath("kept.mdb"), put = dir.filePath("put.mdb");
+    Write(kept, "old kept");
+    Write(put, "old put");
+    {
+        win32::ReplacingFile dropped(Std(kept));
+        win32::ReplacingFile done(Std(put));
+        ASSERT_EQ(dropped.Error(), 0);
+        ASSERT_EQ(done.Error(), 0);
+        ASSERT_EQ(::write(dropped.Descriptor(), "new", 3), 3);
+        ASSERT_EQ(::write(done.Descriptor(), "new", 3), 3);
+        win32::ReplacingFile moved(std::move(done));
+        EXPECT_EQ(moved.Commit(), 0);
+        EXPECT_EQ(Listing(dir.path()).size(), 3);
+    }
+    EXPECT_EQ(Read(kept), "old kept");
+    EXPECT_EQ(Read(put), "new");
+    EXPECT_EQ(Listing(dir.path()), (QStringList{"kept.mdb", "put.mdb"}));
+}
+
+TEST(SaveFile, ALinkKeepsPointingAtTheSavedFile)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("real");
+    const QString file = dir.filePath("real/file.ini"), link = dir.filePath("link.ini");
+    Write(file, "old");
+    ASSERT_TRUE(QFile::link(file, link));
+    EXPECT_EQ(win32::SaveBytes(link, QByteArray("new")), 0);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(win32::SaveBytes(dir.path(), QByteArray("x")), EISDIR);
+}

@@ -1,0 +1,216 @@
+// The installer's declaration: a job without a declaration, saves that keep
+// one row, the close question, the licence buttons and a save that fails
+// inside its transaction.
+#include "quotation/officialforms/Ektypvsh_dhlvshs.h"
+#include "quotation/officialforms/InstallerDeclaration.h"
+#include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
+#include "tests/quotation/officialforms/DeclarationFixture.h"
+
+namespace {
+
+using forms::Prompt;
+
+class InstallerDeclarationTest : public testsupport::DeclarationTest {
+protected:
+    void TearDown() override
+    {
+        InstallerDeclaration::SetSaveFaultForTests({});
+        DeclarationTest::TearDown();
+    }
+    QStringList Licence() const
+    {
+        QStringList out;
+        for (int i = 20; i <= 25; ++i) out << form->Label1[i]->Caption();
+        return out;
+    }
+    void Installer(const QString& sets, const std::vector<rt::Variant>& values)
+    {
+        JobDb->Execute(QStringLiteral("update stoixeia_xrhsth set ") + sets, dao::dbFailOnError, values);
+    }
+};
+
+TEST_F(InstallerDeclarationTest, AJobWithoutADeclarationShowsTheEmployerAndClosesWithoutAQuestion)
+{
+    PR_Dhlvsh& f = Open();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Υπεύθυνη δήλωση Αδειούχου εγκαταστάτη"));
+    // The four tabs stand in one row across the tab control.
+    EXPECT_LE(f.SSTab1->tabBar()->sizeHint().width(), f.SSTab1->width());
+    EXPECT_EQ(f.Text1[4]->Text(), Employer);
+    EXPECT_EQ(f.Text1[5]->Text(), Employer);
+    EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(f.Text3[0]->Text(), QString());
+    for (int i = 0; i <= 6; ++i) EXPECT_EQ(f.Label3[i]->Caption(), QStringLiteral("0")) << i;
+    EXPECT_EQ(f.Label8[0]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(f.Label8[1]->Caption(), QStringLiteral("0"));
+    EXPECT_EQ(Licence(), QStringList(6, QStringLiteral(" . . . ")));
+    EXPECT_EQ(f.Text1[12]->MaxLength(), 10);
+    EXPECT_FALSE(f.DataChanged);
+    Press(f.Command1[4]);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(Prompts(Prompt::Balloon).empty());
+}
+
+TEST_F(InstallerDeclarationTest, SavesKeepOneRowAndTheNextOpeningShowsIt)
+{
+    PR_Dhlvsh& f = Open();
+    TypeAndLeave(f.Text1[0], QStringLiteral("πατρων"));
+    TypeAndLeave(f.Text1[4], QStringLiteral("Χ"));
+    QTest::mouseClick(f.SSCheck2[1], Qt::LeftButton);
+    QTest::mouseClick(f.SSCheck2[2], Qt::LeftButton);
+    f.DEdit1[0]->SetValue(QStringLiteral("7/3/2026"));
+    forms::Script::ClearLog();
+    Press(f.Command1[6]);
+    EXPECT_FALSE(f.DataChanged);
+    auto balloons = Prompts(Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("H φύλαξη των στοιχείων έγινε"));
+    EXPECT_EQ(balloons[0].position, Beside(f.Command1[6], 500, 600));
+
+    // The second save, from tab 3, edits the same row.
+    TypeAndLeave(f.Text1[1], QStringLiteral("β"));
+    forms::Script::ClearLog();
+    Press(f.Command1[7]);
+    balloons = Prompts(Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].position, Beside(f.Command1[7], 500, 5200));
+    EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+    EXPECT_EQ(Stored(QStringLiteral("select Perioxh from Ypeyuhnh_dhlvsh")).toText(), QStringLiteral("ΠΑΤΡΩΝ"));
+    EXPECT_EQ(Stored(QStringLiteral("select Praktoreio from Ypeyuhnh_dhlvsh")).toText(), QStringLiteral("Β"));
+    EXPECT_EQ(Stored(QStringLiteral("select Hmeromhnia_ypobolhs from Ypeyuhnh_dhlvsh")).toText(),
+              QStringLiteral("07/03/2026"));
+    EXPECT_EQ(Stored(QStringLiteral("select Eidos_ergasias from Ypeyuhnh_dhlvsh")).toInt(), 1);
+    // Neither protection nor earthing box ticked.
+    EXPECT_EQ(Stored(QStringLiteral("select EidosProstasias from Ypeyuhnh_dhlvsh")).toInt(), 1);
+    EXPECT_EQ(Stored(QStringLiteral("select Geivsh from Ypeyuhnh_dhlvsh")).toInt(), 3);
+    EXPECT_EQ(Stored(QStringLiteral("select OnomaEgkatastashs from Ypeyuhnh_dhlvsh")).toText(),
+              QStringLiteral("050324102012_1.wmf"));
+    EXPECT_EQ(Stored(QStringLiteral("select Onoma_Katochs from Ypeyuhnh_dhlvsh")).toText(),
+              QStringLiteral("050324102012_2.wmf"));
+
+    // No kind of work ticked keeps the stored one.
+    for (int i = 0; i <= 2; ++i) f.SSCheck2[i]->SetValue(0);
+    f.SSCheck1[0]->SetValue(1);
+    f.SSCheck1[2]->SetValue(1);
+    Press(f.Command1[6]);
+    EXPECT_EQ(Stored(QStringLiteral("select Eidos_ergasias from Ypeyuhnh_dhlvsh")).toInt(), 1);
+    EXPECT_EQ(Stored(QStringLiteral("select EidosProstasias from Ypeyuhnh_dhlvsh")).toInt(), 0);
+    EXPECT_EQ(Stored(QStringLiteral("select Geivsh from Ypeyuhnh_dhlvsh")).toInt(), 2);
+
+    // The next opening: the stored names, the ticks, the date; nothing changed.
+    PR_Dhlvsh& g = Open();
+    EXPECT_EQ(g.Text1[4]->Text(), QStringLiteral("Χ"));
+    EXPECT_EQ(g.Text1[5]->Text(), Employer);
+    EXPECT_EQ(g.SSCheck2[1]->Value(), 1);
+    EXPECT_EQ(g.SSCheck1[0]->Value(), 1);
+    EXPECT_EQ(g.SSCheck1[2]->Value(), 1);
+    EXPECT_EQ(g.DEdit1[0]->Text(), QStringLiteral("07-03-26"));
+    EXPECT_FALSE(g.DataChanged);
+    forms::Script::ClearLog();
+    Press(g.Command1[0]);
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(Prompts(Prompt::Balloon).empty());
+}
+
+TEST_F(InstallerDeclarationTest, EnteringABoxMakesClosingAsk)
+{
+    PR_Dhlvsh& f = Open();
+    // Enter moves on to the next box.
+    f.SSTab1->SetTab(3);
+    f.Text4[1]->SetFocus();
+    QTest::keyClick(f.Text4[1], Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.Text4[2]);
+    f.Text4[2]->SetFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(f.DataChanged);
+    forms::Script::Answer(forms::vbNo);
+    Press(f.Command1[4]);
+    EXPECT_TRUE(f.isVisible());
+    auto asked = Prompts(Prompt::Balloon);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Οι αλλαγές που έχουν γίνει θα χαθούν.\r\nΝα συνεχίσω;"));
+    EXPECT_EQ(asked[0].style, 36);
+    EXPECT_EQ(asked[0].position, Beside(f.Command1[4], 500, 600));
+    forms::Script::Answer(forms::vbYes);
+    Press(f.Command1[4]);
+    EXPECT_FALSE(f.isVisible());
+}
+
+TEST_F(InstallerDeclarationTest, LicenceTextsFromTheInstallerAndTheRow)
+{
+    // A row with Null licence columns.
+    JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Perioxh) values ('Α')"));
+    PR_Dhlvsh& f = Open();
+    EXPECT_EQ(Licence(), (QStringList{QStringLiteral(". . . "), QStringLiteral(". . . ."), QStringLiteral(". . . ."),
+                                      QStringLiteral(". . . ."), QStringLiteral(". . . ."), QStringLiteral(". . . .")}));
+    Installer(QStringLiteral("Eidikothta = ?, Kathgoria = ?, Ariumos = ?, Xr_ekdoshs = ?, Xr_lhjh = ?, KW = ?, "
+                             "EidikothtaB = null, KathgoriaB = null, AriumosB = null, Xr_ekdoshsB = null, "
+                             "xr_lhjhB = null, KWb = null, EidikothtaG = ?"),
+              {"ΗΛΕΚΤΡΟΛΟΓΟΣ", "Α", "123", "2010", "2030", "50", "ΜΗΧΑΝΙΚΟΣ"});
+    Press(f.Command1[3]);
+    EXPECT_EQ(Licence()[0], QStringLiteral("ΗΛΕΚΤΡΟΛΟΓΟΣ"));
+    EXPECT_EQ(Licence()[5], QStringLiteral("50"));
+    Press(f.Command1[8]);
+    EXPECT_EQ(Licence()[0], QStringLiteral("ΜΗΧΑΝΙΚΟΣ"));
+    EXPECT_EQ(Licence()[1], QStringLiteral(". . . ."));
+    Press(f.Command1[9]);
+    EXPECT_EQ(Licence(), (QStringList{QStringLiteral("ΗΛΕΚΤΡΟΛΟΓΟΣ / . . . ."), QStringLiteral("Α / . . . ."),
+                                      QStringLiteral("123 / . . . ."), QStringLiteral("2010 / . . . ."),
+                                      QStringLiteral("2030 / . . . ."), QStringLiteral("50 / . . . .")}));
+    EXPECT_FALSE(f.DataChanged);
+
+    // Joined texts beyond their columns change no label and say so.
+    Installer(QStringLiteral("EidikothtaB = ?"), {"ΗΛΕΚΤΡΟΛΟΓΟΣ ΜΗΧΑΝΙΚΟΣ"});
+    const QStringList before = Licence();
+    forms::Script::ClearLog();
+    Press(f.Command1[9]);
+    EXPECT_EQ(Licence(), before);
+    auto balloons = Prompts(Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QStringLiteral("Τα στοιχεία των αδειών Α και Β δεν χωρούν μαζί. "
+                                               "Χρησιμοποιήστε την Α ή τη Β άδεια"));
+    EXPECT_EQ(balloons[0].position, Beside(f.Command1[9], 500, 600));
+}
+
+TEST_F(InstallerDeclarationTest, AFailedSaveWritesNothingKeepsTheEditsAndPrintsNothing)
+{
+    PR_Dhlvsh& f = Open();
+    TypeAndLeave(f.Text1[0], QStringLiteral("Α"));
+    f.G1[0]->SetTextMatrix(1, 3, QStringLiteral("ΚΑΤΑΣΚΕΥΑΣΤΗΣ"));
+    InstallerDeclaration::SetSaveFaultForTests([] { throw rt::Error(3218); });
+    forms::Script::ClearLog();
+    Press(f.Command1[2]);
+    EXPECT_TRUE(Prompts(Prompt::Modal).empty());
+    EXPECT_EQ(Prompts(Prompt::Message).size(), 1u);
+    EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 0);
+    EXPECT_EQ(Stored(QStringLiteral("select count(*) from Syskeyes where Kataskeyasths <> ''")).toLong(), 0);
+    EXPECT_TRUE(f.DataChanged);
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("Α"));
+    Press(f.Command1[6]);
+    EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 0);
+    EXPECT_TRUE(f.DataChanged);
+
+    // Once the fault is gone the save adds the one row, and the print opens.
+    InstallerDeclaration::SetSaveFaultForTests({});
+    forms::Script::ClearLog();
+    QString answer;
+    forms::Script::OnModal([](QWidget* w) {
+        auto* d = dynamic_cast<Pr_dioruosh_ektypvshs*>(w);
+        ASSERT_NE(d, nullptr);
+        d->Command1[2]->click();
+    });
+    forms::Script::OnModal([&](QWidget* w) { answer = static_cast<Ektypvsh_dhlvshs*>(w)->Answer; });
+    Press(f.Command1[2]);
+    EXPECT_EQ(answer, QStringLiteral("out"));
+    EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+    EXPECT_EQ(Stored(QStringLiteral("select Kataskeyasths from Syskeyes")).toText(), QStringLiteral("ΚΑΤΑΣΚΕΥΑΣΤΗΣ"));
+    EXPECT_TRUE(f.DataChanged);
+    // A text longer than its column is refused by the database, the row unchanged.
+    f.Label1[25]->SetCaption(QStringLiteral("123456789012345678901"));
+    forms::Script::ClearLog();
+    Press(f.Command1[6]);
+    EXPECT_EQ(Prompts(Prompt::Message).size(), 1u);
+    EXPECT_EQ(Stored(QStringLiteral("select KW from Ypeyuhnh_dhlvsh")).toText(), QStringLiteral(" . . . "));
+    EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+}
+
+} // namespace
