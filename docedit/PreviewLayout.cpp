@@ -132,6 +132,7 @@ void PreviewLayout::Layout()
     scrollHTop = H - scrollHHeight;
     scrollHWidth = std::max(W - scrollVWidth, 0.0);
     const double P_w = picMain.width, P_h = picMain.height;
+    if (SheetWidth <= 0 || SheetHeight <= 0) return;   // no page yet
     if (ZoomLevel <= 0) {
         double w, h;
         if (TwoPages) {

@@ -4,6 +4,7 @@
 // is raised whenever Value changes, by the user or by the program.
 #include "platform/forms/Controls.h"
 #include <QScrollBar>
+#include <algorithm>
 
 namespace forms {
 
