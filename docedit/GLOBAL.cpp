@@ -1,6 +1,6 @@
 #include "docedit/GLOBAL.h"
 #include "docedit/LexorState.h"
-#include "docedit/StandInDialogs.h"
+#include "docedit/ShowWithText.h"
 #include "docedit/frmMDIChild.h"
 #include "docedit/frmPageDlg.h"
 #include "docedit/frmMDIParent.h"

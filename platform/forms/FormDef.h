@@ -48,7 +48,9 @@ enum class Kind {
     CommonDialog,   // the file, colour and font dialogs (not a widget)
     TabControl,     // tabs with pages ("|"-separated captions); controls name it as container and a page in `tab`
     CheckEdit,      // a check editor (Value 1/0, GroupIndex)
-    UpDown          // up-down arrows; the form gives them their buddy box
+    UpDown,         // up-down arrows; the form gives them their buddy box
+    HScrollBar,     // a horizontal scroll bar
+    VScrollBar      // a vertical scroll bar
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

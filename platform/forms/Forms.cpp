@@ -2,6 +2,7 @@
 #include "platform/forms/ColourBox.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/PictureBox.h"
+#include "platform/forms/ScrollBar.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/CheckEdit.h"
@@ -1058,6 +1059,8 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
             }
             case Kind::OptionButton: widget = new OptionButton(caption, parentWidget); break;
             case Kind::UpDown: widget = new UpDown(parentWidget); break;
+            case Kind::HScrollBar: widget = new ScrollBar(Qt::Horizontal, parentWidget); break;
+            case Kind::VScrollBar: widget = new ScrollBar(Qt::Vertical, parentWidget); break;
             case Kind::DateEdit: widget = new DateEdit(parentWidget); break;
             case Kind::CheckEdit: widget = new CheckEdit(caption, parentWidget); break;
             case Kind::TabControl: {

@@ -34,6 +34,12 @@ double PictureBox::ScaleHeight() const
 
 void PictureBox::Cls()
 {
+    ResetImage();
+    update();
+}
+
+void PictureBox::ResetImage()
+{
     if (dc_) gdi::DeleteDC(dc_);
     const QSize size = contentsRect().size().expandedTo(QSize(1, 1));
     dc_ = gdi::CreateImageDC(size.width(), size.height(), gdi::COLORREF(back_));
@@ -46,7 +52,6 @@ void PictureBox::Cls()
         gdi::DeleteDC(source);
         gdi::DeleteObject(bitmap);
     }
-    update();
 }
 
 gdi::HDC PictureBox::hDC()
@@ -77,14 +82,54 @@ void PictureBox::ClickBox()
     if (const auto handler = Click) Dispatch(EventName(this, "Click").c_str(), handler);
 }
 
+void PictureBox::SetMousePointer(int pointer)
+{
+    mousePointer_ = pointer;
+    if (pointer == 99 && !icon_.isNull()) setCursor(QCursor(icon_, 0, 0));
+    else unsetCursor();
+}
+
+void PictureBox::SetMouseIcon(const QPixmap& icon)
+{
+    icon_ = icon;
+    SetMousePointer(mousePointer_);
+}
+
+void PictureBox::RaisePaint()
+{
+    if (!Paint) return;
+    ResetImage();
+    Raise(this, "Paint", Paint);
+}
+
+void PictureBox::PaintNow()
+{
+    RaisePaint();
+    update();
+}
+
+void PictureBox::ReleaseMouse(int button, int shift, double x, double y)
+{
+    if (const auto handler = MouseUp)
+        Dispatch(EventName(this, "MouseUp").c_str(), [&] { handler(button, shift, x, y); });
+}
+
 void PictureBox::mouseReleaseEvent(QMouseEvent* e)
 {
+    const int button = e->button() == Qt::LeftButton ? 1 : e->button() == Qt::RightButton ? 2
+                     : e->button() == Qt::MiddleButton ? 4 : 0;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    const int shift = (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+    const double unit = scaleMode_ == 1 ? 15.0 : 1.0;
+    const QPointF at = e->position() - QPointF(contentsRect().topLeft());
+    if (button) ReleaseMouse(button, shift, at.x() * unit, at.y() * unit);
     if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) ClickBox();
     QFrame::mouseReleaseEvent(e);
 }
 
 void PictureBox::paintEvent(QPaintEvent* e)
 {
+    RaisePaint();
     {
         QPainter p(this);
         p.fillRect(contentsRect(), QColor(int(back_ & 0xFF), int((back_ >> 8) & 0xFF), int((back_ >> 16) & 0xFF)));

@@ -13,6 +13,7 @@
 #include "platform/gdi/Gdi.h"
 #include <QFrame>
 #include <QImage>
+#include <QPixmap>
 
 namespace forms {
 
@@ -36,17 +37,37 @@ public:
     QWidget* Parent() const { return parentWidget(); }
     ~PictureBox() override;
 
+    // The mouse pointer: 0 the default, 99 the picture of MouseIcon.
+    int MousePointer() const { return mousePointer_; }
+    void SetMousePointer(int pointer);
+    void SetMouseIcon(const QPixmap& icon);
+
     std::function<void()> Click;
+    // Raised when the box must be drawn, on a surface cleared to the back
+    // colour: what the handler draws through hDC is what the box shows.
+    std::function<void()> Paint;
+    // A mouse button released over the box: the button (1 left, 2 right,
+    // 4 middle), Shift (1 Shift, 2 Ctrl, 4 Alt) and the position in the
+    // box's scale.
+    std::function<void(int Button, int Shift, double X, double Y)> MouseUp;
 
     // Test support: a click as the user makes it.
     void ClickBox();
+    // Test support: the box is drawn now (Paint raised, as on screen).
+    void PaintNow();
+    // Test support: a mouse button released at (x, y) in the box's scale.
+    void ReleaseMouse(int button, int shift, double x, double y);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
+    void ResetImage();
+    void RaisePaint();
     long back_ = 0xFFFFFF;
+    int mousePointer_ = 0;
+    QPixmap icon_;
     QImage picture_;
     int scaleMode_ = 1;
     gdi::HDC dc_ = 0;

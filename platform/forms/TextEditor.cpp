@@ -10,6 +10,7 @@
 #include "platform/forms/TextTabDialog.h"
 #include "platform/forms/TextTableDialog.h"
 #include "platform/forms/WindowHandles.h"
+#include "platform/print/PdfEncryption.h"
 #include "platform/print/Printers.h"
 #include "platform/print/Sheets.h"
 #include "platform/runtime/Runtime.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -34,6 +36,7 @@
 #include <QTextTable>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace forms {
 
@@ -78,6 +81,18 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
 {
     if (const int err = win32::SaveBytes(path, bytes))
         throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
+}
+
+// The PDF that write makes, from a private temporary file.
+QByteArray PlainPdf(const std::function<void(const QString&)>& write)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η δημιουργία προσωρινού φακέλου."));
+    const QString plain = dir.filePath(QStringLiteral("plain.pdf"));
+    write(plain);
+    QFile file(plain);
+    if (!file.open(QIODevice::ReadOnly)) throw rt::Error(75, QStringLiteral("Το προσωρινό PDF δεν διαβάζεται."));
+    return file.readAll();
 }
 
 QByteArray ReadWhole(const QString& path)
@@ -1190,14 +1205,23 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
     switch (format) {
     case 1: WriteWhole(path, prefix + EncodeText(rtf::PlainText(d))); return;
     case 3: case 5: case 9: WriteWhole(path, prefix + rtf::WriteRtf(d)); return;
+    case 4: case 10: case 11: SaveHtml(path, format, d); return;
     case 12: {
-        const bool protectedPdf = !LoadSaveAttribute(11).toString().isEmpty() || !LoadSaveAttribute(12).toString().isEmpty();
-        if (protectedPdf)
-            throw rt::Error(75, QStringLiteral("Η αποθήκευση PDF με κωδικούς δεν είναι ακόμη διαθέσιμη· το αρχείο \"%1\" δεν γράφτηκε.").arg(path));
+        const print::PdfProtection protection{LoadSaveAttribute(12).toString(), LoadSaveAttribute(11).toString(),
+                                              LoadSaveAttribute(10).toInt()};
         const TextPages pages(d);
         const QSizeF size(page_.width, page_.height);
-        print::WriteSheetsPdf(path, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
-                              [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
+        const auto writePdf = [&](const QString& to) {
+            print::WriteSheetsPdf(to, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
+                                  [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
+        };
+        if (!protection.Wanted()) {
+            writePdf(path);
+            return;
+        }
+        // With a password the PDF is encrypted or not written: the plain one
+        // never reaches the document's folder.
+        WriteWhole(path, print::EncryptPdf(PlainPdf(writePdf), protection));
         return;
     }
     default: throw rt::Error(kBadFormat, kNotYet);
@@ -1206,7 +1230,6 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
 
 void TextEditor::Load(const QString& path, int offset, int format, bool intoSelection)
 {
-    if (format == 4 || format == 10) throw rt::Error(kBadFormat, kNotYet);
     if (format == 11 || format == 12)
         throw rt::Error(kBadFormat, QStringLiteral("Τα αρχεία αυτής της μορφής δεν ανοίγουν: \"%1\".").arg(path));
     QByteArray bytes = ReadWhole(path);
@@ -1231,6 +1254,7 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
     default: break;
     }
     if (rtfFile) d = rtf::ReadRtf(bytes);     // raises a clear error; nothing is changed yet
+    else if (format == 4 || format == 10) d = HtmlDocument(bytes, QFileInfo(path).absolutePath(), EditorFont());
     else d = rtf::FromPlainText(DecodeText(bytes), EditorFont());
     // The file's page settings go to the attributes; 0 where it has none.
     const std::pair<const char*, int> words[] = {{"\\paperw", d.page.width}, {"\\paperh", d.page.height},

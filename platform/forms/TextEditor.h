@@ -197,7 +197,10 @@ public:
     QRect BodyRect() const;                                 // the text area of a page, twips
 
     // Load (99) and Save by format: 1 text, 3 ours (RTF behind offset bytes),
-    // 5 RTF, 9 Word (RTF), 12 PDF; errors raise rt::Error.
+    // 4 HTML, 5 RTF, 9 Word (RTF), 10 XHTML, 11 CSS (save only), 12 PDF
+    // (save only; encrypted when attribute 11 or 12 holds a password);
+    // errors raise rt::Error. HTML follows the attributes 8 and 9 and the
+    // picture settings 62, 181, 189 and 190.
     void Load(const QString& path, int offset, int format, bool intoSelection);
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
 
@@ -258,6 +261,8 @@ private:
     rtf::Picture* SelectedPicture();
     const rtf::Picture* SelectedPicture() const;
     void NotYet();
+    void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
+    static rtf::Document HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font);
 
     TextModel model_;
     rtf::Page page_;

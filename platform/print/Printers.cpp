@@ -68,6 +68,8 @@ QString DefaultPrinter()
     return names.front();
 }
 
+bool PrintersForTests() { return TestPrinters() != nullptr; }
+
 void SetPrintersForTests(const QStringList* printers)
 {
     TestPrinters() = printers ? std::make_unique<QStringList>(*printers) : nullptr;

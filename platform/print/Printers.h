@@ -24,6 +24,8 @@ QString DefaultPrinter();
 // Tests: the list Printers() gives (an empty list: no printer at all);
 // null goes back to the real one.
 void SetPrintersForTests(const QStringList* printers);
+// Whether the printers are those of tests (they print to temporary files).
+bool PrintersForTests();
 
 // The default-printer entry "name,driver,port" (the driver and port are
 // the print system's: "tavlora" and "local"); empty when there is no

@@ -439,10 +439,13 @@ TEST_F(TextEditorTest, PdfOfSeventyPages)
     const QStringList pages = PdfPages(Path("long.pdf"));
     ASSERT_EQ(pages.size(), 70);
     for (int i = 0; i < 70; ++i) EXPECT_EQ(pages[i], QStringLiteral("Σελίδα %1").arg(i + 1)) << pages[i].toStdString();
-    // Passwords cannot be honoured yet: no unprotected PDF is written.
+    // With a password the PDF is written encrypted, never unprotected.
     ed.SetLoadSaveAttribute(12, rt::Variant(QString("secret")));
-    EXPECT_NE(testsupport::ErrorOf([&] { ed.Save(Path("locked.pdf"), 0, 12); }), 0);
-    EXPECT_FALSE(QFile::exists(Path("locked.pdf")));
+    EXPECT_EQ(testsupport::ErrorOf([&] { ed.Save(Path("locked.pdf"), 0, 12); }), 0);
+    const QByteArray locked = ReadFile(Path("locked.pdf"));
+    EXPECT_TRUE(locked.startsWith("%PDF-"));
+    EXPECT_TRUE(locked.contains("/Encrypt"));
+    EXPECT_TRUE(PdfPages(Path("locked.pdf")).isEmpty());   // unreadable without the password
 }
 
 TEST_F(TextEditorTest, BadFilesAreRefusedAndChangeNothing)
@@ -471,7 +474,7 @@ TEST_F(TextEditorTest, BadFilesAreRefusedAndChangeNothing)
     WriteFile(Path("old.rtf"), "old");
     EXPECT_EQ(testsupport::ErrorOf([&] { ed.Save(Path("nofolder/x.rtf"), 0, 5); }), 75);
     EXPECT_EQ(ReadFile(Path("old.rtf")), "old");
-    EXPECT_NE(testsupport::ErrorOf([&] { ed.Save(Path("x.html"), 0, 4); }), 0);
+    EXPECT_EQ(testsupport::ErrorOf([&] { ed.Save(Path("nofolder/x.html"), 0, 4); }), 75);
     // Objects are not supported: message 33, nothing inserted.
     QString message;
     ed.Message = [&](int, const QString& text, int, int, int, int, bool& handled) { message = text; handled = true; };

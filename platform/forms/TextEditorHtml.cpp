@@ -1,0 +1,168 @@
+// The text control's HTML formats: 4 HTML and 10 XHTML written by our own
+// writer with the stylesheet and picture settings, 11 the stylesheet's
+// rules alone; 4 and 10 read through QTextDocument's HTML, pictures taken
+// only from files under the page's own folder.
+#include "platform/forms/TextEditor.h"
+#include "platform/forms/TextModel.h"
+#include "platform/rtf/HtmlWriter.h"
+#include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+
+namespace forms {
+
+namespace {
+
+// A file the HTML export writes: the page, its stylesheet or a picture.
+void WriteExportFile(const QString& path, const QByteArray& bytes)
+{
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
+}
+
+// An HTML page whose pictures come only from files under its folder: no
+// network, no absolute paths, nothing above the folder.
+class LocalHtmlDocument : public QTextDocument {
+public:
+    explicit LocalHtmlDocument(const QString& folder) : folder_(QDir(folder).canonicalPath()) {}
+
+protected:
+    QVariant loadResource(int type, const QUrl& name) override
+    {
+        if (type != QTextDocument::ImageResource) return QVariant();
+        if (name.scheme() == QLatin1String("data")) {
+            // A picture carried inside the page.
+            const QString text = name.toString(QUrl::FullyEncoded);
+            const qsizetype comma = text.indexOf(u',');
+            if (comma < 0 || !text.left(comma).endsWith(QLatin1String(";base64"))) return QVariant();
+            const QImage image = QImage::fromData(QByteArray::fromBase64(text.mid(comma + 1).toLatin1()));
+            return image.isNull() ? QVariant() : QVariant(image);
+        }
+        if (folder_.isEmpty()) return QVariant();
+        if (!name.scheme().isEmpty() && name.scheme() != QLatin1String("file")) return QVariant();
+        const QString path = name.scheme().isEmpty() ? name.path() : name.toLocalFile();
+        if (path.isEmpty() || QDir::isAbsolutePath(path)) return QVariant();
+        const QString file = QFileInfo(QDir(folder_).filePath(path)).canonicalFilePath();
+        if (file.isEmpty() || !file.startsWith(folder_ + QLatin1Char('/'))) return QVariant();
+        QImage image;
+        if (!image.load(file)) return QVariant();
+        return image;
+    }
+
+private:
+    QString folder_;
+};
+
+rtf::Picture PngPicture(const QImage& image)
+{
+    rtf::Picture p;
+    QBuffer buffer(&p.data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    p.width = image.width();
+    p.height = image.height();
+    p.goalWidth = image.width() * 15;
+    p.goalHeight = image.height() * 15;
+    return p;
+}
+
+} // namespace
+
+rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
+{
+    LocalHtmlDocument page(folder);
+    page.setHtml(QString::fromUtf8(bytes));
+    // The pictures the page shows become pictures of the model.
+    TextModel model(font);
+    std::vector<std::pair<int, QTextImageFormat>> images;
+    for (QTextBlock b = page.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                for (int i = 0; i < it.fragment().length(); ++i)
+                    images.emplace_back(it.fragment().position() + i, it.fragment().charFormat().toImageFormat());
+    for (auto it = images.rbegin(); it != images.rend(); ++it) {
+        QTextCursor c(&page);
+        c.setPosition(it->first);
+        c.setPosition(it->first + 1, QTextCursor::KeepAnchor);
+        const QVariant resource = page.resource(QTextDocument::ImageResource, QUrl(it->second.name()));
+        QImage image = resource.value<QImage>();
+        c.removeSelectedText();
+        if (image.isNull()) continue;             // not found, or not allowed: left out
+        QTextCharFormat plain = it->second;
+        for (int property : {int(QTextFormat::ObjectType), int(QTextFormat::ImageName), int(QTextFormat::ImageWidth),
+                             int(QTextFormat::ImageHeight)})
+            plain.clearProperty(property);
+        model.InsertPicture(c, PngPicture(image), plain);
+    }
+    return model.ModelOf(&page);
+}
+
+void TextEditor::SaveHtml(const QString& path, int format, const rtf::Document& d) const
+{
+    const QFileInfo target(path);
+    const int mode = LoadSaveAttribute(9).toInt();
+    rtf::HtmlOptions o;
+    o.xhtml = format == 10;
+    o.title = target.completeBaseName();
+    o.stylesheet = format == 11 ? rtf::StylesheetMode::Element
+                                : rtf::StylesheetMode(std::clamp(mode, 0, 3));
+    // The stylesheet lies beside the page: of the name given only its last
+    // part counts.
+    QString css = QFileInfo(LoadSaveAttribute(8).toString()).fileName();
+    if (css.isEmpty()) css = target.completeBaseName() + QLatin1String(".css");
+    o.stylesheetHref = css;
+    o.picturesInside = ImageSaveMode() != 0;
+    o.pictureBaseName = target.completeBaseName();
+    const int kind = ImageExportFormat();
+    const int quality = ImageJpegQuality() > 0 ? std::min(ImageJpegQuality(), 100) : 75;
+    const int maxDpi = ImageMaxResolution();
+    o.picture = [&](const rtf::Picture& p) {
+        const int goalW = p.goalWidth * p.scaleX / 100, goalH = p.goalHeight * p.scaleY / 100;
+        QImage image = PictureImage(p, goalW, goalH);
+        if (image.isNull()) return rtf::HtmlPicture{};
+        if (maxDpi > 0 && goalW > 0 && goalH > 0) {
+            const int w = std::max(1, goalW * maxDpi / 1440), h = std::max(1, goalH * maxDpi / 1440);
+            if (image.width() > w || image.height() > h)
+                image = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        rtf::HtmlPicture out;
+        QBuffer buffer(&out.data);
+        buffer.open(QIODevice::WriteOnly);
+        if (kind == 2) {
+            image.convertToFormat(QImage::Format_RGB32).save(&buffer, "JPEG", quality);
+            out.mimeType = QStringLiteral("image/jpeg");
+            out.extension = QStringLiteral("jpg");
+        } else if (kind == 3) {
+            image.save(&buffer, "BMP");
+            out.mimeType = QStringLiteral("image/bmp");
+            out.extension = QStringLiteral("bmp");
+        } else {
+            image.save(&buffer, "PNG");
+            out.mimeType = QStringLiteral("image/png");
+            out.extension = QStringLiteral("png");
+        }
+        return out;
+    };
+    const rtf::HtmlOutput out = rtf::WriteHtml(d, o);
+    if (format == 11) {
+        WriteExportFile(path, out.css);
+        return;
+    }
+    const QDir folder = target.absoluteDir();
+    if (o.stylesheet == rtf::StylesheetMode::File
+        || (o.stylesheet == rtf::StylesheetMode::FileKept && !QFileInfo::exists(folder.filePath(css))))
+        WriteExportFile(folder.filePath(css), out.css);
+    for (const auto& [name, bytes] : out.pictureFiles) WriteExportFile(folder.filePath(name), bytes);
+    WriteExportFile(path, out.page);
+}
+
+} // namespace forms
