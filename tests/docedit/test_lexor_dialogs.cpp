@@ -1,7 +1,7 @@
 // lexor's dialogs on a small document: page set-up, table, paragraph
 // frames, pictures, header and footer, About; their controls pressed.
 #include "LexorFixture.h"
-#include "docedit/StandInDialogs.h"
+#include "docedit/ShowWithText.h"
 #include "docedit/frmAboutDlg.h"
 #include "docedit/frmFramesDlg.h"
 #include "docedit/frmHeaderProperties.h"
