@@ -16,6 +16,7 @@
 #include "control/common/cAddString.h"
 #include "control/store/SxdLinks.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -234,6 +235,45 @@ public:
     // were; at a fault among the record runs the whole records before it
     // stay. Nothing is written to the file.
     bool LOADsxdFile(const std::string& sxdfl);
+
+    // ---- View: world-to-screen mapping and zoom (control/view) ---------------------
+    // View box and text box in pixels of the drawing surface, the aspect of
+    // a pixel, the box's size in aspect-corrected pixels and the screen point
+    // of the shown window's base corner.
+    int32_t xminv = 0, yminv = 0, xmaxv = 0, ymaxv = 0;
+    int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+    float horind = 0;
+    int32_t scrwx = 0, scrwy = 0, minscrx = 0, minscry = 0;
+    float synt = 0; // pixels per drawing unit
+    float Minx = 0, Miny = 0, Maxx = 0, Maxy = 0;
+    float ZoomDx = 0, ZoomDy = 0;
+    float Xhorind = 0; // horind x synt
+    // The stored zoom window; after a change it holds the shown window.
+    float zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
+    // Rows 1..ZoomStackMax, columns 1..4 = x1, y1, x2, y2; row 1 stands for
+    // the whole drawing and is never written, index 1 is the empty stack.
+    static constexpr int16_t ZoomStackMax = 100;
+    std::vector<std::array<float, 5>> ZoomStack = std::vector<std::array<float, 5>>(ZoomStackMax + 1);
+    int16_t ZoomStackIdx = 1;
+    float Xsclorll = 0, Ysclorll = 0, Xsclorllp = 0, Ysclorllp = 0;
+    int16_t fPrintZm = 0;
+
+    // A result outside the Long range leaves that output unchanged.
+    void SxdLngPoint(float& xp, float& yp, int32_t& xx, int32_t& yy);
+    void SxdIntPoint(float& xp, float& yp, int16_t& xx, int16_t& yy);
+    // World point of a pixel; outside the view box nothing is written.
+    void SxdMouseXY(int16_t& xm, int16_t& ym, float& x, float& y, float& vav);
+    float DrawUnitsX(int32_t xm);
+    float DrawUnitsY(int32_t ym);
+    // Reorders and stretches the caller's window in place.
+    void ZoomRange(float& zx1, float& zy1, float& zx2, float& zy2);
+    void NormalizeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2) { ZoomRange(zx1, zy1, zx2, zy2); }
+    // The screen layout from the drawing surface's size.
+    void ResetScreen();
+    bool OriginTopLeft();
+    void GetZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, float& yMaxZoom);
+    void SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom, int16_t fPrintZm);
+    void AddToZoomStack(float mzx1, float mzy1, float mzx2, float mzy2);
 
 private:
     // Runs of consecutive live records of every page, and the handles and
