@@ -275,6 +275,36 @@ public:
     void SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom, int16_t fPrintZm);
     void AddToZoomStack(float mzx1, float mzy1, float mzx2, float mzy2);
 
+    // ---- View: bounds, drawing area and selection box (control/view) -----------------
+    float PrintMinX = 0, PrintMinY = 0, PrintMaxX = 0, PrintMaxY = 0; // window to be printed
+    float selx1m = 0, sely1m = 0, selx2m = 0, sely2m = 0;             // pick box or window
+    float SelBndMaxX = 0, SelBndMinX = 0, SelBndMaxY = 0, SelBndMinY = 0, SelBndMaxZ = 0, SelBndMinZ = 0;
+    // Extents met while a block insert is walked.
+    float dmaxx1 = 0, dminx1 = 0, dmaxy1 = 0, dminy1 = 0, dmaxz1 = 0, dminz1 = 0;
+    int16_t NewBlRange = 0;
+    void GetBounds(float& bdminx1, float& bdmaxx1, float& bdminy1, float& bdmaxy1, float& bdminz1, float& bdmaxz1);
+    // A flat rectangle (equal x or y limits) is refused; the rest is stored unordered.
+    void SetBounds(float bdminx1, float bdmaxx1, float bdminy1, float bdmaxy1, float bdminz1, float bdmaxz1);
+    void GetKeloBounds(float& bdminx1, float& bdmaxx1, float& bdminy1, float& bdmaxy1, float& bdminz1,
+                       float& bdmaxz1);
+    void SetKeloBounds(float bdminx1, float bdmaxx1, float bdminy1, float bdmaxy1, float bdminz1, float bdmaxz1);
+    // The drawing area from the extents and the settings' default limits.
+    void SxdWindowSize();
+    void SetPrintBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom);
+    void ErasePrintBounds() { fPrintZm = 0; }
+    // Stored as given; the line renderer's copy is not refreshed.
+    void SetSelmxy(float slx1m, float sly1m, float slx2m, float sly2m);
+    void GetSelectBoxBounds(float& selx1m1, float& sely1m1, float& selx2m1, float& sely2m1);
+    // Stored ordered and handed to the line renderer.
+    void SetSelectBoxBounds(float selx1m1, float sely1m1, float selx2m1, float sely2m1);
+    // Extents of the selected items by a walk; False (outputs untouched)
+    // without a selection. The walk's job flags are cleared on every path.
+    bool GetSelectBounds(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+    // Every record from page 1, offset 1 to the last one written.
+    void SetAllSelectStr();
+    std::string GetExplodeStr() const { return ExplodeStr; }
+    void SetExplodeStr(const std::string& myExplodeStr) { ExplodeStr = myExplodeStr; }
+
 private:
     // Runs of consecutive live records of every page, and the handles and
     // extended-polyline keys of those records.

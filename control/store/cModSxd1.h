@@ -50,6 +50,20 @@ public:
                     float& zx1, float& zx2, float& zy1, float& zy2, float& wdminx, float& wdmaxx, float& wdminy,
                     float& wdmaxy, int16_t& fSetFirstZoom);
 
+    // The drawing area from the extents: the settings' default limits for
+    // an empty drawing or a flat direction, then the margins.
+    void NearSxdwindowsize(float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy, float& wdmaxz, float& wdminz,
+                           float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz, float& dminz);
+    // Runs the extents walk for CalcExtends (84) and the internal bounds
+    // command (201), or when the area is the extents or the extents are 0.
+    void CheckIfWandExt(int16_t energty, float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy, float& wdmaxz,
+                        float& wdminz, float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz,
+                        float& dminz);
+    // The block's extents (limit e: nothing found) become the segment's
+    // corners xyz1[1, 2] and [4, 5]; NewBlRange := 2.
+    static void SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
+                                 float& dmaxy1, float e, int16_t& NewBlRange);
+
     // ---- Store reset and records ---------------------------------------------------
     void NearResetSxdData(int16_t& LayerNo, std::string& sxdheader, float& objpoi, float& aasxdar, int16_t& nonew,
                           int16_t& arxcc, int16_t& telch, std::string& BFKill, int16_t& BLKlen, int16_t& StartPos,

@@ -4,6 +4,7 @@
 #include "control/store/cModSxd1.h"
 
 #include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
@@ -223,5 +224,67 @@ void cModSxd1::NewZoomZxy(int16_t energty, float& Xsclorll, float& Ysclorll, flo
     }
     default:
         break;
+    }
+}
+
+void cModSxd1::NearSxdwindowsize(float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy, float& wdmaxz,
+                                 float& wdminz, float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz,
+                                 float& dminz)
+{
+    const cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    const float xMin = prop.xMin(), xMax = prop.xMax(), yMin = prop.yMin(), yMax = prop.yMax();
+    dminz = dmaxz = wdminz = wdmaxz = 0;
+    if (dminx == 0 && dmaxx == 0 && dminy == 0 && dmaxy == 0) {
+        wdminx = dminx = xMin;
+        wdmaxx = dmaxx = xMax;
+        wdminy = dminy = yMin;
+        wdmaxy = dmaxy = yMax;
+        return;
+    }
+    if (dminx == dmaxx) {
+        dminx = xMin;
+        dmaxx = xMax;
+    }
+    if (dminy == dmaxy) {
+        dminy = yMin;
+        dmaxy = yMax;
+    }
+    const float dx = dmaxx - dminx, dy = dmaxy - dminy;
+    wdminx = dminx - prop.DownLeftFactor() * dx;
+    wdmaxx = dmaxx + prop.UpRightFactor() * dx;
+    wdminy = dminy - prop.DownLeftFactor() * dy;
+    wdmaxy = dmaxy + prop.UpRightFactor() * dy;
+    // A very long and thin area is made less extreme.
+    const float m = (wdmaxx - wdminx) - (xMax - xMin);
+    const float l = (wdmaxy - wdminy) - (yMax - yMin);
+    if (l != 0 && m / l > 100) {
+        wdminy += m / 2;
+        wdmaxy -= m / 2;
+    }
+    if (m != 0 && l / m > 100) {
+        wdminx += l / 2;
+        wdmaxx -= l / 2;
+    }
+}
+
+void cModSxd1::CheckIfWandExt(int16_t energty, float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy,
+                              float& /*wdmaxz*/, float& /*wdminz*/, float& dmaxx, float& dminx, float& dmaxy,
+                              float& dminy, float& /*dmaxz*/, float& /*dminz*/)
+{
+    const bool areaIsExtents = wdminx == dminx && wdmaxx == dmaxx && wdminy == dminy && wdmaxy == dmaxy;
+    const bool noExtents = dminx == 0 && dmaxx == 0 && dminy == 0 && dmaxy == 0;
+    if (energty == 84 || energty == 201 || areaIsExtents || noExtents)
+        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).FindSxdMaxMinXYZ();
+}
+
+void cModSxd1::SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
+                                float& dmaxy1, float e, int16_t& NewBlRange)
+{
+    NewBlRange = 2;
+    if (dmaxx1 != e && dminx1 != -e && dmaxy1 != e && dminy1 != -e && xyz1.size() > 5) {
+        xyz1[1] = dminx1;
+        xyz1[2] = dminy1;
+        xyz1[4] = dmaxx1;
+        xyz1[5] = dmaxy1;
     }
 }

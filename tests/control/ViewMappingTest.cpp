@@ -10,17 +10,28 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/view/ViewLinks.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <tuple>
 
 namespace {
 
 struct SurfaceLinks : NullLinks {
     int32_t w = 800, h = 600;
+    std::function<void()> walk; // a stand-in for the record walk
+    void ShowObjects() override
+    {
+        if (walk)
+            walk();
+    }
     int32_t ScaleWidth() override { return w; }
     int32_t ScaleHeight() override { return h; }
 };
@@ -235,6 +246,154 @@ TEST_F(View, AFullZoomStackOverwritesItsTopRow)
     for (int row = 2; row <= 99; ++row)
         EXPECT_EQ(s->ZoomStack[size_t(row)][1], float(row - 1)) << row;
     EXPECT_EQ(s->ZoomStack[1][1], 0.0f);
+}
+
+TEST_F(View, DrawingAreaFromTheExtents)
+{
+    struct Case {
+        float dminx, dmaxx, dminy, dmaxy;
+        float ex[4], area[4]; // x min, x max, y min, y max
+    };
+    // Default limits -5..20 in both directions, margins a quarter.
+    for (const Case& c : {Case{0, 0, 0, 0, {-5, 20, -5, 20}, {-5, 20, -5, 20}},
+                          Case{0, 10, 5, 5, {0, 10, -5, 20}, {-2.5f, 12.5f, -11.25f, 26.25f}}}) {
+        s->dminx = c.dminx;
+        s->dmaxx = c.dmaxx;
+        s->dminy = c.dminy;
+        s->dmaxy = c.dmaxy;
+        s->dminz = s->dmaxz = s->wdminz = s->wdmaxz = 7;
+        s->SxdWindowSize();
+        EXPECT_EQ(std::make_tuple(s->dminx, s->dmaxx, s->dminy, s->dmaxy),
+                  std::make_tuple(c.ex[0], c.ex[1], c.ex[2], c.ex[3]));
+        EXPECT_EQ(std::make_tuple(s->wdminx, s->wdmaxx, s->wdminy, s->wdmaxy),
+                  std::make_tuple(c.area[0], c.area[1], c.area[2], c.area[3]));
+        EXPECT_EQ(std::make_tuple(s->dminz, s->dmaxz, s->wdminz, s->wdmaxz), std::make_tuple(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+}
+
+TEST_F(View, BoundsSettersRefuseFlatRectangles)
+{
+    s->SetBounds(3, 3, 0, 1, 0, 0);
+    float b[6];
+    s->GetBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_EQ(b[1], 0.0f);
+    s->SetBounds(9, 1, 0, 1, 2, 3); // unordered is kept
+    s->GetBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_EQ(std::make_tuple(b[0], b[1], b[5]), std::make_tuple(9.0f, 1.0f, 3.0f));
+    s->SetKeloBounds(0, 10, 4, 4, 0, 0);
+    s->GetKeloBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_EQ(b[1], 100.0f); // the upper corner the first zoom range widened
+    s->zx2 = 100; // the stored zoom window, whose range may widen the new area
+    s->zy2 = 50;
+    s->SetKeloBounds(0, 500, 0, 10, 0, 0);
+    s->GetKeloBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+    EXPECT_EQ(std::make_tuple(b[0], b[1], b[3]), std::make_tuple(0.0f, 500.0f, 75.0f));
+}
+
+TEST_F(View, SelectionBox)
+{
+    s->SetSelmxy(5, 6, 1, 2);
+    float a, b, c, d;
+    s->GetSelectBoxBounds(a, b, c, d);
+    EXPECT_EQ(std::make_tuple(a, b, c, d), std::make_tuple(5.0f, 6.0f, 1.0f, 2.0f));
+    s->SetSelectBoxBounds(5, 6, 1, 2);
+    s->GetSelectBoxBounds(a, b, c, d);
+    EXPECT_EQ(std::make_tuple(a, b, c, d), std::make_tuple(1.0f, 2.0f, 5.0f, 6.0f));
+    const cModSxd2& r = in->Store2();
+    EXPECT_EQ(std::make_tuple(r.selx1m, r.selx2m, r.sely1m, r.sely2m, r.OnlyCircleOn),
+              std::make_tuple(1.0f, 5.0f, 2.0f, 6.0f, int16_t{0}));
+}
+
+TEST_F(View, SelectBoundsByAWalk)
+{
+    float o[6] = {1, 2, 3, 4, 5, 6};
+    int walks = 0;
+    links.walk = [&] { ++walks; };
+    EXPECT_FALSE(s->GetSelectBounds(o[0], o[1], o[2], o[3], o[4], o[5]));
+    EXPECT_EQ(walks, 0);
+    EXPECT_EQ(std::make_tuple(o[0], o[5]), std::make_tuple(1.0f, 6.0f));
+    s->SelectStr = std::string("\x01\x01\x00", 3);
+    links.walk = [&] {
+        EXPECT_TRUE(in->Dim().GetSelectBorder && in->Dim().fExitAction);
+        s->SelBndMinX = 9, s->SelBndMaxX = 2, s->SelBndMinY = 1, s->SelBndMaxY = 4, s->SelBndMaxZ = -1;
+    };
+    EXPECT_TRUE(s->GetSelectBounds(o[0], o[1], o[2], o[3], o[4], o[5]));
+    EXPECT_EQ(std::make_tuple(o[0], o[1], o[2], o[3], o[4], o[5]),
+              std::make_tuple(2.0f, 1.0f, -1.0f, 9.0f, 4.0f, 0.0f));
+    EXPECT_EQ(std::make_tuple(in->Dim().xMinSel, in->Dim().xMaxSel), std::make_tuple(2.0f, 9.0f));
+    EXPECT_FALSE(in->Dim().GetSelectBorder || in->Dim().fExitAction);
+    links.walk = [] { throw std::runtime_error("walk"); };
+    EXPECT_THROW(s->GetSelectBounds(o[0], o[1], o[2], o[3], o[4], o[5]), std::runtime_error);
+    EXPECT_FALSE(in->Dim().GetSelectBorder || in->Dim().fExitAction);
+}
+
+TEST_F(View, AllRecordsSelectionString)
+{
+    s->aasxdar = 3;
+    s->objpoi = 40001;
+    s->SetAllSelectStr();
+    EXPECT_EQ(s->SelectStr, std::string("\x00\xFF\xFF\x01\x01\x00\x03\x40\x9C", 9));
+    s->SetExplodeStr("abc");
+    EXPECT_EQ(s->GetExplodeStr(), "abc");
+}
+
+TEST_F(View, BlockRangeAndExtentsWalk)
+{
+    const float e = 10000000;
+    std::vector<float> seg{0, 1, 2, 3, 4, 5, 6};
+    float mnx = 1, mny = 2, mxx = e, mxy = 4;
+    int16_t flag = 0;
+    cModSxd1::SetNewblockrange(seg, mnx, mny, mxx, mxy, e, flag);
+    EXPECT_EQ(flag, 2);
+    EXPECT_EQ(seg, (std::vector<float>{0, 1, 2, 3, 4, 5, 6}));
+    mnx = e, mny = e, mxx = -e, mxy = -e; // nothing found passes and is stored
+    cModSxd1::SetNewblockrange(seg, mnx, mny, mxx, mxy, e, flag);
+    EXPECT_EQ(seg, (std::vector<float>{0, e, e, 3, -e, -e, 6}));
+
+    int walks = 0;
+    links.walk = [&] { ++walks; };
+    s->dminx = 1, s->dmaxx = 2, s->dminy = 3, s->dmaxy = 4;
+    s->wdminx = 0, s->wdmaxx = 2, s->wdminy = 3, s->wdmaxy = 4;
+    cModSxd1& s1 = in->Store1();
+    auto check = [&](int16_t cmd) {
+        s1.CheckIfWandExt(cmd, s->wdmaxx, s->wdminx, s->wdmaxy, s->wdminy, s->wdmaxz, s->wdminz, s->dmaxx, s->dminx,
+                          s->dmaxy, s->dminy, s->dmaxz, s->dminz);
+    };
+    check(12);
+    EXPECT_EQ(walks, 0);
+    check(84);
+    EXPECT_EQ(walks, 1);
+}
+
+// The view's links answer the store: points through the mapping, and the
+// drawing area of a new drawing from the settings' limits.
+TEST(ViewLinksTest, AnswerTheStoreThroughTheView)
+{
+    GuiApp();
+    QTemporaryDir program, work, data;
+    KeloInstance in(program.path().toStdString());
+    in.Dim().sWorkDir(work.path().toStdString());
+    in.Dim().sDataDir(data.path().toStdString());
+    struct Surface : ViewLinks {
+        using ViewLinks::ViewLinks;
+        int32_t ScaleWidth() override { return 800; }
+        int32_t ScaleHeight() override { return 600; }
+    } links(in);
+    cModSxd& s = in.Store();
+    EXPECT_EQ(&s.Links(), static_cast<SxdLinks*>(&links));
+    EXPECT_EQ(&in.Store2().Draw(), static_cast<FastLinesDraw*>(&links));
+    s.horind = 1;
+    s.ResetScreen();
+    float x1 = 0, y1 = 0, x2 = 100, y2 = 50;
+    s.ZoomRange(x1, y1, x2, y2);
+    int32_t px = -1, py = -1;
+    s.Links().SxdLngPoint(0.1875f, 75, px, py);
+    EXPECT_EQ(std::make_pair(px, py), std::make_pair(2, 0));
+    s.OpenSxdFiles();
+    s.dmaxx = 3;
+    EXPECT_TRUE(s.LOADsxdFile("nothing-here"));
+    EXPECT_EQ(std::make_tuple(s.dminx, s.dmaxx, s.wdminy, s.wdmaxy), std::make_tuple(-5.0f, 20.0f, -5.0f, 20.0f));
+    s.CloseSxdFiles(1);
 }
 
 } // namespace
