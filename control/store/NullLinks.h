@@ -101,6 +101,7 @@ public:
 
     void ShowObjects() override {}
     void EraseRedoStr() override {}
+    void SxdWindowSize() override {}
     void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override
     {
         px = static_cast<int32_t>(x);

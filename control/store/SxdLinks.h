@@ -19,6 +19,8 @@ public:
     // One walk of the whole drawing with the job flags the caller set.
     virtual void ShowObjects() = 0;
     virtual void EraseRedoStr() = 0;
+    // The drawing area computed from the extents (the view's SxdWindowSize).
+    virtual void SxdWindowSize() = 0;
     // World point to screen pixels.
     virtual void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) = 0;
     virtual bool UndoRecorderOn() = 0;

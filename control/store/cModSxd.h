@@ -16,6 +16,7 @@
 #include "control/common/cAddString.h"
 #include "control/store/SxdLinks.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -234,6 +235,75 @@ public:
     // were; at a fault among the record runs the whole records before it
     // stay. Nothing is written to the file.
     bool LOADsxdFile(const std::string& sxdfl);
+
+    // ---- View: world-to-screen mapping and zoom (control/view) ---------------------
+    // View box and text box in pixels of the drawing surface, the aspect of
+    // a pixel, the box's size in aspect-corrected pixels and the screen point
+    // of the shown window's base corner.
+    int32_t xminv = 0, yminv = 0, xmaxv = 0, ymaxv = 0;
+    int32_t tx1 = 0, ty1 = 0, tx2 = 0, ty2 = 0;
+    float horind = 0;
+    int32_t scrwx = 0, scrwy = 0, minscrx = 0, minscry = 0;
+    float synt = 0; // pixels per drawing unit
+    float Minx = 0, Miny = 0, Maxx = 0, Maxy = 0;
+    float ZoomDx = 0, ZoomDy = 0;
+    float Xhorind = 0; // horind x synt
+    // The stored zoom window; after a change it holds the shown window.
+    float zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
+    // Rows 1..ZoomStackMax, columns 1..4 = x1, y1, x2, y2; row 1 stands for
+    // the whole drawing and is never written, index 1 is the empty stack.
+    static constexpr int16_t ZoomStackMax = 100;
+    std::vector<std::array<float, 5>> ZoomStack = std::vector<std::array<float, 5>>(ZoomStackMax + 1);
+    int16_t ZoomStackIdx = 1;
+    float Xsclorll = 0, Ysclorll = 0, Xsclorllp = 0, Ysclorllp = 0;
+    int16_t fPrintZm = 0;
+
+    // A result outside the Long range leaves that output unchanged.
+    void SxdLngPoint(float& xp, float& yp, int32_t& xx, int32_t& yy);
+    void SxdIntPoint(float& xp, float& yp, int16_t& xx, int16_t& yy);
+    // World point of a pixel; outside the view box nothing is written.
+    void SxdMouseXY(int16_t& xm, int16_t& ym, float& x, float& y, float& vav);
+    float DrawUnitsX(int32_t xm);
+    float DrawUnitsY(int32_t ym);
+    // Reorders and stretches the caller's window in place.
+    void ZoomRange(float& zx1, float& zy1, float& zx2, float& zy2);
+    void NormalizeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2) { ZoomRange(zx1, zy1, zx2, zy2); }
+    // The screen layout from the drawing surface's size.
+    void ResetScreen();
+    bool OriginTopLeft();
+    void GetZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, float& yMaxZoom);
+    void SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom, int16_t fPrintZm);
+    void AddToZoomStack(float mzx1, float mzy1, float mzx2, float mzy2);
+
+    // ---- View: bounds, drawing area and selection box (control/view) -----------------
+    float PrintMinX = 0, PrintMinY = 0, PrintMaxX = 0, PrintMaxY = 0; // window to be printed
+    float selx1m = 0, sely1m = 0, selx2m = 0, sely2m = 0;             // pick box or window
+    float SelBndMaxX = 0, SelBndMinX = 0, SelBndMaxY = 0, SelBndMinY = 0, SelBndMaxZ = 0, SelBndMinZ = 0;
+    // Extents met while a block insert is walked.
+    float dmaxx1 = 0, dminx1 = 0, dmaxy1 = 0, dminy1 = 0, dmaxz1 = 0, dminz1 = 0;
+    int16_t NewBlRange = 0;
+    void GetBounds(float& bdminx1, float& bdmaxx1, float& bdminy1, float& bdmaxy1, float& bdminz1, float& bdmaxz1);
+    // A flat rectangle (equal x or y limits) is refused; the rest is stored unordered.
+    void SetBounds(float bdminx1, float bdmaxx1, float bdminy1, float bdmaxy1, float bdminz1, float bdmaxz1);
+    void GetKeloBounds(float& bdminx1, float& bdmaxx1, float& bdminy1, float& bdmaxy1, float& bdminz1,
+                       float& bdmaxz1);
+    void SetKeloBounds(float bdminx1, float bdmaxx1, float bdminy1, float bdmaxy1, float bdminz1, float bdmaxz1);
+    // The drawing area from the extents and the settings' default limits.
+    void SxdWindowSize();
+    void SetPrintBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom);
+    void ErasePrintBounds() { fPrintZm = 0; }
+    // Stored as given; the line renderer's copy is not refreshed.
+    void SetSelmxy(float slx1m, float sly1m, float slx2m, float sly2m);
+    void GetSelectBoxBounds(float& selx1m1, float& sely1m1, float& selx2m1, float& sely2m1);
+    // Stored ordered and handed to the line renderer.
+    void SetSelectBoxBounds(float selx1m1, float sely1m1, float selx2m1, float sely2m1);
+    // Extents of the selected items by a walk; False (outputs untouched)
+    // without a selection. The walk's job flags are cleared on every path.
+    bool GetSelectBounds(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+    // Every record from page 1, offset 1 to the last one written.
+    void SetAllSelectStr();
+    std::string GetExplodeStr() const { return ExplodeStr; }
+    void SetExplodeStr(const std::string& myExplodeStr) { ExplodeStr = myExplodeStr; }
 
 private:
     // Runs of consecutive live records of every page, and the handles and

@@ -27,6 +27,43 @@ public:
     // 4 to 6 become the address.
     static void MakeExplodeStr(std::string& range, std::string_view address);
 
+    // ---- View arithmetic (control/view); the engine hands its fields ---------------
+    static void NearSxdLngPoint(float& xp, float& yp, int32_t& xx, int32_t& yy, float& minx, float& miny,
+                                int32_t& minscrx, int32_t& minscry, float& horind, float& synt, bool originTopLeft);
+    static void NearSxdIntPoint(float& xp, float& yp, int16_t& xx, int16_t& yy, float& minx, float& miny,
+                                int32_t& minscrx, int32_t& minscry, float& horind, float& synt, bool originTopLeft);
+    static void Nearsxdmousexy(int16_t& xm, int16_t& ym, float& x, float& y, float& vav, int32_t& xminv,
+                               int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv, int32_t& scrwx, int32_t& scrwy,
+                               float& minx, float& miny, float& maxx, float& maxy, float& ZoomDx, float& ZoomDy,
+                               float& horind, bool originTopLeft);
+    static void NearDrawUnitsX(int32_t& xm, float& x, float& horind, int32_t& scrwx, float& ZoomDx);
+    static void NearDrawUnitsY(int32_t& ym, float& y, int32_t& scrwy, float& ZoomDy);
+    // Steps 1 to 9 of the zoom range; fNotNormalizeZoom keeps the drawing area.
+    static void MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
+                              float& synt, float& wdmaxx, float& wdmaxy, float& minx, float& miny, float& maxx,
+                              float& maxy, float& ZoomDx, float& ZoomDy, bool fNotNormalizeZoom);
+    // Steps of the arrow keys (two character cells) and of the page keys.
+    void ZoomXYScroll(int32_t xminv, int32_t yminv, int16_t charw, int32_t charh, float& Xsclorll, float& Ysclorll,
+                      float& Ysclorllp, float& Xsclorllp);
+    // Moves the zoom window for one scroll, pan or dynamic-zoom step.
+    void NewZoomZxy(int16_t energty, float& Xsclorll, float& Ysclorll, float& Ysclorllp, float& Xsclorllp,
+                    float& zx1, float& zx2, float& zy1, float& zy2, float& wdminx, float& wdmaxx, float& wdminy,
+                    float& wdmaxy, int16_t& fSetFirstZoom);
+
+    // The drawing area from the extents: the settings' default limits for
+    // an empty drawing or a flat direction, then the margins.
+    void NearSxdwindowsize(float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy, float& wdmaxz, float& wdminz,
+                           float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz, float& dminz);
+    // Runs the extents walk for CalcExtends (84) and the internal bounds
+    // command (201), or when the area is the extents or the extents are 0.
+    void CheckIfWandExt(int16_t energty, float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy, float& wdmaxz,
+                        float& wdminz, float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz,
+                        float& dminz);
+    // The block's extents (limit e: nothing found) become the segment's
+    // corners xyz1[1, 2] and [4, 5]; NewBlRange := 2.
+    static void SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
+                                 float& dmaxy1, float e, int16_t& NewBlRange);
+
     // ---- Store reset and records ---------------------------------------------------
     void NearResetSxdData(int16_t& LayerNo, std::string& sxdheader, float& objpoi, float& aasxdar, int16_t& nonew,
                           int16_t& arxcc, int16_t& telch, std::string& BFKill, int16_t& BLKlen, int16_t& StartPos,

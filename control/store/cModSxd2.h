@@ -83,6 +83,16 @@ public:
     // it cannot tell.
     static float GetKeloFileVer(std::string_view fileName);
 
+    // ---- The line renderer's copy of the view (control/view) ----------------------
+    int32_t xminv1 = 0, xmaxv1 = 0, yminv1 = 0, ymaxv1 = 0;
+    float minx1 = 0, miny1 = 0, maxx1 = 0, maxy1 = 0;
+    float selx1m = 0, selx2m = 0, sely1m = 0, sely2m = 0;
+    int16_t OnlyCircleOn = 0;
+    bool fNewZoom = false; // set by every zoom range: rebuild the cached view values
+    void PassMinScrView(int32_t xminv, int32_t xmaxv, int32_t yminv, int32_t ymaxv, float minx, float miny,
+                        float maxx, float maxy);
+    void passelxym(float selx1m, float selx2m, float sely1m, float sely2m, int16_t OnlyCircleOn);
+
     // ---- Block display cache -------------------------------------------------------------
     // Segments a block insert produced, recorded per insert record (keyed by
     // its address) in blocks of at most 1,450 items of 22 bytes held in

@@ -569,6 +569,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         KeysLoaded = 0;
         ExtraDataLoaded = 0;
         dmaxx = dminx = dmaxy = dminy = dmaxz = dminz = 0;
+        if (HasLinks())
+            Links().SxdWindowSize();
         if (dim)
             dim->Properties_On = true; // a new drawing
         return true;
@@ -600,6 +602,9 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
 
     KeysLoaded = 0;
     ExtraDataLoaded = 0;
+    dmaxx = dminx = dmaxy = dminy = dmaxz = dminz = 0;
+    if (HasLinks())
+        Links().SxdWindowSize();
     Builder.BeginAdd();
     if (dim)
         dim->IsChanged = false;

@@ -1,0 +1,290 @@
+// The view arithmetic of the engine: world to screen and back, distances,
+// the zoom range and the scroll, pan and dynamic-zoom steps. The engine
+// hands its fields by reference.
+#include "control/store/cModSxd1.h"
+
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/SxdLinks.h"
+#include "control/store/cModSxd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Halves go to the even neighbour, as the runtime rounded; a value that
+// does not fit a Long leaves the output as it was.
+void StoreLong(double v, int32_t& out)
+{
+    const double r = std::nearbyint(v);
+    if (r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max())
+        out = static_cast<int32_t>(r);
+}
+
+// The 16-bit range is kept symmetric: -32767, not -32768.
+int16_t ClampInt(float v)
+{
+    if (v > 32767.0f)
+        v = 32767.0f;
+    else if (v < -32767.0f)
+        v = -32767.0f;
+    return static_cast<int16_t>(std::nearbyint(v));
+}
+
+void Order(float& a, float& b)
+{
+    if (a > b)
+        std::swap(a, b);
+}
+
+} // namespace
+
+void cModSxd1::NearSxdLngPoint(float& xp, float& yp, int32_t& xx, int32_t& yy, float& minx, float& miny,
+                               int32_t& minscrx, int32_t& minscry, float& horind, float& synt, bool originTopLeft)
+{
+    const double x = ((static_cast<double>(xp) - minx) * synt) * horind + minscrx;
+    const double dy = (static_cast<double>(yp) - miny) * synt;
+    const double y = originTopLeft ? minscry + dy : minscry - dy;
+    StoreLong(x, xx);
+    StoreLong(y, yy);
+}
+
+void cModSxd1::NearSxdIntPoint(float& xp, float& yp, int16_t& xx, int16_t& yy, float& minx, float& miny,
+                               int32_t& minscrx, int32_t& minscry, float& horind, float& synt, bool originTopLeft)
+{
+    // Single precision at every step, as the 16-bit path always computed.
+    const float a = (xp - minx) * synt;
+    const float x = a * horind + static_cast<float>(minscrx);
+    const float b = (yp - miny) * synt;
+    const float y = originTopLeft ? static_cast<float>(minscry) + b : static_cast<float>(minscry) - b;
+    xx = ClampInt(x);
+    yy = ClampInt(y);
+}
+
+void cModSxd1::Nearsxdmousexy(int16_t& xm, int16_t& ym, float& x, float& y, float& vav, int32_t& xminv,
+                              int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv, int32_t& scrwx, int32_t& scrwy,
+                              float& minx, float& miny, float& /*maxx*/, float& /*maxy*/, float& ZoomDx,
+                              float& ZoomDy, float& horind, bool originTopLeft)
+{
+    if (xm < xminv || xm > xmaxv || ym < yminv || ym > ymaxv)
+        return;
+    if (horind == 0)
+        horind = 1;
+    vav += 1;
+    // An empty view box gives the window's corner rather than a division by 0.
+    x = scrwx ? static_cast<float>(((xm - xminv) / static_cast<double>(horind)) * ZoomDx / scrwx + minx) : minx;
+    const int32_t d = originTopLeft ? ym - yminv : ymaxv - ym;
+    y = scrwy ? static_cast<float>(miny + static_cast<double>(ZoomDy) * d / scrwy) : miny;
+}
+
+void cModSxd1::NearDrawUnitsX(int32_t& xm, float& x, float& horind, int32_t& scrwx, float& ZoomDx)
+{
+    if (horind == 0)
+        horind = 1;
+    if (scrwx == 0) {
+        x = 0;
+        return;
+    }
+    const double m = (std::fabs(static_cast<double>(xm)) / horind) * ZoomDx / scrwx;
+    x = static_cast<float>(xm < 0 ? -m : m);
+}
+
+void cModSxd1::NearDrawUnitsY(int32_t& ym, float& y, int32_t& scrwy, float& ZoomDy)
+{
+    if (scrwy == 0) {
+        y = 0;
+        return;
+    }
+    const double m = std::fabs(static_cast<double>(ym)) * ZoomDy / scrwy;
+    y = static_cast<float>(ym < 0 ? -m : m);
+}
+
+void cModSxd1::MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
+                             float& synt, float& wdmaxx, float& wdmaxy, float& minx, float& miny, float& maxx,
+                             float& maxy, float& ZoomDx, float& ZoomDy, bool fNotNormalizeZoom)
+{
+    if (zx1 == zx2 || zy1 == zy2)
+        return;
+    Order(zx1, zx2);
+    Order(zy1, zy2);
+    const float sx = static_cast<float>(scrwx / static_cast<double>(zx2 - zx1));
+    const float sy = static_cast<float>(scrwy / static_cast<double>(zy2 - zy1));
+    synt = sx < sy ? sx : sy;
+    ZoomDy = static_cast<float>(scrwy / static_cast<double>(synt));
+    zy2 = zy1 + ZoomDy;
+    if (!fNotNormalizeZoom && zy2 > wdmaxy)
+        wdmaxy = zy2;
+    ZoomDx = static_cast<float>(scrwx / static_cast<double>(synt));
+    zx2 = zx1 + ZoomDx;
+    if (!fNotNormalizeZoom && zx2 > wdmaxx)
+        wdmaxx = zx2;
+    Order(zx1, zx2);
+    Order(zy1, zy2);
+    minx = zx1;
+    miny = zy1;
+    maxx = zx2;
+    maxy = zy2;
+}
+
+void cModSxd1::ZoomXYScroll(int32_t xminv, int32_t yminv, int16_t charw, int32_t charh, float& Xsclorll,
+                            float& Ysclorll, float& Ysclorllp, float& Xsclorllp)
+{
+    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, vav = 0;
+    // The pixels are narrowed to Integers first, as the mouse conversion takes them.
+    auto narrow = [](int64_t v) {
+        return static_cast<int16_t>(std::clamp<int64_t>(v, -32768, 32767));
+    };
+    int16_t px = narrow(xminv), py = narrow(yminv);
+    sxd.SxdMouseXY(px, py, x0, y0, vav);
+    px = narrow(int64_t{xminv} + 2 * int64_t{charw});
+    py = narrow(int64_t{yminv} + 2 * int64_t{charh});
+    sxd.SxdMouseXY(px, py, x1, y1, vav);
+    Xsclorll = x1 - x0;
+    Ysclorll = y1 - y0;
+    // A character cell of 0 pixels gives steps of 0 (the keys then leave
+    // the window as it is) instead of a division by zero.
+    if (!charw || !charh) {
+        Xsclorll = Ysclorll = Ysclorllp = Xsclorllp = 0;
+        return;
+    }
+    const int32_t w = sxd.HasLinks() ? sxd.Links().ScaleWidth() : 0;
+    const int32_t h = sxd.HasLinks() ? sxd.Links().ScaleHeight() : 0;
+    Ysclorllp = static_cast<float>((static_cast<double>(h) / charh) * Ysclorll / 2);
+    Xsclorllp = static_cast<float>((static_cast<double>(w) / charw) * Xsclorll / 2);
+}
+
+void cModSxd1::NewZoomZxy(int16_t energty, float& Xsclorll, float& Ysclorll, float& Ysclorllp, float& Xsclorllp,
+                          float& zx1, float& zx2, float& zy1, float& zy2, float& wdminx, float& wdmaxx, float& wdminy,
+                          float& wdmaxy, int16_t& fSetFirstZoom)
+{
+    fSetFirstZoom = 0;
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    switch (energty) {
+    case -72: zy1 -= Ysclorll; zy2 -= Ysclorll; break;
+    case -80: zy1 += Ysclorll; zy2 += Ysclorll; break;
+    case -75: zx1 -= Xsclorll; zx2 -= Xsclorll; break;
+    case -77: zx1 += Xsclorll; zx2 += Xsclorll; break;
+    case -73: {
+        const float old = zy2;
+        zy1 = old;
+        zy2 = old - Ysclorllp;
+        break;
+    }
+    case -81: {
+        const float old = zy1;
+        zy2 = old;
+        zy1 = old + Ysclorllp;
+        break;
+    }
+    case -115: {
+        const float old = zx1;
+        zx2 = old;
+        zx1 = old - Xsclorllp;
+        break;
+    }
+    case -116: {
+        const float old = zx2;
+        zx1 = old;
+        zx2 = old + Xsclorllp;
+        break;
+    }
+    case -117:
+        if (!dim || !dim->PanOn)
+            return;
+        zx1 += dim->PanX;
+        zx2 += dim->PanX;
+        zy1 += dim->PanY;
+        zy2 += dim->PanY;
+        for (float v : {zx1, zx2}) {
+            wdminx = std::min(wdminx, v);
+            wdmaxx = std::max(wdmaxx, v);
+        }
+        for (float v : {zy1, zy2}) {
+            wdminy = std::min(wdminy, v);
+            wdmaxy = std::max(wdmaxy, v);
+        }
+        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).AddToZoomStack(zx1, zy1, zx2, zy2);
+        break;
+    case -118: {
+        if (!dim || !dim->ZoomDynamicOn)
+            return;
+        const float d = dim->PanX > dim->PanY ? dim->PanX : dim->PanY;
+        zx1 -= d;
+        zx2 += d;
+        zy1 -= d;
+        zy2 += d;
+        Order(zx1, zx2);
+        Order(zy1, zy2);
+        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).AddToZoomStack(zx1, zy1, zx2, zy2);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void cModSxd1::NearSxdwindowsize(float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy, float& wdmaxz,
+                                 float& wdminz, float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz,
+                                 float& dminz)
+{
+    const cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    const float xMin = prop.xMin(), xMax = prop.xMax(), yMin = prop.yMin(), yMax = prop.yMax();
+    dminz = dmaxz = wdminz = wdmaxz = 0;
+    if (dminx == 0 && dmaxx == 0 && dminy == 0 && dmaxy == 0) {
+        wdminx = dminx = xMin;
+        wdmaxx = dmaxx = xMax;
+        wdminy = dminy = yMin;
+        wdmaxy = dmaxy = yMax;
+        return;
+    }
+    if (dminx == dmaxx) {
+        dminx = xMin;
+        dmaxx = xMax;
+    }
+    if (dminy == dmaxy) {
+        dminy = yMin;
+        dmaxy = yMax;
+    }
+    const float dx = dmaxx - dminx, dy = dmaxy - dminy;
+    wdminx = dminx - prop.DownLeftFactor() * dx;
+    wdmaxx = dmaxx + prop.UpRightFactor() * dx;
+    wdminy = dminy - prop.DownLeftFactor() * dy;
+    wdmaxy = dmaxy + prop.UpRightFactor() * dy;
+    // A very long and thin area is made less extreme.
+    const float m = (wdmaxx - wdminx) - (xMax - xMin);
+    const float l = (wdmaxy - wdminy) - (yMax - yMin);
+    if (l != 0 && m / l > 100) {
+        wdminy += m / 2;
+        wdmaxy -= m / 2;
+    }
+    if (m != 0 && l / m > 100) {
+        wdminx += l / 2;
+        wdmaxx -= l / 2;
+    }
+}
+
+void cModSxd1::CheckIfWandExt(int16_t energty, float& wdmaxx, float& wdminx, float& wdmaxy, float& wdminy,
+                              float& /*wdmaxz*/, float& /*wdminz*/, float& dmaxx, float& dminx, float& dmaxy,
+                              float& dminy, float& /*dmaxz*/, float& /*dminz*/)
+{
+    const bool areaIsExtents = wdminx == dminx && wdmaxx == dmaxx && wdminy == dminy && wdmaxy == dmaxy;
+    const bool noExtents = dminx == 0 && dmaxx == 0 && dminy == 0 && dmaxy == 0;
+    if (energty == 84 || energty == 201 || areaIsExtents || noExtents)
+        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).FindSxdMaxMinXYZ();
+}
+
+void cModSxd1::SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
+                                float& dmaxy1, float e, int16_t& NewBlRange)
+{
+    NewBlRange = 2;
+    if (dmaxx1 != e && dminx1 != -e && dmaxy1 != e && dminy1 != -e && xyz1.size() > 5) {
+        xyz1[1] = dminx1;
+        xyz1[2] = dminy1;
+        xyz1[4] = dmaxx1;
+        xyz1[5] = dmaxy1;
+    }
+}
