@@ -506,7 +506,7 @@ void NeoErgo::OpenConnectionApplication(int16_t type)
                                      "Για το λόγο αυτό δε θα μπορώ να συμπληρώσω τα στοιχεία του πρακτορείου",
                                      "Προτείνω να συμπληρώσετε τη δήλωση"}));
     ParamText = type == 1 ? QStringLiteral("a") : QStringLiteral("b");
-    Aithsh form;
+    Aithsh form(this);
     form.Load();                       // its load reads ParamText
     if (!declared)
         for (int i = 0; i <= 2; ++i) form.Text1[i]->SetText(Text1[1]->Text());
