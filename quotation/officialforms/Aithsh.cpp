@@ -4,6 +4,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/ConnectionApplication.h"
+#include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
 
 namespace ca = ConnectionApplication;
@@ -444,6 +445,12 @@ void Aithsh::Command1_Click(int Index)
                                       QStringLiteral("H φύλαξη των στοιχείων έγινε"));
             }
             return;
+        }
+        if (Index == 3) {
+            analysh_mhxanhmatvn machines(this);
+            machines.Load();
+            forms::ShowModal(&machines);
+            machines.Unload();
         }
         if (Index == 4) CopyFromDeclaration();
     }

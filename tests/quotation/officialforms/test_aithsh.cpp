@@ -3,6 +3,7 @@
 // and the copy from the installer's declaration with its motors.
 #include "quotation/TavloraState.h"
 #include "quotation/officialforms/Aithsh.h"
+#include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <memory>
 
@@ -183,6 +184,38 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     for (int i = 3; i < 10; ++i) b->MoveNext();
     for (int c = 0; c < 8; ++c) EXPECT_EQ(b->Fields(c).Value().toText(), QString()) << c;
     EXPECT_FALSE(b->Fields(1).Value().isNull());
+}
+
+TEST_F(AithshTest, MachineAnalysisSavesTablesAndTotals)
+{
+    JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Plhuos = Null"));
+    JobDb->Execute(QStringLiteral("delete from Loipa_TypoyB"));
+    Aithsh& f = Open("b");
+    analysh_mhxanhmatvn m(&f);
+    m.Load();
+    const int rows[3] = {11, 6, 5};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.G1[i]->Rows(), rows[i]);
+        EXPECT_EQ(m.G1[i]->Cols(), 8);
+        EXPECT_EQ(m.G1[i]->ColWidth(0), 4300);
+        EXPECT_EQ(m.G1[i]->TextMatrix(0, 2), QStringLiteral("Ισχύς (KW)"));
+    }
+    EXPECT_EQ(m.G1[0]->TextMatrix(1, 1), QString());   // Null comes back empty
+    m.G1[0]->SetTextMatrix(1, 0, QStringLiteral("ΑΝΤΛΙΑ"));
+    m.G1[0]->SetTextMatrix(1, 2, QStringLiteral("1,5"));
+    m.G1[0]->SetTextMatrix(2, 1, QStringLiteral("1"));
+    m.G1[0]->SetTextMatrix(2, 2, QStringLiteral("2,5"));
+    m.G1[1]->SetTextMatrix(1, 1, QStringLiteral("3"));
+    m.G1[1]->SetTextMatrix(1, 2, QStringLiteral("5"));
+    m.G1[2]->SetTextMatrix(1, 2, QStringLiteral("9"));
+    m.Command1_Click(4);
+    EXPECT_TRUE(Prompts(Prompt::Message).empty());
+    EXPECT_EQ(f.G1[0]->TextMatrix(4, 2), QStringLiteral("4,00"));
+    EXPECT_EQ(f.G1[0]->TextMatrix(7, 2), QStringLiteral("15,00"));
+    EXPECT_EQ(Stored("Kinhthres_TypoyB", "Eidos").toText(), QStringLiteral("ΑΝΤΛΙΑ"));
+    EXPECT_EQ(Rows(QStringLiteral("Loipa_TypoyB")), 4);   // the missing rows are added
+    EXPECT_EQ(Stored("Loipa_TypoyB", "isxys").toText(), QStringLiteral("9"));
+    m.Unload();
 }
 
 } // namespace
