@@ -4,6 +4,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/ConnectionApplication.h"
+#include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
 
@@ -413,8 +414,10 @@ void Aithsh::CopyFromDeclaration()
 
 void Aithsh::PrintApplication()
 {
-    // The print of the filled application is not available yet: the
-    // entries are saved, nothing is laid out.
+    Ektypvsh_Typoy print(this, sheet_);
+    print.Load();
+    forms::ShowModal(&print);
+    print.Unload();
 }
 
 void Aithsh::Command1_Click(int Index)

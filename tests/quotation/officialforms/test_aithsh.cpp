@@ -3,6 +3,7 @@
 // and the copy from the installer's declaration with its motors.
 #include "quotation/TavloraState.h"
 #include "quotation/officialforms/Aithsh.h"
+#include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <memory>
@@ -216,6 +217,43 @@ TEST_F(AithshTest, MachineAnalysisSavesTablesAndTotals)
     EXPECT_EQ(Rows(QStringLiteral("Loipa_TypoyB")), 4);   // the missing rows are added
     EXPECT_EQ(Stored("Loipa_TypoyB", "isxys").toText(), QStringLiteral("9"));
     m.Unload();
+}
+
+TEST_F(AithshTest, TypeAPrintPlacesValuesMarksCountsAndGrid)
+{
+    Picture(QStringLiteral("typoya.jpg"));
+    JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Perioxh, Praktoreio, Odos) values ('ΠΑΤΡΑ', 'Α1', 'ΟΔΟΣ')"));
+    Aithsh& f = Open("a");
+    Fill(f);
+    f.cEdit1[0]->SetValue(0);
+    f.cEdit1[3]->SetValue(0);     // no residence: both marks
+    f.G1[0]->SetTextMatrix(1, 1, QStringLiteral("1234567"));
+    f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
+    Ektypvsh_Typoy p(&f, nullptr);
+    p.Load();
+    ASSERT_EQ(p.Tg->PageCount(), 1);
+    const print::Page& page = p.Tg->Pages()[0];
+    ASSERT_EQ(Of(page, print::Item::Picture).size(), 1u);
+    const auto texts = Texts(page);
+    const auto at = [&](const QString& text) {
+        for (const Placed& t : texts)
+            if (t.text == text) return std::make_pair(t.x, t.y);
+        ADD_FAILURE() << text.toStdString();
+        return std::make_pair(0.0, 0.0);
+    };
+    const double cm = 1440 / 2.54;   // page coordinates, margins aside
+    const auto near = [&](std::pair<double, double> p, double x, double y) {
+        EXPECT_NEAR(p.first, x, 1);
+        EXPECT_NEAR(p.second, y, 1);
+    };
+    near(at(QStringLiteral("ΠΑΤΡΑ")), 3.3 * cm, 1 * cm);
+    near(at(QStringLiteral("XXX")), 6.3 * cm, 7.05 * cm);
+    at(QStringLiteral("XXXXXXXX"));
+    at(QStringLiteral("XXXXXXX"));
+    at(QStringLiteral("    0"));
+    at(QStringLiteral("1234567"));                         // a long cell whole
+    near(at(QStringLiteral("     7")), 17.2 * cm, 5.75 * cm + 9 * 300 + 60);
+    EXPECT_EQ(Ektypvsh_Typoy::FieldText(QStringLiteral(" 12 "), 5), QStringLiteral("   12"));
 }
 
 } // namespace
