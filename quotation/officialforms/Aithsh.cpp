@@ -125,17 +125,10 @@ const forms::ControlDef Controls[] = {
 #undef NAME
 #undef COUNT
 
-QString Text(dao::Recordset& rs, const rt::Variant& v)
-{
-    (void)rs;
-    return v.isNull() ? QString() : v.toText();
-}
-
-QString TextAt(dao::Recordset& rs, int position) { return Text(rs, rs.Fields(position).Value()); }
-QString TextOf(dao::Recordset& rs, const char* column)
-{
-    return Text(rs, rs.Fields(QString::fromLatin1(column)).Value());
-}
+// A column's text; Null is the empty text.
+QString Text(const rt::Variant& v) { return v.isNull() ? QString() : v.toText(); }
+QString TextAt(dao::Recordset& rs, int position) { return Text(rs.Fields(position).Value()); }
+QString TextOf(dao::Recordset& rs, const char* column) { return Text(rs.Fields(QString::fromLatin1(column)).Value()); }
 
 } // namespace
 

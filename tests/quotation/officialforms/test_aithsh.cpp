@@ -187,6 +187,20 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     EXPECT_FALSE(b->Fields(1).Value().isNull());
 }
 
+TEST_F(AithshTest, AVoltageTooLongStopsTheMotorsCopyAndKeepsTheTable)
+{
+    if (Rows(QStringLiteral("Ypeyuhnh_dhlvsh")) == 0)
+        JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Onoma_katanalvth) values ('')"));
+    JobDb->Execute(QStringLiteral("update Kinhthres set kataskeyasths = 'ABB', tash = '2300'"));
+    JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Eidos = 'ΠΑΛΙΟ'"));
+    const long before = Rows(QStringLiteral("Kinhthres_TypoyB"));
+    Aithsh& f = Open("b");
+    f.Command1_Click(4);
+    EXPECT_EQ(Prompts(Prompt::Message).size(), 1u);
+    EXPECT_EQ(Rows(QStringLiteral("Kinhthres_TypoyB")), before);
+    EXPECT_EQ(Stored("Kinhthres_TypoyB", "Eidos").toText(), QStringLiteral("ΠΑΛΙΟ"));
+}
+
 TEST_F(AithshTest, MachineAnalysisSavesTablesAndTotals)
 {
     JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Plhuos = Null"));
