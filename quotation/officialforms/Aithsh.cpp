@@ -379,8 +379,13 @@ void Aithsh::CopyFromDeclaration()
     g.SetTextMatrix(8, 2, TextOf(*rs, "Synolikh_isxys"));
     rs->Close();
     if (!Command1[3]->isVisible() && Tag == QStringLiteral("a")) return;
+    // The motors question stands out in red on its own background.
+    bal1[0]->SetProperty(forms::BalloonBackColour, rt::Variant(int32_t(0xB8F5EB)));
+    bal1[0]->SetProperty(forms::BalloonForeColour, rt::Variant(int32_t(0x0000FF)));
     const int answer = kentriko::AskBalloon(this, Command1[4], Frame1[0], *bal1[0], 500, 600,
                                             QStringLiteral("Να μεταφέρω και τους κινητήρες;"));
+    bal1[0]->SetProperty(forms::BalloonBackColour, rt::Variant(int32_t(0xB6F4C7)));
+    bal1[0]->SetProperty(forms::BalloonForeColour, rt::Variant(int32_t(0)));
     if (answer == 7) return;
     std::vector<ca::DeclaredMotor> motors;
     dao::RecordsetPtr declared = JobDb->OpenRecordset(QStringLiteral("select * from Kinhthres "), dao::dbOpenSnapshot);

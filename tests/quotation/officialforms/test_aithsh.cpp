@@ -175,6 +175,8 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2].text, QStringLiteral("Να μεταφέρω και τους κινητήρες;"));
     EXPECT_EQ(Rows(QStringLiteral("Kinhthres_TypoyB")), 10);
+    EXPECT_EQ(f.bal1[0]->Property(forms::BalloonBackColour).toDouble(), 0xB6F4C7);
+    EXPECT_EQ(f.bal1[0]->Property(forms::BalloonForeColour).toDouble(), 0);
     dao::RecordsetPtr b = JobDb->OpenRecordset(QStringLiteral("select * from Kinhthres_TypoyB"), dao::dbOpenSnapshot);
     EXPECT_EQ(b->Fields(QStringLiteral("Faseis")).Value().toText(), QStringLiteral("3"));
     b->MoveNext();
