@@ -100,7 +100,7 @@ void Install()
     jobs.Ektypvsh_ejoysiodothshs = ShowOnSheet<Ektypvsh_ejoysiodothshs>;
     jobs.Ektypvsh_dhlvsh_Katanalvth = ShowOnSheet<Ektypvsh_dhlvsh_Katanalvth>;
     jobs.Aithsh = [](NeoErgo* sheet, bool declared) {
-        Aithsh form;
+        Aithsh form(sheet);
         form.Load();                   // its load reads ParamText
         if (!declared)
             for (int i = 0; i <= 2; ++i) form.Text1[i]->SetText(sheet->Text1[1]->Text());

@@ -1,0 +1,275 @@
+// The connection application form on a small job: the two types at load,
+// the row saved and loaded with its counts and grid by position, the checks
+// and the copy from the installer's declaration with its motors.
+#include "quotation/TavloraState.h"
+#include "quotation/officialforms/Aithsh.h"
+#include "quotation/officialforms/Ektypvsh_Typoy.h"
+#include "quotation/officialforms/analysh_mhxanhmatvn.h"
+#include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include <memory>
+
+namespace {
+
+using forms::Prompt;
+
+class AithshTest : public testsupport::OfficialFormsTest {
+protected:
+    Aithsh& Open(const char* type)
+    {
+        ParamText = QString::fromLatin1(type);
+        form = std::make_unique<Aithsh>();
+        form->Load();
+        return *form;
+    }
+    void TearDown() override
+    {
+        form.reset();
+        OfficialFormsTest::TearDown();
+    }
+    static long Rows(const QString& table)
+    {
+        dao::RecordsetPtr rs = JobDb->OpenRecordset(QStringLiteral("select * from ") + table, dao::dbOpenSnapshot);
+        long n = 0;
+        for (; !rs->IsEOF(); rs->MoveNext()) ++n;
+        return n;
+    }
+    // Passes every check of a type-B application.
+    static void Fill(Aithsh& f)
+    {
+        for (int i = 0; i <= 3; ++i) f.Text1[i]->SetText(QStringLiteral("ΟΝΟΜΑ %1").arg(i));
+        f.Text1[6]->SetText(QStringLiteral("ΠΑΤΡΕΩΝ"));
+        f.Text1[23]->SetText(QStringLiteral("40"));
+        f.DEdit1[0]->SetValue(rt::Variant(QStringLiteral("05/03/2024")));
+        f.DEdit1[1]->SetValue(rt::Variant(QStringLiteral("06/03/2024")));
+        f.cEdit1[0]->SetValue(1);
+        f.cEdit1[3]->SetValue(1);
+        f.G1[0]->SetTextMatrix(1, 2, QStringLiteral("1,5"));
+        f.SumPowerGrid();
+    }
+    std::unique_ptr<Aithsh> form;
+};
+
+TEST_F(AithshTest, TypesAtLoadAndANewApplication)
+{
+    Aithsh& a = Open("a");
+    EXPECT_EQ(a.Caption(), QStringLiteral("Αίτηση τύπου Α"));
+    EXPECT_EQ(a.Tag, QStringLiteral("a"));
+    EXPECT_TRUE(a.Text1[23]->isHidden());
+    EXPECT_TRUE(a.Command1[3]->isHidden());
+    EXPECT_EQ(a.Height(), 10140);
+    for (int i = 10; i <= 22; ++i) EXPECT_EQ(a.Text1[i]->Text(), QStringLiteral("0")) << i;
+    EXPECT_EQ(a.Text1[9]->Text(), QString());
+    for (int i = 0; i <= 5; ++i) EXPECT_EQ(a.cEdit1[i]->Value(), 0) << i;
+    EXPECT_EQ(a.G1[0]->TextMatrix(0, 0), QStringLiteral("ΑΙΤΟΥΜΕΝΗ ΙΣΧΥΣ"));
+    EXPECT_EQ(a.G1[0]->ColWidth(0), 2020);
+    form.reset();
+
+    for (const char* type : {"b", "x"}) {
+        Aithsh& b = Open(type);
+        EXPECT_EQ(b.Caption(), QStringLiteral("Αίτηση τύπου Β"));
+        EXPECT_EQ(b.Tag, QStringLiteral("b"));
+        EXPECT_FALSE(b.Text1[23]->isHidden());
+        EXPECT_FALSE(b.DEdit1[1]->isHidden());
+        EXPECT_FALSE(b.Command1[3]->isHidden());
+        form.reset();
+    }
+}
+
+TEST_F(AithshTest, UneditedGridFailsTheHorsepowerCheckAndCountsAreCleaned)
+{
+    Aithsh& f = Open("b");
+    Fill(f);
+    f.G1[0]->SetTextMatrix(8, 1, QString());
+    f.Text1[12]->SetText(QStringLiteral("12a"));
+    f.Command1_Click(2);
+    const auto b = Prompts(Prompt::Balloon);
+    ASSERT_EQ(b.size(), 1u);
+    EXPECT_EQ(b[0].text, QStringLiteral("Δεν έχετε ορίσει τα στοιχεία για τους ΗΡ"));
+    EXPECT_EQ(b[0].position, Beside(&f, f.G1[0], f.Frame1[4]));
+    EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("0"));
+    EXPECT_EQ(Rows(QStringLiteral("typosB")), 0);
+}
+
+TEST_F(AithshTest, TwoSavesOneRowAndEverythingComesBack)
+{
+    Aithsh& f = Open("b");
+    Fill(f);
+    f.Text1[15]->SetText(QStringLiteral("1250"));
+    f.Text1_LostFocus(15);
+    EXPECT_EQ(f.Text1[15]->Text(), QStringLiteral("1.250"));
+    f.G1[0]->SetTextMatrix(9, 1, QStringLiteral("25"));
+    f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
+    f.Command1_Click(2);
+    ASSERT_EQ(Prompts(Prompt::Balloon).size(), 1u);
+    EXPECT_EQ(Prompts(Prompt::Balloon)[0].text, QStringLiteral("H φύλαξη των στοιχείων έγινε"));
+    f.Text1[22]->SetText(QStringLiteral("3"));
+    f.Command1_Click(2);
+    EXPECT_EQ(Rows(QStringLiteral("typosB")), 1);
+    EXPECT_EQ(Stored("typosB", "MetrhtesKatast_mon").toText(), QStringLiteral("1.250"));
+    EXPECT_EQ(Stored("typosB", "XvrsEjyphrethsh_trif").toText(), QStringLiteral("3"));
+    EXPECT_EQ(Stored("typosB", "FvtismosKW").toText(), QStringLiteral("1,5"));
+    EXPECT_EQ(Stored("typosB", "SynoloKW").toText(), QStringLiteral("1,50"));
+    EXPECT_EQ(Stored("typosB", "Isxys").toText(), QStringLiteral("25"));
+    EXPECT_EQ(Stored("typosB", "Diamonh").toDouble(), 3);
+    form.reset();
+
+    Aithsh& g = Open("b");
+    EXPECT_EQ(g.Text1[0]->Text(), QStringLiteral("ΟΝΟΜΑ 0"));
+    EXPECT_EQ(g.Text1[15]->Text(), QStringLiteral("1.250"));
+    EXPECT_EQ(g.Text1[22]->Text(), QStringLiteral("3"));
+    EXPECT_EQ(g.Text1[23]->Text(), QStringLiteral("40"));
+    EXPECT_EQ(g.cEdit1[0]->Value(), 1);
+    EXPECT_EQ(g.cEdit1[3]->Value(), 1);   // a seasonal residence loads back
+    EXPECT_EQ(g.cEdit1[2]->Value(), 0);
+    EXPECT_EQ(g.G1[0]->TextMatrix(1, 2), QStringLiteral("1,5"));
+    EXPECT_EQ(g.G1[0]->TextMatrix(10, 1), QStringLiteral("7"));
+    EXPECT_EQ(g.DEdit1[1]->Value().type(), rt::Variant::Type::Date);
+
+    // No kind of residence is stored as nothing.
+    g.cEdit1[3]->SetValue(0);
+    g.cEdit1[0]->SetValue(0);
+    g.cEdit1[1]->SetValue(1);
+    g.Command1_Click(2);
+    EXPECT_TRUE(Stored("typosB", "Diamonh").isNull());
+}
+
+TEST_F(AithshTest, LeavingTheConsumerFillsOwnerAndApplicant)
+{
+    Aithsh& f = Open("a");
+    f.Text1[0]->SetText(QStringLiteral("ΠΑΠΑΣ"));
+    f.Text1[2]->SetText(QStringLiteral("ΑΛΛΟΣ"));
+    f.Text1_LostFocus(0);
+    EXPECT_EQ(f.Text1[1]->Text(), QStringLiteral("ΠΑΠΑΣ"));
+    EXPECT_EQ(f.Text1[2]->Text(), QStringLiteral("ΑΛΛΟΣ"));
+}
+
+TEST_F(AithshTest, CopyFromDeclarationWithMotors)
+{
+    if (Rows(QStringLiteral("Ypeyuhnh_dhlvsh")) == 0)
+        JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Onoma_katanalvth) values ('')"));
+    JobDb->Execute(QStringLiteral("update Ypeyuhnh_dhlvsh set Onoma_katanalvth = 'ΚΑΤ', Onoma_idiokthth = 'ΙΔΙ', "
+                                  "Synolo = '2', Synolo_Syskeyvn = '3', Synolo_Kinhthrvn = '4', Synolikh_isxys = '99'"));
+    dao::RecordsetPtr m = JobDb->OpenRecordset(QStringLiteral("select * from Kinhthres"), dao::dbOpenDynaset);
+    const char* makers[][2] = {{"ABB", "380"}, {"SIEMENS", "220"}};
+    for (const auto& [maker, volts] : makers) {
+        m->Edit();
+        m->Fields(QStringLiteral("kataskeyasths")).SetValue(rt::Variant(QString::fromLatin1(maker)));
+        m->Fields(QStringLiteral("tash")).SetValue(rt::Variant(QString::fromLatin1(volts)));
+        m->Update();
+        m->MoveNext();
+    }
+    m->Close();
+    ASSERT_EQ(Rows(QStringLiteral("Kinhthres")), 9);
+
+    Aithsh& f = Open("b");
+    forms::Script::Answer(7);    // No: nothing changes
+    f.Command1_Click(4);
+    EXPECT_EQ(f.Text1[0]->Text(), QString());
+
+    f.Command1_Click(4);         // Yes, then yes to the motors
+    EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("ΚΑΤ"));
+    EXPECT_EQ(f.Text1[2]->Text(), QStringLiteral("ΙΔΙ"));
+    EXPECT_EQ(f.G1[0]->TextMatrix(4, 2), QStringLiteral("4"));
+    EXPECT_EQ(f.G1[0]->TextMatrix(8, 2), QStringLiteral("9,00"));   // recomputed after the copy
+    const auto asked = Prompts(Prompt::Balloon);
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_EQ(asked[2].text, QStringLiteral("Να μεταφέρω και τους κινητήρες;"));
+    EXPECT_EQ(Rows(QStringLiteral("Kinhthres_TypoyB")), 10);
+    EXPECT_EQ(f.bal1[0]->Property(forms::BalloonBackColour).toDouble(), 0xB6F4C7);
+    EXPECT_EQ(f.bal1[0]->Property(forms::BalloonForeColour).toDouble(), 0);
+    dao::RecordsetPtr b = JobDb->OpenRecordset(QStringLiteral("select * from Kinhthres_TypoyB"), dao::dbOpenSnapshot);
+    EXPECT_EQ(b->Fields(QStringLiteral("Faseis")).Value().toText(), QStringLiteral("3"));
+    b->MoveNext();
+    EXPECT_EQ(b->Fields(QStringLiteral("Faseis")).Value().toText(), QStringLiteral("1"));
+    EXPECT_EQ(b->Fields(QStringLiteral("Plhuos")).Value().toText(), QStringLiteral("1"));
+    b->MoveNext();
+    EXPECT_EQ(b->Fields(QStringLiteral("Plhuos")).Value().toText(), QString());
+    for (int i = 3; i < 10; ++i) b->MoveNext();
+    for (int c = 0; c < 8; ++c) EXPECT_EQ(b->Fields(c).Value().toText(), QString()) << c;
+    EXPECT_FALSE(b->Fields(1).Value().isNull());
+}
+
+TEST_F(AithshTest, AVoltageTooLongStopsTheMotorsCopyAndKeepsTheTable)
+{
+    if (Rows(QStringLiteral("Ypeyuhnh_dhlvsh")) == 0)
+        JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Onoma_katanalvth) values ('')"));
+    JobDb->Execute(QStringLiteral("update Kinhthres set kataskeyasths = 'ABB', tash = '2300'"));
+    JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Eidos = 'ΠΑΛΙΟ'"));
+    const long before = Rows(QStringLiteral("Kinhthres_TypoyB"));
+    Aithsh& f = Open("b");
+    f.Command1_Click(4);
+    EXPECT_EQ(Prompts(Prompt::Message).size(), 1u);
+    EXPECT_EQ(Rows(QStringLiteral("Kinhthres_TypoyB")), before);
+    EXPECT_EQ(Stored("Kinhthres_TypoyB", "Eidos").toText(), QStringLiteral("ΠΑΛΙΟ"));
+}
+
+TEST_F(AithshTest, MachineAnalysisSavesTablesAndTotals)
+{
+    JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Plhuos = Null"));
+    JobDb->Execute(QStringLiteral("delete from Loipa_TypoyB"));
+    Aithsh& f = Open("b");
+    analysh_mhxanhmatvn m(&f);
+    m.Load();
+    const int rows[3] = {11, 6, 5};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.G1[i]->Rows(), rows[i]);
+        EXPECT_EQ(m.G1[i]->Cols(), 8);
+        EXPECT_EQ(m.G1[i]->ColWidth(0), 4300);
+        EXPECT_EQ(m.G1[i]->TextMatrix(0, 2), QStringLiteral("Ισχύς (KW)"));
+    }
+    EXPECT_EQ(m.G1[0]->TextMatrix(1, 1), QString());   // Null comes back empty
+    m.G1[0]->SetTextMatrix(1, 0, QStringLiteral("ΑΝΤΛΙΑ"));
+    m.G1[0]->SetTextMatrix(1, 2, QStringLiteral("1,5"));
+    m.G1[0]->SetTextMatrix(2, 1, QStringLiteral("1"));
+    m.G1[0]->SetTextMatrix(2, 2, QStringLiteral("2,5"));
+    m.G1[1]->SetTextMatrix(1, 1, QStringLiteral("3"));
+    m.G1[1]->SetTextMatrix(1, 2, QStringLiteral("5"));
+    m.G1[2]->SetTextMatrix(1, 2, QStringLiteral("9"));
+    m.Command1_Click(4);
+    EXPECT_TRUE(Prompts(Prompt::Message).empty());
+    EXPECT_EQ(f.G1[0]->TextMatrix(4, 2), QStringLiteral("4,00"));
+    EXPECT_EQ(f.G1[0]->TextMatrix(7, 2), QStringLiteral("15,00"));
+    EXPECT_EQ(Stored("Kinhthres_TypoyB", "Eidos").toText(), QStringLiteral("ΑΝΤΛΙΑ"));
+    EXPECT_EQ(Rows(QStringLiteral("Loipa_TypoyB")), 4);   // the missing rows are added
+    EXPECT_EQ(Stored("Loipa_TypoyB", "isxys").toText(), QStringLiteral("9"));
+    m.Unload();
+}
+
+TEST_F(AithshTest, TypeAPrintPlacesValuesMarksCountsAndGrid)
+{
+    Picture(QStringLiteral("typoya.jpg"));
+    JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Perioxh, Praktoreio, Odos) values ('ΠΑΤΡΑ', 'Α1', 'ΟΔΟΣ')"));
+    Aithsh& f = Open("a");
+    Fill(f);
+    f.cEdit1[0]->SetValue(0);
+    f.cEdit1[3]->SetValue(0);     // no residence: both marks
+    f.G1[0]->SetTextMatrix(1, 1, QStringLiteral("1234567"));
+    f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
+    Ektypvsh_Typoy p(&f, nullptr);
+    p.Load();
+    ASSERT_EQ(p.Tg->PageCount(), 1);
+    const print::Page& page = p.Tg->Pages()[0];
+    ASSERT_EQ(Of(page, print::Item::Picture).size(), 1u);
+    const auto texts = Texts(page);
+    const auto at = [&](const QString& text) {
+        for (const Placed& t : texts)
+            if (t.text == text) return std::make_pair(t.x, t.y);
+        ADD_FAILURE() << text.toStdString();
+        return std::make_pair(0.0, 0.0);
+    };
+    const double cm = 1440 / 2.54;   // page coordinates, margins aside
+    const auto near = [&](std::pair<double, double> p, double x, double y) {
+        EXPECT_NEAR(p.first, x, 1);
+        EXPECT_NEAR(p.second, y, 1);
+    };
+    near(at(QStringLiteral("ΠΑΤΡΑ")), 3.3 * cm, 1 * cm);
+    near(at(QStringLiteral("XXX")), 6.3 * cm, 7.05 * cm);
+    at(QStringLiteral("XXXXXXXX"));
+    at(QStringLiteral("XXXXXXX"));
+    at(QStringLiteral("    0"));
+    at(QStringLiteral("1234567"));                         // a long cell whole
+    near(at(QStringLiteral("     7")), 17.2 * cm, 5.75 * cm + 9 * 300 + 60);
+    EXPECT_EQ(Ektypvsh_Typoy::FieldText(QStringLiteral(" 12 "), 5), QStringLiteral("   12"));
+}
+
+} // namespace
