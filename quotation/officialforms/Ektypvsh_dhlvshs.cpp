@@ -272,6 +272,7 @@ void Ektypvsh_dhlvshs::PrintDeclaration(const QString& job, const QString& insta
     step([&] { Tg->NewPage(); });
     forms::DoEvents();
     if (white) step([&] { DrawBlankForm(QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"), "0.8cm", ".9cm", "18.5cm", "27.2cm"); });
+    step([&] { BackPage(); });
 
     MillimetrePaper = d.Check1[0]->Value() == 1;
     if (MillimetrePaper) {
@@ -365,6 +366,100 @@ void Ektypvsh_dhlvshs::FrontPage(const QString& installer)
     place(label(24), "16.7cm", "12.4cm");
     place(label(25), "16.7cm", "13.1cm");
     place(text(12), "17.7cm", "13.8cm");
+}
+
+namespace {
+
+// Where the back page places a value: centimetres of the page, the font
+// size, the field width in characters (0 none).
+struct BackSpot {
+    const char* x;
+    const char* y;
+    int size;
+    int width;
+};
+// The lighting points and socket outlets: Text2(i) and Label3(j).
+const BackSpot kPointCounts[] = {{"11.8cm", "2.9cm", 10, 7},  {"11.8cm", "3.55cm", 10, 7}, {"11.8cm", "4.15cm", 10, 7},
+                                 {"13.3cm", "4.15cm", 10, 7}, {"11.8cm", "4.8cm", 10, 7},  {"13.3cm", "4.8cm", 10, 7},
+                                 {"11.8cm", "5.45cm", 10, 7}, {"11.8cm", "6.1cm", 10, 7}};
+const BackSpot kPointPowers[] = {{"14.8cm", "2.9cm", 10, 7},  {"14.8cm", "3.55cm", 10, 7}, {"14.8cm", "4.15cm", 10, 7},
+                                 {"14.8cm", "4.8cm", 10, 7},  {"14.8cm", "5.45cm", 10, 7}, {"14.8cm", "6.1cm", 10, 7},
+                                 {"14.8cm", "6.7cm", 10, 7}};
+// Columns 2 to 7 of a device row and 3 to 7 of a motor row: across and width.
+struct Column {
+    int col;
+    const char* x;
+    int width;
+};
+const Column kDeviceColumns[] = {{2, "1.0cm", 0}, {3, "3.1cm", 0}, {4, "5.2cm", 0},
+                                 {5, "6.8cm", 0}, {6, "8.3cm", 6}, {7, "9.2cm", 9}};
+const Column kMotorColumns[] = {{3, "11.1cm", 0}, {4, "13.4cm", 0}, {5, "14.9cm", 0}, {6, "16.6cm", 6}, {7, "17.45cm", 9}};
+const Column kGeneratorColumns[] = {{3, "1.9cm", 0}, {4, "5.1cm", 0}, {5, "8.2cm", 0}, {6, "11.6cm", 14}, {7, "15.0cm", 14}};
+const BackSpot kPanels[] = {{"13.0cm", "19.6cm", 9, 0},  {"6.5cm", "20.25cm", 9, 0}, {"12.6cm", "20.25cm", 9, 0},
+                            {"6.5cm", "20.9cm", 9, 0},   {"12.6cm", "20.9cm", 9, 0}, {"12.0cm", "21.55cm", 9, 0}};
+const char* const kWorkX[] = {"10.8cm", "13.7cm", "16.5cm"};
+constexpr double kFirstDeviceRow = 5443.2;
+constexpr double kDeviceRowStep = 295;
+
+} // namespace
+
+void Ektypvsh_dhlvshs::PlaceInField(const QString& text, print::Length x, print::Length y, int width)
+{
+    const QString value = rt::Trim(text);
+    // Courier's characters are 0.6 of the size wide: 12 twips a point.
+    const double extra = value.size() > width ? (value.size() - width) * Tg->Font().size * 12.0 : 0.0;
+    const QString shown = value.size() >= width ? value : QString(width - value.size(), u' ') + value;
+    PlaceShifted(shown, x.Twips() - extra, y, BackShiftX, BackShiftY);
+}
+
+void Ektypvsh_dhlvshs::BackPage()
+{
+    const PR_Dhlvsh* f = declaration_;
+    Tg->SetFontName(QStringLiteral("courier new greek"));
+    Tg->SetFontSize(10);
+    if (!f) return;
+    auto place = [this](const QString& text, const char* x, const char* y, int width = 0) {
+        if (width > 0) PlaceInField(text, x, y, width);
+        else PlaceShifted(text, x, y, BackShiftX, BackShiftY);
+    };
+    const QString strike = QStringLiteral("XXXXXXXXXXX");
+    const bool anyWork = f->SSCheck2[0]->Value() || f->SSCheck2[1]->Value() || f->SSCheck2[2]->Value();
+    for (int i = 0; i < 3 && anyWork; ++i)
+        if (!f->SSCheck2[i]->Value()) place(strike, kWorkX[i], "1.65cm");
+    for (int i = 0; i < 8; ++i) place(f->Text2[i]->Text(), kPointCounts[i].x, kPointCounts[i].y, kPointCounts[i].width);
+    for (int j = 0; j < 7; ++j)
+        place(f->Label3[j]->Caption(), kPointPowers[j].x, kPointPowers[j].y, kPointPowers[j].width);
+
+    if (BackShiftY > 0) BackShiftY = BackShiftY + 114;
+    Tg->SetFontSize(9);
+    auto cell = [&](const QString& v, const Column& c, double rowY) {
+        if (c.width > 0) PlaceInField(v, c.x, rowY, c.width);
+        else PlaceShifted(v, c.x, rowY, BackShiftX, BackShiftY);
+    };
+    for (int r = 1; r <= 9; ++r) {
+        const double rowY = kFirstDeviceRow + (r - 1) * kDeviceRowStep;
+        // Rows 1 and 2 are the preset cooker and water heater: their kind
+        // is on the form already.
+        for (const Column& c : kDeviceColumns)
+            if (c.col != 2 || r >= 3) cell(f->G1[0]->TextMatrix(r, c.col), c, rowY);
+        for (const Column& c : kMotorColumns) cell(f->G1[1]->TextMatrix(r, c.col), c, rowY);
+    }
+    place(f->Label8[0]->Caption(), "9.3cm", "14.5cm", 9);
+    place(f->Label8[1]->Caption(), "17.5cm", "14.5cm", 9);
+    Tg->SetFontSize(10);
+    place(f->Text3[0]->Text(), "15.0cm", "15.2cm", 8);
+    Tg->SetFontName(QStringLiteral("courier new greek"));
+    Tg->SetFontSize(9);
+    const char* const generatorY[] = {"17.6cm", "18.2cm"};
+    for (int r = 1; r <= 2; ++r)
+        for (const Column& c : kGeneratorColumns) place(f->G1[2]->TextMatrix(r, c.col), c.x, generatorY[r - 1], c.width);
+    for (int i = 0; i < 6; ++i) place(f->Text4[i]->Text(), kPanels[i].x, kPanels[i].y);
+    if (f->SSCheck1[0]->Value() || f->SSCheck1[1]->Value())
+        place(QStringLiteral("XXXXXXXXX "), f->SSCheck1[0]->Value() ? "11.0cm" : "8.5cm", "22.25cm");
+    if (f->SSCheck1[2]->Value() || f->SSCheck1[3]->Value()) {
+        if (f->SSCheck1[2]->Value()) place(QStringLiteral("XXXXXXXXXXXXXXXXXXXXX"), "9.1cm", "22.9cm");
+        else place(QStringLiteral("XXXXXXXXXXXXXXX"), "5.4cm", "22.9cm");
+    }
 }
 
 void Ektypvsh_dhlvshs::DrawSketchPage(const QString& path, float shiftX, float shiftY, const QString& fixedWidth,

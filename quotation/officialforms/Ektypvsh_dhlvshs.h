@@ -71,6 +71,11 @@ private:
     void TestPrint();
     void PrintDeclaration(const QString& job, const QString& installer);
     void FrontPage(const QString& installer);
+    void BackPage();
+    // A value right-justified in a field of `width` characters of the
+    // monospaced font; a longer value prints whole, ending where the field
+    // ends.
+    void PlaceInField(const QString& text, print::Length x, print::Length y, int width);
     // A value of a page at its position, shifted.
     void PlaceShifted(const QString& text, print::Length x, print::Length y, float dx, float dy);
     QString SnapshotPath(const QString& job, int n) const;

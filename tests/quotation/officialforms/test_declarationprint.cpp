@@ -202,6 +202,78 @@ TEST_F(DeclarationPrintTest, FrontPageTakesTheFormsValuesShifted)
     EXPECT_TRUE(Pictures(one).empty());
 }
 
+TEST_F(DeclarationPrintTest, BackPageOnWhitePaperHasItsImageAndNoShift)
+{
+    Picture(QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"));
+    PR_Dhlvsh& f = Open();
+    Ektypvsh_dhlvshs& w = Run(-1, [](Pr_dioruosh_ektypvshs& d) {
+        d.Option1[0]->SetValue(true);
+        d.Check1[0]->SetValue(0);
+    }, &f);
+    ASSERT_GE(w.Tg->PageCount(), 2);
+    const std::vector<Item> pics = Pictures(w.Tg->Pages()[1]);
+    ASSERT_EQ(pics.size(), 1u);
+    const double cm = 1440 / 2.54;
+    EXPECT_NEAR(pics[0].rect.left(), 0.8 * cm, 0.01);
+    EXPECT_NEAR(pics[0].rect.top(), 0.9 * cm, 0.01);
+    EXPECT_NEAR(pics[0].rect.width(), 18.5 * cm, 0.01);
+    EXPECT_NEAR(pics[0].rect.height(), 27.2 * cm, 0.01);
+    EXPECT_EQ(w.BackShiftX, 0);
+    EXPECT_EQ(w.BackShiftY, 0);
+}
+
+TEST_F(DeclarationPrintTest, BackPagePlacesCountsDevicesAndStrikes)
+{
+    PR_Dhlvsh& f = Open();
+    f.Text2[0]->SetText(QStringLiteral("5"));
+    f.Text3[0]->SetText(QStringLiteral("12.345,00"));
+    for (int r = 1; r < f.G1[0]->Rows(); ++r) {
+        f.G1[0]->SetTextMatrix(r, 2, QStringLiteral("K%1").arg(r));
+        f.G1[0]->SetTextMatrix(r, 3, QStringLiteral("D%1").arg(r));
+        f.G1[1]->SetTextMatrix(r, 2, QStringLiteral("M%1").arg(r));
+    }
+    f.SSCheck2[0]->SetValue(0);
+    f.SSCheck2[1]->SetValue(0);
+    f.SSCheck2[2]->SetValue(1);
+    f.SSCheck1[0]->SetValue(1);
+    f.SSCheck1[2]->SetValue(1);
+    Ektypvsh_dhlvshs& w = Run(-1, [](Pr_dioruosh_ektypvshs& d) {
+        d.Option1[1]->SetValue(true);
+        d.Check1[0]->SetValue(0);
+        d.Text1[20]->SetText(QStringLiteral("11"));
+        d.Text1[21]->SetText(QStringLiteral("88"));
+    }, &f);
+    ASSERT_GE(w.Tg->PageCount(), 2);
+    const print::Page& two = w.Tg->Pages()[1];
+    const double cm = 1440 / 2.54;
+    auto at = [](double v) { return std::round(v * 10) / 10; };
+    std::vector<Placed> texts = Texts(two);
+    auto has = [&](const QString& text, double x, double y) {
+        return std::find(texts.begin(), texts.end(), Placed{text, at(x), at(y)}) != texts.end();
+    };
+    EXPECT_TRUE(has(QStringLiteral("      5"), 11.8 * cm + 227, 2.9 * cm + 370));
+    EXPECT_TRUE(has(QStringLiteral("D1"), 3.1 * cm + 227, 5443.2 + 484));
+    EXPECT_TRUE(has(QStringLiteral("D9"), 3.1 * cm + 227, 7803.2 + 484));
+    EXPECT_TRUE(has(QStringLiteral("K3"), 1.0 * cm + 227, 5443.2 + 2 * 295 + 484));
+    // The strikes come before the shift grows.
+    EXPECT_TRUE(has(QStringLiteral("XXXXXXXXXXX"), 10.8 * cm + 227, 1.65 * cm + 370));
+    EXPECT_TRUE(has(QStringLiteral("XXXXXXXXXXX"), 13.7 * cm + 227, 1.65 * cm + 370));
+    EXPECT_FALSE(has(QStringLiteral("XXXXXXXXXXX"), 16.5 * cm + 227, 1.65 * cm + 370));
+    EXPECT_TRUE(has(QStringLiteral("XXXXXXXXX "), 11.0 * cm + 227, 22.25 * cm + 484));
+    EXPECT_TRUE(has(QStringLiteral("XXXXXXXXXXXXXXXXXXXXX"), 9.1 * cm + 227, 22.9 * cm + 484));
+    // Nine rows: no device row 10, no kind for rows 1 and 2, none of the motors'.
+    for (const Placed& p : texts) {
+        EXPECT_NE(p.text, QStringLiteral("D10"));
+        EXPECT_NE(p.text, QStringLiteral("K1"));
+        EXPECT_NE(p.text, QStringLiteral("K2"));
+        EXPECT_FALSE(p.text.startsWith(QLatin1Char('M'))) << p;
+    }
+    // A value longer than its field prints whole, its right edge kept: one
+    // character of Courier 10 (120 twips) to the left.
+    EXPECT_TRUE(has(QStringLiteral("12.345,00"), 15.0 * cm + 227 - 120, 15.2 * cm + 484));
+    for (const Item& it : Of(two, Item::Text)) EXPECT_EQ(it.font.name, QStringLiteral("courier new greek"));
+}
+
 TEST_F(DeclarationPrintTest, LicenceLineJoinsOneOrTwoLicences)
 {
     const QString cases[][3] = {
