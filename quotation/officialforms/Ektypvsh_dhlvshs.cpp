@@ -184,8 +184,10 @@ void Ektypvsh_dhlvshs::Form_Load()
                         (*rs)[QStringLiteral("onoma")].toText();
         rs->Close();
     } catch (const rt::Error& e) {
-        // No document is laid out from a job that cannot be read.
+        // A job that cannot be read gives an empty document.
         ErrorMessage::Show(e);
+        Tg->StartDoc();
+        Tg->EndDoc();
         return;
     }
     const int dot = CurrentFile.indexOf(QLatin1Char('.'));

@@ -108,6 +108,19 @@ TEST_F(DeclarationPrintTest, SnapshotsAreMeasuredInWholeMillimetres)
     EXPECT_FALSE(w.isVisible());
 }
 
+TEST_F(DeclarationPrintTest, AJobThatCannotBeReadGivesAnEmptyDocument)
+{
+    CurrentFile = QStringLiteral("missing.mdb");
+    bool shown = false;
+    forms::Script::OnModal([&](QWidget*) { shown = true; });
+    window = std::make_unique<Ektypvsh_dhlvshs>(nullptr);
+    window->Load();
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
+    ASSERT_EQ(window->Tg->PageCount(), 1);
+    EXPECT_TRUE(window->Tg->Pages()[0].items.empty());
+}
+
 TEST_F(DeclarationPrintTest, PrePrintedPaperShiftsBothPages)
 {
     struct Case {
