@@ -334,6 +334,27 @@ TEST_F(DeclarationPrintTest, PlainPaperGivesTenPagesWithTheSketchOnItsOwn)
     EXPECT_EQ(w.Tg->PreviewPage(), 4);
 }
 
+TEST_F(DeclarationPrintTest, ASnapshotThatIsNoPictureIsSkipped)
+{
+    QDir(dir.path()).mkpath(QStringLiteral("sxediastiko"));
+    for (const QByteArray& bytes : {QByteArray("not a metafile"), Wmf(1000, 500).left(30)}) {
+        QFile f(dir.filePath(QStringLiteral("sxediastiko/050324102012_2.wmf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        QString label;
+        Ektypvsh_dhlvshs& w = Run(-1, [&](Pr_dioruosh_ektypvshs& d) {
+            label = d.Label2[2]->Caption();
+            d.Check1[0]->SetValue(1);
+        });
+        EXPECT_EQ(label, QStringLiteral("0"));
+        ASSERT_EQ(w.Tg->PageCount(), 10);
+        EXPECT_FALSE(w.Tg->InOverlay());
+        // Only the millimetre sheet on page 3.
+        EXPECT_EQ(Pictures(w.Tg->Pages()[2]).size(), 1u);
+    }
+}
+
 TEST_F(DeclarationPrintTest, FixedSizeAndShiftsPlaceThePlan)
 {
     Snapshot(2, 5000, 4000);
