@@ -285,7 +285,6 @@ void Ektypvsh_dhlvshs::PrintDeclaration(const QString& job, const QString& insta
                 Tg->NewPage();
                 if (loaded) Tg->DrawPicture(Picture1->Picture(), "-0.3cm", "-0.5cm", 11904, 16836, 10, false);
             }
-            Tg->SetPageEdge(false);
             Tg->EndDoc();
         });
     }
