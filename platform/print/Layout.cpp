@@ -114,6 +114,7 @@ Layout::~Layout() = default;
 void Layout::StartDoc()
 {
     pages_.clear();
+    overlay_ = -1;
     flow_ = rtf::Document();
     flow_.page.width = int(PageWidth());
     flow_.page.height = int(PageHeight());
@@ -132,6 +133,7 @@ void Layout::StartDoc()
 
 void Layout::EndDoc()
 {
+    if (overlay_ >= 0) return EndOverlay();
     CheckStarted();
     EndLine();
     FinishPage();
@@ -143,6 +145,7 @@ void Layout::EndDoc()
 void Layout::KillDoc()
 {
     pages_.clear();
+    overlay_ = -1;
     flow_ = rtf::Document();
     pendingRuns_.clear();
     pendingBreak_ = false;
@@ -152,10 +155,30 @@ void Layout::KillDoc()
 
 void Layout::NewPage()
 {
+    if (overlay_ >= 0 || (!started_ && !pages_.empty())) return;
     CheckStarted();
     EndLine();
     BreakPage();
     pendingBreak_ = true;
+}
+
+// The page drawn over stands last while it is open, where all output goes.
+void Layout::StartOverlay(int page)
+{
+    if (started_ || page < 1 || page > int(pages_.size())) Refuse(QStringLiteral("No finished page %1").arg(page));
+    overlay_ = page - 1;
+    std::rotate(pages_.begin() + overlay_, pages_.begin() + overlay_ + 1, pages_.end());
+    started_ = true;
+}
+
+void Layout::EndOverlay()
+{
+    if (overlay_ < 0) return;
+    EndLine();
+    std::rotate(pages_.begin() + overlay_, pages_.end() - 1, pages_.end());
+    overlay_ = -1;
+    started_ = false;
+    DocumentChanged();
 }
 
 void Layout::EndLine()

@@ -70,7 +70,14 @@ public:
     // Completes the document. With an export file set, also writes it; a
     // write that fails throws rt::Error(75) once the document is complete.
     void EndDoc();
+    // After EndDoc a new page is no page: the position stays, and output
+    // goes on to a page opened by StartOverlay.
     void NewPage();
+    // Draws over a page of the ended document (1-based) until EndOverlay;
+    // error 380 for a page the document does not have or a running document.
+    void StartOverlay(int page);
+    void EndOverlay();
+    bool InOverlay() const { return overlay_ >= 0; }
     // Drops the document, complete or not: no pages.
     void KillDoc();
     bool DocStarted() const { return started_; }
@@ -259,6 +266,7 @@ private:
     Align AlignOfCode() const;
 
     bool started_ = false;
+    int overlay_ = -1;                     // the page drawn over, 0-based; -1 none
     std::vector<Page> pages_;
     QString docName_ = QStringLiteral("Tavlora");
     double x_ = 0, y_ = 0;

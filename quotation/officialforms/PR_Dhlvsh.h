@@ -17,6 +17,8 @@ class PR_Dhlvsh : public forms::Form {
     Q_OBJECT
 public:
     explicit PR_Dhlvsh(NeoErgo* sheet, QWidget* parent = nullptr);
+    // The job sheet the declaration was opened from (its blue-ink box).
+    NeoErgo* Sheet() const { return sheet_; }
 
     forms::TabControl* SSTab1 = nullptr;
     forms::ControlArray<forms::Frame> SSFrame1;

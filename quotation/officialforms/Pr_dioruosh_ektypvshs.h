@@ -17,6 +17,8 @@ class Pr_dioruosh_ektypvshs : public forms::Form {
     Q_OBJECT
 public:
     explicit Pr_dioruosh_ektypvshs(Ektypvsh_dhlvshs* print, QWidget* parent = nullptr);
+    // A dialog kept loaded serves the next print window.
+    void SetPrintWindow(Ektypvsh_dhlvshs* print) { print_ = print; }
 
     forms::ControlArray<forms::TextBox> Text1;     // 0..17 sketch offsets, 18..21 page shifts
     forms::ControlArray<forms::TextBox> Text2;     // 0..17 fixed sizes, mm

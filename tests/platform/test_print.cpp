@@ -585,3 +585,31 @@ TEST(PrintLayout, PicturesLoadByContentAndAFailedLoadEmptiesThePictureBox)
     EXPECT_EQ(testsupport::ErrorOf([&] { print::LoadPicture(box, dir.filePath("none.jpg")); }), 53);
     EXPECT_TRUE(box.Picture().isNull());                                 // never the picture before
 }
+
+TEST(PrintLayout, FinishedPagesAreDrawnOverAndNewPageAfterTheEndAddsNone)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.DrawLine(0, 0, 100, 0);
+    doc.NewPage();
+    doc.DrawLine(0, 0, 200, 0);
+    doc.EndDoc();
+    doc.SetCurrentY(1234);
+    doc.NewPage();
+    EXPECT_EQ(doc.PageCount(), 2);
+    EXPECT_EQ(doc.CurrentY(), 1234);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.StartOverlay(3); }), 380);
+    doc.StartOverlay(1);
+    EXPECT_TRUE(doc.InOverlay());
+    doc.NewPage();
+    doc.DrawLine(0, 0, 300, 0);
+    doc.EndOverlay();
+    EXPECT_FALSE(doc.InOverlay());
+    ASSERT_EQ(doc.PageCount(), 2);
+    ASSERT_EQ(doc.Pages()[0].items.size(), 2u);
+    EXPECT_EQ(doc.Pages()[0].items[1].line, QLineF(0, 0, 300, 0));
+    EXPECT_EQ(doc.Pages()[1].items.size(), 1u);
+    // Output outside an overlay still needs a running document.
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.DrawLine(0, 0, 1, 1); }), 5);
+}

@@ -23,7 +23,8 @@ TEST_F(BlankFormsTest, FirstStartWritesTheImagesUnderTheirNames)
 {
     EXPECT_TRUE(BlankForms::EnsureInFolder(dir.path()).isEmpty());
     EXPECT_EQ(FilesIn(dir.path()),
-              (QStringList{QStringLiteral("aithshote.jpg"), QStringLiteral("dhlvsh_katanalvth.jpg"),
+              (QStringList{QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"), QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"),
+                           QStringLiteral("aithshote.jpg"), QStringLiteral("dhlvsh_katanalvth.jpg"),
                            QStringLiteral("dhlvsh_ypeyu.bmp"), QStringLiteral("dhlvsh_ypeyu_2.bmp"),
                            QStringLiteral("ejoysiodothsh.jpg"), QStringLiteral("milimetre16.bmp")}));
     // Each the size of the box the print draws it into, at 200 dpi.
@@ -95,7 +96,12 @@ TEST_F(BlankFormsTest, MillimetreSheetHasALineAtEveryMillimetreAndNoHeading)
 TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
 {
     const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 7u);
+    EXPECT_EQ(all[5].file, QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"));
+    EXPECT_EQ(all[5].box, QRectF(1.5, 1.4, 19, 27.2));
+    EXPECT_EQ(all[5].fields.size(), 19u);
+    EXPECT_EQ(all[6].file, QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"));
+    EXPECT_EQ(all[6].box, QRectF(0.8, 0.9, 18.5, 27.2));
     EXPECT_EQ(all[0].file, QStringLiteral("aithshote.jpg"));
     EXPECT_EQ(all[0].box, QRectF(0, 1.2, 20, 28.5));
     EXPECT_EQ(all[0].fields.size(), 18u);
