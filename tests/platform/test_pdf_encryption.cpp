@@ -1,5 +1,6 @@
 // Password-protected PDF: the text control's PDF with an open password, a
 // permissions password and permission bits, checked with qpdf.
+#include "tests/support/FileBytes.h"
 #include "platform/forms/TextEditor.h"
 #include "platform/print/PdfEncryption.h"
 #include "platform/runtime/Runtime.h"
@@ -28,11 +29,7 @@ QpdfRun Qpdf(const QStringList& args)
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
 }
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::ReadFile;
 
 class PdfEncryptionTest : public ::testing::Test {
 protected:

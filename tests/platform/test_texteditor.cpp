@@ -1,6 +1,7 @@
 // The document editor's text control: undo numbers, tables by cell
 // positions, frames, lists, pages and their painter, printing, the file
 // formats and the refusals of bad files.
+#include "tests/support/FileBytes.h"
 #include "platform/forms/TextEditor.h"
 #include "platform/forms/TextPages.h"
 #include "platform/forms/Forms.h"
@@ -32,18 +33,8 @@ protected:
     QString Path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
 };
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // The text of each page of a PDF file, by pdftotext (form feeds part the pages).
 QStringList PdfPages(const QString& path)

@@ -1,6 +1,7 @@
 // The text control's HTML formats: the stylesheet modes, XHTML, the rules
 // alone, pictures inside or beside the page, and reading pages back with
 // pictures only from the page's own folder.
+#include "tests/support/FileBytes.h"
 #include "platform/forms/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
@@ -16,18 +17,8 @@
 
 namespace {
 
-QByteArray ReadFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 QByteArray Png(QColor colour)
 {
