@@ -75,14 +75,6 @@ void CollectTables(QTextFrame* frame, std::vector<QTextTable*>& out)
     }
 }
 
-// Writes bytes into a temporary file beside path and renames it into
-// place: a failure leaves the old file whole.
-void WriteWhole(const QString& path, const QByteArray& bytes)
-{
-    if (const int err = win32::SaveBytes(path, bytes))
-        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
-}
-
 // The PDF that write makes, from a private temporary file.
 QByteArray PlainPdf(const std::function<void(const QString&)>& write)
 {
@@ -132,6 +124,14 @@ rtf::ListFormat::Kind ListKindOf(const QTextBlock& b)
 }
 
 } // namespace
+
+// Writes bytes into a temporary file beside path and renames it into
+// place: a failure leaves the old file whole.
+void TextEditor::WriteWhole(const QString& path, const QByteArray& bytes)
+{
+    if (const int err = win32::SaveBytes(path, bytes))
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
+}
 
 // --- the control ---------------------------------------------------------------------
 

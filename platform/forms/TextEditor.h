@@ -262,6 +262,7 @@ private:
     const rtf::Picture* SelectedPicture() const;
     void NotYet();
     void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
+    static void WriteWhole(const QString& path, const QByteArray& bytes);
     static rtf::Document HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font);
 
     TextModel model_;

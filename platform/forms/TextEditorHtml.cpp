@@ -6,7 +6,6 @@
 #include "platform/forms/TextModel.h"
 #include "platform/rtf/HtmlWriter.h"
 #include "platform/runtime/Runtime.h"
-#include "platform/win32/SaveFile.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,13 +20,6 @@
 namespace forms {
 
 namespace {
-
-// A file the HTML export writes: the page, its stylesheet or a picture.
-void WriteExportFile(const QString& path, const QByteArray& bytes)
-{
-    if (const int err = win32::SaveBytes(path, bytes))
-        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
-}
 
 // An HTML page whose pictures come only from files under its folder: no
 // network, no absolute paths, nothing above the folder.
@@ -154,15 +146,15 @@ void TextEditor::SaveHtml(const QString& path, int format, const rtf::Document& 
     };
     const rtf::HtmlOutput out = rtf::WriteHtml(d, o);
     if (format == 11) {
-        WriteExportFile(path, out.css);
+        WriteWhole(path, out.css);
         return;
     }
     const QDir folder = target.absoluteDir();
     if (o.stylesheet == rtf::StylesheetMode::File
         || (o.stylesheet == rtf::StylesheetMode::FileKept && !QFileInfo::exists(folder.filePath(css))))
-        WriteExportFile(folder.filePath(css), out.css);
-    for (const auto& [name, bytes] : out.pictureFiles) WriteExportFile(folder.filePath(name), bytes);
-    WriteExportFile(path, out.page);
+        WriteWhole(folder.filePath(css), out.css);
+    for (const auto& [name, bytes] : out.pictureFiles) WriteWhole(folder.filePath(name), bytes);
+    WriteWhole(path, out.page);
 }
 
 } // namespace forms
