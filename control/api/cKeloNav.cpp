@@ -201,6 +201,11 @@ void cKeloNav::SetPixelRes(gdi::HDC& dc)
     PixelResolution_ = res * factor;
 }
 
+void cKeloNav::SingleToLong(float x, float y, int32_t& px, int32_t& py)
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).SxdLngPoint(x, y, px, py);
+}
+
 void cKeloNav::pWidth(int32_t value)
 {
     SaveDCObjects();

@@ -14,6 +14,7 @@
 // Booleans of the automation interface are 16-bit, True = -1.
 #pragma once
 
+#include "control/common/KeloSurface.h"
 #include "control/store/prgSxd4_shapes.h"
 #include "platform/gdi/Gdi.h"
 
@@ -30,7 +31,7 @@ struct KeloMove_t {
     float yDist = 0;
 };
 
-class cKeloNav : public KeloEngineShapes {
+class cKeloNav : public KeloEngineShapes, public KeloSurface {
 public:
     cKeloNav();
     ~cKeloNav() override;
@@ -41,8 +42,8 @@ public:
     // The interpreter or one of its prompts runs: the shell's timer does not
     // step the engine.
     bool fFormOn = false;
-    // Circles are drawn as polygons during output to a foreign DC.
-    bool m_NoApiCircle = false;
+    // (m_NoApiCircle, circles drawn as polygons during output to a foreign
+    // DC, is the surface's.)
 
     // ---- The interpreter -----------------------------------------------------------
     // The instance's command interpreter; the stand-in until one is set.
@@ -68,29 +69,31 @@ public:
     int32_t Height() const { return Height_; }
     void Height(int32_t value) { Height_ = value; }
     // Never below 12.
-    int32_t ScaleWidth() const { return ScaleWidth_; }
+    int32_t ScaleWidth() override { return ScaleWidth_; }
     void ScaleWidth(int32_t value);
-    int32_t ScaleHeight() const { return ScaleHeight_; }
+    int32_t ScaleHeight() override { return ScaleHeight_; }
     void ScaleHeight(int32_t value);
     // The read asks the DC for its raster operation (0 without a DC).
-    int32_t DrawMode();
-    void DrawMode(int32_t value);
-    gdi::HDC hDC() const { return hDC_; }
+    int32_t DrawMode() override;
+    void DrawMode(int32_t value) override;
+    gdi::HDC hDC() override { return hDC_; }
     // The painters take the new DC, then the pixel resolution is computed
     // for it; each step goes on when one before it failed.
     void hDC(gdi::HDC value);
-    void SetPixelRes(gdi::HDC& dc);
-    int32_t pWidth() const { return pWidth_; }
-    void pWidth(int32_t value);
-    int32_t ForeColor() const { return ForeColor_; }
-    void ForeColor(int32_t value);
-    int32_t DrawStyle() const { return DrawStyle_; }
-    void DrawStyle(int32_t value);
+    void SetPixelRes(gdi::HDC& dc) override;
+    int32_t pWidth() override { return pWidth_; }
+    void pWidth(int32_t value) override;
+    int32_t ForeColor() override { return ForeColor_; }
+    void ForeColor(int32_t value) override;
+    int32_t DrawStyle() override { return DrawStyle_; }
+    void DrawStyle(int32_t value) override;
     void SetPen(int32_t& lDrawStyle, int32_t& lDrawWidth, int32_t& lForeColor);
     int32_t BackColor() const { return BackColor_; }
     void BackColor(int32_t value);
-    float PixelResolution() const { return PixelResolution_; }
-    void PixelResolution(float value) { PixelResolution_ = value; }
+    float PixelResolution() override { return PixelResolution_; }
+    void PixelResolution(float value) override { PixelResolution_ = value; }
+    // A point in drawing units to surface pixels, through the view's mapping.
+    void SingleToLong(float x, float y, int32_t& px, int32_t& py) override;
 
     // ---- Command, engine action and drawing file -----------------------------------
     int32_t Command() const { return Command_; }
@@ -117,28 +120,29 @@ public:
     // ---- Device primitives (pixels on the drawing target) --------------------------
     // False when the drawing is frozen, or held back in copy-pen mode
     // while automatic redraw is off; True otherwise.
-    int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
-    int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
-    int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel);
-    int16_t mNoFilledCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel);
-    int16_t mCircleSolid(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel, int16_t fillatr);
-    int16_t mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel);
+    int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) override;
+    int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) override;
+    int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel) override;
+    int16_t mNoFilledCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel) override;
+    int16_t mCircleSolid(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel,
+                         int16_t fillatr) override;
+    int16_t mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel) override;
     int16_t mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
-                          int16_t fillatr);
+                          int16_t fillatr) override;
     int16_t mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
-                           int16_t iPaxos, int16_t fIsSel);
-    int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel);
+                           int16_t iPaxos, int16_t fIsSel) override;
+    int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel) override;
     int16_t mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
                   int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic, int16_t fUnderline,
                   int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1,
-                  int32_t by1, int32_t bx2, int32_t by2);
+                  int32_t by1, int32_t bx2, int32_t by2) override;
     // Vertices at 1..nCount; a shape the painter cannot fill is drawn as
     // its outline.
     bool mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
                       const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
                       int16_t shBrdStyle, bool fIsSel, bool fToDel) override;
     // Clears the surface for a full repaint (the redraw cache always).
-    void Cls();
+    void Cls() override;
     void ColorCls(int32_t crColor);
     // Clears the screen painter with the background colour or the tile
     // picture; a picture that exists but cannot be tiled is dropped from
@@ -219,6 +223,8 @@ public:
     std::string GetLastRecStr() override;
     // The object-snap store comes with the automatic object snap: none yet.
     std::shared_ptr<cAutoOSnap> NewAutoOSnap() override { return nullptr; }
+    // The painters draw through this object.
+    KeloSurface& Surface() override { return *this; }
 
 private:
     void SaveDCObjects();
