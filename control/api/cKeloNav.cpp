@@ -1,6 +1,7 @@
 #include "control/api/cKeloNav.h"
 
 #include "control/api/InterpreterStandIn.h"
+#include "control/api/KeloLinks.h"
 #include "control/cad/cModLb1.h"
 #include "control/common/cDirect.h"
 #include "control/common/cGeomLib.h"
@@ -853,3 +854,12 @@ int32_t cKeloNav::GetKeloStatus(KeloStatus_t& status)
 }
 
 std::string cKeloNav::GetLastRecStr() { return Sibling(prgGlobals::oModSxd, klIndex()).GetLastRecStr(); }
+
+// ---- The engine links ----------------------------------------------------------------
+
+int32_t KeloLinks::hwnd() { return nav_.hwnd(); }
+int32_t KeloLinks::ScaleWidth() { return nav_.ScaleWidth(); }
+int32_t KeloLinks::ScaleHeight() { return nav_.ScaleHeight(); }
+bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
+void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
+bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }

@@ -1,5 +1,6 @@
 #include "control/shell/cKelo.h"
 
+#include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
@@ -7,7 +8,6 @@
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/GeomLibObject.h"
-#include "control/shell/KeloLinks.h"
 #include "control/shell/KeloScrollBars.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowHandles.h"
@@ -141,7 +141,7 @@ void cKelo::CreateEngineObjects()
     instance_ = std::make_unique<KeloInstance>(win32::AppPath().toStdString(), prgGlobals::CurrentIndex, *geom_);
     nav_ = std::make_unique<cKeloNav>();
     modLb1_ = std::make_unique<cModLb1>();
-    links_ = std::make_unique<KeloLinks>(*instance_, *this, *nav_);
+    links_ = std::make_unique<KeloLinks>(*instance_, *nav_);
 }
 
 void cKelo::StoreReferences()
@@ -189,12 +189,3 @@ int16_t cKelo::CheckLowMemory()
     }
     return -1;
 }
-
-// ---- The engine links ----------------------------------------------------------------
-
-int32_t KeloLinks::hwnd() { return control_.hwnd(); }
-int32_t KeloLinks::ScaleWidth() { return nav_.ScaleWidth(); }
-int32_t KeloLinks::ScaleHeight() { return nav_.ScaleHeight(); }
-bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
-void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
-bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }
