@@ -76,8 +76,9 @@ TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
     // primitives, which are not built yet.
     std::vector<const void*> entries = EntriesAt(n + 1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i != 18)
+        if (i != 18) {
             EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
+        }
     }
 
     first.reset();
