@@ -858,8 +858,6 @@ std::string cKeloNav::GetLastRecStr() { return Sibling(prgGlobals::oModSxd, klIn
 // ---- The engine links ----------------------------------------------------------------
 
 int32_t KeloLinks::hwnd() { return nav_.hwnd(); }
-int32_t KeloLinks::ScaleWidth() { return nav_.ScaleWidth(); }
-int32_t KeloLinks::ScaleHeight() { return nav_.ScaleHeight(); }
 bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
 void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
 bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }

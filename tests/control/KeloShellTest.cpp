@@ -72,13 +72,10 @@ TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
     ASSERT_NE(first->Nav(), nullptr);
     EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oKeloNav, n + 1), first->Nav());
     EXPECT_EQ(first->Nav()->klIndex(), n + 1);
-    // Every entry of a live instance is filled, but the view's raster
-    // primitives, which are not built yet.
+    // Every entry of a live instance is filled.
     std::vector<const void*> entries = EntriesAt(n + 1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i != 18) {
-            EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
-        }
+        EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
     }
 
     first.reset();
