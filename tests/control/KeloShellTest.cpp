@@ -78,7 +78,11 @@ TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
         EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
     }
 
+    // The current number stays with a retired instance until the next
+    // activation.
+    KeloShellAccess::SetIndex(*first);
     first.reset();
+    EXPECT_EQ(prgGlobals::CurrentIndex, n + 1);
     cKelo third;
     EXPECT_EQ(third.klIndex(), n + 3);
     entries = EntriesAt(n + 1);
