@@ -186,4 +186,19 @@ TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)
               static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
 }
 
+TEST(KeloShell, TheSharedLibraryRegistersTheControlAndTheGeometryLibrary)
+{
+    Scripted s;
+    ASSERT_TRUE(com::LoadServer(KELO_LIBRARY_PATH).Ok());
+    std::unique_ptr<com::Object> control, geometry;
+    ASSERT_TRUE(com::Create("{B8AEC4BE-CE76-4008-B174-585532640E28}", control).Ok());
+    EXPECT_NE(control, nullptr);
+    ASSERT_TRUE(com::Create("Kelo.cGeomLib", geometry).Ok());
+    EXPECT_NE(geometry, nullptr);
+    EXPECT_FALSE(com::LoadServer("/nonexistent/libkelo.so").Ok());
+    // This program's own classes again, for the tests after this one.
+    com::Register(cKelo::kProgId, cKelo::kClsid, []() -> com::Object* { return new cKelo(); });
+    com::Register(GeomLibObject::kProgId, GeomLibObject::kClsid, []() -> com::Object* { return new GeomLibObject(); });
+}
+
 } // namespace
