@@ -175,17 +175,25 @@ TEST(KeloNavCommand, BlockCarriesTheKeysOfTheSelectedItems)
     EXPECT_FALSE(u.in.Handles().oKeys.PopBlockData(e, none) && !none.empty());
 }
 
-TEST(KeloNavCommand, ArrayCopiesColumnByColumnAsOneUndoStep)
+// What the interpreter's Array command leaves for the repeat: item 5,
+// columns 10 apart, rows 100 apart.
+cDirect& RequestArray(NavInstance& t, int32_t columns, int32_t rows)
 {
-    NavInstance t;
     cDirect& direct = t.in.Direct();
-    cHandle& handles = t.in.Handles();
     direct.MultiOn = true;
-    direct.MultiCntX = 3;
-    direct.MultiCntY = 2;
+    direct.MultiCntX = columns;
+    direct.MultiCntY = rows;
     direct.MultiDx = 10;
     direct.MultiDy = 100;
     direct.MultiSelectStrH = {0, 5};
+    return direct;
+}
+
+TEST(KeloNavCommand, ArrayCopiesColumnByColumnAsOneUndoStep)
+{
+    NavInstance t;
+    cDirect& direct = RequestArray(t, 3, 2);
+    cHandle& handles = t.in.Handles();
     std::vector<int16_t> recorder;
     t.nav.onCopy = [&] {
         handles.NewHandle();
@@ -211,13 +219,7 @@ TEST(KeloNavCommand, ArrayCopiesColumnByColumnAsOneUndoStep)
 TEST(KeloNavCommand, ArrayOfOneCopiesNothingAndACancelKeepsWhatWasMade)
 {
     NavInstance t;
-    cDirect& direct = t.in.Direct();
-    direct.MultiOn = true;
-    direct.MultiCntX = 1;
-    direct.MultiCntY = 1;
-    direct.MultiDx = 10;
-    direct.MultiDy = 100;
-    direct.MultiSelectStrH = {0, 5};
+    cDirect& direct = RequestArray(t, 1, 1);
     t.nav.Action();
     EXPECT_TRUE(t.nav.copies.empty());
     std::vector<int32_t> made;
@@ -226,9 +228,7 @@ TEST(KeloNavCommand, ArrayOfOneCopiesNothingAndACancelKeepsWhatWasMade)
     EXPECT_EQ(t.nav.UndoRecorderOn(), 0);
 
     // Cancelled after the second copy: two copies, reported, CancelMulti cleared.
-    direct.MultiOn = true;
-    direct.MultiCntX = 3;
-    direct.MultiCntY = 2;
+    RequestArray(t, 3, 2);
     t.nav.onCopy = [&] {
         t.in.Handles().NewHandle();
         if (t.nav.copies.size() == 2)
