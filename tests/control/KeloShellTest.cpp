@@ -1,6 +1,7 @@
 // The control's instance registry and activation: numbers given once per
 // thread, the current instance, the registry's 24 arrays, the low-memory
 // message and a failing creation of the engine objects.
+#include "control/api/InterpreterStandIn.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/cMemStream.h"
 #include "control/common/prgGlobals.h"
@@ -184,6 +185,19 @@ TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)
     EXPECT_EQ(kelo->Nav()->hwnd(), kelo->hwnd());
     EXPECT_EQ(gdi::GetDeviceCaps(kelo->hDC(), gdi::LOGPIXELSX),
               static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+}
+
+TEST(KeloShell, TheInterpretersStandInTakesThePendingCommands)
+{
+    Scripted s;
+    cKelo control;
+    auto* standIn = dynamic_cast<InterpreterStandIn*>(&control.Nav()->Interpreter());
+    ASSERT_NE(standIn, nullptr);
+    control.Nav()->Command(31);
+    control.Nav()->Command(35);
+    EXPECT_EQ(standIn->Taken, (std::vector<int16_t>{31, 35}));
+    EXPECT_EQ(control.Nav()->Command(), 0);
+    EXPECT_EQ(control.Nav()->ActionInProgress(), 0);
 }
 
 TEST(KeloShell, TheSharedLibraryRegistersTheControlAndTheGeometryLibrary)
