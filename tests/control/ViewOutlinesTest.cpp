@@ -277,6 +277,16 @@ TEST_F(Ellipses, ShapeDashesBendRoundCornersAndBothEndsGetDots)
     EXPECT_FLOAT_EQ(rec.linesEx.back().x1, 0);
     EXPECT_FLOAT_EQ(rec.linesEx.back().y1, 0);
     EXPECT_EQ(cx.size(), 6u);
+    // Without its closing point the shape is closed by a copy of the first:
+    // the same outline, the same dashes.
+    const auto closedDashes = rec.linesEx;
+    rec.linesEx.clear();
+    EXPECT_EQ(s2->DrawStyleShape({0, 0, 4, 4, 0}, {0, 0, 0, 4, 4}, 2, 1, 1, 0, Identity(), -1, -1), -1);
+    ASSERT_EQ(rec.linesEx.size(), closedDashes.size());
+    for (size_t i = 0; i < closedDashes.size(); ++i) {
+        EXPECT_FLOAT_EQ(rec.linesEx[i].x2, closedDashes[i].x2) << i;
+        EXPECT_FLOAT_EQ(rec.linesEx[i].y2, closedDashes[i].y2) << i;
+    }
     // Not styled: nothing drawn, the caller draws it plain.
     EXPECT_EQ(s2->DrawStyleShape(x, y, 2, 1, 5, 0, Identity(), 0, 0), 0);
     EXPECT_EQ(s2->DrawStyleShape({0, 1}, {0, 1}, 2, 1, 1, 0, Identity(), 0, 0), 0);

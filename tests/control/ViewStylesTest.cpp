@@ -247,6 +247,35 @@ TEST(PointMarkers, StrokesOfEveryType)
     EXPECT_NEAR(diagonal.strokes[1][1], -h, 1e-5);
 }
 
+TEST(PointMarkers, StrokesRunFromTheSecondAngleToTheFirst)
+{
+    struct Stroke {
+        float a, b;
+    };
+    struct Case {
+        int16_t type;
+        bool small; // at R / sqrt 2
+        std::vector<Stroke> strokes;
+    } cases[] = {{6, true, {{180, 90}, {90, 0}, {0, 270}, {270, 180}}},
+                 {7, true, {{180, 90}, {90, 0}, {0, 180}}},
+                 {10, true, {{90, 0}, {0, 270}, {270, 90}}},
+                 {14, false, {{135, 45}, {45, 225}, {225, -45}, {-45, 135}}},
+                 {15, false, {{135, -45}, {-45, 45}, {45, 225}, {225, 135}}}};
+    const float R = 2, Rs = std::sqrt(2.0f);
+    for (const Case& c : cases) {
+        const cModSxd2::MarkerFigure f = cModSxd2::PointMarker(c.type, 1, 1, R);
+        ASSERT_EQ(f.strokes.size(), c.strokes.size()) << c.type;
+        const float r = c.small ? Rs : R;
+        for (size_t i = 0; i < c.strokes.size(); ++i) {
+            const double b = c.strokes[i].b * 3.14159265358979 / 180, a = c.strokes[i].a * 3.14159265358979 / 180;
+            EXPECT_NEAR(f.strokes[i][0], 1 + r * std::cos(b), 1e-4) << c.type << " " << i;
+            EXPECT_NEAR(f.strokes[i][1], 1 + r * std::sin(b), 1e-4) << c.type << " " << i;
+            EXPECT_NEAR(f.strokes[i][2], 1 + r * std::cos(a), 1e-4) << c.type << " " << i;
+            EXPECT_NEAR(f.strokes[i][3], 1 + r * std::sin(a), 1e-4) << c.type << " " << i;
+        }
+    }
+}
+
 TEST(PointMarkers, TheCrossOfTypeFiveEndsOnItsSquare)
 {
     const cModSxd2::MarkerFigure f = cModSxd2::PointMarker(5, 10, 20, 2);
