@@ -5,10 +5,12 @@
 // overrides its member here when it lands, never by a second route.
 //
 // Made after its instance and destroyed before it: it attaches itself to
-// the instance when made and detaches when destroyed.
+// the instance when made and detaches when destroyed. It owns the view's
+// raster primitives (cModSxd3) and registers them under the instance.
 #pragma once
 
 #include "control/store/NullLinks.h"
+#include "control/view/cModSxd3.h"
 
 #include <cstdint>
 #include <vector>
@@ -20,10 +22,25 @@ class KeloInstance;
 // segment file are not built yet and write nothing.
 class ViewPainter : public NullPainterCalls {
 public:
-    explicit ViewPainter(KeloInstance& instance) : in_(instance) {}
+    ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}
+
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style) override;
+    void SxdCircle(float x, float y, float radius, int16_t colour) override;
+    bool SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    int16_t GiveSelect() override;
+    void GetCurrentGraphClretc(int16_t& where, int16_t& SelClr, int16_t& SelPoi, int16_t& DrawPax,
+                               int16_t& DrawStyle, int16_t& BakRnd) override;
+    int16_t DrawWidth() override;
+    bool NoApiCircle() override;
+    int32_t DrawMode() override;
+    void DrawMode(int32_t mode) override;
+    void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) override;
+    void KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel) override;
 
 private:
-    [[maybe_unused]] KeloInstance& in_;
+    KeloInstance& in_;
+    cModSxd3& raster_;
 };
 
 class ViewLinks : public NullLinks, public NullFastLinesDraw {
@@ -33,11 +50,29 @@ public:
     ViewLinks(const ViewLinks&) = delete;
     ViewLinks& operator=(const ViewLinks&) = delete;
 
+    cModSxd3& Raster() { return raster_; }
+
     // The drawing area from the extents.
     void SxdWindowSize() override;
     // World point to screen pixels through the view's mapping; a point that
     // does not fit a Long leaves that output unchanged.
     void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override;
+    // The drawing surface's size.
+    int32_t ScaleWidth() override;
+    int32_t ScaleHeight() override;
+
+    // Segments in drawing units through the engine's primitives.
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style) override;
+    // -1 when the segment answers the selection box, else 0.
+    int32_t SxdSelectLine(float x1, float y1, float x2, float y2, int32_t attribute) override;
+    int32_t SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour, int16_t pixels) override;
+    int16_t DrawFWidth(int16_t width) override;
+    // Pixel segments through the raster primitives.
+    void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) override;
+    void NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t pixels,
+                      int16_t fIsSel) override;
+
     // A styled outline through the engine's shape painter.
     void DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
                         int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,
@@ -46,7 +81,15 @@ public:
     void MakeShowPolygon(cAddString& builder, int16_t boxOn, float x1, float y1, float x2, float y2, float radius,
                          int16_t vertexCount) override;
 
+    // Steps of the line routine: the line-style table, the dash walk, the
+    // point path and the preview list.
+    void GetLtype() override;
+    void DashLine(SxdLineCall& call) override;
+    void PointLine(SxdLineCall& call) override;
+    void PushPreviewLine(float x1, float y1, float x2, float y2) override;
+
 private:
     KeloInstance& in_;
+    cModSxd3 raster_;
     ViewPainter painter_;
 };
