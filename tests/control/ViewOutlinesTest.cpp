@@ -206,6 +206,19 @@ TEST_F(Ellipses, SvgCircleAndPolyline)
     in->Dim().WriteToSVG = false;
 }
 
+TEST_F(Ellipses, APickedCircleReportsItselfInOnlyCircleMode)
+{
+    s2->passelxym(0, 100, 0, 75, 1);
+    rec.hitAt = 1;
+    EXPECT_EQ(Draw(50, 40, 10, 5, -1), -2);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    s->GetSelectBoxBounds(x1, y1, x2, y2);
+    EXPECT_FLOAT_EQ(x1, 50);
+    EXPECT_FLOAT_EQ(y1, 40);
+    EXPECT_FLOAT_EQ(x2, 10);
+    EXPECT_FLOAT_EQ(y2, 5);
+}
+
 TEST_F(Ellipses, DxfCircleAndLines)
 {
     LibMath::Matrix m = Identity();
