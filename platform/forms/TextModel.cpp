@@ -445,7 +445,7 @@ void TextModel::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
         // A page break is the form-feed character in the text, as the
         // document editor inserts it.
         case rtf::Run::PageBreak: c.insertText(QStringLiteral("\f"), f); break;
-        case rtf::Run::Image: InsertPicture(c, r.picture, f); break;
+        case rtf::Run::Image: InsertPicture(c, *r.picture, f); break;
         }
     }
 }

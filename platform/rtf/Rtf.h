@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -55,13 +56,44 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// A run's picture, held apart from the run: a document has many text runs
+// and few pictures, and a picture inside every run would make each run twice
+// as large. Copies copy the picture; an empty holder reads as a default
+// picture and is filled on the first write.
+class RunPicture {
+public:
+    RunPicture() = default;
+    RunPicture(Picture p) : p_(std::make_unique<Picture>(std::move(p))) {}
+    RunPicture(const RunPicture& o) : p_(o.p_ ? std::make_unique<Picture>(*o.p_) : nullptr) {}
+    RunPicture(RunPicture&&) noexcept = default;
+    RunPicture& operator=(const RunPicture& o)
+    {
+        if (this != &o) p_ = o.p_ ? std::make_unique<Picture>(*o.p_) : nullptr;
+        return *this;
+    }
+    RunPicture& operator=(RunPicture&&) noexcept = default;
+    const Picture& operator*() const { return p_ ? *p_ : None(); }
+    const Picture* operator->() const { return &**this; }
+    Picture& operator*()
+    {
+        if (!p_) p_ = std::make_unique<Picture>();
+        return *p_;
+    }
+    Picture* operator->() { return &**this; }
+    bool operator==(const RunPicture& o) const { return **this == *o; }
+
+private:
+    static const Picture& None();
+    std::unique_ptr<Picture> p_;
+};
+
 // One piece of a paragraph.
 struct Run {
     enum Kind { Text, Tab, LineBreak, PageBreak, Image };
     Kind kind = Text;
     QString text;                       // Text only
     CharFormat format;
-    Picture picture;                    // Image only
+    RunPicture picture;                 // Image only
     bool operator==(const Run&) const = default;
 };
 

@@ -156,6 +156,7 @@ public:
     {
         if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
             throw rt::Error(kBadFormat, QStringLiteral("Not an RTF text: it does not begin with \"{\\rtf\"."));
+        doc_.blocks.reserve(ParagraphMarks());
         while (pos_ < size_ && !done_) Step();
         Finish();
         if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
@@ -172,6 +173,19 @@ public:
     }
 
 private:
+    // The paragraph ends the text holds, about the blocks it makes: the
+    // block list is sized once instead of growing by copies through a long
+    // text. Marks inside skipped groups make no blocks, so a hostile text
+    // full of them is held to a room of a few times its own size.
+    size_t ParagraphMarks() const
+    {
+        const std::string_view all(data_, size_t(size_));
+        size_t n = 0;
+        for (size_t at = all.find("\\par"); at != std::string_view::npos; at = all.find("\\par", at + 4))
+            n += at + 4 >= all.size() || !IsLetter(all[at + 4]);
+        return std::min(n, size_t(size_) / 32) + 1;
+    }
+
     // --- tokens -------------------------------------------------------------
     void Step()
     {
@@ -933,7 +947,7 @@ private:
         for (Run& r : para_.runs) {
             if (r.kind == Run::Image) {
                 if (doc_.fixedPictures.size() < 10000)
-                    doc_.fixedPictures.push_back(FixedPicture{std::move(r.picture), fixedPage_, fixedX_, fixedY_});
+                    doc_.fixedPictures.push_back(FixedPicture{std::move(*r.picture), fixedPage_, fixedX_, fixedY_});
             } else {
                 text = text || r.kind == Run::Text;
                 kept.push_back(std::move(r));

@@ -204,7 +204,7 @@ private:
         case Run::Tab: out_ += "\\tab"; break;
         case Run::LineBreak: out_ += "\\line"; break;
         case Run::PageBreak: out_ += "\\page"; break;
-        case Run::Image: WritePicture(r.picture); break;
+        case Run::Image: WritePicture(*r.picture); break;
         }
         out_ += "}";
     }

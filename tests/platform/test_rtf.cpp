@@ -156,7 +156,7 @@ TEST(RtfReader, DrawingExportGivesItsMetafile)
     ASSERT_EQ(d.blocks.size(), 2u);
     const Paragraph& p = std::get<Paragraph>(d.blocks[1]);
     ASSERT_EQ(p.runs.size(), 1u);
-    const Picture& pic = p.runs[0].picture;
+    const Picture& pic = *p.runs[0].picture;
     EXPECT_EQ(p.runs[0].kind, Run::Image);
     EXPECT_EQ(pic.kind, PictureKind::Wmf);
     EXPECT_EQ(pic.data, wmf);
@@ -179,10 +179,10 @@ TEST(RtfReader, PicturesKeepTheirBytes)
         const Document d = ReadRtf(c.rtf);
         const Paragraph& p = OnlyParagraph(d);
         ASSERT_EQ(p.runs.size(), 1u) << c.rtf.constData();
-        EXPECT_EQ(p.runs[0].picture.kind, c.kind);
-        EXPECT_EQ(p.runs[0].picture.data, png);
-        EXPECT_EQ(p.runs[0].picture.goalWidth, 1440);
-        EXPECT_EQ(p.runs[0].picture.goalHeight, 720);
+        EXPECT_EQ(p.runs[0].picture->kind, c.kind);
+        EXPECT_EQ(p.runs[0].picture->data, png);
+        EXPECT_EQ(p.runs[0].picture->goalWidth, 1440);
+        EXPECT_EQ(p.runs[0].picture->goalHeight, 720);
     }
 }
 
