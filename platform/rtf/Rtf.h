@@ -128,6 +128,7 @@ struct ListFormat {
     int level = 1;                      // 1 to 9
     int start = 1;
     int indent = 360;                   // from the number to the text, twips, >= 0
+    char16_t bullet = 0x2022;           // Bullets: the character before the text
     bool operator==(const ListFormat&) const = default;
 };
 
@@ -145,6 +146,7 @@ struct ParagraphFormat {
     std::vector<TabStop> tabs;
     Borders frame;                      // the paragraph's frame lines
     ListFormat list;
+    int style = 0;                      // the number of its paragraph style (\sN), 0 "Normal"
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -161,6 +163,7 @@ struct Cell {
     int rightEdge = 0;                  // from the page's left margin
     Borders borders;
     std::vector<Paragraph> paragraphs;  // at least one after reading
+    std::optional<Color> shading;       // the cell's background (\clcbpat); none = clear
     bool operator==(const Cell&) const = default;
 };
 
@@ -202,6 +205,16 @@ struct FixedPicture {
     bool operator==(const FixedPicture&) const = default;
 };
 
+// A paragraph style of the document's style sheet: its number (what a
+// paragraph's \sN names), its name and the characters' format its
+// paragraphs take.
+struct Style {
+    int number = 0;
+    QString name;
+    CharFormat format;
+    bool operator==(const Style&) const = default;
+};
+
 struct Document {
     int codePage = 1252;                // \ansicpg of the text read; the writer always writes 1253
     Page page;
@@ -212,6 +225,7 @@ struct Document {
     int headerDistance = 720;           // from the page's top edge to the header (\headery)
     int footerDistance = 720;           // from the page's bottom edge to the footer (\footery)
     std::vector<FixedPicture> fixedPictures;
+    std::vector<Style> styles;          // the paragraph styles (\stylesheet); empty: none given
     bool operator==(const Document&) const = default;
 };
 
