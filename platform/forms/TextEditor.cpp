@@ -114,14 +114,7 @@ QString DecodeText(const QByteArray& bytes)
     return rt::FromAnsi(bytes, 1253);
 }
 
-rtf::ListFormat::Kind ListKindOf(const QTextBlock& b)
-{
-    const QTextList* l = b.textList();
-    if (!l) return rtf::ListFormat::None;
-    const auto s = l->format().style();
-    return s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle || s == QTextListFormat::ListSquare
-               ? rtf::ListFormat::Bullets : rtf::ListFormat::Numbers;
-}
+rtf::ListFormat::Kind ListKindOf(const QTextBlock& b) { return ListFormatOfBlock(b).kind; }
 
 } // namespace
 
@@ -845,8 +838,11 @@ void TextEditor::SetFrameDistance(int twips) { SetFrameMeasure(&rtf::Border::spa
 int TextEditor::BulletAttribute(int index) const
 {
     if (index < 0 || index > 5) return 0;
-    const QTextBlock b = textCursor().block();
-    if (index == 2 && ListKindOf(b) == rtf::ListFormat::Bullets) return b.textList()->format().indent();
+    const rtf::ListFormat l = ListFormatOfBlock(textCursor().block());
+    if (l.kind == rtf::ListFormat::Bullets) {
+        if (index == 1) return l.bullet;
+        if (index == 2) return l.level;
+    }
     return bullet_[index];
 }
 
@@ -861,10 +857,11 @@ void TextEditor::SetBulletAttribute(int index, int value)
 int TextEditor::NumberAttribute(int index) const
 {
     if (index < 0 || index > 9) return 0;
-    const QTextBlock b = textCursor().block();
-    if (ListKindOf(b) == rtf::ListFormat::Numbers) {
-        const QTextListFormat f = b.textList()->format();
-        if (index == 3) return f.indent();
+    const rtf::ListFormat l = ListFormatOfBlock(textCursor().block());
+    if (l.kind == rtf::ListFormat::Numbers) {
+        if (index == 1) return l.style;
+        if (index == 2) return l.start;
+        if (index == 3) return l.level;
     }
     return number_[index];
 }
@@ -885,6 +882,9 @@ void TextEditor::SetListType(int type)
     rtf::ListFormat l;
     if (type == rtf::ListFormat::Bullets) {
         l.kind = rtf::ListFormat::Bullets;
+        // A character the model cannot hold (or a control character) keeps "•".
+        if (bullet_[1] >= 0x20 && bullet_[1] <= 0xFFFF && !QChar::isSurrogate(char32_t(bullet_[1])))
+            l.bullet = char16_t(bullet_[1]);
         l.level = std::clamp(bullet_[2], 1, 9);
         l.indent = std::max(bullet_[5] - bullet_[3], 0);
     } else if (type == rtf::ListFormat::Numbers) {

@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -186,8 +187,8 @@ TEST_F(TextEditorTest, NumberedListAndNarrowBody)
     EXPECT_EQ(ed.UndoActionNumber(), 30);
     const QTextBlock first = ed.document()->begin();
     ASSERT_NE(first.textList(), nullptr);
-    EXPECT_EQ(first.textList()->itemText(first), "a.");
-    EXPECT_EQ(first.next().textList()->itemText(first.next()), "b.");
+    EXPECT_EQ(forms::ListMarker(first), "a.");
+    EXPECT_EQ(forms::ListMarker(first.next()), "b.");
     ed.SetListType(0);
     EXPECT_EQ(ed.ListType(), 0);
     // Levels stay 1 to 9, indents at least 0.
@@ -203,6 +204,53 @@ TEST_F(TextEditorTest, NumberedListAndNarrowBody)
     const int pages = ed.CurrentPages();
     EXPECT_GE(pages, 1);
     EXPECT_LT(pages, 200);
+}
+
+// The bullet character and the first number are drawn before the text:
+// the place before the first line differs with them and holds ink.
+TEST_F(TextEditorTest, ListBulletsAndFirstNumbersAreDrawn)
+{
+    auto marks = [](const rtf::ListFormat& l) {
+        rtf::Document d;
+        rtf::CharFormat f;
+        f.font = QStringLiteral("Arial");
+        rtf::Paragraph p;
+        p.format.list = l;
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("item"), f, {}});
+        d.blocks = {p, p};
+        const forms::TextPages pages(d);
+        const rtf::Page& pg = d.page;
+        QImage img(pg.width / 15, pg.height / 15, QImage::Format_RGB32);
+        QPainter painter(&img);
+        painter.scale(1 / 15.0, 1 / 15.0);
+        pages.Paint(painter, 1);
+        painter.end();
+        // From the left margin to where the list's text begins, the first line.
+        return img.copy(pg.marginLeft / 15, pg.marginTop / 15, 38, 20);
+    };
+    auto ink = [](const QImage& img) {
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    rtf::ListFormat bullet;
+    bullet.kind = rtf::ListFormat::Bullets;
+    rtf::ListFormat cross = bullet;
+    cross.bullet = u'X';
+    rtf::ListFormat one;
+    one.kind = rtf::ListFormat::Numbers;
+    rtf::ListFormat eight = one;
+    eight.start = 8;
+    for (const auto* l : {&bullet, &cross, &one, &eight}) EXPECT_GT(ink(marks(*l)), 4);
+    EXPECT_NE(marks(bullet), marks(cross));
+    EXPECT_NE(marks(one), marks(eight));
+    EXPECT_EQ(forms::ListNumberText(8, 3), "8");
+    EXPECT_EQ(forms::ListNumberText(28, 4), "AB");
+    EXPECT_EQ(forms::ListNumberText(3, 5), "c");
+    EXPECT_EQ(forms::ListNumberText(1994, 6), "MCMXCIV");
+    EXPECT_EQ(forms::ListNumberText(9, 7), "ix");
+    EXPECT_EQ(forms::ListNumberText(0, 6), "0");
 }
 
 TEST_F(TextEditorTest, PagesHeadersPainterAndPrinting)

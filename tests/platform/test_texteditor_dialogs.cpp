@@ -194,13 +194,13 @@ TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
         const char* bullet;
         int level;
         const char *indent, *position, *start;
-        const char* firstItem; // the number shown first (the start is kept, not drawn)
+        const char* firstItem; // what stands before the first paragraph
     };
     const Case cases[] = {
         {4, 5, "", 1, "0", "0,5", "1", "a."},
-        {4, 6, "", 2, "0,5", "1,5", "3", "I."},
-        {2, 3, "-", 1, "0", "0,8", "", nullptr},
-        {4, 3, "", 9, "1", "2", "7", "1."},
+        {4, 6, "", 2, "0,5", "1,5", "3", "III."},
+        {2, 3, "-", 1, "0", "0,8", "", "-"},
+        {4, 3, "", 9, "1", "2", "7", "7."},
     };
     for (const Case& c : cases) {
         SelectAll();
@@ -228,8 +228,11 @@ TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
         if (c.type == 4) {
             EXPECT_EQ(l.style, c.form);
             EXPECT_EQ(l.start, QString(c.start).toInt());
-            EXPECT_EQ(ed.document()->firstBlock().textList()->itemText(ed.document()->firstBlock()), c.firstItem);
+        } else {
+            EXPECT_EQ(l.bullet, QString(c.bullet).at(0));
         }
+        EXPECT_EQ(forms::ListMarker(ed.document()->firstBlock()), c.firstItem);
+        EXPECT_EQ(forms::ListMarker(ed.document()->lastBlock()), c.type == 2 ? "-" : forms::ListNumberText(QString(c.start).toInt() + 1, c.form) + ".");
         Next<forms::TextListDialog>([&](forms::TextListDialog& d) {
             EXPECT_EQ((c.type == 2 ? d.optBullets : d.optNumbers)->Value(), true);
             EXPECT_EQ(d.cboLevel->ListIndex(), c.level - 1);
