@@ -657,7 +657,20 @@ bool TextEditor::TableLayout(int& columnWidth, int& lineWidth, int& padding) con
     return true;
 }
 
+long TextEditor::TableCellColor() const
+{
+    const QTextTable* t = CurrentTable();
+    if (!t) return -1;
+    const QBrush b = t->cellAt(textCursor()).format().background();
+    return b.style() == Qt::NoBrush ? -1 : ColourRef(b.color());
+}
+
 void TextEditor::SetTableLayout(int columnWidth, int lineWidth, int padding)
+{
+    SetTableProperties(columnWidth, lineWidth, padding, -2);
+}
+
+void TextEditor::SetTableProperties(int columnWidth, int lineWidth, int padding, long colour)
 {
     const int number = TableAtInputPos();
     if (number == 0) return;
@@ -665,6 +678,21 @@ void TextEditor::SetTableLayout(int columnWidth, int lineWidth, int padding)
     rtf::Document d = Live();
     rtf::Table* t = NthTable(d, size_t(number - 1));
     if (!t) return;
+    if (colour != -2) {
+        int firstRow = -1, rows = 0, firstColumn = -1, columns = 0;
+        textCursor().selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+        if (firstRow < 0) {
+            firstRow = row - 1;
+            firstColumn = col - 1;
+            rows = columns = 1;
+        }
+        const QColor q = QtColour(colour);
+        const std::optional<rtf::Color> shading =
+            colour < 0 ? std::nullopt : std::optional(rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())});
+        for (int r = firstRow; r < firstRow + rows && size_t(r) < t->rows.size(); ++r)
+            for (int k = firstColumn; k < firstColumn + columns && size_t(k) < t->rows[size_t(r)].cells.size(); ++k)
+                t->rows[size_t(r)].cells[size_t(k)].shading = shading;
+    }
     columnWidth = std::clamp(columnWidth, 150, 31680);
     lineWidth = std::clamp(lineWidth, 0, 240);
     padding = std::clamp(padding, 0, 1440);

@@ -116,6 +116,12 @@ public:
     // Sets them (the width of the caret's column in every row, the line
     // width of every cell line, the padding of every row), one undo step (22).
     void SetTableLayout(int columnWidth, int lineWidth, int padding);
+    // The background of the caret's cell (0x00BBGGRR), -1 when it has none.
+    long TableCellColor() const;
+    // SetTableLayout, and the selected cells (without a selection of cells,
+    // the caret's) take the background colour (-1 none; -2 leaves the
+    // backgrounds as they are): one undo step (22).
+    void SetTableProperties(int columnWidth, int lineWidth, int padding, long colour);
     void TableSplit(int where);                             // 185: 1 above, 2 below
 
     // --- paragraphs ---------------------------------------------------------

@@ -323,3 +323,64 @@ TEST_F(TextDialogTest, TableValuesAreSetShownAgainAndUndoneInOneStep)
 }
 
 } // namespace
+
+namespace {
+
+// The selected cells take the colour; the caret's cell alone without a
+// selection of cells; an unchecked box takes it off.
+TEST_F(TextDialogTest, CellColourOfTheSelectedCellsIsSetShownAgainAndUndoneInOneStep)
+{
+    ed.SetSelStart(0);
+    ASSERT_TRUE(ed.TableInsert(2, 3, -1));
+    auto shading = [this](size_t row, size_t col) {
+        const rtf::Document doc = ed.Document();
+        for (const rtf::Block& b : doc.blocks)
+            if (const auto* t = std::get_if<rtf::Table>(&b)) return t->rows.at(row).cells.at(col).shading;
+        return std::optional<rtf::Color>{};
+    };
+    const rtf::Color yellow{255, 255, 0};
+    // The first two cells of the first row.
+    QTextCursor cells = ed.textCursor();
+    cells.setPosition(ed.TableCellStart(1, 1, 1) - 1);
+    cells.setPosition(ed.TableCellStart(1, 1, 2) - 1, QTextCursor::KeepAnchor);
+    ed.setTextCursor(cells);
+    int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+    ed.textCursor().selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+    ASSERT_EQ(rows * 10 + columns, 12) << firstRow << " " << firstColumn;
+    Next<forms::TextTableDialog>([](forms::TextTableDialog& d) {
+        EXPECT_EQ(d.chkShading->Caption(), "Χρώμα κελιών:");
+        EXPECT_EQ(d.chkShading->Value(), 0);
+        d.chkShading->SetValue(1);
+        d.clrShading->SetColor(0x00FFFF);
+        d.cmdOK->click();
+    });
+    ed.TableDialog();
+    EXPECT_EQ(ed.UndoActionNumber(), 22);
+    EXPECT_EQ(shading(0, 0), yellow);
+    EXPECT_EQ(shading(0, 1), yellow);
+    EXPECT_EQ(shading(0, 2), std::nullopt);
+    EXPECT_EQ(shading(1, 0), std::nullopt);
+    EXPECT_TRUE(rtf::WriteRtf(ed.Document()).contains("\\clcbpat1\\cellx"));
+
+    ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
+    EXPECT_EQ(ed.TableCellColor(), 0x00FFFF);
+    Next<forms::TextTableDialog>([](forms::TextTableDialog& d) {
+        EXPECT_EQ(d.chkShading->Value(), 1);
+        EXPECT_EQ(d.clrShading->Color(), 0x00FFFF);
+        d.chkShading->SetValue(0);
+        d.cmdOK->click();
+    });
+    ed.TableDialog();
+    EXPECT_EQ(shading(0, 0), yellow);
+    EXPECT_EQ(shading(0, 1), std::nullopt);
+
+    ed.Undo();
+    EXPECT_EQ(shading(0, 1), yellow);
+    ed.Undo();
+    EXPECT_EQ(shading(0, 0), std::nullopt);
+    EXPECT_EQ(shading(0, 1), std::nullopt);
+    ed.Redo();
+    EXPECT_EQ(shading(0, 0), yellow);
+}
+
+} // namespace
