@@ -7,6 +7,7 @@
 #include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextPages.h"
 #include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextStyleDialog.h"
 #include "platform/forms/TextTabDialog.h"
 #include "platform/forms/TextTableDialog.h"
 #include "platform/forms/WindowHandles.h"
@@ -48,7 +49,8 @@ const QString kNoWord = QStringLiteral("Η μορφή Microsoft Word (.doc) δε
 constexpr int kBadFormat = 321;
 
 // Undo kinds of the commands, as the editor's captions number them.
-enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertImages = 19, kImageAttributes = 21,
+enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertStyle = 15, kDeleteStyle = 16,
+            kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kImageAttributes = 21,
             kTableAttributes = 22, kInsertTable = 23, kDeleteColumn = 24, kInsertColumn = 25,
             kDeleteRows = 26, kInsertRows = 27, kCharacter = 28, kParagraph = 29, kLists = 30, kReplace = 34 };
 
@@ -961,6 +963,84 @@ void TextEditor::SetTabStops(const std::vector<rtf::TabStop>& tabs)
     });
 }
 
+// --- paragraph styles ------------------------------------------------------------------------
+
+namespace {
+
+const rtf::Style* StyleNumbered(const std::vector<rtf::Style>& styles, int number)
+{
+    const auto it = std::find_if(styles.begin(), styles.end(), [&](const rtf::Style& s) { return s.number == number; });
+    return it == styles.end() ? nullptr : &*it;
+}
+
+// A paragraph takes a style: its number and the style's character format
+// over all its text.
+void GiveStyle(QTextCursor c, const rtf::Style& style)
+{
+    QTextBlockFormat b = c.blockFormat();
+    if (style.number) b.setProperty(kParagraphStyle, style.number);
+    else b.clearProperty(kParagraphStyle);
+    c.setBlockFormat(b);
+    const QTextCharFormat f = CharFormatOf(style.format);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(f);
+    c.mergeBlockCharFormat(f);
+}
+
+} // namespace
+
+std::vector<rtf::Style> TextEditor::DefaultStyles()
+{
+    rtf::CharFormat normal = EditorFont();
+    auto heading = [&](int halfPoints) {
+        rtf::CharFormat f = normal;
+        f.halfPoints = halfPoints;
+        f.bold = true;
+        return f;
+    };
+    return {{0, QStringLiteral("Normal"), normal},
+            {1, QStringLiteral("Heading 1"), heading(32)},
+            {2, QStringLiteral("Heading 2"), heading(28)},
+            {3, QStringLiteral("Heading 3"), heading(26)}};
+}
+
+std::vector<rtf::Style> TextEditor::Styles() const
+{
+    std::vector<rtf::Style> styles = DocumentStyles(document());
+    return styles.empty() ? DefaultStyles() : styles;
+}
+
+int TextEditor::ParagraphStyle() const { return textCursor().blockFormat().intProperty(kParagraphStyle); }
+
+void TextEditor::SetStyles(const std::vector<rtf::Style>& styles, int apply)
+{
+    const std::vector<rtf::Style> old = Styles();
+    const rtf::Style* applied = apply >= 0 ? StyleNumbered(styles, apply) : nullptr;
+    bool changed = false, gone = false;
+    for (const rtf::Style& s : old) {
+        const rtf::Style* now = StyleNumbered(styles, s.number);
+        gone = gone || !now;
+        changed = changed || (now && !(*now == s));
+    }
+    const bool came = std::any_of(styles.begin(), styles.end(), [&](const rtf::Style& s) { return !StyleNumbered(old, s.number); });
+    const int kind = applied ? kStyle : changed ? kStyleAttributes : gone ? kDeleteStyle : came ? kInsertStyle : 0;
+    if (kind == 0) return;
+    rtf::Style normal = DefaultStyles().front();
+    if (const rtf::Style* n = StyleNumbered(styles, 0)) normal = *n;
+    Edit(kind, [&](QTextCursor&) {
+        SetDocumentStyles(document(), styles);
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+            const int number = b.blockFormat().intProperty(kParagraphStyle);
+            const rtf::Style* now = StyleNumbered(styles, number);
+            const rtf::Style* was = StyleNumbered(old, number);
+            if (!now) GiveStyle(QTextCursor(b), normal);
+            else if (was && !(was->format == now->format)) GiveStyle(QTextCursor(b), *now);
+        }
+        if (applied) ForEachSelectedBlock([&](QTextCursor& c) { GiveStyle(c, *applied); });
+    });
+}
+
 // --- pictures --------------------------------------------------------------------------------
 
 const rtf::Picture* TextEditor::SelectedPicture() const
@@ -1307,7 +1387,6 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
 
 // --- dialogs of later parts and messages --------------------------------------------------------
 
-void TextEditor::NotYet() { RaiseMessage(kNotYet); }
 
 bool TextEditor::ParagraphDialog()
 {
@@ -1335,7 +1414,11 @@ void TextEditor::TabDialog()
     ShowModal(&d);
 }
 
-void TextEditor::StyleDialog() { NotYet(); }
+void TextEditor::StyleDialog()
+{
+    TextStyleDialog d(this, window());
+    ShowModal(&d);
+}
 
 void TextEditor::RaiseMessage(const QString& text)
 {

@@ -152,6 +152,20 @@ public:
     // paragraphs, one undo step (29); their bar tabs stay.
     void SetTabStops(const std::vector<rtf::TabStop>& tabs);
 
+    // --- paragraph styles ---------------------------------------------------
+    // The document's paragraph styles: those it keeps, else "Normal" and
+    // "Heading 1" to "Heading 3" (DefaultStyles).
+    std::vector<rtf::Style> Styles() const;
+    static std::vector<rtf::Style> DefaultStyles();
+    int ParagraphStyle() const;                             // the caret paragraph's
+    // The style sheet becomes styles, in one undo step: the paragraphs of a
+    // style whose format changed take the new one, those of a style gone
+    // return to "Normal", and apply (a style's number; -1 none) is given to
+    // the selected paragraphs with its format. The step's number: 18 with
+    // apply, else 17 when a style changed, 16 when one went, 15 when one
+    // came; nothing changed makes no step.
+    void SetStyles(const std::vector<rtf::Style>& styles, int apply);
+
     // --- pictures -----------------------------------------------------------
     int ImageSelected() const;                              // 54
     void SetImageSelected(int v);
@@ -211,8 +225,7 @@ public:
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
 
     // The control's own dialogs, each change one undo step: 84 paragraph,
-    // 114 table (at the caret's table), 156 lists, 173 tabs. 174 styles
-    // answers with message 33 until it exists.
+    // 114 table (at the caret's table), 156 lists, 173 tabs, 174 styles.
     bool ParagraphDialog();                                 // 84
     void TableDialog();                                     // 114
     void ListDialog();                                      // 156
@@ -266,7 +279,6 @@ private:
     rtf::Picture PictureFromFile(const rt::Variant& source, int scaleX, int scaleY) const;
     rtf::Picture* SelectedPicture();
     const rtf::Picture* SelectedPicture() const;
-    void NotYet();
     void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
     static void WriteWhole(const QString& path, const QByteArray& bytes);
     static rtf::Document HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font);

@@ -383,7 +383,7 @@ QString ListMarker(const QTextBlock& b)
     return ListNumberText(l.start + list->itemNumber(b), l.style) + u'.';
 }
 
-std::vector<rtf::Style> StylesOf(const QTextDocument* doc)
+std::vector<rtf::Style> DocumentStyles(const QTextDocument* doc)
 {
     std::vector<rtf::Style> styles;
     for (const QVariant& v : doc->rootFrame()->frameFormat().property(kStyleSheet).toList()) {
@@ -405,7 +405,7 @@ std::vector<rtf::Style> StylesOf(const QTextDocument* doc)
     return styles;
 }
 
-void SetStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles)
+void SetDocumentStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles)
 {
     QVariantList list;
     for (const rtf::Style& s : styles) {
@@ -461,7 +461,7 @@ void TextModel::Insert(QTextCursor& c, const rtf::Document& d, bool whole)
     bool fresh = whole;                       // the cursor's block is empty and still unused
     bool joins = !whole;                      // a paste's first paragraph joins the one it lands in
     bool lastWasTable = false;
-    if (whole) SetStyles(c.document(), d.styles);
+    if (whole) SetDocumentStyles(c.document(), d.styles);
     for (const rtf::Block& block : d.blocks) {
         if (const auto* p = std::get_if<rtf::Paragraph>(&block)) {
             if (fresh) c.setBlockFormat(BlockFormatOf(p->format));
@@ -660,7 +660,7 @@ struct ModelBuilder {
 rtf::Document TextModel::ModelOf(const QTextDocument* doc) const
 {
     rtf::Document d;
-    d.styles = StylesOf(doc);
+    d.styles = DocumentStyles(doc);
     const ModelBuilder build{pictures_, default_};
     QTextFrame* root = doc->rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {

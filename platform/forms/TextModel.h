@@ -95,8 +95,8 @@ QString ListNumberText(int n, int form);
 
 // The document's paragraph styles, kept with its root frame so that a
 // change of them is undone with the text.
-std::vector<rtf::Style> StylesOf(const QTextDocument* doc);
-void SetStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles);
+std::vector<rtf::Style> DocumentStyles(const QTextDocument* doc);
+void SetDocumentStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles);
 
 // The size a picture is shown at, in twips.
 int PictureTwips(const rtf::Picture& p, bool across, int imagePixels);

@@ -626,11 +626,18 @@ TEST_F(TextEditorTest, EventsBarsColoursAndClipboard)
     EXPECT_EQ(ed.Text(), "abc");
     EXPECT_EQ(ed.UndoActionNumber(), 2);
 
-    // Dialogs still to come answer with message 33.
+    // The style dialog is a modal form of its own; closed unchanged, it
+    // changes nothing and raises no message.
     QString message;
     ed.Message = [&](int, const QString& text, int, int, int, int, bool& handled) { message = text; handled = true; };
+    forms::Script::Begin();
+    const rtf::Document before = ed.Document();
     ed.StyleDialog();
-    EXPECT_EQ(message, "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.");
+    ASSERT_FALSE(forms::Script::Log().empty());
+    EXPECT_EQ(forms::Script::Log().back().kind, forms::Prompt::Modal);
+    forms::Script::End();
+    EXPECT_EQ(ed.Document(), before);
+    EXPECT_EQ(message, "");
     delete status;
     delete buttons;
     delete ruler;

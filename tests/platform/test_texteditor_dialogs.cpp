@@ -8,6 +8,7 @@
 #include "platform/forms/TextEditor.h"
 #include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextStyleDialog.h"
 #include "platform/forms/TextTabDialog.h"
 #include "platform/forms/TextTableDialog.h"
 
@@ -381,6 +382,113 @@ TEST_F(TextDialogTest, CellColourOfTheSelectedCellsIsSetShownAgainAndUndoneInOne
     EXPECT_EQ(shading(0, 1), std::nullopt);
     ed.Redo();
     EXPECT_EQ(shading(0, 0), yellow);
+}
+
+} // namespace
+
+namespace {
+
+// The style dialog: a style applied, a new one, one changed, one deleted;
+// each one undo step with its number, shown again on reopening.
+TEST_F(TextDialogTest, StylesAreAppliedMadeChangedDeletedShownAgainAndUndoneInOneStep)
+{
+    auto firstRun = [this] {
+        const rtf::Document doc = ed.Document();
+        return std::get<rtf::Paragraph>(doc.blocks.front()).runs.front().format;
+    };
+    auto names = [this] {
+        QStringList l;
+        for (const rtf::Style& s : ed.Styles()) l << s.name;
+        return l.join(u'|');
+    };
+    EXPECT_EQ(names(), "Normal|Heading 1|Heading 2|Heading 3");
+    EXPECT_TRUE(ed.Document().styles.empty());   // nothing kept until the dialog changes something
+
+    struct Case {
+        std::function<void(forms::TextStyleDialog&)> act;
+        int wantUndo;
+        int wantStyle;            // of the first paragraph
+        int wantHalfPoints;
+        const char* wantNames;
+    };
+    const Case cases[] = {
+        // Heading 1 given to both paragraphs.
+        {[](forms::TextStyleDialog& d) {
+             EXPECT_EQ(d.Caption(), "Στυλ");
+             EXPECT_EQ(d.lstStyles->ListIndex(), 0);
+             d.lstStyles->ClickItem(1);
+             EXPECT_EQ(d.cboSize->Text(), "16");
+             EXPECT_FALSE(d.cmdDelete->isEnabled());
+             d.cmdApply->click();
+         }, 18, 1, 32, "Normal|Heading 1|Heading 2|Heading 3"},
+        // Heading 1 at 20 pt in Times New Roman: its paragraphs follow.
+        {[](forms::TextStyleDialog& d) {
+             EXPECT_EQ(d.lstStyles->ListIndex(), 1);   // the caret paragraph's style
+             d.cboFont->SetText("Times New Roman");
+             d.cboSize->SetText("20");
+             d.cmdOK->click();
+         }, 17, 1, 40, "Normal|Heading 1|Heading 2|Heading 3"},
+        // A new style from Normal, 10,5 pt, given to the paragraphs.
+        {[](forms::TextStyleDialog& d) {
+             d.lstStyles->ClickItem(0);
+             d.txtName->SetText("Σημείωση");
+             d.cmdNew->click();
+             EXPECT_EQ(d.lstStyles->ListIndex(), 4);
+             EXPECT_TRUE(d.cmdDelete->isEnabled());
+             d.cboSize->SetText("10,5");
+             d.cmdApply->click();
+         }, 18, 4, 21, "Normal|Heading 1|Heading 2|Heading 3|Σημείωση"},
+        // A size that is no number keeps the size; a second style only made.
+        {[](forms::TextStyleDialog& d) {
+             EXPECT_EQ(d.lstStyles->ListIndex(), 4);
+             EXPECT_EQ(d.cboSize->Text(), "10,5");
+             d.cboSize->SetText("abc");
+             d.txtName->SetText("Άλλο");
+             d.cmdNew->click();
+             d.cmdOK->click();
+         }, 15, 4, 21, "Normal|Heading 1|Heading 2|Heading 3|Σημείωση|Άλλο"},
+        // The style deleted: its paragraphs return to Normal.
+        {[](forms::TextStyleDialog& d) {
+             d.lstStyles->ClickItem(4);
+             d.cmdDelete->click();
+             EXPECT_EQ(d.lstStyles->ListCount(), 5);
+             d.cmdOK->click();
+         }, 16, 0, 24, "Normal|Heading 1|Heading 2|Heading 3|Άλλο"},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        const QString namesBefore = names();
+        const rtf::CharFormat before = firstRun();
+        const int styleBefore = ed.ParagraphStyle();
+        Next<forms::TextStyleDialog>(c.act);
+        ed.StyleDialog();
+        EXPECT_EQ(ed.UndoActionNumber(), c.wantUndo);
+        EXPECT_EQ(ed.ParagraphStyle(), c.wantStyle);
+        EXPECT_EQ(firstRun().halfPoints, c.wantHalfPoints);
+        EXPECT_EQ(names(), c.wantNames);
+        // Kept in the document's RTF and read back.
+        const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+        EXPECT_EQ(back.styles, ed.Styles());
+        EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks.front()).format.style, c.wantStyle);
+
+        ed.Undo();
+        EXPECT_EQ(names(), namesBefore);
+        EXPECT_EQ(firstRun(), before);
+        EXPECT_EQ(ed.ParagraphStyle(), styleBefore);
+        ed.Redo();
+        EXPECT_EQ(names(), c.wantNames);
+        EXPECT_EQ(ed.ParagraphStyle(), c.wantStyle);
+    }
+    // Cancel changes nothing; OK without a change makes no undo step.
+    const int steps = ed.document()->availableUndoSteps();
+    Next<forms::TextStyleDialog>([](forms::TextStyleDialog& d) {
+        d.cboSize->SetText("30");
+        d.cmdCancel->click();
+    });
+    ed.StyleDialog();
+    Next<forms::TextStyleDialog>([](forms::TextStyleDialog& d) { d.cmdOK->click(); });
+    ed.StyleDialog();
+    EXPECT_EQ(ed.document()->availableUndoSteps(), steps);
 }
 
 } // namespace
