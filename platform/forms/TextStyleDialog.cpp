@@ -36,10 +36,7 @@ bool Kept(const rtf::Style& s) { return s.number >= 0 && s.number <= 3; }
 
 TextStyleDialog::TextStyleDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    const FormDef window = {.caption = "Στυλ", .width = 8280, .height = 2955,
-                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
-                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(TextDialogWindow("Στυλ", 8280, 2955), Controls);
     Bind(lstStyles, "lstStyles");
     Bind(txtName, "txtName");
     Bind(cmdNew, "cmdNew");

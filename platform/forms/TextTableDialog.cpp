@@ -26,10 +26,7 @@ const ControlDef Controls[] = {
 
 TextTableDialog::TextTableDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    const FormDef window = {.caption = "Ιδιότητες πίνακα", .width = 5100, .height = 2280,
-                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
-                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(TextDialogWindow("Ιδιότητες πίνακα", 5100, 2280), Controls);
     Bind(txtColumnWidth, "txtColumnWidth");
     Bind(txtLineWidth, "txtLineWidth");
     Bind(txtPadding, "txtPadding");
