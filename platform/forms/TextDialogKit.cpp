@@ -6,6 +6,13 @@
 
 namespace forms {
 
+FormDef TextDialogWindow(const char* caption, int width, int height)
+{
+    return {.caption = caption, .width = width, .height = height, .borderStyle = BorderStyle::FixedDialog,
+            .minButton = false, .maxButton = false, .showInTaskbar = false,
+            .startUpPosition = StartUpPosition::CenterWorkArea};
+}
+
 QString CentimetreText(int twips) { return rt::Format(twips / 567.0, QStringLiteral("0.00")); }
 
 bool TypedNumber(const QString& text, double& value)

@@ -1,9 +1,14 @@
 #pragma once
 // What the text control's own dialogs share: lengths shown and typed in
 // centimetres (567 twips each), with the decimal comma of the program.
+#include "platform/forms/FormDef.h"
+
 #include <QString>
 
 namespace forms {
+
+// The window of a text-control dialog: fixed, centred, not in the task bar.
+FormDef TextDialogWindow(const char* caption, int width, int height);
 
 // "2,50" for 1418 twips.
 QString CentimetreText(int twips);

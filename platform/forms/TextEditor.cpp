@@ -7,6 +7,7 @@
 #include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextPages.h"
 #include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextStyleDialog.h"
 #include "platform/forms/TextTabDialog.h"
 #include "platform/forms/TextTableDialog.h"
 #include "platform/forms/WindowHandles.h"
@@ -48,7 +49,8 @@ const QString kNoWord = QStringLiteral("Η μορφή Microsoft Word (.doc) δε
 constexpr int kBadFormat = 321;
 
 // Undo kinds of the commands, as the editor's captions number them.
-enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertImages = 19, kImageAttributes = 21,
+enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertStyle = 15, kDeleteStyle = 16,
+            kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kImageAttributes = 21,
             kTableAttributes = 22, kInsertTable = 23, kDeleteColumn = 24, kInsertColumn = 25,
             kDeleteRows = 26, kInsertRows = 27, kCharacter = 28, kParagraph = 29, kLists = 30, kReplace = 34 };
 
@@ -114,14 +116,7 @@ QString DecodeText(const QByteArray& bytes)
     return rt::FromAnsi(bytes, 1253);
 }
 
-rtf::ListFormat::Kind ListKindOf(const QTextBlock& b)
-{
-    const QTextList* l = b.textList();
-    if (!l) return rtf::ListFormat::None;
-    const auto s = l->format().style();
-    return s == QTextListFormat::ListDisc || s == QTextListFormat::ListCircle || s == QTextListFormat::ListSquare
-               ? rtf::ListFormat::Bullets : rtf::ListFormat::Numbers;
-}
+rtf::ListFormat::Kind ListKindOf(const QTextBlock& b) { return ListFormatOfBlock(b).kind; }
 
 } // namespace
 
@@ -664,7 +659,20 @@ bool TextEditor::TableLayout(int& columnWidth, int& lineWidth, int& padding) con
     return true;
 }
 
+long TextEditor::TableCellColor() const
+{
+    const QTextTable* t = CurrentTable();
+    if (!t) return -1;
+    const QBrush b = t->cellAt(textCursor()).format().background();
+    return b.style() == Qt::NoBrush ? -1 : ColourRef(b.color());
+}
+
 void TextEditor::SetTableLayout(int columnWidth, int lineWidth, int padding)
+{
+    SetTableProperties(columnWidth, lineWidth, padding, -2);
+}
+
+void TextEditor::SetTableProperties(int columnWidth, int lineWidth, int padding, long colour)
 {
     const int number = TableAtInputPos();
     if (number == 0) return;
@@ -672,6 +680,21 @@ void TextEditor::SetTableLayout(int columnWidth, int lineWidth, int padding)
     rtf::Document d = Live();
     rtf::Table* t = NthTable(d, size_t(number - 1));
     if (!t) return;
+    if (colour != -2) {
+        int firstRow = -1, rows = 0, firstColumn = -1, columns = 0;
+        textCursor().selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+        if (firstRow < 0) {
+            firstRow = row - 1;
+            firstColumn = col - 1;
+            rows = columns = 1;
+        }
+        const QColor q = QtColour(colour);
+        const std::optional<rtf::Color> shading =
+            colour < 0 ? std::nullopt : std::optional(rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())});
+        for (int r = firstRow; r < firstRow + rows && size_t(r) < t->rows.size(); ++r)
+            for (int k = firstColumn; k < firstColumn + columns && size_t(k) < t->rows[size_t(r)].cells.size(); ++k)
+                t->rows[size_t(r)].cells[size_t(k)].shading = shading;
+    }
     columnWidth = std::clamp(columnWidth, 150, 31680);
     lineWidth = std::clamp(lineWidth, 0, 240);
     padding = std::clamp(padding, 0, 1440);
@@ -845,8 +868,11 @@ void TextEditor::SetFrameDistance(int twips) { SetFrameMeasure(&rtf::Border::spa
 int TextEditor::BulletAttribute(int index) const
 {
     if (index < 0 || index > 5) return 0;
-    const QTextBlock b = textCursor().block();
-    if (index == 2 && ListKindOf(b) == rtf::ListFormat::Bullets) return b.textList()->format().indent();
+    const rtf::ListFormat l = ListFormatOfBlock(textCursor().block());
+    if (l.kind == rtf::ListFormat::Bullets) {
+        if (index == 1) return l.bullet;
+        if (index == 2) return l.level;
+    }
     return bullet_[index];
 }
 
@@ -861,10 +887,11 @@ void TextEditor::SetBulletAttribute(int index, int value)
 int TextEditor::NumberAttribute(int index) const
 {
     if (index < 0 || index > 9) return 0;
-    const QTextBlock b = textCursor().block();
-    if (ListKindOf(b) == rtf::ListFormat::Numbers) {
-        const QTextListFormat f = b.textList()->format();
-        if (index == 3) return f.indent();
+    const rtf::ListFormat l = ListFormatOfBlock(textCursor().block());
+    if (l.kind == rtf::ListFormat::Numbers) {
+        if (index == 1) return l.style;
+        if (index == 2) return l.start;
+        if (index == 3) return l.level;
     }
     return number_[index];
 }
@@ -885,6 +912,9 @@ void TextEditor::SetListType(int type)
     rtf::ListFormat l;
     if (type == rtf::ListFormat::Bullets) {
         l.kind = rtf::ListFormat::Bullets;
+        // A character the model cannot hold (or a control character) keeps "•".
+        if (bullet_[1] >= 0x20 && bullet_[1] <= 0xFFFF && !QChar::isSurrogate(char32_t(bullet_[1])))
+            l.bullet = char16_t(bullet_[1]);
         l.level = std::clamp(bullet_[2], 1, 9);
         l.indent = std::max(bullet_[5] - bullet_[3], 0);
     } else if (type == rtf::ListFormat::Numbers) {
@@ -930,6 +960,84 @@ void TextEditor::SetTabStops(const std::vector<rtf::TabStop>& tabs)
             b.setTabPositions(stops);
             c.setBlockFormat(b);
         });
+    });
+}
+
+// --- paragraph styles ------------------------------------------------------------------------
+
+namespace {
+
+const rtf::Style* StyleNumbered(const std::vector<rtf::Style>& styles, int number)
+{
+    const auto it = std::find_if(styles.begin(), styles.end(), [&](const rtf::Style& s) { return s.number == number; });
+    return it == styles.end() ? nullptr : &*it;
+}
+
+// A paragraph takes a style: its number and the style's character format
+// over all its text.
+void GiveStyle(QTextCursor c, const rtf::Style& style)
+{
+    QTextBlockFormat b = c.blockFormat();
+    if (style.number) b.setProperty(kParagraphStyle, style.number);
+    else b.clearProperty(kParagraphStyle);
+    c.setBlockFormat(b);
+    const QTextCharFormat f = CharFormatOf(style.format);
+    c.movePosition(QTextCursor::StartOfBlock);
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.mergeCharFormat(f);
+    c.mergeBlockCharFormat(f);
+}
+
+} // namespace
+
+std::vector<rtf::Style> TextEditor::DefaultStyles()
+{
+    rtf::CharFormat normal = EditorFont();
+    auto heading = [&](int halfPoints) {
+        rtf::CharFormat f = normal;
+        f.halfPoints = halfPoints;
+        f.bold = true;
+        return f;
+    };
+    return {{0, QStringLiteral("Normal"), normal},
+            {1, QStringLiteral("Heading 1"), heading(32)},
+            {2, QStringLiteral("Heading 2"), heading(28)},
+            {3, QStringLiteral("Heading 3"), heading(26)}};
+}
+
+std::vector<rtf::Style> TextEditor::Styles() const
+{
+    std::vector<rtf::Style> styles = DocumentStyles(document());
+    return styles.empty() ? DefaultStyles() : styles;
+}
+
+int TextEditor::ParagraphStyle() const { return textCursor().blockFormat().intProperty(kParagraphStyle); }
+
+void TextEditor::SetStyles(const std::vector<rtf::Style>& styles, int apply)
+{
+    const std::vector<rtf::Style> old = Styles();
+    const rtf::Style* applied = apply >= 0 ? StyleNumbered(styles, apply) : nullptr;
+    bool changed = false, gone = false;
+    for (const rtf::Style& s : old) {
+        const rtf::Style* now = StyleNumbered(styles, s.number);
+        gone = gone || !now;
+        changed = changed || (now && !(*now == s));
+    }
+    const bool came = std::any_of(styles.begin(), styles.end(), [&](const rtf::Style& s) { return !StyleNumbered(old, s.number); });
+    const int kind = applied ? kStyle : changed ? kStyleAttributes : gone ? kDeleteStyle : came ? kInsertStyle : 0;
+    if (kind == 0) return;
+    rtf::Style normal = DefaultStyles().front();
+    if (const rtf::Style* n = StyleNumbered(styles, 0)) normal = *n;
+    Edit(kind, [&](QTextCursor&) {
+        SetDocumentStyles(document(), styles);
+        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+            const int number = b.blockFormat().intProperty(kParagraphStyle);
+            const rtf::Style* now = StyleNumbered(styles, number);
+            const rtf::Style* was = StyleNumbered(old, number);
+            if (!now) GiveStyle(QTextCursor(b), normal);
+            else if (was && !(was->format == now->format)) GiveStyle(QTextCursor(b), *now);
+        }
+        if (applied) ForEachSelectedBlock([&](QTextCursor& c) { GiveStyle(c, *applied); });
     });
 }
 
@@ -1279,7 +1387,6 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
 
 // --- dialogs of later parts and messages --------------------------------------------------------
 
-void TextEditor::NotYet() { RaiseMessage(kNotYet); }
 
 bool TextEditor::ParagraphDialog()
 {
@@ -1307,7 +1414,11 @@ void TextEditor::TabDialog()
     ShowModal(&d);
 }
 
-void TextEditor::StyleDialog() { NotYet(); }
+void TextEditor::StyleDialog()
+{
+    TextStyleDialog d(this, window());
+    ShowModal(&d);
+}
 
 void TextEditor::RaiseMessage(const QString& text)
 {

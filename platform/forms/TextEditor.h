@@ -116,6 +116,12 @@ public:
     // Sets them (the width of the caret's column in every row, the line
     // width of every cell line, the padding of every row), one undo step (22).
     void SetTableLayout(int columnWidth, int lineWidth, int padding);
+    // The background of the caret's cell (0x00BBGGRR), -1 when it has none.
+    long TableCellColor() const;
+    // SetTableLayout, and the selected cells (without a selection of cells,
+    // the caret's) take the background colour (-1 none; -2 leaves the
+    // backgrounds as they are): one undo step (22).
+    void SetTableProperties(int columnWidth, int lineWidth, int padding, long colour);
     void TableSplit(int where);                             // 185: 1 above, 2 below
 
     // --- paragraphs ---------------------------------------------------------
@@ -145,6 +151,20 @@ public:
     // The tab stops (left, centre, right, decimal) of the selected
     // paragraphs, one undo step (29); their bar tabs stay.
     void SetTabStops(const std::vector<rtf::TabStop>& tabs);
+
+    // --- paragraph styles ---------------------------------------------------
+    // The document's paragraph styles: those it keeps, else "Normal" and
+    // "Heading 1" to "Heading 3" (DefaultStyles).
+    std::vector<rtf::Style> Styles() const;
+    static std::vector<rtf::Style> DefaultStyles();
+    int ParagraphStyle() const;                             // the caret paragraph's
+    // The style sheet becomes styles, in one undo step: the paragraphs of a
+    // style whose format changed take the new one, those of a style gone
+    // return to "Normal", and apply (a style's number; -1 none) is given to
+    // the selected paragraphs with its format. The step's number: 18 with
+    // apply, else 17 when a style changed, 16 when one went, 15 when one
+    // came; nothing changed makes no step.
+    void SetStyles(const std::vector<rtf::Style>& styles, int apply);
 
     // --- pictures -----------------------------------------------------------
     int ImageSelected() const;                              // 54
@@ -205,8 +225,7 @@ public:
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
 
     // The control's own dialogs, each change one undo step: 84 paragraph,
-    // 114 table (at the caret's table), 156 lists, 173 tabs. 174 styles
-    // answers with message 33 until it exists.
+    // 114 table (at the caret's table), 156 lists, 173 tabs, 174 styles.
     bool ParagraphDialog();                                 // 84
     void TableDialog();                                     // 114
     void ListDialog();                                      // 156
@@ -260,7 +279,6 @@ private:
     rtf::Picture PictureFromFile(const rt::Variant& source, int scaleX, int scaleY) const;
     rtf::Picture* SelectedPicture();
     const rtf::Picture* SelectedPicture() const;
-    void NotYet();
     void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
     static void WriteWhole(const QString& path, const QByteArray& bytes);
     static rtf::Document HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font);

@@ -43,10 +43,7 @@ constexpr Indexes BulletIndexes{2, 3, 5}, NumberIndexes{3, 4, 9};
 
 TextListDialog::TextListDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    const FormDef window = {.caption = "Κουκκίδες και αρίθμηση", .width = 7200, .height = 3300,
-                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
-                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(TextDialogWindow("Κουκκίδες και αρίθμηση", 7200, 3300), Controls);
     Bind(optNone, "optNone");
     Bind(optBullets, "optBullets");
     Bind(optNumbers, "optNumbers");

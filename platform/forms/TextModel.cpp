@@ -92,6 +92,7 @@ QTextBlockFormat BlockFormatOf(const rtf::ParagraphFormat& f)
     if (!tabs.isEmpty()) b.setTabPositions(tabs);
     if (!bars.isEmpty()) b.setProperty(kBarTabs, bars);
     if (HasLines(f.frame)) b.setProperty(kFrameLines, EncodeBorders(f.frame));
+    if (f.style) b.setProperty(kParagraphStyle, f.style);
     return b;
 }
 
@@ -129,6 +130,7 @@ rtf::ParagraphFormat ParagraphFormatOf(const QTextBlockFormat& b)
     }
     for (const QVariant& v : b.property(kBarTabs).toList()) f.tabs.push_back(rtf::TabStop{v.toInt(), rtf::TabStop::Bar});
     if (b.hasProperty(kFrameLines)) f.frame = DecodeBorders(b.property(kFrameLines));
+    f.style = b.intProperty(kParagraphStyle);
     return f;
 }
 
@@ -258,6 +260,7 @@ QTextTableCellFormat CellFormatOf(const rtf::Cell& cell, const rtf::Row& row, bo
     side(cell.borders.right, [&](qreal w) { f.setRightBorder(w); }, [&](auto s) { f.setRightBorderStyle(s); });
     side(cell.borders.bottom, [&](qreal w) { f.setBottomBorder(w); }, [&](auto s) { f.setBottomBorderStyle(s); });
     f.setBorderBrush(QBrush(Qt::black));
+    if (cell.shading) f.setBackground(QColor(cell.shading->red, cell.shading->green, cell.shading->blue));
     f.setProperty(kCellEdge, cell.rightEdge);
     f.setProperty(kCellBorders, EncodeBorders(cell.borders));
     if (firstInRow) {
@@ -270,17 +273,17 @@ QTextTableCellFormat CellFormatOf(const rtf::Cell& cell, const rtf::Row& row, bo
 
 // --- lists ----------------------------------------------------------------------
 
+// Lists of ours carry their whole format in properties and no style of
+// QTextDocument's, which would draw its own bullet and count from 1.
 QTextListFormat QtListFormat(const rtf::ListFormat& l)
 {
     QTextListFormat f;
+    f.setStyle(QTextListFormat::ListStyleUndefined);
+    f.setProperty(kListKind, int(l.kind == rtf::ListFormat::Bullets ? rtf::ListFormat::Bullets : rtf::ListFormat::Numbers));
     if (l.kind == rtf::ListFormat::Bullets) {
-        f.setStyle(QTextListFormat::ListDisc);
+        f.setProperty(kListBullet, int(l.bullet));
     } else {
-        static const QTextListFormat::Style styles[] = {
-            QTextListFormat::ListDecimal, QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerAlpha,
-            QTextListFormat::ListUpperRoman, QTextListFormat::ListLowerRoman};
-        f.setStyle(styles[std::clamp(l.style, 3, 7) - 3]);
-        f.setNumberSuffix(QStringLiteral("."));
+        f.setProperty(kListStyle, std::clamp(l.style, 3, 7));
         f.setProperty(kListStart, l.start);
     }
     f.setIndent(std::clamp(l.level, 1, 9));
@@ -291,18 +294,37 @@ QTextListFormat QtListFormat(const rtf::ListFormat& l)
 rtf::ListFormat ListFormatOf(const QTextListFormat& f)
 {
     rtf::ListFormat l;
-    switch (f.style()) {
-    case QTextListFormat::ListDecimal: l.kind = rtf::ListFormat::Numbers; l.style = 3; break;
-    case QTextListFormat::ListUpperAlpha: l.kind = rtf::ListFormat::Numbers; l.style = 4; break;
-    case QTextListFormat::ListLowerAlpha: l.kind = rtf::ListFormat::Numbers; l.style = 5; break;
-    case QTextListFormat::ListUpperRoman: l.kind = rtf::ListFormat::Numbers; l.style = 6; break;
-    case QTextListFormat::ListLowerRoman: l.kind = rtf::ListFormat::Numbers; l.style = 7; break;
-    default: l.kind = rtf::ListFormat::Bullets; break;
+    if (f.hasProperty(kListKind)) {
+        l.kind = f.intProperty(kListKind) == rtf::ListFormat::Bullets ? rtf::ListFormat::Bullets : rtf::ListFormat::Numbers;
+        if (f.hasProperty(kListBullet)) l.bullet = char16_t(f.intProperty(kListBullet));
+        if (f.hasProperty(kListStyle)) l.style = std::clamp(f.intProperty(kListStyle), 3, 7);
+    } else {
+        // A list QTextDocument made itself (an HTML page read).
+        switch (f.style()) {
+        case QTextListFormat::ListDecimal: l.kind = rtf::ListFormat::Numbers; l.style = 3; break;
+        case QTextListFormat::ListUpperAlpha: l.kind = rtf::ListFormat::Numbers; l.style = 4; break;
+        case QTextListFormat::ListLowerAlpha: l.kind = rtf::ListFormat::Numbers; l.style = 5; break;
+        case QTextListFormat::ListUpperRoman: l.kind = rtf::ListFormat::Numbers; l.style = 6; break;
+        case QTextListFormat::ListLowerRoman: l.kind = rtf::ListFormat::Numbers; l.style = 7; break;
+        default: l.kind = rtf::ListFormat::Bullets; break;
+        }
     }
     if (l.kind == rtf::ListFormat::Numbers) l.start = f.hasProperty(kListStart) ? f.intProperty(kListStart) : 1;
     l.level = std::clamp(f.indent(), 1, 9);
     if (f.hasProperty(kListIndent)) l.indent = f.intProperty(kListIndent);
     return l;
+}
+
+QVariant EncodeColour(const std::optional<rtf::Color>& c)
+{
+    return c ? QVariant(int(c->red) | int(c->green) << 8 | int(c->blue) << 16) : QVariant(-1);
+}
+
+std::optional<rtf::Color> DecodeColour(const QVariant& v)
+{
+    const int c = v.toInt();
+    if (c < 0) return std::nullopt;
+    return rtf::Color{uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF)};
 }
 
 } // namespace
@@ -326,6 +348,76 @@ void ApplyList(QTextCursor& c, const rtf::ListFormat& l)
     const QTextBlock prev = c.block().previous();
     if (prev.isValid() && prev.textList() && prev.textList()->format() == f) prev.textList()->add(c.block());
     else c.createList(f);
+}
+
+rtf::ListFormat ListFormatOfBlock(const QTextBlock& b)
+{
+    const QTextList* list = b.textList();
+    return list ? ListFormatOf(list->format()) : rtf::ListFormat{};
+}
+
+QString ListNumberText(int n, int form)
+{
+    if (n > 0 && (form == 4 || form == 5)) {
+        QString s;
+        for (int v = n; v > 0; v = (v - 1) / 26) s.prepend(QChar(char16_t(u'A' + (v - 1) % 26)));
+        return form == 5 ? s.toLower() : s;
+    }
+    if (n > 0 && n < 4000 && (form == 6 || form == 7)) {
+        static const std::pair<int, const char*> numerals[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+            {100, "C"}, {90, "XC"}, {50, "L"}, {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
+        QString s;
+        for (const auto& [value, text] : numerals)
+            for (; n >= value; n -= value) s += QLatin1String(text);
+        return form == 7 ? s.toLower() : s;
+    }
+    return QString::number(n);
+}
+
+QString ListMarker(const QTextBlock& b)
+{
+    const QTextList* list = b.textList();
+    if (!list) return {};
+    const rtf::ListFormat l = ListFormatOf(list->format());
+    if (l.kind == rtf::ListFormat::Bullets) return QString(QChar(l.bullet));
+    return ListNumberText(l.start + list->itemNumber(b), l.style) + u'.';
+}
+
+std::vector<rtf::Style> DocumentStyles(const QTextDocument* doc)
+{
+    std::vector<rtf::Style> styles;
+    for (const QVariant& v : doc->rootFrame()->frameFormat().property(kStyleSheet).toList()) {
+        const QVariantList e = v.toList();
+        if (e.size() != 10) continue;
+        rtf::Style s;
+        s.number = e[0].toInt();
+        s.name = e[1].toString();
+        s.format.font = e[2].toString();
+        s.format.halfPoints = e[3].toInt();
+        s.format.bold = e[4].toBool();
+        s.format.italic = e[5].toBool();
+        s.format.underline = e[6].toBool();
+        s.format.strike = e[7].toBool();
+        s.format.color = DecodeColour(e[8]);
+        s.format.highlight = DecodeColour(e[9]);
+        styles.push_back(std::move(s));
+    }
+    return styles;
+}
+
+void SetDocumentStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles)
+{
+    QVariantList list;
+    for (const rtf::Style& s : styles) {
+        const rtf::CharFormat& f = s.format;
+        list << QVariant(QVariantList{s.number, s.name, f.font, f.halfPoints, f.bold, f.italic, f.underline, f.strike,
+                                      EncodeColour(f.color), EncodeColour(f.highlight)});
+    }
+    QTextFrameFormat f = doc->rootFrame()->frameFormat();
+    if (list.isEmpty() && !f.hasProperty(kStyleSheet)) return;
+    if (f.property(kStyleSheet).toList() == list) return;
+    f.setProperty(kStyleSheet, list);
+    doc->rootFrame()->setFrameFormat(f);
 }
 
 // A metafile is played through platform/gdi into an image of about its
@@ -369,6 +461,7 @@ void TextModel::Insert(QTextCursor& c, const rtf::Document& d, bool whole)
     bool fresh = whole;                       // the cursor's block is empty and still unused
     bool joins = !whole;                      // a paste's first paragraph joins the one it lands in
     bool lastWasTable = false;
+    if (whole) SetDocumentStyles(c.document(), d.styles);
     for (const rtf::Block& block : d.blocks) {
         if (const auto* p = std::get_if<rtf::Paragraph>(&block)) {
             if (fresh) c.setBlockFormat(BlockFormatOf(p->format));
@@ -445,7 +538,7 @@ void TextModel::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
         // A page break is the form-feed character in the text, as the
         // document editor inserts it.
         case rtf::Run::PageBreak: c.insertText(QStringLiteral("\f"), f); break;
-        case rtf::Run::Image: InsertPicture(c, r.picture, f); break;
+        case rtf::Run::Image: InsertPicture(c, *r.picture, f); break;
         }
     }
 }
@@ -546,6 +639,10 @@ struct ModelBuilder {
                 cell.rightEdge = f.hasProperty(kCellEdge) ? f.intProperty(kCellEdge) : edge;
                 edge = cell.rightEdge;
                 if (f.hasProperty(kCellBorders)) cell.borders = DecodeBorders(f.property(kCellBorders));
+                if (f.background().style() != Qt::NoBrush) {
+                    const QColor q = f.background().color();
+                    cell.shading = rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())};
+                }
                 for (QTextBlock b = qc.firstCursorPosition().block(); b.isValid(); b = b.next()) {
                     cell.paragraphs.push_back(ParagraphOf(b));
                     if (b == qc.lastCursorPosition().block()) break;
@@ -563,6 +660,7 @@ struct ModelBuilder {
 rtf::Document TextModel::ModelOf(const QTextDocument* doc) const
 {
     rtf::Document d;
+    d.styles = DocumentStyles(doc);
     const ModelBuilder build{pictures_, default_};
     QTextFrame* root = doc->rootFrame();
     for (auto it = root->begin(); !it.atEnd(); ++it) {

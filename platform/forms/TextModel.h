@@ -13,6 +13,7 @@
 #include <map>
 
 class QMimeData;
+class QTextBlock;
 class QTextCursor;
 class QTextDocument;
 
@@ -33,6 +34,11 @@ enum TextProperty {
     kBarTabs,                                      // bar tab positions, twips
     kListIndent,                                   // a list's \pnindent, twips
     kListStart,                                    // the first number of a list
+    kListKind,                                     // a list of ours: rtf::ListFormat::Kind
+    kListStyle,                                    // its number form, 3-7
+    kListBullet,                                   // its bullet character
+    kParagraphStyle,                               // a paragraph's style number
+    kStyleSheet,                                   // the document's styles (on the root frame)
 };
 
 class TextModel {
@@ -76,6 +82,21 @@ QVariantList EncodeBorders(const rtf::Borders& b);
 rtf::Borders DecodeBorders(const QVariant& v);
 // Makes the cursor's paragraph a list item of l (or no list item).
 void ApplyList(QTextCursor& cursor, const rtf::ListFormat& l);
+// The list format of a paragraph (kind None outside lists).
+rtf::ListFormat ListFormatOfBlock(const QTextBlock& b);
+// What stands before a list paragraph's text: its bullet, or its number
+// (counted from the list's first number) in the list's form with a point;
+// empty outside lists. Lists of ours are drawn by PaintFrameLines
+// (TextPages.h): QTextDocument draws neither other bullets nor a first
+// number other than 1.
+QString ListMarker(const QTextBlock& b);
+// The number n in a list's number form (3-7): "12", "L", "l", "XII", "xii".
+QString ListNumberText(int n, int form);
+
+// The document's paragraph styles, kept with its root frame so that a
+// change of them is undone with the text.
+std::vector<rtf::Style> DocumentStyles(const QTextDocument* doc);
+void SetDocumentStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles);
 
 // The size a picture is shown at, in twips.
 int PictureTwips(const rtf::Picture& p, bool across, int imagePixels);

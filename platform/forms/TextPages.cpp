@@ -7,6 +7,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QTextList>
 #include <algorithm>
 #include <cmath>
 
@@ -141,6 +143,40 @@ void TextPages::PaintFrames(QPainter& p, const QTextDocument& d, double firstY, 
     PaintFrameLines(p, d, firstY, lastY);
 }
 
+namespace {
+
+// The bullet or number of a list paragraph of ours, in the format of its
+// first character, right-aligned a blank's width before its first line
+// (blockOrigin: the paragraph's layout origin in the document).
+void PaintListMarker(QPainter& p, const QTextBlock& b, const QPointF& blockOrigin)
+{
+    const QTextLayout* layout = b.layout();
+    if (!layout || layout->lineCount() == 0) return;
+    const QString marker = ListMarker(b);
+    if (marker.isEmpty()) return;
+    QTextCharFormat cf = b.charFormat();
+    if (auto it = b.begin(); !it.atEnd() && it.fragment().isValid()) cf = it.fragment().charFormat();
+    QFont font = cf.font();
+    // In the layout's units (1/96 inch) whatever the device's resolution.
+    font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0))));
+    const QFontMetricsF metrics(font);
+    const QTextLine line = layout->lineAt(0);
+    const QPointF origin = blockOrigin + line.position();
+    const double x = origin.x() - metrics.horizontalAdvance(u' ') - metrics.horizontalAdvance(marker);
+    p.save();
+    p.setFont(font);
+    p.setPen(cf.foreground().style() == Qt::NoBrush ? QColor(Qt::black) : cf.foreground().color());
+    p.drawText(QPointF(x, origin.y() + line.ascent()), marker);
+    p.restore();
+}
+
+bool OwnList(const QTextBlock& b)
+{
+    return b.textList() && b.textList()->format().hasProperty(kListKind);
+}
+
+} // namespace
+
 void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY)
 {
     const QAbstractTextDocumentLayout* layout = d.documentLayout();
@@ -148,9 +184,11 @@ void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double 
         const QTextBlockFormat bf = b.blockFormat();
         const bool frame = bf.hasProperty(kFrameLines);
         const bool bars = bf.hasProperty(kBarTabs);
-        if (!frame && !bars) continue;
+        const bool list = OwnList(b);
+        if (!frame && !bars && !list) continue;
         const QRectF r = layout->blockBoundingRect(b);
         if (r.bottom() < firstY || r.top() > lastY) continue;
+        if (list) PaintListMarker(p, b, r.topLeft());
         const double left = r.left() + bf.leftMargin();
         const double right = r.right() - bf.rightMargin();
         if (bars) {

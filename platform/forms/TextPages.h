@@ -46,9 +46,9 @@ private:
     QRect bodyRect_;
 };
 
-// Frame lines and bar tabs, which QTextDocument does not draw, around and
-// through the paragraphs of d that carry them and lie between firstY and
-// lastY (units of the layout).
+// Frame lines, bar tabs and the bullets and numbers of lists, which
+// QTextDocument does not draw, around, through and before the paragraphs of
+// d that carry them and lie between firstY and lastY (units of the layout).
 void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY);
 // The same over the visible part of an edit control's text; called from
 // its paint event, after QTextEdit has drawn the text.

@@ -46,10 +46,7 @@ int LengthOf(const TextBox* box, int stored, int lowest)
 
 TextParagraphDialog::TextParagraphDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    const FormDef window = {.caption = "Παράγραφος", .width = 5535, .height = 4560,
-                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
-                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(TextDialogWindow("Παράγραφος", 5535, 4560), Controls);
     Bind(cboAlignment, "cboAlignment");
     Bind(txtLeftIndent, "txtLeftIndent");
     Bind(txtRightIndent, "txtRightIndent");

@@ -39,10 +39,7 @@ QString KindName(rtf::TabStop::Kind k)
 
 TextTabDialog::TextTabDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    const FormDef window = {.caption = "Στηλοθέτες", .width = 5820, .height = 3660,
-                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
-                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(TextDialogWindow("Στηλοθέτες", 5820, 3660), Controls);
     Bind(lstTabs, "lstTabs");
     Bind(txtPosition, "txtPosition");
     Bind(optLeft, "optLeft");

@@ -16,6 +16,8 @@ const ControlDef Controls[] = {
     {.kind = Kind::TextBox, .name = "txtLineWidth", .rect = {2475, 540, 975, 315}},
     {.kind = Kind::Label, .name = "lblPadding", .rect = {120, 990, 2295, 255}, .caption = "Περιθώριο κελιού (cm):"},
     {.kind = Kind::TextBox, .name = "txtPadding", .rect = {2475, 960, 975, 315}},
+    {.kind = Kind::CheckBox, .name = "chkShading", .rect = {120, 1395, 2295, 285}, .caption = "Χρώμα κελιών:"},
+    {.kind = Kind::ColourBox, .name = "clrShading", .rect = {2475, 1380, 975, 315}},
     {.kind = Kind::CommandButton, .name = "cmdOK", .rect = {3660, 120, 1215, 375}, .caption = "OK"},
     {.kind = Kind::CommandButton, .name = "cmdCancel", .rect = {3660, 600, 1215, 375}, .caption = "Άκυρο"},
 };
@@ -24,13 +26,14 @@ const ControlDef Controls[] = {
 
 TextTableDialog::TextTableDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    const FormDef window = {.caption = "Ιδιότητες πίνακα", .width = 5100, .height = 1860,
-                            .borderStyle = BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
-                            .showInTaskbar = false, .startUpPosition = StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(TextDialogWindow("Ιδιότητες πίνακα", 5100, 2280), Controls);
     Bind(txtColumnWidth, "txtColumnWidth");
     Bind(txtLineWidth, "txtLineWidth");
     Bind(txtPadding, "txtPadding");
+    Bind(chkShading, "chkShading");
+    Bind(clrShading, "clrShading");
+    // Choosing a colour gives the cells one.
+    clrShading->Change = [this] { chkShading->SetValue(1); };
     Bind(cmdOK, "cmdOK");
     Bind(cmdCancel, "cmdCancel");
     cmdOK->setDefault(true);
@@ -45,6 +48,9 @@ void TextTableDialog::Form_Load()
     txtColumnWidth->SetText(CentimetreText(width));
     txtLineWidth->SetText(QString::number(line / 20.0).replace(u'.', u','));
     txtPadding->SetText(CentimetreText(padding));
+    colour_ = editor_->TableCellColor();
+    chkShading->SetValue(colour_ >= 0);
+    clrShading->SetColor(colour_ >= 0 ? colour_ : 0xFFFFFF);
 }
 
 void TextTableDialog::cmdOK_Click()
@@ -60,7 +66,9 @@ void TextTableDialog::cmdOK_Click()
     CentimetreTwips(txtPadding->Text(), p);
     double points = 0;
     if (TypedNumber(txtLineWidth->Text(), points)) l = int(std::clamp(rt::RoundHalfEven(points * 20.0), 0.0, 240.0));
-    if (w != width || l != line || p != padding) editor_->SetTableLayout(w, l, p);
+    const long colour = chkShading->Value() ? clrShading->Color() : -1;
+    if (w != width || l != line || p != padding || colour != colour_)
+        editor_->SetTableProperties(w, l, p, colour != colour_ ? colour : -2);
     Accepted = true;
     Hide();
 }

@@ -212,7 +212,7 @@ private:
                 out += o_.xhtml ? QStringLiteral("<br style=\"page-break-before: always\" />")
                                 : QStringLiteral("<br style=\"page-break-before: always\">");
                 break;
-            case Run::Image: WritePicture(out, r.picture); break;
+            case Run::Image: WritePicture(out, *r.picture); break;
             }
         }
     }

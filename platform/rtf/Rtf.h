@@ -10,6 +10,7 @@
 #include <QString>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <variant>
 #include <vector>
@@ -55,13 +56,44 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
+// A run's picture, held apart from the run: a document has many text runs
+// and few pictures, and a picture inside every run would make each run twice
+// as large. Copies copy the picture; an empty holder reads as a default
+// picture and is filled on the first write.
+class RunPicture {
+public:
+    RunPicture() = default;
+    RunPicture(Picture p) : p_(std::make_unique<Picture>(std::move(p))) {}
+    RunPicture(const RunPicture& o) : p_(o.p_ ? std::make_unique<Picture>(*o.p_) : nullptr) {}
+    RunPicture(RunPicture&&) noexcept = default;
+    RunPicture& operator=(const RunPicture& o)
+    {
+        if (this != &o) p_ = o.p_ ? std::make_unique<Picture>(*o.p_) : nullptr;
+        return *this;
+    }
+    RunPicture& operator=(RunPicture&&) noexcept = default;
+    const Picture& operator*() const { return p_ ? *p_ : None(); }
+    const Picture* operator->() const { return &**this; }
+    Picture& operator*()
+    {
+        if (!p_) p_ = std::make_unique<Picture>();
+        return *p_;
+    }
+    Picture* operator->() { return &**this; }
+    bool operator==(const RunPicture& o) const { return **this == *o; }
+
+private:
+    static const Picture& None();
+    std::unique_ptr<Picture> p_;
+};
+
 // One piece of a paragraph.
 struct Run {
     enum Kind { Text, Tab, LineBreak, PageBreak, Image };
     Kind kind = Text;
     QString text;                       // Text only
     CharFormat format;
-    Picture picture;                    // Image only
+    RunPicture picture;                 // Image only
     bool operator==(const Run&) const = default;
 };
 
@@ -96,6 +128,7 @@ struct ListFormat {
     int level = 1;                      // 1 to 9
     int start = 1;
     int indent = 360;                   // from the number to the text, twips, >= 0
+    char16_t bullet = 0x2022;           // Bullets: the character before the text
     bool operator==(const ListFormat&) const = default;
 };
 
@@ -113,6 +146,7 @@ struct ParagraphFormat {
     std::vector<TabStop> tabs;
     Borders frame;                      // the paragraph's frame lines
     ListFormat list;
+    int style = 0;                      // the number of its paragraph style (\sN), 0 "Normal"
     bool operator==(const ParagraphFormat&) const = default;
 };
 
@@ -129,6 +163,7 @@ struct Cell {
     int rightEdge = 0;                  // from the page's left margin
     Borders borders;
     std::vector<Paragraph> paragraphs;  // at least one after reading
+    std::optional<Color> shading;       // the cell's background (\clcbpat); none = clear
     bool operator==(const Cell&) const = default;
 };
 
@@ -170,6 +205,16 @@ struct FixedPicture {
     bool operator==(const FixedPicture&) const = default;
 };
 
+// A paragraph style of the document's style sheet: its number (what a
+// paragraph's \sN names), its name and the characters' format its
+// paragraphs take.
+struct Style {
+    int number = 0;
+    QString name;
+    CharFormat format;
+    bool operator==(const Style&) const = default;
+};
+
 struct Document {
     int codePage = 1252;                // \ansicpg of the text read; the writer always writes 1253
     Page page;
@@ -180,6 +225,7 @@ struct Document {
     int headerDistance = 720;           // from the page's top edge to the header (\headery)
     int footerDistance = 720;           // from the page's bottom edge to the footer (\footery)
     std::vector<FixedPicture> fixedPictures;
+    std::vector<Style> styles;          // the paragraph styles (\stylesheet); empty: none given
     bool operator==(const Document&) const = default;
 };
 

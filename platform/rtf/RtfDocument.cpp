@@ -53,6 +53,12 @@ int ByteOf1253(char16_t c)
 
 } // namespace detail
 
+const Picture& RunPicture::None()
+{
+    static const Picture none;
+    return none;
+}
+
 QString Paragraph::Text() const
 {
     QString s;

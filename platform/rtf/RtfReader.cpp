@@ -23,7 +23,7 @@ constexpr int kMaxTwips = 31680 * 20;     // far beyond any page; keeps sizes re
 
 int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
 
-enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber };
+enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBullet, StyleSheet };
 
 // What a group carries and gives back when it closes.
 struct State {
@@ -82,7 +82,8 @@ int HexValue(char c)
 constexpr std::string_view kWords[] = {
     "annotation", "ansicpg", "atnauthor", "atnid", "b", "bin", "blue", "box", "brdrb", "brdrbar", "brdrbtw",
     "brdrcf", "brdrdb", "brdrl", "brdrnone", "brdrr", "brdrt", "brdrw", "brsp", "bullet", "cb", "cell",
-    "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "colortbl", "deff", "dibitmap",
+    "cellx", "cf", "chcbpat", "clbrdrb", "clbrdrl", "clbrdrr", "clbrdrt", "clcbpat", "colortbl", "cs", "deff",
+    "dibitmap", "ds",
     "emdash", "emfblip", "emspace", "endash", "enspace", "f", "fcharset", "fi", "field", "filetbl", "fldinst",
     "fldrslt", "fonttbl", "footer", "footerf", "footerl", "footerr", "footery", "footnote", "fs", "green",
     "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "info", "intbl", "jpegblip",
@@ -93,7 +94,7 @@ constexpr std::string_view kWords[] = {
     "plain", "pmmetafile", "pn", "pndec", "pngblip", "pnindent", "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt",
     "pnlvlbody", "pnlvlcont", "pnstart", "pntext", "pntxta", "pntxtb", "pnucltr", "pnucrm", "posx", "posy",
     "qc", "qd", "qj", "ql", "qmspace", "qr", "rdblquote", "red", "revtbl", "ri", "row", "rquote", "rsidtbl",
-    "sa", "sb", "sect", "shppict", "sl", "slmult", "strike", "striked", "stylesheet", "tab", "tb", "tc",
+    "s", "sa", "sb", "sect", "shppict", "sl", "slmult", "strike", "striked", "stylesheet", "tab", "tb", "tc", "ts",
     "template", "titlepg", "tqc", "tqdec", "tqr", "trgaph", "trleft", "trowd", "tx", "u", "uc", "ul", "uld",
     "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulnone", "ulth", "ulthd", "ulthdash",
     "ulthldash", "ululdbwave", "ulw", "ulwave", "wbitmap", "wmetafile", "xe",
@@ -125,7 +126,7 @@ bool SkippedDestination(int k)
 {
     static const std::vector<bool> skipped = [] {
         std::vector<bool> v(std::size(kWords));
-        for (const std::string_view w : {"stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
+        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
             v[size_t(WordId(w))] = true;
         return v;
     }();
@@ -156,6 +157,7 @@ public:
     {
         if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
             throw rt::Error(kBadFormat, QStringLiteral("Not an RTF text: it does not begin with \"{\\rtf\"."));
+        doc_.blocks.reserve(ParagraphMarks());
         while (pos_ < size_ && !done_) Step();
         Finish();
         if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
@@ -172,6 +174,19 @@ public:
     }
 
 private:
+    // The paragraph ends the text holds, about the blocks it makes: the
+    // block list is sized once instead of growing by copies through a long
+    // text. Marks inside skipped groups make no blocks, so a hostile text
+    // full of them is held to a room of a few times its own size.
+    size_t ParagraphMarks() const
+    {
+        const std::string_view all(data_, size_t(size_));
+        size_t n = 0;
+        for (size_t at = all.find("\\par"); at != std::string_view::npos; at = all.find("\\par", at + 4))
+            n += at + 4 >= all.size() || !IsLetter(all[at + 4]);
+        return std::min(n, size_t(size_) / 32) + 1;
+    }
+
     // --- tokens -------------------------------------------------------------
     void Step()
     {
@@ -215,6 +230,10 @@ private:
         stack_.push_back(st_);
         st_.ownsPicture = false;
         star_ = false;
+        if (st_.dest == Dest::StyleSheet && stack_.size() == styleDepth_ + 1) {
+            style_ = Style{};
+            styleOpen_ = true;
+        }
     }
 
     void CloseGroup()
@@ -223,6 +242,7 @@ private:
         Flush();
         star_ = false;
         if (st_.dest == Dest::FontTable) CommitFont();
+        if (st_.dest == Dest::StyleSheet && stack_.size() == styleDepth_ + 1) CommitStyle();
         if (st_.ownsPicture) FinishPicture();
         if (areaDepth_ >= 0 && int(stack_.size()) == areaDepth_) FinishArea();
         if (stack_.empty()) {                 // a "}" with no group open: the text ends here
@@ -322,6 +342,19 @@ private:
     {
         switch (st_.dest) {
         case Dest::Skip: case Dest::ListNumber: return;
+        case Dest::StyleSheet:
+            if (b == ';') CommitStyle();
+            else if (b >= 0x20) {
+                const char16_t c = DecodedByte(b);
+                Text(QStringView(&c, 1));
+            }
+            return;
+        case Dest::ListBullet:
+            // 0xB7 is the bullet of the Symbol font that such groups name, and
+            // the byte this program has always written for "•".
+            if (b == 0xB7) TakeBullet(0x2022);
+            else if (b >= 0x20) TakeBullet(DecodedByte(b));
+            return;
         case Dest::FontTable:
             if (b == ';') CommitFont();
             else fontName_.append(char(b));
@@ -387,6 +420,38 @@ private:
         Text(decoded_);
     }
 
+    // A byte of text outside the body, in the code page of its font.
+    char16_t DecodedByte(uint8_t b)
+    {
+        return b < 0x80 ? char16_t(b) : detail::HighHalf(TextCodePage())[b - 0x80];
+    }
+
+    // The first character of a bullet's text is the bullet of the paragraph
+    // around the numbering group.
+    void TakeBullet(char16_t c)
+    {
+        if (bulletTaken_ || c < 0x20 || bulletTarget_ >= stack_.size()) return;
+        bulletTaken_ = true;
+        ListFormat& l = stack_[bulletTarget_].para.list;
+        if (l.kind == ListFormat::Bullets) l.bullet = c;
+    }
+
+    // A style of the style sheet ends (its ";" or its group's end): paragraph
+    // styles with a name are kept, a number given twice keeps the last.
+    void CommitStyle()
+    {
+        if (!styleOpen_) return;
+        styleOpen_ = false;
+        style_.name = style_.name.trimmed();
+        if (style_.name.isEmpty()) return;
+        style_.format = Format();
+        auto& styles = doc_.styles;
+        const auto same = std::find_if(styles.begin(), styles.end(), [&](const Style& s) { return s.number == style_.number; });
+        if (same != styles.end()) *same = std::move(style_);
+        else if (styles.size() < 4096) styles.push_back(std::move(style_));
+        style_ = Style{};
+    }
+
     CharFormat Format() const
     {
         CharFormat f;
@@ -416,6 +481,11 @@ private:
     // (CloseRun): every reader of para_.runs closes it first.
     void Text(QStringView s)
     {
+        if (st_.dest == Dest::StyleSheet) {
+            if (styleOpen_ && style_.name.size() < 256) style_.name.append(s);
+            return;
+        }
+        if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         CharFormat f = Format();
         if (runOpen_ && f == runFormat_) {
@@ -525,6 +595,7 @@ private:
             if (i < cellDefs_.size()) {
                 cell.rightEdge = cellDefs_[i].rightEdge;
                 cell.borders = cellDefs_[i].borders;
+                cell.shading = cellDefs_[i].shading;
             } else {
                 cell.rightEdge = edge + 1440;   // a cell the row forgot to define
             }
@@ -674,6 +745,17 @@ private:
         // not take is skipped whole.
         if (k == W("fonttbl")) { st_.dest = Dest::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
         if (k == W("colortbl")) { st_.dest = Dest::ColorTable; colors_.clear(); color_ = {}; colorSet_ = false; return; }
+        if (k == W("stylesheet")) {
+            if (st_.dest != Dest::Body || areaDepth_ >= 0 || stack_.empty()) {
+                st_.dest = Dest::Skip;
+                return;
+            }
+            st_.dest = Dest::StyleSheet;
+            styleDepth_ = stack_.size();
+            styleOpen_ = false;
+            doc_.styles.clear();
+            return;
+        }
         if (k == W("pict")) { if (st_.dest == Dest::Body) StartPicture(); else st_.dest = Dest::Skip; return; }
         if (k == W("shppict") || k == W("fldrslt") || k == W("field")) return;
         if (OurDestination(k, p)) return;
@@ -701,6 +783,21 @@ private:
             ListWord(k, hasParam, p);
             return;
         }
+        if (st_.dest == Dest::ListBullet) {
+            if (k == W("u") && hasParam) Unicode(p);
+            else if (k == W("bullet")) TakeBullet(0x2022);
+            return;
+        }
+        if (st_.dest == Dest::StyleSheet) {
+            // A style's own words; of its formats only the characters' are kept.
+            if (k == W("s")) style_.number = std::clamp(p, 0, 32767);
+            else if (k == W("cs") || k == W("ds") || k == W("ts")) {
+                styleOpen_ = false;           // a character, section or table style: not a paragraph's
+                st_.dest = Dest::Skip;
+            } else if (k == W("u") && hasParam) Unicode(p);
+            else CharFormatWord(k, p, on);
+            return;
+        }
 
         // Text and its formats.
         if (k == W("u")) { if (hasParam) Unicode(p); return; }
@@ -720,30 +817,12 @@ private:
 
         if (k == W("ansicpg")) { if (IsKnownCodePage(p)) doc_.codePage = p; return; }
         if (k == W("deff")) { defaultFont_ = p; return; }
-        if (k == W("plain")) {
-            st_.font = -1; st_.halfPoints = 24;
-            st_.bold = st_.italic = st_.underline = st_.strike = false;
-            st_.color = st_.highlight = 0;
-            return;
-        }
-        if (k == W("f")) { st_.font = p; return; }
-        if (k == W("fs")) { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return; }
-        if (k == W("b")) { st_.bold = on; return; }
-        if (k == W("i")) { st_.italic = on; return; }
-        if (k == W("strike") || k == W("striked")) { st_.strike = on; return; }
-        if (k == W("ulnone")) { st_.underline = false; return; }
-        if (k == W("ul") || k == W("uld") || k == W("uldb") || k == W("ulw") || k == W("ulwave") || k == W("ulth")
-            || k == W("uldash") || k == W("uldashd") || k == W("uldashdd") || k == W("ulhwave") || k == W("ulldash")
-            || k == W("ulthd") || k == W("ulthdash") || k == W("ulthldash") || k == W("ululdbwave")) {
-            st_.underline = on;
-            return;
-        }
-        if (k == W("cf")) { st_.color = p; return; }
-        if (k == W("highlight") || k == W("cb") || k == W("chcbpat")) { st_.highlight = p; return; }
+        if (CharFormatWord(k, p, on)) return;
 
         // Paragraphs.
         if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
+        if (k == W("s")) { st_.para.style = std::clamp(p, 0, 32767); return; }
         if (k == W("ql")) { st_.para.align = Align::Left; return; }
         if (k == W("qc")) { st_.para.align = Align::Center; return; }
         if (k == W("qr")) { st_.para.align = Align::Right; return; }
@@ -791,12 +870,14 @@ private:
         if (k == W("brsp")) { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
 
         // Tables.
-        if (k == W("trowd")) { cellDefs_.clear(); cellBorders_ = Borders{}; rowLeft_ = 0; rowGap_ = 0; border_ = BorderTarget::None; return; }
+        if (k == W("clcbpat")) { cellShading_ = p; return; }
+        if (k == W("trowd")) { cellDefs_.clear(); cellBorders_ = Borders{}; cellShading_ = 0; rowLeft_ = 0; rowGap_ = 0; border_ = BorderTarget::None; return; }
         if (k == W("trleft")) { rowLeft_ = ClampTwips(p); return; }
         if (k == W("trgaph")) { rowGap_ = std::clamp(p, 0, 1440); return; }
         if (k == W("cellx")) {
-            if (cellDefs_.size() < 64) cellDefs_.push_back(Cell{ClampTwips(p), cellBorders_, {}});
+            if (cellDefs_.size() < 64) cellDefs_.push_back(Cell{ClampTwips(p), cellBorders_, {}, ColorAt(cellShading_)});
             cellBorders_ = Borders{};
+            cellShading_ = 0;
             border_ = BorderTarget::None;
             return;
         }
@@ -809,6 +890,32 @@ private:
         if (k == W("margt") || k == W("margtsxn")) { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
         if (k == W("margb") || k == W("margbsxn")) { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
         // Anything else is a word this reader does not need.
+    }
+
+    // The words of the characters' format; true when k was one of them.
+    bool CharFormatWord(int k, int p, bool on)
+    {
+        if (k == W("plain")) {
+            st_.font = -1; st_.halfPoints = 24;
+            st_.bold = st_.italic = st_.underline = st_.strike = false;
+            st_.color = st_.highlight = 0;
+            return true;
+        }
+        if (k == W("f")) { st_.font = p; return true; }
+        if (k == W("fs")) { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true; }
+        if (k == W("b")) { st_.bold = on; return true; }
+        if (k == W("i")) { st_.italic = on; return true; }
+        if (k == W("strike") || k == W("striked")) { st_.strike = on; return true; }
+        if (k == W("ulnone")) { st_.underline = false; return true; }
+        if (k == W("ul") || k == W("uld") || k == W("uldb") || k == W("ulw") || k == W("ulwave") || k == W("ulth")
+            || k == W("uldash") || k == W("uldashd") || k == W("uldashdd") || k == W("ulhwave") || k == W("ulldash")
+            || k == W("ulthd") || k == W("ulthdash") || k == W("ulthldash") || k == W("ululdbwave")) {
+            st_.underline = on;
+            return true;
+        }
+        if (k == W("cf")) { st_.color = p; return true; }
+        if (k == W("highlight") || k == W("cb") || k == W("chcbpat")) { st_.highlight = p; return true; }
+        return false;
     }
 
     void PictureWord(int k, bool hasParam, int p)
@@ -876,6 +983,12 @@ private:
             }
             return true;
         }
+        if (k == W("pntxtb") && st_.dest == Dest::ListNumber && stack_.size() >= 2) {
+            st_.dest = Dest::ListBullet;
+            bulletTarget_ = stack_.size() - 2;
+            bulletTaken_ = false;
+            return true;
+        }
         if (k == W("pntext") || k == W("pntxta") || k == W("pntxtb") || k == W("headerl") || k == W("footerl")) {
             st_.dest = Dest::Skip;
             return true;
@@ -933,7 +1046,7 @@ private:
         for (Run& r : para_.runs) {
             if (r.kind == Run::Image) {
                 if (doc_.fixedPictures.size() < 10000)
-                    doc_.fixedPictures.push_back(FixedPicture{std::move(r.picture), fixedPage_, fixedX_, fixedY_});
+                    doc_.fixedPictures.push_back(FixedPicture{std::move(*r.picture), fixedPage_, fixedX_, fixedY_});
             } else {
                 text = text || r.kind == Run::Text;
                 kept.push_back(std::move(r));
@@ -973,6 +1086,14 @@ private:
     int fontCharset_ = 1;
     QByteArray fontName_;
 
+    // The style sheet: the depth of its group and the style being read.
+    size_t styleDepth_ = 0;
+    Style style_;
+    bool styleOpen_ = false;
+    // A bullet's text: the state of the paragraph it is for.
+    size_t bulletTarget_ = SIZE_MAX;
+    bool bulletTaken_ = false;
+
     std::vector<std::optional<Color>> colors_;
     Color color_;
     bool colorSet_ = false;
@@ -987,6 +1108,7 @@ private:
     std::vector<Cell> rowCells_;
     std::vector<Cell> cellDefs_;
     Borders cellBorders_;
+    int cellShading_ = 0;                 // colour index of the next cell's background
     BorderTarget border_ = BorderTarget::None;
     int rowLeft_ = 0;
     int rowGap_ = 0;

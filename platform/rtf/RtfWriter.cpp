@@ -34,6 +34,7 @@ public:
                         + "\\blue" + QByteArray::number(c.blue) + ";";
             out_ += "}";
         }
+        WriteStyleSheet();
         out_ += "\r\n";
         const Page& pg = doc_.page;
         out_ += "\\paperw" + QByteArray::number(pg.width) + "\\paperh" + QByteArray::number(pg.height)
@@ -59,6 +60,20 @@ private:
             if (const auto* p = std::get_if<Paragraph>(&b)) WriteParagraph(*p, false, "\\par");
             else WriteTable(std::get<Table>(b));
         }
+    }
+
+    void WriteStyleSheet()
+    {
+        if (doc_.styles.empty()) return;
+        out_ += "{\\stylesheet";
+        for (const Style& s : doc_.styles) {
+            out_ += "{\\s" + Num(s.number);
+            FormatWords(s.format);
+            out_ += " ";
+            Escape(QString(s.name).remove(u';'));   // ";" ends a name in the sheet
+            out_ += ";}";
+        }
+        out_ += "}";
     }
 
     void WriteHeaderFooter()
@@ -99,10 +114,14 @@ private:
                     continue;
                 }
                 for (const Row& row : std::get<Table>(b).rows)
-                    for (const Cell& cell : row.cells)
+                    for (const Cell& cell : row.cells) {
+                        if (cell.shading && std::find(colors_.begin(), colors_.end(), *cell.shading) == colors_.end())
+                            colors_.push_back(*cell.shading);
                         for (const Paragraph& p : cell.paragraphs) runs(p);
+                    }
             }
         };
+        for (const Style& s : doc_.styles) runs(Paragraph{{}, {Run{Run::Text, {}, s.format, {}}}});
         blocks(doc_.blocks);
         for (const auto& area : doc_.headerFooter) blocks(area.second);
         // A run without a font name takes font 0, the document's default.
@@ -135,6 +154,7 @@ private:
     {
         const ParagraphFormat& f = p.format;
         out_ += "\\pard";
+        if (f.style) out_ += "\\s" + Num(f.style);
         WriteList(f.list);
         if (inTable) out_ += "\\intbl";
         switch (f.align) {
@@ -178,7 +198,13 @@ private:
         if (l.kind == ListFormat::Bullets) {
             out_ += "\\pnlvlblt\\pnindent" + Num(l.indent);
             if (l.level > 1) out_ += "\\lxpnlvl" + Num(l.level);
-            out_ += "{\\pntxtb\\'b7}}";
+            // "•" as the byte readers take for it; U+00B7, which that byte
+            // would otherwise be in code page 1253, as \u.
+            out_ += "{\\pntxtb ";
+            if (l.bullet == 0x2022) out_ += "\\'b7";
+            else if (l.bullet == 0xB7) out_ += "\\u183?";
+            else Escape(QString(QChar(l.bullet)));
+            out_ += "}}";
             return;
         }
         static const char* styles[] = {"\\pndec", "\\pnucltr", "\\pnlcltr", "\\pnucrm", "\\pnlcrm"};
@@ -189,22 +215,27 @@ private:
         out_ += "{\\pntxta .}}";
     }
 
-    void WriteRun(const Run& r)
+    void FormatWords(const CharFormat& f)
     {
-        const CharFormat& f = r.format;
-        out_ += "{\\f" + Num(FontIndex(f.font)) + "\\fs" + Num(f.halfPoints);
+        out_ += "\\f" + Num(FontIndex(f.font)) + "\\fs" + Num(f.halfPoints);
         if (f.bold) out_ += "\\b";
         if (f.italic) out_ += "\\i";
         if (f.underline) out_ += "\\ul";
         if (f.strike) out_ += "\\strike";
         if (f.color) out_ += "\\cf" + Num(ColorIndex(*f.color));
         if (f.highlight) out_ += "\\highlight" + Num(ColorIndex(*f.highlight));
+    }
+
+    void WriteRun(const Run& r)
+    {
+        out_ += "{";
+        FormatWords(r.format);
         switch (r.kind) {
         case Run::Text: out_ += " "; Escape(r.text); break;
         case Run::Tab: out_ += "\\tab"; break;
         case Run::LineBreak: out_ += "\\line"; break;
         case Run::PageBreak: out_ += "\\page"; break;
-        case Run::Image: WritePicture(r.picture); break;
+        case Run::Image: WritePicture(*r.picture); break;
         }
         out_ += "}";
     }
@@ -245,6 +276,7 @@ private:
                 WriteBorder("\\clbrdrl", c.borders.left);
                 WriteBorder("\\clbrdrb", c.borders.bottom);
                 WriteBorder("\\clbrdrr", c.borders.right);
+                if (c.shading) out_ += "\\clcbpat" + Num(ColorIndex(*c.shading));
                 out_ += "\\cellx" + Num(c.rightEdge);
             }
             out_ += "\r\n";

@@ -136,12 +136,12 @@ TEST_F(RichTextBoxTest, ModelThroughTheEditorAndBack)
     auto special = [](rtf::Run::Kind k, const rtf::CharFormat& f) { return rtf::Run{k, {}, f, {}}; };
     auto picture = [&](rtf::PictureKind kind, const QByteArray& data) {
         rtf::Run r = special(rtf::Run::Image, plain);
-        r.picture.kind = kind;
-        r.picture.data = data;
-        r.picture.width = 4;
-        r.picture.height = 2;
-        r.picture.goalWidth = 1440;
-        r.picture.goalHeight = 720;
+        r.picture->kind = kind;
+        r.picture->data = data;
+        r.picture->width = 4;
+        r.picture->height = 2;
+        r.picture->goalWidth = 1440;
+        r.picture->goalHeight = 720;
         return r;
     };
 

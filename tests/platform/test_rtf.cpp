@@ -156,7 +156,7 @@ TEST(RtfReader, DrawingExportGivesItsMetafile)
     ASSERT_EQ(d.blocks.size(), 2u);
     const Paragraph& p = std::get<Paragraph>(d.blocks[1]);
     ASSERT_EQ(p.runs.size(), 1u);
-    const Picture& pic = p.runs[0].picture;
+    const Picture& pic = *p.runs[0].picture;
     EXPECT_EQ(p.runs[0].kind, Run::Image);
     EXPECT_EQ(pic.kind, PictureKind::Wmf);
     EXPECT_EQ(pic.data, wmf);
@@ -179,10 +179,10 @@ TEST(RtfReader, PicturesKeepTheirBytes)
         const Document d = ReadRtf(c.rtf);
         const Paragraph& p = OnlyParagraph(d);
         ASSERT_EQ(p.runs.size(), 1u) << c.rtf.constData();
-        EXPECT_EQ(p.runs[0].picture.kind, c.kind);
-        EXPECT_EQ(p.runs[0].picture.data, png);
-        EXPECT_EQ(p.runs[0].picture.goalWidth, 1440);
-        EXPECT_EQ(p.runs[0].picture.goalHeight, 720);
+        EXPECT_EQ(p.runs[0].picture->kind, c.kind);
+        EXPECT_EQ(p.runs[0].picture->data, png);
+        EXPECT_EQ(p.runs[0].picture->goalWidth, 1440);
+        EXPECT_EQ(p.runs[0].picture->goalHeight, 720);
     }
 }
 
@@ -338,6 +338,82 @@ TEST(RtfWriter, ModelSurvivesRtfAndBack)
         back.codePage = d.codePage;           // the writer always writes 1253
         EXPECT_TRUE(back == d) << rtf.constData();
     }
+}
+
+TEST(RtfReader, StyleSheetGivesTheParagraphStyles)
+{
+    // As other word processors write it: Normal without a number, a
+    // character style and a table style that are no paragraph styles.
+    const Document d = ReadRtf(B("{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0\\fcharset161 Arial;}{\\f1\\fcharset161 Times;}}"
+                                 "{\\stylesheet{\\ql \\f0\\fs24 Normal;}{\\s1\\ql\\b\\f1\\fs32\\sbasedon0\\snext0 Heading 1;}"
+                                 "{\\*\\cs10\\additive Default Paragraph Font;}{\\*\\ts11\\tsrowd Normal Table;}"
+                                 "{\\s20\\f0\\fs18\\i \\'d3\\'f4\\'f5\\'eb;}{\\s21 No end}}"
+                                 "\\pard\\s1 Title\\par\\pard Body\\par}"));
+    ASSERT_EQ(d.styles.size(), 4u);
+    EXPECT_EQ(d.styles[0].number, 0);
+    EXPECT_EQ(d.styles[0].name, "Normal");
+    EXPECT_EQ(d.styles[0].format.halfPoints, 24);
+    EXPECT_EQ(d.styles[1].number, 1);
+    EXPECT_EQ(d.styles[1].name, "Heading 1");
+    EXPECT_EQ(d.styles[1].format.font, "Times");
+    EXPECT_EQ(d.styles[1].format.halfPoints, 32);
+    EXPECT_TRUE(d.styles[1].format.bold);
+    EXPECT_EQ(d.styles[2].name, QStringLiteral("Στυλ"));
+    EXPECT_TRUE(d.styles[2].format.italic);
+    EXPECT_EQ(d.styles[3].name, "No end");
+    ASSERT_EQ(d.blocks.size(), 2u);
+    EXPECT_EQ(std::get<Paragraph>(d.blocks[0]).format.style, 1);
+    EXPECT_EQ(std::get<Paragraph>(d.blocks[1]).format.style, 0);   // \pard takes the style off
+    EXPECT_EQ(PlainText(d), "Title\r\nBody");                    // no style's name is text
+}
+
+TEST(RtfWriter, StylesShadingAndBulletsAreWrittenAsTheyRead)
+{
+    CharFormat arial;
+    arial.font = QStringLiteral("Arial");
+    CharFormat heading = arial;
+    heading.halfPoints = 32;
+    heading.bold = true;
+    Document d;
+    d.styles = {{0, QStringLiteral("Normal"), arial}, {1, QStringLiteral("Heading 1"), heading},
+                {7, QStringLiteral("Δικό μου; στυλ"), arial}};
+    ParagraphFormat styled;
+    styled.style = 1;
+    d.blocks.emplace_back(Para({T(QStringLiteral("Τίτλος"), heading)}, styled));
+    Table t;
+    Row row;
+    for (int c = 0; c < 2; ++c) {
+        Cell cell;
+        cell.rightEdge = 2000 * (c + 1);
+        cell.paragraphs.push_back(Para({T(QStringLiteral("x"), arial)}));
+        if (c == 1) cell.shading = Color{255, 255, 0};
+        row.cells.push_back(cell);
+    }
+    t.rows.push_back(row);
+    d.blocks.emplace_back(t);
+    for (const char16_t bullet : {u'\u2022', u'-', u'\u00B7', u'\u2192', u'\u03B1'}) {
+        ParagraphFormat listed;
+        listed.list.kind = ListFormat::Bullets;
+        listed.list.bullet = bullet;
+        d.blocks.emplace_back(Para({T(QStringLiteral("item"), arial)}, listed));
+    }
+    const QByteArray rtf = WriteRtf(d);
+    EXPECT_TRUE(rtf.contains("{\\stylesheet{\\s0\\f0\\fs24 Normal;}{\\s1\\f0\\fs32\\b Heading 1;}"
+                             "{\\s7\\f0\\fs24 \\'c4\\'e9\\'ea\\'fc \\'ec\\'ef\\'f5 \\'f3\\'f4\\'f5\\'eb;}}"))
+        << rtf.constData();
+    EXPECT_TRUE(rtf.contains("\\pard\\s1 {"));
+    EXPECT_TRUE(rtf.contains("\\cellx2000\\clcbpat1\\cellx4000"));
+    EXPECT_TRUE(rtf.contains("{\\pntxtb \\'b7}"));            // "•" as ever
+    EXPECT_TRUE(rtf.contains("{\\pntxtb -}"));
+    EXPECT_TRUE(rtf.contains("{\\pntxtb \\u183?}"));
+    EXPECT_TRUE(rtf.contains("{\\pntxtb \\u8594?}"));
+    EXPECT_TRUE(rtf.contains("{\\pntxtb \\'e1}"));
+    Document back = ReadRtf(rtf);
+    back.codePage = d.codePage;
+    d.styles[2].name = QStringLiteral("Δικό μου στυλ");   // ";" would end the name
+    EXPECT_TRUE(back == d) << rtf.constData();
+    // A document without styles writes no style sheet.
+    EXPECT_FALSE(WriteRtf(Document{}).contains("stylesheet"));
 }
 
 TEST(RtfFile, SavedFileReadsBackAndFailureIsReported)

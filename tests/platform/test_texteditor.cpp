@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -186,8 +187,8 @@ TEST_F(TextEditorTest, NumberedListAndNarrowBody)
     EXPECT_EQ(ed.UndoActionNumber(), 30);
     const QTextBlock first = ed.document()->begin();
     ASSERT_NE(first.textList(), nullptr);
-    EXPECT_EQ(first.textList()->itemText(first), "a.");
-    EXPECT_EQ(first.next().textList()->itemText(first.next()), "b.");
+    EXPECT_EQ(forms::ListMarker(first), "a.");
+    EXPECT_EQ(forms::ListMarker(first.next()), "b.");
     ed.SetListType(0);
     EXPECT_EQ(ed.ListType(), 0);
     // Levels stay 1 to 9, indents at least 0.
@@ -203,6 +204,53 @@ TEST_F(TextEditorTest, NumberedListAndNarrowBody)
     const int pages = ed.CurrentPages();
     EXPECT_GE(pages, 1);
     EXPECT_LT(pages, 200);
+}
+
+// The bullet character and the first number are drawn before the text:
+// the place before the first line differs with them and holds ink.
+TEST_F(TextEditorTest, ListBulletsAndFirstNumbersAreDrawn)
+{
+    auto marks = [](const rtf::ListFormat& l) {
+        rtf::Document d;
+        rtf::CharFormat f;
+        f.font = QStringLiteral("Arial");
+        rtf::Paragraph p;
+        p.format.list = l;
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("item"), f, {}});
+        d.blocks = {p, p};
+        const forms::TextPages pages(d);
+        const rtf::Page& pg = d.page;
+        QImage img(pg.width / 15, pg.height / 15, QImage::Format_RGB32);
+        QPainter painter(&img);
+        painter.scale(1 / 15.0, 1 / 15.0);
+        pages.Paint(painter, 1);
+        painter.end();
+        // From the left margin to where the list's text begins, the first line.
+        return img.copy(pg.marginLeft / 15, pg.marginTop / 15, 38, 20);
+    };
+    auto ink = [](const QImage& img) {
+        int dark = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) dark += qGray(img.pixel(x, y)) < 128;
+        return dark;
+    };
+    rtf::ListFormat bullet;
+    bullet.kind = rtf::ListFormat::Bullets;
+    rtf::ListFormat cross = bullet;
+    cross.bullet = u'X';
+    rtf::ListFormat one;
+    one.kind = rtf::ListFormat::Numbers;
+    rtf::ListFormat eight = one;
+    eight.start = 8;
+    for (const auto* l : {&bullet, &cross, &one, &eight}) EXPECT_GT(ink(marks(*l)), 4);
+    EXPECT_NE(marks(bullet), marks(cross));
+    EXPECT_NE(marks(one), marks(eight));
+    EXPECT_EQ(forms::ListNumberText(8, 3), "8");
+    EXPECT_EQ(forms::ListNumberText(28, 4), "AB");
+    EXPECT_EQ(forms::ListNumberText(3, 5), "c");
+    EXPECT_EQ(forms::ListNumberText(1994, 6), "MCMXCIV");
+    EXPECT_EQ(forms::ListNumberText(9, 7), "ix");
+    EXPECT_EQ(forms::ListNumberText(0, 6), "0");
 }
 
 TEST_F(TextEditorTest, PagesHeadersPainterAndPrinting)
@@ -309,14 +357,14 @@ rtf::Document RichDocument()
     d.blocks.emplace_back(t);
     rtf::Paragraph pic = para("picture ");
     rtf::Run image{rtf::Run::Image, {}, f, {}};
-    image.picture.kind = rtf::PictureKind::Png;
-    image.picture.data = SmallPng();
-    image.picture.width = 4;
-    image.picture.height = 3;
-    image.picture.goalWidth = 60;
-    image.picture.goalHeight = 45;
-    image.picture.distLeft = 100;
-    image.picture.distBottom = 200;
+    image.picture->kind = rtf::PictureKind::Png;
+    image.picture->data = SmallPng();
+    image.picture->width = 4;
+    image.picture->height = 3;
+    image.picture->goalWidth = 60;
+    image.picture->goalHeight = 45;
+    image.picture->distLeft = 100;
+    image.picture->distBottom = 200;
     pic.runs.push_back(image);
     d.blocks.emplace_back(pic);
     d.headerFooter[rtf::Header].emplace_back(para("head"));
@@ -324,7 +372,7 @@ rtf::Document RichDocument()
     d.headerDistance = 500;
     d.footerDistance = 400;
     rtf::FixedPicture fixed;
-    fixed.picture = image.picture;
+    fixed.picture = *image.picture;
     fixed.page = 1;
     fixed.x = 1000;
     fixed.y = 2000;
@@ -578,11 +626,18 @@ TEST_F(TextEditorTest, EventsBarsColoursAndClipboard)
     EXPECT_EQ(ed.Text(), "abc");
     EXPECT_EQ(ed.UndoActionNumber(), 2);
 
-    // Dialogs still to come answer with message 33.
+    // The style dialog is a modal form of its own; closed unchanged, it
+    // changes nothing and raises no message.
     QString message;
     ed.Message = [&](int, const QString& text, int, int, int, int, bool& handled) { message = text; handled = true; };
+    forms::Script::Begin();
+    const rtf::Document before = ed.Document();
     ed.StyleDialog();
-    EXPECT_EQ(message, "Η λειτουργία αυτή δεν είναι ακόμη διαθέσιμη.");
+    ASSERT_FALSE(forms::Script::Log().empty());
+    EXPECT_EQ(forms::Script::Log().back().kind, forms::Prompt::Modal);
+    forms::Script::End();
+    EXPECT_EQ(ed.Document(), before);
+    EXPECT_EQ(message, "");
     delete status;
     delete buttons;
     delete ruler;
@@ -661,8 +716,8 @@ TEST_F(TextEditorTest, PicturesAtTheCaretAndFixedOnTheirPage)
     const auto& runs = std::get<rtf::Paragraph>(d.blocks.at(0)).runs;
     ASSERT_EQ(runs.size(), 3u);
     EXPECT_EQ(runs[1].kind, rtf::Run::Image);
-    EXPECT_EQ(runs[1].picture.distLeft, 120);
-    EXPECT_EQ(runs[1].picture.distBottom, 240);
+    EXPECT_EQ(runs[1].picture->distLeft, 120);
+    EXPECT_EQ(runs[1].picture->distBottom, 240);
     ASSERT_EQ(d.fixedPictures.size(), 1u);
     EXPECT_EQ(d.fixedPictures[0].page, 2);
     EXPECT_EQ(d.fixedPictures[0].x, 1000);

@@ -8,6 +8,7 @@
 #include "platform/forms/TextEditor.h"
 #include "platform/forms/TextListDialog.h"
 #include "platform/forms/TextParagraphDialog.h"
+#include "platform/forms/TextStyleDialog.h"
 #include "platform/forms/TextTabDialog.h"
 #include "platform/forms/TextTableDialog.h"
 
@@ -194,13 +195,13 @@ TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
         const char* bullet;
         int level;
         const char *indent, *position, *start;
-        const char* firstItem; // the number shown first (the start is kept, not drawn)
+        const char* firstItem; // what stands before the first paragraph
     };
     const Case cases[] = {
         {4, 5, "", 1, "0", "0,5", "1", "a."},
-        {4, 6, "", 2, "0,5", "1,5", "3", "I."},
-        {2, 3, "-", 1, "0", "0,8", "", nullptr},
-        {4, 3, "", 9, "1", "2", "7", "1."},
+        {4, 6, "", 2, "0,5", "1,5", "3", "III."},
+        {2, 3, "-", 1, "0", "0,8", "", "-"},
+        {4, 3, "", 9, "1", "2", "7", "7."},
     };
     for (const Case& c : cases) {
         SelectAll();
@@ -228,8 +229,11 @@ TEST_F(TextDialogTest, ListsAreSetShownAgainAndUndoneInOneStep)
         if (c.type == 4) {
             EXPECT_EQ(l.style, c.form);
             EXPECT_EQ(l.start, QString(c.start).toInt());
-            EXPECT_EQ(ed.document()->firstBlock().textList()->itemText(ed.document()->firstBlock()), c.firstItem);
+        } else {
+            EXPECT_EQ(l.bullet, QString(c.bullet).at(0));
         }
+        EXPECT_EQ(forms::ListMarker(ed.document()->firstBlock()), c.firstItem);
+        EXPECT_EQ(forms::ListMarker(ed.document()->lastBlock()), c.type == 2 ? "-" : forms::ListNumberText(QString(c.start).toInt() + 1, c.form) + ".");
         Next<forms::TextListDialog>([&](forms::TextListDialog& d) {
             EXPECT_EQ((c.type == 2 ? d.optBullets : d.optNumbers)->Value(), true);
             EXPECT_EQ(d.cboLevel->ListIndex(), c.level - 1);
@@ -317,6 +321,174 @@ TEST_F(TextDialogTest, TableValuesAreSetShownAgainAndUndoneInOneStep)
         ed.Redo();
         ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The selected cells take the colour; the caret's cell alone without a
+// selection of cells; an unchecked box takes it off.
+TEST_F(TextDialogTest, CellColourOfTheSelectedCellsIsSetShownAgainAndUndoneInOneStep)
+{
+    ed.SetSelStart(0);
+    ASSERT_TRUE(ed.TableInsert(2, 3, -1));
+    auto shading = [this](size_t row, size_t col) {
+        const rtf::Document doc = ed.Document();
+        for (const rtf::Block& b : doc.blocks)
+            if (const auto* t = std::get_if<rtf::Table>(&b)) return t->rows.at(row).cells.at(col).shading;
+        return std::optional<rtf::Color>{};
+    };
+    const rtf::Color yellow{255, 255, 0};
+    // The first two cells of the first row.
+    QTextCursor cells = ed.textCursor();
+    cells.setPosition(ed.TableCellStart(1, 1, 1) - 1);
+    cells.setPosition(ed.TableCellStart(1, 1, 2) - 1, QTextCursor::KeepAnchor);
+    ed.setTextCursor(cells);
+    int firstRow = 0, rows = 0, firstColumn = 0, columns = 0;
+    ed.textCursor().selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+    ASSERT_EQ(rows * 10 + columns, 12) << firstRow << " " << firstColumn;
+    Next<forms::TextTableDialog>([](forms::TextTableDialog& d) {
+        EXPECT_EQ(d.chkShading->Caption(), "Χρώμα κελιών:");
+        EXPECT_EQ(d.chkShading->Value(), 0);
+        d.chkShading->SetValue(1);
+        d.clrShading->SetColor(0x00FFFF);
+        d.cmdOK->click();
+    });
+    ed.TableDialog();
+    EXPECT_EQ(ed.UndoActionNumber(), 22);
+    EXPECT_EQ(shading(0, 0), yellow);
+    EXPECT_EQ(shading(0, 1), yellow);
+    EXPECT_EQ(shading(0, 2), std::nullopt);
+    EXPECT_EQ(shading(1, 0), std::nullopt);
+    EXPECT_TRUE(rtf::WriteRtf(ed.Document()).contains("\\clcbpat1\\cellx"));
+
+    ed.SetSelStart(ed.TableCellStart(1, 1, 2) - 1);
+    EXPECT_EQ(ed.TableCellColor(), 0x00FFFF);
+    Next<forms::TextTableDialog>([](forms::TextTableDialog& d) {
+        EXPECT_EQ(d.chkShading->Value(), 1);
+        EXPECT_EQ(d.clrShading->Color(), 0x00FFFF);
+        d.chkShading->SetValue(0);
+        d.cmdOK->click();
+    });
+    ed.TableDialog();
+    EXPECT_EQ(shading(0, 0), yellow);
+    EXPECT_EQ(shading(0, 1), std::nullopt);
+
+    ed.Undo();
+    EXPECT_EQ(shading(0, 1), yellow);
+    ed.Undo();
+    EXPECT_EQ(shading(0, 0), std::nullopt);
+    EXPECT_EQ(shading(0, 1), std::nullopt);
+    ed.Redo();
+    EXPECT_EQ(shading(0, 0), yellow);
+}
+
+} // namespace
+
+namespace {
+
+// The style dialog: a style applied, a new one, one changed, one deleted;
+// each one undo step with its number, shown again on reopening.
+TEST_F(TextDialogTest, StylesAreAppliedMadeChangedDeletedShownAgainAndUndoneInOneStep)
+{
+    auto firstRun = [this] {
+        const rtf::Document doc = ed.Document();
+        return std::get<rtf::Paragraph>(doc.blocks.front()).runs.front().format;
+    };
+    auto names = [this] {
+        QStringList l;
+        for (const rtf::Style& s : ed.Styles()) l << s.name;
+        return l.join(u'|');
+    };
+    EXPECT_EQ(names(), "Normal|Heading 1|Heading 2|Heading 3");
+    EXPECT_TRUE(ed.Document().styles.empty());   // nothing kept until the dialog changes something
+
+    struct Case {
+        std::function<void(forms::TextStyleDialog&)> act;
+        int wantUndo;
+        int wantStyle;            // of the first paragraph
+        int wantHalfPoints;
+        const char* wantNames;
+    };
+    const Case cases[] = {
+        // Heading 1 given to both paragraphs.
+        {[](forms::TextStyleDialog& d) {
+             EXPECT_EQ(d.Caption(), "Στυλ");
+             EXPECT_EQ(d.lstStyles->ListIndex(), 0);
+             d.lstStyles->ClickItem(1);
+             EXPECT_EQ(d.cboSize->Text(), "16");
+             EXPECT_FALSE(d.cmdDelete->isEnabled());
+             d.cmdApply->click();
+         }, 18, 1, 32, "Normal|Heading 1|Heading 2|Heading 3"},
+        // Heading 1 at 20 pt in Times New Roman: its paragraphs follow.
+        {[](forms::TextStyleDialog& d) {
+             EXPECT_EQ(d.lstStyles->ListIndex(), 1);   // the caret paragraph's style
+             d.cboFont->SetText("Times New Roman");
+             d.cboSize->SetText("20");
+             d.cmdOK->click();
+         }, 17, 1, 40, "Normal|Heading 1|Heading 2|Heading 3"},
+        // A new style from Normal, 10,5 pt, given to the paragraphs.
+        {[](forms::TextStyleDialog& d) {
+             d.lstStyles->ClickItem(0);
+             d.txtName->SetText("Σημείωση");
+             d.cmdNew->click();
+             EXPECT_EQ(d.lstStyles->ListIndex(), 4);
+             EXPECT_TRUE(d.cmdDelete->isEnabled());
+             d.cboSize->SetText("10,5");
+             d.cmdApply->click();
+         }, 18, 4, 21, "Normal|Heading 1|Heading 2|Heading 3|Σημείωση"},
+        // A size that is no number keeps the size; a second style only made.
+        {[](forms::TextStyleDialog& d) {
+             EXPECT_EQ(d.lstStyles->ListIndex(), 4);
+             EXPECT_EQ(d.cboSize->Text(), "10,5");
+             d.cboSize->SetText("abc");
+             d.txtName->SetText("Άλλο");
+             d.cmdNew->click();
+             d.cmdOK->click();
+         }, 15, 4, 21, "Normal|Heading 1|Heading 2|Heading 3|Σημείωση|Άλλο"},
+        // The style deleted: its paragraphs return to Normal.
+        {[](forms::TextStyleDialog& d) {
+             d.lstStyles->ClickItem(4);
+             d.cmdDelete->click();
+             EXPECT_EQ(d.lstStyles->ListCount(), 5);
+             d.cmdOK->click();
+         }, 16, 0, 24, "Normal|Heading 1|Heading 2|Heading 3|Άλλο"},
+    };
+    for (const Case& c : cases) {
+        SelectAll();
+        const QString namesBefore = names();
+        const rtf::CharFormat before = firstRun();
+        const int styleBefore = ed.ParagraphStyle();
+        Next<forms::TextStyleDialog>(c.act);
+        ed.StyleDialog();
+        EXPECT_EQ(ed.UndoActionNumber(), c.wantUndo);
+        EXPECT_EQ(ed.ParagraphStyle(), c.wantStyle);
+        EXPECT_EQ(firstRun().halfPoints, c.wantHalfPoints);
+        EXPECT_EQ(names(), c.wantNames);
+        // Kept in the document's RTF and read back.
+        const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+        EXPECT_EQ(back.styles, ed.Styles());
+        EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks.front()).format.style, c.wantStyle);
+
+        ed.Undo();
+        EXPECT_EQ(names(), namesBefore);
+        EXPECT_EQ(firstRun(), before);
+        EXPECT_EQ(ed.ParagraphStyle(), styleBefore);
+        ed.Redo();
+        EXPECT_EQ(names(), c.wantNames);
+        EXPECT_EQ(ed.ParagraphStyle(), c.wantStyle);
+    }
+    // Cancel changes nothing; OK without a change makes no undo step.
+    const int steps = ed.document()->availableUndoSteps();
+    Next<forms::TextStyleDialog>([](forms::TextStyleDialog& d) {
+        d.cboSize->SetText("30");
+        d.cmdCancel->click();
+    });
+    ed.StyleDialog();
+    Next<forms::TextStyleDialog>([](forms::TextStyleDialog& d) { d.cmdOK->click(); });
+    ed.StyleDialog();
+    EXPECT_EQ(ed.document()->availableUndoSteps(), steps);
 }
 
 } // namespace
