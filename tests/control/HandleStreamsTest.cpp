@@ -24,6 +24,24 @@ std::string SaveBytes(const cByteStream& s, const std::vector<int32_t>& handles)
     return p;
 }
 
+// The handles 1 to n (index 0 holds nothing).
+std::vector<int32_t> HandlesTo(int32_t n)
+{
+    std::vector<int32_t> handles{0};
+    for (int32_t h = 1; h <= n; ++h)
+        handles.push_back(h);
+    return handles;
+}
+
+// n counted items of 0 bytes ("00 00"), but the one at index at.
+std::string EmptyBut(size_t n, size_t at, const std::string& item)
+{
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i)
+        bytes += i == at ? item : BytesOf("00 00");
+    return bytes;
+}
+
 } // namespace
 
 TEST(cStrStream, SectionBytesAndRowsAfterALoad)
@@ -120,17 +138,13 @@ TEST(cStrStream, StretchesOfEmptyTextsLoadAsRead)
     for (size_t before : {0u, 1u, 3u, 4u, 15u, 16u, 17u, 40u})
         for (size_t after : {1u, 2u, 15u, 33u}) {
             const size_t cells = before + 1 + after + (before + 1 + after) % 2; // two columns
-            std::string section = LibMath::LongToBin4(static_cast<int32_t>(cells / 2)) + BytesOf("01 00");
-            for (size_t i = 0; i < cells; ++i)
-                section += i == before ? BytesOf("01 00 41") : BytesOf("00 00");
+            const std::string section = LibMath::LongToBin4(static_cast<int32_t>(cells / 2)) + BytesOf("01 00") +
+                                        EmptyBut(cells, before, BytesOf("01 00 41"));
             cStrStream keys;
             size_t used = 0;
             ASSERT_TRUE(keys.LoadPayload(section, used)) << before << " " << after;
             EXPECT_EQ(used, section.size());
-            std::vector<int32_t> handles{0};
-            for (int32_t h = 1; h <= keys.MaxItems(); ++h)
-                handles.push_back(h);
-            EXPECT_EQ(SaveStr(keys, handles), section) << before << " " << after;
+            EXPECT_EQ(SaveStr(keys, HandlesTo(keys.MaxItems())), section) << before << " " << after;
             EXPECT_EQ(keys.GetHandleKey(static_cast<int32_t>(before / 2 + 1)), before % 2 ? "" : "A");
             // Cut in the last stretch: the rows read whole stay.
             EXPECT_FALSE(keys.LoadPayload(section.substr(0, section.size() - 1), used));
@@ -327,18 +341,14 @@ TEST(cByteStream, StretchesOfRowsWithoutDataLoadAsRead)
     for (size_t before : {0u, 1u, 3u, 4u, 15u, 16u, 17u, 40u})
         for (size_t after : {0u, 1u, 15u, 33u}) {
             const size_t rows = before + 1 + after;
-            std::string section = LibMath::LongToBin4(static_cast<int32_t>(rows));
-            for (size_t i = 0; i < rows; ++i)
-                section += i == before ? BytesOf("01 00 07 08") : BytesOf("00 00");
+            const std::string section =
+                LibMath::LongToBin4(static_cast<int32_t>(rows)) + EmptyBut(rows, before, BytesOf("01 00 07 08"));
             cByteStream pics;
             size_t used = 0;
             ASSERT_TRUE(pics.LoadPayload(section, used)) << before << " " << after;
             EXPECT_EQ(used, section.size());
             EXPECT_EQ(pics.MaxItems(), static_cast<int32_t>(rows));
-            std::vector<int32_t> handles{0};
-            for (int32_t h = 1; h <= pics.MaxItems(); ++h)
-                handles.push_back(h);
-            EXPECT_EQ(SaveBytes(pics, handles), section) << before << " " << after;
+            EXPECT_EQ(SaveBytes(pics, HandlesTo(pics.MaxItems())), section) << before << " " << after;
             std::vector<uint8_t> v;
             EXPECT_TRUE(pics.PopData(static_cast<int32_t>(before + 1), v));
             EXPECT_EQ(v, (std::vector<uint8_t>{7, 8}));
