@@ -10,6 +10,17 @@ bash scripts/install-deps.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
+# The tests' scratch folders go to the memory file system where the machine
+# has one with room (2 GB free on /dev/shm): the tests write, replace and
+# flush thousands of small files and databases, and on a disk every replace
+# and every commit waits for the disk, which took most of the slowest tests'
+# time. TMPDIR set by the caller is kept.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm 2>/dev/null | awk 'NR == 2 { print $4 }')" -ge 2097152 ] 2>/dev/null; then
+  scratch="$(mktemp -d /dev/shm/tavtest.XXXXXX)"
+  export TMPDIR="$scratch"
+  trap 'rm -rf "$scratch"' EXIT
+fi
 ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "${TAV_QUICK:-0}" != 1 ]; then
   # Line tables (-g1) are all the sanitizers' reports need, at two thirds of

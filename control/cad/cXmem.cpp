@@ -146,7 +146,9 @@ bool cXmem::moveFromToXmem(int16_t energ, int32_t xhandle, float xdoffs, float c
     return true;
 }
 
-void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk)
+void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk) { openXmem(Kbytes, {}, xhandle, erk); }
+
+void cXmem::openXmem(int32_t Kbytes, std::span<const uint8_t> front, int32_t& xhandle, int16_t& erk)
 {
     if (installed_ == 0) {
         erk = 2;
@@ -154,7 +156,11 @@ void cXmem::openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk)
     }
     try {
         const size_t size = Kbytes > 0 ? (static_cast<size_t>(Kbytes) + 1) & ~size_t(1) : 0;
-        std::vector<uint8_t> block(size, 0);
+        std::vector<uint8_t> block;
+        block.reserve(size);
+        front = front.first(std::min(front.size(), size));
+        block.assign(front.begin(), front.end());
+        block.resize(size, 0);
         if (++nextHandle_ <= 0)
             nextHandle_ = 1;
         while (blocks_.count(nextHandle_))

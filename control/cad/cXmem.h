@@ -46,6 +46,10 @@ public:
                         int16_t& erk, int16_t iStrPos);
     // erk 2 not installed, 1 no memory (xhandle 0), 0 done.
     void openXmem(int32_t Kbytes, int32_t& xhandle, int16_t& erk);
+    // The same with the block's front holding those bytes (as far as they
+    // fit) and the rest 0: what an open and a move to offset 0 leave, in one
+    // copy instead of clearing the block first.
+    void openXmem(int32_t Kbytes, std::span<const uint8_t> front, int32_t& xhandle, int16_t& erk);
 
     // The keyed record file. apy carries the mode in and the result out:
     // 0 done, 1 key not found, 2 key exists, 3 index full, 4 nothing to

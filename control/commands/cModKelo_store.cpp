@@ -7,7 +7,6 @@
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
-#include "control/common/prgNew1.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,21 +69,22 @@ bool cModKelo::NearWriteSxdArrayObject(SxdStoreCalls& store, uint16_t tbytes, in
     svbytes = 0;
     asisobj = 1;
     int64_t start = 1;
-    int16_t size = -1;
     bool ok = true;
     bool frontDone = false;
     const std::span<const uint8_t> block = dwb.first(std::min<size_t>(dwb.size(), tbytes));
-    while (remaining > room && size != 0) {
-        int16_t found = 0;
-        size = 0;
-        if (start >= 1 && start <= 65535)
-            prgNew1::DrawFastInstr(254, Count16(start), block, found, std::string(1, '\xFE'), 1, size);
-        const int64_t len = static_cast<uint16_t>(size);
-        if (len == 0)
+    // The records from the front, one after the other, as the finder takes
+    // them with its wildcard code (any record of a length of 4 or more that
+    // ends inside the block), until what is left fits the room: walked here
+    // in one pass, because a load cuts nearly every run of its file so.
+    while (remaining > room) {
+        if (start < 1 || start > 65535 || static_cast<size_t>(start) + 1 > block.size())
+            break;
+        const int64_t len = block[static_cast<size_t>(start) - 1] | block[static_cast<size_t>(start)] << 8;
+        if (len < 4 || start - 1 + len > static_cast<int64_t>(block.size()))
             break;
         remaining -= len;
         svbytes = static_cast<uint16_t>(svbytes + len);
-        start = static_cast<uint16_t>(found) + len;
+        start += len;
         if (remaining <= room) {
             ok = store.WriteSxdObject() && ok;
             svoffset = static_cast<uint16_t>(start - 1);
@@ -117,21 +117,19 @@ bool cModKelo::NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std:
         int32_t handle = 0;
         bool opened = false;
         int16_t erk = 0;
+        const std::span<const uint8_t> bytes = sxdarr.first(static_cast<size_t>(size));
         if (xmem && sxdheader[p] == '\0') {
-            xmem->openXmem(static_cast<int32_t>(size + 1000), handle, erk);
+            // A new block takes the page as it opens.
+            xmem->openXmem(static_cast<int32_t>(size + 1000), bytes, handle, erk);
             opened = erk == 0 && handle != 0;
             if (!opened)
                 handle = 0;
         } else if (xmem && sxdheader[p] == '\x01') {
             handle = LibMath::Bin4HiFirstToLong(std::string_view(sxdheader).substr(p + 1, 4));
         }
-        if (handle != 0) {
-            if (xmem->moveFromToXmem(0, handle, 0, static_cast<float>(size), sxdarr, erk, 0)) {
-                sxdheader.replace(p, 5, std::string(1, '\x01') + LibMath::LongToBin4HiFirst(handle));
-                return true;
-            }
-            if (opened) // a block this call opened and could not fill is given back
-                xmem->closeXmem(handle, erk);
+        if (handle != 0 && (opened || xmem->moveFromToXmem(0, handle, 0, static_cast<float>(size), sxdarr, erk, 0))) {
+            sxdheader.replace(p, 5, std::string(1, '\x01') + LibMath::LongToBin4HiFirst(handle));
+            return true;
         }
     }
     const int16_t fileNumber = sxdhndl.size() > 1 ? sxdhndl[1] : int16_t(0);

@@ -6,6 +6,7 @@
 
 #include <QChar>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
@@ -93,6 +94,26 @@ bool LoadAtCurrent(int16_t fileNumber, const std::function<bool(std::string_view
 
 std::string Int16Bytes(int16_t v) { return LibMath::IntToBin2(v); }
 std::string Int32Bytes(int32_t v) { return LibMath::LongToBin4(v); }
+
+size_t ZeroCounts(std::string_view bytes, size_t max)
+{
+    const size_t limit = 2 * std::min(bytes.size() / 2, max);
+    const char* p = bytes.data();
+    size_t i = 0;
+    for (uint64_t w[4]; i + 32 <= limit; i += 32) {
+        std::memcpy(w, p + i, 32);
+        if ((w[0] | w[1] | w[2] | w[3]) != 0)
+            break;
+    }
+    for (uint64_t word = 0; i + 8 <= limit; i += 8) {
+        std::memcpy(&word, p + i, 8);
+        if (word != 0)
+            break;
+    }
+    while (i < limit && p[i] == 0)
+        ++i;
+    return i / 2;
+}
 
 bool Reader::Bytes(size_t n, std::string& out)
 {

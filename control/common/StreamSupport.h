@@ -27,6 +27,11 @@ bool LoadAtCurrent(int16_t fileNumber, const std::function<bool(std::string_view
 std::string Int16Bytes(int16_t v);
 std::string Int32Bytes(int32_t v);
 
+// How many two-byte counts of 0 open bytes, at most max: the empty texts
+// and rows that make up most of a drawing's handle sections, passed eight
+// bytes at a time instead of a count at a time.
+size_t ZeroCounts(std::string_view bytes, size_t max);
+
 // Reads little-endian fields off payload bytes; every read checks the bytes
 // left first, and a short read takes nothing.
 class Reader {
@@ -53,6 +58,13 @@ public:
         return true;
     }
     bool Bytes(size_t n, std::string& out);
+    // Passes the counts of 0 that come next, at most max, and answers how many.
+    size_t SkipZeroCounts(size_t max)
+    {
+        const size_t n = ZeroCounts(bytes_.substr(at_), max);
+        at_ += 2 * n;
+        return n;
+    }
     // The next n bytes where they lie, without a copy.
     bool View(size_t n, std::string_view& out)
     {
@@ -98,6 +110,8 @@ public:
         if (!v.empty())
             bytes_.append(v.data(), v.size());
     }
+    // count empty strings (an empty string's place is never read).
+    void AddReservedEmpty(size_t count) { cells_.resize(cells_.size() + count); }
     // Drops the strings from count on.
     void Truncate(size_t count);
     // Empties the store and gives its memory back.

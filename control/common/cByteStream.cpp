@@ -171,6 +171,12 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
     const size_t room = rows_.Room();
     size_t arrayBytes = 0;
     for (; loadedRows_ < count; ++loadedRows_) {
+        // Rows without data, added at once.
+        const size_t empty = in.SkipZeroCounts(static_cast<size_t>(count - loadedRows_));
+        rows_.AddReservedEmpty(empty);
+        loadedRows_ += static_cast<int32_t>(empty);
+        if (loadedRows_ == count)
+            break;
         int16_t upper = 0;
         std::string_view data; // upper bound 0: a row without data, kept empty
         if (!in.Int16(upper) || upper < 0 ||

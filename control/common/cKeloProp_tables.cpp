@@ -466,6 +466,10 @@ bool cKeloProp::LoadLineStylesPayload(std::string_view bytes, size_t& used)
     int16_t count = 0;
     if (!r.Int16(count) || count < 0)
         return false;
+    // Each text has at least its 2-byte length: a count the bytes cannot
+    // hold fails before room is made for it.
+    if (static_cast<size_t>(count) > r.Left() / 2)
+        return false;
     if (count > 0) {
         const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
         std::vector<std::string> texts(static_cast<size_t>(count) + 1);

@@ -294,6 +294,9 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
     const size_t room = texts_.Room();
     size_t cell = 0, textBytes = 0;
     for (; cell < cells; ++cell) {
+        cell += in.SkipZeroCounts(cells - cell); // empty texts, passed at once
+        if (cell == cells)
+            break;
         int16_t n = 0;
         std::string_view t;
         if (!in.Int16(n) || n < 0 || !in.View(static_cast<size_t>(n), t) || (textBytes += t.size()) > room)

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,9 @@ public:
     // is emptied.
     bool WriteSxdObject() override;
     bool WriteSxdArrayObject(uint16_t tbytes);
+    // The same for framed records held elsewhere (the runs of a drawing file
+    // being loaded): committed from where they lie, with no copy into dwb.
+    bool WriteSxdArrayObject(std::span<const uint8_t> records);
     bool SaveSxddata(float aard, std::vector<uint8_t>& buffer);
     bool LoadSxddata(float aard, std::vector<uint8_t>& buffer);
     std::string GetLastRecStr() const { return LastRec; }
@@ -366,6 +370,10 @@ private:
     bool Commit(int16_t mode);
     bool AutoRedraw();
     int32_t lastHandle_ = 0; // the handle given to the record written last
+    // Where a commit of mode 1 takes its records from while an array commit
+    // runs: dwb, or the records handed to it; empty otherwise (dwb then).
+    std::span<const uint8_t> framed_;
+    bool CommitFramed(std::span<const uint8_t> from, uint16_t tbytes);
     // Head of Direct_SxdLine and the values it was built from.
     struct HeadCache {
         std::string head;

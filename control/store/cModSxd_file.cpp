@@ -4,6 +4,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
+#include "control/common/StreamSupport.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -288,6 +289,13 @@ public:
         at_ += n;
         return true;
     }
+    // Passes the counts of 0 that come next, at most max, and answers how many.
+    size_t SkipZeroCounts(size_t max)
+    {
+        const size_t n = StreamSupport::ZeroCounts(b_.substr(at_), max);
+        at_ += 2 * n;
+        return n;
+    }
     bool Counted16()
     {
         int16_t n = 0;
@@ -330,14 +338,21 @@ bool PayloadSize(Section section, std::string_view bytes, size_t& used)
         int16_t last = 0;
         if (ok && count > 0)
             ok = in.Int16(last) && last >= 0;
-        for (int32_t i = 0; ok && i < count; ++i)
-            for (int16_t c = 0; ok && c <= last; ++c)
+        // Row by row, column by column: count * (last + 1) counted texts.
+        const size_t cells = ok ? static_cast<size_t>(count) * (static_cast<size_t>(last) + 1) : 0;
+        for (size_t c = 0; ok && c < cells; ++c) {
+            c += in.SkipZeroCounts(cells - c);
+            if (c < cells)
                 ok = in.Counted16();
+        }
         break;
     }
     case Section::MetaRecords:
         ok = in.Int32(count) && count >= 0;
         for (int32_t i = 0; ok && i < count; ++i) {
+            i += static_cast<int32_t>(in.SkipZeroCounts(static_cast<size_t>(count - i))); // rows without data
+            if (i == count)
+                break;
             int16_t upper = 0;
             ok = in.Int16(upper) && upper >= 0 && (upper == 0 || in.Skip(static_cast<size_t>(upper) + 1));
         }
@@ -367,8 +382,7 @@ struct DrawingPlan {
     };
     std::string_view header;
     std::vector<Payload> payloads;
-    std::vector<std::string_view> runs; // whole records only
-    bool runsCut = false;               // a fault among the runs: the records before it load
+    size_t runsAt = 0; // where the record runs begin
 };
 
 bool SectionOf(std::string_view item, Section& section)
@@ -391,8 +405,8 @@ bool SectionOf(std::string_view item, Section& section)
 
 // False when the file cannot load: empty, a cut or damaged header item, a
 // flagged payload that does not read whole, a section block without its
-// "\ENDHEADER". A fault among the record runs is not one: the whole records
-// before it still load (runsCut).
+// "\ENDHEADER". The record runs are checked as they load (NextRun): a fault
+// among them is not one, the whole records before it still load.
 bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
 {
     std::string_view item;
@@ -441,10 +455,24 @@ bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
             pos = next;
         }
     }
+    plan.runsAt = pos;
+    return true;
+}
+
+// The next record run from pos on (items that are no run are passed), its
+// whole records in run, pos behind it. False at the end of the bytes, and at
+// a fault before any record (cut set). A run with a fault gives the whole
+// records before it, with cut set. Each run is checked just before it loads,
+// while its bytes are still at hand in the cache.
+bool NextRun(std::string_view bytes, size_t& pos, std::string_view& run, bool& cut)
+{
+    run = {};
     while (pos < bytes.size()) {
+        std::string_view item;
+        size_t next = 0;
         if (!ItemAt(bytes, pos, item, next)) {
-            plan.runsCut = true;
-            return true;
+            cut = true;
+            return false;
         }
         pos = next;
         if (item.size() != 2)
@@ -453,18 +481,14 @@ bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
         if (count == 0)
             continue; // an empty run holds nothing
         // A run the end of the file cuts short still gives its whole records.
-        const std::string_view run = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
+        const std::string_view all = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
         bool whole = false;
-        const size_t good = count > prgSxd4::MaxRunBytes ? 0 : prgSxd4::CheckRunRecords(run, whole);
-        if (good > 0)
-            plan.runs.push_back(run.substr(0, good));
-        if (!whole || run.size() < count || count > prgSxd4::MaxRunBytes) {
-            plan.runsCut = true;
-            return true;
-        }
-        pos += count;
+        run = all.substr(0, count > prgSxd4::MaxRunBytes ? 0 : prgSxd4::CheckRunRecords(all, whole));
+        cut = !whole || all.size() < count || count > prgSxd4::MaxRunBytes;
+        pos += all.size();
+        return true;
     }
-    return true;
+    return false;
 }
 
 // The file in one read, into memory not cleared first.
@@ -654,15 +678,12 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         if (!loaded)
             return fault(readToFault);
     }
-    for (std::string_view run : plan.runs) {
-        const auto* from = reinterpret_cast<const uint8_t*>(run.data());
-        dwb.assign(from, from + run.size()); // one block copy, not a byte loop
-        const bool committed = WriteSxdArrayObject(static_cast<uint16_t>(run.size()));
-        dwb.clear();
-        if (!committed)
+    bool cut = false;
+    std::string_view run;
+    for (size_t pos = plan.runsAt; !cut && NextRun(file, pos, run, cut);)
+        if (!run.empty() && !WriteSxdArrayObject(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size())))
             return fault(readToFault);
-    }
-    if (plan.runsCut)
+    if (cut)
         return fault(readToFault);
     return true;
 }

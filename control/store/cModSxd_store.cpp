@@ -139,6 +139,7 @@ bool cModSxd::WriteSxdObject()
         return true;
     }
     const int16_t mode = asisobj;
+    const std::span<const uint8_t> framed = framed_.data() ? framed_ : std::span<const uint8_t>(dwb);
     std::string km;
     float bytes = 0;
     std::string objp = content;
@@ -148,7 +149,7 @@ bool cModSxd::WriteSxdObject()
     const int64_t count = Whole(bytes);
     bool fits = mode >= 0 && mode <= 3 && count > 0 && count <= Whole(kMaxBytes);
     if (mode == 1)
-        fits = fits && static_cast<size_t>(svoffset) + static_cast<size_t>(count) <= dwb.size();
+        fits = fits && static_cast<size_t>(svoffset) + static_cast<size_t>(count) <= framed.size();
     else
         fits = fits && km.size() == static_cast<size_t>(count);
     if (!fits) {
@@ -177,7 +178,7 @@ bool cModSxd::WriteSxdObject()
     }
     const auto at = static_cast<size_t>(Whole(objpoi) - 1);
     if (mode == 1)
-        std::copy_n(dwb.begin() + svoffset, count, sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy_n(framed.begin() + svoffset, count, sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
     else
         std::copy(km.begin(), km.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
     LastRec = std::string(1, static_cast<char>(Whole(aasxdar))) +
@@ -187,9 +188,19 @@ bool cModSxd::WriteSxdObject()
     return true;
 }
 
-bool cModSxd::WriteSxdArrayObject(uint16_t tbytes)
+bool cModSxd::WriteSxdArrayObject(uint16_t tbytes) { return CommitFramed(dwb, tbytes); }
+
+bool cModSxd::WriteSxdArrayObject(std::span<const uint8_t> records)
 {
-    return Kelo().NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, dwb, arxcc);
+    return CommitFramed(records, static_cast<uint16_t>(records.size()));
+}
+
+bool cModSxd::CommitFramed(std::span<const uint8_t> from, uint16_t tbytes)
+{
+    framed_ = from;
+    const bool ok = Kelo().NearWriteSxdArrayObject(*this, tbytes, asisobj, objpoi, kMaxBytes, svoffset, svbytes, from, arxcc);
+    framed_ = {};
+    return ok;
 }
 
 bool cModSxd::SaveSxddata(float aard, std::vector<uint8_t>& buffer)

@@ -44,6 +44,26 @@ std::string TitlePart(const std::string& title)
     return PartOf("\\TITLE ", "[" + t + "]");
 }
 
+// Every page of the store, the parked ones as kept and the current one last.
+std::vector<std::string> Pages(cModSxd& s)
+{
+    std::vector<std::string> pages;
+    for (long p = 1; p < std::lround(s.aasxdar); ++p) {
+        std::vector<uint8_t> b(cModSxd::BufferBytes, 0);
+        EXPECT_TRUE(s.LoadSxddata(static_cast<float>(p), b));
+        pages.emplace_back(b.begin(), b.begin() + cModSxd::PageBytes);
+    }
+    pages.emplace_back(s.sxdarr.begin(), s.sxdarr.end());
+    return pages;
+}
+
+// The handle of the record at a page position (1-based).
+int32_t HandleAt(const std::string& page, size_t at)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(page.data() + at - 1);
+    return b[21] << 16 | b[22] << 8 | b[23];
+}
+
 } // namespace
 
 TEST(DrawingFile, ANewDrawingWithDefaultSettingsSavesItsHeaderAndTwelveMarkers)
@@ -516,4 +536,58 @@ TEST(DrawingFile, ALineOfTheWriterGoesOutAsOneRunOfItsBytes)
     ASSERT_EQ(walk.runs.size(), 2u);
     EXPECT_EQ(HexOf(walk.runs[0]), line);
     EXPECT_EQ(HexOf(walk.runs[1].substr(21, 3)), "00 00 03");
+}
+
+// A drawing of three pages loads into the very pages it was written in and
+// saves back byte for byte. Loaded into an open drawing, each run is cut
+// where its rest fits the room of the page it meets: the front goes to the
+// page that has room for it, else to a new one, the rest behind it.
+TEST(DrawingFile, ADrawingOfSeveralPagesLoadsIntoThePagesItWasWrittenIn)
+{
+    DrawingInstance in;
+    in.NewDrawing();
+    for (int32_t h = 1; h <= 3000; ++h)
+        ASSERT_TRUE(in.WriteLine(h));
+    ASSERT_EQ(in.sxd->aasxdar, 3);
+    int16_t ok = 0;
+    ASSERT_TRUE(in.sxd->SAVEsxdFile("big", ok));
+    const std::string file = ReadFile(in.Data("big.KLO"));
+
+    DrawingInstance out;
+    WriteFile(out.Data("big.KLO"), file);
+    out.sxd->OpenSxdFiles();
+    ASSERT_TRUE(out.sxd->LOADsxdFile("big"));
+    EXPECT_EQ(out.sxd->aasxdar, 3);
+    EXPECT_EQ(out.sxd->objpoi, in.sxd->objpoi);
+    EXPECT_TRUE(Pages(*out.sxd) == Pages(*in.sxd));
+    ASSERT_TRUE(out.sxd->SAVEsxdFile("big", ok));
+    const FileWalk before(file), after(ReadFile(out.Data("big.KLO")));
+    ASSERT_TRUE(before.ok && after.ok);
+    ASSERT_EQ(after.runs.size(), 3u);
+    EXPECT_TRUE(after.runs == before.runs);
+
+    // Ten lines open (510 bytes): the first run's front of ten records joins
+    // them on page 1, its rest starts page 2; the second run's front starts
+    // page 3 with its last ten records behind it; the third run fits no room
+    // left and starts page 4.
+    DrawingInstance open;
+    WriteFile(open.Data("big.KLO"), file);
+    open.NewDrawing();
+    for (int32_t h = 1; h <= 10; ++h)
+        ASSERT_TRUE(open.WriteLine(90000 + h));
+    ASSERT_TRUE(open.sxd->LOADsxdFile("big"));
+    ASSERT_EQ(open.sxd->aasxdar, 4);
+    EXPECT_EQ(open.sxd->objpoi, 492 * 51 + 1);
+    const std::vector<std::string> pages = Pages(*open.sxd);
+    EXPECT_EQ(HandleAt(pages[0], 1), 90001);
+    EXPECT_EQ(HandleAt(pages[0], 511), 1);
+    EXPECT_EQ(HandleAt(pages[0], 970), 10);
+    EXPECT_EQ(pages[0][1020], '\0');
+    EXPECT_EQ(HandleAt(pages[1], 1), 11);
+    EXPECT_EQ(HandleAt(pages[1], 1 + 1243 * 51), 1254);
+    EXPECT_EQ(pages[1][1244 * 51], '\0');
+    EXPECT_EQ(HandleAt(pages[2], 1), 1255);
+    EXPECT_EQ(HandleAt(pages[2], 1 + 1253 * 51), 2508);
+    EXPECT_EQ(HandleAt(pages[3], 1), 2509);
+    EXPECT_EQ(HandleAt(pages[3], 1 + 491 * 51), 3000);
 }

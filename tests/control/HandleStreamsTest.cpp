@@ -3,6 +3,7 @@
 #include "control/common/cByteStream.h"
 #include "control/common/cNumStream.h"
 #include "control/common/cStrStream.h"
+#include "control/common/LibMath.h"
 #include "TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,24 @@ std::string SaveBytes(const cByteStream& s, const std::vector<int32_t>& handles)
     std::string p;
     EXPECT_TRUE(s.SavePayload(handles, p));
     return p;
+}
+
+// The handles 1 to n (index 0 holds nothing).
+std::vector<int32_t> HandlesTo(int32_t n)
+{
+    std::vector<int32_t> handles{0};
+    for (int32_t h = 1; h <= n; ++h)
+        handles.push_back(h);
+    return handles;
+}
+
+// n counted items of 0 bytes ("00 00"), but the one at index at.
+std::string EmptyBut(size_t n, size_t at, const std::string& item)
+{
+    std::string bytes;
+    for (size_t i = 0; i < n; ++i)
+        bytes += i == at ? item : BytesOf("00 00");
+    return bytes;
 }
 
 } // namespace
@@ -110,6 +129,27 @@ TEST(cStrStream, LoadedEmptyTextsAnswerAndSaveAsRead)
     EXPECT_FALSE(keys.LoadPayload(section.substr(0, section.size() - 2), used));
     EXPECT_EQ(keys.MaxItems(), 3);
     EXPECT_EQ(keys.GetHandleKey(3), "C");
+}
+
+// Stretches of empty texts of every length around the step widths of the
+// reader (8 and 32 bytes) load as read, and save back the same.
+TEST(cStrStream, StretchesOfEmptyTextsLoadAsRead)
+{
+    for (size_t before : {0u, 1u, 3u, 4u, 15u, 16u, 17u, 40u})
+        for (size_t after : {1u, 2u, 15u, 33u}) {
+            const size_t cells = before + 1 + after + (before + 1 + after) % 2; // two columns
+            const std::string section = LibMath::LongToBin4(static_cast<int32_t>(cells / 2)) + BytesOf("01 00") +
+                                        EmptyBut(cells, before, BytesOf("01 00 41"));
+            cStrStream keys;
+            size_t used = 0;
+            ASSERT_TRUE(keys.LoadPayload(section, used)) << before << " " << after;
+            EXPECT_EQ(used, section.size());
+            EXPECT_EQ(SaveStr(keys, HandlesTo(keys.MaxItems())), section) << before << " " << after;
+            EXPECT_EQ(keys.GetHandleKey(static_cast<int32_t>(before / 2 + 1)), before % 2 ? "" : "A");
+            // Cut in the last stretch: the rows read whole stay.
+            EXPECT_FALSE(keys.LoadPayload(section.substr(0, section.size() - 1), used));
+            EXPECT_EQ(keys.MaxItems(), static_cast<int32_t>(cells / 2 - 1));
+        }
 }
 
 TEST(cStrStream, KeyBlocksAndDeletedKeys)
@@ -293,6 +333,27 @@ TEST(cByteStream, SectionBytesAndNoData)
     const char* bad[] = {"01 00 00 00 02 00 07 08", "01 00 00 00 FF FF", "05 00 00 00 00 00", "FF FF FF FF"};
     for (const char* hex : bad)
         EXPECT_FALSE(back.LoadPayload(BytesOf(hex), used)) << hex;
+}
+
+// Stretches of rows without data of every length load as read.
+TEST(cByteStream, StretchesOfRowsWithoutDataLoadAsRead)
+{
+    for (size_t before : {0u, 1u, 3u, 4u, 15u, 16u, 17u, 40u})
+        for (size_t after : {0u, 1u, 15u, 33u}) {
+            const size_t rows = before + 1 + after;
+            const std::string section =
+                LibMath::LongToBin4(static_cast<int32_t>(rows)) + EmptyBut(rows, before, BytesOf("01 00 07 08"));
+            cByteStream pics;
+            size_t used = 0;
+            ASSERT_TRUE(pics.LoadPayload(section, used)) << before << " " << after;
+            EXPECT_EQ(used, section.size());
+            EXPECT_EQ(pics.MaxItems(), static_cast<int32_t>(rows));
+            EXPECT_EQ(SaveBytes(pics, HandlesTo(pics.MaxItems())), section) << before << " " << after;
+            std::vector<uint8_t> v;
+            EXPECT_TRUE(pics.PopData(static_cast<int32_t>(before + 1), v));
+            EXPECT_EQ(v, (std::vector<uint8_t>{7, 8}));
+            EXPECT_FALSE(pics.LoadPayload(section.substr(0, section.size() - 1), used));
+        }
 }
 
 TEST(cByteStream, LoadedRowsChangedThenSaved)

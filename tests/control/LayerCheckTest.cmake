@@ -44,8 +44,11 @@ function(write_project dir root layers)
   file(WRITE "${dir}/CMakeLists.txt" "${_top}")
 endfunction()
 
+# The build folder lies beside the project and stays from case to case of
+# one layout, so that the compiler is looked at once per layout, not once per
+# case: that look took most of the test's time.
 function(configure_case name dir expect_ok expect_text)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S "${dir}" -B "${dir}/build" -G "${GENERATOR}"
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${dir}" -B "${dir}-build" -G "${GENERATOR}"
                   RESULT_VARIABLE _rc OUTPUT_VARIABLE _out ERROR_VARIABLE _err)
   string(REGEX REPLACE "[ \t\r\n]+" " " _all "${_out} ${_err}")
   set(_ok TRUE)
@@ -78,6 +81,7 @@ foreach(order ${_orders})
   list(GET layers 1 low)
   list(GET layers 3 high)
   set(dir "${SCRATCH}/${root}")
+  file(REMOVE_RECURSE "${dir}-build")
 
   write_project("${dir}" ${root} "${layers}")
   configure_case("${root}: the layers in order configure" "${dir}" TRUE "")

@@ -44,6 +44,29 @@ TEST(Xmem, BlocksNeedTheStoreInstalledAndKeepTheirHandlesListed)
     EXPECT_EQ(x.BlockSize(h), 0u);
 }
 
+// Opening a block with bytes for its front leaves what an open and a move
+// to offset 0 leave; bytes past the block are not taken.
+TEST(Xmem, ABlockOpenedWithItsFrontHoldsItAndZerosBehind)
+{
+    cXmem x;
+    x.InstallXmem();
+    const std::vector<uint8_t> front{1, 2, 3, 4, 5};
+    for (int32_t size : {5, 9, 3}) {
+        int32_t h = 0, moved = 0;
+        int16_t erk = 0;
+        x.openXmem(size, front, h, erk);
+        ASSERT_EQ(erk, 0);
+        x.openXmem(size, moved, erk);
+        std::vector<uint8_t> part(front.begin(), front.begin() + std::min<size_t>(front.size(), x.BlockSize(moved)));
+        ASSERT_TRUE(x.moveFromToXmem(0, moved, 0, static_cast<float>(part.size()), part, erk, 0));
+        ASSERT_EQ(x.BlockSize(h), x.BlockSize(moved)) << size;
+        std::vector<uint8_t> a(x.BlockSize(h)), b(x.BlockSize(h));
+        ASSERT_TRUE(x.moveFromToXmem(1, h, 0, static_cast<float>(a.size()), a, erk, 0));
+        ASSERT_TRUE(x.moveFromToXmem(1, moved, 0, static_cast<float>(b.size()), b, erk, 0));
+        EXPECT_EQ(a, b) << size;
+    }
+}
+
 TEST(Xmem, CopiesStayInsideTheBlock)
 {
     cXmem x;
