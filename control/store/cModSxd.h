@@ -305,6 +305,39 @@ public:
     std::string GetExplodeStr() const { return ExplodeStr; }
     void SetExplodeStr(const std::string& myExplodeStr) { ExplodeStr = myExplodeStr; }
 
+    // ---- Record walk (control/view) -----------------------------------------------------
+    // The walk over every record of the store (which 0: the records the job
+    // selects; a kind: the visible records of that kind in the view). Its
+    // job is the state of the instance; errors of its steps are resumed and
+    // counted in WalkErrors.
+    void ShowObjects(int16_t which);
+    void EraseSelStr() { SelectStr.clear(); }
+    int32_t WalkErrors = 0;  // errors the last walk resumed
+    // Command state the interpreter sets for the running command. The
+    // extents walk is ExtentsOn (1 the drawing, 2 an insert), the redraw of
+    // the last command's records RedrawListOn, the redraw of the texts since
+    // SetNewText NewTextOn (with TextRedrawOn while a text is inserted).
+    int16_t onlyselect = 0, StayOld = 0, ZoomBox = 0;
+    int16_t selecton = 0, selectoff = 0, mselect = 0, inwinsel = 0, clipon = 0;
+    int16_t RangeSel = 0, SelectAll = 0, SelectAdd = 1, drawchange = 0, eraseon = 0, noselected = 0;
+    int16_t extendon = 0, extendoff = 0, refrxyz = 0, BreakOn = 0, BreakOff = 0, MultiOn = 0;
+    std::array<int16_t, 1> ExplodeOn{}, ChangeText{}, RefrTxtArc{}, D3{};
+    int16_t PeditOn = 0, DivideOn = 0, MeasureOn = 0, MakeVertOn = 0, InfoOn = 0, ChangeOn = 0, DxfOutOn = 0;
+    int16_t fChangeFont = 0, fDrawText = 0, NoTextOn = 0, fCopyDone = 0;
+    int16_t moveon = 0, rotateon = 0, scaleon = 0, mirroron = 0, StretchOn = 0, TranformOn = 0, redoon = 0;
+    int16_t lineon = 0, firstsec = 0, transtart = 0, Matrch = 0;
+    // The transformation of the selection the command runs.
+    float theta = 0, RotX = 0, RotY = 0, mirX1 = 0, mirY1 = 0, mirX2 = 0, mirY2 = 0, ScaleX = 1, ScaleY = 1;
+    LibMath::Matrix TransArr;
+    int16_t intersecon = 0, OnlyPointOn = 0, endpointon = 0;
+    // The corner the zoom refresh remembers, and its block refresh flag.
+    float PrevZoomX2 = 0, PrevZoomY2 = 0;
+    int16_t BlockRefresh = 0;
+    std::string SelectStr2; // the second-pass selection of extend and trim
+    // PEN-SEAM: the current pen and painter colours until the pen lands.
+    int16_t DrawPax = 1, DrawStyle = 0, GrPax = 1, GrStyle = 0, GrPtype = 0;
+    int16_t SelPoi = 32001, SelClr = 12, BakRnd = 0, where = 0;
+
 private:
     // Runs of consecutive live records of every page, and the handles and
     // extended-polyline keys of those records.

@@ -11,6 +11,7 @@
 #include "control/store/NullLinks.h"
 
 #include <cstdint>
+#include <string>
 
 class KeloInstance;
 
@@ -26,6 +27,11 @@ public:
     // World point to screen pixels through the view's mapping; a point that
     // does not fit a Long leaves that output unchanged.
     void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override;
+    // One record walk with which 0 (cModSxd::ShowObjects).
+    void ShowObjects() override;
+    // The selection step of page nowi while it is in the store's buffer.
+    void MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, int16_t seladd,
+                       std::string& selectStr, std::string& work, int32_t& bncnrt) override;
 
 private:
     KeloInstance& in_;
