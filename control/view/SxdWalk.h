@@ -181,7 +181,7 @@ private:
     void PageEnd();
     void Close();
     void LastClose();
-    bool WindowPass(int16_t markPos, int16_t windowMode, float bx1, float by1, float bx2, float by2);
+    bool WindowPass(int16_t markPos, int16_t inside, float bx1, float by1, float bx2, float by2);
     bool Selected();
     void FastLines();
     void RegisterPictures();

@@ -324,18 +324,21 @@ SxdWalk::Flow SxdWalk::ScanRange()
     return any ? Flow::Go : Flow::EndPage;
 }
 
-bool SxdWalk::WindowPass(int16_t markPos, int16_t windowMode, float bx1, float by1, float bx2, float by2)
+bool SxdWalk::WindowPass(int16_t markPos, int16_t inside, float bx1, float by1, float bx2, float by2)
 {
+    // The box test (window flag 1); mode 3 takes a polyline only when all
+    // of it lies inside.
+    const int16_t windowMode = 1, mode = inside == 1 ? 3 : 1;
     int16_t first = 0, endPos = 0;
     hits = 0;
     const std::span<uint8_t> page = Page();
     const auto& settings = prgGlobals::SettingsOf(in.klIndex());
     Bridge([&] {
         if (settings.mbfMode) {
-            prgNew1::RefreshZoom(hits, windowMode, 1, markPos, visPos, first, endPos, page, markPos, StartPos,
+            prgNew1::RefreshZoom(hits, windowMode, mode, markPos, visPos, first, endPos, page, markPos, StartPos,
                                  dim.Properties_On ? 1 : 0, LibMath::PackSingles4(settings, bx1, by1, bx2, by2));
         } else {
-            prgSxd4::PageSegmentIntersections(hits, windowMode, 1, markPos, visPos, first, endPos, page, markPos,
+            prgSxd4::PageSegmentIntersections(hits, windowMode, mode, markPos, visPos, first, endPos, page, markPos,
                                               StartPos, s.LayerOff, s.LayerLock, bx1, by1, bx2, by2, 0,
                                               in.klIndex());
         }
@@ -698,8 +701,10 @@ SxdWalk::Flow SxdWalk::Segments()
     for (;;) {
         if (SegPos == GeomEnd)
             break;
-        if (GeomEnd < SegPos)
-            return Flow::EndWalk; // the geometry runs past its end: not walked past
+        // Geometry that runs past its end is not walked past (nor read
+        // beyond it): the walk ends as after its last page.
+        if (GeomEnd < SegPos || static_cast<uint32_t>(SegPos) + 24 > GeomEnd)
+            return Flow::EndWalk;
         SegStart = SegPos;
         bool read = false;
         Resume([&] {
