@@ -28,6 +28,7 @@ template <class F> void ForEachArray(F f)
     f(oModSxd);
     f(oModSxd1);
     f(oModSxd2);
+    f(oModSxd3);
     f(oGraphics);
     f(oDevGraphics);
     f(oBmpScreen);

@@ -30,6 +30,7 @@ class SxdCommandCalls;
 class cModSxd;
 class cModSxd1;
 class cModSxd2;
+class cModSxd3;
 class cGraphics;
 class cBmpScreen;
 class cKlMarkRegion;
@@ -76,6 +77,8 @@ inline thread_local std::vector<SxdCommandCalls*> oModKelo;
 inline thread_local std::vector<cModSxd*> oModSxd;
 inline thread_local std::vector<cModSxd1*> oModSxd1;
 inline thread_local std::vector<cModSxd2*> oModSxd2;
+// The engine's raster primitives (the view registers them).
+inline thread_local std::vector<cModSxd3*> oModSxd3;
 // The rendering layer of each instance: the screen painter on the control's
 // window DC, the device painter for printers, metafiles and outside DCs,
 // the back buffer and the selection grips.

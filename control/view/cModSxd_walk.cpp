@@ -885,8 +885,8 @@ void SxdWalk::LastClose()
     dim.fHandlesJob = false;
     dim.RePaintOn = false;
     s.nonew = 0;
-    s.DrawPax = s.GrPax;
-    s.DrawStyle = s.GrStyle;
+    s.DrawPax = s.WidthPen; // the pen's width and style
+    s.DrawStyle = s.LineStyle;
     if (s.mselect == -1) {
         s.mselect = 0;
         if (s.SelectAll == 1) {
