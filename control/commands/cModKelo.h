@@ -129,6 +129,20 @@ public:
     // the scan narrowed to the records whose window byte is 1.
     static void NearFndStr(std::string& Pattern, int16_t& nowzoom);
 
+    // ---- Outlines of the painters -----------------------------------------------------
+    // Collects the vertices of an outline side by side: the first side gives
+    // both ends (four packed reals), a side that starts or ends exactly on
+    // one of the last two points stored adds its other end. A side that
+    // meets neither within 0.0001 abandons the collection: MakeVertOn 2,
+    // message 29, the string emptied. Nothing while MakeVertOn is 2.
+    void AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_t VRec, float x1, float y1, float x2,
+                        float y2);
+    // The box of four corners: kind 0 draws it closed, kind 2 draws it and
+    // writes it as a closed polyline record (undo kind 3), kind 1 appends
+    // its four sides to the record being built; other kinds do nothing.
+    void ShowSaveParallilogrammo(int16_t ekind, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                 float y4, int16_t atr, const std::vector<std::string>& sProperties);
+
 private:
     int32_t klIndex_ = 0;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.

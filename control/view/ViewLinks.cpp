@@ -7,12 +7,13 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
 
-ViewLinks::ViewLinks(KeloInstance& instance) : in_(instance)
+ViewLinks::ViewLinks(KeloInstance& instance) : in_(instance), painter_(instance)
 {
     raster_.klIndex(in_.klIndex());
     prgGlobals::oModSxd3[static_cast<size_t>(in_.klIndex())] = &raster_;
     in_.Links(this);
     in_.FastDraw(this);
+    in_.Store2().Painter(&painter_);
 }
 
 ViewLinks::~ViewLinks()
@@ -21,6 +22,7 @@ ViewLinks::~ViewLinks()
     in_.FastDraw(nullptr);
     if (prgGlobals::EntryOf(prgGlobals::oModSxd3, in_.klIndex()) == &raster_)
         prgGlobals::oModSxd3[static_cast<size_t>(in_.klIndex())] = nullptr;
+    in_.Store2().Painter(nullptr);
 }
 
 void ViewLinks::SxdWindowSize() { in_.Store().SxdWindowSize(); }
@@ -73,4 +75,19 @@ void ViewLinks::NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
 {
     const cModSxd& s = in_.Store();
     in_.Store2().NearShowLine(pixels, fIsSel, x1, y1, x2, y2, colour, s.xminv, s.yminv, s.xmaxv, s.ymaxv);
+}
+
+void ViewLinks::DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
+                               int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,
+                               int16_t closed, int16_t& result)
+{
+    result = in_.Store2().DrawStyleShape(x, y, colour, width, lineStyle, transform, matrix, shape, closed);
+}
+
+// The builder is the store's own, which the side writer appends to.
+void ViewLinks::MakeShowPolygon(cAddString& /*builder*/, int16_t boxOn, float x1, float y1, float x2, float y2,
+                                float radius, int16_t vertexCount)
+{
+    int16_t colour = 0;
+    in_.Store2().MakeShowPolygon(boxOn, 1, x1, y1, x2, y2, radius, vertexCount, colour, {}, std::string());
 }

@@ -14,8 +14,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class KeloInstance;
+
+// The calls of the view's outline painters (cModSxd2::Painter): the
+// engine's primitives as they land; the DXF, SVG and SWF writers and the 3D
+// segment file are not built yet and write nothing.
+class ViewPainter : public NullPainterCalls {
+public:
+    explicit ViewPainter(KeloInstance& instance) : in_(instance) {}
+
+private:
+    [[maybe_unused]] KeloInstance& in_;
+};
 
 class ViewLinks : public NullLinks, public NullFastLinesDraw {
 public:
@@ -52,7 +64,16 @@ public:
     void NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t pixels,
                       int16_t fIsSel) override;
 
+    // A styled outline through the engine's shape painter.
+    void DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
+                        int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,
+                        int16_t closed, int16_t& result) override;
+    // The sides of a box or regular polygon into the record being built.
+    void MakeShowPolygon(cAddString& builder, int16_t boxOn, float x1, float y1, float x2, float y2, float radius,
+                         int16_t vertexCount) override;
+
 private:
     KeloInstance& in_;
     cModSxd3 raster_;
+    ViewPainter painter_;
 };
