@@ -5,6 +5,7 @@
 // write-back and the page's selection step. Records are laid into the page
 // buffer byte by byte; the drawing calls are recorded by the links.
 #include "GuiApp.h"
+#include "RecordingSurface.h"
 #include "TestInstance.h"
 
 #include "control/commands/cModKelo.h"
@@ -86,8 +87,11 @@ struct Recording : ViewLinks {
     }
 };
 
-// The filled-polygon primitive, recorded.
+// The filled-polygon primitive, recorded; the device primitives on a
+// recording surface.
 struct FillEngine : FakeEngine {
+    RecordingSurface surface;
+    KeloSurface& Surface() override { return surface; }
     struct Fill {
         uint8_t type;
         int16_t fore, border;
@@ -431,18 +435,31 @@ TEST_F(Walk, GeometryPastItsEndEndsTheWalk)
     EXPECT_EQ(links->calls[0].v[0], 1);
 }
 
-TEST_F(Walk, AnMbfPageDrawsWhatItsIeeeCopyDraws)
+TEST_F(Walk, AnMbfPageDrawsThePixelsOfItsIeeeCopy)
 {
+    // Through the view's own segment primitives down to the surface.
+    struct Plain : ViewLinks {
+        using ViewLinks::ViewLinks;
+    };
+    links.reset();
+    auto plain = std::make_unique<Plain>(*in);
+    s->DrawPax = 1;
     const std::vector<float> v = {1.5f, -2.25f, 0, 30.125f, 40.5f, 0};
     auto lineIn = [&](const LibMath::Settings& st) {
         return Record(2, Reals(st, {v[0], v[1], v[2], v[3], v[4], v[5]}));
     };
+    auto pixels = [&] {
+        std::vector<std::vector<int32_t>> out;
+        for (const RecordingSurface::Call& c : engine.surface.calls)
+            out.push_back(c.args);
+        engine.surface.calls.clear();
+        return out;
+    };
     Lay({lineIn(ieee)});
     SxdWalk a(*in);
     Run(a);
-    const std::vector<Recording::Call> ieeeCalls = links->calls;
+    const auto ieeePixels = pixels();
 
-    links->calls.clear();
     LibMath::Settings mbf;
     mbf.mbfMode = true;
     in->Settings().mbfMode = true;
@@ -450,10 +467,10 @@ TEST_F(Walk, AnMbfPageDrawsWhatItsIeeeCopyDraws)
     SxdWalk b(*in);
     Run(b);
     in->Settings().mbfMode = false;
-    ASSERT_EQ(links->calls.size(), 1u);
-    ASSERT_EQ(ieeeCalls.size(), 1u);
-    EXPECT_EQ(links->calls[0].v, ieeeCalls[0].v);
-    EXPECT_EQ(links->calls[0].v, (std::vector<float>{1.5f, -2.25f, 30.125f, 40.5f}));
+    EXPECT_FALSE(ieeePixels.empty());
+    EXPECT_EQ(pixels(), ieeePixels);
+    plain.reset();
+    links = std::make_unique<Recording>(*in);
 }
 
 // ---- Drawing by kind ---------------------------------------------------------------------------
