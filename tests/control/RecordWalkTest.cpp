@@ -473,6 +473,18 @@ TEST_F(Walk, AnMbfPageDrawsThePixelsOfItsIeeeCopy)
     links = std::make_unique<Recording>(*in);
 }
 
+TEST_F(Walk, TheRedrawOfTheLastRecordsShowsOnlyThem)
+{
+    const auto at = Lay({Line(1, 1, 2, 2), Line(3, 3, 4, 4), Line(5, 5, 6, 6)});
+    s->SelectStr = Address(at[0]);
+    s->RedrawLastObjects(Address(at[1]));
+    ASSERT_EQ(links->Count("line"), 1u);
+    EXPECT_EQ(links->calls[0].v[0], 3);
+    EXPECT_EQ(links->calls[0].colour, 3); // in its own colour
+    EXPECT_EQ(s->RedrawListOn, 0);
+    EXPECT_EQ(Hex(s->SelectStr), Hex(Address(at[0])));
+}
+
 // ---- Drawing by kind ---------------------------------------------------------------------------
 
 TEST_F(Walk, APolylineIsDrawnBySegmentsOrOnceWithItsStyle)
