@@ -12,6 +12,7 @@
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
+#include "control/common/cModEvents.h"
 #include "control/common/prgNew1.h"
 #include "control/common/qnLib32.h"
 #include "control/instance/KeloInstance.h"
@@ -483,6 +484,59 @@ TEST_F(Walk, TheRedrawOfTheLastRecordsShowsOnlyThem)
     EXPECT_EQ(links->calls[0].colour, 3); // in its own colour
     EXPECT_EQ(s->RedrawListOn, 0);
     EXPECT_EQ(Hex(s->SelectStr), Hex(Address(at[0])));
+}
+
+TEST_F(Walk, AnInsertWithoutItsBlockFileIsLeftAsItIs)
+{
+    QTemporaryDir data;
+    in->Dim().sDataDir(data.path().toStdString());
+    const std::string blockPart = "]" + std::string("NOSUCH  ") + std::string(68, '\0');
+    const auto at = Lay({Record(4, Reals(ieee, {1, 1, 0, 2, 2, 0}) + blockPart), Line(3, 3, 4, 4)});
+    const std::vector<uint8_t> before = s->sxdarr;
+    Recorder r;
+    SxdWalk w(*in);
+    Run(w, &r);
+    EXPECT_EQ(s->sxdarr, before); // not erased, the page unchanged
+    EXPECT_EQ(s->sxdarr[at[0] + 2], 1);
+    EXPECT_EQ(w.PagesSaved, 1);
+    EXPECT_EQ(r.segments.size(), 1u); // only the line reaches the drawing
+    EXPECT_EQ(links->Count("line"), 1u);
+}
+
+TEST_F(Walk, ExternalLinesTakeTheContainersSegmentsAndStoreTheirExtentsInThePagesFormat)
+{
+    struct Container : cModEvents::Events {
+        void SetExternalLines(std::string& key, std::vector<float>& x1, std::vector<float>& y1,
+                              std::vector<float>& z1, std::vector<float>& x2, std::vector<float>& y2,
+                              std::vector<float>& z2) override
+        {
+            if (key != "pipe")
+                return;
+            x1 = {0, 0, 5};
+            y1 = {0, 0, 5};
+            z1 = {0, 0, 0};
+            x2 = {10, 5, 10};
+            y2 = {20, 5, 20};
+            z2 = {0, 0, 0};
+        }
+    } container;
+    in->Events().SetListener(&container);
+    LibMath::Settings mbf;
+    mbf.mbfMode = true;
+    in->Settings().mbfMode = true;
+    const std::string keyPart = std::string("\x04\x00", 2) + "pipe";
+    const auto at = Lay({Record(8, Reals(mbf, {0, 0, 0, 0, 0, 0}) + keyPart)});
+    SxdWalk w(*in);
+    Run(w);
+    in->Events().SetListener(nullptr);
+    float xyz[4] = {};
+    in->Store2().getsxdXYZpoints(s->sxdarr, static_cast<uint16_t>(at[0] + 1 + 22 + 12), xyz);
+    in->Settings().mbfMode = false;
+    EXPECT_EQ(xyz[1], 10);
+    EXPECT_EQ(xyz[2], 20);
+    ASSERT_EQ(links->Count("lineEx"), 2u);
+    EXPECT_EQ(links->calls[1].v, (std::vector<float>{5, 5, 10, 20}));
+    EXPECT_EQ(w.PagesSaved, 2); // the page keeps the new extents
 }
 
 // ---- Drawing by kind ---------------------------------------------------------------------------
