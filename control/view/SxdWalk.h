@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <vector>
@@ -79,6 +80,8 @@ struct WalkPattern {
     int16_t TestAll = 0; // every record is tested against the selection
     int16_t Fnd = 0;    // the pick, window and clip walks (NearFndStr)
 };
+// A pattern from its byte values.
+std::string PatternBytes(std::initializer_list<int> bytes);
 // The job record as the pattern rule reads it (instance flags and command
 // state). onlyselect 3 (a save) is not chosen here.
 WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t which);

@@ -7,9 +7,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 
-namespace {
-
-std::string Bytes(std::initializer_list<int> bytes)
+std::string PatternBytes(std::initializer_list<int> bytes)
 {
     std::string s;
     for (int b : bytes)
@@ -17,35 +15,33 @@ std::string Bytes(std::initializer_list<int> bytes)
     return s;
 }
 
-} // namespace
-
 WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t which)
 {
     WalkPattern p;
     if (dim.RePaintOn) {
-        p.bytes = Bytes({91, 1});
+        p.bytes = PatternBytes({91, 1});
         return p;
     }
     if (dim.NewHandles) {
-        p.bytes = Bytes({91});
+        p.bytes = PatternBytes({91});
         return p;
     }
     if (dim.GetKloHandles != 0 || dim.CheckHandle != 0 || dim.GetProperty || dim.GetAttr || dim.GetClipHandles ||
         dim.RedrawHandles || dim.UserHandles || dim.CntHandles) {
-        p.bytes = Bytes({91, 1});
+        p.bytes = PatternBytes({91, 1});
         return p;
     }
     if (s.onlyselect == 3) {
         // A save walks every visible record (its page runs are written by
         // the save mode, which chooses its own run and gap patterns).
-        p.bytes = Bytes({91, 1});
+        p.bytes = PatternBytes({91, 1});
         return p;
     }
     if (which != 0) {
-        p.bytes = Bytes({91, 1, 1, 254, 254, static_cast<uint8_t>(which)});
+        p.bytes = PatternBytes({91, 1, 1, 254, 254, static_cast<uint8_t>(which)});
         return p;
     }
-    p.bytes = Bytes({91, s.eraseon == 2 ? 0 : 1});
+    p.bytes = PatternBytes({91, s.eraseon == 2 ? 0 : 1});
     if (dim.AutoAction && s.eraseon == 1)
         return p;
     if (s.mselect == -1 || s.RefrTxtArc[0] == 1)
@@ -55,7 +51,7 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
         return p;
     }
     if (s.drawchange == 3) {
-        p.bytes += Bytes({1, 1});
+        p.bytes += PatternBytes({1, 1});
         p.SelOnly = 1;
         return p;
     }
@@ -71,7 +67,7 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
         // Edits that look at every visible record keep the short pattern.
         if (s.refrxyz != 0 || s.extendon == 2 || s.BreakOn == 1 || s.MultiOn != 0 || s.ChangeOn != 0)
             return p;
-        p.bytes += Bytes({254, 1});
+        p.bytes += PatternBytes({254, 1});
         return p;
     }
     p.Fnd = 1;

@@ -51,14 +51,6 @@ template <class F> void Bridge(F&& f)
     }
 }
 
-std::string Chars(std::initializer_list<int> bytes)
-{
-    std::string s;
-    for (int b : bytes)
-        s += static_cast<char>(static_cast<uint8_t>(b));
-    return s;
-}
-
 } // namespace
 
 SxdWalk::SxdWalk(KeloInstance& instance)
@@ -275,7 +267,7 @@ SxdWalk::Flow SxdWalk::ScanRange()
         } else {
             Bridge([&] { LibMemory::ResetDrawPos(page, zompos, 1); });
         }
-        Pattern = Chars({arxcc, 1, 1});
+        Pattern = PatternBytes({arxcc, 1, 1});
         return Flow::Go;
     }
     const bool windowSelection =
@@ -318,7 +310,7 @@ SxdWalk::Flow SxdWalk::ScanRange()
         drawtrans = 1; // the copy window only marks
         return Flow::EndPage;
     }
-    Pattern = Chars({1, 1, 1});
+    Pattern = PatternBytes({1, 1, 1});
     slemaz = 1;
     drawtrans = 1;
     return any ? Flow::Go : Flow::EndPage;

@@ -7,6 +7,7 @@
 #include "GuiApp.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
+#include "TestUtil.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
@@ -35,19 +36,6 @@
 #include <vector>
 
 namespace {
-
-std::string Hex(std::string_view b)
-{
-    static const char* digits = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : b) {
-        if (!out.empty())
-            out += ' ';
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
 
 // The drawing calls that reach the links.
 struct Recording : ViewLinks {
@@ -253,7 +241,7 @@ TEST_F(Walk, EachJobChoosesItsPattern)
         d.RePaintOn = d.NewHandles = false;
         s->eraseon = s->InfoOn = s->drawchange = 0;
         c.set(d, *s);
-        EXPECT_EQ(Hex(ChooseWalkPattern(d, *s, c.which).bytes), c.pattern) << c.name;
+        EXPECT_EQ(HexOf(ChooseWalkPattern(d, *s, c.which).bytes), c.pattern) << c.name;
     }
 }
 
@@ -264,7 +252,7 @@ TEST_F(Walk, ZoomRefreshAndWindowSelectionSetTheirPatternsPerPage)
     SxdWalk plain(*in);
     Run(plain, &r);
     ASSERT_EQ(r.records.size(), 1u);
-    EXPECT_EQ(Hex(r.records[0].pattern), "5B 01 01"); // the pick walks' own pattern
+    EXPECT_EQ(HexOf(r.records[0].pattern), "5B 01 01"); // the pick walks' own pattern
 
     r.records.clear();
     s->refreshz = 1;
@@ -272,7 +260,7 @@ TEST_F(Walk, ZoomRefreshAndWindowSelectionSetTheirPatternsPerPage)
     Run(zoom, &r);
     s->refreshz = 0;
     ASSERT_EQ(r.records.size(), 1u);
-    EXPECT_EQ(Hex(r.records[0].pattern), "5B 01 01");
+    EXPECT_EQ(HexOf(r.records[0].pattern), "5B 01 01");
 
     r.records.clear();
     s->selecton = 2;
@@ -281,7 +269,7 @@ TEST_F(Walk, ZoomRefreshAndWindowSelectionSetTheirPatternsPerPage)
     SxdWalk window(*in);
     Run(window, &r);
     ASSERT_EQ(r.records.size(), 1u);
-    EXPECT_EQ(Hex(r.records[0].pattern), "01 01 01");
+    EXPECT_EQ(HexOf(r.records[0].pattern), "01 01 01");
     EXPECT_EQ(s->sxdarr[2], '['); // start markers restored at the page end
 }
 
@@ -419,7 +407,7 @@ TEST_F(Walk, AFilterRejectingLinesLeavesTheirClipMarkZero)
     SxdWalk w(*in);
     Run(w, &r);
     EXPECT_EQ(clip, (std::vector<int>{0, 1}));
-    EXPECT_EQ(Hex(s->SelectStr), Hex(Address(at[1])));
+    EXPECT_EQ(HexOf(s->SelectStr), HexOf(Address(at[1])));
     EXPECT_EQ(in->Dim().SelectFilter, 0); // the filter is spent
     EXPECT_EQ(s->sxdarr[at[0] + 1], '['); // until the page reset
 }
@@ -483,7 +471,7 @@ TEST_F(Walk, TheRedrawOfTheLastRecordsShowsOnlyThem)
     EXPECT_EQ(links->calls[0].v[0], 3);
     EXPECT_EQ(links->calls[0].colour, 3); // in its own colour
     EXPECT_EQ(s->RedrawListOn, 0);
-    EXPECT_EQ(Hex(s->SelectStr), Hex(Address(at[0])));
+    EXPECT_EQ(HexOf(s->SelectStr), HexOf(Address(at[0])));
 }
 
 TEST_F(Walk, AnInsertWithoutItsBlockFileIsLeftAsItIs)
@@ -693,7 +681,7 @@ TEST_F(Walk, MakeSelectStrAddsAndRemovesMarkedRecords)
     int32_t count = 0, bytes = -1;
     prgNew1::MakeSelectStr(2, 0, 3, 1, s->sxdarr, sel, count, work, 1, bytes);
     EXPECT_EQ(bytes, 6);
-    EXPECT_EQ(Hex(work.substr(0, 6)), Hex(Address(at[1]) + Address(at[3])));
+    EXPECT_EQ(HexOf(work.substr(0, 6)), HexOf(Address(at[1]) + Address(at[3])));
     EXPECT_EQ(s->sxdarr[at[1] + 4], 1);
     EXPECT_EQ(s->sxdarr[at[3] + 4], 1);
     EXPECT_EQ(s->sxdarr[at[0] + 4], 0);
@@ -706,7 +694,7 @@ TEST_F(Walk, MakeSelectStrAddsAndRemovesMarkedRecords)
     prgNew1::MakeSelectStr(2, 0, 3, 1, s->sxdarr, sel, count, work, 0, bytes);
     EXPECT_EQ(bytes, 3);
     sel.resize(sel.size() - static_cast<size_t>(bytes));
-    EXPECT_EQ(Hex(sel), Hex(Address(at[3])));
+    EXPECT_EQ(HexOf(sel), HexOf(Address(at[3])));
     EXPECT_EQ(s->sxdarr[at[1] + 4], 0);
 }
 
