@@ -212,6 +212,6 @@ private:
 
     std::vector<WalkReceiver*> receivers_, extra_;
     DrawReceiver draw_;
-    bool ended_ = false, walkDone_ = false, drawing_ = false, recorder_ = false, pageResetDone_ = true;
+    bool ended_ = false, walkDone_ = false, drawing_ = false, recorder_ = false;
     int16_t savedSelecton_ = 0;
 };

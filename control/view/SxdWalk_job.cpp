@@ -70,6 +70,10 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
         p.bytes += PatternBytes({254, 1});
         return p;
     }
+    // A restore walk visits the erased records (the pick walks' pattern
+    // is for visible ones).
+    if (s.eraseon == 2)
+        return p;
     p.Fnd = 1;
     return p;
 }

@@ -236,7 +236,6 @@ void SxdWalk::PageLoop()
         }
         Flow f = Flow::Go;
         Resume([&] { f = ScanRange(); });
-        pageResetDone_ = PageReset == 0;
         if (f == Flow::Go && s.onlyselect != 3)
             ScanPage();
         if (ended_)
@@ -255,7 +254,19 @@ SxdWalk::Flow SxdWalk::ScanRange()
         Bridge([&] { LibMemory::ResetDrawPos(page, zompos, 1); });
         return wholePage();
     }
-    if (s.nonew == 1 || dim.RePaintOn)
+    if (s.nonew == 1) {
+        // The first walk after a load resets the marks of each page before
+        // its first search, so that marks saved with the file (a window byte
+        // of an old view, a clip mark) hide no record from it.
+        if (PageReset == 1) {
+            int16_t request = 1;
+            Bridge([&] {
+                cModKelo::ResetDrawPositions(page, newpos, selpos, zompos, clippos, arxcc, request, drawtrans);
+            });
+        }
+        return wholePage();
+    }
+    if (dim.RePaintOn)
         return wholePage();
     if (s.refreshz == 1) {
         drawtrans = 1;
@@ -455,13 +466,6 @@ SxdWalk::Flow SxdWalk::Head()
     is_line = IsPoint = poly_on = IsXpl = IsShape = is_block = is_arc = is_text = IsExternal = 0;
     s.NewBlRange = 0;
     PolySegCount = 0;
-    if (!pageResetDone_) {
-        int16_t request = 1;
-        Bridge([&] {
-            cModKelo::ResetDrawPositions(Page(), newpos, selpos, zompos, clippos, arxcc, request, drawtrans);
-        });
-        pageResetDone_ = true;
-    }
     return Flow::Go;
 }
 

@@ -328,6 +328,37 @@ TEST_F(Walk, CheckHandleWithSelectAllAnswersWithoutAPage)
     EXPECT_EQ(w.Searches, 0);
 }
 
+TEST_F(Walk, TheFirstWalkAfterALoadResetsTheMarksOfItsPages)
+{
+    const auto at = Lay({Line(1, 1, 2, 2), Line(3, 3, 4, 4)});
+    for (uint16_t p : at) {
+        s->sxdarr[p + 4] = 1; // selected
+        s->sxdarr[p + 5] = 1; // new
+        s->sxdarr[p + 3] = 0; // out of the window
+    }
+    s->nonew = 1;
+    SxdWalk w(*in);
+    Run(w);
+    for (uint16_t p : at)
+        EXPECT_EQ(std::make_tuple(s->sxdarr[p + 1], s->sxdarr[p + 3], s->sxdarr[p + 4], s->sxdarr[p + 5]),
+                  std::make_tuple(uint8_t{'['}, uint8_t{1}, uint8_t{0}, uint8_t{0}));
+    EXPECT_EQ(w.PagesSaved, 2);
+    EXPECT_EQ(s->nonew, 0);
+}
+
+TEST_F(Walk, ARestoreWalkVisitsOnlyErasedRecords)
+{
+    const auto at = Lay({Line(1, 1, 2, 2), Line(3, 3, 4, 4)});
+    s->sxdarr[at[1] + 2] = 0; // erased
+    s->eraseon = 2;
+    Recorder r;
+    SxdWalk w(*in);
+    Run(w, &r);
+    s->eraseon = 0;
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(r.records[0].pos, at[1]);
+}
+
 // ---- Scan ----------------------------------------------------------------------------------------
 
 TEST_F(Walk, AStoreReadOutsideThePageIsAnErrorTheStepCounts)
