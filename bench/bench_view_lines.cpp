@@ -1,4 +1,4 @@
-// 100,000 short segments of width 1 inside the view drawn through the engine's
+// 100,000 segments of width 1 inside the view drawn through the engine's
 // line primitive (SxdLine: clipping, mapping, raster primitive, surface,
 // back buffer, painter, device context) on a 1024 x 768 back buffer,
 // beside raw QPainter drawing the same pixel segments on an image of the
@@ -65,16 +65,22 @@ struct Scene {
         s.ZoomRange(x1, y1, x2, y2);
         s.DrawPax = 1;
         s.DrawStyle = 0;
+        Make(16);
+    }
+    // Segments reaching at most reach pixels along x and y from their start.
+    void Make(float reach)
+    {
+        cModSxd& s = in->Store();
+        world.clear();
+        pixels.clear();
         std::mt19937 random(51);
-        // Short pieces, as the sides of a plan's polylines are.
-        std::uniform_real_distribution<float> x(20, Width - 20), y(20, Height - 20), d(-16, 16);
+        std::uniform_real_distribution<float> x(reach, Width - reach), y(reach, Height - reach), d(-reach, reach);
         for (int i = 0; i < Segments; ++i) {
-            const float x1 = x(random), y1 = y(random);
-            const std::array<float, 4> w{x1, y1, x1 + d(random), y1 + d(random)};
+            float x1 = x(random), y1 = y(random), x2 = x1 + d(random), y2 = y1 + d(random);
             std::array<int32_t, 4> p{};
-            s.SxdLngPoint(const_cast<float&>(w[0]), const_cast<float&>(w[1]), p[0], p[1]);
-            s.SxdLngPoint(const_cast<float&>(w[2]), const_cast<float&>(w[3]), p[2], p[3]);
-            world.push_back(w);
+            s.SxdLngPoint(x1, y1, p[0], p[1]);
+            s.SxdLngPoint(x2, y2, p[2], p[3]);
+            world.push_back({x1, y1, x2, y2});
             pixels.push_back(p);
         }
     }
@@ -133,6 +139,7 @@ BENCHMARK(RawQPainterLines)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 void EngineOverRawMedians(benchmark::State& state)
 {
     Scene& scene = TheScene();
+    scene.Make(static_cast<float>(state.range(0)));
     cModSxd& s = scene.in->Store();
     const QImage back = gdi::ImageOf(scene.in->BackBuffer().MemDC());
     QImage image(back.size(), back.format());
@@ -165,7 +172,8 @@ void EngineOverRawMedians(benchmark::State& state)
     state.counters["raw_ms"] = median(raw);
     state.counters["ratio"] = median(engine) / median(raw);
 }
-BENCHMARK(EngineOverRawMedians)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Pieces of at most 16 and of at most 128 pixels each way.
+BENCHMARK(EngineOverRawMedians)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(16)->Arg(128);
 
 } // namespace
 

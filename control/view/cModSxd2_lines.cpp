@@ -38,22 +38,29 @@ inline int32_t CheckedLong(double v)
     return static_cast<int32_t>(v);
 }
 
-// Halves go to the even neighbour, as the runtime rounded.
-int32_t RoundLong(double v)
+// Halves go to the even neighbour, as the runtime rounded. Adding and
+// taking away 1.5 x 2^52 rounds in the processor's default mode (to
+// nearest, halves to even) without a library call; a value too large for
+// it is far outside the Long range and fails the check.
+inline double RoundHalfEven(double v)
 {
-    return CheckedLong(std::nearbyint(v));
+    constexpr double shift = 6755399441055744.0;
+    return (v + shift) - shift;
 }
 
-int32_t AddLong(int32_t a, int32_t b)
+inline int32_t RoundLong(double v)
 {
-    return CheckedLong(static_cast<double>(a) + b);
+    return CheckedLong(RoundHalfEven(v));
 }
 
 struct Mapping {
     float minx, miny, Xhorind, synt;
     int32_t minscrx, minscry;
     bool topLeft;
-    int32_t X(float x) const { return AddLong(RoundLong(static_cast<double>(x - minx) * Xhorind), minscrx); }
+    int32_t X(float x) const
+    {
+        return CheckedLong(static_cast<double>(RoundLong(static_cast<double>(x - minx) * Xhorind)) + minscrx);
+    }
     int32_t Y(float y) const
     {
         const double d = static_cast<double>(y - miny) * synt;

@@ -46,6 +46,8 @@ struct Table {
     std::unordered_map<int32_t, Object> objects;
     std::map<int, HGDIOBJ> stock;
     OpenPainter open;                    // ends before the images go
+    HDC lastHdc = 0;                     // the DC found last (lines come in runs)
+    Dc* lastDc = nullptr;
 };
 
 Table& T()
@@ -68,8 +70,15 @@ int32_t NewHandle()
 
 Dc* FindDc(HDC hdc)
 {
-    auto it = T().dcs.find(hdc);
-    return it == T().dcs.end() ? nullptr : it->second.get();
+    Table& t = T();
+    if (hdc != 0 && hdc == t.lastHdc)
+        return t.lastDc;
+    auto it = t.dcs.find(hdc);
+    if (it == t.dcs.end())
+        return nullptr;
+    t.lastHdc = hdc;
+    t.lastDc = it->second.get();
+    return t.lastDc;
 }
 
 Object* FindObject(HGDIOBJ h)
@@ -643,6 +652,10 @@ bool DeleteDC(HDC hdc)
         return false;
     EndOpenPainter();
     const HBITMAP owned = d->owned;
+    if (T().lastHdc == hdc) {
+        T().lastHdc = 0;
+        T().lastDc = nullptr;
+    }
     T().dcs.erase(hdc);
     if (owned)
         DeleteObject(owned);
