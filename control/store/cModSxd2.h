@@ -211,7 +211,7 @@ public:
 
     // ---- Line and circle routines (control/view) ------------------------------------
     int16_t fNoWidth = 0;    // 1: every pixel width is 1
-    // The line-style table's LtypeCount is with the line styles below.
+    int16_t LtypeCount = 0;  // styles in the line-style table; 0 = not loaded
     // World and pixel values of the previous segment's two clipped ends.
     struct EndPoint {
         float wx = 0;
@@ -305,10 +305,9 @@ public:
     FastLinesDraw& Draw();
 
     // ---- Line styles (control/view) ------------------------------------------------
-    // Styles 1..LtypeCount (index 0 unused); LtypeCount 0: not loaded.
-    // Elements in drawing units before scaling: positive dash, negative gap,
-    // 0 dot; LtypeLength the sum of their absolute values.
-    int16_t LtypeCount = 0;
+    // Styles 1..LtypeCount (index 0 unused; LtypeCount is declared with the
+    // line routine). Elements in drawing units before scaling: positive
+    // dash, negative gap, 0 dot; LtypeLength the sum of their absolute values.
     std::vector<int16_t> LtypeElementCount;
     LibMath::Matrix LtypeElements; // (style, element)
     std::vector<float> LtypeLength;

@@ -23,10 +23,25 @@ class KeloInstance;
 // segment file are not built yet and write nothing.
 class ViewPainter : public NullPainterCalls {
 public:
-    explicit ViewPainter(KeloInstance& instance) : in_(instance) {}
+    ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}
+
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style) override;
+    void SxdCircle(float x, float y, float radius, int16_t colour) override;
+    bool SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    int16_t GiveSelect() override;
+    void GetCurrentGraphClretc(int16_t& where, int16_t& SelClr, int16_t& SelPoi, int16_t& DrawPax,
+                               int16_t& DrawStyle, int16_t& BakRnd) override;
+    int16_t DrawWidth() override;
+    bool NoApiCircle() override;
+    int32_t DrawMode() override;
+    void DrawMode(int32_t mode) override;
+    void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) override;
+    void KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel) override;
 
 private:
-    [[maybe_unused]] KeloInstance& in_;
+    KeloInstance& in_;
+    cModSxd3& raster_;
 };
 
 class ViewLinks : public NullLinks, public NullFastLinesDraw {
@@ -71,6 +86,13 @@ public:
     // The sides of a box or regular polygon into the record being built.
     void MakeShowPolygon(cAddString& builder, int16_t boxOn, float x1, float y1, float x2, float y2, float radius,
                          int16_t vertexCount) override;
+
+    // Steps of the line routine: the line-style table, the dash walk, the
+    // point path and the preview list.
+    void GetLtype() override;
+    void DashLine(SxdLineCall& call) override;
+    void PointLine(SxdLineCall& call) override;
+    void PushPreviewLine(float x1, float y1, float x2, float y2) override;
 
 private:
     KeloInstance& in_;

@@ -73,22 +73,19 @@ void cModSxd2::ShowSxdGriD(float& stepX, float& stepY, int16_t& colour, float& m
         return moved;
     };
     if (prop.GridLinesOn()) {
-        for (float x = sx; x <= maxx;) {
-            int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            map(x, miny, x1, y1);
-            map(x, maxy, x2, y2);
-            p.KeloLine(x1, y1, x2, y2, colour, 0);
-            if (!next(x, dx))
-                break;
-        }
-        for (float y = sy; y <= maxy;) {
-            int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-            map(minx, y, x1, y1);
-            map(maxx, y, x2, y2);
-            p.KeloLine(x1, y1, x2, y2, colour, 0);
-            if (!next(y, dy))
-                break;
-        }
+        // Vertical lines at x from the start, then horizontal ones at y.
+        auto lines = [&](float from, float last, float step, bool vertical) {
+            for (float v = from; v <= last;) {
+                int16_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+                map(vertical ? v : minx, vertical ? miny : v, x1, y1);
+                map(vertical ? v : maxx, vertical ? maxy : v, x2, y2);
+                p.KeloLine(x1, y1, x2, y2, colour, 0);
+                if (!next(v, step))
+                    break;
+            }
+        };
+        lines(sx, maxx, dx, true);
+        lines(sy, maxy, dy, false);
     } else {
         for (float x = sx; x <= maxx;) {
             for (float y = sy; y <= maxy;) {

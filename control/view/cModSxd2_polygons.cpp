@@ -34,10 +34,12 @@ void cModSxd2::MakeShowPolygon(int16_t BoxOn, int16_t ekind, float fx, float fy,
     if (r == 0)
         return;
     PainterCalls& p = Painter();
-    if (!p.NoApiCircle()) {
+    // One circle of the circle routine where it can be (the surface is
+    // asked last: a polygon written into a record needs none).
+    if (atr >= 0 && MakeVertOn == 0 && D3On == 0 && ElClipOn != 0 && !p.NoApiCircle()) {
         int16_t where = 0, SelClr = 0, SelPoi = 0, DrawPax = 0, DrawStyle = 0, BakRnd = 0;
         p.GetCurrentGraphClretc(where, SelClr, SelPoi, DrawPax, DrawStyle, BakRnd);
-        if (atr >= 0 && where == 0 && DrawStyle == 0 && MakeVertOn == 0 && D3On == 0 && ElClipOn != 0) {
+        if (where == 0 && DrawStyle == 0) {
             p.SxdCircle(fx, fy, r, atr);
             if (atr != BakRnd)
                 return; // erasing goes on with the polygon in the background colour

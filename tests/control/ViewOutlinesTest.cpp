@@ -206,6 +206,40 @@ TEST_F(Ellipses, SvgCircleAndPolyline)
     in->Dim().WriteToSVG = false;
 }
 
+TEST_F(Ellipses, APickedCircleReportsItselfInOnlyCircleMode)
+{
+    s2->passelxym(0, 100, 0, 75, 1);
+    rec.hitAt = 1;
+    EXPECT_EQ(Draw(50, 40, 10, 5, -1), -2);
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    s->GetSelectBoxBounds(x1, y1, x2, y2);
+    EXPECT_FLOAT_EQ(x1, 50);
+    EXPECT_FLOAT_EQ(y1, 40);
+    EXPECT_FLOAT_EQ(x2, 10);
+    EXPECT_FLOAT_EQ(y2, 5);
+}
+
+TEST_F(Ellipses, DxfCircleAndLines)
+{
+    LibMath::Matrix m = Identity();
+    float x = 10, y = 10, a = 2, b = 2, bx1 = 8, by1 = 8, bx2 = 12, by2 = 12, e1 = 8, f1 = 8, e2 = 12, f2 = 12;
+    int16_t atr = 3, pax = 1, style = 0, tr = 0, range = 0, divide = 0, dxf = 1;
+    s2->SxdEllipse(x, y, a, b, bx1, by1, bx2, by2, atr, pax, style, e1, f1, e2, f2, tr, m, range, divide, dxf, {}, "");
+    ASSERT_EQ(rec.dxfCircles.size(), 1u);
+    EXPECT_FLOAT_EQ(rec.dxfCircles[0][2], 2);
+    EXPECT_TRUE(rec.dxfLines.empty());
+    b = 1;
+    s2->SxdEllipse(x, y, a, b, bx1, by1, bx2, by2, atr, pax, style, e1, f1, e2, f2, tr, m, range, divide, dxf, {}, "");
+    EXPECT_EQ(rec.dxfLines.size(), 60u);
+    EXPECT_EQ(s2->MakeVertOn, 0);
+    // While the walk repaints, no DXF output.
+    rec.dxfLines.clear();
+    in->Dim().RePaintOn = true;
+    s2->SxdEllipse(x, y, a, b, bx1, by1, bx2, by2, atr, pax, style, e1, f1, e2, f2, tr, m, range, divide, dxf, {}, "");
+    EXPECT_TRUE(rec.dxfLines.empty());
+    in->Dim().RePaintOn = false;
+}
+
 TEST_F(Ellipses, ASmallTransformedEllipseIsOnlyPickedByItsCentre)
 {
     LibMath::Matrix m = Identity();
