@@ -28,6 +28,11 @@ public:
     int32_t klIndex();
     void klIndex(int32_t value) { klIndex_ = value; }
 
+    // Takes the pending command of the instance's drawing API layer: when
+    // its Command is not 0, copies it into energty and writes 0 back;
+    // otherwise energty is left as it was. Defined with the API layer.
+    void GetActionID(int16_t& energty);
+
     // ---- The view's screen layout and drawing mode -----------------------------------
     // The view box from the drawing surface's size, the text box an eighth
     // of it, horind 1 when 0, the box's size in aspect-corrected pixels and
@@ -94,6 +99,20 @@ public:
     // list is off afterwards.
     void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
+
+    // ---- Outlines of the painters -----------------------------------------------------
+    // Collects the vertices of an outline side by side: the first side gives
+    // both ends (four packed reals), a side that starts or ends exactly on
+    // one of the last two points stored adds its other end. A side that
+    // meets neither within 0.0001 abandons the collection: MakeVertOn 2,
+    // message 29, the string emptied. Nothing while MakeVertOn is 2.
+    void AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_t VRec, float x1, float y1, float x2,
+                        float y2);
+    // The box of four corners: kind 0 draws it closed, kind 2 draws it and
+    // writes it as a closed polyline record (undo kind 3), kind 1 appends
+    // its four sides to the record being built; other kinds do nothing.
+    void ShowSaveParallilogrammo(int16_t ekind, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                 float y4, int16_t atr, const std::vector<std::string>& sProperties);
 
 private:
     int32_t klIndex_ = 0;

@@ -2,6 +2,9 @@
 
 #include "control/common/prgNew1.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <QString>
 
 namespace PrgRest {
@@ -196,6 +199,22 @@ int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<flo
             values[i] = static_cast<float>(v);
     }
     return static_cast<int16_t>(pieces.size() - 1);
+}
+
+std::string RealToText(float v)
+{
+    if (v == 0)
+        return "0.0";
+    char buf[48];
+    if (std::fabs(v) > 1)
+        std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(v));
+    else
+        std::snprintf(buf, sizeof buf, "%.7f", static_cast<double>(v));
+    std::string s = buf;
+    for (char& c : s)
+        if (c == ',')
+            c = '.';
+    return s;
 }
 
 } // namespace PrgRest

@@ -49,4 +49,9 @@ bool SplitAtFirstComma(std::string_view text, std::string& name, std::string& re
 // Otherwise 0 and both outputs untouched.
 int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<float>& values);
 
+// A real as the DXF writer puts it: "0.0" for 0, seven decimals up to a
+// magnitude of 1 ("0.7500000"), the general format above it ("1.25"),
+// always with a full stop.
+std::string RealToText(float v);
+
 } // namespace PrgRest

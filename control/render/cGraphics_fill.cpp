@@ -16,6 +16,7 @@
 #include "control/render/prgSxd4_fill.h"
 #include "control/render/prgSxd4_patterns.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_pick.h"
 #include "control/store/prgSxd4_shapes.h"
@@ -36,20 +37,12 @@ bool IsBrushFill(uint8_t t)
     return t == Solid_f || t == Pattern_f || t == ExVectorSolid_f;
 }
 
-// The angle in degrees (0 to 360) of (x, y) seen from (xc, yc), by quadrant.
+// The angle in degrees (0 to 360) of (x, y) seen from (xc, yc).
 float FindRealAngle(float x, float y, float xc, float yc)
 {
-    const double dx = double(x) - xc, dy = double(y) - yc;
-    if (std::fabs(dx) < 1e-6)
-        return dy < 0 ? 270.0f : 90.0f;
-    const double a = std::fabs(std::atan(dy / dx)) * 180.0 / 3.14159265358979323846;
-    if (dx > 0 && dy >= 0)
-        return static_cast<float>(a);
-    if (dx < 0 && dy >= 0)
-        return static_cast<float>(180 - a);
-    if (dx < 0)
-        return static_cast<float>(180 + a);
-    return static_cast<float>(360 - a);
+    float angle = 0;
+    cModSxd1::FindRealAngle(x, y, xc, yc, angle);
+    return angle;
 }
 
 // The nearest whole number (halves to even), kept within 32 bits; a value

@@ -122,6 +122,12 @@ public:
     // attribute bytes and handle. std::out_of_range past the page.
     void GetObjSet(int32_t kindPos, std::span<const uint8_t> page, std::string& set);
 
+    // ---- Angles (geometry construction) -----------------------------------------------
+    // The angle in degrees, 0 to 360, of (x, y) seen from (xc, yc): the
+    // arctangent's magnitude placed in its quadrant; 90 or 270 when the x
+    // difference is near zero.
+    static void FindRealAngle(float x, float y, float xc, float yc, float& angle);
+
     // ---- Box-drawing characters (text) ------------------------------------------------
     // The segments of a DOS box-drawing character (176..223) or of the cell
     // outline reaching a quarter cell below the baseline (256), drawn with

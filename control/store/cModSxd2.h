@@ -7,13 +7,16 @@
 #include "control/common/LibMath.h"
 #include "control/common/cMemStream.h"
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class cAddString;
+struct LineStylesData_t;
 struct SxdLineCall;
 
 // A text item as the control's interface gives it.
@@ -59,6 +62,97 @@ public:
     }
     // One segment appended to the transformation preview list.
     virtual void PushPreviewLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
+};
+
+// What the outline painters of the view (ellipses, polygons, styled
+// outlines, the preview list, the grid) ask of the engine parts around
+// them: the engine's segment and circle primitives and its pen, the pick
+// state, the raster calls of the grid, and the DXF, SVG and SWF writers and
+// the 3D segment file. The view attaches its engine's answers; without
+// them (NullPainterCalls) nothing is drawn or written and nothing is caught.
+class PainterCalls {
+public:
+    virtual ~PainterCalls() = default;
+    // ---- Engine primitives in drawing units, with the current view and pen ----
+    virtual void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) = 0;
+    virtual void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width,
+                           int16_t style) = 0;
+    virtual void SxdCircle(float x, float y, float radius, int16_t colour) = 0;
+    // True when the segment meets the pick box (the pick state may change).
+    virtual bool SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour) = 0;
+    // The pick state mselect: 0 once a record was caught.
+    virtual int16_t GiveSelect() = 0;
+    // Output mode, selection colour and marker, draw width and style,
+    // background colour of the engine.
+    virtual void GetCurrentGraphClretc(int16_t& where, int16_t& SelClr, int16_t& SelPoi, int16_t& DrawPax,
+                                       int16_t& DrawStyle, int16_t& BakRnd) = 0;
+    // The current pen width for the exporters.
+    virtual int16_t DrawWidth() = 0;
+    // True while the drawing is printed to an outside device context.
+    virtual bool NoApiCircle() = 0;
+    // ---- Raster calls of the grid (pixels) -------------------------------------
+    virtual int32_t DrawMode() = 0;
+    virtual void DrawMode(int32_t mode) = 0;
+    virtual void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) = 0;
+    virtual void KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel) = 0;
+    virtual void MouseHide() = 0;
+    virtual void MouseShow() = 0;
+    // ---- Writers ------------------------------------------------------------------
+    virtual void SetDxfStyle(int16_t style) = 0;
+    virtual void DXFLine(float x1, float y1, float z1, float x2, float y2, float z2) = 0;
+    virtual void dxfCIRCLE(float x, float y, float z, float radius) = 0;
+    virtual void SvgAddCircle(const std::string& id, float x, float y, float radius, int32_t fill, int32_t stroke,
+                              int16_t width) = 0;
+    virtual void SvgPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2) = 0;
+    virtual void SvgAddKeloPolyline(const std::string& id, int32_t stroke, int16_t width) = 0;
+    virtual void SwfAddCircle(float x, float y, float radius, int32_t colour, int32_t fill, float width,
+                              bool noFill) = 0;
+    virtual void SwfPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2) = 0;
+    virtual void SwfAddKeloPolyline(int32_t colour, float width) = 0;
+    virtual void Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2,
+                            float elevation, float height, int16_t plane, int16_t colour, int16_t width,
+                            int16_t style) = 0;
+};
+
+// Draws nothing, writes nothing, catches nothing; output mode 0, pen 0.
+class NullPainterCalls : public PainterCalls {
+public:
+    void SxdLine(float, float, float, float, int16_t) override {}
+    void SxdLineEx(float, float, float, float, int16_t, int16_t, int16_t) override {}
+    void SxdCircle(float, float, float, int16_t) override {}
+    bool SxdSelectLine(float, float, float, float, int16_t) override { return false; }
+    int16_t GiveSelect() override { return 1; }
+    void GetCurrentGraphClretc(int16_t& where, int16_t& SelClr, int16_t& SelPoi, int16_t& DrawPax,
+                               int16_t& DrawStyle, int16_t& BakRnd) override
+    {
+        where = 0;
+        SelClr = 0;
+        SelPoi = 32001;
+        DrawPax = 1;
+        DrawStyle = 0;
+        BakRnd = 0;
+    }
+    int16_t DrawWidth() override { return 1; }
+    bool NoApiCircle() override { return false; }
+    int32_t DrawMode() override { return 13; }
+    void DrawMode(int32_t) override {}
+    void KeloLine(int32_t, int32_t, int32_t, int32_t, int16_t, int16_t) override {}
+    void KeloPSet(int32_t, int32_t, int16_t, int16_t) override {}
+    void MouseHide() override {}
+    void MouseShow() override {}
+    void SetDxfStyle(int16_t) override {}
+    void DXFLine(float, float, float, float, float, float) override {}
+    void dxfCIRCLE(float, float, float, float) override {}
+    void SvgAddCircle(const std::string&, float, float, float, int32_t, int32_t, int16_t) override {}
+    void SvgPushPolyLineVertices(int32_t, float, float, float, float) override {}
+    void SvgAddKeloPolyline(const std::string&, int32_t, int16_t) override {}
+    void SwfAddCircle(float, float, float, int32_t, int32_t, float, bool) override {}
+    void SwfPushPolyLineVertices(int32_t, float, float, float, float) override {}
+    void SwfAddKeloPolyline(int32_t, float) override {}
+    void Write3Dxyz(int16_t, float, float, float, float, float, float, float, float, int16_t, int16_t, int16_t,
+                    int16_t) override
+    {
+    }
 };
 
 class cModSxd2 {
@@ -209,7 +303,132 @@ public:
     // The attached drawing calls; error 91 when none are attached.
     FastLinesDraw& Draw();
 
+    // ---- Line styles (control/view) ------------------------------------------------
+    // Styles 1..LtypeCount (index 0 unused; LtypeCount is declared with the
+    // line routine). Elements in drawing units before scaling: positive
+    // dash, negative gap, 0 dot; LtypeLength the sum of their absolute values.
+    std::vector<int16_t> LtypeElementCount;
+    LibMath::Matrix LtypeElements; // (style, element)
+    std::vector<float> LtypeLength;
+    std::vector<std::string> LtypeNames;
+    float LtypeScale = 0;
+    float PlotPointRadius = 0;
+    // Loads the table from "ltype.opt" of the options folder (any letter
+    // case). A missing file changes nothing; a style count that is no whole
+    // number 0..255, or a file that ends before its styles, loads nothing.
+    void GetLtype();
+    // Takes the table and rewrites the options file (the one found, else
+    // "ltype.opt") through a new file renamed into place; a failure raises
+    // the file system's error and keeps the old file.
+    void SetLineStylesData(const LineStylesData_t& data);
+    void SetLtypeScale(float LtpScl, float pointR)
+    {
+        LtypeScale = LtpScl;
+        PlotPointRadius = pointR;
+    }
+    void GetStyleParaM(float& LtScl, float& pointR)
+    {
+        LtScl = LtypeScale;
+        pointR = PlotPointRadius;
+    }
+    // "" for 0 and without a table; "CONTINUOUS" beyond it.
+    std::string sLineStyleName(int16_t iStyle);
+    // The DXF LTYPE table into the file open under dxffl (nothing for 0).
+    void DxfStyles(int16_t dxffl);
+    // The dash walk of a segment (x1, y1)-(x2, y2) with style s whose
+    // clipped pixel ends lie pixelLength apart: each dash and dot (a piece
+    // of no length) goes to piece in drawing units. False when the segment
+    // is to be drawn solid instead (pattern longer than the segment, of no
+    // length, denser than the pixels, or a segment over 10,000,000 long).
+    bool DashWalk(int16_t s, float x1, float y1, float x2, float y2, float pixelLength,
+                  const std::function<void(float, float, float, float)>& piece);
+    // Style s laid along a straight line from 0: a piece of length half, n
+    // whole patterns, a piece of length half; draw(from, to) for every dash
+    // and dot (from = to), gaps skipped.
+    void LayPattern(int16_t s, double n, float half, const std::function<void(float, float)>& draw) const;
+
+    // ---- Point markers (control/view) -----------------------------------------------
+    // The marker radius in drawing units: the fixed size of the settings,
+    // else at least their minimum size, else R.
+    float PointMarkerRadius(float R);
+    struct MarkerFigure {
+        std::vector<std::array<float, 4>> strokes; // x1, y1, x2, y2 in drawing units
+        int16_t circle = 0;                        // 1 outline, 2 filled, radius R / sqrt 2
+    };
+    // The strokes of point type t (not 0) around (x, y) at radius R.
+    static MarkerFigure PointMarker(int16_t t, float x, float y, float R);
+
+    // ---- Grid and snap (control/view) ----------------------------------------------------
+    // The grid over the shown window in the grid colour: lines or dots at
+    // least 2 pixels apart. Nothing for a step product of 0, a scale of 0,
+    // or steps the coordinates cannot advance by.
+    void ShowSxdGriD(float& stepX, float& stepY, int16_t& colour, float& minx, float& miny, float& maxx,
+                     float& maxy);
+    // With the flag on, the point snaps to the settings' snap grid; maa 1
+    // when it moved. A step product of 0 turns the flag off.
+    void StrogSnap(int16_t& snapFlag, float& stepX, float& stepY, float& x, float& y, int16_t& maa);
+
+    // ---- Transformation preview list (control/view) -------------------------------------
+    // Segments k = 1..MemLinesCount at MemLines[4k - 4 .. 4k - 1].
+    std::vector<float> MemLines;
+    int32_t MemLinesCount = 0;
+    int32_t MemLinesCapacity = 0;
+    int16_t MemLinesOn = 0;
+    // Senrg 0 start, 1 append, 2 draw through mat2, -1 clear.
+    void ShowMemLines(int16_t& Senrg, float& x1, float& y1, float& x2, float& y2, int16_t& atr,
+                      const LibMath::Matrix& mat2, float horind, int32_t minscrx, int32_t minscry, float synt);
+    void EraseMemLines();
+    void ShowTranfLine(float& x1, float& y1, float& x2, float& y2, const LibMath::Matrix& mat2, int16_t& atr);
+
+    // ---- Ellipses, polygons and styled outlines (control/view) -------------------------------
+    // 3D status of the walk.
+    int16_t D3On = 0, D3Plane = 0;
+    float D3Z1 = 0, D3Z2 = 0;
+    int16_t ElClipOn = 0;
+    float ElClipX1 = 0, ElClipY1 = 0, ElClipX2 = 0, ElClipY2 = 0;
+    int16_t DivEll = 0;       // 1 division markers, 2 explode string
+    int16_t MakeVertOn = 0;   // -1 DXF lines, 3 area, 4 perimeter, other: collect vertices
+    int16_t VRec = 0;
+    std::string NewVrt;
+    float EllpseArea = 0;
+    std::string ExpEllStr;
+    int16_t PolyOn3D = 0;
+    int16_t CurPax = 0, CurStyl = 0;
+    using Props = std::vector<std::string>;
+    void SxdEllipse(float& Bsx1, float& Bsy1, float& BaRc, float& BbRc, float& Becx1, float& Becy1, float& Becx2,
+                    float& Becy2, int16_t& atr, int16_t& pax, int16_t& iDrawStyle, float& elx1, float& ely1,
+                    float& elx2, float& ely2, int16_t& Atransf, const LibMath::Matrix& mat2, int16_t& ArcRange,
+                    int16_t& DivideArc, int16_t& DxfOutOn, const Props& sProperties, const std::string& sKey);
+    void ShowUnTransfEllipse(float xc, float yc, float aaR, float bbR, float& ecx1, float& ecy1, float& ecx2,
+                             float& ecy2, int16_t& atr, int16_t& iDrawPax, int16_t& iDrawStyle, int16_t DivideArc,
+                             const Props& sProperties);
+    void ShowPolygonEllipse(float& fx, float& fy, float& aR, float& bR, int16_t& DoTrans, const LibMath::Matrix& mat2,
+                            float& nber, int16_t& atr, int16_t& pax, int16_t& iDrawStyle, const Props& sProperties,
+                            const std::string& sKey, int16_t& ArcRange, float& elx2, float& elx1, float& ely2,
+                            float& ely1);
+    void SetPolygDivIsOn(int16_t divEll, std::string& expEllStr);
+    void SetMakeVertEllipse(int16_t makeVertOn, int16_t vRec);
+    void GetAreaEllipse(float& area, std::string& newVrt);
+    // -1 drawn, 0 not drawn (the caller draws the plain outline).
+    int16_t DrawStyleEllipse(float xc, float yc, float aR, float bR, int16_t nVert, int16_t atr, int16_t pax,
+                             int16_t iDrawStyle, int16_t iTrans, const LibMath::Matrix& mat2d);
+    static void DegreesToXY(float CenterX, float CenterY, float theta, float radiusX, float radiusY, float& x,
+                            float& y);
+    // Vertices from index 1; the arrays are not changed.
+    int16_t DrawStyleShape(const std::vector<float>& xV, const std::vector<float>& yV, int16_t atr, int16_t pax,
+                           int16_t iDrawStyle, int16_t iTrans, const LibMath::Matrix& mat2d, int16_t fShape,
+                           int16_t fClosed);
+    void MakeShowPolygon(int16_t BoxOn, int16_t ekind, float fx, float fy, float nX, float nY, float& r, float nber,
+                         int16_t& atr, const Props& sProperties, const std::string& sKey);
+    void PolygonDrawOrSelect(float& xx1, float& yy1, float& xx2, float& yy2, int16_t& atr);
+    void ShowRectWithCross(float fx, float fy, float nX, float nY, int16_t atr);
+    // The painters' calls; NullPainterCalls when none are attached.
+    void Painter(PainterCalls* calls) { painter_ = calls; }
+    PainterCalls& Painter() { return painter_ ? *painter_ : nullPainter_; }
+
 private:
+    NullPainterCalls nullPainter_;
+    PainterCalls* painter_ = nullptr;
     // Keys "[a~b]" are also found as the number (a - 1) x 64,000 + b.
     struct NumberedIndex : cMemStream {
         NumberedIndex() { NumericIndex(2); }

@@ -1,23 +1,29 @@
 #include "control/view/ViewLinks.h"
 
 #include "control/common/KeloEngine.h"
+#include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
 
-ViewLinks::ViewLinks(KeloInstance& instance) : in_(instance)
+#include <cmath>
+#include <cstdlib>
+
+ViewLinks::ViewLinks(KeloInstance& instance) : in_(instance), painter_(instance, raster_)
 {
     raster_.klIndex(in_.klIndex());
     prgGlobals::oModSxd3[static_cast<size_t>(in_.klIndex())] = &raster_;
     in_.Links(this);
     in_.FastDraw(this);
+    in_.Store2().Painter(&painter_);
 }
 
 ViewLinks::~ViewLinks()
 {
     in_.Links(nullptr);
     in_.FastDraw(nullptr);
+    in_.Store2().Painter(nullptr);
     if (prgGlobals::EntryOf(prgGlobals::oModSxd3, in_.klIndex()) == &raster_)
         prgGlobals::oModSxd3[static_cast<size_t>(in_.klIndex())] = nullptr;
 }
@@ -25,6 +31,21 @@ ViewLinks::~ViewLinks()
 void ViewLinks::SxdWindowSize() { in_.Store().SxdWindowSize(); }
 
 void ViewLinks::SxdLngPoint(float x, float y, int32_t& px, int32_t& py) { in_.Store().SxdLngPoint(x, y, px, py); }
+
+void ViewLinks::DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
+                               int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,
+                               int16_t closed, int16_t& result)
+{
+    result = in_.Store2().DrawStyleShape(x, y, colour, width, lineStyle, transform, matrix, shape, closed);
+}
+
+// The builder is the store's own, which the side writer appends to.
+void ViewLinks::MakeShowPolygon(cAddString& /*builder*/, int16_t boxOn, float x1, float y1, float x2, float y2,
+                                float radius, int16_t vertexCount)
+{
+    int16_t colour = 0;
+    in_.Store2().MakeShowPolygon(boxOn, 1, x1, y1, x2, y2, radius, vertexCount, colour, {}, std::string());
+}
 
 int32_t ViewLinks::ScaleWidth() { return SurfaceOf(in_.klIndex()).ScaleWidth(); }
 
@@ -62,4 +83,120 @@ void ViewLinks::NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int
 {
     const cModSxd& s = in_.Store();
     in_.Store2().NearShowLine(pixels, fIsSel, x1, y1, x2, y2, colour, s.xminv, s.yminv, s.xmaxv, s.ymaxv);
+}
+
+void ViewLinks::GetLtype() { in_.Store2().GetLtype(); }
+
+void ViewLinks::DashLine(SxdLineCall& call)
+{
+    cModSxd2& e = call.sxd2;
+    if (call.iStack == 1) {
+        // What lay under the segment is cleared first (not under a filled
+        // polygon's outline).
+        KeloSurface& surface = SurfaceOf(in_.klIndex());
+        const int32_t width = surface.pWidth();
+        surface.pWidth(e.fNoWidth == 1 ? 1 : call.w);
+        if (!in_.Dim().IsFillPolygon)
+            raster_.KeloLine(call.px1, call.py1, call.px2, call.py2, call.BakRnd, 0);
+        surface.pWidth(width);
+    }
+    const auto pixels = static_cast<float>(std::hypot(static_cast<float>(call.px2 - call.px1),
+                                                      static_cast<float>(call.py2 - call.py1)));
+    if (!e.DashWalk(call.DrawStyle, call.sx1, call.sy1, call.sx2, call.sy2, pixels,
+                    [&call](float x1, float y1, float x2, float y2) { call.Piece(x1, y1, x2, y2); }))
+        e.NearShowLine(call.w, call.fIsSel, call.px1, call.py1, call.px2, call.py2, call.c, call.xminv, call.yminv,
+                       call.xmaxv, call.ymaxv);
+}
+
+void ViewLinks::PointLine(SxdLineCall& call)
+{
+    cModSxd2& e = call.sxd2;
+    KeloSurface& surface = SurfaceOf(in_.klIndex());
+    const int32_t width = surface.pWidth();
+    const int16_t w = e.fNoWidth == 1 ? int16_t(1) : call.w;
+    const int16_t type = call.DrawStyle;
+    if (type == 0) {
+        surface.pWidth(w);
+        if (call.w < 2) {
+            raster_.KeloLine(call.px1, call.py1, call.px1, call.py1, call.c, call.fIsSel);
+        } else {
+            surface.pWidth(1);
+            raster_.KeloWidthLine(call.px1, call.py1, call.px1, call.py1, call.c, call.w, call.fIsSel);
+        }
+        surface.pWidth(width);
+        return;
+    }
+    const float R = e.PointMarkerRadius(call.pointW);
+    const float saved = call.pointW;
+    const cModSxd2::MarkerFigure figure = cModSxd2::PointMarker(type, call.sx1, call.sy1, R);
+    if (figure.circle != 0) {
+        const auto Rs = static_cast<float>(std::sqrt(double(R) * R / 2));
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        surface.SingleToLong(0, 0, x0, y0);
+        surface.SingleToLong(Rs, Rs, x1, y1);
+        const int32_t rx = std::abs(x1 - x0), ry = std::abs(y1 - y0);
+        surface.pWidth(w);
+        if (figure.circle == 2)
+            raster_.KeloEllipseSolid(call.px1, call.py1, rx, ry, call.c, call.fIsSel, call.c);
+        else
+            raster_.KeloEllipse(call.px1, call.py1, rx, ry, call.c, call.fIsSel);
+        surface.pWidth(width);
+    }
+    for (const auto& s : figure.strokes)
+        call.Piece(s[0], s[1], s[2], s[3]);
+    call.pointW = saved;
+}
+
+void ViewLinks::PushPreviewLine(float x1, float y1, float x2, float y2)
+{
+    int16_t mode = 1, colour = 0;
+    in_.Store2().ShowMemLines(mode, x1, y1, x2, y2, colour, LibMath::Matrix(), 0, 0, 0, 0);
+}
+
+// ---- The painters' calls --------------------------------------------------------------------
+
+void ViewPainter::SxdLine(float x1, float y1, float x2, float y2, int16_t colour)
+{
+    in_.Store().SxdLine(x1, y1, x2, y2, colour);
+}
+
+void ViewPainter::SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style)
+{
+    in_.Store().SxdLineEx(x1, y1, x2, y2, colour, width, style);
+}
+
+void ViewPainter::SxdCircle(float x, float y, float radius, int16_t colour) { in_.Store().SxdCircle(x, y, radius, colour); }
+
+bool ViewPainter::SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour)
+{
+    return in_.Store().SxdSelectLine(x1, y1, x2, y2, colour);
+}
+
+int16_t ViewPainter::GiveSelect() { return in_.Store().mselect; }
+
+void ViewPainter::GetCurrentGraphClretc(int16_t& where, int16_t& SelClr, int16_t& SelPoi, int16_t& DrawPax,
+                                        int16_t& DrawStyle, int16_t& BakRnd)
+{
+    in_.Store().GetCurrentGraphClretc(where, SelClr, SelPoi, DrawPax, DrawStyle, BakRnd);
+}
+
+int16_t ViewPainter::DrawWidth() { return in_.Store().DrawWidth(); }
+
+bool ViewPainter::NoApiCircle()
+{
+    return prgGlobals::EntryOf(prgGlobals::oEngine, in_.klIndex()) && SurfaceOf(in_.klIndex()).m_NoApiCircle != 0;
+}
+
+int32_t ViewPainter::DrawMode() { return SurfaceOf(in_.klIndex()).DrawMode(); }
+
+void ViewPainter::DrawMode(int32_t mode) { SurfaceOf(in_.klIndex()).DrawMode(mode); }
+
+void ViewPainter::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel)
+{
+    raster_.KeloLine(x1, y1, x2, y2, colour, fIsSel);
+}
+
+void ViewPainter::KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel)
+{
+    raster_.KeloPSet(static_cast<int16_t>(x), static_cast<int16_t>(y), colour, fIsSel);
 }

@@ -13,8 +13,35 @@
 #include "control/view/cModSxd3.h"
 
 #include <cstdint>
+#include <vector>
 
 class KeloInstance;
+
+// The calls of the view's outline painters (cModSxd2::Painter): the
+// engine's primitives as they land; the DXF, SVG and SWF writers and the 3D
+// segment file are not built yet and write nothing.
+class ViewPainter : public NullPainterCalls {
+public:
+    ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}
+
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style) override;
+    void SxdCircle(float x, float y, float radius, int16_t colour) override;
+    bool SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour) override;
+    int16_t GiveSelect() override;
+    void GetCurrentGraphClretc(int16_t& where, int16_t& SelClr, int16_t& SelPoi, int16_t& DrawPax,
+                               int16_t& DrawStyle, int16_t& BakRnd) override;
+    int16_t DrawWidth() override;
+    bool NoApiCircle() override;
+    int32_t DrawMode() override;
+    void DrawMode(int32_t mode) override;
+    void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) override;
+    void KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel) override;
+
+private:
+    KeloInstance& in_;
+    cModSxd3& raster_;
+};
 
 class ViewLinks : public NullLinks, public NullFastLinesDraw {
 public:
@@ -46,7 +73,23 @@ public:
     void NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t pixels,
                       int16_t fIsSel) override;
 
+    // A styled outline through the engine's shape painter.
+    void DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
+                        int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,
+                        int16_t closed, int16_t& result) override;
+    // The sides of a box or regular polygon into the record being built.
+    void MakeShowPolygon(cAddString& builder, int16_t boxOn, float x1, float y1, float x2, float y2, float radius,
+                         int16_t vertexCount) override;
+
+    // Steps of the line routine: the line-style table, the dash walk, the
+    // point path and the preview list.
+    void GetLtype() override;
+    void DashLine(SxdLineCall& call) override;
+    void PointLine(SxdLineCall& call) override;
+    void PushPreviewLine(float x1, float y1, float x2, float y2) override;
+
 private:
     KeloInstance& in_;
     cModSxd3 raster_;
+    ViewPainter painter_;
 };

@@ -1,0 +1,60 @@
+// What the outline painters ask of the command support: the vertex
+// collector of the measuring and vertex commands and the four-corner box.
+#include "control/commands/cModKelo.h"
+
+#include "control/common/LibMath.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
+
+void cModKelo::AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_t /*VRec*/, float x1, float y1,
+                              float x2, float y2)
+{
+    if (MakeVertOn == 2)
+        return;
+    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    if (vertices.size() < 16) {
+        vertices = LibMath::PackSingles4(s, x1, y1, x2, y2);
+        return;
+    }
+    const std::string_view tail = std::string_view(vertices).substr(vertices.size() - 16);
+    const float ax = LibMath::Bin4ToSingle(s, tail.substr(0, 4)), ay = LibMath::Bin4ToSingle(s, tail.substr(4, 4));
+    const float bx = LibMath::Bin4ToSingle(s, tail.substr(8, 4)), by = LibMath::Bin4ToSingle(s, tail.substr(12, 4));
+    auto exact = [&](float x, float y) { return (x == ax && y == ay) || (x == bx && y == by); };
+    auto near = [&](float x, float y) {
+        return LibMath::SamePoint4(x, y, ax, ay) != 0 || LibMath::SamePoint4(x, y, bx, by) != 0;
+    };
+    if (exact(x1, y1)) {
+        vertices += LibMath::PackSingles2(s, x2, y2);
+    } else if (exact(x2, y2)) {
+        vertices += LibMath::PackSingles2(s, x1, y1);
+    } else if (!near(x1, y1) && !near(x2, y2)) {
+        MakeVertOn = 2;
+        vertices.clear();
+        if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()); sxd && sxd->HasLinks())
+            sxd->Links().ShowMessage(29);
+    }
+}
+
+void cModKelo::ShowSaveParallilogrammo(int16_t ekind, float x1, float y1, float x2, float y2, float x3, float y3,
+                                       float x4, float y4, int16_t atr, const std::vector<std::string>& sProperties)
+{
+    const float x[5] = {x1, x2, x3, x4, x1}, y[5] = {y1, y2, y3, y4, y1};
+    if (ekind == 0 || ekind == 2) {
+        PainterCalls& p = prgGlobals::Need(prgGlobals::oModSxd2, klIndex()).Painter();
+        for (int i = 0; i < 4; ++i)
+            p.SxdLine(x[i], y[i], x[i + 1], y[i + 1], atr);
+    }
+    if (ekind == 2) {
+        const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+        std::string poly;
+        for (int i = 0; i < 4; ++i)
+            poly += LibMath::PackSingles6(s, x[i], y[i], 0, x[i + 1], y[i + 1], 0);
+        prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).NewDrawPolyLine(3, poly, sProperties);
+    } else if (ekind == 1) {
+        cModSxd1& s1 = prgGlobals::Need(prgGlobals::oModSxd1, klIndex());
+        for (int i = 0; i < 4; ++i)
+            s1.WriteLinesPoints(x[i], y[i], 0, x[i + 1], y[i + 1], 0);
+    }
+}
