@@ -407,6 +407,10 @@ private:
 
     int32_t klIndex_ = 0;
     SxdLinks* links_ = nullptr;
+
+    // Steps of every zoom: a flat window is refused (False); otherwise the
+    // screen layout, the window stored and the zoom range applied.
+    bool TakeZoomWindow(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom);
 };
 
 // The engine links of an instance's store: error 91 when the instance has no

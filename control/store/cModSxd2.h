@@ -4,7 +4,6 @@
 // instance's MBF switch.
 #pragma once
 
-#include "control/common/KeloEngine.h"
 #include "control/common/LibMath.h"
 #include "control/common/cMemStream.h"
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 class cAddString;
+struct LineStylesData_t;
 struct SxdLineCall;
 
 // A text item as the control's interface gives it.

@@ -3,6 +3,7 @@
 // table, and the dash walk that lays a style along one segment.
 #include "control/store/cModSxd2.h"
 
+#include "control/common/KeloEngine.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"

@@ -6,6 +6,7 @@
 
 #include "GuiApp.h"
 
+#include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
