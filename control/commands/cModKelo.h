@@ -11,6 +11,7 @@
 #include "control/common/LibMath.h"
 #include "control/store/SxdCommandCalls.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -100,6 +101,39 @@ public:
     void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 
+    // ---- The record walk's helpers (control/view) -------------------------------------
+    // The form of the selection: 0 a list of addresses, 1 a range of two
+    // addresses (RangeSel 1), 2 the select-all marker and a range (then
+    // mselect -1 while SelectAll is 1); the range of forms 1 and 2.
+    static void NearSel1(int16_t& AllSel, std::string_view SelectStr, int16_t& llnff, int16_t RangeSel,
+                         int16_t& RangeI1, float& RangeR1, int16_t& RangeI2, float& RangeR2, int16_t SelectAll,
+                         int16_t& mselect, std::string_view AllSp);
+    // Start values of a walk; with refrxyz 3 SelectStr takes the second pass.
+    static void NearDiafora1(float& bufmin, float& bufmax, float& ze, int16_t& otiinsel, int16_t& nowzoom,
+                             int16_t& slemaz, int32_t& maxselect, int16_t& matrch, int16_t Nearmatrch,
+                             int16_t refrxyz, std::string& SelectStr, const std::string& secondPass);
+    // A flat zoom window becomes the drawing area; the zoom range runs on it.
+    void NearZoomRefresh(float& zx1, float& zy1, float& zx2, float& zy2, float wdminx, float wdminy, float wdmaxx,
+                         float wdmaxy, int16_t& refreshz, int16_t& blockRefresh, int16_t ZoomBox, float& prevX2,
+                         float& prevY2);
+    // Elevation and height (head bytes 10 to 17 from the record base, MBF
+    // while the instance's MBF switch is on) and the plane flag (byte 18).
+    // rt::Error 9 when the head lies outside the page.
+    void Zet3d(std::span<const uint8_t> page, uint16_t recBase, int16_t startPos, int16_t pointBytes, int16_t one,
+               float zstathm[2], int16_t& plane);
+    static void NearEraseStrings1(std::string& RestBlock, std::string& TextStr, std::string& polyStr,
+                                  std::string& ExplodeStr);
+    // Row counter of the styled polyline; row 1 keeps colour, width and
+    // style and restarts the list.
+    void PushPolyLineVertices(int16_t counter, float x1, float y1, float z1, float x2, float y2, float z2,
+                              int16_t colour, int16_t width, int16_t style);
+    // Draws the collected polyline and empties the list (see the .cpp).
+    void ShowPolylineByStyle(int16_t backgroundColour);
+    int32_t PolyRowCount() const { return polyCount_; }
+    // The pick, window and clip walks: every visible record in the view,
+    // the scan narrowed to the records whose window byte is 1.
+    static void NearFndStr(std::string& Pattern, int16_t& nowzoom);
+
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives
     // both ends (four packed reals), a side that starts or ends exactly on
@@ -116,4 +150,8 @@ public:
 
 private:
     int32_t klIndex_ = 0;
+    // The styled polyline being collected: rows 1..polyCount_ of x1..z2.
+    std::vector<std::array<float, 6>> polyRows_;
+    int32_t polyCount_ = 0;
+    int16_t polyColour_ = 0, polyWidth_ = 0, polyStyle_ = 0;
 };

@@ -75,3 +75,13 @@ void RefreshZoom(int16_t& hits, int16_t windowMode, int16_t mode, int16_t markPo
                  int16_t propertiesOn, std::string_view window);
 
 } // namespace prgNew1
+
+namespace prgNew1 {
+
+// The selection step of one page (qnLib32::MakeSelectStrC): work gets the
+// addresses to add, or selectStr the addresses left (its last bncnrt
+// bytes are then to be cut); count is the number of addresses.
+void MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, std::span<uint8_t> page,
+                   std::string& selectStr, int32_t& count, std::string& work, int16_t seladd, int32_t& bncnrt);
+
+} // namespace prgNew1

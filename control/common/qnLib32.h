@@ -158,3 +158,18 @@ void RefreshZoomC(int16_t& hits, int16_t windowMode, int16_t mode, int16_t markP
                   int16_t propertiesOn, std::span<const uint8_t> window);
 
 } // namespace qnLib32
+
+namespace qnLib32 {
+
+// ---- Selection step of a page ----------------------------------------------
+// Over the records whose status byte clippos is 1: adding (seladd 1) writes
+// the address (page nowi, position low first) of each one whose status
+// byte selpos is 0 into scratch and sets that byte 1, bncnrt the bytes
+// written; removing takes the address of each one whose byte is 1 out of
+// the first count addresses of selection (the rest moves up, keeping its
+// order), sets the byte 0, and bncnrt is the bytes freed at the end.
+void MakeSelectStrC(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, std::span<uint8_t> page,
+                    std::span<uint8_t> selection, int32_t& count, std::span<uint8_t> scratch, int16_t seladd,
+                    int32_t& bncnrt);
+
+} // namespace qnLib32

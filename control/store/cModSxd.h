@@ -356,6 +356,36 @@ public:
     void GetSelectBoxData(int32_t& xminv1, int32_t& yminv1, int32_t& xmaxv1, int32_t& ymaxv1, int16_t& stclr1,
                           int16_t& mselect1, int16_t& selectw1, int16_t& selecton1, float& horind1);
 
+    // ---- Record walk (control/view) -----------------------------------------------------
+    // The walk over every record of the store (which 0: the records the job
+    // selects; a kind: the visible records of that kind in the view). Its
+    // job is the state of the instance; errors of its steps are resumed and
+    // counted in WalkErrors.
+    void ShowObjects(int16_t which);
+    void EraseSelStr() { SelectStr.clear(); }
+    int32_t WalkErrors = 0;  // errors the last walk resumed
+    // Command state the interpreter sets for the running command. The
+    // extents walk is ExtentsOn (1 the drawing, 2 an insert), the redraw of
+    // the last command's records RedrawListOn, the redraw of the texts since
+    // SetNewText NewTextOn (with TextRedrawOn while a text is inserted).
+    int16_t onlyselect = 0, StayOld = 0, ZoomBox = 0;
+    int16_t selectoff = 0, clipon = 0; // selecton, mselect, inwinsel: the pick state above
+    int16_t RangeSel = 0, SelectAll = 0, SelectAdd = 1, drawchange = 0, eraseon = 0, noselected = 0;
+    int16_t extendon = 0, extendoff = 0, refrxyz = 0, BreakOn = 0, BreakOff = 0, MultiOn = 0;
+    std::array<int16_t, 1> ExplodeOn{}, ChangeText{}, RefrTxtArc{}, D3{};
+    int16_t PeditOn = 0, DivideOn = 0, MeasureOn = 0, MakeVertOn = 0, InfoOn = 0, ChangeOn = 0, DxfOutOn = 0;
+    int16_t fChangeFont = 0, fDrawText = 0, NoTextOn = 0, fCopyDone = 0;
+    int16_t moveon = 0, rotateon = 0, scaleon = 0, mirroron = 0, StretchOn = 0, TranformOn = 0, redoon = 0;
+    int16_t lineon = 0, firstsec = 0, transtart = 0, Matrch = 0;
+    // The transformation of the selection the command runs.
+    float theta = 0, RotX = 0, RotY = 0, mirX1 = 0, mirY1 = 0, mirX2 = 0, mirY2 = 0, ScaleX = 1, ScaleY = 1;
+    LibMath::Matrix TransArr;
+    int16_t OnlyPointOn = 0, endpointon = 0;
+    // The corner the zoom refresh remembers, and its block refresh flag.
+    float PrevZoomX2 = 0, PrevZoomY2 = 0;
+    int16_t BlockRefresh = 0;
+    std::string SelectStr2; // the second-pass selection of extend and trim
+
 private:
     // Runs of consecutive live records of every page, and the handles and
     // extended-polyline keys of those records.
@@ -385,6 +415,10 @@ private:
 
     int32_t klIndex_ = 0;
     SxdLinks* links_ = nullptr;
+
+    // Steps of every zoom: a flat window is refused (False); otherwise the
+    // screen layout, the window stored and the zoom range applied.
+    bool TakeZoomWindow(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom);
 };
 
 // The engine links of an instance's store: error 91 when the instance has no

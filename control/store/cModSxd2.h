@@ -164,7 +164,8 @@ public:
     int32_t klIndex();
     void klIndex(int32_t value) { klIndex_ = value; }
 
-    // The 12 bytes at the 0-based offset into xyz[1..3] (xyz holds 4).
+    // The 12 bytes at the 0-based offset into xyz[1..3] (xyz holds 4). A
+    // point outside the page is rt::Error 9 (the walk's steps resume it).
     void getsxdXYZpoints(std::span<const uint8_t> page, uint16_t midcn, float* xyz);
     void putsxdXYZpoints(std::span<uint8_t> page, uint16_t midcn, const float* xyz);
     // Six values, 24 bytes (xyz holds 7).

@@ -2,15 +2,15 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/prgGlobals.h"
+#include "platform/runtime/Runtime.h"
 
-#include <stdexcept>
 
 namespace {
 
 void CheckSpan(size_t size, uint16_t offset, size_t count)
 {
     if (static_cast<size_t>(offset) + count > size)
-        throw std::out_of_range("point outside the page buffer");
+        throw rt::Error(9, "point outside the page buffer"); // a walk step refuses it and goes on
 }
 
 } // namespace

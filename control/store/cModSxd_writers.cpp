@@ -776,17 +776,26 @@ void cModSxd::RedrawLastObjects(const std::string& sLastObjs)
         return;
     SxdLinks& links = Links(); // before anything changes
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    const bool toDC = dim && dim->WriteTohDC;
+    // The redraw request: the records in SelectStr, the caller's selection
+    // parked; both come back however the walk ends.
+    struct Request {
+        cModSxd& s;
+        cKeloDim* dim;
+        std::string parked;
+        bool toDC;
+        ~Request()
+        {
+            s.RedrawListOn = 0;
+            s.SelectStr = parked;
+            if (dim)
+                dim->WriteTohDC = toDC;
+        }
+    } request{*this, dim, SelectStr, dim && dim->WriteTohDC};
     if (dim && !AutoRedraw())
         dim->WriteTohDC = false;
-    const std::string parked = SelectStr;
     SelectStr = sLastObjs;
     RedrawListOn = 1;
     links.ShowObjects();
-    RedrawListOn = 0;
-    SelectStr = parked;
-    if (dim)
-        dim->WriteTohDC = toDC;
 }
 
 bool cModSxd::RedrawNewText()

@@ -11,6 +11,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
+#include "platform/runtime/Runtime.h"
 #include "platform/win32/Services.h"
 
 #include <QTime>
@@ -292,7 +293,7 @@ void StartCopy(cAddString& builder, const std::string& set, int16_t kind, int32_
     builder.AddString(std::string("\x01\x01", 2) + Byte(setProperty ? 0 : 1) + Byte(1) + Byte(kind) + set);
     if (!setProperty) {
         if (sourcePos < 1 || static_cast<size_t>(sourcePos) > page.size())
-            throw std::out_of_range("copy: source position outside the page");
+            throw rt::Error(9, "copy: source position outside the page");
         page[static_cast<size_t>(sourcePos) - 1] = 0;
         pageChanged = 1;
     }

@@ -65,8 +65,8 @@ QByteArray CoordinatesBytes(const std::vector<float>& x, const std::vector<float
 // The copy body of a shape: status bytes 1, 1, selection, 1, the kind and
 // set, the shape record of the moved arrays. While properties are not
 // being set the copy is selected and the source's byte at the 1-based
-// sourcePos becomes 0 (pageChanged 1). True when the arrays were moved and
-// the record is not empty.
+// sourcePos becomes 0 (pageChanged 1; rt::Error 9 outside the page). True
+// when the arrays were moved and the record is not empty.
 bool MakeShapeRecordFromArrays(cAddString& builder, const std::string& set, int16_t kind, int32_t sourcePos,
                                std::span<uint8_t> page, float dx, float dy, int16_t& pageChanged,
                                const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,

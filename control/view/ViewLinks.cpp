@@ -4,6 +4,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
+#include "control/common/prgNew1.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
 
@@ -31,6 +32,16 @@ ViewLinks::~ViewLinks()
 void ViewLinks::SxdWindowSize() { in_.Store().SxdWindowSize(); }
 
 void ViewLinks::SxdLngPoint(float x, float y, int32_t& px, int32_t& py) { in_.Store().SxdLngPoint(x, y, px, py); }
+
+void ViewLinks::ShowObjects() { in_.Store().ShowObjects(0); }
+
+void ViewLinks::MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, int16_t seladd,
+                              std::string& selectStr, std::string& work, int32_t& bncnrt)
+{
+    int32_t count = 0;
+    prgNew1::MakeSelectStr(selecton, clippos, selpos, nowi, in_.Store().sxdarr, selectStr, count, work, seladd,
+                           bncnrt);
+}
 
 void ViewLinks::DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
                                int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,

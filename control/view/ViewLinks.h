@@ -13,6 +13,7 @@
 #include "control/view/cModSxd3.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class KeloInstance;
@@ -57,6 +58,11 @@ public:
     // World point to screen pixels through the view's mapping; a point that
     // does not fit a Long leaves that output unchanged.
     void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override;
+    // One record walk with which 0 (cModSxd::ShowObjects).
+    void ShowObjects() override;
+    // The selection step of page nowi while it is in the store's buffer.
+    void MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, int16_t seladd,
+                       std::string& selectStr, std::string& work, int32_t& bncnrt) override;
     // The drawing surface's size.
     int32_t ScaleWidth() override;
     int32_t ScaleHeight() override;

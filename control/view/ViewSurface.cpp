@@ -133,6 +133,18 @@ template <class F> int16_t ViewSurface::Draw(F&& draw)
 
 int16_t ViewSurface::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
+    // A redraw sends its lines by the hundred thousand: while the back
+    // buffer stands, a copy-pen line goes straight to its painter.
+    cBmpScreen& back = in_.BackBuffer();
+    if (DrawMode_ == gdi::R2_COPYPEN && back.MemDC() && back.DrawMode() == gdi::R2_COPYPEN && atr >= 0) {
+        const cKeloDim& dim = in_.Dim();
+        if (dim.FreezeDraw || in_.Prop().AutoRedraw() == 0)
+            return 0;
+        if (dim.DrawingBMPOn) {
+            back.oBMPGraph->mLine(x1, y1, x2, y2, atr, fIsSel);
+            return -1;
+        }
+    }
     return Draw([&](auto& p) { p.mLine(x1, y1, x2, y2, atr, fIsSel); });
 }
 

@@ -24,31 +24,43 @@
 
 namespace {
 
+[[noreturn]] [[gnu::noinline]] void Overflow()
+{
+    throw rt::Error(6);
+}
+
 // Pixel arithmetic is 32-bit with overflow checking: a result beyond the
 // Long range raises error 6 to the caller.
-int32_t CheckedLong(double v)
+inline int32_t CheckedLong(double v)
 {
-    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()))
-        throw rt::Error(6);
+    if (!(v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max())) [[unlikely]]
+        Overflow();
     return static_cast<int32_t>(v);
 }
 
-// Halves go to the even neighbour, as the runtime rounded.
-int32_t RoundLong(double v)
+// Halves go to the even neighbour, as the runtime rounded. Adding and
+// taking away 1.5 x 2^52 rounds in the processor's default mode (to
+// nearest, halves to even) without a library call; a value too large for
+// it is far outside the Long range and fails the check.
+inline double RoundHalfEven(double v)
 {
-    return CheckedLong(std::nearbyint(v));
+    constexpr double shift = 6755399441055744.0;
+    return (v + shift) - shift;
 }
 
-int32_t AddLong(int32_t a, int32_t b)
+inline int32_t RoundLong(double v)
 {
-    return CheckedLong(static_cast<double>(a) + b);
+    return CheckedLong(RoundHalfEven(v));
 }
 
 struct Mapping {
     float minx, miny, Xhorind, synt;
     int32_t minscrx, minscry;
     bool topLeft;
-    int32_t X(float x) const { return AddLong(RoundLong(static_cast<double>(x - minx) * Xhorind), minscrx); }
+    int32_t X(float x) const
+    {
+        return CheckedLong(static_cast<double>(RoundLong(static_cast<double>(x - minx) * Xhorind)) + minscrx);
+    }
     int32_t Y(float y) const
     {
         const double d = static_cast<double>(y - miny) * synt;
@@ -90,8 +102,11 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
 
     const int16_t w = DrawFWidth(DrawPax);
     float cx1 = sx1, cy1 = sy1, cx2 = sx2, cy2 = sy2;
-    int16_t clip = 0;
-    PrgRest::ClipLine(minx, miny, maxx, maxy, cx1, cy1, cx2, cy2, clip);
+    // Most segments of a redraw lie inside the window: nothing to clip.
+    int16_t clip = 1;
+    if (!(cx1 >= minx && cx1 <= maxx && cx2 >= minx && cx2 <= maxx && cy1 >= miny && cy1 <= maxy &&
+          cy2 >= miny && cy2 <= maxy))
+        PrgRest::ClipLine(minx, miny, maxx, maxy, cx1, cy1, cx2, cy2, clip);
     const bool visible = clip == 1;
 
     int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;

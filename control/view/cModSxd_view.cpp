@@ -87,19 +87,26 @@ void cModSxd::GetZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, f
     yMaxZoom = zy2;
 }
 
-void cModSxd::SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom, int16_t printZm)
+bool cModSxd::TakeZoomWindow(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom)
 {
     if (xMinZoom == xMaxZoom || yMinZoom == yMaxZoom)
-        return;
+        return false;
     ResetScreen();
     zx1 = xMinZoom;
     zy1 = yMinZoom;
     zx2 = xMaxZoom;
     zy2 = yMaxZoom;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    if (dim)
+    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
         dim->fZmAllChange = true;
     ZoomRange(zx1, zy1, zx2, zy2);
+    return true;
+}
+
+void cModSxd::SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, float yMaxZoom, int16_t printZm)
+{
+    if (!TakeZoomWindow(xMinZoom, xMaxZoom, yMinZoom, yMaxZoom))
+        return;
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     if (!(dim && dim->fNotAddInStack))
         AddToZoomStack(zx1, zy1, zx2, zy2);
     fPrintZm = printZm;
@@ -107,16 +114,9 @@ void cModSxd::SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, floa
 
 void cModSxd::SetNewZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, float& yMaxZoom)
 {
-    if (xMinZoom == xMaxZoom || yMinZoom == yMaxZoom)
+    if (!TakeZoomWindow(xMinZoom, xMaxZoom, yMinZoom, yMaxZoom))
         return;
-    ResetScreen();
-    zx1 = xMinZoom;
-    zy1 = yMinZoom;
-    zx2 = xMaxZoom;
-    zy2 = yMaxZoom;
     cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
-    dim.fZmAllChange = true;
-    ZoomRange(zx1, zy1, zx2, zy2);
     dim.RePaintOn = true;
     {
         // The repaint and refresh flags must not outlive the redraw, also

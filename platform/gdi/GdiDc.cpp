@@ -18,17 +18,47 @@ namespace detail {
 
 namespace {
 
+// Lines and pixels come by the hundred thousand: opening a painter for each
+// costs more than drawing it. One painter of this thread stays open on the
+// image drawn last, with the clip, mix mode and pen it was given, until a
+// drawing goes to another image or any other drawing call needs a painter
+// of its own. Raster painting on an image writes its pixels at once, so
+// reading the image in between sees every line.
+struct OpenPainter {
+    std::shared_ptr<QImage> image; // destroyed after the painter
+    QPainter painter;
+    std::optional<QRegion> clip;
+    QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+    const Dc* dc = nullptr;        // the DC and bitmap it was opened for
+    HGDIOBJ bitmap = 0;
+    bool mixed = false;
+    int rop2 = 0;
+    HGDIOBJ pen = 0;               // the DC pen the painter holds; 0: none
+    int mapMode = 0;               // and the mapping it was scaled by
+    Size windowExt, viewportExt;
+    bool pixelPen = false;         // the painter holds a pixel colour
+    COLORREF pixel = 0;
+};
+
 struct Table {
     int32_t next = 0x100;                // handles below stand for nothing
     std::unordered_map<int32_t, std::unique_ptr<Dc>> dcs;
     std::unordered_map<int32_t, Object> objects;
     std::map<int, HGDIOBJ> stock;
+    OpenPainter open;                    // ends before the images go
+    HDC lastHdc = 0;                     // the DC found last (lines come in runs)
+    Dc* lastDc = nullptr;
 };
 
 Table& T()
 {
     thread_local Table table;
     return table;
+}
+
+OpenPainter& Open()
+{
+    return T().open;
 }
 
 } // namespace
@@ -40,8 +70,15 @@ int32_t NewHandle()
 
 Dc* FindDc(HDC hdc)
 {
-    auto it = T().dcs.find(hdc);
-    return it == T().dcs.end() ? nullptr : it->second.get();
+    Table& t = T();
+    if (hdc != 0 && hdc == t.lastHdc)
+        return t.lastDc;
+    auto it = t.dcs.find(hdc);
+    if (it == t.dcs.end())
+        return nullptr;
+    t.lastHdc = hdc;
+    t.lastDc = it->second.get();
+    return t.lastDc;
 }
 
 Object* FindObject(HGDIOBJ h)
@@ -196,6 +233,20 @@ QPoint Dev(const State& s, double x, double y)
     return {static_cast<int>(std::lround(p.x())), static_cast<int>(std::lround(p.y()))};
 }
 
+// A point of whole logical units; one unit a pixel (the usual case) needs
+// no arithmetic in double.
+inline QPoint Dev(const State& s, int x, int y)
+{
+    if (s.windowExt.cx == s.viewportExt.cx && s.windowExt.cy == s.viewportExt.cy && s.windowExt.cx != 0 &&
+        s.windowExt.cy != 0) {
+        const int64_t dx = int64_t{x} - s.windowOrg.x + s.viewportOrg.x;
+        const int64_t dy = int64_t{y} - s.windowOrg.y + s.viewportOrg.y;
+        if (dx == static_cast<int>(dx) && dy == static_cast<int>(dy))
+            return {static_cast<int>(dx), static_cast<int>(dy)};
+    }
+    return Dev(s, static_cast<double>(x), static_cast<double>(y));
+}
+
 // A logical box as the device pixels it covers: right and bottom excluded.
 QRect DevRect(const State& s, int l, int t, int r, int b)
 {
@@ -338,11 +389,78 @@ QPainter::CompositionMode RopMode(uint32_t rop)
     }
 }
 
+// The image a drawing goes to, shared so that a painter left open on it
+// keeps it alive.
+std::shared_ptr<QImage> SharedDrawSurface(Dc& d, bool mixed)
+{
+    if (mixed && d.overlay && Inverting(d.st.rop2))
+        return d.overlay;
+    if (d.kind != DcKind::Memory)
+        return nullptr;
+    Object* b = FindObject(d.st.bitmap);
+    return b ? b->image : nullptr;
+}
+
+void EndOpenPainter()
+{
+    OpenPainter& o = Open();
+    if (o.painter.isActive())
+        o.painter.end();
+    o.image.reset();
+    o.dc = nullptr;
+    o.pen = 0;
+    o.pixelPen = false;
+}
+
+// The open painter for a drawing on the DC's memory image, its clip and
+// mix mode set; nullptr when the DC has no image (callers then take Paint).
+QPainter* OpenPainterFor(Dc& d, bool mixed)
+{
+    OpenPainter& o = Open();
+    // The same DC drawing on the same bitmap in the same way: the same image.
+    if (o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip &&
+        o.painter.isActive())
+        return &o.painter;
+    QImage* target = DrawSurface(d, mixed);
+    if (!target || target->isNull())
+        return nullptr;
+    if (!o.painter.isActive() || o.image.get() != target) {
+        std::shared_ptr<QImage> img = SharedDrawSurface(d, mixed);
+        if (img.get() != target)
+            return nullptr;
+        EndOpenPainter();
+        if (!o.painter.begin(img.get()))
+            return nullptr;
+        o.image = std::move(img);
+        o.painter.setRenderHint(QPainter::Antialiasing, false);
+        o.clip.reset();
+        o.mode = QPainter::CompositionMode_SourceOver;
+    }
+    if (d.st.clip != o.clip) {
+        if (d.st.clip)
+            o.painter.setClipRegion(*d.st.clip, Qt::ReplaceClip);
+        else
+            o.painter.setClipping(false);
+        o.clip = d.st.clip;
+    }
+    const QPainter::CompositionMode mode = mixed ? Rop2Mode(d.st.rop2) : QPainter::CompositionMode_SourceOver;
+    if (mode != o.mode) {
+        o.painter.setCompositionMode(mode);
+        o.mode = mode;
+    }
+    o.dc = &d;
+    o.bitmap = d.st.bitmap;
+    o.mixed = mixed;
+    o.rop2 = d.st.rop2;
+    return &o.painter;
+}
+
 // Runs fn with a painter on the DC's device, in device pixels, with the
 // DC's clip and, when mixed, its mix mode; false when the DC has nothing to
 // draw on or a path is being made.
 template <class F> bool Paint(Dc& d, F&& fn, bool mixed = true)
 {
+    EndOpenPainter();
     if (d.pathOpen)
         return false;
     if (mixed && d.st.rop2 == R2_NOP && d.kind != DcKind::Painter)
@@ -532,7 +650,12 @@ bool DeleteDC(HDC hdc)
     Dc* d = FindDc(hdc);
     if (!d)
         return false;
+    EndOpenPainter();
     const HBITMAP owned = d->owned;
+    if (T().lastHdc == hdc) {
+        T().lastHdc = 0;
+        T().lastDc = nullptr;
+    }
     T().dcs.erase(hdc);
     if (owned)
         DeleteObject(owned);
@@ -594,6 +717,7 @@ bool ResizeWindowDC(HDC hdc, int width, int height, COLORREF fill)
     Dc* d = FindDc(hdc);
     if (!d || !d->overlay || width <= 0 || height <= 0)
         return false;
+    EndOpenPainter(); // the overlay is replaced in place
     QImage img(width, height, QImage::Format_RGB32);
     if (img.isNull())
         return false;
@@ -1116,6 +1240,8 @@ bool DeleteObject(HGDIOBJ object)
         return false;
     if (o->stock)
         return true;
+    if (o->kind == ObjKind::Bitmap)
+        EndOpenPainter();
     for (auto& [h, dc] : T().dcs) {
         if (!dc->rec)
             continue;
@@ -1134,9 +1260,12 @@ bool DeleteObject(HGDIOBJ object)
 
 bool MoveToEx(HDC hdc, int x, int y, Point* old)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_MOVETO, Params().w16(y).w16(x)))
+    // Lines come by the hundred thousand: parameters are built only for a recorder.
+    Dc* d = FindDc(hdc);
+    if (!d)
         return false;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, META_MOVETO, Params().w16(y).w16(x).b);
     if (old)
         *old = d->st.current;
     d->st.current = {x, y};
@@ -1145,13 +1274,37 @@ bool MoveToEx(HDC hdc, int x, int y, Point* old)
 
 bool LineTo(HDC hdc, int x, int y)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_LINETO, Params().w16(y).w16(x)))
+    Dc* d = FindDc(hdc);
+    if (!d)
         return false;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, META_LINETO, Params().w16(y).w16(x).b);
     const Point from = d->st.current;
     d->st.current = {x, y};
     if (d->kind == DcKind::Recorder)
         return true;
+    if (d->kind == DcKind::Memory && !d->pathOpen) {
+        if (d->st.rop2 == R2_NOP)
+            return true;
+        if (QPainter* p = OpenPainterFor(*d, true)) {
+            // Pens are never changed once made and handles never come back,
+            // so the handle and the mapping's scale name the pen.
+            OpenPainter& o = Open();
+            const State& st = d->st;
+            if (o.pixelPen || o.pen != st.pen || o.mapMode != st.mapMode || o.windowExt.cx != st.windowExt.cx ||
+                o.viewportExt.cx != st.viewportExt.cx || o.windowExt.cy != st.windowExt.cy ||
+                o.viewportExt.cy != st.viewportExt.cy) {
+                p->setPen(PenOf(*d));
+                o.pen = st.pen;
+                o.mapMode = st.mapMode;
+                o.windowExt = st.windowExt;
+                o.viewportExt = st.viewportExt;
+                o.pixelPen = false;
+            }
+            p->drawLine(Dev(st, from.x, from.y), Dev(st, x, y));
+            return true;
+        }
+    }
     return Paint(*d, [&](QPainter& p) {
         p.setPen(PenOf(*d));
         p.drawLine(Dev(d->st, from.x, from.y), Dev(d->st, x, y));
@@ -1354,12 +1507,29 @@ bool PolyPolygon(HDC hdc, std::span<const Point> points, std::span<const int32_t
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
-    Dc* d = nullptr;
-    if (!Record(hdc, d, META_SETPIXEL, Params().w32(colour & 0xFFFFFF).w16(y).w16(x)))
+    Dc* d = FindDc(hdc);
+    if (!d)
         return CLR_INVALID;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, META_SETPIXEL, Params().w32(colour & 0xFFFFFF).w16(y).w16(x).b);
     if (d->kind == DcKind::Recorder)
         return colour;
     const QPoint at = Dev(d->st, x, y);
+    if (d->kind == DcKind::Memory && !d->pathOpen) {
+        if (d->st.clip && !d->st.clip->contains(at))
+            return CLR_INVALID;
+        if (QPainter* p = OpenPainterFor(*d, false)) {
+            OpenPainter& o = Open();
+            if (!o.pixelPen || o.pixel != (colour & 0xFFFFFF)) {
+                p->setPen(Colour(colour));
+                o.pixelPen = true;
+                o.pixel = colour & 0xFFFFFF;
+                o.pen = 0;
+            }
+            p->drawPoint(at);
+            return colour & 0xFFFFFF;
+        }
+    }
     bool inside = false;
     Paint(
         *d,

@@ -4,6 +4,7 @@
 #include "control/common/LibMath.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/prgSxd4_store.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST(RecordPoints, PatchedInPlaceAndMbfOnlyInTheCopy)
     in.settings.mbfMode = false;
     in.sxd2->getsxdXYZpoints(page, 10, back);
     EXPECT_NE(back[1], 1.5f); // the page holds MBF
-    EXPECT_THROW(in.sxd2->getsxdXYZpoints(page, 60, back), std::out_of_range);
+    EXPECT_THROW(in.sxd2->getsxdXYZpoints(page, 60, back), rt::Error);
 
     std::string rec = BytesOf("31 00 5B 00 01 00 00 02") + std::string(41, '\x11');
     in.sxd->OpenSxdFiles();

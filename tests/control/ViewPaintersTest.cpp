@@ -525,3 +525,24 @@ TEST_F(Painters, SelectBoxDataAndRecordPoints)
     in->Store2().getsxdXYZpoints(page, 160, back);
     EXPECT_EQ(std::vector<float>(back + 1, back + 4), (std::vector<float>{7, 8, 9}));
 }
+
+TEST_F(Painters, TheViewLinksDrawThroughTheEnginesPrimitives)
+{
+    FastLinesDraw& fast = in->Store2().Draw();
+    SxdLinks& store = in->Store().Links();
+    fast.KeloLine(1, 2, 3, 4, 1, 0);
+    fast.NearShowLine(10, 20, 30, 20, 2, 3, 0);
+    store.SxdLine(10, 10, 20, 10, 1);
+    fast.SxdLineEx(10, 10, 20, 10, 1, 1, 0);
+    ASSERT_EQ(surface.Of("mLine").size(), 3u);
+    EXPECT_EQ(surface.Of("mLine")[0].args, (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(surface.Of("mPlayWidthLine").size(), 1u);
+    EXPECT_EQ(surface.Of("mLine")[1].args, (std::vector<int32_t>{80, 520, 160, 520}));
+    surface.resolution = 1.5f;
+    EXPECT_EQ(fast.DrawFWidth(3), 4);
+    EXPECT_EQ(store.DrawFWidth(0), 1);
+    EXPECT_EQ(store.ScaleWidth(), 800);
+    s->SetSelmxy(9, 9, 11, 11);
+    EXPECT_EQ(fast.SxdSelectLine(0, 10, 20, 10, 1, 1), -1);
+    EXPECT_EQ(store.SxdSelectLine(0, 0, 20, 0, 1), 0);
+}

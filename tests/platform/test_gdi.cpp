@@ -388,3 +388,60 @@ TEST(Gdi, AFillUnderARecordedClipIsRecordedAsTheAreaItCovers)
     gdi::DeleteObject(triangle);
     gdi::DeleteDC(dc);
 }
+
+// Lines and pixels drawn in runs share one open painter: what they draw is
+// in the image at once, pen changes and clips between them take effect, and
+// other drawing, blits and deleting the bitmap drawn on end it safely.
+TEST(Gdi, LinesAndPixelsInRunsMatchTheirDrawingOneByOne)
+{
+    App();
+    auto draw = [](gdi::HDC dc, bool interleave) {
+        const gdi::HGDIOBJ red = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::RGB(255, 0, 0));
+        const gdi::HGDIOBJ blue = gdi::CreatePen(gdi::PS_SOLID, 3, gdi::RGB(0, 0, 255));
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, red);
+        for (int i = 0; i < 10; ++i) {
+            gdi::SelectObject(dc, i % 2 ? blue : red);
+            gdi::MoveToEx(dc, 2, 2 + 4 * i);
+            gdi::LineTo(dc, 30, 4 + 4 * i);
+            gdi::SetPixel(dc, 35, 2 + 4 * i, gdi::RGB(0, 128, 0));
+            if (interleave)
+                gdi::PatBlt(dc, 36, 0, 0, 0, gdi::BLACKNESS); // another drawing (of nothing) in between
+            if (i == 5)
+                gdi::IntersectClipRect(dc, 0, 0, 20, 60);
+        }
+        gdi::SetROP2(dc, gdi::R2_XORPEN);
+        gdi::MoveToEx(dc, 0, 0);
+        gdi::LineTo(dc, 39, 39);
+        gdi::SelectObject(dc, old);
+        gdi::DeleteObject(red);
+        gdi::DeleteObject(blue);
+    };
+    const gdi::HDC a = gdi::CreateImageDC(40, 45), b = gdi::CreateImageDC(40, 45);
+    draw(a, false);
+    draw(b, true);
+    const QImage ia = gdi::ImageOf(a), ib = gdi::ImageOf(b);
+    EXPECT_EQ(ia, ib);
+    EXPECT_EQ(gdi::GetPixel(a, 35, 2), gdi::RGB(0, 128, 0));
+    EXPECT_EQ(gdi::GetPixel(a, 25, 43), gdi::RGB(255, 255, 255)); // clipped away
+    // the lines reach a copy taken while the painter is still open
+    gdi::SetROP2(a, gdi::R2_COPYPEN);
+    gdi::MoveToEx(a, 0, 44);
+    gdi::LineTo(a, 39, 44);
+    const QImage later = gdi::ImageOf(a);
+    EXPECT_NE(later, ia);
+    // a blit from the image drawn on sees its lines
+    const gdi::HDC c = gdi::CreateImageDC(40, 45);
+    ASSERT_TRUE(gdi::BitBlt(c, 0, 0, 40, 45, a, 0, 0, gdi::SRCCOPY));
+    EXPECT_EQ(gdi::ImageOf(c), later);
+    // the bitmap drawn on goes while the painter is open
+    const gdi::HBITMAP bmp = gdi::CreateCompatibleBitmap(c, 10, 10);
+    const gdi::HGDIOBJ was = gdi::SelectObject(c, bmp);
+    gdi::MoveToEx(c, 0, 0);
+    gdi::LineTo(c, 9, 9);
+    gdi::SelectObject(c, was);
+    EXPECT_TRUE(gdi::DeleteObject(bmp));
+    gdi::MoveToEx(c, 0, 0);
+    gdi::LineTo(c, 9, 9);
+    for (gdi::HDC dc : {a, b, c})
+        gdi::DeleteDC(dc);
+}

@@ -1,0 +1,167 @@
+// The command support's helpers of the record walk: the form of the
+// selection, the walk's start values, the zoom refresh, the 3D values of a
+// record, the styled-polyline collector and the pick walks' pattern.
+#include "control/commands/cModKelo.h"
+
+#include "control/common/LibMath.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/SxdLinks.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+
+void cModKelo::NearSel1(int16_t& AllSel, std::string_view SelectStr, int16_t& llnff, int16_t RangeSel,
+                        int16_t& RangeI1, float& RangeR1, int16_t& RangeI2, float& RangeR2, int16_t SelectAll,
+                        int16_t& mselect, std::string_view AllSp)
+{
+    llnff = 3;
+    AllSel = 0;
+    if (SelectStr.size() == 9 && SelectStr.substr(0, 3) == AllSp) {
+        AllSel = 2;
+        cModSxd1::FindRangeSel(SelectStr.substr(3), RangeI1, RangeR1, RangeI2, RangeR2);
+        if (SelectAll == 1)
+            mselect = -1;
+    } else if (SelectStr.size() == 6 && RangeSel == 1) {
+        AllSel = 1;
+        cModSxd1::FindRangeSel(SelectStr, RangeI1, RangeR1, RangeI2, RangeR2);
+    }
+}
+
+void cModKelo::NearDiafora1(float& bufmin, float& bufmax, float& ze, int16_t& otiinsel, int16_t& nowzoom,
+                            int16_t& slemaz, int32_t& maxselect, int16_t& matrch, int16_t Nearmatrch,
+                            int16_t refrxyz, std::string& SelectStr, const std::string& secondPass)
+{
+    bufmin = 4000;
+    bufmax = 9600;
+    ze = 1e7f;
+    otiinsel = 0;
+    nowzoom = 0;
+    slemaz = 0;
+    maxselect = 10000;
+    matrch = Nearmatrch;
+    if (refrxyz == 3)
+        SelectStr = secondPass;
+}
+
+void cModKelo::NearZoomRefresh(float& zx1, float& zy1, float& zx2, float& zy2, float wdminx, float wdminy,
+                               float wdmaxx, float wdmaxy, int16_t& refreshz, int16_t& blockRefresh, int16_t ZoomBox,
+                               float& prevX2, float& prevY2)
+{
+    if (zx1 == zx2 || zy1 == zy2) {
+        zx1 = wdminx;
+        zy1 = wdminy;
+        zx2 = wdmaxx;
+        zy2 = wdmaxy;
+    }
+    // Without a drawing surface there is no view to fit the window to.
+    cModSxd* s = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
+    if (s && s->scrwx > 0 && s->scrwy > 0)
+        s->ZoomRange(zx1, zy1, zx2, zy2);
+    if (refreshz != 0)
+        blockRefresh = 1;
+    if (ZoomBox == 0) {
+        if (refreshz == 2 && (zx2 > prevX2 || zy2 > prevY2))
+            refreshz = 1;
+        prevX2 = zx2;
+        prevY2 = zy2;
+    }
+}
+
+void cModKelo::Zet3d(std::span<const uint8_t> page, uint16_t recBase, int16_t /*startPos*/, int16_t /*pointBytes*/,
+                     int16_t /*one*/, float zstathm[2], int16_t& plane)
+{
+    // Head bytes 10 to 18 counted from the "[" at the 1-based recBase.
+    const size_t at = static_cast<size_t>(recBase) - 1 + 10;
+    if (recBase < 1 || at + 9 > page.size())
+        throw rt::Error(9, "Zet3d: head outside the page");
+    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    const std::string_view bytes(reinterpret_cast<const char*>(page.data() + at), 9);
+    zstathm[0] = LibMath::Bin4ToSingle(settings, bytes.substr(0, 4));
+    zstathm[1] = LibMath::Bin4ToSingle(settings, bytes.substr(4, 4));
+    plane = static_cast<uint8_t>(bytes[8]);
+}
+
+void cModKelo::NearEraseStrings1(std::string& RestBlock, std::string& TextStr, std::string& polyStr,
+                                 std::string& ExplodeStr)
+{
+    RestBlock.clear();
+    TextStr.clear();
+    polyStr.clear();
+    ExplodeStr.clear();
+}
+
+void cModKelo::PushPolyLineVertices(int16_t counter, float x1, float y1, float z1, float x2, float y2, float z2,
+                                    int16_t colour, int16_t width, int16_t style)
+{
+    if (counter < 1)
+        return;
+    if (counter == 1) {
+        polyRows_.assign(501, {});
+        polyColour_ = colour;
+        polyWidth_ = width;
+        polyStyle_ = style;
+    }
+    const auto row = static_cast<size_t>(counter);
+    if (row >= polyRows_.size())
+        polyRows_.resize(row + 500);
+    polyRows_[row] = {x1, y1, z1, x2, y2, z2};
+    polyCount_ = counter;
+}
+
+void cModKelo::ShowPolylineByStyle(int16_t backgroundColour)
+{
+    if (polyCount_ < 1)
+        return;
+    const auto n = static_cast<size_t>(polyCount_);
+    polyCount_ = 0; // emptied whatever the drawing does
+    SxdLinks& links = SxdLinksOf(klIndex());
+    bool joined = true;
+    for (size_t i = 2; i <= n && joined; ++i)
+        joined = polyRows_[i][0] == polyRows_[i - 1][3] && polyRows_[i][1] == polyRows_[i - 1][4];
+    if (!joined) {
+        for (size_t i = 1; i <= n; ++i) {
+            const auto& r = polyRows_[i];
+            links.SxdLineEx(r[0], r[1], r[3], r[4], polyColour_, polyWidth_, polyStyle_);
+        }
+        return;
+    }
+    // The path once in the background without a style, then once with its
+    // style, so the pattern runs on across the corners.
+    std::vector<float> x(n + 2, 0), y(n + 2, 0);
+    for (size_t i = 1; i <= n; ++i) {
+        const auto& r = polyRows_[i];
+        links.SxdLineEx(r[0], r[1], r[3], r[4], backgroundColour, polyWidth_, 0);
+        x[i] = r[0];
+        y[i] = r[1];
+    }
+    x[n + 1] = polyRows_[n][3];
+    y[n + 1] = polyRows_[n][4];
+    // No snap candidates from the styled path; the switch comes back on any exit.
+    struct SnapOff {
+        cKeloProp* prop;
+        int32_t kept;
+        explicit SnapOff(cKeloProp* p) : prop(p), kept(p ? p->AutoOSnap() : 0)
+        {
+            if (prop)
+                prop->AutoOSnap(0);
+        }
+        ~SnapOff()
+        {
+            if (prop)
+                prop->AutoOSnap(kept);
+        }
+        SnapOff(const SnapOff&) = delete;
+        SnapOff& operator=(const SnapOff&) = delete;
+    } off(prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex()));
+    int16_t result = 0;
+    links.DrawStyleShape(x, y, polyColour_, polyWidth_, polyStyle_, 0, LibMath::Matrix(3, 3), 0, 0, result);
+}
+
+void cModKelo::NearFndStr(std::string& Pattern, int16_t& nowzoom)
+{
+    Pattern = std::string("\x5B\x01\x01", 3);
+    nowzoom = 1;
+}
