@@ -14,6 +14,7 @@
 #include "control/render/cGraphics.h"
 #include "control/render/cKlMarkRegion.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_items.h"
 #include "control/store/prgSxd4_pick.h"
 #include "platform/runtime/Runtime.h"
@@ -835,6 +836,11 @@ void cKeloNav::SetLayerOff(const std::vector<int16_t>& states) { Sibling(prgGlob
 void cKeloNav::GetLayerOff(std::vector<int16_t>& states) { Sibling(prgGlobals::oModSxd, klIndex()).GetLayerOff(states); }
 
 int16_t cKeloNav::LayerOffVal(int16_t layer) { return Sibling(prgGlobals::oModSxd, klIndex()).LayerOffVal(layer); }
+
+void cKeloNav::SetLineStylesData(const LineStylesData_t& data)
+{
+    Sibling(prgGlobals::oModSxd2, klIndex()).SetLineStylesData(data);
+}
 
 void cKeloNav::ResetScreen() { Sibling(prgGlobals::oModSxd, klIndex()).ResetScreen(); }
 

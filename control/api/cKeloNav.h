@@ -212,9 +212,8 @@ public:
     void SetLayerOff(const std::vector<int16_t>& states) override;
     void GetLayerOff(std::vector<int16_t>& states) override;
     int16_t LayerOffVal(int16_t layer) override;
-    // The line-style tables reach the view with its line styles; kept
-    // until then.
-    void SetLineStylesData(const LineStylesData_t& data) override { lineStyles_ = data; }
+    // The view keeps the tables and rewrites the options folder's line-style file.
+    void SetLineStylesData(const LineStylesData_t& data) override;
     void ResetScreen() override;
     // The message texts come with the message-text cache: nothing yet.
     void ReloadMessages(int32_t /*klIndex*/) override {}
@@ -263,7 +262,6 @@ private:
     gdi::HGDIOBJ savedPen_ = 0, savedBrush_ = 0;
     int32_t savedBkMode_ = 0;
     gdi::HDC hPrinterDC_ = 0;
-    LineStylesData_t lineStyles_;
     KeloInterpreter* interpreter_ = nullptr;
     std::unique_ptr<InterpreterStandIn> standIn_;
 };

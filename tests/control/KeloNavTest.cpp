@@ -7,6 +7,7 @@
 #include "control/common/cHandle.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
+#include "control/store/cModSxd2.h"
 #include "control/render/cBmpScreen.h"
 #include "control/render/cGraphics.h"
 #include "platform/runtime/Runtime.h"
@@ -523,6 +524,28 @@ TEST(KeloNavTarget, PrintFactorAboveZeroAndAbortOutsideAJob)
     EXPECT_EQ(t.nav.AbortPrinting(), -1);
     EXPECT_FALSE(t.in.Dim().IsPrinting);
     EXPECT_FALSE(t.in.Dim().PauseZoomEvents);
+}
+
+// The line-style tables the settings hand to the engine reach the view,
+// which rewrites the options folder's line-style file.
+TEST(KeloNavEngine, LineStylesReachTheViewAndItsFile)
+{
+    NavInstance t;
+    t.in.Dim().sDirOpt(t.dir.path().toStdString());
+    LineStylesData_t d;
+    d.n = 1;
+    d.columns = 2;
+    d.dashCounts = {0, 2};
+    d.totals = {0, 0.75f};
+    d.names = {"", "DASHED"};
+    d.pairs.assign(2, {});
+    d.dashes = LibMath::Matrix(1, 2);
+    d.dashes(1, 1) = 0.5f;
+    d.dashes(1, 2) = -0.25f;
+    static_cast<KeloEngine&>(t.nav).SetLineStylesData(d);
+    EXPECT_EQ(t.in.Store2().LtypeCount, 1);
+    EXPECT_EQ(t.in.Store2().sLineStyleName(1), "DASHED");
+    EXPECT_TRUE(QFile::exists(t.dir.filePath("ltype.opt")));
 }
 
 } // namespace
