@@ -175,6 +175,10 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     const auto asked = Prompts(Prompt::Balloon);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2].text, QStringLiteral("Να μεταφέρω και τους κινητήρες;"));
+    // The motors question stands out, red on its own background; the next
+    // balloon is back to the usual colours.
+    EXPECT_EQ(asked[2].back, QColor(0xEB, 0xF5, 0xB8));
+    EXPECT_EQ(asked[2].fore, QColor(Qt::red));
     EXPECT_EQ(Rows(QStringLiteral("Kinhthres_TypoyB")), 10);
     EXPECT_EQ(f.bal1[0]->Property(forms::BalloonBackColour).toDouble(), 0xB6F4C7);
     EXPECT_EQ(f.bal1[0]->Property(forms::BalloonForeColour).toDouble(), 0);
@@ -188,6 +192,12 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     for (int i = 3; i < 10; ++i) b->MoveNext();
     for (int c = 0; c < 8; ++c) EXPECT_EQ(b->Fields(c).Value().toText(), QString()) << c;
     EXPECT_FALSE(b->Fields(1).Value().isNull());
+    b->Close();
+    f.Command1_Click(2);                               // any later balloon: the colours after the question
+    const auto later = Prompts(Prompt::Balloon);
+    ASSERT_EQ(later.size(), 4u);
+    EXPECT_EQ(later[3].back, QColor(0xC7, 0xF4, 0xB6));
+    EXPECT_EQ(later[3].fore, QColor(Qt::black));
 }
 
 TEST_F(AithshTest, AVoltageTooLongStopsTheMotorsCopyAndKeepsTheTable)
@@ -358,6 +368,27 @@ TEST_F(AithshTest, TypeBPrintsItsPositionsAndTheMachinesPage)
     EXPECT_EQ(cell(22, 2)->font.name, QStringLiteral("courier new greek"));
     EXPECT_EQ(cell(22, 2)->font.size, 8);
     EXPECT_FALSE(cell(22, 3));                        // inside the note
+}
+
+TEST_F(AithshTest, ReturnAsksOnlyAfterABoxWasEntered)
+{
+    Aithsh& f = Open("a");
+    f.Show();
+    f.Command1[0]->click();                           // nothing entered: leaves at once
+    EXPECT_TRUE(Prompts(Prompt::Balloon).empty());
+    EXPECT_TRUE(f.isHidden());
+    f.Show();
+    f.Text1_GotFocus(4);
+    forms::Script::Answer(7);
+    f.Command1[0]->click();
+    const auto asked = Prompts(Prompt::Balloon);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Δεν έχετε φυλάξει τα στοιχεία Να συνεχίσω;"));
+    EXPECT_EQ(asked[0].position, Beside(&f, f.Command1[0], f.Frame1[5]));
+    EXPECT_FALSE(f.isHidden());                       // No: stays
+    f.Command1[0]->click();                           // Yes: leaves unsaved
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_EQ(Rows(QStringLiteral("typosA")), 0);
 }
 
 TEST_F(AithshTest, MachineGridHeadersCentredPowerGridRowsAtLeast350)
