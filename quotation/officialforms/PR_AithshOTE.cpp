@@ -18,7 +18,7 @@ PR_AithshOTE::PR_AithshOTE(QWidget* parent, NeoErgo* sheet) : OfficialFormWindow
 
 long PR_AithshOTE::InkOf(const NeoErgo* sheet)
 {
-    return sheet && sheet->Check2->Value() != 0 ? 0xFF0000 : 0;
+    return sheet && sheet->Check2->Value() == 1 ? 0xFF0000 : 0;
 }
 
 void PR_AithshOTE::Form_Load()

@@ -30,7 +30,7 @@ public:
     sheet::Book sheet1;
 
     // The ink of the official-form prints: pure blue (0x00BBGGRR) when the
-    // open sheet's blue-ink box is ticked, black otherwise.
+    // open sheet's blue-ink box is ticked (1), black otherwise, greyed too.
     static long InkOf(const NeoErgo* sheet);
 
     // The data-entry form whose boxes a filled document prints: the solemn

@@ -2,6 +2,7 @@
 // the row saved and loaded with its counts and grid by position, the checks
 // and the copy from the installer's declaration with its motors.
 #include "quotation/TavloraState.h"
+#include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
@@ -256,9 +257,12 @@ TEST_F(AithshTest, TypeAPrintPlacesValuesMarksCountsAndGrid)
     f.cEdit1[3]->SetValue(0);     // no residence: both marks
     f.G1[0]->SetTextMatrix(1, 1, QStringLiteral("1234567"));
     f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
-    Ektypvsh_Typoy p(&f, nullptr);
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);
+    Ektypvsh_Typoy p(&f, &sheet);
     p.Load();
     ASSERT_EQ(p.Tg->PageCount(), 1);
+    for (const print::Item& t : Of(p.Tg->Pages()[0], print::Item::Text)) EXPECT_EQ(t.colour, 0xFF0000);
     const print::Page& page = p.Tg->Pages()[0];
     ASSERT_EQ(Of(page, print::Item::Picture).size(), 1u);
     const auto texts = Texts(page);
@@ -297,8 +301,13 @@ TEST_F(AithshTest, TypeBPrintsItsPositionsAndTheMachinesPage)
     f.cEdit1[3]->SetValue(1);                        // seasonal: the short mark alone
     f.G1[0]->SetTextMatrix(9, 1, QStringLiteral("25"));
     f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
-    Ektypvsh_Typoy p(&f, nullptr);
+    // A greyed blue-ink box prints black.
+    NeoErgo sheet;
+    sheet.Check2->SetValue(2);
+    EXPECT_EQ(sheet.Check2->Value(), 2);
+    Ektypvsh_Typoy p(&f, &sheet);
     p.Load();
+    EXPECT_EQ(p.Tg->TextColor(), 0);
     EXPECT_FALSE(p.PlaceRs);                         // closed before the machines page
     EXPECT_FALSE(p.Tg->DocStarted());
     ASSERT_EQ(p.Tg->PageCount(), 2);
