@@ -147,15 +147,25 @@ private:
     QString tag_;
 };
 
-// A check box: Value 0 unticked, 1 ticked.
+// A check box: Value 0 unticked, 1 ticked, 2 greyed (set by the program;
+// a click goes on to ticked or unticked as for any box).
 class CheckBox : public ControlOf<QCheckBox> {
     Q_OBJECT
 public:
     explicit CheckBox(const QString& caption = QString(), QWidget* parent = nullptr);
     QString Caption() const { return text(); }
     void SetCaption(const QString& s) { setText(s); }
-    int Value() const { return isChecked() ? 1 : 0; }
-    void SetValue(int v) { setChecked(v != 0); }
+    int Value() const { return checkState() == Qt::PartiallyChecked ? 2 : isChecked() ? 1 : 0; }
+    void SetValue(int v)
+    {
+        if (v == 2) {
+            setTristate(true);
+            setCheckState(Qt::PartiallyChecked);
+        } else {
+            setTristate(false);
+            setChecked(v != 0);
+        }
+    }
     // Raised whenever the value changes, also when the program sets it.
     std::function<void()> Click;
     std::function<void()> LostFocus;

@@ -4,6 +4,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -220,7 +221,7 @@ template <class F> void FlexGrid::ForEachView(F f)
 
 void FlexGrid::ApplyFontMetrics()
 {
-    const int height = fontMetrics().height() + 6;
+    const int height = std::max(fontMetrics().height() + 6, Pixels(rowHeightMin_));
     ForEachView([&](QTableView* v) {
         if (v != this) v->setFont(font());
         // Rows and columns as narrow as the form asks (a gap column of
@@ -533,6 +534,25 @@ void FlexGrid::SetColAlignment(int col, int a)
     model_->Refresh();
 }
 
+int FlexGrid::FixedAlignment(int col) const
+{
+    CheckCol(col);
+    return model_->Col(col).headerAlign;
+}
+
+void FlexGrid::SetFixedAlignment(int col, int a)
+{
+    CheckCol(col);
+    model_->Col(col).headerAlign = a;
+    model_->Refresh();
+}
+
+void FlexGrid::SetRowHeightMin(int twips)
+{
+    rowHeightMin_ = std::max(0, twips);
+    ApplyFontMetrics();
+}
+
 QString FlexGrid::ColFormat(int col) const
 {
     CheckCol(col);
@@ -573,6 +593,7 @@ void FlexGrid::SetRowHeight(int row, int twips)
 
 void FlexGrid::SetRowPixels(int row, int pixels)
 {
+    pixels = std::max(pixels, Pixels(rowHeightMin_));
     const int def = verticalHeader()->defaultSectionSize();
     model_->RowAt(row).height = pixels == def ? -1 : pixels;
     ForEachView([&](QTableView* v) {
@@ -585,7 +606,7 @@ void FlexGrid::ApplyRowHeights()
     if (!top_) return;
     const int def = verticalHeader()->defaultSectionSize();
     for (int r = 0; r < Rows(); ++r) {
-        const int h = model_->RowAt(r).height >= 0 ? model_->RowAt(r).height : def;
+        const int h = std::max(model_->RowAt(r).height >= 0 ? model_->RowAt(r).height : def, Pixels(rowHeightMin_));
         ForEachView([&](QTableView* v) {
             if (v->rowHeight(r) != h) v->setRowHeight(r, h);
         });

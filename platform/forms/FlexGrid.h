@@ -104,12 +104,20 @@ public:
     void SetColHidden(int col, bool hidden);
     int ColAlignment(int col) const;               // FlexAlignment
     void SetColAlignment(int col, int alignment);
+    // The alignment of the column's fixed cells (FlexAlignment): the format
+    // string's mark until set.
+    int FixedAlignment(int col) const;
+    void SetFixedAlignment(int col, int alignment);
     QString ColFormat(int col) const;
     void SetColFormat(int col, const QString& format);
     int ColDataType(int col) const;                // FlexDataType; flexDTString by default
     void SetColDataType(int col, int type);
     int RowHeight(int row) const;                  // twips
     void SetRowHeight(int row, int twips);
+    // The least height of every row, twips (0 none): rows of the font's
+    // height or set lower are shown this high.
+    int RowHeightMin() const { return rowHeightMin_; }
+    void SetRowHeightMin(int twips);
     bool WordWrap() const;
     void SetWordWrap(bool on);
     // Fits the height of every row to the texts of columns col1 to col2.
@@ -247,6 +255,7 @@ private:
     int col_ = -1;
     int editable_ = flexEDNone;
     int editMaxLength_ = 0;
+    int rowHeightMin_ = 0;                         // twips
     int selectionMode_ = flexSelectionFree;
     int highLight_ = flexHighlightAlways;
     int allowUserResizing_ = flexResizeNone;

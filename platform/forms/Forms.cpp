@@ -680,6 +680,9 @@ QColor ColourOf(const rt::Variant& v, QRgb fallback)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+QColor BackOf(const Balloon& b) { return ColourOf(b.Property(BalloonBackColour), qRgb(199, 254, 180)); }
+QColor ForeOf(const Balloon& b) { return ColourOf(b.Property(BalloonForeColour), qRgb(0, 0, 0)); }
+
 // The balloon's window: frameless, with the title, the text (or a prompt and
 // an edit line) and the buttons, its top-left corner at the manual position.
 class BalloonWindow : public QDialog {
@@ -688,8 +691,8 @@ public:
         : QDialog(DialogParent(), Qt::Tool | Qt::FramelessWindowHint)
     {
         setObjectName(QStringLiteral("balloon"));
-        const QColor back = ColourOf(b.Property(BalloonBackColour), qRgb(199, 254, 180));
-        const QColor fore = ColourOf(b.Property(BalloonForeColour), qRgb(0, 0, 0));
+        const QColor back = BackOf(b);
+        const QColor fore = ForeOf(b);
         const QColor head = ColourOf(b.Property(BalloonTitleColour), qRgb(255, 0, 0));
         const QColor edge = ColourOf(b.Property(BalloonBorderColour), qRgb(143, 128, 96));
         setStyleSheet(QStringLiteral("QDialog#balloon { background: %1; border: 1px solid %2; }"
@@ -766,7 +769,10 @@ int Balloon::MsgBalloon(const QString& text, int style, const QString& title)
 {
     const std::vector<int> answers = ButtonsOf(style);
     if (Script::Active()) {
-        LogPrompt(Prompt::Balloon, text, title, style).position = position_;
+        Prompt& p = LogPrompt(Prompt::Balloon, text, title, style);
+        p.position = position_;
+        p.back = BackOf(*this);
+        p.fore = ForeOf(*this);
         int code = 0;
         return NextAnswer(code) ? code : answers.front();
     }

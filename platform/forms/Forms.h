@@ -6,6 +6,7 @@
 #include "platform/forms/Dispatch.h"
 #include "platform/forms/FormDef.h"
 #include "platform/runtime/Variant.h"
+#include <QColor>
 #include <QDialog>
 #include <QFont>
 #include <QPoint>
@@ -129,6 +130,7 @@ struct Prompt {
     int style = 0;                         // message-box buttons or balloon style
     QWidget* form = nullptr;               // the form shown modally
     QPointF position;                      // a balloon's manual position (pixels)
+    QColor back, fore;                     // a balloon's background and text, as shown
 };
 
 // Scripted mode for tests: nothing is shown on screen; each prompt takes the

@@ -1,5 +1,6 @@
 #include "platform/print/Layout.h"
 #include "platform/print/PagePainter.h"
+#include "platform/print/TableDef.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/runtime/CodePage.h"
@@ -126,6 +127,7 @@ void Layout::StartDoc()
     pendingBreak_ = false;
     tables_ = 0;
     tableRows_ = 0;
+    def_.reset();
     started_ = true;
     BeginPage();
     DocumentChanged();
@@ -149,6 +151,7 @@ void Layout::KillDoc()
     flow_ = rtf::Document();
     pendingRuns_.clear();
     pendingBreak_ = false;
+    def_.reset();
     started_ = false;
     DocumentChanged();
 }
@@ -561,6 +564,27 @@ void Layout::AddTable(const QString& format, const QStringList& header, const QS
         s.bold = font_.bold;
         columns.push_back(s);
     }
+    if (def_) {
+        // Kept for EndTable, each row with what is current now.
+        for (const QStringList* texts : {&header, &body}) {
+            if (texts->isEmpty()) continue;
+            TableDef::Row row;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                TableDef::Cell c;
+                c.width = columns[i].width;
+                c.text = i < size_t(texts->size()) && c.width > 0 ? (*texts)[int(i)] : QString();
+                c.align = columns[i].align;
+                c.font = font_;
+                c.colour = colour_;
+                const long shade = texts == &header ? headerShade : bodyShade;
+                c.shade = shade == 0 ? -1 : shade & 0xFFFFFF;
+                c.frame = border_ == 7;
+                row.cells.push_back(c);
+            }
+            def_->rows.push_back(std::move(row));
+        }
+        return;
+    }
     LayTable(columns, header, body, headerShade, bodyShade, append);
 }
 
@@ -598,15 +622,19 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
     x_ = left_;
 }
 
+double Layout::WidthScale(double total) const
+{
+    const double printable = std::max(0.0, PageWidth() - left_ - right_);
+    return total > printable ? printable / total : 1.0;
+}
+
 std::vector<Layout::CellSpec> Layout::FitRow(std::vector<CellSpec> cells) const
 {
     double total = 0;
     for (const CellSpec& c : cells) total += c.width;
-    const double printable = std::max(0.0, PageWidth() - left_ - right_);
-    if (total > printable) {
-        const double scale = printable / total;
+    const double scale = WidthScale(total);
+    if (scale < 1)
         for (CellSpec& c : cells) c.width = std::floor(c.width * scale);
-    }
     for (CellSpec& c : cells) c.font = CellFont(c);
     return cells;
 }

@@ -42,8 +42,10 @@
 #include "platform/print/Lengths.h"
 #include "platform/print/PageModel.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/runtime/Variant.h"
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace forms { class FlexGrid; class PictureBox; }
@@ -178,6 +180,38 @@ public:
     // as the header of every page, its colours, bold cells and shown texts.
     void RenderGrid(const forms::FlexGrid& grid);
 
+    // --- table definitions (TableDefinition.cpp) -----------------------------
+    // Between StartTable (159) and EndTable (160) the rows AddTable gives are
+    // kept, each cell with the font, colour and border current when its row
+    // was added; TableCell (161) changes cells of the kept rows; EndTable
+    // lays the table out where the position is and moves below it. A second
+    // StartTable drops a definition not ended. Cells of a defined table are
+    // centred vertically. Merged cells (spans) are one cell; the cells they
+    // cover print nothing. A row is as high as its height setting asks, or
+    // as its texts need when that is more; a merged cell whose texts need
+    // more than its rows gives the room to its last row. Rows joined by a
+    // merged cell stay on one page. Columns are scaled as AddTable scales
+    // them; a text running upwards wraps within the cell's height and is set
+    // smaller, in half points, until its lines fit the cell's width.
+    enum TableCellSetting {
+        tcRowHeight = 7,                   // a length
+        tcColSpan = 17,                    // columns the cell covers, itself included
+        tcText = 18,
+        tcAlign = 19,                      // 3 left; 5 and 7 centred
+        tcFontName = 23,
+        tcRowSpan = 41,                    // rows the cell covers, itself included
+        tcVertical = 42                    // true: the text runs upwards
+    };
+    void StartTable();
+    void EndTable();
+    bool DefiningTable() const { return bool(def_); }
+    // Rows and columns count from 1. A cell outside the kept rows (or no
+    // definition open) is refused with error 381, an unknown setting or a
+    // value it cannot take with 380; a refused block changes no cell.
+    void SetTableCell(int setting, int row, int col, const rt::Variant& value);
+    void SetTableCell(int setting, int row1, int col1, int row2, int col2, const rt::Variant& value);
+    rt::Variant TableCell(int setting, int row, int col) const;
+
     // --- pictures -------------------------------------------------------------
     // The picture to measure; its size in twips from its own resolution
     // (96 dots per inch when it gives none).
@@ -254,6 +288,9 @@ private:
     // The row as it is printed: its widths scaled to the printable width when
     // they are wider together, and the font of each cell.
     std::vector<CellSpec> FitRow(std::vector<CellSpec> cells) const;
+    // The factor that brings a row so many twips wide to the printable
+    // width; 1 when it fits.
+    double WidthScale(double total) const;
     FontSpec CellFont(const CellSpec& cell) const;
     double RowHeight(const std::vector<CellSpec>& cells) const;
     void PlaceRow(const std::vector<CellSpec>& cells, int row, const std::vector<CellSpec>* header);
@@ -264,6 +301,10 @@ private:
     void FlowRow(const std::vector<CellSpec>& cells, bool append);
     void FlowPicture(const QImage& picture, double width, double height);
     Align AlignOfCode() const;
+    struct TableDef;
+    std::unique_ptr<TableDef> def_;       // the table being defined
+    void LayDefinedTable(const TableDef& def);
+    FontSpec FitVertical(const FontSpec& font, const QString& text, double along, double across) const;
 
     bool started_ = false;
     int overlay_ = -1;                     // the page drawn over, 0-based; -1 none

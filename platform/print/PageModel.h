@@ -43,6 +43,8 @@ struct Item {
     QPointF padding{60, 30};               // Cell: room between frame and text, left and right,
                                            // above and below (twips)
     Align align = Align::Left;
+    bool middle = false;                   // Cell: its lines centred between top and bottom
+    bool vertical = false;                 // Cell: its text runs upwards, from the bottom edge
     QImage picture;                        // Picture
     int table = -1;                        // Cell: the table it belongs to (in order of laying out)
     int row = -1;                          // Cell: row within its table

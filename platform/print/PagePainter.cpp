@@ -138,16 +138,28 @@ void PaintPage(QPainter& painter, const Page& page)
                 painter.drawRect(it.rect);
             }
             if (!it.text.isEmpty()) {
-                // The lines as the layout broke them, inside the cell.
+                // The lines as the layout broke them, inside the cell; an
+                // upright text is drawn turned a quarter to the left, from
+                // the cell's bottom edge upwards.
                 const QFont font = QtFont(it.font);
                 painter.setFont(font);
                 painter.setPen(Bgr(it.colour));
-                const QRectF box = it.rect.adjusted(it.padding.x(), it.padding.y(), -it.padding.x(), -it.padding.y());
                 const double spacing = QFontMetricsF(font).lineSpacing();
                 painter.save();
                 painter.setClipRect(it.rect, Qt::IntersectClip);
+                QRectF cell = it.rect;
+                if (it.vertical) {
+                    painter.translate(it.rect.left(), it.rect.bottom());
+                    painter.rotate(-90);
+                    cell = QRectF(0, 0, it.rect.height(), it.rect.width());
+                }
+                const QRectF box = it.vertical
+                    ? cell.adjusted(it.padding.y(), it.padding.x(), -it.padding.y(), -it.padding.x())
+                    : cell.adjusted(it.padding.x(), it.padding.y(), -it.padding.x(), -it.padding.y());
+                const QStringList lines = CellLines(it.text, font, box.width());
                 double y = box.top();
-                for (const QString& line : CellLines(it.text, font, box.width())) {
+                if (it.middle) y = box.center().y() - double(lines.size()) * spacing / 2;
+                for (const QString& line : lines) {
                     painter.drawText(QRectF(box.left(), y, std::max(0.0, box.width()), spacing),
                                      int(Qt::AlignTop) | QtAlign(it.align) | int(Qt::TextDontClip), line);
                     y += spacing;

@@ -2,11 +2,13 @@
 #include "platform/runtime/Runtime.h"
 #include "quotation/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace ca = ConnectionApplication;
 
@@ -147,6 +149,7 @@ Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sh
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Text1.OnGotFocus([this](int Index) { Text1_GotFocus(Index); });
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });
+    for (int i = 0; i <= 1; ++i) DEdit1[i]->DateChanged = [this, i] { DEdit1_DateChanged(i); };
     forms::FlexGrid& g = *G1[0];
     g.BeforeEdit = [&g](int Row, int Col, bool& Cancel) {
         g.SetEditMaxLength(ca::EditLimit(Col));
@@ -163,6 +166,11 @@ Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sh
 
 void Aithsh::Form_Load()
 {
+    loading_ = true;
+    struct Loaded {
+        bool& flag;
+        ~Loaded() { flag = false; }
+    } loaded{loading_};
     const bool typeA = ParamText == QStringLiteral("a");
     if (typeA) {
         SetCaption(QStringLiteral("Αίτηση τύπου Α"));
@@ -205,6 +213,7 @@ void Aithsh::SetUpPowerGrid()
     g.setFont(font);
     g.SetCols(ca::GridCols);
     g.SetRows(ca::GridRows);
+    g.SetRowHeightMin(350);
     g.SetFixedRows(1);
     g.SetFixedCols(1);
     g.SetWordWrap(true);
@@ -464,12 +473,28 @@ void Aithsh::Text1_GotFocus(int Index)
     Unsaved = true;
 }
 
+void Aithsh::SendTabs(int count)
+{
+    QTimer::singleShot(0, this, [count] {
+        for (int i = 0; i < count; ++i) SendKey::SendKeyInput(forms::vbKeyTab, true);
+    });
+}
+
+void Aithsh::DEdit1_DateChanged(int Index)
+{
+    (void)Index;
+    if (!loading_) SendTabs(1);
+}
+
 void Aithsh::Text1_LostFocus(int Index)
 {
-    if (forms::IsHourglass()) return;
+    forms::Hourglass busy;
+    if (!busy) return;
     if (Index == 0) {
         for (int i = 1; i <= 2; ++i)
             if (Text1[i]->Text().trimmed().isEmpty()) Text1[i]->SetText(Text1[0]->Text());
+        // On past the owner and the applicant just filled.
+        SendTabs(2);
     } else if (Index >= 10 && Index <= 22) {
         Text1[Index]->SetText(ca::CountText(Text1[Index]->Text()));
     }

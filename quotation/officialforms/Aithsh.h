@@ -49,6 +49,9 @@ public:
     void Command1_Click(int Index);
     void Text1_GotFocus(int Index);
     void Text1_LostFocus(int Index);
+    // A date taken in a date box moves on to the next control; the dates
+    // the load writes do not.
+    void DEdit1_DateChanged(int Index);
 
 protected:
     void Form_Load() override;
@@ -56,5 +59,9 @@ protected:
 
 private:
     QWidget* Named(const QString& name) const;
+    // Sends Tab presses once the event that asks for them is over, as the
+    // runtime's key sender queues its keys: the focus has moved by then.
+    void SendTabs(int count);
     NeoErgo* sheet_;
+    bool loading_ = false;
 };

@@ -80,6 +80,7 @@ void DrawForm(QPainter& p, const Description& d, int width)
         case Field::Left: p.drawText(QPointF(x - gap - cm.horizontalAdvance(f.caption), y + baseline), f.caption); break;
         case Field::Right: p.drawText(QPointF(end + gap, y + baseline), f.caption); break;
         case Field::Above: p.drawText(QPointF(x, y - 0.08 * PixelsPerCm), f.caption); break;
+        case Field::None: break;
         }
         p.setPen(QPen(Qt::black, 2, Qt::DotLine));
         const double line = y + 0.45 * PixelsPerCm;
@@ -123,10 +124,11 @@ Description Parse(const QString& text)
         } else if (key == QLatin1String("grid")) {
             d.grid = true;
         } else if (key == QLatin1String("field")) {
-            need(6);
-            const QStringList sides = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("above")};
-            if (!sides.contains(words[4]))
-                throw rt::Error(5, QStringLiteral("Blank form description: unknown side in \"%1\"").arg(line));
+            need(5);
+            const QStringList sides = {QStringLiteral("left"), QStringLiteral("right"), QStringLiteral("above"),
+                                       QStringLiteral("none")};
+            if (!sides.contains(words[4]) || (words[4] == QLatin1String("none")) != (words.size() == 5))
+                throw rt::Error(5, QStringLiteral("Blank form description: unknown side or missing caption in \"%1\"").arg(line));
             d.fields.push_back({Number(words[1], line), Number(words[2], line), Number(words[3], line),
                                 Field::Side(sides.indexOf(words[4])),
                                 line.section(QLatin1Char(' '), 5, -1, QString::SectionSkipEmpty)});

@@ -22,11 +22,12 @@ constexpr int DotsPerInch = 200;
 inline const QString Notice = QStringLiteral("ΥΠΟΔΕΙΓΜΑ ΤΟΥ ΠΡΟΓΡΑΜΜΑΤΟΣ – ΔΕΝ ΕΙΝΑΙ ΤΟ ΕΠΙΣΗΜΟ ΕΝΤΥΠΟ");
 
 struct Field {
-    enum Side { Left, Right, Above };
+    enum Side { Left, Right, Above, None };
     double x = 0, y = 0;                   // the value's top-left corner, cm of the page
     double length = 0;                     // its dotted line, cm
     Side side = Left;                      // where its caption stands: before the value,
-                                           // after the dotted line or above the value
+                                           // after the dotted line, above the value or
+                                           // nowhere (a cell of a ruled group)
     QString caption;
 };
 
@@ -41,7 +42,8 @@ struct Description {
 };
 
 // A description's text: lines "file" (one name or more), "box", "name", "heading", "grid",
-// "field x y length side caption" (side "left", "right" or "above");
+// "field x y length side caption" (side "left", "right" or "above"), or
+// "field x y length none" for a value without a caption;
 // "#" starts a comment. rt::Error(5) naming the
 // line when one cannot be read.
 Description Parse(const QString& text);

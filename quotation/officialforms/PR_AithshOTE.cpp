@@ -10,6 +10,7 @@
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
 #include "quotation/officialforms/FormRow.h"
+#include "quotation/officialforms/MachinesTable.h"
 #include "quotation/officialforms/PowerUtilityMemo.h"
 #include <QFileInfo>
 
@@ -17,7 +18,7 @@ PR_AithshOTE::PR_AithshOTE(QWidget* parent, NeoErgo* sheet) : OfficialFormWindow
 
 long PR_AithshOTE::InkOf(const NeoErgo* sheet)
 {
-    return sheet && sheet->Check2->Value() != 0 ? 0xFF0000 : 0;
+    return sheet && sheet->Check2->Value() == 1 ? 0xFF0000 : 0;
 }
 
 void PR_AithshOTE::Form_Load()
@@ -27,6 +28,8 @@ void PR_AithshOTE::Form_Load()
     const float selector = ReportSelector;
     if (selector == 10) DrawBlankInstallerDeclaration();
     else if (selector == 20) DrawMillimetrePaper();
+    else if (selector == 30) DrawBlankTypeA();
+    else if (selector == 40) DrawBlankTypeB();
     else if (selector == 60) DrawBlankAuthorisation();
     else if (selector == 70) DrawBlankConsumerDeclaration();
     else if (selector == 100) EditContract();
@@ -73,6 +76,29 @@ void PR_AithshOTE::DrawMillimetrePaper()
     Tg->SetPhysicalPage(true);
     if (LoadBlankForm(QStringLiteral("milimetre16.bmp")))
         Tg->DrawPicture(Picture1->Picture(), "-0.3cm", "-0.5cm", 11904, 16836, 10, false);
+    Tg->EndDoc();
+}
+
+void PR_AithshOTE::DrawBlankTypeA()
+{
+    Tg->SetMarginTop("0.5cm");
+    Tg->SetMarginLeft("1cm");
+    Tg->SetMarginBottom("1cm");
+    Tg->StartDoc();
+    DrawBlankForm(QStringLiteral("typoya.jpg"), "1.6cm", "0.3cm", "18.5cm", "14.2cm");
+    Tg->EndDoc();
+}
+
+void PR_AithshOTE::DrawBlankTypeB()
+{
+    Tg->SetMarginTop("0.5cm");
+    Tg->SetMarginLeft("1cm");
+    Tg->SetMarginBottom("1cm");
+    Tg->StartDoc();
+    DrawBlankForm(QStringLiteral("typoyb.jpg"), "0.6cm", "0.4cm", "19cm", "13.8cm");
+    Tg->NewPage();
+    Tg->SetCurrentY("2cm");
+    MachinesTable::Print(*Tg, MachinesTable::Machines());
     Tg->EndDoc();
 }
 

@@ -5,12 +5,13 @@
 // declaration, the memo and the telephone application 1, 2 and 3, and
 // hand themselves over, since the filled documents print what their boxes
 // show. The blank installer's declaration (10), the millimetre paper (20),
-// the blank consumer's authorisation (60) and declaration (70), the
+// the blank connection applications of type A (30) and of type B with its
+// machines table (40), the blank consumer's authorisation (60) and
+// declaration (70), the
 // contract in the document editor (100), the one-page forms of the disabled
 // entries (110 to 160), and the solemn declaration (1, 50), the memo (2,
 // 90) and the telephone application (3, 80), filled and blank, are drawn
-// here; the other selectors give an empty preview until their layouts
-// come. Opened from the job sheet's forms it knows the sheet, whose
+// here; any other selector gives an empty preview. Opened from the job sheet's forms it knows the sheet, whose
 // blue-ink box colours the filled forms (1 and 3).
 #include "platform/sheet/Sheet.h"
 #include "quotation/officialforms/OfficialFormWindow.h"
@@ -29,7 +30,7 @@ public:
     sheet::Book sheet1;
 
     // The ink of the official-form prints: pure blue (0x00BBGGRR) when the
-    // open sheet's blue-ink box is ticked, black otherwise.
+    // open sheet's blue-ink box is ticked (1), black otherwise, greyed too.
     static long InkOf(const NeoErgo* sheet);
 
     // The data-entry form whose boxes a filled document prints: the solemn
@@ -48,6 +49,8 @@ public:
     void DrawBlankMemo();                  // 90
     void DrawBlankInstallerDeclaration();  // 10: two pages
     void DrawMillimetrePaper();            // 20: the full sheet
+    void DrawBlankTypeA();                 // 30
+    void DrawBlankTypeB();                 // 40: two pages, the machines table empty
     void DrawBlankAuthorisation();         // 60
     void DrawBlankConsumerDeclaration();   // 70
     // 100: the contract in the document editor, waited for; no document.

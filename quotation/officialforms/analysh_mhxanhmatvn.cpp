@@ -80,7 +80,10 @@ void analysh_mhxanhmatvn::SetUpGrid(forms::FlexGrid& g, int rows)
     for (int c = 2; c < ca::MachineColumns; ++c) g.SetColAlignment(c, forms::flexAlignRightCenter);
     g.SetRow(0);
     g.SetFormatString(QString::fromUtf8(ca::MachineFormat));
-    for (int c = 0; c < ca::MachineColumns; ++c) g.SetColWidth(c, ca::MachineWidths[c]);
+    for (int c = 0; c < ca::MachineColumns; ++c) {
+        g.SetColWidth(c, ca::MachineWidths[c]);
+        g.SetFixedAlignment(c, forms::flexAlignCenterCenter);
+    }
     g.SetWordWrap(true);
     g.SetRowHeight(0, 650);
 }

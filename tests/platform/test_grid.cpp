@@ -187,6 +187,31 @@ TEST_F(GridTest, AlignmentsFollowTheGridsCodes)
     }
 }
 
+TEST_F(GridTest, FixedCellsTakeTheirOwnAlignmentAndRowsTheLeastHeight)
+{
+    forms::FlexGrid g;
+    g.SetRows(3);
+    g.SetFormatString(QStringLiteral(">Πλήθος|Ισχύς"));
+    EXPECT_EQ(g.FixedAlignment(0), forms::flexAlignRightCenter);
+    g.SetFixedAlignment(1, forms::flexAlignCenterCenter);
+    g.SetColAlignment(1, forms::flexAlignRightCenter);
+    EXPECT_EQ(Qt::Alignment(g.model()->index(0, 1).data(Qt::TextAlignmentRole).toInt()),
+              Qt::AlignHCenter | Qt::AlignVCenter);
+    EXPECT_EQ(Qt::Alignment(g.model()->index(1, 1).data(Qt::TextAlignmentRole).toInt()),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_THROW(g.SetFixedAlignment(2, 4), rt::Error);
+    // The least height lifts every row, those set lower too; taller ones stay.
+    g.SetRowHeight(2, 600);
+    g.SetRowHeight(1, 150);
+    g.SetRowHeightMin(450);
+    EXPECT_EQ(g.RowHeightMin(), 450);
+    EXPECT_EQ(g.RowHeight(0), 450);
+    EXPECT_EQ(g.RowHeight(1), 450);
+    EXPECT_EQ(g.RowHeight(2), 600);
+    g.SetRows(5);
+    EXPECT_EQ(g.RowHeight(4), 450);
+}
+
 TEST_F(GridTest, TypedEditsPassTheirEventsOnce)
 {
     forms::FlexGrid g;

@@ -613,3 +613,128 @@ TEST(PrintLayout, FinishedPagesAreDrawnOverAndNewPageAfterTheEndAddsNone)
     // Output outside an overlay still needs a running document.
     EXPECT_EQ(testsupport::ErrorOf([&] { doc.DrawLine(0, 0, 1, 1); }), 5);
 }
+
+namespace {
+
+const Item* CellAt(const print::Page& page, int row, int col)
+{
+    for (const Item& it : page.items)
+        if (it.kind == Item::Cell && it.row == row && it.col == col) return &it;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(PrintLayout, DefinedTableMergesAlignsTurnsAndKeepsEachRowsFont)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.SetMarginLeft(1000);
+    doc.StartDoc();
+    doc.SetCurrentY(2000);
+    doc.StartTable();
+    doc.SetFontSize(10);
+    doc.AddTable("300|1000|1000", "", "|head|1 234");
+    for (int n = 1; n <= 3; ++n) doc.AddTable("300|1000|1000", "", QStringLiteral("|%1|").arg(n));
+    EXPECT_TRUE(ItemsOf(doc.Pages()[0], Item::Cell).empty());   // nothing before EndTable
+    doc.SetFontName("courier new greek");
+    doc.SetFontSize(8);
+    doc.AddTable("300|1000|1000", "", "(4)|a note across two columns");
+    doc.SetTableCell(print::Layout::tcFontName, 1, 1, 4, 3, "arial");
+    doc.SetTableCell(print::Layout::tcRowSpan, 1, 1, 4);
+    doc.SetTableCell(print::Layout::tcColSpan, 5, 2, 2);
+    doc.SetTableCell(print::Layout::tcVertical, 1, 1, true);
+    doc.SetTableCell(print::Layout::tcText, 1, 1, "TITLE");
+    doc.SetTableCell(print::Layout::tcAlign, 2, 2, 4, 3, 5);
+    doc.SetTableCell(print::Layout::tcAlign, 1, 2, 3);
+    doc.SetTableCell(print::Layout::tcRowHeight, 2, 1, 4, 3, ".5cm");
+    EXPECT_EQ(doc.TableCell(print::Layout::tcRowSpan, 1, 1).toDouble(), 4);
+    EXPECT_EQ(doc.TableCell(print::Layout::tcAlign, 3, 3).toDouble(), 5);
+    EXPECT_EQ(doc.TableCell(print::Layout::tcFontName, 5, 2).toText(), QStringLiteral("courier new greek"));
+    // Refused: a cell outside the rows, an unknown alignment; neither changes a cell.
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetTableCell(print::Layout::tcText, 6, 1, "x"); }), 381);
+    EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetTableCell(print::Layout::tcAlign, 2, 2, 3, 3, 4); }), 380);
+    EXPECT_EQ(doc.TableCell(print::Layout::tcAlign, 2, 2).toDouble(), 5);
+    doc.EndTable();
+    EXPECT_FALSE(doc.DefiningTable());
+
+    const print::Page& page = doc.Pages()[0];
+    const Item* title = CellAt(page, 0, 0);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->vertical);
+    EXPECT_TRUE(title->middle);
+    EXPECT_EQ(title->text, QStringLiteral("TITLE"));
+    EXPECT_DOUBLE_EQ(title->rect.left(), 1000);
+    EXPECT_DOUBLE_EQ(title->rect.top(), 2000);
+    for (int r = 1; r <= 3; ++r) EXPECT_FALSE(CellAt(page, r, 0)) << r;   // under the merged title
+    const double half = 1440 / 2.54 / 2;
+    for (int r = 1; r <= 3; ++r) EXPECT_NEAR(CellAt(page, r, 1)->rect.height(), half, 0.01) << r;
+    EXPECT_NEAR(title->rect.bottom(), CellAt(page, 3, 1)->rect.bottom(), 0.01);
+    EXPECT_EQ(CellAt(page, 1, 2)->align, print::Align::Center);
+    EXPECT_EQ(CellAt(page, 0, 1)->align, print::Align::Left);
+    EXPECT_EQ(CellAt(page, 0, 2)->text, QStringLiteral("1 234"));
+    // Rows 1 to 4 in Arial at the size they were added with; the note keeps its font.
+    EXPECT_EQ(CellAt(page, 1, 1)->font.name, QStringLiteral("arial"));
+    EXPECT_EQ(CellAt(page, 1, 1)->font.size, 10);
+    const Item* note = CellAt(page, 4, 1);
+    ASSERT_TRUE(note);
+    EXPECT_EQ(note->font.name, QStringLiteral("courier new greek"));
+    EXPECT_EQ(note->font.size, 8);
+    EXPECT_DOUBLE_EQ(note->rect.width(), 2000);           // two columns
+    EXPECT_FALSE(CellAt(page, 4, 2));
+    // The title's upright text fits the narrow cell: set smaller, whole.
+    const QFontMetricsF fm(print::QtFont(title->font));
+    EXPECT_LE(fm.lineSpacing(), title->rect.width() - 2 * title->padding.x());
+    EXPECT_LE(fm.horizontalAdvance(title->text), title->rect.height());
+    EXPECT_DOUBLE_EQ(doc.CurrentY(), note->rect.bottom());
+
+    // Painted: the upright title leaves ink inside its cell only.
+    QImage image(12000 / 10, 8000 / 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    print::ScaleToTwips(p, 144, 144);
+    print::PaintPage(p, page);
+    p.end();
+    // Ink inside the frame runs up the cell: taller than it is wide.
+    const QRect inside = QRectF(title->rect.topLeft() / 10, title->rect.bottomRight() / 10).toRect().adjusted(3, 3, -3, -3);
+    int top = inside.bottom(), bottom = inside.top(), left = inside.right(), right = inside.left();
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(top, bottom);
+    EXPECT_GT(bottom - top, 3 * (right - left));
+}
+
+TEST(PrintLayout, DefinedTableScaledToThePaperAndMovedWholeToTheNextPage)
+{
+    testsupport::App();
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetCurrentY(doc.PageHeight() - doc.MarginBottom() - 400);
+    doc.StartTable();
+    for (int n = 1; n <= 3; ++n) doc.AddTable("6000|6000", "", QStringLiteral("%1|12345678").arg(n));
+    doc.SetTableCell(print::Layout::tcRowSpan, 1, 1, 3);
+    doc.EndTable();
+    ASSERT_EQ(doc.PageCount(), 2);
+    EXPECT_TRUE(ItemsOf(doc.Pages()[0], Item::Cell).empty());
+    const auto cells = ItemsOf(doc.Pages()[1], Item::Cell);
+    ASSERT_EQ(cells.size(), 4u);
+    const double printable = doc.PageWidth() - doc.MarginLeft() - doc.MarginRight();
+    EXPECT_LE(cells[0].rect.width() + cells[1].rect.width(), printable);
+    EXPECT_DOUBLE_EQ(cells[0].rect.top(), doc.MarginTop());
+    // A text that needs more room than the row's height set gets it.
+    print::Layout tall;
+    tall.StartDoc();
+    tall.StartTable();
+    tall.AddTable("800", "", "one two three four five six");
+    tall.SetTableCell(print::Layout::tcRowHeight, 1, 1, 100);
+    tall.EndTable();
+    const auto one = ItemsOf(tall.Pages()[0], Item::Cell);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_GT(one[0].rect.height(), 400);
+}

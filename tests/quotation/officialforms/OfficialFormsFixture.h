@@ -60,6 +60,14 @@ protected:
         return out;
     }
     static double Cm(double cm) { return std::round(cm * 1440 / 2.54 * 10) / 10; }
+    // A rectangle in twips is the box given in centimetres.
+    static void ExpectBox(const QRectF& r, double left, double top, double width, double height)
+    {
+        EXPECT_NEAR(r.left(), Cm(left), 0.1);
+        EXPECT_NEAR(r.top(), Cm(top), 0.1);
+        EXPECT_NEAR(r.width(), Cm(width), 0.1);
+        EXPECT_NEAR(r.height(), Cm(height), 0.1);
+    }
     static std::vector<forms::Prompt> Prompts(forms::Prompt::Kind kind)
     {
         std::vector<forms::Prompt> out;

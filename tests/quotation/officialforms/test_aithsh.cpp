@@ -2,10 +2,12 @@
 // the row saved and loaded with its counts and grid by position, the checks
 // and the copy from the installer's declaration with its motors.
 #include "quotation/TavloraState.h"
+#include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include <QDate>
 #include <memory>
 
 namespace {
@@ -174,6 +176,10 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     const auto asked = Prompts(Prompt::Balloon);
     ASSERT_EQ(asked.size(), 3u);
     EXPECT_EQ(asked[2].text, QStringLiteral("Να μεταφέρω και τους κινητήρες;"));
+    // The motors question stands out, red on its own background; the next
+    // balloon is back to the usual colours.
+    EXPECT_EQ(asked[2].back, QColor(0xEB, 0xF5, 0xB8));
+    EXPECT_EQ(asked[2].fore, QColor(Qt::red));
     EXPECT_EQ(Rows(QStringLiteral("Kinhthres_TypoyB")), 10);
     EXPECT_EQ(f.bal1[0]->Property(forms::BalloonBackColour).toDouble(), 0xB6F4C7);
     EXPECT_EQ(f.bal1[0]->Property(forms::BalloonForeColour).toDouble(), 0);
@@ -187,6 +193,12 @@ TEST_F(AithshTest, CopyFromDeclarationWithMotors)
     for (int i = 3; i < 10; ++i) b->MoveNext();
     for (int c = 0; c < 8; ++c) EXPECT_EQ(b->Fields(c).Value().toText(), QString()) << c;
     EXPECT_FALSE(b->Fields(1).Value().isNull());
+    b->Close();
+    f.Command1_Click(2);                               // any later balloon: the colours after the question
+    const auto later = Prompts(Prompt::Balloon);
+    ASSERT_EQ(later.size(), 4u);
+    EXPECT_EQ(later[3].back, QColor(0xC7, 0xF4, 0xB6));
+    EXPECT_EQ(later[3].fore, QColor(Qt::black));
 }
 
 TEST_F(AithshTest, AVoltageTooLongStopsTheMotorsCopyAndKeepsTheTable)
@@ -245,9 +257,12 @@ TEST_F(AithshTest, TypeAPrintPlacesValuesMarksCountsAndGrid)
     f.cEdit1[3]->SetValue(0);     // no residence: both marks
     f.G1[0]->SetTextMatrix(1, 1, QStringLiteral("1234567"));
     f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
-    Ektypvsh_Typoy p(&f, nullptr);
+    NeoErgo sheet;
+    sheet.Check2->SetValue(1);
+    Ektypvsh_Typoy p(&f, &sheet);
     p.Load();
     ASSERT_EQ(p.Tg->PageCount(), 1);
+    for (const print::Item& t : Of(p.Tg->Pages()[0], print::Item::Text)) EXPECT_EQ(t.colour, 0xFF0000);
     const print::Page& page = p.Tg->Pages()[0];
     ASSERT_EQ(Of(page, print::Item::Picture).size(), 1u);
     const auto texts = Texts(page);
@@ -270,6 +285,149 @@ TEST_F(AithshTest, TypeAPrintPlacesValuesMarksCountsAndGrid)
     at(QStringLiteral("1234567"));                         // a long cell whole
     near(at(QStringLiteral("     7")), 17.2 * cm, 5.75 * cm + 9 * 300 + 60);
     EXPECT_EQ(Ektypvsh_Typoy::FieldText(QStringLiteral(" 12 "), 5), QStringLiteral("   12"));
+}
+
+TEST_F(AithshTest, TypeBPrintsItsPositionsAndTheMachinesPage)
+{
+    Picture(QStringLiteral("typoyb.jpg"));
+    JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Perioxh, Praktoreio, Odos) values ('ΠΑΤΡΑ', 'Α1', 'ΟΔΟΣ')"));
+    JobDb->Execute(QStringLiteral("update Kinhthres_TypoyB set Eidos = 'ΑΝΤΛΙΑ', isxys = '1,5', Plhuos = Null"));
+    JobDb->Execute(QStringLiteral("update Loipa_TypoyB set Eidos = 'ΑΝΕΜΙΣΤΗΡΑΣ|ΟΡΟΦΗΣ'"));
+    // A welding table short of rows prints its missing rows empty, numbered.
+    JobDb->Execute(QStringLiteral("delete from Kolhseis_TypoyB where rowid > 2"));
+    Aithsh& f = Open("b");
+    Fill(f);
+    f.cEdit1[0]->SetValue(0);
+    f.cEdit1[3]->SetValue(1);                        // seasonal: the short mark alone
+    f.G1[0]->SetTextMatrix(9, 1, QStringLiteral("25"));
+    f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
+    // A greyed blue-ink box prints black.
+    NeoErgo sheet;
+    sheet.Check2->SetValue(2);
+    EXPECT_EQ(sheet.Check2->Value(), 2);
+    Ektypvsh_Typoy p(&f, &sheet);
+    p.Load();
+    EXPECT_EQ(p.Tg->TextColor(), 0);
+    EXPECT_FALSE(p.PlaceRs);                         // closed before the machines page
+    EXPECT_FALSE(p.Tg->DocStarted());
+    ASSERT_EQ(p.Tg->PageCount(), 2);
+    const print::Page& page = p.Tg->Pages()[0];
+    ASSERT_EQ(Of(page, print::Item::Picture).size(), 1u);
+    ExpectBox(Of(page, print::Item::Picture)[0].rect, 0.6, 0.4, 19, 13.8);
+    const auto texts = Texts(page);
+    const auto has = [&](const QString& text, double x, double y) {
+        for (const Placed& t : texts)
+            if (t.text == text && std::abs(t.x - x) < 1 && std::abs(t.y - y) < 1) return true;
+        ADD_FAILURE() << text.toStdString() << " at " << x << ", " << y;
+        return false;
+    };
+    has(QStringLiteral("ΠΑΤΡΑ"), Cm(3.8), Cm(1.35));
+    has(QStringLiteral("ΟΔΟΣ"), Cm(5), Cm(5.35));
+    has(QStringLiteral("05/03/2024"), Cm(16.7), Cm(2.65));
+    has(QStringLiteral("ΠΑΤΡΕΩΝ"), Cm(5.9), Cm(4.9));
+    has(QStringLiteral("XXX"), Cm(6.4), Cm(6.8));
+    has(QStringLiteral("XXXXX"), Cm(9.0), Cm(6.8));
+    for (const Placed& t : texts) EXPECT_NE(t.text, QStringLiteral("XXXXXXXX"));
+    has(QStringLiteral("    0"), Cm(10.8), Cm(7.8));
+    const double row1 = 5.3 * 1440 / 2.54;
+    has(QStringLiteral("    25"), Cm(16.8), std::round((row1 + 8 * 300 + 80) * 10) / 10);
+    has(QStringLiteral("     7"), Cm(16.8), std::round((row1 + 9 * 300 + 160) * 10) / 10);
+
+    // Page 2: the machines table from 2 cm down, 11,000 twips from the left margin.
+    const print::Page& machines = p.Tg->Pages()[1];
+    const auto cells = Of(machines, print::Item::Cell);
+    const auto cell = [&](int row, int col) -> const print::Item* {
+        for (const print::Item& c : cells)
+            if (c.row == row - 1 && c.col == col - 1) return &c;
+        return nullptr;
+    };
+    ASSERT_TRUE(cell(1, 1));
+    EXPECT_NEAR(cell(1, 1)->rect.top(), Cm(2), 1);
+    EXPECT_DOUBLE_EQ(cell(1, 1)->rect.left(), p.Tg->MarginLeft());
+    EXPECT_DOUBLE_EQ(cell(22, 2)->rect.right() - cell(22, 1)->rect.left(), 11000);
+    for (const print::Item& c : cells) EXPECT_TRUE(c.frame);
+    EXPECT_EQ(cell(1, 1)->text, QStringLiteral("(3) ΣΤΟΙΧΕΙΑ ΣΥΣΕΚΥΩΝ ΚΑΙ ΜΗΧΑΝΗΜΑΤΩΝ"));
+    EXPECT_TRUE(cell(1, 1)->vertical);
+    EXPECT_NEAR(cell(1, 1)->rect.bottom(), cell(20, 3)->rect.bottom(), 0.01);
+    EXPECT_EQ(cell(1, 4)->text, QStringLiteral("Είδος μηχανήματος"));
+    EXPECT_EQ(cell(1, 9)->text, QStringLiteral("Ρεύμα  Ζεύξ.(Α) "));
+    EXPECT_EQ(cell(2, 2)->text, QStringLiteral("Κινητήρες"));
+    EXPECT_EQ(cell(12, 2)->text, QStringLiteral("Ηλεκτροσυγκ."));
+    EXPECT_EQ(cell(17, 2)->text, QStringLiteral("Λοιπά \rΜηχα/ματα"));
+    const int numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 1, 2, 3, 4};
+    for (int r = 2; r <= 20; ++r) {
+        ASSERT_TRUE(cell(r, 3)) << r;
+        EXPECT_EQ(cell(r, 3)->text, QString::number(numbers[r - 2])) << r;
+        EXPECT_EQ(cell(r, 3)->align, print::Align::Center) << r;
+        EXPECT_EQ(cell(r, 4)->font.name, QStringLiteral("arial"));
+        EXPECT_EQ(cell(r, 4)->font.size, 10);
+        EXPECT_NEAR(cell(r, 4)->rect.height(), 1440 / 2.54 / 2, 0.01) << r;
+    }
+    EXPECT_EQ(cell(2, 4)->text, QStringLiteral("ΑΝΤΛΙΑ"));
+    EXPECT_EQ(cell(2, 4)->align, print::Align::Left);
+    EXPECT_EQ(cell(2, 5)->text, QString());           // Null prints empty
+    EXPECT_EQ(cell(2, 6)->text, QStringLiteral("1,5"));
+    EXPECT_EQ(cell(15, 4)->text, QString());          // past the welding table's rows
+    EXPECT_EQ(cell(17, 4)->text, QStringLiteral("ΑΝΕΜΙΣΤΗΡΑΣ|ΟΡΟΦΗΣ"));
+    EXPECT_EQ(cell(21, 1)->text, QStringLiteral("(4)"));
+    EXPECT_TRUE(cell(21, 1)->vertical);
+    EXPECT_TRUE(cell(21, 2)->text.endsWith(QStringLiteral("Ημερομ. _ _ _ _ _ _  ")));
+    EXPECT_TRUE(cell(21, 2)->text.contains(QStringLiteral("_ _ _ _ \u0391 εγκρίνονται")));
+    EXPECT_TRUE(cell(22, 2)->text.contains(QStringLiteral("_ _ A  Υπογρ.")));
+    EXPECT_EQ(cell(22, 2)->font.name, QStringLiteral("courier new greek"));
+    EXPECT_EQ(cell(22, 2)->font.size, 8);
+    EXPECT_FALSE(cell(22, 3));                        // inside the note
+}
+
+TEST_F(AithshTest, ReturnAsksOnlyAfterABoxWasEntered)
+{
+    Aithsh& f = Open("a");
+    f.Show();
+    f.Command1[0]->click();                           // nothing entered: leaves at once
+    EXPECT_TRUE(Prompts(Prompt::Balloon).empty());
+    EXPECT_TRUE(f.isHidden());
+    f.Show();
+    f.Text1_GotFocus(4);
+    forms::Script::Answer(7);
+    f.Command1[0]->click();
+    const auto asked = Prompts(Prompt::Balloon);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, QStringLiteral("Δεν έχετε φυλάξει τα στοιχεία Να συνεχίσω;"));
+    EXPECT_EQ(asked[0].position, Beside(&f, f.Command1[0], f.Frame1[5]));
+    EXPECT_FALSE(f.isHidden());                       // No: stays
+    f.Command1[0]->click();                           // Yes: leaves unsaved
+    EXPECT_TRUE(f.isHidden());
+    EXPECT_EQ(Rows(QStringLiteral("typosA")), 0);
+}
+
+TEST_F(AithshTest, MachineGridHeadersCentredPowerGridRowsAtLeast350)
+{
+    Aithsh& f = Open("b");
+    EXPECT_EQ(f.G1[0]->RowHeightMin(), 350);
+    for (int r = 0; r < f.G1[0]->Rows(); ++r) EXPECT_GE(f.G1[0]->RowHeight(r), 350 - forms::TwipsPerPixel) << r;
+    analysh_mhxanhmatvn m(&f);
+    m.Load();
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 8; ++c) EXPECT_EQ(m.G1[i]->FixedAlignment(c), forms::flexAlignCenterCenter) << i << c;
+    EXPECT_EQ(m.G1[0]->ColAlignment(2), forms::flexAlignRightCenter);
+    m.Unload();
+}
+
+TEST_F(AithshTest, TheConsumerPassesOverOwnerAndApplicantAndADateMovesOn)
+{
+    Aithsh& f = Open("a");
+    ShowActive(&f);
+    TypeAndLeave(f.Text1[0], QStringLiteral("ΠΑΠΑΣ"));
+    QApplication::processEvents();
+    EXPECT_EQ(f.Text1[1]->Text(), QStringLiteral("ΠΑΠΑΣ"));
+    EXPECT_EQ(QApplication::focusWidget(), f.Text1[3]);
+    f.DEdit1[0]->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.DEdit1[0]->isAncestorOf(QApplication::focusWidget()));
+    f.DEdit1[0]->PickDate(QDate(2024, 3, 5));
+    QApplication::processEvents();
+    EXPECT_FALSE(f.DEdit1[0]->isAncestorOf(QApplication::focusWidget()));
+    f.Hide();
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -26,7 +27,8 @@ TEST_F(BlankFormsTest, FirstStartWritesTheImagesUnderTheirNames)
               (QStringList{QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"), QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"),
                            QStringLiteral("aithshote.jpg"), QStringLiteral("dhlvsh_katanalvth.jpg"),
                            QStringLiteral("dhlvsh_ypeyu.bmp"), QStringLiteral("dhlvsh_ypeyu_2.bmp"),
-                           QStringLiteral("ejoysiodothsh.jpg"), QStringLiteral("milimetre16.bmp")}));
+                           QStringLiteral("ejoysiodothsh.jpg"), QStringLiteral("milimetre16.bmp"),
+                           QStringLiteral("typoya.jpg"), QStringLiteral("typoyb.jpg")}));
     // Each the size of the box the print draws it into, at 200 dpi.
     const struct { const char* name; QSize size; const char* format; } images[] = {
         {"ejoysiodothsh.jpg", {1441, 2087}, "jpeg"},
@@ -34,7 +36,9 @@ TEST_F(BlankFormsTest, FirstStartWritesTheImagesUnderTheirNames)
         {"milimetre16.bmp", {1653, 2338}, "bmp"},
         {"aithshote.jpg", {1575, 2244}, "jpeg"},
         {"dhlvsh_ypeyu.bmp", {1654, 2291}, "bmp"},
-        {"dhlvsh_ypeyu_2.bmp", {1654, 2291}, "bmp"}};
+        {"dhlvsh_ypeyu_2.bmp", {1654, 2291}, "bmp"},
+        {"typoya.jpg", {1457, 1118}, "jpeg"},
+        {"typoyb.jpg", {1496, 1087}, "jpeg"}};
     for (const auto& i : images) {
         QImageReader reader(dir.filePath(QString::fromLatin1(i.name)));
         EXPECT_EQ(reader.format(), QByteArray(i.format)) << i.name;
@@ -96,12 +100,31 @@ TEST_F(BlankFormsTest, MillimetreSheetHasALineAtEveryMillimetreAndNoHeading)
 TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
 {
     const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
-    ASSERT_EQ(all.size(), 7u);
-    EXPECT_EQ(all[5].file, QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"));
-    EXPECT_EQ(all[5].box, QRectF(1.5, 1.4, 19, 27.2));
-    EXPECT_EQ(all[5].fields.size(), 19u);
-    EXPECT_EQ(all[6].file, QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"));
-    EXPECT_EQ(all[6].box, QRectF(0.8, 0.9, 18.5, 27.2));
+    ASSERT_EQ(all.size(), 9u);
+    EXPECT_EQ(all[7].file, QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"));
+    EXPECT_EQ(all[7].box, QRectF(1.5, 1.4, 19, 27.2));
+    EXPECT_EQ(all[7].fields.size(), 19u);
+    EXPECT_EQ(all[8].file, QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"));
+    EXPECT_EQ(all[8].box, QRectF(0.8, 0.9, 18.5, 27.2));
+    // The connection applications: a field at each value the print places,
+    // the power grid's cells without captions of their own.
+    EXPECT_EQ(all[5].file, QStringLiteral("typoya.jpg"));
+    EXPECT_EQ(all[5].box, QRectF(1.6, 0.3, 18.5, 14.2));
+    EXPECT_EQ(all[6].file, QStringLiteral("typoyb.jpg"));
+    EXPECT_EQ(all[6].box, QRectF(0.6, 0.4, 19, 13.8));
+    const auto fieldAt = [](const BlankForms::Description& d, double x, double y) {
+        return std::any_of(d.fields.begin(), d.fields.end(), [&](const BlankForms::Field& f) {
+            return std::abs(f.x - x) < 0.01 && std::abs(f.y - y) < 0.01;
+        });
+    };
+    using At = std::pair<double, double>;
+    const At valuesA[] = {{3.3, 1.0}, {16.6, 2.6}, {7.2, 7.05}, {9.5, 7.05}, {12.8, 10.5}, {17.9, 5.75}};
+    for (const auto& [x, y] : valuesA) EXPECT_TRUE(fieldAt(all[5], x, y)) << x << ", " << y;
+    const At valuesB[] = {{3.8, 1.35}, {9.0, 6.8}, {10.8, 10.45}, {18.5, 5.3}};
+    for (const auto& [x, y] : valuesB) EXPECT_TRUE(fieldAt(all[6], x, y)) << x << ", " << y;
+    EXPECT_EQ(std::count_if(all[5].fields.begin(), all[5].fields.end(),
+                            [](const BlankForms::Field& f) { return f.side == BlankForms::Field::None; }),
+              13);
     EXPECT_EQ(all[0].file, QStringLiteral("aithshote.jpg"));
     EXPECT_EQ(all[0].box, QRectF(0, 1.2, 20, 28.5));
     EXPECT_EQ(all[0].fields.size(), 18u);
@@ -142,7 +165,7 @@ TEST_F(BlankFormsTest, BadDescriptionsAreRefusedNamingTheLine)
 {
     const char* bad[] = {"file x.jpg\nbox 1 2 3\n", "file x.jpg\nbox 1 2 a 4\n", "box 1 2 3 4\n",
                          "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 left\n", "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 below x\n",
-                         "file x.jpg\nbox 1 2 3 4\ncircle 1\n"};
+                         "file x.jpg\nbox 1 2 3 4\ncircle 1\n", "file x.jpg\nbox 1 2 3 4\nfield 1 2 3 none x\n"};
     for (const char* text : bad)
         EXPECT_EQ(testsupport::ErrorOf([&] { BlankForms::Parse(QString::fromUtf8(text)); }), 5) << text;
     const BlankForms::Description d =

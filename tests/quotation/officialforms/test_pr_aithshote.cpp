@@ -10,6 +10,7 @@
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
 #include <QFile>
+#include <map>
 #include <memory>
 
 namespace {
@@ -46,7 +47,7 @@ TEST_F(HubTest, SelectorsWithoutAnEntryGiveAnEmptyPreview)
 {
     // 1, 2 and 3 print the boxes of the form that opens them: without one
     // there is nothing to print.
-    for (float selector : {0.0f, 150.0f, 10.5f, 30.0f, 40.0f, 1.0f, 2.0f, 3.0f}) {
+    for (float selector : {0.0f, 150.0f, 10.5f, 30.5f, 1.0f, 2.0f, 3.0f}) {
         EXPECT_EQ(Load(selector).Tg->PageCount(), 0) << selector;
         hub->Show();
         hub->Form_Activate();
@@ -115,6 +116,51 @@ TEST_F(HubTest, BlankInstallerDeclarationHasTwoPagesEachOverItsImage)
     }
     EXPECT_NEAR(tg.MarginLeft(), 850.4, 0.1);
     EXPECT_EQ(tg.MarginBottom(), 0);
+}
+
+TEST_F(HubTest, BlankConnectionApplicationsTypeAOnePageTypeBWithTheEmptyMachinesTable)
+{
+    BlankForms::EnsureInFolder(dir.path());
+    {
+        const print::LayoutControl& tg = *Load(30).Tg;
+        ASSERT_EQ(tg.PageCount(), 1);
+        const std::vector<Item> pictures = Of(tg.Pages()[0], Item::Picture);
+        ASSERT_EQ(pictures.size(), 1u);
+        ExpectBox(pictures[0].rect, 1.6, 0.3, 18.5, 14.2);
+        EXPECT_EQ(pictures[0].picture.size(), QImage(dir.filePath("typoya.jpg")).size());
+        EXPECT_EQ(tg.Pages()[0].items.size(), 1u);   // nothing else
+        EXPECT_NEAR(tg.MarginTop(), Cm(0.5), 0.1);
+        hub->Unload();
+    }
+    const print::LayoutControl& tg = *Load(40).Tg;
+    ASSERT_EQ(tg.PageCount(), 2);
+    const std::vector<Item> pictures = Of(tg.Pages()[0], Item::Picture);
+    ASSERT_EQ(pictures.size(), 1u);
+    ExpectBox(pictures[0].rect, 0.6, 0.4, 19, 13.8);
+    EXPECT_EQ(tg.Pages()[0].items.size(), 1u);
+    const std::vector<Item> cells = Of(tg.Pages()[1], Item::Cell);
+    // 22 rows of 11 cells, less those that the merged title, group captions,
+    // heading and notes cover.
+    EXPECT_EQ(cells.size(), size_t(22 * 11 - 19 - 16 - 1 - 2 * 9));
+    std::map<std::pair<int, int>, Item> items;
+    for (const Item& c : cells) items[std::make_pair(c.row + 1, c.col + 1)] = c;
+    const auto at = [&](int row, int col) { return items[std::make_pair(row, col)]; };
+    EXPECT_NEAR(at(1, 1).rect.top(), Cm(2), 1);
+    EXPECT_TRUE(at(1, 1).vertical);
+    EXPECT_TRUE(at(2, 2).vertical);
+    EXPECT_EQ(at(1, 2).rect.width(), 1000);                // columns 2 and 3
+    EXPECT_EQ(at(21, 2).rect.width(), 10700);              // columns 2 to 11
+    const int numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 1, 2, 3, 4, 5, 1, 2, 3, 4};
+    for (int r = 2; r <= 20; ++r) {
+        EXPECT_EQ(at(r, 3).text, QString::number(numbers[r - 2])) << r;
+        for (int c = 4; c <= 11; ++c) {
+            EXPECT_TRUE(at(r, c).text.isEmpty()) << r << "," << c;
+            EXPECT_TRUE(at(r, c).frame) << r << "," << c;
+        }
+    }
+    EXPECT_EQ(at(12, 2).text, QStringLiteral("Ηλεκτροσυγκ."));
+    EXPECT_EQ(at(22, 1).text, QStringLiteral("(5)"));
+    EXPECT_FALSE(tg.DocStarted());
 }
 
 TEST_F(HubTest, MissingImageLeavesThePageWithoutBackgroundNeverAnEarlierPicture)
