@@ -22,6 +22,7 @@
 class cModKelo : public SxdCommandCalls {
 public:
     cModKelo();
+    ~cModKelo() override;
     cModKelo(const cModKelo&) = delete;
     cModKelo& operator=(const cModKelo&) = delete;
 
@@ -84,6 +85,26 @@ public:
     void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 
+    // ---- The temporary drawing's folder ---------------------------------------------------
+    // Remembers the instance's data folder and holds "lock.tmp" in it open
+    // and locked (flock, exclusive) for as long as the drawing lives: an
+    // old file of that name goes first. On Linux an open file can be
+    // deleted, so the lock, not the open file, is what marks the folder as
+    // in use for the sweep of orphaned folders.
+    void OpenTempLockFile();
+    // Releases the lock and closes the file; nothing when none is open.
+    void CloseTempLockFile();
+    // Removes the remembered folder when its upper-cased path holds both
+    // ".TMP" and "@KL": its plain files and links (not followed, no
+    // recursion), then the folder. -1 when it no longer exists, else 0
+    // (also when nothing is remembered). Errors are ignored.
+    int16_t KillTempFileDirectory();
+    // The folder OpenTempLockFile remembered ("" before).
+    const std::string& TempLockFolder() const { return lockFolder_; }
+    bool TempLockOpen() const { return lockFd_ >= 0; }
+
 private:
     int32_t klIndex_ = 0;
+    int lockFd_ = -1;
+    std::string lockFolder_;
 };
