@@ -29,6 +29,11 @@ public:
     int32_t klIndex();
     void klIndex(int32_t value) { klIndex_ = value; }
 
+    // Takes the pending command of the instance's drawing API layer: when
+    // its Command is not 0, copies it into energty and writes 0 back;
+    // otherwise energty is left as it was. Defined with the API layer.
+    void GetActionID(int16_t& energty);
+
     // The body of the record last captured in points-only mode.
     std::string sObjPoints;
     void SetObjPointsStr(std::string_view Objp) override { sObjPoints = Objp; }

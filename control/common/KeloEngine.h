@@ -8,7 +8,9 @@
 #pragma once
 
 #include "control/common/KeloFill_t.h"
+#include "control/common/KeloSurface.h"
 #include "control/common/LibMath.h"
+#include "control/common/prgGlobals.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +78,9 @@ public:
     virtual std::string GetLastRecStr() = 0;
     // A new store of object-snap candidates for the settings store.
     virtual std::shared_ptr<cAutoOSnap> NewAutoOSnap() = 0;
+    // The drawing surface whose device primitives the painters call; error
+    // 91 while the engine has none.
+    virtual KeloSurface& Surface() { prgGlobals::NoObject(); }
 
     // ---- Shapes (what the shape recorder needs) ----------------------------
     // Vertex arrays hold their vertices at 1..n; index 0 carries none.
@@ -113,3 +118,10 @@ public:
         return false;
     }
 };
+
+// The drawing surface of an instance's engine; error 91 when the instance
+// has no engine or its engine no surface.
+inline KeloSurface& SurfaceOf(int32_t klIndex)
+{
+    return prgGlobals::Need(prgGlobals::oEngine, klIndex).Surface();
+}

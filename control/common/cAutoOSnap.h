@@ -7,7 +7,7 @@
 #include <vector>
 
 // Item types of the candidates (KeloItemType).
-enum KeloItemType : int32_t { Point_i = 1, Line_i = 2 };
+enum KeloItemType : int32_t { Point_i = 1, Line_i = 2, Ellipse_i = 5 };
 
 struct OsnapObject {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -5,33 +5,37 @@
 namespace prgGlobals {
 namespace {
 
+// The 24 arrays in their declared order, then the adapter's own.
 template <class F> void ForEachArray(F f)
 {
-    f(oInstance);
     f(oGeomLib);
+    f(oMouse);
+    f(oKeloNav);
+    f(oHandle);
+    f(oKeloProp);
+    f(oKeloDim);
+    f(oDirect);
     f(oBlocksMem);
     f(oCoordinatesMem);
     f(oWMFMem);
     f(oBMPMem);
     f(oRedrawMem);
-    f(oModEvents);
-    f(oKeloProp);
-    f(oKeloDim);
-    f(oHandle);
-    f(oEngine);
-    f(oDirect);
-    f(oMouse);
-    f(oCtrlEnterFocus);
-    f(oSettings);
-    f(oXmem);
     f(oModKelo);
+    f(oModLb1);
     f(oModSxd);
+    f(oModEvents);
     f(oModSxd1);
     f(oModSxd2);
-    f(oGraphics);
-    f(oDevGraphics);
+    f(oModSxd3);
+    f(oXmem);
     f(oBmpScreen);
     f(oKlMarkRegion);
+    f(oGraphics);
+    f(oPrintGraphics);
+    f(oInstance);
+    f(oEngine);
+    f(oSettings);
+    f(oCtrlEnterFocus);
 }
 
 } // namespace

@@ -30,6 +30,9 @@ class SxdCommandCalls;
 class cModSxd;
 class cModSxd1;
 class cModSxd2;
+class cModSxd3;
+class cModLb1;
+class cKeloNav;
 class cGraphics;
 class cBmpScreen;
 class cKlMarkRegion;
@@ -43,52 +46,62 @@ inline thread_local int32_t InstanceCount = 0;
 // klIndex of the instance that was made current last; 0 before the first.
 inline thread_local int32_t CurrentIndex = 0;
 
-// The instance object of each number.
-inline thread_local std::vector<KeloInstance*> oInstance;
+// The 24 arrays of the engine roles, in their declared order. An entry
+// refers to an object that the instance's control owns (and holds itself);
+// the registry only shares the reference and never deletes it. While an
+// instance lives, its entries are the objects its control holds; when it
+// ends, they are set to no object for good.
+inline thread_local std::vector<cGeomLib*> oGeomLib;          // 1
+inline thread_local std::vector<cMouse*> oMouse;              // 2
+// The drawing API layer; an empty entry: the instance has no engine
+// objects yet.
+inline thread_local std::vector<cKeloNav*> oKeloNav;          // 3
+inline thread_local std::vector<cHandle*> oHandle;            // 4
+inline thread_local std::vector<cKeloProp*> oKeloProp;        // 5
+inline thread_local std::vector<cKeloDim*> oKeloDim;          // 6
+inline thread_local std::vector<cDirect*> oDirect;            // 7
+inline thread_local std::vector<cMemStream*> oBlocksMem;      // 8
+inline thread_local std::vector<cMemStream*> oCoordinatesMem; // 9
+inline thread_local std::vector<cMemStream*> oWMFMem;         // 10
+inline thread_local std::vector<cMemStream*> oBMPMem;         // 11
+inline thread_local std::vector<cMemStream*> oRedrawMem;      // 12
+// The command support (cModKelo) as the store sees it.
+inline thread_local std::vector<SxdCommandCalls*> oModKelo;   // 13
+inline thread_local std::vector<cModLb1*> oModLb1;            // 14
+inline thread_local std::vector<cModSxd*> oModSxd;            // 15
+inline thread_local std::vector<cModEvents*> oModEvents;      // 16
+inline thread_local std::vector<cModSxd1*> oModSxd1;          // 17
+inline thread_local std::vector<cModSxd2*> oModSxd2;          // 18
+inline thread_local std::vector<cModSxd3*> oModSxd3;          // 19
+inline thread_local std::vector<cXmem*> oXmem;                // 20
+// The rendering layer of each instance: the back buffer, the selection
+// grips, the screen painter on the control's window DC and the device
+// painter for printers, metafiles and outside DCs.
+inline thread_local std::vector<cBmpScreen*> oBmpScreen;      // 21
+inline thread_local std::vector<cKlMarkRegion*> oKlMarkRegion; // 22
+inline thread_local std::vector<cGraphics*> oGraphics;        // 23
+inline thread_local std::vector<cGraphics*> oPrintGraphics;   // 24
 
-// The arrays of the roles that the foundation's classes reach.
-inline thread_local std::vector<cGeomLib*> oGeomLib;
-inline thread_local std::vector<cMemStream*> oBlocksMem;
-inline thread_local std::vector<cMemStream*> oCoordinatesMem;
-inline thread_local std::vector<cMemStream*> oWMFMem;
-inline thread_local std::vector<cMemStream*> oBMPMem;
-inline thread_local std::vector<cMemStream*> oRedrawMem;
-inline thread_local std::vector<cModEvents*> oModEvents;
-inline thread_local std::vector<cKeloProp*> oKeloProp;
-inline thread_local std::vector<cKeloDim*> oKeloDim;
-inline thread_local std::vector<cHandle*> oHandle;
-// What the foundation's objects ask of the instance's drawing engine.
+// Beside the 24, what the adapter for the routines called with a klIndex
+// needs: the instance object of each number, what the foundation's objects
+// ask of the instance's drawing engine, the conversion settings and the
+// CtrlEnterFocus flag of each instance.
+inline thread_local std::vector<KeloInstance*> oInstance;
 inline thread_local std::vector<KeloEngine*> oEngine;
-inline thread_local std::vector<cDirect*> oDirect;
-inline thread_local std::vector<cMouse*> oMouse;
+// The conversion settings (locale id, MBF mode) of each instance: kept per
+// instance so that one control's drawing never changes what another writes.
+inline thread_local std::vector<LibMath::Settings*> oSettings;
 // The CtrlEnterFocus flag of each instance's command-support object (True
 // once the control has had the focus); the object stores the address of
 // its public variable here, the mouse wrapper reads it.
 inline thread_local std::vector<bool*> oCtrlEnterFocus;
-// The conversion settings (locale id, MBF mode) of each instance: kept per
-// instance so that one control's drawing never changes what another writes.
-inline thread_local std::vector<LibMath::Settings*> oSettings;
-// The record store of each instance: its engine parts, command support and
-// extended memory.
-inline thread_local std::vector<cXmem*> oXmem;
-// The command support (cModKelo) as the store sees it.
-inline thread_local std::vector<SxdCommandCalls*> oModKelo;
-inline thread_local std::vector<cModSxd*> oModSxd;
-inline thread_local std::vector<cModSxd1*> oModSxd1;
-inline thread_local std::vector<cModSxd2*> oModSxd2;
-// The rendering layer of each instance: the screen painter on the control's
-// window DC, the device painter for printers, metafiles and outside DCs,
-// the back buffer and the selection grips.
-inline thread_local std::vector<cGraphics*> oGraphics;
-inline thread_local std::vector<cGraphics*> oDevGraphics;
-inline thread_local std::vector<cBmpScreen*> oBmpScreen;
-inline thread_local std::vector<cKlMarkRegion*> oKlMarkRegion;
 
 // InstanceCount + 1, and every array grown to it.
 void AddInstance();
 // Grows each array to entries 0..n, keeping what it holds.
 void ResizeRegistry(int32_t n);
-// Sets entry i of every array to no object.
+// Sets entry i of every array to no object; an array it cannot reach is
+// skipped and the others are still cleared.
 void ClearInstanceSlots(int32_t& i);
 
 // The entry of an array at an instance number; nullptr outside the array.

@@ -18,6 +18,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "platform/runtime/Runtime.h"
 
 namespace {
 
@@ -32,6 +33,23 @@ KeloInstance::KeloInstance(std::string_view programDir)
 {
     prgGlobals::AddInstance();
     klIndex_ = prgGlobals::InstanceCount;
+    geom_ = std::make_unique<cGeomLib>();
+    geomRef_ = geom_.get();
+    Make(programDir);
+}
+
+KeloInstance::KeloInstance(std::string_view programDir, int32_t klIndex, cGeomLib& geometry)
+{
+    if (klIndex <= 0 || klIndex > prgGlobals::InstanceCount)
+        throw rt::Error(5);
+    prgGlobals::ResizeRegistry(prgGlobals::InstanceCount);
+    klIndex_ = klIndex;
+    geomRef_ = &geometry;
+    Make(programDir);
+}
+
+void KeloInstance::Make(std::string_view programDir)
+{
     // The objects take the current number when they are made, and some ask
     // their siblings made before them: each is registered as it comes.
     prgGlobals::CurrentIndex = klIndex_;
@@ -44,8 +62,7 @@ KeloInstance::KeloInstance(std::string_view programDir)
     Put(prgGlobals::oKeloProp, klIndex_, prop_.get());
     handle_ = std::make_unique<cHandle>();
     Put(prgGlobals::oHandle, klIndex_, handle_.get());
-    geom_ = std::make_unique<cGeomLib>();
-    Put(prgGlobals::oGeomLib, klIndex_, geom_.get());
+    Put(prgGlobals::oGeomLib, klIndex_, geomRef_);
     events_ = std::make_unique<cModEvents>();
     Put(prgGlobals::oModEvents, klIndex_, events_.get());
     direct_ = std::make_unique<cDirect>();
@@ -73,7 +90,7 @@ KeloInstance::KeloInstance(std::string_view programDir)
     graphics_ = std::make_unique<cGraphics>();
     Put(prgGlobals::oGraphics, klIndex_, graphics_.get());
     devGraphics_ = std::make_unique<cGraphics>();
-    Put(prgGlobals::oDevGraphics, klIndex_, devGraphics_.get());
+    Put(prgGlobals::oPrintGraphics, klIndex_, devGraphics_.get());
     bmpScreen_ = std::make_unique<cBmpScreen>();
     Put(prgGlobals::oBmpScreen, klIndex_, bmpScreen_.get());
     markRegion_ = std::make_unique<cKlMarkRegion>();

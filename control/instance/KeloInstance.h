@@ -43,6 +43,10 @@ public:
     // registered, and the instance made current. programDir is the
     // program's folder (the run-time state's folders start there).
     explicit KeloInstance(std::string_view programDir);
+    // The objects of a control that numbered itself already: made under
+    // klIndex (a number of this thread's registry), registered there, with
+    // the geometry library the control made (it stays the control's).
+    KeloInstance(std::string_view programDir, int32_t klIndex, cGeomLib& geometry);
     // Closes the drawing's record files and unregisters the instance.
     ~KeloInstance();
     KeloInstance(const KeloInstance&) = delete;
@@ -65,7 +69,7 @@ public:
     cKeloProp& Prop() { return *prop_; }
     cKeloDim& Dim() { return *dim_; }
     cHandle& Handles() { return *handle_; }
-    cGeomLib& Geom() { return *geom_; }
+    cGeomLib& Geom() { return *geomRef_; }
     cModEvents& Events() { return *events_; }
     cDirect& Direct() { return *direct_; }
     cMemStream& BlocksMem() { return *blocksMem_; }
@@ -86,14 +90,16 @@ public:
     cKlMarkRegion& Grips() { return *markRegion_; }
 
 private:
-    void Register();
+    // Makes and registers the objects under klIndex_ (made current).
+    void Make(std::string_view programDir);
 
     int32_t klIndex_ = 0;
     std::unique_ptr<LibMath::Settings> settings_;
     std::unique_ptr<cKeloDim> dim_;
     std::unique_ptr<cKeloProp> prop_;
     std::unique_ptr<cHandle> handle_;
-    std::unique_ptr<cGeomLib> geom_;
+    std::unique_ptr<cGeomLib> geom_; // when the instance made its own
+    cGeomLib* geomRef_ = nullptr;
     std::unique_ptr<cModEvents> events_;
     std::unique_ptr<cDirect> direct_;
     std::unique_ptr<cMemStream> blocksMem_, coordinatesMem_, wmfMem_, bmpMem_, redrawMem_;

@@ -101,6 +101,9 @@ HDC CreatePainterDC(QPainter* painter, int technology, int dpiX, int dpiY);
 // was; every other drawing and every blit goes on the surface. The window
 // handle names the window for GetClientRect.
 HDC CreateWindowDC(int32_t hwnd, int width, int height, COLORREF fill = RGB(255, 255, 255));
+// The logical dots per inch a window DC reports (LOGPIXELSX/Y); a window DC
+// starts at 96. False for any other DC or a value not above 0.
+bool SetWindowDCResolution(HDC hdc, int dpiX, int dpiY);
 // A new size for the window's surface and overlay (contents dropped).
 bool ResizeWindowDC(HDC hdc, int width, int height, COLORREF fill = RGB(255, 255, 255));
 // The overlay of a window DC (a null image for any other DC).

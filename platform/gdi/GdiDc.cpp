@@ -579,6 +579,16 @@ HDC CreateWindowDC(int32_t hwnd, int width, int height, COLORREF fill)
     return h;
 }
 
+bool SetWindowDCResolution(HDC hdc, int dpiX, int dpiY)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || !d->overlay || dpiX <= 0 || dpiY <= 0)
+        return false;
+    d->dpiX = dpiX;
+    d->dpiY = dpiY;
+    return true;
+}
+
 bool ResizeWindowDC(HDC hdc, int width, int height, COLORREF fill)
 {
     Dc* d = FindDc(hdc);

@@ -595,4 +595,38 @@ QStringList ListFiles(const QString& folder, const QString& pattern)
     return out;
 }
 
+// ---- memory status -----------------------------------------------------------------
+
+namespace {
+std::atomic<int64_t> g_availPhysForTests{-1};
+} // namespace
+
+void GlobalMemoryStatus(MemoryStatus& status)
+{
+    status = MemoryStatus();
+    if (const int64_t set = g_availPhysForTests.load(); set >= 0) {
+        status.availPhys = static_cast<uint64_t>(set);
+        status.known = true;
+        return;
+    }
+    FILE* f = std::fopen("/proc/meminfo", "r");
+    if (!f)
+        return;
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+        unsigned long long kb = 0;
+        if (std::sscanf(line, "MemAvailable: %llu kB", &kb) == 1) {
+            status.availPhys = static_cast<uint64_t>(kb) * 1024u;
+            status.known = true;
+            break;
+        }
+    }
+    std::fclose(f);
+}
+
+void SetAvailPhysForTests(int64_t bytes)
+{
+    g_availPhysForTests.store(bytes < 0 ? -1 : bytes);
+}
+
 } // namespace win32

@@ -106,6 +106,18 @@ QString CreateTempFolder(const QString& folder, const QString& prefix, const QSt
 // existing folder that holds files.
 void RenameOrRaise(const QString& from, const QString& to);
 
+// --- memory status ------------------------------------------------------------
+// The memory status the program asks for before large work: the physical
+// memory available, in bytes (the kernel's MemAvailable; 0 when it cannot be
+// read, and known false). Tests set the value; a negative one goes back to
+// the kernel's.
+struct MemoryStatus {
+    uint64_t availPhys = 0;
+    bool known = false;
+};
+void GlobalMemoryStatus(MemoryStatus& status);
+void SetAvailPhysForTests(int64_t bytes);
+
 // --- screen (WorkArea.cpp: in platform_win32, not platform_win32_core) ---------
 QRect WorkArea();                          // the desktop work area in pixels
 void SetWorkAreaForTests(const QRect& r);  // an empty rect restores the real one

@@ -1,0 +1,16 @@
+#include "control/api/InterpreterStandIn.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/instance/KeloInstance.h"
+
+void InterpreterStandIn::KeloAction(int16_t& iActionType)
+{
+    int16_t taken = 0;
+    KeloInstance::Of(klIndex_).Commands().GetActionID(taken);
+    if (taken == 0)
+        return;
+    Taken.push_back(taken);
+    constexpr int16_t Exit_c = 35;
+    if (taken == Exit_c)
+        iActionType = -1;
+}

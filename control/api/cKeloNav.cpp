@@ -1,0 +1,865 @@
+#include "control/api/cKeloNav.h"
+
+#include "control/api/InterpreterStandIn.h"
+#include "control/api/KeloLinks.h"
+#include "control/cad/cModLb1.h"
+#include "control/common/cDirect.h"
+#include "control/common/cGeomLib.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/common/prgGlobals.h"
+#include "control/render/cBmpScreen.h"
+#include "control/render/cGraphics.h"
+#include "control/render/cKlMarkRegion.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_items.h"
+#include "control/store/prgSxd4_pick.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The continue-on-error rule of the routines that go on with their next
+// step when one fails.
+template <class F> void Step(F f)
+{
+    try {
+        f();
+    } catch (const rt::Error&) {
+    }
+}
+
+// Clears a flag however the scope is left.
+struct ClearOnExit {
+    bool& flag;
+    ~ClearOnExit() { flag = false; }
+};
+
+constexpr int32_t kCopyPen = 13;
+
+} // namespace
+
+// ---- Siblings through the registry ----------------------------------------------
+
+namespace {
+
+template <class T> T& Sibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
+
+} // namespace
+
+cKeloNav::cKeloNav() : klIndex_(prgGlobals::CurrentIndex)
+{
+    // The shape codec of the engine follows this instance's settings.
+    KeloEngineShapes::klIndex = klIndex_;
+}
+
+cKeloNav::~cKeloNav()
+{
+    try {
+        RestoreDCObjects();
+    } catch (...) {
+        // The DC may be gone with its control: nothing left to put back.
+    }
+}
+
+int32_t cKeloNav::klIndex()
+{
+    prgGlobals::IndexOrCurrent(klIndex_);
+    KeloEngineShapes::klIndex = klIndex_;
+    return klIndex_;
+}
+
+KeloInterpreter& cKeloNav::Interpreter()
+{
+    if (interpreter_)
+        return *interpreter_;
+    if (!standIn_)
+        standIn_ = std::make_unique<InterpreterStandIn>(klIndex());
+    return *standIn_;
+}
+
+void cKeloNav::Interpreter(KeloInterpreter* interpreter) { interpreter_ = interpreter; }
+
+// ---- Surface, pens and pixel resolution --------------------------------------------
+
+namespace {
+
+// The back bitmap of the instance while it is on, else null.
+cBmpScreen* BackBitmapOn(int32_t k)
+{
+    return Sibling(prgGlobals::oKeloDim, k).DrawingBMPOn ? &Sibling(prgGlobals::oBmpScreen, k) : nullptr;
+}
+
+cGraphics& ScreenPainter(int32_t k) { return Sibling(prgGlobals::oGraphics, k); }
+cGraphics& DevicePainter(int32_t k) { return Sibling(prgGlobals::oPrintGraphics, k); }
+
+} // namespace
+
+void cKeloNav::Left(int32_t value)
+{
+    Left_ = value;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->Left(value);
+    ScreenPainter(klIndex()).Left(value);
+}
+
+void cKeloNav::Top(int32_t value)
+{
+    Top_ = value;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->Top(value);
+    ScreenPainter(klIndex()).Top(value);
+}
+
+void cKeloNav::ScaleWidth(int32_t value)
+{
+    value = std::max(value, 12);
+    ScaleWidth_ = value;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->ScaleWidth(value);
+    ScreenPainter(klIndex()).ScaleWidth(value);
+    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, klIndex());
+    prop.ScaleWidth(value);
+    prop.CheckSelectCursorSize();
+    prop.CheckCrossCircleSize();
+}
+
+void cKeloNav::ScaleHeight(int32_t value)
+{
+    value = std::max(value, 12);
+    ScaleHeight_ = value;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->ScaleHeight(value);
+    ScreenPainter(klIndex()).ScaleHeight(value);
+    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, klIndex());
+    prop.ScaleHeight(value);
+    prop.CheckSelectCursorSize();
+    prop.CheckCrossCircleSize();
+}
+
+int32_t cKeloNav::DrawMode()
+{
+    DrawMode_ = hDC_ != 0 ? gdi::GetROP2(hDC_) : 0;
+    return DrawMode_;
+}
+
+void cKeloNav::DrawMode(int32_t value)
+{
+    DrawMode_ = value;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->DrawMode(value);
+    ScreenPainter(klIndex()).DrawMode(value);
+}
+
+void cKeloNav::hDC(gdi::HDC value)
+{
+    hDC_ = value;
+    Step([&] {
+        if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+            bmp->hDC(value);
+    });
+    Step([&] { ScreenPainter(klIndex()).hDC(value); });
+    Step([&] { SetPixelRes(value); });
+}
+
+void cKeloNav::SetPixelRes(gdi::HDC& dc)
+{
+    float pw = 0;
+    Step([&] { pw = Sibling(prgGlobals::oKeloProp, klIndex()).PixelWidth_MM(); });
+    if (pw == 0)
+        return;
+    float res = pw * static_cast<float>(gdi::GetDeviceCaps(dc, gdi::LOGPIXELSX)) / 25.4f;
+    if (res == 0)
+        res = pw * static_cast<float>(gdi::GetDeviceCaps(hDC_, gdi::LOGPIXELSX)) / 25.4f;
+    const bool isMetafile = gdi::GetDeviceCaps(dc, gdi::TECHNOLOGY) == gdi::DT_METAFILE;
+    bool bmpOn = false;
+    Step([&] { bmpOn = Sibling(prgGlobals::oKeloDim, klIndex()).DrawingBMPOn; });
+    if (!bmpOn)
+        return;
+    // Printing to a raster device uses its real resolution, whatever the zoom.
+    if (myHdc() != hDC_ && !isMetafile) {
+        PixelResolution_ = res;
+        return;
+    }
+    bool realWidth = false;
+    Step([&] { realWidth = Sibling(prgGlobals::oKeloProp, klIndex()).ShowRealPixelWidth() != 0; });
+    if (!realWidth) {
+        PixelResolution_ = 0;
+        return;
+    }
+    Step([&] { GetDrawingZoomBounds(); });
+    Step([&] { GetDrawingKeloBounds(); });
+    const float zoomExtent = std::max(std::fabs(xMaxZoom_ - xMinZoom_), std::fabs(yMaxZoom_ - yMinZoom_));
+    const float areaExtent = std::max(std::fabs(xMaxKlo_ - xMinKlo_), std::fabs(yMaxKlo_ - yMinKlo_));
+    const float factor = zoomExtent != 0 ? std::fabs(areaExtent / zoomExtent) : 1.0f;
+    PixelResolution_ = res * factor;
+}
+
+void cKeloNav::SingleToLong(float x, float y, int32_t& px, int32_t& py)
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).SxdLngPoint(x, y, px, py);
+}
+
+void cKeloNav::pWidth(int32_t value)
+{
+    SaveDCObjects();
+    if (value == pWidth_)
+        return;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->pWidth(value);
+    ScreenPainter(klIndex()).pWidth(value);
+    pWidth_ = value;
+}
+
+void cKeloNav::ForeColor(int32_t value)
+{
+    SaveDCObjects();
+    if (value == ForeColor_)
+        return;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->ForeColor(value);
+    ScreenPainter(klIndex()).ForeColor(value);
+    ForeColor_ = value;
+}
+
+void cKeloNav::DrawStyle(int32_t value)
+{
+    SaveDCObjects();
+    if (value == DrawStyle_)
+        return;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->DrawStyle(value);
+    ScreenPainter(klIndex()).DrawStyle(value);
+    DrawStyle_ = value;
+}
+
+void cKeloNav::SetPen(int32_t& lDrawStyle, int32_t& lDrawWidth, int32_t& lForeColor)
+{
+    SaveDCObjects();
+    DrawStyle_ = lDrawStyle;
+    pWidth_ = lDrawWidth;
+    ForeColor_ = lForeColor;
+    ScreenPainter(klIndex()).SetCurrentPen(lDrawStyle, lDrawWidth, lForeColor);
+}
+
+void cKeloNav::BackColor(int32_t value)
+{
+    if (value == BackColor_)
+        return;
+    BackColor_ = value;
+    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        bmp->BackColor(value);
+    ScreenPainter(klIndex()).BackColor(value);
+    // The settings keep the colour the DC can show; without a DC there is
+    // nothing to ask, and the colour stays as written.
+    const gdi::COLORREF nearest = gdi::GetNearestColor(hDC_, static_cast<gdi::COLORREF>(value));
+    Sibling(prgGlobals::oKeloProp, klIndex())
+        .BackColor(nearest == gdi::CLR_INVALID ? value : static_cast<int32_t>(nearest));
+}
+
+void cKeloNav::SaveDCObjects()
+{
+    if (hDC_ == 0)
+        return;
+    if (savedPen_ == 0)
+        savedPen_ = gdi::GetCurrentObject(hDC_, gdi::OBJ_PEN);
+    if (savedBrush_ == 0)
+        savedBrush_ = gdi::GetCurrentObject(hDC_, gdi::OBJ_BRUSH);
+    if (savedBkMode_ == 0) {
+        savedBkMode_ = gdi::GetBkMode(hDC_);
+        gdi::SetBkMode(hDC_, gdi::TRANSPARENT);
+    }
+}
+
+void cKeloNav::RestoreDCObjects()
+{
+    if (hDC_ == 0)
+        return;
+    if (savedPen_ != 0) {
+        gdi::DeleteObject(gdi::SelectObject(hDC_, savedPen_));
+        savedPen_ = 0;
+    }
+    if (savedBrush_ != 0) {
+        gdi::DeleteObject(gdi::SelectObject(hDC_, savedBrush_));
+        savedBrush_ = 0;
+    }
+    if (savedBkMode_ != 0) {
+        gdi::SetBkMode(hDC_, savedBkMode_);
+        savedBkMode_ = 0;
+    }
+}
+
+// ---- Command, engine action and drawing file ----------------------------------------
+
+void cKeloNav::Command(int32_t command)
+{
+    ActionIfIdle();
+    Command_ = command;
+    if (command == 0)
+        return;
+    constexpr int32_t Block_c = 40;
+    cHandle* handles = nullptr;
+    int32_t before = 0;
+    std::string keyText;
+    if (command == Block_c) {
+        // The keys of the selected items travel into the block item made:
+        // Chr(1), the item's position in the selection, "=" and its key.
+        handles = &Sibling(prgGlobals::oHandle, klIndex());
+        before = handles->Handle();
+        std::vector<int32_t> selected;
+        const int32_t count = Sibling(prgGlobals::oModSxd, klIndex()).GetAllHandles(selected, 1, false);
+        std::vector<std::string> keys;
+        if (count > 0 && handles->oKeys.GetKeyArrByHandlesArr(selected, keys)) {
+            for (int32_t i = 1; i <= count && static_cast<size_t>(i) < keys.size(); ++i)
+                if (!keys[static_cast<size_t>(i)].empty())
+                    keyText += '\x01' + std::to_string(i) + "=" + keys[static_cast<size_t>(i)];
+        }
+    }
+    Action();
+    if (handles && !keyText.empty() && handles->Handle() != before)
+        handles->oKeys.PushData(handles->Handle(), keyText);
+}
+
+void cKeloNav::ActionIfIdle()
+{
+    if (Command_ == 0)
+        Action();
+}
+
+void cKeloNav::Action()
+{
+    if (fActionBusy_)
+        return;
+    int16_t mode = 1;
+    {
+        // No failing step leaves the instance paused.
+        ClearOnExit busy{fActionBusy_};
+        ClearOnExit formOn{fFormOn};
+        fActionBusy_ = true;
+        fFormOn = true;
+        Step([&] { Interpreter().KeloAction(mode); });
+    }
+    constexpr int16_t Exited = -1;
+    if (mode == Exited)
+        Step([&] { Sibling(prgGlobals::oModLb1, klIndex()).TelosExe(); });
+    cDirect* direct = nullptr;
+    Step([&] { direct = &Sibling(prgGlobals::oDirect, klIndex()); });
+    if (!direct || !direct->MultiOn)
+        return;
+
+    // The Array repeat: every copy of one Array forms one undo step.
+    direct->MultiOn = false;
+    const int16_t keptRecorder = UndoRecorderOn_;
+    SetUndoRecorderOn(-1);
+    cHandle* handles = nullptr;
+    int32_t before = 0;
+    Step([&] {
+        handles = &Sibling(prgGlobals::oHandle, klIndex());
+        before = handles->Handle();
+    });
+    cKeloProp* prop = nullptr;
+    Step([&] { prop = &Sibling(prgGlobals::oKeloProp, klIndex()); });
+    bool cancelled = false;
+    const float columns = static_cast<float>(direct->MultiCntX);
+    for (float i = 1; i <= columns && !cancelled; i += 1.0f) {
+        const float rows = static_cast<float>(direct->MultiCntY);
+        for (float j = 1; j <= rows; j += 1.0f) {
+            if (prop && prop->CancelMulti() != 0) {
+                Step([&] { Interpreter().CancelMultiOn(); });
+                cancelled = true;
+                break;
+            }
+            const std::vector<int32_t> items = direct->MultiSelectStrH;
+            const float dx = (i - 1) * direct->MultiDx;
+            const float dy = (j - 1) * direct->MultiDy;
+            // The starting position is never copied.
+            if (!(dx == 0 && dy == 0))
+                Step([&] { CopyForArray(items, dx, dy); });
+        }
+    }
+    Step([&] {
+        if (!handles)
+            return;
+        const int32_t after = handles->Handle();
+        if (after > before) {
+            std::vector<int32_t> made(1, 0);
+            for (int32_t h = before + 1; h <= after; ++h)
+                made.push_back(h);
+            handles->SetNewHandles(made, false);
+        }
+    });
+    SetUndoRecorderOn(keptRecorder);
+    if (prop)
+        Step([&] { prop->CancelMulti(0); });
+}
+
+bool cKeloNav::CopyForArray(const std::vector<int32_t>& Handles, float dx, float dy)
+{
+    if (Handles.size() < 2)
+        return false;
+    constexpr int32_t Copy_c = 33;
+    return DoKeloAction(Handles, KeloMove_t{dx, dy}, Copy_c);
+}
+
+bool cKeloNav::DoKeloAction(const std::vector<int32_t>& /*InHandles*/, const KeloMove_t& /*vIn*/,
+                            int32_t /*myAction*/)
+{
+    return false;
+}
+
+void cKeloNav::KeyCode(const std::string& value)
+{
+    KeyCode_ = value;
+    if (!value.empty())
+        Action();
+}
+
+namespace {
+
+// The application's busy cursor for a drawing switch, put back however the
+// switch ends.
+struct BusyCursor {
+    bool on = false;
+    explicit BusyCursor(bool show)
+    {
+        if (show && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+            on = true;
+        }
+    }
+    ~BusyCursor()
+    {
+        if (on)
+            QGuiApplication::restoreOverrideCursor();
+    }
+};
+
+} // namespace
+
+void cKeloNav::filename(const std::string& sFileName)
+{
+    if (sFileName == filename_)
+        return;
+    const bool hadName = !filename_.empty();
+    filename_ = sFileName;
+    // The first name of a session and the clearing at its end are only
+    // stored: the shell opens and closes sessions itself.
+    if (!hadName || sFileName.empty())
+        return;
+    constexpr int32_t HideCursor_m = 204, Load_c = 71, AutoLimits_c = 50;
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    const bool bmpOn = dim.DrawingBMPOn;
+    if (bmpOn) {
+        Command(HideCursor_m);
+        ClearScreen();
+    }
+    BusyCursor busy(bmpOn);
+    if (bmpOn)
+        dim.Loading = true;
+    Command(Load_c);
+    if (Sibling(prgGlobals::oKeloProp, klIndex()).OnLoadAutoLimitsOn() != 0)
+        Command(AutoLimits_c);
+    if (bmpOn)
+        dim.Loading = false;
+}
+
+int16_t cKeloNav::ActionInProgress() { return Interpreter().fActionInProgress() ? -1 : 0; }
+
+int16_t cKeloNav::isSelected() { return Sibling(prgGlobals::oModSxd, klIndex()).HasSelectStr() ? -1 : 0; }
+
+int16_t cKeloNav::IsSelectedItem(int32_t& Handle)
+{
+    const int16_t selected = isSelected();
+    if (Handle <= 0 || selected == 0)
+        return 0;
+    return prgSxd4::NearIsSelectedItem(Handle, klIndex()) != 0 ? -1 : 0;
+}
+
+void cKeloNav::Cancel()
+{
+    constexpr int32_t Cancel_c = 1;
+    Command(Cancel_c);
+    Interpreter().EraseArrays();
+}
+
+void cKeloNav::SmallCancel()
+{
+    constexpr int32_t Cancel_c = 1, Unselect_c = 22;
+    cModSxd& store = Sibling(prgGlobals::oModSxd, klIndex());
+    if (store.HasSelectStr() && ActionInProgress() != 0) {
+        Command(Cancel_c);
+        Interpreter().EraseArrays();
+        return;
+    }
+    if (store.HasSelectStr() && ActionInProgress() == 0) {
+        Command(Unselect_c);
+        Interpreter().EraseArrays();
+    }
+}
+
+// ---- Device primitives -------------------------------------------------------------------
+
+bool cKeloNav::MayDraw(bool repaintRecord)
+{
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    if (dim.FreezeDraw)
+        return false;
+    // Ordinary drawing is held back while automatic redraw is off; the XOR
+    // modes of rubber bands and marks still draw.
+    const int32_t mode = DrawMode();
+    if (mode == kCopyPen && Sibling(prgGlobals::oKeloProp, klIndex()).AutoRedraw() == 0)
+        return false;
+    if (repaintRecord && mode == kCopyPen) {
+        dim.fDrawingRepainted(true);
+        dim.AddRepaintHandle(dim.RepaintedHandle());
+    }
+    return true;
+}
+
+template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call)
+{
+    if (!MayDraw(repaintRecord))
+        return 0;
+    const int32_t k = klIndex();
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    const bool own = myHdc() == hDC_;
+    if (dim.DrawingBMPOn && own) {
+        // The back buffer waits to be copied whole after a clear, or stands
+        // for the screen in copy-pen mode.
+        if (call(Sibling(prgGlobals::oBmpScreen, k)) != 0)
+            return -1;
+        if (DrawMode_ == kCopyPen && !dim.WriteTohDC)
+            return -1;
+    }
+    call(own ? ScreenPainter(k) : DevicePainter(k));
+    return -1;
+}
+
+int16_t cKeloNav::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+{
+    return Draw(true, [&](auto& p) { return p.mLine(x1, y1, x2, y2, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+{
+    return Draw(false, [&](auto& p) { return p.mLineTo(x2, y2, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel)
+{
+    return Draw(true, [&](auto& p) { return p.mCircle(x11, y11, aR, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mNoFilledCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel)
+{
+    return Draw(true, [&](auto& p) { return p.mNoFilledCircle(x11, y11, aR, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mCircleSolid(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel, int16_t fillatr)
+{
+    return Draw(true, [&](auto& p) { return p.mCircleSolid(x11, y11, aR, atr, fIsSel, fillatr); });
+}
+
+int16_t cKeloNav::mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel)
+{
+    return Draw(true, [&](auto& p) { return p.mEllipse(x11, y11, aR, bR, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
+                                int16_t fillatr)
+{
+    return Draw(true, [&](auto& p) { return p.mEllipseSolid(x11, y11, aR, bR, atr, fIsSel, fillatr); });
+}
+
+int16_t cKeloNav::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+                                 int16_t iPaxos, int16_t fIsSel)
+{
+    return Draw(true, [&](auto& p) { return p.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel); });
+}
+
+int16_t cKeloNav::mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel)
+{
+    return Draw(true, [&](auto& p) { return p.mPSet(x11, y11, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
+                        int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic,
+                        int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel,
+                        int32_t wFormat, int32_t bx1, int32_t by1, int32_t bx2, int32_t by2)
+{
+    return Draw(true, [&](auto& p) {
+        return p.mText(sText, sFontName, xPos, yPos, lTxtHeight, lTxtWidth, lTxtEscapement, lTxtWeight, fItalic,
+                       fUnderline, fStrikeOut, lCharSet, atr, fIsSel, wFormat, bx1, by1, bx2, by2);
+    });
+}
+
+bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
+                            const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
+                            int16_t shBrdStyle, bool fIsSel, bool fToDel)
+{
+    if (!MayDraw(true))
+        return false;
+    SaveDCObjects();
+    const int32_t k = klIndex();
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    // Shapes layered by z-order are drawn later by the recorder.
+    if (Sibling(prgGlobals::oKeloProp, k).ShapeZorderOn() != 0 && dim.ShapeRecorderOn) {
+        dim.PushShape(lpPointX, lpPointY, nCount, mFillType, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, fIsSel);
+        return true;
+    }
+    KeloFill_t fill = mFillType;
+    const int16_t sel = fIsSel ? -1 : 0, del = fToDel ? -1 : 0;
+    const bool own = myHdc() == hDC_;
+    if (dim.DrawingBMPOn && own) {
+        if (Sibling(prgGlobals::oBmpScreen, k)
+                .mFillPolygon(lpPointX, lpPointY, nCount, fill, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, sel,
+                              del) != 0)
+            return true;
+        if (DrawMode_ == kCopyPen && !dim.WriteTohDC)
+            return true;
+    }
+    constexpr int32_t PointShape = 9;
+    int32_t n = lpPointX.empty() ? 0 : static_cast<int32_t>(lpPointX.size()) - 1;
+    if (ShapeType != PointShape) {
+        if (n != nCount || n < 2 || lpPointY.size() < lpPointX.size())
+            return true;
+        int16_t same = 0;
+        const auto last = static_cast<size_t>(n);
+        Sibling(prgGlobals::oGeomLib, k).PointsCoincide(lpPointX[1], lpPointY[1], lpPointX[last], lpPointY[last], same);
+        if (same != 0)
+            --n;
+        if (n < 2)
+            return true;
+    } else if (n <= 0) {
+        return true;
+    }
+    const auto width16 = static_cast<int16_t>(std::clamp<int32_t>(lBrdWidth, INT16_MIN, INT16_MAX));
+    cGraphics& painter = own ? ScreenPainter(k) : DevicePainter(k);
+    if (painter.mFillPolygon(lpPointX, lpPointY, nCount, fill, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, sel,
+                             del) == 0)
+        prgSxd4::DrawShapeOutline(fill, ShapeType, lpPointX, lpPointY, n, shBrdClr, width16, shBrdStyle, k);
+    return true;
+}
+
+void cKeloNav::Cls()
+{
+    const int32_t k = klIndex();
+    Sibling(prgGlobals::oRedrawMem, k).DeleteAllData();
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
+    if (dim.FreezeDraw)
+        return;
+    const int32_t mode = DrawMode();
+    if (mode == kCopyPen && prop.AutoRedraw() == 0)
+        return;
+    prop.PrepareColors();
+    gdi::HDC target = myHdc();
+    SetPixelRes(target);
+    // A print target is never cleared.
+    if (myHdc() != hDC_)
+        return;
+    dim.WriteTohDC = false;
+    if (mode == kCopyPen)
+        dim.fDrawingRepainted(true);
+    SaveDCObjects();
+    std::string tile = prop.TilePictureFile();
+    cBmpScreen& bmp = Sibling(prgGlobals::oBmpScreen, k);
+    bmp.hDC(hDC_);
+    bmp.ScaleHeight(ScaleHeight_);
+    bmp.ScaleWidth(ScaleWidth_);
+    bmp.BackColor(BackColor_);
+    bmp.DrawMode(DrawMode_);
+    if (dim.DrawingBMPOn && bmp.Cls(tile) != 0)
+        return;
+    // The grips of the selection region go with the picture they marked.
+    Sibling(prgGlobals::oKlMarkRegion, k).KillRegions();
+    ClearScreen();
+}
+
+void cKeloNav::ColorCls(int32_t crColor)
+{
+    const int32_t k = klIndex();
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    if (dim.FreezeDraw)
+        return;
+    const int32_t mode = DrawMode();
+    if (mode == kCopyPen && Sibling(prgGlobals::oKeloProp, k).AutoRedraw() == 0)
+        return;
+    if (mode == kCopyPen)
+        dim.fDrawingRepainted(true);
+    if (myHdc() != hDC_)
+        return;
+    dim.WriteTohDC = false;
+    SaveDCObjects();
+    if (dim.DrawingBMPOn && Sibling(prgGlobals::oBmpScreen, k).ColorCls(crColor) != 0)
+        return;
+    Sibling(prgGlobals::oKlMarkRegion, k).KillRegions();
+    ScreenPainter(k).ColorCls(crColor);
+}
+
+void cKeloNav::ClearScreen()
+{
+    const int32_t k = klIndex();
+    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
+    std::string tile = prop.TilePictureFile();
+    cGraphics& painter = ScreenPainter(k);
+    painter.hDC(hDC_);
+    painter.ScaleHeight(ScaleHeight_);
+    painter.ScaleWidth(ScaleWidth_);
+    painter.BackColor(BackColor_);
+    painter.DrawMode(DrawMode_);
+    painter.Cls(tile);
+    // A picture that exists but cannot be tiled is not tried again.
+    if (!prop.TilePictureFile().empty() && tile.empty())
+        prop.TilePictureFile("");
+}
+
+// ---- Bounds ---------------------------------------------------------------------------
+
+void cKeloNav::GetDrawingBounds()
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).GetBounds(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
+}
+
+void cKeloNav::SetDrawingBounds()
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).SetBounds(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
+}
+
+void cKeloNav::GetDrawingKeloBounds()
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).GetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
+}
+
+void cKeloNav::SetDrawingKeloBounds()
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).SetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
+}
+
+void cKeloNav::GetDrawingZoomBounds()
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).GetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_);
+}
+
+void cKeloNav::SetDrawingZoomBounds()
+{
+    Sibling(prgGlobals::oModSxd, klIndex()).SetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_, 0);
+}
+
+#define KELO_BOUND(NAME, GET, SET)                                                                                     \
+    float cKeloNav::NAME()                                                                                            \
+    {                                                                                                                 \
+        GET();                                                                                                        \
+        return NAME##_;                                                                                               \
+    }                                                                                                                 \
+    void cKeloNav::NAME(float v)                                                                                      \
+    {                                                                                                                 \
+        GET();                                                                                                        \
+        NAME##_ = v;                                                                                                  \
+        SET();                                                                                                        \
+    }
+KELO_BOUND(xMin, GetDrawingBounds, SetDrawingBounds)
+KELO_BOUND(yMin, GetDrawingBounds, SetDrawingBounds)
+KELO_BOUND(zMin, GetDrawingBounds, SetDrawingBounds)
+KELO_BOUND(xMax, GetDrawingBounds, SetDrawingBounds)
+KELO_BOUND(yMax, GetDrawingBounds, SetDrawingBounds)
+KELO_BOUND(zMax, GetDrawingBounds, SetDrawingBounds)
+KELO_BOUND(xMinKlo, GetDrawingKeloBounds, SetDrawingKeloBounds)
+KELO_BOUND(yMinKlo, GetDrawingKeloBounds, SetDrawingKeloBounds)
+KELO_BOUND(zMinKlo, GetDrawingKeloBounds, SetDrawingKeloBounds)
+KELO_BOUND(xMaxKlo, GetDrawingKeloBounds, SetDrawingKeloBounds)
+KELO_BOUND(yMaxKlo, GetDrawingKeloBounds, SetDrawingKeloBounds)
+KELO_BOUND(zMaxKlo, GetDrawingKeloBounds, SetDrawingKeloBounds)
+KELO_BOUND(xMinZoom, GetDrawingZoomBounds, SetDrawingZoomBounds)
+KELO_BOUND(yMinZoom, GetDrawingZoomBounds, SetDrawingZoomBounds)
+KELO_BOUND(xMaxZoom, GetDrawingZoomBounds, SetDrawingZoomBounds)
+KELO_BOUND(yMaxZoom, GetDrawingZoomBounds, SetDrawingZoomBounds)
+#undef KELO_BOUND
+
+void cKeloNav::BoundsDrawing_Calc()
+{
+    constexpr int32_t CalcBounds_c = 201;
+    Command(CalcBounds_c);
+    GetDrawingBounds();
+}
+
+int16_t cKeloNav::BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax,
+                                          float& zMax)
+{
+    if (isSelected() == 0)
+        return 0;
+    return Sibling(prgGlobals::oModSxd, klIndex()).GetSelectBounds(xMin, yMin, zMin, xMax, yMax, zMax) ? -1 : 0;
+}
+
+// ---- Print target ----------------------------------------------------------------------
+
+void cKeloNav::PrintDevice(gdi::HDC h)
+{
+    const int32_t k = klIndex();
+    PrintDevice_ = h;
+    DevicePainter(k).hDC(h);
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    if (h != 0) {
+        dim.NoShowGrid = true;
+        SetPixelRes(h);
+        return;
+    }
+    dim.NoShowGrid = false;
+    SetPixelRes(hDC_);
+    constexpr int32_t Redraw_c = 31;
+    Command(Redraw_c);
+}
+
+void cKeloNav::PrintFactor(float v)
+{
+    if (!(v > 0) || !std::isfinite(v))
+        v = 1.0f;
+    PrintFactor_ = v;
+    DevicePainter(klIndex()).PrintFactor(v);
+}
+
+int16_t cKeloNav::AbortPrinting()
+{
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    if (!dim.IsPrinting || hPrinterDC_ == 0)
+        return 0;
+    // Our printer DCs have no abort procedure to clear: the job stops at
+    // its next check of IsPrinting.
+    dim.IsPrinting = false;
+    dim.PauseZoomEvents = false;
+    return -1;
+}
+
+// ---- The engine as the foundation sees it --------------------------------------------------
+
+void cKeloNav::SetLayerOff(const std::vector<int16_t>& states) { Sibling(prgGlobals::oModSxd, klIndex()).SetLayerOff(states); }
+
+void cKeloNav::GetLayerOff(std::vector<int16_t>& states) { Sibling(prgGlobals::oModSxd, klIndex()).GetLayerOff(states); }
+
+int16_t cKeloNav::LayerOffVal(int16_t layer) { return Sibling(prgGlobals::oModSxd, klIndex()).LayerOffVal(layer); }
+
+void cKeloNav::ResetScreen() { Sibling(prgGlobals::oModSxd, klIndex()).ResetScreen(); }
+
+int32_t cKeloNav::GetKeloStatus(KeloStatus_t& status)
+{
+    status = KeloStatus_t();
+    return -1;
+}
+
+std::string cKeloNav::GetLastRecStr() { return Sibling(prgGlobals::oModSxd, klIndex()).GetLastRecStr(); }
+
+// ---- The engine links ----------------------------------------------------------------
+
+int32_t KeloLinks::hwnd() { return nav_.hwnd(); }
+int32_t KeloLinks::ScaleWidth() { return nav_.ScaleWidth(); }
+int32_t KeloLinks::ScaleHeight() { return nav_.ScaleHeight(); }
+bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
+void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
+bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }

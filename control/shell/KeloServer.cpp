@@ -1,0 +1,19 @@
+// The one symbol the control's shared library exports beside its classes:
+// registers the control and its geometry library with the host's object
+// factory, in place of the self-registration entries of a server.
+#include "control/shell/GeomLibObject.h"
+#include "control/shell/cKelo.h"
+
+namespace {
+com::Object* MakeKelo() { return new cKelo(); }
+com::Object* MakeGeomLib() { return new GeomLibObject(); }
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) int32_t ComRegisterServer(com::Registrar registrar)
+{
+    if (!registrar)
+        return com::kInvalidArgument;
+    if (const int32_t rc = registrar(cKelo::kProgId, cKelo::kClsid, &MakeKelo); rc != 0)
+        return rc;
+    return registrar(GeomLibObject::kProgId, GeomLibObject::kClsid, &MakeGeomLib);
+}

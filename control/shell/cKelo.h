@@ -1,0 +1,109 @@
+// The drawing control: the widget a host places on its form. Here its
+// instance number and activation: on its first call a control takes the
+// next number of its thread's instance registry (prgGlobals), creates its
+// engine objects, and on every call makes itself current and stores its
+// engine objects in the registry under its number (SetIndex).
+//
+// The control owns its engine objects: the scroll-bar object, the
+// geometry library, the mouse wrapper, the instance object (KeloInstance:
+// store, settings, state, stores, painters), the drawing API layer
+// (cKeloNav), cModLb1 and the engine links of its view. The registry only
+// shares references to them; a control destroyed without termination still
+// clears its slots.
+#pragma once
+
+#include "platform/com/Com.h"
+#include "platform/gdi/Gdi.h"
+
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class cKeloNav;
+class cModEvents;
+class cModLb1;
+class cMouse;
+class cGeomLib;
+class KeloInstance;
+class KeloLinks;
+class KeloScrollBars;
+
+class cKelo : public QWidget, public com::Object {
+    Q_OBJECT
+public:
+    static constexpr const char* kProgId = "Kelo.cKelo";
+    static constexpr const char* kClsid = "{B8AEC4BE-CE76-4008-B174-585532640E28}";
+
+    explicit cKelo(QWidget* parent = nullptr);
+    ~cKelo() override;
+    cKelo(const cKelo&) = delete;
+    cKelo& operator=(const cKelo&) = delete;
+
+    // Registers the control's classes with the object factory: the control,
+    // the geometry library and the scroll-bar object. Done once per process
+    // by the first control (or earlier by a host or a test); later calls do
+    // nothing, so a class registered again afterwards stays replaced.
+    static void RegisterClasses();
+
+    // No member is reached by dispatch identifier yet.
+    com::HResult Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result) override;
+
+    // The instance number; 0 until the first activation numbers it. The
+    // let only stores.
+    int32_t klIndex() const { return klIndex_; }
+    void klIndex(int32_t value) { klIndex_ = value; }
+
+    // The device context of the control's surface (one for its life) and
+    // its window handle (its number in the forms kit's widget table).
+    gdi::HDC hDC() const { return hDC_; }
+    int32_t hwnd() const { return hwnd_; }
+
+    // The engine objects; null while they are not created.
+    cKeloNav* Nav() const { return nav_.get(); }
+    KeloInstance* Instance() const { return instance_.get(); }
+    KeloScrollBars* Scroll1() const { return scroll_; }
+    cModEvents* oModEventsC() const;
+    cMouse* Mouse() const { return mouse_.get(); }
+    cModLb1* ModLb1() const { return modLb1_.get(); }
+
+    // The instance record.
+    struct State {
+        int16_t fLowMemShown = 0; // the low-memory message was shown
+    };
+    State mState;
+
+private:
+    // Test access to the private routines.
+    friend struct KeloShellAccess;
+
+    // Numbers the instance on first use, makes it current, creates its
+    // engine objects when missing and stores them in the registry; each
+    // failing step is reported in a box titled "SetIndex" and the next one
+    // runs.
+    void SetIndex();
+    // Creates the engine objects, in their order; stops at the first that
+    // cannot be made (the objects after it are not made).
+    void CreateEngineObjects();
+    // True (-1) under 10,000 KB of available physical memory; the message
+    // is shown once per instance.
+    int16_t CheckLowMemory();
+    // Stores the control's engine objects into the registry entries at its
+    // number.
+    void StoreReferences();
+    void ReleaseEngineObjects();
+
+    int32_t klIndex_ = 0;
+    gdi::HDC hDC_ = 0;
+    int32_t hwnd_ = 0;
+    // Declared in the order they are released last to first.
+    std::unique_ptr<com::Object> scrollObject_;
+    KeloScrollBars* scroll_ = nullptr;
+    std::unique_ptr<com::Object> geomObject_;
+    cGeomLib* geom_ = nullptr;
+    std::unique_ptr<cMouse> mouse_;
+    std::unique_ptr<KeloInstance> instance_;
+    std::unique_ptr<cKeloNav> nav_;
+    std::unique_ptr<cModLb1> modLb1_;
+    std::unique_ptr<KeloLinks> links_;
+};

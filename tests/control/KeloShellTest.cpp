@@ -1,0 +1,188 @@
+// The control's instance registry and activation: numbers given once per
+// thread, the current instance, the registry's 24 arrays, the low-memory
+// message and a failing creation of the engine objects.
+#include "control/api/cKeloNav.h"
+#include "control/common/cMemStream.h"
+#include "control/common/prgGlobals.h"
+#include "control/instance/KeloInstance.h"
+#include "control/render/cGraphics.h"
+#include "control/shell/GeomLibObject.h"
+#include "control/shell/KeloScrollBars.h"
+#include "control/shell/cKelo.h"
+#include "platform/forms/Forms.h"
+#include "platform/win32/Win32.h"
+#include "tests/support/TestApp.h"
+
+#include <QScreen>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+// The private routines of the control, for these tests.
+struct KeloShellAccess {
+    static void SetIndex(cKelo& c) { c.SetIndex(); }
+};
+
+namespace {
+
+// The entries of the 24 arrays at one number, in their declared order.
+std::vector<const void*> EntriesAt(int32_t k)
+{
+    using namespace prgGlobals;
+    return {EntryOf(oGeomLib, k),   EntryOf(oMouse, k),          EntryOf(oKeloNav, k),     EntryOf(oHandle, k),
+            EntryOf(oKeloProp, k),  EntryOf(oKeloDim, k),        EntryOf(oDirect, k),      EntryOf(oBlocksMem, k),
+            EntryOf(oCoordinatesMem, k), EntryOf(oWMFMem, k),    EntryOf(oBMPMem, k),      EntryOf(oRedrawMem, k),
+            EntryOf(oModKelo, k),   EntryOf(oModLb1, k),         EntryOf(oModSxd, k),      EntryOf(oModEvents, k),
+            EntryOf(oModSxd1, k),   EntryOf(oModSxd2, k),        EntryOf(oModSxd3, k),     EntryOf(oXmem, k),
+            EntryOf(oBmpScreen, k), EntryOf(oKlMarkRegion, k),   EntryOf(oGraphics, k),    EntryOf(oPrintGraphics, k)};
+}
+
+int CountMessages(const QString& title)
+{
+    int n = 0;
+    for (const forms::Prompt& p : forms::Script::Log())
+        if (p.kind == forms::Prompt::Message && p.title == title)
+            ++n;
+    return n;
+}
+
+struct Scripted {
+    Scripted()
+    {
+        testsupport::App();
+        forms::Script::Begin();
+    }
+    ~Scripted()
+    {
+        forms::Script::End();
+        win32::SetAvailPhysForTests(-1);
+    }
+};
+
+TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
+{
+    Scripted s;
+    const int32_t n = prgGlobals::InstanceCount;
+    auto first = std::make_unique<cKelo>();
+    cKelo second;
+    EXPECT_EQ(first->klIndex(), n + 1);
+    EXPECT_EQ(second.klIndex(), n + 2);
+    ASSERT_NE(first->Nav(), nullptr);
+    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oKeloNav, n + 1), first->Nav());
+    EXPECT_EQ(first->Nav()->klIndex(), n + 1);
+    // Every entry of a live instance is filled, but the view's raster
+    // primitives, which are not built yet.
+    std::vector<const void*> entries = EntriesAt(n + 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (i != 18) {
+            EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
+        }
+    }
+
+    first.reset();
+    cKelo third;
+    EXPECT_EQ(third.klIndex(), n + 3);
+    entries = EntriesAt(n + 1);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i], nullptr) << "array " << i + 1;
+    }
+    EXPECT_EQ(CountMessages("SetIndex"), 0);
+}
+
+TEST(KeloShell, TheLastActivatedControlIsCurrentForNewObjects)
+{
+    Scripted s;
+    cKelo one, two;
+    EXPECT_EQ(prgGlobals::CurrentIndex, two.klIndex());
+    KeloShellAccess::SetIndex(one);
+    EXPECT_EQ(prgGlobals::CurrentIndex, one.klIndex());
+    cMemStream made;
+    EXPECT_EQ(made.klIndex(), one.klIndex());
+    // The control's own objects keep their number.
+    EXPECT_EQ(two.Nav()->klIndex(), two.klIndex());
+}
+
+TEST(KeloShell, AnotherThreadNumbersFromOne)
+{
+    int32_t number = 0, current = -1;
+    std::thread other([&] {
+        current = prgGlobals::CurrentIndex;
+        prgGlobals::AddInstance();
+        number = prgGlobals::InstanceCount;
+    });
+    other.join();
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(current, 0);
+}
+
+TEST(KeloShell, LowMemoryIsReportedOncePerInstance)
+{
+    Scripted s;
+    win32::SetAvailPhysForTests(9999 * 1024);
+    cKelo one;
+    KeloShellAccess::SetIndex(one);
+    KeloShellAccess::SetIndex(one);
+    EXPECT_EQ(CountMessages("Kelo"), 1);
+    cKelo two;
+    EXPECT_EQ(CountMessages("Kelo"), 2);
+    const forms::Prompt& p = forms::Script::Log().back();
+    EXPECT_EQ(p.text, "Low memory...");
+    EXPECT_EQ(p.style & forms::vbCritical, forms::vbCritical);
+    // 10,000 KB is enough.
+    win32::SetAvailPhysForTests(10000 * 1024);
+    cKelo three;
+    EXPECT_EQ(CountMessages("Kelo"), 2);
+    EXPECT_NE(one.Nav(), nullptr); // low memory never stops the activation
+}
+
+TEST(KeloShell, AMissingScrollBarComponentLeavesNoEngineObject)
+{
+    Scripted s;
+    cKelo::RegisterClasses();
+    ASSERT_TRUE(com::Register(KeloScrollBars::kProgId, KeloScrollBars::kClsid, []() -> com::Object* {
+                    return nullptr;
+                }).Ok());
+    cKelo control;
+    EXPECT_EQ(control.Nav(), nullptr);
+    EXPECT_EQ(control.Instance(), nullptr);
+    EXPECT_EQ(control.Scroll1(), nullptr);
+    for (const void* entry : EntriesAt(control.klIndex())) {
+        EXPECT_EQ(entry, nullptr);
+    }
+    const int boxes = CountMessages("SetIndex");
+    EXPECT_GE(boxes, 1);
+    KeloShellAccess::SetIndex(control);
+    EXPECT_GT(CountMessages("SetIndex"), boxes);
+
+    // With the component back, the next activation creates them.
+    ASSERT_TRUE(com::Register(KeloScrollBars::kProgId, KeloScrollBars::kClsid, []() -> com::Object* {
+                    return new KeloScrollBars();
+                }).Ok());
+    KeloShellAccess::SetIndex(control);
+    EXPECT_NE(control.Nav(), nullptr);
+    EXPECT_NE(control.Scroll1(), nullptr);
+    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oKeloNav, control.klIndex()), control.Nav());
+}
+
+TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)
+{
+    Scripted s;
+    cKelo::RegisterClasses();
+    std::unique_ptr<com::Object> geometry;
+    ASSERT_TRUE(com::Create("{4033ACE4-8BFA-11D4-938E-A1F40E7EF67E}", geometry).Ok());
+    EXPECT_NE(dynamic_cast<cGeomLib*>(geometry.get()), nullptr);
+    std::unique_ptr<com::Object> control;
+    ASSERT_TRUE(com::Create("Kelo.cKelo", control).Ok());
+    auto* kelo = dynamic_cast<cKelo*>(control.get());
+    ASSERT_NE(kelo, nullptr);
+    EXPECT_GT(kelo->klIndex(), 0);
+    // The surface the control draws on and its window, in its API layer.
+    EXPECT_EQ(kelo->Nav()->hDC(), kelo->hDC());
+    EXPECT_EQ(kelo->Nav()->hwnd(), kelo->hwnd());
+    EXPECT_EQ(gdi::GetDeviceCaps(kelo->hDC(), gdi::LOGPIXELSX),
+              static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+}
+
+} // namespace
