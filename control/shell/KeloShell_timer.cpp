@@ -49,23 +49,18 @@ void KeloShell::Timer1_Timer()
     KeloInstance* in = host_.Instance();
     if (!in || !fSessionOn || !host_.Enabled() || fErasingArrays || in->Dim().StopTimerOn)
         return;
-    // Nothing a tick raises leaves through the window's event loop: the
-    // host's error box reports it and the next tick runs as usual.
-    try {
-        if (host_.NavCommand() == 0) {
-            if (!host_.OtherHasFocus()) {
-                bool fromMouse = false;
-                StepEngine(fromMouse);
-                AnimateFrames();
-            }
-            UpdateMousePointer();
+    // An error leaves the tick to the caller: the control's timer runs it
+    // through the forms dispatcher, which hands it to the host's error
+    // handler, never to Qt's event loop.
+    if (host_.NavCommand() == 0) {
+        if (!host_.OtherHasFocus()) {
+            bool fromMouse = false;
+            StepEngine(fromMouse);
+            AnimateFrames();
         }
-        PumpEvents();
-    } catch (const rt::Error& e) {
-        host_.ShowError(e.Description().toStdString(), "Timer1");
-    } catch (const std::exception& e) {
-        host_.ShowError(e.what(), "Timer1");
+        UpdateMousePointer();
     }
+    PumpEvents();
 }
 
 void KeloShell::StepEngine(bool& fFromMouse)
