@@ -61,10 +61,13 @@ bool KeloShell::StartKelo(const std::string& sFileName)
         name = sFileName;
     } else {
         // A new temporary drawing; a name without a folder is ignored. No
-        // folder could be made: nothing is opened.
+        // folder could be made: nothing is opened. A temporary drawing open
+        // now ends first: its folder would be forgotten and never removed.
         const std::string folder = prgSxd4::MakeWorkFolder();
         if (folder.empty())
             return false;
+        if (fSessionOn && in->Dim().FileIsTemporary)
+            step([&] { EndTemporary(); });
         step([&] { in->Dim().sDataDir(folder); });
         step([&] { in->Commands().OpenTempLockFile(); });
         name = "TEMP";

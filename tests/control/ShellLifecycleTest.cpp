@@ -4,9 +4,11 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
 #include "control/render/cBmpScreen.h"
 #include "platform/gdi/Gdi.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -221,6 +223,92 @@ TEST(ShellSession, FoldersAndSwitches)
     EXPECT_TRUE(c.shell->PauseKelo());
     c.shell->StartKelo(a.path().toStdString() + "/x");
     EXPECT_FALSE(c.shell->PauseKelo()); // a session start resumes the engine
+}
+
+} // namespace
+
+namespace {
+
+// Sets TMPDIR for one scope.
+struct TempDirIs {
+    std::string old;
+    bool had = false;
+    explicit TempDirIs(const std::string& dir)
+    {
+        if (const char* v = std::getenv("TMPDIR")) {
+            old = v;
+            had = true;
+        }
+        setenv("TMPDIR", dir.c_str(), 1);
+    }
+    ~TempDirIs()
+    {
+        if (had)
+            setenv("TMPDIR", old.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+};
+
+TEST(ShellSession, NoTemporaryFolderOpensNothing)
+{
+    ShellControl c;
+    TempDirIs gone("/no/such/temporary/folder");
+    EXPECT_FALSE(c.shell->StartKelo());
+    EXPECT_FALSE(c.shell->fSessionOn);
+    EXPECT_EQ(c.host.starts, 0);
+    EXPECT_FALSE(c.in->Commands().TempLockOpen());
+}
+
+TEST(ShellTimer, AnimationSkipsPiecesWhoseBlockDoesNotFit)
+{
+    ShellControl c;
+    QTemporaryDir data;
+    c.OpenNamed(data.path().toStdString());
+    c.in->Prop().AnimationInterVal(0); // counts as 1
+    cMemStream& cache = c.in->RedrawMem();
+    cache.ExtraMemData(rt::Variant(2));
+    auto le = [](std::initializer_list<int32_t> values) {
+        QByteArray b;
+        for (int32_t v : values)
+            for (int i = 0; i < 4; ++i)
+                b.append(char((uint32_t(v) >> (8 * i)) & 0xFF));
+        return b;
+    };
+    const std::string frame1 = "[1]" + std::string(1, '\0');
+    cache.AddData(frame1 + "a", rt::Variant(QByteArray("xy")));                          // shorter than k
+    cache.AddData(frame1 + "b", rt::Variant(le({1, 2, 3, 4, 1000000})));                 // k beyond the bytes
+    cache.AddData(frame1 + "c", rt::Variant(le({-1})));                                  // a negative k
+    cache.AddData(frame1 + "d", rt::Variant(QByteArray("pic") + le({0, 0, 4, 4, 1, 8, 0}))); // fits, k = 0
+    c.shell->AnimateFrames();
+    EXPECT_EQ(c.shell->mState.lAnimFrame, 1);
+    EXPECT_EQ(c.host.interval, 10);
+    c.shell->AnimateFrames();
+    c.shell->AnimateFrames();
+    EXPECT_EQ(c.shell->mState.lAnimFrame, 1); // wraps after frame 2
+    cache.Clear();
+    c.shell->AnimateFrames();
+    EXPECT_EQ(c.shell->mState.lAnimFrame, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellSession, ASecondTemporaryDrawingEndsTheFirst)
+{
+    ShellControl c;
+    ASSERT_TRUE(c.shell->StartKelo());
+    const std::string first = c.in->Dim().sDataDir();
+    ASSERT_TRUE(c.shell->StartKelo());
+    const std::string second = c.in->Dim().sDataDir();
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(fs::exists(first));
+    EXPECT_TRUE(fs::exists(second + "lock.tmp"));
+    EXPECT_TRUE(c.in->Dim().FileIsTemporary);
+    EXPECT_EQ(c.shell->filename(), second + "TEMP.KLO");
+    c.shell->EndKelo();
+    EXPECT_FALSE(fs::exists(second));
 }
 
 } // namespace
