@@ -286,7 +286,7 @@ TEST(ShellTimer, AnimationSkipsPiecesWhoseBlockDoesNotFit)
     c.shell->AnimateFrames();
     c.shell->AnimateFrames();
     EXPECT_EQ(c.shell->mState.lAnimFrame, 1); // wraps after frame 2
-    cache.Clear();
+    cache.DeleteAllData();
     c.shell->AnimateFrames();
     EXPECT_EQ(c.shell->mState.lAnimFrame, 0);
 }
