@@ -1,6 +1,6 @@
 // The engine links of a control instance: the view's links object, with
-// what the drawing API layer answers itself: the control's window handle,
-// the surface size and the undo flags. The control owns it.
+// what the drawing API layer answers itself: the control's window handle
+// and the undo flags. The control owns it.
 #pragma once
 
 #include "control/view/ViewLinks.h"
@@ -12,8 +12,6 @@ public:
     KeloLinks(KeloInstance& instance, cKeloNav& nav) : ViewLinks(instance), nav_(nav) {}
 
     int32_t hwnd() override;
-    int32_t ScaleWidth() override;
-    int32_t ScaleHeight() override;
     bool UndoRecorderOn() override;
     void SetUndoRecorderOn(bool on) override;
     bool ContinueUndo() override;

@@ -100,31 +100,34 @@ cBmpScreen* BackBitmapOn(int32_t k)
 cGraphics& ScreenPainter(int32_t k) { return Sibling(prgGlobals::oGraphics, k); }
 cGraphics& DevicePainter(int32_t k) { return Sibling(prgGlobals::oPrintGraphics, k); }
 
+// Passes a surface value on to the back bitmap (while it is on) and the
+// screen painter.
+template <class F> void PassOn(int32_t k, F set)
+{
+    if (cBmpScreen* bmp = BackBitmapOn(k))
+        set(*bmp);
+    set(ScreenPainter(k));
+}
+
 } // namespace
 
 void cKeloNav::Left(int32_t value)
 {
     Left_ = value;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->Left(value);
-    ScreenPainter(klIndex()).Left(value);
+    PassOn(klIndex(), [&](auto& p) { p.Left(value); });
 }
 
 void cKeloNav::Top(int32_t value)
 {
     Top_ = value;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->Top(value);
-    ScreenPainter(klIndex()).Top(value);
+    PassOn(klIndex(), [&](auto& p) { p.Top(value); });
 }
 
 void cKeloNav::ScaleWidth(int32_t value)
 {
     value = std::max(value, 12);
     ScaleWidth_ = value;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->ScaleWidth(value);
-    ScreenPainter(klIndex()).ScaleWidth(value);
+    PassOn(klIndex(), [&](auto& p) { p.ScaleWidth(value); });
     cKeloProp& prop = Sibling(prgGlobals::oKeloProp, klIndex());
     prop.ScaleWidth(value);
     prop.CheckSelectCursorSize();
@@ -135,9 +138,7 @@ void cKeloNav::ScaleHeight(int32_t value)
 {
     value = std::max(value, 12);
     ScaleHeight_ = value;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->ScaleHeight(value);
-    ScreenPainter(klIndex()).ScaleHeight(value);
+    PassOn(klIndex(), [&](auto& p) { p.ScaleHeight(value); });
     cKeloProp& prop = Sibling(prgGlobals::oKeloProp, klIndex());
     prop.ScaleHeight(value);
     prop.CheckSelectCursorSize();
@@ -153,9 +154,7 @@ int32_t cKeloNav::DrawMode()
 void cKeloNav::DrawMode(int32_t value)
 {
     DrawMode_ = value;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->DrawMode(value);
-    ScreenPainter(klIndex()).DrawMode(value);
+    PassOn(klIndex(), [&](auto& p) { p.DrawMode(value); });
 }
 
 void cKeloNav::hDC(gdi::HDC value)
@@ -212,9 +211,7 @@ void cKeloNav::pWidth(int32_t value)
     SaveDCObjects();
     if (value == pWidth_)
         return;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->pWidth(value);
-    ScreenPainter(klIndex()).pWidth(value);
+    PassOn(klIndex(), [&](auto& p) { p.pWidth(value); });
     pWidth_ = value;
 }
 
@@ -223,9 +220,7 @@ void cKeloNav::ForeColor(int32_t value)
     SaveDCObjects();
     if (value == ForeColor_)
         return;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->ForeColor(value);
-    ScreenPainter(klIndex()).ForeColor(value);
+    PassOn(klIndex(), [&](auto& p) { p.ForeColor(value); });
     ForeColor_ = value;
 }
 
@@ -234,9 +229,7 @@ void cKeloNav::DrawStyle(int32_t value)
     SaveDCObjects();
     if (value == DrawStyle_)
         return;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->DrawStyle(value);
-    ScreenPainter(klIndex()).DrawStyle(value);
+    PassOn(klIndex(), [&](auto& p) { p.DrawStyle(value); });
     DrawStyle_ = value;
 }
 
@@ -254,9 +247,7 @@ void cKeloNav::BackColor(int32_t value)
     if (value == BackColor_)
         return;
     BackColor_ = value;
-    if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
-        bmp->BackColor(value);
-    ScreenPainter(klIndex()).BackColor(value);
+    PassOn(klIndex(), [&](auto& p) { p.BackColor(value); });
     // The settings keep the colour the DC can show; without a DC there is
     // nothing to ask, and the colour stays as written.
     const gdi::COLORREF nearest = gdi::GetNearestColor(hDC_, static_cast<gdi::COLORREF>(value));
@@ -858,8 +849,6 @@ std::string cKeloNav::GetLastRecStr() { return Sibling(prgGlobals::oModSxd, klIn
 // ---- The engine links ----------------------------------------------------------------
 
 int32_t KeloLinks::hwnd() { return nav_.hwnd(); }
-int32_t KeloLinks::ScaleWidth() { return nav_.ScaleWidth(); }
-int32_t KeloLinks::ScaleHeight() { return nav_.ScaleHeight(); }
 bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
 void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
 bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }

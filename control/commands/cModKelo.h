@@ -34,6 +34,17 @@ public:
     // otherwise energty is left as it was. Defined with the API layer.
     void GetActionID(int16_t& energty);
 
+    // ---- The view's screen layout and drawing mode -----------------------------------
+    // The view box from the drawing surface's size, the text box an eighth
+    // of it, horind 1 when 0, the box's size in aspect-corrected pixels and
+    // the screen point of the window's base corner (top or bottom edge).
+    void CalcSxdScreen(int32_t& tx1, int32_t& ty1, int32_t& tx2, int32_t& ty2, float& horind, int32_t& xminv,
+                       int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv, int32_t& scrwx, int32_t& scrwy,
+                       int32_t& minscrx, int32_t& minscry);
+    // 1: the crosshair is on and the surface draws not-xor (10); 0: off and
+    // copy pen (13); any other value does nothing.
+    void OverwriteDrawMode(int16_t mode);
+
     // The body of the record last captured in points-only mode.
     std::string sObjPoints;
     void SetObjPointsStr(std::string_view Objp) override { sObjPoints = Objp; }

@@ -33,6 +33,7 @@ KeloInstance::KeloInstance(std::string_view programDir)
 {
     prgGlobals::AddInstance();
     klIndex_ = prgGlobals::InstanceCount;
+    numberedItself_ = true;
     geom_ = std::make_unique<cGeomLib>();
     geomRef_ = geom_.get();
     Make(programDir);
@@ -110,7 +111,9 @@ KeloInstance::~KeloInstance()
     sxd_->CloseSxdFiles(0);
     sxd_->Links(nullptr);
     prgGlobals::ClearInstanceSlots(klIndex_);
-    if (prgGlobals::CurrentIndex == klIndex_)
+    // A control that numbered itself keeps its number current until the
+    // next activation, as the registry does for a retired instance.
+    if (numberedItself_ && prgGlobals::CurrentIndex == klIndex_)
         prgGlobals::CurrentIndex = 0;
 }
 

@@ -94,6 +94,7 @@ private:
     void Make(std::string_view programDir);
 
     int32_t klIndex_ = 0;
+    bool numberedItself_ = false; // made with a number of its own (not a control's)
     std::unique_ptr<LibMath::Settings> settings_;
     std::unique_ptr<cKeloDim> dim_;
     std::unique_ptr<cKeloProp> prop_;

@@ -171,6 +171,7 @@ void cKelo::StoreReferences()
     Put(prgGlobals::oModEvents, k, oModEventsC());
     Put(prgGlobals::oModSxd1, k, in ? &in->Store1() : nullptr);
     Put(prgGlobals::oModSxd2, k, in ? &in->Store2() : nullptr);
+    Put(prgGlobals::oModSxd3, k, links_ ? &links_->Raster() : nullptr);
     Put(prgGlobals::oXmem, k, in ? &in->Xmem() : nullptr);
     Put(prgGlobals::oBmpScreen, k, in ? &in->BackBuffer() : nullptr);
     Put(prgGlobals::oKlMarkRegion, k, in ? &in->Grips() : nullptr);

@@ -305,6 +305,53 @@ public:
     std::string GetExplodeStr() const { return ExplodeStr; }
     void SetExplodeStr(const std::string& myExplodeStr) { ExplodeStr = myExplodeStr; }
 
+    // ---- View: segment primitives and the current pen (control/view) ---------------
+    // The current pen is LayerNo and the pen of new items above: colour
+    // ColorPenIndex, width WidthPen, line style LineStyle, point type
+    // PointStyle, point flag PointFlag, elevation Elevation3D, height
+    // Height3D, font slot TextStyleNo, text scale TextScale; with the
+    // line-style scale, and the width and style of the segment being drawn.
+    float LtypeScl = 0;
+    int16_t DrawPax = 0, DrawStyle = 0;
+    float pointW = 0;       // point marker radius
+    int16_t where = 0;      // line routine output: 0 screen, 1 plot, 2 preview list, 3 fast lines
+    int16_t inwinsel = 0;   // window selection takes only what lies wholly inside
+    int16_t SelClr = 0;     // colour of selected items
+    int16_t SelPoi = 32001; // the colour code that draws an item selected
+    int16_t BakRnd = 0;     // background colour index
+    int16_t Stclr = 0;      // colour of the crosshair and drag boxes
+    // Pick state of the interactive commands: the pick point, mselect (1 a
+    // pick is pending, 0 caught, -1 select all), window selection, the
+    // selection state and the intersection segment of an intersection snap.
+    float selxc = 0, selyc = 0;
+    int16_t mselect = 0, selectw = 0, selecton = 0, intersecon = 0;
+    float icx1 = 0, icy1 = 0, icx2 = 0, icy2 = 0;
+    // Segments in drawing units through the line routine with the current
+    // view: SxdLine with the pen's DrawPax and DrawStyle, SxdLineEx and
+    // SxdPoint with their own (restored afterwards; -1 keeps the current).
+    void SxdLine(float sx1, float sy1, float sx2, float sy2, int16_t atr);
+    void SxdLineEx(float sx1, float sy1, float sx2, float sy2, int16_t atr, int16_t drPax, int16_t drStyle);
+    void SxdPoint(float sx1, float sy1, int16_t atr, int16_t pStyle, int16_t pPax);
+    void SxdCircle(float cx, float cy, float r, int16_t atr);
+    // The pick test of one segment against the selection box; True on a hit.
+    bool SxdSelectLine(float sx1, float sy1, float sx2, float sy2, int16_t atr);
+    void GetPalette1(int16_t& LayerNo1, int16_t& GrClr1, int16_t& GrPax1, int16_t& GrStyle1, float& GrSthZ1a,
+                     float& GrSthZ2a, int16_t& GrPnt1, int16_t& GrPtype1, int16_t& DrawPax1, int16_t& DrawStyle1);
+    void SetPalette1(int16_t LayerNo1, int16_t GrClr1, int16_t GrPax1, int16_t GrStyle1, float GrSthZ1a,
+                     float GrSthZ2a, int16_t GrPnt1, int16_t GrPtype1, int16_t DrawPax1, int16_t DrawStyle1);
+    // Returns the previous DrawPax.
+    int16_t SetDrawWidth(int16_t drPax);
+    int16_t DrawWidth() const { return DrawPax; }
+    void GetCurrentGraphClretc(int16_t& wh, int16_t& sclr, int16_t& spoi, int16_t& pax, int16_t& styl,
+                               int16_t& bkr);
+    // The pen from the settings store's pen properties (the layer is left alone).
+    void RefreshStyle();
+    // Zooms, clears the surface and redraws the whole drawing (not pushed
+    // on the zoom stack).
+    void SetNewZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, float& yMaxZoom);
+    void GetSelectBoxData(int32_t& xminv1, int32_t& yminv1, int32_t& xmaxv1, int32_t& ymaxv1, int16_t& stclr1,
+                          int16_t& mselect1, int16_t& selectw1, int16_t& selecton1, float& horind1);
+
 private:
     // Runs of consecutive live records of every page, and the handles and
     // extended-polyline keys of those records.

@@ -64,6 +64,20 @@ public:
     static void SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
                                  float& dmaxy1, float e, int16_t& NewBlRange);
 
+    // The pick cross: two diagonals of CrossCircleSize pixels around the
+    // mouse, an end outside the view box moved to the mouse point. The
+    // corners are 16-bit: one beyond raises error 6.
+    void XiZoom(int16_t selectw, int16_t xms, int16_t yms, int16_t stclr, int32_t xminv, int32_t yminv,
+                int32_t xmaxv, int32_t ymaxv);
+    // Writes the segment xyz1 (six values) at the page offset ena and, for
+    // an arc (IsArc 1), the centre, radii and two points at tria .. eji, for
+    // a text (IsText 1 too) three more at epta .. ennea. Points hold their
+    // values from index 1.
+    void EnimerosiXYZ(std::span<uint8_t> page, int16_t ena, int16_t tria, int16_t tesera, int16_t pente,
+                      int16_t eji, int16_t epta, int16_t okto, int16_t ennea, const float* xyz1, const float* xyzC,
+                      const float* xyzR, const float* xyzE1, const float* xyzE2, const float* xyzE3,
+                      const float* xyzE4, const float* xyzE5, int16_t IsArc, int16_t IsText);
+
     // ---- Store reset and records ---------------------------------------------------
     void NearResetSxdData(int16_t& LayerNo, std::string& sxdheader, float& objpoi, float& aasxdar, int16_t& nonew,
                           int16_t& arxcc, int16_t& telch, std::string& BFKill, int16_t& BLKlen, int16_t& StartPos,

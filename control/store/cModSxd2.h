@@ -13,6 +13,9 @@
 #include <string_view>
 #include <vector>
 
+class cAddString;
+struct SxdLineCall;
+
 // A text item as the control's interface gives it.
 struct KeloText_t {
     std::string Text_t;
@@ -38,6 +41,24 @@ public:
     virtual int32_t SxdSelectLine(float x1, float y1, float x2, float y2, int16_t colour, int16_t pixels) = 0;
     // The pixel width of a line width value: at least 1.
     virtual int16_t DrawFWidth(int16_t width) = 0;
+
+    // ---- Steps of the line routine that other parts of the view fill ------------------
+    // Until they land: no line-style table is loaded, a styled segment is
+    // drawn solid, a point is a dot, and nothing is plotted or previewed.
+    // Loads the line-style table (cModSxd2::LtypeCount stays 0 without one).
+    virtual void GetLtype() {}
+    // The dash walk of a styled, visible, unselected segment; call.DrawStyle
+    // is a style of the table.
+    virtual void DashLine(SxdLineCall& call);
+    // The point path of a visible segment whose unclipped ends coincide.
+    virtual void PointLine(SxdLineCall& call);
+    // One segment for the plot file (unclipped ends, pixel width, style, colour).
+    virtual void PushPlotLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*width*/,
+                              int16_t /*style*/, int16_t /*colour*/)
+    {
+    }
+    // One segment appended to the transformation preview list.
+    virtual void PushPreviewLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
 };
 
 class cModSxd2 {
@@ -93,6 +114,62 @@ public:
                         float maxx, float maxy);
     void passelxym(float selx1m, float selx2m, float sely1m, float sely2m, int16_t OnlyCircleOn);
 
+    // ---- Line and circle routines (control/view) ------------------------------------
+    int16_t fNoWidth = 0;    // 1: every pixel width is 1
+    int16_t LtypeCount = 0;  // styles in the line-style table; 0 = not loaded
+    // World and pixel values of the previous segment's two clipped ends.
+    struct EndPoint {
+        float wx = 0;
+        int32_t px = 0;
+        float wy = 0;
+        int32_t py = 0;
+    };
+    EndPoint EndPointCache[2];
+    // One segment in drawing units: clipped to the window, mapped to pixels,
+    // offered to the object snap, captured for the output mode and drawn
+    // plain, wide, dashed or as a point. The end points are never changed;
+    // DrawStyle becomes 1 when it lies beyond the line-style table. Pixel
+    // overflow raises error 6.
+    void NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16_t& atr, float& minx, float& miny,
+                     float& maxx, float& maxy, int32_t& xminv, int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv,
+                     int32_t& minscrx, int32_t& minscry, float& Xhorind, float& synt, int32_t& scrwy,
+                     float& pointW, int16_t& where, int16_t& inwinsel, int16_t& SelClr, int16_t& SelPoi,
+                     int16_t& DrawPax, int16_t& DrawStyle, int16_t& BakRnd, int32_t& iStack);
+    // One pixel segment, plain or wide (the view box is not used).
+    void NearShowLine(int16_t Paxos, int16_t fIsSel, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t Lxrv,
+                      int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv);
+    // Pixel width of a width value: times the surface's pixel resolution
+    // when it has one (halves to even), 1 without widths, at least 1.
+    int16_t DrawFWidth(int16_t myW);
+    // A full circle in drawing units on the screen, with the line routine's
+    // view and pen arguments (captures nothing, ignores the line style).
+    void NearSxdCircle(float& sx1, float& sy1, float& r, int16_t& atr, float& minx, float& miny, float& maxx,
+                       float& maxy, int32_t& xminv, int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv,
+                       int32_t& minscrx, int32_t& minscry, float& Xhorind, float& synt, int32_t& scrwy,
+                       float& pointW, int16_t& where, int16_t& inwinsel, int16_t& SelClr, int16_t& SelPoi,
+                       int16_t& DrawPax, int16_t& DrawStyle, int16_t& BakRnd, int32_t& iStack);
+    // The pick test of a segment against the selection box (wholly inside
+    // while inwinsel is set). A hit copies the segment into the
+    // intersection segment (intersecon) or, while selecton is below 3,
+    // moves the pick point onto the segment nearest the box centre
+    // (selecton 1: the box becomes the segment); mselect := 0; True.
+    // Otherwise False and nothing changes.
+    bool FastNearsxdselectline(float sx1, float sy1, float sx2, float sy2, int16_t atr, float& selx1m,
+                               float& sely1m, float& selx2m, float& sely2m, float& selxc, float& selyc,
+                               int16_t& mselect, float& icx1, float& icy1, float& icx2, float& icy2,
+                               int16_t intersecon, int16_t selecton, int16_t inwinsel);
+    // Both pixel points moved into the view box (corners in any order).
+    static void CheckRangePoints(int16_t& x1m, int16_t& y1m, int16_t& x2m, int16_t& y2m, int32_t& xminv,
+                                 int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv);
+    // okadd 1 and the piece appended, unless the new length in characters
+    // would be greater than both limits (okadd 0, text unchanged).
+    void addinselstr(std::string& aA, std::string_view ff, float pr1, float pr2, int16_t& okadd);
+    void addInAddStr(cAddString& sObjStr, std::string_view ff, float pr1, float pr2, int16_t& okadd);
+    // The status-line layer label: "Layer" and the layer number, left-padded
+    // with blanks to 8 characters.
+    void SetCurLCW(int16_t layer, int16_t colour, int16_t width);
+    std::string CurLCW;
+
     // ---- Block display cache -------------------------------------------------------------
     // Segments a block insert produced, recorded per insert record (keyed by
     // its address) in blocks of at most 1,450 items of 22 bytes held in
@@ -145,3 +222,37 @@ private:
     bool fastDropped_ = false;        // a block of this recording could not be kept
     FastLinesDraw* draw_ = nullptr;
 };
+
+// One visible segment of the line routine as its dash walk and point path
+// get it: the unclipped ends in drawing units, the clipped ends in pixels,
+// the pixel width, colour and selected flag, and the routine's arguments.
+// Piece draws a piece of it through a nested call of the routine (style 0,
+// screen only, one level deeper; DrawStyle and where are put back after).
+struct SxdLineCall {
+    cModSxd2& sxd2;
+    float sx1, sy1, sx2, sy2;
+    int32_t px1, py1, px2, py2;
+    int16_t w, c, fIsSel;
+    int16_t& atr;
+    float &minx, &miny, &maxx, &maxy;
+    int32_t &xminv, &yminv, &xmaxv, &ymaxv, &minscrx, &minscry;
+    float &Xhorind, &synt;
+    int32_t& scrwy;
+    float& pointW;
+    int16_t &where, &inwinsel, &SelClr, &SelPoi, &DrawPax, &DrawStyle, &BakRnd;
+    int32_t& iStack;
+    void Piece(float x1, float y1, float x2, float y2);
+};
+
+inline void FastLinesDraw::DashLine(SxdLineCall& call)
+{
+    NearShowLine(call.px1, call.py1, call.px2, call.py2, call.c, call.w, call.fIsSel);
+}
+
+inline void FastLinesDraw::PointLine(SxdLineCall& call)
+{
+    if (call.w < 2)
+        KeloLine(call.px1, call.py1, call.px1, call.py1, call.c, call.fIsSel);
+    else
+        NearShowLine(call.px1, call.py1, call.px1, call.py1, call.c, call.w, call.fIsSel);
+}

@@ -71,20 +71,6 @@ bool* DrawingToHdc(int32_t klIndex)
 
 // ---- Pen and head --------------------------------------------------------------------
 
-void cModSxd::RefreshPenProperties()
-{
-    cKeloProp* prop = &prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
-    ColorPenIndex = prop->ColorPenIndex();
-    WidthPen = prop->WidthPen();
-    LineStyle = prop->LineStyle();
-    PointStyle = prop->PointStyle();
-    LayerNo = prop->LayerPen();
-    Elevation3D = prop->Elevation3D();
-    Height3D = prop->Height3D();
-    TextStyleNo = prop->FontNumber();
-    TextScale = prop->TextScale();
-}
-
 int32_t cModSxd::NewHandleBytes(std::string& bytes)
 {
     cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());

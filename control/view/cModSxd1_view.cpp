@@ -8,6 +8,9 @@
 #include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd2.h"
+#include "control/view/cModSxd3.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -287,4 +290,55 @@ void cModSxd1::SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& 
         xyz1[4] = dmaxx1;
         xyz1[5] = dmaxy1;
     }
+}
+
+void cModSxd1::XiZoom(int16_t /*selectw*/, int16_t xms, int16_t yms, int16_t stclr, int32_t xminv, int32_t yminv,
+                      int32_t xmaxv, int32_t ymaxv)
+{
+    const int32_t c = prgGlobals::Need(prgGlobals::oKeloProp, klIndex()).CrossCircleSize();
+    // The corners are 16-bit values: one beyond raises the overflow error.
+    auto corner = [](int32_t v) {
+        if (v < -32768 || v > 32767)
+            throw rt::Error(6);
+        return v;
+    };
+    const int32_t left = corner(xms - c), right = corner(xms + c), top = corner(yms - c), bottom = corner(yms + c);
+    auto inView = [&](int32_t x, int32_t y) { return x >= xminv && x <= xmaxv && y >= yminv && y <= ymaxv; };
+    cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, klIndex());
+    auto diagonal = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        if (!inView(x1, y1)) {
+            x1 = xms;
+            y1 = yms;
+        }
+        if (!inView(x2, y2)) {
+            x2 = xms;
+            y2 = yms;
+        }
+        raster.KeloLine(x1, y1, x2, y2, stclr, 0);
+    };
+    diagonal(left, top, right, bottom);
+    diagonal(left, bottom, right, top);
+}
+
+void cModSxd1::EnimerosiXYZ(std::span<uint8_t> page, int16_t ena, int16_t tria, int16_t tesera, int16_t pente,
+                            int16_t eji, int16_t epta, int16_t okto, int16_t ennea, const float* xyz1,
+                            const float* xyzC, const float* xyzR, const float* xyzE1, const float* xyzE2,
+                            const float* xyzE3, const float* xyzE4, const float* xyzE5, int16_t IsArc,
+                            int16_t IsText)
+{
+    cModSxd2& sxd2 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex());
+    // Offsets are page positions held in 16-bit Integers: read as unsigned.
+    auto at = [](int16_t offset) { return static_cast<uint16_t>(offset); };
+    sxd2.putsxdXYZpoints2(page, at(ena), xyz1);
+    if (IsArc != 1)
+        return;
+    sxd2.putsxdXYZpoints(page, at(tria), xyzC);
+    sxd2.putsxdXYZpoints(page, at(tesera), xyzR);
+    sxd2.putsxdXYZpoints(page, at(pente), xyzE1);
+    sxd2.putsxdXYZpoints(page, at(eji), xyzE2);
+    if (IsText != 1)
+        return;
+    sxd2.putsxdXYZpoints(page, at(epta), xyzE3);
+    sxd2.putsxdXYZpoints(page, at(okto), xyzE4);
+    sxd2.putsxdXYZpoints(page, at(ennea), xyzE5);
 }

@@ -3,9 +3,12 @@
 // cModSxd1 (cModSxd1_view.cpp); these hand it the engine's fields.
 #include "control/store/cModSxd.h"
 
+#include "control/commands/cModKelo.h"
+#include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
+#include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_store.h"
@@ -55,15 +58,9 @@ float cModSxd::DrawUnitsY(int32_t ym)
 
 void cModSxd::ResetScreen()
 {
-    prgSxd4::GetScreenMetrics(tx1, ty1, tx2, ty2, xminv, yminv, xmaxv, ymaxv, klIndex());
-    if (horind == 0)
-        horind = 1;
-    // Halves go to the even neighbour, as the runtime rounded.
-    const double w = std::nearbyint(static_cast<double>(xmaxv - xminv) / horind);
-    scrwx = std::fabs(w) < 2147483647.0 ? static_cast<int32_t>(w) : 0;
-    scrwy = ymaxv - yminv;
-    minscrx = xminv;
-    minscry = OriginTopLeft() ? yminv : yminv + scrwy;
+    KeloInstance::Of(klIndex())
+        .Commands()
+        .CalcSxdScreen(tx1, ty1, tx2, ty2, horind, xminv, yminv, xmaxv, ymaxv, scrwx, scrwy, minscrx, minscry);
 }
 
 void cModSxd::ZoomRange(float& x1, float& y1, float& x2, float& y2)
@@ -106,6 +103,38 @@ void cModSxd::SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, floa
     if (!(dim && dim->fNotAddInStack))
         AddToZoomStack(zx1, zy1, zx2, zy2);
     fPrintZm = printZm;
+}
+
+void cModSxd::SetNewZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, float& yMaxZoom)
+{
+    if (xMinZoom == xMaxZoom || yMinZoom == yMaxZoom)
+        return;
+    ResetScreen();
+    zx1 = xMinZoom;
+    zy1 = yMinZoom;
+    zx2 = xMaxZoom;
+    zy2 = yMaxZoom;
+    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    dim.fZmAllChange = true;
+    ZoomRange(zx1, zy1, zx2, zy2);
+    dim.RePaintOn = true;
+    {
+        // The repaint and refresh flags must not outlive the redraw, also
+        // when it fails.
+        struct Redraw {
+            cKeloDim& d;
+            int16_t& refresh;
+            ~Redraw()
+            {
+                refresh = 0;
+                d.RePaintOn = false;
+            }
+        } redraw{dim, refreshz};
+        SurfaceOf(klIndex()).Cls();
+        refreshz = 1;
+        Links().ShowObjects();
+    }
+    dim.ZoomChange = true;
 }
 
 void cModSxd::AddToZoomStack(float mzx1, float mzy1, float mzx2, float mzy2)
@@ -190,6 +219,20 @@ void cModSxd::SetSelmxy(float slx1m, float sly1m, float slx2m, float sly2m)
     sely1m = sly1m;
     selx2m = slx2m;
     sely2m = sly2m;
+}
+
+void cModSxd::GetSelectBoxData(int32_t& xminv1, int32_t& yminv1, int32_t& xmaxv1, int32_t& ymaxv1, int16_t& stclr1,
+                               int16_t& mselect1, int16_t& selectw1, int16_t& selecton1, float& horind1)
+{
+    xminv1 = xminv;
+    yminv1 = yminv;
+    xmaxv1 = xmaxv;
+    ymaxv1 = ymaxv;
+    stclr1 = Stclr;
+    mselect1 = mselect;
+    selectw1 = selectw;
+    selecton1 = selecton;
+    horind1 = horind;
 }
 
 void cModSxd::GetSelectBoxBounds(float& selx1m1, float& sely1m1, float& selx2m1, float& sely2m1)

@@ -92,6 +92,21 @@ TEST(KeloNavSurface, PenWritesSaveTheDCsOwnObjectsAndMode)
     EXPECT_EQ(t.nav.ForeColor(), 255);
 }
 
+TEST(KeloNavSurface, DrawModeComesFromTheDCAndBackColorKeepsWhatWasAsked)
+{
+    NavInstance t;
+    t.nav.DrawMode(gdi::R2_NOTXORPEN);
+    EXPECT_EQ(gdi::GetROP2(t.dc.h), gdi::R2_NOTXORPEN);
+    gdi::SetROP2(t.dc.h, gdi::R2_COPYPEN);
+    EXPECT_EQ(t.nav.DrawMode(), gdi::R2_COPYPEN);
+    t.nav.BackColor(0x123456);
+    EXPECT_EQ(t.nav.BackColor(), 0x123456);
+    EXPECT_EQ(t.in.Painter().BackColor(), 0x123456);
+    EXPECT_EQ(t.in.Prop().BackColor(), 0x123456); // our surfaces show every colour
+    cKeloNav detached;
+    EXPECT_EQ(detached.DrawMode(), 0);
+}
+
 // ---- Command road ------------------------------------------------------------------
 
 TEST(KeloNavCommand, ZeroWhileIdleRunsOneStep)
@@ -147,8 +162,7 @@ TEST(KeloNavCommand, BlockCarriesTheKeysOfTheSelectedItems)
     ASSERT_NE(block, 0);
     std::string stored;
     ASSERT_TRUE(handles.oKeys.PopBlockData(block, stored));
-    EXPECT_NE(stored.find("2=K"), std::string::npos);
-    EXPECT_EQ(stored.find("1="), std::string::npos);
+    EXPECT_EQ(stored, std::string("\x01") + "2=K");
 
 
     // The counter did not move: nothing stored for the last handle.
@@ -161,17 +175,25 @@ TEST(KeloNavCommand, BlockCarriesTheKeysOfTheSelectedItems)
     EXPECT_FALSE(u.in.Handles().oKeys.PopBlockData(e, none) && !none.empty());
 }
 
-TEST(KeloNavCommand, ArrayCopiesColumnByColumnAsOneUndoStep)
+// What the interpreter's Array command leaves for the repeat: item 5,
+// columns 10 apart, rows 100 apart.
+cDirect& RequestArray(NavInstance& t, int32_t columns, int32_t rows)
 {
-    NavInstance t;
     cDirect& direct = t.in.Direct();
-    cHandle& handles = t.in.Handles();
     direct.MultiOn = true;
-    direct.MultiCntX = 3;
-    direct.MultiCntY = 2;
+    direct.MultiCntX = columns;
+    direct.MultiCntY = rows;
     direct.MultiDx = 10;
     direct.MultiDy = 100;
     direct.MultiSelectStrH = {0, 5};
+    return direct;
+}
+
+TEST(KeloNavCommand, ArrayCopiesColumnByColumnAsOneUndoStep)
+{
+    NavInstance t;
+    cDirect& direct = RequestArray(t, 3, 2);
+    cHandle& handles = t.in.Handles();
     std::vector<int16_t> recorder;
     t.nav.onCopy = [&] {
         handles.NewHandle();
@@ -197,13 +219,7 @@ TEST(KeloNavCommand, ArrayCopiesColumnByColumnAsOneUndoStep)
 TEST(KeloNavCommand, ArrayOfOneCopiesNothingAndACancelKeepsWhatWasMade)
 {
     NavInstance t;
-    cDirect& direct = t.in.Direct();
-    direct.MultiOn = true;
-    direct.MultiCntX = 1;
-    direct.MultiCntY = 1;
-    direct.MultiDx = 10;
-    direct.MultiDy = 100;
-    direct.MultiSelectStrH = {0, 5};
+    cDirect& direct = RequestArray(t, 1, 1);
     t.nav.Action();
     EXPECT_TRUE(t.nav.copies.empty());
     std::vector<int32_t> made;
@@ -212,9 +228,7 @@ TEST(KeloNavCommand, ArrayOfOneCopiesNothingAndACancelKeepsWhatWasMade)
     EXPECT_EQ(t.nav.UndoRecorderOn(), 0);
 
     // Cancelled after the second copy: two copies, reported, CancelMulti cleared.
-    direct.MultiOn = true;
-    direct.MultiCntX = 3;
-    direct.MultiCntY = 2;
+    RequestArray(t, 3, 2);
     t.nav.onCopy = [&] {
         t.in.Handles().NewHandle();
         if (t.nav.copies.size() == 2)
@@ -280,6 +294,20 @@ TEST(KeloNavCommand, SmallCancelByActionAndSelection)
         EXPECT_EQ(t.interp.taken, c.taken) << c.action << c.selection;
         EXPECT_EQ(t.interp.erased, c.erased) << c.action << c.selection;
     }
+}
+
+TEST(KeloNavCommand, KeyCodeStepsOnlyForAKeyAndCalcBoundsSends201)
+{
+    NavInstance t;
+    t.nav.KeyCode("");
+    EXPECT_EQ(t.interp.steps, 0);
+    t.nav.KeyCode("A");
+    EXPECT_EQ(t.interp.steps, 1);
+    EXPECT_EQ(t.nav.KeyCode(), "A");
+    t.in.Store().SetBounds(0, 10, 0, 20, 0, 0);
+    t.nav.BoundsDrawing_Calc();
+    EXPECT_EQ(t.interp.taken, std::vector<int16_t>{201});
+    EXPECT_EQ(t.nav.yMax(), 20);
 }
 
 TEST(KeloNavCommand, IsSelectedItemRefusesHandlesBelowOne)

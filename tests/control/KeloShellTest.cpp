@@ -1,6 +1,7 @@
 // The control's instance registry and activation: numbers given once per
 // thread, the current instance, the registry's 24 arrays, the low-memory
 // message and a failing creation of the engine objects.
+#include "control/api/InterpreterStandIn.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/cMemStream.h"
 #include "control/common/prgGlobals.h"
@@ -72,16 +73,17 @@ TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
     ASSERT_NE(first->Nav(), nullptr);
     EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oKeloNav, n + 1), first->Nav());
     EXPECT_EQ(first->Nav()->klIndex(), n + 1);
-    // Every entry of a live instance is filled, but the view's raster
-    // primitives, which are not built yet.
+    // Every entry of a live instance is filled.
     std::vector<const void*> entries = EntriesAt(n + 1);
     for (size_t i = 0; i < entries.size(); ++i) {
-        if (i != 18) {
-            EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
-        }
+        EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
     }
 
+    // The current number stays with a retired instance until the next
+    // activation.
+    KeloShellAccess::SetIndex(*first);
     first.reset();
+    EXPECT_EQ(prgGlobals::CurrentIndex, n + 1);
     cKelo third;
     EXPECT_EQ(third.klIndex(), n + 3);
     entries = EntriesAt(n + 1);
@@ -183,6 +185,34 @@ TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)
     EXPECT_EQ(kelo->Nav()->hwnd(), kelo->hwnd());
     EXPECT_EQ(gdi::GetDeviceCaps(kelo->hDC(), gdi::LOGPIXELSX),
               static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+}
+
+TEST(KeloShell, TheInterpretersStandInTakesThePendingCommands)
+{
+    Scripted s;
+    cKelo control;
+    auto* standIn = dynamic_cast<InterpreterStandIn*>(&control.Nav()->Interpreter());
+    ASSERT_NE(standIn, nullptr);
+    control.Nav()->Command(31);
+    control.Nav()->Command(35);
+    EXPECT_EQ(standIn->Taken, (std::vector<int16_t>{31, 35}));
+    EXPECT_EQ(control.Nav()->Command(), 0);
+    EXPECT_EQ(control.Nav()->ActionInProgress(), 0);
+}
+
+TEST(KeloShell, TheSharedLibraryRegistersTheControlAndTheGeometryLibrary)
+{
+    Scripted s;
+    ASSERT_TRUE(com::LoadServer(KELO_LIBRARY_PATH).Ok());
+    std::unique_ptr<com::Object> control, geometry;
+    ASSERT_TRUE(com::Create("{B8AEC4BE-CE76-4008-B174-585532640E28}", control).Ok());
+    EXPECT_NE(control, nullptr);
+    ASSERT_TRUE(com::Create("Kelo.cGeomLib", geometry).Ok());
+    EXPECT_NE(geometry, nullptr);
+    EXPECT_FALSE(com::LoadServer("/nonexistent/libkelo.so").Ok());
+    // This program's own classes again, for the tests after this one.
+    com::Register(cKelo::kProgId, cKelo::kClsid, []() -> com::Object* { return new cKelo(); });
+    com::Register(GeomLibObject::kProgId, GeomLibObject::kClsid, []() -> com::Object* { return new GeomLibObject(); });
 }
 
 } // namespace

@@ -82,6 +82,20 @@ QImage Played(gdi::HMETAFILE mf, bool* ok = nullptr)
 
 } // namespace
 
+TEST(Gdi, AWindowDcTakesTheResolutionItsOwnerSets)
+{
+    const gdi::HDC window = gdi::CreateWindowDC(7, 20, 20);
+    EXPECT_EQ(gdi::GetDeviceCaps(window, gdi::LOGPIXELSX), 96);
+    EXPECT_TRUE(gdi::SetWindowDCResolution(window, 120, 144));
+    EXPECT_EQ(gdi::GetDeviceCaps(window, gdi::LOGPIXELSX), 120);
+    EXPECT_EQ(gdi::GetDeviceCaps(window, gdi::LOGPIXELSY), 144);
+    EXPECT_FALSE(gdi::SetWindowDCResolution(window, 0, 96));
+    const gdi::HDC memory = gdi::CreateImageDC(4, 4);
+    EXPECT_FALSE(gdi::SetWindowDCResolution(memory, 120, 120));
+    gdi::DeleteDC(memory);
+    gdi::DeleteDC(window);
+}
+
 TEST(Gdi, RecorderWritesAPlainMetafileHeaderAndTheDcKinds)
 {
     App();

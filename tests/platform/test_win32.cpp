@@ -259,4 +259,18 @@ TEST(Win32AppPath, EnvironmentAndOverride)
         qputenv("TAVLORA_HOME", saved);
 }
 
+TEST(Win32, MemoryStatusIsTheKernelsUnlessATestSetsIt)
+{
+    MemoryStatus status;
+    GlobalMemoryStatus(status);
+    EXPECT_TRUE(status.known);
+    EXPECT_GT(status.availPhys, 0u);
+    SetAvailPhysForTests(4096);
+    GlobalMemoryStatus(status);
+    EXPECT_EQ(status.availPhys, 4096u);
+    SetAvailPhysForTests(-1);
+    GlobalMemoryStatus(status);
+    EXPECT_NE(status.availPhys, 4096u);
+}
+
 } // namespace

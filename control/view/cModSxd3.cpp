@@ -1,0 +1,109 @@
+#include "control/view/cModSxd3.h"
+
+#include "control/common/KeloEngine.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+#include "control/render/prgNew2.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cmath>
+#include <exception>
+
+cModSxd3::cModSxd3() : klIndex_(prgGlobals::CurrentIndex) {}
+
+int32_t cModSxd3::klIndex()
+{
+    return prgGlobals::IndexOrCurrent(klIndex_);
+}
+
+void cModSxd3::PenColour(KeloSurface& surface, int16_t atr)
+{
+    if (atr < 0)
+        return;
+    const int32_t c = prgGlobals::Need(prgGlobals::oKeloProp, klIndex()).GetPalColorHdc(atr);
+    if (surface.ForeColor() != c)
+        surface.ForeColor(c);
+}
+
+void cModSxd3::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+{
+    KeloSurface& surface = SurfaceOf(klIndex());
+    if (x1 == x2 && y1 == y2) {
+        surface.mPSet(x1, y1, atr, fIsSel);
+        return;
+    }
+    PenColour(surface, atr);
+    surface.mLine(x1, y1, x2, y2, atr, fIsSel);
+}
+
+void cModSxd3::KeloPSet(int16_t xmm, int16_t ymm, int16_t atr, int16_t fIsSel)
+{
+    SurfaceOf(klIndex()).mPSet(xmm, ymm, atr, fIsSel);
+}
+
+void cModSxd3::KeloNoFilledCircle(int32_t x, int32_t y, int32_t r, int16_t atr, int16_t fIsSel)
+{
+    KeloSurface& surface = SurfaceOf(klIndex());
+    PenColour(surface, atr);
+    surface.mNoFilledCircle(x, y, r, atr, fIsSel);
+}
+
+void cModSxd3::KeloEllipse(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel)
+{
+    KeloSurface& surface = SurfaceOf(klIndex());
+    PenColour(surface, atr);
+    if (aR == bR)
+        surface.mCircle(x, y, aR, atr, fIsSel);
+    else
+        surface.mEllipse(x, y, aR, bR, atr, fIsSel);
+}
+
+void cModSxd3::KeloEllipseSolid(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
+                                int16_t fillatr)
+{
+    KeloSurface& surface = SurfaceOf(klIndex());
+    PenColour(surface, atr);
+    if (aR == bR)
+        surface.mCircleSolid(x, y, aR, atr, fIsSel, fillatr);
+    else
+        surface.mEllipseSolid(x, y, aR, bR, atr, fIsSel, fillatr);
+}
+
+int16_t cModSxd3::KeloWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos,
+                                int16_t fIsSel)
+{
+    try {
+        KeloSurface& surface = SurfaceOf(klIndex());
+        PenColour(surface, atr);
+        std::vector<int32_t> xV, yV;
+        if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, klIndex()))
+            return 0;
+        return surface.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel);
+    } catch (const std::exception&) {
+        // Any failure is answered 0, as the caller expects of a wide line.
+        return 0;
+    }
+}
+
+void cModSxd3::graphpsetline(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float styl)
+{
+    if (prgGlobals::Need(prgGlobals::oKeloProp, klIndex()).AutoRedraw() == 0)
+        return;
+    KeloLine(x1, y1, x2, y2, rt::CInt(styl), 0);
+}
+
+void cModSxd3::graphlinebox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float styl)
+{
+    graphcolorbox(x1, y1, x2, y2, {0, styl, styl, styl, styl});
+}
+
+void cModSxd3::graphcolorbox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const std::vector<float>& styl)
+{
+    if (styl.size() < 5)
+        throw rt::Error(9);
+    auto side = [&](size_t i) { return styl[i]; };
+    graphpsetline(x1, y1, x1, y2, side(1));
+    graphpsetline(x1, y1, x2, y1, side(2));
+    graphpsetline(x2, y1, x2, y2, side(3));
+    graphpsetline(x1, y2, x2, y2, side(4));
+}

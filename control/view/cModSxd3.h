@@ -1,0 +1,49 @@
+// The engine's raster primitives of a control instance: lines, points,
+// circles, ellipses and wide lines in pixels of the drawing surface, with
+// a palette colour index (negative: the surface's current pen colour) and
+// a selected flag, and the boxes of the interactive commands.
+//
+// One object per instance (prgGlobals::oModSxd3); it draws through the
+// device primitives of the instance's drawing surface (SurfaceOf).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+class KeloSurface;
+
+class cModSxd3 {
+public:
+    cModSxd3();
+    cModSxd3(const cModSxd3&) = delete;
+    cModSxd3& operator=(const cModSxd3&) = delete;
+
+    int32_t klIndex();
+    void klIndex(int32_t value) { klIndex_ = value; }
+
+    // A line; a single point (pen colour untouched) when both ends coincide.
+    void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
+    // One point; the pen colour is not changed.
+    void KeloPSet(int16_t xmm, int16_t ymm, int16_t atr, int16_t fIsSel);
+    void KeloNoFilledCircle(int32_t x, int32_t y, int32_t r, int16_t atr, int16_t fIsSel);
+    // A circle when aR = bR, else an ellipse.
+    void KeloEllipse(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel);
+    void KeloEllipseSolid(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
+                          int16_t fillatr);
+    // A wide line of iPaxos pixels through its outline; the surface's
+    // answer, 0 after an error.
+    int16_t KeloWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos,
+                          int16_t fIsSel);
+    // One side of a box in colour styl (halves to even); nothing while
+    // AutoRedraw is off.
+    void graphpsetline(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float styl);
+    void graphlinebox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float styl);
+    // The sides take styl[1] .. styl[4].
+    void graphcolorbox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const std::vector<float>& styl);
+
+private:
+    // The pen colour of palette index atr, when atr is not negative.
+    void PenColour(KeloSurface& surface, int16_t atr);
+
+    int32_t klIndex_ = 0;
+};
