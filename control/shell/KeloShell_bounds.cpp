@@ -11,6 +11,15 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+void Unpack(const float (&b)[6], float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    xMin = b[0], yMin = b[1], zMin = b[2], xMax = b[3], yMax = b[4], zMax = b[5];
+}
+
+} // namespace
+
 int32_t KeloShell::Width()
 {
     return host_.NavWidth();
@@ -72,7 +81,7 @@ bool KeloShell::GetBoundsDrawing(float& xMin, float& yMin, float& zMin, float& x
         return false;
     float b[6];
     host_.GetDrawingExtents(b);
-    xMin = b[0], yMin = b[1], zMin = b[2], xMax = b[3], yMax = b[4], zMax = b[5];
+    Unpack(b, xMin, yMin, zMin, xMax, yMax, zMax);
     return true;
 }
 
@@ -105,7 +114,7 @@ bool KeloShell::GetBoundsKelo(float& xMin, float& yMin, float& zMin, float& xMax
         return false;
     float b[6];
     host_.GetDrawingArea(b);
-    xMin = b[0], yMin = b[1], zMin = b[2], xMax = b[3], yMax = b[4], zMax = b[5];
+    Unpack(b, xMin, yMin, zMin, xMax, yMax, zMax);
     return true;
 }
 
