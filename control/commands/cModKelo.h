@@ -23,6 +23,7 @@
 class cModKelo : public SxdCommandCalls {
 public:
     cModKelo();
+    ~cModKelo() override;
     cModKelo(const cModKelo&) = delete;
     cModKelo& operator=(const cModKelo&) = delete;
 
@@ -148,10 +149,30 @@ public:
     void ShowSaveParallilogrammo(int16_t ekind, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
                                  float y4, int16_t atr, const std::vector<std::string>& sProperties);
 
+    // ---- The temporary drawing's folder ---------------------------------------------------
+    // Remembers the instance's data folder and holds "lock.tmp" in it open
+    // and locked (flock, exclusive) for as long as the drawing lives: an
+    // old file of that name goes first. On Linux an open file can be
+    // deleted, so the lock, not the open file, is what marks the folder as
+    // in use for the sweep of orphaned folders.
+    void OpenTempLockFile();
+    // Releases the lock and closes the file; nothing when none is open.
+    void CloseTempLockFile();
+    // Removes the remembered folder when its upper-cased path holds both
+    // ".TMP" and "@KL": its plain files and links (not followed, no
+    // recursion), then the folder. -1 when it no longer exists, else 0
+    // (also when nothing is remembered). Errors are ignored.
+    int16_t KillTempFileDirectory();
+    // The folder OpenTempLockFile remembered ("" before).
+    const std::string& TempLockFolder() const { return lockFolder_; }
+    bool TempLockOpen() const { return lockFd_ >= 0; }
+
 private:
     int32_t klIndex_ = 0;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.
     std::vector<std::array<float, 6>> polyRows_;
     int32_t polyCount_ = 0;
     int16_t polyColour_ = 0, polyWidth_ = 0, polyStyle_ = 0;
+    int lockFd_ = -1;
+    std::string lockFolder_;
 };

@@ -9,6 +9,9 @@
 #include "control/instance/KeloInstance.h"
 #include "control/shell/GeomLibObject.h"
 #include "control/shell/KeloScrollBars.h"
+#include "control/shell/KeloShell.h"
+#include "control/shell/cKelo_host.h"
+#include "platform/com/Dispatch.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/runtime/Runtime.h"
@@ -64,10 +67,12 @@ cKelo::cKelo(QWidget* parent) : QWidget(parent)
         gdi::SetWindowDCResolution(hDC_, static_cast<int>(screen->logicalDotsPerInchX()),
                                    static_cast<int>(screen->logicalDotsPerInchY()));
     SetIndex();
+    MakeShell();
 }
 
 cKelo::~cKelo()
 {
+    EndShell();
     ReleaseEngineObjects();
     if (klIndex_ > 0)
         prgGlobals::ClearInstanceSlots(klIndex_);
@@ -75,9 +80,9 @@ cKelo::~cKelo()
         gdi::DeleteDC(hDC_);
 }
 
-com::HResult cKelo::Invoke(int32_t /*dispId*/, std::vector<rt::Variant>& /*args*/, rt::Variant& /*result*/)
+com::HResult cKelo::Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result)
 {
-    return {com::kMemberNotFound, "Member not found"};
+    return table_->Invoke(dispId, args, result);
 }
 
 cModEvents* cKelo::oModEventsC() const { return instance_ ? &instance_->Events() : nullptr; }

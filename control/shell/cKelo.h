@@ -18,7 +18,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 class cKeloNav;
 class cModEvents;
@@ -28,6 +30,18 @@ class cGeomLib;
 class KeloInstance;
 class KeloLinks;
 class KeloScrollBars;
+class KeloShell;
+class KeloEventSource;
+class cKeloHost;
+class PicControl;
+namespace com {
+class DispatchTable;
+class PropertyBag;
+}
+namespace forms {
+class Timer;
+class Shape;
+}
 
 class cKelo : public QWidget, public com::Object {
     Q_OBJECT
@@ -46,8 +60,37 @@ public:
     // nothing, so a class registered again afterwards stays replaced.
     static void RegisterClasses();
 
-    // No member is reached by dispatch identifier yet.
+    // Calls by dispatch identifier through the control's dispatch table.
     com::HResult Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result) override;
+    com::DispatchTable& Dispatch() { return *table_; }
+
+    // ---- Life as the container drives it ---------------------------------------------
+    // Creation runs in the constructor; a container then calls one of the
+    // two property paths, and Terminate before it lets the control go (the
+    // destructor terminates a control that was not).
+    void InitProperties();
+    void ReadProperties(const com::PropertyBag& bag);
+    void WriteProperties(com::PropertyBag& bag);
+    void Terminate();
+    // The shell's routines and state (sessions, tick, pump, bounds...).
+    KeloShell& Shell() { return *shell_; }
+    // The events: the host's C++ callbacks and its connected sinks.
+    KeloEventSource& Events();
+    // The changed-property notice to the container (the bag key).
+    std::function<void(const char*)> PropertyChangedNotice;
+
+    // ---- Sessions ------------------------------------------------------------------------
+    bool StartKelo(const std::string& sFileName = std::string());
+    std::string filename();
+    void filename(const std::string& sFileName);
+    void EndKelo();
+
+    // ---- Constituent controls ------------------------------------------------------------
+    forms::Timer& Timer1() { return *timer1_; }
+    forms::Shape& Shape1() { return *shape1_; }
+    PicControl& PicControl0() { return *picControl0_; }
+    // The pointer the control shows (0 default, 99 custom) and its picture.
+    int16_t MousePointer() const { return mousePointer_; }
 
     // The instance number; 0 until the first activation numbers it. The
     // let only stores.
@@ -73,9 +116,17 @@ public:
     };
     State mState;
 
+protected:
+    // Qt's paint event only composes the surface and its overlay; the
+    // control's own Paint runs after a show, a resize or a repaint request.
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Test access to the private routines.
     friend struct KeloShellAccess;
+    friend class cKeloHost;
 
     // Numbers the instance on first use, makes it current, creates its
     // engine objects when missing and stores them in the registry; each
@@ -92,6 +143,11 @@ private:
     // number.
     void StoreReferences();
     void ReleaseEngineObjects();
+    // The shell's parts: its host, routines, timer, lens template and
+    // snap marker, and the dispatch table; then creation's view-state reset.
+    void MakeShell();
+    // Termination (when the container did not) and the shell released.
+    void EndShell();
 
     int32_t klIndex_ = 0;
     gdi::HDC hDC_ = 0;
@@ -106,4 +162,12 @@ private:
     std::unique_ptr<cKeloNav> nav_;
     std::unique_ptr<cModLb1> modLb1_;
     std::unique_ptr<KeloLinks> links_;
+    // The shell; released before the engine objects it works on.
+    forms::Timer* timer1_ = nullptr;
+    forms::Shape* shape1_ = nullptr;
+    PicControl* picControl0_ = nullptr;
+    int16_t mousePointer_ = 0;
+    std::unique_ptr<cKeloHost> host_;
+    std::unique_ptr<KeloShell> shell_;
+    std::unique_ptr<com::DispatchTable> table_;
 };

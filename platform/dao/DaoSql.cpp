@@ -313,6 +313,7 @@ void bindVariant(sqlite3_stmt* s, int i, const rt::Variant& v)
         sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
+    case T::Array: throw rt::Error(13); // no field holds an array
     }
 }
 
@@ -874,6 +875,7 @@ static void resultVariant(sqlite3_context* ctx, const rt::Variant& v)
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
+    case T::Array: sqlite3_result_error(ctx, "Type mismatch", -1); break;
     }
 }
 

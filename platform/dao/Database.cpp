@@ -101,6 +101,7 @@ QString defaultLiteral(const rt::Variant& v)
     case T::Date: return quoteLiteral(dateText(v.rawDate()));
     case T::String: return quoteLiteral(v.rawString());
     case T::Bytes: return quoteLiteral(QString::fromUtf8(v.rawBytes()));
+    case T::Array: break;
     }
     return {};
 }

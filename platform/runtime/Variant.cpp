@@ -36,6 +36,25 @@ Variant Variant::FromCurrency(double v)
     return r;
 }
 
+Variant Variant::Array(int32_t elementType, std::vector<Variant> items)
+{
+    Variant r;
+    r.type_ = Type::Array;
+    r.elem_ = elementType;
+    r.items_ = std::move(items);
+    return r;
+}
+
+const std::vector<Variant>& Variant::arrayItems() const
+{
+    return items_;
+}
+
+std::vector<Variant>& Variant::arrayItems()
+{
+    return items_;
+}
+
 bool Variant::isNumber() const
 {
     switch (type_) {
@@ -63,6 +82,7 @@ int32_t Variant::VarType() const
     case Type::String: return 8;
     case Type::Boolean: return 11;
     case Type::Bytes: return 8209;
+    case Type::Array: return 8192 + elem_;
     }
     return 0;
 }
@@ -84,7 +104,8 @@ bool Variant::toBool() const
         if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
         return CDbl(s_) != 0;
     }
-    case Type::Bytes: break;
+    case Type::Bytes:
+    case Type::Array: break;
     }
     throw Error(13);
 }
@@ -131,7 +152,8 @@ double Variant::toDouble() const
     case Type::Currency: return d_;
     case Type::Date: return DateSerial(dt_);
     case Type::String: return CDbl(s_);
-    case Type::Bytes: break;
+    case Type::Bytes:
+    case Type::Array: break;
     }
     throw Error(13);
 }
@@ -142,7 +164,8 @@ QDateTime Variant::toDate() const
     case Type::Null: throw Error(94);
     case Type::Date: return dt_;
     case Type::String: return CDate(s_);
-    case Type::Bytes: throw Error(13);
+    case Type::Bytes:
+    case Type::Array: throw Error(13);
     default: return DateFromSerial(toDouble());
     }
 }
@@ -162,6 +185,7 @@ QString Variant::toString() const
     case Type::String: return s_;
     // Bytes are text in the ANSI code page (1253) wherever the program keeps them.
     case Type::Bytes: return FromAnsi(b_);
+    case Type::Array: break;
     }
     throw Error(13);
 }
@@ -179,6 +203,7 @@ QByteArray Variant::toBytes() const
     case Type::Empty: return QByteArray();
     case Type::Null: throw Error(94);
     case Type::Bytes: return b_;
+    case Type::Array: throw Error(13);
     default: return ToAnsi(toString());
     }
 }
@@ -201,6 +226,7 @@ bool Variant::operator==(const Variant& o) const
     case Type::Date: return dt_ == o.dt_;
     case Type::String: return s_ == o.s_;
     case Type::Bytes: return b_ == o.b_;
+    case Type::Array: return elem_ == o.elem_ && items_ == o.items_;
     default: return false;
     }
 }

@@ -6,12 +6,13 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace rt {
 
 class Variant {
 public:
-    enum class Type { Empty, Null, Boolean, Integer, Single, Double, Currency, Date, String, Bytes };
+    enum class Type { Empty, Null, Boolean, Integer, Single, Double, Currency, Date, String, Bytes, Array };
 
     Variant() = default;                       // Empty
     static Variant Null();
@@ -28,6 +29,11 @@ public:
     Variant(const char* utf8);
     Variant(const QByteArray& bytes);
     static Variant FromCurrency(double v);     // rounded to 4 decimals, kept as double
+    // A one-dimensional array of elements of the runtime's type code
+    // elementType (2 Integer, 3 Long, 4 Single, 8 String, 12 Variant...),
+    // as automation members and events pass them; VarType is 8192 + that
+    // code. The elements are used as given, not converted.
+    static Variant Array(int32_t elementType, std::vector<Variant> items);
 
     Type type() const { return type_; }
     bool isEmpty() const { return type_ == Type::Empty; }
@@ -36,7 +42,8 @@ public:
     // The runtime's type code (VarType): 0 Empty, 1 Null, 2 Integer (made
     // from a 16-bit value), 3 Long (every other whole number), 4 Single,
     // 5 Double, 6 Currency, 7 Date, 8 String, 11 Boolean, 8209 byte array
-    // (array 8192 + byte 17). Stores save it beside a value.
+    // (array 8192 + byte 17), 8192 + element type for an Array. Stores save
+    // it beside a value.
     int32_t VarType() const;
 
     // Conversions with the runtime's rules (Greek regional format for texts,
@@ -52,6 +59,10 @@ public:
     QString toString() const;                  // CStr; Empty gives "", Null throws 94
     QString toText() const;                    // like toString but Null and Empty give ""
     QByteArray toBytes() const;
+    // The elements of an Array (empty for any other type) and their type code.
+    const std::vector<Variant>& arrayItems() const;
+    std::vector<Variant>& arrayItems();
+    int32_t arrayElementType() const { return elem_; }
 
     // Raw access without conversion (valid for the matching type only).
     long long rawInteger() const { return i_; }
@@ -71,6 +82,8 @@ private:
     QString s_;
     QDateTime dt_;
     QByteArray b_;
+    int32_t elem_ = 0;
+    std::vector<Variant> items_;
 };
 
 } // namespace rt

@@ -1,0 +1,69 @@
+// The lock file and the removal of a temporary drawing's folder.
+#include "control/commands/cModKelo.h"
+
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+cModKelo::~cModKelo()
+{
+    CloseTempLockFile();
+}
+
+void cModKelo::OpenTempLockFile()
+{
+    CloseTempLockFile();
+    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    lockFolder_ = dim ? dim->sDataDir() : std::string();
+    if (lockFolder_.empty())
+        return;
+    const std::string path = lockFolder_ + "lock.tmp";
+    ::unlink(path.c_str()); // an old lock file goes first; failure ignored
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    lockFd_ = fd;
+}
+
+void cModKelo::CloseTempLockFile()
+{
+    if (lockFd_ < 0)
+        return;
+    ::flock(lockFd_, LOCK_UN);
+    ::close(lockFd_);
+    lockFd_ = -1;
+}
+
+int16_t cModKelo::KillTempFileDirectory()
+{
+    if (lockFolder_.empty())
+        return 0;
+    std::string upper = lockFolder_;
+    std::transform(upper.begin(), upper.end(), upper.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::error_code ec;
+    const fs::path folder(lockFolder_);
+    if (upper.find(".TMP") != std::string::npos && upper.find("@KL") != std::string::npos &&
+        fs::is_directory(fs::symlink_status(folder, ec))) {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const fs::file_status st = it->symlink_status(ec);
+            if (!ec && (fs::is_regular_file(st) || fs::is_symlink(st)))
+                fs::remove(it->path(), ec); // a link goes itself, never what it points to
+        }
+        fs::remove(folder, ec); // only when empty now
+    }
+    return fs::exists(fs::symlink_status(folder, ec)) ? 0 : -1;
+}

@@ -1,0 +1,136 @@
+// What the shell's lifecycle, sessions, timer, event pump, relays and
+// bounds ask of the control around them: its window (timer, pointer,
+// property notices), the drawing API object (cKeloNav), the command
+// interpreter and the view, and the shell routines of the other Parts
+// (command dispatcher, lens, scroll bars, input). cKelo implements it;
+// tests fake it. The foundation's objects are reached directly through
+// the instance (KeloInstance).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class KeloInstance;
+
+class KeloShellHost {
+public:
+    virtual ~KeloShellHost() = default;
+
+    // ---- The instance ------------------------------------------------------------------
+    virtual void SetIndex() = 0;
+    // The instance's objects; nullptr while they could not be made.
+    virtual KeloInstance* Instance() = 0;
+
+    // ---- The drawing API object (cKeloNav) -------------------------------------------
+    virtual int32_t NavCommand() = 0;
+    // Stores the command and runs one interpreter step.
+    virtual void NavCommand(int32_t command) = 0;
+    virtual bool fFormOn() = 0;
+    virtual void fFormOn(bool on) = 0;
+    virtual bool ContinueUndo() = 0;
+    virtual void ContinueUndo(bool on) = 0;
+    virtual bool Enabled() = 0;
+    virtual void Enabled(bool on) = 0;
+    virtual bool UndoRecorderOn() = 0;
+    virtual void UndoRecorderOn(bool on) = 0;
+    virtual bool OtherHasFocus() = 0;
+    virtual bool MouseIsOver() = 0;
+    virtual bool MouseIsStop() = 0;
+    virtual void GetMouseXY(int32_t& x, int32_t& y) = 0;
+    virtual bool ActionInProgress() = 0;
+    virtual std::string NavFilename() = 0;
+    virtual void NavFilename(const std::string& name) = 0;
+    virtual void ClearScreen() = 0;
+    virtual int32_t NavBackColor() = 0;
+    virtual void NavBackColor(int32_t colour) = 0;
+    virtual int32_t NavForeColor() = 0;
+    virtual void NavForeColor(int32_t colour) = 0;
+    virtual void SetPen(int16_t style, int16_t width, int32_t colour) = 0;
+    // Top, Left, Width, Height (twips) and the surface in pixels less one.
+    virtual void NavSurface(int32_t top, int32_t left, int32_t width, int32_t height, int32_t scaleWidth,
+                            int32_t scaleHeight) = 0;
+    virtual int32_t NavWidth() = 0;
+    virtual void NavWidth(int32_t twips) = 0;
+    virtual int32_t NavHeight() = 0;
+    virtual void NavHeight(int32_t twips) = 0;
+    virtual void DeleteNowMarkRegion() = 0;
+    virtual void RefreshSelectRegion(bool force) = 0;
+    virtual void AbortPrinting() = 0;
+    virtual int32_t PrintDevice() = 0;
+    virtual bool BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax,
+                                         float& zMax) = 0;
+    virtual void BoundsDrawing_Calc() = 0;
+    virtual void BoundsStretch_Set(float xMin, float yMin, float xMax, float yMax) = 0;
+    // The drawing extents (xMin..zMax), the drawing area (xMinKlo..zMaxKlo)
+    // and the zoom window of cKeloNav.
+    virtual void GetDrawingExtents(float (&b)[6]) = 0;
+    virtual void SetDrawingExtents(const float (&b)[6]) = 0;
+    virtual void GetDrawingArea(float (&b)[6]) = 0;
+    virtual void SetDrawingArea(const float (&b)[6]) = 0;
+    virtual void GetZoomWindow(float& xMin, float& yMin, float& xMax, float& yMax) = 0;
+    virtual void SetZoomWindow(float xMin, float yMin, float xMax, float yMax) = 0;
+    // The instance's surface device context (for the animation frames).
+    virtual int32_t hDC() = 0;
+    virtual int32_t hwnd() = 0;
+
+    // ---- Command interpreter and view ------------------------------------------------
+    virtual void KeloAction(int16_t& mode) = 0;
+    virtual bool GetScrollChange() = 0;
+    virtual int16_t GetPolyLnOn() = 0;
+    virtual void RefreshGrid() = 0;
+    // cModKelo.StartKelo: the engine's start with its first interpreter run.
+    virtual void StartEngine() = 0;
+    virtual void TelosExe() = 0;
+    virtual void EraseArrays() = 0;
+    virtual void SetNewZoomBounds(float xMin, float xMax, float yMin, float yMax) = 0;
+
+    // ---- The other shell routines ------------------------------------------------------
+    // The command dispatcher (the control's Command property without frame).
+    virtual void DispatchCommand(int32_t command) = 0;
+    virtual void CloseMagnifier() = 0;
+    virtual void DrawMagnifier(int16_t index) = 0;
+    // The scroll bars: both marked for recomputation, the newly-set-bounds
+    // flag cleared; then the update.
+    virtual void ResetScrollState() = 0;
+    virtual void MarkNewBounds() = 0;
+    virtual void UpdateScrollBars() = 0;
+    virtual void AbortDrag() = 0;
+    virtual int16_t MouseInRgn() = 0;
+    virtual int16_t MouseRgnPointer(int16_t grip) = 0;
+    // RedrawItems of every shape (item type 7) in its own colour.
+    virtual void RedrawShapes() = 0;
+    virtual bool isSelected() = 0;
+    // The selected handles at 1..n (z-sorting off); element 0 unused.
+    virtual std::vector<int32_t> SelectedHandles() = 0;
+    virtual int32_t PasteAtPoint(float x, float y) = 0;
+    // PrintToPrinter on the default printer, paper 0, with the box.
+    virtual bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) = 0;
+
+    // ---- The control's window -----------------------------------------------------------
+    enum class Cursor { Default, Pan, Dynamic, None, Any, Hourglass };
+    virtual bool TimerEnabled() = 0;
+    virtual void TimerEnabled(bool on) = 0;
+    virtual int32_t TimerInterval() = 0;
+    virtual void TimerInterval(int32_t ms) = 0;
+    // Pointer 0 default, 11 hourglass, 99 custom with one of the pictures,
+    // any other a standard pointer number.
+    virtual void SetPointer(int16_t pointer, Cursor picture) = 0;
+    // Loads the select-cursor file into Pic_Any; False when it cannot.
+    virtual bool LoadSelectCursor(const std::string& file) = 0;
+    // A routine's error in a message box: the description, the critical-stop
+    // icon and the routine's name as title.
+    virtual void ShowError(const std::string& description, const char* title) = 0;
+    // The property-changed notice to the container.
+    virtual void PropertyChanged(const char* name) = 0;
+    // The surface's own background colour.
+    virtual void SurfaceBackColor(int32_t colour) = 0;
+    // The control's size in twips and its surface in pixels.
+    virtual int32_t ControlWidth() = 0;
+    virtual int32_t ControlHeight() = 0;
+    virtual int32_t ScaleWidthPixels() = 0;
+    virtual int32_t ScaleHeightPixels() = 0;
+    // Places the hidden picture boxes beyond the edges (PicTemp too unless
+    // the lens is open).
+    virtual void PlaceHiddenBoxes(bool withPicTemp) = 0;
+};

@@ -1,0 +1,184 @@
+// The surface size members, the four sets of bounds and the bracket around
+// the item-creating members.
+#include "control/shell/KeloShell.h"
+
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+void Unpack(const float (&b)[6], float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    xMin = b[0], yMin = b[1], zMin = b[2], xMax = b[3], yMax = b[4], zMax = b[5];
+}
+
+} // namespace
+
+int32_t KeloShell::Width()
+{
+    return host_.NavWidth();
+}
+
+void KeloShell::Width(int32_t twips)
+{
+    host_.SetIndex();
+    host_.NavWidth(std::max(0, twips));
+    if (!fSessionOn)
+        host_.PropertyChanged("Width");
+}
+
+int32_t KeloShell::Height()
+{
+    return host_.NavHeight();
+}
+
+void KeloShell::Height(int32_t twips)
+{
+    host_.SetIndex();
+    host_.NavHeight(std::max(0, twips));
+    if (!fSessionOn)
+        host_.PropertyChanged("Height");
+}
+
+int32_t KeloShell::SurfaceWidth()
+{
+    return std::max(0, host_.ScaleWidthPixels() - 1);
+}
+
+int32_t KeloShell::SurfaceHeight()
+{
+    return std::max(0, host_.ScaleHeightPixels() - 1);
+}
+
+void KeloShell::CalcBoundsDrawing()
+{
+    if (Guard())
+        host_.BoundsDrawing_Calc();
+}
+
+bool KeloShell::GetBoundsSelectedItems(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    return Guard() && host_.BoundsSelectedItems_Get(xMin, yMin, zMin, xMax, yMax, zMax);
+}
+
+bool KeloShell::SetBoundsStretch(float& xMin, float& yMin, float& xMax, float& yMax)
+{
+    if (!Guard() || xMin == xMax || yMin == yMax)
+        return false;
+    host_.BoundsStretch_Set(xMin, yMin, xMax, yMax);
+    return true;
+}
+
+bool KeloShell::GetBoundsDrawing(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    if (!Guard())
+        return false;
+    float b[6];
+    host_.GetDrawingExtents(b);
+    Unpack(b, xMin, yMin, zMin, xMax, yMax, zMax);
+    return true;
+}
+
+bool KeloShell::SetBoundsDrawing(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    if (!Guard() || xMin == xMax || yMin == yMax)
+        return false;
+    float a[6];
+    host_.GetDrawingArea(a);
+    bool widened = false;
+    auto widen = [&](float& bound, float value, bool below) {
+        if (below ? value < bound : value > bound) {
+            bound = value;
+            widened = true;
+        }
+    };
+    widen(a[0], xMin, true);
+    widen(a[1], yMin, true);
+    widen(a[3], xMax, false);
+    widen(a[4], yMax, false);
+    if (widened)
+        SetBoundsKelo(a[0], a[1], a[2], a[3], a[4], a[5]);
+    host_.SetDrawingExtents({xMin, yMin, zMin, xMax, yMax, zMax});
+    return true;
+}
+
+bool KeloShell::GetBoundsKelo(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    if (!Guard())
+        return false;
+    float b[6];
+    host_.GetDrawingArea(b);
+    Unpack(b, xMin, yMin, zMin, xMax, yMax, zMax);
+    return true;
+}
+
+bool KeloShell::SetBoundsKelo(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    if (!Guard() || xMin == xMax || yMin == yMax)
+        return false;
+    KeloInstance* in = host_.Instance();
+    if (!in)
+        return false;
+    cKeloDim& dim = in->Dim();
+    dim.fNotNormalizeZoom = true;
+    host_.SetDrawingArea({xMin, yMin, zMin, xMax, yMax, zMax});
+    dim.fNotNormalizeZoom = false;
+    float zx1 = xMin, zy1 = yMin, zx2 = xMax, zy2 = yMax;
+    in->Store().NormalizeZoomRange(zx1, zy1, zx2, zy2);
+    host_.DispatchCommand(3); // All_c
+    fFullBars = true;
+    host_.UpdateScrollBars();
+    return true;
+}
+
+bool KeloShell::GetBoundsZoom(float& zxMin, float& zyMin, float& zxMax, float& zyMax)
+{
+    if (!Guard())
+        return false;
+    host_.GetZoomWindow(zxMin, zyMin, zxMax, zyMax);
+    return true;
+}
+
+bool KeloShell::SetBoundsZoom(float& zxMin, float& zyMin, float& zxMax, float& zyMax)
+{
+    if (!Guard() || zxMin == zxMax || zyMin == zyMax)
+        return false;
+    KeloInstance* in = host_.Instance();
+    if (!in)
+        return false;
+    if (zxMin > zxMax)
+        std::swap(zxMin, zxMax);
+    if (zyMin > zyMax)
+        std::swap(zyMin, zyMax);
+    host_.SetZoomWindow(zxMin, zyMin, zxMax, zyMax);
+    host_.SetNewZoomBounds(zxMin, zxMax, zyMin, zyMax);
+    if (!fLensRender)
+        host_.UpdateScrollBars();
+    in->Dim().ZoomChange = true;
+    PumpEvents();
+    return true;
+}
+
+void KeloShell::BeginApiAction()
+{
+    if (KeloInstance* in = host_.Instance())
+        in->Dim().StopActionsOn = true;
+}
+
+void KeloShell::EndApiAction()
+{
+    KeloInstance* in = host_.Instance();
+    if (!in)
+        return;
+    in->Handles().EraseNewHandles();
+    EraseEngineArrays();
+    in->Dim().StopActionsOn = false;
+    if (in->Dim().MagnifyOn)
+        host_.CloseMagnifier();
+}

@@ -1,0 +1,107 @@
+// What the shell's routines ask of the control, answered by the control
+// widget, its drawing API object and its engine. Where the Part that owns
+// an answer is not built yet, the answer is its stand-in, marked so.
+#pragma once
+
+#include "control/shell/KeloShellHost.h"
+
+#include <QCursor>
+#include <QPixmap>
+
+class cKelo;
+
+class cKeloHost : public KeloShellHost {
+public:
+    explicit cKeloHost(cKelo& control) : k_(control) {}
+
+    void SetIndex() override;
+    KeloInstance* Instance() override;
+    int32_t NavCommand() override;
+    void NavCommand(int32_t command) override;
+    bool fFormOn() override;
+    void fFormOn(bool on) override;
+    bool ContinueUndo() override;
+    void ContinueUndo(bool on) override;
+    bool Enabled() override;
+    void Enabled(bool on) override;
+    bool UndoRecorderOn() override;
+    void UndoRecorderOn(bool on) override;
+    bool OtherHasFocus() override;
+    bool MouseIsOver() override;
+    bool MouseIsStop() override;
+    void GetMouseXY(int32_t& x, int32_t& y) override;
+    bool ActionInProgress() override;
+    std::string NavFilename() override;
+    void NavFilename(const std::string& name) override;
+    void ClearScreen() override;
+    int32_t NavBackColor() override;
+    void NavBackColor(int32_t colour) override;
+    int32_t NavForeColor() override;
+    void NavForeColor(int32_t colour) override;
+    void SetPen(int16_t style, int16_t width, int32_t colour) override;
+    void NavSurface(int32_t top, int32_t left, int32_t width, int32_t height, int32_t scaleWidth,
+                    int32_t scaleHeight) override;
+    int32_t NavWidth() override;
+    void NavWidth(int32_t twips) override;
+    int32_t NavHeight() override;
+    void NavHeight(int32_t twips) override;
+    void DeleteNowMarkRegion() override {}
+    void RefreshSelectRegion(bool) override {}
+    void AbortPrinting() override;
+    int32_t PrintDevice() override;
+    bool BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax,
+                                 float& zMax) override;
+    void BoundsDrawing_Calc() override;
+    void BoundsStretch_Set(float, float, float, float) override {}
+    void GetDrawingExtents(float (&b)[6]) override;
+    void SetDrawingExtents(const float (&b)[6]) override;
+    void GetDrawingArea(float (&b)[6]) override;
+    void SetDrawingArea(const float (&b)[6]) override;
+    void GetZoomWindow(float& xMin, float& yMin, float& xMax, float& yMax) override;
+    void SetZoomWindow(float xMin, float yMin, float xMax, float yMax) override;
+    int32_t hDC() override;
+    int32_t hwnd() override;
+    void KeloAction(int16_t& mode) override;
+    bool GetScrollChange() override { return false; }
+    int16_t GetPolyLnOn() override { return 0; }
+    void RefreshGrid() override {}
+    void StartEngine() override;
+    void TelosExe() override;
+    void EraseArrays() override;
+    void SetNewZoomBounds(float xMin, float xMax, float yMin, float yMax) override;
+    void DispatchCommand(int32_t command) override;
+    void CloseMagnifier() override;
+    void DrawMagnifier(int16_t) override {}
+    void ResetScrollState() override {}
+    void MarkNewBounds() override {}
+    void UpdateScrollBars() override {}
+    void AbortDrag() override {}
+    int16_t MouseInRgn() override { return -1; }
+    int16_t MouseRgnPointer(int16_t) override { return 0; }
+    void RedrawShapes() override {}
+    bool isSelected() override;
+    std::vector<int32_t> SelectedHandles() override { return {0}; }
+    int32_t PasteAtPoint(float, float) override { return 0; }
+    bool PrintBox(float, float, float, float, bool) override { return false; }
+    bool TimerEnabled() override;
+    void TimerEnabled(bool on) override;
+    int32_t TimerInterval() override;
+    void TimerInterval(int32_t ms) override;
+    void SetPointer(int16_t pointer, Cursor picture) override;
+    bool LoadSelectCursor(const std::string& file) override;
+    void ShowError(const std::string& description, const char* title) override;
+    void PropertyChanged(const char* name) override;
+    void SurfaceBackColor(int32_t colour) override;
+    int32_t ControlWidth() override;
+    int32_t ControlHeight() override;
+    int32_t ScaleWidthPixels() override;
+    int32_t ScaleHeightPixels() override;
+    void PlaceHiddenBoxes(bool withPicTemp) override;
+
+    // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).
+    static Qt::CursorShape CursorOf(int16_t pointer);
+
+private:
+    cKelo& k_;
+    QPixmap selectCursor_;
+};
