@@ -134,6 +134,22 @@ public:
     // the scan narrowed to the records whose window byte is 1.
     static void NearFndStr(std::string& Pattern, int16_t& nowzoom);
 
+    // ---- Extents and intersection snap of the walk (control/view) ------------------------
+    // first 0: the six extents become the first point and first 1; then
+    // they are widened with both end points.
+    static void CaseLineMinMaxXYZ(int16_t& first, float& minX, float& maxX, float& minY, float& maxY, float& minZ,
+                                  float& maxZ, float x1, float y1, float z1, float x2, float y2, float z2);
+    // The newest candidate (CandCount; its outline's segments when it has
+    // one: 8-byte vertices, two reals each) against every earlier one (or
+    // the segments of its outline), earliest first: the first point where
+    // two of their segments meet inside the box gives result 2, the point
+    // and other, the number of the earlier candidate; else result 0.
+    // Arrays from index 1; candidates the arrays do not hold are skipped.
+    void InterSectionNear(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
+                          const std::vector<float>& y2, const std::vector<std::string>& outline, int16_t CandCount,
+                          float vertexCount, float& x, float& y, int16_t& result, int16_t& other, float bx1,
+                          float bx2, float by1, float by2);
+
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives
     // both ends (four packed reals), a side that starts or ends exactly on
