@@ -260,6 +260,14 @@ public:
     // a name that is no plain file name ("/", "\", ":", control bytes, "."
     // or "..").
     void GiveMeBlock(std::string_view fl, std::string& Bfl);
+    // A block insert about to be drawn: the block colours (cModSxd2::
+    // BlockColor), the block file made available and its size (0 when it
+    // exists nowhere; cModKelo::BlockLibExist). While LShow is 1 or more the
+    // path becomes a line of the work folder's "~block.tmp" (opened as
+    // listFile when LShow is 1), LShow grows by 1 and BlockRf becomes 0. A
+    // list that cannot be opened is left out. Defined with the view.
+    void NearBlock1(int16_t& colour, int16_t& BakRnd, int16_t& SelPoi, int16_t& SelClr, const std::string& blkfl,
+                    int32_t& FileSize, int16_t& LShow, int16_t& listFile, int16_t& BlockRf);
     // Keeps the block files named in the block list "~block.tmp", deletes
     // the others, updates the \BLOCKS entries, deletes the list.
     void KillNoKlBlkFiles();

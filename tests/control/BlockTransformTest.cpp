@@ -8,6 +8,7 @@
 #include "TestInstance.h"
 
 #include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -24,6 +25,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -410,4 +413,40 @@ TEST_F(Linked, ATextBoxWhollyInsideTheSelectBoxCrossesIt)
     EXPECT_TRUE(in->Store().Links().PolygonsRelation({0, 0, 10, 10, 0, 0}, {0, 0, 0, 10, 10, 0},
                                                     {0, 20, 26, 26, 20, 20}, {0, 20, 20, 25, 25, 20}, relation));
     EXPECT_EQ(relation, 2);
+}
+
+TEST_F(Linked, NearBlock1ListsEachBlockWhileTheListIsOn)
+{
+    std::string door, gone;
+    in->Store1().GiveMeBlock("DOOR", door);
+    in->Store1().GiveMeBlock("GONE", gone);
+    ASSERT_FALSE(door.empty());
+    {
+        std::ofstream f(door, std::ios::binary);
+        f << "0123456789";
+    }
+    const std::string list = in->Dim().sWorkDir() + "~block.tmp";
+
+    int16_t colour = 4, bak = 0, selPoi = 1, selClr = 12, listFile = 0, blockRf = 2, lShow = 0;
+    int32_t size = -1;
+    in->Store1().NearBlock1(colour, bak, selPoi, selClr, door, size, lShow, listFile, blockRf);
+    EXPECT_EQ(size, 10);
+    EXPECT_EQ(lShow, 0);
+    EXPECT_EQ(blockRf, 2);
+    EXPECT_FALSE(LibFileIO::FileExists(list));
+
+    lShow = 1;
+    in->Store1().NearBlock1(colour, bak, selPoi, selClr, door, size, lShow, listFile, blockRf);
+    EXPECT_EQ(size, 10);
+    EXPECT_EQ(lShow, 2);
+    EXPECT_EQ(blockRf, 0);
+    ASSERT_NE(listFile, 0);
+    in->Store1().NearBlock1(colour, bak, selPoi, selClr, gone, size, lShow, listFile, blockRf);
+    EXPECT_EQ(size, 0);
+    EXPECT_EQ(lShow, 3);
+    EXPECT_EQ(colour, 4);
+    LibFileIO::CloseFile(listFile);
+    std::ifstream f(list, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, door + "\r\n" + gone + "\r\n");
 }
