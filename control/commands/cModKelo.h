@@ -96,8 +96,8 @@ public:
     // and size is its file length (0 when still missing).
     void BlockLibExist(std::string_view blockFile, int32_t& size);
     // End of the first display of a drawing: closes the block list file
-    // and, when the list was on, keeps only the block files it names; the
-    // list is off afterwards.
+    // and, when the list was on (LShow 1 or more), keeps only the block
+    // files it names; the list is off afterwards.
     void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 

@@ -450,3 +450,24 @@ TEST_F(Linked, NearBlock1ListsEachBlockWhileTheListIsOn)
     const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, door + "\r\n" + gone + "\r\n");
 }
+
+TEST_F(Linked, TheBlocksListedDuringAWalkAreKeptByTheCleanUp)
+{
+    std::string door, other;
+    in->Store1().GiveMeBlock("DOOR", door);
+    in->Store1().GiveMeBlock("OTHER", other);
+    for (const std::string& p : {door, other}) {
+        std::ofstream f(p, std::ios::binary);
+        f << "KLO";
+    }
+    int16_t colour = 4, bak = 0, selPoi = 1, selClr = 12, listFile = 0, blockRf = 0, lShow = 1;
+    int32_t size = 0;
+    in->Store1().NearBlock1(colour, bak, selPoi, selClr, door, size, lShow, listFile, blockRf);
+    ASSERT_EQ(lShow, 2);
+    in->Commands().NearLshowRefrTxtArc(lShow, listFile);
+    EXPECT_EQ(lShow, 0);
+    EXPECT_EQ(listFile, 0);
+    EXPECT_TRUE(LibFileIO::FileExists(door));
+    EXPECT_FALSE(LibFileIO::FileExists(other));
+    EXPECT_FALSE(LibFileIO::FileExists(in->Dim().sWorkDir() + "~block.tmp"));
+}
