@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+class cAddString;
+
 class cModSxd1 {
 public:
     cModSxd1();
@@ -119,6 +121,20 @@ public:
     // within 0.0001 of the identity is first made the exact identity and
     // flag becomes 0. A matrix smaller than 3 x 3 is completed from the identity.
     void MakeTransString(LibMath::Matrix& m, std::string& text, int16_t& flag);
+    // ---- Copies of the walk's copy mode ---------------------------------------------------
+    // Commits the record rebuilt in builder (emptied) to the copy buffer
+    // of the walk: its property part appended, then as a record item (16-bit
+    // record length, low byte first, and the bytes) added to bufferstr
+    // unless that would pass both 2,000 characters and the record limit
+    // StartPos + bufmax + 5. A buffer over 2,000 characters, or one the item
+    // did not fit, is written to the copy file as one item
+    // (LibFileIO::WriteLenString at position) and emptied; an item that did
+    // not fit starts the new buffer. False when the record was left out: an
+    // empty builder, a record of the limit or longer, or a write that
+    // failed (the buffer then stays as it was, without the record).
+    bool SetNewDrawCopy(int16_t StartPos, cAddString& builder, std::string& bufferstr, int32_t bufmin,
+                        int32_t bufmax, int16_t fileNumber, int64_t& position, const std::vector<std::string>& props);
+
     // ---- Block transforms of records (geometry construction) ----------------------------
     // Writes the transform part (dimension byte, kind byte, the matrix as
     // MakeTransString packs it, a zero byte and "]", BLKlen = 68 bytes) 8

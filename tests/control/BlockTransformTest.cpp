@@ -9,6 +9,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/cAddString.h"
 #include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -470,4 +471,70 @@ TEST_F(Linked, TheBlocksListedDuringAWalkAreKeptByTheCleanUp)
     EXPECT_TRUE(LibFileIO::FileExists(door));
     EXPECT_FALSE(LibFileIO::FileExists(other));
     EXPECT_FALSE(LibFileIO::FileExists(in->Dim().sWorkDir() + "~block.tmp"));
+}
+
+namespace {
+
+// The items of a copy file: each a 16-bit length (counting itself) and its text.
+std::vector<std::string> CopyItems(const std::string& path)
+{
+    std::ifstream f(path, std::ios::binary);
+    const std::string b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    std::vector<std::string> items;
+    for (size_t at = 0; at + 2 <= b.size();) {
+        const size_t len = static_cast<uint8_t>(b[at]) | static_cast<uint8_t>(b[at + 1]) << 8;
+        items.push_back(b.substr(at + 2, len - 2));
+        at += len;
+    }
+    return items;
+}
+
+std::string RecordItem(const std::string& record)
+{
+    return std::string{static_cast<char>(record.size() & 0xFF), static_cast<char>(record.size() >> 8)} + record;
+}
+
+} // namespace
+
+TEST_F(Linked, CopiesGoToTheCopyFileInItemsOfWholeRecords)
+{
+    const std::string path = in->Dim().sWorkDir() + "gtemp.tmp";
+    int16_t file = 0, error = 0;
+    LibFileIO::OpenBinary(2, path, file, error, 0);
+    ASSERT_EQ(error, 0);
+    int64_t pos = 0;
+    std::string buffer;
+    const std::vector<std::string> props(1);
+    cAddString b;
+    auto copy = [&](size_t n, char c) {
+        b.BeginAdd();
+        b.AddString(std::string(n, c));
+        return in->Store1().SetNewDrawCopy(22, b, buffer, 4000, 9600, file, pos, props);
+    };
+    EXPECT_FALSE(in->Store1().SetNewDrawCopy(22, b, buffer, 4000, 9600, file, pos, props)); // nothing built
+    // Three records of 600 stay in the buffer; the fourth passes 2,000.
+    for (char c : {'a', 'b', 'c'})
+        EXPECT_TRUE(copy(600, c));
+    EXPECT_EQ(buffer.size(), 3u * 602);
+    EXPECT_EQ(pos, 0);
+    EXPECT_TRUE(copy(600, 'd'));
+    EXPECT_TRUE(buffer.empty());
+    // 9,627 bytes or more are never copied; 9,626 do not fit behind one
+    // waiting record, which is written alone first.
+    EXPECT_TRUE(copy(100, 'e'));
+    EXPECT_FALSE(copy(9627, 'x'));
+    EXPECT_EQ(buffer, RecordItem(std::string(100, 'e')));
+    EXPECT_TRUE(copy(9626, 'f'));
+    EXPECT_EQ(buffer, RecordItem(std::string(9626, 'f')));
+    // A write that fails leaves the record out and the buffer as it was.
+    EXPECT_FALSE(in->Store1().SetNewDrawCopy(22, (b.BeginAdd(), b.AddString("g"), b), buffer, 4000, 9600, 999, pos,
+                                            props));
+    EXPECT_EQ(buffer, RecordItem(std::string(9626, 'f')));
+    LibFileIO::CloseFile(file);
+
+    const auto items = CopyItems(path);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], RecordItem(std::string(600, 'a')) + RecordItem(std::string(600, 'b')) +
+                            RecordItem(std::string(600, 'c')) + RecordItem(std::string(600, 'd')));
+    EXPECT_EQ(items[1], RecordItem(std::string(100, 'e')));
 }
