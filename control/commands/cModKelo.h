@@ -150,6 +150,18 @@ public:
                           float vertexCount, float& x, float& y, int16_t& result, int16_t& other, float bx1,
                           float bx2, float by1, float by2);
 
+    // ---- The save mode of the walk (control/view) ----------------------------------------
+    // The save's two search patterns: a drawing writes visible records
+    // ("[", 1) and leaves erased ones ("[", 0); a block defined from a list
+    // of addresses writes from "[" and leaves the records marked 1; one
+    // from a range (AllSel non-zero) writes from (1, 0) and leaves at "[".
+    static void NearBLockOnlyselect(int16_t BlockOn, int16_t AllSel, std::string& findok, std::string& finddel);
+    // The end of a page's data (1-based, one past it): objpoi (1 when 0)
+    // for the last page, else one past the last byte of the last record in
+    // the first MaxBytes bytes of the page, 1 when it has none.
+    static void NearSvSxd(int16_t page, float lastPage, int32_t& position, float objpoi, int16_t one,
+                          int32_t MaxBytes, std::span<const uint8_t> pageBytes);
+
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives
     // both ends (four packed reals), a side that starts or ends exactly on

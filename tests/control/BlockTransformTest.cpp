@@ -538,3 +538,33 @@ TEST_F(Linked, CopiesGoToTheCopyFileInItemsOfWholeRecords)
                             RecordItem(std::string(600, 'c')) + RecordItem(std::string(600, 'd')));
     EXPECT_EQ(items[1], RecordItem(std::string(100, 'e')));
 }
+
+TEST(SaveMode, PatternsOfTheRunsAndTheEndOfAPage)
+{
+    struct Case {
+        int16_t blockOn, allSel;
+        std::string ok, gap;
+    };
+    for (const Case& c : {Case{0, 0, {'[', '\x01'}, {'[', '\0'}}, Case{0, 1, {'[', '\x01'}, {'[', '\0'}},
+                          Case{1, 0, "[", {'\x01'}}, Case{1, 1, {'\x01', '\0'}, "["}}) {
+        std::string ok = "?", gap = "?";
+        cModKelo::NearBLockOnlyselect(c.blockOn, c.allSel, ok, gap);
+        EXPECT_EQ(ok, c.ok) << c.blockOn << c.allSel;
+        EXPECT_EQ(gap, c.gap) << c.blockOn << c.allSel;
+    }
+
+    // Two records of 10 and 6 bytes, then nothing.
+    std::vector<uint8_t> page(64, 0);
+    page[0] = 10;
+    page[10] = 6;
+    int32_t pos = -1;
+    cModKelo::NearSvSxd(2, 3, pos, 99, 1, 64, page);
+    EXPECT_EQ(pos, 17);
+    cModKelo::NearSvSxd(3, 3, pos, 99, 1, 64, page);
+    EXPECT_EQ(pos, 99);
+    cModKelo::NearSvSxd(3, 3, pos, 0, 1, 64, page);
+    EXPECT_EQ(pos, 1);
+    std::vector<uint8_t> empty(64, 0);
+    cModKelo::NearSvSxd(1, 3, pos, 99, 1, 64, empty);
+    EXPECT_EQ(pos, 1);
+}
