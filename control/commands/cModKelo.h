@@ -97,8 +97,8 @@ public:
     // and size is its file length (0 when still missing).
     void BlockLibExist(std::string_view blockFile, int32_t& size);
     // End of the first display of a drawing: closes the block list file
-    // and, when the list was on, keeps only the block files it names; the
-    // list is off afterwards.
+    // and, when the list was on (LShow 1 or more), keeps only the block
+    // files it names; the list is off afterwards.
     void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 
@@ -134,6 +134,34 @@ public:
     // The pick, window and clip walks: every visible record in the view,
     // the scan narrowed to the records whose window byte is 1.
     static void NearFndStr(std::string& Pattern, int16_t& nowzoom);
+
+    // ---- Extents and intersection snap of the walk (control/view) ------------------------
+    // first 0: the six extents become the first point and first 1; then
+    // they are widened with both end points.
+    static void CaseLineMinMaxXYZ(int16_t& first, float& minX, float& maxX, float& minY, float& maxY, float& minZ,
+                                  float& maxZ, float x1, float y1, float z1, float x2, float y2, float z2);
+    // The newest candidate (CandCount; its outline's segments when it has
+    // one: 8-byte vertices, two reals each) against every earlier one (or
+    // the segments of its outline), earliest first: the first point where
+    // two of their segments meet inside the box gives result 2, the point
+    // and other, the number of the earlier candidate; else result 0.
+    // Arrays from index 1; candidates the arrays do not hold are skipped.
+    void InterSectionNear(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
+                          const std::vector<float>& y2, const std::vector<std::string>& outline, int16_t CandCount,
+                          float vertexCount, float& x, float& y, int16_t& result, int16_t& other, float bx1,
+                          float bx2, float by1, float by2);
+
+    // ---- The save mode of the walk (control/view) ----------------------------------------
+    // The save's two search patterns: a drawing writes visible records
+    // ("[", 1) and leaves erased ones ("[", 0); a block defined from a list
+    // of addresses writes from "[" and leaves the records marked 1; one
+    // from a range (AllSel non-zero) writes from (1, 0) and leaves at "[".
+    static void NearBLockOnlyselect(int16_t BlockOn, int16_t AllSel, std::string& findok, std::string& finddel);
+    // The end of a page's data (1-based, one past it): objpoi (1 when 0)
+    // for the last page, else one past the last byte of the last record in
+    // the first MaxBytes bytes of the page, 1 when it has none.
+    static void NearSvSxd(int16_t page, float lastPage, int32_t& position, float objpoi, int16_t one,
+                          int32_t MaxBytes, std::span<const uint8_t> pageBytes);
 
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives

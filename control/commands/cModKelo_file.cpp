@@ -166,7 +166,7 @@ void cModKelo::NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile)
         LibFileIO::CloseFile(blockListFile);
         blockListFile = 0;
     }
-    if (LShow == 1)
+    if (LShow >= 1)
         if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
             s1->KillNoKlBlkFiles();
     LShow = 0;

@@ -7,11 +7,14 @@
 
 #include "control/common/LibMath.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class cAddString;
 
 class cModSxd1 {
 public:
@@ -118,6 +121,55 @@ public:
     // within 0.0001 of the identity is first made the exact identity and
     // flag becomes 0. A matrix smaller than 3 x 3 is completed from the identity.
     void MakeTransString(LibMath::Matrix& m, std::string& text, int16_t& flag);
+    // ---- Copies of the walk's copy mode ---------------------------------------------------
+    // Commits the record rebuilt in builder (emptied) to the copy buffer
+    // of the walk: its property part appended, then as a record item (16-bit
+    // record length, low byte first, and the bytes) added to bufferstr
+    // unless that would pass both 2,000 characters and the record limit
+    // StartPos + bufmax + 5. A buffer over 2,000 characters, or one the item
+    // did not fit, is written to the copy file as one item
+    // (LibFileIO::WriteLenString at position) and emptied; an item that did
+    // not fit starts the new buffer. False when the record was left out: an
+    // empty builder, a record of the limit or longer, or a write that
+    // failed (the buffer then stays as it was, without the record).
+    bool SetNewDrawCopy(int16_t StartPos, cAddString& builder, std::string& bufferstr, int32_t bufmin,
+                        int32_t bufmax, int16_t fileNumber, int64_t& position, const std::vector<std::string>& props);
+
+    // ---- Block transforms of records (geometry construction) ----------------------------
+    // Writes the transform part (dimension byte, kind byte, the matrix as
+    // MakeTransString packs it, a zero byte and "]", BLKlen = 68 bytes) 8
+    // bytes after the name field at the 0-based index namePos of buffer;
+    // text receives it. BLKtrans becomes 0 for a matrix within 0.0001 of
+    // the identity. rt::Error 9 when it does not fit the buffer, 5 for a
+    // BLKlen other than the part's length.
+    void SetBlockTrans(std::span<uint8_t> buffer, size_t namePos, std::string& text, LibMath::Matrix& matrix,
+                       int16_t BLKdim3, int16_t& BLKtrans, int16_t BLKlen);
+    // A nested insert in a block: its transform (read 8 bytes after the name
+    // field at namePos) times the parent's, when ParentBL is a transform of
+    // a non-zero kind, written back into the record; childBL receives the
+    // record's transform text. BLKT2, BLKdim3 and BLKtrans come out as the
+    // parent's (identity and 0 without one). A child part that is no
+    // transform is left as it is.
+    void MakeChildsBlock(std::span<uint8_t> buffer, size_t namePos, const std::string& ParentBL,
+                         std::string& childBL, LibMath::Matrix& BLKT2, int16_t& BLKdim3, int16_t& BLKtrans,
+                         int16_t BLKlen);
+    // Tmat2d := BLKT2; within 0.0001 of the identity both become the exact
+    // identity and BLKtrans 0; btrns := BLKtrans.
+    static void GetBlocksTransformInside(int32_t rows, int32_t cols, LibMath::Matrix& BLKT2, int16_t BLKdim3,
+                                         int16_t& BLKtrans, int16_t BLKlen, LibMath::Matrix& Tmat2d,
+                                         int16_t& btrns);
+    // The box of an ellipse from its centre and radii.
+    static void MakeRealEllipseRange(float cx, float cy, float rx, float ry, float& x1, float& y1, float& x2,
+                                     float& y2);
+    // Writes the segment (seg 1..6) at segPos and points 5 and 6 (1..3) at
+    // pos5 and pos6 (0-based page offsets) in the instance's real format.
+    void MakeNowArcRange(std::span<uint8_t> page, uint16_t segPos, uint16_t pos5, uint16_t pos6, const float* seg,
+                         const float* p5, const float* p6);
+    // Writes the segment and makes points 6 to 9 the corners (x1, y1),
+    // (x2, y2), (x1, y2), (x2, y1) of its box, their z kept, and writes them.
+    void MakeNowTextRange(std::span<uint8_t> page, uint16_t segPos, const uint16_t (&pos)[4], const float* seg,
+                          float* p6, float* p7, float* p8, float* p9);
+
     // The 16 bytes after the kind byte at the 1-based position kindPos:
     // attribute bytes and handle. std::out_of_range past the page.
     void GetObjSet(int32_t kindPos, std::span<const uint8_t> page, std::string& set);
@@ -224,6 +276,14 @@ public:
     // a name that is no plain file name ("/", "\", ":", control bytes, "."
     // or "..").
     void GiveMeBlock(std::string_view fl, std::string& Bfl);
+    // A block insert about to be drawn: the block colours (cModSxd2::
+    // BlockColor), the block file made available and its size (0 when it
+    // exists nowhere; cModKelo::BlockLibExist). While LShow is 1 or more the
+    // path becomes a line of the work folder's "~block.tmp" (opened as
+    // listFile when LShow is 1), LShow grows by 1 and BlockRf becomes 0. A
+    // list that cannot be opened is left out. Defined with the view.
+    void NearBlock1(int16_t& colour, int16_t& BakRnd, int16_t& SelPoi, int16_t& SelClr, const std::string& blkfl,
+                    int32_t& FileSize, int16_t& LShow, int16_t& listFile, int16_t& BlockRf);
     // Keeps the block files named in the block list "~block.tmp", deletes
     // the others, updates the \BLOCKS entries, deletes the list.
     void KillNoKlBlkFiles();

@@ -265,6 +265,16 @@ public:
     void SetCurLCW(int16_t layer, int16_t colour, int16_t width);
     std::string CurLCW;
 
+    // ---- Block transforms and colours ------------------------------------------------------
+    // Decodes a transform part (dimension byte, kind byte, nine Singles row
+    // by row) into the 3 x 3 matrix: kind 0 and the exact identity when
+    // every element is within 0.0001 of it. ok 0 (identity, flags 0) when
+    // the text is shorter than 38 bytes or a value is not finite.
+    void GetBlockTrans(std::string_view text, LibMath::Matrix& matrix, int16_t& BLKdim3, int16_t& BLKtrans,
+                       int16_t BLKlen, int16_t& ok);
+    // The colours a block is drawn in: passed on unchanged.
+    static void BlockColor(int16_t& colour, int16_t& BakRnd, int16_t& SelPoi, int16_t& SelClr);
+
     // ---- Block display cache -------------------------------------------------------------
     // Segments a block insert produced, recorded per insert record (keyed by
     // its address) in blocks of at most 1,450 items of 22 bytes held in

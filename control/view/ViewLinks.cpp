@@ -5,7 +5,9 @@
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/common/prgNew1.h"
+#include "control/render/prgSxd4_regions.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 
 #include <cmath>
@@ -34,6 +36,23 @@ void ViewLinks::SxdWindowSize() { in_.Store().SxdWindowSize(); }
 void ViewLinks::SxdLngPoint(float x, float y, int32_t& px, int32_t& py) { in_.Store().SxdLngPoint(x, y, px, py); }
 
 void ViewLinks::ShowObjects() { in_.Store().ShowObjects(0); }
+
+std::string ViewLinks::GiveMeBlock(const std::string& name)
+{
+    std::string path;
+    in_.Store1().GiveMeBlock(name, path);
+    return path;
+}
+
+bool ViewLinks::PolygonsRelation(const std::vector<float>& ax, const std::vector<float>& ay,
+                                 const std::vector<float>& bx, const std::vector<float>& by, int16_t& relation)
+{
+    int32_t found = relation;
+    if (!prgSxd4::PolygonsRelation(ax, ay, bx, by, found, in_.klIndex()))
+        return false;
+    relation = static_cast<int16_t>(found);
+    return true;
+}
 
 void ViewLinks::MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, int16_t seladd,
                               std::string& selectStr, std::string& work, int32_t& bncnrt)

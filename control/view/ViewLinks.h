@@ -79,6 +79,13 @@ public:
     void NearShowLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t pixels,
                       int16_t fIsSel) override;
 
+    // The block file of a block name (cModSxd1::GiveMeBlock); empty when
+    // the name gives none.
+    std::string GiveMeBlock(const std::string& name) override;
+    // The relation of outline a to outline b as the region test finds it.
+    bool PolygonsRelation(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
+                          const std::vector<float>& by, int16_t& relation) override;
+
     // A styled outline through the engine's shape painter.
     void DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
                         int16_t lineStyle, int16_t transform, const LibMath::Matrix& matrix, int16_t shape,
