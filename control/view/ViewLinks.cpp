@@ -58,6 +58,10 @@ void ViewLinks::MakeShowPolygon(cAddString& /*builder*/, int16_t boxOn, float x1
     in_.Store2().MakeShowPolygon(boxOn, 1, x1, y1, x2, y2, radius, vertexCount, colour, {}, std::string());
 }
 
+std::string ViewLinks::GetRedoStr() { return in_.Store().GetRedoStr(); }
+
+void ViewLinks::EraseRedoStr() { in_.Store().EraseRedoStr(); }
+
 int32_t ViewLinks::ScaleWidth() { return SurfaceOf(in_.klIndex()).ScaleWidth(); }
 
 int32_t ViewLinks::ScaleHeight() { return SurfaceOf(in_.klIndex()).ScaleHeight(); }
