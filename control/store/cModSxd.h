@@ -211,9 +211,10 @@ public:
 
     // ---- Calls from the command support -----------------------------------------------
     void ClearUndo() override;
-    // Clears the redo stack; with ContUndo set only ContUndo is cleared,
-    // else the engine's own redo string too.
-    void EraseRedoStr() override;
+    // Clears the redo stack through the links (the view's ViewLinks): with
+    // ContUndo set only ContUndo is cleared, else the engine's own redo
+    // string CurRedoStr too.
+    void EraseRedoStr() override { Links().EraseRedoStr(); }
     void KillBlockFiles(std::string_view name) override { Links().KillBlockFiles(name); }
     void sxdputmhn(std::string_view text) override { Links().sxdputmhn(text); }
     void CloseSxdFonts() override { Links().CloseSxdFonts(); }

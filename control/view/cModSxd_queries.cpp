@@ -142,15 +142,6 @@ std::string cModSxd::GetRedoStr()
     return prgGlobals::InstanceOf(klIndex()).Dim().PushRedoStr;
 }
 
-void cModSxd::EraseRedoStr()
-{
-    prgGlobals::InstanceOf(klIndex()).Commands().KillRedoStr(redostr, RedoPush);
-    if (ContUndo != 0)
-        ContUndo = 0;
-    else
-        CurRedoStr.clear();
-}
-
 bool cModSxd::GetLineStartPoint(float& x, float& y, float& z)
 {
     if (lineon == 0 || firstsec == 0)
