@@ -30,6 +30,27 @@ std::unique_ptr<cAnalyze> cAnalyze::New()
     return std::make_unique<cAnalyze>();
 }
 
+namespace {
+
+// Saves the buffer as the last page, then brings in pages 1 to the last in
+// turn for the step; the last page walked is the last page, so the buffer
+// ends as it began.
+void EachPage(cModSxd& s, const std::function<void(float)>& step)
+{
+    const float last = s.aasxdar;
+    s.SaveSxddata(last, s.sxdarr);
+    float inBuffer = last;
+    for (float page = 1; page <= last; ++page) {
+        if (page != inBuffer) {
+            s.LoadSxddata(page, s.sxdarr);
+            inBuffer = page;
+        }
+        step(page);
+    }
+}
+
+} // namespace
+
 AnalyzeResult cModSxd::Analyze(int32_t lAnalyzeAction)
 {
     KeloInstance& in = prgGlobals::InstanceOf(klIndex());
@@ -42,22 +63,14 @@ AnalyzeResult cModSxd::Analyze(int32_t lAnalyzeAction)
     walker->BeginAnalyze();
 
     cDirect& direct = in.Direct();
-    const float last = aasxdar;
-    SaveSxddata(last, sxdarr);
-    float inBuffer = last;
-    for (float page = 1; page <= last; ++page) {
-        if (page != inBuffer) {
-            LoadSxddata(page, sxdarr);
-            inBuffer = page;
-        }
+    EachPage(*this, [&](float page) {
         LibMath::Matrix matrix(3, 3);
         for (int32_t i = 0; i <= 3; ++i)
             matrix(i, i) = 1;
         walker->AnalyzeMemory(sxdarr, matrix);
         if (lAnalyzeAction == 4 && direct.SwapHandleCnt != 0)
             SaveSxddata(page, sxdarr);
-    }
-    // The last page walked is the last page: the buffer ends as it began.
+    });
     walker->EndAnalyze();
 
     switch (lAnalyzeAction) {
@@ -121,16 +134,7 @@ void cModSxd::RedrawMemory()
     KeloInstance& in = prgGlobals::InstanceOf(klIndex());
     in.Commands().NearZoomRefresh(zx1, zy1, zx2, zy2, wdminx, wdminy, wdmaxx, wdmaxy, refreshz, BlockRefresh,
                                   ZoomBox, PrevZoomX2, PrevZoomY2);
-    const float last = aasxdar;
-    SaveSxddata(last, sxdarr);
-    float inBuffer = last;
-    for (float page = 1; page <= last; ++page) {
-        if (page != inBuffer) {
-            LoadSxddata(page, sxdarr);
-            inBuffer = page;
-        }
-        Links().RedrawMemory(sxdarr, matrix, zx1, zy1, zx2, zy2);
-    }
+    EachPage(*this, [&](float) { Links().RedrawMemory(sxdarr, matrix, zx1, zy1, zx2, zy2); });
 }
 
 std::string cModSxd::GetRedoStr()
