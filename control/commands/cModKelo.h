@@ -46,6 +46,15 @@ public:
     // copy pen (13); any other value does nothing.
     void OverwriteDrawMode(int16_t mode);
 
+    // ---- Engine queries --------------------------------------------------------------
+    // Clears the redo stack: the run-time state's redo string, the work
+    // folder's "~Redo.tmp", RedoPush and redostr.
+    void KillRedoStr(std::string& redostr, int16_t& RedoPush);
+    // For command 104, 105, 106, 107 or 134 whose flag (in that order) is 1,
+    // the second-to-last byte of the caption becomes the check mark 251.
+    static void NearEnableOnoma(int16_t plhct, std::string& onoma, int16_t FastTextOn, int16_t OrthoOn,
+                                int16_t GridOn, int16_t SnapOn, int16_t PlaneOn);
+
     // The body of the record last captured in points-only mode.
     std::string sObjPoints;
     void SetObjPointsStr(std::string_view Objp) override { sObjPoints = Objp; }

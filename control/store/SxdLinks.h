@@ -19,6 +19,10 @@ public:
     // One walk of the whole drawing with the job flags the caller set.
     virtual void ShowObjects() = 0;
     virtual void EraseRedoStr() = 0;
+    // The drawing API's redraw of the records of the page in the buffer
+    // with the matrix, inside the zoom window.
+    virtual void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1,
+                              float zx2, float zy2) = 0;
     // The drawing area computed from the extents (the view's SxdWindowSize).
     virtual void SxdWindowSize() = 0;
     // World point to screen pixels.

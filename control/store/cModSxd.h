@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+struct AnalyzeResult; // control/view/cAnalyze.h
+
 class cModSxd : public SxdStoreCalls {
 public:
     static constexpr int32_t PageBytes = 64000;
@@ -209,6 +211,9 @@ public:
 
     // ---- Calls from the command support -----------------------------------------------
     void ClearUndo() override;
+    // Clears the redo stack through the links (the view's ViewLinks): with
+    // ContUndo set only ContUndo is cleared, else the engine's own redo
+    // string CurRedoStr too.
     void EraseRedoStr() override { Links().EraseRedoStr(); }
     void KillBlockFiles(std::string_view name) override { Links().KillBlockFiles(name); }
     void sxdputmhn(std::string_view text) override { Links().sxdputmhn(text); }
@@ -385,6 +390,27 @@ public:
     float PrevZoomX2 = 0, PrevZoomY2 = 0;
     int16_t BlockRefresh = 0;
     std::string SelectStr2; // the second-pass selection of extend and trim
+
+    // ---- Engine queries (control/view) --------------------------------------------------
+    // Redo state: the pending redo string and its push flag, the engine's
+    // own redo string (taken while ContRedo is 1).
+    std::string redostr, CurRedoStr;
+    int16_t RedoPush = 0;
+    // The first point of the line being entered (lineon and firstsec set).
+    float LineStartX = 0, LineStartY = 0, LineStartZ = 0;
+    // Toggle flags of the engine, 1 = on.
+    int16_t FastTextOn = 0, OrthoOn = 0, GridOn = 0, SnapOn = 0, PlaneOn = 0;
+    // One walk of every page with the record walker cAnalyze: 1 XML export,
+    // 2 redraw inside a window, 3 and 6 item count, 4 handle swap, 5 extents.
+    AnalyzeResult Analyze(int32_t lAnalyzeAction);
+    // Redraws every page through the drawing API (the record walk when the
+    // store is empty or no redraw was asked).
+    void RedrawMemory();
+    std::string GetRedoStr();
+    // False (outputs untouched) outside a line input with a known first point.
+    bool GetLineStartPoint(float& x, float& y, float& z);
+    // Marks the caption of a toggle command that is on.
+    void EnableOnoma(int16_t plhct, std::string& onoma);
 
 private:
     // Runs of consecutive live records of every page, and the handles and

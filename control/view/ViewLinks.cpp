@@ -1,5 +1,6 @@
 #include "control/view/ViewLinks.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
@@ -75,6 +76,18 @@ void ViewLinks::MakeShowPolygon(cAddString& /*builder*/, int16_t boxOn, float x1
 {
     int16_t colour = 0;
     in_.Store2().MakeShowPolygon(boxOn, 1, x1, y1, x2, y2, radius, vertexCount, colour, {}, std::string());
+}
+
+std::string ViewLinks::GetRedoStr() { return in_.Store().GetRedoStr(); }
+
+void ViewLinks::EraseRedoStr()
+{
+    cModSxd& s = in_.Store();
+    in_.Commands().KillRedoStr(s.redostr, s.RedoPush);
+    if (s.ContUndo != 0)
+        s.ContUndo = 0;
+    else
+        s.CurRedoStr.clear();
 }
 
 int32_t ViewLinks::ScaleWidth() { return SurfaceOf(in_.klIndex()).ScaleWidth(); }

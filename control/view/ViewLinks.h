@@ -63,6 +63,11 @@ public:
     // The selection step of page nowi while it is in the store's buffer.
     void MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, int16_t seladd,
                        std::string& selectStr, std::string& work, int32_t& bncnrt) override;
+    // The engine's redo string. The clearing of the redo stack: the command
+    // support's KillRedoStr, then ContUndo 0 when it was set, else the
+    // engine's own redo string emptied.
+    std::string GetRedoStr() override;
+    void EraseRedoStr() override;
     // The drawing surface's size.
     int32_t ScaleWidth() override;
     int32_t ScaleHeight() override;
