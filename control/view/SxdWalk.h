@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -94,6 +95,8 @@ public:
 
     // Receivers run in the order added, after those the job chooses.
     void AddReceiver(WalkReceiver* r) { extra_.push_back(r); }
+    // A receiver the job chose for this walk; the walk keeps it until it ends.
+    void AddJob(std::unique_ptr<WalkReceiver> r);
     void Run(int16_t which);
 
     // ---- Steps for the receivers -----------------------------------------------------
@@ -211,6 +214,7 @@ private:
     }
 
     std::vector<WalkReceiver*> receivers_, extra_;
+    std::vector<std::unique_ptr<WalkReceiver>> jobs_;
     DrawReceiver draw_;
     bool ended_ = false, walkDone_ = false, drawing_ = false, recorder_ = false;
     int16_t savedSelecton_ = 0;

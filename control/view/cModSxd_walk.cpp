@@ -98,6 +98,12 @@ void SxdWalk::RefreshPage()
         s.sxdarr.resize(cModSxd::BufferBytes, 0);
 }
 
+void SxdWalk::AddJob(std::unique_ptr<WalkReceiver> r)
+{
+    receivers_.push_back(r.get());
+    jobs_.push_back(std::move(r));
+}
+
 WalkExit SxdWalk::ToReceivers(WalkExit (WalkReceiver::*stage)(SxdWalk&))
 {
     for (WalkReceiver* r : receivers_) {
@@ -209,6 +215,8 @@ void SxdWalk::Setup()
     // exports and edits join here as they land; until then a walk that
     // draws hands its records to the drawing by kind.
     receivers_.clear();
+    jobs_.clear();
+    // Each family of jobs adds its receivers here, in walk order.
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
     receivers_.insert(receivers_.begin(), extra_.begin(), extra_.end());
