@@ -165,6 +165,21 @@ TEST_F(Painters, ThePenComesFromTheSettingsStoreAndTravelsAsTenValues)
               std::make_tuple(int16_t(3), int16_t(5), int16_t(32001), int16_t(9), int16_t(10), int16_t(15)));
 }
 
+// ---- The drawing surface ------------------------------------------------------------------
+
+TEST(SurfaceOf, IsTheEnginesSurfaceAndRaises91WithoutOne)
+{
+    TestInstance t;
+    SurfaceEngine engine;
+    prgGlobals::oEngine[static_cast<size_t>(t.index)] = &engine;
+    RecordingSurface rec;
+    engine.surface = &rec;
+    EXPECT_EQ(&SurfaceOf(t.index), &rec);
+    prgGlobals::oEngine[static_cast<size_t>(t.index)] = nullptr;
+    EXPECT_THROW(SurfaceOf(t.index), rt::Error);
+    prgGlobals::oEngine[static_cast<size_t>(t.index)] = &t.engine;
+}
+
 // ---- Raster primitives --------------------------------------------------------------------
 
 TEST_F(Painters, KeloLineOfOnePointSetsAPixelAndLeavesThePenColour)
