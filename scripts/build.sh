@@ -2,8 +2,9 @@
 # Configures and builds everything into ./build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-# Line tables (-g1) give stack traces with file and line at a fraction of
-# the compile time of full debug information.
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" >/dev/null
+# No debug information: even line tables took a quarter of the compile time
+# of the larger sources, and two cores must build everything twice in CI. The
+# sanitizer build (scripts/test.sh) keeps line tables for its reports.
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build build -j "$(nproc)"
