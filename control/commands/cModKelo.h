@@ -160,6 +160,31 @@ public:
                           float vertexCount, float& x, float& y, int16_t& result, int16_t& other, float bx1,
                           float bx2, float by1, float by2);
 
+    // ---- Pick and object snap of the walk (control/view) ---------------------------------
+    // A line picked for the two-line commands: with flcnt 0 its address
+    // (page character and 2-byte offset) goes to firstff, the pick point to
+    // fletx1, flety1 and the segment to the first line; with 1 the pick
+    // point to fletx2, flety2 and the segment to the second line; flcnt is
+    // increased in every case.
+    static void NearSelct2(int16_t& flcnt, std::string& firstff, int16_t page, uint16_t offset, float& fletx1,
+                           float& flety1, float& fletx2, float& flety2, float selxc, float selyc, float& flx11,
+                           float& fly11, float& flx12, float& fly12, float& flx21, float& fly21, float& flx22,
+                           float& fly22, float x1, float y1, float x2, float y2);
+    // The ellipse's outline as 8-byte vertices (two reals each) through the
+    // outline generator's recorder; mode 1 then tests its sides with the
+    // engine's segment test until one hits (mselect 0, else 1) and empties
+    // the string. vertexCount := the vertices recorded.
+    void MiniNearExpEllipse(int16_t mode, int16_t& mselect, std::string& outline, float cx, float cy, float rx,
+                            float ry, int16_t BLKtrans, const LibMath::Matrix& BLKT2, float& vertexCount,
+                            const std::vector<std::string>& props, const std::string& key);
+    // Nearest or endpoint snap on an ellipse: the box back from the copy
+    // taken at the start of the walk, the outline tested (mode 1); when no
+    // side hit, mselect 0 and the pick point the box's midpoint.
+    void SelectMthNear1(float& bx1, float& by1, float& bx2, float& by2, float& selxc, float& selyc, float sx1,
+                        float sy1, float sx2, float sy2, int16_t& mselect, float cx, float cy, float rx, float ry,
+                        int16_t BLKtrans, const LibMath::Matrix& BLKT2, float& vertexCount,
+                        const std::vector<std::string>& props);
+
     // ---- The save mode of the walk (control/view) ----------------------------------------
     // The save's two search patterns: a drawing writes visible records
     // ("[", 1) and leaves erased ones ("[", 0); a block defined from a list

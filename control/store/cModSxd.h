@@ -390,6 +390,27 @@ public:
     float PrevZoomX2 = 0, PrevZoomY2 = 0;
     int16_t BlockRefresh = 0;
     std::string SelectStr2; // the second-pass selection of extend and trim
+    // Pick, clip lists and object snap of the walk: what a pick walk leaves
+    // for the interpreter and the edit passes that follow it.
+    int16_t OnlyCircleOn = 0;   // tangent or quadrant snap: only ellipses, arcs and inserts
+    int16_t intersecoff = 0;    // 1 once an intersection snap found its point
+    // The box as the interpreter drew it before an object-snap walk.
+    float OsnapUserX1 = 0, OsnapUserY1 = 0, OsnapUserX2 = 0, OsnapUserY2 = 0;
+    std::string extstr;         // boundary pick: x1, y1, x2, y2 as four packed Singles
+    // Lines picked for the two-line commands: count, first and second line,
+    // the first line's address and the two pick points.
+    int16_t flcnt = 0;
+    float flx11 = 0, fly11 = 0, flx12 = 0, fly12 = 0, flx21 = 0, fly21 = 0, flx22 = 0, fly22 = 0;
+    std::string firstff;
+    float fletx1 = 0, flety1 = 0, fletx2 = 0, flety2 = 0;
+    float TmpX1 = 0, TmpY1 = 0, TmpX2 = 0, TmpY2 = 0; // the last line picked while adding
+    std::string SelText;        // the text of the last picked text record
+    // Handles found by the clip-handles walk and their z-orders, from 1
+    // (the end of the walk cuts them to the handles found).
+    std::vector<int32_t> ClipHandles, zOrder;
+    // Copies of the two lists (entry 0 unused).
+    void GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int32_t>& zOrders);
+    void EraseClipHandlesArr();
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's
