@@ -247,6 +247,22 @@ TEST_F(PickWalk, PickingWhatAlreadyIsAsAskedWritesMarkZeroAndDrawsNothing)
     }
 }
 
+TEST_F(PickWalk, AWindowTakesEveryRecordItMeets)
+{
+    Line(1, 1, 9, 9);
+    Line(1, 9, 9, 1);
+    Line(50, 50, 60, 60);
+    const auto at = Positions();
+    PointPick(1);
+    s->selecton = 3;
+    Box(0, 0, 10, 10);
+    Walk();
+    EXPECT_EQ(s->SelectStr, Address(at[0]) + Address(at[1]));
+    EXPECT_EQ(links->InColour(s->SelPoi), 2u);
+    EXPECT_EQ(s->mselect, 0);
+    EXPECT_EQ(s->flcnt, 0); // the two-line pick is the point pick's
+}
+
 TEST_F(PickWalk, SelectAllSkipsHiddenAndLockedLayersAndCountsAPolylineOnce)
 {
     Line(0, 0, 10, 10);
