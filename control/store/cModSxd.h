@@ -439,7 +439,6 @@ public:
     // Pick, clip lists and object snap of the walk: what a pick walk leaves
     // for the interpreter and the edit passes that follow it.
     int16_t OnlyCircleOn = 0;   // tangent or quadrant snap: only ellipses, arcs and inserts
-    int16_t intersecoff = 0;    // 1 once an intersection snap found its point
     // The box as the interpreter drew it before an object-snap walk.
     float OsnapUserX1 = 0, OsnapUserY1 = 0, OsnapUserX2 = 0, OsnapUserY2 = 0;
     std::string extstr;         // boundary pick: x1, y1, x2, y2 as four packed Singles
@@ -450,13 +449,18 @@ public:
     std::string firstff;
     float fletx1 = 0, flety1 = 0, fletx2 = 0, flety2 = 0;
     float TmpX1 = 0, TmpY1 = 0, TmpX2 = 0, TmpY2 = 0; // the last line picked while adding
-    std::string SelText;        // the text of the last picked text record
     // Handles found by the clip-handles walk and their z-orders, from 1
     // (the end of the walk cuts them to the handles found).
     std::vector<int32_t> ClipHandles, zOrder;
     // Copies of the two lists (entry 0 unused).
     void GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int32_t>& zOrders);
     void EraseClipHandlesArr();
+    // Jobs on selected records: the new value of a property change (points
+    // take it only with ChPstyle 1), the font and text of a text change, and
+    // the block name a restore of a block's records carries into its undo.
+    float ChangeW = 0;
+    int16_t ChPstyle = 0, LastFont = 0, SetBlock = 0;
+    std::string SelText, ShowBl;
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's

@@ -90,6 +90,11 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
 // that collects clip handles or has a pick or a select all pending.
 void ChoosePickJobs(SxdWalk& w);
 
+// Jobs on selected records (redraw list, Info, text and property change,
+// the DXF, SWF and SVG exports, erase and restore): their receiver joins a
+// walk that has one of them on.
+void ChooseSelectedJobs(SxdWalk& w);
+
 class SxdWalk {
 public:
     explicit SxdWalk(KeloInstance& instance);

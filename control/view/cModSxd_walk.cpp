@@ -218,6 +218,7 @@ void SxdWalk::Setup()
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
     ChoosePickJobs(*this);
+    ChooseSelectedJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
     receivers_.insert(receivers_.begin(), extra_.begin(), extra_.end());
