@@ -159,6 +159,16 @@ struct PickWalk : ::testing::Test {
         return std::string{static_cast<char>(page), static_cast<char>(pos & 0xFF), static_cast<char>(pos >> 8)};
     }
     void Box(float x1, float y1, float x2, float y2) { s->SetSelectBoxBounds(x1, y1, x2, y2); }
+    std::vector<float> BoxNow() const { return {s->selx1m, s->sely1m, s->selx2m, s->sely2m}; }
+    // A walk with the test's own pick job, whose candidates the test reads.
+    std::unique_ptr<PickJob> WalkWithJob()
+    {
+        SxdWalk w(*in);
+        auto job = std::make_unique<PickJob>(w);
+        w.AddReceiver(job.get());
+        w.Run(0);
+        return job;
+    }
     // A pick walk with one record wanted (object snap).
     void OneRecord(int16_t snapKind)
     {
@@ -346,28 +356,25 @@ TEST_F(PickWalk, NodeSnapTestsOnlyPointsAndTangentSnapOnlyEllipses)
     Line(0, 0, 10, 10);
     ASSERT_GT(s->Direct_SxdPoint(5, 5, 0, 3, 1, 0, 0, none), 0);
     Ellipse(5, 8, 3); // its outline passes (5, 5)
-    OneRecord(8);
-    s->OnlyPointOn = 1;
-    Box(4, 4, 6, 6);
-    Walk();
-    s->OnlyPointOn = 0;
-    EXPECT_EQ(s->mselect, 0);
-    EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m, s->selx2m, s->sely2m}), std::vector<float>({5, 5, 5, 5}));
-
-    OneRecord(6);
-    s->OnlyCircleOn = 1;
-    Box(4, 4, 6, 6);
-    Walk();
-    s->OnlyCircleOn = 0;
-    EXPECT_EQ(s->mselect, 0);
-    // The ellipse painter hands the tangent snap the centre and the radii.
-    EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m, s->selx2m, s->sely2m}), std::vector<float>({5, 8, 3, 3}));
-
-    // Without a filter the line, first in the page, is taken.
-    OneRecord(3);
-    Box(4, 4, 6, 6);
-    Walk();
-    EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m, s->selx2m, s->sely2m}), std::vector<float>({0, 0, 10, 10}));
+    struct Case {
+        int16_t snap, onlyPoint, onlyCircle;
+        std::vector<float> box;
+    };
+    const Case cases[] = {
+        {8, 1, 0, {5, 5, 5, 5}}, // the point, not the line before it
+        {6, 0, 1, {5, 8, 3, 3}}, // the ellipse painter gives centre and radii
+        {3, 0, 0, {0, 0, 10, 10}}, // no filter: the line, first in the page
+    };
+    for (const Case& c : cases) {
+        OneRecord(c.snap);
+        s->OnlyPointOn = c.onlyPoint;
+        s->OnlyCircleOn = c.onlyCircle;
+        Box(4, 4, 6, 6);
+        Walk();
+        EXPECT_EQ(s->mselect, 0) << c.snap;
+        EXPECT_EQ(BoxNow(), c.box) << c.snap;
+    }
+    s->OnlyPointOn = s->OnlyCircleOn = 0;
 }
 
 TEST_F(PickWalk, AHitOnAnExtendedPolylineLeavesThatSegmentInHand)
@@ -412,14 +419,11 @@ TEST_F(PickWalk, TwoLinesCrossingInTheBoxGiveTheirCrossing)
     Line(0, 10, 10, 0);
     OneRecord(5);
     Box(4, 4, 6, 6);
-    SxdWalk w(*in);
-    PickJob job(w);
-    w.AddReceiver(&job);
-    w.Run(0);
-    ASSERT_EQ(job.CandCount, 2);
-    EXPECT_EQ(std::vector<float>({job.CandX1[1], job.CandY1[1], job.CandX2[1], job.CandY2[1]}),
+    const auto job = WalkWithJob();
+    ASSERT_EQ(job->CandCount, 2);
+    EXPECT_EQ(std::vector<float>({job->CandX1[1], job->CandY1[1], job->CandX2[1], job->CandY2[1]}),
               std::vector<float>({0, 0, 10, 10}));
-    EXPECT_EQ(std::vector<float>({job.CandX1[2], job.CandY1[2], job.CandX2[2], job.CandY2[2]}),
+    EXPECT_EQ(std::vector<float>({job->CandX1[2], job->CandY1[2], job->CandX2[2], job->CandY2[2]}),
               std::vector<float>({0, 10, 10, 0}));
     EXPECT_NEAR(s->selx1m, 5, 1e-4);
     EXPECT_NEAR(s->sely1m, 5, 1e-4);
@@ -433,13 +437,10 @@ TEST_F(PickWalk, ALineAcrossAnEllipseMeetsItsOutline)
     Line(12, 0, 18, 10); // crosses the outline near (15, 5) but not at a vertex
     OneRecord(5);
     Box(14, 3, 17, 7);
-    SxdWalk w(*in);
-    PickJob job(w);
-    w.AddReceiver(&job);
-    w.Run(0);
-    ASSERT_EQ(job.CandCount, 2);
-    EXPECT_GE(job.CandOutline[1].size(), 8u * 72);
-    EXPECT_TRUE(job.CandOutline[2].empty());
+    const auto job = WalkWithJob();
+    ASSERT_EQ(job->CandCount, 2);
+    EXPECT_GE(job->CandOutline[1].size(), 8u * 72);
+    EXPECT_TRUE(job->CandOutline[2].empty());
     EXPECT_EQ(s->intersecoff, 1);
     // On the line and (to the outline's chords) on the circle.
     const float x = s->selx1m, y = s->sely1m;
@@ -475,11 +476,8 @@ TEST_F(PickWalk, TheEleventhCandidateEndsTheWalkWithoutAPoint)
     Line(0, 5, 10, 5); // would cross them all
     OneRecord(5);
     Box(4, 4, 6, 6);
-    SxdWalk w(*in);
-    PickJob job(w);
-    w.AddReceiver(&job);
-    w.Run(0);
-    EXPECT_EQ(job.CandCount, 11);
+    const auto job = WalkWithJob();
+    EXPECT_EQ(job->CandCount, 11);
     EXPECT_EQ(s->intersecoff, 0);
     EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m}), std::vector<float>({4, 4}));
 }
@@ -498,14 +496,14 @@ TEST_F(PickWalk, TheUserSnapTakesTheContainersPointUnlessItGivesNone)
     EXPECT_EQ(snap.calls, 1);
     EXPECT_EQ(snap.handle, handle);
     EXPECT_EQ(std::vector<float>(snap.box, snap.box + 4), std::vector<float>({4, 4, 6, 6}));
-    EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m, s->selx2m, s->sely2m}), std::vector<float>({7, 8, 10, 10}));
+    EXPECT_EQ(BoxNow(), std::vector<float>({7, 8, 10, 10}));
 
     snap.noResult = true;
     OneRecord(9);
     Box(4, 4, 6, 6);
     Walk();
     EXPECT_EQ(snap.calls, 2);
-    EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m, s->selx2m, s->sely2m}), std::vector<float>({0, 0, 10, 10}));
+    EXPECT_EQ(BoxNow(), std::vector<float>({0, 0, 10, 10}));
 }
 
 TEST_F(PickWalk, ARecordWithoutAHandleRaisesNoUserSnap)
@@ -521,7 +519,7 @@ TEST_F(PickWalk, ARecordWithoutAHandleRaisesNoUserSnap)
     Walk();
     EXPECT_EQ(snap.calls, 0);
     EXPECT_EQ(s->mselect, 0);
-    EXPECT_EQ(std::vector<float>({s->selx1m, s->sely1m, s->selx2m, s->sely2m}), std::vector<float>({0, 0, 10, 10}));
+    EXPECT_EQ(BoxNow(), std::vector<float>({0, 0, 10, 10}));
 }
 
 // ---- Command support -------------------------------------------------------------------------------
