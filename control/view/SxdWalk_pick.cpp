@@ -93,6 +93,8 @@ WalkExit PickJob::Segment(SxdWalk& w)
     cModSxd& s = w.s;
     if (!w.dim.GetClipHandles && s.mselect == 0)
         return WalkExit::GoOn; // the jobs on selected records take it
+    if (s.ExtentsOn != 0 || w.dim.RePaintOn)
+        return WalkExit::GoOn; // the extents walk and the repaint path come first
     if (w.Visible == 0)
         return WalkExit::NextRecord;
     if (w.dim.GetClipHandles)
