@@ -160,6 +160,31 @@ public:
                           float vertexCount, float& x, float& y, int16_t& result, int16_t& other, float bx1,
                           float bx2, float by1, float by2);
 
+    // ---- Pick and object snap of the walk (control/view) ---------------------------------
+    // A line picked for the two-line commands: with flcnt 0 its address
+    // (page character and 2-byte offset) goes to firstff, the pick point to
+    // fletx1, flety1 and the segment to the first line; with 1 the pick
+    // point to fletx2, flety2 and the segment to the second line; flcnt is
+    // increased in every case.
+    static void NearSelct2(int16_t& flcnt, std::string& firstff, int16_t page, uint16_t offset, float& fletx1,
+                           float& flety1, float& fletx2, float& flety2, float selxc, float selyc, float& flx11,
+                           float& fly11, float& flx12, float& fly12, float& flx21, float& fly21, float& flx22,
+                           float& fly22, float x1, float y1, float x2, float y2);
+    // The ellipse's outline as 8-byte vertices (two reals each) through the
+    // outline generator's recorder; mode 1 then tests its sides with the
+    // engine's segment test until one hits (mselect 0, else 1) and empties
+    // the string. vertexCount := the vertices recorded.
+    void MiniNearExpEllipse(int16_t mode, int16_t& mselect, std::string& outline, float cx, float cy, float rx,
+                            float ry, int16_t BLKtrans, const LibMath::Matrix& BLKT2, float& vertexCount,
+                            const std::vector<std::string>& props, const std::string& key);
+    // Nearest or endpoint snap on an ellipse: the box back from the copy
+    // taken at the start of the walk, the outline tested (mode 1); when no
+    // side hit, mselect 0 and the pick point the box's midpoint.
+    void SelectMthNear1(float& bx1, float& by1, float& bx2, float& by2, float& selxc, float& selyc, float sx1,
+                        float sy1, float sx2, float sy2, int16_t& mselect, float cx, float cy, float rx, float ry,
+                        int16_t BLKtrans, const LibMath::Matrix& BLKT2, float& vertexCount,
+                        const std::vector<std::string>& props);
+
     // ---- The save mode of the walk (control/view) ----------------------------------------
     // The save's two search patterns: a drawing writes visible records
     // ("[", 1) and leaves erased ones ("[", 0); a block defined from a list
@@ -203,6 +228,45 @@ public:
     // The folder OpenTempLockFile remembered ("" before).
     const std::string& TempLockFolder() const { return lockFolder_; }
     bool TempLockOpen() const { return lockFd_ >= 0; }
+
+    // ---- Jobs on selected records of the walk (control/view) ----------------------------
+    // The record's kind name, then "/L" layer, "/C" colour, "/W" width and
+    // "/T" style (0 for ellipses, texts and inserts), on the status line and
+    // in an information box.
+    void KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipseFlag, int16_t blockFlag, int16_t textFlag,
+                      int16_t shapeFlag, int16_t layer, int16_t colour, int16_t width, int16_t style, int16_t kind);
+    // One record of a property change: its 12 head bytes after the kind byte
+    // (at the 1-based kindPos) saved as one row of "~CH" & aaChange & ".tmp",
+    // or, for an undo outside a redo (noselected 1, redoon 0), the row copied
+    // back. The first record (firstdr 0) pushes the undo entry (kind 22, the
+    // property byte, the value as a real, SelectStr) unless it is that undo,
+    // and opens the file. firstdr -1 closes it (deleted after that undo).
+    void NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int16_t noselected, int16_t& aaChange,
+                    std::span<uint8_t> page, int32_t kindPos, const std::string& SelectStr, int16_t redoon,
+                    int16_t& drawtrans);
+    // Writes the new value into the record head: 1 layer, 2 colour, 3 width,
+    // 4 style (a text takes 0, 8 or 16; points only with ChPstyle 1, lines,
+    // polylines, ellipses and shapes only with 0), whole numbers 0 to 255
+    // only; 5 elevation and 6 height as reals. The caller's copies follow.
+    void ChangeObjectSet(std::span<uint8_t> page, int32_t kindPos, int16_t& layer, int16_t& colour, int16_t& width,
+                         int16_t& style, int16_t ChangeOn, float ChangeW, int16_t& drawtrans, int16_t ChPstyle,
+                         int16_t kind, int16_t& textStyle);
+    // The list of a select-all erase, "~Sel" & SelectAllPoi & ".tmp": add
+    // flag 1 appends the address (count 1 starts a new list, SelectAllPoi +
+    // 1; an address equal to the last one is not repeated); add flag 0 looks
+    // it up from the last one found and leaves the flag 0 when listed, else
+    // sets it to 1 (also without a list); the list goes after its last entry.
+    void AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t count, int16_t page, uint16_t offset);
+    // End of a walk that treated records (firstdr above 0): the info and
+    // change jobs end (the change file closed) and the DXF output flag drops.
+    void NearMeasureInfoEtc(int16_t firstdr, int16_t& InfoOn, int16_t& ChangeOn, int16_t& DxfOutOn,
+                            int16_t noselected, int16_t& aaChange, int16_t redoon);
+    // The state these keep across a walk: the open change file and its row,
+    // the erase list in hand, where the last look-up found its address.
+    int16_t ChangeFileNo = 0;
+    int64_t ChangeRow = 0;
+    std::string EraseSelList, EraseSelLast;
+    size_t EraseSelAt = 0;
 
 private:
     int32_t klIndex_ = 0;

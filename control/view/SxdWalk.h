@@ -86,6 +86,14 @@ std::string PatternBytes(std::initializer_list<int> bytes);
 // The job record as the pattern rule reads it (instance flags and command
 // state). onlyselect 3 (a save) is not chosen here.
 WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t which);
+// Pick, clip handles, select all and object snap: the job joins a walk
+// that collects clip handles or has a pick or a select all pending.
+void ChoosePickJobs(SxdWalk& w);
+
+// Jobs on selected records (redraw list, Info, text and property change,
+// the DXF, SWF and SVG exports, erase and restore): their receiver joins a
+// walk that has one of them on.
+void ChooseSelectedJobs(SxdWalk& w);
 
 class SxdWalk {
 public:
