@@ -101,12 +101,12 @@ WalkExit BlockDrawReceiver::Step(BlockWalk& w)
         // An extended polyline keeps its own colour, even drawn selected.
         for (int32_t i = 1; i < w.XplUb; ++i) {
             const auto p = static_cast<size_t>(i), q = p + 1;
-            w.s.SxdLine(w.XplX[p], w.XplY[p], w.XplX[q], w.XplY[q], w.ItemColor);
+            w.s.Links().SxdLine(w.XplX[p], w.XplY[p], w.XplX[q], w.XplY[q], w.ItemColor);
         }
         return WalkExit::GoOn;
     }
     if (w.dim.WriteToSVG || w.dim.WriteToSWF || w.ItemStyle == 0 || w.poly_on != 1 || w.v.DxfOutOn1 != 0) {
-        w.s.SxdLine(w.SegMat[1], w.SegMat[2], w.SegMat[3], w.SegMat[4], C);
+        w.s.Links().SxdLine(w.SegMat[1], w.SegMat[2], w.SegMat[3], w.SegMat[4], C);
         return WalkExit::GoOn;
     }
     // A styled polyline is drawn once, after its last segment, so its
