@@ -436,6 +436,12 @@ public:
     float PrevZoomX2 = 0, PrevZoomY2 = 0;
     int16_t BlockRefresh = 0;
     std::string SelectStr2; // the second-pass selection of extend and trim
+    // Jobs on selected records: the new value of a property change (points
+    // take it only with ChPstyle 1), the font and text of a text change, and
+    // the block name a restore of a block's records carries into its undo.
+    float ChangeW = 0;
+    int16_t ChPstyle = 0, LastFont = 0, SetBlock = 0;
+    std::string SelText, ShowBl;
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's

@@ -87,6 +87,11 @@ std::string PatternBytes(std::initializer_list<int> bytes);
 // state). onlyselect 3 (a save) is not chosen here.
 WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t which);
 
+// Jobs on selected records (redraw list, Info, text and property change,
+// the DXF, SWF and SVG exports, erase and restore): their receiver joins a
+// walk that has one of them on.
+void ChooseSelectedJobs(SxdWalk& w);
+
 class SxdWalk {
 public:
     explicit SxdWalk(KeloInstance& instance);
