@@ -209,7 +209,7 @@ private:
 // Each family of block jobs adds its receivers here, one call each.
 void ChooseBlockJobs(BlockWalk& w);
 
-// The jobs of this file: the drawing in cclrb with the block extents, the
+// The jobs of BlockWalk_job.cpp: the drawing in cclrb with the block extents, the
 // pick test with intersection candidates, and the 3D segment output.
 class BlockDrawReceiver : public BlockReceiver {
 public:
@@ -223,4 +223,12 @@ public:
 class Block3DReceiver : public BlockReceiver {
 public:
     WalkExit Step(BlockWalk& w) override;
+};
+
+// The SWF, SVG and DXF outputs of the drawn records (BlockWalk_export.cpp).
+class BlockExportReceiver : public BlockReceiver {
+public:
+    WalkExit Record(BlockWalk& w) override;
+    WalkExit Step(BlockWalk& w) override;
+    void RecordEnd(BlockWalk& w) override;
 };

@@ -11,6 +11,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
+#include "control/common/cSVG.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -31,8 +32,33 @@
 
 namespace {
 
+// The SVG elements a walk writes.
+struct SvgRecorder : cSVG {
+    std::vector<std::string> items;
+    void AddLine(const std::string& key, float, float, float, float, int32_t, int16_t) override
+    {
+        items.push_back("line " + key);
+    }
+    void PushPolyLineVertices(int32_t counter, float, float, float, float) override
+    {
+        items.push_back("vertex " + std::to_string(counter));
+    }
+    void AddKeloPolyline(const std::string& key, int32_t, int16_t) override { items.push_back("polyline " + key); }
+};
+
 struct Recording : ViewLinks {
     using ViewLinks::ViewLinks;
+    SvgRecorder svg;
+    cSVG* oSVG() override { return &svg; }
+    void NearDXFline(float x1, float y1, float, float x2, float y2, float, int16_t, int16_t colour,
+                     int16_t) override
+    {
+        calls.push_back({"dxf line", {x1, y1, x2, y2}, colour});
+    }
+    void SetDxfPolyLine(int16_t, int16_t, int16_t, int16_t colour, int16_t) override
+    {
+        calls.push_back({"dxf polyline", {}, colour});
+    }
     struct Call {
         std::string what;
         std::vector<float> v;
@@ -217,12 +243,12 @@ struct BlockWalkTest : ::testing::Test {
         return c;
     }
     void Walk(const std::vector<std::string>& records, int16_t colour, float version = 1,
-              const std::vector<std::string>& props = {})
+              const std::vector<std::string>& props = {}, const std::string& key = std::string())
     {
         uint16_t n = 0;
         std::vector<int16_t> c = Chunk(records, n);
         int16_t cclrb = colour;
-        s->ShowBlocks(c, n, cclrb, 0, 1, n, props, 0, version, 0, std::string());
+        s->ShowBlocks(c, n, cclrb, 0, 1, n, props, 0, version, 0, key);
     }
     std::string Line(float x1, float y1, float x2, float y2, const std::vector<std::string>* props = nullptr)
     {
@@ -471,4 +497,29 @@ TEST_F(BlockWalkTest, DamagedChunksEndWithoutHarm)
         s->DropRestQueue();
     }
     SUCCEED();
+}
+
+TEST_F(BlockWalkTest, SvgWritesEachLineAndEachPolylineOnceDxfInTheInsertsColour)
+{
+    Block(Move(10, 0));
+    const std::string segs = Reals({0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0});
+    in->Dim().WriteToSVG = true;
+    Walk({Line(0, 0, 1, 1), Record(3, segs, 2), Line(2, 2, 3, 3)}, 3, 1, {}, "K");
+    EXPECT_EQ(links->svg.items,
+              (std::vector<std::string>{"line K", "vertex 1", "vertex 2", "polyline K", "line K"}));
+    EXPECT_EQ(links->Count("styled"), 0u); // the writer takes the polyline, drawn plain
+    in->Dim().WriteToSVG = false;
+
+    links->calls.clear();
+    s->DxfOutOn = 1;
+    Walk({Line(0, 0, 1, 1), Record(3, segs)}, 6);
+    s->DxfOutOn = 0;
+    ASSERT_EQ(links->Count("dxf line"), 1u);
+    ASSERT_EQ(links->Count("dxf polyline"), 1u);
+    for (const auto& c : links->calls) {
+        if (c.what == "dxf line") {
+            EXPECT_EQ(c.colour, 6);
+            EXPECT_FLOAT_EQ(c.v[0], 10);
+        }
+    }
 }
