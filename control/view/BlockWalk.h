@@ -165,7 +165,8 @@ public:
     std::vector<std::string> CandOutline;
 
 private:
-    enum class Flow { Go, NextRecord, EndChunk };
+    // RecordDone: the record's end steps ran.
+    enum class Flow { Go, NextRecord, RecordDone, EndChunk };
     void Entry();
     Flow OneRecord();
     void PropertyPart();
@@ -174,7 +175,8 @@ private:
     Flow Queue();
     Flow Geometry();
     Flow ArcStep();
-    Flow RecordEnd(bool endSteps);
+    Flow RecordEnd();
+    Flow ToReceivers(WalkExit (BlockReceiver::*stage)(BlockWalk&));
     void ChunkEnd();
     bool ReadXpl(uint16_t at);
     void ReadTransform(uint16_t separator, bool& skip);
