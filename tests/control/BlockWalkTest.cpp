@@ -523,3 +523,19 @@ TEST_F(BlockWalkTest, SvgWritesEachLineAndEachPolylineOnceDxfInTheInsertsColour)
         }
     }
 }
+
+TEST_F(BlockWalkTest, AMidpointSnapOnAnArcMovesThePickBoxOntoItsRange)
+{
+    s->Direct_SxdEllipse(15, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    const std::string arc(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    s->endpointon = 2;
+    s->selx1m = 24, s->sely1m = 19, s->selx2m = 26, s->sely2m = 21;
+    s2->passelxym(24, 26, 19, 21, 0);
+    s->mselect = 1;
+    Walk({Line(0, 60, 10, 60), arc, Line(0, 70, 10, 70)}, -1);
+    EXPECT_EQ(s->mselect, 0);
+    EXPECT_EQ(s2->HitSegmentOk, 1);
+    // The pick box is now the arc's range (its end points here).
+    EXPECT_EQ((std::vector<float>{s->selx1m, s->sely1m, s->selx2m, s->sely2m}), (std::vector<float>{15, 20, 25, 20}));
+}
