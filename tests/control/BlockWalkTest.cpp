@@ -539,3 +539,30 @@ TEST_F(BlockWalkTest, AMidpointSnapOnAnArcMovesThePickBoxOntoItsRange)
     // The pick box is now the arc's range (its end points here).
     EXPECT_EQ((std::vector<float>{s->selx1m, s->sely1m, s->selx2m, s->sely2m}), (std::vector<float>{15, 20, 25, 20}));
 }
+
+TEST_F(BlockWalkTest, AnItemTypeDrawsOnlyThatKindAndStillQueuesInserts)
+{
+    in->Dim().RedrawHandles = true;
+    in->Dim().ItemType = 3;
+    const std::string segs = Reals({0, 0, 0, 1, 0, 0});
+    Walk({Line(0, 0, 1, 1), Record(3, segs), Insert("INNER", Move(1, 2))}, 3);
+    in->Dim().RedrawHandles = false;
+    in->Dim().ItemType = 0;
+    EXPECT_EQ(links->Count("line"), 1u);
+    EXPECT_EQ(s->RestBlock.size(), 2u);
+}
+
+TEST_F(BlockWalkTest, AnArcWithA3DTransformIsNotDrawn)
+{
+    s2->Painter(&painted);
+    s->Direct_SxdEllipse(15, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    std::string arc(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    painted.lines.clear();
+    Walk({arc}, 3);
+    EXPECT_FALSE(painted.lines.empty());
+    painted.lines.clear();
+    arc[2 + 1 + 21 + 72 + 9] = 1; // the transform part's first byte
+    Walk({arc}, 3);
+    EXPECT_TRUE(painted.lines.empty());
+}
