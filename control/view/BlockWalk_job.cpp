@@ -1,6 +1,7 @@
 // The jobs of the block walk: which receivers a chunk gets, the drawing in
 // the insert's colour with the block extents, the pick test with its
-// intersection candidates, and the 3D segment output.
+// intersection candidates, and the 3D segment output (the exports are in
+// BlockWalk_export.cpp).
 #include "control/view/BlockWalk.h"
 
 #include "control/commands/cModKelo.h"
@@ -27,6 +28,8 @@ void ChooseBlockJobs(BlockWalk& w)
         return;
     }
     w.AddJob(std::make_unique<BlockDrawReceiver>());
+    if (w.dim.WriteToSVG || w.dim.WriteToSWF || w.v.DxfOutOn1 == 1)
+        w.AddJob(std::make_unique<BlockExportReceiver>());
     // Each family of block jobs adds its receivers here.
 }
 
@@ -101,12 +104,12 @@ WalkExit BlockDrawReceiver::Step(BlockWalk& w)
         // An extended polyline keeps its own colour, even drawn selected.
         for (int32_t i = 1; i < w.XplUb; ++i) {
             const auto p = static_cast<size_t>(i), q = p + 1;
-            w.s.SxdLine(w.XplX[p], w.XplY[p], w.XplX[q], w.XplY[q], w.ItemColor);
+            w.s.Links().SxdLine(w.XplX[p], w.XplY[p], w.XplX[q], w.XplY[q], w.ItemColor);
         }
         return WalkExit::GoOn;
     }
     if (w.dim.WriteToSVG || w.dim.WriteToSWF || w.ItemStyle == 0 || w.poly_on != 1 || w.v.DxfOutOn1 != 0) {
-        w.s.SxdLine(w.SegMat[1], w.SegMat[2], w.SegMat[3], w.SegMat[4], C);
+        w.s.Links().SxdLine(w.SegMat[1], w.SegMat[2], w.SegMat[3], w.SegMat[4], C);
         return WalkExit::GoOn;
     }
     // A styled polyline is drawn once, after its last segment, so its
@@ -123,7 +126,6 @@ void BlockDrawReceiver::RecordEnd(BlockWalk& w)
         return;
     if (!w.dim.WriteToSVG && !w.dim.WriteToSWF && w.ItemStyle != 0 && w.v.DxfOutOn1 == 0)
         w.kelo.ShowPolylineByStyle(w.BakRnd);
-    w.PolyCount = 0;
 }
 
 // ---- Pick ------------------------------------------------------------------------------------
