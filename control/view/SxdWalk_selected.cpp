@@ -347,6 +347,9 @@ void JobStep(SxdWalk& w, const std::function<void()>& f)
 void ChooseSelectedJobs(SxdWalk& w)
 {
     const cModSxd& s = w.s;
+    // The handle and repaint jobs take none of them.
+    if (w.dim.fHandlesJob || w.dim.RePaintOn)
+        return;
     if (s.RedrawListOn == 1 || s.InfoOn != 0 || s.ChangeText[0] != 0 || s.fChangeFont != 0 || s.ChangeOn != 0 ||
         s.DxfOutOn != 0 || w.dim.WriteToSWF || w.dim.WriteToSVG || s.eraseon != 0)
         w.AddJob(std::make_unique<SelectedJobs>());

@@ -529,3 +529,76 @@ TEST_F(Jobs, AnExtendedPolylineIsOnePolygonInDxfAndAnInsertWritesNoLine)
 }
 
 } // namespace
+
+namespace {
+
+// A text record: its 108 bytes of points, the text, and the block part
+// whose name field opens with the font number.
+std::string TextRecord(const LibMath::Settings& s, const std::string& text, int16_t font)
+{
+    std::string points = Reals(s, {1, 1, 0, 4, 2, 0});
+    points += std::string(108 - points.size(), '\0');
+    const std::string name = std::string{static_cast<char>(font & 0xFF), static_cast<char>(font >> 8)} + "      ";
+    return WalkRecord(6, points + std::string{static_cast<char>(text.size()), '\0'} + text + "]" + name +
+                             std::string(68, '\0'));
+}
+
+TEST_F(Jobs, ATextChangeErasesTheTextAndEndsTheWalkOnlyForATextRecord)
+{
+    // Not a text: the walk ends, nothing changes.
+    auto at = Lay({Line(1, 1, 2, 2), TextRecord(ieee, "Hello", 3)});
+    MarkSelected(at);
+    s->SelectStr = Addresses(at);
+    s->ChangeText[0] = 1;
+    s->SelText = "New";
+    Walk();
+    EXPECT_EQ(s->sxdarr[at[0] + 2], 1);
+    EXPECT_EQ(s->sxdarr[at[1] + 2], 1);
+    EXPECT_EQ(UndoTop(), "");
+    EXPECT_EQ(s->ChangeText[0], 0);
+
+    // A text: erased with one undo entry, the job and its values reset.
+    at = Lay({TextRecord(ieee, "Hello", 3), Line(1, 1, 2, 2)});
+    MarkSelected(at);
+    s->SelectStr = Addresses(at);
+    s->ChangeText[0] = 1;
+    s->SelText = "New";
+    Walk();
+    EXPECT_EQ(s->sxdarr[at[0] + 2], 0);
+    EXPECT_EQ(s->sxdarr[at[1] + 2], 1);
+    // The new text continues the erase's entry (kind -3) above it.
+    int16_t pop = 2;
+    std::string top;
+    in->Store1().UndoBuffer(pop, top);
+    EXPECT_EQ(HexOf(top.substr(0, 2)), "FD FF");
+    EXPECT_EQ(HexOf(UndoTop()), "01 00 " + HexOf(Addresses(at)));
+    EXPECT_EQ(s->ChangeText[0], 0);
+    EXPECT_EQ(s->SelText, "");
+    EXPECT_EQ(s->SelectStr, "");
+
+    // A font change keeps the old text for the new record.
+    at = Lay({TextRecord(ieee, "Hello", 3)});
+    MarkSelected(at);
+    s->SelectStr = Addresses(at);
+    s->fChangeFont = 1;
+    s->LastFont = 7;
+    struct Keep : WalkReceiver {
+        std::string text;
+        int16_t font = 0;
+        void WalkEnd(SxdWalk& w) override
+        {
+            font = w.FontNo;
+            text = w.s.SelText;
+        }
+    } keep;
+    SxdWalk w(*in);
+    w.AddReceiver(&keep);
+    w.Run(0);
+    EXPECT_EQ(keep.font, 7);
+    EXPECT_EQ(keep.text, "Hello");
+    EXPECT_EQ(s->sxdarr[at[0] + 2], 0);
+    EXPECT_EQ(s->fChangeFont, 0);
+    EXPECT_EQ(s->LastFont, 0);
+}
+
+} // namespace
