@@ -157,14 +157,7 @@ struct Jobs : ::testing::Test {
         in->Engine(&engine);
         links = std::make_unique<Links>(*in, calls);
         s = &in->Store();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
-        s->nonew = 0;
-        in->Dim().sKeloFile = "plan";
+        ReadyForWalks(*s, in->Dim());
         LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { boxes.push_back(m); });
     }
     void TearDown() override
@@ -177,7 +170,7 @@ struct Jobs : ::testing::Test {
     std::vector<uint16_t> Lay(const std::vector<std::string>& records) { return LayRecords(*s, records); }
     std::string Line(float x1, float y1, float x2, float y2, uint8_t layer = 0, uint8_t colour = 3, uint8_t style = 0)
     {
-        return WalkRecord(2, Reals(ieee, {x1, y1, 0, x2, y2, 0}), style, layer, colour);
+        return Record(2, Reals(ieee, {x1, y1, 0, x2, y2, 0}), style, layer, colour);
     }
     // A polyline through the points (x, y pairs), one segment per pair of points.
     std::string Polyline(const std::vector<float>& xy, const std::string& props = {})
@@ -185,7 +178,7 @@ struct Jobs : ::testing::Test {
         std::string g;
         for (size_t i = 0; i + 3 < xy.size(); i += 2)
             g += Reals(ieee, {xy[i], xy[i + 1], 0, xy[i + 2], xy[i + 3], 0});
-        return WalkRecord(3, g + props);
+        return Record(3, g + props);
     }
     // Selection byte 1 for the records at these positions.
     void MarkSelected(const std::vector<uint16_t>& at)
@@ -517,8 +510,8 @@ TEST_F(Jobs, AnExtendedPolylineIsOnePolygonInDxfAndAnInsertWritesNoLine)
     in->Store1().BlockDir(dir);
     std::ofstream(dir + "DOOR.BLK", std::ios::binary) << "block";
     const std::string blockPart = "]" + std::string("DOOR    ") + std::string(68, '\0');
-    const auto at = Lay({WalkRecord(10, Reals(ieee, {1, 5, 0, 3, 7, 0}) + keyPart),
-                         WalkRecord(4, Reals(ieee, {1, 1, 0, 2, 2, 0}) + blockPart), Line(1, 2, 3, 4)});
+    const auto at = Lay({Record(10, Reals(ieee, {1, 5, 0, 3, 7, 0}) + keyPart),
+                         Record(4, Reals(ieee, {1, 1, 0, 2, 2, 0}) + blockPart), Line(1, 2, 3, 4)});
     MarkSelected(at);
     s->SelectStr = Addresses(at);
     s->DxfOutOn = 1;
@@ -539,7 +532,7 @@ std::string TextRecord(const LibMath::Settings& s, const std::string& text, int1
     std::string points = Reals(s, {1, 1, 0, 4, 2, 0});
     points += std::string(108 - points.size(), '\0');
     const std::string name = std::string{static_cast<char>(font & 0xFF), static_cast<char>(font >> 8)} + "      ";
-    return WalkRecord(6, points + std::string{static_cast<char>(text.size()), '\0'} + text + "]" + name +
+    return Record(6, points + std::string{static_cast<char>(text.size()), '\0'} + text + "]" + name +
                              std::string(68, '\0'));
 }
 

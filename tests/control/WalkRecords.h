@@ -3,6 +3,7 @@
 // framed record with its head, reals in a page's format, record addresses.
 
 #include "control/common/LibMath.h"
+#include "control/common/cKeloDim.h"
 #include "control/store/cModSxd.h"
 
 #include <algorithm>
@@ -23,8 +24,8 @@ inline std::string Reals(const LibMath::Settings& s, std::initializer_list<float
 
 // A framed record: length, "[", status bytes 1 1 0 1, kind, layer, colour,
 // width 1, style, elevation, height, plane, handle, then the rest, then "]".
-inline std::string WalkRecord(uint8_t kind, const std::string& rest, uint8_t style = 0, uint8_t layer = 0,
-                              uint8_t colour = 3, int32_t handle = 0)
+inline std::string Record(uint8_t kind, const std::string& rest, uint8_t style = 0, uint8_t layer = 0,
+                          uint8_t colour = 3, int32_t handle = 0)
 {
     std::string body = std::string("[\x01\x01\x00\x01", 5);
     body += static_cast<char>(kind);
@@ -39,6 +40,21 @@ inline std::string WalkRecord(uint8_t kind, const std::string& rest, uint8_t sty
     body += rest + "]";
     const auto len = static_cast<uint16_t>(body.size() + 2);
     return std::string{static_cast<char>(len & 0xFF), static_cast<char>(len >> 8)} + body;
+}
+
+// The store ready for walks: the view's window (0, 0)-(100, 75), the
+// record files open and empty, the first walk after the load done, a
+// drawing named "plan".
+inline void ReadyForWalks(cModSxd& s, cKeloDim& dim)
+{
+    s.horind = 1;
+    s.ResetScreen();
+    s.zx1 = 0, s.zy1 = 0, s.zx2 = 100, s.zy2 = 75;
+    s.ZoomRange(s.zx1, s.zy1, s.zx2, s.zy2);
+    s.OpenSxdFiles();
+    s.ResetSxdData();
+    s.nonew = 0;
+    dim.sKeloFile = "plan";
 }
 
 // The records end to end from position 1 of the page in the buffer; their
