@@ -399,6 +399,18 @@ TEST_F(Jobs, RestoringAfterASelectAllEraseBringsBackExactlyTheListedRecords)
     Walk();
     s->noselected = 0;
     EXPECT_EQ(s->sxdarr[at[0] + 2], 0);
+
+    // A cut list restores its whole entries only.
+    s->sxdarr[at[2] + 2] = 0;
+    s->SelectAllPoi = 1;
+    std::ofstream(work.path().toStdString() + "/~Sel1.tmp", std::ios::binary)
+        << Addresses({at[0]}) + Addresses({at[2]}).substr(0, 2);
+    s->SelectStr = all;
+    s->noselected = 1;
+    Walk();
+    s->noselected = 0;
+    EXPECT_EQ(s->sxdarr[at[0] + 2], 1);
+    EXPECT_EQ(s->sxdarr[at[2] + 2], 0);
     s->eraseon = 0;
 }
 
