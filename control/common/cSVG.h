@@ -1,14 +1,18 @@
-// The SVG writer of a control instance (the drawing API holds it as oSVG):
-// the elements of one record with its key, the collected segments of a
-// polyline, circles and hyperlinks round what follows. The SVG file and its
-// writing are not built yet: no file is ever open, so every member writes
-// nothing (BeginLink answers 0). Vertex arrays hold their vertices as the
-// walk keeps them.
+// The SVG writer and reader of a control instance (the drawing API holds it
+// as oSVG): the elements of one record with its key, the collected segments
+// of a polyline, circles and hyperlinks round what follows; the reading of
+// an SVG file whose items are added at an insertion point (Add_SVG). The
+// SVG file and its writing and reading are not built yet: no file is ever
+// open, so every member writes nothing (BeginLink answers 0) and an import
+// reads nothing. Vertex arrays hold their vertices as the walk keeps them.
+// Tests put their own object in through Make.
 #pragma once
 
 #include "control/common/KeloFill_t.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,23 @@ public:
                                   const std::vector<float>& /*y2*/, int32_t /*rgb*/, int16_t /*width*/)
     {
     }
+    // ---- Reading ---------------------------------------------------------------------
+    // The y axis of the drawing points down.
+    virtual void OriginTopLeft(bool /*value*/) {}
+    virtual void ImportSVGFile(const std::string& /*file*/, float /*x*/, float /*y*/, float /*z*/,
+                               const std::vector<std::string>& /*sProperties*/, bool& result)
+    {
+        result = false;
+    }
+    // Makes the object of one export or import; empty: this one, which
+    // writes and reads nothing.
+    static std::function<std::unique_ptr<cSVG>()>& Make()
+    {
+        static thread_local std::function<std::unique_ptr<cSVG>()> make;
+        return make;
+    }
+    static std::unique_ptr<cSVG> New() { return Make() ? Make()() : std::make_unique<cSVG>(); }
+
     // rgbFill -1: not filled.
     virtual void AddCircle(const std::string& /*sId*/, float /*x*/, float /*y*/, float /*r*/, int32_t /*rgbFill*/,
                            int32_t /*rgbStroke*/, int16_t /*iStrokeWidth*/)

@@ -130,8 +130,11 @@ WalkExit SelectedJobs::RedrawList(SxdWalk& w)
 
 WalkExit SelectedJobs::Info(SxdWalk& w)
 {
-    ++w.firstdr;
-    if (w.firstdr == 1) {
+    // Counted once per record: a polyline's later segments are the same
+    // record, and the report ends at the next record not selected.
+    if (++RecordHit == 1)
+        ++w.firstdr;
+    if (w.firstdr == 1 && RecordHit == 1) {
         JobStep(w, [&] {
             const bool ellipse = w.is_arc == 1 && w.is_text == 0;
             const bool insert = w.ItemKind == 4;
@@ -283,7 +286,10 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
             JobMark(w, w.RecBase + zompos, 1);
     });
     w.Visible = 1;
-    return WalkExit::GoOn; // drawn by the ordinary path
+    // The ordinary path of a walk without a transformation: drawn by kind
+    // in its own colour.
+    JobStep(w, [&] { w.DrawByKind(w.ItemColor); });
+    return Onward(w);
 }
 
 void SelectedJobs::WalkEnd(SxdWalk& w)
@@ -313,14 +319,11 @@ void SelectedJobs::WriteNewText(SxdWalk& w)
     s.GetPalette1(layer, colour, pax, style, z1, z2, pnt, ptype, drawPax, drawStyle);
     s.SetPalette1(textLayer_, textColour_, textWidth_, style, textElevation_, textHeight_, pnt, ptype, textWidth_,
                   drawStyle);
-    // The properties in their written order (the walk reads them from the
-    // "]" backwards); only when the walk read their texts.
+    // The properties go along only when the walk read their texts.
     std::vector<std::string> props;
     if (textProps_.size() > 1 &&
-        std::none_of(textProps_.begin() + 1, textProps_.end(), [](const std::string& p) { return p.empty(); })) {
-        props.assign(textProps_.rbegin(), textProps_.rend() - 1);
-        props.insert(props.begin(), std::string());
-    }
+        std::none_of(textProps_.begin() + 1, textProps_.end(), [](const std::string& p) { return p.empty(); }))
+        props = textProps_;
     JobStep(w, [&] {
         w.s1.NewDrawText(-3, textFont_, text, textX_, textY_, textZ_, 1, 1, textTransform_, textMatrix_, props,
                          textStyle_);
@@ -344,6 +347,9 @@ void JobStep(SxdWalk& w, const std::function<void()>& f)
 void ChooseSelectedJobs(SxdWalk& w)
 {
     const cModSxd& s = w.s;
+    // The handle and repaint jobs take none of them.
+    if (w.dim.fHandlesJob || w.dim.RePaintOn)
+        return;
     if (s.RedrawListOn == 1 || s.InfoOn != 0 || s.ChangeText[0] != 0 || s.fChangeFont != 0 || s.ChangeOn != 0 ||
         s.DxfOutOn != 0 || w.dim.WriteToSWF || w.dim.WriteToSVG || s.eraseon != 0)
         w.AddJob(std::make_unique<SelectedJobs>());
