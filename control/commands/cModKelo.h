@@ -229,6 +229,36 @@ public:
     const std::string& TempLockFolder() const { return lockFolder_; }
     bool TempLockOpen() const { return lockFd_ >= 0; }
 
+    // ---- The walk's line-edit passes and edit commands (control/view) --------------
+    // The boundary (or line to trim) of extstr into the walk's segment i and
+    // the nearest cut points ch (start: the segment itself); olddxy := ze.
+    void NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
+                        float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze);
+    // The kind-13 entry of a line-edit walk: kind, 2-byte length of extnds,
+    // extnds, undostr. Pushed for a break, an extend or trim pass, a fillet
+    // and a redo of a restore; kept as the redo string (redostr, RedoPush)
+    // after a restore. refrxyz 1 and 2 and extnds are reset; a cut (-3)
+    // stays for the walk's last step. Nothing without undostr.
+    void NearMatchange(std::string& undostr, std::string& extnds, int16_t& refrxyz, int16_t redoon,
+                       std::string& redostr, int16_t& RedoPush);
+    // seg holds x1, y1, z1, x2, y2, z2 at 1..6: erased, replaced by entry
+    // position of oldxyz (four Singles of 16 bytes), drawn in colour;
+    // changed := 1. An entry oldxyz does not hold leaves the segment.
+    void NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxyz, int16_t position, int16_t colour,
+                      float& changed);
+    // The segment's ends into the vertex selection (AddInVertexSel), or with
+    // ordering (PTaxiNomisi 1) the segment itself appended; a polyline too
+    // big shows message 12, empties VertexSel and sets MakeVertOn 2.
+    void NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::string& VertexSel, int16_t VertRec,
+                      const float* seg);
+    // A non-empty text with ExplodeOn 1 is written as a polyline record
+    // (undo kind 0) and the store's explode range extended; emptied always.
+    void NearExplodeBpolyStr(std::string& polyStr, int16_t ExplodeOn, const std::vector<std::string>& props);
+    // Add flag 1: the address (page, offset) appended to "~Sel" & n & ".tmp"
+    // of the work folder (the first call of a walk, count 1, starts a new
+    // list n := SelectAllPoi + 1); the same address twice in a row once.
+    void AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t count, int16_t page, int16_t offset);
+
 private:
     int32_t klIndex_ = 0;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.

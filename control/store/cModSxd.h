@@ -411,6 +411,33 @@ public:
     // Copies of the two lists (entry 0 unused).
     void GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int32_t>& zOrders);
     void EraseClipHandlesArr();
+    // ---- Edit passes, transformation, drag preview and edit commands (control/view) ----
+    // Line edits (with the picked lines above; in a cut pass line 2 holds
+    // the two cut points): lines changed, the break points (after a cut, the
+    // second piece), old segments of a restore (16 bytes per record), and
+    // per end of the line to trim the distance and point of the nearest cut.
+    int16_t extcnt = 0;
+    std::string oldxyz;
+    float ExtBoxX1 = 0, ExtBoxY1 = 0, ExtBoxX2 = 0, ExtBoxY2 = 0;
+    float olddxy1 = 0, olddxy2 = 0, chx1 = 0, chy1 = 0, chx2 = 0, chy2 = 0;
+    // Stretch window; per selected record the ends its stretch moved.
+    float selx1 = 0, sely1 = 0, selx2 = 0, sely2 = 0;
+    std::string UndofsStr;
+    // Drag preview and copy: the displacement, the Offset command, the
+    // box last previewed for a copied insert (erased at its next drawing).
+    float x1dist = 0, y1dist = 0;
+    int16_t OffsetOn = 0;
+    struct PendingBox {
+        int16_t on = 0;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    } PendingBlockBox;
+    // Edit commands: Divide's part count and line style, Explode_Block,
+    // Measure's sum, the vertex selection, the polyline Pedit builds, the
+    // extra walk asked of the interpreter, a copied record written.
+    int16_t DivideCount = 0, DivideStyle = 0, fTextCmd113 = 0, PTaxiNomisi = 0, VertRec = 0, fMakeTriangle = 0;
+    int16_t ExpodeFlag = 0;
+    float MeasureD = 0;
+    std::string VertexSel, BpolyStr;
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's

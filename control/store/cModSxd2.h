@@ -433,6 +433,10 @@ public:
                          int16_t& atr, const Props& sProperties, const std::string& sKey);
     void PolygonDrawOrSelect(float& xx1, float& yy1, float& xx2, float& yy2, int16_t& atr);
     void ShowRectWithCross(float fx, float fy, float nX, float nY, int16_t atr);
+    // ---- Polylines collected by the walk's edit jobs (control/view) ----------------
+    // Appends the segment as six packed Singles unless the text would pass
+    // both 4,000 and 9,600 bytes; ok 1 when appended, else 0.
+    void AddInPolyline(std::string& text, float x1, float y1, float z1, float x2, float y2, float z2, int16_t& ok);
     // The painters' calls; NullPainterCalls when none are attached.
     void Painter(PainterCalls* calls) { painter_ = calls; }
     PainterCalls& Painter() { return painter_ ? *painter_ : nullPainter_; }

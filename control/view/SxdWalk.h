@@ -89,6 +89,9 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
 // Pick, clip handles, select all and object snap: the job joins a walk
 // that collects clip handles or has a pick or a select all pending.
 void ChoosePickJobs(SxdWalk& w);
+// Line-edit passes, transformation of the selection, drag preview and
+// copy, and the edit commands: their jobs join a walk that runs one.
+void ChooseEditJobs(SxdWalk& w);
 
 class SxdWalk {
 public:

@@ -159,7 +159,7 @@ void SxdWalk::SelectionTest()
     if (AllSel == 0) {
         int16_t found = 0;
         prgNew1::FindStrRecord(s.SelectStr, SelCount, static_cast<int16_t>(PageNo), static_cast<int16_t>(RecPos), found);
-        SelIndex = found != 0 ? 1 : 0;
+        SelIndex = found;
         return;
     }
     if (PageNo < RangeI1 || PageNo > RangeI2)

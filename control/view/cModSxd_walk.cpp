@@ -217,6 +217,7 @@ void SxdWalk::Setup()
     receivers_.clear();
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
+    ChooseEditJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
     receivers_.insert(receivers_.begin(), extra_.begin(), extra_.end());
