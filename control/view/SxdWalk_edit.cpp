@@ -149,8 +149,9 @@ WalkExit LinePassJob::Segment(SxdWalk& w)
     if (w.IsShape || w.IsExternal || w.is_block || (w.is_line == 2 && s.extendon != 2) || s.refrxyz == -3 ||
         w.AllSel == 2 || w.ItemKind == 9)
         return WalkExit::NextRecord;
-    if (w.firstdr > MaxChanged) {
-        if (w.firstdr == MaxChanged + 1)
+    // The first 300 are changed; the message tells once that the rest are not.
+    if (w.firstdr >= MaxChanged) {
+        if (w.firstdr == MaxChanged)
             s.Links().ShowMessage(13);
         ++w.firstdr;
         return WalkExit::NextSegment;
