@@ -17,6 +17,7 @@
 #pragma once
 
 #include "control/common/KeloFill_t.h"
+#include "control/common/cAddString.h"
 #include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
@@ -92,6 +93,11 @@ void ChoosePickJobs(SxdWalk& w);
 // Line-edit passes, transformation of the selection, drag preview and
 // copy, and the edit commands: their jobs join a walk that runs one.
 void ChooseEditJobs(SxdWalk& w);
+// Save and copy modes: the save receiver of show mode 3 (a page receiver)
+// and the copy commit of show mode 2 (SxdWalk_savecopy.cpp).
+void ChooseSaveCopyJobs(SxdWalk& w);
+// Handle, attribute and property jobs (SxdWalk_handles.cpp).
+void ChooseHandleJobs(SxdWalk& w);
 
 class SxdWalk {
 public:
@@ -175,6 +181,13 @@ public:
     std::array<std::array<float, 4>, 7> DefPts{};
     std::array<int16_t, 7> DefPos{};
     uint16_t SegStart = 0; // position of the current segment
+    // Save and copy modes: the save's run and gap patterns, the record
+    // rebuilt for a copy (committed at the record's end) and the property
+    // texts a property job gives it.
+    std::string findok, finddel;
+    cAddString sObjStr;
+    std::vector<std::string> NewProps;
+    int16_t UseNewProps = 0;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };
