@@ -99,6 +99,11 @@ void ChooseSaveCopyJobs(SxdWalk& w);
 // Handle, attribute and property jobs (SxdWalk_handles.cpp).
 void ChooseHandleJobs(SxdWalk& w);
 
+// Jobs on selected records (redraw list, Info, text and property change,
+// the DXF, SWF and SVG exports, erase and restore): their receiver joins a
+// walk that has one of them on.
+void ChooseSelectedJobs(SxdWalk& w);
+
 class SxdWalk {
 public:
     explicit SxdWalk(KeloInstance& instance);

@@ -393,7 +393,7 @@ void SelectionJob::Consume(SxdWalk& w, int16_t& C, bool markNow)
         ++EraseCount;
         int16_t add = 1;
         w.kelo.AddDelEraseSel(add, s.SelectAllPoi, EraseCount, static_cast<int16_t>(w.PageNo),
-                              static_cast<int16_t>(w.RecPos));
+                              w.RecPos);
     }
     C = s.ColorPenIndex;
     s.DrawPax = s.WidthPen;

@@ -90,13 +90,8 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
     if (w.TestEachSel == 1) {
         w.SelIndex = 0;
         w.SelectionTest();
-        if (w.s.RedrawListOn == 1) {
-            // The redraw of the last command's records shows only them.
-            if (w.SelIndex == 0)
-                return WalkExit::NextRecord;
-        } else if (w.SelIndex != 0) {
+        if (w.SelIndex != 0)
             C = w.s.SelPoi;
-        }
     }
     w.DrawByKind(C);
     return WalkExit::NextSegment;

@@ -1,7 +1,7 @@
 // The command support's helpers of the walk's line-edit passes and edit
 // commands: the boundary of an extend or trim pass, the kind-13 undo entry
-// of a line edit, the restore of one segment, the vertex selection, the
-// polyline text of an explode and the erase list of a select-all walk.
+// of a line edit, the restore of one segment, the vertex selection and the
+// polyline text of an explode.
 #include "control/commands/cModKelo.h"
 
 #include "control/common/LibMath.h"
@@ -11,8 +11,6 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
-
-#include <QFile>
 
 void cModKelo::NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
                               float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze)
@@ -90,38 +88,4 @@ void cModKelo::NearExplodeBpolyStr(std::string& polyStr, int16_t ExplodeOn, cons
         prgGlobals::Need(prgGlobals::oModSxd, klIndex()).MainExplodeStr();
     }
     polyStr.clear();
-}
-
-void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t count, int16_t page, int16_t offset)
-{
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
-    const std::string address{static_cast<char>(static_cast<uint8_t>(page)), static_cast<char>(offset & 0xFF),
-                              static_cast<char>((offset >> 8) & 0xFF)};
-    if (addFlag == 1) {
-        if (count == 1)
-            ++SelectAllPoi; // a new list for this walk
-        const QString name = QString::fromStdString(dim.sWorkDir() + "~Sel" + std::to_string(SelectAllPoi) + ".tmp");
-        QFile f(name);
-        if (!f.open(count == 1 ? QIODevice::WriteOnly | QIODevice::Truncate : QIODevice::ReadWrite))
-            return;
-        // The same address twice in a row is listed once.
-        if (f.size() >= 3 && f.seek(f.size() - 3) && f.read(3).toStdString() == address)
-            return;
-        f.seek(f.size());
-        f.write(address.data(), 3);
-        return;
-    }
-    const QString name = QString::fromStdString(dim.sWorkDir() + "~Sel" + std::to_string(SelectAllPoi) + ".tmp");
-    QFile f(name);
-    if (!f.open(QIODevice::ReadOnly)) {
-        addFlag = 1;
-        return;
-    }
-    const QByteArray all = f.readAll();
-    for (qsizetype i = 0; i + 3 <= all.size(); i += 3)
-        if (all.mid(i, 3).toStdString() == address) {
-            addFlag = 0;
-            return;
-        }
-    addFlag = 1;
 }

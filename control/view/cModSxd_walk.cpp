@@ -220,6 +220,7 @@ void SxdWalk::Setup()
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
     ChooseHandleJobs(*this);
+    ChooseSelectedJobs(*this);
     ChooseSaveCopyJobs(*this);
     ChooseEditJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
