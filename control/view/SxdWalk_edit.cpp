@@ -470,6 +470,11 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
     }
     if (s.onlyselect == 2) {
         ++CopySeen;
+        const bool rewrite = w.dim.SetProperty;
+        if (rewrite && CopySeen == 1) {
+            // A property rewrite is undone as one erase of the selection.
+            w.s1.PutUndoString(1, s.SelectStr, s.ContRedo);
+        }
         if (s.TranformOn == 1 || s.moveon == 1 || s.scaleon == 1 || s.rotateon == 1 || s.mirroron == 1) {
             if (s.moveon == 1) {
                 s.ScaleX = s.x1dist;
@@ -485,12 +490,19 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
             w.DrawByKind(w.ItemColor);
             C = s.BakRnd;
         } else {
-            if (w.IsXpl == 1 || w.IsShape == 1)
+            if (w.IsXpl == 1 || w.IsShape == 1) {
                 w.DrawByKind(w.ItemColor);
-            else
+            } else {
+                if (rewrite) // the look before the property change goes
+                    s.Links().SxdLine(w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], s.BakRnd);
                 s.Links().SxdLine(w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], w.ItemColor);
+            }
             C = s.MultiOn == 1 || w.dim.SetProperty ? w.ItemColor : s.SelPoi;
         }
+        // The copy with the new properties replaces the record; the copy's
+        // commit puts it back when the copy was left out.
+        if (rewrite)
+            MarkErased(w);
     }
     return PreviewTail(w, C);
 }
@@ -787,7 +799,8 @@ WalkExit SelectionJob::Closing(SxdWalk& w, int16_t C)
 void ChooseEditJobs(SxdWalk& w)
 {
     cModSxd& s = w.s;
-    if (w.dim.fHandlesJob || w.dim.RePaintOn || s.onlyselect == 3)
+    const bool rewrite = w.dim.SetProperty && s.onlyselect == 2;
+    if ((w.dim.fHandlesJob && !rewrite) || w.dim.RePaintOn || s.onlyselect == 3)
         return;
     // A break cuts the picked line at the break points.
     if (s.BreakOff == 1) {

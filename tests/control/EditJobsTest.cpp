@@ -39,9 +39,12 @@ struct Recording : ViewLinks {
     };
     std::vector<Call> calls;
     std::vector<int16_t> messages;
+    bool passThrough = false; // the line routine draws (and captures) too
     void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
     {
         calls.push_back({"line", {x1, y1, x2, y2}, colour});
+        if (passThrough)
+            ViewLinks::SxdLine(x1, y1, x2, y2, colour);
     }
     void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t, int16_t) override
     {
@@ -59,6 +62,15 @@ struct Recording : ViewLinks {
                                      (c.v == std::vector<float>{x2, y2, x1, y1})))
                 out.push_back(c.colour);
         return out;
+    }
+};
+
+// What the memory lines and the outline painters draw.
+struct Painted : NullPainterCalls {
+    std::vector<std::array<float, 5>> lines;
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
+    {
+        lines.push_back({x1, y1, x2, y2, float(colour)});
     }
 };
 
@@ -125,6 +137,7 @@ struct Edit : ::testing::Test {
     }
     void TearDown() override
     {
+        in->Store2().Painter(nullptr);
         s->CloseSxdFiles(1);
         links.reset();
         in.reset();
@@ -638,6 +651,87 @@ TEST_F(Edit, ASelectAllWalkListsTheRecordsItConsumes)
     QFile f(QString::fromStdString(in->Dim().sWorkDir() + "~Sel1.tmp"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll().toStdString(), Address(at[0]) + Address(at[1]));
+}
+
+// ---- Drag preview and copy ----------------------------------------------------------------------
+
+TEST_F(Edit, AStretchDragLeavesPolylinesAloneAndDrawsThemUnchanged)
+{
+    const auto at = Lay({Line(0, 0, 10, 0), Poly({9, 9, 10, 10, 11, 9})});
+    Select({at[0], at[1]});
+    s->onlyselect = 1;
+    s->moveon = 1;
+    s->StretchOn = 1;
+    s->selx1 = 8, s->sely1 = -1, s->selx2 = 20, s->sely2 = 20;
+    s->x1dist = 2, s->y1dist = 1;
+    s->Stclr = 14;
+    Walk();
+    EXPECT_EQ(s->SelectStr, Address(at[0]) + std::string(3, '\0'));
+    EXPECT_EQ(links->ColoursOf(9, 9, 10, 10), std::vector<int16_t>{3});
+    EXPECT_EQ(links->ColoursOf(0, 0, 12, 1), std::vector<int16_t>{14}); // only the end in the window
+    EXPECT_EQ(s->onlyselect, 0);
+}
+
+TEST_F(Edit, TheCaptureWalkFillsTheMemoryLinesTheNextDrawsThemMovedAndStops)
+{
+    Painted painted;
+    in->Store2().Painter(&painted);
+    links->passThrough = true;
+    const auto at = Lay({Line(1, 1, 2, 2), Line(3, 3, 4, 4), Line(50, 50, 60, 60)});
+    Select({at[0], at[1]});
+    s->onlyselect = 1;
+    s->moveon = 1;
+    s->transtart = 1;
+    Walk();
+    EXPECT_EQ(in->Store2().MemLinesCount, 2);
+    EXPECT_EQ(links->ColoursOf(1, 1, 2, 2), std::vector<int16_t>{s->BakRnd});
+    EXPECT_TRUE(painted.lines.empty());
+    EXPECT_EQ(s->transtart, 0);
+
+    links->calls.clear();
+    s->onlyselect = 1;
+    s->x1dist = 5, s->y1dist = -1;
+    s->Stclr = 14;
+    Walk();
+    ASSERT_EQ(painted.lines.size(), 2u); // once: the walk stopped at the first selected record
+    EXPECT_EQ(painted.lines[0], (std::array<float, 5>{6, 0, 7, 1, 14}));
+    EXPECT_EQ(painted.lines[1], (std::array<float, 5>{8, 2, 9, 3, 14}));
+    EXPECT_TRUE(links->ColoursOf(50, 50, 60, 60).empty());
+    EXPECT_EQ(s->where, 0);
+}
+
+TEST_F(Edit, AMirrorDragPreviewsAtMost250Records)
+{
+    std::vector<std::string> lines;
+    for (int i = 0; i < 260; ++i)
+        lines.push_back(Line(0, float(i), 1, float(i)));
+    const auto at = Lay(lines);
+    Select(at);
+    s->onlyselect = 1;
+    s->mirroron = 1;
+    s->Stclr = 14;
+    s->x1dist = 0.5f;
+    Walk();
+    size_t previewed = 0;
+    for (const auto& c : links->calls)
+        previewed += c.colour == 14;
+    EXPECT_EQ(previewed, 250u);
+}
+
+TEST_F(Edit, AShapeInAPlainPreviewIsItsMovedOutline)
+{
+    Lay({Line(50, 50, 51, 51)});
+    const std::vector<float> x{0, 0, 4, 4}, y{0, 0, 0, 3}, z{0, 0, 0, 0};
+    KeloFill_t fill;
+    s->Direct_SxdShape(x, y, z, 3, 1, 0, 0, {}, fill, 0, false);
+    Select({Offset(s->LastRec)});
+    links->calls.clear();
+    s->onlyselect = 1;
+    s->Stclr = 14;
+    s->x1dist = 10, s->y1dist = 1;
+    Walk();
+    EXPECT_EQ(links->ColoursOf(10, 1, 14, 1), std::vector<int16_t>{14});
+    EXPECT_EQ(links->ColoursOf(14, 4, 10, 1), std::vector<int16_t>{14}); // closed
 }
 
 } // namespace
