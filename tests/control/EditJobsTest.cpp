@@ -734,4 +734,62 @@ TEST_F(Edit, AShapeInAPlainPreviewIsItsMovedOutline)
     EXPECT_EQ(links->ColoursOf(14, 4, 10, 1), std::vector<int16_t>{14}); // closed
 }
 
+// ---- Block inserts ----------------------------------------------------------------------------
+
+struct EditInsert : Edit {
+    // An insert of block B1 (a block file of a few bytes) with its box
+    // (0, 0)-(2, 1) and the identity transform.
+    std::string Insert()
+    {
+        std::string path;
+        in->Store1().GiveMeBlock("B1", path);
+        QFile f(QString::fromStdString(path));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("block file");
+        f.close();
+        std::string t{'\0', '\0'};
+        for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f})
+            t += Reals(ieee, {v});
+        t += std::string(28, '\0') + std::string(1, '\0');
+        return Record(4, Reals(ieee, {0, 0, 0, 2, 1, 0}) + "]" + std::string("B1      ") + t + "]");
+    }
+};
+
+TEST_F(EditInsert, RotatingOrMirroringAnInsertEmptiesTheBlockRange)
+{
+    for (int16_t mirror : {0, 1}) {
+        const auto at = Lay({Insert()});
+        Select({at[0]});
+        s->dmaxx1 = s->dminx1 = s->dmaxy1 = s->dminy1 = 5;
+        s->Matrch = 1;
+        s->rotateon = mirror == 0 ? 1 : 0;
+        s->mirroron = mirror;
+        s->theta = 90;
+        s->mirX1 = 0, s->mirY1 = 0, s->mirX2 = 0, s->mirY2 = 1;
+        Walk();
+        EXPECT_EQ(std::make_tuple(s->dmaxx1, s->dminx1, s->dmaxy1, s->dminy1),
+                  std::make_tuple(-1e7f, 1e7f, -1e7f, 1e7f));
+        // The insert's transform took the turn (kind 1).
+        const size_t part = at[0] - 1 + 2 + 22 + 24 + 1 + 8;
+        EXPECT_EQ(s->sxdarr[part + 1], 1);
+    }
+}
+
+TEST_F(EditInsert, AnInsertCopyIsPreviewedAsItsMovedBoxAndRemembered)
+{
+    Painted painted;
+    in->Store2().Painter(&painted);
+    const auto at = Lay({Insert()});
+    Select({at[0]});
+    s->onlyselect = 2;
+    s->x1dist = 10, s->y1dist = 5;
+    Walk();
+    EXPECT_EQ(s->PendingBlockBox.on, 1);
+    EXPECT_EQ(std::make_tuple(s->PendingBlockBox.x1, s->PendingBlockBox.y1, s->PendingBlockBox.x2,
+                              s->PendingBlockBox.y2),
+              std::make_tuple(10.f, 5.f, 12.f, 6.f));
+    ASSERT_FALSE(painted.lines.empty());
+    EXPECT_EQ(painted.lines[0][4], s->SelPoi);
+}
+
 } // namespace
