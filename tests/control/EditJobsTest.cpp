@@ -15,6 +15,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/store/prgSxd4_shapes.h"
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
 
@@ -77,9 +78,11 @@ struct Painted : NullPainterCalls {
 struct FillEngine : FakeEngine {
     RecordingSurface surface;
     KeloSurface& Surface() override { return surface; }
+    std::vector<int16_t> borders; // the colour of each shape drawn
     bool mFillPolygon(const std::vector<float>&, const std::vector<float>&, int32_t, const KeloFill_t&, int32_t,
-                      int16_t, int32_t, int16_t, bool, bool) override
+                      int16_t border, int32_t, int16_t, bool, bool) override
     {
+        borders.push_back(border);
         return true;
     }
 };
@@ -790,6 +793,44 @@ TEST_F(EditInsert, AnInsertCopyIsPreviewedAsItsMovedBoxAndRemembered)
               std::make_tuple(10.f, 5.f, 12.f, 6.f));
     ASSERT_FALSE(painted.lines.empty());
     EXPECT_EQ(painted.lines[0][4], s->SelPoi);
+}
+
+TEST_F(EditInsert, MeasureAddsNothingForAnInsert)
+{
+    const auto at = Lay({Insert(), Line(0, 0, 0, 2)});
+    Select({at[0], at[1]});
+    s->MeasureOn = 1;
+    s->MeasureD = 0;
+    Walk();
+    EXPECT_FLOAT_EQ(s->MeasureD, 2);
+}
+
+TEST_F(Edit, ATurnedTextShapeTakesNewExtentsAndIsNotRedrawn)
+{
+    for (int32_t type : {8, 0}) {
+        Lay({Line(50, 50, 51, 51)});
+        const std::vector<float> x{0, 1, 3, 3, 1}, y{0, 0, 0, 1, 1}, z{0, 0, 0, 0, 0};
+        KeloFill_t fill;
+        s->ColorPenIndex = 3; // without the direct flag the shape takes the pen's colour
+        s->Direct_SxdShape(x, y, z, 3, 1, 0, 0, {}, fill, type, false);
+        const uint16_t pos = Offset(s->LastRec);
+        Select({pos});
+        engine.borders.clear();
+        s->Matrch = 1;
+        s->rotateon = 1;
+        s->theta = 90;
+        Walk();
+        KeloFill_t f;
+        std::vector<float> nx, ny, nz;
+        int32_t t = 0;
+        ASSERT_EQ(prgSxd4::DecodeShapeRecord(s->sxdarr, pos - 1u + 24u, f, nx, ny, nz, t), 4) << type;
+        EXPECT_NEAR(nx[1], 0, 1e-5);
+        EXPECT_NEAR(ny[1], 1, 1e-5);
+        EXPECT_NEAR(nx[3], -1, 1e-5);
+        EXPECT_NEAR(ny[3], 3, 1e-5);
+        // The old look erased; a text shape is not drawn again here.
+        EXPECT_EQ(engine.borders, type == 8 ? std::vector<int16_t>{0} : std::vector<int16_t>({0, 3})) << type;
+    }
 }
 
 } // namespace
