@@ -6,6 +6,7 @@
 // lines as one-segment polylines.
 #include "GuiApp.h"
 #include "TestInstance.h"
+#include "WalkFixture.h"
 
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
@@ -36,16 +37,7 @@ struct QuietLinks : ViewLinks {
     int32_t ScaleHeight() override { return 600; }
 };
 
-std::string Reals(std::initializer_list<float> v)
-{
-    std::string out;
-    for (float f : v) {
-        char b[4];
-        std::memcpy(b, &f, 4);
-        out.append(b, 4);
-    }
-    return out;
-}
+std::string Reals(std::initializer_list<float> v) { return IeeeReals(v); }
 
 std::string Word(size_t n) { return {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF)}; }
 
@@ -93,18 +85,10 @@ struct BlockExplode : ::testing::Test {
 
     void SetUp() override
     {
-        GuiApp();
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Engine(&engine);
+        in = OpenWalkInstance(program, work, engine);
         links = std::make_unique<QuietLinks>(*in);
         s = &in->Store();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
+        ReadyWalkStore(*s);
         s->ShowFather = 1;
         s->ExplodeOn[0] = 1;
         s->LayerNo = 7; // the current layer
