@@ -69,9 +69,16 @@ public:
 // (the selection marker colour for a selected record while records are
 // tested against the selection). Erased records and the extents walk draw
 // nothing.
+// The fast draw path, the extents walk and the repaint path
+// (SxdWalk_draw.cpp); what none of them takes is drawn by kind, selected
+// records in the selection look, until the pick and edit steps take it.
 class DrawReceiver : public WalkReceiver {
 public:
     WalkExit Segment(SxdWalk& w) override;
+    void WalkEnd(SxdWalk& w) override;
+    int16_t DirectDrawn = 0;  // -1 once a record took the fast draw path
+    int16_t ExtentsFirst = 0; // the extents walk has taken its first segment
+    int16_t StyledCount = 0;  // segments of the polyline collected for one styled drawing
 };
 
 // The search pattern of a walk and what comes with it (the job record's

@@ -34,6 +34,12 @@ namespace {
 
 struct Links : ViewLinks {
     using ViewLinks::ViewLinks;
+    std::vector<std::pair<float, int16_t>> lines; // first x and colour of each line drawn
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
+    {
+        lines.emplace_back(x1, colour);
+        ViewLinks::SxdLine(x1, y1, x2, y2, colour);
+    }
     int32_t ScaleWidth() override { return 800; }
     int32_t ScaleHeight() override { return 600; }
 };
@@ -393,6 +399,62 @@ TEST_F(WalkJobs, GetSelectBorderIgnoresSegmentsWithoutCoordinates)
     float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
     ASSERT_TRUE(s->GetSelectBounds(x0, y0, z0, x1, y1, z1));
     EXPECT_EQ(std::vector<float>({x0, y0, x1, y1}), std::vector<float>({1, 2, 3, 4}));
+}
+
+// ---- Extents and repaint --------------------------------------------------------------------
+
+TEST_F(WalkJobs, TheExtentsWalkIgnoresSegmentsWithoutCoordinatesAndDrawsNothing)
+{
+    ASSERT_TRUE(Line(1));
+    ASSERT_TRUE(Line(2));
+    const LibMath::Settings ieee{};
+    const std::string marker = LibMath::PackSingles4(ieee, -10000000.0f, 0, 0, 0).substr(0, 4);
+    std::copy(marker.begin(), marker.end(), s->sxdarr.begin() + 51 + 24);
+    s->dminx = s->dmaxx = 55;
+    s->ExtentsOn = 1;
+    s->ShowObjects(0);
+    s->ExtentsOn = 0;
+    EXPECT_EQ(std::vector<float>({s->dminx, s->dminy, s->dmaxx, s->dmaxy}), std::vector<float>({1, 2, 3, 4}));
+    EXPECT_TRUE(links->lines.empty());
+
+    // Without a segment the extents are 0.
+    s->ResetSxdData();
+    s->ExtentsOn = 1;
+    s->ShowObjects(0);
+    s->ExtentsOn = 0;
+    EXPECT_EQ(std::vector<float>({s->dminx, s->dminy, s->dmaxx, s->dmaxy}), std::vector<float>({0, 0, 0, 0}));
+}
+
+TEST_F(WalkJobs, ARepaintWithSelectionDisabledErasesASelectedRecordThenDrawsItSelected)
+{
+    ASSERT_TRUE(Line(1));
+    ASSERT_TRUE(Line(2));
+    s->ShowObjects(0);
+    s->BakRnd = 7;
+    in->Prop().SelectEnabled(0);
+    s->SelectStr = Address(1);
+    links->lines.clear();
+    dim->RePaintOn = true;
+    s->ShowObjects(0);
+    EXPECT_FALSE(dim->RePaintOn);
+    EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, 7}, {1, s->SelPoi}, {1, 1}}));
+
+    in->Prop().SelectEnabled(-1);
+    links->lines.clear();
+    dim->RePaintOn = true;
+    s->ShowObjects(0);
+    EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, s->SelPoi}, {1, 1}}));
+}
+
+TEST_F(WalkJobs, TheFastPathDrawsEachRecordInItsColourAndLeavesErasedOnes)
+{
+    ASSERT_TRUE(Line(1));
+    ASSERT_TRUE(Line(2));
+    s->ShowObjects(0);
+    At(4) = 0; // the first line is erased
+    links->lines.clear();
+    s->ShowObjects(0);
+    EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, 1}}));
 }
 
 } // namespace
