@@ -211,6 +211,45 @@ public:
     const std::string& TempLockFolder() const { return lockFolder_; }
     bool TempLockOpen() const { return lockFd_ >= 0; }
 
+    // ---- Jobs on selected records of the walk (control/view) ----------------------------
+    // The record's kind name, then "/L" layer, "/C" colour, "/W" width and
+    // "/T" style (0 for ellipses, texts and inserts), on the status line and
+    // in an information box.
+    void KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipseFlag, int16_t blockFlag, int16_t textFlag,
+                      int16_t shapeFlag, int16_t layer, int16_t colour, int16_t width, int16_t style, int16_t kind);
+    // One record of a property change: its 12 head bytes after the kind byte
+    // (at the 1-based kindPos) saved as one row of "~CH" & aaChange & ".tmp",
+    // or, for an undo outside a redo (noselected 1, redoon 0), the row copied
+    // back. The first record (firstdr 0) pushes the undo entry (kind 22, the
+    // property byte, the value as a real, SelectStr) unless it is that undo,
+    // and opens the file. firstdr -1 closes it (deleted after that undo).
+    void NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int16_t noselected, int16_t& aaChange,
+                    std::span<uint8_t> page, int32_t kindPos, const std::string& SelectStr, int16_t redoon,
+                    int16_t& drawtrans);
+    // Writes the new value into the record head: 1 layer, 2 colour, 3 width,
+    // 4 style (a text takes 0, 8 or 16; points only with ChPstyle 1, lines,
+    // polylines, ellipses and shapes only with 0), whole numbers 0 to 255
+    // only; 5 elevation and 6 height as reals. The caller's copies follow.
+    void ChangeObjectSet(std::span<uint8_t> page, int32_t kindPos, int16_t& layer, int16_t& colour, int16_t& width,
+                         int16_t& style, int16_t ChangeOn, float ChangeW, int16_t& drawtrans, int16_t ChPstyle,
+                         int16_t kind, int16_t& textStyle);
+    // The list of a select-all erase, "~Sel" & SelectAllPoi & ".tmp": add
+    // flag 1 appends the address (count 1 starts a new list, SelectAllPoi +
+    // 1; an address equal to the last one is not repeated); add flag 0 looks
+    // it up from the last one found and leaves the flag 0 when listed, else
+    // sets it to 1 (also without a list); the list goes after its last entry.
+    void AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t count, int16_t page, uint16_t offset);
+    // End of a walk that treated records (firstdr above 0): the info and
+    // change jobs end (the change file closed) and the DXF output flag drops.
+    void NearMeasureInfoEtc(int16_t firstdr, int16_t& InfoOn, int16_t& ChangeOn, int16_t& DxfOutOn,
+                            int16_t noselected, int16_t& aaChange, int16_t redoon);
+    // The state these keep across a walk: the open change file and its row,
+    // the erase list in hand, where the last look-up found its address.
+    int16_t ChangeFileNo = 0;
+    int64_t ChangeRow = 0;
+    std::string EraseSelList, EraseSelLast;
+    size_t EraseSelAt = 0;
+
 private:
     int32_t klIndex_ = 0;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.

@@ -405,6 +405,52 @@ public:
     void ShowObjects(int16_t which);
     void EraseSelStr() { SelectStr.clear(); }
     int32_t WalkErrors = 0;  // errors the last walk resumed
+    // ---- Block walk (control/view) ----------------------------------------------------
+    // The insert being walked: its matrix BLKT2 with the transform markers
+    // BLKdim3 (non-zero: 3D) and BLKtrans (kind), its transform text
+    // ParentBL (the parent of inserts nested in it), the accumulated
+    // transform Tmat2d and btrns (1: applied, 0: identity, skipped). The
+    // queue of nested inserts: RestBlock holds 2-byte slot numbers of
+    // "~rest.tmp" (low byte first, oldest first; empty: no file open), Rnm
+    // its file number, Rest and Stathm the slot's record and elevation
+    // buffers. ShowFather 1 while a top-level insert is walked (0 for a
+    // queued one); ExpodeFlag 1 once the explode wrote a copied record;
+    // intersecoff 1 after the block walk's pick found an intersection;
+    // fTextCmd113 1 while Explode_Block runs.
+    LibMath::Matrix BLKT2, Tmat2d;
+    int16_t BLKdim3 = 0, BLKtrans = 0, btrns = 0;
+    std::string ParentBL, RestBlock, Rest, Stathm;
+    int16_t Rnm = 0, ShowFather = 0, ExpodeFlag = 0, intersecoff = 0, fTextCmd113 = 0;
+    // Walks the chunk bdwb (tbytes bytes of whole framed records in 16-bit
+    // words, grown when it has no room for the two zero bytes after them)
+    // from position apb1 to the record at ap1endb with the insert's
+    // transform, in colour cclrb (-1 pick test, -3 collect lines), then
+    // takes back the block extents into dmaxx1 .. dminz1, the intersection
+    // into intersecoff and moves the pick box onto a hit point or arc.
+    // BlockRf 0 or 1 a block chunk, 2 one record text (own transform only,
+    // no queueing); BlockVer above 1: records carry a property part.
+    void ShowBlocks(std::vector<int16_t>& bdwb, uint16_t tbytes, int16_t& cclrb, int16_t BlockRf, uint16_t apb1,
+                    uint16_t ap1endb, const std::vector<std::string>& sProperties, int16_t OnlyLines, float BlockVer,
+                    int16_t fBeginFile, const std::string& sKey);
+    // Tmat2d and btrns from BLKT2: within 0.0001 of the identity both
+    // matrices become the exact identity and btrns 0.
+    void GetBlocksTransform();
+    // The walk values the block walk copies at its entry.
+    struct BlockNearValues {
+        int16_t arxcc1 = 91, telch1 = 93, drawtrans1 = 0, FastTextOn1 = 0, NoTextOn1 = 0, DxfOutOn1 = 0;
+        int16_t ExplodeOn1 = 0, OnlyBlock1 = 0, OnlyPointOn1 = 0, OnlyCircleOn1 = 0, StartPos1 = 22;
+        float dmaxx = 0, dminx = 0, dmaxy = 0, dminy = 0, dmaxz = 0, dminz = 0;
+        int16_t selecton1 = 0, intersecon1 = 0, endpoint1 = 0, inwinsel1 = 0, intersecoff1 = 0, where1 = 0;
+    };
+    void GetShowBlockNear(BlockNearValues& v);
+    // Takes the oldest queued nested insert: its record (from its length
+    // field to before its property part, its transform already composed)
+    // and its elevation. The last slot closes and deletes "~rest.tmp"
+    // before its block is walked; an unreadable slot drops the whole queue.
+    // False when nothing could be taken.
+    bool TakeRestSlot(std::string& record, float& elevation);
+    // Drops the queue: "~rest.tmp" closed and deleted, the buffers emptied.
+    void DropRestQueue();
     // Command state the interpreter sets for the running command. The
     // extents walk is ExtentsOn (1 the drawing, 2 an insert), the redraw of
     // the last command's records RedrawListOn, the redraw of the texts since
@@ -426,6 +472,12 @@ public:
     float PrevZoomX2 = 0, PrevZoomY2 = 0;
     int16_t BlockRefresh = 0;
     std::string SelectStr2; // the second-pass selection of extend and trim
+    // Jobs on selected records: the new value of a property change (points
+    // take it only with ChPstyle 1), the font and text of a text change, and
+    // the block name a restore of a block's records carries into its undo.
+    float ChangeW = 0;
+    int16_t ChPstyle = 0, LastFont = 0, SetBlock = 0;
+    std::string SelText, ShowBl;
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's

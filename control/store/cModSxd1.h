@@ -169,6 +169,11 @@ public:
     // (x2, y2), (x1, y2), (x2, y1) of its box, their z kept, and writes them.
     void MakeNowTextRange(std::span<uint8_t> page, uint16_t segPos, const uint16_t (&pos)[4], const float* seg,
                           float* p6, float* p7, float* p8, float* p9);
+    // Draws one framed record (2-byte length, "[", body, "]") given as text
+    // with the block walk in colour, with its own transform only; fNoProp
+    // -1 (or properties off) reads it without a property part.
+    void ShowSxdRecord(const std::string& objct, int16_t colour, int16_t fNoProp,
+                       const std::vector<std::string>& sProperties);
 
     // The 16 bytes after the kind byte at the 1-based position kindPos:
     // attribute bytes and handle. std::out_of_range past the page.

@@ -17,6 +17,7 @@
 #include <vector>
 
 class cAddString;
+struct BlockNearArgs; // control/view/BlockWalk.h
 struct LineStylesData_t;
 struct SxdLineCall;
 
@@ -431,6 +432,37 @@ public:
     // The painters' calls; NullPainterCalls when none are attached.
     void Painter(PainterCalls* calls) { painter_ = calls; }
     PainterCalls& Painter() { return painter_ ? *painter_ : nullPainter_; }
+
+    // ---- Block walk (control/view) -------------------------------------------------------
+    // What the block walk keeps across the chunks and levels of one main
+    // walk: the extents of the block's drawn segments (max x, min x, max y,
+    // min y, max z, min z; widened while NewBlRange is 1), the intersection
+    // its pick found (IntersectionFound 1, the point in HitSegment x1, y1) or
+    // the range box of a picked arc (HitSegmentOk 1, HitSegment x1, y1, x2,
+    // y2), the slots written to "~rest.tmp" since the queue was last empty,
+    // and the elevation of the top-level insert.
+    std::array<float, 6> BlockExtents{};
+    int16_t IntersectionFound = 0, HitSegmentOk = 0;
+    std::array<float, 4> HitSegment{};
+    int32_t RestCount = 0;
+    // Where each slot of "~rest.tmp" starts (0-based) and its record's
+    // length (its 4 elevation bytes follow), slot n at index n - 1.
+    std::vector<std::array<int64_t, 2>> RestSlots;
+    float D3BaseZ = 0;
+    // Walks one chunk of block records with the arguments ShowBlocks hands
+    // over (control/view/BlockWalk.h).
+    void ShowBlockNear(BlockNearArgs& a);
+    // BlockExtents, IntersectionFound, HitSegment and HitSegmentOk out.
+    void GetMinXYZ1near(float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz, float& dminz,
+                        int16_t& interoff, float& lx1m, float& ly1m, float& lx2m, float& ly2m, int16_t& okd1);
+    // A text record through the stroke-font painter: its range box (x1 .. y2)
+    // gathered while ArcRange is 1, its insertion point, scale and cell
+    // points, colour atr (-1 pick: -2 when hit), font, transform kind and
+    // matrix. Until the text painter lands nothing is drawn or hit.
+    void SxdText(int16_t& DxfOutOn, const std::string& TextStr, float& x1, float& y1, float& x2, float& y2,
+                 float& px3, float& py3, float& px4, float& py4, float& px5, float& py5, int16_t& atr,
+                 int16_t& FontNo, int16_t& Atransf, const LibMath::Matrix& mat2, int16_t& ArcRange,
+                 int16_t& FastTextOn, int16_t fBlock, int16_t& iStyle, const std::string& sKey);
 
 private:
     NullPainterCalls nullPainter_;

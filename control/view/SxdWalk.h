@@ -99,6 +99,14 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
 void ChooseSaveCopyJobs(SxdWalk& w);
 // Handle, attribute and property jobs (SxdWalk_handles.cpp).
 void ChooseHandleJobs(SxdWalk& w);
+// The block-like drawing of the current record (an ellipse or arc, a text,
+// a block insert) in w.TestColour (SxdWalk_blocklike.cpp).
+void BlockLikeDrawing(SxdWalk& w);
+
+// Jobs on selected records (redraw list, Info, text and property change,
+// the DXF, SWF and SVG exports, erase and restore): their receiver joins a
+// walk that has one of them on.
+void ChooseSelectedJobs(SxdWalk& w);
 
 class SxdWalk {
 public:
@@ -189,6 +197,11 @@ public:
     cAddString sObjStr;
     std::vector<std::string> NewProps;
     int16_t UseNewProps = 0;
+    // Block-like drawing: the walk's cancel, the extents asked of the
+    // ellipse and text routines and their state, the chunks gathered with
+    // extents, and the block list file while it is on.
+    int16_t WalkCancelled = 0, ArcRange = 0, EllRangeState = 0, fTextExtents = 0, ChunkCount = 0;
+    int16_t BlockListFile = 0;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

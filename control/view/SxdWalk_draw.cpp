@@ -113,12 +113,8 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
     if (w.TestEachSel == 1) {
         w.SelIndex = 0;
         w.SelectionTest();
-        if (s.RedrawListOn == 1) {
-            if (w.SelIndex == 0)
-                return WalkExit::NextRecord; // the redraw of the last command's records shows only them
-        } else if (w.SelIndex != 0) {
+        if (w.SelIndex != 0)
             C = s.SelPoi;
-        }
     }
     w.DrawByKind(C);
     return WalkExit::NextSegment;

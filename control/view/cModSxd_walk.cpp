@@ -222,6 +222,7 @@ void SxdWalk::Setup()
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
     ChooseHandleJobs(*this);
+    ChooseSelectedJobs(*this);
     ChooseSaveCopyJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
