@@ -457,4 +457,24 @@ TEST_F(WalkJobs, TheFastPathDrawsEachRecordInItsColourAndLeavesErasedOnes)
     EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, 1}}));
 }
 
+// ---- Block-like records -------------------------------------------------------------------
+
+TEST_F(WalkJobs, AnEllipseWithoutExtentsGetsThemOnItsFirstDrawingAndThePageIsSaved)
+{
+    ASSERT_GT(s->Direct_SxdEllipse(1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 2, 1, 0, 0, {""}), 0);
+    s->ShowObjects(0);
+    const std::string stored(reinterpret_cast<char*>(s->sxdarr.data()) + 24, 24);
+    const LibMath::Settings ieee{};
+    const std::string marker = LibMath::PackSingles4(ieee, -10000000.0f, 0, 0, 0).substr(0, 4);
+    std::copy(marker.begin(), marker.end(), s->sxdarr.begin() + 24);
+    dim->IsChanged = false;
+    s->ShowObjects(0);
+    EXPECT_NE(std::string(reinterpret_cast<char*>(s->sxdarr.data()) + 24, 4), marker);
+    EXPECT_TRUE(dim->IsChanged);
+    std::vector<uint8_t> saved(cModSxd::BufferBytes, 0);
+    ASSERT_TRUE(s->LoadSxddata(1, saved));
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(saved.data()) + 24, 4),
+              std::string(reinterpret_cast<char*>(s->sxdarr.data()) + 24, 4));
+}
+
 } // namespace
