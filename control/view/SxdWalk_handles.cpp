@@ -280,7 +280,7 @@ private:
         const auto& p = w.xyz1;
         auto segment = [&out, &p] { out.insert(out.end(), p.begin() + 1, p.end()); };
         if (w.IsXpl == 1) {
-            for (int32_t i = 0; i + 1 <= w.XplUb; ++i) {
+            for (int32_t i = 1; i + 1 <= w.XplUb; ++i) { // vertices 1..XplUb
                 const auto a = static_cast<size_t>(i), b = a + 1;
                 out.insert(out.end(), {w.XplX[a], w.XplY[a], w.XplZ[a], w.XplX[b], w.XplY[b], w.XplZ[b]});
             }
@@ -325,16 +325,17 @@ private:
     WalkExit SetGeometry(SxdWalk& w)
     {
         if (w.IsXpl == 1) {
-            const auto segs = static_cast<size_t>(w.XplUb);
-            if (newGeom_.size() == segs * 6 + 1) {
-                for (size_t i = 0; i < segs; ++i) {
-                    w.XplX[i] = newGeom_[1 + 6 * i];
-                    w.XplY[i] = newGeom_[2 + 6 * i];
-                    w.XplZ[i] = newGeom_[3 + 6 * i];
+            // Vertices 1..XplUb from XplUb - 1 segments, nothing on any other count.
+            const auto segs = static_cast<size_t>(std::max<int32_t>(w.XplUb - 1, 0));
+            if (segs > 0 && newGeom_.size() == segs * 6 + 1) {
+                for (size_t i = 1; i <= segs; ++i) {
+                    w.XplX[i] = newGeom_[6 * i - 5];
+                    w.XplY[i] = newGeom_[6 * i - 4];
+                    w.XplZ[i] = newGeom_[6 * i - 3];
                 }
-                w.XplX[segs] = newGeom_[6 * segs - 2];
-                w.XplY[segs] = newGeom_[6 * segs - 1];
-                w.XplZ[segs] = newGeom_[6 * segs];
+                w.XplX[segs + 1] = newGeom_[6 * segs - 2];
+                w.XplY[segs + 1] = newGeom_[6 * segs - 1];
+                w.XplZ[segs + 1] = newGeom_[6 * segs];
             }
         }
         if (w.is_arc == 1 || w.IsShape == 1)

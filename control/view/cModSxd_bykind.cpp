@@ -42,9 +42,9 @@ void SxdWalk::DrawByKind(int16_t C)
     if (ItemKind == 9)
         return; // data records are never drawn
     if (is_block == 1) {
-        // Inserts, ellipses and texts are drawn by the block-like drawing,
-        // which comes with the block walk.
+        // Inserts, ellipses and texts are drawn by the block-like drawing.
         TestColour = C;
+        BlockLikeDrawing(*this);
         return;
     }
     if (IsShape == 1) {

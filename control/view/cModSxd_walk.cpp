@@ -171,6 +171,8 @@ void SxdWalk::Setup()
             kelo.NearZoomRefresh(s.zx1, s.zy1, s.zx2, s.zy2, s.wdminx, s.wdminy, s.wdmaxx, s.wdmaxy, s.refreshz,
                                  s.BlockRefresh, s.ZoomBox, s.PrevZoomX2, s.PrevZoomY2);
         });
+        if (s.ExtentsOn == 1) // a drawing without segments keeps extents of 0
+            s.dminx = s.dmaxx = s.dminy = s.dmaxy = s.dminz = s.dmaxz = 0;
         if (s.BlockOn != 0 && s.eraseon == 1) {
             s.dmaxx1 = s.dmaxy1 = s.dmaxz1 = -ze;
             s.dminx1 = s.dminy1 = s.dminz1 = ze;
