@@ -826,4 +826,18 @@ TEST_F(Edit, ATurnedTextShapeTakesNewExtentsAndIsNotRedrawn)
     }
 }
 
+TEST_F(Edit, MeasureOfAnEllipseAddsItsPerimeter)
+{
+    Lay({Line(0, 0, 0, 2)});
+    Select({1});
+    s->Direct_SxdEllipse(25, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
+    const uint16_t pos = Offset(s->LastRec);
+    s->sxdarr[pos + 4] = 1;
+    s->SelectStr += s->LastRec;
+    s->MeasureOn = 1;
+    s->MeasureD = 0;
+    Walk();
+    EXPECT_NEAR(s->MeasureD, 2 + 10 * 3.14159265f, 1e-3);
+}
+
 } // namespace
