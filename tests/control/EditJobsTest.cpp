@@ -735,13 +735,14 @@ TEST_F(Edit, AShapeInAPlainPreviewIsItsMovedOutline)
 struct EditInsert : Edit {
     // An insert of block B1 (a block file of a few bytes) with its box
     // (0, 0)-(2, 1) and the identity transform.
-    std::string Insert()
+    // The block file holds the bytes given (a few bytes of no block by default).
+    std::string Insert(const std::string& blockFile = "block file")
     {
         std::string path;
         in->Store1().GiveMeBlock("B1", path);
         QFile f(QString::fromStdString(path));
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("block file");
+        f.write(blockFile.data(), static_cast<qint64>(blockFile.size()));
         f.close();
         std::string t{'\0', '\0'};
         for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f})
@@ -838,6 +839,43 @@ TEST_F(Edit, MeasureOfAnEllipseAddsItsPerimeter)
     s->MeasureD = 0;
     Walk();
     EXPECT_NEAR(s->MeasureD, 2 + 10 * 3.14159265f, 1e-3);
+}
+
+// A block file of version 2.0 holding the records (with empty property parts).
+std::string BlockFile(const std::string& records)
+{
+    auto item = [](const std::string& data) {
+        const auto L = static_cast<uint16_t>(data.size() + 2);
+        return std::string{static_cast<char>(L & 0xFF), static_cast<char>(L >> 8)} + data;
+    };
+    const auto n = static_cast<uint16_t>(records.size());
+    return item("KLO v.2.0 block]") + item(std::string{static_cast<char>(n & 0xFF), static_cast<char>(n >> 8)}) +
+           records;
+}
+
+TEST_F(EditInsert, AnExplodedInsertGoesOnlyWhenItsRecordsWereWritten)
+{
+    // A block that gives nothing: the insert stays.
+    auto at = Lay({Insert()});
+    Select({at[0]});
+    s->ExplodeOn[0] = 1;
+    s->ExplodeStr.clear();
+    Walk();
+    EXPECT_TRUE(s->ExplodeStr.empty());
+    EXPECT_EQ(VisibleAt(at[0]), 1);
+
+    // A block with a line: the line is written, then the insert goes.
+    in->BlocksMem().DeleteAllData();
+    const std::string line = Record(2, Reals(ieee, {1, 0, 0, 2, 0, 0}) + std::string(2, '\0'), 5);
+    at = Lay({Insert(BlockFile(line))});
+    Select({at[0]});
+    s->ExplodeStr.clear();
+    Walk();
+    const auto written = Range(s->ExplodeStr);
+    ASSERT_EQ(written.size(), 1u);
+    Near(Seg(written[0]), {1, 0, 2, 0});
+    EXPECT_EQ(s->sxdarr[written[0] + 8], 5);
+    EXPECT_EQ(VisibleAt(at[0]), 0);
 }
 
 } // namespace
