@@ -532,7 +532,7 @@ WalkExit SelectionJob::PreviewTail(SxdWalk& w, int16_t& C)
     } else if (w.IsShape == 1) {
         prgSxd4::ShowMovedShapeOutline(w.ShapeFill, w.ShapeX, w.ShapeY, w.ShapeCount, C, s.x1dist, s.y1dist,
                                        w.in.klIndex());
-        return WalkExit::NextRecord;
+        return EndOfRecord(w);
     } else {
         float nx1 = 0, ny1 = 0, nx2 = 0, ny2 = 0;
         std::string code = s.StretchOn == 1 ? std::string(1, '\0') : std::string();
@@ -552,8 +552,8 @@ WalkExit SelectionJob::PreviewTail(SxdWalk& w, int16_t& C)
             }
         }
     }
-    if (w.is_line == 1)
-        return WalkExit::NextRecord;
+    // A line and a shape have one segment: their record ends here, with
+    // the end steps, so that a copy taken of them is committed.
     return EndOfRecord(w);
 }
 
