@@ -463,7 +463,8 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
             if (PreviewCount > PreviewLimit)
                 return EndOfRecord(w);
         } else if (PreviewCount > PreviewLimit) {
-            return WalkExit::EndOfWalk; // the page is written back at its end
+            w.drawtrans = 1; // the page is written back at its end
+            return WalkExit::EndOfWalk;
         }
         C = s.Stclr;
         return PreviewTail(w, C);

@@ -707,7 +707,9 @@ TEST_F(Edit, AMirrorDragPreviewsAtMost250Records)
     s->mirroron = 1;
     s->Stclr = 14;
     s->x1dist = 0.5f;
-    Walk();
+    SxdWalk w(*in);
+    w.Run(0);
+    EXPECT_EQ(w.PagesSaved, 2); // parked before the loop, written back at the end
     size_t previewed = 0;
     for (const auto& c : links->calls)
         previewed += c.colour == 14;
