@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+class cModSxd;
+
 // The members marked override are what the store calls; SxdCommandCalls
 // (control/store) describes them.
 class cModKelo : public SxdCommandCalls {
@@ -196,6 +198,11 @@ public:
     // the first MaxBytes bytes of the page, 1 when it has none.
     static void NearSvSxd(int16_t page, float lastPage, int32_t& position, float objpoi, int16_t one,
                           int32_t MaxBytes, std::span<const uint8_t> pageBytes);
+    // Closes show modes 2 and 3 at the end of the walk: a save's file is
+    // closed and put in place when whole; the copies are flushed and either
+    // become the control's own clipboard (CopyKELO 1, with the sections of
+    // InHandles) or are appended to the store as new, selected records.
+    void NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles);
 
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives
@@ -229,6 +236,31 @@ public:
     const std::string& TempLockFolder() const { return lockFolder_; }
     bool TempLockOpen() const { return lockFd_ >= 0; }
 
+    // ---- The walk's line-edit passes and edit commands (control/view) --------------
+    // The boundary (or line to trim) of extstr into the walk's segment i and
+    // the nearest cut points ch (start: the segment itself); olddxy := ze.
+    void NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
+                        float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze);
+    // The kind-13 entry of a line-edit walk: kind, 2-byte length of extnds,
+    // extnds, undostr. Pushed for a break, an extend or trim pass, a fillet
+    // and a redo of a restore; kept as the redo string (redostr, RedoPush)
+    // after a restore. refrxyz 1 and 2 and extnds are reset; a cut (-3)
+    // stays for the walk's last step. Nothing without undostr.
+    void NearMatchange(std::string& undostr, std::string& extnds, int16_t& refrxyz, int16_t redoon,
+                       std::string& redostr, int16_t& RedoPush);
+    // seg holds x1, y1, z1, x2, y2, z2 at 1..6: erased, replaced by entry
+    // position of oldxyz (four Singles of 16 bytes), drawn in colour;
+    // changed := 1. An entry oldxyz does not hold leaves the segment.
+    void NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxyz, int16_t position, int16_t colour,
+                      float& changed);
+    // The segment's ends into the vertex selection (AddInVertexSel), or with
+    // ordering (PTaxiNomisi 1) the segment itself appended; a polyline too
+    // big shows message 12, empties VertexSel and sets MakeVertOn 2.
+    void NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::string& VertexSel, int16_t VertRec,
+                      const float* seg);
+    // A non-empty text with ExplodeOn 1 is written as a polyline record
+    // (undo kind 0) and the store's explode range extended; emptied always.
+    void NearExplodeBpolyStr(std::string& polyStr, int16_t ExplodeOn, const std::vector<std::string>& props);
     // ---- Jobs on selected records of the walk (control/view) ----------------------------
     // The record's kind name, then "/L" layer, "/C" colour, "/W" width and
     // "/T" style (0 for ellipses, texts and inserts), on the status line and

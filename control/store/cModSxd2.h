@@ -4,6 +4,7 @@
 // instance's MBF switch.
 #pragma once
 
+#include "control/common/KeloAttributes_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cMemStream.h"
 
@@ -20,13 +21,7 @@ struct BlockNearArgs; // control/view/BlockWalk.h
 struct LineStylesData_t;
 struct SxdLineCall;
 
-// A text item as the control's interface gives it.
-struct KeloText_t {
-    std::string Text_t;
-    int16_t FontNumber_t = 0;
-    int16_t fItalic_t = 0, fUnderline_t = 0, fStrikeOut_t = 0, fBold_t = 0;
-    int32_t lCharSet_t = 0, lTextLines = 0, lTextChars = 0;
-};
+// KeloText_t: control/common/KeloAttributes_t.h
 
 // The drawing calls a replay of the block display cache makes; the view
 // implements them (NullFastLinesDraw in NullLinks.h draws nothing). A replay
@@ -434,6 +429,10 @@ public:
                          int16_t& atr, const Props& sProperties, const std::string& sKey);
     void PolygonDrawOrSelect(float& xx1, float& yy1, float& xx2, float& yy2, int16_t& atr);
     void ShowRectWithCross(float fx, float fy, float nX, float nY, int16_t atr);
+    // ---- Polylines collected by the walk's edit jobs (control/view) ----------------
+    // Appends the segment as six packed Singles unless the text would pass
+    // both 4,000 and 9,600 bytes; ok 1 when appended, else 0.
+    void AddInPolyline(std::string& text, float x1, float y1, float z1, float x2, float y2, float z2, int16_t& ok);
     // The painters' calls; NullPainterCalls when none are attached.
     void Painter(PainterCalls* calls) { painter_ = calls; }
     PainterCalls& Painter() { return painter_ ? *painter_ : nullPainter_; }

@@ -210,6 +210,9 @@ private:
 // extents and the outputs. 3D output runs with the pick and the drawing.
 // Each family of block jobs adds its receivers here, one call each.
 void ChooseBlockJobs(BlockWalk& w);
+// The explode of a top-level insert's records into the drawing
+// (BlockWalk_explode.cpp).
+void ChooseBlockExplodeJobs(BlockWalk& w);
 
 // The jobs of BlockWalk_job.cpp: the drawing in cclrb with the block extents, the
 // pick test with intersection candidates, and the 3D segment output.

@@ -31,6 +31,7 @@ void ChooseBlockJobs(BlockWalk& w)
     if (w.dim.WriteToSVG || w.dim.WriteToSWF || w.v.DxfOutOn1 == 1)
         w.AddJob(std::make_unique<BlockExportReceiver>());
     // Each family of block jobs adds its receivers here.
+    ChooseBlockExplodeJobs(w);
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------

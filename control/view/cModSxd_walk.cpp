@@ -172,12 +172,16 @@ void SxdWalk::Setup()
             kelo.NearZoomRefresh(s.zx1, s.zy1, s.zx2, s.zy2, s.wdminx, s.wdminy, s.wdmaxx, s.wdmaxy, s.refreshz,
                                  s.BlockRefresh, s.ZoomBox, s.PrevZoomX2, s.PrevZoomY2);
         });
+        if (s.ExtentsOn == 1) // a drawing without segments keeps extents of 0
+            s.dminx = s.dmaxx = s.dminy = s.dmaxy = s.dminz = s.dmaxz = 0;
         if (s.BlockOn != 0 && s.eraseon == 1) {
             s.dmaxx1 = s.dmaxy1 = s.dmaxz1 = -ze;
             s.dminx1 = s.dminy1 = s.dminz1 = ze;
         }
         cModKelo::NearDiafora1(bufmin, bufmax, ze, otiinsel, nowzoom, slemaz, maxselect, Matchange, s.Matrch,
                                s.refrxyz, s.SelectStr, s.SelectStr2);
+        if (s.onlyselect > 1 && !(Matchange != 0 && s.StayOld != 1))
+            Resume([&] { s.OpenWalkOutput(s.onlyselect); });
     }
     mat2d = LibMath::Matrix(3, 3);
     LibMath::MatIdentity(mat2d);
@@ -218,8 +222,11 @@ void SxdWalk::Setup()
     receivers_.clear();
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
+    ChooseHandleJobs(*this);
     ChoosePickJobs(*this);
     ChooseSelectedJobs(*this);
+    ChooseSaveCopyJobs(*this);
+    ChooseEditJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
     receivers_.insert(receivers_.begin(), extra_.begin(), extra_.end());
@@ -832,6 +839,9 @@ void SxdWalk::Close()
             s.ChangeText[0] = 0;
             s.fChangeFont = 0;
         }
+        Resume([&] { kelo.NearOnlySelectMth(s, Matchange, s.InHandles); });
+        if (s.fCopyDone == 0)
+            s.LastObjs.clear();
         if (s.onlyselect != 0) {
             s.transtart = 0;
             s.onlyselect = 0;
