@@ -16,6 +16,14 @@ public:
     void SetUndoRecorderOn(bool on) override;
     bool ContinueUndo() override;
 
+    // Arcs, and the item edits of the drawing API.
+    void MakeArc3Points(int16_t mode, float xc, float yc, float radius, float x1, float y1, float x2, float y2,
+                        float xr, float yr, float zr, int16_t resolution, int16_t colour, int16_t width,
+                        int16_t style, int16_t layer, std::string& segments) override;
+    bool MoveItems(const std::vector<int32_t>& handles, float dx, float dy) override;
+    bool TransformItems(const std::vector<int32_t>& handles, const LibMath::Matrix& matrix,
+                        bool transformStay) override;
+
 private:
     cKeloNav& nav_;
 };

@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstring>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,10 +53,15 @@ struct RecordingInterpreter : KeloInterpreter {
 struct RecordingNav : cKeloNav {
     std::vector<KeloMove_t> copies;
     std::function<void()> onCopy;
-    bool DoKeloAction(const std::vector<int32_t>& /*InHandles*/, const KeloMove_t& vIn, int32_t myAction) override
+    bool DoKeloAction(const Handles_t& /*InHandles*/, const KeloActionParam& vIn, int32_t myAction,
+                      bool& /*fNewHandles*/, Handles_t& /*OutHandles*/, rt::Variant& /*vOut*/,
+                      int32_t& /*errCode*/) override
     {
-        if (myAction == 33)
-            copies.push_back(vIn);
+        if (myAction == 33 && vIn.bytes.size() == sizeof(KeloMove_t)) {
+            KeloMove_t move;
+            std::memcpy(&move, vIn.bytes.data(), sizeof move);
+            copies.push_back(move);
+        }
         if (onCopy)
             onCopy();
         return true;
