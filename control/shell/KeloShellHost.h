@@ -153,11 +153,16 @@ public:
     // PicTemp laid over the whole control with the picture; a null picture
     // hides it again.
     virtual void Cover(const QImage& /*picture*/) {}
+    // Hides the marker of the automatic object snap (Shape1 and the snap's
+    // own marker).
+    virtual void HideSnapMarker() {}
+    // The pointer the control shows (0 default, 99 custom).
+    virtual int16_t MousePointer() { return 0; }
     // Twips of a screen pixel (1440 / the screen's logical resolution).
     virtual double TwipsPerPixelX() { return 15; }
     virtual double TwipsPerPixelY() { return 15; }
     // The engine's surface size in pixels (cKeloNav.ScaleWidth, ScaleHeight).
-    virtual void NavScale(int32_t& width, int32_t& height) { width = height = 0; }
+    virtual void GetNavScale(int32_t& width, int32_t& height) { width = height = 0; }
     virtual void NavScale(int32_t /*width*/, int32_t /*height*/) {}
     // The control's public members of the printing, clipboard and
     // point-selection issues.
