@@ -15,6 +15,7 @@
 #include "platform/win32/Cursor.h"
 
 #include <QString>
+#include <QWidget>
 
 namespace {
 
@@ -117,8 +118,10 @@ void cKeloNav::GetMouseXY(int32_t& X, int32_t& Y)
 
 bool cKeloNav::fMouseIsOver(int32_t x, int32_t y)
 {
+    // The pointer is over no window that is not shown.
+    const QWidget* window = forms::WindowFromHandle(hwnd_);
     win32::Rect r;
-    if (!forms::GetWindowRect(hwnd_, r))
+    if (!window || !window->isVisible() || !forms::GetWindowRect(hwnd_, r))
         return false;
     // The window's rectangle with its edges; no child window (a lens, a
     // balloon) may cover the point.
