@@ -109,8 +109,7 @@ bool cKeloNav::SnapToStepSet(float stepX, float stepY) { return Interpreter().Se
 
 int32_t cKeloNav::GetHandlesUnderSelectCursor(Handles_t& Handles, bool fzSort)
 {
-    // The traversal itself answers -1 while the mouse is not over the control.
-    if (!Need(prgGlobals::oKeloDim, klIndex()).SelectIsVisible || ActionInProgress() != 0)
+    if (MouseIsOver() == 0 || !Need(prgGlobals::oKeloDim, klIndex()).SelectIsVisible || ActionInProgress() != 0)
         return -1;
     return prgSxd4::NearGetHandlesUnderSelectCursor(Handles, fzSort ? -1 : 0, klIndex());
 }
