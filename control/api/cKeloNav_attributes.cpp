@@ -11,7 +11,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cStrStream.h"
-#include "control/store/KeloAttributes_t.h"
+#include "control/common/KeloAttributes_t.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"

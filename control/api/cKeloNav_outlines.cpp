@@ -8,7 +8,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/prgNew1.h"
 #include "control/render/PrgRest_render.h"
-#include "control/store/KeloAttributes_t.h"
+#include "control/common/KeloAttributes_t.h"
 #include "control/store/SxdCommandCalls.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-struct KeloAttributes_t; // control/store/KeloAttributes_t.h
+struct KeloAttributes_t; // control/common/KeloAttributes_t.h
 struct KeloStatus_t;     // control/common/KeloEngine.h
 
 class KeloInterpreter {

@@ -9,7 +9,7 @@
 #include "control/common/cDirect.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloProp.h"
-#include "control/store/KeloAttributes_t.h"
+#include "control/common/KeloAttributes_t.h"
 #include "control/store/cModSxd1.h"
 
 #include <functional>
@@ -107,7 +107,31 @@ struct FakeInterpreter : RecordingInterpreter {
 // The engine links with what the writers hand to the drawing of new items
 // recorded: ellipses drawn, the arcs' third points, the texts built.
 struct RecordingLinks : KeloLinks {
-    using KeloLinks::KeloLinks;
+    RecordingLinks(KeloInstance& in, cKeloNav& nav) : KeloLinks(in, nav), in_(in) {}
+    // The walk's handle jobs are not built yet: this stand-in lists the
+    // handles the store has given out (the selected ones: all of them while
+    // there is a selection), and handles it has given out select the whole
+    // drawing; every other job walks for real.
+    void ShowObjects() override
+    {
+        cKeloDim& dim = in_.Dim();
+        cModSxd& s = in_.Store();
+        const int32_t n = dim.GetKloHandlesType == 1 && !s.HasSelectStr() ? 0 : in_.Handles().Handle();
+        if (dim.GetKloHandles == 1) {
+            dim.GetKloHandles = n;
+        } else if (dim.GetKloHandles == 2) {
+            for (int32_t i = 1; i <= n && static_cast<size_t>(i) < s.HandlesArr.size(); ++i)
+                s.HandlesArr[static_cast<size_t>(i)] = i;
+        } else if (dim.CntHandles) {
+            for (size_t i = 1; i < s.HandleSel.size(); ++i)
+                if (s.HandleSel[i] > 0 && s.HandleSel[i] <= in_.Handles().Handle()) {
+                    s.SetAllSelectStr();
+                    return;
+                }
+        } else {
+            KeloLinks::ShowObjects();
+        }
+    }
     struct Ellipse {
         float xc, yc, xr, yr;
     };
@@ -133,6 +157,9 @@ struct RecordingLinks : KeloLinks {
     {
         texts.push_back(text);
     }
+
+private:
+    KeloInstance& in_;
 };
 
 struct ItemsInstance {
