@@ -189,6 +189,17 @@ TEST(KeloNavActions, SelectItems)
     EXPECT_EQ(t.in.Store().SelectStr, all);
 }
 
+TEST(KeloNavActions, NoAreaQueryDuringACommand)
+{
+    ItemsInstance t;
+    TwoLines(t);
+    t.interp.inProgress = true;
+    std::vector<int32_t> h{0, 5};
+    EXPECT_EQ(t.nav.GetHandlesUnderArea(h, 0, 0, 10, 10, false), -1);
+    EXPECT_EQ(t.nav.GetHandlesUnderSelectCursor(h, false), -1);
+    EXPECT_EQ(h, (std::vector<int32_t>{0, 5}));
+}
+
 TEST(KeloNavActions, SelectItemsOfAnEmptyDrawing)
 {
     ItemsInstance t;

@@ -170,6 +170,23 @@ TEST(KeloNavCreate, DxfOfAnUnknownKindSendsNoCommand)
     EXPECT_FALSE(t.in.Dim().AutoAction);
 }
 
+TEST(KeloNavCreate, BlockOfAMissingFileSendsNoCommand)
+{
+    ItemsInstance t;
+    t.interp.taken.clear();
+    EXPECT_EQ(t.nav.Add_KeloBlock(t.dir.filePath("none.klo").toStdString(), "", 0, 0, 0, t.noProps, 1, 0), 0);
+    EXPECT_TRUE(t.interp.taken.empty());
+
+    // A named block is inserted by command 117; the last item made answers.
+    t.interp.during = [&](int16_t c) {
+        if (c == 117)
+            t.in.Handles().NewHandle();
+    };
+    EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 0, 0, 0, t.noProps, 1, 0), 1);
+    EXPECT_FALSE(t.in.Direct().Has_KloInData());
+    EXPECT_FALSE(t.in.Dim().AutoAction);
+}
+
 TEST(KeloNavCreate, SvgWithoutItemsLeavesEverything)
 {
     ItemsInstance t;
