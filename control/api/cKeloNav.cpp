@@ -350,7 +350,7 @@ void cKeloNav::Action()
     // The Array repeat: every copy of one Array forms one undo step.
     direct->MultiOn = false;
     const int16_t keptRecorder = UndoRecorderOn_;
-    SetUndoRecorderOn(-1);
+    Step([&] { UndoRecorderOn(-1); });
     cHandle* handles = nullptr;
     int32_t before = 0;
     Step([&] {
@@ -388,7 +388,7 @@ void cKeloNav::Action()
             handles->SetNewHandles(made, false);
         }
     });
-    SetUndoRecorderOn(keptRecorder);
+    Step([&] { UndoRecorderOn(keptRecorder); });
     if (prop)
         Step([&] { prop->CancelMulti(0); });
 }

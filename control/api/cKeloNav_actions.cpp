@@ -176,7 +176,6 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
             if (made || dim.CopyKELO == 2) {
                 if (!HandParameters(Interpreter(), myAction, vIn)) {
                     errCode = 2;
-                    refresh = false;
                 } else if (myAction != None_c) {
                     dim.AutoAction = true;
                     fActionBusy_ = false;

@@ -105,7 +105,7 @@ bool cKeloHost::UndoRecorderOn()
 
 void cKeloHost::UndoRecorderOn(bool on)
 {
-    Nav(k_).SetUndoRecorderOn(on ? -1 : 0);
+    Nav(k_).UndoRecorderOn(on ? -1 : 0);
 }
 
 bool cKeloHost::OtherHasFocus()

@@ -274,6 +274,34 @@ TEST(KeloNavActions, UndoRecorderPushesOneCreateEntry)
     }
 }
 
+TEST(KeloNavActions, ArrayCopiesAreOneUndoStep)
+{
+    ItemsInstance t;
+    const std::vector<int32_t> h = TwoLines(t);
+    const int32_t depth = [&] {
+        int32_t d = 0;
+        t.NewestUndo(&d);
+        return d;
+    }();
+    // Each copy the engine makes writes one record of its own.
+    t.interp.during = [&](int16_t c) {
+        if (c == 33)
+            t.in.Store().Direct_SxdLine(0, 0, 0, 3, 3, 0, 1, 1, 0, 0, t.noProps, false);
+    };
+    cDirect& d = t.in.Direct();
+    d.MultiOn = true;
+    d.MultiCntX = 3;
+    d.MultiCntY = 1;
+    d.MultiDx = 5;
+    d.MultiSelectStrH = h;
+    t.nav.Command(202);
+    int32_t after = 0;
+    const std::string entry = t.NewestUndo(&after);
+    EXPECT_EQ(after, depth + 1);
+    EXPECT_EQ(entry.substr(0, 5), std::string("\x03\x00\x00\xFF\xFF", 5));
+    EXPECT_EQ(t.nav.UndoRecorderOn(), 0);
+}
+
 TEST(KeloNavActions, UndoAndRedoQueries)
 {
     ItemsInstance t;
