@@ -21,6 +21,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -458,9 +459,12 @@ private:
     std::unique_ptr<cSVG> oSVG;
     // The handles made above before, at 1..n; False when none.
     bool NewHandlesSince(int32_t before, Handles_t& made);
-    // Steps of the item edits around DoKeloAction: with stay, a success
-    // puts the copies made into Handles (only when there are any).
-    bool RunItemAction(Handles_t& Handles, const KeloActionParam& param, int32_t action, bool stay);
+    // An item edit through DoKeloAction, its stay setting (when setStay is
+    // given) set to stay for the call and put back to keptStay, then
+    // SmallCancel. With stay a success puts the copies made, when there are
+    // any, into Handles.
+    bool RunItemAction(Handles_t& Handles, const KeloActionParam& param, int32_t action, bool stay,
+                       const std::function<void(int16_t)>& setStay, int16_t keptStay);
     gdi::HDC PrintDevice_ = 0;
     float PrintFactor_ = 0;
     gdi::HGDIOBJ savedPen_ = 0, savedBrush_ = 0;

@@ -175,99 +175,74 @@ bool cKeloNav::StretchItems(const Handles_t& Handles, const KeloStretch_t& Stret
     return prgSxd4::NearStretchItems(Handles, StretchParam, klIndex());
 }
 
-bool cKeloNav::RunItemAction(Handles_t& Handles, const KeloActionParam& param, int32_t action, bool stay)
+bool cKeloNav::RunItemAction(Handles_t& Handles, const KeloActionParam& param, int32_t action, bool stay,
+                             const std::function<void(int16_t)>& setStay, int16_t keptStay)
 {
-    bool fNew = false;
-    Handles_t made;
-    rt::Variant vOut;
-    int32_t errCode = 0;
-    const bool ok = DoKeloAction(Handles, param, action, fNew, made, vOut, errCode);
-    // The copies become the caller's list; an action that made none leaves it.
-    if (ok && stay && fNew)
-        Handles = made;
+    bool ok = false;
+    {
+        // The stay setting is the argument for this call only.
+        struct Restore {
+            const std::function<void(int16_t)>& set;
+            int16_t kept;
+            ~Restore()
+            {
+                if (set)
+                    set(kept);
+            }
+        } restore{setStay, keptStay};
+        if (setStay)
+            setStay(stay ? -1 : 0);
+        bool fNew = false;
+        Handles_t made;
+        rt::Variant vOut;
+        int32_t errCode = 0;
+        ok = DoKeloAction(Handles, param, action, fNew, made, vOut, errCode);
+        // The copies become the caller's list; an action that made none leaves it.
+        if (ok && stay && fNew)
+            Handles = made;
+    }
+    SmallCancel();
     return ok;
 }
 
-namespace {
-
-// Puts a setting back however the edit ends.
-struct OnExit {
-    std::function<void()> run;
-    ~OnExit() { run(); }
-};
-
-} // namespace
-
 bool cKeloNav::MoveItems(Handles_t& Handles, const KeloMove_t& MoveParam)
 {
-    const bool ok = RunItemAction(Handles, KeloActionParam::Of(MoveParam), Move_c, false);
-    SmallCancel();
-    return ok;
+    return RunItemAction(Handles, KeloActionParam::Of(MoveParam), Move_c, false, {}, 0);
 }
 
 bool cKeloNav::RotateItems(Handles_t& Handles, const KeloRotate_t& RotateParam, bool fRotateStay)
 {
     cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
-    bool ok = false;
-    {
-        const KeloBool kept = prop.RotateStay();
-        OnExit restore{[&] { prop.RotateStay(kept); }};
-        prop.RotateStay(fRotateStay ? -1 : 0);
-        ok = RunItemAction(Handles, KeloActionParam::Of(RotateParam), Rotate_c, fRotateStay);
-    }
-    SmallCancel();
-    return ok;
+    return RunItemAction(Handles, KeloActionParam::Of(RotateParam), Rotate_c, fRotateStay,
+                         [&](int16_t v) { prop.RotateStay(v); }, prop.RotateStay());
 }
 
 bool cKeloNav::MirrorItems(Handles_t& Handles, const KeloMirror_t& MirrorParam, bool fMirrorStay)
 {
     cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
-    bool ok = false;
-    {
-        const KeloBool kept = prop.MirrorStay();
-        OnExit restore{[&] { prop.MirrorStay(kept); }};
-        prop.MirrorStay(fMirrorStay ? -1 : 0);
-        ok = RunItemAction(Handles, KeloActionParam::Of(MirrorParam), Mirror_c, fMirrorStay);
-    }
-    SmallCancel();
-    return ok;
+    return RunItemAction(Handles, KeloActionParam::Of(MirrorParam), Mirror_c, fMirrorStay,
+                         [&](int16_t v) { prop.MirrorStay(v); }, prop.MirrorStay());
 }
 
 bool cKeloNav::ScaleItems(Handles_t& Handles, const KeloScale_t& ScaleParam, bool fScaleStay)
 {
     cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
-    bool ok = false;
-    {
-        const KeloBool kept = prop.ScaleStay();
-        OnExit restore{[&] { prop.ScaleStay(kept); }};
-        prop.ScaleStay(fScaleStay ? -1 : 0);
-        ok = RunItemAction(Handles, KeloActionParam::Of(ScaleParam), Scale_c, fScaleStay);
-    }
-    SmallCancel();
-    return ok;
+    return RunItemAction(Handles, KeloActionParam::Of(ScaleParam), Scale_c, fScaleStay,
+                         [&](int16_t v) { prop.ScaleStay(v); }, prop.ScaleStay());
 }
 
 bool cKeloNav::TransformItems(Handles_t& Handles, const LibMath::Matrix& TransArr33, bool fTransformStay)
 {
     cKeloDim& dim = Need(prgGlobals::oKeloDim, klIndex());
-    bool ok = false;
-    {
-        const bool kept = dim.TransformStay;
-        OnExit restore{[&] { dim.TransformStay = kept; }};
-        dim.TransformStay = fTransformStay;
-        KeloActionParam param;
-        param.matrix = TransArr33;
-        ok = RunItemAction(Handles, param, Transform_m, fTransformStay);
-    }
-    SmallCancel();
-    return ok;
+    KeloActionParam param;
+    param.matrix = TransArr33;
+    return RunItemAction(Handles, param, Transform_m, fTransformStay,
+                         [&](int16_t v) { dim.TransformStay = v != 0; }, dim.TransformStay ? -1 : 0);
 }
 
 bool cKeloNav::DeleteItems(Handles_t& Handles)
 {
-    const bool ok = RunItemAction(Handles, KeloActionParam{}, Erase_c, false);
-    SmallCancel();
-    return ok;
+    return RunItemAction(Handles, KeloActionParam{}, Erase_c, false, {}, 0);
 }
 
 // ---- The store's item edits -------------------------------------------------------------------------

@@ -162,39 +162,13 @@ private:
     KeloInstance& in_;
 };
 
-struct ItemsInstance {
-    QTemporaryDir dir;
-    KeloInstance in{(testsupport::App(), dir.path().toStdString())};
-    int32_t k = in.klIndex();
-    struct Dc {
-        gdi::HDC h;
-        ~Dc() { gdi::DeleteDC(h); }
-    } dc{gdi::CreateWindowDC(0, 200, 200)};
-    cModLb1 lb1;
-    cKeloNav nav;
-    RecordingLinks links{in, nav};
-    FakeInterpreter interp;
+struct ItemsInstance : ApiInstance<cKeloNav, RecordingLinks, FakeInterpreter> {
     const std::vector<std::string> noProps{""};
 
     ItemsInstance()
     {
-        prgGlobals::oKeloNav[static_cast<size_t>(k)] = &nav;
-        prgGlobals::oEngine[static_cast<size_t>(k)] = &nav;
-        prgGlobals::oModLb1[static_cast<size_t>(k)] = &lb1;
-        interp.klIndex = k;
-        nav.Interpreter(&interp);
-        nav.ScaleWidth(200);
-        nav.ScaleHeight(200);
-        nav.hDC(dc.h);
         in.Store().OpenSxdFiles();
         in.Store().LOADsxdFile("plan");
-    }
-    ~ItemsInstance()
-    {
-        nav.Interpreter(nullptr);
-        prgGlobals::oKeloNav[static_cast<size_t>(k)] = nullptr;
-        prgGlobals::oEngine[static_cast<size_t>(k)] = nullptr;
-        prgGlobals::oModLb1[static_cast<size_t>(k)] = nullptr;
     }
 
     int32_t LastHandle() { return in.Handles().Handle(); }

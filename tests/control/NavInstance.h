@@ -89,7 +89,9 @@ private:
     KeloInstance& in_;
 };
 
-struct NavInstance {
+// An instance with a drawing API layer, its engine links and an interpreter
+// of the test's kinds, registered and drawing on a 200 x 200 window DC.
+template <class Nav, class Links, class Interp> struct ApiInstance {
     QTemporaryDir dir;
     KeloInstance in{(testsupport::App(), dir.path().toStdString())};
     int32_t k = in.klIndex();
@@ -98,11 +100,11 @@ struct NavInstance {
         ~Dc() { gdi::DeleteDC(h); }
     } dc{gdi::CreateWindowDC(0, 200, 200)};
     cModLb1 lb1;
-    RecordingNav nav;
-    TestLinks links{in, nav};
-    RecordingInterpreter interp;
+    Nav nav;
+    Links links{in, nav};
+    Interp interp;
 
-    NavInstance()
+    ApiInstance()
     {
         prgGlobals::oKeloNav[static_cast<size_t>(k)] = &nav;
         prgGlobals::oEngine[static_cast<size_t>(k)] = &nav;
@@ -113,7 +115,7 @@ struct NavInstance {
         nav.ScaleHeight(200);
         nav.hDC(dc.h);
     }
-    ~NavInstance()
+    ~ApiInstance()
     {
         nav.Interpreter(nullptr);
         prgGlobals::oKeloNav[static_cast<size_t>(k)] = nullptr;
@@ -121,3 +123,5 @@ struct NavInstance {
         prgGlobals::oModLb1[static_cast<size_t>(k)] = nullptr;
     }
 };
+
+struct NavInstance : ApiInstance<RecordingNav, TestLinks, RecordingInterpreter> {};
