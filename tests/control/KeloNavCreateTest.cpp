@@ -118,6 +118,18 @@ TEST(KeloNavCreate, TextReachesItsWriterWithOneCarriageReturn)
     EXPECT_EQ(t.links.texts, (std::vector<std::string>{"AB\r", "AB\r"}));
 }
 
+TEST(KeloNavCreate, GreekTextGoesToTheStrokeFontsCodePage)
+{
+    ItemsInstance t;
+    t.in.Prop().Language(30);
+    t.in.Prop().WinFontsEnabled(0);
+    const LibMath::Matrix m(3, 3);
+    t.nav.Add_Text("\xC1", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps);
+    t.in.Prop().WinFontsEnabled(-1);
+    t.nav.Add_Text("\xC1", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps);
+    EXPECT_EQ(t.links.texts, (std::vector<std::string>{"\x80\r", "\xC1\r"}));
+}
+
 TEST(KeloNavCreate, ShapeVertexCounts)
 {
     ItemsInstance t;
