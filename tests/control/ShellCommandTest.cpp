@@ -254,3 +254,78 @@ TEST_F(CommandShell, ExitEndsTheSessionEvenWhenDisabled)
 }
 
 } // namespace
+
+// The same through the control: the property by its dispatch identifier
+// and the control's own lens elements.
+#include "control/api/cKeloNav.h"
+#include "control/common/KeloInterpreter.h"
+#include "control/commands/cModKelo.h"
+#include "control/shell/cKelo.h"
+#include "platform/com/Dispatch.h"
+
+namespace {
+
+struct TakingInterpreter : KeloInterpreter {
+    int32_t klIndex = 0;
+    std::vector<int16_t> taken;
+    void KeloAction(int16_t& /*mode*/) override
+    {
+        int16_t c = 0;
+        KeloInstance::Of(klIndex).Commands().GetActionID(c);
+        if (c != 0)
+            taken.push_back(c);
+    }
+    bool fActionInProgress() override { return false; }
+    void EraseArrays() override {}
+    void CancelMultiOn() override {}
+};
+
+TEST(KeloCommand, ThePropertyReachesTheEngineAndOpensOneLens)
+{
+    testsupport::App();
+    QWidget form;
+    cKelo k(&form);
+    form.resize(300, 300);
+    k.setGeometry(0, 0, 250, 200);
+    form.show();
+    TakingInterpreter engine;
+    engine.klIndex = k.klIndex();
+    k.Nav()->Interpreter(&engine);
+    QTemporaryDir data;
+    ASSERT_TRUE(k.StartKelo(data.path().toStdString() + "/plan"));
+    engine.taken.clear();
+
+    std::vector<rt::Variant> args{rt::Variant(int32_t(34))};
+    rt::Variant r;
+    ASSERT_TRUE(k.Invoke(0x6803024e, args, r).Ok());
+    EXPECT_EQ(engine.taken, (std::vector<int16_t>{1, 34}));
+    std::vector<rt::Variant> none;
+    ASSERT_TRUE(k.Dispatch().InvokeByName("Command", com::MemberKind::Get, none, r).Ok());
+    EXPECT_EQ(r.toLong(), 0);
+
+    auto lenses = [&] {
+        int shown = 0;
+        for (PicControl* p : k.findChildren<PicControl*>())
+            shown += p != &k.PicControl0() && p->isVisible() ? 1 : 0;
+        return shown;
+    };
+    k.Shell().Command(216);
+    k.Shell().Command(216);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lenses(), 1);
+    EXPECT_EQ(k.Instance()->Dim().PicControlIndex, 1);
+    // A right click on the lens closes it.
+    PicControl* lens = nullptr;
+    for (PicControl* p : k.findChildren<PicControl*>())
+        if (p != &k.PicControl0() && p->isVisible())
+            lens = p;
+    ASSERT_NE(lens, nullptr);
+    EXPECT_EQ(lens->size(), k.size());
+    lens->RaisePicMouseButton(2, 0);
+    EXPECT_FALSE(k.Instance()->Dim().MagnifyOn);
+    EXPECT_EQ(lenses(), 0);
+    k.Terminate();
+    k.Nav()->Interpreter(nullptr);
+}
+
+} // namespace
