@@ -75,7 +75,7 @@ public:
     void ResetScrollState() override {}
     void MarkNewBounds() override {}
     void UpdateScrollBars() override {}
-    void AbortDrag() override {}
+    void AbortDrag() override;
     int16_t MouseInRgn() override { return -1; }
     int16_t MouseRgnPointer(int16_t) override { return 0; }
     void RedrawShapes() override {}
@@ -97,6 +97,17 @@ public:
     int32_t ScaleWidthPixels() override;
     int32_t ScaleHeightPixels() override;
     void PlaceHiddenBoxes(bool withPicTemp) override;
+    // Input, drags and the automatic object snap.
+    bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) override;
+    int32_t GetOSnapStatus() override;
+    bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
+    bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
+    bool GetKeloStatus(KeloStatus_t& status) override;
+    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override;
+    bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
+    bool GetLineStartPoint(float& x, float& y, float& z) override;
+    std::unique_ptr<cGeometry> NewGeometry() override;
+    forms::Shape& Shape1() override;
 
     // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).
     static Qt::CursorShape CursorOf(int16_t pointer);
