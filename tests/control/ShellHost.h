@@ -14,6 +14,7 @@
 #include "platform/forms/Timer.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 
 #include <cmath>
 
@@ -163,7 +164,7 @@ struct FakeShellHost : KeloShellHost {
     std::function<bool(const KeloStretch_t&)> stretch;
     std::vector<std::vector<int32_t>> reselected;
     std::function<std::unique_ptr<cGeometry>()> geometry;
-    std::unique_ptr<forms::Shape> marker;
+    std::unique_ptr<QWidget> window; // the control's window, with the marker on it
     bool DragRgn(int16_t g, int32_t& dx, int32_t& dy, bool& moved) override
     {
         moved = false;
@@ -204,11 +205,12 @@ struct FakeShellHost : KeloShellHost {
     }
     forms::Shape& Shape1() override
     {
-        if (!marker) {
-            marker = std::make_unique<forms::Shape>();
-            marker->hide();
+        if (!window) {
+            window = std::make_unique<QWidget>();
+            window->resize(400, 400);
+            (new forms::Shape(window.get()))->hide();
         }
-        return *marker;
+        return *window->findChild<forms::Shape*>();
     }
 };
 
