@@ -10,12 +10,19 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class KeloInstance;
 class KeloScrollBars;
 class PicControl;
+class cGeometry;
+struct KeloStatus_t;
+struct KeloStretch_t;
+namespace forms {
+class Shape;
+}
 
 class KeloShellHost {
 public:
@@ -153,9 +160,6 @@ public:
     // PicTemp laid over the whole control with the picture; a null picture
     // hides it again.
     virtual void Cover(const QImage& /*picture*/) {}
-    // Hides the marker of the automatic object snap (Shape1 and the snap's
-    // own marker).
-    virtual void HideSnapMarker() {}
     // The pointer the control shows (0 default, 99 custom).
     virtual int16_t MousePointer() { return 0; }
     // Twips of a screen pixel (1440 / the screen's logical resolution).
@@ -187,8 +191,6 @@ public:
     {
         return false;
     }
-    // Pixels to drawing units (the control's LongToSingle).
-    virtual bool LongToSingle(int32_t /*xL*/, int32_t /*yL*/, float& /*xS*/, float& /*yS*/) { return false; }
     // The scroll-bar object Scroll1; null when it could not be made.
     virtual KeloScrollBars* Scroll1() { return nullptr; }
     // The engine's drawing area, zoom window and scroll steps.
@@ -197,4 +199,28 @@ public:
     {
         dminx = dminy = dmaxx = dmaxy = zx1 = zy1 = zx2 = zy2 = xStep = yStep = 0;
     }
+
+    // ---- Input, drags and the automatic object snap ------------------------------------
+    // One grip-drag step of the selection region by dx, dy pixels (dy
+    // positive towards growing drawing y); fNewMousePos comes back True when
+    // the step put the mouse pointer itself. True when a grip 0..8 was moved.
+    virtual bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) = 0;
+    // The mode of an explicit object-snap command in force, 0 when none.
+    virtual int32_t GetOSnapStatus() = 0;
+    // The selected items stretched from the old box to the new one, and
+    // selected again (handles at 1..n).
+    virtual bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) = 0;
+    virtual bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) = 0;
+    // The interpreter's mode flags; False without a session or while the
+    // control is not enabled.
+    virtual bool GetKeloStatus(KeloStatus_t& status) = 0;
+    // Control pixels to drawing units and back; False when not converted.
+    virtual bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) = 0;
+    virtual bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) = 0;
+    // The first point of a line being entered.
+    virtual bool GetLineStartPoint(float& x, float& y, float& z) = 0;
+    // A geometry object for one snap search.
+    virtual std::unique_ptr<cGeometry> NewGeometry() = 0;
+    // The snap marker on the control window.
+    virtual forms::Shape& Shape1() = 0;
 };

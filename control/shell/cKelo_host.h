@@ -79,7 +79,7 @@ public:
     void ResetScrollState() override;
     void MarkNewBounds() override;
     void UpdateScrollBars() override;
-    void AbortDrag() override {}
+    void AbortDrag() override;
     int16_t MouseInRgn() override;
     int16_t MouseRgnPointer(int16_t grip) override;
     void RedrawShapes() override {}
@@ -101,6 +101,17 @@ public:
     int32_t ScaleWidthPixels() override;
     int32_t ScaleHeightPixels() override;
     void PlaceHiddenBoxes(bool withPicTemp) override;
+    // Input, drags and the automatic object snap.
+    bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) override;
+    int32_t GetOSnapStatus() override;
+    bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
+    bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
+    bool GetKeloStatus(KeloStatus_t& status) override;
+    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override;
+    bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
+    bool GetLineStartPoint(float& x, float& y, float& z) override;
+    std::unique_ptr<cGeometry> NewGeometry() override;
+    forms::Shape& Shape1() override;
 
     // The lens array, the picture boxes, the scroll bars and the mouse.
     int16_t LensCount() override;
@@ -109,13 +120,11 @@ public:
     void UnloadLens(int16_t index) override;
     QImage BackPicture(int32_t w, int32_t h) override;
     void Cover(const QImage& picture) override;
-    void HideSnapMarker() override;
     int16_t MousePointer() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     void GetNavScale(int32_t& width, int32_t& height) override;
     void NavScale(int32_t width, int32_t height) override;
-    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override;
     KeloScrollBars* Scroll1() override;
     void GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& xStep, float& yStep) override;

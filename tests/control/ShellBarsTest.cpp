@@ -20,8 +20,8 @@ struct BarsHost : FakeShellHost {
     KeloScrollBars bars;
     float data[10] = {0, 0, 100, 100, 25, 50, 50, 75, 1, 1}; // area, window, steps
     std::vector<std::vector<float>> newZoom;
-    int32_t window = 0;
-    int32_t hwnd() override { return window; }
+    int32_t windowHandle = 0;
+    int32_t hwnd() override { return windowHandle; }
     KeloScrollBars* Scroll1() override { return &bars; }
     void GetScrollData(float& a, float& b, float& c, float& d, float& e, float& f, float& g, float& h, float& i,
                        float& j) override
@@ -189,7 +189,7 @@ TEST_F(Bars, ScrollBarsOutsideZeroToThreeShowNone)
     QWidget window;
     window.resize(200, 100);
     window.show();
-    host.window = static_cast<int32_t>(forms::WindowHandle(&window));
+    host.windowHandle = static_cast<int32_t>(forms::WindowHandle(&window));
     shell->ScrollBars(7);
     EXPECT_EQ(host.bars.Bars(), 0);
     ASSERT_NE(host.bars.HBar(), nullptr);

@@ -23,10 +23,10 @@ struct CommandHost : FakeShellHost {
     int32_t pixelsW = 417, pixelsH = 366;
     int32_t scaleW = 416, scaleH = 365;
     std::vector<std::pair<int32_t, int32_t>> scales;
-    QWidget window;                                   // made before its lenses, gone after them
+    QWidget form;                                     // made before its lenses, gone after them
     std::vector<std::unique_ptr<PicControl>> lenses; // element 0 first
 
-    CommandHost() { lenses.push_back(std::make_unique<PicControl>(&window)); }
+    CommandHost() { lenses.push_back(std::make_unique<PicControl>(&form)); }
 
     bool BoundsSelectedItems_Get(float& a, float& b, float& c, float& d, float& e, float& f) override
     {
@@ -72,7 +72,7 @@ struct CommandHost : FakeShellHost {
     {
         if (size_t(i) >= lenses.size())
             lenses.resize(size_t(i) + 1);
-        lenses[size_t(i)] = std::make_unique<PicControl>(&window);
+        lenses[size_t(i)] = std::make_unique<PicControl>(&form);
         return lenses[size_t(i)].get();
     }
     void UnloadLens(int16_t i) override
@@ -194,7 +194,7 @@ TEST_F(CommandShell, MagnifyTwiceLeavesOneLensElement)
     EXPECT_EQ(host.Loaded(), 1);
     EXPECT_EQ(in->Dim().PicControlIndex, 1);
     ASSERT_NE(host.Lens(1), nullptr);
-    EXPECT_TRUE(host.Lens(1)->isVisibleTo(&host.window));
+    EXPECT_TRUE(host.Lens(1)->isVisibleTo(&host.form));
     // 204 leaves the lens open, any other command closes it.
     shell->DispatchCommand(204);
     EXPECT_TRUE(in->Dim().MagnifyOn);
