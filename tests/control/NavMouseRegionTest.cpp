@@ -12,6 +12,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_items.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/Cursor.h"
@@ -287,6 +288,32 @@ TEST_F(NavMouse, SaveAsRefusesBadNamesAndAnswersWithTheSave)
 
     engine.saveAnswer = 1;
     EXPECT_EQ(nav().FileSaveAs(folder, "plan"), -1);
+}
+
+TEST_F(NavMouse, ThePickBoxOfTheStoreFollowsTheMouseThroughTheLinks)
+{
+    in().Store().selectw = 3;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    PointerAt(-20, 50);
+    EXPECT_EQ(prgSxd4::NearGetBoundsSelectBox(x1, y1, x2, y2, k.klIndex()), 0);
+    PointerAt(50, 60);
+    EXPECT_EQ(prgSxd4::NearGetBoundsSelectBox(x1, y1, x2, y2, k.klIndex()), -1);
+    EXPECT_EQ((std::vector<float>{x1, y1, x2, y2}), (std::vector<float>{47, 136, 53, 142}));
+}
+
+TEST_F(NavMouse, ATemporaryLineLeavesThePenAndTheTargetAsTheyWere)
+{
+    cModSxd& s = in().Store();
+    int16_t l = 0, c = 0, w = 0, st = 0, p = 0, pt = 0, dw = 0, ds = 0;
+    float z = 0, h = 0;
+    s.GetPalette1(l, c, w, st, z, h, p, pt, dw, ds);
+    nav().Draw_Line(0, 0, 50, 50, 3, 4, 2);
+    int16_t l2 = 0, c2 = 0, w2 = 0, st2 = 0, p2 = 0, pt2 = 0, dw2 = 0, ds2 = 0;
+    float z2 = 0, h2 = 0;
+    s.GetPalette1(l2, c2, w2, st2, z2, h2, p2, pt2, dw2, ds2);
+    EXPECT_EQ(dw2, dw);
+    EXPECT_EQ(ds2, ds);
+    EXPECT_FALSE(in().Dim().WriteTohDC);
 }
 
 // The shell paints from the window's surface while the engine goes on
