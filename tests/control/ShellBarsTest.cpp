@@ -1,6 +1,6 @@
 // The scroll bars: their values for the zoom window in the drawing area,
 // the user's scroll turned into a zoom window, and the scroll-bar object.
-#include "ShellHost.h"
+#include "HostedShell.h"
 
 #include "control/common/cKeloProp.h"
 #include "platform/forms/WindowHandles.h"
@@ -41,29 +41,8 @@ struct BarsHost : FakeShellHost {
     void SetNewZoomBounds(float x1, float x2, float y1, float y2) override { newZoom.push_back({x1, x2, y1, y2}); }
 };
 
-struct Bars : ::testing::Test {
-    bool app = (testsupport::App(), true);
-    QTemporaryDir program;
-    NullLinks links;
-    NullFastLinesDraw fast;
-    std::unique_ptr<KeloInstance> in;
-    BarsHost host;
-    std::unique_ptr<KeloShell> shell;
-
-    Bars()
-    {
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Links(&links);
-        in->FastDraw(&fast);
-        host.in = in.get();
-        shell = std::make_unique<KeloShell>(host);
-        shell->ScrollBars(3);
-    }
-    ~Bars() override
-    {
-        shell.reset();
-        in.reset();
-    }
+struct Bars : ::testing::Test, HostedShell<BarsHost> {
+    Bars() { shell->ScrollBars(3); }
     std::vector<int32_t> H() const
     {
         const KeloScrollBars& b = host.bars;

@@ -1,7 +1,7 @@
 // The Command property, the command dispatcher and the magnifier lens of
 // the shell, over a host that records the engine's commands, the public
 // members it asks for and the lens elements it loads.
-#include "ShellHost.h"
+#include "HostedShell.h"
 
 #include "control/common/cKeloProp.h"
 #include "control/shell/PicControl.h"
@@ -89,30 +89,8 @@ struct CommandHost : FakeShellHost {
     }
 };
 
-struct CommandShell : ::testing::Test {
-    bool app = (testsupport::App(), true);
-    QTemporaryDir program;
-    NullLinks links;
-    NullFastLinesDraw fast;
-    std::unique_ptr<KeloInstance> in;
-    CommandHost host;
-    std::unique_ptr<KeloShell> shell;
-
-    CommandShell()
-    {
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Links(&links);
-        in->FastDraw(&fast);
-        host.in = in.get();
-        shell = std::make_unique<KeloShell>(host);
-        shell->fSessionOn = true;
-    }
-    ~CommandShell() override
-    {
-        shell->fSessionOn = false;
-        shell.reset();
-        in.reset();
-    }
+struct CommandShell : ::testing::Test, HostedShell<CommandHost> {
+    CommandShell() { shell->fSessionOn = true; }
 };
 
 TEST_F(CommandShell, CommandThreeAsksForFullBarsWhileEnabled)
