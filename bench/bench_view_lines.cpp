@@ -4,14 +4,14 @@
 // beside raw QPainter drawing the same pixel segments on an image of the
 // same size and format. The goal: within 1.5 times the raw drawing.
 #include "tests/control/GuiApp.h"
-#include "tests/control/TestInstance.h"
 
+#include "control/api/KeloLinks.h"
+#include "control/api/cKeloNav.h"
 #include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
-#include "control/view/ViewLinks.h"
-#include "control/view/ViewSurface.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QPainter>
@@ -29,19 +29,13 @@ namespace {
 
 constexpr int Width = 1024, Height = 768, Segments = 100000;
 
-struct SurfaceEngine : FakeEngine {
-    KeloSurface* surface = nullptr;
-    KeloSurface& Surface() override { return *surface; }
-};
-
 // One control instance showing the window (0, 0)-(1024, 768): a drawing
 // unit is a pixel.
 struct Scene {
     QTemporaryDir program;
-    SurfaceEngine engine;
     std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<ViewSurface> surface;
-    std::unique_ptr<ViewLinks> links;
+    std::unique_ptr<cKeloNav> surface;
+    std::unique_ptr<KeloLinks> links;
     gdi::HDC window = gdi::CreateWindowDC(11, Width, Height);
     std::vector<std::array<float, 4>> world;
     std::vector<std::array<int32_t, 4>> pixels;
@@ -49,10 +43,11 @@ struct Scene {
     Scene()
     {
         in = std::make_unique<KeloInstance>(program.path().toStdString());
-        surface = std::make_unique<ViewSurface>(*in);
-        engine.surface = surface.get();
-        in->Engine(&engine);
-        links = std::make_unique<ViewLinks>(*in);
+        surface = std::make_unique<cKeloNav>();
+        const auto k = static_cast<size_t>(in->klIndex());
+        prgGlobals::oKeloNav[k] = surface.get();
+        prgGlobals::oEngine[k] = surface.get();
+        links = std::make_unique<KeloLinks>(*in, *surface);
         surface->ScaleWidth(Width);
         surface->ScaleHeight(Height);
         surface->DrawMode(gdi::R2_COPYPEN);
@@ -89,6 +84,9 @@ struct Scene {
         links.reset();
         in->BackBuffer().hDC(0);
         in->Painter().hDC(0);
+        const auto k = static_cast<size_t>(in->klIndex());
+        prgGlobals::oKeloNav[k] = nullptr;
+        prgGlobals::oEngine[k] = nullptr;
         surface.reset();
         in.reset();
         gdi::DeleteDC(window);

@@ -217,6 +217,19 @@ void cKeloProp::MouseDrawing(const MouseDrawingValue& value)
     MouseDrawing_ = value;
     if (const auto* coords = std::get_if<std::vector<double>>(&value); coords && !coords->empty())
         MouseDrawingLen_ = static_cast<int32_t>(coords->size() - 1);
+    else if (const auto* rows = std::get_if<SingleMatrix>(&value))
+        MouseDrawingLen_ = rows->upper1;
+}
+
+float cKeloProp::SingleMatrix::At(int32_t row, int32_t column) const
+{
+    if (row < lower1 || row > upper1 || column < lower2 || column > upper2)
+        throw rt::Error(9);
+    const size_t at = static_cast<size_t>(row - lower1) * static_cast<size_t>(Columns()) +
+                      static_cast<size_t>(column - lower2);
+    if (at >= values.size())
+        throw rt::Error(9);
+    return values[at];
 }
 
 KeloBool cKeloProp::GetPropertyChange()

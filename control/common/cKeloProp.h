@@ -215,8 +215,19 @@ using KeloBool = int16_t; // True -1, False 0
 
 class cKeloProp {
 public:
-    // A value of MouseDrawing: an array of coordinates or any other value.
-    using MouseDrawingValue = std::variant<rt::Variant, std::vector<double>>;
+    // A two-dimensional Single array as the host passes it: rows lower1 ..
+    // upper1, each with the values lower2 .. upper2, stored row by row.
+    struct SingleMatrix {
+        int32_t lower1 = 1, upper1 = 0, lower2 = 1, upper2 = 0;
+        std::vector<float> values;
+        int32_t Rows() const { return upper1 >= lower1 ? upper1 - lower1 + 1 : 0; }
+        int32_t Columns() const { return upper2 >= lower2 ? upper2 - lower2 + 1 : 0; }
+        // The value at (row, column) in the array's own bounds; error 9 outside.
+        float At(int32_t row, int32_t column) const;
+    };
+    // A value of MouseDrawing: an array of coordinates (one or two
+    // dimensions) or any other value.
+    using MouseDrawingValue = std::variant<rt::Variant, std::vector<double>, SingleMatrix>;
 
     // The instance's store of object-snap candidates, made by its engine.
     std::shared_ptr<cAutoOSnap> oAutoOSnap;
@@ -237,7 +248,8 @@ public:
     const std::shared_ptr<xml::Document>& XMLDoc() const { return XMLDoc_; }
     void XMLDoc(std::shared_ptr<xml::Document> doc) { XMLDoc_ = std::move(doc); }
     const MouseDrawingValue& MouseDrawing() const { return MouseDrawing_; }
-    // An array (not empty) also sets MouseDrawingLen to its upper bound.
+    // An array (not empty) also sets MouseDrawingLen to the upper bound of
+    // its first dimension.
     void MouseDrawing(const MouseDrawingValue& value);
 
     // The current fill type of new shapes; iHatchOn carries the fill type

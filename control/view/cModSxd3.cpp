@@ -1,9 +1,13 @@
 #include "control/view/cModSxd3.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
+#include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
+#include "control/instance/KeloInstance.h"
 #include "control/render/prgNew2.h"
+#include "control/store/cModSxd.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>
@@ -106,4 +110,62 @@ void cModSxd3::graphcolorbox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, con
     graphpsetline(x1, y1, x2, y1, side(2));
     graphpsetline(x2, y1, x2, y2, side(3));
     graphpsetline(x1, y2, x2, y2, side(4));
+}
+
+namespace {
+// Runs one step of the mouse drawing; its errors are ignored.
+template <class F> void Ignoring(F&& step)
+{
+    try {
+        step();
+    } catch (const rt::Error&) {
+    }
+}
+} // namespace
+
+void cModSxd3::DrawSegments(const Segments& segments)
+{
+    KeloInstance& in = KeloInstance::Of(klIndex());
+    Ignoring([&] { in.Commands().OverwriteDrawMode(1); });
+    for (const auto& v : segments)
+        Ignoring([&] {
+            in.Store().SxdLineEx(v[0], v[1], v[2], v[3], rt::CInt(v[4]), rt::CInt(v[5]), rt::CInt(v[6]));
+        });
+    Ignoring([&] { in.Commands().OverwriteDrawMode(0); });
+}
+
+bool cModSxd3::ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t /*oldstauros*/, int16_t /*oldselecton*/,
+                              int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t click)
+{
+    const cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    if (prop.MouseDrawingLen() == 0 && MouseDrawingShown == 0)
+        return false;
+    if (prgGlobals::Need(prgGlobals::oKeloDim, klIndex()).ZoomChange || click != 0) {
+        MouseDrawingShown = 0;
+        return false;
+    }
+    if (oldxm == LastMouseX && oldym == LastMouseY)
+        return false;
+    // Only a two-dimensional array of at least seven values a segment draws.
+    Segments now;
+    if (const auto* rows = std::get_if<cKeloProp::SingleMatrix>(&prop.MouseDrawing()); rows && rows->Columns() >= 7)
+        for (int32_t r = rows->lower1; r <= rows->upper1; ++r)
+            Ignoring([&] {
+                std::array<float, 7> v{};
+                for (int32_t c = 0; c < 7; ++c)
+                    v[c] = rows->At(r, rows->lower2 + c);
+                now.push_back(v);
+            });
+    if (MouseDrawingShown != 0) {
+        DrawSegments(shownCopy_);
+        MouseDrawingShown = 0;
+    }
+    if (oldxm < xminv || oldxm > xmaxv || oldym < yminv || oldym > ymaxv || now.empty())
+        return false;
+    DrawSegments(now);
+    LastMouseX = oldxm;
+    LastMouseY = oldym;
+    MouseDrawingShown = 1;
+    shownCopy_ = std::move(now);
+    return true;
 }

@@ -7,6 +7,7 @@
 // device primitives of the instance's drawing surface (SurfaceOf).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,9 +42,25 @@ public:
     // The sides take styl[1] .. styl[4].
     void graphcolorbox(int16_t x1, int16_t y1, int16_t x2, int16_t y2, const std::vector<float>& styl);
 
+    // The host's mouse drawing (the settings' MouseDrawing: segments of x1,
+    // y1, x2, y2 in drawing units, colour, width, style) at the mouse pixel
+    // (oldxm, oldym): the copy shown is erased and the drawing drawn anew in
+    // the overwrite mode. True when it drew the drawing at a new position. A
+    // zoom change or a click forgets the copy without erasing it, since the
+    // view is being redrawn. Errors of a step are ignored.
+    bool ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t oldstauros, int16_t oldselecton, int32_t xminv,
+                        int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t click);
+
 private:
+    // The segments of a mouse drawing, seven values each.
+    using Segments = std::vector<std::array<float, 7>>;
+    void DrawSegments(const Segments& segments);
+
     // The pen colour of palette index atr, when atr is not negative.
     void PenColour(KeloSurface& surface, int16_t atr);
 
     int32_t klIndex_ = 0;
+    // The mouse drawing as last drawn.
+    int16_t LastMouseX = 0, LastMouseY = 0, MouseDrawingShown = 0;
+    Segments shownCopy_;
 };

@@ -165,6 +165,21 @@ TEST_F(Painters, ThePenComesFromTheSettingsStoreAndTravelsAsTenValues)
               std::make_tuple(int16_t(3), int16_t(5), int16_t(32001), int16_t(9), int16_t(10), int16_t(15)));
 }
 
+// ---- The drawing surface ------------------------------------------------------------------
+
+TEST(SurfaceOf, IsTheEnginesSurfaceAndRaises91WithoutOne)
+{
+    TestInstance t;
+    SurfaceEngine engine;
+    prgGlobals::oEngine[static_cast<size_t>(t.index)] = &engine;
+    RecordingSurface rec;
+    engine.surface = &rec;
+    EXPECT_EQ(&SurfaceOf(t.index), &rec);
+    prgGlobals::oEngine[static_cast<size_t>(t.index)] = nullptr;
+    EXPECT_THROW(SurfaceOf(t.index), rt::Error);
+    prgGlobals::oEngine[static_cast<size_t>(t.index)] = &t.engine;
+}
+
 // ---- Raster primitives --------------------------------------------------------------------
 
 TEST_F(Painters, KeloLineOfOnePointSetsAPixelAndLeavesThePenColour)
@@ -211,6 +226,44 @@ TEST_F(Painters, BoxSidesTakeTheirColourRoundedHalfToEven)
     in->Prop().AutoRedraw(0); // boxes vanish while AutoRedraw is off
     r.graphlinebox(1, 2, 30, 40, 1);
     EXPECT_TRUE(surface.calls.empty());
+}
+
+TEST_F(Painters, MouseDrawingMovesWithTheMouseInTheOverwriteMode)
+{
+    cModSxd3& r = links->Raster();
+    // Two segments (x1, y1, x2, y2, colour, width, style), rows from 1.
+    cKeloProp::SingleMatrix m{1, 2, 1, 7, {10, 10, 20, 10, 3, 1, 0, 20, 10, 20, 20, 4.5f, 1, 0}};
+    EXPECT_FALSE(r.ExtraCrossHair(100, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0)); // nothing set
+    in->Prop().MouseDrawing(m);
+    EXPECT_EQ(in->Prop().MouseDrawingLen(), 2);
+    auto lines = [&] { return surface.Of("mLine"); };
+    EXPECT_TRUE(r.ExtraCrossHair(100, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    ASSERT_EQ(lines().size(), 2u);
+    EXPECT_EQ(lines()[0].args, (std::vector<int32_t>{80, 520, 160, 520}));
+    EXPECT_EQ(lines()[1].atr, 4); // 4.5 rounds to the even 4
+    EXPECT_EQ(lines()[0].mode, 10);
+    EXPECT_EQ(surface.drawMode, 13);
+    // The same position draws nothing.
+    EXPECT_FALSE(r.ExtraCrossHair(100, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    EXPECT_EQ(lines().size(), 2u);
+    // A new position erases the copy (drawn again) and draws the drawing.
+    EXPECT_TRUE(r.ExtraCrossHair(101, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    EXPECT_EQ(lines().size(), 6u);
+    // Outside the view box the copy is erased and nothing drawn.
+    EXPECT_FALSE(r.ExtraCrossHair(-5, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    EXPECT_EQ(lines().size(), 8u);
+    EXPECT_TRUE(r.ExtraCrossHair(102, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    EXPECT_EQ(lines().size(), 10u);
+    // After a zoom the copy is forgotten, not erased: the next move draws it once.
+    in->Dim().ZoomChange = true;
+    EXPECT_FALSE(r.ExtraCrossHair(103, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    in->Dim().ZoomChange = false;
+    EXPECT_TRUE(r.ExtraCrossHair(104, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    EXPECT_EQ(lines().size(), 12u);
+    // A value that is no two-dimensional array draws nothing.
+    in->Prop().MouseDrawing(std::vector<double>(7, 1.0));
+    EXPECT_FALSE(r.ExtraCrossHair(105, 100, 0, 0, s->xminv, s->yminv, s->xmaxv, s->ymaxv, 0));
+    EXPECT_EQ(lines().size(), 14u); // only the erase of the old copy
 }
 
 TEST_F(Painters, EllipsesWideLinesAndThePickCross)
