@@ -208,6 +208,45 @@ public:
     gdi::HDC hPrinterDC() const { return hPrinterDC_; }
     void hPrinterDC(gdi::HDC h) { hPrinterDC_ = h; }
 
+    // ---- Mouse state, coordinate conversion, selection region and grips ---------------
+    // (cKeloNav_mouse.cpp, cKeloNav_region.cpp.) The drawing-to-pixel
+    // conversion is SingleToLong above; as a public member it answers True.
+    // 1 left, 2 right, 4 middle, added.
+    int16_t MouseButton();
+    // The pointer in drawing units, snapped to the grid while lines are
+    // drawn; X and Y are written only on success.
+    int16_t CurrentXY(float& X, float& Y);
+    // False (xS, yS untouched) outside -32768..32767 or outside the view.
+    int16_t LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS);
+    // 21 equal polls of the engine's mouse in a row with no button down.
+    int16_t MouseIsStop();
+    int16_t MouseIsOver();
+    void GetMouseXY(int32_t& X, int32_t& Y);
+    // Another window (or a grip of the selection region) has the mouse.
+    int16_t OtherHasFocus();
+    // True when the pixel position lies in the control's window, no child
+    // covering it (the engine's mouse-over test).
+    bool fMouseIsOver(int32_t x, int32_t y);
+    // The engine's mouse poll, function 3: buttons (1 left, 2 right, 3
+    // both) and the position; False when it could not answer.
+    virtual bool PollMouse(int16_t& buttons, int32_t& x, int32_t& y);
+
+    void RefreshSelectRegion(int16_t& DoRefr);
+    void DeleteNowMarkRegion();
+    void DeleteOldMarkRegion();
+    // The grip 0..8 under the mouse, -1 for none.
+    int16_t MouseInRgn();
+    int32_t MouseRgnPointer(int16_t& iRgn);
+    // One drag step of a grip by DragX, DragY pixels (DragY towards growing
+    // drawing y); fNewMousePos True when the pointer was put elsewhere.
+    int16_t DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int16_t& fNewMousePos);
+    int16_t SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax);
+    int16_t GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax);
+    void Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle);
+    int16_t FileSaveAs(const std::string& sDir, const std::string& sNewFile);
+    int32_t GetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
+    int32_t SetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
+
     // ---- The engine as the foundation sees it -----------------------------------------
     void SetLayerOff(const std::vector<int16_t>& states) override;
     void GetLayerOff(std::vector<int16_t>& states) override;

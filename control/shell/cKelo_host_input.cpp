@@ -30,12 +30,15 @@ void cKeloHost::AbortDrag()
     k_.Shell().AbortDrag();
 }
 
-// The grip drag comes with the selection region's members of the drawing
-// API layer; until then no grip moves.
-bool cKeloHost::DragRgn(int16_t, int32_t&, int32_t&, bool& fNewMousePos)
+bool cKeloHost::DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos)
 {
     fNewMousePos = false;
-    return false;
+    if (!k_.Nav())
+        return false;
+    int16_t moved = 0;
+    const bool done = k_.Nav()->DragRgn(grip, dx, dy, moved) != 0;
+    fNewMousePos = moved != 0;
+    return done;
 }
 
 // Explicit object-snap commands come with the command interpreter.
@@ -63,13 +66,6 @@ bool cKeloHost::GetKeloStatus(KeloStatus_t& status)
         return false;
     k_.Nav()->GetKeloStatus(status);
     return true;
-}
-
-// The pixel conversion comes with the mouse-state members of the drawing
-// API layer; until then nothing converts.
-bool cKeloHost::LongToSingle(int32_t, int32_t, float&, float&)
-{
-    return false;
 }
 
 bool cKeloHost::SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL)
