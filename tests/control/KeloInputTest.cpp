@@ -4,11 +4,15 @@
 #include "tests/support/TestApp.h"
 
 #include "control/shell/KeloShell.h"
+#include "control/commands/cModKelo.h"
+#include "control/common/prgGlobals.h"
+#include "control/instance/KeloInstance.h"
 #include "control/shell/cKelo.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,30 @@ TEST(KeloInput, KeysGiveWindowsCodesAndCodePageCharactersAndFocusIsReported)
     EXPECT_EQ(log.seen, (std::vector<std::string>{"KeyDown 65 0", "KeyPress 225", "KeyUp 65 0", "KeyDown 113 2",
                                                   "EnterFocus", "ExitFocus"}));
     k.Events().SetListener(nullptr);
+}
+
+TEST(KeloInput, InASessionTheLeftPressAndTheFocusReachTheInterpreter)
+{
+    testsupport::App();
+    cKelo k;
+    k.resize(200, 100);
+    QTemporaryDir data;
+    ASSERT_TRUE(k.StartKelo(data.path().toStdString() + "/plan"));
+    cModKelo& kelo = k.Instance()->Commands();
+    QFocusEvent in(QEvent::FocusIn);
+    QCoreApplication::sendEvent(&k, &in);
+    EXPECT_TRUE(kelo.CtrlEnterFocus);
+    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oCtrlEnterFocus, k.klIndex()), &kelo.CtrlEnterFocus);
+    Mouse(k, QEvent::MouseButtonPress, {10.5, 11.5}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(kelo.EventMouseDown);
+    EXPECT_EQ(kelo.CtrlMouseX, 10); // halves to even
+    EXPECT_EQ(kelo.CtrlMouseY, 12);
+    Mouse(k, QEvent::MouseButtonRelease, {30, 40}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_FALSE(kelo.EventMouseDown);
+    EXPECT_TRUE(kelo.EventMouseUp);
+    EXPECT_EQ(kelo.CtrlMouseX, 30);
+    EXPECT_EQ(kelo.CtrlMouseY, 40);
+    k.Terminate();
 }
 
 } // namespace
