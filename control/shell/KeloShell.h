@@ -211,6 +211,8 @@ public:
     // The automatic object snap at (x, y) pixels: True when the marker was
     // shown on a snap point.
     bool TrackAutoOSnap(int32_t x, int32_t y);
+    // The snap marker hidden, with the point armed or disarmed.
+    void HideSnapMarker(bool armed);
 
     // ---- Automation ------------------------------------------------------------------------
     // The entries of these members in the control's dispatch table.
@@ -225,8 +227,6 @@ private:
     // grip step answers False when it ended without moving anything.
     void PanStep(float X, float Y, bool keptStopTimerOn);
     bool GripStep(float X, float Y);
-    // The snap marker hidden, with the point armed or disarmed.
-    void HideSnapMarker(bool armed);
 
     KeloShellHost& host_;
     int16_t ScrollBars_ = 3;

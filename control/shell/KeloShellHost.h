@@ -15,14 +15,14 @@
 #include <vector>
 
 class KeloInstance;
-class KeloScrollBars;
-class PicControl;
 class cGeometry;
 struct KeloStatus_t;
 struct KeloStretch_t;
 namespace forms {
 class Shape;
 }
+class KeloScrollBars;
+class PicControl;
 
 class KeloShellHost {
 public:
@@ -160,6 +160,9 @@ public:
     // PicTemp laid over the whole control with the picture; a null picture
     // hides it again.
     virtual void Cover(const QImage& /*picture*/) {}
+    // Hides the marker of the automatic object snap (Shape1 and the snap's
+    // own marker).
+    virtual void HideSnapMarker() {}
     // The pointer the control shows (0 default, 99 custom).
     virtual int16_t MousePointer() { return 0; }
     // Twips of a screen pixel (1440 / the screen's logical resolution).
@@ -191,6 +194,8 @@ public:
     {
         return false;
     }
+    // Pixels to drawing units (the control's LongToSingle).
+    virtual bool LongToSingle(int32_t /*xL*/, int32_t /*yL*/, float& /*xS*/, float& /*yS*/) { return false; }
     // The scroll-bar object Scroll1; null when it could not be made.
     virtual KeloScrollBars* Scroll1() { return nullptr; }
     // The engine's drawing area, zoom window and scroll steps.
@@ -214,8 +219,7 @@ public:
     // The interpreter's mode flags; False without a session or while the
     // control is not enabled.
     virtual bool GetKeloStatus(KeloStatus_t& status) = 0;
-    // Control pixels to drawing units and back; False when not converted.
-    virtual bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) = 0;
+    // Drawing units to control pixels; False when not converted.
     virtual bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) = 0;
     // The first point of a line being entered.
     virtual bool GetLineStartPoint(float& x, float& y, float& z) = 0;

@@ -74,7 +74,7 @@ void KeloShell::Command(int32_t c)
     if (in && (c == Cancel_c || c == Unselect_c)) {
         in->Dim().RegionHasBorders = false;
         if (c == Cancel_c)
-            HideSnapMarker(false);
+            host_.HideSnapMarker();
     }
     if (c == Exit_c) {
         EndKelo();

@@ -419,8 +419,8 @@ void KeloShell::ResetDrag()
 
 void KeloShell::HideSnapMarker(bool armed)
 {
-    KeloInstance& in = Need(host_.Instance());
     host_.Shape1().hide();
-    if (in.Prop().oAutoOSnap)
-        in.Prop().oAutoOSnap->AutoOSnapVisible = armed;
+    KeloInstance* in = host_.Instance();
+    if (in && in->Prop().oAutoOSnap)
+        in->Prop().oAutoOSnap->AutoOSnapVisible = armed;
 }

@@ -568,6 +568,11 @@ void cKeloHost::Cover(const QImage& picture)
     cover_->show();
 }
 
+void cKeloHost::HideSnapMarker()
+{
+    k_.Shell().HideSnapMarker(false); // the Cancel command also disarms the point
+}
+
 int16_t cKeloHost::MousePointer()
 {
     return k_.mousePointer_;
@@ -595,6 +600,11 @@ void cKeloHost::NavScale(int32_t width, int32_t height)
 {
     Nav(k_).ScaleWidth(width);
     Nav(k_).ScaleHeight(height);
+}
+
+bool cKeloHost::LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS)
+{
+    return Nav(k_).LongToSingle(xL, yL, xS, yS) != 0;
 }
 
 KeloScrollBars* cKeloHost::Scroll1()

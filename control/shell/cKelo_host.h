@@ -107,7 +107,6 @@ public:
     bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
     bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
     bool GetKeloStatus(KeloStatus_t& status) override;
-    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override;
     bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
     bool GetLineStartPoint(float& x, float& y, float& z) override;
     std::unique_ptr<cGeometry> NewGeometry() override;
@@ -120,11 +119,13 @@ public:
     void UnloadLens(int16_t index) override;
     QImage BackPicture(int32_t w, int32_t h) override;
     void Cover(const QImage& picture) override;
+    void HideSnapMarker() override;
     int16_t MousePointer() override;
     double TwipsPerPixelX() override;
     double TwipsPerPixelY() override;
     void GetNavScale(int32_t& width, int32_t& height) override;
     void NavScale(int32_t width, int32_t height) override;
+    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override;
     KeloScrollBars* Scroll1() override;
     void GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& xStep, float& yStep) override;

@@ -68,11 +68,6 @@ bool cKeloHost::GetKeloStatus(KeloStatus_t& status)
     return true;
 }
 
-bool cKeloHost::LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS)
-{
-    return k_.Nav() && k_.Nav()->LongToSingle(xL, yL, xS, yS) != 0;
-}
-
 bool cKeloHost::SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL)
 {
     if (!Working(k_))

@@ -24,6 +24,19 @@ void Run(KeloShell* shell, const char* what, const std::function<void()>& handle
         forms::Dispatch(what, handler);
 }
 
+// The arguments of a mouse notification: the button that changed (or, for
+// a move, those held), the shift keys and the position in pixels.
+struct MouseArgs {
+    int16_t button, shift;
+    float x, y;
+    MouseArgs(const QMouseEvent* e, Qt::MouseButtons buttons)
+        : button(static_cast<int16_t>(forms::ButtonOf(buttons))),
+          shift(static_cast<int16_t>(forms::ShiftOf(e->modifiers()))), x(static_cast<float>(e->position().x())),
+          y(static_cast<float>(e->position().y()))
+    {
+    }
+};
+
 } // namespace
 
 void cKelo::HitTest(float& X, float& Y, int16_t& HitResult)
@@ -34,20 +47,16 @@ void cKelo::HitTest(float& X, float& Y, int16_t& HitResult)
 void cKelo::mousePressEvent(QMouseEvent* event)
 {
     afterDblClick_ = false;
-    auto button = static_cast<int16_t>(forms::ButtonOf(event->button()));
-    auto shift = static_cast<int16_t>(forms::ShiftOf(event->modifiers()));
-    auto x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
-    Run(shell_.get(), "cKelo.MouseDown", [&] { shell_->MouseDown(button, shift, x, y); });
+    MouseArgs a(event, event->button());
+    Run(shell_.get(), "cKelo.MouseDown", [&] { shell_->MouseDown(a.button, a.shift, a.x, a.y); });
     event->accept();
 }
 
 void cKelo::mouseReleaseEvent(QMouseEvent* event)
 {
-    auto button = static_cast<int16_t>(forms::ButtonOf(event->button()));
-    auto shift = static_cast<int16_t>(forms::ShiftOf(event->modifiers()));
-    auto x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
+    MouseArgs a(event, event->button());
     const bool over = rect().contains(event->position().toPoint());
-    Run(shell_.get(), "cKelo.MouseUp", [&] { shell_->MouseUp(button, shift, x, y); });
+    Run(shell_.get(), "cKelo.MouseUp", [&] { shell_->MouseUp(a.button, a.shift, a.x, a.y); });
     if (over && !afterDblClick_)
         Run(shell_.get(), "cKelo.Click", [&] { shell_->Click(); });
     afterDblClick_ = false;
@@ -56,10 +65,8 @@ void cKelo::mouseReleaseEvent(QMouseEvent* event)
 
 void cKelo::mouseMoveEvent(QMouseEvent* event)
 {
-    auto button = static_cast<int16_t>(forms::ButtonOf(event->buttons()));
-    auto shift = static_cast<int16_t>(forms::ShiftOf(event->modifiers()));
-    auto x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
-    Run(shell_.get(), "cKelo.MouseMove", [&] { shell_->MouseMove(button, shift, x, y); });
+    MouseArgs a(event, event->buttons());
+    Run(shell_.get(), "cKelo.MouseMove", [&] { shell_->MouseMove(a.button, a.shift, a.x, a.y); });
     event->accept();
 }
 

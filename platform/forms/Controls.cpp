@@ -1,6 +1,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/win32/Cursor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -64,34 +65,9 @@ Qt::Alignment ToQt(int alignment)
 
 } // namespace
 
-// The Windows key code of a key, 0 for keys the forms never see.
 int KeyCodeOf(const QKeyEvent* e)
 {
-    const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;               // 65..90, as Windows
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;               // 48..57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
+    return win32::VirtualKeyOf(e->key());
 }
 
 int ShiftOf(Qt::KeyboardModifiers m)
