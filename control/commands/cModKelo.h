@@ -37,6 +37,13 @@ public:
     // otherwise energty is left as it was. Defined with the API layer.
     void GetActionID(int16_t& energty);
 
+    // The control's mouse and focus as the interpreter reads them: the
+    // control once had the focus, the pixel position of the last left press
+    // or release, and which of the two was reported last.
+    bool CtrlEnterFocus = false;
+    int32_t CtrlMouseX = 0, CtrlMouseY = 0;
+    bool EventMouseDown = false, EventMouseUp = false;
+
     // ---- The view's screen layout and drawing mode -----------------------------------
     // The view box from the drawing surface's size, the text box an eighth
     // of it, horind 1 when 0, the box's size in aspect-corrected pixels and

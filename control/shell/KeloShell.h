@@ -182,6 +182,38 @@ public:
     void UserOsnap(int32_t& SelectedHandle, float& selx1m, float& sely1m, float& selx2m, float& sely2m, float& NewX,
                    float& NewY, bool& fNoResult) override;
 
+    // ---- Keyboard and mouse input, pan, dynamic zoom and grip drags --------------------------
+    // The window's notifications; the arguments go to the events by
+    // reference, so a container's changes steer what the handler does next.
+    // Buttons 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; pixels.
+    void EnterFocus();
+    void ExitFocus();
+    void Hide();
+    void Show();
+    void HitTest(float& X, float& Y, int16_t& HitResult);
+    void KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void KeyPress(int16_t& KeyAscii);
+    void KeyUp(int16_t& KeyCode, int16_t& Shift);
+    void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Click();
+    void DblClick();
+    // The drag: begun on a left press (pan, dynamic zoom or a grip), ended
+    // at the release, abandoned by a plain move or when the mouse leaves.
+    void BeginDrag(float& X, float& Y);
+    void EndDrag(float& X, float& Y);
+    void AbortDrag();
+    bool IsDragging();
+    void ResetDrag();
+    int16_t iDragRegion = -1;
+    int32_t lDragNowX = 0, lDragNowY = 0, lDragLastX = 0, lDragLastY = 0;
+    // The automatic object snap at (x, y) pixels: True when the marker was
+    // shown on a snap point.
+    bool TrackAutoOSnap(int32_t x, int32_t y);
+    // The snap marker hidden, with the point armed or disarmed.
+    void HideSnapMarker(bool armed);
+
     // ---- Automation ------------------------------------------------------------------------
     // The entries of these members in the control's dispatch table.
     void AddDispatchMembers(com::DispatchTable& table);
@@ -191,6 +223,10 @@ private:
     bool RelayGuard();     // Guard and events not paused
     void EndTemporary();   // IsChanged False, lock closed, folder removed
     void ViewSurface();    // the control's size handed to cKeloNav
+    // The pan or dynamic-zoom step and the grip-drag step of a move; the
+    // grip step answers False when it ended without moving anything.
+    void PanStep(float X, float Y, bool keptStopTimerOn);
+    bool GripStep(float X, float Y);
 
     KeloShellHost& host_;
     int16_t ScrollBars_ = 3;

@@ -10,10 +10,17 @@
 #include <QImage>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class KeloInstance;
+class cGeometry;
+struct KeloStatus_t;
+struct KeloStretch_t;
+namespace forms {
+class Shape;
+}
 class KeloScrollBars;
 class PicControl;
 
@@ -197,4 +204,27 @@ public:
     {
         dminx = dminy = dmaxx = dmaxy = zx1 = zy1 = zx2 = zy2 = xStep = yStep = 0;
     }
+
+    // ---- Input, drags and the automatic object snap ------------------------------------
+    // One grip-drag step of the selection region by dx, dy pixels (dy
+    // positive towards growing drawing y); fNewMousePos comes back True when
+    // the step put the mouse pointer itself. True when a grip 0..8 was moved.
+    virtual bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) = 0;
+    // The mode of an explicit object-snap command in force, 0 when none.
+    virtual int32_t GetOSnapStatus() = 0;
+    // The selected items stretched from the old box to the new one, and
+    // selected again (handles at 1..n).
+    virtual bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) = 0;
+    virtual bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) = 0;
+    // The interpreter's mode flags; False without a session or while the
+    // control is not enabled.
+    virtual bool GetKeloStatus(KeloStatus_t& status) = 0;
+    // Drawing units to control pixels; False when not converted.
+    virtual bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) = 0;
+    // The first point of a line being entered.
+    virtual bool GetLineStartPoint(float& x, float& y, float& z) = 0;
+    // A geometry object for one snap search.
+    virtual std::unique_ptr<cGeometry> NewGeometry() = 0;
+    // The snap marker on the control window.
+    virtual forms::Shape& Shape1() = 0;
 };

@@ -209,79 +209,75 @@ void KeepInside(float b[6], float& zx1, float& zy1, float& zx2, float& zy2)
         zy2 = b[4];
 }
 
-} // namespace
-
-void KeloShell::Scroll1_HScroll()
+// One scroll of a bar: the other bar is left as it is at the next update,
+// the window moved to the bar's value (the edge the bar's start faces) and
+// kept inside the area, the engine told. Nothing while an update or another
+// scroll writes the bars.
+void Scroll(KeloShell& shell, KeloShellHost& host, bool horizontal)
 {
-    Guarded([&] { host_.SetIndex(); });
-    if (fScrolling)
+    Guarded([&] { host.SetIndex(); });
+    if (shell.fScrolling)
         return;
-    fScrolling = true;
+    shell.fScrolling = true;
     struct Clear {
         bool& flag;
         ~Clear() { flag = false; }
-    } clear{fScrolling};
-    fSyncVBar = false;
-    fSyncHBar = true;
-    KeloScrollBars* bars = host_.Scroll1();
-    if (!bars)
-        return;
-    Guarded([&] {
-        float b[6];
-        host_.GetDrawingArea(b);
-        float zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
-        host_.GetZoomWindow(zx1, zy1, zx2, zy2);
-        const float W = b[3] - b[0], zw = zx2 - zx1;
-        zx1 = static_cast<float>(bars->HValue() / kRange) * W + b[0];
-        zx2 = zx1 + zw;
-        KeepInside(b, zx1, zy1, zx2, zy2);
-        host_.SetNewZoomBounds(zx1, zx2, zy1, zy2);
-    });
-    Guarded([&] { lHScrollValue = bars->HValue(); });
-}
-
-void KeloShell::Scroll1_HChange()
-{
-    Scroll1_HScroll();
-}
-
-void KeloShell::Scroll1_VScroll()
-{
-    Guarded([&] { host_.SetIndex(); });
-    if (fScrolling)
-        return;
-    fScrolling = true;
-    struct Clear {
-        bool& flag;
-        ~Clear() { flag = false; }
-    } clear{fScrolling};
-    fSyncVBar = true;
-    fSyncHBar = false;
-    KeloScrollBars* bars = host_.Scroll1();
-    KeloInstance* in = host_.Instance();
+    } clear{shell.fScrolling};
+    shell.fSyncVBar = !horizontal;
+    shell.fSyncHBar = horizontal;
+    KeloScrollBars* bars = host.Scroll1();
+    KeloInstance* in = host.Instance();
     if (!bars || !in)
         return;
     Guarded([&] {
         float b[6];
-        host_.GetDrawingArea(b);
+        host.GetDrawingArea(b);
         float zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
-        host_.GetZoomWindow(zx1, zy1, zx2, zy2);
-        const float H = b[4] - b[1], zh = zy2 - zy1;
-        const float share = static_cast<float>(bars->VValue() / kRange);
-        if (in->Prop().OriginTopLeft() == 0) {
-            zy2 = b[4] - share * H;
-            zy1 = zy2 - zh;
+        host.GetZoomWindow(zx1, zy1, zx2, zy2);
+        if (horizontal) {
+            const float W = b[3] - b[0], zw = zx2 - zx1;
+            zx1 = static_cast<float>(bars->HValue() / kRange) * W + b[0];
+            zx2 = zx1 + zw;
         } else {
-            zy1 = share * H + b[1];
-            zy2 = zy1 + zh;
+            const float H = b[4] - b[1], zh = zy2 - zy1;
+            const float share = static_cast<float>(bars->VValue() / kRange);
+            if (in->Prop().OriginTopLeft() == 0) {
+                zy2 = b[4] - share * H;
+                zy1 = zy2 - zh;
+            } else {
+                zy1 = share * H + b[1];
+                zy2 = zy1 + zh;
+            }
         }
         KeepInside(b, zx1, zy1, zx2, zy2);
-        host_.SetNewZoomBounds(zx1, zx2, zy1, zy2);
+        host.SetNewZoomBounds(zx1, zx2, zy1, zy2);
     });
-    Guarded([&] { lVScrollValue = bars->VValue(); });
+    Guarded([&] {
+        if (horizontal)
+            shell.lHScrollValue = bars->HValue();
+        else
+            shell.lVScrollValue = bars->VValue();
+    });
+}
+
+} // namespace
+
+void KeloShell::Scroll1_HScroll()
+{
+    Scroll(*this, host_, true);
+}
+
+void KeloShell::Scroll1_HChange()
+{
+    Scroll(*this, host_, true);
+}
+
+void KeloShell::Scroll1_VScroll()
+{
+    Scroll(*this, host_, false);
 }
 
 void KeloShell::Scroll1_VChange()
 {
-    Scroll1_VScroll();
+    Scroll(*this, host_, false);
 }

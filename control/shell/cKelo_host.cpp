@@ -471,14 +471,16 @@ int32_t cKeloHost::ControlHeight()
     return k_.height() * kTwipsPerPixel;
 }
 
+// The inner size: the scroll bars take their room from the right and the
+// bottom edge.
 int32_t cKeloHost::ScaleWidthPixels()
 {
-    return k_.width();
+    return k_.width() - (k_.Scroll1() ? k_.Scroll1()->VBarWidth() : 0);
 }
 
 int32_t cKeloHost::ScaleHeightPixels()
 {
-    return k_.height();
+    return k_.height() - (k_.Scroll1() ? k_.Scroll1()->HBarHeight() : 0);
 }
 
 // The hidden boxes lie beyond the right and bottom edges.
@@ -568,7 +570,7 @@ void cKeloHost::Cover(const QImage& picture)
 
 void cKeloHost::HideSnapMarker()
 {
-    k_.shape1_->hide();
+    k_.Shell().HideSnapMarker(false); // the Cancel command also disarms the point
 }
 
 int16_t cKeloHost::MousePointer()

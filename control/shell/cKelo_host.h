@@ -79,7 +79,7 @@ public:
     void ResetScrollState() override;
     void MarkNewBounds() override;
     void UpdateScrollBars() override;
-    void AbortDrag() override {}
+    void AbortDrag() override;
     int16_t MouseInRgn() override;
     int16_t MouseRgnPointer(int16_t grip) override;
     void RedrawShapes() override {}
@@ -101,6 +101,16 @@ public:
     int32_t ScaleWidthPixels() override;
     int32_t ScaleHeightPixels() override;
     void PlaceHiddenBoxes(bool withPicTemp) override;
+    // Input, drags and the automatic object snap.
+    bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) override;
+    int32_t GetOSnapStatus() override;
+    bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
+    bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
+    bool GetKeloStatus(KeloStatus_t& status) override;
+    bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
+    bool GetLineStartPoint(float& x, float& y, float& z) override;
+    std::unique_ptr<cGeometry> NewGeometry() override;
+    forms::Shape& Shape1() override;
 
     // The lens array, the picture boxes, the scroll bars and the mouse.
     int16_t LensCount() override;

@@ -63,12 +63,12 @@ void KeloScrollBars::Drop()
 
 int32_t KeloScrollBars::VBarWidth() const
 {
-    return vBar_ && vBar_->isVisible() ? vBar_->width() : 0;
+    return vBar_ && !vBar_->isHidden() ? vBar_->width() : 0;
 }
 
 int32_t KeloScrollBars::HBarHeight() const
 {
-    return hBar_ && hBar_->isVisible() ? hBar_->height() : 0;
+    return hBar_ && !hBar_->isHidden() ? hBar_->height() : 0;
 }
 
 void KeloScrollBars::Layout()

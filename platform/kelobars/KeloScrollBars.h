@@ -70,7 +70,8 @@ public:
     // layout and for tests that move them as a user would.
     QScrollBar* HBar() const { return hBar_; }
     QScrollBar* VBar() const { return vBar_; }
-    // The room the shown bars take from the window's right and bottom.
+    // The room the bars take from the window's right and bottom (0 for a
+    // bar the style leaves out).
     int32_t VBarWidth() const;
     int32_t HBarHeight() const;
 
