@@ -12,7 +12,6 @@
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_jobs.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -80,16 +79,6 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
             w.kelo.PushPolyLineVertices(StyledCount, p[1], p[2], p[3], p[4], p[5], p[6], w.ItemColor, s.DrawPax,
                                         s.DrawStyle);
             return WalkExit::NextSegment;
-        }
-        // A segment wholly outside the shown window is left before the line
-        // routine when nothing but the screen receives it (a wide pen's
-        // pixels still count: the window is widened by the width's reach).
-        if (s.where == 0 && !dim.WriteToSVG && !dim.WriteToSWF && !dim.WriteTohDC && s.DxfOutOn == 0 &&
-            s.endpointon == 0 && s.intersecon == 0 && s.fPrintZm == 0 && s.synt > 0) {
-            const float margin = (static_cast<float>(s.DrawPax) + 2.0f) / s.synt;
-            if (std::max(p[1], p[4]) < s.Minx - margin || std::min(p[1], p[4]) > s.Maxx + margin ||
-                std::max(p[2], p[5]) < s.Miny - margin || std::min(p[2], p[5]) > s.Maxy + margin)
-                return WalkExit::NextSegment;
         }
         s.Links().SxdLine(p[1], p[2], p[4], p[5], w.ItemColor);
         return WalkExit::NextSegment;
