@@ -165,7 +165,8 @@ public:
     std::vector<std::string> CandOutline;
 
 private:
-    enum class Flow { Go, NextRecord, EndChunk };
+    // RecordDone: the record's end steps ran.
+    enum class Flow { Go, NextRecord, RecordDone, EndChunk };
     void Entry();
     Flow OneRecord();
     void PropertyPart();
@@ -174,7 +175,8 @@ private:
     Flow Queue();
     Flow Geometry();
     Flow ArcStep();
-    Flow RecordEnd(bool endSteps);
+    Flow RecordEnd();
+    Flow ToReceivers(WalkExit (BlockReceiver::*stage)(BlockWalk&));
     void ChunkEnd();
     bool ReadXpl(uint16_t at);
     void ReadTransform(uint16_t separator, bool& skip);
@@ -209,7 +211,7 @@ private:
 // Each family of block jobs adds its receivers here, one call each.
 void ChooseBlockJobs(BlockWalk& w);
 
-// The jobs of this file: the drawing in cclrb with the block extents, the
+// The jobs of BlockWalk_job.cpp: the drawing in cclrb with the block extents, the
 // pick test with intersection candidates, and the 3D segment output.
 class BlockDrawReceiver : public BlockReceiver {
 public:
@@ -223,4 +225,12 @@ public:
 class Block3DReceiver : public BlockReceiver {
 public:
     WalkExit Step(BlockWalk& w) override;
+};
+
+// The SWF, SVG and DXF outputs of the drawn records (BlockWalk_export.cpp).
+class BlockExportReceiver : public BlockReceiver {
+public:
+    WalkExit Record(BlockWalk& w) override;
+    WalkExit Step(BlockWalk& w) override;
+    void RecordEnd(BlockWalk& w) override;
 };

@@ -1,6 +1,7 @@
 // The jobs of the block walk: which receivers a chunk gets, the drawing in
 // the insert's colour with the block extents, the pick test with its
-// intersection candidates, and the 3D segment output.
+// intersection candidates, and the 3D segment output (the exports are in
+// BlockWalk_export.cpp).
 #include "control/view/BlockWalk.h"
 
 #include "control/commands/cModKelo.h"
@@ -27,6 +28,8 @@ void ChooseBlockJobs(BlockWalk& w)
         return;
     }
     w.AddJob(std::make_unique<BlockDrawReceiver>());
+    if (w.dim.WriteToSVG || w.dim.WriteToSWF || w.v.DxfOutOn1 == 1)
+        w.AddJob(std::make_unique<BlockExportReceiver>());
     // Each family of block jobs adds its receivers here.
 }
 
@@ -123,7 +126,6 @@ void BlockDrawReceiver::RecordEnd(BlockWalk& w)
         return;
     if (!w.dim.WriteToSVG && !w.dim.WriteToSWF && w.ItemStyle != 0 && w.v.DxfOutOn1 == 0)
         w.kelo.ShowPolylineByStyle(w.BakRnd);
-    w.PolyCount = 0;
 }
 
 // ---- Pick ------------------------------------------------------------------------------------

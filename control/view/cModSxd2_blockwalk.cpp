@@ -4,6 +4,7 @@
 // ellipse, arc or text through its routine, and the end of a record and of
 // the chunk. The jobs are the receivers of BlockWalk_job.cpp.
 #include "control/view/BlockWalk.h"
+#include "control/view/WalkParts.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibFileIO.h"
@@ -91,6 +92,22 @@ std::string BlockWalk::Bytes(uint32_t position, uint32_t count)
     if (position < 1 || position - 1 + static_cast<uint64_t>(count) > c.size())
         throw rt::Error(9, "block walk: text outside the chunk");
     return std::string(reinterpret_cast<const char*>(c.data() + position - 1), count);
+}
+
+BlockWalk::Flow BlockWalk::ToReceivers(WalkExit (BlockReceiver::*stage)(BlockWalk&))
+{
+    for (BlockReceiver* r : receivers_) {
+        WalkExit e = WalkExit::GoOn;
+        Resume([&] { e = (r->*stage)(*this); });
+        if (e == WalkExit::GoOn)
+            continue;
+        if (e == WalkExit::NextSegment)
+            return Flow::Go;
+        if (e == WalkExit::EndOfRecord)
+            return RecordEnd();
+        return Exit(e);
+    }
+    return Flow::Go;
 }
 
 BlockWalk::Flow BlockWalk::Exit(WalkExit e)
@@ -192,22 +209,15 @@ BlockWalk::Flow BlockWalk::OneRecord()
     if (!ok)
         return Flow::NextRecord;
     if (dim.RedrawHandles && dim.ItemType != 0 && ItemKind != dim.ItemType && ItemKind != 4)
-        return RecordEnd(true);
+        return RecordEnd();
     Flow f = Flow::NextRecord;
     Resume([&] { f = Prepare(); });
     if (f != Flow::Go)
         return f;
     if (ItemKind == 4)
         return Queue();
-    for (BlockReceiver* r : receivers_) {
-        WalkExit e = WalkExit::GoOn;
-        Resume([&] { e = r->Record(*this); });
-        if (e == WalkExit::EndOfRecord)
-            return RecordEnd(true);
-        if (e != WalkExit::GoOn)
-            return Exit(e);
-    }
-    return Geometry();
+    f = ToReceivers(&BlockReceiver::Record);
+    return f == Flow::Go ? Geometry() : f;
 }
 
 void BlockWalk::PropertyPart()
@@ -367,27 +377,7 @@ void BlockWalk::ReadTransform(uint16_t separator, bool& skip)
 bool BlockWalk::ReadXpl(uint16_t at)
 {
     const uint16_t L = Word(at);
-    const std::string key = Bytes(at + 2u, L);
-    cMemStream* store = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, in.klIndex());
-    int32_t bytes = 0;
-    if (!store || !store->ExistData(key, bytes))
-        return false;
-    rt::Variant value;
-    if (!store->PopData(key, value))
-        return false;
-    const QByteArray b = value.toBytes();
-    // Whole 12-byte vertices only, and at least two of them.
-    if (b.size() % 12 != 0 || b.size() / 12 < 3)
-        return false;
-    const auto n = static_cast<size_t>(b.size() / 12);
-    XplUb = static_cast<int32_t>(n) - 1;
-    XplX.assign(n, 0);
-    XplY.assign(n, 0);
-    XplZ.assign(n, 0);
-    std::memcpy(XplX.data(), b.constData(), 4 * n);
-    std::memcpy(XplY.data(), b.constData() + 4 * n, 4 * n);
-    std::memcpy(XplZ.data(), b.constData() + 8 * n, 4 * n);
-    return true;
+    return ReadXplVertices(in.klIndex(), Bytes(at + 2u, L), XplX, XplY, XplZ, XplUb);
 }
 
 BlockWalk::Flow BlockWalk::Queue()
@@ -430,7 +420,7 @@ BlockWalk::Flow BlockWalk::Queue()
         for (BlockReceiver* r : receivers_)
             Resume([&] { r->Queued(*this); });
     }
-    return RecordEnd(true);
+    return RecordEnd();
 }
 
 void BlockWalk::MapStep()
@@ -484,7 +474,7 @@ BlockWalk::Flow BlockWalk::Geometry()
         });
         SegPos = static_cast<uint16_t>(SegPos + 24);
         if (!read)
-            return RecordEnd(true);
+            return RecordEnd();
         if (IsShape && FirstStep == 1) {
             Resume([&] {
                 KeloFill_t fill;
@@ -503,7 +493,7 @@ BlockWalk::Flow BlockWalk::Geometry()
                 }
             });
             if (ShapeCount == 0)
-                return RecordEnd(true);
+                return RecordEnd();
         }
         if (IsPoint) {
             xyz1[4] = xyz1[1];
@@ -513,9 +503,9 @@ BlockWalk::Flow BlockWalk::Geometry()
         // The snap filters of the pick.
         if (a.cclrb == -1 && v.endpoint1 != 0) {
             if (v.OnlyPointOn1 == 1 && ItemKind != 1)
-                return RecordEnd(true);
+                return RecordEnd();
             if (v.OnlyCircleOn1 == 1 && ItemKind != 5)
-                return RecordEnd(true);
+                return RecordEnd();
         }
         Flow f = Flow::Go;
         if (is_arc) {
@@ -523,7 +513,7 @@ BlockWalk::Flow BlockWalk::Geometry()
         } else {
             // A damaged or unfinished record: its first x is no number.
             if (!std::isfinite(xyz1[1]))
-                return RecordEnd(true);
+                return RecordEnd();
             MapStep();
             if (FirstStep == 1 && a.btrns == 1) {
                 if (IsXpl)
@@ -531,17 +521,7 @@ BlockWalk::Flow BlockWalk::Geometry()
                 if (IsShape)
                     prgSxd4::TransformVertexArrays(ShapeX, ShapeY, a.Tmat2d);
             }
-            for (BlockReceiver* r : receivers_) {
-                WalkExit e = WalkExit::GoOn;
-                Resume([&] { e = r->Step(*this); });
-                if (e == WalkExit::GoOn)
-                    continue;
-                if (e == WalkExit::NextSegment)
-                    break;
-                if (e == WalkExit::EndOfRecord)
-                    return RecordEnd(true);
-                return Exit(e);
-            }
+            f = ToReceivers(&BlockReceiver::Step);
         }
         if (f != Flow::Go)
             return f;
@@ -549,7 +529,7 @@ BlockWalk::Flow BlockWalk::Geometry()
         if (oneStep)
             break;
     }
-    return RecordEnd(true);
+    return RecordEnd();
 }
 
 BlockWalk::Flow BlockWalk::ArcStep()
@@ -563,15 +543,15 @@ BlockWalk::Flow BlockWalk::ArcStep()
         DefPts = p;
     });
     if (a.cclrb == -1 && v.intersecon1 == 1 && a.mselect == 1)
-        return RecordEnd(true); // arcs and texts are no intersection candidates inside blocks
+        return RecordEnd(); // arcs and texts are no intersection candidates inside blocks
     if (is_text && a.cclrb == -1 && v.endpoint1 != 0 && v.endpoint1 != 9)
-        return RecordEnd(true);
+        return RecordEnd();
     int16_t divide = 0, dxf = v.DxfOutOn1, fast = v.FastTextOn1, style = ItemStyle, width = ItemWidth;
     for (;;) {
         const bool rangePass = ArcRange == 1;
         if (is_text) {
             if (v.selecton1 == 1 && v.endpoint1 != 9)
-                return RecordEnd(true);
+                return RecordEnd();
             if (a.cclrb == -1 && xyz1[1] == NoPoint) {
                 a.cclrb = -2; // a text without extents yet counts as hit
                 break;
@@ -604,18 +584,7 @@ BlockWalk::Flow BlockWalk::ArcStep()
     }
     if (a.NewBlRange == 1 && a.cclrb != -1)
         WidenExtents(xyz1[1], xyz1[2], xyz1[3], xyz1[4], xyz1[5], xyz1[6]);
-    for (BlockReceiver* r : receivers_) {
-        WalkExit e = WalkExit::GoOn;
-        Resume([&] { e = r->ArcStep(*this); });
-        if (e == WalkExit::GoOn)
-            continue;
-        if (e == WalkExit::NextSegment)
-            break;
-        if (e == WalkExit::EndOfRecord)
-            return RecordEnd(true);
-        return Exit(e);
-    }
-    return Flow::Go;
+    return ToReceivers(&BlockReceiver::ArcStep);
 }
 
 void BlockWalk::RegisterPictures()
@@ -623,34 +592,14 @@ void BlockWalk::RegisterPictures()
     // Only the start-of-drawing walk registers the pictures of the fills.
     if (a.fBeginFile != -1)
         return;
-    std::string rest;
-    float extents[6] = {};
-    switch (ShapeFill.iType) {
-    case 255:
-        if (prgSxd4::ReadShapeExtents(ShapeFill.sPattern, rest, extents, in.klIndex()))
-            in.WMFMem().PushExistCheck(prgSxd4::MetafileStreamKey(rest));
-        break;
-    case 254:
-        if (prgSxd4::ReadShapeExtents(ShapeFill.sPattern, rest, extents, in.klIndex()))
-            in.BMPMem().PushExistCheck(prgSxd4::BitmapStreamKey(rest));
-        break;
-    case 4:
-        in.BMPMem().PushExistCheck(prgSxd4::BitmapStreamKey(ShapeFill.sPattern));
-        break;
-    case 5:
-        in.WMFMem().PushExistCheck(prgSxd4::MetafileStreamKey(ShapeFill.sPattern));
-        break;
-    default:
-        break;
-    }
+    RegisterFillPictures(in, ShapeFill);
 }
 
-BlockWalk::Flow BlockWalk::RecordEnd(bool endSteps)
+BlockWalk::Flow BlockWalk::RecordEnd()
 {
-    if (endSteps)
-        for (BlockReceiver* r : receivers_)
-            Resume([&] { r->RecordEnd(*this); });
-    return Flow::Go;
+    for (BlockReceiver* r : receivers_)
+        Resume([&] { r->RecordEnd(*this); });
+    return Flow::RecordDone;
 }
 
 void BlockWalk::ChunkEnd()

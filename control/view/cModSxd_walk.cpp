@@ -2,6 +2,7 @@
 // a page, end of the walk), the record scan of one page (search, property
 // part, head, filters) and the kind dispatch with the segment reading.
 #include "control/view/SxdWalk.h"
+#include "control/view/WalkParts.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
@@ -650,27 +651,7 @@ bool SxdWalk::ReadXpl(uint16_t at)
 {
     const uint16_t L = Word(at);
     XplKey = Bytes(at + 2u, L);
-    cMemStream* store = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, in.klIndex());
-    int32_t bytes = 0;
-    if (!store || !store->ExistData(XplKey, bytes))
-        return false;
-    rt::Variant v;
-    if (!store->PopData(XplKey, v))
-        return false;
-    const QByteArray b = v.toBytes();
-    // Whole 12-byte vertices only, and at least two of them; anything else
-    // is skipped like a missing entry.
-    if (b.size() % 12 != 0 || b.size() / 12 < 3)
-        return false;
-    const auto n = static_cast<size_t>(b.size() / 12); // vertices 0..n-1
-    XplUb = static_cast<int32_t>(n) - 1;
-    XplX.assign(n, 0);
-    XplY.assign(n, 0);
-    XplZ.assign(n, 0);
-    std::memcpy(XplX.data(), b.constData(), 4 * n);
-    std::memcpy(XplY.data(), b.constData() + 4 * n, 4 * n);
-    std::memcpy(XplZ.data(), b.constData() + 8 * n, 4 * n);
-    return true;
+    return ReadXplVertices(in.klIndex(), XplKey, XplX, XplY, XplZ, XplUb);
 }
 
 void SxdWalk::ReadExternal(uint16_t at)
@@ -786,26 +767,7 @@ void SxdWalk::RegisterPictures()
     // pictures the fills use (with the stores' exist check).
     if (fBeginFile != -1 || !dim.GetHandles)
         return;
-    std::string rest;
-    float extents[6] = {};
-    switch (ShapeFill.iType) {
-    case 255:
-        if (prgSxd4::ReadShapeExtents(ShapeFill.sPattern, rest, extents, in.klIndex()))
-            in.WMFMem().PushExistCheck(prgSxd4::MetafileStreamKey(rest));
-        break;
-    case 254:
-        if (prgSxd4::ReadShapeExtents(ShapeFill.sPattern, rest, extents, in.klIndex()))
-            in.BMPMem().PushExistCheck(prgSxd4::BitmapStreamKey(rest));
-        break;
-    case 4:
-        in.BMPMem().PushExistCheck(prgSxd4::BitmapStreamKey(ShapeFill.sPattern));
-        break;
-    case 5:
-        in.WMFMem().PushExistCheck(prgSxd4::MetafileStreamKey(ShapeFill.sPattern));
-        break;
-    default:
-        break;
-    }
+    RegisterFillPictures(in, ShapeFill);
 }
 
 SxdWalk::Flow SxdWalk::RecordEnd(bool endSteps)

@@ -11,6 +11,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
+#include "control/common/cSVG.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -31,8 +32,33 @@
 
 namespace {
 
+// The SVG elements a walk writes.
+struct SvgRecorder : cSVG {
+    std::vector<std::string> items;
+    void AddLine(const std::string& key, float, float, float, float, int32_t, int16_t) override
+    {
+        items.push_back("line " + key);
+    }
+    void PushPolyLineVertices(int32_t counter, float, float, float, float) override
+    {
+        items.push_back("vertex " + std::to_string(counter));
+    }
+    void AddKeloPolyline(const std::string& key, int32_t, int16_t) override { items.push_back("polyline " + key); }
+};
+
 struct Recording : ViewLinks {
     using ViewLinks::ViewLinks;
+    SvgRecorder svg;
+    cSVG* oSVG() override { return &svg; }
+    void NearDXFline(float x1, float y1, float, float x2, float y2, float, int16_t, int16_t colour,
+                     int16_t) override
+    {
+        calls.push_back({"dxf line", {x1, y1, x2, y2}, colour});
+    }
+    void SetDxfPolyLine(int16_t, int16_t, int16_t, int16_t colour, int16_t) override
+    {
+        calls.push_back({"dxf polyline", {}, colour});
+    }
     struct Call {
         std::string what;
         std::vector<float> v;
@@ -217,12 +243,12 @@ struct BlockWalkTest : ::testing::Test {
         return c;
     }
     void Walk(const std::vector<std::string>& records, int16_t colour, float version = 1,
-              const std::vector<std::string>& props = {})
+              const std::vector<std::string>& props = {}, const std::string& key = std::string())
     {
         uint16_t n = 0;
         std::vector<int16_t> c = Chunk(records, n);
         int16_t cclrb = colour;
-        s->ShowBlocks(c, n, cclrb, 0, 1, n, props, 0, version, 0, std::string());
+        s->ShowBlocks(c, n, cclrb, 0, 1, n, props, 0, version, 0, key);
     }
     std::string Line(float x1, float y1, float x2, float y2, const std::vector<std::string>* props = nullptr)
     {
@@ -471,4 +497,72 @@ TEST_F(BlockWalkTest, DamagedChunksEndWithoutHarm)
         s->DropRestQueue();
     }
     SUCCEED();
+}
+
+TEST_F(BlockWalkTest, SvgWritesEachLineAndEachPolylineOnceDxfInTheInsertsColour)
+{
+    Block(Move(10, 0));
+    const std::string segs = Reals({0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0});
+    in->Dim().WriteToSVG = true;
+    Walk({Line(0, 0, 1, 1), Record(3, segs, 2), Line(2, 2, 3, 3)}, 3, 1, {}, "K");
+    EXPECT_EQ(links->svg.items,
+              (std::vector<std::string>{"line K", "vertex 1", "vertex 2", "polyline K", "line K"}));
+    EXPECT_EQ(links->Count("styled"), 0u); // the writer takes the polyline, drawn plain
+    in->Dim().WriteToSVG = false;
+
+    links->calls.clear();
+    s->DxfOutOn = 1;
+    Walk({Line(0, 0, 1, 1), Record(3, segs)}, 6);
+    s->DxfOutOn = 0;
+    ASSERT_EQ(links->Count("dxf line"), 1u);
+    ASSERT_EQ(links->Count("dxf polyline"), 1u);
+    for (const auto& c : links->calls) {
+        if (c.what == "dxf line") {
+            EXPECT_EQ(c.colour, 6);
+            EXPECT_FLOAT_EQ(c.v[0], 10);
+        }
+    }
+}
+
+TEST_F(BlockWalkTest, AMidpointSnapOnAnArcMovesThePickBoxOntoItsRange)
+{
+    s->Direct_SxdEllipse(15, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    const std::string arc(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    s->endpointon = 2;
+    s->selx1m = 24, s->sely1m = 19, s->selx2m = 26, s->sely2m = 21;
+    s2->passelxym(24, 26, 19, 21, 0);
+    s->mselect = 1;
+    Walk({Line(0, 60, 10, 60), arc, Line(0, 70, 10, 70)}, -1);
+    EXPECT_EQ(s->mselect, 0);
+    EXPECT_EQ(s2->HitSegmentOk, 1);
+    // The pick box is now the arc's range (its end points here).
+    EXPECT_EQ((std::vector<float>{s->selx1m, s->sely1m, s->selx2m, s->sely2m}), (std::vector<float>{15, 20, 25, 20}));
+}
+
+TEST_F(BlockWalkTest, AnItemTypeDrawsOnlyThatKindAndStillQueuesInserts)
+{
+    in->Dim().RedrawHandles = true;
+    in->Dim().ItemType = 3;
+    const std::string segs = Reals({0, 0, 0, 1, 0, 0});
+    Walk({Line(0, 0, 1, 1), Record(3, segs), Insert("INNER", Move(1, 2))}, 3);
+    in->Dim().RedrawHandles = false;
+    in->Dim().ItemType = 0;
+    EXPECT_EQ(links->Count("line"), 1u);
+    EXPECT_EQ(s->RestBlock.size(), 2u);
+}
+
+TEST_F(BlockWalkTest, AnArcWithA3DTransformIsNotDrawn)
+{
+    s2->Painter(&painted);
+    s->Direct_SxdEllipse(15, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
+    const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
+    std::string arc(reinterpret_cast<const char*>(s->sxdarr.data()), len);
+    painted.lines.clear();
+    Walk({arc}, 3);
+    EXPECT_FALSE(painted.lines.empty());
+    painted.lines.clear();
+    arc[2 + 1 + 21 + 72 + 9] = 1; // the transform part's first byte
+    Walk({arc}, 3);
+    EXPECT_TRUE(painted.lines.empty());
 }
