@@ -230,6 +230,14 @@ TEST_F(WalkJobs, CopiesBecomeNewSelectedRecordsAndALongRecordIsLeftOut)
     FiftySelected();
     const float before = s->objpoi;
     CopyEachRecord copy;
+    // The first record's copy reaches the record limit (9,627 bytes).
+    copy.take = [](SxdWalk& w) {
+        if (w.RecPos != 1)
+            return true;
+        w.sObjStr.BeginAdd();
+        w.sObjStr.AddString(std::string(9627, 'x'));
+        return false;
+    };
     s->savefile = dim->sWorkDir() + "gtemp.tmp";
     s->onlyselect = 2;
     SxdWalk w(*in);
@@ -237,10 +245,10 @@ TEST_F(WalkJobs, CopiesBecomeNewSelectedRecordsAndALongRecordIsLeftOut)
     w.Run(0);
     s->savefile.clear();
     EXPECT_EQ(copy.seen, 50);
-    EXPECT_EQ(s->objpoi, before + 50 * 51);
+    EXPECT_EQ(s->objpoi, before + 49 * 51);
     ASSERT_EQ(s->SelectStr.size(), prgSxd4::AllSelectMarker().size() + 6);
     EXPECT_EQ(s->SelectStr.substr(s->SelectStr.size() - 6), Address(static_cast<uint16_t>(1 + 50 * 51)) +
-                                                                 Address(static_cast<uint16_t>(1 + 99 * 51)));
+                                                                 Address(static_cast<uint16_t>(1 + 98 * 51)));
     EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "gtemp.tmp"));
 }
 
