@@ -97,7 +97,19 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     SaveOk = 0;
     savefile = path;
     onlyselect = 3;
-    Links().ShowObjects();
+    try {
+        Links().ShowObjects();
+    } catch (...) {
+        // The old file stays; the save's state does not outlive the call.
+        onlyselect = 0;
+        SaveFault = 1;
+        CloseSaveOutput();
+        savefile.clear();
+        HandleCount.clear();
+        if (dim)
+            dim->sKeloFile = kept;
+        throw;
+    }
     onlyselect = 0;
     if (SaveTarget)
         CloseSaveOutput(); // a walk that ended before its closing steps

@@ -342,9 +342,11 @@ bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
     dim->fExitAction = true;
     dim->CntHandles = true;
     HandleSel = myHandle;
+    InHandles = myHandle; // the walk's handle list
     links.ShowObjects();
     dim->CntHandles = false;
     HandleSel.clear();
+    InHandles.clear();
     dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();
     dim->fExitAction = false;
     return !SelectStr.empty();

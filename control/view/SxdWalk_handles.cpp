@@ -363,20 +363,32 @@ void ChooseHandleJobs(SxdWalk& w)
         w.AddJob(std::make_unique<HandleJobs>(w));
 }
 
-bool cModSxd::GetSxdAttributes(const std::vector<int32_t>& handles, std::vector<KeloAttributes_t>& attributes)
+namespace {
+
+// One walk of a job on the listed handles (rows from 1), its flag raised
+// for the walk; False without a drawing that keeps properties, with no
+// handles, or when the walk set its error flag.
+bool HandleListWalk(cModSxd& s, bool cKeloDim::*job, const std::vector<int32_t>& handles)
 {
-    cKeloDim& dim = KeloInstance::Of(klIndex()).Dim();
+    cKeloDim& dim = KeloInstance::Of(s.klIndex()).Dim();
     if (!dim.Properties_On || handles.size() <= 1)
         return false;
-    InHandles = handles;
+    s.InHandles = handles;
     dim.fError = false;
     dim.fExitAction = true;
-    dim.GetAttr = true;
-    ShowObjects(0);
-    dim.GetAttr = false;
+    dim.*job = true;
+    s.ShowObjects(0);
+    dim.*job = false;
     dim.fExitAction = false;
-    InHandles.clear();
-    if (dim.fError)
+    s.InHandles.clear();
+    return !dim.fError;
+}
+
+} // namespace
+
+bool cModSxd::GetSxdAttributes(const std::vector<int32_t>& handles, std::vector<KeloAttributes_t>& attributes)
+{
+    if (!HandleListWalk(*this, &cKeloDim::GetAttr, handles))
         return false;
     attributes = klAttr;
     attributes.resize(handles.size());
@@ -386,18 +398,7 @@ bool cModSxd::GetSxdAttributes(const std::vector<int32_t>& handles, std::vector<
 bool cModSxd::GetSxdProperties(const std::vector<int32_t>& handles, std::vector<int32_t>& types,
                                std::vector<std::vector<std::string>>& properties, std::vector<std::vector<float>>& data)
 {
-    cKeloDim& dim = KeloInstance::Of(klIndex()).Dim();
-    if (!dim.Properties_On || handles.size() <= 1)
-        return false;
-    InHandles = handles;
-    dim.fError = false;
-    dim.fExitAction = true;
-    dim.GetProperty = true;
-    ShowObjects(0);
-    dim.GetProperty = false;
-    dim.fExitAction = false;
-    InHandles.clear();
-    if (dim.fError)
+    if (!HandleListWalk(*this, &cKeloDim::GetProperty, handles))
         return false;
     iType.resize(handles.size());
     vProperies.resize(handles.size());

@@ -17,9 +17,11 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_store.h"
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
+#include "platform/win32/Cursor.h"
 
 #include <QTemporaryDir>
 
@@ -228,6 +230,14 @@ TEST_F(WalkJobs, CopiesBecomeNewSelectedRecordsAndALongRecordIsLeftOut)
     FiftySelected();
     const float before = s->objpoi;
     CopyEachRecord copy;
+    // The first record's copy reaches the record limit (9,627 bytes).
+    copy.take = [](SxdWalk& w) {
+        if (w.RecPos != 1)
+            return true;
+        w.sObjStr.BeginAdd();
+        w.sObjStr.AddString(std::string(9627, 'x'));
+        return false;
+    };
     s->savefile = dim->sWorkDir() + "gtemp.tmp";
     s->onlyselect = 2;
     SxdWalk w(*in);
@@ -235,10 +245,10 @@ TEST_F(WalkJobs, CopiesBecomeNewSelectedRecordsAndALongRecordIsLeftOut)
     w.Run(0);
     s->savefile.clear();
     EXPECT_EQ(copy.seen, 50);
-    EXPECT_EQ(s->objpoi, before + 50 * 51);
+    EXPECT_EQ(s->objpoi, before + 49 * 51);
     ASSERT_EQ(s->SelectStr.size(), prgSxd4::AllSelectMarker().size() + 6);
     EXPECT_EQ(s->SelectStr.substr(s->SelectStr.size() - 6), Address(static_cast<uint16_t>(1 + 50 * 51)) +
-                                                                 Address(static_cast<uint16_t>(1 + 99 * 51)));
+                                                                 Address(static_cast<uint16_t>(1 + 98 * 51)));
     EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "gtemp.tmp"));
 }
 
@@ -475,6 +485,50 @@ TEST_F(WalkJobs, AnEllipseWithoutExtentsGetsThemOnItsFirstDrawingAndThePageIsSav
     ASSERT_TRUE(s->LoadSxddata(1, saved));
     EXPECT_EQ(std::string(reinterpret_cast<char*>(saved.data()) + 24, 4),
               std::string(reinterpret_cast<char*>(s->sxdarr.data()) + 24, 4));
+}
+
+// A block file of one line (x from 1 to 3): its header item, an item of
+// three characters that only looks like a run count, then the run.
+std::string BlockFileOfALine(const std::string& record)
+{
+    const std::string header = "KLO v.2.00 " + std::string(prgSxd4::MakerSignature);
+    std::string b = LibMath::IntToBin2(static_cast<int16_t>(header.size() + 2)) + header;
+    b += std::string("\x05\x00\x33\x00\x00", 5);
+    b += LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(record.size())) + record;
+    return b;
+}
+
+TEST_F(WalkJobs, AnInsertIsDrawnFromItsBlockFileWhereOnlyTwoCharacterItemsStartRuns)
+{
+    ASSERT_TRUE(Line(1));
+    const std::string record(reinterpret_cast<char*>(s->sxdarr.data()), 51);
+    s->ResetSxdData();
+    const std::string path = links->GiveMeBlock("DOOR");
+    ASSERT_FALSE(path.empty());
+    in->Store1().MakeBlockDirectory();
+    WriteFile(path, BlockFileOfALine(record));
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    ASSERT_GT(s->InsertBlock(0, "DOOR", 10, 20, 0, 0, m, {""}), 0);
+    dim->FastLinesOn = false;
+    s->ShowObjects(0);
+    links->lines.clear();
+    s->ShowObjects(0);
+    ASSERT_EQ(links->lines.size(), 1u);
+    EXPECT_EQ(links->lines[0].first, 11.0f); // the line's start, moved by the insertion point
+    int32_t size = 0;
+    EXPECT_TRUE(in->BlocksMem().ExistData(prgSxd4::BlockStreamKey(path), size)); // kept for the next insert
+
+    // Esc between chunks: nothing more of the block, and no queue file left.
+    {
+        win32::FakeCursor keys;
+        keys.Press(27);
+        links->lines.clear();
+        s->ShowObjects(0);
+        keys.Release(27);
+    }
+    EXPECT_TRUE(links->lines.empty());
+    EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "~rest.tmp"));
 }
 
 } // namespace
