@@ -225,6 +225,22 @@ public:
     // The painters draw through this object.
     KeloSurface& Surface() override { return *this; }
 
+    // ---- Printing and the outputs to a device context, metafile and clipboard ------------
+    // The window (or the extents, all 0, or the zoom window, all -1) on a
+    // printer's pages at UnitMM millimetres a unit, or fitted to one page;
+    // sPrinterName may be a device string (count, page range, own DCs).
+    int16_t PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize, float UnitMM, float xKeloMin,
+                           float yKeloMin, float xKeloMax, float yKeloMax, int16_t& fSelected, int16_t fLandScape,
+                           int16_t fExtends, int16_t fPrinterDialogOn);
+    // Completes a zero width or height from the aspect of the extents.
+    void CheckWidthAndHeight(int32_t& lWidth, int32_t& lHeight);
+    int16_t PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHeight, int16_t& fSelected, int32_t& lLeft,
+                       int32_t& lTop, float& xMin, float& yMin, float& xMax, float& yMax, float& sScale);
+    int16_t PrintToWMF(std::string& sMetaFile, int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax, float& sScale);
+    int16_t CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin, float& yMin,
+                            float& xMax, float& yMax, float& sScale);
+
 private:
     void SaveDCObjects();
     void RestoreDCObjects();
