@@ -92,8 +92,10 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
         dim.MyColorAndStyle = false;
         ScaleWidth(keptW);
         ScaleHeight(keptH);
-        sxd.SetKeloBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
+        // The zoom window first: taken with the output's window still in
+        // place it would widen the drawing area to the output's aspect.
         sxd.SetZoomBounds(zm[0], zm[1], zm[2], zm[3], 0);
+        sxd.SetKeloBounds(b[0], b[1], b[2], b[3], b[4], b[5]);
         PrintDevice(0);
         result = -1;
         if (saved != 0)
