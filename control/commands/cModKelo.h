@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+class cModSxd;
+
 // The members marked override are what the store calls; SxdCommandCalls
 // (control/store) describes them.
 class cModKelo : public SxdCommandCalls {
@@ -171,6 +173,11 @@ public:
     // the first MaxBytes bytes of the page, 1 when it has none.
     static void NearSvSxd(int16_t page, float lastPage, int32_t& position, float objpoi, int16_t one,
                           int32_t MaxBytes, std::span<const uint8_t> pageBytes);
+    // Closes show modes 2 and 3 at the end of the walk: a save's file is
+    // closed and put in place when whole; the copies are flushed and either
+    // become the control's own clipboard (CopyKELO 1, with the sections of
+    // InHandles) or are appended to the store as new, selected records.
+    void NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles);
 
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives

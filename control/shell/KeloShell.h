@@ -136,6 +136,33 @@ public:
     void BeginApiAction();
     void EndApiAction();
 
+    // ---- Command property, command dispatcher, magnifier lens, scroll bars --------------
+    // (KeloShell_command.cpp, KeloShell_scroll.cpp.) The Command property:
+    // the read gives the engine's pending command; the write runs the
+    // control's own numbers and hands the others to the dispatcher.
+    int32_t Command();
+    void Command(int32_t c);
+    void DispatchCommand(int32_t c);
+    bool CopySelectionPicture();
+    int32_t PasteAtPoint(float x, float y);
+    void OpenMagnifier();
+    void DrawMagnifier(int16_t index);
+    void CloseMagnifier();
+    // The lens elements' events (pixels of the control's surface).
+    void PicGotoZoom(int16_t Index, int32_t picX, int32_t picY, int32_t picWidth, int32_t picHeight);
+    void PicMouseButton(int16_t Index, int16_t Button, int16_t Shift);
+    bool fScrolling = false;
+    bool fSyncHBar = true;
+    bool fSyncVBar = true;
+    int32_t lHScrollValue = 0;
+    int32_t lVScrollValue = 0;
+    void SetupScrollBars();
+    void UpdateScrollBars();
+    void Scroll1_HScroll();
+    void Scroll1_HChange();
+    void Scroll1_VScroll();
+    void Scroll1_VChange();
+
     // ---- Relays of the engine's events (the control's oModEventsC) -----------------------
     void SetExternalLines(std::string& sKey, std::vector<float>& x1, std::vector<float>& y1, std::vector<float>& z1,
                           std::vector<float>& x2, std::vector<float>& y2, std::vector<float>& z2) override;

@@ -8,7 +8,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/GeomLibObject.h"
-#include "control/shell/KeloScrollBars.h"
+#include "platform/kelobars/KeloScrollBars.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo_host.h"
 #include "platform/com/Dispatch.h"

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "control/store/SxdCommandCalls.h"
+#include "control/common/KeloAttributes_t.h"
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
@@ -18,11 +19,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 struct AnalyzeResult; // control/view/cAnalyze.h
+namespace win32 {
+class ReplacingFile;
+}
 
 class cModSxd : public SxdStoreCalls {
 public:
@@ -228,14 +233,12 @@ public:
     int16_t BlockOn = 0;            // block write mode of the save
     std::vector<int32_t> HandleCount;              // handles of the saved items (from 1)
     std::vector<std::string> lExistXpolylineIDs;   // keys of the extended polylines in use
-    // Saves the drawing to the named file (full path by GiveMeFile). ok is 0
-    // for an empty name, else 1. The file is written beside the target and
-    // renamed into place: False (old file and IsChanged kept) when a write,
-    // a payload or the header item failed.
+    // Saves the drawing to the named file (full path by GiveMeFile) through
+    // the walk's save mode, after collecting the handles and extended-polyline
+    // keys in use. The file is written beside the target and renamed into
+    // place: ok 1 and True only then; a failed write, payload or header item
+    // gives ok 0 and False and keeps the old file and IsChanged.
     bool SAVEsxdFile(const std::string& sxdfl, int16_t& ok);
-    // The whole file as bytes: header item, sections, the live records in
-    // runs. Also fills HandleCount and lExistXpolylineIDs.
-    bool DrawingFileBytes(std::string& out);
     // Loads the named drawing file into the open, empty store. A missing file
     // is a new drawing (True). A bad or cut file: False and a message naming
     // it. The file is checked whole first: an empty file, a damaged header, a
@@ -244,6 +247,39 @@ public:
     // were; at a fault among the record runs the whole records before it
     // stay. Nothing is written to the file.
     bool LOADsxdFile(const std::string& sxdfl);
+    // ---- Output file of the walk's save and copy modes (cModSxd_savemode.cpp) ----
+    // Show mode 3 writes a new file beside savefile and renames it into place
+    // only when every write was whole (SaveOk 1); show mode 2 writes its
+    // scratch copy file in place. thandle, tposit and erkod as LibFileIO
+    // gives them; SaveFault is set by the first write that failed.
+    int16_t thandle = 0, erkod = 0, SaveFault = 0, SaveOk = 0;
+    int64_t tposit = 0;
+    std::string bufferstr;  // record items of show mode 2 waiting for the copy file
+    int16_t fXplKeys = 0;   // the handle collection also takes extended-polyline keys
+    std::shared_ptr<win32::ReplacingFile> SaveTarget;
+    // Opens savefile for show mode onlyselect (2 or 3); in mode 3 writes the
+    // header item (the drawing's, or with BlockOn the block's) and the sections.
+    void OpenWalkOutput(int16_t mode);
+    // Writes the runs of one page between the run pattern findok and the gap
+    // pattern finddel, up to endOfData (the first position past the data).
+    void SavePageRuns(std::span<uint8_t> page, std::string_view findok, std::string_view finddel, int32_t endOfData);
+    // Closes the output of show mode 3 and puts it in place when whole.
+    void CloseSaveOutput();
+    std::string LastObjs; // the records the last copy added (a range selection)
+    // Handle, attribute and property jobs of the walk (rows from 1): the
+    // job's handle list, the new handles given row for row, the attributes,
+    // and the kinds, property texts and geometry read or written.
+    std::vector<int32_t> InHandles, Handles;
+    std::vector<KeloAttributes_t> klAttr;
+    std::vector<int32_t> iType;
+    std::vector<std::vector<std::string>> vProperies;
+    std::vector<std::vector<float>> vData;
+    // One KeloAttributes_t per handle (rows 1..n); False without a drawing
+    // that keeps properties, with no handles, or when the walk failed.
+    bool GetSxdAttributes(const std::vector<int32_t>& handles, std::vector<KeloAttributes_t>& attributes);
+    // Kind, property texts and geometry per handle (rows 1..n); False as above.
+    bool GetSxdProperties(const std::vector<int32_t>& handles, std::vector<int32_t>& types,
+                          std::vector<std::vector<std::string>>& properties, std::vector<std::vector<float>>& data);
 
     // ---- View: world-to-screen mapping and zoom (control/view) ---------------------
     // View box and text box in pixels of the drawing surface, the aspect of
@@ -413,9 +449,6 @@ public:
     void EnableOnoma(int16_t plhct, std::string& onoma);
 
 private:
-    // Runs of consecutive live records of every page, and the handles and
-    // extended-polyline keys of those records.
-    bool WriteRecordRuns(std::string& out);
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);

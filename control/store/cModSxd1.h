@@ -304,6 +304,26 @@ public:
     void OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firstsec, float aasxdar, float objpoi,
                          std::vector<uint8_t>& sxdarr, float& BAKaasxdar, float& BAKobjpoi);
 
+    // ---- Arcs and ellipses by points (geometry construction) ------------------------------
+    // Centre and radii of an ellipse from two points: CentRadOn 0 centre and
+    // corner, 1 centre and a point of the circle, 2 a diameter; a zero radius
+    // takes the other; the box is the centre minus and plus the radii.
+    static void MakeEllipse(int16_t CentRadOn, float fx, float fy, float nx, float ny, float& CentX, float& CentY,
+                            float& aR, float& bR, float& ecx1, float& ecy1, float& ecx2, float& ecy2);
+    // The arc around (xc, yc) of radius R from the start to the end point
+    // through the third point (NewX, NewY), counter-clockwise, in steps of
+    // 360 / ArcPoints degrees (0 becomes 72). okadd1 on entry: -1 draws it
+    // with its construction lines, -2 builds it, -3 builds and draws, -4
+    // draws, any other value also writes one line record per segment; on
+    // return 1, or 0 when the segment builder was full. Built segments (24
+    // bytes, the later point first) are appended to polyStr.
+    void MakeArc3Points(float xc, float yc, float zc, float R, float Startx, float Starty, float Endx, float Endy,
+                        float NewX, float NewY, float& ArcPoints, std::string& polyStr, int16_t& okadd1,
+                        int16_t colour, const std::vector<std::string>& sProperties, int16_t width = -1,
+                        int16_t style = -1);
+    // kfora 1 appends the segments as they are, else in reverse order.
+    static void AddTojoToPolyline(int16_t kfora, std::string& polyStr, const std::string& segments);
+
 private:
     int16_t blockLib_ = 0;
     void UndoDeactivate();

@@ -4,6 +4,7 @@
 // instance's MBF switch.
 #pragma once
 
+#include "control/common/KeloAttributes_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cMemStream.h"
 
@@ -19,13 +20,7 @@ class cAddString;
 struct LineStylesData_t;
 struct SxdLineCall;
 
-// A text item as the control's interface gives it.
-struct KeloText_t {
-    std::string Text_t;
-    int16_t FontNumber_t = 0;
-    int16_t fItalic_t = 0, fUnderline_t = 0, fStrikeOut_t = 0, fBold_t = 0;
-    int32_t lCharSet_t = 0, lTextLines = 0, lTextChars = 0;
-};
+// KeloText_t: control/common/KeloAttributes_t.h
 
 // The drawing calls a replay of the block display cache makes; the view
 // implements them (NullFastLinesDraw in NullLinks.h draws nothing). A replay

@@ -75,94 +75,6 @@ void cModSxd::RenBBLFiles()
 
 // ---- Saving -------------------------------------------------------------------------------
 
-bool cModSxd::WriteRecordRuns(std::string& out)
-{
-    HandleCount.assign(1, 0);
-    lExistXpolylineIDs.assign(1, std::string());
-    const int64_t last = std::llround(aasxdar);
-    if (objpoi == 0 || last < 1)
-        return true;
-    std::vector<uint8_t> other;
-    for (int64_t p = 1; p <= last; ++p) {
-        const std::vector<uint8_t>* page = &sxdarr;
-        size_t limit = PageBytes;
-        if (p == last) {
-            limit = static_cast<size_t>(std::max<int64_t>(std::llround(objpoi) - 1, 0));
-        } else {
-            other.assign(BufferBytes, 0);
-            if (!LoadSxddata(static_cast<float>(p), other))
-                return false;
-            page = &other;
-        }
-        limit = std::min(limit, page->size());
-        const uint8_t* b = page->data();
-        // A run goes straight into the file's bytes: its count item first,
-        // the count filled in when the run ends (a run never passes a page).
-        size_t countAt = std::string::npos;
-        auto flush = [&out, &countAt] {
-            if (countAt == std::string::npos)
-                return;
-            const size_t n = out.size() - countAt - 4;
-            out[countAt + 2] = static_cast<char>(n & 0xFF);
-            out[countAt + 3] = static_cast<char>(n >> 8 & 0xFF);
-            countAt = std::string::npos;
-        };
-        size_t pos = 0;
-        while (pos + 2 <= limit) {
-            const size_t len = U16(b + pos);
-            if (len < 4 || pos + len > limit)
-                break;
-            if (b[pos + 3] == 1) {
-                if (countAt == std::string::npos) {
-                    countAt = out.size();
-                    out.append("\x04\x00\x00\x00", 4);
-                }
-                const size_t at = out.size();
-                out.append(reinterpret_cast<const char*>(b + pos), len);
-                out[at + 2] = '['; // a clip mark a walk left behind is not part of the record
-                if (len >= 25) {
-                    const int32_t h = b[pos + 21] << 16 | b[pos + 22] << 8 | b[pos + 23];
-                    if (h != 0)
-                        HandleCount.push_back(h);
-                }
-                if (b[pos + 7] == 10 && len >= 52) {
-                    const size_t keyLen = U16(b + pos + 48);
-                    if (pos + 50 + keyLen <= pos + len)
-                        lExistXpolylineIDs.emplace_back(reinterpret_cast<const char*>(b + pos + 50), keyLen);
-                }
-            } else {
-                flush();
-            }
-            pos += len;
-        }
-        flush();
-    }
-    return true;
-}
-
-bool cModSxd::DrawingFileBytes(std::string& out)
-{
-    out.clear();
-    std::string runs;
-    runs.reserve(static_cast<size_t>(std::max<int64_t>(std::llround(aasxdar), 1)) * PageBytes);
-    if (!WriteRecordRuns(runs))
-        return false;
-    std::string km;
-    Kelo().SxdFileHeader(km, sTitle, dmaxx, dminx, dmaxy, dminy, dmaxz, dminz, wdmaxx, wdminx, wdmaxy, wdminy, wdmaxz,
-                          wdminz);
-    if (km.size() > static_cast<size_t>(prgSxd4::MaxItemData))
-        return false; // a reader could not take the header item back
-    std::string sections;
-    if (!prgSxd4::DrawingSectionsBytes(HandleCount, lExistXpolylineIDs, BlockOn, klIndex(), sections))
-        return false;
-    out.reserve(2 + km.size() + sections.size() + runs.size());
-    out += LibMath::IntToBin2(static_cast<int16_t>(km.size() + 2));
-    out += km;
-    out += sections;
-    out += runs;
-    return true;
-}
-
 bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
 {
     ok = 0;
@@ -175,11 +87,23 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     const std::string kept = dim ? dim->sKeloFile : std::string();
     if (dim)
         dim->sKeloFile = sxdfl;
-    ok = 1;
+    // The handles of the items and the keys of the extended polylines in
+    // use choose the section rows the file takes.
+    lExistXpolylineIDs.assign(1, std::string());
+    fXplKeys = -1;
+    GetAllHandles(HandleCount, 0, false);
+    fXplKeys = 0;
+    // The walk in its save mode writes the file and puts it in place.
+    SaveOk = 0;
     savefile = path;
-    std::string bytes;
-    const bool saved = DrawingFileBytes(bytes) && win32::SaveBytes(path, bytes) == 0;
+    onlyselect = 3;
+    Links().ShowObjects();
+    onlyselect = 0;
+    if (SaveTarget)
+        CloseSaveOutput(); // a walk that ended before its closing steps
+    const bool saved = SaveOk == 1;
     savefile.clear();
+    ok = saved ? 1 : 0;
     if (dim) {
         if (saved)
             dim->IsChanged = false;

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "control/common/KeloFill_t.h"
+#include "control/common/cAddString.h"
 #include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
@@ -86,6 +87,11 @@ std::string PatternBytes(std::initializer_list<int> bytes);
 // The job record as the pattern rule reads it (instance flags and command
 // state). onlyselect 3 (a save) is not chosen here.
 WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t which);
+// Save and copy modes: the save receiver of show mode 3 (a page receiver)
+// and the copy commit of show mode 2 (SxdWalk_savecopy.cpp).
+void ChooseSaveCopyJobs(SxdWalk& w);
+// Handle, attribute and property jobs (SxdWalk_handles.cpp).
+void ChooseHandleJobs(SxdWalk& w);
 
 class SxdWalk {
 public:
@@ -169,6 +175,13 @@ public:
     std::array<std::array<float, 4>, 7> DefPts{};
     std::array<int16_t, 7> DefPos{};
     uint16_t SegStart = 0; // position of the current segment
+    // Save and copy modes: the save's run and gap patterns, the record
+    // rebuilt for a copy (committed at the record's end) and the property
+    // texts a property job gives it.
+    std::string findok, finddel;
+    cAddString sObjStr;
+    std::vector<std::string> NewProps;
+    int16_t UseNewProps = 0;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

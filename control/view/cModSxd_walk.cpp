@@ -177,6 +177,8 @@ void SxdWalk::Setup()
         }
         cModKelo::NearDiafora1(bufmin, bufmax, ze, otiinsel, nowzoom, slemaz, maxselect, Matchange, s.Matrch,
                                s.refrxyz, s.SelectStr, s.SelectStr2);
+        if (s.onlyselect > 1 && !(Matchange != 0 && s.StayOld != 1))
+            Resume([&] { s.OpenWalkOutput(s.onlyselect); });
     }
     mat2d = LibMath::Matrix(3, 3);
     LibMath::MatIdentity(mat2d);
@@ -217,6 +219,8 @@ void SxdWalk::Setup()
     receivers_.clear();
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
+    ChooseHandleJobs(*this);
+    ChooseSaveCopyJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
     receivers_.insert(receivers_.begin(), extra_.begin(), extra_.end());
@@ -868,6 +872,9 @@ void SxdWalk::Close()
             s.ChangeText[0] = 0;
             s.fChangeFont = 0;
         }
+        Resume([&] { kelo.NearOnlySelectMth(s, Matchange, s.InHandles); });
+        if (s.fCopyDone == 0)
+            s.LastObjs.clear();
         if (s.onlyselect != 0) {
             s.transtart = 0;
             s.onlyselect = 0;

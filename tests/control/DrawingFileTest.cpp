@@ -431,7 +431,7 @@ TEST(DrawingFile, AFailedSaveKeepsTheOldFileAndTheChange)
     in.handle->oKeys.PushData(1, std::string(40000, 'k')); // more than a key payload takes
     int16_t ok = 0;
     EXPECT_FALSE(in.sxd->SAVEsxdFile("plan", ok));
-    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(ok, 0); // only a whole file reports success
     EXPECT_EQ(ReadFile(in.Data("plan.KLO")), old);
     EXPECT_TRUE(in.dim->IsChanged);
 

@@ -9,9 +9,13 @@
 #include "control/common/StreamSupport.h"
 #include "control/common/cDirect.h"
 #include "control/common/cMemStream.h"
+#include "control/common/qnLib32.h"
 #include "control/store/prgSxd4_file.h"
 
 #include <QTemporaryDir>
+
+#include <cmath>
+#include <span>
 
 #include <fstream>
 #include <iterator>
@@ -35,6 +39,7 @@ struct DrawingInstance : StoreInstance {
         prgGlobals::oDirect[i] = &direct;
         dim->sDataDir(dataDir.path().toStdString());
         LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { messages.push_back(m); });
+        links.walk = [this] { SaveWalkStandIn(); };
     }
     ~DrawingInstance()
     {
@@ -47,6 +52,67 @@ struct DrawingInstance : StoreInstance {
     }
 
     std::string Data(const std::string& name) const { return dim->sDataDir() + name; }
+
+    // Stands in for the record walk (the view's) in the jobs a save runs:
+    // the count and collection of the handles of the visible records, and
+    // the save mode, which writes each page through the store's run writer.
+    void SaveWalkStandIn()
+    {
+        const auto last = std::lround(sxd->aasxdar);
+        if (dim->GetKloHandles == 0 && sxd->onlyselect != 3)
+            return;
+        const bool save = sxd->onlyselect == 3;
+        if (save)
+            sxd->OpenWalkOutput(3);
+        int32_t count = 0;
+        std::vector<uint8_t> other;
+        for (long p = 1; p <= last; ++p) {
+            std::vector<uint8_t>* page = &sxd->sxdarr;
+            if (p != last) {
+                other.assign(cModSxd::BufferBytes, 0);
+                if (!sxd->LoadSxddata(static_cast<float>(p), other))
+                    continue;
+                page = &other;
+            }
+            const std::span<uint8_t> b(*page);
+            int32_t end = 1;
+            if (p == last) {
+                end = sxd->objpoi == 0 ? 1 : static_cast<int32_t>(sxd->objpoi);
+            } else {
+                int32_t used = 1;
+                int16_t found = 0;
+                qnLib32::HasValueC(used, cModSxd::PageBytes, b, found);
+                end = found == 1 ? used + 1 : 1;
+            }
+            if (save) {
+                sxd->SavePageRuns(b, std::string("[\x01", 2), std::string("[\x00", 2), end);
+                continue;
+            }
+            for (int32_t pos = 1; pos + 24 < end;) {
+                const size_t at = static_cast<size_t>(pos - 1);
+                const uint16_t len = static_cast<uint16_t>(b[at] | b[at + 1] << 8);
+                if (len < 25)
+                    break;
+                const int32_t h = b[at + 21] << 16 | b[at + 22] << 8 | b[at + 23];
+                if (b[at + 3] == 1 && h != 0) {
+                    ++count;
+                    if (dim->GetKloHandles == 2 && static_cast<size_t>(count) < sxd->HandlesArr.size())
+                        sxd->HandlesArr[static_cast<size_t>(count)] = h;
+                    if (dim->GetKloHandles == 2 && sxd->fXplKeys == -1 && b[at + 7] == 10 && len >= 52) {
+                        const size_t keyLen = static_cast<size_t>(b[at + 48] | b[at + 49] << 8);
+                        if (static_cast<size_t>(50) + keyLen <= len)
+                            sxd->lExistXpolylineIDs.emplace_back(reinterpret_cast<const char*>(b.data() + at + 50),
+                                                                 keyLen);
+                    }
+                }
+                pos += len;
+            }
+        }
+        if (save)
+            sxd->CloseSaveOutput();
+        else if (dim->GetKloHandles == 1)
+            dim->GetKloHandles = count;
+    }
 
     // A new, empty drawing as the switch opens one.
     void NewDrawing(const std::string& name = "plan")
