@@ -49,6 +49,7 @@ struct KeloScale_t {
 struct KeloAttributes_t;
 struct KeloStretch_t;
 class cSVG;
+class cDrawing2Swf;
 
 // The parameter of a direct engine action: a parameter record as its bytes
 // (IEEE reals, least significant byte first), the texts of a Block action
@@ -438,6 +439,19 @@ public:
                        float& yMin, float& xMax, float& yMax, float& sScale);
     int16_t CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin, float& yMin,
                             float& xMax, float& yMax, float& sScale);
+    // Every file output writes a new file beside its target and renames it
+    // in only when its writer succeeded: a failure keeps the old file.
+    int16_t PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightCm, int16_t& fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax);
+    int16_t PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, int32_t& lFrameRate,
+                       int16_t& fSelected, float& xMin, float& yMin, float& xMax, float& yMax, int16_t& Alpha);
+    int16_t PrintToFile(std::string& sPrintFile, std::string& sFileType, float& xMin, float& yMin, float& xMax,
+                        float& yMax);
+    int16_t PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& xBase, float& yBase, float& zBase,
+                       int16_t& iType);
+    // The writer of an SWF output in progress; empty otherwise (oSVG is the
+    // SVG import's and output's).
+    std::shared_ptr<cDrawing2Swf> oSWF;
 
 private:
     void SaveDCObjects();

@@ -22,6 +22,16 @@ public:
         result = false;
     }
 
+    // The writer of one output (PrintToSVG): the drawing code hands it every
+    // item drawn between OpenSVG and CloseSVG. The writer comes with the
+    // exchange formats; until then it opens nothing.
+    virtual bool OpenSVG(const std::string& /*file*/, float /*WidthCm*/, float /*HeightCm*/, float /*xMin*/,
+                         float /*yMin*/, float /*xMax*/, float /*yMax*/)
+    {
+        return false;
+    }
+    virtual bool CloseSVG() { return false; }
+
     // Makes the reader of one import; empty: this reader of nothing.
     static std::function<std::unique_ptr<cSVG>()>& Make()
     {
