@@ -61,18 +61,25 @@ void WriterWindow(cModSxd& sxd, float& x0, float& y0, float& x1, float& y1)
         y1 = y0 + 1;
 }
 
-// Runs the drawing of an SVG or SWF output: the selected items, or the
-// whole drawing selected for the run and left unselected.
-void DrawForWriter(int32_t k, bool selected)
+// Runs the drawing of an SVG or SWF output with its writer's flag set and
+// colours for paper: the selected items, or the whole drawing selected for
+// the run and left unselected.
+void DrawForWriter(int32_t k, bool selected, bool cKeloDim::*writerFlag)
 {
+    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    dim.*writerFlag = true;
+    const bool keptPrinting = dim.IsPrinting;
+    dim.IsPrinting = true;
     if (selected) {
         prgSxd4::RedrawAllHandles(k);
-        return;
+    } else {
+        cModSxd& sxd = Sibling(prgGlobals::oModSxd, k);
+        sxd.SetAllSelectStr();
+        prgSxd4::RedrawAllHandles(k);
+        sxd.EraseSelStr();
     }
-    cModSxd& sxd = Sibling(prgGlobals::oModSxd, k);
-    sxd.SetAllSelectStr();
-    prgSxd4::RedrawAllHandles(k);
-    sxd.EraseSelStr();
+    dim.*writerFlag = false;
+    dim.IsPrinting = keptPrinting;
 }
 
 constexpr int32_t Select_All_c = 85, Dxf_Out_c = 102, Dwg_Out_c = 215, PLT_Out_c = 123, PIC_Out_c = 124;
@@ -112,13 +119,7 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
         oSVG.reset();
         return 0;
     }
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
-    dim.WriteToSVG = true;
-    const bool keptPrinting = dim.IsPrinting;
-    dim.IsPrinting = true;
-    DrawForWriter(k, fSelected != 0);
-    dim.WriteToSVG = false;
-    dim.IsPrinting = keptPrinting;
+    DrawForWriter(k, fSelected != 0, &cKeloDim::WriteToSVG);
     const bool closed = oSVG->CloseSVG();
     oSVG.reset();
     if (!closed) {
@@ -151,13 +152,7 @@ int16_t cKeloNav::PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHei
         oSWF.reset();
         return 0;
     }
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
-    dim.WriteToSWF = true;
-    const bool keptPrinting = dim.IsPrinting;
-    dim.IsPrinting = true;
-    DrawForWriter(k, fSelected != 0);
-    dim.WriteToSWF = false;
-    dim.IsPrinting = keptPrinting;
+    DrawForWriter(k, fSelected != 0, &cKeloDim::WriteToSWF);
     oSWF->CloseSWF();
     oSWF.reset();
     return CommitWritten(*file) ? -1 : 0;

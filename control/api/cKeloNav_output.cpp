@@ -22,6 +22,26 @@ int32_t Round(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
 constexpr int32_t Redraw_c = 31;
 // Device coordinates are 16-bit.
 constexpr int32_t MaxDeviceSize = 32768;
+constexpr int32_t MM_ANISOTROPIC = 8;
+
+// Records the device-context output into a memory metafile of the window
+// extent given (map mode MM_ANISOTROPIC); 0 when nothing was drawn.
+gdi::HMETAFILE RecordOutput(cKeloNav& nav, int32_t lWidth, int32_t lHeight, int32_t extX, int32_t extY,
+                                     int16_t& fSelected, float& xMin, float& yMin, float& xMax, float& yMax,
+                                     float& sScale)
+{
+    gdi::HDC meta = gdi::CreateMetaFile();
+    gdi::SetMapMode(meta, MM_ANISOTROPIC);
+    gdi::SetWindowExtEx(meta, extX, extY);
+    int32_t left = 0, top = 0;
+    const int16_t drawn = nav.PrintTohDC(meta, lWidth, lHeight, fSelected, left, top, xMin, yMin, xMax, yMax, sScale);
+    const gdi::HMETAFILE wmf = gdi::CloseMetaFile(meta);
+    if (drawn == 0 && wmf != 0) {
+        gdi::DeleteMetaFile(wmf);
+        return 0;
+    }
+    return wmf;
+}
 
 } // namespace
 
@@ -118,22 +138,17 @@ int16_t cKeloNav::PrintToWMF(std::string& sMetaFile, int32_t lWidth, int32_t lHe
         return 0;
     if (lWidth <= 0 || lHeight <= 0)
         return 0;
-    constexpr int32_t MM_ANISOTROPIC = 8;
     cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
     dim.WMFExport = true;
-    gdi::HDC meta = gdi::CreateMetaFile();
-    gdi::SetMapMode(meta, MM_ANISOTROPIC);
-    gdi::SetWindowExtEx(meta, lWidth + 10, lHeight + 10);
     dim.PauseZoomEvents = true;
-    int32_t left = 0, top = 0;
-    const int16_t drawn = PrintTohDC(meta, lWidth, lHeight, fSelected, left, top, xMin, yMin, xMax, yMax, sScale);
-    const gdi::HMETAFILE wmf = gdi::CloseMetaFile(meta);
+    const gdi::HMETAFILE wmf =
+        RecordOutput(*this, lWidth, lHeight, lWidth + 10, lHeight + 10, fSelected, xMin, yMin, xMax, yMax, sScale);
     int16_t result = 0;
     // The file is written beside its target and renamed in only when whole.
-    if (drawn != 0 && wmf != 0)
+    if (wmf != 0) {
         result = LibMetafile::SaveAsPlaceableWMF(sMetaFile, wmf, lWidth, lHeight, MM_ANISOTROPIC) ? -1 : 0;
-    if (wmf != 0)
         gdi::DeleteMetaFile(wmf);
+    }
     dim.PauseZoomEvents = false;
     dim.WMFExport = false;
     return result;
@@ -154,20 +169,15 @@ int16_t cKeloNav::CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSel
         return 0;
     lWidth = Round(lWidth * 2.54);
     lHeight = Round(lHeight * 2.54);
-    constexpr int32_t MM_ANISOTROPIC = 8;
     cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
     dim.PauseZoomEvents = true;
-    gdi::HDC meta = gdi::CreateMetaFile();
-    gdi::SetMapMode(meta, MM_ANISOTROPIC);
-    gdi::SetWindowExtEx(meta, Round(lWidth + 25.4), Round(lHeight + 25.4));
-    int32_t left = 0, top = 0;
-    const int16_t drawn = PrintTohDC(meta, lWidth, lHeight, fSelected, left, top, xMin, yMin, xMax, yMax, sScale);
-    const gdi::HMETAFILE wmf = gdi::CloseMetaFile(meta);
+    const gdi::HMETAFILE wmf = RecordOutput(*this, lWidth, lHeight, Round(lWidth + 25.4), Round(lHeight + 25.4),
+                                                     fSelected, xMin, yMin, xMax, yMax, sScale);
     int16_t result = 0;
-    if (drawn != 0 && wmf != 0)
-        result = LibMetafile::MetafileToClipboard(wmf, lWidth, lHeight, MM_ANISOTROPIC, hwnd_) ? -1 : 0;
-    if (wmf != 0)
+    if (wmf != 0) {
+        result = LibMetafile::MetafileToClipboard(wmf, lWidth, lHeight, MM_ANISOTROPIC, hwnd()) ? -1 : 0;
         gdi::DeleteMetaFile(wmf);
+    }
     dim.PauseZoomEvents = false;
     return result;
 }
