@@ -47,18 +47,26 @@ bool CommitWritten(win32::ReplacingFile& file)
     return file.Commit() == 0;
 }
 
-// The window of the SVG and SWF outputs: all 0 the extents, a flat
-// direction widened by 1; else as passed.
-void WriterWindow(cModSxd& sxd, float& x0, float& y0, float& x1, float& y1)
+// The start of an SVG or SWF output: False for a selection-only output
+// without a selection; a whole-drawing output cancels any command and
+// selection first. The window: all 0 the extents, a flat direction widened
+// by 1; else as passed.
+bool WriterStart(cKeloNav& nav, int16_t fSelected, float& x0, float& y0, float& x1, float& y1)
 {
+    if (fSelected != 0 && nav.isSelected() == 0)
+        return false;
+    if (fSelected == 0)
+        nav.SmallCancel();
+    nav.BoundsDrawing_Calc();
     if (x0 != 0 || y0 != 0 || x1 != 0 || y1 != 0)
-        return;
+        return true;
     float z0 = 0, z1 = 0;
-    sxd.GetBounds(x0, x1, y0, y1, z0, z1);
+    Sibling(prgGlobals::oModSxd, nav.klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
     if (x1 == x0)
         x1 = x0 + 1;
     if (y1 == y0)
         y1 = y0 + 1;
+    return true;
 }
 
 // Runs the drawing of an SVG or SWF output with its writer's flag set and
@@ -92,14 +100,10 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
 {
     if (sSVGFile.empty() || (WidthCm == 0 && HeightCm == 0))
         return 0;
-    if (fSelected != 0 && isSelected() == 0)
-        return 0;
-    if (fSelected == 0)
-        SmallCancel();
-    const int32_t k = klIndex();
-    BoundsDrawing_Calc();
     float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
-    WriterWindow(Sibling(prgGlobals::oModSxd, k), x0, y0, x1, y1);
+    if (!WriterStart(*this, fSelected, x0, y0, x1, y1))
+        return 0;
+    const int32_t k = klIndex();
     if ((WidthCm == 0) != (HeightCm == 0)) {
         const float r = (x1 - x0) / (y1 - y0);
         if (WidthCm == 0)
@@ -136,14 +140,10 @@ int16_t cKeloNav::PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHei
         return 0;
     if (lFrameRate == 0)
         lFrameRate = 20;
-    if (fSelected != 0 && isSelected() == 0)
-        return 0;
-    if (fSelected == 0)
-        SmallCancel();
-    const int32_t k = klIndex();
-    BoundsDrawing_Calc();
     float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
-    WriterWindow(Sibling(prgGlobals::oModSxd, k), x0, y0, x1, y1);
+    if (!WriterStart(*this, fSelected, x0, y0, x1, y1))
+        return 0;
+    const int32_t k = klIndex();
 
     oSWF.reset();
     oSWF = cDrawing2Swf::New();

@@ -26,17 +26,26 @@ Qt::DropAction ActionOf(int32_t effect)
     return effect == 2 ? Qt::MoveAction : (effect == 1 ? Qt::CopyAction : Qt::IgnoreAction);
 }
 
-// The mouse buttons (1 left, 2 right, 4 middle) and the keys (1 Shift,
-// 2 Ctrl, 4 Alt) as the events pass them.
-void ButtonAndShift(const QDropEvent& e, int16_t& button, int16_t& shift)
-{
-    const Qt::MouseButtons b = e.buttons();
-    button = static_cast<int16_t>((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
-                                  | (b & Qt::MiddleButton ? 4 : 0));
-    const Qt::KeyboardModifiers m = e.modifiers();
-    shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
-                                 | (m & Qt::AltModifier ? 4 : 0));
-}
+// The arguments of a drag event: the data, the effect the drag proposes,
+// the mouse buttons (1 left, 2 right, 4 middle), the keys (1 Shift, 2 Ctrl,
+// 4 Alt) and the point in pixels.
+struct DragArgs {
+    QMimeData* data;
+    int32_t effect;
+    int16_t button = 0, shift = 0;
+    float x, y;
+    explicit DragArgs(const QDropEvent& e)
+        : data(const_cast<QMimeData*>(e.mimeData())), effect(EffectOf(e.proposedAction())),
+          x(static_cast<float>(e.position().x())), y(static_cast<float>(e.position().y()))
+    {
+        const Qt::MouseButtons b = e.buttons();
+        button = static_cast<int16_t>((b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0)
+                                      | (b & Qt::MiddleButton ? 4 : 0));
+        const Qt::KeyboardModifiers m = e.modifiers();
+        shift = static_cast<int16_t>((m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0)
+                                     | (m & Qt::AltModifier ? 4 : 0));
+    }
+};
 
 // The drag over the window: the container's Effect decides whether it is taken.
 void Over(KeloShell& shell, QDropEvent* event, int16_t state)
@@ -45,17 +54,13 @@ void Over(KeloShell& shell, QDropEvent* event, int16_t state)
         event->ignore();
         return;
     }
-    QMimeData* data = const_cast<QMimeData*>(event->mimeData());
-    int32_t effect = EffectOf(event->proposedAction());
-    int16_t button = 0, shift = 0;
-    ButtonAndShift(*event, button, shift);
-    float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
-    shell.UserControl_OLEDragOver(data, effect, button, shift, x, y, state);
-    if (effect == 0) {
+    DragArgs a(*event);
+    shell.UserControl_OLEDragOver(a.data, a.effect, a.button, a.shift, a.x, a.y, state);
+    if (a.effect == 0) {
         event->ignore();
         return;
     }
-    event->setDropAction(ActionOf(effect));
+    event->setDropAction(ActionOf(a.effect));
     event->accept();
 }
 
@@ -83,12 +88,8 @@ void cKelo::dropEvent(QDropEvent* event)
         event->ignore();
         return;
     }
-    QMimeData* data = const_cast<QMimeData*>(event->mimeData());
-    int32_t effect = EffectOf(event->proposedAction());
-    int16_t button = 0, shift = 0;
-    ButtonAndShift(*event, button, shift);
-    float x = static_cast<float>(event->position().x()), y = static_cast<float>(event->position().y());
-    Shell().UserControl_OLEDragDrop(data, effect, button, shift, x, y);
-    event->setDropAction(ActionOf(effect));
+    DragArgs a(*event);
+    Shell().UserControl_OLEDragDrop(a.data, a.effect, a.button, a.shift, a.x, a.y);
+    event->setDropAction(ActionOf(a.effect));
     event->accept();
 }
