@@ -49,6 +49,7 @@ struct KeloScale_t {
 struct KeloAttributes_t;
 struct KeloStretch_t;
 class cSVG;
+class cDrawing2Swf;
 
 // The parameter of a direct engine action: a parameter record as its bytes
 // (IEEE reals, least significant byte first), the texts of a Block action
@@ -422,6 +423,35 @@ public:
     std::shared_ptr<cAutoOSnap> NewAutoOSnap() override { return nullptr; }
     // The painters draw through this object.
     KeloSurface& Surface() override { return *this; }
+
+    // ---- Printing and the outputs to a device context, metafile and clipboard ------------
+    // The window (or the extents, all 0, or the zoom window, all -1) on a
+    // printer's pages at UnitMM millimetres a unit, or fitted to one page;
+    // sPrinterName may be a device string (count, page range, own DCs).
+    int16_t PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize, float UnitMM, float xKeloMin,
+                           float yKeloMin, float xKeloMax, float yKeloMax, int16_t& fSelected, int16_t fLandScape,
+                           int16_t fExtends, int16_t fPrinterDialogOn);
+    // Completes a zero width or height from the aspect of the extents.
+    void CheckWidthAndHeight(int32_t& lWidth, int32_t& lHeight);
+    int16_t PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHeight, int16_t& fSelected, int32_t& lLeft,
+                       int32_t& lTop, float& xMin, float& yMin, float& xMax, float& yMax, float& sScale);
+    int16_t PrintToWMF(std::string& sMetaFile, int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax, float& sScale);
+    int16_t CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin, float& yMin,
+                            float& xMax, float& yMax, float& sScale);
+    // Every file output writes a new file beside its target and renames it
+    // in only when its writer succeeded: a failure keeps the old file.
+    int16_t PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightCm, int16_t& fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax);
+    int16_t PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, int32_t& lFrameRate,
+                       int16_t& fSelected, float& xMin, float& yMin, float& xMax, float& yMax, int16_t& Alpha);
+    int16_t PrintToFile(std::string& sPrintFile, std::string& sFileType, float& xMin, float& yMin, float& xMax,
+                        float& yMax);
+    int16_t PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& xBase, float& yBase, float& zBase,
+                       int16_t& iType);
+    // The writer of an SWF output in progress; empty otherwise (oSVG is the
+    // SVG import's and output's).
+    std::shared_ptr<cDrawing2Swf> oSWF;
 
 private:
     void SaveDCObjects();

@@ -51,6 +51,15 @@ public:
     // ---- Reading ---------------------------------------------------------------------
     // The y axis of the drawing points down.
     virtual void OriginTopLeft(bool /*value*/) {}
+    // The writer of one output (PrintToSVG): the drawing code hands it every
+    // item drawn between OpenSVG and CloseSVG. The writer comes with the
+    // exchange formats; until then it opens nothing.
+    virtual bool OpenSVG(const std::string& /*file*/, float /*WidthCm*/, float /*HeightCm*/, float /*xMin*/,
+                         float /*yMin*/, float /*xMax*/, float /*yMax*/)
+    {
+        return false;
+    }
+    virtual bool CloseSVG() { return false; }
     virtual void ImportSVGFile(const std::string& /*file*/, float /*x*/, float /*y*/, float /*z*/,
                                const std::vector<std::string>& /*sProperties*/, bool& result)
     {

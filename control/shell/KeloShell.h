@@ -218,6 +218,25 @@ public:
     // The entries of these members in the control's dispatch table.
     void AddDispatchMembers(com::DispatchTable& table);
 
+    // ---- OLE drag and drop, picture loading ------------------------------------------------
+    // The drop mode of the control's window (numbered property 129); 0
+    // refuses drops. The control starts no drag: the relays of the drag
+    // source's notifications are called only by whoever runs one.
+    int16_t OLEDropMode = 0;
+    void UserControl_OLECompleteDrag(int32_t& Effect);
+    void UserControl_OLEDragOver(QMimeData*& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
+                                 float& Y, int16_t& State);
+    void UserControl_OLEGiveFeedback(int32_t& Effect, bool& DefaultCursors);
+    void UserControl_OLESetData(QMimeData*& Data, int16_t& DataFormat);
+    void UserControl_OLEStartDrag(QMimeData*& Data, int32_t& AllowedEffects);
+    // Raises OLEDragDrop, then imports the dropped files at the drop point
+    // (pixels of the control) by their final extension, pictures last.
+    void UserControl_OLEDragDrop(QMimeData*& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
+                                 float& Y);
+    // The size in millimetres of a picture or video file; False (sizes
+    // untouched) when it cannot be read.
+    bool LoadTempPicture(const std::string& sFile, float& aWidth, float& aHeight);
+
 private:
     bool Guard();          // session open and enabled
     bool RelayGuard();     // Guard and events not paused

@@ -227,4 +227,22 @@ public:
     virtual std::unique_ptr<cGeometry> NewGeometry() = 0;
     // The snap marker on the control window.
     virtual forms::Shape& Shape1() = 0;
+
+    // ---- Dropped files: the public import members -------------------------------------
+    // The import a dropped file's extension selects (kind "KLO", "DXF",
+    // "DWG", "SHP", "PLT", "PCX", "SVG", "TXT", "RTF" or "XML") at the drop
+    // point; an import that made items puts their handles into Handles
+    // (from 1). Until the public import members are built nothing is imported.
+    virtual void ImportDropped(const std::string& /*kind*/, const std::string& /*file*/, float /*x*/, float /*y*/,
+                               std::vector<int32_t>& /*Handles*/)
+    {
+    }
+    // Add_Picture of the files into the box (x1, y1)-(x2, y2): the handle, 0 when none.
+    virtual int32_t Add_Picture(const std::vector<std::string>& /*files*/, float /*x1*/, float /*y1*/,
+                                float /*x2*/, float /*y2*/)
+    {
+        return 0;
+    }
+    // GetPictureSize: a picture's size in drawing units.
+    virtual bool GetPictureSize(const std::string& /*file*/, float& /*w*/, float& /*h*/) { return false; }
 };

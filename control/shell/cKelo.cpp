@@ -68,6 +68,8 @@ cKelo::cKelo(QWidget* parent) : QWidget(parent)
                                    static_cast<int>(screen->logicalDotsPerInchY()));
     SetIndex();
     MakeShell();
+    // Drops are taken or refused by the drop mode when they come.
+    setAcceptDrops(true);
 }
 
 cKelo::~cKelo()

@@ -117,6 +117,13 @@ public:
     State mState;
 
 protected:
+    // Qt's drag and drop as the window's OLE drop notifications (the drop
+    // mode 0 refuses them).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     // Qt's paint event only composes the surface and its overlay; the
     // control's own Paint runs after a show, a resize or a repaint request.
     void paintEvent(QPaintEvent* event) override;
