@@ -195,6 +195,32 @@ bool cModSxd::WriteSxdArrayObject(std::span<const uint8_t> records)
     return CommitFramed(records, static_cast<uint16_t>(records.size()));
 }
 
+int64_t cModSxd::PageRoom() const
+{
+    // A store not set up yet is set up with a whole empty page.
+    return objpoi == 0 ? PageBytes : Whole(kMaxBytes) - Whole(objpoi) + 1;
+}
+
+bool cModSxd::WriteCheckedRun(std::span<const uint8_t> run, size_t cut)
+{
+    framed_ = run;
+    asisobj = 1;
+    svoffset = 0;
+    bool ok = true;
+    if (cut > 0 && cut < run.size()) {
+        svbytes = static_cast<uint16_t>(cut);
+        ok = WriteSxdObject();
+        svoffset = static_cast<uint16_t>(cut);
+    }
+    if (ok) {
+        svbytes = static_cast<uint16_t>(run.size() - svoffset);
+        ok = svbytes == 0 || WriteSxdObject();
+    }
+    asisobj = 0;
+    framed_ = {};
+    return ok;
+}
+
 bool cModSxd::CommitFramed(std::span<const uint8_t> from, uint16_t tbytes)
 {
     framed_ = from;

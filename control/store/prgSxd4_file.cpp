@@ -345,21 +345,29 @@ int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& state
 
 size_t CheckRunRecords(std::string_view run, bool& whole)
 {
+    size_t cut = 0;
+    return CheckRunRecords(run, whole, 0, cut);
+}
+
+size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(run.data());
+    const size_t size = run.size();
     size_t at = 0;
+    cut = 0;
     whole = false;
-    while (at < run.size()) {
-        if (at + 2 > run.size())
+    while (at + 2 <= size) {
+        const size_t len = static_cast<size_t>(b[at] | b[at + 1] << 8);
+        if (len < 25 || len > 32003 || at + len > size)
             return at;
-        const auto len = static_cast<uint16_t>(static_cast<uint8_t>(run[at]) | static_cast<uint8_t>(run[at + 1]) << 8);
-        if (len < 25 || len > 32003 || at + len > run.size())
-            return at;
-        const std::string_view r = run.substr(at, len);
-        const auto kind = static_cast<uint8_t>(r[7]);
-        if (r[2] != '[' || r[len - 1] != ']' || kind < 1 || kind > 10)
+        const uint8_t kind = b[at + 7];
+        if (b[at + 2] != '[' || b[at + len - 1] != ']' || kind < 1 || kind > 10)
             return at;
         at += len;
+        if (cut == 0 && cutFrom != 0 && at >= cutFrom)
+            cut = at;
     }
-    whole = true;
+    whole = at == size;
     return at;
 }
 
