@@ -18,8 +18,10 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -357,7 +359,14 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
     cut = 0;
     whole = false;
     while (at + 2 <= size) {
-        const size_t len = static_cast<size_t>(b[at] | b[at + 1] << 8);
+        // Each record's place hangs on the length before it: the bytes ahead
+        // are asked for early so that the walk does not wait on each line.
+        __builtin_prefetch(b + at + 2048);
+        uint16_t len16 = 0;
+        std::memcpy(&len16, b + at, 2); // one load on the walk's chain
+        if constexpr (std::endian::native == std::endian::big)
+            len16 = static_cast<uint16_t>(len16 << 8 | len16 >> 8);
+        const size_t len = len16;
         if (len < 25 || len > 32003 || at + len > size)
             return at;
         const uint8_t kind = b[at + 7];
