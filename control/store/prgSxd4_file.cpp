@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -358,21 +359,27 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
     size_t at = 0;
     cut = 0;
     whole = false;
+    // The length of the record before, its bounds checked. Records of one
+    // kind come alike: the next record's place is taken from it while its own
+    // length is still being read, and only a length that differs is checked.
+    size_t step = SIZE_MAX;
     while (at + 2 <= size) {
-        // Each record's place hangs on the length before it: the bytes ahead
-        // are asked for early so that the walk does not wait on each line.
-        __builtin_prefetch(b + at + 2048);
-        uint16_t len16 = 0;
-        std::memcpy(&len16, b + at, 2); // one load on the walk's chain
+        __builtin_prefetch(b + at + 2048); // the bytes ahead are asked for early
+        uint16_t len = 0;
+        std::memcpy(&len, b + at, 2);
         if constexpr (std::endian::native == std::endian::big)
-            len16 = static_cast<uint16_t>(len16 << 8 | len16 >> 8);
-        const size_t len = len16;
-        if (len < 25 || len > 32003 || at + len > size)
+            len = static_cast<uint16_t>(len << 8 | len >> 8);
+        if (__builtin_expect(len != step, 0)) {
+            if (len < 25 || len > 32003)
+                return at;
+            step = len;
+        }
+        if (at + step > size)
             return at;
         const uint8_t kind = b[at + 7];
-        if (b[at + 2] != '[' || b[at + len - 1] != ']' || kind < 1 || kind > 10)
+        if (b[at + 2] != '[' || b[at + step - 1] != ']' || kind < 1 || kind > 10)
             return at;
-        at += len;
+        at += step;
         if (cut == 0 && cutFrom != 0 && at >= cutFrom)
             cut = at;
     }
