@@ -430,6 +430,8 @@ private:
     // runs: dwb, or the records handed to it; empty otherwise (dwb then).
     std::span<const uint8_t> framed_;
     bool CommitFramed(std::span<const uint8_t> from, uint16_t tbytes);
+    // A cleared page buffer.
+    void NewPageBuffer();
     // The room left on the current page.
     int64_t PageRoom() const;
     // A checked run of a load whose page cut its check found (the first

@@ -57,12 +57,21 @@ void cModSxd::EnsureLayerFlags()
 
 // ---- Store ---------------------------------------------------------------------------
 
+void cModSxd::NewPageBuffer()
+{
+    // Room for the block a full page is parked in, so that it moves there whole.
+    std::vector<uint8_t> page;
+    page.reserve(PageBytes + 1000);
+    page.assign(BufferBytes, 0);
+    sxdarr = std::move(page);
+}
+
 void cModSxd::ResetSxdData()
 {
     if (MaxLayer == 0)
         EnsureLayerFlags();
     kMaxBytes = PageBytes;
-    sxdarr.assign(BufferBytes, 0);
+    NewPageBuffer();
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
         s1->NearResetSxdData(LayerNo, sxdheader, objpoi, aasxdar, nonew, arxcc, telch, BFKill, BLKlen, StartPos,
                              aaChange, chr1, chr0, chrS, oldlastrec);
@@ -165,11 +174,16 @@ bool cModSxd::WriteSxdObject()
             Builder.EndAdd();
             return false;
         }
-        if (!SaveSxddata(aasxdar, sxdarr)) {
+        // The full page goes whole to a new block where it can (no copy);
+        // the store goes on with a cleared page either way.
+        if (!Kelo().NearParkSxddata(aasxdar, sxdarr, sxdhndl, yesxms, sxdheader, kMaxBytes)) {
             Builder.EndAdd();
             return false;
         }
-        std::fill(sxdarr.begin(), sxdarr.end(), uint8_t(0));
+        if (sxdarr.empty())
+            NewPageBuffer();
+        else
+            std::fill(sxdarr.begin(), sxdarr.end(), uint8_t(0));
         objpoi = 1;
         aasxdar += 1;
         if (aasxdar > 252)
