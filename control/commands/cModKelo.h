@@ -75,6 +75,8 @@ public:
                                  std::span<const uint8_t> dwb, int16_t arxcc) override;
     bool NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
                          int16_t yesxms, std::string& sxdheader, float kMaxBytes) override;
+    bool NearParkSxddata(float aard, std::vector<uint8_t>& sxdarr, const std::vector<int16_t>& sxdhndl,
+                         int16_t yesxms, std::string& sxdheader, float kMaxBytes) override;
     bool NearLoadSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
                          const std::string& sxdheader, float kMaxBytes) override;
     void NearCloseSxdFiles(SxdStoreCalls& store, std::vector<int16_t>& sxdhndl, std::vector<std::string>& sxdfile,
@@ -308,6 +310,9 @@ public:
     size_t EraseSelAt = 0;
 
 private:
+    // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
+    bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,
+                  const std::vector<int16_t>& sxdhndl, int16_t yesxms, std::string& sxdheader, float kMaxBytes);
     int32_t klIndex_ = 0;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.
     std::vector<std::array<float, 6>> polyRows_;

@@ -562,6 +562,15 @@ private:
     // runs: dwb, or the records handed to it; empty otherwise (dwb then).
     std::span<const uint8_t> framed_;
     bool CommitFramed(std::span<const uint8_t> from, uint16_t tbytes);
+    // A cleared page buffer.
+    void NewPageBuffer();
+    // The room left on the current page.
+    int64_t PageRoom() const;
+    // A checked run of a load whose page cut its check found (the first
+    // record boundary that leaves no more than the room behind it; 0 when the
+    // run goes whole): stored as WriteSxdArrayObject stores it, without its
+    // walk over the records.
+    bool WriteCheckedRun(std::span<const uint8_t> run, size_t cut);
     // Head of Direct_SxdLine and the values it was built from.
     struct HeadCache {
         std::string head;

@@ -396,13 +396,11 @@ bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
 }
 
 // The next record run from pos on (items that are no run are passed), its
-// whole records in run, pos behind it. False at the end of the bytes, and at
-// a fault before any record (cut set). A run with a fault gives the whole
-// records before it, with cut set. Each run is checked just before it loads,
-// while its bytes are still at hand in the cache.
-bool NextRun(std::string_view bytes, size_t& pos, std::string_view& run, bool& cut)
+// bytes in all (the end of the file may cut them short), pos behind it.
+// False at the end of the bytes, and at a fault before any record (cut set).
+bool NextRun(std::string_view bytes, size_t& pos, std::string_view& all, bool& cut)
 {
-    run = {};
+    all = {};
     while (pos < bytes.size()) {
         std::string_view item;
         size_t next = 0;
@@ -416,12 +414,11 @@ bool NextRun(std::string_view bytes, size_t& pos, std::string_view& run, bool& c
         const auto count = static_cast<uint16_t>(LibMath::Bin2ToInt(item));
         if (count == 0)
             continue; // an empty run holds nothing
-        // A run the end of the file cuts short still gives its whole records.
-        const std::string_view all = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
-        bool whole = false;
-        run = all.substr(0, count > prgSxd4::MaxRunBytes ? 0 : prgSxd4::CheckRunRecords(all, whole));
-        cut = !whole || all.size() < count || count > prgSxd4::MaxRunBytes;
+        all = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
+        cut = all.size() < count || count > prgSxd4::MaxRunBytes;
         pos += all.size();
+        if (count > prgSxd4::MaxRunBytes)
+            all = {}; // a run longer than a page gives nothing
         return true;
     }
     return false;
@@ -614,11 +611,29 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         if (!loaded)
             return fault(readToFault);
     }
+    // Each run is checked just before it loads, while its bytes are still at
+    // hand in the cache, and the same walk finds where the page cuts it. A
+    // run with a fault gives the whole records before it, with cut set.
     bool cut = false;
-    std::string_view run;
-    for (size_t pos = plan.runsAt; !cut && NextRun(file, pos, run, cut);)
-        if (!run.empty() && !WriteSxdArrayObject(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size())))
+    std::string_view all;
+    for (size_t pos = plan.runsAt; !cut && NextRun(file, pos, all, cut);) {
+        const int64_t room = PageRoom();
+        // The cut leaves no more than the room behind it; none when all fits.
+        auto cutFrom = [room](size_t bytes) {
+            return static_cast<int64_t>(bytes) > room ? bytes - static_cast<size_t>(std::max<int64_t>(room, 0)) : 0;
+        };
+        bool whole = false;
+        size_t pageCut = 0;
+        const size_t good = prgSxd4::CheckRunRecords(all, whole, cutFrom(all.size()), pageCut);
+        cut = cut || !whole;
+        if (good == 0)
+            continue;
+        const std::string_view run = all.substr(0, good);
+        if (!whole) // the cut is found again over the records that load
+            prgSxd4::CheckRunRecords(run, whole, cutFrom(good), pageCut);
+        if (!WriteCheckedRun(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size()), pageCut))
             return fault(readToFault);
+    }
     if (cut)
         return fault(readToFault);
     return true;
