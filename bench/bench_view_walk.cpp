@@ -5,7 +5,6 @@
 // The goals: the whole redraw within 2 times the raw drawing, the 1% view
 // in under a fifth of the whole redraw.
 #include "tests/control/GuiApp.h"
-#include "tests/control/TestInstance.h"
 
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
@@ -14,8 +13,9 @@
 #include "control/instance/KeloInstance.h"
 #include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
-#include "control/view/ViewLinks.h"
-#include "control/view/ViewSurface.h"
+#include "control/api/KeloLinks.h"
+#include "control/api/cKeloNav.h"
+#include "control/common/prgGlobals.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QPainter>
@@ -34,17 +34,11 @@ namespace {
 
 constexpr int Width = 1024, Height = 768, Records = 100000;
 
-struct SurfaceEngine : FakeEngine {
-    KeloSurface* surface = nullptr;
-    KeloSurface& Surface() override { return *surface; }
-};
-
 struct Scene {
     QTemporaryDir program, work, data;
-    SurfaceEngine engine;
     std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<ViewSurface> surface;
-    std::unique_ptr<ViewLinks> links;
+    std::unique_ptr<cKeloNav> surface;
+    std::unique_ptr<KeloLinks> links;
     gdi::HDC window = gdi::CreateWindowDC(12, Width, Height);
     std::vector<std::array<float, 4>> world;
     std::vector<std::array<int32_t, 4>> pixels;
@@ -54,10 +48,11 @@ struct Scene {
         in = std::make_unique<KeloInstance>(program.path().toStdString());
         in->Dim().sWorkDir(work.path().toStdString());
         in->Dim().sDataDir(data.path().toStdString());
-        surface = std::make_unique<ViewSurface>(*in);
-        engine.surface = surface.get();
-        in->Engine(&engine);
-        links = std::make_unique<ViewLinks>(*in);
+        surface = std::make_unique<cKeloNav>();
+        const auto k = static_cast<size_t>(in->klIndex());
+        prgGlobals::oKeloNav[k] = surface.get();
+        prgGlobals::oEngine[k] = surface.get();
+        links = std::make_unique<KeloLinks>(*in, *surface);
         surface->ScaleWidth(Width);
         surface->ScaleHeight(Height);
         surface->DrawMode(gdi::R2_COPYPEN);
@@ -102,6 +97,9 @@ struct Scene {
         links.reset();
         in->BackBuffer().hDC(0);
         in->Painter().hDC(0);
+        const auto k = static_cast<size_t>(in->klIndex());
+        prgGlobals::oKeloNav[k] = nullptr;
+        prgGlobals::oEngine[k] = nullptr;
         surface.reset();
         in.reset();
         gdi::DeleteDC(window);
