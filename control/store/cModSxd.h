@@ -113,8 +113,8 @@ public:
 
     // ---- Handle queries (the traversal fills the arrays) ------------------------------
     // The traversal's collect mode stores the i-th item's handle and z order
-    // at index i; its select-by-handle mode reads HandleSel.
-    std::vector<int32_t> HandlesArr, ZOrderArr, HandleSel;
+    // at index i; its select-by-handle mode reads InHandles.
+    std::vector<int32_t> HandlesArr, ZOrderArr;
     int16_t SortZOrder = 0;
     int32_t GetMaxHandles();
     // handles 1..n in walk order, or by ascending z order (ties keep walk

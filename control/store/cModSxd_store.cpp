@@ -381,11 +381,10 @@ bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
     SxdLinks& links = Links(); // before anything changes
     dim->fExitAction = true;
     dim->CntHandles = true;
-    HandleSel = myHandle;
     InHandles = myHandle; // the walk's handle list
+    Handles = myHandle;
     links.ShowObjects();
     dim->CntHandles = false;
-    HandleSel.clear();
     InHandles.clear();
     dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();
     dim->fExitAction = false;

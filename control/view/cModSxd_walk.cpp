@@ -140,6 +140,9 @@ void SxdWalk::Start()
         s.ResetSxdData();
     if (dim.sKeloFile.empty()) {
         ended_ = true; // no drawing: no page and no closing steps
+        // A count asked of no drawing is no item, not the count mode's flag.
+        if (dim.GetKloHandles != 0 && dim.CheckHandle == 0)
+            dim.GetKloHandles = 0;
         return;
     }
     dim.fHandlesJob = false;

@@ -108,30 +108,6 @@ struct FakeInterpreter : RecordingInterpreter {
 // recorded: ellipses drawn, the arcs' third points, the texts built.
 struct RecordingLinks : KeloLinks {
     RecordingLinks(KeloInstance& in, cKeloNav& nav) : KeloLinks(in, nav), in_(in) {}
-    // The walk's handle jobs are not built yet: this stand-in lists the
-    // handles the store has given out (the selected ones: all of them while
-    // there is a selection), and handles it has given out select the whole
-    // drawing; every other job walks for real.
-    void ShowObjects() override
-    {
-        cKeloDim& dim = in_.Dim();
-        cModSxd& s = in_.Store();
-        const int32_t n = dim.GetKloHandlesType == 1 && !s.HasSelectStr() ? 0 : in_.Handles().Handle();
-        if (dim.GetKloHandles == 1) {
-            dim.GetKloHandles = n;
-        } else if (dim.GetKloHandles == 2) {
-            for (int32_t i = 1; i <= n && static_cast<size_t>(i) < s.HandlesArr.size(); ++i)
-                s.HandlesArr[static_cast<size_t>(i)] = i;
-        } else if (dim.CntHandles) {
-            for (size_t i = 1; i < s.HandleSel.size(); ++i)
-                if (s.HandleSel[i] > 0 && s.HandleSel[i] <= in_.Handles().Handle()) {
-                    s.SetAllSelectStr();
-                    return;
-                }
-        } else {
-            KeloLinks::ShowObjects();
-        }
-    }
     struct Ellipse {
         float xc, yc, xr, yr;
     };
@@ -167,6 +143,9 @@ struct ItemsInstance : ApiInstance<cKeloNav, RecordingLinks, FakeInterpreter> {
 
     ItemsInstance()
     {
+        // The drawing is named as the control names the one it opens; the
+        // walk treats a nameless store as no drawing.
+        in.Dim().sKeloFile = "plan";
         in.Store().OpenSxdFiles();
         in.Store().LOADsxdFile("plan");
     }

@@ -187,6 +187,17 @@ TEST(KeloNavActions, SelectItems)
     const std::string all = t.in.Store().SelectStr;
     EXPECT_FALSE(t.nav.SelectItems(h, 6));
     EXPECT_EQ(t.in.Store().SelectStr, all);
+
+    // The walk selects the records of the listed handles: one address each
+    // (the faked interpreter's cancel leaves the selection to the test).
+    EXPECT_EQ(all.size(), 6u);
+    t.in.Store().EraseSelStr();
+    ASSERT_TRUE(t.nav.SelectItems({0, h[2]}, 0));
+    EXPECT_EQ(t.in.Store().SelectStr, all.substr(3));
+    EXPECT_EQ(t.in.Dim().LastSelectHandle, h[2]);
+    t.in.Store().EraseSelStr();
+    EXPECT_FALSE(t.nav.SelectItems({0, h[2] + 5}, 0));
+    EXPECT_EQ(t.in.Dim().LastSelectHandle, 0);
 }
 
 TEST(KeloNavActions, NoAreaQueryDuringACommand)

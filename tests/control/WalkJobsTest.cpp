@@ -332,6 +332,25 @@ TEST_F(WalkJobs, CntHandlesNamingNothingLeavesNoSelectionAndClearsEverySelection
     EXPECT_EQ(At(51 + 6), 1);
 }
 
+TEST_F(WalkJobs, TheHandleQueriesCountTheRecordsAndNoneWithoutADrawing)
+{
+    ASSERT_TRUE(Line(4));
+    ASSERT_TRUE(Line(9));
+    std::vector<int32_t> handles;
+    EXPECT_EQ(s->GetMaxHandles(), 2);
+    EXPECT_EQ(s->GetAllHandles(handles, 0, false), 2);
+    EXPECT_EQ(handles, (std::vector<int32_t>{0, 4, 9}));
+    EXPECT_TRUE(s->MakeHandleSelectStr({0, 9}));
+    EXPECT_EQ(s->SelectStr, Address(52));
+    EXPECT_EQ(dim->LastSelectHandle, 9);
+
+    dim->sKeloFile.clear();
+    EXPECT_EQ(s->GetMaxHandles(), 0);
+    EXPECT_EQ(s->GetAllHandles(handles, 0, false), 0);
+    EXPECT_EQ(handles, (std::vector<int32_t>{0}));
+    EXPECT_EQ(dim->GetKloHandles, 0);
+}
+
 TEST_F(WalkJobs, PutHandlesGivesHandle65536AsThreeBytesMostSignificantFirst)
 {
     ASSERT_TRUE(Line(0));
