@@ -2,6 +2,7 @@
 
 #include "control/api/InterpreterStandIn.h"
 #include "control/api/KeloLinks.h"
+#include "control/common/cSVG.h"
 #include "control/cad/cModLb1.h"
 #include "control/common/cDirect.h"
 #include "control/common/cGeomLib.h"
@@ -349,7 +350,7 @@ void cKeloNav::Action()
     // The Array repeat: every copy of one Array forms one undo step.
     direct->MultiOn = false;
     const int16_t keptRecorder = UndoRecorderOn_;
-    SetUndoRecorderOn(-1);
+    Step([&] { UndoRecorderOn(-1); });
     cHandle* handles = nullptr;
     int32_t before = 0;
     Step([&] {
@@ -387,7 +388,7 @@ void cKeloNav::Action()
             handles->SetNewHandles(made, false);
         }
     });
-    SetUndoRecorderOn(keptRecorder);
+    Step([&] { UndoRecorderOn(keptRecorder); });
     if (prop)
         Step([&] { prop->CancelMulti(0); });
 }
@@ -397,13 +398,11 @@ bool cKeloNav::CopyForArray(const std::vector<int32_t>& Handles, float dx, float
     if (Handles.size() < 2)
         return false;
     constexpr int32_t Copy_c = 33;
-    return DoKeloAction(Handles, KeloMove_t{dx, dy}, Copy_c);
-}
-
-bool cKeloNav::DoKeloAction(const std::vector<int32_t>& /*InHandles*/, const KeloMove_t& /*vIn*/,
-                            int32_t /*myAction*/)
-{
-    return false;
+    bool fNew = false;
+    Handles_t made;
+    rt::Variant vOut;
+    int32_t errCode = 0;
+    return DoKeloAction(Handles, KeloActionParam::Of(KeloMove_t{dx, dy}), Copy_c, fNew, made, vOut, errCode);
 }
 
 void cKeloNav::KeyCode(const std::string& value)
@@ -847,6 +846,7 @@ void cKeloNav::ResetScreen() { Sibling(prgGlobals::oModSxd, klIndex()).ResetScre
 int32_t cKeloNav::GetKeloStatus(KeloStatus_t& status)
 {
     status = KeloStatus_t();
+    Interpreter().GetKeloStatus(status);
     return -1;
 }
 

@@ -16,9 +16,12 @@
 
 #include "control/common/KeloSurface.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "control/common/LibMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/Variant.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,47 @@ class InterpreterStandIn;
 struct KeloMove_t {
     float xDist = 0;
     float yDist = 0;
+};
+
+// ---- Parameters and results of the direct engine actions and item members ----------
+struct KeloRotate_t {
+    float RotX = 0, RotY = 0; // centre
+    float theta = 0;          // degrees
+};
+struct KeloMirror_t {
+    float mirX1 = 0, mirY1 = 0, mirX2 = 0, mirY2 = 0; // two points of the mirror line
+};
+struct KeloScale_t {
+    float sclx1 = 0, scly1 = 0; // base point
+    float sclx2 = 0, scly2 = 0; // factors along x and y
+};
+struct KeloAttributes_t;
+struct KeloStretch_t;
+class cSVG;
+class cDrawing2Swf;
+
+// The parameter of a direct engine action: a parameter record as its bytes
+// (IEEE reals, least significant byte first), the texts of a Block action
+// (1..n) or a transform matrix (3 x 3 from 1). Empty for the other actions.
+struct KeloActionParam {
+    std::string bytes;
+    std::vector<std::string> texts;
+    LibMath::Matrix matrix;
+    static KeloActionParam Of(const KeloMove_t& r);
+    static KeloActionParam Of(const KeloRotate_t& r);
+    static KeloActionParam Of(const KeloMirror_t& r);
+    static KeloActionParam Of(const KeloScale_t& r);
+};
+
+// Alignment bits of AlignItem (KeloAlignConstants).
+enum KeloAlignConstants : int32_t {
+    None_a = 0,
+    Top_a = 1,
+    Bottom_a = 2,
+    Left_a = 4,
+    Right_a = 8,
+    Center_a = 16,
+    Middle_a = 32,
 };
 
 class cKeloNav : public KeloEngineShapes, public KeloSurface {
@@ -109,13 +153,12 @@ public:
     int16_t IsSelectedItem(int32_t& Handle);
     void Cancel();
     void SmallCancel();
-    // Undo recorder switch (the recorder itself comes with the direct
-    // engine actions).
+    // The undo recorder: while it is on, the records written widen one
+    // range, pushed as one Create entry when it is switched off.
     int16_t UndoRecorderOn() const { return UndoRecorderOn_; }
+    void UndoRecorderOn(int16_t value);
+    // Sets the flag alone (the undo ring switches the recorder off so).
     void SetUndoRecorderOn(int16_t value) { UndoRecorderOn_ = value; }
-    // Runs one engine command on the given items. Until the direct engine
-    // actions are built it runs nothing and answers False.
-    virtual bool DoKeloAction(const std::vector<int32_t>& InHandles, const KeloMove_t& vIn, int32_t myAction);
 
     // ---- Device primitives (pixels on the drawing target) --------------------------
     // False when the drawing is frozen, or held back in copy-pen mode
@@ -208,6 +251,162 @@ public:
     gdi::HDC hPrinterDC() const { return hPrinterDC_; }
     void hPrinterDC(gdi::HDC h) { hPrinterDC_ = h; }
 
+    // ---- Items: creation, properties, direct actions, attributes, nodes, outlines ------
+    // Handle lists, property lists and vertex arrays hold their items at
+    // 1..n (index 0 unused); lists the members fill leave index 0 unfilled.
+    // Geometry is x, y, z triples of 4-byte reals.
+    using Props = std::vector<std::string>;
+    using Floats = std::vector<float>;
+    using Handles_t = std::vector<int32_t>;
+    using PropLists = std::vector<Props>;
+    using DataLists = std::vector<Floats>;
+
+    // Item creation: the handle of the new item, 0 when none was made.
+    int32_t Add_Point(float x1, float y1, float z1, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
+                      int16_t iLayer, const Props& sProperties);
+    int32_t Add_ExternalLines(const std::string& sKey, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
+                              const Props& sProperties);
+    int32_t Add_Line(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr, int16_t iWidth,
+                     int16_t iStyle, int16_t iLayer, const Props& sProperties);
+    int32_t Add_Data(const Props& sProperties);
+    bool Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, float xDir, float yDir,
+                 const Props& sProperties, Handles_t& RetHandles, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                 int16_t iLayer);
+    int32_t Add_BlockLines(const Floats& x1, const Floats& y1, const Floats& z1, const Floats& x2, const Floats& y2,
+                           const Floats& z2, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
+                           const Props& sProperties);
+    int32_t Add_PolyLine(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
+                         int16_t iStyle, int16_t iLayer, const Props& sProperties);
+    int32_t Add_Ellipse(float xc1, float yc1, float zc1, float aR, float bR, int16_t iClr, int16_t iWidth,
+                        int16_t iStyle, int16_t iLayer, const Props& sProperties);
+    int32_t Add_Circle(float xc1, float yc1, float zc1, float r, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                       int16_t iLayer, const Props& sProperties);
+    int32_t Add_Arc(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc, float zC,
+                    int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& sProperties);
+    int32_t Add_Text(const std::string& sText, float X, float Y, float z, float scalX, float scalY, int16_t iTrns,
+                     const LibMath::Matrix& transform, int16_t TStyle, int16_t iClr, int16_t iWidth, int16_t iStyle,
+                     int16_t iLayer, const Props& sProperties);
+    int32_t Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV, KeloFill_t& mShape,
+                      const Props& sProperties, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
+                      int32_t ShapeType);
+    int32_t Add_Curve(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
+                      int16_t iStyle, int16_t iLayer, const Props& sProperties, int32_t CurveType);
+    int32_t Add_Culbe(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
+                      int16_t iStyle, int16_t iLayer, const Props& sProperties, int32_t CurveType);
+    int32_t Add_KeloBlock(const std::string& sKloFile, const std::string& sBlockName, float x1, float y1, float z1,
+                          const Props& sProperties, float sScale, float sAngle);
+    bool Add_DXF(const std::string& sDxfFile, const std::string& sDxfLayers, float X, float Y, float z,
+                 const Props& sProperties, bool fNoText, bool fNoBlock, bool fNoDimension, int16_t iType,
+                 Handles_t& RetHandles);
+    bool Add_SVG(const std::string& sSVGFile, float X, float Y, float z, const Props& sProperties,
+                 Handles_t& RetHandles);
+
+    // Item properties, selection and transforms.
+    bool GetProperties(const Handles_t& Handles, std::vector<int32_t>& iType, PropLists& sProperies,
+                       DataLists& vData);
+    bool SetProperties(Handles_t& Handles, const std::vector<int32_t>& iType, const PropLists& sProperies,
+                       const DataLists& vData, bool fKlSelect);
+    float SnapToStepX();
+    float SnapToStepY();
+    bool SnapToStepStatus();
+    bool SnapToStepSet(float stepX, float stepY);
+    // -1 when the list cannot be made now; else the count.
+    int32_t GetHandlesUnderSelectCursor(Handles_t& Handles, bool fzSort);
+    int32_t GetHandlesUnderArea(Handles_t& Handles, float xMin, float yMin, float xMax, float yMax, bool fzSort);
+    bool RedrawItems(const Handles_t& Handles, int16_t iClr, int32_t ItemType);
+    bool GetBoundsSelectBox(float& xMinSel, float& yMinSel, float& xMaxSel, float& yMaxSel);
+    void BoundsStretch_Set(float xMin, float yMin, float xMax, float yMax);
+    bool SelectItems(Handles_t Handles, int32_t myItemType);
+    bool StretchItems(const Handles_t& Handles, const KeloStretch_t& StretchParam);
+    bool MoveItems(Handles_t& Handles, const KeloMove_t& MoveParam);
+    // With stay the items stay and Handles receives the copies.
+    bool RotateItems(Handles_t& Handles, const KeloRotate_t& RotateParam, bool fRotateStay);
+    bool MirrorItems(Handles_t& Handles, const KeloMirror_t& MirrorParam, bool fMirrorStay);
+    bool ScaleItems(Handles_t& Handles, const KeloScale_t& ScaleParam, bool fScaleStay);
+    bool TransformItems(Handles_t& Handles, const LibMath::Matrix& TransArr33, bool fTransformStay);
+    bool DeleteItems(Handles_t& Handles);
+
+    // Direct engine actions, alignment, undo queries.
+    // Runs one engine command on the items; OutHandles receives (from 1)
+    // the handles it made and fNewHandles tells whether there are any;
+    // errCode 2 for a refusal. vOut is not written.
+    virtual bool DoKeloAction(const Handles_t& InHandles, const KeloActionParam& vIn, int32_t myAction,
+                              bool& fNewHandles, Handles_t& OutHandles, rt::Variant& vOut, int32_t& errCode);
+    bool AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int32_t myHandle, int32_t Align);
+    bool FitToKelo();
+    int32_t CurrentUndo(int16_t& UndoType);
+    int32_t CurrentRedo(int16_t& RedoType);
+    bool DeleteAllItems();
+
+    // Attributes, extra data and shape fills.
+    std::string GetHandleExtraData(int32_t lHandle);
+    bool SetHandleExtraData(int32_t lHandle, const std::string& sExtraData);
+    bool GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr);
+    bool SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant& vVal);
+    bool GetShapeFillData(int32_t hShape, uint8_t& Fill_iType, int32_t& Fill_lHatchIndex, int16_t& Fill_iInForeColor,
+                          int16_t& Fill_iInBackColor, std::string& Fill_sPattern, int32_t& Fill_zOrder,
+                          int32_t& Fill_lFlags);
+    bool SwapHandles(int32_t h1, int32_t h2);
+    int32_t ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_t Fill_lHatchIndex,
+                                int16_t Fill_iInForeColor, int16_t Fill_iInBackColor, const std::string& Fill_sPattern,
+                                int32_t Fill_zOrder, int32_t Fill_lFlags, float sScaleX, float sScaleY);
+    static int32_t CreatePatternFlags(bool fStretchXOn, bool fStretchYOn, bool fBackgroundOn, bool fBorderOff,
+                                      bool fPolylineOn);
+
+    // Nodes, closed polygons and memory drawings.
+    bool GetAllNodes(Floats& xNode, Floats& yNode);
+    bool GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHandles);
+    bool TextExtentPoint(const std::string& sText, const std::string& sFontName, int32_t TxtHeight, int32_t TxtWidth,
+                         int32_t TxtEscapement, int32_t TxtWeight, int16_t fItalic, int16_t fUnderline,
+                         int16_t fStrikeOut, int32_t lCharSet, int32_t& dX, int32_t& dY);
+    void GetMyWindowRect(int32_t& mLeft, int32_t& mTop, int32_t& mRight, int32_t& mBottom);
+    bool RedrawMemory(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float zx1, float zy1, float zx2,
+                      float zy2);
+    bool GetMemoryBorder(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float& xMin, float& yMin,
+                         float& zMin, float& xMax, float& yMax, float& zMax);
+
+    // Inside (method 1) or outside (2) outlines of closed items at a distance.
+    bool CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, float Distance);
+
+    // ---- Mouse state, coordinate conversion, selection region and grips ---------------
+    // (cKeloNav_mouse.cpp, cKeloNav_region.cpp.) The drawing-to-pixel
+    // conversion is SingleToLong above; as a public member it answers True.
+    // 1 left, 2 right, 4 middle, added.
+    int16_t MouseButton();
+    // The pointer in drawing units, snapped to the grid while lines are
+    // drawn; X and Y are written only on success.
+    int16_t CurrentXY(float& X, float& Y);
+    // False (xS, yS untouched) outside -32768..32767 or outside the view.
+    int16_t LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS);
+    // 21 equal polls of the engine's mouse in a row with no button down.
+    int16_t MouseIsStop();
+    int16_t MouseIsOver();
+    void GetMouseXY(int32_t& X, int32_t& Y);
+    // Another window (or a grip of the selection region) has the mouse.
+    int16_t OtherHasFocus();
+    // True when the pixel position lies in the control's window, no child
+    // covering it (the engine's mouse-over test).
+    bool fMouseIsOver(int32_t x, int32_t y);
+    // The engine's mouse poll, function 3: buttons (1 left, 2 right, 3
+    // both) and the position; False when it could not answer.
+    virtual bool PollMouse(int16_t& buttons, int32_t& x, int32_t& y);
+
+    void RefreshSelectRegion(int16_t& DoRefr);
+    void DeleteNowMarkRegion();
+    void DeleteOldMarkRegion();
+    // The grip 0..8 under the mouse, -1 for none.
+    int16_t MouseInRgn();
+    int32_t MouseRgnPointer(int16_t& iRgn);
+    // One drag step of a grip by DragX, DragY pixels (DragY towards growing
+    // drawing y); fNewMousePos True when the pointer was put elsewhere.
+    int16_t DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int16_t& fNewMousePos);
+    int16_t SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax);
+    int16_t GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax);
+    void Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle);
+    int16_t FileSaveAs(const std::string& sDir, const std::string& sNewFile);
+    int32_t GetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
+    int32_t SetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
+
     // ---- The engine as the foundation sees it -----------------------------------------
     void SetLayerOff(const std::vector<int16_t>& states) override;
     void GetLayerOff(std::vector<int16_t>& states) override;
@@ -217,13 +416,42 @@ public:
     void ResetScreen() override;
     // The message texts come with the message-text cache: nothing yet.
     void ReloadMessages(int32_t /*klIndex*/) override {}
-    // The interpreter's status record: all modes off until it is built.
+    // The interpreter's status record (all modes off until it is built).
     int32_t GetKeloStatus(KeloStatus_t& status) override;
     std::string GetLastRecStr() override;
     // The object-snap store comes with the automatic object snap: none yet.
     std::shared_ptr<cAutoOSnap> NewAutoOSnap() override { return nullptr; }
     // The painters draw through this object.
     KeloSurface& Surface() override { return *this; }
+
+    // ---- Printing and the outputs to a device context, metafile and clipboard ------------
+    // The window (or the extents, all 0, or the zoom window, all -1) on a
+    // printer's pages at UnitMM millimetres a unit, or fitted to one page;
+    // sPrinterName may be a device string (count, page range, own DCs).
+    int16_t PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize, float UnitMM, float xKeloMin,
+                           float yKeloMin, float xKeloMax, float yKeloMax, int16_t& fSelected, int16_t fLandScape,
+                           int16_t fExtends, int16_t fPrinterDialogOn);
+    // Completes a zero width or height from the aspect of the extents.
+    void CheckWidthAndHeight(int32_t& lWidth, int32_t& lHeight);
+    int16_t PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHeight, int16_t& fSelected, int32_t& lLeft,
+                       int32_t& lTop, float& xMin, float& yMin, float& xMax, float& yMax, float& sScale);
+    int16_t PrintToWMF(std::string& sMetaFile, int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax, float& sScale);
+    int16_t CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSelected, float& xMin, float& yMin,
+                            float& xMax, float& yMax, float& sScale);
+    // Every file output writes a new file beside its target and renames it
+    // in only when its writer succeeded: a failure keeps the old file.
+    int16_t PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightCm, int16_t& fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax);
+    int16_t PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, int32_t& lFrameRate,
+                       int16_t& fSelected, float& xMin, float& yMin, float& xMax, float& yMax, int16_t& Alpha);
+    int16_t PrintToFile(std::string& sPrintFile, std::string& sFileType, float& xMin, float& yMin, float& xMax,
+                        float& yMax);
+    int16_t PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& xBase, float& yBase, float& zBase,
+                       int16_t& iType);
+    // The writer of an SWF output in progress; empty otherwise (oSVG is the
+    // SVG import's and output's).
+    std::shared_ptr<cDrawing2Swf> oSWF;
 
 private:
     void SaveDCObjects();
@@ -257,6 +485,16 @@ private:
     int16_t ContinueUndo_ = 0;
     int16_t Enabled_ = -1;
     int16_t UndoRecorderOn_ = 0;
+    // The SVG reader of the import that runs.
+    std::unique_ptr<cSVG> oSVG;
+    // The handles made above before, at 1..n; False when none.
+    bool NewHandlesSince(int32_t before, Handles_t& made);
+    // An item edit through DoKeloAction, its stay setting (when setStay is
+    // given) set to stay for the call and put back to keptStay, then
+    // SmallCancel. With stay a success puts the copies made, when there are
+    // any, into Handles.
+    bool RunItemAction(Handles_t& Handles, const KeloActionParam& param, int32_t action, bool stay,
+                       const std::function<void(int16_t)>& setStay, int16_t keptStay);
     gdi::HDC PrintDevice_ = 0;
     float PrintFactor_ = 0;
     gdi::HGDIOBJ savedPen_ = 0, savedBrush_ = 0;

@@ -155,22 +155,50 @@ void cXmem::openXmem(int32_t Kbytes, std::span<const uint8_t> front, int32_t& xh
         return;
     }
     try {
-        const size_t size = Kbytes > 0 ? (static_cast<size_t>(Kbytes) + 1) & ~size_t(1) : 0;
+        const size_t size = BlockBytes(Kbytes);
         std::vector<uint8_t> block;
         block.reserve(size);
         front = front.first(std::min(front.size(), size));
         block.assign(front.begin(), front.end());
         block.resize(size, 0);
-        if (++nextHandle_ <= 0)
-            nextHandle_ = 1;
-        while (blocks_.count(nextHandle_))
-            ++nextHandle_;
-        blocks_.emplace(nextHandle_, std::move(block));
+        AddBlock(std::move(block), xhandle, erk);
     } catch (const std::bad_alloc&) {
         erk = 1;
         xhandle = 0;
+    }
+}
+
+void cXmem::openXmem(int32_t Kbytes, std::vector<uint8_t>&& buffer, size_t used, int32_t& xhandle, int16_t& erk)
+{
+    if (installed_ == 0) {
+        erk = 2;
         return;
     }
+    const size_t had = buffer.size();
+    try {
+        const size_t size = BlockBytes(Kbytes);
+        buffer.resize(std::min(used, std::min(had, size)));
+        buffer.resize(size, 0);
+        AddBlock(std::move(buffer), xhandle, erk);
+    } catch (const std::bad_alloc&) {
+        erk = 1;
+        xhandle = 0;
+    }
+    if (erk == 0)
+        buffer.clear();
+    else
+        buffer.resize(had, 0); // not taken: the caller keeps its bytes
+}
+
+size_t cXmem::BlockBytes(int32_t Kbytes) { return Kbytes > 0 ? (static_cast<size_t>(Kbytes) + 1) & ~size_t(1) : 0; }
+
+void cXmem::AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& erk)
+{
+    if (++nextHandle_ <= 0)
+        nextHandle_ = 1;
+    while (blocks_.count(nextHandle_))
+        ++nextHandle_;
+    blocks_.emplace(nextHandle_, std::move(block)); // may throw std::bad_alloc
     erk = 0;
     xhandle = nextHandle_;
     handleList_ += LibMath::LongToBin4HiFirst(xhandle);

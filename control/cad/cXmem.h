@@ -50,6 +50,10 @@ public:
     // fit) and the rest 0: what an open and a move to offset 0 leave, in one
     // copy instead of clearing the block first.
     void openXmem(int32_t Kbytes, std::span<const uint8_t> front, int32_t& xhandle, int16_t& erk);
+    // The same taking the caller's buffer as the block: its first used bytes
+    // are the front, the rest is cleared (the buffer is left empty when the
+    // block opened). No copy when the buffer has room for the whole block.
+    void openXmem(int32_t Kbytes, std::vector<uint8_t>&& buffer, size_t used, int32_t& xhandle, int16_t& erk);
 
     // The keyed record file. apy carries the mode in and the result out:
     // 0 done, 1 key not found, 2 key exists, 3 index full, 4 nothing to
@@ -67,6 +71,9 @@ public:
     size_t BlockSize(int32_t handle) const;
 
 private:
+    static size_t BlockBytes(int32_t Kbytes); // a block's bytes, rounded up to even
+    // Files the block under a new handle (erk 0). Throws std::bad_alloc.
+    void AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& erk);
     void StreamClose();
     bool FileRead(int64_t pos, std::span<uint8_t> out);
     bool FileWrite(int64_t pos, std::span<const uint8_t> in);

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+class cModSxd;
+
 // The members marked override are what the store calls; SxdCommandCalls
 // (control/store) describes them.
 class cModKelo : public SxdCommandCalls {
@@ -34,6 +36,13 @@ public:
     // its Command is not 0, copies it into energty and writes 0 back;
     // otherwise energty is left as it was. Defined with the API layer.
     void GetActionID(int16_t& energty);
+
+    // The control's mouse and focus as the interpreter reads them: the
+    // control once had the focus, the pixel position of the last left press
+    // or release, and which of the two was reported last.
+    bool CtrlEnterFocus = false;
+    int32_t CtrlMouseX = 0, CtrlMouseY = 0;
+    bool EventMouseDown = false, EventMouseUp = false;
 
     // ---- The view's screen layout and drawing mode -----------------------------------
     // The view box from the drawing surface's size, the text box an eighth
@@ -65,6 +74,8 @@ public:
                                  float kMaxBytes, uint16_t& svoffset, uint16_t& svbytes,
                                  std::span<const uint8_t> dwb, int16_t arxcc) override;
     bool NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
+                         int16_t yesxms, std::string& sxdheader, float kMaxBytes) override;
+    bool NearParkSxddata(float aard, std::vector<uint8_t>& sxdarr, const std::vector<int16_t>& sxdhndl,
                          int16_t yesxms, std::string& sxdheader, float kMaxBytes) override;
     bool NearLoadSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
                          const std::string& sxdheader, float kMaxBytes) override;
@@ -160,6 +171,31 @@ public:
                           float vertexCount, float& x, float& y, int16_t& result, int16_t& other, float bx1,
                           float bx2, float by1, float by2);
 
+    // ---- Pick and object snap of the walk (control/view) ---------------------------------
+    // A line picked for the two-line commands: with flcnt 0 its address
+    // (page character and 2-byte offset) goes to firstff, the pick point to
+    // fletx1, flety1 and the segment to the first line; with 1 the pick
+    // point to fletx2, flety2 and the segment to the second line; flcnt is
+    // increased in every case.
+    static void NearSelct2(int16_t& flcnt, std::string& firstff, int16_t page, uint16_t offset, float& fletx1,
+                           float& flety1, float& fletx2, float& flety2, float selxc, float selyc, float& flx11,
+                           float& fly11, float& flx12, float& fly12, float& flx21, float& fly21, float& flx22,
+                           float& fly22, float x1, float y1, float x2, float y2);
+    // The ellipse's outline as 8-byte vertices (two reals each) through the
+    // outline generator's recorder; mode 1 then tests its sides with the
+    // engine's segment test until one hits (mselect 0, else 1) and empties
+    // the string. vertexCount := the vertices recorded.
+    void MiniNearExpEllipse(int16_t mode, int16_t& mselect, std::string& outline, float cx, float cy, float rx,
+                            float ry, int16_t BLKtrans, const LibMath::Matrix& BLKT2, float& vertexCount,
+                            const std::vector<std::string>& props, const std::string& key);
+    // Nearest or endpoint snap on an ellipse: the box back from the copy
+    // taken at the start of the walk, the outline tested (mode 1); when no
+    // side hit, mselect 0 and the pick point the box's midpoint.
+    void SelectMthNear1(float& bx1, float& by1, float& bx2, float& by2, float& selxc, float& selyc, float sx1,
+                        float sy1, float sx2, float sy2, int16_t& mselect, float cx, float cy, float rx, float ry,
+                        int16_t BLKtrans, const LibMath::Matrix& BLKT2, float& vertexCount,
+                        const std::vector<std::string>& props);
+
     // ---- The save mode of the walk (control/view) ----------------------------------------
     // The save's two search patterns: a drawing writes visible records
     // ("[", 1) and leaves erased ones ("[", 0); a block defined from a list
@@ -171,6 +207,11 @@ public:
     // the first MaxBytes bytes of the page, 1 when it has none.
     static void NearSvSxd(int16_t page, float lastPage, int32_t& position, float objpoi, int16_t one,
                           int32_t MaxBytes, std::span<const uint8_t> pageBytes);
+    // Closes show modes 2 and 3 at the end of the walk: a save's file is
+    // closed and put in place when whole; the copies are flushed and either
+    // become the control's own clipboard (CopyKELO 1, with the sections of
+    // InHandles) or are appended to the store as new, selected records.
+    void NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles);
 
     // ---- Outlines of the painters -----------------------------------------------------
     // Collects the vertices of an outline side by side: the first side gives
@@ -204,7 +245,74 @@ public:
     const std::string& TempLockFolder() const { return lockFolder_; }
     bool TempLockOpen() const { return lockFd_ >= 0; }
 
+    // ---- The walk's line-edit passes and edit commands (control/view) --------------
+    // The boundary (or line to trim) of extstr into the walk's segment i and
+    // the nearest cut points ch (start: the segment itself); olddxy := ze.
+    void NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
+                        float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze);
+    // The kind-13 entry of a line-edit walk: kind, 2-byte length of extnds,
+    // extnds, undostr. Pushed for a break, an extend or trim pass, a fillet
+    // and a redo of a restore; kept as the redo string (redostr, RedoPush)
+    // after a restore. refrxyz 1 and 2 and extnds are reset; a cut (-3)
+    // stays for the walk's last step. Nothing without undostr.
+    void NearMatchange(std::string& undostr, std::string& extnds, int16_t& refrxyz, int16_t redoon,
+                       std::string& redostr, int16_t& RedoPush);
+    // seg holds x1, y1, z1, x2, y2, z2 at 1..6: erased, replaced by entry
+    // position of oldxyz (four Singles of 16 bytes), drawn in colour;
+    // changed := 1. An entry oldxyz does not hold leaves the segment.
+    void NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxyz, int16_t position, int16_t colour,
+                      float& changed);
+    // The segment's ends into the vertex selection (AddInVertexSel), or with
+    // ordering (PTaxiNomisi 1) the segment itself appended; a polyline too
+    // big shows message 12, empties VertexSel and sets MakeVertOn 2.
+    void NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::string& VertexSel, int16_t VertRec,
+                      const float* seg);
+    // A non-empty text with ExplodeOn 1 is written as a polyline record
+    // (undo kind 0) and the store's explode range extended; emptied always.
+    void NearExplodeBpolyStr(std::string& polyStr, int16_t ExplodeOn, const std::vector<std::string>& props);
+    // ---- Jobs on selected records of the walk (control/view) ----------------------------
+    // The record's kind name, then "/L" layer, "/C" colour, "/W" width and
+    // "/T" style (0 for ellipses, texts and inserts), on the status line and
+    // in an information box.
+    void KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipseFlag, int16_t blockFlag, int16_t textFlag,
+                      int16_t shapeFlag, int16_t layer, int16_t colour, int16_t width, int16_t style, int16_t kind);
+    // One record of a property change: its 12 head bytes after the kind byte
+    // (at the 1-based kindPos) saved as one row of "~CH" & aaChange & ".tmp",
+    // or, for an undo outside a redo (noselected 1, redoon 0), the row copied
+    // back. The first record (firstdr 0) pushes the undo entry (kind 22, the
+    // property byte, the value as a real, SelectStr) unless it is that undo,
+    // and opens the file. firstdr -1 closes it (deleted after that undo).
+    void NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int16_t noselected, int16_t& aaChange,
+                    std::span<uint8_t> page, int32_t kindPos, const std::string& SelectStr, int16_t redoon,
+                    int16_t& drawtrans);
+    // Writes the new value into the record head: 1 layer, 2 colour, 3 width,
+    // 4 style (a text takes 0, 8 or 16; points only with ChPstyle 1, lines,
+    // polylines, ellipses and shapes only with 0), whole numbers 0 to 255
+    // only; 5 elevation and 6 height as reals. The caller's copies follow.
+    void ChangeObjectSet(std::span<uint8_t> page, int32_t kindPos, int16_t& layer, int16_t& colour, int16_t& width,
+                         int16_t& style, int16_t ChangeOn, float ChangeW, int16_t& drawtrans, int16_t ChPstyle,
+                         int16_t kind, int16_t& textStyle);
+    // The list of a select-all erase, "~Sel" & SelectAllPoi & ".tmp": add
+    // flag 1 appends the address (count 1 starts a new list, SelectAllPoi +
+    // 1; an address equal to the last one is not repeated); add flag 0 looks
+    // it up from the last one found and leaves the flag 0 when listed, else
+    // sets it to 1 (also without a list); the list goes after its last entry.
+    void AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t count, int16_t page, uint16_t offset);
+    // End of a walk that treated records (firstdr above 0): the info and
+    // change jobs end (the change file closed) and the DXF output flag drops.
+    void NearMeasureInfoEtc(int16_t firstdr, int16_t& InfoOn, int16_t& ChangeOn, int16_t& DxfOutOn,
+                            int16_t noselected, int16_t& aaChange, int16_t redoon);
+    // The state these keep across a walk: the open change file and its row,
+    // the erase list in hand, where the last look-up found its address.
+    int16_t ChangeFileNo = 0;
+    int64_t ChangeRow = 0;
+    std::string EraseSelList, EraseSelLast;
+    size_t EraseSelAt = 0;
+
 private:
+    // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
+    bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,
+                  const std::vector<int16_t>& sxdhndl, int16_t yesxms, std::string& sxdheader, float kMaxBytes);
     int32_t klIndex_ = 0;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.
     std::vector<std::array<float, 6>> polyRows_;

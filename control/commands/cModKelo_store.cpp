@@ -105,6 +105,18 @@ bool cModKelo::NearWriteSxdArrayObject(SxdStoreCalls& store, uint16_t tbytes, in
 bool cModKelo::NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
                                int16_t yesxms, std::string& sxdheader, float kMaxBytes)
 {
+    return SavePage(aard, sxdarr, nullptr, sxdhndl, yesxms, sxdheader, kMaxBytes);
+}
+
+bool cModKelo::NearParkSxddata(float aard, std::vector<uint8_t>& sxdarr, const std::vector<int16_t>& sxdhndl,
+                               int16_t yesxms, std::string& sxdheader, float kMaxBytes)
+{
+    return SavePage(aard, sxdarr, &sxdarr, sxdhndl, yesxms, sxdheader, kMaxBytes);
+}
+
+bool cModKelo::SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,
+                        const std::vector<int16_t>& sxdhndl, int16_t yesxms, std::string& sxdheader, float kMaxBytes)
+{
     const int64_t page = Whole(aard);
     const int64_t size = Whole(kMaxBytes);
     const auto p = static_cast<size_t>((page - 1) * 5);
@@ -120,7 +132,12 @@ bool cModKelo::NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std:
         const std::span<const uint8_t> bytes = sxdarr.first(static_cast<size_t>(size));
         if (xmem && sxdheader[p] == '\0') {
             // A new block takes the page as it opens.
-            xmem->openXmem(static_cast<int32_t>(size + 1000), bytes, handle, erk);
+            if (taken) {
+                xmem->openXmem(static_cast<int32_t>(size + 1000), std::move(*taken), static_cast<size_t>(size),
+                               handle, erk);
+                sxdarr = std::span<uint8_t>(*taken); // not taken: its bytes may have moved
+            } else
+                xmem->openXmem(static_cast<int32_t>(size + 1000), bytes, handle, erk);
             opened = erk == 0 && handle != 0;
             if (!opened)
                 handle = 0;

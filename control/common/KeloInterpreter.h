@@ -6,7 +6,14 @@
 // recording fake in its place.
 #pragma once
 
+#include "control/common/LibMath.h"
+
 #include <cstdint>
+#include <string>
+#include <vector>
+
+struct KeloAttributes_t; // control/common/KeloAttributes_t.h
+struct KeloStatus_t;     // control/common/KeloEngine.h
 
 class KeloInterpreter {
 public:
@@ -21,4 +28,48 @@ public:
     virtual void EraseArrays() = 0;
     // Cancels a running Array input.
     virtual void CancelMultiOn() = 0;
+
+    // ---- Item data and parameters of the drawing API's direct edits -------------
+    // Until the interpreter builds them: nothing is read or written and the
+    // answers are False. Handle lists, types, property lists and geometry
+    // hold their items at 1..n (index 0 unused); geometry is x, y, z triples.
+    virtual bool GetSxdProperties(const std::vector<int32_t>& /*handles*/, std::vector<int32_t>& /*types*/,
+                                  std::vector<std::vector<std::string>>& /*properties*/,
+                                  std::vector<std::vector<float>>& /*data*/)
+    {
+        return false;
+    }
+    // Rewrites the items under new handles (the handle store's new-handles list).
+    virtual bool SetSxdProperties(const std::vector<int32_t>& /*handles*/, const std::vector<int32_t>& /*types*/,
+                                  const std::vector<std::vector<std::string>>& /*properties*/,
+                                  const std::vector<std::vector<float>>& /*data*/)
+    {
+        return false;
+    }
+    virtual bool GetSxdAttributes(const std::vector<int32_t>& /*handles*/,
+                                  std::vector<KeloAttributes_t>& /*attributes*/)
+    {
+        return false;
+    }
+    virtual void GetKeloStatus(KeloStatus_t& /*status*/) {}
+    virtual void SetKeloStatus(const KeloStatus_t& /*status*/) {}
+    virtual void SetMoveData(float /*xDist*/, float /*yDist*/) {}
+    virtual void SetRotateData(float /*RotX*/, float /*RotY*/, float /*theta*/) {}
+    virtual void SetMirrorData(float /*mirX1*/, float /*mirY1*/, float /*mirX2*/, float /*mirY2*/) {}
+    virtual void SetScaleData(float /*sclx1*/, float /*scly1*/, float /*sclx2*/, float /*scly2*/) {}
+    // Rows and columns 1..3.
+    virtual void SetTransformArray(const LibMath::Matrix& /*matrix*/) {}
+    virtual void SetCordXY(float /*x*/, float /*y*/) {}
+    virtual void SetBlockName(const std::string& /*name*/) {}
+    // The snap steps; True while snapping to them is on.
+    virtual bool GetSnap(float& /*stepX*/, float& /*stepY*/) { return false; }
+    virtual bool SetSnapDxy(float /*stepX*/, float /*stepY*/) { return false; }
+    virtual void SetStretchBounds(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
+    // One command of the vertex library: the parameter line, the data (records
+    // of VertRec bytes), an attribute and the property texts of what it draws.
+    virtual void VertexEnergeia(int32_t /*energty*/, const std::string& /*VertInfo*/,
+                                const std::string& /*VertexSel*/, int16_t /*VertRec*/, int16_t /*atr*/,
+                                const std::vector<std::string>& /*sProperties*/)
+    {
+    }
 };

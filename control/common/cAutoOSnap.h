@@ -28,6 +28,18 @@ public:
     const std::vector<OsnapObject>& Objects() const { return objects_; }
     int32_t m_MaxOsnapObjects = 0;
 
+    // The automatic snap's result: the snap point, and whether it is armed
+    // (while it is, the interpreter takes the point instead of the mouse's).
+    float AutoOsnapX = 0, AutoOsnapY = 0;
+    bool AutoOSnapVisible = false;
+    // A copy of the candidates at 1..m_MaxOsnapObjects (element 0 unused).
+    std::vector<OsnapObject> GetOSnapObjects() const
+    {
+        std::vector<OsnapObject> copy(1);
+        copy.insert(copy.end(), objects_.begin(), objects_.end());
+        return copy;
+    }
+
 protected:
     std::vector<OsnapObject> objects_;
 };

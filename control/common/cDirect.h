@@ -30,6 +30,7 @@ public:
     bool MultiOn = false;             // an array copy waits
     int32_t MultiCntX = 0, MultiCntY = 0;
     std::vector<int32_t> MultiSelectStrH;   // handles to copy
+    int16_t SaveAsResult = 0;         // the answer of the last Save As (-1 saved)
 
     int32_t klIndex();
     void klIndex(int32_t value) { klIndex_ = value; }

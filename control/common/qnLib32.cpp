@@ -298,7 +298,7 @@ void FindStrRecordC(std::span<const uint8_t> selection, int32_t count, int16_t p
     for (size_t i = 0; i < static_cast<size_t>(count); ++i) {
         const uint8_t* a = selection.data() + 3 * i;
         if (a[0] == static_cast<uint8_t>(pageNumber) && static_cast<uint32_t>(a[1] | a[2] << 8) == U16(position)) {
-            found = 1;
+            found = static_cast<int16_t>(i + 1); // the address's 1-based position
             return;
         }
     }

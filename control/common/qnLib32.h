@@ -101,8 +101,8 @@ void FindStartEndContC(std::span<const uint8_t> page, int16_t statusByte, int16_
 void DrawFastInstrC(int16_t code, int16_t start, std::span<const uint8_t> page, int16_t& found,
                     std::span<const uint8_t> pattern, int16_t& size);
 
-// found = 1 when the selection string (3-byte addresses: page, offset low
-// first) holds page/position among its first count addresses, else 0.
+// found = the 1-based position of page/position among the first count 3-byte
+// addresses of the selection string (page, offset low first), else 0.
 void FindStrRecordC(std::span<const uint8_t> selection, int32_t count, int16_t pageNumber,
                     int16_t position, int16_t& found);
 

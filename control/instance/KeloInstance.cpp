@@ -82,6 +82,7 @@ void KeloInstance::Make(std::string_view programDir)
     Put(prgGlobals::oXmem, klIndex_, xmem_.get());
     kelo_ = std::make_unique<cModKelo>();
     Put<SxdCommandCalls>(prgGlobals::oModKelo, klIndex_, kelo_.get());
+    Put(prgGlobals::oCtrlEnterFocus, klIndex_, &kelo_->CtrlEnterFocus);
     sxd1_ = std::make_unique<cModSxd1>();
     Put(prgGlobals::oModSxd1, klIndex_, sxd1_.get());
     sxd2_ = std::make_unique<cModSxd2>();

@@ -136,6 +136,33 @@ public:
     void BeginApiAction();
     void EndApiAction();
 
+    // ---- Command property, command dispatcher, magnifier lens, scroll bars --------------
+    // (KeloShell_command.cpp, KeloShell_scroll.cpp.) The Command property:
+    // the read gives the engine's pending command; the write runs the
+    // control's own numbers and hands the others to the dispatcher.
+    int32_t Command();
+    void Command(int32_t c);
+    void DispatchCommand(int32_t c);
+    bool CopySelectionPicture();
+    int32_t PasteAtPoint(float x, float y);
+    void OpenMagnifier();
+    void DrawMagnifier(int16_t index);
+    void CloseMagnifier();
+    // The lens elements' events (pixels of the control's surface).
+    void PicGotoZoom(int16_t Index, int32_t picX, int32_t picY, int32_t picWidth, int32_t picHeight);
+    void PicMouseButton(int16_t Index, int16_t Button, int16_t Shift);
+    bool fScrolling = false;
+    bool fSyncHBar = true;
+    bool fSyncVBar = true;
+    int32_t lHScrollValue = 0;
+    int32_t lVScrollValue = 0;
+    void SetupScrollBars();
+    void UpdateScrollBars();
+    void Scroll1_HScroll();
+    void Scroll1_HChange();
+    void Scroll1_VScroll();
+    void Scroll1_VChange();
+
     // ---- Relays of the engine's events (the control's oModEventsC) -----------------------
     void SetExternalLines(std::string& sKey, std::vector<float>& x1, std::vector<float>& y1, std::vector<float>& z1,
                           std::vector<float>& x2, std::vector<float>& y2, std::vector<float>& z2) override;
@@ -155,15 +182,70 @@ public:
     void UserOsnap(int32_t& SelectedHandle, float& selx1m, float& sely1m, float& selx2m, float& sely2m, float& NewX,
                    float& NewY, bool& fNoResult) override;
 
+    // ---- Keyboard and mouse input, pan, dynamic zoom and grip drags --------------------------
+    // The window's notifications; the arguments go to the events by
+    // reference, so a container's changes steer what the handler does next.
+    // Buttons 1 left, 2 right, 4 middle; Shift 1, Ctrl 2, Alt 4; pixels.
+    void EnterFocus();
+    void ExitFocus();
+    void Hide();
+    void Show();
+    void HitTest(float& X, float& Y, int16_t& HitResult);
+    void KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void KeyPress(int16_t& KeyAscii);
+    void KeyUp(int16_t& KeyCode, int16_t& Shift);
+    void MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void MouseUp(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void MouseMove(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void Click();
+    void DblClick();
+    // The drag: begun on a left press (pan, dynamic zoom or a grip), ended
+    // at the release, abandoned by a plain move or when the mouse leaves.
+    void BeginDrag(float& X, float& Y);
+    void EndDrag(float& X, float& Y);
+    void AbortDrag();
+    bool IsDragging();
+    void ResetDrag();
+    int16_t iDragRegion = -1;
+    int32_t lDragNowX = 0, lDragNowY = 0, lDragLastX = 0, lDragLastY = 0;
+    // The automatic object snap at (x, y) pixels: True when the marker was
+    // shown on a snap point.
+    bool TrackAutoOSnap(int32_t x, int32_t y);
+    // The snap marker hidden, with the point armed or disarmed.
+    void HideSnapMarker(bool armed);
+
     // ---- Automation ------------------------------------------------------------------------
     // The entries of these members in the control's dispatch table.
     void AddDispatchMembers(com::DispatchTable& table);
+
+    // ---- OLE drag and drop, picture loading ------------------------------------------------
+    // The drop mode of the control's window (numbered property 129); 0
+    // refuses drops. The control starts no drag: the relays of the drag
+    // source's notifications are called only by whoever runs one.
+    int16_t OLEDropMode = 0;
+    void UserControl_OLECompleteDrag(int32_t& Effect);
+    void UserControl_OLEDragOver(QMimeData*& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
+                                 float& Y, int16_t& State);
+    void UserControl_OLEGiveFeedback(int32_t& Effect, bool& DefaultCursors);
+    void UserControl_OLESetData(QMimeData*& Data, int16_t& DataFormat);
+    void UserControl_OLEStartDrag(QMimeData*& Data, int32_t& AllowedEffects);
+    // Raises OLEDragDrop, then imports the dropped files at the drop point
+    // (pixels of the control) by their final extension, pictures last.
+    void UserControl_OLEDragDrop(QMimeData*& Data, int32_t& Effect, int16_t& Button, int16_t& Shift, float& X,
+                                 float& Y);
+    // The size in millimetres of a picture or video file; False (sizes
+    // untouched) when it cannot be read.
+    bool LoadTempPicture(const std::string& sFile, float& aWidth, float& aHeight);
 
 private:
     bool Guard();          // session open and enabled
     bool RelayGuard();     // Guard and events not paused
     void EndTemporary();   // IsChanged False, lock closed, folder removed
     void ViewSurface();    // the control's size handed to cKeloNav
+    // The pan or dynamic-zoom step and the grip-drag step of a move; the
+    // grip step answers False when it ended without moving anything.
+    void PanStep(float X, float Y, bool keptStopTimerOn);
+    bool GripStep(float X, float Y);
 
     KeloShellHost& host_;
     int16_t ScrollBars_ = 3;

@@ -7,11 +7,22 @@
 // the instance (KeloInstance).
 #pragma once
 
+#include <QImage>
+
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 class KeloInstance;
+class cGeometry;
+struct KeloStatus_t;
+struct KeloStretch_t;
+namespace forms {
+class Shape;
+}
+class KeloScrollBars;
+class PicControl;
 
 class KeloShellHost {
 public:
@@ -133,4 +144,105 @@ public:
     // Places the hidden picture boxes beyond the edges (PicTemp too unless
     // the lens is open).
     virtual void PlaceHiddenBoxes(bool withPicTemp) = 0;
+
+    // ---- Lens elements, picture boxes, public members and the scroll bars --------------
+    // What the command dispatcher, the lens and the scroll bars ask of the
+    // control. The answers here are a control without them: no lens, no
+    // picture, no bars, and public members that refuse.
+    // The lens array PicControl: element 0 always exists; LoadLens makes
+    // the element at that index (null when it cannot).
+    virtual int16_t LensCount() { return 1; }
+    virtual PicControl* Lens(int16_t /*index*/) { return nullptr; }
+    virtual PicControl* LoadLens(int16_t /*index*/) { return nullptr; }
+    virtual void UnloadLens(int16_t /*index*/) {}
+    // Pic_Temp: the back bitmap copied into a picture of w x h pixels.
+    virtual QImage BackPicture(int32_t /*w*/, int32_t /*h*/) { return {}; }
+    // PicTemp laid over the whole control with the picture; a null picture
+    // hides it again.
+    virtual void Cover(const QImage& /*picture*/) {}
+    // Hides the marker of the automatic object snap (Shape1 and the snap's
+    // own marker).
+    virtual void HideSnapMarker() {}
+    // The pointer the control shows (0 default, 99 custom).
+    virtual int16_t MousePointer() { return 0; }
+    // Twips of a screen pixel (1440 / the screen's logical resolution).
+    virtual double TwipsPerPixelX() { return 15; }
+    virtual double TwipsPerPixelY() { return 15; }
+    // The engine's surface size in pixels (cKeloNav.ScaleWidth, ScaleHeight).
+    virtual void GetNavScale(int32_t& width, int32_t& height) { width = height = 0; }
+    virtual void NavScale(int32_t /*width*/, int32_t /*height*/) {}
+    // The control's public members of the printing, clipboard and
+    // point-selection issues.
+    virtual bool PrintToPrinter(const std::string& /*sPrinterName*/, int32_t /*klPaperSize*/, float /*UnitMM*/,
+                                float /*xMin*/, float /*yMin*/, float /*xMax*/, float /*yMax*/, bool /*fSelected*/,
+                                bool /*fLandScape*/, bool /*fExtends*/, bool /*fPrinterDialogOn*/)
+    {
+        return false;
+    }
+    virtual bool CopyToClipboard(int32_t /*lWidth*/, int32_t /*lHeight*/, bool /*fSelected*/, float /*xMin*/,
+                                 float /*yMin*/, float /*xMax*/, float /*yMax*/, float /*sScale*/)
+    {
+        return false;
+    }
+    virtual int32_t PasteFromClipboard(float /*xBase*/, float /*yBase*/, float /*dX*/, float /*dY*/,
+                                       int32_t /*zOrder*/, int16_t /*iLayer*/, int32_t /*nMapMode*/)
+    {
+        return 0;
+    }
+    virtual bool SelectPoints(const std::string& /*sSelectId*/, int32_t /*lPointsToSelect*/, bool /*fBoxOn*/,
+                              bool /*fNoSnapAndOrtho*/)
+    {
+        return false;
+    }
+    // Pixels to drawing units (the control's LongToSingle).
+    virtual bool LongToSingle(int32_t /*xL*/, int32_t /*yL*/, float& /*xS*/, float& /*yS*/) { return false; }
+    // The scroll-bar object Scroll1; null when it could not be made.
+    virtual KeloScrollBars* Scroll1() { return nullptr; }
+    // The engine's drawing area, zoom window and scroll steps.
+    virtual void GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1,
+                               float& zx2, float& zy2, float& xStep, float& yStep)
+    {
+        dminx = dminy = dmaxx = dmaxy = zx1 = zy1 = zx2 = zy2 = xStep = yStep = 0;
+    }
+
+    // ---- Input, drags and the automatic object snap ------------------------------------
+    // One grip-drag step of the selection region by dx, dy pixels (dy
+    // positive towards growing drawing y); fNewMousePos comes back True when
+    // the step put the mouse pointer itself. True when a grip 0..8 was moved.
+    virtual bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) = 0;
+    // The mode of an explicit object-snap command in force, 0 when none.
+    virtual int32_t GetOSnapStatus() = 0;
+    // The selected items stretched from the old box to the new one, and
+    // selected again (handles at 1..n).
+    virtual bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) = 0;
+    virtual bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) = 0;
+    // The interpreter's mode flags; False without a session or while the
+    // control is not enabled.
+    virtual bool GetKeloStatus(KeloStatus_t& status) = 0;
+    // Drawing units to control pixels; False when not converted.
+    virtual bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) = 0;
+    // The first point of a line being entered.
+    virtual bool GetLineStartPoint(float& x, float& y, float& z) = 0;
+    // A geometry object for one snap search.
+    virtual std::unique_ptr<cGeometry> NewGeometry() = 0;
+    // The snap marker on the control window.
+    virtual forms::Shape& Shape1() = 0;
+
+    // ---- Dropped files: the public import members -------------------------------------
+    // The import a dropped file's extension selects (kind "KLO", "DXF",
+    // "DWG", "SHP", "PLT", "PCX", "SVG", "TXT", "RTF" or "XML") at the drop
+    // point; an import that made items puts their handles into Handles
+    // (from 1). Until the public import members are built nothing is imported.
+    virtual void ImportDropped(const std::string& /*kind*/, const std::string& /*file*/, float /*x*/, float /*y*/,
+                               std::vector<int32_t>& /*Handles*/)
+    {
+    }
+    // Add_Picture of the files into the box (x1, y1)-(x2, y2): the handle, 0 when none.
+    virtual int32_t Add_Picture(const std::vector<std::string>& /*files*/, float /*x1*/, float /*y1*/,
+                                float /*x2*/, float /*y2*/)
+    {
+        return 0;
+    }
+    // GetPictureSize: a picture's size in drawing units.
+    virtual bool GetPictureSize(const std::string& /*file*/, float& /*w*/, float& /*h*/) { return false; }
 };

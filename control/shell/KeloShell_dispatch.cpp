@@ -134,4 +134,8 @@ void KeloShell::AddDispatchMembers(com::DispatchTable& t)
     six("SetBoundsKelo", 0x600302be, &KeloShell::SetBoundsKelo);
     four("GetBoundsZoom", 0x600302bf, &KeloShell::GetBoundsZoom);
     four("SetBoundsZoom", 0x600302c0, &KeloShell::SetBoundsZoom);
+
+    // The command property.
+    prop("Command", 0x6803024e, [this] { return rt::Variant(Command()); },
+         [this](const rt::Variant& v) { Command(v.toLong()); });
 }

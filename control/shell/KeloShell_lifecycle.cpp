@@ -367,6 +367,7 @@ void KeloShell::ScrollBars(int16_t value)
 {
     host_.SetIndex();
     ScrollBars_ = value;
+    SetupScrollBars();
     if (!fSessionOn)
         host_.PropertyChanged("ScrollBars");
 }

@@ -8,7 +8,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/GeomLibObject.h"
-#include "control/shell/KeloScrollBars.h"
+#include "platform/kelobars/KeloScrollBars.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo_host.h"
 #include "platform/com/Dispatch.h"
@@ -68,6 +68,8 @@ cKelo::cKelo(QWidget* parent) : QWidget(parent)
                                    static_cast<int>(screen->logicalDotsPerInchY()));
     SetIndex();
     MakeShell();
+    // Drops are taken or refused by the drop mode when they come.
+    setAcceptDrops(true);
 }
 
 cKelo::~cKelo()

@@ -117,11 +117,36 @@ public:
     State mState;
 
 protected:
+    // Qt's drag and drop as the window's OLE drop notifications (the drop
+    // mode 0 refuses them).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
     // Qt's paint event only composes the surface and its overlay; the
     // control's own Paint runs after a show, a resize or a repaint request.
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+    // Keyboard, mouse, focus and visibility reach the shell's handlers as
+    // the forms kit's notifications; Qt has no hit test of a window's own,
+    // so a host asks the control through HitTest.
+public:
+    void HitTest(float& X, float& Y, int16_t& HitResult);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool afterDblClick_ = false; // the release that follows a double click gives no Click
 
 private:
     // Test access to the private routines.

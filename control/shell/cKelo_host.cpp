@@ -4,23 +4,36 @@
 #include "control/cad/cModLb1.h"
 #include "control/common/KeloInterpreter.h"
 #include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
 #include "control/common/cModEvents.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/PicControl.h"
 #include "control/shell/cKelo.h"
+#include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd2.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/kelobars/KeloScrollBars.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Timer.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QScreen>
 
 namespace {
 
 // Twips of a pixel at the surface's logical resolution.
 constexpr int kTwipsPerPixel = 15;
+
+KeloInstance& Need(cKelo& k)
+{
+    if (!k.Instance())
+        throw rt::Error(91);
+    return *k.Instance();
+}
 
 cKeloNav& Nav(cKelo& k)
 {
@@ -92,37 +105,27 @@ bool cKeloHost::UndoRecorderOn()
 
 void cKeloHost::UndoRecorderOn(bool on)
 {
-    Nav(k_).SetUndoRecorderOn(on ? -1 : 0);
+    Nav(k_).UndoRecorderOn(on ? -1 : 0);
 }
 
-// Until the mouse state of the drawing API layer is built: another window
-// has the mouse while it holds the mouse grab.
 bool cKeloHost::OtherHasFocus()
 {
-    QWidget* grabber = QWidget::mouseGrabber();
-    return grabber && grabber != &k_;
+    return k_.Nav() && k_.Nav()->OtherHasFocus() != 0;
 }
 
 bool cKeloHost::MouseIsOver()
 {
-    return k_.isVisible() && k_.rect().contains(k_.mapFromGlobal(QCursor::pos()));
+    return k_.Nav() && k_.Nav()->MouseIsOver() != 0;
 }
 
-// At rest: 21 polls without a pause give one position and no button.
 bool cKeloHost::MouseIsStop()
 {
-    const QPoint first = QCursor::pos();
-    for (int i = 0; i < 20; ++i)
-        if (QCursor::pos() != first)
-            return false;
-    return QGuiApplication::mouseButtons() == Qt::NoButton;
+    return k_.Nav() && k_.Nav()->MouseIsStop() != 0;
 }
 
 void cKeloHost::GetMouseXY(int32_t& x, int32_t& y)
 {
-    const QPoint p = k_.mapFromGlobal(QCursor::pos());
-    x = p.x();
-    y = p.y();
+    Nav(k_).GetMouseXY(x, y);
 }
 
 bool cKeloHost::ActionInProgress()
@@ -306,20 +309,81 @@ void cKeloHost::EraseArrays()
 void cKeloHost::SetNewZoomBounds(float xMin, float xMax, float yMin, float yMax)
 {
     if (KeloInstance* in = k_.Instance())
-        in->Store().SetZoomBounds(xMin, xMax, yMin, yMax, 0);
+        in->Store().SetNewZoomBounds(xMin, xMax, yMin, yMax);
 }
 
-// Until the command dispatcher is built: every number goes to the drawing
-// API layer's command.
+// The grid over the zoom window, when the drawing is redrawn by itself and
+// the grid is on.
+void cKeloHost::RefreshGrid()
+{
+    KeloInstance* in = k_.Instance();
+    if (!in)
+        return;
+    cKeloProp& prop = in->Prop();
+    if (prop.AutoRedraw() == 0 || prop.GridOn() == 0)
+        return;
+    float stepX = prop.GridStepX(), stepY = prop.GridStepY();
+    int16_t colour = prop.ColorGridIndex();
+    float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    in->Store().GetZoomBounds(x1, x2, y1, y2);
+    in->Store2().ShowSxdGriD(stepX, stepY, colour, x1, y1, x2, y2);
+}
+
 void cKeloHost::DispatchCommand(int32_t command)
 {
-    Nav(k_).Command(command);
+    k_.Shell().DispatchCommand(command);
 }
 
 void cKeloHost::CloseMagnifier()
 {
-    if (KeloInstance* in = k_.Instance())
-        in->Dim().MagnifyOn = false;
+    k_.Shell().CloseMagnifier();
+}
+
+void cKeloHost::DrawMagnifier(int16_t index)
+{
+    k_.Shell().DrawMagnifier(index);
+}
+
+void cKeloHost::ResetScrollState()
+{
+    k_.Shell().fSyncHBar = true;
+    k_.Shell().fSyncVBar = true;
+}
+
+void cKeloHost::MarkNewBounds()
+{
+    k_.Shell().fFullBars = true;
+}
+
+void cKeloHost::UpdateScrollBars()
+{
+    k_.Shell().UpdateScrollBars();
+}
+
+void cKeloHost::DeleteNowMarkRegion()
+{
+    Nav(k_).DeleteNowMarkRegion();
+}
+
+void cKeloHost::RefreshSelectRegion(bool force)
+{
+    int16_t refresh = force ? -1 : 0;
+    Nav(k_).RefreshSelectRegion(refresh);
+}
+
+int16_t cKeloHost::MouseInRgn()
+{
+    return k_.Nav() ? k_.Nav()->MouseInRgn() : -1;
+}
+
+int16_t cKeloHost::MouseRgnPointer(int16_t grip)
+{
+    return k_.Nav() ? static_cast<int16_t>(k_.Nav()->MouseRgnPointer(grip)) : 0;
+}
+
+int32_t cKeloHost::PasteAtPoint(float x, float y)
+{
+    return k_.Shell().PasteAtPoint(x, y);
 }
 
 bool cKeloHost::isSelected()
@@ -407,14 +471,16 @@ int32_t cKeloHost::ControlHeight()
     return k_.height() * kTwipsPerPixel;
 }
 
+// The inner size: the scroll bars take their room from the right and the
+// bottom edge.
 int32_t cKeloHost::ScaleWidthPixels()
 {
-    return k_.width();
+    return k_.width() - (k_.Scroll1() ? k_.Scroll1()->VBarWidth() : 0);
 }
 
 int32_t cKeloHost::ScaleHeightPixels()
 {
-    return k_.height();
+    return k_.height() - (k_.Scroll1() ? k_.Scroll1()->HBarHeight() : 0);
 }
 
 // The hidden boxes lie beyond the right and bottom edges.
@@ -422,4 +488,146 @@ void cKeloHost::PlaceHiddenBoxes(bool)
 {
     k_.picControl0_->move(k_.width() + 1, k_.height() + 1);
     k_.shape1_->hide();
+}
+
+// ---- Lens elements, picture boxes, scroll bars ---------------------------------------
+
+int16_t cKeloHost::LensCount()
+{
+    // The array ends at its last loaded element.
+    while (!lenses_.empty() && !lenses_.back())
+        lenses_.pop_back();
+    return static_cast<int16_t>(lenses_.size() + 1);
+}
+
+PicControl* cKeloHost::Lens(int16_t index)
+{
+    if (index == 0)
+        return k_.picControl0_;
+    if (index < 0 || size_t(index) > lenses_.size())
+        return nullptr;
+    return lenses_[size_t(index) - 1];
+}
+
+PicControl* cKeloHost::LoadLens(int16_t index)
+{
+    if (index <= 0 || Lens(index))
+        return nullptr; // element 0 and loaded elements cannot be loaded again
+    if (lenses_.size() < size_t(index))
+        lenses_.resize(size_t(index));
+    auto* lens = new PicControl(&k_);
+    lens->PicGotoZoom = [this, index](int32_t x, int32_t y, int32_t w, int32_t h) {
+        k_.Shell().PicGotoZoom(index, x, y, w, h);
+    };
+    lens->PicMouseButton = [this, index](int16_t button, int16_t shift) {
+        k_.Shell().PicMouseButton(index, button, shift);
+    };
+    lenses_[size_t(index) - 1] = lens;
+    return lens;
+}
+
+void cKeloHost::UnloadLens(int16_t index)
+{
+    PicControl* lens = index > 0 ? Lens(index) : nullptr;
+    if (!lens)
+        return;
+    lenses_[size_t(index) - 1] = nullptr;
+    // The element may be the one whose event runs now.
+    lens->hide();
+    lens->deleteLater();
+}
+
+QImage cKeloHost::BackPicture(int32_t w, int32_t h)
+{
+    KeloInstance* in = k_.Instance();
+    if (!in || w <= 0 || h <= 0)
+        return QImage();
+    const int32_t back = k_.Nav() ? k_.Nav()->BackColor() : 0xFFFFFF;
+    const gdi::HDC dc = gdi::CreateImageDC(w, h, static_cast<gdi::COLORREF>(back));
+    in->BackBuffer().SaveToPicture(dc, w, h);
+    QImage picture = gdi::ImageOf(dc).copy();
+    gdi::DeleteDC(dc);
+    return picture;
+}
+
+void cKeloHost::Cover(const QImage& picture)
+{
+    if (picture.isNull()) {
+        if (cover_) {
+            cover_->hide();
+            cover_->resize(1, 1);
+            cover_->setPixmap(QPixmap());
+        }
+        return;
+    }
+    if (!cover_)
+        cover_ = new QLabel(&k_);
+    cover_->setGeometry(0, 0, k_.width(), k_.height());
+    cover_->setPixmap(QPixmap::fromImage(picture));
+    cover_->raise();
+    cover_->show();
+}
+
+void cKeloHost::HideSnapMarker()
+{
+    k_.Shell().HideSnapMarker(false); // the Cancel command also disarms the point
+}
+
+int16_t cKeloHost::MousePointer()
+{
+    return k_.mousePointer_;
+}
+
+double cKeloHost::TwipsPerPixelX()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->logicalDotsPerInchX() > 0 ? 1440.0 / screen->logicalDotsPerInchX() : kTwipsPerPixel;
+}
+
+double cKeloHost::TwipsPerPixelY()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen && screen->logicalDotsPerInchY() > 0 ? 1440.0 / screen->logicalDotsPerInchY() : kTwipsPerPixel;
+}
+
+void cKeloHost::GetNavScale(int32_t& width, int32_t& height)
+{
+    width = Nav(k_).ScaleWidth();
+    height = Nav(k_).ScaleHeight();
+}
+
+void cKeloHost::NavScale(int32_t width, int32_t height)
+{
+    Nav(k_).ScaleWidth(width);
+    Nav(k_).ScaleHeight(height);
+}
+
+bool cKeloHost::LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS)
+{
+    return Nav(k_).LongToSingle(xL, yL, xS, yS) != 0;
+}
+
+KeloScrollBars* cKeloHost::Scroll1()
+{
+    KeloScrollBars* bars = k_.Scroll1();
+    // The bars' events reach the shell from the first use on.
+    if (bars && !bars->HScroll) {
+        KeloShell& shell = k_.Shell();
+        bars->HScroll = [&shell] { shell.Scroll1_HScroll(); };
+        bars->HChange = [&shell] { shell.Scroll1_HChange(); };
+        bars->VScroll = [&shell] { shell.Scroll1_VScroll(); };
+        bars->VChange = [&shell] { shell.Scroll1_VChange(); };
+    }
+    return bars;
+}
+
+void cKeloHost::GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1,
+                              float& zx2, float& zy2, float& xStep, float& yStep)
+{
+    cModSxd& sxd = Need(k_).Store();
+    float minz = 0, maxz = 0;
+    sxd.GetKeloBounds(dminx, dmaxx, dminy, dmaxy, minz, maxz);
+    sxd.GetZoomBounds(zx1, zx2, zy1, zy2);
+    xStep = sxd.Xsclorll;
+    yStep = sxd.Ysclorll;
 }

@@ -6,7 +6,11 @@
 #include "control/shell/KeloShellHost.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QPixmap>
+#include <QPointer>
+
+#include <vector>
 
 class cKelo;
 
@@ -45,8 +49,8 @@ public:
     void NavWidth(int32_t twips) override;
     int32_t NavHeight() override;
     void NavHeight(int32_t twips) override;
-    void DeleteNowMarkRegion() override {}
-    void RefreshSelectRegion(bool) override {}
+    void DeleteNowMarkRegion() override;
+    void RefreshSelectRegion(bool force) override;
     void AbortPrinting() override;
     int32_t PrintDevice() override;
     bool BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax,
@@ -64,24 +68,24 @@ public:
     void KeloAction(int16_t& mode) override;
     bool GetScrollChange() override { return false; }
     int16_t GetPolyLnOn() override { return 0; }
-    void RefreshGrid() override {}
+    void RefreshGrid() override;
     void StartEngine() override;
     void TelosExe() override;
     void EraseArrays() override;
     void SetNewZoomBounds(float xMin, float xMax, float yMin, float yMax) override;
     void DispatchCommand(int32_t command) override;
     void CloseMagnifier() override;
-    void DrawMagnifier(int16_t) override {}
-    void ResetScrollState() override {}
-    void MarkNewBounds() override {}
-    void UpdateScrollBars() override {}
-    void AbortDrag() override {}
-    int16_t MouseInRgn() override { return -1; }
-    int16_t MouseRgnPointer(int16_t) override { return 0; }
+    void DrawMagnifier(int16_t index) override;
+    void ResetScrollState() override;
+    void MarkNewBounds() override;
+    void UpdateScrollBars() override;
+    void AbortDrag() override;
+    int16_t MouseInRgn() override;
+    int16_t MouseRgnPointer(int16_t grip) override;
     void RedrawShapes() override {}
     bool isSelected() override;
     std::vector<int32_t> SelectedHandles() override { return {0}; }
-    int32_t PasteAtPoint(float, float) override { return 0; }
+    int32_t PasteAtPoint(float x, float y) override;
     bool PrintBox(float, float, float, float, bool) override { return false; }
     bool TimerEnabled() override;
     void TimerEnabled(bool on) override;
@@ -97,6 +101,34 @@ public:
     int32_t ScaleWidthPixels() override;
     int32_t ScaleHeightPixels() override;
     void PlaceHiddenBoxes(bool withPicTemp) override;
+    // Input, drags and the automatic object snap.
+    bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) override;
+    int32_t GetOSnapStatus() override;
+    bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
+    bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
+    bool GetKeloStatus(KeloStatus_t& status) override;
+    bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
+    bool GetLineStartPoint(float& x, float& y, float& z) override;
+    std::unique_ptr<cGeometry> NewGeometry() override;
+    forms::Shape& Shape1() override;
+
+    // The lens array, the picture boxes, the scroll bars and the mouse.
+    int16_t LensCount() override;
+    PicControl* Lens(int16_t index) override;
+    PicControl* LoadLens(int16_t index) override;
+    void UnloadLens(int16_t index) override;
+    QImage BackPicture(int32_t w, int32_t h) override;
+    void Cover(const QImage& picture) override;
+    void HideSnapMarker() override;
+    int16_t MousePointer() override;
+    double TwipsPerPixelX() override;
+    double TwipsPerPixelY() override;
+    void GetNavScale(int32_t& width, int32_t& height) override;
+    void NavScale(int32_t width, int32_t height) override;
+    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override;
+    KeloScrollBars* Scroll1() override;
+    void GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1, float& zx2,
+                       float& zy2, float& xStep, float& yStep) override;
 
     // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).
     static Qt::CursorShape CursorOf(int16_t pointer);
@@ -104,4 +136,7 @@ public:
 private:
     cKelo& k_;
     QPixmap selectCursor_;
+    // Lens elements 1.. (element 0 is the control's own).
+    std::vector<QPointer<PicControl>> lenses_;
+    QPointer<QLabel> cover_;
 };

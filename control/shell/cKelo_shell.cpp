@@ -8,6 +8,7 @@
 #include "control/shell/PicControl.h"
 #include "control/shell/cKelo_host.h"
 #include "platform/com/Dispatch.h"
+#include "platform/forms/Dispatch.h"
 #include "platform/forms/Timer.h"
 #include "platform/gdi/Gdi.h"
 
@@ -30,6 +31,10 @@ void cKelo::MakeShell()
     shape1_->hide();
     picControl0_ = new PicControl(this);
     picControl0_->resize(17, 17);
+    // Moves with no button held reach the control too (the snap, the
+    // pointer), and a click gives it the keyboard.
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     host_ = std::make_unique<cKeloHost>(*this);
     shell_ = std::make_unique<KeloShell>(*host_);
     table_ = std::make_unique<com::DispatchTable>();
@@ -116,7 +121,9 @@ void cKelo::resizeEvent(QResizeEvent* event)
 void cKelo::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (shell_ && !shell_->Terminated())
+    if (shell_ && !shell_->Terminated()) {
+        forms::Dispatch("cKelo.Show", [this] { shell_->Show(); });
         shell_->Paint();
+    }
     update();
 }

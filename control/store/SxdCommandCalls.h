@@ -75,6 +75,11 @@ public:
     // beeps, page table as it was) when neither took the page.
     virtual bool NearSaveSxddata(float aard, std::span<uint8_t> sxdarr, const std::vector<int16_t>& sxdhndl,
                                  int16_t yesxms, std::string& sxdheader, float kMaxBytes) = 0;
+    // The same for a full page the store lets go of: a new extended-memory
+    // block takes the buffer itself, leaving it empty, where the above takes
+    // a copy; parked anywhere else, the buffer stays as it was.
+    virtual bool NearParkSxddata(float aard, std::vector<uint8_t>& sxdarr, const std::vector<int16_t>& sxdhndl,
+                                 int16_t yesxms, std::string& sxdheader, float kMaxBytes) = 0;
 
     // Fills the page buffer with page aard from where the table says. False
     // (three beeps, buffer untouched) when the bytes could not all be read.

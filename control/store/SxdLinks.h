@@ -6,6 +6,7 @@
 // (NullLinks.h) is the do-nothing set the tests start from.
 #pragma once
 
+#include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/store/SxdWriterLinks.h"
 
@@ -13,6 +14,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+class cDrawing2Swf;
+class cSVG;
 
 class SxdLinks : public SxdWriterLinks {
 public:
@@ -89,4 +93,34 @@ public:
                              int16_t layer, int16_t colour, int16_t style) = 0;
     // The pixel width of a line width value on the drawing surface: at least 1.
     virtual int16_t DrawFWidth(int16_t width) = 0;
+
+    // ---- Writers of the export walks ---------------------------------------------------
+    // The DXF writer of the command support and the SVG and SWF writers of
+    // the drawing API (oSVG, oSWF). They are not built yet: nothing is
+    // written and there is no SVG or SWF writer.
+    // Layer name, colour (group 62) and line type (group 6) of the next entities.
+    virtual void SetDxfLayer(int16_t /*layer*/) {}
+    virtual void SetDxfColor(int16_t /*colour*/) {}
+    virtual void SetDxfStyle(int16_t /*style*/) {}
+    // The vertices as a POLYLINE with VERTEX entities.
+    virtual void DxfPolygon(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
+                            const std::vector<float>& /*z*/)
+    {
+    }
+    // The polyline the command support collected (PushPolyLineVertices),
+    // unless isBlock is not 0.
+    virtual void SetDxfPolyLine(int16_t /*isBlock*/, int16_t /*width*/, int16_t /*layer*/, int16_t /*colour*/,
+                                int16_t /*drawColour*/)
+    {
+    }
+    // One shape record: a text pattern as TEXT, a point or line shape as
+    // POINT or LINE, any other as its outline polygon.
+    virtual void ExportShapeToDxf(int32_t /*count*/, const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
+                                  const std::vector<float>& /*z*/, const KeloFill_t& /*fill*/, int16_t /*layer*/,
+                                  int16_t /*blockLike*/, int16_t /*drawColour*/, int16_t /*colour*/,
+                                  int16_t /*style*/)
+    {
+    }
+    virtual cSVG* oSVG() { return nullptr; }
+    virtual cDrawing2Swf* oSWF() { return nullptr; }
 };

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "control/store/SxdCommandCalls.h"
+#include "control/common/KeloAttributes_t.h"
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
@@ -18,11 +19,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 struct AnalyzeResult; // control/view/cAnalyze.h
+namespace win32 {
+class ReplacingFile;
+}
 
 class cModSxd : public SxdStoreCalls {
 public:
@@ -108,8 +113,8 @@ public:
 
     // ---- Handle queries (the traversal fills the arrays) ------------------------------
     // The traversal's collect mode stores the i-th item's handle and z order
-    // at index i; its select-by-handle mode reads HandleSel.
-    std::vector<int32_t> HandlesArr, ZOrderArr, HandleSel;
+    // at index i; its select-by-handle mode reads InHandles.
+    std::vector<int32_t> HandlesArr, ZOrderArr;
     int16_t SortZOrder = 0;
     int32_t GetMaxHandles();
     // handles 1..n in walk order, or by ascending z order (ties keep walk
@@ -228,14 +233,12 @@ public:
     int16_t BlockOn = 0;            // block write mode of the save
     std::vector<int32_t> HandleCount;              // handles of the saved items (from 1)
     std::vector<std::string> lExistXpolylineIDs;   // keys of the extended polylines in use
-    // Saves the drawing to the named file (full path by GiveMeFile). ok is 0
-    // for an empty name, else 1. The file is written beside the target and
-    // renamed into place: False (old file and IsChanged kept) when a write,
-    // a payload or the header item failed.
+    // Saves the drawing to the named file (full path by GiveMeFile) through
+    // the walk's save mode, after collecting the handles and extended-polyline
+    // keys in use. The file is written beside the target and renamed into
+    // place: ok 1 and True only then; a failed write, payload or header item
+    // gives ok 0 and False and keeps the old file and IsChanged.
     bool SAVEsxdFile(const std::string& sxdfl, int16_t& ok);
-    // The whole file as bytes: header item, sections, the live records in
-    // runs. Also fills HandleCount and lExistXpolylineIDs.
-    bool DrawingFileBytes(std::string& out);
     // Loads the named drawing file into the open, empty store. A missing file
     // is a new drawing (True). A bad or cut file: False and a message naming
     // it. The file is checked whole first: an empty file, a damaged header, a
@@ -244,6 +247,39 @@ public:
     // were; at a fault among the record runs the whole records before it
     // stay. Nothing is written to the file.
     bool LOADsxdFile(const std::string& sxdfl);
+    // ---- Output file of the walk's save and copy modes (cModSxd_savemode.cpp) ----
+    // Show mode 3 writes a new file beside savefile and renames it into place
+    // only when every write was whole (SaveOk 1); show mode 2 writes its
+    // scratch copy file in place. thandle, tposit and erkod as LibFileIO
+    // gives them; SaveFault is set by the first write that failed.
+    int16_t thandle = 0, erkod = 0, SaveFault = 0, SaveOk = 0;
+    int64_t tposit = 0;
+    std::string bufferstr;  // record items of show mode 2 waiting for the copy file
+    int16_t fXplKeys = 0;   // the handle collection also takes extended-polyline keys
+    std::shared_ptr<win32::ReplacingFile> SaveTarget;
+    // Opens savefile for show mode onlyselect (2 or 3); in mode 3 writes the
+    // header item (the drawing's, or with BlockOn the block's) and the sections.
+    void OpenWalkOutput(int16_t mode);
+    // Writes the runs of one page between the run pattern findok and the gap
+    // pattern finddel, up to endOfData (the first position past the data).
+    void SavePageRuns(std::span<uint8_t> page, std::string_view findok, std::string_view finddel, int32_t endOfData);
+    // Closes the output of show mode 3 and puts it in place when whole.
+    void CloseSaveOutput();
+    std::string LastObjs; // the records the last copy added (a range selection)
+    // Handle, attribute and property jobs of the walk (rows from 1): the
+    // job's handle list, the new handles given row for row, the attributes,
+    // and the kinds, property texts and geometry read or written.
+    std::vector<int32_t> InHandles, Handles;
+    std::vector<KeloAttributes_t> klAttr;
+    std::vector<int32_t> iType;
+    std::vector<std::vector<std::string>> vProperies;
+    std::vector<std::vector<float>> vData;
+    // One KeloAttributes_t per handle (rows 1..n); False without a drawing
+    // that keeps properties, with no handles, or when the walk failed.
+    bool GetSxdAttributes(const std::vector<int32_t>& handles, std::vector<KeloAttributes_t>& attributes);
+    // Kind, property texts and geometry per handle (rows 1..n); False as above.
+    bool GetSxdProperties(const std::vector<int32_t>& handles, std::vector<int32_t>& types,
+                          std::vector<std::vector<std::string>>& properties, std::vector<std::vector<float>>& data);
 
     // ---- View: world-to-screen mapping and zoom (control/view) ---------------------
     // View box and text box in pixels of the drawing surface, the aspect of
@@ -369,6 +405,52 @@ public:
     void ShowObjects(int16_t which);
     void EraseSelStr() { SelectStr.clear(); }
     int32_t WalkErrors = 0;  // errors the last walk resumed
+    // ---- Block walk (control/view) ----------------------------------------------------
+    // The insert being walked: its matrix BLKT2 with the transform markers
+    // BLKdim3 (non-zero: 3D) and BLKtrans (kind), its transform text
+    // ParentBL (the parent of inserts nested in it), the accumulated
+    // transform Tmat2d and btrns (1: applied, 0: identity, skipped). The
+    // queue of nested inserts: RestBlock holds 2-byte slot numbers of
+    // "~rest.tmp" (low byte first, oldest first; empty: no file open), Rnm
+    // its file number, Rest and Stathm the slot's record and elevation
+    // buffers. ShowFather 1 while a top-level insert is walked (0 for a
+    // queued one); ExpodeFlag 1 once the explode wrote a copied record;
+    // intersecoff 1 after the block walk's pick found an intersection;
+    // fTextCmd113 1 while Explode_Block runs.
+    LibMath::Matrix BLKT2, Tmat2d;
+    int16_t BLKdim3 = 0, BLKtrans = 0, btrns = 0;
+    std::string ParentBL, RestBlock, Rest, Stathm;
+    int16_t Rnm = 0, ShowFather = 0, ExpodeFlag = 0, intersecoff = 0, fTextCmd113 = 0;
+    // Walks the chunk bdwb (tbytes bytes of whole framed records in 16-bit
+    // words, grown when it has no room for the two zero bytes after them)
+    // from position apb1 to the record at ap1endb with the insert's
+    // transform, in colour cclrb (-1 pick test, -3 collect lines), then
+    // takes back the block extents into dmaxx1 .. dminz1, the intersection
+    // into intersecoff and moves the pick box onto a hit point or arc.
+    // BlockRf 0 or 1 a block chunk, 2 one record text (own transform only,
+    // no queueing); BlockVer above 1: records carry a property part.
+    void ShowBlocks(std::vector<int16_t>& bdwb, uint16_t tbytes, int16_t& cclrb, int16_t BlockRf, uint16_t apb1,
+                    uint16_t ap1endb, const std::vector<std::string>& sProperties, int16_t OnlyLines, float BlockVer,
+                    int16_t fBeginFile, const std::string& sKey);
+    // Tmat2d and btrns from BLKT2: within 0.0001 of the identity both
+    // matrices become the exact identity and btrns 0.
+    void GetBlocksTransform();
+    // The walk values the block walk copies at its entry.
+    struct BlockNearValues {
+        int16_t arxcc1 = 91, telch1 = 93, drawtrans1 = 0, FastTextOn1 = 0, NoTextOn1 = 0, DxfOutOn1 = 0;
+        int16_t ExplodeOn1 = 0, OnlyBlock1 = 0, OnlyPointOn1 = 0, OnlyCircleOn1 = 0, StartPos1 = 22;
+        float dmaxx = 0, dminx = 0, dmaxy = 0, dminy = 0, dmaxz = 0, dminz = 0;
+        int16_t selecton1 = 0, intersecon1 = 0, endpoint1 = 0, inwinsel1 = 0, intersecoff1 = 0, where1 = 0;
+    };
+    void GetShowBlockNear(BlockNearValues& v);
+    // Takes the oldest queued nested insert: its record (from its length
+    // field to before its property part, its transform already composed)
+    // and its elevation. The last slot closes and deletes "~rest.tmp"
+    // before its block is walked; an unreadable slot drops the whole queue.
+    // False when nothing could be taken.
+    bool TakeRestSlot(std::string& record, float& elevation);
+    // Drops the queue: "~rest.tmp" closed and deleted, the buffers emptied.
+    void DropRestQueue();
     // Command state the interpreter sets for the running command. The
     // extents walk is ExtentsOn (1 the drawing, 2 an insert), the redraw of
     // the last command's records RedrawListOn, the redraw of the texts since
@@ -390,6 +472,59 @@ public:
     float PrevZoomX2 = 0, PrevZoomY2 = 0;
     int16_t BlockRefresh = 0;
     std::string SelectStr2; // the second-pass selection of extend and trim
+    // Pick, clip lists and object snap of the walk: what a pick walk leaves
+    // for the interpreter and the edit passes that follow it.
+    int16_t OnlyCircleOn = 0;   // tangent or quadrant snap: only ellipses, arcs and inserts
+    // intersecoff: with the block walk's fields above
+    // The box as the interpreter drew it before an object-snap walk.
+    float OsnapUserX1 = 0, OsnapUserY1 = 0, OsnapUserX2 = 0, OsnapUserY2 = 0;
+    std::string extstr;         // boundary pick: x1, y1, x2, y2 as four packed Singles
+    // Lines picked for the two-line commands: count, first and second line,
+    // the first line's address and the two pick points.
+    int16_t flcnt = 0;
+    float flx11 = 0, fly11 = 0, flx12 = 0, fly12 = 0, flx21 = 0, fly21 = 0, flx22 = 0, fly22 = 0;
+    std::string firstff;
+    float fletx1 = 0, flety1 = 0, fletx2 = 0, flety2 = 0;
+    float TmpX1 = 0, TmpY1 = 0, TmpX2 = 0, TmpY2 = 0; // the last line picked while adding
+    // Handles found by the clip-handles walk and their z-orders, from 1
+    // (the end of the walk cuts them to the handles found).
+    std::vector<int32_t> ClipHandles, zOrder;
+    // Copies of the two lists (entry 0 unused).
+    void GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int32_t>& zOrders);
+    void EraseClipHandlesArr();
+    // ---- Edit passes, transformation, drag preview and edit commands (control/view) ----
+    // Line edits (with the picked lines above; in a cut pass line 2 holds
+    // the two cut points): lines changed, the break points (after a cut, the
+    // second piece), old segments of a restore (16 bytes per record), and
+    // per end of the line to trim the distance and point of the nearest cut.
+    int16_t extcnt = 0;
+    std::string oldxyz;
+    float ExtBoxX1 = 0, ExtBoxY1 = 0, ExtBoxX2 = 0, ExtBoxY2 = 0;
+    float olddxy1 = 0, olddxy2 = 0, chx1 = 0, chy1 = 0, chx2 = 0, chy2 = 0;
+    // Stretch window; per selected record the ends its stretch moved.
+    float selx1 = 0, sely1 = 0, selx2 = 0, sely2 = 0;
+    std::string UndofsStr;
+    // Drag preview and copy: the displacement, the Offset command, the
+    // box last previewed for a copied insert (erased at its next drawing).
+    float x1dist = 0, y1dist = 0;
+    int16_t OffsetOn = 0;
+    struct PendingBox {
+        int16_t on = 0;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    } PendingBlockBox;
+    // Edit commands: Divide's part count and line style, Measure's sum, the
+    // vertex selection, the polyline Pedit builds, the extra walk asked of
+    // the interpreter.
+    // (fTextCmd113 and ExpodeFlag: with the block walk's fields above.)
+    int16_t DivideCount = 0, DivideStyle = 0, PTaxiNomisi = 0, VertRec = 0, fMakeTriangle = 0;
+    float MeasureD = 0;
+    std::string VertexSel, BpolyStr;
+    // Jobs on selected records: the new value of a property change (points
+    // take it only with ChPstyle 1), the font and text of a text change, and
+    // the block name a restore of a block's records carries into its undo.
+    float ChangeW = 0;
+    int16_t ChPstyle = 0, LastFont = 0, SetBlock = 0;
+    std::string SelText, ShowBl;
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's
@@ -413,9 +548,6 @@ public:
     void EnableOnoma(int16_t plhct, std::string& onoma);
 
 private:
-    // Runs of consecutive live records of every page, and the handles and
-    // extended-polyline keys of those records.
-    bool WriteRecordRuns(std::string& out);
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);
@@ -430,6 +562,15 @@ private:
     // runs: dwb, or the records handed to it; empty otherwise (dwb then).
     std::span<const uint8_t> framed_;
     bool CommitFramed(std::span<const uint8_t> from, uint16_t tbytes);
+    // A cleared page buffer.
+    void NewPageBuffer();
+    // The room left on the current page.
+    int64_t PageRoom() const;
+    // A checked run of a load whose page cut its check found (the first
+    // record boundary that leaves no more than the room behind it; 0 when the
+    // run goes whole): stored as WriteSxdArrayObject stores it, without its
+    // walk over the records.
+    bool WriteCheckedRun(std::span<const uint8_t> run, size_t cut);
     // Head of Direct_SxdLine and the values it was built from.
     struct HeadCache {
         std::string head;

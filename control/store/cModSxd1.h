@@ -169,6 +169,11 @@ public:
     // (x2, y2), (x1, y2), (x2, y1) of its box, their z kept, and writes them.
     void MakeNowTextRange(std::span<uint8_t> page, uint16_t segPos, const uint16_t (&pos)[4], const float* seg,
                           float* p6, float* p7, float* p8, float* p9);
+    // Draws one framed record (2-byte length, "[", body, "]") given as text
+    // with the block walk in colour, with its own transform only; fNoProp
+    // -1 (or properties off) reads it without a property part.
+    void ShowSxdRecord(const std::string& objct, int16_t colour, int16_t fNoProp,
+                       const std::vector<std::string>& sProperties);
 
     // The 16 bytes after the kind byte at the 1-based position kindPos:
     // attribute bytes and handle. std::out_of_range past the page.
@@ -303,6 +308,72 @@ public:
     static void ComSwapNewFile(int16_t& drawchange, int16_t& menuchange, int16_t& Scrollchange);
     void OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firstsec, float aasxdar, float objpoi,
                          std::vector<uint8_t>& sxdarr, float& BAKaasxdar, float& BAKobjpoi);
+
+    // ---- Transformation, stretch, divide and explode of the walk's edit jobs ----------
+    // Builds mat2d once (built 0 on entry, 1 after): the first flag on of
+    // rotate, mirror, scale, move (by ScaleX, ScaleY) or the given matrix;
+    // ok is the builder's flag (1: usable). No flag leaves both as they are.
+    void GetSxdTransFormation(int16_t& built, int16_t& ok, int16_t rotateon, int16_t mirroron, int16_t scaleon,
+                              int16_t moveon, float theta, float RotX, float RotY, float mirX1, float mirY1,
+                              float mirX2, float mirY2, float ScaleX, float ScaleY, LibMath::Matrix& mat2d,
+                              int16_t TranformOn, const LibMath::Matrix& TransArr);
+    // The record's transform (transBl) times the running transformation,
+    // written back 8 bytes after the name field at the 0-based namePos;
+    // NewBlRange 1 after a rotation or a mirror; drawtrans 1.
+    void SetBlocksParam(std::span<uint8_t> buffer, size_t namePos, std::string& transBl, LibMath::Matrix& BLKT2,
+                        int16_t& BLKdim3, int16_t& BLKtrans, int16_t BLKlen, int16_t mirroron, int16_t scaleon,
+                        int16_t moveon, int16_t rotateon, float theta, float RotX, float RotY, float mirX1,
+                        float mirY1, float mirX2, float mirY2, float ScaleX, float ScaleY, int16_t TranformOn,
+                        const LibMath::Matrix& TransArr, int16_t& drawtrans, int16_t& NewBlRange);
+    // StretchOn 0 moves both ends; 1 the ends inside the window (code := one
+    // character 0 none, 1 first, 2 second, 3 both); 2 the ends code names.
+    void FindStretchXY(int16_t StretchOn, float selx1, float sely1, float selx2, float sely2, float x1, float y1,
+                       float x2, float y2, float& xe1, float& ye1, float& xe2, float& ye2, float xDist, float yDist,
+                       std::string& code);
+    // Extents of the four corners transformed by M.
+    static void TransFindBoxMinMaxXY(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                                     float& minx, float& miny, float& maxx, float& maxy, const LibMath::Matrix& M);
+    // Nothing below 2 parts; else a zero-length line at each of the
+    // DivideCount - 1 division points (unless Oshow, undo kind 0, the range
+    // extended), each shown in colour 0.
+    void DivideLine(int16_t Oshow, std::string& ExplodeStr, float x1, float y1, float z1, float x2, float y2,
+                    float z2, int16_t DivideCount, int16_t GrClr, const std::vector<std::string>& props);
+    // For each end of the line to trim (b), the cut point of the trimmed
+    // copy (c) nearest to it so far.
+    static void NearTrimLines(float cx1, float cy1, float cx2, float cy2, float bx1, float by1, float bx2, float by2,
+                              float& olddxy1, float& olddxy2, float& chx1, float& chy1, float& chx2, float& chy2);
+    // The matrix written as the record's transform (text receives it), then
+    // the whole frame (length, record) renewed as a new record; with
+    // ExplodeOn 1 the layer byte becomes layer.
+    std::string ExplodeArcText(int16_t StartPos, std::span<uint8_t> buffer, int32_t position, int32_t length,
+                               size_t namePos, LibMath::Matrix& matrix, int16_t BLKdim3, int16_t& BLKtrans,
+                               int16_t BLKlen, std::string& text, int16_t ExplodeOn, int16_t layer);
+    // Built with the command interpreter: the preview transformation of show
+    // mode 1 and the closing of explode, Pedit, stretch and divide.
+    void NearOnlySelect();
+    void ExplPedStreDiv(int16_t ExplodeOn, std::string& SelectStr, std::string& ExplodeStr, int16_t& ContRedo,
+                        int16_t& PeditOn, std::string& BpolyStr, std::string& UndofsStr, int16_t StretchOn,
+                        int16_t moveon, int16_t redoon, float ScaleX, float ScaleY, int16_t& DivideOn,
+                        int16_t firstdr, int16_t& transdone, const std::vector<std::string>& props);
+    // ---- Arcs and ellipses by points (geometry construction) ------------------------------
+    // Centre and radii of an ellipse from two points: CentRadOn 0 centre and
+    // corner, 1 centre and a point of the circle, 2 a diameter; a zero radius
+    // takes the other; the box is the centre minus and plus the radii.
+    static void MakeEllipse(int16_t CentRadOn, float fx, float fy, float nx, float ny, float& CentX, float& CentY,
+                            float& aR, float& bR, float& ecx1, float& ecy1, float& ecx2, float& ecy2);
+    // The arc around (xc, yc) of radius R from the start to the end point
+    // through the third point (NewX, NewY), counter-clockwise, in steps of
+    // 360 / ArcPoints degrees (0 becomes 72). okadd1 on entry: -1 draws it
+    // with its construction lines, -2 builds it, -3 builds and draws, -4
+    // draws, any other value also writes one line record per segment; on
+    // return 1, or 0 when the segment builder was full. Built segments (24
+    // bytes, the later point first) are appended to polyStr.
+    void MakeArc3Points(float xc, float yc, float zc, float R, float Startx, float Starty, float Endx, float Endy,
+                        float NewX, float NewY, float& ArcPoints, std::string& polyStr, int16_t& okadd1,
+                        int16_t colour, const std::vector<std::string>& sProperties, int16_t width = -1,
+                        int16_t style = -1);
+    // kfora 1 appends the segments as they are, else in reverse order.
+    static void AddTojoToPolyline(int16_t kfora, std::string& polyStr, const std::string& segments);
 
 private:
     int16_t blockLib_ = 0;

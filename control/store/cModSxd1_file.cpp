@@ -264,6 +264,9 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
     int16_t ok = 0;
     if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k))
         sxd->SAVEsxdFile(name, ok);
+    // The control's FileSaveAs answers with the save's own result.
+    if (direct)
+        direct->SaveAsResult = ok;
 }
 
 void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)

@@ -4,6 +4,7 @@
 // instance's MBF switch.
 #pragma once
 
+#include "control/common/KeloAttributes_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cMemStream.h"
 
@@ -16,16 +17,11 @@
 #include <vector>
 
 class cAddString;
+struct BlockNearArgs; // control/view/BlockWalk.h
 struct LineStylesData_t;
 struct SxdLineCall;
 
-// A text item as the control's interface gives it.
-struct KeloText_t {
-    std::string Text_t;
-    int16_t FontNumber_t = 0;
-    int16_t fItalic_t = 0, fUnderline_t = 0, fStrikeOut_t = 0, fBold_t = 0;
-    int32_t lCharSet_t = 0, lTextLines = 0, lTextChars = 0;
-};
+// KeloText_t: control/common/KeloAttributes_t.h
 
 // The drawing calls a replay of the block display cache makes; the view
 // implements them (NullFastLinesDraw in NullLinks.h draws nothing). A replay
@@ -433,9 +429,44 @@ public:
                          int16_t& atr, const Props& sProperties, const std::string& sKey);
     void PolygonDrawOrSelect(float& xx1, float& yy1, float& xx2, float& yy2, int16_t& atr);
     void ShowRectWithCross(float fx, float fy, float nX, float nY, int16_t atr);
+    // ---- Polylines collected by the walk's edit jobs (control/view) ----------------
+    // Appends the segment as six packed Singles unless the text would pass
+    // both 4,000 and 9,600 bytes; ok 1 when appended, else 0.
+    void AddInPolyline(std::string& text, float x1, float y1, float z1, float x2, float y2, float z2, int16_t& ok);
     // The painters' calls; NullPainterCalls when none are attached.
     void Painter(PainterCalls* calls) { painter_ = calls; }
     PainterCalls& Painter() { return painter_ ? *painter_ : nullPainter_; }
+
+    // ---- Block walk (control/view) -------------------------------------------------------
+    // What the block walk keeps across the chunks and levels of one main
+    // walk: the extents of the block's drawn segments (max x, min x, max y,
+    // min y, max z, min z; widened while NewBlRange is 1), the intersection
+    // its pick found (IntersectionFound 1, the point in HitSegment x1, y1) or
+    // the range box of a picked arc (HitSegmentOk 1, HitSegment x1, y1, x2,
+    // y2), the slots written to "~rest.tmp" since the queue was last empty,
+    // and the elevation of the top-level insert.
+    std::array<float, 6> BlockExtents{};
+    int16_t IntersectionFound = 0, HitSegmentOk = 0;
+    std::array<float, 4> HitSegment{};
+    int32_t RestCount = 0;
+    // Where each slot of "~rest.tmp" starts (0-based) and its record's
+    // length (its 4 elevation bytes follow), slot n at index n - 1.
+    std::vector<std::array<int64_t, 2>> RestSlots;
+    float D3BaseZ = 0;
+    // Walks one chunk of block records with the arguments ShowBlocks hands
+    // over (control/view/BlockWalk.h).
+    void ShowBlockNear(BlockNearArgs& a);
+    // BlockExtents, IntersectionFound, HitSegment and HitSegmentOk out.
+    void GetMinXYZ1near(float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz, float& dminz,
+                        int16_t& interoff, float& lx1m, float& ly1m, float& lx2m, float& ly2m, int16_t& okd1);
+    // A text record through the stroke-font painter: its range box (x1 .. y2)
+    // gathered while ArcRange is 1, its insertion point, scale and cell
+    // points, colour atr (-1 pick: -2 when hit), font, transform kind and
+    // matrix. Until the text painter lands nothing is drawn or hit.
+    void SxdText(int16_t& DxfOutOn, const std::string& TextStr, float& x1, float& y1, float& x2, float& y2,
+                 float& px3, float& py3, float& px4, float& py4, float& px5, float& py5, int16_t& atr,
+                 int16_t& FontNo, int16_t& Atransf, const LibMath::Matrix& mat2, int16_t& ArcRange,
+                 int16_t& FastTextOn, int16_t fBlock, int16_t& iStyle, const std::string& sKey);
 
 private:
     NullPainterCalls nullPainter_;

@@ -75,94 +75,6 @@ void cModSxd::RenBBLFiles()
 
 // ---- Saving -------------------------------------------------------------------------------
 
-bool cModSxd::WriteRecordRuns(std::string& out)
-{
-    HandleCount.assign(1, 0);
-    lExistXpolylineIDs.assign(1, std::string());
-    const int64_t last = std::llround(aasxdar);
-    if (objpoi == 0 || last < 1)
-        return true;
-    std::vector<uint8_t> other;
-    for (int64_t p = 1; p <= last; ++p) {
-        const std::vector<uint8_t>* page = &sxdarr;
-        size_t limit = PageBytes;
-        if (p == last) {
-            limit = static_cast<size_t>(std::max<int64_t>(std::llround(objpoi) - 1, 0));
-        } else {
-            other.assign(BufferBytes, 0);
-            if (!LoadSxddata(static_cast<float>(p), other))
-                return false;
-            page = &other;
-        }
-        limit = std::min(limit, page->size());
-        const uint8_t* b = page->data();
-        // A run goes straight into the file's bytes: its count item first,
-        // the count filled in when the run ends (a run never passes a page).
-        size_t countAt = std::string::npos;
-        auto flush = [&out, &countAt] {
-            if (countAt == std::string::npos)
-                return;
-            const size_t n = out.size() - countAt - 4;
-            out[countAt + 2] = static_cast<char>(n & 0xFF);
-            out[countAt + 3] = static_cast<char>(n >> 8 & 0xFF);
-            countAt = std::string::npos;
-        };
-        size_t pos = 0;
-        while (pos + 2 <= limit) {
-            const size_t len = U16(b + pos);
-            if (len < 4 || pos + len > limit)
-                break;
-            if (b[pos + 3] == 1) {
-                if (countAt == std::string::npos) {
-                    countAt = out.size();
-                    out.append("\x04\x00\x00\x00", 4);
-                }
-                const size_t at = out.size();
-                out.append(reinterpret_cast<const char*>(b + pos), len);
-                out[at + 2] = '['; // a clip mark a walk left behind is not part of the record
-                if (len >= 25) {
-                    const int32_t h = b[pos + 21] << 16 | b[pos + 22] << 8 | b[pos + 23];
-                    if (h != 0)
-                        HandleCount.push_back(h);
-                }
-                if (b[pos + 7] == 10 && len >= 52) {
-                    const size_t keyLen = U16(b + pos + 48);
-                    if (pos + 50 + keyLen <= pos + len)
-                        lExistXpolylineIDs.emplace_back(reinterpret_cast<const char*>(b + pos + 50), keyLen);
-                }
-            } else {
-                flush();
-            }
-            pos += len;
-        }
-        flush();
-    }
-    return true;
-}
-
-bool cModSxd::DrawingFileBytes(std::string& out)
-{
-    out.clear();
-    std::string runs;
-    runs.reserve(static_cast<size_t>(std::max<int64_t>(std::llround(aasxdar), 1)) * PageBytes);
-    if (!WriteRecordRuns(runs))
-        return false;
-    std::string km;
-    Kelo().SxdFileHeader(km, sTitle, dmaxx, dminx, dmaxy, dminy, dmaxz, dminz, wdmaxx, wdminx, wdmaxy, wdminy, wdmaxz,
-                          wdminz);
-    if (km.size() > static_cast<size_t>(prgSxd4::MaxItemData))
-        return false; // a reader could not take the header item back
-    std::string sections;
-    if (!prgSxd4::DrawingSectionsBytes(HandleCount, lExistXpolylineIDs, BlockOn, klIndex(), sections))
-        return false;
-    out.reserve(2 + km.size() + sections.size() + runs.size());
-    out += LibMath::IntToBin2(static_cast<int16_t>(km.size() + 2));
-    out += km;
-    out += sections;
-    out += runs;
-    return true;
-}
-
 bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
 {
     ok = 0;
@@ -175,11 +87,35 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     const std::string kept = dim ? dim->sKeloFile : std::string();
     if (dim)
         dim->sKeloFile = sxdfl;
-    ok = 1;
+    // The handles of the items and the keys of the extended polylines in
+    // use choose the section rows the file takes.
+    lExistXpolylineIDs.assign(1, std::string());
+    fXplKeys = -1;
+    GetAllHandles(HandleCount, 0, false);
+    fXplKeys = 0;
+    // The walk in its save mode writes the file and puts it in place.
+    SaveOk = 0;
     savefile = path;
-    std::string bytes;
-    const bool saved = DrawingFileBytes(bytes) && win32::SaveBytes(path, bytes) == 0;
+    onlyselect = 3;
+    try {
+        Links().ShowObjects();
+    } catch (...) {
+        // The old file stays; the save's state does not outlive the call.
+        onlyselect = 0;
+        SaveFault = 1;
+        CloseSaveOutput();
+        savefile.clear();
+        HandleCount.clear();
+        if (dim)
+            dim->sKeloFile = kept;
+        throw;
+    }
+    onlyselect = 0;
+    if (SaveTarget)
+        CloseSaveOutput(); // a walk that ended before its closing steps
+    const bool saved = SaveOk == 1;
     savefile.clear();
+    ok = saved ? 1 : 0;
     if (dim) {
         if (saved)
             dim->IsChanged = false;
@@ -460,13 +396,11 @@ bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
 }
 
 // The next record run from pos on (items that are no run are passed), its
-// whole records in run, pos behind it. False at the end of the bytes, and at
-// a fault before any record (cut set). A run with a fault gives the whole
-// records before it, with cut set. Each run is checked just before it loads,
-// while its bytes are still at hand in the cache.
-bool NextRun(std::string_view bytes, size_t& pos, std::string_view& run, bool& cut)
+// bytes in all (the end of the file may cut them short), pos behind it.
+// False at the end of the bytes, and at a fault before any record (cut set).
+bool NextRun(std::string_view bytes, size_t& pos, std::string_view& all, bool& cut)
 {
-    run = {};
+    all = {};
     while (pos < bytes.size()) {
         std::string_view item;
         size_t next = 0;
@@ -480,12 +414,11 @@ bool NextRun(std::string_view bytes, size_t& pos, std::string_view& run, bool& c
         const auto count = static_cast<uint16_t>(LibMath::Bin2ToInt(item));
         if (count == 0)
             continue; // an empty run holds nothing
-        // A run the end of the file cuts short still gives its whole records.
-        const std::string_view all = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
-        bool whole = false;
-        run = all.substr(0, count > prgSxd4::MaxRunBytes ? 0 : prgSxd4::CheckRunRecords(all, whole));
-        cut = !whole || all.size() < count || count > prgSxd4::MaxRunBytes;
+        all = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
+        cut = all.size() < count || count > prgSxd4::MaxRunBytes;
         pos += all.size();
+        if (count > prgSxd4::MaxRunBytes)
+            all = {}; // a run longer than a page gives nothing
         return true;
     }
     return false;
@@ -678,11 +611,29 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         if (!loaded)
             return fault(readToFault);
     }
+    // Each run is checked just before it loads, while its bytes are still at
+    // hand in the cache, and the same walk finds where the page cuts it. A
+    // run with a fault gives the whole records before it, with cut set.
     bool cut = false;
-    std::string_view run;
-    for (size_t pos = plan.runsAt; !cut && NextRun(file, pos, run, cut);)
-        if (!run.empty() && !WriteSxdArrayObject(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size())))
+    std::string_view all;
+    for (size_t pos = plan.runsAt; !cut && NextRun(file, pos, all, cut);) {
+        const int64_t room = PageRoom();
+        // The cut leaves no more than the room behind it; none when all fits.
+        auto cutFrom = [room](size_t bytes) {
+            return static_cast<int64_t>(bytes) > room ? bytes - static_cast<size_t>(std::max<int64_t>(room, 0)) : 0;
+        };
+        bool whole = false;
+        size_t pageCut = 0;
+        const size_t good = prgSxd4::CheckRunRecords(all, whole, cutFrom(all.size()), pageCut);
+        cut = cut || !whole;
+        if (good == 0)
+            continue;
+        const std::string_view run = all.substr(0, good);
+        if (!whole) // the cut is found again over the records that load
+            prgSxd4::CheckRunRecords(run, whole, cutFrom(good), pageCut);
+        if (!WriteCheckedRun(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size()), pageCut))
             return fault(readToFault);
+    }
     if (cut)
         return fault(readToFault);
     return true;

@@ -57,12 +57,21 @@ void cModSxd::EnsureLayerFlags()
 
 // ---- Store ---------------------------------------------------------------------------
 
+void cModSxd::NewPageBuffer()
+{
+    // Room for the block a full page is parked in, so that it moves there whole.
+    std::vector<uint8_t> page;
+    page.reserve(PageBytes + 1000);
+    page.assign(BufferBytes, 0);
+    sxdarr = std::move(page);
+}
+
 void cModSxd::ResetSxdData()
 {
     if (MaxLayer == 0)
         EnsureLayerFlags();
     kMaxBytes = PageBytes;
-    sxdarr.assign(BufferBytes, 0);
+    NewPageBuffer();
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
         s1->NearResetSxdData(LayerNo, sxdheader, objpoi, aasxdar, nonew, arxcc, telch, BFKill, BLKlen, StartPos,
                              aaChange, chr1, chr0, chrS, oldlastrec);
@@ -165,11 +174,16 @@ bool cModSxd::WriteSxdObject()
             Builder.EndAdd();
             return false;
         }
-        if (!SaveSxddata(aasxdar, sxdarr)) {
+        // The full page goes whole to a new block where it can (no copy);
+        // the store goes on with a cleared page either way.
+        if (!Kelo().NearParkSxddata(aasxdar, sxdarr, sxdhndl, yesxms, sxdheader, kMaxBytes)) {
             Builder.EndAdd();
             return false;
         }
-        std::fill(sxdarr.begin(), sxdarr.end(), uint8_t(0));
+        if (sxdarr.empty())
+            NewPageBuffer();
+        else
+            std::fill(sxdarr.begin(), sxdarr.end(), uint8_t(0));
         objpoi = 1;
         aasxdar += 1;
         if (aasxdar > 252)
@@ -193,6 +207,32 @@ bool cModSxd::WriteSxdArrayObject(uint16_t tbytes) { return CommitFramed(dwb, tb
 bool cModSxd::WriteSxdArrayObject(std::span<const uint8_t> records)
 {
     return CommitFramed(records, static_cast<uint16_t>(records.size()));
+}
+
+int64_t cModSxd::PageRoom() const
+{
+    // A store not set up yet is set up with a whole empty page.
+    return objpoi == 0 ? PageBytes : Whole(kMaxBytes) - Whole(objpoi) + 1;
+}
+
+bool cModSxd::WriteCheckedRun(std::span<const uint8_t> run, size_t cut)
+{
+    framed_ = run;
+    asisobj = 1;
+    svoffset = 0;
+    bool ok = true;
+    if (cut > 0 && cut < run.size()) {
+        svbytes = static_cast<uint16_t>(cut);
+        ok = WriteSxdObject();
+        svoffset = static_cast<uint16_t>(cut);
+    }
+    if (ok) {
+        svbytes = static_cast<uint16_t>(run.size() - svoffset);
+        ok = svbytes == 0 || WriteSxdObject();
+    }
+    asisobj = 0;
+    framed_ = {};
+    return ok;
 }
 
 bool cModSxd::CommitFramed(std::span<const uint8_t> from, uint16_t tbytes)
@@ -341,10 +381,11 @@ bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
     SxdLinks& links = Links(); // before anything changes
     dim->fExitAction = true;
     dim->CntHandles = true;
-    HandleSel = myHandle;
+    InHandles = myHandle; // the walk's handle list
+    Handles = myHandle;
     links.ShowObjects();
     dim->CntHandles = false;
-    HandleSel.clear();
+    InHandles.clear();
     dim->LastSelectHandle = SelectStr.empty() ? 0 : myHandle.back();
     dim->fExitAction = false;
     return !SelectStr.empty();

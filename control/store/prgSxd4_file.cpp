@@ -18,8 +18,11 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -345,21 +348,42 @@ int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& state
 
 size_t CheckRunRecords(std::string_view run, bool& whole)
 {
+    size_t cut = 0;
+    return CheckRunRecords(run, whole, 0, cut);
+}
+
+size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut)
+{
+    const auto* b = reinterpret_cast<const uint8_t*>(run.data());
+    const size_t size = run.size();
     size_t at = 0;
+    cut = 0;
     whole = false;
-    while (at < run.size()) {
-        if (at + 2 > run.size())
+    // The length of the record before, its bounds checked. Records of one
+    // kind come alike: the next record's place is taken from it while its own
+    // length is still being read, and only a length that differs is checked.
+    size_t step = SIZE_MAX;
+    while (at + 2 <= size) {
+        __builtin_prefetch(b + at + 2048); // the bytes ahead are asked for early
+        uint16_t len = 0;
+        std::memcpy(&len, b + at, 2);
+        if constexpr (std::endian::native == std::endian::big)
+            len = static_cast<uint16_t>(len << 8 | len >> 8);
+        if (__builtin_expect(len != step, 0)) {
+            if (len < 25 || len > 32003)
+                return at;
+            step = len;
+        }
+        if (at + step > size)
             return at;
-        const auto len = static_cast<uint16_t>(static_cast<uint8_t>(run[at]) | static_cast<uint8_t>(run[at + 1]) << 8);
-        if (len < 25 || len > 32003 || at + len > run.size())
+        const uint8_t kind = b[at + 7];
+        if (b[at + 2] != '[' || b[at + step - 1] != ']' || kind < 1 || kind > 10)
             return at;
-        const std::string_view r = run.substr(at, len);
-        const auto kind = static_cast<uint8_t>(r[7]);
-        if (r[2] != '[' || r[len - 1] != ']' || kind < 1 || kind > 10)
-            return at;
-        at += len;
+        at += step;
+        if (cut == 0 && cutFrom != 0 && at >= cutFrom)
+            cut = at;
     }
-    whole = true;
+    whole = at == size;
     return at;
 }
 

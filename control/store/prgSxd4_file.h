@@ -67,6 +67,10 @@ int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& state
 // behind its length, "]" last, kind 1..10. Returns the bytes of the whole
 // records before the first fault; whole is True when the run has none.
 size_t CheckRunRecords(std::string_view run, bool& whole);
+// The same walk also finding, for the page cut of a load, the first record
+// boundary at or past cutFrom (cut 0 when cutFrom is 0 or no boundary
+// reaches it): one pass over the records both checks and cuts them.
+size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut);
 
 // ---- Work folder and drawing names ---------------------------------------------------------
 // A new, empty folder "@KL" + unique + ".tmp" in the temporary folder

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "control/common/KeloFill_t.h"
+#include "control/common/cAddString.h"
 #include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
@@ -68,9 +69,16 @@ public:
 // (the selection marker colour for a selected record while records are
 // tested against the selection). Erased records and the extents walk draw
 // nothing.
+// The fast draw path, the extents walk and the repaint path
+// (SxdWalk_draw.cpp); what none of them takes is drawn by kind, selected
+// records in the selection look, until the pick and edit steps take it.
 class DrawReceiver : public WalkReceiver {
 public:
     WalkExit Segment(SxdWalk& w) override;
+    void WalkEnd(SxdWalk& w) override;
+    int16_t DirectDrawn = 0;  // -1 once a record took the fast draw path
+    int16_t ExtentsFirst = 0; // the extents walk has taken its first segment
+    int16_t StyledCount = 0;  // segments of the polyline collected for one styled drawing
 };
 
 // The search pattern of a walk and what comes with it (the job record's
@@ -86,6 +94,25 @@ std::string PatternBytes(std::initializer_list<int> bytes);
 // The job record as the pattern rule reads it (instance flags and command
 // state). onlyselect 3 (a save) is not chosen here.
 WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t which);
+// Pick, clip handles, select all and object snap: the job joins a walk
+// that collects clip handles or has a pick or a select all pending.
+void ChoosePickJobs(SxdWalk& w);
+// Line-edit passes, transformation of the selection, drag preview and
+// copy, and the edit commands: their jobs join a walk that runs one.
+void ChooseEditJobs(SxdWalk& w);
+// Save and copy modes: the save receiver of show mode 3 (a page receiver)
+// and the copy commit of show mode 2 (SxdWalk_savecopy.cpp).
+void ChooseSaveCopyJobs(SxdWalk& w);
+// Handle, attribute and property jobs (SxdWalk_handles.cpp).
+void ChooseHandleJobs(SxdWalk& w);
+// The block-like drawing of the current record (an ellipse or arc, a text,
+// a block insert) in w.TestColour (SxdWalk_blocklike.cpp).
+void BlockLikeDrawing(SxdWalk& w);
+
+// Jobs on selected records (redraw list, Info, text and property change,
+// the DXF, SWF and SVG exports, erase and restore): their receiver joins a
+// walk that has one of them on.
+void ChooseSelectedJobs(SxdWalk& w);
 
 class SxdWalk {
 public:
@@ -169,6 +196,18 @@ public:
     std::array<std::array<float, 4>, 7> DefPts{};
     std::array<int16_t, 7> DefPos{};
     uint16_t SegStart = 0; // position of the current segment
+    // Save and copy modes: the save's run and gap patterns, the record
+    // rebuilt for a copy (committed at the record's end) and the property
+    // texts a property job gives it.
+    std::string findok, finddel;
+    cAddString sObjStr;
+    std::vector<std::string> NewProps;
+    int16_t UseNewProps = 0;
+    // Block-like drawing: the walk's cancel, the extents asked of the
+    // ellipse and text routines and their state, the chunks gathered with
+    // extents, and the block list file while it is on.
+    int16_t WalkCancelled = 0, ArcRange = 0, EllRangeState = 0, fTextExtents = 0, ChunkCount = 0;
+    int16_t BlockListFile = 0;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

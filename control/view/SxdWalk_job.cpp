@@ -78,30 +78,6 @@ WalkPattern ChooseWalkPattern(const cKeloDim& dim, const cModSxd& s, int16_t whi
     return p;
 }
 
-WalkExit DrawReceiver::Segment(SxdWalk& w)
-{
-    // Until the fast draw, extents and repaint paths land, a walk that
-    // draws shows every visible record in its own colour.
-    if (w.s.ExtentsOn != 0)
-        return WalkExit::NextSegment;
-    if (w.Visible == 0)
-        return WalkExit::NextRecord;
-    int16_t C = w.dim.RedrawHandles ? w.dim.GetDrawHandleClr(w.ItemColor) : w.ItemColor;
-    if (w.TestEachSel == 1) {
-        w.SelIndex = 0;
-        w.SelectionTest();
-        if (w.s.RedrawListOn == 1) {
-            // The redraw of the last command's records shows only them.
-            if (w.SelIndex == 0)
-                return WalkExit::NextRecord;
-        } else if (w.SelIndex != 0) {
-            C = w.s.SelPoi;
-        }
-    }
-    w.DrawByKind(C);
-    return WalkExit::NextSegment;
-}
-
 void cModSxd::ShowObjects(int16_t which)
 {
     SxdWalk walk(KeloInstance::Of(klIndex()));

@@ -90,6 +90,13 @@ void ViewLinks::EraseRedoStr()
         s.CurRedoStr.clear();
 }
 
+void ViewLinks::EraseClipHandlesArr() { in_.Store().EraseClipHandlesArr(); }
+
+void ViewLinks::GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int32_t>& zOrders)
+{
+    in_.Store().GetClipHandlesArr(handles, zOrders);
+}
+
 int32_t ViewLinks::ScaleWidth() { return SurfaceOf(in_.klIndex()).ScaleWidth(); }
 
 int32_t ViewLinks::ScaleHeight() { return SurfaceOf(in_.klIndex()).ScaleHeight(); }

@@ -68,6 +68,9 @@ public:
     // engine's own redo string emptied.
     std::string GetRedoStr() override;
     void EraseRedoStr() override;
+    // The engine's clip lists (cModSxd::GetClipHandlesArr, EraseClipHandlesArr).
+    void EraseClipHandlesArr() override;
+    void GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int32_t>& zOrders) override;
     // The drawing surface's size.
     int32_t ScaleWidth() override;
     int32_t ScaleHeight() override;

@@ -42,9 +42,9 @@ void SxdWalk::DrawByKind(int16_t C)
     if (ItemKind == 9)
         return; // data records are never drawn
     if (is_block == 1) {
-        // Inserts, ellipses and texts are drawn by the block-like drawing,
-        // which comes with the block walk.
+        // Inserts, ellipses and texts are drawn by the block-like drawing.
         TestColour = C;
+        BlockLikeDrawing(*this);
         return;
     }
     if (IsShape == 1) {
@@ -159,7 +159,7 @@ void SxdWalk::SelectionTest()
     if (AllSel == 0) {
         int16_t found = 0;
         prgNew1::FindStrRecord(s.SelectStr, SelCount, static_cast<int16_t>(PageNo), static_cast<int16_t>(RecPos), found);
-        SelIndex = found != 0 ? 1 : 0;
+        SelIndex = found;
         return;
     }
     if (PageNo < RangeI1 || PageNo > RangeI2)

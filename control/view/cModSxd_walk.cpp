@@ -2,6 +2,7 @@
 // a page, end of the walk), the record scan of one page (search, property
 // part, head, filters) and the kind dispatch with the segment reading.
 #include "control/view/SxdWalk.h"
+#include "control/view/WalkParts.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
@@ -139,6 +140,9 @@ void SxdWalk::Start()
         s.ResetSxdData();
     if (dim.sKeloFile.empty()) {
         ended_ = true; // no drawing: no page and no closing steps
+        // A count asked of no drawing is no item, not the count mode's flag.
+        if (dim.GetKloHandles != 0 && dim.CheckHandle == 0)
+            dim.GetKloHandles = 0;
         return;
     }
     dim.fHandlesJob = false;
@@ -171,12 +175,16 @@ void SxdWalk::Setup()
             kelo.NearZoomRefresh(s.zx1, s.zy1, s.zx2, s.zy2, s.wdminx, s.wdminy, s.wdmaxx, s.wdmaxy, s.refreshz,
                                  s.BlockRefresh, s.ZoomBox, s.PrevZoomX2, s.PrevZoomY2);
         });
+        if (s.ExtentsOn == 1) // a drawing without segments keeps extents of 0
+            s.dminx = s.dmaxx = s.dminy = s.dmaxy = s.dminz = s.dmaxz = 0;
         if (s.BlockOn != 0 && s.eraseon == 1) {
             s.dmaxx1 = s.dmaxy1 = s.dmaxz1 = -ze;
             s.dminx1 = s.dminy1 = s.dminz1 = ze;
         }
         cModKelo::NearDiafora1(bufmin, bufmax, ze, otiinsel, nowzoom, slemaz, maxselect, Matchange, s.Matrch,
                                s.refrxyz, s.SelectStr, s.SelectStr2);
+        if (s.onlyselect > 1 && !(Matchange != 0 && s.StayOld != 1))
+            Resume([&] { s.OpenWalkOutput(s.onlyselect); });
     }
     mat2d = LibMath::Matrix(3, 3);
     LibMath::MatIdentity(mat2d);
@@ -217,6 +225,11 @@ void SxdWalk::Setup()
     receivers_.clear();
     jobs_.clear();
     // Each family of jobs adds its receivers here, in walk order.
+    ChooseHandleJobs(*this);
+    ChoosePickJobs(*this);
+    ChooseSelectedJobs(*this);
+    ChooseSaveCopyJobs(*this);
+    ChooseEditJobs(*this);
     if (!dim.fHandlesJob || dim.RedrawHandles)
         receivers_.push_back(&draw_);
     receivers_.insert(receivers_.begin(), extra_.begin(), extra_.end());
@@ -643,27 +656,7 @@ bool SxdWalk::ReadXpl(uint16_t at)
 {
     const uint16_t L = Word(at);
     XplKey = Bytes(at + 2u, L);
-    cMemStream* store = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, in.klIndex());
-    int32_t bytes = 0;
-    if (!store || !store->ExistData(XplKey, bytes))
-        return false;
-    rt::Variant v;
-    if (!store->PopData(XplKey, v))
-        return false;
-    const QByteArray b = v.toBytes();
-    // Whole 12-byte vertices only, and at least two of them; anything else
-    // is skipped like a missing entry.
-    if (b.size() % 12 != 0 || b.size() / 12 < 3)
-        return false;
-    const auto n = static_cast<size_t>(b.size() / 12); // vertices 0..n-1
-    XplUb = static_cast<int32_t>(n) - 1;
-    XplX.assign(n, 0);
-    XplY.assign(n, 0);
-    XplZ.assign(n, 0);
-    std::memcpy(XplX.data(), b.constData(), 4 * n);
-    std::memcpy(XplY.data(), b.constData() + 4 * n, 4 * n);
-    std::memcpy(XplZ.data(), b.constData() + 8 * n, 4 * n);
-    return true;
+    return ReadXplVertices(in.klIndex(), XplKey, XplX, XplY, XplZ, XplUb);
 }
 
 void SxdWalk::ReadExternal(uint16_t at)
@@ -779,26 +772,7 @@ void SxdWalk::RegisterPictures()
     // pictures the fills use (with the stores' exist check).
     if (fBeginFile != -1 || !dim.GetHandles)
         return;
-    std::string rest;
-    float extents[6] = {};
-    switch (ShapeFill.iType) {
-    case 255:
-        if (prgSxd4::ReadShapeExtents(ShapeFill.sPattern, rest, extents, in.klIndex()))
-            in.WMFMem().PushExistCheck(prgSxd4::MetafileStreamKey(rest));
-        break;
-    case 254:
-        if (prgSxd4::ReadShapeExtents(ShapeFill.sPattern, rest, extents, in.klIndex()))
-            in.BMPMem().PushExistCheck(prgSxd4::BitmapStreamKey(rest));
-        break;
-    case 4:
-        in.BMPMem().PushExistCheck(prgSxd4::BitmapStreamKey(ShapeFill.sPattern));
-        break;
-    case 5:
-        in.WMFMem().PushExistCheck(prgSxd4::MetafileStreamKey(ShapeFill.sPattern));
-        break;
-    default:
-        break;
-    }
+    RegisterFillPictures(in, ShapeFill);
 }
 
 SxdWalk::Flow SxdWalk::RecordEnd(bool endSteps)
@@ -868,6 +842,9 @@ void SxdWalk::Close()
             s.ChangeText[0] = 0;
             s.fChangeFont = 0;
         }
+        Resume([&] { kelo.NearOnlySelectMth(s, Matchange, s.InHandles); });
+        if (s.fCopyDone == 0)
+            s.LastObjs.clear();
         if (s.onlyselect != 0) {
             s.transtart = 0;
             s.onlyselect = 0;

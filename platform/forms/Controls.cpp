@@ -1,6 +1,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/win32/Cursor.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,6 +64,21 @@ Qt::Alignment ToQt(int alignment)
 }
 
 } // namespace
+
+int KeyCodeOf(const QKeyEvent* e)
+{
+    return win32::VirtualKeyOf(e->key());
+}
+
+int ShiftOf(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+int ButtonOf(Qt::MouseButtons b)
+{
+    return (b & Qt::LeftButton ? 1 : 0) | (b & Qt::RightButton ? 2 : 0) | (b & Qt::MiddleButton ? 4 : 0);
+}
 
 // ---------------------------------------------------------------------------
 // TextControl

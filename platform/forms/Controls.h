@@ -61,6 +61,12 @@ bool LeavesTheControl(const QFocusEvent* e);
 int KeyAsciiOf(QChar c);
 // The character of a KeyAscii a handler put in place of the one typed.
 QChar CharOfKeyAscii(int keyAscii);
+// The Windows key code of a key (KeyDown, KeyUp), 0 for keys the forms
+// never see; the Shift argument (1 shift, 2 control, 4 alt); the Button
+// argument of the mouse events (1 left, 2 right, 4 middle).
+int KeyCodeOf(const QKeyEvent* e);
+int ShiftOf(Qt::KeyboardModifiers m);
+int ButtonOf(Qt::MouseButtons b);
 
 // A single-line text box. Typed, pasted and composed (input method) text
 // pass the same checks: the KeyPress event, the digits-only and upper-case

@@ -1,4 +1,5 @@
 #include "platform/forms/FlexGrid.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FlexGridModel.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
@@ -15,41 +16,6 @@
 namespace forms {
 
 namespace {
-
-// The Windows key code of a key, 0 for keys the forms never see.
-int WindowsKeyCode(const QKeyEvent* e)
-{
-    const int k = e->key();
-    if (k >= Qt::Key_A && k <= Qt::Key_Z) return k;               // 65..90, as Windows
-    if (k >= Qt::Key_0 && k <= Qt::Key_9) return k;               // 48..57
-    if (k >= Qt::Key_F1 && k <= Qt::Key_F12) return 112 + (k - Qt::Key_F1);
-    switch (k) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
-}
-
-int ShiftState(Qt::KeyboardModifiers m)
-{
-    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
-}
 
 int Pixels(int twips) { return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel : 0; }
 
@@ -907,10 +873,10 @@ void FlexGrid::EditorClosed()
 void FlexGrid::keyPressEvent(QKeyEvent* e)
 {
     if (state() != EditingState && KeyDown) {
-        int code = WindowsKeyCode(e);
+        int code = KeyCodeOf(e);
         if (code) {
             const auto handler = KeyDown;
-            const int shift = ShiftState(e->modifiers());
+            const int shift = ShiftOf(e->modifiers());
             Dispatch(EventName(this, "KeyDown").c_str(), [&] { handler(code, shift); });
             if (code == 0) {
                 e->accept();

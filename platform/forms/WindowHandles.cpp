@@ -78,4 +78,23 @@ bool ScreenToClient(long hWnd, QPoint& point)
     return true;
 }
 
+long GetCapture()
+{
+    if (!qApp) return 0;
+    QWidget* w = QWidget::mouseGrabber();
+    if (!w) w = QApplication::activePopupWidget();
+    return WindowHandle(w);
+}
+
+std::string GetClassName(long hWnd)
+{
+    const QWidget* w = WindowFromHandle(hWnd);
+    if (!w) return {};
+    // The balloon window names itself "balloon" (Forms.cpp); a point over
+    // one of its labels is still over the bubble.
+    const QWidget* top = w->window();
+    if (top->windowType() == Qt::ToolTip || top->objectName() == QLatin1String("balloon")) return "VBBubble";
+    return w->metaObject()->className();
+}
+
 } // namespace forms

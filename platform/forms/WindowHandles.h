@@ -7,6 +7,8 @@
 #include "platform/win32/Cursor.h"
 #include <QPoint>
 
+#include <string>
+
 class QWidget;
 
 namespace forms {
@@ -28,5 +30,12 @@ bool GetWindowRect(long hWnd, win32::Rect& rect);
 // A screen point in the window's client coordinates; false (the point
 // unchanged) for an unknown window.
 bool ScreenToClient(long hWnd, QPoint& point);
+// The window that has the mouse: a widget grabbing it, else an open popup
+// (a menu or a drop-down list); 0 when none has.
+long GetCapture();
+// The class name of a window: "VBBubble" for the bubbles of help texts
+// (a tooltip, the forms balloon), the widget's class for any other; empty
+// for an unknown window.
+std::string GetClassName(long hWnd);
 
 } // namespace forms

@@ -53,6 +53,9 @@ Rect DesktopRect();
 // 0x8000 set while the key or button is down; bit 0 set when it went down
 // since the previous call for that key (which clears it). Buttons are the
 // physical ones: a swap does not change what VK_LBUTTON reads.
+// The virtual-key code of a Qt key (Qt::Key); 0 for keys the programs never
+// ask about.
+int VirtualKeyOf(int key);
 int16_t GetAsyncKeyState(int vk);
 // 256 bytes, one per virtual key, 0x80 for a key that is down.
 bool GetKeyboardState(uint8_t* state256);

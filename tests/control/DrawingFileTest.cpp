@@ -431,7 +431,7 @@ TEST(DrawingFile, AFailedSaveKeepsTheOldFileAndTheChange)
     in.handle->oKeys.PushData(1, std::string(40000, 'k')); // more than a key payload takes
     int16_t ok = 0;
     EXPECT_FALSE(in.sxd->SAVEsxdFile("plan", ok));
-    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(ok, 0); // only a whole file reports success
     EXPECT_EQ(ReadFile(in.Data("plan.KLO")), old);
     EXPECT_TRUE(in.dim->IsChanged);
 
@@ -590,4 +590,51 @@ TEST(DrawingFile, ADrawingOfSeveralPagesLoadsIntoThePagesItWasWrittenIn)
     EXPECT_EQ(HandleAt(pages[2], 1 + 1253 * 51), 2508);
     EXPECT_EQ(HandleAt(pages[3], 1), 2509);
     EXPECT_EQ(HandleAt(pages[3], 1 + 491 * 51), 3000);
+}
+
+// The run check passes records of one length on the length before: a
+// record alike in length but broken inside is still found, as is a length
+// out of bounds; the same walk gives the first record end at or past a cut.
+TEST(DrawingFile, TheRunCheckFindsEveryFaultAndThePageCutInOneWalk)
+{
+    auto record = [](size_t len, char kind = 1, char last = ']') {
+        std::string r(len, '\0');
+        r[0] = static_cast<char>(len & 0xFF);
+        r[1] = static_cast<char>(len >> 8);
+        r[2] = '[';
+        r[7] = kind;
+        r[len - 1] = last;
+        return r;
+    };
+    const std::string alike = record(51) + record(51) + record(51);
+    struct Case {
+        std::string name;
+        std::string run;
+        size_t cutFrom;
+        size_t good;
+        bool whole;
+        size_t cut;
+    };
+    const std::vector<Case> cases{
+        {"whole, no cut asked", alike, 0, 153, true, 0},
+        {"cut on a record end", alike, 102, 153, true, 102},
+        {"cut inside a record", alike, 52, 153, true, 102},
+        {"cut past the end", alike, 200, 153, true, 0},
+        {"lengths that differ", record(51) + record(25) + record(60), 77, 136, true, 76 + 60},
+        {"alike in length, no closing mark", record(51) + record(51, 1, 'x') + record(51), 0, 51, false, 0},
+        {"alike in length, kind out of range", record(51) + record(51, 11), 0, 51, false, 0},
+        {"length under a record", record(51) + std::string("\x18\x00[", 3) + std::string(21, '\0'), 0, 51, false, 0},
+        {"a length past the run", record(51) + record(51).substr(0, 50), 0, 51, false, 0},
+        {"one byte left", alike + std::string(1, '\x33'), 0, 153, false, 0},
+    };
+    for (const Case& c : cases) {
+        bool whole = !c.whole;
+        size_t cut = 99;
+        EXPECT_EQ(prgSxd4::CheckRunRecords(c.run, whole, c.cutFrom, cut), c.good) << c.name;
+        EXPECT_EQ(whole, c.whole) << c.name;
+        EXPECT_EQ(cut, c.cut) << c.name;
+        bool alone = !c.whole;
+        EXPECT_EQ(prgSxd4::CheckRunRecords(c.run, alone), c.good) << c.name;
+        EXPECT_EQ(alone, c.whole) << c.name;
+    }
 }

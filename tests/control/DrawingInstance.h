@@ -3,6 +3,7 @@
 // section stores, the direct-command mailbox, a data folder of its own, and
 // a walker that takes a drawing file apart the way the format lays it out.
 
+#include "SaveWalkStandIn.h"
 #include "StoreInstance.h"
 
 #include "control/common/LibMath.h"
@@ -35,6 +36,7 @@ struct DrawingInstance : StoreInstance {
         prgGlobals::oDirect[i] = &direct;
         dim->sDataDir(dataDir.path().toStdString());
         LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { messages.push_back(m); });
+        links.walk = [this] { SaveWalkStandIn(); };
     }
     ~DrawingInstance()
     {
@@ -47,6 +49,8 @@ struct DrawingInstance : StoreInstance {
     }
 
     std::string Data(const std::string& name) const { return dim->sDataDir() + name; }
+
+    void SaveWalkStandIn() { ::SaveWalkStandIn(*sxd, *dim); }
 
     // A new, empty drawing as the switch opens one.
     void NewDrawing(const std::string& name = "plan")

@@ -1,6 +1,7 @@
 // The instance object: two controls in one thread share nothing, and the
 // routines called with a number that has no instance raise error 91.
 #include "GuiApp.h"
+#include "SaveWalkStandIn.h"
 
 #include "control/cad/cXmem.h"
 #include "control/common/cHandle.h"
@@ -31,11 +32,21 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// The do-nothing engine links, with a stand-in for the walk a save runs.
+struct SaveLinks : NullLinks {
+    KeloInstance* in = nullptr;
+    void ShowObjects() override
+    {
+        if (in)
+            SaveWalkStandIn(in->Store(), in->Dim());
+    }
+};
+
 // One control as a host makes it: an instance with folders of its own and
 // the do-nothing engine links.
 struct Control {
     QTemporaryDir program, work, data;
-    NullLinks links;
+    SaveLinks links;
     NullFastLinesDraw fast;
     std::unique_ptr<KeloInstance> in;
     Control()
@@ -43,6 +54,7 @@ struct Control {
         GuiApp();
         in = std::make_unique<KeloInstance>(program.path().toStdString());
         in->Links(&links);
+        links.in = in.get();
         in->FastDraw(&fast);
         in->Dim().sWorkDir(work.path().toStdString());
         in->Dim().sDataDir(data.path().toStdString());

@@ -8,7 +8,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/render/cGraphics.h"
 #include "control/shell/GeomLibObject.h"
-#include "control/shell/KeloScrollBars.h"
+#include "platform/kelobars/KeloScrollBars.h"
 #include "control/shell/cKelo.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"

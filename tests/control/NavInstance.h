@@ -17,6 +17,8 @@
 
 #include <QTemporaryDir>
 
+#include <cstring>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -51,10 +53,15 @@ struct RecordingInterpreter : KeloInterpreter {
 struct RecordingNav : cKeloNav {
     std::vector<KeloMove_t> copies;
     std::function<void()> onCopy;
-    bool DoKeloAction(const std::vector<int32_t>& /*InHandles*/, const KeloMove_t& vIn, int32_t myAction) override
+    bool DoKeloAction(const Handles_t& /*InHandles*/, const KeloActionParam& vIn, int32_t myAction,
+                      bool& /*fNewHandles*/, Handles_t& /*OutHandles*/, rt::Variant& /*vOut*/,
+                      int32_t& /*errCode*/) override
     {
-        if (myAction == 33)
-            copies.push_back(vIn);
+        if (myAction == 33 && vIn.bytes.size() == sizeof(KeloMove_t)) {
+            KeloMove_t move;
+            std::memcpy(&move, vIn.bytes.data(), sizeof move);
+            copies.push_back(move);
+        }
         if (onCopy)
             onCopy();
         return true;
@@ -82,7 +89,9 @@ private:
     KeloInstance& in_;
 };
 
-struct NavInstance {
+// An instance with a drawing API layer, its engine links and an interpreter
+// of the test's kinds, registered and drawing on a 200 x 200 window DC.
+template <class Nav, class Links, class Interp> struct ApiInstance {
     QTemporaryDir dir;
     KeloInstance in{(testsupport::App(), dir.path().toStdString())};
     int32_t k = in.klIndex();
@@ -91,11 +100,11 @@ struct NavInstance {
         ~Dc() { gdi::DeleteDC(h); }
     } dc{gdi::CreateWindowDC(0, 200, 200)};
     cModLb1 lb1;
-    RecordingNav nav;
-    TestLinks links{in, nav};
-    RecordingInterpreter interp;
+    Nav nav;
+    Links links{in, nav};
+    Interp interp;
 
-    NavInstance()
+    ApiInstance()
     {
         prgGlobals::oKeloNav[static_cast<size_t>(k)] = &nav;
         prgGlobals::oEngine[static_cast<size_t>(k)] = &nav;
@@ -106,7 +115,7 @@ struct NavInstance {
         nav.ScaleHeight(200);
         nav.hDC(dc.h);
     }
-    ~NavInstance()
+    ~ApiInstance()
     {
         nav.Interpreter(nullptr);
         prgGlobals::oKeloNav[static_cast<size_t>(k)] = nullptr;
@@ -114,3 +123,5 @@ struct NavInstance {
         prgGlobals::oModLb1[static_cast<size_t>(k)] = nullptr;
     }
 };
+
+struct NavInstance : ApiInstance<RecordingNav, TestLinks, RecordingInterpreter> {};

@@ -8,6 +8,7 @@
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 #include "TestUtil.h"
+#include "WalkRecords.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
@@ -123,34 +124,6 @@ struct Recorder : WalkReceiver {
     }
 };
 
-std::string Reals(const LibMath::Settings& s, std::initializer_list<float> v)
-{
-    std::string out;
-    for (float f : v)
-        out += LibMath::PackSingles4(s, f, 0, 0, 0).substr(0, 4);
-    return out;
-}
-
-// A framed record: length, "[", status bytes 1 1 0 1, kind, layer, colour,
-// width, style, elevation, height, plane, handle, then the rest, then "]".
-std::string Record(uint8_t kind, const std::string& rest, uint8_t style = 0, uint8_t layer = 0, uint8_t colour = 3,
-                   int32_t handle = 0)
-{
-    std::string body = std::string("[\x01\x01\x00\x01", 5);
-    body += static_cast<char>(kind);
-    body += static_cast<char>(layer);
-    body += static_cast<char>(colour);
-    body += static_cast<char>(1);
-    body += static_cast<char>(style);
-    body += std::string(9, '\0');
-    body += static_cast<char>(handle >> 16);
-    body += static_cast<char>(handle >> 8);
-    body += static_cast<char>(handle);
-    body += rest + "]";
-    const auto len = static_cast<uint16_t>(body.size() + 2);
-    return std::string{static_cast<char>(len & 0xFF), static_cast<char>(len >> 8)} + body;
-}
-
 struct Walk : ::testing::Test {
     QTemporaryDir program, work;
     FillEngine engine;
@@ -167,14 +140,7 @@ struct Walk : ::testing::Test {
         in->Engine(&engine);
         links = std::make_unique<Recording>(*in);
         s = &in->Store();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
-        s->nonew = 0; // the first walk after the load is done
-        in->Dim().sKeloFile = "plan";
+        ReadyForWalks(*s, in->Dim());
     }
     void TearDown() override
     {
@@ -182,28 +148,12 @@ struct Walk : ::testing::Test {
         links.reset();
         in.reset();
     }
-    // The records end to end from position 1 of the page in the buffer.
-    std::vector<uint16_t> Lay(const std::vector<std::string>& records)
-    {
-        s->sxdarr.assign(cModSxd::BufferBytes, 0);
-        std::vector<uint16_t> at;
-        size_t p = 1;
-        for (const std::string& r : records) {
-            at.push_back(static_cast<uint16_t>(p));
-            std::copy(r.begin(), r.end(), s->sxdarr.begin() + static_cast<std::ptrdiff_t>(p - 1));
-            p += r.size();
-        }
-        s->objpoi = static_cast<float>(p);
-        return at;
-    }
+    std::vector<uint16_t> Lay(const std::vector<std::string>& records) { return LayRecords(*s, records); }
     std::string Line(float x1, float y1, float x2, float y2, uint8_t layer = 0)
     {
         return Record(2, Reals(ieee, {x1, y1, 0, x2, y2, 0}), 0, layer);
     }
-    std::string Address(uint16_t pos, uint8_t page = 1)
-    {
-        return std::string{static_cast<char>(page), static_cast<char>(pos & 0xFF), static_cast<char>(pos >> 8)};
-    }
+    std::string Address(uint16_t pos, uint8_t page = 1) { return WalkAddress(pos, page); }
     void Run(SxdWalk& w, WalkReceiver* r = nullptr)
     {
         if (r)

@@ -4,12 +4,19 @@
 // runs what a test gives it, and a listener of the control's events.
 #include "GuiApp.h"
 
+#include "control/common/KeloEngine.h"
+#include "control/common/cGeometry.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
 #include "control/store/NullLinks.h"
+#include "control/store/prgSxd4_store.h"
+#include "platform/forms/Timer.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
+
+#include <cmath>
 
 #include <functional>
 #include <map>
@@ -54,7 +61,7 @@ struct FakeShellHost : KeloShellHost {
     bool OtherHasFocus() override { return otherFocus; }
     bool MouseIsOver() override { return over; }
     bool MouseIsStop() override { return stop; }
-    void GetMouseXY(int32_t& x, int32_t& y) override { x = y = 0; }
+    void GetMouseXY(int32_t& x, int32_t& y) override { x = mouseX, y = mouseY; }
     bool ActionInProgress() override { return action; }
     std::string NavFilename() override { return navFile; }
     void NavFilename(const std::string& n) override { navFile = n; }
@@ -70,10 +77,20 @@ struct FakeShellHost : KeloShellHost {
     int32_t NavHeight() override { return height; }
     void NavHeight(int32_t v) override { height = v; }
     void DeleteNowMarkRegion() override {}
-    void RefreshSelectRegion(bool) override {}
+    void RefreshSelectRegion(bool) override { ++regionRefreshes; }
     void AbortPrinting() override {}
     int32_t PrintDevice() override { return 0; }
-    bool BoundsSelectedItems_Get(float&, float&, float&, float&, float&, float&) override { return selected; }
+    bool BoundsSelectedItems_Get(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2) override
+    {
+        if (!selected)
+            return false;
+        x1 = itemsBox[0], y1 = itemsBox[1], x2 = itemsBox[2], y2 = itemsBox[3], z1 = z2 = 0;
+        if (in) {
+            cKeloDim& d = in->Dim();
+            d.xMinSel = x1, d.yMinSel = y1, d.xMaxSel = x2, d.yMaxSel = y2;
+        }
+        return true;
+    }
     void BoundsDrawing_Calc() override {}
     void BoundsStretch_Set(float, float, float, float) override {}
     void GetDrawingExtents(float (&b)[6]) override { std::copy(extents, extents + 6, b); }
@@ -109,7 +126,7 @@ struct FakeShellHost : KeloShellHost {
     void MarkNewBounds() override {}
     void UpdateScrollBars() override { ++scrollUpdates; }
     void AbortDrag() override {}
-    int16_t MouseInRgn() override { return -1; }
+    int16_t MouseInRgn() override { return grip; }
     int16_t MouseRgnPointer(int16_t) override { return 0; }
     void RedrawShapes() override {}
     bool isSelected() override { return selection.size() > 1; }
@@ -134,6 +151,67 @@ struct FakeShellHost : KeloShellHost {
     int32_t ScaleWidthPixels() override { return 417; }
     int32_t ScaleHeightPixels() override { return 366; }
     void PlaceHiddenBoxes(bool) override {}
+
+    // Input, drags and the automatic object snap: pixels are drawing units
+    // with y turned upwards from pixel row 400.
+    int32_t mouseX = 0, mouseY = 0, osnapStatus = 0, regionRefreshes = 0;
+    int16_t grip = -1;
+    float itemsBox[4] = {0, 0, 0, 0};
+    KeloStatus_t status;
+    bool statusOk = true, hasStart = false;
+    float start[3] = {0, 0, 0};
+    std::function<bool(int16_t, int32_t&, int32_t&, bool&)> dragRgn;
+    std::function<bool(const KeloStretch_t&)> stretch;
+    std::vector<std::vector<int32_t>> reselected;
+    std::function<std::unique_ptr<cGeometry>()> geometry;
+    std::unique_ptr<QWidget> window; // the control's window, with the marker on it
+    bool DragRgn(int16_t g, int32_t& dx, int32_t& dy, bool& moved) override
+    {
+        moved = false;
+        return dragRgn && dragRgn(g, dx, dy, moved);
+    }
+    int32_t GetOSnapStatus() override { return osnapStatus; }
+    bool StretchItems(std::vector<int32_t>&, const KeloStretch_t& box) override { return stretch && stretch(box); }
+    bool SelectItems(std::vector<int32_t>& h, int32_t) override
+    {
+        reselected.push_back(h);
+        return true;
+    }
+    bool GetKeloStatus(KeloStatus_t& s) override
+    {
+        if (statusOk)
+            s = status;
+        return statusOk;
+    }
+    bool LongToSingle(int32_t x, int32_t y, float& xs, float& ys) override
+    {
+        xs = float(x), ys = float(400 - y);
+        return true;
+    }
+    bool SingleToLong(float xs, float ys, int32_t& x, int32_t& y) override
+    {
+        x = int32_t(std::lround(xs)), y = int32_t(std::lround(400 - ys));
+        return true;
+    }
+    bool GetLineStartPoint(float& x, float& y, float& z) override
+    {
+        if (hasStart)
+            x = start[0], y = start[1], z = start[2];
+        return hasStart;
+    }
+    std::unique_ptr<cGeometry> NewGeometry() override
+    {
+        return geometry ? geometry() : std::make_unique<cGeometry>();
+    }
+    forms::Shape& Shape1() override
+    {
+        if (!window) {
+            window = std::make_unique<QWidget>();
+            window->resize(400, 400);
+            (new forms::Shape(window.get()))->hide();
+        }
+        return *window->findChild<forms::Shape*>();
+    }
 };
 
 // Records the events by name, in order.

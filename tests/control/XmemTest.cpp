@@ -67,6 +67,35 @@ TEST(Xmem, ABlockOpenedWithItsFrontHoldsItAndZerosBehind)
     }
 }
 
+// A block opened on the caller's buffer holds what a block opened with a
+// copy of its used bytes holds; the buffer is left empty, and kept whole
+// when the store is not installed.
+TEST(Xmem, ABlockTakingTheBufferHoldsItsUsedBytesAndZerosBehind)
+{
+    cXmem x;
+    std::vector<uint8_t> buffer{1, 2, 3, 4, 5, 6, 7};
+    int32_t h = 0;
+    int16_t erk = 0;
+    x.openXmem(10, std::move(buffer), 5, h, erk);
+    EXPECT_EQ(erk, 2);
+    EXPECT_EQ(buffer, (std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7}));
+    x.InstallXmem();
+    for (int32_t size : {9, 4}) {
+        std::vector<uint8_t> taken{1, 2, 3, 4, 5, 6, 7};
+        taken.reserve(16);
+        int32_t t = 0, copied = 0;
+        x.openXmem(size, std::move(taken), 5, t, erk);
+        ASSERT_EQ(erk, 0);
+        EXPECT_TRUE(taken.empty());
+        x.openXmem(size, std::vector<uint8_t>{1, 2, 3, 4, 5}, copied, erk);
+        ASSERT_EQ(x.BlockSize(t), x.BlockSize(copied)) << size;
+        std::vector<uint8_t> a(x.BlockSize(t)), b(x.BlockSize(t));
+        ASSERT_TRUE(x.moveFromToXmem(1, t, 0, static_cast<float>(a.size()), a, erk, 0));
+        ASSERT_TRUE(x.moveFromToXmem(1, copied, 0, static_cast<float>(b.size()), b, erk, 0));
+        EXPECT_EQ(a, b) << size;
+    }
+}
+
 TEST(Xmem, CopiesStayInsideTheBlock)
 {
     cXmem x;

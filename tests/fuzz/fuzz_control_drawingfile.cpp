@@ -2,6 +2,7 @@
 // drawing file that is cut, overwritten or spliced (starting from a saved
 // drawing with sections and records), header parts, record runs and file
 // bundles. A load may fail, but what it committed are whole records.
+#include "tests/control/SaveWalkStandIn.h"
 #include "tests/control/StoreInstance.h"
 
 #include "control/common/cMemStream.h"
@@ -25,6 +26,7 @@ struct Drawing : StoreInstance {
         prgGlobals::oWMFMem[i] = &wmf;
         prgGlobals::oBMPMem[i] = &bmp;
         dim->sDataDir(workDir.path().toStdString());
+        links.walk = [this] { SaveWalkStandIn(*sxd, *dim); }; // the save's walk
         sxd->OpenSxdFiles();
         sxd->LOADsxdFile("base");
     }

@@ -1,0 +1,131 @@
+// Small queries of the drawing API: the coordinates of all nodes, the
+// closed polylines among given items, the pixel extent of a text, the
+// surface rectangle, and the redraw and extents of a drawing held in memory.
+#include "control/api/cKeloNav.h"
+#include "control/api/cKeloNav_support.h"
+
+#include "control/render/cGraphics.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_jobs.h"
+#include "control/store/prgSxd4_polygons.h"
+#include "control/view/cAnalyze.h"
+
+using namespace kelonav;
+
+namespace {
+
+// The distinct values of a list (1..n), ascending; an empty list stays empty.
+void DistinctSorted(const cKeloNav::Floats& in, cKeloNav::Floats& out)
+{
+    cKeloNav::Floats sorted;
+    if (PrgRest::SortUniqueSingles(in, sorted) > 0)
+        out = sorted;
+    else
+        out.clear();
+}
+
+} // namespace
+
+bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
+{
+    Floats xs(1, 0), ys(1, 0);
+    Handles_t all;
+    if (Need(prgGlobals::oModSxd, klIndex()).GetAllHandles(all, 0, false) > 0) {
+        std::vector<int32_t> types;
+        PropLists props;
+        DataLists data;
+        if (GetProperties(all, types, props, data)) {
+            for (int32_t i = 1; i <= UpperBound(all) && static_cast<size_t>(i) < data.size(); ++i) {
+                const Floats& g = data[static_cast<size_t>(i)];
+                if (UpperBound(g) == 0)
+                    continue;
+                // A text's later points are not nodes.
+                const int32_t m =
+                    types[static_cast<size_t>(i)] == Text_i ? 2 : RoundHalfEven(UpperBound(g) / 3.0);
+                for (int32_t v = 1; v <= m; ++v) {
+                    xs.push_back(ValueAt(g, 3 * v - 2));
+                    ys.push_back(ValueAt(g, 3 * v - 1));
+                }
+            }
+        }
+    }
+    DistinctSorted(xs, xNode);
+    DistinctSorted(ys, yNode);
+    return !xNode.empty() || !yNode.empty();
+}
+
+bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHandles)
+{
+    const int32_t n = UpperBound(InHandles);
+    if (n == 0)
+        return false;
+    Handles_t taken(1, 0);
+    std::vector<int32_t> types;
+    PropLists props;
+    DataLists data;
+    if (GetProperties(InHandles, types, props, data)) {
+        for (int32_t j = 1; j <= n; ++j) {
+            const auto at = static_cast<size_t>(j);
+            Floats x, y, z;
+            if (at < data.size() && types[at] == Polyline_i && UpperBound(data[at]) > 0 &&
+                prgSxd4::LinesToVertexArrays(data[at], x, y, z))
+                taken.push_back(InHandles[at]);
+        }
+    }
+    polyHandles = UpperBound(taken) > 0 ? taken : Handles_t();
+    return UpperBound(taken) > 0;
+}
+
+bool cKeloNav::TextExtentPoint(const std::string& sText, const std::string& sFontName, int32_t TxtHeight,
+                               int32_t /*TxtWidth*/, int32_t TxtEscapement, int32_t TxtWeight, int16_t fItalic,
+                               int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int32_t& dX, int32_t& dY)
+{
+    if (sText.empty())
+        return true;
+    std::string text = sText, font = sFontName;
+    return Need(prgGlobals::oGraphics, klIndex())
+               .mTextDxDy(text, font, TxtHeight, TxtEscapement, TxtWeight, fItalic, fUnderline, fStrikeOut,
+                          lCharSet, dX, dY) != 0;
+}
+
+void cKeloNav::GetMyWindowRect(int32_t& mLeft, int32_t& mTop, int32_t& mRight, int32_t& mBottom)
+{
+    mLeft = Left_;
+    mTop = Top_;
+    mRight = mLeft + ScaleWidth_;
+    mBottom = mTop + ScaleHeight_;
+}
+
+bool cKeloNav::RedrawMemory(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float zx1, float zy1, float zx2,
+                            float zy2)
+{
+    std::unique_ptr<cAnalyze> walker = cAnalyze::New();
+    walker->m_Index = klIndex();
+    walker->m_Action = 2;
+    walker->x_Min = zx1;
+    walker->y_Min = zy1;
+    walker->x_Max = zx2;
+    walker->y_Max = zy2;
+    walker->BeginAnalyze();
+    walker->AnalyzeMemory(sxdarr, mat3x3);
+    walker->EndAnalyze();
+    return true;
+}
+
+bool cKeloNav::GetMemoryBorder(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float& xMin, float& yMin,
+                               float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    std::unique_ptr<cAnalyze> walker = cAnalyze::New();
+    walker->m_Index = klIndex();
+    walker->m_Action = 5;
+    walker->BeginAnalyze();
+    walker->AnalyzeMemory(sxdarr, mat3x3);
+    walker->EndAnalyze();
+    xMin = walker->x_Min;
+    yMin = walker->y_Min;
+    zMin = walker->z_Min;
+    xMax = walker->x_Max;
+    yMax = walker->y_Max;
+    zMax = walker->z_Max;
+    return true;
+}

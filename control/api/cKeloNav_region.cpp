@@ -1,0 +1,300 @@
+// The selection region on the screen: its nine grip marks, drawn in an
+// inverting mode straight onto the control's DC (so each drawing is undone
+// by drawing it again), the grip under the mouse and its pointer, one drag
+// step of a grip inside the optional bounding box, and the box itself.
+// Filed beside them: a temporary line on the screen, Save As under a name,
+// and the points of a point selection.
+#include "control/api/cKeloNav.h"
+
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMouse.h"
+#include "control/common/prgGlobals.h"
+#include "control/render/cKlMarkRegion.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_file.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int32_t Save_As_c = 121;
+
+template <class T> T& Need(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
+
+float Mid(float a, float b) { return static_cast<float>((double(a) + b) / 2); }
+
+std::string TrimRight(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
+{
+    const int32_t k = klIndex();
+    cKeloProp& prop = Need(prgGlobals::oKeloProp, k);
+    if (!prop.SelectRegionOn())
+        return;
+    DeleteOldMarkRegion();
+    if (DoRefr == 0 && ActionInProgress() != 0)
+        return;
+    if (isSelected() == 0)
+        return;
+    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    float x1 = dim.xMinSel, y1 = dim.yMinSel, x2 = dim.xMaxSel, y2 = dim.yMaxSel;
+    if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0)
+        return;
+    int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
+    sxd.SxdLngPoint(x1, y1, px1, py1);
+    sxd.SxdLngPoint(x2, y2, px2, py2);
+    // The screen's top is the region's top edge only when y points down.
+    if (!prop.OriginTopLeft())
+        std::swap(py1, py2);
+    cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k);
+    if (!grips)
+        return;
+    grips->InitRegions(hDC_, prop.RegionMarkWidth(), prop.RegionRGBColor(), BackColor_, prop.RegionBoundingBoxOn());
+    grips->SetBoundingRegion(px1, py1, px2, py2);
+    grips->Draw();
+}
+
+void cKeloNav::DeleteNowMarkRegion()
+{
+    const int32_t k = klIndex();
+    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn())
+        return;
+    if (cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k))
+        grips->KillRegions();
+}
+
+void cKeloNav::DeleteOldMarkRegion()
+{
+    const int32_t k = klIndex();
+    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn())
+        return;
+    if (cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k)) {
+        grips->Draw();
+        grips->KillRegions();
+    }
+}
+
+int16_t cKeloNav::MouseInRgn()
+{
+    const int32_t k = klIndex();
+    cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k);
+    if (!grips || ActionInProgress() != 0 || Need(prgGlobals::oKeloProp, k).RegionDragDisable())
+        return -1;
+    cMouse& m = Need(prgGlobals::oMouse, k);
+    m.Parent(hwnd_);
+    return grips->ClickMark(m.ClientX(), m.ClientY());
+}
+
+int32_t cKeloNav::MouseRgnPointer(int16_t& iRgn)
+{
+    if (!prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, klIndex()))
+        return 0;
+    return cKlMarkRegion::MouseRgnPointer(iRgn);
+}
+
+int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int16_t& fNewMousePos)
+{
+    fNewMousePos = 0;
+    const int32_t k = klIndex();
+    if (!prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k))
+        return 0;
+    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    cKeloProp& prop = Need(prgGlobals::oKeloProp, k);
+    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
+    const float w0 = dim.xMaxSel - dim.xMinSel, h0 = dim.yMaxSel - dim.yMinSel;
+    float dx = sxd.DrawUnitsX(DragX), dy = sxd.DrawUnitsY(DragY);
+    // The grips are numbered by their place on the screen: with y pointing
+    // down the top edge is the region's minimum.
+    int16_t grip = DragPoint;
+    if (prop.OriginTopLeft()) {
+        static constexpr int16_t kSwap[9] = {3, 2, 1, 0, 6, 5, 4, 7, 8};
+        if (grip >= 0 && grip <= 8)
+            grip = kSwap[grip];
+    }
+    const bool box = dim.RegionHasBorders;
+    const float bx1 = std::min(dim.xMinSelB, dim.xMaxSelB), bx2 = std::max(dim.xMinSelB, dim.xMaxSelB);
+    const float by1 = std::min(dim.yMinSelB, dim.yMaxSelB), by2 = std::max(dim.yMinSelB, dim.yMaxSelB);
+    bool moveMouse = false;
+    float tx = 0, ty = 0; // where the mouse is to go
+    auto clampSide = [&](float v, float lo, float hi) {
+        if (box && v < lo)
+            return moveMouse = true, lo;
+        if (box && v > hi)
+            return moveMouse = true, hi;
+        return v;
+    };
+    switch (grip) {
+    case 0: case 1: case 2: case 3: {
+        float& ex = (grip == 0 || grip == 3) ? dim.xMinSel : dim.xMaxSel;
+        float& ey = (grip == 0 || grip == 1) ? dim.yMaxSel : dim.yMinSel;
+        float x = ex + dx, y = ey + dy;
+        if (box && LibMath::ClampPtS(x, y, dim.xMinSelB, dim.yMinSelB, dim.xMaxSelB, dim.yMaxSelB))
+            moveMouse = true;
+        ex = x;
+        ey = y;
+        tx = x, ty = y;
+        break;
+    }
+    case 4: case 6: {
+        float& e = grip == 4 ? dim.yMaxSel : dim.yMinSel;
+        e = clampSide(e + dy, by1, by2);
+        tx = Mid(dim.xMinSel, dim.xMaxSel), ty = e;
+        break;
+    }
+    case 5: case 7: {
+        float& e = grip == 5 ? dim.xMaxSel : dim.xMinSel;
+        e = clampSide(e + dx, bx1, bx2);
+        tx = e, ty = Mid(dim.yMinSel, dim.yMaxSel);
+        break;
+    }
+    case 8: {
+        float x = dim.xMinSel + dx, y = dim.yMinSel + dy;
+        if (box && LibMath::ClampPtS(x, y, dim.xMinSelB, dim.yMinSelB, dim.xMaxSelB, dim.yMaxSelB)) {
+            moveMouse = true;
+            dx = x - dim.xMinSel;
+            dy = y - dim.yMinSel;
+        }
+        dim.xMinSel = x;
+        dim.yMinSel = y;
+        float x2 = dim.xMaxSel + dx, y2 = dim.yMaxSel + dy;
+        if (box && LibMath::ClampPtS(x2, y2, dim.xMinSelB, dim.yMinSelB, dim.xMaxSelB, dim.yMaxSelB)) {
+            moveMouse = true;
+            // The region keeps its size against the box's far edges.
+            dim.xMinSel = x2 - w0;
+            dim.yMinSel = y2 - h0;
+        }
+        dim.xMaxSel = x2;
+        dim.yMaxSel = y2;
+        tx = Mid(dim.xMinSel, dim.xMaxSel), ty = Mid(dim.yMinSel, dim.yMaxSel);
+        break;
+    }
+    default:
+        return 0;
+    }
+    if (moveMouse) {
+        int32_t px = 0, py = 0;
+        SingleToLong(tx, ty, px, py);
+        fNewMousePos = -1;
+        dim.PauseMouseMove = true;
+        struct Resume {
+            cKeloDim& d;
+            ~Resume() { d.PauseMouseMove = false; }
+        } resume{dim};
+        cMouse& m = Need(prgGlobals::oMouse, k);
+        m.Parent(hwnd_);
+        m.mouseput(px, py);
+    }
+    int16_t refresh = 0;
+    RefreshSelectRegion(refresh);
+    return -1;
+}
+
+int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax)
+{
+    const int32_t k = klIndex();
+    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
+        return 0;
+    LibMath::OrderRectS(xMin, yMin, xMax, yMax);
+    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    dim.xMinSelB = xMin;
+    dim.yMinSelB = yMin;
+    dim.xMaxSelB = xMax;
+    dim.yMaxSelB = yMax;
+    if (LibMath::SamePoint4(xMin, yMin, xMax, yMax) != 0) {
+        dim.RegionHasBorders = false;
+    } else {
+        dim.RegionHasBorders = true;
+        int16_t refresh = -1;
+        RefreshSelectRegion(refresh);
+    }
+    return -1;
+}
+
+int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax)
+{
+    const int32_t k = klIndex();
+    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
+        return 0;
+    const cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    xMin = dim.xMinSel;
+    yMin = dim.yMinSel;
+    xMax = dim.xMaxSel;
+    yMax = dim.yMaxSel;
+    return -1;
+}
+
+void cKeloNav::Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle)
+{
+    const int32_t k = klIndex();
+    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
+    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    int16_t layer = 0, colour = 0, width = 0, style = 0, point = 0, pointType = 0, drawWidth = 0, drawStyle = 0;
+    float z = 0, h = 0;
+    sxd.GetPalette1(layer, colour, width, style, z, h, point, pointType, drawWidth, drawStyle);
+    sxd.SetPalette1(layer, colour, width, style, z, h, point, pointType, iWidth, iStyle);
+    const bool wasToHdc = dim.WriteTohDC;
+    dim.WriteTohDC = true;
+    // The pen and the DC flag go back however the drawing ends.
+    struct Restore {
+        cModSxd& sxd;
+        cKeloDim& dim;
+        bool wasToHdc;
+        int16_t layer, colour, width, style, point, pointType, drawWidth, drawStyle;
+        float z, h;
+        ~Restore()
+        {
+            dim.WriteTohDC = wasToHdc;
+            sxd.SetPalette1(layer, colour, width, style, z, h, point, pointType, drawWidth, drawStyle);
+        }
+    } restore{sxd, dim, wasToHdc, layer, colour, width, style, point, pointType, drawWidth, drawStyle, z, h};
+    sxd.SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
+}
+
+int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFile)
+{
+    const std::string dir = TrimRight(sDir);
+    const std::string name = TrimRight(prgSxd4::StripKloExtension(TrimRight(sNewFile)));
+    if (name.empty())
+        return 0;
+    if (!dir.empty() && !LibFileIO::DirExists(dir))
+        return 0;
+    const int32_t k = klIndex();
+    cDirect& direct = Need(prgGlobals::oDirect, k);
+    direct.Set_SaveAsFile(dir, name);
+    const std::string target = LibFileIO::AddBackslash(dir) + name + ".KLO";
+    // The target is not deleted first: the store writes a temporary file
+    // and renames it into place, so a failed save keeps the old file, and
+    // only the save's own answer tells whether it succeeded.
+    direct.SaveAsResult = 0;
+    struct Erase {
+        cDirect& d;
+        ~Erase() { d.Erase_SaveAsFile(); }
+    } erase{direct};
+    Command(Save_As_c);
+    return direct.SaveAsResult != 0 && LibFileIO::FileExists(target) ? -1 : 0;
+}
+
+// The point selection's points live in the command interpreter; until it
+// is built there are none to read, and a preset is refused.
+int32_t cKeloNav::GetSelectedPoints(std::vector<float>& /*x*/, std::vector<float>& /*y*/, std::vector<float>& /*z*/)
+{
+    return 0;
+}
+
+int32_t cKeloNav::SetSelectedPoints(std::vector<float>& /*x*/, std::vector<float>& /*y*/, std::vector<float>& /*z*/)
+{
+    return 0;
+}

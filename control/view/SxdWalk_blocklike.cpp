@@ -1,0 +1,351 @@
+// The block-like drawing of the walk: ellipses and arcs, texts and block
+// inserts, drawn (or pick-tested, or measured) in TestColour. An insert or
+// text is shown from its fast-lines cache when it has one, else recorded
+// into a new one while it is drawn; an insert's block file is read in
+// chunks of whole records, each checked and handed to the block walk, and
+// the nested inserts the block walk queued are walked after it, level by
+// level, with Esc polled between chunks. Extents found on the way are
+// written back into the record.
+#include "control/view/SxdWalk.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/LibMemory.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cMemStream.h"
+#include "control/common/prgGlobals.h"
+#include "control/common/prgNew1.h"
+#include "control/common/qnLib32.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
+#include "control/store/prgSxd4_file.h"
+#include "platform/win32/Cursor.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+
+namespace {
+
+constexpr float NoCoordinates = -10000000.0f;
+constexpr uint16_t StartPos = 22;
+
+// Esc between chunks cancels the rest of the walk's blocks.
+void SeeForCancel(SxdWalk& w)
+{
+    if ((win32::GetAsyncKeyState(27) & 0x8001) != 0)
+        w.fCancelWalk = 1;
+}
+
+// The block file's bytes: from the \BLOCKS store, or read from disk and
+// pushed into the store for the next insert of the same block. inStore is
+// true when they came from (or went into) the store.
+bool BlockBytes(SxdWalk& w, const std::string& path, std::string& bytes, bool& inStore)
+{
+    cMemStream& blocks = w.in.BlocksMem();
+    const std::string key = prgSxd4::BlockStreamKey(path);
+    int32_t size = 0;
+    rt::Variant v;
+    inStore = false;
+    if (!key.empty() && blocks.ExistData(key, size) && blocks.PopData(key, v)) {
+        const QByteArray b = v.toBytes();
+        bytes.assign(b.constData(), static_cast<size_t>(b.size()));
+        inStore = true;
+        if (!LibFileIO::FileExists(path)) {
+            // A block known only to the drawing goes back to its folder.
+            w.s1.MakeBlockDirectory();
+            LibMemory::SaveBytesToFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+        }
+        return true;
+    }
+    std::vector<uint8_t> disk;
+    if (!LibMemory::LoadFileBytes(path, disk))
+        return false;
+    bytes.assign(disk.begin(), disk.end());
+    if (!key.empty())
+        inStore = blocks.PushData(key, rt::Variant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    return true;
+}
+
+// Reads one block file chunk by chunk into the block walk. False when the
+// walk must not go on with queued inserts (cancel, pick hit, a bad block).
+bool WalkBlockFile(SxdWalk& w, const std::string& path)
+{
+    cModSxd& s = w.s;
+    std::string bytes;
+    bool inStore = false;
+    if (!BlockBytes(w, path, bytes, inStore))
+        return true; // a file that cannot be read gives no items
+    const auto settings = prgGlobals::SettingsOf(w.in.klIndex());
+    size_t at = 0;
+    int32_t item = 0;
+    float version = 0;
+    while (at + 2 <= bytes.size()) {
+        const int16_t len = LibMath::Bin2ToInt(std::string_view(bytes).substr(at, 2));
+        const size_t data = len <= 2 ? 0 : static_cast<size_t>(len) - 2;
+        if (at + 2 + data > bytes.size())
+            return false; // a cut item: the block is not walked further
+        const std::string_view text(bytes.data() + at + 2, data);
+        at += 2 + data;
+        if (++item == 1) {
+            version = prgSxd4::ParseDrawingVersion(text);
+            if (version == 1.0f && !settings.mbfMode)
+                return false; // a version-1.0 block is read only in MBF mode
+            if (inStore) {
+                const int32_t end = prgSxd4::FindEndHeader(bytes);
+                if (end > 0)
+                    at = static_cast<size_t>(end);
+            }
+            continue;
+        }
+        // Only an item of exactly two characters starts a run of records.
+        if (data != 2)
+            continue;
+        const auto chunkLen = static_cast<uint16_t>(LibMath::Bin2ToInt(text));
+        if (chunkLen == 0)
+            continue;
+        if (at + chunkLen > bytes.size())
+            return false;
+        const std::string_view run(bytes.data() + at, chunkLen);
+        at += chunkLen;
+        SeeForCancel(w);
+        if (w.fCancelWalk == 1) {
+            w.WalkCancelled = 1;
+            return false;
+        }
+        // Whole records only: a damaged block is not drawn.
+        bool whole = false;
+        if (prgSxd4::CheckRunRecords(run, whole) != run.size() || !whole)
+            return false;
+        std::vector<int16_t> chunk(static_cast<size_t>(chunkLen / 2) + 6, 0);
+        std::memcpy(chunk.data(), run.data(), run.size());
+        // Every record shows: start marker back and visible.
+        const std::span<uint8_t> cb = LibMemory::BytesOf(chunk);
+        LibMemory::ResetDrawPos(cb.first(chunkLen + 2u), 0, s.arxcc);
+        LibMemory::ResetDrawPos(cb.first(chunkLen + 2u), 1, 1);
+        // Extents gathered while handles are given, after a load, or for
+        // the extents of an insert.
+        if (w.dim.PutHandles || s.nonew == 1 || s.ExtentsOn == 2) {
+            ++w.ChunkCount;
+            s.NewBlRange = 1;
+            if (w.ChunkCount == 1) {
+                s.dmaxx1 = s.dmaxy1 = NoCoordinates;
+                s.dminx1 = s.dminy1 = -NoCoordinates;
+            }
+        }
+        s.ShowBlocks(chunk, chunkLen, w.TestColour, 0, 1, chunkLen, w.PropArr, 0, version, w.fBeginFile,
+                     w.XplKey);
+        if (w.TestColour == -1 && s.mselect == 0)
+            return false; // the pick hit a record of the block
+    }
+    return true;
+}
+
+// The next queued nested insert: its block path and transform; false when
+// the queue is spent.
+bool NextQueued(SxdWalk& w, std::string& path)
+{
+    cModSxd& s = w.s;
+    while (!s.RestBlock.empty()) {
+        std::string record;
+        float elevation = 0;
+        if (!s.TakeRestSlot(record, elevation))
+            return false;
+        s.ShowFather = 0;
+        if (record.size() < qnLib32::kInsertNameOffset + 8)
+            continue;
+        std::string name(8, ' '), transform(static_cast<size_t>(s.BLKlen), ' ');
+        int16_t kind = 0;
+        const std::span<const uint8_t> from(reinterpret_cast<const uint8_t*>(record.data()), record.size());
+        try {
+            prgNew1::GetBlocksParam(from, 8, name, s.BLKlen, transform, 0, kind);
+        } catch (const std::exception&) {
+            continue;
+        }
+        int16_t ok = 0;
+        w.s2.GetBlockTrans(transform, s.BLKT2, s.BLKdim3, s.BLKtrans, s.BLKlen, ok);
+        prgNew1::RTrimInPlace(name);
+        name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
+        path.clear();
+        if (!name.empty())
+            w.s1.GiveMeBlock(name, path);
+        int32_t size = 0;
+        if (!path.empty())
+            w.kelo.BlockLibExist(path, size);
+        s.ParentBL = transform;
+        if (size != 0)
+            return true;
+    }
+    return false;
+}
+
+void DrawInsert(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    std::string path = w.BlockPath;
+    s.ParentBL = w.ParentBL;
+    s.ShowFather = 1;
+    int16_t ok = 0;
+    w.s2.GetBlockTrans(w.ParentBL, s.BLKT2, s.BLKdim3, s.BLKtrans, s.BLKlen, ok);
+    if (ok == 0)
+        return;
+    if (s.ExtentsOn == 2)
+        s.NewBlRange = 1;
+    w.ChunkCount = 0;
+    for (;;) {
+        if (w.WalkCancelled == 1 && s.LShow == 0)
+            break; // later inserts of a cancelled walk are not drawn
+        int16_t BlockRf = 0;
+        int32_t fileSize = 0;
+        int16_t listFile = w.BlockListFile;
+        w.s1.NearBlock1(w.TestColour, s.BakRnd, s.SelPoi, s.SelClr, path, fileSize, s.LShow, listFile, BlockRf);
+        w.BlockListFile = listFile;
+        s.GetBlocksTransform();
+        const bool goOn = fileSize != 0 ? WalkBlockFile(w, path) : true;
+        if (!goOn) {
+            if (!s.RestBlock.empty())
+                s.DropRestQueue();
+            break;
+        }
+        if (s.RestBlock.empty() || !NextQueued(w, path))
+            break;
+    }
+    if (!s.RestBlock.empty())
+        s.DropRestQueue();
+    if (s.NewBlRange == 1) {
+        std::vector<float> seg(w.xyz1.begin(), w.xyz1.end());
+        cModSxd1::SetNewblockrange(seg, s.dminx1, s.dminy1, s.dmaxx1, s.dmaxy1, -NoCoordinates, s.NewBlRange);
+        std::copy(seg.begin(), seg.end(), w.xyz1.begin());
+        w.WriteBack();
+    }
+}
+
+void DrawEllipse(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    auto& p3 = w.DefPts[0];
+    auto& p4 = w.DefPts[1];
+    auto& p5 = w.DefPts[2];
+    auto& p6 = w.DefPts[3];
+    w.EllRangeState = 0;
+    if (!w.dim.RePaintOn && w.xyz1[1] == NoCoordinates) {
+        w.EllRangeState = 1;
+        w.ArcRange = 1;
+    }
+    int16_t divide = 0, transformed = 0;
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    for (int pass = 0; pass < 3; ++pass) {
+        w.s2.SxdEllipse(p3[1], p3[2], p4[1], p4[2], p5[1], p5[2], p6[1], p6[2], w.TestColour, s.DrawPax, s.DrawStyle,
+                        w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], transformed, m, w.ArcRange, divide, s.DxfOutOn,
+                        w.PropArr, w.XplKey);
+        if (w.EllRangeState == 1 && w.ArcRange == 1) {
+            w.ArcRange = 0; // the pass that found the extents is followed by the drawing
+            w.EllRangeState = 2;
+            continue;
+        }
+        break;
+    }
+}
+
+void DrawText(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    auto& p3 = w.DefPts[0];
+    auto& p4 = w.DefPts[1];
+    auto& p5 = w.DefPts[2];
+    if (w.xyz1[1] == NoCoordinates && !w.dim.RePaintOn) {
+        w.ArcRange = 1;
+        w.fTextExtents = 1;
+    }
+    if (s.NoTextOn != 0 && w.ArcRange != 1)
+        return;
+    int16_t transformed = 0, style = s.DrawStyle, font = w.FontNo;
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    w.s2.SxdText(s.DxfOutOn, w.TextStr, w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], p3[1], p3[2], p4[1], p4[2],
+                 p5[1], p5[2], w.TestColour, font, transformed, m, w.ArcRange, s.FastTextOn, 0, style, w.XplKey);
+    w.ArcRange = 0;
+}
+
+} // namespace
+
+void BlockLikeDrawing(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    const int16_t savedWhere = s.where;
+    const bool plainEllipse = w.is_text == 0 && w.ItemKind == 5;
+    bool done = false;
+    if (w.FastLinesOk == 1 && !plainEllipse) {
+        if (s.BlockOn != 0 || s.RefrTxtArc[0] == 1 ||
+            (w.Matchange != 0 && w.TestColour != s.BakRnd && w.TestColour != -1))
+            w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos));
+        const bool useCache = s.BlockOn == 0 && !(w.is_text == 1 && (s.NoTextOn == 1 || s.FastTextOn == 1));
+        if (useCache) {
+            const bool pick = w.TestColour == -1;
+            w.s2.ShowFastLines(s.where, static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos),
+                               pick ? s.selx1m : s.Minx, pick ? s.selx2m : s.Maxx, pick ? s.sely1m : s.Miny,
+                               pick ? s.sely2m : s.Maxy, w.TestColour, s.SelPoi, s.SelClr, s.BakRnd, 0, w.Tmat2d,
+                               s.horind, s.minscrx, s.minscry, s.synt);
+            if (w.TestColour == -2 && w.dim.GetClipHandles) {
+                done = true; // the caller takes the -2
+            } else if (s.where == 0) {
+                done = true;
+                if (w.TestColour == -2) {
+                    w.TestColour = -1;
+                    if (w.is_text == 1)
+                        done = false; // tested again so that a picked text is remembered
+                    else
+                        s.mselect = 0;
+                }
+                if (done) {
+                    s.where = savedWhere;
+                    return;
+                }
+            }
+        }
+    }
+    if (!done) {
+        if (w.is_text == 1)
+            DrawText(w);
+        else if (w.is_arc == 1)
+            DrawEllipse(w);
+        else
+            DrawInsert(w);
+        if (w.TestColour == -2 && !w.dim.GetClipHandles) {
+            s.mselect = 0;
+            w.TestColour = -1;
+        }
+    }
+    // End steps, also after a cancel: the capture is closed and where put back.
+    if (s.where == 3)
+        w.s2.CloseFastLines();
+    s.where = savedWhere;
+    if (w.is_arc == 0)
+        s.Tmat2d = LibMath::Matrix();
+    // Extents found by this drawing go back into the record.
+    if (w.EllRangeState == 2) {
+        auto& p3 = w.DefPts[0];
+        auto& p4 = w.DefPts[1];
+        auto& p5 = w.DefPts[2];
+        auto& p6 = w.DefPts[3];
+        cModSxd1::MakeRealEllipseRange(p3[1], p3[2], p4[1], p4[2], p5[1], p5[2], p6[1], p6[2]);
+        w.s1.MakeNowArcRange(std::span<uint8_t>(s.sxdarr), static_cast<uint16_t>(w.SegStart - 1),
+                             static_cast<uint16_t>(w.DefPos[2]), static_cast<uint16_t>(w.DefPos[3]), w.xyz1.data(),
+                             p5.data(), p6.data());
+        w.in.Dim().IsChanged = true;
+        w.drawtrans = 1;
+        w.EllRangeState = 0;
+    } else if (w.fTextExtents == 1) {
+        const uint16_t pos[4] = {static_cast<uint16_t>(w.DefPos[3]), static_cast<uint16_t>(w.DefPos[4]),
+                                 static_cast<uint16_t>(w.DefPos[5]), static_cast<uint16_t>(w.DefPos[6])};
+        w.s1.MakeNowTextRange(std::span<uint8_t>(s.sxdarr), static_cast<uint16_t>(w.SegStart - 1), pos,
+                              w.xyz1.data(), w.DefPts[3].data(), w.DefPts[4].data(), w.DefPts[5].data(),
+                              w.DefPts[6].data());
+        w.drawtrans = 1;
+        w.fTextExtents = 0;
+    }
+}

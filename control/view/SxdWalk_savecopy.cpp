@@ -1,0 +1,199 @@
+// The save and copy modes of the walk: the save receiver of show mode 3,
+// which writes each page's records in runs without scanning them; the
+// commit of show mode 2, which hands each rebuilt record to the copy file;
+// and their closing at the end of the walk.
+#include "control/view/SxdWalk.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
+#include "control/common/LibMemory.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
+#include "control/common/prgNew1.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
+#include "control/store/prgSxd4_store.h"
+
+#include <cmath>
+#include <exception>
+
+namespace {
+
+constexpr int16_t clippos = 0, visPos = 1;
+constexpr int16_t arxcc = 91;
+constexpr int32_t MaxBytes = 64000;
+
+// Show mode 3: the page goes to the file in runs of whole records, between
+// the run and gap patterns of the save (a drawing, or a block defined from
+// the selection).
+class SaveReceiver : public WalkReceiver {
+public:
+    void PageEnd(SxdWalk& w) override
+    {
+        cModSxd& s = w.s;
+        const std::span<uint8_t> page(s.sxdarr);
+        if (s.BlockOn != 0) {
+            if (s.SelectStr.empty())
+                return;
+            w.drawtrans = 1; // the start markers are put back below
+            if (w.AllSel == 0) {
+                // Only the selected records of the page keep "[".
+                LibMemory::ResetDrawPos(page, clippos, 1);
+                int16_t first = -1, last = 0;
+                prgNew1::FindStartEndContSelect(static_cast<int16_t>(w.PageNo), first, last, page,
+                                                static_cast<int32_t>(s.SelectStr.size() / 3), s.SelectStr);
+                if (first == 0) {
+                    LibMemory::ResetDrawPos(page, clippos, arxcc);
+                    return;
+                }
+            }
+        }
+        int32_t end = 1;
+        cModKelo::NearSvSxd(static_cast<int16_t>(w.PageNo), s.aasxdar, end, s.objpoi, 1, MaxBytes, page);
+        s.SavePageRuns(page, w.findok, w.finddel, end);
+        if (s.BlockOn != 0)
+            LibMemory::ResetDrawPos(page, clippos, arxcc);
+    }
+};
+
+// Show mode 2: the record rebuilt in sObjStr goes to the copy file after
+// every record and once more at the page's end.
+class CopyReceiver : public WalkReceiver {
+public:
+    void RecordEnd(SxdWalk& w) override { Commit(w, true); }
+    void PageEnd(SxdWalk& w) override { Commit(w, false); }
+
+private:
+    static void Commit(SxdWalk& w, bool atRecord)
+    {
+        cModSxd& s = w.s;
+        if (w.dim.RePaintOn || s.onlyselect != 2 || w.sObjStr.Length() == 0 || (s.moveon != 0 && s.StayOld != 1))
+            return;
+        const std::vector<std::string>& props = w.dim.SetProperty && w.UseNewProps != 0 ? w.NewProps : w.PropArr;
+        const bool copied = w.s1.SetNewDrawCopy(s.StartPos, w.sObjStr, s.bufferstr, static_cast<int32_t>(w.bufmin),
+                                                static_cast<int32_t>(w.bufmax), s.thandle, s.tposit, props);
+        w.sObjStr.BeginAdd();
+        // A record the copy left out keeps its original: the rewrite meant
+        // to replace it does not erase it.
+        if (!copied && atRecord && w.dim.SetProperty && w.RecBase != 0)
+            prgNew1::BytePutMidArrMark(w.drawtrans, std::span<uint8_t>(s.sxdarr),
+                                       static_cast<int16_t>(w.RecBase + visPos), 1);
+    }
+};
+
+// The first count bytes of an open file.
+std::string FileBytes(int16_t fileNumber, int64_t count)
+{
+    std::vector<int16_t> words(static_cast<size_t>((count + 1) / 2) + 1, 0);
+    int64_t at = 0;
+    LibFileIO::ReadBytesAt(fileNumber, at, words, static_cast<int32_t>(count));
+    const auto bytes = LibMemory::BytesOf(words);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(count));
+}
+
+} // namespace
+
+void ChooseSaveCopyJobs(SxdWalk& w)
+{
+    if (w.s.onlyselect == 3) {
+        cModKelo::NearBLockOnlyselect(w.s.BlockOn, w.AllSel, w.findok, w.finddel);
+        w.AddJob(std::make_unique<SaveReceiver>());
+    } else if (w.s.onlyselect == 2) {
+        w.sObjStr.BeginAdd();
+        w.AddJob(std::make_unique<CopyReceiver>());
+    }
+}
+
+void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles)
+{
+    if (s.onlyselect == 3) {
+        s.CloseSaveOutput();
+        return;
+    }
+    if (s.onlyselect != 2 || s.thandle == 0)
+        return;
+    if (Matchange != 0 && s.StayOld != 1) // a transformation in place: no copy file was opened
+        return;
+    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    const int16_t fn = s.thandle;
+    try {
+        if (!s.bufferstr.empty())
+            LibFileIO::WriteLenString(fn, s.tposit, s.bufferstr);
+    } catch (const std::exception&) {
+        s.bufferstr.clear();
+    }
+    const std::string path = s.savefile;
+    if (dim.CopyKELO == 1) {
+        // The control's own clipboard: the record items, then the sections
+        // of the copied items, each from a file of its own.
+        const std::string items = FileBytes(fn, s.tposit);
+        LibFileIO::CloseFile(fn);
+        s.thandle = 0;
+        dim.CopyKELOClipboard = rt::Variant(QByteArray(items.data(), static_cast<qsizetype>(items.size())));
+        LibFileIO::KillFile(path);
+        int16_t again = 0, err = 0;
+        LibFileIO::OpenBinary(2, path, again, err, 0);
+        if (err == 0) {
+            int64_t pos = 0;
+            std::vector<int32_t> handles = InHandles;
+            if (handles.empty())
+                handles.assign(1, 0);
+            std::vector<std::string> ids = s.lExistXpolylineIDs;
+            if (ids.empty())
+                ids.assign(1, std::string());
+            if (prgSxd4::WriteDrawingSections(again, pos, handles, ids, 0, klIndex())) {
+                const std::string extra = FileBytes(again, pos);
+                dim.CopyKELOClipboardExtra =
+                    rt::Variant(QByteArray(extra.data(), static_cast<qsizetype>(extra.size())));
+            }
+            LibFileIO::CloseFile(again);
+        }
+        LibFileIO::KillFile(path);
+        s.EraseSelStr();
+        return;
+    }
+    // The copies become new records of the store, selected as a range.
+    const std::string items = FileBytes(fn, s.tposit);
+    LibFileIO::CloseFile(fn);
+    s.thandle = 0;
+    LibFileIO::KillFile(path);
+    s.EraseSelStr();
+    std::string first, last;
+    size_t pos = 0;
+    while (pos + 2 <= items.size()) {
+        const auto itemLen = static_cast<uint16_t>(static_cast<uint8_t>(items[pos]) |
+                                                   static_cast<uint8_t>(items[pos + 1]) << 8);
+        if (itemLen < 2 || pos + itemLen > items.size())
+            break;
+        const std::string_view item(items.data() + pos + 2, itemLen - 2u);
+        pos += itemLen;
+        size_t r = 0;
+        while (r + 2 <= item.size()) {
+            const auto recLen = static_cast<uint16_t>(static_cast<uint8_t>(item[r]) |
+                                                      static_cast<uint8_t>(item[r + 1]) << 8);
+            if (recLen == 0 || r + 2 + recLen > item.size())
+                break;
+            s.Builder.BeginAdd();
+            s.Builder.AddString(item.substr(r + 2, recLen));
+            r += 2u + recLen;
+            if (!s.WriteSxdObject())
+                continue;
+            if (first.empty())
+                first = s.LastRec;
+            last = s.LastRec;
+        }
+    }
+    if (first.empty())
+        return;
+    s.SelectStr = prgSxd4::AllSelectMarker() + first + last;
+    if (s.MultiOn == 0) {
+        s.LastObjs = s.SelectStr;
+        const bool keepOld = s.StayOld == 1 || dim.SetProperty;
+        if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+            s1->PutNowUndoString(keepOld ? int16_t(-3) : int16_t(3), s.SelectStr);
+        if (keepOld)
+            s.EraseSelStr();
+    }
+}

@@ -1,0 +1,91 @@
+// The command support's helpers of the walk's line-edit passes and edit
+// commands: the boundary of an extend or trim pass, the kind-13 undo entry
+// of a line edit, the restore of one segment, the vertex selection and the
+// polyline text of an explode.
+#include "control/commands/cModKelo.h"
+
+#include "control/common/LibMath.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
+#include "control/store/SxdLinks.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
+
+void cModKelo::NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
+                              float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze)
+{
+    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex());
+    if (extstr.size() >= 16) {
+        int16_t at = 1;
+        LibMath::ReadBinSingles4(st, extstr, at, ix1, iy1, ix2, iy2);
+    }
+    chx1 = ix1;
+    chy1 = iy1;
+    chx2 = ix2;
+    chy2 = iy2;
+    olddxy1 = ze;
+    olddxy2 = ze;
+}
+
+void cModKelo::NearMatchange(std::string& undostr, std::string& extnds, int16_t& refrxyz, int16_t redoon,
+                             std::string& redostr, int16_t& RedoPush)
+{
+    if (!undostr.empty()) {
+        const std::string entry =
+            LibMath::IntToBin2(static_cast<int16_t>(extnds.size())) + extnds + undostr;
+        if (refrxyz == 1 && redoon == 0) {
+            // A restore keeps what it replaced for the redo.
+            redostr = LibMath::IntToBin2(13) + entry;
+            RedoPush = 1;
+        } else {
+            prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).PutNowUndoString(13, entry);
+        }
+    }
+    if (refrxyz == 1 || refrxyz == 2)
+        refrxyz = 0;
+    extnds.clear();
+}
+
+void cModKelo::NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxyz, int16_t position, int16_t colour,
+                            float& changed)
+{
+    const size_t from = (static_cast<size_t>(position) - 1) * 16;
+    if (position < 1 || from + 16 > oldxyz.size())
+        return;
+    SxdLinks& links = SxdLinksOf(klIndex());
+    links.SxdLine(seg[1], seg[2], seg[4], seg[5], BakRnd);
+    int16_t at = 1;
+    LibMath::ReadBinSingles4(prgGlobals::SettingsOf(klIndex()), std::string_view(oldxyz).substr(from, 16), at, seg[1],
+                             seg[2], seg[4], seg[5]);
+    links.SxdLine(seg[1], seg[2], seg[4], seg[5], colour);
+    changed = 1.0f;
+}
+
+void cModKelo::NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::string& VertexSel, int16_t VertRec,
+                            const float* seg)
+{
+    if (PTaxiNomisi != 1) {
+        AddInVertexSel(MakeVertOn, VertexSel, VertRec, seg[1], seg[2], seg[4], seg[5]);
+        return;
+    }
+    if (MakeVertOn == 2)
+        return;
+    int16_t ok = 0;
+    prgGlobals::Need(prgGlobals::oModSxd2, klIndex()).AddInPolyline(VertexSel, seg[1], seg[2], seg[3], seg[4], seg[5],
+                                                                     seg[6], ok);
+    if (ok != 1) {
+        SxdLinksOf(klIndex()).ShowMessage(12);
+        VertexSel.clear();
+        MakeVertOn = 2;
+    }
+}
+
+void cModKelo::NearExplodeBpolyStr(std::string& polyStr, int16_t ExplodeOn, const std::vector<std::string>& props)
+{
+    if (!polyStr.empty() && ExplodeOn == 1) {
+        prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).NewDrawPolyLine(0, polyStr, props);
+        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).MainExplodeStr();
+    }
+    polyStr.clear();
+}

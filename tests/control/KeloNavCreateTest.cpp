@@ -1,0 +1,234 @@
+// Item creation of the drawing API over the real record store: ellipses,
+// circles, arcs, texts, shapes with picture fills, and the importers.
+#include "ItemsInstance.h"
+
+#include "control/common/cMemStream.h"
+#include "control/store/prgSxd4_shapes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+namespace {
+
+TEST(KeloNavCreate, EllipseAndCircleRadii)
+{
+    struct Case {
+        float aR, bR;
+        bool circle; // through Add_Circle with radius aR
+        float a, b;  // the semi-axes written; 0, 0: nothing
+    };
+    const Case cases[] = {
+        {5, 5, false, 5, 5},
+        {5, 0, true, 5, 5},
+        {0, 5, false, 5, 5},
+        {10, 4, false, 10, 4},
+        {0, 0, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        ItemsInstance t;
+        const int32_t before = t.LastHandle();
+        const int32_t h = c.circle ? t.nav.Add_Circle(1, 2, 0, c.aR, 3, 1, 0, 0, t.noProps)
+                                   : t.nav.Add_Ellipse(1, 2, 0, c.aR, c.bR, 3, 1, 0, 0, t.noProps);
+        if (c.a == 0) {
+            EXPECT_EQ(h, 0);
+            EXPECT_EQ(t.LastHandle(), before);
+            EXPECT_TRUE(t.links.ellipses.empty());
+            continue;
+        }
+        EXPECT_EQ(h, before + 1) << c.aR << " " << c.bR;
+        ASSERT_EQ(t.links.ellipses.size(), 1u);
+        EXPECT_FLOAT_EQ(t.links.ellipses[0].xc, 1);
+        EXPECT_FLOAT_EQ(t.links.ellipses[0].yc, 2);
+        EXPECT_FLOAT_EQ(t.links.ellipses[0].xr, c.a);
+        EXPECT_FLOAT_EQ(t.links.ellipses[0].yr, c.b);
+    }
+}
+
+TEST(KeloNavCreate, ArcRunsCounterClockwiseThroughItsMiddle)
+{
+    auto at = [](float deg) { return std::make_pair(10 * std::cos(deg * 3.14159265f / 180), 10 * std::sin(deg * 3.14159265f / 180)); };
+    {
+        // From 350 to 10 degrees: the middle at 360, the arc crosses 0.
+        ItemsInstance t;
+        const auto s = at(350), e = at(10);
+        EXPECT_NE(t.nav.Add_Arc(s.first, s.second, 0, e.first, e.second, 0, 0, 0, 0, 1, 1, 0, 0, t.noProps), 0);
+        ASSERT_EQ(t.links.arcMiddles.size(), 1u);
+        EXPECT_NEAR(t.links.arcMiddles[0].first, 10, 1e-3);
+        EXPECT_NEAR(t.links.arcMiddles[0].second, 0, 1e-3);
+    }
+    {
+        ItemsInstance t;
+        const auto s = at(10), e = at(350);
+        EXPECT_NE(t.nav.Add_Arc(s.first, s.second, 0, e.first, e.second, 0, 0, 0, 0, 1, 1, 0, 0, t.noProps), 0);
+        ASSERT_EQ(t.links.arcMiddles.size(), 1u);
+        EXPECT_NEAR(t.links.arcMiddles[0].first, -10, 1e-3);
+        EXPECT_NEAR(t.links.arcMiddles[0].second, 0, 1e-3);
+    }
+    {
+        // Equal angles: a full circle of the start's radius.
+        ItemsInstance t;
+        EXPECT_NE(t.nav.Add_Arc(10, 0, 0, 20, 0, 0, 0, 0, 0, 1, 1, 0, 0, t.noProps), 0);
+        EXPECT_TRUE(t.links.arcMiddles.empty());
+        ASSERT_EQ(t.links.ellipses.size(), 1u);
+        EXPECT_FLOAT_EQ(t.links.ellipses[0].xr, 10);
+    }
+    {
+        // The start on the centre: nothing.
+        ItemsInstance t;
+        const int32_t before = t.LastHandle();
+        EXPECT_EQ(t.nav.Add_Arc(3, 3, 0, 20, 0, 0, 3, 3, 0, 1, 1, 0, 0, t.noProps), 0);
+        EXPECT_EQ(t.LastHandle(), before);
+    }
+}
+
+TEST(KeloNavCreate, ArcSegmentsStartAndEndAtTheGivenPoints)
+{
+    ItemsInstance t;
+    float points = 0;
+    std::string poly;
+    int16_t mode = -2;
+    // A quarter turn from (10, 0) to (0, 10): 5-degree steps, 18 segments.
+    t.in.Store1().MakeArc3Points(0, 0, 0, 10, 10, 0, 0, 10, 7.07f, 7.07f, points, poly, mode, 1, {});
+    EXPECT_EQ(points, 72);
+    EXPECT_EQ(mode, 1);
+    ASSERT_EQ(poly.size(), 18u * 24);
+    const LibMath::Settings& s = prgGlobals::SettingsOf(t.k);
+    auto real = [&](size_t seg, size_t i) { return LibMath::Bin4ToSingle(s, std::string_view(poly).substr(seg * 24 + i * 4, 4)); };
+    // Each segment holds the later point first.
+    EXPECT_FLOAT_EQ(real(0, 3), 10);
+    EXPECT_FLOAT_EQ(real(0, 4), 0);
+    EXPECT_NEAR(real(17, 0), 0, 1e-4);
+    EXPECT_FLOAT_EQ(real(17, 1), 10);
+}
+
+TEST(KeloNavCreate, TextReachesItsWriterWithOneCarriageReturn)
+{
+    ItemsInstance t;
+    const LibMath::Matrix m(3, 3);
+    const int32_t before = t.LastHandle();
+    // The text record builder comes with the text subsystem: nothing is
+    // written yet, the answer is 0.
+    EXPECT_EQ(t.nav.Add_Text("AB  ", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
+    EXPECT_EQ(t.nav.Add_Text("AB\r", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
+    EXPECT_EQ(t.nav.Add_Text("   ", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
+    EXPECT_EQ(t.nav.Add_Text("\r", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
+    EXPECT_EQ(t.LastHandle(), before);
+    EXPECT_EQ(t.links.texts, (std::vector<std::string>{"AB\r", "AB\r"}));
+}
+
+TEST(KeloNavCreate, GreekTextGoesToTheStrokeFontsCodePage)
+{
+    ItemsInstance t;
+    t.in.Prop().Language(30);
+    t.in.Prop().WinFontsEnabled(0);
+    const LibMath::Matrix m(3, 3);
+    t.nav.Add_Text("\xC1", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps);
+    t.in.Prop().WinFontsEnabled(-1);
+    t.nav.Add_Text("\xC1", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps);
+    EXPECT_EQ(t.links.texts, (std::vector<std::string>{"\x80\r", "\xC1\r"}));
+}
+
+TEST(KeloNavCreate, ShapeVertexCounts)
+{
+    ItemsInstance t;
+    KeloFill_t fill;
+    fill.iType = No_f;
+    const std::vector<float> one{0, 1}, many(3852, 1.0f);
+    EXPECT_EQ(t.nav.Add_Shape(one, one, one, fill, t.noProps, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(t.nav.Add_Shape(many, many, many, fill, t.noProps, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(t.nav.Add_Shape(many, many, many, fill, t.noProps, 1, 1, 0, 0, Point_s), 0);
+    EXPECT_EQ(t.LastHandle(), 0);
+}
+
+TEST(KeloNavCreate, PictureFillsCarryThePictureInTheirStore)
+{
+    ItemsInstance t;
+    const std::vector<float> x{0, 0, 10, 10}, y{0, 0, 0, 10}, z{0, 0, 0, 0};
+    KeloFill_t fill;
+    fill.iType = WMF_f;
+    fill.sPattern = t.dir.filePath("missing.wmf").toStdString();
+    EXPECT_EQ(t.nav.Add_Shape(x, y, z, fill, t.noProps, 1, 1, 0, 0, 0), 0);
+    EXPECT_EQ(t.in.WMFMem().MaxItems(), 0);
+
+    const std::string file = t.dir.filePath("logo.wmf").toStdString();
+    std::ofstream(file, std::ios::binary) << std::string("\xD7\xCD\xC6\x9A picture", 12);
+    fill.sPattern = file;
+    t.nav.Add_Shape(x, y, z, fill, t.noProps, 1, 1, 0, 0, 0);
+    int32_t length = 0;
+    EXPECT_TRUE(t.in.WMFMem().ExistData("[WMF][LOGO]", length));
+    EXPECT_EQ(fill.sPattern, "logo");
+
+    // The image kind keeps its 24 bytes of extents before the name.
+    const float extents[6] = {1, 2, 3, 4, 5, 6};
+    fill.iType = ImageWMF_f;
+    fill.sPattern = prgSxd4::AddShapeExtents(file, extents, t.k);
+    const std::string head = fill.sPattern.substr(0, 24);
+    t.nav.Add_Shape(x, y, z, fill, t.noProps, 1, 1, 0, 0, 0);
+    EXPECT_EQ(fill.sPattern, head + "logo");
+}
+
+TEST(KeloNavCreate, DxfOfAnUnknownKindSendsNoCommand)
+{
+    ItemsInstance t;
+    const std::string file = t.dir.filePath("in.dxf").toStdString();
+    std::ofstream(file) << "0\nEOF\n";
+    std::vector<int32_t> ret{0, 99};
+    EXPECT_FALSE(t.nav.Add_DXF(file, "", 0, 0, 0, t.noProps, false, false, false, 2, ret));
+    for (int16_t c : t.interp.taken)
+        EXPECT_TRUE(c != 68 && c != 214) << c;
+    EXPECT_EQ(ret, (std::vector<int32_t>{0, 99}));
+    EXPECT_FALSE(t.in.Dim().AutoAction);
+}
+
+TEST(KeloNavCreate, BlockOfAMissingFileSendsNoCommand)
+{
+    ItemsInstance t;
+    t.interp.taken.clear();
+    EXPECT_EQ(t.nav.Add_KeloBlock(t.dir.filePath("none.klo").toStdString(), "", 0, 0, 0, t.noProps, 1, 0), 0);
+    EXPECT_TRUE(t.interp.taken.empty());
+
+    // A named block is inserted by command 117; the last item made answers.
+    t.interp.during = [&](int16_t c) {
+        if (c == 117)
+            t.in.Handles().NewHandle();
+    };
+    EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 0, 0, 0, t.noProps, 1, 0), 1);
+    EXPECT_FALSE(t.in.Direct().Has_KloInData());
+    EXPECT_FALSE(t.in.Dim().AutoAction);
+}
+
+TEST(KeloNavCreate, SvgWithoutItemsLeavesEverything)
+{
+    ItemsInstance t;
+    const std::string file = t.dir.filePath("in.svg").toStdString();
+    std::ofstream(file) << "<svg/>";
+    std::vector<int32_t> ret{0, 7};
+    int32_t depth = 0, depthAfter = 0;
+    t.NewestUndo(&depth);
+    t.in.Dim().UndoPause = false;
+    EXPECT_FALSE(t.nav.Add_SVG(file, 0, 0, 0, t.noProps, ret));
+    t.NewestUndo(&depthAfter);
+    EXPECT_EQ(ret, (std::vector<int32_t>{0, 7}));
+    EXPECT_EQ(depthAfter, depth);
+    EXPECT_FALSE(t.in.Dim().UndoPause);
+    EXPECT_FALSE(t.in.Dim().AutoAction);
+}
+
+TEST(KeloNavCreate, CurveHandsPackedPointsToTheVertexCommand)
+{
+    ItemsInstance t;
+    t.interp.onVertex = [&] {
+        EXPECT_EQ(t.in.Dim().sMySets, std::string("\x02\x05\x01\x00", 4));
+    };
+    const std::vector<float> x{0, 1, 2}, y{0, 3, 4};
+    EXPECT_EQ(t.nav.Add_Curve(x, y, y, 5, 1, 0, 2, t.noProps, 506), 0);
+    ASSERT_EQ(t.interp.vertex.size(), 1u);
+    EXPECT_EQ(t.interp.vertex[0].energty, 506);
+    EXPECT_EQ(t.interp.vertex[0].sel.size(), 16u);
+    EXPECT_EQ(t.interp.vertex[0].rec, 8);
+    EXPECT_TRUE(t.in.Dim().sMySets.empty());
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+// The device-context output of the drawing API layer and the metafile file
+// and clipboard picture drawn through it.
+#include "tests/control/NavInstance.h"
+
+#include "control/common/LibMetafile.h"
+#include "control/render/cGraphics.h"
+#include "platform/win32/Services.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct OutputTest : ::testing::Test {
+    NavInstance n;
+    int redraws = 0; // full redraws while an output DC was set
+
+    OutputTest()
+    {
+        n.in.Store().SetBounds(0, 200, 0, 100, 0, 0);
+        n.in.Store().SetKeloBounds(-10, 210, -10, 110, 0, 0);
+        n.in.Store().SetZoomBounds(0, 100, 0, 100, 0);
+        // The redraw of the output draws one line across the output.
+        n.interp.during = [this](int16_t command) {
+            if (command != 31 || n.nav.PrintDevice() == 0)
+                return;
+            ++redraws;
+            gdi::MoveToEx(n.nav.myHdc(), 0, 0);
+            gdi::LineTo(n.nav.myHdc(), n.nav.ScaleWidth(), n.nav.ScaleHeight());
+        };
+    }
+    int16_t ToDC(gdi::HDC dc, int32_t w, int32_t h, float& x0, float& y0, float& x1, float& y1)
+    {
+        int16_t sel = 0;
+        int32_t left = 0, top = 0;
+        float scale = 1;
+        return n.nav.PrintTohDC(dc, w, h, sel, left, top, x0, y0, x1, y1, scale);
+    }
+};
+
+TEST_F(OutputTest, WindowRulesOfTheDeviceOutput)
+{
+    const gdi::HDC dc = gdi::CreateImageDC(50, 50);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), -1);
+    EXPECT_EQ(std::vector<float>({x0, y0, x1, y1}), std::vector<float>({0, 0, 200, 100}));
+    float z[4] = {};
+    n.in.Store().GetZoomBounds(z[0], z[1], z[2], z[3]);
+    x0 = y0 = x1 = y1 = -1;
+    EXPECT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), -1);
+    EXPECT_EQ(std::vector<float>({x0, y0, x1, y1}), std::vector<float>({z[0], z[2], z[1], z[3]}));
+    EXPECT_EQ(redraws, 2);
+    x0 = 0, y0 = 0, x1 = 10, y1 = 0;
+    EXPECT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), 0);
+    EXPECT_EQ(redraws, 2);
+    gdi::DeleteDC(dc);
+}
+
+TEST_F(OutputTest, SizeLimitAndStateAfterwards)
+{
+    const gdi::HDC dc = gdi::CreateImageDC(20, 20);
+    float before[10] = {};
+    n.in.Store().GetKeloBounds(before[0], before[1], before[2], before[3], before[4], before[5]);
+    n.in.Store().GetZoomBounds(before[6], before[7], before[8], before[9]);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_EQ(ToDC(dc, 32768, 10, x0, y0, x1, y1), 0);
+    EXPECT_EQ(ToDC(dc, 10, 0, x0, y0, x1, y1), 0);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(ToDC(dc, 32767, 10, x0, y0, x1, y1), -1);
+    EXPECT_EQ(redraws, 1);
+    float after[10] = {};
+    n.in.Store().GetKeloBounds(after[0], after[1], after[2], after[3], after[4], after[5]);
+    n.in.Store().GetZoomBounds(after[6], after[7], after[8], after[9]);
+    EXPECT_EQ(std::vector<float>(before, before + 10), std::vector<float>(after, after + 10));
+    EXPECT_EQ(n.nav.ScaleWidth(), 200);
+    EXPECT_EQ(n.nav.ScaleHeight(), 200);
+    EXPECT_EQ(n.nav.PrintDevice(), 0);
+    EXPECT_EQ(n.in.DevicePainter().LeftMargin(), 0);
+    EXPECT_EQ(n.in.DevicePainter().TopMargin(), 0);
+    EXPECT_FALSE(n.in.Dim().MyColorAndStyle);
+    EXPECT_EQ(n.nav.m_NoApiCircle, 0);
+    gdi::DeleteDC(dc);
+}
+
+TEST_F(OutputTest, PlaceableMetafileFile)
+{
+    std::string file = n.dir.filePath(QStringLiteral("out.wmf")).toStdString();
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = -2;
+    EXPECT_EQ(n.nav.PrintToWMF(file, 999, 499, sel, x0, y0, x1, y1, scale), -1);
+    EXPECT_EQ(scale, 1.0f);
+    EXPECT_FALSE(n.in.Dim().WMFExport);
+    EXPECT_FALSE(n.in.Dim().PauseZoomEvents);
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(22);
+    const uint8_t expected[22] = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE8,
+                                  0x03, 0xF4, 0x01, 0xA0, 0x05, 0x00, 0x00, 0x00, 0x00, 0xAD, 0x50};
+    EXPECT_EQ(head, QByteArray(reinterpret_cast<const char*>(expected), 22));
+    f.close();
+    // The line across the output plays back.
+    const gdi::HMETAFILE wmf = LibMetafile::LoadWMFFile(file);
+    ASSERT_NE(wmf, 0);
+    const gdi::HDC img = gdi::CreateImageDC(100, 50);
+    EXPECT_TRUE(LibMetafile::PlayMetafileInRect(img, 0, 0, 100, 50, wmf, 8));
+    const QImage pixels = gdi::ImageOf(img);
+    int dark = 0;
+    for (int x = 0; x < pixels.width(); ++x)
+        for (int y = 0; y < pixels.height(); ++y)
+            dark += (pixels.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(dark, 40);
+    gdi::DeleteMetaFile(wmf);
+    gdi::DeleteDC(img);
+}
+
+TEST_F(OutputTest, FailedMetafileKeepsTheOldFile)
+{
+    const QString path = n.dir.filePath(QStringLiteral("old.wmf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    std::string file = path.toStdString();
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 10, y1 = 0, scale = 1; // a flat window draws nothing
+    EXPECT_EQ(n.nav.PrintToWMF(file, 100, 100, sel, x0, y0, x1, y1, scale), 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(n.dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(OutputTest, ClipboardPicture)
+{
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 0;
+    ASSERT_EQ(n.nav.CopyToClipboard(1000, 0, sel, x0, y0, x1, y1, scale), -1);
+    win32::MetafilePicture picture;
+    ASSERT_TRUE(win32::GetClipboardMetafilePicture(picture));
+    EXPECT_EQ(picture.mapMode, 8);
+    EXPECT_EQ(picture.xExt, 2540);
+    EXPECT_EQ(picture.yExt, 3);
+    // The recording's own window extent: (2540 + 25.4) by (3 + 25.4), rounded.
+    const char ext[] = {0x05, 0x00, 0x00, 0x00, 0x0C, 0x02, 0x1C, 0x00, 0x05, 0x0A};
+    EXPECT_TRUE(picture.bits.contains(QByteArray(ext, sizeof ext)));
+}
+
+} // namespace
