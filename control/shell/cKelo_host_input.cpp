@@ -54,10 +54,11 @@ bool cKeloHost::StretchItems(std::vector<int32_t>& handles, const KeloStretch_t&
     return prgSxd4::NearStretchItems(handles, box, k_.klIndex());
 }
 
-// Selecting items by handle comes with the control's item members.
-bool cKeloHost::SelectItems(std::vector<int32_t>&, int32_t)
+bool cKeloHost::SelectItems(std::vector<int32_t>& handles, int32_t itemType)
 {
-    return false;
+    if (!Working(k_))
+        return false;
+    return k_.Nav()->SelectItems(handles, itemType);
 }
 
 bool cKeloHost::GetKeloStatus(KeloStatus_t& status)
