@@ -454,6 +454,9 @@ public:
     std::shared_ptr<cDrawing2Swf> oSWF;
 
 private:
+    // The output window's conventions: all 0 takes the drawing's extents, all
+    // -1 the zoom window. True when the window was given as it is.
+    bool OutputWindow(float& xMin, float& yMin, float& xMax, float& yMax);
     void SaveDCObjects();
     void RestoreDCObjects();
     void ActionIfIdle();

@@ -165,13 +165,7 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
         return 0;
     const int32_t k = klIndex();
     GetDrawingKeloBounds();
-    if (xMin == 0 && yMin == 0 && xMax == 0 && yMax == 0) {
-        BoundsDrawing_Calc();
-        xMin = xMin_, yMin = yMin_, xMax = xMax_, yMax = yMax_;
-    } else if (xMin == -1 && yMin == -1 && xMax == -1 && yMax == -1) {
-        GetDrawingZoomBounds();
-        xMin = xMinZoom_, yMin = yMinZoom_, xMax = xMaxZoom_, yMax = yMaxZoom_;
-    }
+    OutputWindow(xMin, yMin, xMax, yMax);
     if (xMin == xMax || yMin == yMax)
         return 0;
     std::optional<win32::ReplacingFile> file = NewFileBeside(sPrintFile);

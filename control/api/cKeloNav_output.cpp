@@ -61,16 +61,7 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
     const float keptKlo[4] = {xMinKlo_, yMinKlo_, xMaxKlo_, yMaxKlo_};
     int16_t result = 0;
 
-    bool explicitWindow = false;
-    if (xMin == 0 && yMin == 0 && xMax == 0 && yMax == 0) {
-        BoundsDrawing_Calc();
-        xMin = xMin_, yMin = yMin_, xMax = xMax_, yMax = yMax_;
-    } else if (xMin == -1 && yMin == -1 && xMax == -1 && yMax == -1) {
-        GetDrawingZoomBounds();
-        xMin = xMinZoom_, yMin = yMinZoom_, xMax = xMaxZoom_, yMax = yMaxZoom_;
-    } else {
-        explicitWindow = true;
-    }
+    const bool explicitWindow = OutputWindow(xMin, yMin, xMax, yMax);
     if (xMin != xMax && yMin != yMax && lWidth > 0 && lHeight > 0 && lWidth < MaxDeviceSize
         && lHeight < MaxDeviceSize) {
         cModSxd& sxd = Sibling(prgGlobals::oModSxd, k);
@@ -180,4 +171,19 @@ int16_t cKeloNav::CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSel
     }
     dim.PauseZoomEvents = false;
     return result;
+}
+
+bool cKeloNav::OutputWindow(float& xMin, float& yMin, float& xMax, float& yMax)
+{
+    if (xMin == 0 && yMin == 0 && xMax == 0 && yMax == 0) {
+        BoundsDrawing_Calc();
+        xMin = xMin_, yMin = yMin_, xMax = xMax_, yMax = yMax_;
+        return false;
+    }
+    if (xMin == -1 && yMin == -1 && xMax == -1 && yMax == -1) {
+        GetDrawingZoomBounds();
+        xMin = xMinZoom_, yMin = yMinZoom_, xMax = xMaxZoom_, yMax = yMaxZoom_;
+        return false;
+    }
+    return true;
 }

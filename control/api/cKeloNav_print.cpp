@@ -185,12 +185,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         keptKlo = true;
         keptKlo6[0] = xMinKlo_, keptKlo6[1] = yMinKlo_, keptKlo6[2] = xMaxKlo_, keptKlo6[3] = yMaxKlo_;
         keptKlo6[4] = zMinKlo_, keptKlo6[5] = zMaxKlo_;
-        if (x0 == 0 && y0 == 0 && x1 == 0 && y1 == 0) {
-            BoundsDrawing_Calc();
-            x0 = xMin_, y0 = yMin_, x1 = xMax_, y1 = yMax_;
-        } else if (x0 == -1 && y0 == -1 && x1 == -1 && y1 == -1) {
-            x0 = xMinZoom_, y0 = yMinZoom_, x1 = xMaxZoom_, y1 = yMaxZoom_;
-        }
+        OutputWindow(x0, y0, x1, y1);
         if (x0 == x1 || y0 == y1)
             return false;
         Sibling(prgGlobals::oModSxd, k).SetPrintBounds(x0, x1, y0, y1);
