@@ -6,13 +6,13 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace rtf {
 
@@ -110,15 +110,29 @@ consteval int W(std::string_view word)
     throw "not a word of kWords";
 }
 
+// The words of kWords in an open-addressed table of their own: a word read
+// is hashed once and compared with one or two candidates.
 int WordId(std::string_view word)
 {
-    static const std::unordered_map<std::string_view, int> ids = [] {
-        std::unordered_map<std::string_view, int> m;
-        for (size_t i = 0; i < std::size(kWords); ++i) m.emplace(kWords[i], int(i));
-        return m;
+    constexpr size_t kSlots = 512;        // more than twice the words: probes stay short
+    const auto hash = [](std::string_view w) {
+        uint32_t h = 2166136261u;
+        for (const char c : w) h = (h ^ uint8_t(c)) * 16777619u;
+        return size_t(h);
+    };
+    static const std::array<int16_t, kSlots> table = [&hash] {
+        std::array<int16_t, kSlots> t;
+        t.fill(-1);
+        for (size_t i = 0; i < std::size(kWords); ++i) {
+            size_t at = hash(kWords[i]) % kSlots;
+            while (t[at] >= 0) at = (at + 1) % kSlots;
+            t[at] = int16_t(i);
+        }
+        return t;
     }();
-    const auto it = ids.find(word);
-    return it == ids.end() ? kUnknownWord : it->second;
+    for (size_t at = hash(word) % kSlots; table[at] >= 0; at = (at + 1) % kSlots)
+        if (kWords[size_t(table[at])] == word) return table[at];
+    return kUnknownWord;
 }
 
 // Destinations whose text is not part of the document even without "\*".
@@ -362,6 +376,7 @@ private:
         case Dest::ColorTable:
             if (b == ';') {
                 colors_.push_back(colorSet_ ? std::optional<Color>(color_) : std::nullopt);
+                ++tables_;
                 color_ = Color{};
                 colorSet_ = false;
             }
@@ -411,13 +426,24 @@ private:
         if (pending_.isEmpty()) return;
         decoded_.resize(pending_.size());   // both keep their room from run to run
         char16_t* out = reinterpret_cast<char16_t*>(decoded_.data());
-        const auto& high = detail::HighHalf(pendingCodePage_);
+        const auto& high = High(pendingCodePage_);
         for (const char ch : std::as_const(pending_)) {
             const uint8_t b = uint8_t(ch);
             *out++ = b < 0x80 ? char16_t(b) : high[b - 0x80];
         }
         pending_.truncate(0);
         Text(decoded_);
+    }
+
+    // The code page's table, kept for the page asked last: text asks for
+    // it at every piece, and the page seldom changes.
+    const std::array<char16_t, 128>& High(int codePage)
+    {
+        if (!high_ || codePage != highCodePage_) {
+            high_ = &detail::HighHalf(codePage);
+            highCodePage_ = codePage;
+        }
+        return *high_;
     }
 
     // A byte of text outside the body, in the code page of its font.
@@ -474,11 +500,29 @@ private:
         return colors_[size_t(index)];
     }
 
+    // What decides a text run's format, as the group states it: the same
+    // key gives the same format, so text in one format joins its run
+    // without building and comparing the format. A key that differs can
+    // still give an equal format (two colour entries alike, \f0 when the
+    // default font is 0); the format itself decides then.
+    struct FormatKey {
+        int font = 0, halfPoints = 0, color = 0, highlight = 0;
+        bool bold = false, italic = false, underline = false, strike = false;
+        unsigned tables = 0;              // the font and colour tables as they were
+        bool operator==(const FormatKey&) const = default;
+    };
+
+    FormatKey Key() const
+    {
+        return FormatKey{st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints, st_.color, st_.highlight,
+                         st_.bold, st_.italic, st_.underline, st_.strike, tables_};
+    }
+
     // Text of one format joins the text run before it; the halves of a
-    // surrogate pair arrive one \u at a time and join here too. The last
-    // text run grows in runText_, whose room stays from run to run, and
-    // goes into the paragraph at its exact size when something else follows
-    // (CloseRun): every reader of para_.runs closes it first.
+    // surrogate pair arrive one \u at a time and join here too. The texts
+    // of the paragraph's runs gather back to back in paraText_, whose room
+    // stays from paragraph to paragraph; the paragraph's runs get them when
+    // it ends (GiveTexts). Every reader of para_.runs' texts gives them first.
     void Text(QStringView s)
     {
         if (st_.dest == Dest::StyleSheet) {
@@ -487,19 +531,33 @@ private:
         }
         if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
         if (st_.dest != Dest::Body || s.isEmpty()) return;
+        const FormatKey key = Key();
+        if (runOpen_ && key == runKey_) {
+            paraText_.append(s);
+            return;
+        }
         CharFormat f = Format();
         if (runOpen_ && f == runFormat_) {
-            runText_.append(s);
+            runKey_ = key;
+            paraText_.append(s);
             return;
         }
         CloseRun();
         auto& runs = para_.runs;
+        runStart_ = paraText_.size();
         if (!runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
-            runText_ = std::move(runs.back().text);   // a paragraph set aside comes back with its last run
+            // The run before continues: a paragraph set aside comes back with its last run.
+            if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
+                runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
+                pendingTexts_.pop_back();
+            } else {
+                paraText_.append(runs.back().text);
+            }
             runs.pop_back();
         }
         runFormat_ = std::move(f);
-        runText_.append(s);
+        runKey_ = key;
+        paraText_.append(s);
         runOpen_ = true;
     }
 
@@ -507,8 +565,31 @@ private:
     {
         if (!runOpen_) return;
         runOpen_ = false;
-        NewRun(Run::Text, QString(runText_.constData(), runText_.size()), std::move(runFormat_));
-        runText_.truncate(0);
+        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, paraText_.size() - runStart_});
+        NewRun(Run::Text, {}, std::move(runFormat_));
+    }
+
+    // The texts gathered go to their runs, all of them pieces of one string
+    // of the paragraph's text: one allocation a paragraph instead of one a
+    // run. Each piece holds a reference to that string and ends in its own
+    // terminating zero, as every string does; a piece that is changed gets
+    // a copy of its own first, as any shared string does.
+    void GiveTexts()
+    {
+        if (pendingTexts_.empty()) return;
+        QString all(paraText_.size() + qsizetype(pendingTexts_.size()), Qt::Uninitialized);
+        QString::DataPointer& shared = all.data_ptr();
+        char16_t* out = shared.data();
+        const char16_t* in = reinterpret_cast<const char16_t*>(paraText_.constData());
+        for (const PendingText& t : pendingTexts_) {
+            std::copy_n(in + t.from, t.length, out);
+            out[t.length] = 0;
+            shared.d_ptr()->ref();
+            para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), out, t.length));
+            out += t.length + 1;
+        }
+        pendingTexts_.clear();
+        paraText_.truncate(0);
     }
 
     void Special(Run::Kind kind)
@@ -533,6 +614,7 @@ private:
     Paragraph TakeParagraph()
     {
         CloseRun();
+        GiveTexts();
         Paragraph p;
         p.runs.reserve(para_.runs.size());
         std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
@@ -672,6 +754,7 @@ private:
             if (b >= 0x20) f.name += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
         }
         fonts_[fontNumber_] = f;
+        ++tables_;
         cpFonts_ = SIZE_MAX; // a font redefined keeps the count: ask again
         fontNumber_ = -1;
         fontCharset_ = 1;
@@ -744,7 +827,7 @@ private:
         // Destinations first: a group that starts with "\*" and a word we do
         // not take is skipped whole.
         if (k == W("fonttbl")) { st_.dest = Dest::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
-        if (k == W("colortbl")) { st_.dest = Dest::ColorTable; colors_.clear(); color_ = {}; colorSet_ = false; return; }
+        if (k == W("colortbl")) { st_.dest = Dest::ColorTable; colors_.clear(); ++tables_; color_ = {}; colorSet_ = false; return; }
         if (k == W("stylesheet")) {
             if (st_.dest != Dest::Body || areaDepth_ >= 0 || stack_.empty()) {
                 st_.dest = Dest::Skip;
@@ -959,6 +1042,7 @@ private:
             // The body read so far waits aside while the area fills the blocks.
             Flush();
             CloseRun();
+            GiveTexts();
             saved_.blocks = std::move(doc_.blocks);
             saved_.para = std::move(para_);
             saved_.cellParagraphs = std::move(cellParagraphs_);
@@ -1041,6 +1125,7 @@ private:
     {
         fixed_ = false;
         CloseRun();
+        GiveTexts();
         bool text = false;
         std::vector<Run> kept;
         for (Run& r : para_.runs) {
@@ -1072,11 +1157,23 @@ private:
 
     QByteArray pending_;                  // text bytes not yet decoded
     QString decoded_;                     // them decoded
-    QString runText_;                     // the text of the run being read (Text)
+    // The texts of the paragraph's runs not given to them yet (Text,
+    // GiveTexts): where each is in paraText_ and which run it belongs to.
+    struct PendingText {
+        size_t run;
+        qsizetype from, length;
+    };
+    QString paraText_;
+    std::vector<PendingText> pendingTexts_;
+    qsizetype runStart_ = 0;              // where the open run's text begins in paraText_
     CharFormat runFormat_;
+    FormatKey runKey_;
     bool runOpen_ = false;
+    unsigned tables_ = 0;                 // counts the changes of the font and colour tables
     bool surrogates_ = false;             // a \u gave half a surrogate pair
     int pendingCodePage_ = 1252;
+    const std::array<char16_t, 128>* high_ = nullptr;
+    int highCodePage_ = 0;
 
     std::map<int, Font> fonts_;
     int cp_ = 0, cpFont_ = INT_MIN, cpDocument_ = 0;
