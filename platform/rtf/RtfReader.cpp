@@ -219,7 +219,7 @@ private:
     }
 
     // Text bytes up to the next mark, line end or control character go to
-    // the pending text in one piece, as Char would take them one by one.
+    // the text in one piece, as Char would take them one by one.
     void TextBytes(int start)
     {
         int end = start + 1;
@@ -228,17 +228,28 @@ private:
             if (b < 0x20 || b == '\\' || b == '{' || b == '}') break;
             ++end;
         }
-        const int cp = TextCodePage();
-        if (!pending_.isEmpty() && cp != pendingCodePage_) Flush();
-        pendingCodePage_ = cp;
-        pending_.append(data_ + start, end - start);
+        BodyBytes(data_ + start, end - start);
         pos_ = end;
+    }
+
+    // Bytes of the body's text, in the code page of their font, decoded
+    // straight into the open run's text.
+    void BodyBytes(const char* bytes, qsizetype n)
+    {
+        OpenRun();
+        const auto& high = High(TextCodePage());
+        const qsizetype at = paraText_.size();
+        paraText_.resize(at + n);
+        char16_t* out = reinterpret_cast<char16_t*>(paraText_.data()) + at;
+        for (qsizetype i = 0; i < n; ++i) {
+            const uint8_t b = uint8_t(bytes[i]);
+            out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
+        }
     }
 
     void OpenGroup()
     {
         skip_ = 0;
-        Flush();
         if (int(stack_.size()) >= kMaxGroupDepth)
             throw rt::Error(kBadFormat, QStringLiteral("RTF text nests groups deeper than %1 levels.").arg(kMaxGroupDepth));
         stack_.push_back(st_);
@@ -253,7 +264,6 @@ private:
     void CloseGroup()
     {
         skip_ = 0;
-        Flush();
         star_ = false;
         if (st_.dest == Dest::FontTable) CommitFont();
         if (st_.dest == Dest::StyleSheet && stack_.size() == styleDepth_ + 1) CommitStyle();
@@ -303,7 +313,6 @@ private:
             return;
         }
         if (skip_ > 0) { --skip_; return; }
-        Flush();
         const bool star = star_;
         star_ = false;
         Word(word, k, hasParam, param, star);
@@ -325,7 +334,6 @@ private:
             return;
         }
         if (skip_ > 0) { --skip_; return; }
-        Flush();
         switch (c) {
         case '\\': case '{': case '}': Char(uint8_t(c)); break;
         case '*': star_ = true; break;
@@ -396,15 +404,12 @@ private:
             break;
         }
         if (b == '\t') {
-            Flush();
             Special(Run::Tab);
             return;
         }
         if (b < 0x20) return;
-        const int cp = TextCodePage();
-        if (!pending_.isEmpty() && cp != pendingCodePage_) Flush();
-        pendingCodePage_ = cp;
-        pending_.append(char(b));
+        const char c = char(b);
+        BodyBytes(&c, 1);
     }
 
     // Asked for every text byte: the answer is kept for the font and the
@@ -419,20 +424,6 @@ private:
         cpDocument_ = doc_.codePage;
         cpFonts_ = fonts_.size();
         return cp_;
-    }
-
-    void Flush()
-    {
-        if (pending_.isEmpty()) return;
-        decoded_.resize(pending_.size());   // both keep their room from run to run
-        char16_t* out = reinterpret_cast<char16_t*>(decoded_.data());
-        const auto& high = High(pendingCodePage_);
-        for (const char ch : std::as_const(pending_)) {
-            const uint8_t b = uint8_t(ch);
-            *out++ = b < 0x80 ? char16_t(b) : high[b - 0x80];
-        }
-        pending_.truncate(0);
-        Text(decoded_);
     }
 
     // The code page's table, kept for the page asked last: text asks for
@@ -531,15 +522,19 @@ private:
         }
         if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
         if (st_.dest != Dest::Body || s.isEmpty()) return;
+        OpenRun();
+        paraText_.append(s);
+    }
+
+    // The open run becomes one of the current format: text appended to
+    // paraText_ is then its text.
+    void OpenRun()
+    {
         const FormatKey key = Key();
-        if (runOpen_ && key == runKey_) {
-            paraText_.append(s);
-            return;
-        }
+        if (runOpen_ && key == runKey_) return;
         CharFormat f = Format();
         if (runOpen_ && f == runFormat_) {
             runKey_ = key;
-            paraText_.append(s);
             return;
         }
         CloseRun();
@@ -557,7 +552,6 @@ private:
         }
         runFormat_ = std::move(f);
         runKey_ = key;
-        paraText_.append(s);
         runOpen_ = true;
     }
 
@@ -710,7 +704,6 @@ private:
     void Finish()
     {
         skip_ = 0;
-        Flush();
         // Groups left open at the end are closed as the writer meant them.
         while (!stack_.empty() && st_.dest != Dest::Body) {
             if (st_.ownsPicture) FinishPicture();
@@ -1040,7 +1033,6 @@ private:
                 return true;
             }
             // The body read so far waits aside while the area fills the blocks.
-            Flush();
             CloseRun();
             GiveTexts();
             saved_.blocks = std::move(doc_.blocks);
@@ -1155,8 +1147,6 @@ private:
     State st_;
     std::vector<State> stack_;
 
-    QByteArray pending_;                  // text bytes not yet decoded
-    QString decoded_;                     // them decoded
     // The texts of the paragraph's runs not given to them yet (Text,
     // GiveTexts): where each is in paraText_ and which run it belongs to.
     struct PendingText {
@@ -1171,7 +1161,6 @@ private:
     bool runOpen_ = false;
     unsigned tables_ = 0;                 // counts the changes of the font and colour tables
     bool surrogates_ = false;             // a \u gave half a surrogate pair
-    int pendingCodePage_ = 1252;
     const std::array<char16_t, 128>* high_ = nullptr;
     int highCodePage_ = 0;
 
