@@ -3,23 +3,24 @@
 // joins its run exactly when the formats are equal.
 #include "platform/rtf/Rtf.h"
 
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace rtf;
 
 namespace {
 
-std::vector<Run> RunsOf(const char* text)
+std::vector<rtf::Run> RunsOf(const char* text)
 {
     const Document d = ReadRtf(QByteArray(text));
     EXPECT_EQ(d.blocks.size(), 1u);
     return std::get<Paragraph>(d.blocks.at(0)).runs;
 }
 
-QStringList Texts(const std::vector<Run>& runs)
+QStringList Texts(const std::vector<rtf::Run>& runs)
 {
     QStringList t;
-    for (const Run& r : runs) t << r.text;
+    for (const rtf::Run& r : runs) t << r.text;
     return t;
 }
 
@@ -44,9 +45,9 @@ TEST(RtfRunTexts, EachTextChangesAlone)
     const QStringList expected{QStringLiteral("one "), QStringLiteral("two"), QString::fromUtf16(u"α"),
                                QStringLiteral("three"), QString(), QStringLiteral("four")};
     for (size_t c = 0; c < std::size(changes); ++c) {
-        for (size_t target = 0; target < expected.size(); ++target) {
+        for (size_t target = 0; target < size_t(expected.size()); ++target) {
             if (expected[qsizetype(target)].isEmpty()) continue;   // the tab has no text
-            std::vector<Run> runs = RunsOf(kFourRuns);
+            std::vector<rtf::Run> runs = RunsOf(kFourRuns);
             ASSERT_EQ(Texts(runs), expected);
             QString changed = runs[target].text;
             changes[c](runs[target].text);
@@ -55,7 +56,9 @@ TEST(RtfRunTexts, EachTextChangesAlone)
             for (size_t other = 0; other < runs.size(); ++other) {
                 const QString& t = runs[other].text;
                 EXPECT_EQ(t.utf16()[t.size()], 0) << c << " " << other;
-                if (other != target) EXPECT_EQ(t, expected[qsizetype(other)]) << c << " " << other;
+                if (other != target) {
+                    EXPECT_EQ(t, expected[qsizetype(other)]) << c << " " << other;
+                }
             }
             // The text alone, its neighbours gone: it keeps its own characters.
             QString kept = runs[target].text;
@@ -71,7 +74,7 @@ TEST(RtfRunTexts, EachTextChangesAlone)
 // A half surrogate is mended in its own run only.
 TEST(RtfRunTexts, MendedSurrogateStaysInItsRun)
 {
-    const std::vector<Run> runs = RunsOf("{\\rtf1 a{\\b \\u-10179?b}c\\u-10179?\\u-8704?\\par}");
+    const std::vector<rtf::Run> runs = RunsOf("{\\rtf1 a{\\b \\u-10179?b}c\\u-10179?\\u-8704?\\par}");
     EXPECT_EQ(Texts(runs), (QStringList{QStringLiteral("a"), QString::fromUtf16(u"\uFFFDb"),
                                         QString::fromUtf16(u"c\U0001F600")}));
 }
@@ -87,17 +90,17 @@ class RtfRunJoin : public ::testing::TestWithParam<JoinCase> {};
 // words gave them; a font or colour table read between them decides again.
 TEST_P(RtfRunJoin, JoinsWhenFormatsAreEqual)
 {
-    const std::vector<Run> runs = RunsOf(GetParam().rtf);
+    const std::vector<rtf::Run> runs = RunsOf(GetParam().rtf);
     EXPECT_EQ(int(runs.size()), GetParam().runs) << GetParam().rtf;
     QString all;
-    for (const Run& r : runs) all += r.text;
+    for (const rtf::Run& r : runs) all += r.text;
     EXPECT_EQ(all, QStringLiteral("xy")) << GetParam().rtf;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RtfRunJoin, ::testing::Values(
     JoinCase{"{\\rtf1{\\colortbl;\\red1\\green2\\blue3;\\red1\\green2\\blue3;}\\cf1 x\\cf2 y\\par}", 1},
     JoinCase{"{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf9 x\\cf0 y\\par}", 1},
-    JoinCase{"{\\rtf1\\deff0{\\fonttbl{\\f0 A;}} x\\f0 y\\par}", 1},
+    JoinCase{"{\\rtf1\\deff0{\\fonttbl{\\f0 A;}}x\\f0 y\\par}", 1},
     JoinCase{"{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 A;}}\\f0 x\\f1 y\\par}", 1},
     JoinCase{"{\\rtf1{\\fonttbl{\\f0 A;}{\\f1 B;}}\\f0 x\\f1 y\\par}", 2},
     JoinCase{"{\\rtf1{\\fonttbl{\\f0 A;}}\\f0 x{\\fonttbl{\\f0 B;}}y\\par}", 2},
@@ -109,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfRunJoin, ::testing::Values(
 // nothing and change nothing.
 TEST(RtfRunTexts, NearWordsAreUnknown)
 {
-    const std::vector<Run> runs = RunsOf("{\\rtf1 x\\parx\\pa\\bb\\ulnon\\tabs1 y\\par}");
+    const std::vector<rtf::Run> runs = RunsOf("{\\rtf1 x\\parx\\pa\\bb\\ulnon\\tabs1 y\\par}");
     EXPECT_EQ(Texts(runs), QStringList{QStringLiteral("xy")});
     EXPECT_FALSE(runs.at(0).format.bold);
     EXPECT_FALSE(runs.at(0).format.underline);
