@@ -26,8 +26,8 @@ QStringList Texts(const std::vector<rtf::Run>& runs)
 
 const char* const kFourRuns = "{\\rtf1\\ansi\\ansicpg1253 one {\\b two}\\'e1{\\i three}\\tab four\\par}";
 
-// Every change to one text, after the document and the other runs are gone
-// or while they live, leaves the others as they were; every text ends in a
+// Every change to one text, while the other runs live or after they are
+// gone, leaves the others as they were; every text ends in a
 // zero for callers that read it as a C string.
 TEST(RtfRunTexts, EachTextChangesAlone)
 {
@@ -60,13 +60,15 @@ TEST(RtfRunTexts, EachTextChangesAlone)
                     EXPECT_EQ(t, expected[qsizetype(other)]) << c << " " << other;
                 }
             }
-            // The text alone, its neighbours gone: it keeps its own characters.
-            QString kept = runs[target].text;
-            runs.clear();
-            EXPECT_EQ(kept, changed);
-            kept.append(QStringLiteral("end"));
-            EXPECT_EQ(kept, changed + QStringLiteral("end"));
-            EXPECT_EQ(kept.utf16()[kept.size()], 0);
+            // The text alone, its neighbours gone: it changes as a string of its own.
+            QString lone = RunsOf(kFourRuns)[target].text;
+            QString own(lone.constData(), lone.size());
+            changes[c](lone);
+            changes[c](own);
+            EXPECT_EQ(lone, own) << c << " " << target;
+            lone.append(QStringLiteral("end"));
+            EXPECT_EQ(lone, own + QStringLiteral("end"));
+            EXPECT_EQ(lone.utf16()[lone.size()], 0);
         }
     }
 }
