@@ -147,6 +147,22 @@ bool SkippedDestination(int k)
     return k != kUnknownWord && skipped[size_t(k)];
 }
 
+// Words that open a destination or act in one (the first checks of
+// Reader::Word); every other word known acts in the body's text alone.
+bool DestinationWord(int k)
+{
+    static const std::vector<bool> destination = [] {
+        std::vector<bool> v(std::size(kWords));
+        for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
+                                         "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
+                                         "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg"})
+            v[size_t(WordId(w))] = true;
+        for (size_t i = 0; i < v.size(); ++i) v[i] = v[i] || SkippedDestination(int(i));
+        return v;
+    }();
+    return k == kUnknownWord || destination[size_t(k)];
+}
+
 // A surrogate that lost its partner would make text no codec can write.
 void MendSurrogates(Paragraph& p)
 {
@@ -222,12 +238,14 @@ private:
     // the text in one piece, as Char would take them one by one.
     void TextBytes(int start)
     {
+        static const std::array<bool, 256> ends = [] {
+            std::array<bool, 256> e{};
+            for (int b = 0; b < 0x20; ++b) e[size_t(b)] = true;
+            e['\\'] = e['{'] = e['}'] = true;
+            return e;
+        }();
         int end = start + 1;
-        while (end < size_) {
-            const uint8_t b = uint8_t(data_[end]);
-            if (b < 0x20 || b == '\\' || b == '{' || b == '}') break;
-            ++end;
-        }
+        while (end < size_ && !ends[uint8_t(data_[end])]) ++end;
         BodyBytes(data_ + start, end - start);
         pos_ = end;
     }
@@ -537,10 +555,13 @@ private:
             runKey_ = key;
             return;
         }
+        // A run closed here has another format; one closed before (a
+        // paragraph set aside, a tab) may continue.
+        const bool closedHere = runOpen_;
         CloseRun();
         auto& runs = para_.runs;
         runStart_ = paraText_.size();
-        if (!runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
+        if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
             // The run before continues: a paragraph set aside comes back with its last run.
             if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
                 runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
@@ -817,6 +838,12 @@ private:
     {
         const bool on = !hasParam || p != 0;
         if (st_.dest == Dest::Skip) return;
+        // Most words of a text set the body's formats: they need none of the
+        // destination checks.
+        if (st_.dest == Dest::Body && !star && !DestinationWord(k)) {
+            BodyWord(w, k, hasParam, p, on);
+            return;
+        }
         // Destinations first: a group that starts with "\*" and a word we do
         // not take is skipped whole.
         if (k == W("fonttbl")) { st_.dest = Dest::FontTable; fontNumber_ = -1; fontName_.clear(); return; }
@@ -874,7 +901,12 @@ private:
             else CharFormatWord(k, p, on);
             return;
         }
+        BodyWord(w, k, hasParam, p, on);
+    }
 
+    // The words of the body's text, paragraphs, tables and page.
+    void BodyWord(std::string_view w, int k, bool hasParam, int p, bool on)
+    {
         // Text and its formats.
         if (k == W("u")) { if (hasParam) Unicode(p); return; }
         if (k == W("uc")) { st_.uc = std::clamp(p, 0, 16); return; }
