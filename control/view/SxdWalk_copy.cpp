@@ -11,6 +11,7 @@
 #include "control/view/SxdWalk.h"
 
 #include "control/common/LibMath.h"
+#include "control/common/cAddString.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
@@ -20,11 +21,93 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "platform/runtime/Runtime.h"
 
 namespace {
 
 constexpr int16_t visPos = 1, selpos = 3, kindPos = 5;
 constexpr uint16_t StartPos = 22;
+
+// Builds the copy of w's current record in w.sObjStr.
+void BuildCopy(SxdWalk& w, int16_t colour)
+{
+    cModSxd& s = w.s;
+    const cKeloDim& dim = w.dim;
+    const std::span<uint8_t> page(s.sxdarr);
+    const uint32_t base = w.RecBase;
+    std::string set;
+    w.s1.GetObjSet(static_cast<int32_t>(base) + kindPos, page, set);
+    const int32_t sourceSel = static_cast<int32_t>(base) + selpos;
+    const int32_t k = w.in.klIndex();
+    cAddString& b = w.sObjStr;
+    if (w.ItemKind == 9) {
+        // A data record has no geometry: its copy is its head (and the
+        // property part the commit adds), taken once.
+        if (b.Length() == 0) {
+            b.AddString(std::string{'\x01', '\x01', static_cast<char>(dim.SetProperty ? 0 : 1), '\x01',
+                                    static_cast<char>(w.ItemKind)} +
+                        set);
+            if (!dim.SetProperty)
+                prgNew1::BytePutMidArrMark(w.drawtrans, page, static_cast<int16_t>(sourceSel), 0);
+        }
+    } else if (w.IsShape == 1) {
+        prgSxd4::MakeShapeRecordFromArrays(b, set, w.ItemKind, sourceSel, page, s.x1dist, s.y1dist, w.drawtrans,
+                                           w.ShapeX, w.ShapeY, w.ShapeZ, w.ShapeFill, w.ShapeType, k);
+    } else if (w.IsXpl == 1) {
+        prgSxd4::MakeXPolylineRecord(b, set, w.ItemKind, sourceSel, page, s.x1dist, s.y1dist, w.drawtrans, w.XplX,
+                                     w.XplY, w.XplZ, k);
+    } else {
+        LibMath::Matrix own(3, 3);
+        int16_t dim3 = 0, trans = 0, ok = 0;
+        const bool ellipse = w.is_arc == 1 && w.is_text == 0;
+        if (ellipse && dim.SetProperty)
+            w.s2.GetBlockTrans(w.trans_bl, own, dim3, trans, s.BLKlen, ok);
+        if (ellipse && dim.SetProperty && trans == 0) {
+            // The new points (and transform) of the rewrite, not the page's.
+            if (w.BLKT2.RowsUpper() < 3 || w.BLKT2.ColsUpper() < 3) {
+                w.BLKT2 = LibMath::Matrix(3, 3);
+                LibMath::MatIdentity(w.BLKT2);
+            }
+            prgSxd4::MakeBlockInsertRecord(b, set, w.ItemKind, s.telch, ok != 0 ? dim3 : 3,
+                                           prgSxd4::MatrixIsTransform(w.BLKT2) ? 1 : 0, s.x1dist, s.y1dist,
+                                           w.xyz1.data(), w.DefPts[0].data(), w.DefPts[1].data(), w.DefPts[2].data(),
+                                           w.DefPts[3].data(), w.BLKT2, k);
+        } else {
+            // The block part of an insert, ellipse or text: its separator
+            // is one before the name field.
+            uint32_t separator = 0;
+            if (w.ItemKind == 4) {
+                separator = base + StartPos + 24u;
+            } else if (w.ItemKind == 5) {
+                separator = base + StartPos + 72u;
+            } else if (w.ItemKind == 6) {
+                const uint32_t at = base + StartPos + 108u; // the text's length, 1-based
+                if (at + 1 > page.size())
+                    throw rt::Error(9, "copy: text outside the page");
+                separator = at + 2u + static_cast<uint32_t>(page[at - 1] | page[at] << 8);
+            }
+            // A block-like copy ends where the record's property part
+            // starts: the commit adds the copy's own.
+            const int32_t length = static_cast<int32_t>(w.PropStart) - w.RecPos + 1;
+            w.s1.PushDrawForCopy(s.OffsetOn, s.OffsetD, b, set, page, length, w.RecPos, StartPos,
+                                 static_cast<int32_t>(separator), s.x1dist, s.y1dist, w.ItemKind, w.drawtrans, 0,
+                                 sourceSel, w.xyz1.data(), w.DefPts[3].data(), w.DefPts[4].data(),
+                                 w.DefPts[5].data(), w.DefPts[6].data(), w.is_line, w.is_block, w.is_text, s.BLKlen,
+                                 colour);
+        }
+    }
+    if (b.Length() == 0)
+        return;
+    w.CopyBase = static_cast<uint16_t>(base);
+    w.CopyProps = dim.SetProperty && w.UseNewProps != 0 ? w.NewProps : w.PropArr;
+    if (w.is_arc == 1 && s.mirroron == 0 && s.StayOld == 0) {
+        // An ellipse, arc or text copy is shown at once, framed as the
+        // store frames a record.
+        const std::string copy = b.CurString();
+        const std::string frame = LibMath::IntToBin2(static_cast<int16_t>(copy.size() + 4)) + "[" + copy + "]";
+        w.s1.ShowSxdRecord(frame, w.TestColour, -1, {});
+    }
+}
 
 } // namespace
 
@@ -41,7 +124,6 @@ void SxdWalk::RecordCopy(int16_t colour)
     if (sObjStr.Length() != 0 && CopyBase != RecBase)
         CommitCopy();
     ++CopyCount;
-    const std::span<uint8_t> page = Page();
     if (s.fCopyDone != 0) {
         // Measure, dimension and angle commands turn each segment into a
         // dimension instead of a copy.
@@ -54,70 +136,11 @@ void SxdWalk::RecordCopy(int16_t colour)
         RefreshPage();
         return;
     }
-    std::string set;
-    s1.GetObjSet(RecBase + kindPos, page, set);
-    const int32_t sourceSel = RecBase + selpos;
-    const int32_t k = in.klIndex();
-    if (ItemKind == 9) {
-        // A data record has no geometry: its copy is its head (and the
-        // property part the commit adds), taken once.
-        if (sObjStr.Length() == 0) {
-            sObjStr.AddString(std::string{'\x01', '\x01', static_cast<char>(dim.SetProperty ? 0 : 1), '\x01',
-                                          static_cast<char>(ItemKind)} +
-                              set);
-            if (!dim.SetProperty)
-                MarkByte(static_cast<uint32_t>(sourceSel), 0);
-        }
-    } else if (IsShape == 1) {
-        prgSxd4::MakeShapeRecordFromArrays(sObjStr, set, ItemKind, sourceSel, page, s.x1dist, s.y1dist, drawtrans,
-                                           ShapeX, ShapeY, ShapeZ, ShapeFill, ShapeType, k);
-    } else if (IsXpl == 1) {
-        prgSxd4::MakeXPolylineRecord(sObjStr, set, ItemKind, sourceSel, page, s.x1dist, s.y1dist, drawtrans, XplX,
-                                     XplY, XplZ, k);
-    } else {
-        LibMath::Matrix own(3, 3);
-        int16_t dim3 = 0, trans = 0, ok = 0;
-        if (is_arc == 1 && is_text == 0 && dim.SetProperty)
-            s2.GetBlockTrans(trans_bl, own, dim3, trans, s.BLKlen, ok);
-        if (is_arc == 1 && is_text == 0 && dim.SetProperty && trans == 0) {
-            // The new points (and transform) of the rewrite, not the page's.
-            if (BLKT2.RowsUpper() < 3 || BLKT2.ColsUpper() < 3) {
-                BLKT2 = LibMath::Matrix(3, 3);
-                LibMath::MatIdentity(BLKT2);
-            }
-            prgSxd4::MakeBlockInsertRecord(sObjStr, set, ItemKind, s.telch, ok != 0 ? dim3 : 3,
-                                           prgSxd4::MatrixIsTransform(BLKT2) ? 1 : 0, s.x1dist, s.y1dist,
-                                           xyz1.data(), DefPts[0].data(), DefPts[1].data(), DefPts[2].data(),
-                                           DefPts[3].data(), BLKT2, k);
-        } else {
-            // The block part of an insert, ellipse or text: its separator
-            // is one before the name field.
-            uint32_t separator = 0;
-            if (ItemKind == 4)
-                separator = RecBase + StartPos + 24u;
-            else if (ItemKind == 5)
-                separator = RecBase + StartPos + 72u;
-            else if (ItemKind == 6)
-                separator = RecBase + StartPos + 108u + 2u + Word(RecBase + StartPos + 108u);
-            // A block-like copy ends where the record's property part
-            // starts: the commit adds the copy's own.
-            const int32_t length = static_cast<int32_t>(PropStart) - RecPos + 1;
-            s1.PushDrawForCopy(s.OffsetOn, s.OffsetD, sObjStr, set, page, length, RecPos, StartPos,
-                               static_cast<int32_t>(separator), s.x1dist, s.y1dist, ItemKind, drawtrans, 0, sourceSel,
-                               xyz1.data(), DefPts[3].data(), DefPts[4].data(), DefPts[5].data(), DefPts[6].data(),
-                               is_line, is_block, is_text, s.BLKlen, colour);
-        }
-    }
-    if (sObjStr.Length() != 0) {
-        CopyBase = RecBase;
-        CopyProps = dim.SetProperty && UseNewProps != 0 ? NewProps : PropArr;
-        if (is_arc == 1 && s.mirroron == 0 && s.StayOld == 0) {
-            // An ellipse, arc or text copy is shown at once, framed as the
-            // store frames a record.
-            const std::string body = sObjStr.CurString();
-            const std::string frame = LibMath::IntToBin2(static_cast<int16_t>(body.size() + 4)) + "[" + body + "]";
-            s1.ShowSxdRecord(frame, TestColour, -1, {});
-        }
+    try {
+        BuildCopy(*this, colour);
+    } catch (...) {
+        sObjStr.BeginAdd(); // no half-built copy is ever committed
+        throw;
     }
     RefreshPage();
 }

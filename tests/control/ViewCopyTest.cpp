@@ -356,6 +356,24 @@ struct Rewrite : Copy {
         Copy::SetUp();
         dim->Properties_On = true;
     }
+    // What GetProperty reports of one handle (kind, texts, geometry).
+    struct Read {
+        std::vector<int32_t> types;
+        std::vector<std::vector<std::string>> props;
+        std::vector<std::vector<float>> geom;
+    };
+    Read Get(int32_t handle)
+    {
+        Read r;
+        EXPECT_TRUE(s->GetSxdProperties({0, handle}, r.types, r.props, r.geom));
+        r.types.resize(2), r.props.resize(2), r.geom.resize(2);
+        return r;
+    }
+    // The position of the record the store wrote last.
+    uint16_t LastAt() const
+    {
+        return static_cast<uint16_t>(static_cast<uint8_t>(s->LastRec[1]) | static_cast<uint8_t>(s->LastRec[2]) << 8);
+    }
     // The rewrite of one listed handle in the copy mode.
     void SetProperty(uint16_t at, int32_t handle, int32_t kind, const std::vector<float>& geometry,
                      const std::vector<std::string>& props)
@@ -377,47 +395,36 @@ TEST_F(Rewrite, AnExtendedPolylineTakesItsNewVerticesAndPropertiesAndGivesThemBa
     const std::vector<float> x{0, 1, 2, 3}, y{0, 5, 6, 7}, z{0, 0, 0, 0};
     const int32_t h = s->Direct_SxdXPolyLine(x, y, z, 1, 1, 0, 0, {""});
     ASSERT_GT(h, 0);
-    const std::string address = s->LastRec;
-    const auto at = static_cast<uint16_t>(static_cast<uint8_t>(address[1]) | static_cast<uint8_t>(address[2]) << 8);
-    std::vector<int32_t> types;
-    std::vector<std::vector<std::string>> props;
-    std::vector<std::vector<float>> geom;
-    ASSERT_TRUE(s->GetSxdProperties({0, h}, types, props, geom));
-    std::vector<float> moved = geom[1];
+    const uint16_t at = LastAt();
+    std::vector<float> moved = Get(h).geom[1];
     for (size_t i = 1; i < moved.size(); i += 3)
         moved[i] += 10;
     SetProperty(at, h, 3, moved, {"", "wall"});
     EXPECT_EQ(VisibleAt(at), 0); // replaced by its copy
-    ASSERT_TRUE(s->GetSxdProperties({0, h}, types, props, geom));
-    EXPECT_EQ(types[1], 3);
-    EXPECT_EQ(geom[1], moved);
-    ASSERT_EQ(props[1].size(), 2u);
-    EXPECT_EQ(props[1][1], "wall");
+    const Read r = Get(h);
+    EXPECT_EQ(r.types[1], 3);
+    EXPECT_EQ(r.geom[1], moved);
+    EXPECT_EQ(r.props[1], (std::vector<std::string>{"", "wall"}));
 }
 
 TEST_F(Rewrite, AnEllipseTakesItsTwentySevenValues)
 {
     const int32_t e = s->Direct_SxdEllipse(1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 2, 1, 0, 0, {""});
     ASSERT_GT(e, 0);
-    const std::string address = s->LastRec;
-    const auto at = static_cast<uint16_t>(static_cast<uint8_t>(address[1]) | static_cast<uint8_t>(address[2]) << 8);
-    std::vector<int32_t> types;
-    std::vector<std::vector<std::string>> props;
-    std::vector<std::vector<float>> geom;
-    ASSERT_TRUE(s->GetSxdProperties({0, e}, types, props, geom));
-    ASSERT_EQ(geom[1].size(), 28u);
-    std::vector<float> changed = geom[1];
+    const uint16_t at = LastAt();
+    std::vector<float> changed = Get(e).geom[1];
+    ASSERT_EQ(changed.size(), 28u);
     changed[7] += 3; // the centre's x
     SetProperty(at, e, 5, changed, {""});
     EXPECT_EQ(VisibleAt(at), 0);
-    ASSERT_TRUE(s->GetSxdProperties({0, e}, types, props, geom));
-    EXPECT_EQ(types[1], 5);
-    ASSERT_EQ(geom[1].size(), 28u);
+    const Read r = Get(e);
+    EXPECT_EQ(r.types[1], 5);
+    ASSERT_EQ(r.geom[1].size(), 28u);
     // The new centre with its radii and transform (the extents and the
     // arc's end points follow from them when the copy is drawn).
-    EXPECT_EQ(std::vector<float>(geom[1].begin() + 7, geom[1].begin() + 13),
+    EXPECT_EQ(std::vector<float>(r.geom[1].begin() + 7, r.geom[1].begin() + 13),
               std::vector<float>(changed.begin() + 7, changed.begin() + 13));
-    EXPECT_EQ(std::vector<float>(geom[1].begin() + 19, geom[1].end()),
+    EXPECT_EQ(std::vector<float>(r.geom[1].begin() + 19, r.geom[1].end()),
               std::vector<float>(changed.begin() + 19, changed.end()));
 }
 
