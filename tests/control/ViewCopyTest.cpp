@@ -328,6 +328,33 @@ TEST_F(Copy, ACopiedInsertKeepsItsBytesButTheStartKindPointAndTranslation)
     EXPECT_EQ(Bytes(1, insert.size()), kept);
 }
 
+TEST_F(Copy, ACopiedTextMovesItsExtentsCornersAndTranslationOnly)
+{
+    // Extents, insertion point, scales, cell, then the four corners.
+    std::string geometry = Reals({0, 0, 0, 4, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0});
+    geometry += Reals({0, 0, 0, 4, 1, 0, 0, 1, 0, 4, 0, 0});
+    const std::string text = "AB";
+    std::string t{'\0', '\0'};
+    t += Reals({1, 0, 0, 0, 1, 0, 0, 0, 1}) + std::string(28, '\0') + std::string(1, '\0') + "]";
+    const std::string record = Record(6, geometry + std::string{2, 0} + text + "]" + std::string(2, '\0') +
+                                             std::string(6, ' ') + t);
+    const auto at = Lay({record});
+    Select(at);
+    const auto end = static_cast<uint16_t>(s->objpoi);
+    s->x1dist = 10, s->y1dist = 5;
+    CopyWalk();
+    const auto made = From(end);
+    ASSERT_EQ(made.size(), 1u);
+    std::string want = record;
+    want.replace(3, 4, std::string("\x01\x01\x01\x01", 4));
+    want.replace(24, 24, Reals({10, 5, 0, 14, 6, 0}));
+    want.replace(24 + 60, 48, Reals({10, 5, 0, 14, 6, 0, 10, 6, 0, 14, 5, 0}));
+    const size_t part = 24 + 108 + 2 + text.size() + 1 + 8;
+    want[part + 1] = 1;
+    want.replace(part + 2 + 24, 8, Reals({10, 5}));
+    EXPECT_EQ(Bytes(made[0], want.size()), want);
+}
+
 TEST_F(Copy, ACopyInPlaceStaysWhereTheMovedRecordWas)
 {
     const auto at = Lay({Line(0, 0, 1, 0)});
