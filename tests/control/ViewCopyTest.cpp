@@ -148,6 +148,22 @@ struct Copy : ::testing::Test {
         w.Run(0);
         s->savefile.clear();
     }
+    // A transform part at the identity (68 bytes, "]" last).
+    std::string IdentityPart() const
+    {
+        return std::string(2, '\0') + Reals({1, 0, 0, 0, 1, 0, 0, 0, 1}) + std::string(29, '\0') + "]";
+    }
+    // Lays the record alone, selected, copies it moved by (10, 5) into the
+    // store; the copy's position (0 when there is not exactly one).
+    uint16_t CopyMoved(const std::string& record)
+    {
+        Select(Lay({record}));
+        const auto end = static_cast<uint16_t>(s->objpoi);
+        s->x1dist = 10, s->y1dist = 5;
+        CopyWalk();
+        const auto made = From(end);
+        return made.size() == 1 ? made[0] : uint16_t(0);
+    }
     std::string PopUndo()
     {
         std::string entry;
@@ -306,24 +322,16 @@ TEST_F(Copy, ACopiedInsertKeepsItsBytesButTheStartKindPointAndTranslation)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("block file");
     f.close();
-    std::string t{'\0', '\0'};
-    t += Reals({1, 0, 0, 0, 1, 0, 0, 0, 1}) + std::string(28, '\0') + std::string(1, '\0');
-    const std::string insert = Record(4, Reals({0, 0, 0, 2, 1, 0}) + "]" + "B1      " + t + "]");
-    const auto at = Lay({insert});
-    Select(at);
-    const std::string source = Bytes(1, insert.size());
-    const auto end = static_cast<uint16_t>(s->objpoi);
-    s->x1dist = 10, s->y1dist = 5;
-    CopyWalk();
-    const auto made = From(end);
-    ASSERT_EQ(made.size(), 1u);
+    const std::string insert = Record(4, Reals({0, 0, 0, 2, 1, 0}) + "]" + "B1      " + IdentityPart());
+    const uint16_t made = CopyMoved(insert);
+    ASSERT_NE(made, 0);
     std::string want = insert;
     want.replace(3, 4, std::string("\x01\x01\x01\x01", 4));
     want.replace(24, 24, Reals({10, 5, 0, 12, 6, 0}));
     want[58] = 1;                       // the transform's kind
     want.replace(59 + 24, 8, Reals({10, 5})); // row 3: the translation
-    EXPECT_EQ(Bytes(made[0], want.size()), want);
-    std::string kept = source;
+    EXPECT_EQ(Bytes(made, want.size()), want);
+    std::string kept = insert;
     kept[5] = 0; // only its selection mark is gone
     EXPECT_EQ(Bytes(1, insert.size()), kept);
 }
@@ -334,17 +342,10 @@ TEST_F(Copy, ACopiedTextMovesItsExtentsCornersAndTranslationOnly)
     std::string geometry = Reals({0, 0, 0, 4, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0});
     geometry += Reals({0, 0, 0, 4, 1, 0, 0, 1, 0, 4, 0, 0});
     const std::string text = "AB";
-    std::string t{'\0', '\0'};
-    t += Reals({1, 0, 0, 0, 1, 0, 0, 0, 1}) + std::string(28, '\0') + std::string(1, '\0') + "]";
     const std::string record = Record(6, geometry + std::string{2, 0} + text + "]" + std::string(2, '\0') +
-                                             std::string(6, ' ') + t);
-    const auto at = Lay({record});
-    Select(at);
-    const auto end = static_cast<uint16_t>(s->objpoi);
-    s->x1dist = 10, s->y1dist = 5;
-    CopyWalk();
-    const auto made = From(end);
-    ASSERT_EQ(made.size(), 1u);
+                                             std::string(6, ' ') + IdentityPart());
+    const uint16_t made = CopyMoved(record);
+    ASSERT_NE(made, 0);
     std::string want = record;
     want.replace(3, 4, std::string("\x01\x01\x01\x01", 4));
     want.replace(24, 24, Reals({10, 5, 0, 14, 6, 0}));
@@ -352,7 +353,7 @@ TEST_F(Copy, ACopiedTextMovesItsExtentsCornersAndTranslationOnly)
     const size_t part = 24 + 108 + 2 + text.size() + 1 + 8;
     want[part + 1] = 1;
     want.replace(part + 2 + 24, 8, Reals({10, 5}));
-    EXPECT_EQ(Bytes(made[0], want.size()), want);
+    EXPECT_EQ(Bytes(made, want.size()), want);
 }
 
 TEST_F(Copy, ACopyInPlaceStaysWhereTheMovedRecordWas)
