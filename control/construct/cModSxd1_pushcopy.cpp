@@ -93,13 +93,13 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
         if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k))
             sxd->Links().SxdLine(xyz1[1] + dx, xyz1[2] + dy, xyz1[4] + dx, xyz1[5] + dy, colour);
     }
-    if (isBlock == 1) {
+    // Live, shown, selected unless properties are being set, new; the kind.
+    const std::string start{'\x01', '\x01', static_cast<char>(setProperty ? 0 : 1), '\x01',
+                            static_cast<char>(static_cast<uint8_t>(kindline))};
+    if (isBlock == 1)
         sObjStr.BeginAdd();
-    } else if (sObjStr.Length() == 0) {
-        sObjStr.AddString(std::string{'\x01', '\x01', static_cast<char>(setProperty ? 0 : 1), '\x01',
-                                      static_cast<char>(static_cast<uint8_t>(kindline))} +
-                          ObjIdent);
-    }
+    else if (sObjStr.Length() == 0)
+        sObjStr.AddString(start + ObjIdent);
     // The copy is selected, its source no longer is.
     if (!setProperty)
         prgNew1::BytePutMidArrMark(drawtrans, sxdarr, static_cast<int16_t>(selcpos), mhden);
@@ -144,8 +144,6 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
         return;
     }
     std::string body = copy.substr(3, copy.size() - 4); // without the length, "[" and "]"
-    const std::string start{'\x01', '\x01', static_cast<char>(setProperty ? 0 : 1), '\x01',
-                            static_cast<char>(static_cast<uint8_t>(kindline))};
     const size_t head = std::min({start.size(), body.size(), static_cast<size_t>(std::max<int16_t>(spos - 1, 0))});
     body.replace(0, head, start, 0, head);
     auto put = [&body](size_t at, const std::string& bytes) {
