@@ -512,6 +512,11 @@ public:
         int16_t on = 0;
         float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     } PendingBlockBox;
+    // Record copies: the Offset command's distance; the records a property
+    // rewrite replaces, one 3-byte address per record item committed to the
+    // copy file, in its order (shown again when their item is not written).
+    float OffsetD = 0;
+    std::string CopySources;
     // Edit commands: Divide's part count and line style, Measure's sum, the
     // vertex selection, the polyline Pedit builds, the extra walk asked of
     // the interpreter.

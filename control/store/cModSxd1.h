@@ -374,6 +374,34 @@ public:
                         int16_t style = -1);
     // kfora 1 appends the segments as they are, else in reverse order.
     static void AddTojoToPolyline(int16_t kfora, std::string& polyStr, const std::string& segments);
+    // ---- Record copies of the walk's copy mode and parallel offsets (geometry construction) ----
+    // The size of the offset vector of a parallel at distance OffsetD
+    // (both outputs 0 or more for OffsetD 0 or more).
+    static void ParallelFromDistance(float x1, float y1, float x2, float y2, float OffsetD, float& PdistX,
+                                     float& PdistY);
+    // The vector that moves the segment by OffsetD towards the side of the
+    // point (x1dist, y1dist); (0, 0) for a point on the line.
+    static void OffsetLinePoint(float x1, float y1, float x2, float y2, float OffsetD, float x1dist, float y1dist,
+                                float& dx, float& dy);
+    // Builds in sObjStr the copy of the current record, moved by (x1dist,
+    // y1dist) or, with OffsetOn, offset by OffsetD towards that point (no
+    // copy, an empty builder, when it lies on the line; the offset segment
+    // is shown in colour). A polyline's later segments are appended to the
+    // copy the builder holds. Unless properties are being set the copy is
+    // selected and the source's byte at selcpos (1-based) becomes mhden
+    // (drawtrans 1). A block-like record (isBlock 1) is copied whole from
+    // the page (recordPosition and recordLength 1-based, with its length
+    // bytes, "[" and one last byte dropped), its extents and the
+    // translation row of its transform moved (a text's corners xyzE2 ..
+    // xyzE5 too); the source's transform part (8 bytes after the name
+    // field at the 0-based apoblock) is the same afterwards. Points hold
+    // their values from index 1.
+    void PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObjStr, const std::string& ObjIdent,
+                         std::span<uint8_t> sxdarr, int32_t recordLength, int32_t recordPosition, int16_t spos,
+                         int32_t apoblock, float x1dist, float y1dist, int16_t kindline, int16_t& drawtrans,
+                         int16_t mhden, int32_t selcpos, const float* xyz1, const float* xyzE2, const float* xyzE3,
+                         const float* xyzE4, const float* xyzE5, int16_t IsLine, int16_t isBlock, int16_t IsText,
+                         int16_t BLKlen, int16_t colour);
 
 private:
     int16_t blockLib_ = 0;

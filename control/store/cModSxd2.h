@@ -433,6 +433,13 @@ public:
     // Appends the segment as six packed Singles unless the text would pass
     // both 4,000 and 9,600 bytes; ok 1 when appended, else 0.
     void AddInPolyline(std::string& text, float x1, float y1, float z1, float x2, float y2, float z2, int16_t& ok);
+    // ---- Record copies (control/construct) -----------------------------------------------
+    // Appends the points xyz[1..3] and xyz[4..6], each moved, as six packed Singles.
+    void AddObjXYZdist2(cAddString& builder, const float* xyz, float dx, float dy, float dz);
+    // Appends one segment as six packed Singles unless the builder would
+    // pass 9,600 characters; ok 1 when appended, else 0.
+    void AddInPolylineAddstr(cAddString& builder, float x1, float y1, float z1, float x2, float y2, float z2,
+                             int16_t& ok);
     // The painters' calls; NullPainterCalls when none are attached.
     void Painter(PainterCalls* calls) { painter_ = calls; }
     PainterCalls& Painter() { return painter_ ? *painter_ : nullPainter_; }

@@ -349,6 +349,18 @@ void MakeEllipseRecord(cAddString& builder, const std::string& set, int16_t kind
                                          matrix, "        "));
 }
 
+void MakeBlockInsertRecord(cAddString& builder, const std::string& set, int16_t kind, int16_t telch, int32_t dim3,
+                           int32_t transformFlag, float dx, float dy, const float* seg, const float* p1,
+                           const float* p2, const float* p3, const float* p4, LibMath::Matrix& matrix,
+                           int32_t klIndex)
+{
+    // The radii are lengths: they stay as they are.
+    const std::vector<float> a{0, seg[1] + dx, seg[2] + dy, seg[3], seg[4] + dx, seg[5] + dy, seg[6]};
+    const auto moved = [dx, dy](const float* p) { return std::vector<float>{0, p[1] + dx, p[2] + dy, p[3]}; };
+    MakeEllipseRecord(builder, set, kind, telch, dim3, transformFlag, a, moved(p1), {0, p2[1], p2[2], p2[3]},
+                      moved(p3), moved(p4), matrix, klIndex);
+}
+
 // ---- Matrices ---------------------------------------------------------------------------------
 
 std::string MatrixToBinaryString(LibMath::Matrix& m, int32_t klIndex)

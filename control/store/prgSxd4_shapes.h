@@ -83,6 +83,14 @@ void MakeEllipseRecord(cAddString& builder, const std::string& set, int16_t kind
                        int32_t transformFlag, const std::vector<float>& a, const std::vector<float>& p1,
                        const std::vector<float>& p2, const std::vector<float>& p3, const std::vector<float>& p4,
                        LibMath::Matrix& matrix, int32_t klIndex);
+// The copy body of an ellipse or arc from the points the walk holds
+// (segment 1..6, centre, radii, start and end point 1..3 each), moved by
+// (dx, dy) (the radii stay), with the given transform; selection 0, the
+// source untouched.
+void MakeBlockInsertRecord(cAddString& builder, const std::string& set, int16_t kind, int16_t telch, int32_t dim3,
+                           int32_t transformFlag, float dx, float dy, const float* seg, const float* p1,
+                           const float* p2, const float* p3, const float* p4, LibMath::Matrix& matrix,
+                           int32_t klIndex);
 
 // ---- Matrices, vector patterns, text shapes ----------------------------------------------------
 // 36 bytes, row by row; a matrix at identity (0.0001) becomes the exact

@@ -208,6 +208,18 @@ public:
     // extents, and the block list file while it is on.
     int16_t WalkCancelled = 0, ArcRange = 0, EllRangeState = 0, fTextExtents = 0, ChunkCount = 0;
     int16_t BlockListFile = 0;
+    // Record copy step (SxdWalk_copy.cpp): the copy of the current record
+    // built in sObjStr (colour: the draw colour, which shows an offset
+    // segment) and its commit to the copy file; the copies taken in this
+    // walk; the transform a property rewrite gives an ellipse or arc; where
+    // the current record's property part starts; the record whose copy
+    // sObjStr holds and the property texts it goes with.
+    void RecordCopy(int16_t colour);
+    void CommitCopy();
+    int32_t CopyCount = 0;
+    LibMath::Matrix BLKT2;
+    uint16_t PropStart = 0, CopyBase = 0;
+    std::vector<std::string> CopyProps;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

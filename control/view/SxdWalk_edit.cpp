@@ -476,6 +476,18 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
             // A property rewrite is undone as one erase of the selection.
             w.s1.PutUndoString(1, s.SelectStr, s.ContRedo);
         }
+        if (s.StayOld == 1) {
+            // The copy stays where the record is; the record itself goes
+            // on to the transformation.
+            const float kx = s.x1dist, ky = s.y1dist;
+            s.x1dist = 0;
+            s.y1dist = 0;
+            w.RecordCopy(C);
+            if (w.is_line == 1)
+                w.CommitCopy();
+            s.x1dist = kx;
+            s.y1dist = ky;
+        }
         if (s.TranformOn == 1 || s.moveon == 1 || s.scaleon == 1 || s.rotateon == 1 || s.mirroron == 1) {
             if (s.moveon == 1) {
                 s.ScaleX = s.x1dist;
@@ -490,6 +502,7 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
         if (w.is_block == 1) {
             w.DrawByKind(w.ItemColor);
             C = s.BakRnd;
+            w.TestColour = s.MultiOn == 1 || rewrite ? w.ItemColor : s.SelPoi; // the copy's look
         } else {
             if (w.IsXpl == 1 || w.IsShape == 1) {
                 w.DrawByKind(w.ItemColor);
@@ -500,6 +513,7 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
             }
             C = s.MultiOn == 1 || w.dim.SetProperty ? w.ItemColor : s.SelPoi;
         }
+        w.RecordCopy(C);
         // The copy with the new properties replaces the record; the copy's
         // commit puts it back when the copy was left out.
         if (rewrite)

@@ -98,6 +98,8 @@ public:
             } else if (dim.SetProperty) {
                 w.NewProps = r < s.vProperies.size() ? s.vProperies[r] : std::vector<std::string>();
                 w.UseNewProps = 1;
+                w.BLKT2 = LibMath::Matrix(3, 3); // an ellipse's new transform, when it brings one
+                LibMath::MatIdentity(w.BLKT2);
                 const int32_t listed = r < s.iType.size() ? s.iType[r] : 0;
                 newGeom_.clear();
                 if (w.ItemKind != listed && !(listed == 3 && w.ItemKind == 10)) {
@@ -322,6 +324,39 @@ private:
         }
     }
 
+    // An ellipse or arc without a block transform takes the segment, the
+    // four defining points and the transform of the 27 values.
+    void ReplaceEllipse(SxdWalk& w)
+    {
+        LibMath::Matrix m(3, 3);
+        int16_t dim3 = 0, trans = 0, ok = 0;
+        w.s2.GetBlockTrans(w.trans_bl, m, dim3, trans, w.s.BLKlen, ok);
+        if (trans != 0 || newGeom_.size() < 2)
+            return;
+        const std::vector<float> values(newGeom_.begin() + 1, newGeom_.end());
+        if (prgSxd4::UnpackBlockTransform(values, w.xyz1.data(), w.DefPts[0].data(), w.DefPts[1].data(),
+                                          w.DefPts[2].data(), w.DefPts[3].data(), m))
+            w.BLKT2 = m;
+    }
+    // A shape is erased on the screen and takes the vertices x, y, z of the
+    // new geometry.
+    void ReplaceShape(SxdWalk& w)
+    {
+        if (w.ShapeCount <= 0)
+            return;
+        w.DrawByKind(w.s.BakRnd);
+        int32_t n = 0;
+        std::vector<float> x, y, z;
+        float e[6] = {};
+        if (prgSxd4::SplitXYZWithExtents(n, x, y, z, newGeom_, e[0], e[1], e[2], e[3], e[4], e[5]) && n > 0) {
+            w.ShapeX = std::move(x);
+            w.ShapeY = std::move(y);
+            w.ShapeZ = std::move(z);
+            w.ShapeCount = n;
+            w.xyz1 = {0, e[0], e[1], e[2], e[3], e[4], e[5]};
+        }
+    }
+
     WalkExit SetGeometry(SxdWalk& w)
     {
         if (w.IsXpl == 1) {
@@ -338,8 +373,21 @@ private:
                 w.XplZ[segs + 1] = newGeom_[6 * segs];
             }
         }
-        if (w.is_arc == 1 || w.IsShape == 1)
+        // In the copy mode the record copy step rebuilds the record from
+        // what is replaced here and the record itself is left as it was:
+        // it is erased once its copy is committed, and brought back
+        // unchanged when the copy is left out or undone.
+        const bool copy = w.s.onlyselect == 2;
+        if (w.is_arc == 1) {
+            if (w.is_text == 0)
+                ReplaceEllipse(w);
             return WalkExit::GoOn;
+        }
+        if (w.IsShape == 1) {
+            if (!copy)
+                return WalkExit::GoOn;
+            ReplaceShape(w);
+        }
         const auto next = static_cast<size_t>(kindMismatch_) + 1;
         if (next + 5 < newGeom_.size()) {
             for (size_t k = 0; k < 6; ++k)
@@ -348,6 +396,8 @@ private:
         } else if (w.IsXpl != 1) {
             return WalkExit::GoOn;
         }
+        if (copy)
+            return WalkExit::GoOn;
         w.WriteBack();
         return w.is_line == 2 && w.IsXpl != 1 ? WalkExit::NextSegment : WalkExit::EndOfRecord;
     }

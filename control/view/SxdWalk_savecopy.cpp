@@ -62,25 +62,8 @@ public:
 // every record and once more at the page's end.
 class CopyReceiver : public WalkReceiver {
 public:
-    void RecordEnd(SxdWalk& w) override { Commit(w, true); }
-    void PageEnd(SxdWalk& w) override { Commit(w, false); }
-
-private:
-    static void Commit(SxdWalk& w, bool atRecord)
-    {
-        cModSxd& s = w.s;
-        if (w.dim.RePaintOn || s.onlyselect != 2 || w.sObjStr.Length() == 0 || (s.moveon != 0 && s.StayOld != 1))
-            return;
-        const std::vector<std::string>& props = w.dim.SetProperty && w.UseNewProps != 0 ? w.NewProps : w.PropArr;
-        const bool copied = w.s1.SetNewDrawCopy(s.StartPos, w.sObjStr, s.bufferstr, static_cast<int32_t>(w.bufmin),
-                                                static_cast<int32_t>(w.bufmax), s.thandle, s.tposit, props);
-        w.sObjStr.BeginAdd();
-        // A record the copy left out keeps its original: the rewrite meant
-        // to replace it does not erase it.
-        if (!copied && atRecord && w.dim.SetProperty && w.RecBase != 0)
-            prgNew1::BytePutMidArrMark(w.drawtrans, std::span<uint8_t>(s.sxdarr),
-                                       static_cast<int16_t>(w.RecBase + visPos), 1);
-    }
+    void RecordEnd(SxdWalk& w) override { w.CommitCopy(); }
+    void PageEnd(SxdWalk& w) override { w.CommitCopy(); }
 };
 
 // The first count bytes of an open file.
@@ -93,6 +76,36 @@ std::string FileBytes(int16_t fileNumber, int64_t count)
     return std::string(reinterpret_cast<const char*>(bytes.data()), static_cast<size_t>(count));
 }
 
+// Shows again the records at the addresses (3 bytes each: page, 16-bit
+// position) whose copies did not reach the store: their visible byte
+// becomes 1 in their page. The buffer holds the last page before and after.
+void ShowAgain(cModSxd& s, std::string_view addresses)
+{
+    if (addresses.empty())
+        return;
+    cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, s.klIndex());
+    const float last = s.aasxdar;
+    const auto fit = [&s] {
+        if (s.sxdarr.size() < static_cast<size_t>(cModSxd::BufferBytes))
+            s.sxdarr.resize(cModSxd::BufferBytes, 0);
+    };
+    for (size_t i = 0; i + 3 <= addresses.size(); i += 3) {
+        const auto page = static_cast<float>(static_cast<uint8_t>(addresses[i]));
+        const auto pos = static_cast<uint16_t>(static_cast<uint8_t>(addresses[i + 1]) |
+                                               static_cast<uint8_t>(addresses[i + 2]) << 8);
+        const bool other = page != last;
+        if (other && (!s1 || !s1->SwapSxdPages(s.sxdarr, last, page)))
+            continue;
+        fit();
+        int16_t changed = 0;
+        prgNew1::BytePutMidArrMark(changed, std::span<uint8_t>(s.sxdarr), static_cast<int16_t>(pos + 2 + visPos), 1);
+        if (other) {
+            s1->SwapSxdPages(s.sxdarr, page, last);
+            fit();
+        }
+    }
+}
+
 } // namespace
 
 void ChooseSaveCopyJobs(SxdWalk& w)
@@ -102,6 +115,7 @@ void ChooseSaveCopyJobs(SxdWalk& w)
         w.AddJob(std::make_unique<SaveReceiver>());
     } else if (w.s.onlyselect == 2) {
         w.sObjStr.BeginAdd();
+        w.s.CopySources.clear();
         w.AddJob(std::make_unique<CopyReceiver>());
     }
 }
@@ -112,10 +126,22 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
         s.CloseSaveOutput();
         return;
     }
-    if (s.onlyselect != 2 || s.thandle == 0)
+    if (s.onlyselect != 2)
         return;
-    if (Matchange != 0 && s.StayOld != 1) // a transformation in place: no copy file was opened
+    // The records a property rewrite erased, one per record item of the
+    // copy file: those whose items do not become records are shown again.
+    std::string sources, again;
+    sources.swap(s.CopySources);
+    size_t met = 0; // record items met in the file
+    const auto showRest = [&] {
+        if (3 * met < sources.size())
+            again += sources.substr(3 * met);
+        ShowAgain(s, again);
+    };
+    if (s.thandle == 0 || (Matchange != 0 && s.StayOld != 1)) { // no copy file, or a transformation in place
+        showRest();
         return;
+    }
     cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
     const int16_t fn = s.thandle;
     try {
@@ -152,6 +178,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
         }
         LibFileIO::KillFile(path);
         s.EraseSelStr();
+        showRest();
         return;
     }
     // The copies become new records of the store, selected as a range.
@@ -178,13 +205,18 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
             s.Builder.BeginAdd();
             s.Builder.AddString(item.substr(r + 2, recLen));
             r += 2u + recLen;
-            if (!s.WriteSxdObject())
+            const size_t source = 3 * met++;
+            if (!s.WriteSxdObject()) {
+                if (source + 3 <= sources.size())
+                    again += sources.substr(source, 3);
                 continue;
+            }
             if (first.empty())
                 first = s.LastRec;
             last = s.LastRec;
         }
     }
+    showRest();
     if (first.empty())
         return;
     s.SelectStr = prgSxd4::AllSelectMarker() + first + last;

@@ -416,6 +416,7 @@ SxdWalk::Flow SxdWalk::OneRecord()
     GeomEnd = static_cast<uint16_t>(static_cast<uint32_t>(RecPos) + RecLen - 1);
     Flow f = Flow::Go;
     Resume([&] { f = PropertyPart(); });
+    PropStart = GeomEnd;
     if (f != Flow::Go)
         return f;
     Resume([&] { f = Head(); });
@@ -678,14 +679,6 @@ void SxdWalk::ReadExternal(uint16_t at)
     const std::span<uint8_t> page = Page();
     s2.putsxdXYZpoints2(page, static_cast<uint16_t>(RecBase + StartPos - 1), xyz1.data());
     drawtrans = 1;
-}
-
-void SxdWalk::RecordCopy()
-{
-    // The copy step's builders (copies, dimensions, property rewrites)
-    // come with the jobs that copy; nothing is built yet.
-    if (dim.RePaintOn || (dim.fHandlesJob && !dim.SetProperty))
-        return;
 }
 
 SxdWalk::Flow SxdWalk::Segments()

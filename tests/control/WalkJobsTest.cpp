@@ -46,21 +46,17 @@ struct Links : ViewLinks {
     int32_t ScaleHeight() override { return 600; }
 };
 
-// Puts the body of each record the walk reaches into the copy builder, as
-// the record copy step does.
+// Counts the records the copy walk reaches; take may replace the copy the
+// record copy step built, at the record's end before its commit.
 struct CopyEachRecord : WalkReceiver {
     std::function<bool(SxdWalk&)> take = [](SxdWalk&) { return true; };
     int seen = 0;
-    WalkExit Segment(SxdWalk& w) override
+    WalkExit Segment(SxdWalk&) override
     {
         ++seen;
-        if (w.sObjStr.Length() == 0 && take(w)) {
-            const auto* b = reinterpret_cast<const char*>(w.s.sxdarr.data()) + w.RecBase;
-            w.sObjStr.BeginAdd();
-            w.sObjStr.AddString(std::string_view(b, w.GeomEnd - w.RecBase - 1u)); // between "[" and "]"
-        }
         return WalkExit::GoOn;
     }
+    void RecordEnd(SxdWalk& w) override { take(w); }
 };
 
 struct SurfaceEngine : FakeEngine {
@@ -255,7 +251,11 @@ TEST_F(WalkJobs, CopiesBecomeNewSelectedRecordsAndALongRecordIsLeftOut)
 TEST_F(WalkJobs, ACopyToTheControlsClipboardLeavesTheDrawingAndEmptiesTheSelection)
 {
     FiftySelected();
-    const std::string page(reinterpret_cast<char*>(s->sxdarr.data()), 50 * 51);
+    // The copies are selected, their sources no longer are: only the
+    // selection marks of the page change.
+    std::string page(reinterpret_cast<char*>(s->sxdarr.data()), 50 * 51);
+    for (size_t r = 0; r < 50; ++r)
+        page[51 * r + 5] = 0;
     const float before = s->objpoi;
     dim->CopyKELO = 1;
     CopyEachRecord copy;
