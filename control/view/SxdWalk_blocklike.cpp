@@ -131,9 +131,9 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
         const std::span<uint8_t> cb = LibMemory::BytesOf(chunk);
         LibMemory::ResetDrawPos(cb.first(chunkLen + 2u), 0, s.arxcc);
         LibMemory::ResetDrawPos(cb.first(chunkLen + 2u), 1, 1);
-        // Extents gathered while handles are given, after a load, or for
-        // the extents of an insert.
-        if (w.dim.PutHandles || s.nonew == 1 || s.ExtentsOn == 2) {
+        // Extents gathered while handles are given, after a load, for the
+        // last command's records redrawn, or for the extents of an insert.
+        if (w.dim.PutHandles || s.nonew == 1 || s.RedrawListOn == 1 || s.ExtentsOn == 2) {
             ++w.ChunkCount;
             s.NewBlRange = 1;
             if (w.ChunkCount == 1) {
@@ -143,8 +143,10 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
         }
         s.ShowBlocks(chunk, chunkLen, w.TestColour, 0, 1, chunkLen, w.PropArr, 0, version, w.fBeginFile,
                      w.XplKey);
-        if (w.TestColour == -1 && s.mselect == 0)
-            return false; // the pick hit a record of the block
+        if (w.TestColour == -1 && s.mselect == 0) {
+            s.blkfile = w.blkfl; // the pick hit a record of the block
+            return false;
+        }
     }
     return true;
 }

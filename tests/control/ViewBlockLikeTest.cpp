@@ -354,6 +354,23 @@ TEST_F(BlockLike, ACopysPendingBoxIsErasedWhenItsInsertIsDrawnNext)
     EXPECT_EQ(LinesIn(30, 30, 40, 35, s->BakRnd), 0u); // once only
 }
 
+TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
+{
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    LayRecords(*s, {InsertRec("DOOR")});
+    SxdWalk w(*in);
+    w.Run(0); // decoded once: the walk's values of the record stay
+    s->selx1m = 0.4f, s->sely1m = -0.1f, s->selx2m = 0.6f, s->sely2m = 0.1f;
+    s->mselect = 1;
+    s->selecton = 1;
+    s->blkfile.clear();
+    w.TestColour = -1;
+    BlockLikeDrawing(w);
+    EXPECT_EQ(s->mselect, 0);
+    EXPECT_EQ(w.TestColour, -1);
+    EXPECT_EQ(s->blkfile, "DOOR    ");
+}
+
 TEST_F(BlockLike, AQueuedInsertHandsItsOwnElevationToThe3DOutput)
 {
     WriteFile(BlockPath("INNER"), BlockFile({LineRec(0, 0, 1, 0, 2, true)}));
