@@ -151,6 +151,38 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
     return true;
 }
 
+// The block an insert record names (the record from its length field on):
+// the name as the record holds it, the block's full path (empty when the
+// file is missing) and the transform text. False when the part cannot be
+// read.
+bool InsertBlockOf(SxdWalk& w, std::span<const uint8_t> record, std::string& name, std::string& path,
+                   std::string& transform)
+{
+    cModSxd& s = w.s;
+    path.clear();
+    if (record.size() < qnLib32::kInsertNameOffset + 8)
+        return false;
+    name.assign(8, ' ');
+    transform.assign(static_cast<size_t>(s.BLKlen), ' ');
+    int16_t kind = 0;
+    try {
+        prgNew1::GetBlocksParam(record, 8, name, s.BLKlen, transform, 0, kind);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string trimmed = name;
+    prgNew1::RTrimInPlace(trimmed);
+    trimmed.erase(std::find(trimmed.begin(), trimmed.end(), '\0'), trimmed.end());
+    if (!trimmed.empty())
+        w.s1.GiveMeBlock(trimmed, path);
+    int32_t size = 0;
+    if (!path.empty())
+        w.kelo.BlockLibExist(path, size);
+    if (size == 0)
+        path.clear();
+    return true;
+}
+
 // The next queued nested insert: its block path and transform; false when
 // the queue is spent.
 bool NextQueued(SxdWalk& w, std::string& path)
@@ -165,31 +197,33 @@ bool NextQueued(SxdWalk& w, std::string& path)
         // height of the record in hand.
         w.s2.Set3dStatus(s.D3[0], elevation, w.zstathm[1], w.now_plane);
         s.ShowFather = 0;
-        if (record.size() < qnLib32::kInsertNameOffset + 8)
+        std::string name, transform;
+        if (!InsertBlockOf(w, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.data()), record.size()),
+                           name, path, transform))
             continue;
-        std::string name(8, ' '), transform(static_cast<size_t>(s.BLKlen), ' ');
-        int16_t kind = 0;
-        const std::span<const uint8_t> from(reinterpret_cast<const uint8_t*>(record.data()), record.size());
-        try {
-            prgNew1::GetBlocksParam(from, 8, name, s.BLKlen, transform, 0, kind);
-        } catch (const std::exception&) {
-            continue;
-        }
         int16_t ok = 0;
         w.s2.GetBlockTrans(transform, s.BLKT2, s.BLKdim3, s.BLKtrans, s.BLKlen, ok);
-        prgNew1::RTrimInPlace(name);
-        name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-        path.clear();
-        if (!name.empty())
-            w.s1.GiveMeBlock(name, path);
-        int32_t size = 0;
-        if (!path.empty())
-            w.kelo.BlockLibExist(path, size);
         s.ParentBL = transform;
-        if (size != 0)
+        if (!path.empty())
             return true;
     }
     return false;
+}
+
+// An insert whose cache entry was just dropped was not read when the walk
+// took it (its cache would have shown it): its block part is read now, so
+// that it is drawn from its block.
+void ReadUncachedInsert(SxdWalk& w)
+{
+    if (w.is_arc == 1 || w.noexist == 1 || !w.BlockPath.empty())
+        return;
+    const std::span<const uint8_t> page(w.s.sxdarr);
+    if (w.RecPos < 1 || w.RecPos > page.size())
+        return;
+    if (InsertBlockOf(w, page.subspan(w.RecPos - 1u), w.blkfl, w.BlockPath, w.trans_bl)) {
+        w.ParentBL = w.trans_bl;
+        w.s2.Set3dStatus(w.s.D3[0], w.zstathm[0], w.zstathm[1], w.now_plane);
+    }
 }
 
 // The box a copy's preview left for this insert goes, drawn in the
@@ -406,8 +440,10 @@ void BlockLikeDrawing(SxdWalk& w)
     bool done = false;
     if (w.FastLinesOk == 1 && !plainEllipse) {
         if (s.BlockOn != 0 || s.RefrTxtArc[0] == 1 ||
-            (w.Matchange != 0 && w.TestColour != s.BakRnd && w.TestColour != -1))
+            (w.Matchange != 0 && w.TestColour != s.BakRnd && w.TestColour != -1)) {
             w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos));
+            ReadUncachedInsert(w);
+        }
         const bool useCache = s.BlockOn == 0 && !(w.is_text == 1 && (s.NoTextOn == 1 || s.FastTextOn == 1));
         if (useCache) {
             const bool pick = w.TestColour == -1;

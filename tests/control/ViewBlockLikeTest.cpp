@@ -10,6 +10,7 @@
 #include "WalkRecords.h"
 
 #include "control/commands/cModKelo.h"
+#include "control/cad/cXmem.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
@@ -352,6 +353,38 @@ TEST_F(BlockLike, ACopysPendingBoxIsErasedWhenItsInsertIsDrawnNext)
     links->lines.clear();
     Walk();
     EXPECT_EQ(LinesIn(30, 30, 40, 35, s->BakRnd), 0u); // once only
+}
+
+TEST_F(BlockLike, ACachedInsertIsNotReadAgainOneOfABlockBeingDefinedIsAndLosesItsCache)
+{
+    const std::string path = BlockPath("DOOR");
+    const std::string bytes = BlockFile({LineRec(0, 0, 1, 0, 0, true)});
+    WriteFile(path, bytes);
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    int16_t noexist = 1;
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    ASSERT_EQ(noexist, 0);
+
+    // Gone from disk and store: the cache still shows it.
+    LibFileIO::KillFile(path);
+    in->BlocksMem().DeleteAllData();
+    links->lines.clear();
+    engine.surface.calls.clear();
+    Walk();
+    EXPECT_TRUE(links->lines.empty());
+    EXPECT_FALSE(engine.surface.Of("mLine").empty());
+
+    // A block being defined is read from its file, and its cache goes.
+    WriteFile(path, bytes);
+    s->BlockOn = 1;
+    Walk();
+    s->BlockOn = 0;
+    EXPECT_EQ(LinesIn(0, 0, 1, 1, 3), 1u);
+    s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+    EXPECT_EQ(noexist, 1);
 }
 
 TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
