@@ -311,7 +311,6 @@ void EllipsePasses(SxdWalk& w)
     int16_t divide = 0, kept = w.TestColour, keptStyle = s.DrawStyle;
     if (s.DivideOn == 1) {
         divide = s.DivideCount;
-        kept = w.TestColour;
         w.TestColour = s.ColorPenIndex;
         s.DrawPax = s.WidthPen;
         s.DrawStyle = s.LineStyle;

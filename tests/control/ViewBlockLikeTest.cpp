@@ -25,12 +25,14 @@
 #include "control/store/prgSxd4_file.h"
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
+#include "platform/win32/Cursor.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,10 +42,13 @@ namespace {
 struct Links : ViewLinks {
     using ViewLinks::ViewLinks;
     std::vector<std::array<float, 5>> lines; // x1, y1, x2, y2, colour of each segment asked for
+    std::function<void()> onLine;            // called after each segment
     void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
     {
         lines.push_back({x1, y1, x2, y2, float(colour)});
         ViewLinks::SxdLine(x1, y1, x2, y2, colour);
+        if (onLine)
+            onLine();
     }
     int32_t ScaleWidth() override { return 800; }
     int32_t ScaleHeight() override { return 600; }
@@ -402,6 +407,22 @@ TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
     EXPECT_EQ(s->mselect, 0);
     EXPECT_EQ(w.TestColour, -1);
     EXPECT_EQ(s->blkfile, "DOOR    ");
+}
+
+TEST_F(BlockLike, EscInANestedBlockStopsAfterTheChunkAndLeavesNoQueueFile)
+{
+    WriteFile(BlockPath("INNER"), BlockFile({LineRec(0.5f, 0.5f, 0.6f, 0.6f, 0, true)}));
+    WriteFile(BlockPath("OUTER"), BlockFile({InsertRec("INNER", 0, true), LineRec(0, 0, 1, 0, 0, true)}));
+    LayRecords(*s, {InsertRec("OUTER"), InsertRec("OUTER")});
+    win32::FakeCursor keys;
+    links->onLine = [&] { keys.Press(27); }; // Esc while the outer block's chunk is drawn
+    Walk();
+    links->onLine = nullptr;
+    keys.Release(27);
+    EXPECT_EQ(LinesIn(0, 0, 0.1f, 0.1f, 3), 1u); // the outer chunk ends whole, once
+    EXPECT_EQ(LinesIn(0.5f, 0.5f, 0.6f, 0.6f, 3), 0u); // the queued block is not walked
+    EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "~rest.tmp"));
+    EXPECT_TRUE(s->RestBlock.empty());
 }
 
 TEST_F(BlockLike, AQueuedInsertHandsItsOwnElevationToThe3DOutput)
