@@ -120,6 +120,11 @@ public:
     // and, when the list was on (LShow 1 or more), keeps only the block
     // files it names; the list is off afterwards.
     void NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile);
+    // Another drawing's or block's section part: the entries of "\BMP",
+    // "\WMF", "\COORDINATES" and "\BLOCKS" whose ids the stores lack, and its
+    // "\KEYS" for the handles after lLastHandle (a block: one key block for
+    // lLastHandle + 1). -1 when "\ENDHEADER" was reached, else 0.
+    int16_t GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 
     // ---- The record walk's helpers (control/view) -------------------------------------

@@ -530,6 +530,10 @@ public:
     float ChangeW = 0;
     int16_t ChPstyle = 0, LastFont = 0, SetBlock = 0;
     std::string SelText, ShowBl;
+    // The last text picked: its layer, colour and width; the block name of
+    // the last insert picked through its block, as its record holds it.
+    int16_t LastTextLayer = 0, LastTextColor = 0, LastTextPax = 0;
+    std::string blkfile;
 
     // ---- Engine queries (control/view) --------------------------------------------------
     // Redo state: the pending redo string and its push flag, the engine's

@@ -474,6 +474,9 @@ public:
                  float& px3, float& py3, float& px4, float& py4, float& px5, float& py5, int16_t& atr,
                  int16_t& FontNo, int16_t& Atransf, const LibMath::Matrix& mat2, int16_t& ArcRange,
                  int16_t& FastTextOn, int16_t fBlock, int16_t& iStyle, const std::string& sKey);
+    // 3D status of the walk: the flag, elevation, height and plane handed to
+    // the painters before a block (top-level or queued) is walked.
+    void Set3dStatus(int16_t& D3, float& z1, float& z2, int16_t& NPlane);
 
 private:
     NullPainterCalls nullPainter_;

@@ -77,7 +77,7 @@ void BlockWalk::ShapeDrawing(int16_t C)
     ShapeFill.iInForeColor = F;
     bool filled = false;
     KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, in.klIndex());
-    if (engine)
+    if (engine && v.where1 != 2) // the capture of a drag's preview list takes the outline only
         filled = engine->mFillPolygon(ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, ItemWidth, ItemStyle,
                                       SelectedFlag != 0, EraseFlag != 0);
     const bool ownFill = ShapeFill.iType == 255;

@@ -25,6 +25,7 @@
 #include "platform/win32/Cursor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 
@@ -55,9 +56,13 @@ bool BlockBytes(SxdWalk& w, const std::string& path, std::string& bytes, bool& i
         bytes.assign(b.constData(), static_cast<size_t>(b.size()));
         inStore = true;
         if (!LibFileIO::FileExists(path)) {
-            // A block known only to the drawing goes back to its folder.
+            // A block known only to the drawing goes back to its folder, and
+            // its section part into the control's stores. Its keys belong to
+            // this insert: the merge gives a block's keys to the handle after
+            // the one it is handed.
             w.s1.MakeBlockDirectory();
-            LibMemory::SaveBytesToFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end()));
+            if (LibMemory::SaveBytesToFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end())))
+                w.kelo.GetExternalData(path, w.RecHandle - 1, -1);
         }
         return true;
     }
@@ -126,9 +131,9 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
         const std::span<uint8_t> cb = LibMemory::BytesOf(chunk);
         LibMemory::ResetDrawPos(cb.first(chunkLen + 2u), 0, s.arxcc);
         LibMemory::ResetDrawPos(cb.first(chunkLen + 2u), 1, 1);
-        // Extents gathered while handles are given, after a load, or for
-        // the extents of an insert.
-        if (w.dim.PutHandles || s.nonew == 1 || s.ExtentsOn == 2) {
+        // Extents gathered while handles are given, after a load, for the
+        // last command's records redrawn, or for the extents of an insert.
+        if (w.dim.PutHandles || s.nonew == 1 || s.RedrawListOn == 1 || s.ExtentsOn == 2) {
             ++w.ChunkCount;
             s.NewBlRange = 1;
             if (w.ChunkCount == 1) {
@@ -138,9 +143,43 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
         }
         s.ShowBlocks(chunk, chunkLen, w.TestColour, 0, 1, chunkLen, w.PropArr, 0, version, w.fBeginFile,
                      w.XplKey);
-        if (w.TestColour == -1 && s.mselect == 0)
-            return false; // the pick hit a record of the block
+        if (w.TestColour == -1 && s.mselect == 0) {
+            s.blkfile = w.blkfl; // the pick hit a record of the block
+            return false;
+        }
     }
+    return true;
+}
+
+// The block an insert record names (the record from its length field on):
+// the name as the record holds it, the block's full path (empty when the
+// file is missing) and the transform text. False when the part cannot be
+// read.
+bool InsertBlockOf(SxdWalk& w, std::span<const uint8_t> record, std::string& name, std::string& path,
+                   std::string& transform)
+{
+    cModSxd& s = w.s;
+    path.clear();
+    if (record.size() < qnLib32::kInsertNameOffset + 8)
+        return false;
+    name.assign(8, ' ');
+    transform.assign(static_cast<size_t>(s.BLKlen), ' ');
+    int16_t kind = 0;
+    try {
+        prgNew1::GetBlocksParam(record, 8, name, s.BLKlen, transform, 0, kind);
+    } catch (const std::exception&) {
+        return false;
+    }
+    std::string trimmed = name;
+    prgNew1::RTrimInPlace(trimmed);
+    trimmed.erase(std::find(trimmed.begin(), trimmed.end(), '\0'), trimmed.end());
+    if (!trimmed.empty())
+        w.s1.GiveMeBlock(trimmed, path);
+    int32_t size = 0;
+    if (!path.empty())
+        w.kelo.BlockLibExist(path, size);
+    if (size == 0)
+        path.clear();
     return true;
 }
 
@@ -154,32 +193,55 @@ bool NextQueued(SxdWalk& w, std::string& path)
         float elevation = 0;
         if (!s.TakeRestSlot(record, elevation))
             return false;
+        // The queued insert's elevation goes to the painters with the
+        // height of the record in hand.
+        w.s2.Set3dStatus(s.D3[0], elevation, w.zstathm[1], w.now_plane);
         s.ShowFather = 0;
-        if (record.size() < qnLib32::kInsertNameOffset + 8)
+        std::string name, transform;
+        if (!InsertBlockOf(w, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(record.data()), record.size()),
+                           name, path, transform))
             continue;
-        std::string name(8, ' '), transform(static_cast<size_t>(s.BLKlen), ' ');
-        int16_t kind = 0;
-        const std::span<const uint8_t> from(reinterpret_cast<const uint8_t*>(record.data()), record.size());
-        try {
-            prgNew1::GetBlocksParam(from, 8, name, s.BLKlen, transform, 0, kind);
-        } catch (const std::exception&) {
-            continue;
-        }
         int16_t ok = 0;
         w.s2.GetBlockTrans(transform, s.BLKT2, s.BLKdim3, s.BLKtrans, s.BLKlen, ok);
-        prgNew1::RTrimInPlace(name);
-        name.erase(std::find(name.begin(), name.end(), '\0'), name.end());
-        path.clear();
-        if (!name.empty())
-            w.s1.GiveMeBlock(name, path);
-        int32_t size = 0;
-        if (!path.empty())
-            w.kelo.BlockLibExist(path, size);
         s.ParentBL = transform;
-        if (size != 0)
+        if (!path.empty())
             return true;
     }
     return false;
+}
+
+// An insert whose cache entry was just dropped was not read when the walk
+// took it (its cache would have shown it): its block part is read now, so
+// that it is drawn from its block.
+void ReadUncachedInsert(SxdWalk& w)
+{
+    if (w.is_arc == 1 || w.noexist == 1 || !w.BlockPath.empty())
+        return;
+    const std::span<const uint8_t> page(w.s.sxdarr);
+    if (w.RecPos < 1 || w.RecPos > page.size())
+        return;
+    if (InsertBlockOf(w, page.subspan(w.RecPos - 1u), w.blkfl, w.BlockPath, w.trans_bl)) {
+        w.ParentBL = w.trans_bl;
+        w.s2.Set3dStatus(w.s.D3[0], w.zstathm[0], w.zstathm[1], w.now_plane);
+    }
+}
+
+// The box a copy's preview left for this insert goes, drawn in the
+// background colour on the screen only.
+void ErasePendingBox(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    if (s.PendingBlockBox.on != 1)
+        return;
+    const int16_t kept = s.where;
+    if (s.where == 3)
+        s.where = 0;
+    float r = 0;
+    int16_t c = s.BakRnd;
+    w.s2.MakeShowPolygon(1, 0, s.PendingBlockBox.x1, s.PendingBlockBox.y1, s.PendingBlockBox.x2,
+                         s.PendingBlockBox.y2, r, 0, c, w.PropArr, std::string());
+    s.where = kept;
+    s.PendingBlockBox.on = 0;
 }
 
 void DrawInsert(SxdWalk& w)
@@ -194,6 +256,7 @@ void DrawInsert(SxdWalk& w)
         return;
     if (s.ExtentsOn == 2)
         s.NewBlRange = 1;
+    ErasePendingBox(w);
     w.ChunkCount = 0;
     for (;;) {
         if (w.WalkCancelled == 1 && s.LShow == 0)
@@ -223,52 +286,146 @@ void DrawInsert(SxdWalk& w)
     }
 }
 
-void DrawEllipse(SxdWalk& w)
+// The ellipse, arc or text's own transform, as the painters take it. False
+// when it cannot be read or places the record in 3D: nothing is drawn.
+bool OwnTransform(SxdWalk& w)
 {
     cModSxd& s = w.s;
-    auto& p3 = w.DefPts[0];
-    auto& p4 = w.DefPts[1];
-    auto& p5 = w.DefPts[2];
-    auto& p6 = w.DefPts[3];
+    s.ParentBL = w.ParentBL;
+    int16_t ok = 0;
+    w.s2.GetBlockTrans(w.ParentBL, s.BLKT2, s.BLKdim3, s.BLKtrans, s.BLKlen, ok);
+    return ok != 0 && s.BLKdim3 == 0;
+}
+
+// One drawing of the ellipse or arc; the Divide command's pass (markers in
+// the pen's colour and point type) comes before the drawing in its own
+// colour, and a pass that finds missing extents before both.
+void EllipsePasses(SxdWalk& w)
+{
+    cModSxd& s = w.s;
     w.EllRangeState = 0;
     if (!w.dim.RePaintOn && w.xyz1[1] == NoCoordinates) {
         w.EllRangeState = 1;
         w.ArcRange = 1;
     }
-    int16_t divide = 0, transformed = 0;
-    LibMath::Matrix m(3, 3);
-    LibMath::MatIdentity(m);
-    for (int pass = 0; pass < 3; ++pass) {
+    int16_t divide = 0, kept = w.TestColour, keptStyle = s.DrawStyle;
+    if (s.DivideOn == 1) {
+        divide = s.DivideCount;
+        w.TestColour = s.ColorPenIndex;
+        s.DrawPax = s.WidthPen;
+        s.DrawStyle = s.LineStyle;
+        keptStyle = s.DrawStyle;
+        s.DrawStyle = s.DivideStyle;
+    }
+    for (;;) {
+        // The painter may move the centre and radii it is given for a
+        // transform; the record keeps its own.
+        auto p3 = w.DefPts[0], p4 = w.DefPts[1], p5 = w.DefPts[2], p6 = w.DefPts[3];
+        int16_t transformed = s.BLKtrans;
         w.s2.SxdEllipse(p3[1], p3[2], p4[1], p4[2], p5[1], p5[2], p6[1], p6[2], w.TestColour, s.DrawPax, s.DrawStyle,
-                        w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], transformed, m, w.ArcRange, divide, s.DxfOutOn,
-                        w.PropArr, w.XplKey);
+                        w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], transformed, s.BLKT2, w.ArcRange, divide,
+                        s.DxfOutOn, w.PropArr, w.XplKey);
         if (w.EllRangeState == 1 && w.ArcRange == 1) {
             w.ArcRange = 0; // the pass that found the extents is followed by the drawing
             w.EllRangeState = 2;
-            continue;
+        } else if (s.DivideOn == 1 && divide != 0) {
+            divide = 0; // the division is followed by the ellipse itself
+            w.TestColour = kept;
+            s.DrawStyle = keptStyle;
+        } else {
+            break;
         }
-        break;
+    }
+    // What the drawing measured: the outline and area of a vertex
+    // selection, or the perimeter Measure adds up. Only an ellipse the
+    // painter was asked to measure hands anything over.
+    if (s.MakeVertOn == 3 && w.s2.MakeVertOn == 3) {
+        float area = 0;
+        w.s2.GetAreaEllipse(area, s.VertexSel);
+    } else if (s.MakeVertOn == 4 && s.MeasureOn == 1 && w.s2.MakeVertOn == 4) {
+        float area = 0;
+        std::string scratch;
+        w.s2.GetAreaEllipse(area, scratch);
+        s.MeasureD += area;
+        s.MakeVertOn = 0;
     }
 }
 
-void DrawText(SxdWalk& w)
+// One drawing of the text: its extents are found anew when it has none,
+// when it is redrawn as a new or the last written text, or when a
+// transformation runs.
+void TextPass(SxdWalk& w)
 {
     cModSxd& s = w.s;
-    auto& p3 = w.DefPts[0];
-    auto& p4 = w.DefPts[1];
-    auto& p5 = w.DefPts[2];
-    if (w.xyz1[1] == NoCoordinates && !w.dim.RePaintOn) {
+    if ((!w.dim.RePaintOn && w.xyz1[1] == NoCoordinates) || (s.NewTextOn == 1 && s.fDrawText == 1)) {
+        s.fDrawText = 2;
         w.ArcRange = 1;
-        w.fTextExtents = 1;
+    }
+    if (s.fDrawText == 1 &&
+        (std::string(1, static_cast<char>(w.PageNo)) + LibMath::IntToBin2(static_cast<int16_t>(w.RecPos)) ==
+             s.LastRec ||
+         s.RedrawListOn == 1)) {
+        s.fDrawText = 2;
+        w.ArcRange = 1;
+    }
+    if (w.ArcRange == 1 && s.fDrawText == 2) {
+        w.xyz1[1] = w.xyz1[2] = -NoCoordinates;
+        w.xyz1[4] = w.xyz1[5] = NoCoordinates;
     }
     if (s.NoTextOn != 0 && w.ArcRange != 1)
         return;
-    int16_t transformed = 0, style = s.DrawStyle, font = w.FontNo;
-    LibMath::Matrix m(3, 3);
-    LibMath::MatIdentity(m);
-    w.s2.SxdText(s.DxfOutOn, w.TextStr, w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], p3[1], p3[2], p4[1], p4[2],
-                 p5[1], p5[2], w.TestColour, font, transformed, m, w.ArcRange, s.FastTextOn, 0, style, w.XplKey);
-    w.ArcRange = 0;
+    auto text = [&](int16_t& range) {
+        auto p3 = w.DefPts[0], p4 = w.DefPts[1], p5 = w.DefPts[2];
+        int16_t transformed = s.BLKtrans, font = w.FontNo, style = s.DrawStyle;
+        w.s2.SxdText(s.DxfOutOn, w.TextStr, w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5], p3[1], p3[2], p4[1], p4[2],
+                     p5[1], p5[2], w.TestColour, font, transformed, s.BLKT2, range, s.FastTextOn, 0, style, w.XplKey);
+    };
+    if (w.Matchange == 1) {
+        int16_t extents = 1;
+        text(extents);
+        s.fDrawText = 2;
+    }
+    text(w.ArcRange);
+}
+
+void DrawArcOrText(SxdWalk& w)
+{
+    cModSxd& s = w.s;
+    if (!OwnTransform(w))
+        return;
+    // The stored box, for a text routine that gathers none.
+    const std::array<float, 4> stored{w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5]};
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass > 0 && w.TestColour == -1)
+            w.s2.passelxym(s.selx1m, s.selx2m, s.sely1m, s.sely2m, s.OnlyCircleOn);
+        if (w.is_text == 1)
+            TextPass(w);
+        else
+            EllipsePasses(w);
+        if (w.ArcRange != 1)
+            break;
+        w.ArcRange = 0; // a caller asked for the extents: now the drawing
+    }
+    if (w.is_text == 1 && !(w.xyz1[1] <= w.xyz1[4] && w.xyz1[2] <= w.xyz1[5])) {
+        w.xyz1[1] = stored[0];
+        w.xyz1[2] = stored[1];
+        w.xyz1[4] = stored[2];
+        w.xyz1[5] = stored[3];
+    }
+    // A hit: the pick is taken, and a picked text is remembered with its pen
+    // unless a text change runs. The clip-handles job takes the -2 itself.
+    if (w.TestColour == -2 && !w.dim.GetClipHandles) {
+        s.mselect = 0;
+        w.TestColour = -1;
+        if (w.is_text == 1 && s.ChangeText[0] == 0) {
+            if (s.SelText != w.TextStr)
+                s.SelText = w.TextStr;
+            s.LastFont = w.FontNo;
+            s.LastTextLayer = w.ItemLayer;
+            s.LastTextColor = w.ItemColor;
+            s.LastTextPax = s.DrawPax;
+        }
+    }
 }
 
 } // namespace
@@ -278,11 +435,14 @@ void BlockLikeDrawing(SxdWalk& w)
     cModSxd& s = w.s;
     const int16_t savedWhere = s.where;
     const bool plainEllipse = w.is_text == 0 && w.ItemKind == 5;
+    const std::array<float, 6> storedText{w.xyz1[1], w.xyz1[2], w.xyz1[3], w.xyz1[4], w.xyz1[5], w.xyz1[6]};
     bool done = false;
     if (w.FastLinesOk == 1 && !plainEllipse) {
         if (s.BlockOn != 0 || s.RefrTxtArc[0] == 1 ||
-            (w.Matchange != 0 && w.TestColour != s.BakRnd && w.TestColour != -1))
+            (w.Matchange != 0 && w.TestColour != s.BakRnd && w.TestColour != -1)) {
             w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos));
+            ReadUncachedInsert(w);
+        }
         const bool useCache = s.BlockOn == 0 && !(w.is_text == 1 && (s.NoTextOn == 1 || s.FastTextOn == 1));
         if (useCache) {
             const bool pick = w.TestColour == -1;
@@ -305,19 +465,25 @@ void BlockLikeDrawing(SxdWalk& w)
                     s.where = savedWhere;
                     return;
                 }
+            } else if (s.where == 3 && w.TestColour == -1) {
+                // A pick test records nothing into the new entry.
+                w.s2.CloseFastLines();
+                w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos));
+                s.where = 0;
             }
         }
     }
     if (!done) {
-        if (w.is_text == 1)
-            DrawText(w);
-        else if (w.is_arc == 1)
-            DrawEllipse(w);
-        else
+        if (w.TestColour == -1)
+            w.s2.passelxym(s.selx1m, s.selx2m, s.sely1m, s.sely2m, s.OnlyCircleOn);
+        if (w.is_arc == 1) {
+            DrawArcOrText(w);
+        } else {
             DrawInsert(w);
-        if (w.TestColour == -2 && !w.dim.GetClipHandles) {
-            s.mselect = 0;
-            w.TestColour = -1;
+            if (w.TestColour == -2 && !w.dim.GetClipHandles) {
+                s.mselect = 0;
+                w.TestColour = -1;
+            }
         }
     }
     // End steps, also after a cancel: the capture is closed and where put back.
@@ -339,13 +505,18 @@ void BlockLikeDrawing(SxdWalk& w)
         w.in.Dim().IsChanged = true;
         w.drawtrans = 1;
         w.EllRangeState = 0;
-    } else if (w.fTextExtents == 1) {
-        const uint16_t pos[4] = {static_cast<uint16_t>(w.DefPos[3]), static_cast<uint16_t>(w.DefPos[4]),
-                                 static_cast<uint16_t>(w.DefPos[5]), static_cast<uint16_t>(w.DefPos[6])};
-        w.s1.MakeNowTextRange(std::span<uint8_t>(s.sxdarr), static_cast<uint16_t>(w.SegStart - 1), pos,
-                              w.xyz1.data(), w.DefPts[3].data(), w.DefPts[4].data(), w.DefPts[5].data(),
-                              w.DefPts[6].data());
-        w.drawtrans = 1;
-        w.fTextExtents = 0;
+    } else if (w.is_text == 1 && s.fDrawText == 2) {
+        // Only extents the text routine found, and only when they differ
+        // from those the record holds: a text left unmeasured keeps its own.
+        s.fDrawText = 0;
+        if (w.xyz1[1] != NoCoordinates && std::memcmp(w.xyz1.data() + 1, storedText.data(), 6 * sizeof(float)) != 0) {
+            const uint16_t pos[4] = {static_cast<uint16_t>(w.DefPos[3]), static_cast<uint16_t>(w.DefPos[4]),
+                                     static_cast<uint16_t>(w.DefPos[5]), static_cast<uint16_t>(w.DefPos[6])};
+            w.s1.MakeNowTextRange(std::span<uint8_t>(s.sxdarr), static_cast<uint16_t>(w.SegStart - 1), pos,
+                                  w.xyz1.data(), w.DefPts[3].data(), w.DefPts[4].data(), w.DefPts[5].data(),
+                                  w.DefPts[6].data());
+            w.in.Dim().IsChanged = true;
+            w.drawtrans = 1;
+        }
     }
 }

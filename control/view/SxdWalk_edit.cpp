@@ -715,17 +715,6 @@ WalkExit SelectionJob::Closing(SxdWalk& w, int16_t C)
     if (w.Matchange == 0) {
         if (!w.dim.UserHandles)
             w.DrawByKind(C);
-        if (w.is_arc == 1 && w.is_text == 0 && w.SelIndex > 0 && (s.MakeVertOn == 3 || s.MakeVertOn == 4)) {
-            // The ellipse's drawing measured its perimeter (Measure) or
-            // collected its outline and area (vertex selection).
-            float area = 0;
-            std::string outline;
-            w.s2.GetAreaEllipse(area, outline);
-            if (s.MakeVertOn == 4)
-                s.MeasureD += area;
-            else
-                s.VertexSel = outline;
-        }
         if (markAtEnd_ && w.is_block == 1 && s.ExplodeStr == rangeBefore_)
             markAtEnd_ = false; // nothing of the insert was written: it stays
         return EndOfRecord(w);

@@ -640,6 +640,14 @@ void cModSxd2::GetMinXYZ1near(float& dmaxx, float& dminx, float& dmaxy, float& d
     okd1 = HitSegmentOk;
 }
 
+void cModSxd2::Set3dStatus(int16_t& D3, float& z1, float& z2, int16_t& NPlane)
+{
+    D3On = D3;
+    D3Z1 = z1;
+    D3Z2 = z2;
+    D3Plane = NPlane;
+}
+
 // ---- The queue of nested inserts ------------------------------------------------------------
 
 bool cModSxd::TakeRestSlot(std::string& record, float& elevation)

@@ -173,7 +173,11 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
         if (visible)
             Draw().PushPlotLine(sx1, sy1, sx2, sy2, w, DrawStyle, c);
         break;
-    case 2: Draw().PushPreviewLine(sx1, sy1, sx2, sy2); break;
+    case 2:
+        // The capture of a drag's preview list draws nothing: the list is
+        // drawn, moved, at every later step of the drag.
+        Draw().PushPreviewLine(sx1, sy1, sx2, sy2);
+        return;
     case 3: PushFastLines(sx1, sy1, sx2, sy2, atr, w, DrawStyle); break;
     default: break;
     }

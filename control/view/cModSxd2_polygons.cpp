@@ -36,7 +36,7 @@ void cModSxd2::MakeShowPolygon(int16_t BoxOn, int16_t ekind, float fx, float fy,
     PainterCalls& p = Painter();
     // One circle of the circle routine where it can be (the surface is
     // asked last: a polygon written into a record needs none).
-    if (atr >= 0 && MakeVertOn == 0 && D3On == 0 && ElClipOn != 0 && !p.NoApiCircle()) {
+    if (atr >= 0 && MakeVertOn == 0 && DivEll == 0 && D3On == 0 && ElClipOn != 0 && !p.NoApiCircle()) {
         int16_t where = 0, SelClr = 0, SelPoi = 0, DrawPax = 0, DrawStyle = 0, BakRnd = 0;
         p.GetCurrentGraphClretc(where, SelClr, SelPoi, DrawPax, DrawStyle, BakRnd);
         if (where == 0 && DrawStyle == 0) {

@@ -129,10 +129,13 @@ void SxdWalk::ShapeDrawing(int16_t C)
     EraseFlag = erase ? -1 : 0;
     ShapeFill.iInForeColor = F;
     bool drew = false;
-    Resume([&] {
-        drew = FillPolygon(in.klIndex(), ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, s.DrawPax, s.DrawStyle,
-                           SelectedFlag != 0, erase);
-    });
+    // The capture of a drag's preview list takes the outline only.
+    if (s.where != 2) {
+        Resume([&] {
+            drew = FillPolygon(in.klIndex(), ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, s.DrawPax,
+                               s.DrawStyle, SelectedFlag != 0, erase);
+        });
+    }
     dim.ShapeRecorderOn = keptRecorder;
     ShapeFill.iInForeColor = keptFore;
     ShapeFill.iType = keptType;

@@ -563,6 +563,7 @@ SxdWalk::Flow SxdWalk::Dispatch()
                     BlockPath.clear();
             }
             ParentBL = trans_bl;
+            s2.Set3dStatus(s.D3[0], zstathm[0], zstathm[1], now_plane);
             RefreshPage();
             // A missing block file leaves its insert as it is: not drawn,
             // not erased, the page unchanged.
@@ -579,6 +580,7 @@ SxdWalk::Flow SxdWalk::Dispatch()
         GeomEnd = static_cast<uint16_t>(RecBase + StartPos + 72);
         ReadBlockPart(GeomEnd);
         ParentBL = trans_bl;
+        s2.Set3dStatus(s.D3[0], zstathm[0], zstathm[1], now_plane);
         RefreshPage();
         break;
     case 6: {
