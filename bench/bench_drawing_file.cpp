@@ -1,5 +1,7 @@
 // Loading and saving a drawing of 100,000 lines against the raw baselines of
 // the same run: reading its bytes with fread, writing them through the save service.
+// LoadBesideFread times a load and an fread in pairs, for the ratio on a
+// machine others share.
 // The peak memory of a load is measured in a fresh process of this program
 // (--peak load|fread <file>), from the resident set before to its peak, and
 // as the peak of the whole process; the same processes are timed whole, as a
