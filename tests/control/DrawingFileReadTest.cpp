@@ -12,19 +12,6 @@ namespace {
 constexpr int kLines = 30000; // 24 pages, 1.5 MB of runs
 constexpr int32_t kKeyRows = 300000; // a "\KEYS" section of 1.2 MB
 
-// Every page of the store, the parked ones as kept and the current one last.
-std::vector<std::string> Pages(cModSxd& s)
-{
-    std::vector<std::string> pages;
-    for (long p = 1; p < std::lround(s.aasxdar); ++p) {
-        std::vector<uint8_t> b(cModSxd::BufferBytes, 0);
-        EXPECT_TRUE(s.LoadSxddata(static_cast<float>(p), b));
-        pages.emplace_back(b.begin(), b.begin() + cModSxd::PageBytes);
-    }
-    pages.emplace_back(s.sxdarr.begin(), s.sxdarr.end());
-    return pages;
-}
-
 // The saved drawing with its "\KEYS" rows grown to kKeyRows rows of two
 // empty texts, so that the section block alone passes the first read.
 struct BigFile {
