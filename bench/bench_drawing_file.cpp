@@ -1,5 +1,7 @@
 // Loading and saving a drawing of 100,000 lines against the raw baselines of
 // the same run: reading its bytes with fread, writing them through the save service.
+// LoadBesideFread times a load and an fread in pairs, for the ratio on a
+// machine others share.
 // The peak memory of a load is measured in a fresh process of this program
 // (--peak load|fread <file>), from the resident set before to its peak, and
 // as the peak of the whole process; the same processes are timed whole, as a
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +24,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -79,6 +83,44 @@ void FreadBaseline(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(d.bytes.size()));
 }
 BENCHMARK(FreadBaseline)->Unit(benchmark::kMillisecond);
+
+// The load and the fread of its bytes one after the other in each
+// iteration, each timed alone: on a shared machine the ratio of a pair is
+// steadier than the ratio of two separate runs. The time shown is the
+// load's; the counters give the medians of both and of their ratio.
+void LoadBesideFread(benchmark::State& state)
+{
+    Drawing& d = Big();
+    std::vector<double> loads, freads, ratios;
+    auto seconds = [](auto from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    for (auto _ : state) {
+        d.in.sxd->CloseSxdFiles(0);
+        d.in.sxd->OpenSxdFiles();
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(d.in.sxd->LOADsxdFile("big"));
+        const double load = seconds(start);
+        start = std::chrono::steady_clock::now();
+        std::FILE* f = std::fopen(d.path.c_str(), "rb");
+        std::unique_ptr<char[]> buffer(new char[d.bytes.size()]);
+        benchmark::DoNotOptimize(std::fread(buffer.get(), 1, d.bytes.size(), f));
+        std::fclose(f);
+        const double fread = seconds(start);
+        state.SetIterationTime(load);
+        loads.push_back(load);
+        freads.push_back(fread);
+        ratios.push_back(load / fread);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["load_ms"] = median(loads) * 1e3;
+    state.counters["fread_ms"] = median(freads) * 1e3;
+    state.counters["ratio"] = median(ratios);
+}
+BENCHMARK(LoadBesideFread)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void SaveDrawing(benchmark::State& state)
 {

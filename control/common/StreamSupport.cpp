@@ -97,9 +97,14 @@ std::string Int32Bytes(int32_t v) { return LibMath::LongToBin4(v); }
 
 size_t ZeroCounts(std::string_view bytes, size_t max)
 {
+    // Long stretches go by blocks through memcmp, which compares with the
+    // widest vectors the processor has; the rest a word at a time.
+    alignas(64) static constexpr char zeros[256] = {};
     const size_t limit = 2 * std::min(bytes.size() / 2, max);
     const char* p = bytes.data();
     size_t i = 0;
+    while (i + sizeof zeros <= limit && std::memcmp(p + i, zeros, sizeof zeros) == 0)
+        i += sizeof zeros;
     for (uint64_t w[4]; i + 32 <= limit; i += 32) {
         std::memcpy(w, p + i, 32);
         if ((w[0] | w[1] | w[2] | w[3]) != 0)

@@ -2,6 +2,8 @@
 
 #include "control/common/StreamSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 const std::vector<uint8_t> kNoData{0};
@@ -48,15 +50,29 @@ int32_t cByteStream::RowOf(int32_t lHandle) const
 
 bool cByteStream::Keep(int32_t row, const std::vector<uint8_t>& v)
 {
-    return rows_.Set(static_cast<size_t>(row - 1), KeptForm(v));
+    const std::string_view kept = KeptForm(v);
+    const auto i = static_cast<size_t>(row - 1);
+    if (i >= rows_.Count()) {
+        if (kept.empty())
+            return true; // a row without data stays one
+        rows_.AddReservedEmpty(i + 1 - rows_.Count());
+    }
+    return rows_.Set(i, kept);
 }
 
 bool cByteStream::Append(int32_t lHandle, const std::vector<uint8_t>& v)
 {
-    if (rows_.Count() == 0)
-        rows_.Reserve(20000, 0);
-    if (!rows_.Add(KeptForm(v)))
-        return false;
+    if (const std::string_view kept = KeptForm(v); !kept.empty()) {
+        const size_t before = rows_.Count();
+        if (before == 0)
+            rows_.Reserve(20000, 0);
+        rows_.AddReservedEmpty(static_cast<size_t>(rowCount_) - before);
+        if (!rows_.Add(kept)) {
+            rows_.Truncate(before);
+            return false;
+        }
+    }
+    ++rowCount_;
     if (loadedRows_ + 1 == MaxItems() && lHandle == MaxItems())
         ++loadedRows_; // the next handle in its row: found by its number
     else
@@ -67,6 +83,7 @@ bool cByteStream::Append(int32_t lHandle, const std::vector<uint8_t>& v)
 void cByteStream::Clear()
 {
     rows_.Clear();
+    rowCount_ = 0;
     firstRow_.clear();
     loadedRows_ = 0;
 }
@@ -165,26 +182,33 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
     int32_t count = 0;
     if (!in.Int32(count) || count < 0 || static_cast<size_t>(count) > in.Left() / 2)
         return false;
-    // Room for every row the count gives; the arrays take at most what the
-    // upper bounds leave. The rows read whole stay when a later one is cut.
-    rows_.Reserve(static_cast<size_t>(count), in.Left() - 2 * static_cast<size_t>(count));
+    // Rows without data are kept only where a row after them has data. At
+    // the first array, room for every row the count gives; the arrays take
+    // at most what the upper bounds leave. The rows read whole stay when a
+    // later one is cut.
     const size_t room = rows_.Room();
     size_t arrayBytes = 0;
     for (; loadedRows_ < count; ++loadedRows_) {
-        // Rows without data, added at once.
-        const size_t empty = in.SkipZeroCounts(static_cast<size_t>(count - loadedRows_));
-        rows_.AddReservedEmpty(empty);
-        loadedRows_ += static_cast<int32_t>(empty);
+        // Rows without data, passed at once.
+        loadedRows_ += static_cast<int32_t>(in.SkipZeroCounts(static_cast<size_t>(count - loadedRows_)));
         if (loadedRows_ == count)
             break;
         int16_t upper = 0;
-        std::string_view data; // upper bound 0: a row without data, kept empty
+        std::string_view data; // upper bound 0: a row without data
         if (!in.Int16(upper) || upper < 0 ||
             (upper != 0 && !in.View(static_cast<size_t>(upper) + 1, data)) || (arrayBytes += data.size()) > room)
             break;
+        if (data.empty())
+            continue;
+        if (rows_.Count() == 0) {
+            const size_t rowsAfter = 2 * static_cast<size_t>(count - loadedRows_ - 1);
+            rows_.Reserve(static_cast<size_t>(count), data.size() + in.Left() - std::min(in.Left(), rowsAfter));
+        }
+        rows_.AddReservedEmpty(static_cast<size_t>(loadedRows_) - rows_.Count());
         rows_.AddReserved(data);
     }
     rows_.Fit();
+    rowCount_ = loadedRows_;
     if (loadedRows_ < count)
         return false;
     used = in.Used();

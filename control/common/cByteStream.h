@@ -18,7 +18,7 @@ public:
 
     bool Enabled() const { return enabled_; }
     void Enabled(bool value) { enabled_ = value; }
-    int32_t MaxItems() const { return static_cast<int32_t>(rows_.Count()); }
+    int32_t MaxItems() const { return rowCount_; }
 
     bool ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v);
     // An array of one element, or none, becomes the one-byte array holding
@@ -30,7 +30,7 @@ public:
     bool DeleteData(int32_t lHandle);
     bool DeleteAllData();
     bool ExistData(int32_t lHandle);
-    bool ExistStream() const { return rows_.Count() != 0; }
+    bool ExistStream() const { return rowCount_ != 0; }
 
     bool SaveData(int16_t iFr, const std::vector<int32_t>& lExistHandles);
     bool LoadData(int16_t iFr);
@@ -47,13 +47,20 @@ public:
 private:
     int32_t RowOf(int32_t lHandle) const;
     // The row's array as kept: empty for the one-byte array holding 0.
-    std::string_view Kept(int32_t row) const { return rows_.At(static_cast<size_t>(row - 1)); }
+    std::string_view Kept(int32_t row) const
+    {
+        const auto i = static_cast<size_t>(row - 1);
+        return i < rows_.Count() ? rows_.At(i) : std::string_view();
+    }
     bool Keep(int32_t row, const std::vector<uint8_t>& v);
     bool Append(int32_t lHandle, const std::vector<uint8_t>& v);
     void Clear();
 
     bool enabled_ = true;
-    StreamSupport::Cells rows_; // row i at i - 1
+    // Row i at i - 1, up to the last row that was given data: the rows
+    // after it hold none (most items have no picture), so they keep nothing.
+    StreamSupport::Cells rows_;
+    int32_t rowCount_ = 0;
     std::unordered_map<int32_t, int32_t> firstRow_;
     // Rows 1..loadedRows_ hold handles 1..n (a load, and rows appended for
     // handles in that order, as new handles come): their handle is their

@@ -15,12 +15,16 @@
 #include "platform/win32/SaveFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
 #include <memory>
 #include <new>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -310,15 +314,24 @@ bool PayloadSize(Section section, std::string_view bytes, size_t& used)
     return ok;
 }
 
-// A drawing file taken apart and checked before anything is loaded.
+// A drawing file taken apart and checked before anything is loaded: where
+// its pieces lie in the file.
 struct DrawingPlan {
+    struct Piece {
+        size_t at = 0;
+        size_t size = 0;
+        std::string_view Of(std::string_view bytes) const { return bytes.substr(at, size); }
+    };
     struct Payload {
         Section section;
-        std::string_view bytes;
+        Piece piece;
     };
-    std::string_view header;
+    Piece header;
     std::vector<Payload> payloads;
     size_t runsAt = 0; // where the record runs begin
+    // A plan of the front read so far goes on from here when more is read:
+    // 0 before the header item, else the next item of the section block.
+    size_t next = 0;
 };
 
 bool SectionOf(std::string_view item, Section& section)
@@ -339,82 +352,218 @@ bool SectionOf(std::string_view item, Section& section)
     return false;
 }
 
-// False when the file cannot load: empty, a cut or damaged header item, a
+enum class Planned { Whole, Refused, ReadMore };
+
+// Refused when the file cannot load: empty, a cut or damaged header item, a
 // flagged payload that does not read whole, a section block without its
 // "\ENDHEADER". The record runs are checked as they load (NextRun): a fault
 // among them is not one, the whole records before it still load.
-bool PlanDrawing(std::string_view bytes, DrawingPlan& plan)
+//
+// bytes is the front of the file, or all of it when whole. Where the front
+// ends too soon (or where the answer could hang on bytes past it, as a jump
+// to the last "\ENDHEADER" of the file does) the answer is ReadMore, and a
+// call with more of the file goes on where this one stopped; what a front
+// plans is planned the same over the whole file.
+Planned PlanDrawing(std::string_view bytes, bool whole, DrawingPlan& plan)
 {
+    const Planned refused = whole ? Planned::Refused : Planned::ReadMore;
     std::string_view item;
     size_t next = 0;
-    if (bytes.empty() || !ItemAt(bytes, 0, item, next))
-        return false;
-    plan.header = item;
-    size_t pos = next;
-    // The section block, unless the runs follow the header directly (a block file).
-    if (pos < bytes.size() && !(ItemAt(bytes, pos, item, next) && item.size() == 2)) {
-        bool jumped = false;
-        for (;;) {
-            if (!ItemAt(bytes, pos, item, next))
-                return false; // cut, or no "\ENDHEADER"
-            if (item == std::string_view("\\ENDHEADER\0", 11)) {
-                pos = next;
+    if (plan.next == 0) {
+        if (bytes.empty() || !ItemAt(bytes, 0, item, next))
+            return refused;
+        // The section block, unless the runs follow the header directly (a
+        // block file) or nothing follows it.
+        std::string_view first;
+        size_t after = 0;
+        const bool firstWhole = ItemAt(bytes, next, first, after);
+        if (!whole && !firstWhole)
+            return Planned::ReadMore;
+        plan.header = {2, item.size()};
+        if ((whole && next == bytes.size()) || (firstWhole && first.size() == 2)) {
+            plan.runsAt = next;
+            return Planned::Whole;
+        }
+        plan.next = next;
+    }
+    size_t pos = plan.next;
+    bool jumped = false;
+    for (;;) {
+        plan.next = pos;
+        if (!ItemAt(bytes, pos, item, next))
+            return refused; // cut, or no "\ENDHEADER"
+        if (item == std::string_view("\\ENDHEADER\0", 11)) {
+            pos = next;
+            break;
+        }
+        Section section{};
+        size_t used = 0;
+        bool jump = false;
+        if (SectionOf(item, section)) {
+            if (PayloadSize(section, bytes.substr(next), used)) {
+                plan.payloads.push_back({section, {next, used}});
+                pos = next + used;
+                continue;
+            }
+            // Only ids 1 and 2 of "\KELOPROPERTIES" have a known width:
+            // behind any other the reader goes on at the block's end.
+            if (!whole || section != Section::KeloProperties)
+                return refused;
+            jump = true;
+        } else if (item.empty() && !jumped) {
+            if (!whole)
+                return Planned::ReadMore;
+            jump = true;
+        }
+        if (jump && !jumped) {
+            jumped = true;
+            const auto end = static_cast<size_t>(prgSxd4::FindEndHeader(bytes));
+            if (end > pos) {
+                pos = end;
                 break;
             }
-            Section section{};
-            size_t used = 0;
-            bool jump = false;
-            if (SectionOf(item, section)) {
-                if (PayloadSize(section, bytes.substr(next), used)) {
-                    plan.payloads.push_back({section, bytes.substr(next, used)});
-                    pos = next + used;
-                    continue;
-                }
-                // Only ids 1 and 2 of "\KELOPROPERTIES" have a known width:
-                // behind any other the reader goes on at the block's end.
-                if (section != Section::KeloProperties)
-                    return false;
-                jump = true;
-            } else if (item.empty() && !jumped) {
-                jump = true;
-            }
-            if (jump && !jumped) {
-                jumped = true;
-                const auto end = static_cast<size_t>(prgSxd4::FindEndHeader(bytes));
-                if (end > pos) {
-                    pos = end;
-                    break;
-                }
-                if (section == Section::KeloProperties && !item.empty())
-                    return false;
-            }
-            pos = next;
+            if (section == Section::KeloProperties && !item.empty())
+                return Planned::Refused;
         }
+        pos = next;
     }
     plan.runsAt = pos;
-    return true;
+    return Planned::Whole;
 }
+
+// The drawing file, read front first and then piece by piece. The front
+// (the header item and the section block) is read whole, in growing steps,
+// while it is taken apart; the record runs then pass through a window that
+// stays in the processor's cache while each run is checked and copied into
+// its page, so that the file's bytes cross the memory once.
+class DrawingReader {
+public:
+    DrawingReader() = default;
+    DrawingReader(const DrawingReader&) = delete;
+    DrawingReader& operator=(const DrawingReader&) = delete;
+    ~DrawingReader()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // False when the file cannot be opened, sized or its first bytes read.
+    bool Open(const std::string& path)
+    {
+        do
+            fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0)
+            return false;
+        const off_t end = ::lseek(fd_, 0, SEEK_END);
+        if (end < 0)
+            return false;
+        size_ = static_cast<size_t>(end);
+        return Resize(std::min(size_, kFront)) && Fill();
+    }
+    size_t Size() const { return size_; }
+    // The bytes read from the start of the file, until the runs are read.
+    std::string_view Front() const { return std::string_view(buffer_.get(), have_); }
+    bool FrontIsWhole() const { return have_ == size_; }
+    // Reads as much again of the front. False when a read fails.
+    bool ReadMoreFront() { return Resize(std::min(size_, 2 * cap_)) && Fill(); }
+
+    // The file's bytes from pos on, n of them or to the end of the file; the
+    // view lasts until the next call. A read that fails ends the file there,
+    // as if it were cut.
+    std::string_view At(size_t pos, size_t n)
+    {
+        if (pos >= size_)
+            return {};
+        if (pos < begin_ || pos + std::min(n, size_ - pos) > begin_ + have_) {
+            // The bytes still to come move to the front of the window.
+            const size_t keep = pos >= begin_ && pos < begin_ + have_ ? begin_ + have_ - pos : 0;
+            const char* from = keep != 0 ? buffer_.get() + (pos - begin_) : nullptr;
+            const size_t cap = std::max(kWindow, n);
+            if (cap_ != cap) {
+                std::unique_ptr<char[]> window(new (std::nothrow) char[cap]);
+                if (!window) {
+                    size_ = pos; // no room to read on: the file ends here
+                    return {};
+                }
+                if (keep != 0)
+                    std::memcpy(window.get(), from, keep);
+                buffer_ = std::move(window);
+                cap_ = cap;
+            } else if (keep != 0) {
+                std::memmove(buffer_.get(), from, keep);
+            }
+            begin_ = pos;
+            have_ = keep;
+            if (!Fill())
+                size_ = begin_ + have_;
+        }
+        return std::string_view(buffer_.get() + (pos - begin_), std::min(n, size_ - pos));
+    }
+
+private:
+    // The front's first read, and the window of the runs.
+    static constexpr size_t kFront = 1024 * 1024;
+    static constexpr size_t kWindow = 256 * 1024;
+
+    // Room for cap bytes, the bytes read so far kept (never cleared first).
+    bool Resize(size_t cap)
+    {
+        std::unique_ptr<char[]> grown(new (std::nothrow) char[std::max<size_t>(cap, 1)]);
+        if (!grown)
+            return false;
+        if (have_ != 0)
+            std::memcpy(grown.get(), buffer_.get(), have_);
+        buffer_ = std::move(grown);
+        cap_ = cap;
+        return true;
+    }
+    // Reads on to the end of the room or of the file. False when a read
+    // fails or the file ends before its size.
+    bool Fill()
+    {
+        const size_t want = std::min(cap_, size_ - begin_);
+        while (have_ < want) {
+            const ssize_t n = ::pread(fd_, buffer_.get() + have_, want - have_, static_cast<off_t>(begin_ + have_));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            have_ += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+    int fd_ = -1;
+    size_t size_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    size_t cap_ = 0;
+    size_t begin_ = 0; // the file position of the buffer's first byte
+    size_t have_ = 0;  // the bytes read into the buffer
+};
 
 // The next record run from pos on (items that are no run are passed), its
 // bytes in all (the end of the file may cut them short), pos behind it.
-// False at the end of the bytes, and at a fault before any record (cut set).
-bool NextRun(std::string_view bytes, size_t& pos, std::string_view& all, bool& cut)
+// False at the end of the file, and at a fault before any record (cut set).
+bool NextRun(DrawingReader& file, size_t& pos, std::string_view& all, bool& cut)
 {
     all = {};
-    while (pos < bytes.size()) {
+    while (pos < file.Size()) {
+        // An item is never longer than 32,767 bytes: all of it is at hand.
+        const std::string_view bytes = file.At(pos, 32767);
         std::string_view item;
         size_t next = 0;
-        if (!ItemAt(bytes, pos, item, next)) {
+        if (!ItemAt(bytes, 0, item, next)) {
             cut = true;
             return false;
         }
-        pos = next;
+        pos += next;
         if (item.size() != 2)
             continue; // not a run: skipped
         const auto count = static_cast<uint16_t>(LibMath::Bin2ToInt(item));
         if (count == 0)
             continue; // an empty run holds nothing
-        all = bytes.substr(pos, std::min<size_t>(count, bytes.size() - pos));
+        all = file.At(pos, count);
         cut = all.size() < count || count > prgSxd4::MaxRunBytes;
         pos += all.size();
         if (count > prgSxd4::MaxRunBytes)
@@ -422,30 +571,6 @@ bool NextRun(std::string_view bytes, size_t& pos, std::string_view& all, bool& c
         return true;
     }
     return false;
-}
-
-// The file in one read, into memory not cleared first.
-struct FileBytes {
-    std::unique_ptr<char[]> data;
-    size_t size = 0;
-    std::string_view View() const { return std::string_view(data.get(), size); }
-};
-
-bool ReadWholeFile(const std::string& path, FileBytes& bytes)
-{
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(f) : -1;
-    ok = size >= 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.size = static_cast<size_t>(size);
-        bytes.data.reset(new (std::nothrow) char[std::max<size_t>(bytes.size, 1)]);
-        ok = bytes.data && std::fread(bytes.data.get(), 1, bytes.size, f) == bytes.size;
-    }
-    std::fclose(f);
-    return ok;
 }
 
 } // namespace
@@ -532,8 +657,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             dim->Properties_On = true; // a new drawing
         return true;
     }
-    FileBytes read;
-    if (!ReadWholeFile(path, read)) {
+    DrawingReader read;
+    if (!read.Open(path)) {
         LibGen::Beep();
         return false;
     }
@@ -543,13 +668,20 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     };
     static constexpr const char* nothingLoaded = ": the drawing file is damaged or cut short; nothing was loaded.";
     static constexpr const char* readToFault = ": the drawing file is damaged or cut short; it was read up to the fault.";
-    // The whole file is checked first: a file that cannot load leaves the
-    // drawing open now and its settings as they are.
-    const std::string_view file = read.View();
+    // The front of the file is checked first: a file that cannot load leaves
+    // the drawing open now and its settings as they are.
     DrawingPlan plan;
-    if (!PlanDrawing(file, plan))
+    Planned planned;
+    while ((planned = PlanDrawing(read.Front(), read.FrontIsWhole(), plan)) == Planned::ReadMore)
+        if (!read.ReadMoreFront()) {
+            LibGen::Beep();
+            return false;
+        }
+    if (planned == Planned::Refused)
         return fault(nothingLoaded);
-    const HeaderShape header = ShapeOfHeader(plan.header);
+    const std::string_view front = read.Front();
+    const std::string_view headerItem = plan.header.Of(front);
+    const HeaderShape header = ShapeOfHeader(headerItem);
     if (header.kind == HeaderShape::Refused || !dim || !prop) {
         LibGen::Beep();
         return false;
@@ -565,13 +697,14 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     Builder.BeginAdd();
     if (dim)
         dim->IsChanged = false;
-    LoadHeaderItem(plan.header);
+    LoadHeaderItem(headerItem);
     bool loaded = true;
     for (const DrawingPlan::Payload& p : plan.payloads) {
+        const std::string_view data = p.piece.Of(front);
         size_t used = 0;
         auto memLoad = [&](const std::vector<cMemStream*>& array) {
             cMemStream* m = prgGlobals::EntryOf(array, k);
-            return !m || m->LoadPayload(p.bytes, used);
+            return !m || m->LoadPayload(data, used);
         };
         switch (p.section) {
         case Section::Coordinates: loaded = memLoad(prgGlobals::oCoordinatesMem); break;
@@ -582,26 +715,26 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         case Section::MetaRecords:
             if (handles && p.section == Section::Keys) {
                 handles->oKeys.Enabled(true);
-                loaded = handles->oKeys.LoadPayload(p.bytes, used);
+                loaded = handles->oKeys.LoadPayload(data, used);
             } else if (handles) {
                 handles->oMetafile.Enabled(true);
-                loaded = handles->oMetafile.LoadPayload(p.bytes, used);
+                loaded = handles->oMetafile.LoadPayload(data, used);
             }
             KeysLoaded = handles && loaded ? -1 : KeysLoaded;
             break;
         case Section::ExtraData:
             if (handles) {
                 handles->oExtraData.Enabled(true);
-                loaded = handles->oExtraData.LoadPayload(p.bytes, used);
+                loaded = handles->oExtraData.LoadPayload(data, used);
                 ExtraDataLoaded = loaded ? -1 : ExtraDataLoaded;
             }
             break;
-        case Section::LineStyles: loaded = !prop || prop->LoadLineStylesPayload(p.bytes, used); break;
-        case Section::Properties: loaded = !prop || prop->LoadPropertiesPayload(p.bytes, used); break;
+        case Section::LineStyles: loaded = !prop || prop->LoadLineStylesPayload(data, used); break;
+        case Section::Properties: loaded = !prop || prop->LoadPropertiesPayload(data, used); break;
         case Section::KeloProperties:
-            for (size_t at = 4; prop && at + 8 <= p.bytes.size(); at += 8) {
-                const float value = IeeeSingle(p.bytes.substr(at + 4, 4));
-                if (p.bytes[at] == 1)
+            for (size_t at = 4; prop && at + 8 <= data.size(); at += 8) {
+                const float value = IeeeSingle(data.substr(at + 4, 4));
+                if (data[at] == 1)
                     prop->LineStyleScale(value);
                 else
                     prop->PointRadius(value);
@@ -616,7 +749,7 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     // run with a fault gives the whole records before it, with cut set.
     bool cut = false;
     std::string_view all;
-    for (size_t pos = plan.runsAt; !cut && NextRun(file, pos, all, cut);) {
+    for (size_t pos = plan.runsAt; !cut && NextRun(read, pos, all, cut);) {
         const int64_t room = PageRoom();
         // The cut leaves no more than the room behind it; none when all fits.
         auto cutFrom = [room](size_t bytes) {

@@ -19,6 +19,18 @@ namespace {
 
 int64_t Whole(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v))); }
 
+// A page buffer holding front at its start and zeros behind it, with room
+// for the block a full page is parked in, so that it moves there whole. The
+// front is written once, not cleared first.
+std::vector<uint8_t> FreshPage(std::span<const uint8_t> front)
+{
+    std::vector<uint8_t> page;
+    page.reserve(cModSxd::PageBytes + 1000);
+    page.assign(front.begin(), front.end());
+    page.resize(cModSxd::BufferBytes, 0);
+    return page;
+}
+
 } // namespace
 
 cModSxd::cModSxd() : klIndex_(prgGlobals::CurrentIndex)
@@ -59,11 +71,7 @@ void cModSxd::EnsureLayerFlags()
 
 void cModSxd::NewPageBuffer()
 {
-    // Room for the block a full page is parked in, so that it moves there whole.
-    std::vector<uint8_t> page;
-    page.reserve(PageBytes + 1000);
-    page.assign(BufferBytes, 0);
-    sxdarr = std::move(page);
+    sxdarr = FreshPage({});
 }
 
 void cModSxd::ResetSxdData()
@@ -180,9 +188,9 @@ bool cModSxd::WriteSxdObject()
             Builder.EndAdd();
             return false;
         }
-        if (sxdarr.empty())
-            NewPageBuffer();
-        else
+        // A page that moved whole leaves none: the next one is built below
+        // around the record that opens it.
+        if (!sxdarr.empty())
             std::fill(sxdarr.begin(), sxdarr.end(), uint8_t(0));
         objpoi = 1;
         aasxdar += 1;
@@ -191,10 +199,13 @@ bool cModSxd::WriteSxdObject()
         sxdheader.append(5, '\0');
     }
     const auto at = static_cast<size_t>(Whole(objpoi) - 1);
-    if (mode == 1)
-        std::copy_n(framed.begin() + svoffset, count, sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
+    const std::span<const uint8_t> record =
+        mode == 1 ? framed.subspan(svoffset, static_cast<size_t>(count))
+                  : std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(km.data()), km.size());
+    if (sxdarr.empty() && at == 0)
+        sxdarr = FreshPage(record);
     else
-        std::copy(km.begin(), km.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
+        std::copy(record.begin(), record.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
     LastRec = std::string(1, static_cast<char>(Whole(aasxdar))) +
               LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(Whole(objpoi))));
     objpoi += static_cast<float>(count);

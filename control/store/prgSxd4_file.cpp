@@ -364,7 +364,6 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
     // length is still being read, and only a length that differs is checked.
     size_t step = SIZE_MAX;
     while (at + 2 <= size) {
-        __builtin_prefetch(b + at + 2048); // the bytes ahead are asked for early
         uint16_t len = 0;
         std::memcpy(&len, b + at, 2);
         if constexpr (std::endian::native == std::endian::big)

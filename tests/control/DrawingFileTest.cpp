@@ -44,19 +44,6 @@ std::string TitlePart(const std::string& title)
     return PartOf("\\TITLE ", "[" + t + "]");
 }
 
-// Every page of the store, the parked ones as kept and the current one last.
-std::vector<std::string> Pages(cModSxd& s)
-{
-    std::vector<std::string> pages;
-    for (long p = 1; p < std::lround(s.aasxdar); ++p) {
-        std::vector<uint8_t> b(cModSxd::BufferBytes, 0);
-        EXPECT_TRUE(s.LoadSxddata(static_cast<float>(p), b));
-        pages.emplace_back(b.begin(), b.begin() + cModSxd::PageBytes);
-    }
-    pages.emplace_back(s.sxdarr.begin(), s.sxdarr.end());
-    return pages;
-}
-
 // The handle of the record at a page position (1-based).
 int32_t HandleAt(const std::string& page, size_t at)
 {

@@ -14,6 +14,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -72,6 +73,22 @@ struct DrawingInstance : StoreInstance {
         return sxd->WriteSxdObject();
     }
 };
+
+// Every page of the store, the parked ones as kept (empty when one cannot
+// be read back) and the current one last.
+inline std::vector<std::string> Pages(cModSxd& s)
+{
+    std::vector<std::string> pages;
+    for (long p = 1; p < std::lround(s.aasxdar); ++p) {
+        std::vector<uint8_t> b(cModSxd::BufferBytes, 0);
+        if (s.LoadSxddata(static_cast<float>(p), b))
+            pages.emplace_back(b.begin(), b.begin() + cModSxd::PageBytes);
+        else
+            pages.emplace_back();
+    }
+    pages.emplace_back(s.sxdarr.begin(), s.sxdarr.end());
+    return pages;
+}
 
 inline std::string ReadFile(const std::string& path)
 {
