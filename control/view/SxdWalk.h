@@ -208,6 +208,11 @@ public:
     // extents, and the block list file while it is on.
     int16_t WalkCancelled = 0, ArcRange = 0, EllRangeState = 0, fTextExtents = 0, ChunkCount = 0;
     int16_t BlockListFile = 0;
+    // Repaint walks: lines and polylines wholly outside the view are passed
+    // by with what their drawing would have left (SxdWalk_viewskip.cpp).
+    bool ViewSkipAllowed();
+    bool SkipOutsideView();
+    bool ViewSkipOn = false;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

@@ -244,6 +244,7 @@ void SxdWalk::Setup()
 void SxdWalk::PageLoop()
 {
     const auto last = static_cast<int32_t>(std::lround(s.aasxdar));
+    ViewSkipOn = ViewSkipAllowed();
     for (PageNo = 1; PageNo <= last; ++PageNo) {
         ScanPos = 1;
         ScanEnd = MaxBytes + 1;
@@ -692,6 +693,8 @@ SxdWalk::Flow SxdWalk::Segments()
 {
     if (dim.GetAttr)
         return RecordEnd(true); // the attribute job reads no geometry
+    if (ViewSkipOn && SkipOutsideView())
+        return RecordEnd(true);
     Visible = Byte(RecBase + visPos);
     SegPos = static_cast<uint16_t>(RecBase + StartPos);
     const bool oneSegment = IsShape || is_block || IsExternal || IsXpl || ItemKind == 9;
