@@ -46,8 +46,11 @@ struct Table {
     std::unordered_map<int32_t, Object> objects;
     std::map<int, HGDIOBJ> stock;
     OpenPainter open;                    // ends before the images go
-    HDC lastHdc = 0;                     // the DC found last (lines come in runs)
+    // The two DCs found last: lines come in runs, and a line to a back
+    // buffer asks its window DC's mix mode in between.
+    HDC lastHdc = 0, prevHdc = 0;
     Dc* lastDc = nullptr;
+    Dc* prevDc = nullptr;
 };
 
 Table& T()
@@ -73,9 +76,13 @@ Dc* FindDc(HDC hdc)
     Table& t = T();
     if (hdc != 0 && hdc == t.lastHdc)
         return t.lastDc;
+    if (hdc != 0 && hdc == t.prevHdc)
+        return t.prevDc;
     auto it = t.dcs.find(hdc);
     if (it == t.dcs.end())
         return nullptr;
+    t.prevHdc = t.lastHdc;
+    t.prevDc = t.lastDc;
     t.lastHdc = hdc;
     t.lastDc = it->second.get();
     return t.lastDc;
@@ -655,6 +662,10 @@ bool DeleteDC(HDC hdc)
     if (T().lastHdc == hdc) {
         T().lastHdc = 0;
         T().lastDc = nullptr;
+    }
+    if (T().prevHdc == hdc) {
+        T().prevHdc = 0;
+        T().prevDc = nullptr;
     }
     T().dcs.erase(hdc);
     if (owned)

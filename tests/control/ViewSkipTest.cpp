@@ -1,0 +1,172 @@
+// The repaint walk passes by lines and polylines wholly outside the view:
+// what it leaves (pixels, repainted handles, the last handle, errors) is
+// what the segment-by-segment drawing leaves, which a links class of its
+// own (that the walk does not trust with the pass) still does.
+#include "GuiApp.h"
+
+#include "control/api/KeloLinks.h"
+#include "control/api/cKeloNav.h"
+#include "control/common/LibMath.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
+#include "control/instance/KeloInstance.h"
+#include "control/render/cBmpScreen.h"
+#include "control/store/cModSxd.h"
+#include "platform/gdi/Gdi.h"
+
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Width = 200, Height = 150;
+
+// Derived links that add nothing: the walk draws every segment with them.
+struct PlainLinks : KeloLinks {
+    using KeloLinks::KeloLinks;
+};
+
+struct Seg {
+    float x1, y1, x2, y2;
+};
+
+struct Item {
+    uint8_t kind;
+    std::vector<Seg> segs;
+    uint8_t colour = 1, width = 1, style = 0;
+};
+
+// The drawing: (0, 0)-(200, 150) at a pixel a unit; the view shows
+// (50, 40)-(150, 115) or whatever the case asks.
+const std::vector<Item>& Items()
+{
+    static const std::vector<Item> items = {
+        {2, {{60, 50, 90, 70}}},                          // inside
+        {2, {{5, 5, 40, 30}}, 2},                         // left and below
+        {2, {{160, 5, 190, 140}}, 3},                     // right
+        {2, {{10, 120, 190, 145}}, 4},                    // above
+        {2, {{10, 60, 190, 80}}, 5},                      // across, both ends outside
+        {2, {{30, 10, 60, 100}}, 6},                      // one end inside
+        {2, {{5, 100, 45, 140}}, 2, 5},                   // outside, wide
+        {2, {{170, 20, 195, 60}}, 3, 1, 2},               // outside, styled
+        {3, {{5, 5, 20, 30}, {20, 30, 45, 10}}, 4},       // polyline outside
+        {3, {{5, 5, 60, 60}, {60, 60, 100, 90}}, 5},      // polyline reaching in
+        {3, {{160, 5, 180, 30}, {180, 30, 195, 9}}, 6, 1, 3}, // styled polyline outside
+        {1, {{10, 10, 10, 10}}, 7},                       // a point outside
+        {2, {{190, 140, 199, 149}}, 2},                   // outside, the last record
+    };
+    return items;
+}
+
+struct Outcome {
+    QImage image;
+    int32_t repaintedHandle = 0;
+    bool repainted = false;
+    std::vector<int32_t> handles;
+    int32_t errors = 0;
+};
+
+Outcome Repaint(bool plain, float x1, float x2, float y1, float y2)
+{
+    QTemporaryDir program, work, data;
+    Outcome out;
+    gdi::HDC window = gdi::CreateWindowDC(21, Width, Height);
+    {
+        auto in = std::make_unique<KeloInstance>(program.path().toStdString());
+        in->Dim().sWorkDir(work.path().toStdString());
+        in->Dim().sDataDir(data.path().toStdString());
+        auto nav = std::make_unique<cKeloNav>();
+        const auto k = static_cast<size_t>(in->klIndex());
+        prgGlobals::oKeloNav[k] = nav.get();
+        prgGlobals::oEngine[k] = nav.get();
+        std::unique_ptr<KeloLinks> links =
+            plain ? std::make_unique<PlainLinks>(*in, *nav) : std::make_unique<KeloLinks>(*in, *nav);
+        nav->ScaleWidth(Width);
+        nav->ScaleHeight(Height);
+        nav->DrawMode(gdi::R2_COPYPEN);
+        nav->hDC(window);
+        nav->Cls();
+        cModSxd& s = in->Store();
+        s.horind = 1;
+        s.ResetScreen();
+        s.OpenSxdFiles();
+        s.LOADsxdFile("plan");
+        in->Dim().sKeloFile = "plan";
+        const LibMath::Settings ieee{};
+        int32_t handle = 0;
+        for (const Item& item : Items()) {
+            std::string body = std::string("\x01\x01\x00\x01", 4);
+            body += static_cast<char>(item.kind);
+            body += '\0'; // layer
+            body += static_cast<char>(item.colour);
+            body += static_cast<char>(item.width);
+            body += static_cast<char>(item.style);
+            body += std::string(9, '\0') + cHandle::sHandle(++handle);
+            for (const Seg& g : item.segs)
+                body += LibMath::PackSingles6(ieee, g.x1, g.y1, 0, g.x2, g.y2, 0);
+            body += std::string(2, '\0');
+            s.Builder.BeginAdd();
+            s.Builder.AddString(body);
+            s.WriteSxdObject();
+        }
+        float a = 0, b = Width, c = 0, d = Height;
+        s.SetNewZoomBounds(a, b, c, d); // the first walk after the load
+        in->Dim().GetDrawingRepainted(out.handles);
+        s.SetNewZoomBounds(x1, x2, y1, y2);
+        out.image = gdi::ImageOf(in->BackBuffer().MemDC()).copy();
+        out.repaintedHandle = in->Dim().RepaintedHandle();
+        out.errors = s.WalkErrors;
+        out.repainted = in->Dim().GetDrawingRepainted(out.handles);
+        s.CloseSxdFiles(1);
+        links.reset();
+        in->BackBuffer().hDC(0);
+        in->Painter().hDC(0);
+        prgGlobals::oKeloNav[k] = nullptr;
+        prgGlobals::oEngine[k] = nullptr;
+        nav.reset();
+        in.reset();
+    }
+    gdi::DeleteDC(window);
+    return out;
+}
+
+struct View {
+    const char* name;
+    float x1, x2, y1, y2;
+};
+
+class RepaintOutsideView : public ::testing::TestWithParam<View> {};
+
+TEST_P(RepaintOutsideView, LeavesWhatTheSegmentBySegmentDrawingLeaves)
+{
+    GuiApp();
+    const View v = GetParam();
+    const Outcome passed = Repaint(false, v.x1, v.x2, v.y1, v.y2);
+    const Outcome drawn = Repaint(true, v.x1, v.x2, v.y1, v.y2);
+    ASSERT_FALSE(passed.image.isNull());
+    EXPECT_TRUE(passed.image == drawn.image);
+    EXPECT_EQ(passed.repaintedHandle, drawn.repaintedHandle);
+    EXPECT_EQ(passed.repainted, drawn.repainted);
+    EXPECT_EQ(passed.handles, drawn.handles);
+    EXPECT_EQ(passed.errors, drawn.errors);
+    EXPECT_EQ(drawn.repaintedHandle, static_cast<int32_t>(Items().size())); // the last record's
+    int inked = 0;
+    for (int y = 0; y < passed.image.height(); ++y)
+        for (int x = 0; x < passed.image.width(); ++x)
+            inked += passed.image.pixel(x, y) != passed.image.pixel(0, 0);
+    EXPECT_EQ(inked > 0, std::string(v.name) != "empty");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RepaintOutsideView,
+                         ::testing::Values(View{"middle", 50, 150, 40, 115}, View{"corner", 0, 40, 0, 30},
+                                           View{"empty", 400, 500, 400, 475}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
