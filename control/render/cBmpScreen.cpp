@@ -112,7 +112,8 @@ int32_t cBmpScreen::GetGridMaskPen()
 
 bool cBmpScreen::BufferMode()
 {
-    return DrawMode_ == GetGridMaskPen() || DrawMode_ == gdi::R2_COPYPEN;
+    // Copy pen first: the usual case needs no look at the properties.
+    return DrawMode_ == gdi::R2_COPYPEN || DrawMode_ == GetGridMaskPen();
 }
 
 int16_t cBmpScreen::CreateBuffer()

@@ -293,9 +293,15 @@ void cGraphics::SelectionStyle(int16_t fIsSel)
 
 bool cGraphics::Prepare(int16_t atr, int16_t fIsSel)
 {
+    cKeloProp* prop = nullptr;
+    return Prepare(atr, fIsSel, prop);
+}
+
+bool cGraphics::Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop)
+{
     if (!hDC_ || atr < 0)
         return false;
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
     const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
     if (c != ForeColor_)
         ForeColor(c);
@@ -311,12 +317,12 @@ void cGraphics::SolidAfter(int16_t fIsSel)
 
 int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
-    if (!Prepare(atr, fIsSel))
+    cKeloProp* prop = nullptr;
+    if (!Prepare(atr, fIsSel, prop))
         return 0;
     ToDevicePoint(x1, y1);
     ToDevicePoint(x2, y2);
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = prop ? prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()) : nullptr;
     const bool crossHair = prop && dim && dim->CrossHairOn && !dim->IsPrinting;
     const int32_t style = DrawStyle_;
     if (crossHair)

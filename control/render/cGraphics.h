@@ -21,6 +21,7 @@
 #include <vector>
 
 class cGeomLib;
+class cKeloProp;
 
 class cGraphics {
 public:
@@ -157,6 +158,9 @@ private:
     // What every pixel primitive does first (device, colour, pen); false when
     // nothing is to be drawn.
     bool Prepare(int16_t atr, int16_t fIsSel);
+    // The same, handing back the instance's properties it looked up (lines
+    // come by the hundred thousand: one lookup serves the whole line).
+    bool Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop);
     void SolidAfter(int16_t fIsSel);
     int16_t EllipseBox(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                        int16_t fillatr, bool solid);
