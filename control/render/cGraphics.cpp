@@ -230,15 +230,6 @@ int16_t cGraphics::BuildPrintMatrix()
     return built != 0 ? -1 : 0;
 }
 
-void cGraphics::ToDevicePoint(int32_t& x, int32_t& y)
-{
-    if (rawPoints_)
-        return;
-    ScaleToDevice(x, y);
-    x += LeftMargin_;
-    y += TopMargin_;
-}
-
 void cGraphics::ScaleToDevice(int32_t& a, int32_t& b)
 {
     if (!PrintTransformOn_)

@@ -145,7 +145,16 @@ public:
 
 private:
     int16_t BuildPrintMatrix();
-    void ToDevicePoint(int32_t& x, int32_t& y);
+    // Inline: every line takes two.
+    void ToDevicePoint(int32_t& x, int32_t& y)
+    {
+        if (rawPoints_)
+            return;
+        if (PrintTransformOn_)
+            ScaleToDevice(x, y);
+        x += LeftMargin_;
+        y += TopMargin_;
+    }
     void ScaleToDevice(int32_t& a, int32_t& b);
     int16_t mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos, int16_t fIsSel);
     int32_t DetectDeviceKind(gdi::HDC dc);

@@ -1,36 +1,38 @@
 // The repaint walk passes by lines and polylines wholly outside the view:
-// what it leaves (pixels, repainted handles, the last handle, errors) is
-// what the segment-by-segment drawing leaves, which a links class of its
-// own (that the walk does not trust with the pass) still does.
+// what it leaves (the primitives the surface receives with their pens, the
+// last repainted handle, the fast path's mark, errors) is what the
+// segment-by-segment drawing leaves, which a links class of its own (that
+// the walk does not trust with the pass) still does.
 #include "GuiApp.h"
+#include "RecordingSurface.h"
+#include "TestInstance.h"
 
-#include "control/api/KeloLinks.h"
-#include "control/api/cKeloNav.h"
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
-#include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
-#include "platform/gdi/Gdi.h"
+#include "control/view/ViewLinks.h"
 
-#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr int Width = 200, Height = 150;
+struct SurfaceEngine : FakeEngine {
+    KeloSurface* surface = nullptr;
+    KeloSurface& Surface() override { return *surface; }
+};
 
 // Derived links that add nothing: the walk draws every segment with them.
-struct PlainLinks : KeloLinks {
-    using KeloLinks::KeloLinks;
+struct PlainLinks : ViewLinks {
+    using ViewLinks::ViewLinks;
 };
 
 struct Seg {
@@ -43,7 +45,7 @@ struct Item {
     uint8_t colour = 1, width = 1, style = 0;
 };
 
-// The drawing: (0, 0)-(200, 150) at a pixel a unit; the view shows
+// The drawing: (0, 0)-(200, 150); the view shows
 // (50, 40)-(150, 115) or whatever the case asks.
 const std::vector<Item>& Items()
 {
@@ -66,74 +68,62 @@ const std::vector<Item>& Items()
 }
 
 struct Outcome {
-    QImage image;
+    std::vector<std::tuple<std::string, std::vector<int32_t>, int, int, int32_t, int32_t, int32_t>> calls;
     int32_t repaintedHandle = 0;
-    bool repainted = false;
-    std::vector<int32_t> handles;
+    bool shapeWasSelected = true;
     int32_t errors = 0;
 };
 
 Outcome Repaint(bool plain, float x1, float x2, float y1, float y2)
 {
     QTemporaryDir program, work, data;
+    RecordingSurface surface;
+    surface.width = 200;
+    surface.height = 150;
+    SurfaceEngine engine;
+    engine.surface = &surface;
     Outcome out;
-    gdi::HDC window = gdi::CreateWindowDC(21, Width, Height);
-    {
-        auto in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Dim().sDataDir(data.path().toStdString());
-        auto nav = std::make_unique<cKeloNav>();
-        const auto k = static_cast<size_t>(in->klIndex());
-        prgGlobals::oKeloNav[k] = nav.get();
-        prgGlobals::oEngine[k] = nav.get();
-        std::unique_ptr<KeloLinks> links =
-            plain ? std::make_unique<PlainLinks>(*in, *nav) : std::make_unique<KeloLinks>(*in, *nav);
-        nav->ScaleWidth(Width);
-        nav->ScaleHeight(Height);
-        nav->DrawMode(gdi::R2_COPYPEN);
-        nav->hDC(window);
-        nav->Cls();
-        cModSxd& s = in->Store();
-        s.horind = 1;
-        s.ResetScreen();
-        s.OpenSxdFiles();
-        s.LOADsxdFile("plan");
-        in->Dim().sKeloFile = "plan";
-        const LibMath::Settings ieee{};
-        int32_t handle = 0;
-        for (const Item& item : Items()) {
-            std::string body = std::string("\x01\x01\x00\x01", 4);
-            body += static_cast<char>(item.kind);
-            body += '\0'; // layer
-            body += static_cast<char>(item.colour);
-            body += static_cast<char>(item.width);
-            body += static_cast<char>(item.style);
-            body += std::string(9, '\0') + cHandle::sHandle(++handle);
-            for (const Seg& g : item.segs)
-                body += LibMath::PackSingles6(ieee, g.x1, g.y1, 0, g.x2, g.y2, 0);
-            body += std::string(2, '\0');
-            s.Builder.BeginAdd();
-            s.Builder.AddString(body);
-            s.WriteSxdObject();
-        }
-        float a = 0, b = Width, c = 0, d = Height;
-        s.SetNewZoomBounds(a, b, c, d); // the first walk after the load
-        in->Dim().GetDrawingRepainted(out.handles);
-        s.SetNewZoomBounds(x1, x2, y1, y2);
-        out.image = gdi::ImageOf(in->BackBuffer().MemDC()).copy();
-        out.repaintedHandle = in->Dim().RepaintedHandle();
-        out.errors = s.WalkErrors;
-        out.repainted = in->Dim().GetDrawingRepainted(out.handles);
-        s.CloseSxdFiles(1);
-        links.reset();
-        in->BackBuffer().hDC(0);
-        in->Painter().hDC(0);
-        prgGlobals::oKeloNav[k] = nullptr;
-        prgGlobals::oEngine[k] = nullptr;
-        nav.reset();
-        in.reset();
+    auto in = std::make_unique<KeloInstance>(program.path().toStdString());
+    in->Engine(&engine);
+    in->Dim().sWorkDir(work.path().toStdString());
+    in->Dim().sDataDir(data.path().toStdString());
+    std::unique_ptr<ViewLinks> links = plain ? std::make_unique<PlainLinks>(*in) : std::make_unique<ViewLinks>(*in);
+    cModSxd& s = in->Store();
+    s.horind = 1;
+    s.ResetScreen();
+    s.OpenSxdFiles();
+    s.LOADsxdFile("plan");
+    in->Dim().sKeloFile = "plan";
+    const LibMath::Settings ieee{};
+    int32_t handle = 0;
+    for (const Item& item : Items()) {
+        std::string body = std::string("\x01\x01\x00\x01", 4);
+        body += static_cast<char>(item.kind);
+        body += '\0'; // layer
+        body += static_cast<char>(item.colour);
+        body += static_cast<char>(item.width);
+        body += static_cast<char>(item.style);
+        body += std::string(9, '\0') + cHandle::sHandle(++handle);
+        for (const Seg& g : item.segs)
+            body += LibMath::PackSingles6(ieee, g.x1, g.y1, 0, g.x2, g.y2, 0);
+        body += std::string(2, '\0');
+        s.Builder.BeginAdd();
+        s.Builder.AddString(body);
+        s.WriteSxdObject();
     }
-    gdi::DeleteDC(window);
+    float a = 0, b = 200, c = 0, d = 150;
+    s.SetNewZoomBounds(a, b, c, d); // the first walk after the load
+    surface.calls.clear();
+    in->Dim().ShapeWasSelected = true;
+    s.SetNewZoomBounds(x1, x2, y1, y2);
+    for (const RecordingSurface::Call& k : surface.calls)
+        out.calls.emplace_back(k.name, k.args, k.atr, k.fIsSel, k.foreColor, k.width, k.mode);
+    out.repaintedHandle = in->Dim().RepaintedHandle();
+    out.shapeWasSelected = in->Dim().ShapeWasSelected;
+    out.errors = s.WalkErrors;
+    s.CloseSxdFiles(1);
+    links.reset();
+    in.reset();
     return out;
 }
 
@@ -150,18 +140,13 @@ TEST_P(RepaintOutsideView, LeavesWhatTheSegmentBySegmentDrawingLeaves)
     const View v = GetParam();
     const Outcome passed = Repaint(false, v.x1, v.x2, v.y1, v.y2);
     const Outcome drawn = Repaint(true, v.x1, v.x2, v.y1, v.y2);
-    ASSERT_FALSE(passed.image.isNull());
-    EXPECT_TRUE(passed.image == drawn.image);
+    EXPECT_TRUE(passed.calls == drawn.calls);
+    EXPECT_EQ(passed.calls.empty(), std::string(v.name) == "empty");
     EXPECT_EQ(passed.repaintedHandle, drawn.repaintedHandle);
-    EXPECT_EQ(passed.repainted, drawn.repainted);
-    EXPECT_EQ(passed.handles, drawn.handles);
-    EXPECT_EQ(passed.errors, drawn.errors);
     EXPECT_EQ(drawn.repaintedHandle, static_cast<int32_t>(Items().size())); // the last record's
-    int inked = 0;
-    for (int y = 0; y < passed.image.height(); ++y)
-        for (int x = 0; x < passed.image.width(); ++x)
-            inked += passed.image.pixel(x, y) != passed.image.pixel(0, 0);
-    EXPECT_EQ(inked > 0, std::string(v.name) != "empty");
+    EXPECT_EQ(passed.shapeWasSelected, drawn.shapeWasSelected);
+    EXPECT_FALSE(drawn.shapeWasSelected); // the fast path was taken
+    EXPECT_EQ(passed.errors, drawn.errors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, RepaintOutsideView,
