@@ -318,8 +318,7 @@ int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t
     const int32_t style = DrawStyle_;
     if (crossHair)
         DrawStyle(prop->CrossHairStyle());
-    gdi::MoveToEx(hDC_, x1, y1);
-    gdi::LineTo(hDC_, x2, y2);
+    gdi::MoveLine(hDC_, x1, y1, x2, y2);
     if (crossHair)
         DrawStyle(style);
     return -1;

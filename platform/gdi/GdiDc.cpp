@@ -1283,9 +1283,11 @@ bool MoveToEx(HDC hdc, int x, int y, Point* old)
     return true;
 }
 
-bool LineTo(HDC hdc, int x, int y)
+namespace {
+
+// LineTo on a DC found.
+bool LineFrom(Dc* d, int x, int y)
 {
-    Dc* d = FindDc(hdc);
     if (!d)
         return false;
     if (d->kind == DcKind::Recorder)
@@ -1320,6 +1322,24 @@ bool LineTo(HDC hdc, int x, int y)
         p.setPen(PenOf(*d));
         p.drawLine(Dev(d->st, from.x, from.y), Dev(d->st, x, y));
     });
+}
+
+} // namespace
+
+bool LineTo(HDC hdc, int x, int y)
+{
+    return LineFrom(FindDc(hdc), x, y);
+}
+
+bool MoveLine(HDC hdc, int x1, int y1, int x2, int y2)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, META_MOVETO, Params().w16(y1).w16(x1).b);
+    d->st.current = {x1, y1};
+    return LineFrom(d, x2, y2);
 }
 
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom)
