@@ -213,6 +213,10 @@ public:
     bool ViewSkipAllowed();
     bool SkipOutsideView();
     bool ViewSkipOn = false;
+    // The segment at SegPos into v[1..6] straight from a page of IEEE
+    // Singles; false (v untouched) when the store's reader must do it.
+    bool ReadSinglesFast(std::array<float, 7>& v);
+    bool IeeeSingles = false;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

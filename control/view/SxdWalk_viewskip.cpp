@@ -1,9 +1,10 @@
-// The repaint walk's pass over records wholly outside the view. A repaint
-// scans every record of every page; a line or polyline none of whose
-// segments reaches the view draws nothing, captures nothing and offers no
-// snap candidate, so the walk leaves it with what its drawing would have
-// left (the repainted handle, the fast path taken) instead of reading its
-// segments one by one and sending each through the line routine.
+// The repaint walk's pass over records wholly outside the view, and the
+// segment reading of pages of IEEE Singles. A repaint scans every record
+// of every page; a line or polyline none of whose segments reaches the
+// view draws nothing, captures nothing and offers no snap candidate, so
+// the walk leaves it with what its drawing would have left (the repainted
+// handle, the fast path taken) instead of reading its segments one by one
+// and sending each through the line routine.
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
 
@@ -53,18 +54,13 @@ bool SxdWalk::SkipOutsideView()
     // selection work, a plain line or an unstyled polyline.
     if ((ItemKind != 2 && !(ItemKind == 3 && s.DrawStyle == 0)) || IsXpl != 0)
         return false;
-    if ((s.where != 0 && s.where != 1) || s.D3[0] == 1 || s.DxfOutOn != 0 || dim.WriteToSVG || dim.WriteToSWF ||
-        dim.GetClipHandles || TestEachSel == 1 || s.mselect != 0)
-        return false;
     const std::span<uint8_t> page = Page();
-    const size_t vis = static_cast<size_t>(RecBase) + visPos; // 1-based
-    if (vis > page.size() || page[vis - 1] == 0)
-        return false;
     uint16_t at = static_cast<uint16_t>(RecBase + StartPos);
     if (at == GeomEnd)
         return false;
     // Every segment trivially outside one side of the view window, the
-    // clipper's first test: the line routine then draws none of them.
+    // clipper's first test: the line routine then draws none of them. (The
+    // geometry first: in a view that shows most records it fails at once.)
     const float minx = s.Minx, miny = s.Miny, maxx = s.Maxx, maxy = s.Maxy;
     uint16_t last = at;
     while (at != GeomEnd) {
@@ -78,6 +74,12 @@ bool SxdWalk::SkipOutsideView()
         last = at;
         at = static_cast<uint16_t>(at + 24);
     }
+    if ((s.where != 0 && s.where != 1) || s.D3[0] == 1 || s.DxfOutOn != 0 || dim.WriteToSVG || dim.WriteToSWF ||
+        dim.GetClipHandles || TestEachSel == 1 || s.mselect != 0)
+        return false;
+    const size_t vis = static_cast<size_t>(RecBase) + visPos; // 1-based
+    if (vis > page.size() || page[vis - 1] == 0)
+        return false;
     // What the segments would have left behind: the last one read, the
     // repainted handle and the fast path taken.
     const uint8_t* p = page.data() + last - 1;
@@ -89,5 +91,17 @@ bool SxdWalk::SkipOutsideView()
     draw_.StyledCount = 0; // reset by every record's first segment
     dim.RepaintedHandle(RecHandle);
     draw_.DirectDrawn = -1;
+    return true;
+}
+
+bool SxdWalk::ReadSinglesFast(std::array<float, 7>& v)
+{
+    // The store's reader takes each Single through the instance's number
+    // format; an IEEE page holds them as they are. A segment not wholly in
+    // the page goes to the reader, which refuses it.
+    const std::span<uint8_t> page = Page();
+    if (!IeeeSingles || SegPos < 1 || static_cast<size_t>(SegPos) - 1 + 24 > page.size())
+        return false;
+    std::memcpy(v.data() + 1, page.data() + SegPos - 1, 24);
     return true;
 }

@@ -245,6 +245,7 @@ void SxdWalk::PageLoop()
 {
     const auto last = static_cast<int32_t>(std::lround(s.aasxdar));
     ViewSkipOn = ViewSkipAllowed();
+    IeeeSingles = !prgGlobals::SettingsOf(in.klIndex()).mbfMode;
     for (PageNo = 1; PageNo <= last; ++PageNo) {
         ScanPos = 1;
         ScanEnd = MaxBytes + 1;
@@ -710,8 +711,10 @@ SxdWalk::Flow SxdWalk::Segments()
         Resume([&] {
             const std::span<uint8_t> page = Page();
             std::array<float, 7> v = xyz1;
-            s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1), v.data());
-            s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1 + 12), v.data() + 3);
+            if (!ReadSinglesFast(v)) {
+                s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1), v.data());
+                s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1 + 12), v.data() + 3);
+            }
             xyz1 = v;
             read = true;
         });
