@@ -217,6 +217,9 @@ public:
     // Singles; false (v untouched) when the store's reader must do it.
     bool ReadSinglesFast(std::array<float, 7>& v);
     bool IeeeSingles = false;
+    // Only the drawing receiver runs (it answers nothing at records and
+    // record ends): segments go to it directly.
+    bool DrawOnly = false;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

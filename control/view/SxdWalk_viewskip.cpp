@@ -68,8 +68,10 @@ bool SxdWalk::SkipOutsideView()
             return false; // what the segment walk does with it is its own affair
         const uint8_t* p = page.data() + at - 1;
         const float ax = SingleAt(p), ay = SingleAt(p + 4), bx = SingleAt(p + 12), by = SingleAt(p + 16);
-        if (!((ax < minx && bx < minx) || (ax > maxx && bx > maxx) || (ay < miny && by < miny) ||
-              (ay > maxy && by > maxy)))
+        // Without short cuts: which side a segment lies beyond is anyone's guess.
+        const bool beyond = ((ax < minx) & (bx < minx)) | ((ax > maxx) & (bx > maxx)) | ((ay < miny) & (by < miny)) |
+                            ((ay > maxy) & (by > maxy));
+        if (!beyond)
             return false;
         last = at;
         at = static_cast<uint16_t>(at + 24);

@@ -107,6 +107,12 @@ void SxdWalk::AddJob(std::unique_ptr<WalkReceiver> r)
 
 WalkExit SxdWalk::ToReceivers(WalkExit (WalkReceiver::*stage)(SxdWalk&))
 {
+    if (DrawOnly) {
+        WalkExit e = WalkExit::GoOn;
+        if (stage == &WalkReceiver::Segment)
+            Resume([&] { e = draw_.Segment(*this); });
+        return e;
+    }
     for (WalkReceiver* r : receivers_) {
         WalkExit e = WalkExit::GoOn;
         Resume([&] { e = (r->*stage)(*this); });
@@ -246,6 +252,7 @@ void SxdWalk::PageLoop()
     const auto last = static_cast<int32_t>(std::lround(s.aasxdar));
     ViewSkipOn = ViewSkipAllowed();
     IeeeSingles = !prgGlobals::SettingsOf(in.klIndex()).mbfMode;
+    DrawOnly = receivers_.size() == 1 && receivers_[0] == &draw_;
     for (PageNo = 1; PageNo <= last; ++PageNo) {
         ScanPos = 1;
         ScanEnd = MaxBytes + 1;
@@ -788,8 +795,9 @@ SxdWalk::Flow SxdWalk::RecordEnd(bool endSteps)
         // segments are drawn once (the exports close theirs with them).
         if (ItemKind == 3 && s.DxfOutOn != 1 && !dim.WriteToSVG && !dim.WriteToSWF && s.DrawStyle != 0)
             Resume([&] { kelo.ShowPolylineByStyle(s.BakRnd); });
-        for (WalkReceiver* r : receivers_)
-            Resume([&] { r->RecordEnd(*this); });
+        if (!DrawOnly)
+            for (WalkReceiver* r : receivers_)
+                Resume([&] { r->RecordEnd(*this); });
     }
     return Flow::Go;
 }
