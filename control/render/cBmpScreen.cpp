@@ -110,12 +110,6 @@ int32_t cBmpScreen::GetGridMaskPen()
     return prop ? prop->GridMaskPen() : gdi::R2_MERGEPEN;
 }
 
-bool cBmpScreen::BufferMode()
-{
-    // Copy pen first: the usual case needs no look at the properties.
-    return DrawMode_ == gdi::R2_COPYPEN || DrawMode_ == GetGridMaskPen();
-}
-
 int16_t cBmpScreen::CreateBuffer()
 {
     if (!hDC_ || ScaleWidth_ == 0 || ScaleHeight_ == 0)
@@ -156,11 +150,6 @@ void cBmpScreen::ReleaseBuffer()
         gdi::DeleteDC(MemDC_);
     hOldPen_ = hOldBrush_ = hOldBitmap_ = 0;
     MemDC(0);
-}
-
-bool cBmpScreen::EnsureBuffer()
-{
-    return MemDC_ || CreateBuffer() != 0;
 }
 
 void cBmpScreen::SyncPainter()

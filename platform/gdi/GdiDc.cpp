@@ -425,8 +425,8 @@ QPainter* OpenPainterFor(Dc& d, bool mixed)
 {
     OpenPainter& o = Open();
     // The same DC drawing on the same bitmap in the same way: the same image.
-    if (o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip &&
-        o.painter.isActive())
+    // (o.dc is set only while the painter is active: EndOpenPainter clears it.)
+    if (o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip)
         return &o.painter;
     QImage* target = DrawSurface(d, mixed);
     if (!target || target->isNull())
