@@ -6,9 +6,8 @@
 #include "GuiApp.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
+#include "WalkRecords.h"
 
-#include "control/common/LibMath.h"
-#include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -18,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -35,13 +35,9 @@ struct PlainLinks : ViewLinks {
     using ViewLinks::ViewLinks;
 };
 
-struct Seg {
-    float x1, y1, x2, y2;
-};
-
 struct Item {
     uint8_t kind;
-    std::vector<Seg> segs;
+    std::vector<std::array<float, 4>> segs; // x1, y1, x2, y2
     uint8_t colour = 1, width = 1, style = 0;
 };
 
@@ -89,26 +85,11 @@ Outcome Repaint(bool plain, float x1, float x2, float y1, float y2)
     in->Dim().sDataDir(data.path().toStdString());
     std::unique_ptr<ViewLinks> links = plain ? std::make_unique<PlainLinks>(*in) : std::make_unique<ViewLinks>(*in);
     cModSxd& s = in->Store();
-    s.horind = 1;
-    s.ResetScreen();
-    s.OpenSxdFiles();
-    s.LOADsxdFile("plan");
-    in->Dim().sKeloFile = "plan";
-    const LibMath::Settings ieee{};
+    NewPlan(s, in->Dim());
     int32_t handle = 0;
     for (const Item& item : Items()) {
-        std::string body = std::string("\x01\x01\x00\x01", 4);
-        body += static_cast<char>(item.kind);
-        body += '\0'; // layer
-        body += static_cast<char>(item.colour);
-        body += static_cast<char>(item.width);
-        body += static_cast<char>(item.style);
-        body += std::string(9, '\0') + cHandle::sHandle(++handle);
-        for (const Seg& g : item.segs)
-            body += LibMath::PackSingles6(ieee, g.x1, g.y1, 0, g.x2, g.y2, 0);
-        body += std::string(2, '\0');
         s.Builder.BeginAdd();
-        s.Builder.AddString(body);
+        s.Builder.AddString(RecordBody(item.kind, item.colour, item.width, item.style, ++handle, item.segs));
         s.WriteSxdObject();
     }
     float a = 0, b = 200, c = 0, d = 150;
