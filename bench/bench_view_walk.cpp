@@ -5,9 +5,8 @@
 // The goals: the whole redraw within 2 times the raw drawing, the 1% view
 // in under a fifth of the whole redraw.
 #include "tests/control/GuiApp.h"
+#include "tests/control/WalkRecords.h"
 
-#include "control/common/LibMath.h"
-#include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
@@ -59,22 +58,14 @@ struct Scene {
         surface->hDC(window);
         surface->Cls();
         cModSxd& s = in->Store();
-        s.horind = 1;
-        s.ResetScreen();
-        s.OpenSxdFiles();
-        s.LOADsxdFile("plan");
-        in->Dim().sKeloFile = "plan";
-        const LibMath::Settings ieee{};
+        NewPlan(s, in->Dim());
         std::mt19937 random(54);
         const float reach = 16;
         std::uniform_real_distribution<float> x(reach, Width - reach), y(reach, Height - reach), d(-reach, reach);
         for (int i = 0; i < Records; ++i) {
             float x1 = x(random), y1 = y(random), x2 = x1 + d(random), y2 = y1 + d(random);
-            const std::string body = std::string("\x01\x01\x00\x01\x02\x00\x01\x01\x00", 9) + std::string(9, '\0') +
-                                     cHandle::sHandle(i + 1) + LibMath::PackSingles6(ieee, x1, y1, 0, x2, y2, 0) +
-                                     std::string(2, '\0'); // an empty property part
             s.Builder.BeginAdd();
-            s.Builder.AddString(body);
+            s.Builder.AddString(RecordBody(2, 1, 1, 0, i + 1, {{x1, y1, x2, y2}})); // a line
             s.WriteSxdObject();
             world.push_back({x1, y1, x2, y2});
         }

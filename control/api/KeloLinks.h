@@ -9,7 +9,10 @@ class cKeloNav;
 
 class KeloLinks : public ViewLinks {
 public:
-    KeloLinks(KeloInstance& instance, cKeloNav& nav) : ViewLinks(instance), nav_(nav) {}
+    KeloLinks(KeloInstance& instance, cKeloNav& nav) : ViewLinks(instance), nav_(nav)
+    {
+        lineClass_ = &typeid(KeloLinks); // no SxdLine of its own
+    }
 
     int32_t hwnd() override;
     bool UndoRecorderOn() override;

@@ -499,13 +499,18 @@ void cKeloNav::SmallCancel()
 
 bool cKeloNav::MayDraw(bool repaintRecord)
 {
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    const int32_t k = klIndex();
+    return MayDraw(Sibling(prgGlobals::oKeloDim, k), k, repaintRecord);
+}
+
+bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord)
+{
     if (dim.FreezeDraw)
         return false;
     // Ordinary drawing is held back while automatic redraw is off; the XOR
     // modes of rubber bands and marks still draw.
     const int32_t mode = DrawMode();
-    if (mode == kCopyPen && Sibling(prgGlobals::oKeloProp, klIndex()).AutoRedraw() == 0)
+    if (mode == kCopyPen && Sibling(prgGlobals::oKeloProp, k).AutoRedraw() == 0)
         return false;
     if (repaintRecord && mode == kCopyPen) {
         dim.fDrawingRepainted(true);
@@ -516,10 +521,10 @@ bool cKeloNav::MayDraw(bool repaintRecord)
 
 template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call)
 {
-    if (!MayDraw(repaintRecord))
-        return 0;
     const int32_t k = klIndex();
     cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    if (!MayDraw(dim, k, repaintRecord))
+        return 0;
     const bool own = myHdc() == hDC_;
     if (dim.DrawingBMPOn && own) {
         // The back buffer waits to be copied whole after a clear, or stands

@@ -467,6 +467,8 @@ private:
     bool MayDraw(bool repaintRecord);
     // The primitive's road through the back bitmap and the painter.
     template <class F> int16_t Draw(bool repaintRecord, F call);
+    // Draw speed: MayDraw with the instance's number and dimensions looked up once.
+    bool MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord);
 
     int32_t klIndex_ = 0;
     std::string KeyCode_;

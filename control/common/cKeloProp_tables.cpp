@@ -149,8 +149,9 @@ int32_t cKeloProp::GetPalColor(int16_t index0)
 int32_t cKeloProp::GetPalColorHdc(int16_t index0)
 {
     EnsurePalette();
-    bool printing = false;
-    Background(printing);
+    // Background's printing test, without the colour: every line asks.
+    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const bool printing = dim && dim->IsPrinting;
     if (printing || index0 < 0 || index0 > paletteUBound_ || static_cast<size_t>(index0) >= prepared_.size())
         return GetPalColor(index0);
     return prepared_[static_cast<size_t>(index0)];

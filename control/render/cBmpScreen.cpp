@@ -110,11 +110,6 @@ int32_t cBmpScreen::GetGridMaskPen()
     return prop ? prop->GridMaskPen() : gdi::R2_MERGEPEN;
 }
 
-bool cBmpScreen::BufferMode()
-{
-    return DrawMode_ == GetGridMaskPen() || DrawMode_ == gdi::R2_COPYPEN;
-}
-
 int16_t cBmpScreen::CreateBuffer()
 {
     if (!hDC_ || ScaleWidth_ == 0 || ScaleHeight_ == 0)
@@ -155,11 +150,6 @@ void cBmpScreen::ReleaseBuffer()
         gdi::DeleteDC(MemDC_);
     hOldPen_ = hOldBrush_ = hOldBitmap_ = 0;
     MemDC(0);
-}
-
-bool cBmpScreen::EnsureBuffer()
-{
-    return MemDC_ || CreateBuffer() != 0;
 }
 
 void cBmpScreen::SyncPainter()

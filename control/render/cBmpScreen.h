@@ -92,9 +92,11 @@ private:
     void ReleaseBuffer();
     void SyncPainter();
     int32_t GetGridMaskPen();
-    bool BufferMode();
+    // Inline, with copy pen first: every primitive asks, and the usual case
+    // needs no look at the properties.
+    bool BufferMode() { return DrawMode_ == gdi::R2_COPYPEN || DrawMode_ == GetGridMaskPen(); }
     // A missing buffer built; false when it cannot be.
-    bool EnsureBuffer();
+    bool EnsureBuffer() { return MemDC_ || CreateBuffer() != 0; }
     int16_t Unlocked() const { return UnLockBMP_ == -1 ? -1 : 0; }
 
     int32_t klIndex_ = 0;

@@ -230,15 +230,6 @@ int16_t cGraphics::BuildPrintMatrix()
     return built != 0 ? -1 : 0;
 }
 
-void cGraphics::ToDevicePoint(int32_t& x, int32_t& y)
-{
-    if (rawPoints_)
-        return;
-    ScaleToDevice(x, y);
-    x += LeftMargin_;
-    y += TopMargin_;
-}
-
 void cGraphics::ScaleToDevice(int32_t& a, int32_t& b)
 {
     if (!PrintTransformOn_)
@@ -293,9 +284,15 @@ void cGraphics::SelectionStyle(int16_t fIsSel)
 
 bool cGraphics::Prepare(int16_t atr, int16_t fIsSel)
 {
+    cKeloProp* prop = nullptr;
+    return Prepare(atr, fIsSel, prop);
+}
+
+bool cGraphics::Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop)
+{
     if (!hDC_ || atr < 0)
         return false;
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
     const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
     if (c != ForeColor_)
         ForeColor(c);
@@ -311,18 +308,17 @@ void cGraphics::SolidAfter(int16_t fIsSel)
 
 int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
-    if (!Prepare(atr, fIsSel))
+    cKeloProp* prop = nullptr;
+    if (!Prepare(atr, fIsSel, prop))
         return 0;
     ToDevicePoint(x1, y1);
     ToDevicePoint(x2, y2);
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = prop ? prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()) : nullptr;
     const bool crossHair = prop && dim && dim->CrossHairOn && !dim->IsPrinting;
     const int32_t style = DrawStyle_;
     if (crossHair)
         DrawStyle(prop->CrossHairStyle());
-    gdi::MoveToEx(hDC_, x1, y1);
-    gdi::LineTo(hDC_, x2, y2);
+    gdi::MoveLine(hDC_, x1, y1, x2, y2);
     if (crossHair)
         DrawStyle(style);
     return -1;

@@ -21,6 +21,7 @@
 #include <vector>
 
 class cGeomLib;
+class cKeloProp;
 
 class cGraphics {
 public:
@@ -144,7 +145,16 @@ public:
 
 private:
     int16_t BuildPrintMatrix();
-    void ToDevicePoint(int32_t& x, int32_t& y);
+    // Inline: every line takes two.
+    void ToDevicePoint(int32_t& x, int32_t& y)
+    {
+        if (rawPoints_)
+            return;
+        if (PrintTransformOn_)
+            ScaleToDevice(x, y);
+        x += LeftMargin_;
+        y += TopMargin_;
+    }
     void ScaleToDevice(int32_t& a, int32_t& b);
     int16_t mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos, int16_t fIsSel);
     int32_t DetectDeviceKind(gdi::HDC dc);
@@ -157,6 +167,9 @@ private:
     // What every pixel primitive does first (device, colour, pen); false when
     // nothing is to be drawn.
     bool Prepare(int16_t atr, int16_t fIsSel);
+    // The same, handing back the instance's properties it looked up (lines
+    // come by the hundred thousand: one lookup serves the whole line).
+    bool Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop);
     void SolidAfter(int16_t fIsSel);
     int16_t EllipseBox(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                        int16_t fillatr, bool solid);

@@ -220,6 +220,18 @@ public:
     LibMath::Matrix BLKT2;
     uint16_t PropStart = 0, CopyBase = 0;
     std::vector<std::string> CopyProps;
+    // Repaint walks: lines and polylines wholly outside the view are passed
+    // by with what their drawing would have left (SxdWalk_viewskip.cpp).
+    bool ViewSkipAllowed();
+    bool SkipOutsideView();
+    bool ViewSkipOn = false;
+    // The segment at SegPos into v[1..6] straight from a page of IEEE
+    // Singles; false (v untouched) when the store's reader must do it.
+    bool ReadSinglesFast(std::array<float, 7>& v);
+    bool IeeeSingles = false;
+    // Only the drawing receiver runs (it answers nothing at records and
+    // record ends): segments go to it directly.
+    bool DrawOnly = false;
 
 private:
     enum class Flow { Go, NextRecord, EndPage, EndWalk };

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class KeloInstance;
@@ -108,6 +109,14 @@ public:
     void DashLine(SxdLineCall& call) override;
     void PointLine(SxdLineCall& call) override;
     void PushPreviewLine(float x1, float y1, float x2, float y2) override;
+
+    // Walk speed: true when this object's SxdLine is the view's own (its
+    // class is the one named in lineClass_, which adds no SxdLine), so that
+    // the walk may pass by records whose segments that routine would not draw.
+    bool OwnLineRoutine() const { return typeid(*this) == *lineClass_; }
+
+protected:
+    const std::type_info* lineClass_ = &typeid(ViewLinks);
 
 private:
     KeloInstance& in_;

@@ -53,18 +53,27 @@ inline int32_t RoundLong(double v)
     return CheckedLong(RoundHalfEven(v));
 }
 
+// A sum of two Longs with the same check; in integers, where it is exact as
+// it was in double, without the conversions there and back.
+inline int32_t CheckedSum(int64_t v)
+{
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) [[unlikely]]
+        Overflow();
+    return static_cast<int32_t>(v);
+}
+
 struct Mapping {
     float minx, miny, Xhorind, synt;
     int32_t minscrx, minscry;
     bool topLeft;
     int32_t X(float x) const
     {
-        return CheckedLong(static_cast<double>(RoundLong(static_cast<double>(x - minx) * Xhorind)) + minscrx);
+        return CheckedSum(int64_t{RoundLong(static_cast<double>(x - minx) * Xhorind)} + minscrx);
     }
     int32_t Y(float y) const
     {
         const double d = static_cast<double>(y - miny) * synt;
-        return topLeft ? RoundLong(d + minscry) : CheckedLong(static_cast<double>(minscry) - RoundLong(d));
+        return topLeft ? RoundLong(d + minscry) : CheckedSum(int64_t{minscry} - RoundLong(d));
     }
 };
 
@@ -112,7 +121,8 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
     int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
     int16_t c = atr, fIsSel = 0;
     if (visible) {
-        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        const int32_t k = klIndex();
+        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
         const Mapping map{minx, miny, Xhorind, synt, minscrx, minscry, TopLeft(prop)};
         // Sides of a polyline share their ends: the previous segment's pixels serve again.
         bool have1 = false, have2 = false;
@@ -142,7 +152,7 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
         fNewZoom = false;
 
         if (iStack == 1)
-            if (cAutoOSnap* snap = SnapTarget(prop, klIndex())) {
+            if (cAutoOSnap* snap = SnapTarget(prop, k)) {
                 OsnapObject o;
                 o.x1 = sx1;
                 o.y1 = sy1;
@@ -161,7 +171,7 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
             fIsSel = -1;
         }
         if (DrawStyle == 0 && w == 1 && where == 0) {
-            prgGlobals::Need(prgGlobals::oModSxd3, klIndex()).KeloLine(px1, py1, px2, py2, c, fIsSel);
+            prgGlobals::Need(prgGlobals::oModSxd3, k).KeloLine(px1, py1, px2, py2, c, fIsSel);
             return;
         }
         if (LtypeCount == 0)

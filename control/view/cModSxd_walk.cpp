@@ -107,6 +107,12 @@ void SxdWalk::AddJob(std::unique_ptr<WalkReceiver> r)
 
 WalkExit SxdWalk::ToReceivers(WalkExit (WalkReceiver::*stage)(SxdWalk&))
 {
+    if (DrawOnly) {
+        WalkExit e = WalkExit::GoOn;
+        if (stage == &WalkReceiver::Segment)
+            Resume([&] { e = draw_.Segment(*this); });
+        return e;
+    }
     for (WalkReceiver* r : receivers_) {
         WalkExit e = WalkExit::GoOn;
         Resume([&] { e = (r->*stage)(*this); });
@@ -244,6 +250,9 @@ void SxdWalk::Setup()
 void SxdWalk::PageLoop()
 {
     const auto last = static_cast<int32_t>(std::lround(s.aasxdar));
+    ViewSkipOn = ViewSkipAllowed();
+    IeeeSingles = !prgGlobals::SettingsOf(in.klIndex()).mbfMode;
+    DrawOnly = receivers_.size() == 1 && receivers_[0] == &draw_;
     for (PageNo = 1; PageNo <= last; ++PageNo) {
         ScanPos = 1;
         ScanEnd = MaxBytes + 1;
@@ -687,6 +696,8 @@ SxdWalk::Flow SxdWalk::Segments()
 {
     if (dim.GetAttr)
         return RecordEnd(true); // the attribute job reads no geometry
+    if (ViewSkipOn && SkipOutsideView())
+        return RecordEnd(true);
     Visible = Byte(RecBase + visPos);
     SegPos = static_cast<uint16_t>(RecBase + StartPos);
     const bool oneSegment = IsShape || is_block || IsExternal || IsXpl || ItemKind == 9;
@@ -702,8 +713,10 @@ SxdWalk::Flow SxdWalk::Segments()
         Resume([&] {
             const std::span<uint8_t> page = Page();
             std::array<float, 7> v = xyz1;
-            s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1), v.data());
-            s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1 + 12), v.data() + 3);
+            if (!ReadSinglesFast(v)) {
+                s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1), v.data());
+                s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1 + 12), v.data() + 3);
+            }
             xyz1 = v;
             read = true;
         });
@@ -777,8 +790,9 @@ SxdWalk::Flow SxdWalk::RecordEnd(bool endSteps)
         // segments are drawn once (the exports close theirs with them).
         if (ItemKind == 3 && s.DxfOutOn != 1 && !dim.WriteToSVG && !dim.WriteToSWF && s.DrawStyle != 0)
             Resume([&] { kelo.ShowPolylineByStyle(s.BakRnd); });
-        for (WalkReceiver* r : receivers_)
-            Resume([&] { r->RecordEnd(*this); });
+        if (!DrawOnly)
+            for (WalkReceiver* r : receivers_)
+                Resume([&] { r->RecordEnd(*this); });
     }
     return Flow::Go;
 }

@@ -263,6 +263,9 @@ HRGN PathToRegion(HDC hdc);
 // ---- Drawing ------------------------------------------------------------------
 bool MoveToEx(HDC hdc, int x, int y, Point* old = nullptr);
 bool LineTo(HDC hdc, int x, int y);
+// MoveToEx to (x1, y1), then LineTo (x2, y2), with one look for the DC:
+// the road of every line the engine draws.
+bool MoveLine(HDC hdc, int x1, int y1, int x2, int y2);
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom);
 bool Ellipse(HDC hdc, int left, int top, int right, int bottom);
 bool RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height);

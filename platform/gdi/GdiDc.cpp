@@ -46,8 +46,11 @@ struct Table {
     std::unordered_map<int32_t, Object> objects;
     std::map<int, HGDIOBJ> stock;
     OpenPainter open;                    // ends before the images go
-    HDC lastHdc = 0;                     // the DC found last (lines come in runs)
+    // The two DCs found last: lines come in runs, and a line to a back
+    // buffer asks its window DC's mix mode in between.
+    HDC lastHdc = 0, prevHdc = 0;
     Dc* lastDc = nullptr;
+    Dc* prevDc = nullptr;
 };
 
 Table& T()
@@ -73,9 +76,13 @@ Dc* FindDc(HDC hdc)
     Table& t = T();
     if (hdc != 0 && hdc == t.lastHdc)
         return t.lastDc;
+    if (hdc != 0 && hdc == t.prevHdc)
+        return t.prevDc;
     auto it = t.dcs.find(hdc);
     if (it == t.dcs.end())
         return nullptr;
+    t.prevHdc = t.lastHdc;
+    t.prevDc = t.lastDc;
     t.lastHdc = hdc;
     t.lastDc = it->second.get();
     return t.lastDc;
@@ -418,8 +425,8 @@ QPainter* OpenPainterFor(Dc& d, bool mixed)
 {
     OpenPainter& o = Open();
     // The same DC drawing on the same bitmap in the same way: the same image.
-    if (o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip &&
-        o.painter.isActive())
+    // (o.dc is set only while the painter is active: EndOpenPainter clears it.)
+    if (o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip)
         return &o.painter;
     QImage* target = DrawSurface(d, mixed);
     if (!target || target->isNull())
@@ -655,6 +662,10 @@ bool DeleteDC(HDC hdc)
     if (T().lastHdc == hdc) {
         T().lastHdc = 0;
         T().lastDc = nullptr;
+    }
+    if (T().prevHdc == hdc) {
+        T().prevHdc = 0;
+        T().prevDc = nullptr;
     }
     T().dcs.erase(hdc);
     if (owned)
@@ -1272,9 +1283,11 @@ bool MoveToEx(HDC hdc, int x, int y, Point* old)
     return true;
 }
 
-bool LineTo(HDC hdc, int x, int y)
+namespace {
+
+// LineTo on a DC found.
+bool LineFrom(Dc* d, int x, int y)
 {
-    Dc* d = FindDc(hdc);
     if (!d)
         return false;
     if (d->kind == DcKind::Recorder)
@@ -1309,6 +1322,24 @@ bool LineTo(HDC hdc, int x, int y)
         p.setPen(PenOf(*d));
         p.drawLine(Dev(d->st, from.x, from.y), Dev(d->st, x, y));
     });
+}
+
+} // namespace
+
+bool LineTo(HDC hdc, int x, int y)
+{
+    return LineFrom(FindDc(hdc), x, y);
+}
+
+bool MoveLine(HDC hdc, int x1, int y1, int x2, int y2)
+{
+    Dc* d = FindDc(hdc);
+    if (!d)
+        return false;
+    if (d->kind == DcKind::Recorder)
+        Emit(*d, META_MOVETO, Params().w16(y1).w16(x1).b);
+    d->st.current = {x1, y1};
+    return LineFrom(d, x2, y2);
 }
 
 bool Rectangle(HDC hdc, int left, int top, int right, int bottom)

@@ -7,6 +7,7 @@
 #include "control/store/cModSxd.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
@@ -40,6 +41,40 @@ inline std::string Record(uint8_t kind, const std::string& rest, uint8_t style =
     body += rest + "]";
     const auto len = static_cast<uint16_t>(body.size() + 2);
     return std::string{static_cast<char>(len & 0xFF), static_cast<char>(len >> 8)} + body;
+}
+
+// A record as the store's writer takes it (WriteSxdObject frames it):
+// status bytes 1 1 0 1, kind, layer 0, colour, width, style, elevation,
+// height, plane, handle, each segment's x1 y1 0 x2 y2 0 as IEEE Singles,
+// and an empty property part.
+inline std::string RecordBody(uint8_t kind, uint8_t colour, uint8_t width, uint8_t style, int32_t handle,
+                              const std::vector<std::array<float, 4>>& segments)
+{
+    std::string body = std::string("\x01\x01\x00\x01", 4);
+    body += static_cast<char>(kind);
+    body += '\0';
+    body += static_cast<char>(colour);
+    body += static_cast<char>(width);
+    body += static_cast<char>(style);
+    body += std::string(9, '\0');
+    body += static_cast<char>(handle >> 16);
+    body += static_cast<char>(handle >> 8);
+    body += static_cast<char>(handle);
+    const LibMath::Settings ieee{};
+    for (const auto& g : segments)
+        body += LibMath::PackSingles6(ieee, g[0], g[1], 0, g[2], g[3], 0);
+    return body + std::string(2, '\0');
+}
+
+// A new drawing named "plan" at one pixel a unit (the view as the surface
+// has it), its record files open, ready for records.
+inline void NewPlan(cModSxd& s, cKeloDim& dim)
+{
+    s.horind = 1;
+    s.ResetScreen();
+    s.OpenSxdFiles();
+    s.LOADsxdFile("plan");
+    dim.sKeloFile = "plan";
 }
 
 // The store ready for walks: the view's window (0, 0)-(100, 75), the
