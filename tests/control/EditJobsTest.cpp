@@ -98,7 +98,7 @@ std::string Reals(const LibMath::Settings& s, std::initializer_list<float> v)
 
 // A framed record: length, "[", status 1 1 0 1, kind, layer, colour, width,
 // style, elevation, height, plane, handle, the geometry, "]".
-std::string Record(uint8_t kind, const std::string& rest, uint8_t colour = 3)
+std::string EditRecord(uint8_t kind, const std::string& rest, uint8_t colour = 3)
 {
     std::string body = std::string("[\x01\x01\x00\x01", 5);
     body += static_cast<char>(kind);
@@ -153,7 +153,7 @@ struct Edit : ::testing::Test {
     }
     std::string Line(float x1, float y1, float x2, float y2, float z = 0)
     {
-        return Record(2, Reals(ieee, {x1, y1, z, x2, y2, z}));
+        return EditRecord(2, Reals(ieee, {x1, y1, z, x2, y2, z}));
     }
     std::string Poly(std::initializer_list<float> xy)
     {
@@ -161,7 +161,7 @@ struct Edit : ::testing::Test {
         std::string g;
         for (size_t i = 0; i + 3 < v.size(); i += 2)
             g += Reals(ieee, {v[i], v[i + 1], 0, v[i + 2], v[i + 3], 0});
-        return Record(3, g);
+        return EditRecord(3, g);
     }
     static std::string Address(uint16_t pos, uint8_t page = 1)
     {
@@ -750,7 +750,7 @@ struct EditInsert : Edit {
         for (float v : {1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f})
             t += Reals(ieee, {v});
         t += std::string(28, '\0') + std::string(1, '\0');
-        return Record(4, Reals(ieee, {0, 0, 0, 2, 1, 0}) + "]" + std::string("B1      ") + t + "]");
+        return EditRecord(4, Reals(ieee, {0, 0, 0, 2, 1, 0}) + "]" + std::string("B1      ") + t + "]");
     }
 };
 
@@ -868,7 +868,7 @@ TEST_F(EditInsert, AnExplodedInsertGoesOnlyWhenItsRecordsWereWritten)
 
     // A block with a line: the line is written, then the insert goes.
     in->BlocksMem().DeleteAllData();
-    const std::string line = Record(2, Reals(ieee, {1, 0, 0, 2, 0, 0}) + std::string(2, '\0'), 5);
+    const std::string line = EditRecord(2, Reals(ieee, {1, 0, 0, 2, 0, 0}) + std::string(2, '\0'), 5);
     at = Lay({Insert(BlockFile(line))});
     Select({at[0]});
     s->ExplodeStr.clear();

@@ -11,7 +11,7 @@
 
 namespace {
 
-bool Took(const ItemsInstance& t, int16_t command)
+bool TookAttributeCommand(const ItemsInstance& t, int16_t command)
 {
     return std::find(t.interp.taken.begin(), t.interp.taken.end(), command) != t.interp.taken.end();
 }
@@ -89,7 +89,7 @@ TEST(KeloNavAttributes, TextOnUnselectedItemsLeavesNoneSelected)
     t.interp.taken.clear();
     EXPECT_TRUE(t.nav.SetAttributes(h, 9, rt::Variant("new")));
     ASSERT_GE(t.interp.taken.size(), 2u);
-    EXPECT_TRUE(Took(t, 91));
+    EXPECT_TRUE(TookAttributeCommand(t, 91));
     EXPECT_EQ(t.interp.taken.back(), 22);
     EXPECT_TRUE(t.in.Direct().m_SelText.empty());
 
@@ -146,7 +146,7 @@ TEST(KeloNavAttributes, ShapeFillOfAnEllipseIsOneUndoStep)
     const int32_t depth = Depth(t);
     const int32_t made = t.nav.ChangeShapeFillData(h, Solid_f, 0, 2, 0, "", 0, 0, 1, 1);
     EXPECT_EQ(made, h + 1);
-    EXPECT_TRUE(Took(t, 23));
+    EXPECT_TRUE(TookAttributeCommand(t, 23));
     EXPECT_EQ(Depth(t), depth + 2);
     EXPECT_EQ(t.NewestUndo().substr(0, 2), std::string("\xFD\xFF", 2)) << "joined to the erase";
     EXPECT_EQ(t.in.Handles().oKeys.GetHandleKey(made), "KEY");
@@ -164,7 +164,7 @@ TEST(KeloNavAttributes, ShapeFillThatCannotBeMadeLeavesTheItem)
     // A picture fill of a missing file is refused before the delete.
     EXPECT_EQ(t.nav.ChangeShapeFillData(shape, WMF_f, 0, 2, 0, t.dir.filePath("none.wmf").toStdString(), 0, 0, 1, 1),
               0);
-    EXPECT_FALSE(Took(t, 23));
+    EXPECT_FALSE(TookAttributeCommand(t, 23));
 }
 
 TEST(KeloNavAttributes, ExtraDataNeedsARow)

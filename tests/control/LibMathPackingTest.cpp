@@ -18,7 +18,7 @@ using namespace LibMath;
 namespace {
 const Settings kIeee{1033, false};
 const Settings kMbf{1033, true};
-const Settings kGreek{1032, false};
+const Settings kGreekPacking{1032, false};
 } // namespace
 
 TEST(LibMathPacking, SingleToBin4InBothModes)
@@ -182,16 +182,16 @@ TEST(LibMathPacking, ChrCPAndAscCP)
 TEST(LibMathPacking, StrConvLCIDGreekAndLatin)
 {
     const std::string greek = "Καλημέρα ΑΒΓ άέ";
-    const std::string bytes = StrConvLCID(kGreek, greek, 128);
+    const std::string bytes = StrConvLCID(kGreekPacking, greek, 128);
     EXPECT_EQ(HexOf(bytes.substr(0, 8)), "CA E1 EB E7 EC DD F1 E1");
     EXPECT_EQ(bytes.size(), 15u);
-    EXPECT_EQ(StrConvLCID(kGreek, bytes, 64), greek);
+    EXPECT_EQ(StrConvLCID(kGreekPacking, bytes, 64), greek);
     // Every byte value survives bytes -> text -> bytes in both code pages,
     // the undefined ones included.
     std::string all;
     for (int n = 0; n < 256; ++n)
         all += static_cast<char>(n);
-    EXPECT_EQ(StrConvLCID(kGreek, StrConvLCID(kGreek, all, 64), 128), all);
+    EXPECT_EQ(StrConvLCID(kGreekPacking, StrConvLCID(kGreekPacking, all, 64), 128), all);
     EXPECT_EQ(StrConvLCID(kIeee, StrConvLCID(kIeee, all, 64), 128), all);
     EXPECT_EQ(StrConvLCID(kIeee, "café", 128), "caf\xE9");
     EXPECT_EQ(StrConvLCID(kIeee, "Ω", 128), "?"); // not in the Western page

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr gdi::COLORREF White = gdi::RGB(255, 255, 255), Red = gdi::RGB(255, 0, 0), Green = gdi::RGB(0, 255, 0);
+constexpr gdi::COLORREF FillWhite = gdi::RGB(255, 255, 255), FillRed = gdi::RGB(255, 0, 0), Green = gdi::RGB(0, 255, 0);
 constexpr int16_t RedIndex = 1, GreenIndex = 3;
 
 std::vector<float> V(std::initializer_list<float> values)
@@ -40,7 +40,7 @@ struct Canvas : FillInstance {
     Canvas()
     {
         g.hDC(dc);
-        g.BackColor(static_cast<int32_t>(White));
+        g.BackColor(static_cast<int32_t>(FillWhite));
     }
     ~Canvas()
     {
@@ -82,7 +82,7 @@ TEST(ShapeFill, FlagsCountsAndVertexRules)
     Canvas c;
     KeloFill_t both = FillOf(Solid_f, 0x1800);
     EXPECT_EQ(c.Fill(both, BoxX, BoxY), 0);
-    EXPECT_EQ(c.Count(White, 0, 0, 99, 99), 10000);
+    EXPECT_EQ(c.Count(FillWhite, 0, 0, 99, 99), 10000);
     EXPECT_FALSE(c.dim->IsFillPolygon);
 
     // One corner and the anchor leave no outline.
@@ -100,7 +100,7 @@ TEST(ShapeFill, FlagsCountsAndVertexRules)
     KeloFill_t unknown = FillOf(9);
     EXPECT_NE(c.Fill(unknown, BoxX, BoxY), 0);
     EXPECT_EQ(unknown.iType, 0);
-    EXPECT_EQ(c.At(50, 50), Red);
+    EXPECT_EQ(c.At(50, 50), FillRed);
 }
 
 TEST(ShapeFill, ARepeatedClosingVertexIsDroppedUnlessDrawnAsPolyline)
@@ -129,12 +129,12 @@ TEST(ShapeFill, BorderOffFillsOnlyInsideAndDrawsNoOutline)
     int outside = 0;
     for (int py = 0; py < 100; ++py)
         for (int px = 0; px < 100; ++px)
-            if (!gdi::PtInRegion(inside, px, py) && c.At(px, py) != White)
+            if (!gdi::PtInRegion(inside, px, py) && c.At(px, py) != FillWhite)
                 ++outside;
     gdi::DeleteObject(inside);
     EXPECT_EQ(outside, 0);
-    EXPECT_EQ(c.At(20, 20), Red);
-    EXPECT_EQ(c.At(11, 50), Red); // the fill, not a border in another colour
+    EXPECT_EQ(c.At(20, 20), FillRed);
+    EXPECT_EQ(c.At(11, 50), FillRed); // the fill, not a border in another colour
 }
 
 TEST(ShapeFill, SelectedPatternGetsStripesEightPixelsApartTextShapesNone)
@@ -143,7 +143,7 @@ TEST(ShapeFill, SelectedPatternGetsStripesEightPixelsApartTextShapesNone)
     KeloFill_t f = FillOf(Pattern_f, 0, std::string(8, '\xFF'));
     ASSERT_NE(c.Fill(f, BoxX, BoxY, 0, -1), 0);
     const auto stripe = static_cast<gdi::COLORREF>(c.prop->GetPalColorHdc(c.prop->ColorBackgroundIndex()));
-    ASSERT_NE(stripe, Red);
+    ASSERT_NE(stripe, FillRed);
     for (int y = 11; y < 90; ++y)
         EXPECT_EQ(c.At(50, y) == stripe, (y - 11) % 8 == 0) << y;
 
@@ -161,8 +161,8 @@ TEST(ShapeFill, HatchBrushBitRowsAndErasing)
     ASSERT_NE(c.Fill(cross, BoxX, BoxY), 0);
     bool fullRow = false, fullColumn = false;
     for (int i = 20; i < 80; ++i) {
-        fullRow = fullRow || c.Count(Red, 20, i, 79, i) == 60;
-        fullColumn = fullColumn || c.Count(Red, i, 20, i, 79) == 60;
+        fullRow = fullRow || c.Count(FillRed, 20, i, 79, i) == 60;
+        fullColumn = fullColumn || c.Count(FillRed, i, 20, i, 79) == 60;
     }
     EXPECT_TRUE(fullRow && fullColumn);
     EXPECT_GT(c.Count(Green, 20, 20, 79, 79), 1000);
@@ -171,22 +171,22 @@ TEST(ShapeFill, HatchBrushBitRowsAndErasing)
     Canvas rows;
     KeloFill_t twelve = FillOf(Pattern_f, 0, std::string(8, '\xFF') + std::string(4, '\0'));
     ASSERT_NE(rows.Fill(twelve, BoxX, BoxY), 0);
-    EXPECT_EQ(rows.Count(Red, 50, 20, 50, 79), 60);
+    EXPECT_EQ(rows.Count(FillRed, 50, 20, 50, 79), 60);
 
     // Erasing a solid shape fills it, whatever its flags and border say.
     Canvas erase;
     KeloFill_t solid = FillOf(Solid_f, fBackgroundOn);
     ASSERT_NE(erase.Fill(solid, BoxX, BoxY, 1, 0, -1), 0);
-    EXPECT_EQ(erase.At(50, 50), Red);
+    EXPECT_EQ(erase.At(50, 50), FillRed);
     KeloFill_t kept = FillOf(Solid_f, fBackgroundOn);
     Canvas outline;
     outline.Fill(kept, BoxX, BoxY, 1, 0, 0);
-    EXPECT_EQ(outline.At(50, 50), White);
+    EXPECT_EQ(outline.At(50, 50), FillWhite);
 }
 
 namespace {
 
-std::string Single(float v)
+std::string FillSingle(float v)
 {
     return LibMath::SingleToBin4(LibMath::Settings{}, v);
 }
@@ -199,23 +199,23 @@ TEST(ShapeFill, VectorTilesRepeatEveryPatternWidthAndSolidHatchFills)
     // Identity matrix, steps 0, two segments: a corner 10 x 10.
     std::string v;
     for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
-        v += Single(m);
-    v += Single(0) + Single(0);
+        v += FillSingle(m);
+    v += FillSingle(0) + FillSingle(0);
     for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
-        v += Single(p);
+        v += FillSingle(p);
     KeloFill_t vector = FillOf(Vector_f, 0, v);
     ASSERT_NE(c.Fill(vector, BoxX, BoxY), 0);
-    EXPECT_EQ(c.At(30, 35), Red);   // a vertical line every 10 px from x = 10
-    EXPECT_EQ(c.At(35, 30), Red);   // a horizontal one every 10 px from y = 10
-    EXPECT_EQ(c.At(35, 35), White);
+    EXPECT_EQ(c.At(30, 35), FillRed);   // a vertical line every 10 px from x = 10
+    EXPECT_EQ(c.At(35, 30), FillRed);   // a horizontal one every 10 px from y = 10
+    EXPECT_EQ(c.At(35, 35), FillWhite);
 
     Canvas s;
-    const std::string solid = LibMath::LongToBin4HiFirst(5) + "SOLID" + LibMath::LongToBin4HiFirst(0) + Single(0) +
-                              Single(1) + LibMath::LongToBin4HiFirst(1) + Single(0) + Single(0) + Single(0) +
-                              Single(0) + Single(1) + LibMath::LongToBin4HiFirst(0);
+    const std::string solid = LibMath::LongToBin4HiFirst(5) + "SOLID" + LibMath::LongToBin4HiFirst(0) + FillSingle(0) +
+                              FillSingle(1) + LibMath::LongToBin4HiFirst(1) + FillSingle(0) + FillSingle(0) + FillSingle(0) +
+                              FillSingle(0) + FillSingle(1) + LibMath::LongToBin4HiFirst(0);
     KeloFill_t hatch = FillOf(PatACAD_f, 0, solid);
     ASSERT_NE(s.Fill(hatch, BoxX, BoxY), 0);
-    EXPECT_EQ(s.Count(Red, 20, 20, 79, 79), 3600);
+    EXPECT_EQ(s.Count(FillRed, 20, 20, 79, 79), 3600);
 }
 
 TEST(ShapeFill, AFailedHatchPutsTheDcBack)
@@ -224,9 +224,9 @@ TEST(ShapeFill, AFailedHatchPutsTheDcBack)
     c.g.ForeColor(static_cast<int32_t>(Green));
     const gdi::HGDIOBJ brush = gdi::GetCurrentObject(c.dc, gdi::OBJ_BRUSH);
     // A hatch line with a spacing of 0 cannot be drawn.
-    const std::string flat = LibMath::LongToBin4HiFirst(1) + "F" + LibMath::LongToBin4HiFirst(0) + Single(0) +
-                             Single(1) + LibMath::LongToBin4HiFirst(1) + Single(0) + Single(0) + Single(0) +
-                             Single(0) + Single(0) + LibMath::LongToBin4HiFirst(0);
+    const std::string flat = LibMath::LongToBin4HiFirst(1) + "F" + LibMath::LongToBin4HiFirst(0) + FillSingle(0) +
+                             FillSingle(1) + LibMath::LongToBin4HiFirst(1) + FillSingle(0) + FillSingle(0) + FillSingle(0) +
+                             FillSingle(0) + FillSingle(0) + LibMath::LongToBin4HiFirst(0);
     KeloFill_t hatch = FillOf(PatACAD_f, 0, flat);
     EXPECT_EQ(c.Fill(hatch, BoxX, BoxY), 0);
     EXPECT_FALSE(c.dim->IsFillPolygon);
@@ -258,7 +258,7 @@ TEST(ShapeFill, BorderOffOnAMetafileKeepsItsClipWhenSavedPlayedAndConverted)
     const gdi::HDC rec = gdi::CreateMetaFile();
     cGraphics g;
     g.hDC(rec);
-    g.BackColor(static_cast<int32_t>(White));
+    g.BackColor(static_cast<int32_t>(FillWhite));
     KeloFill_t f = FillOf(Solid_f, fBorderOff);
     ASSERT_NE(g.mFillPolygon(x, y, 3, f, 0, RedIndex, 1, 0, 0, 0), 0);
     g.hDC(0);
@@ -328,7 +328,7 @@ struct PictureCanvas : Canvas {
         prgGlobals::oRedrawMem[static_cast<size_t>(index)] = &redraw;
         rt::OneBased<std::string> files;
         int i = 0;
-        for (gdi::COLORREF colour : {Red, Green, gdi::RGB(0, 0, 255)}) {
+        for (gdi::COLORREF colour : {FillRed, Green, gdi::RGB(0, 0, 255)}) {
             const std::vector<uint8_t> b = FilledMetafile(colour);
             files.Add(Work("f" + std::to_string(++i) + ".wmf"));
             QFile f(QString::fromStdString(files[files.UBound()]));
@@ -350,13 +350,13 @@ TEST(PictureFill, MissingPictureLeavesTheOutlineAndBundlesLeaveFrames)
     PictureCanvas c;
     KeloFill_t missing = FillOf(WMF_f, 0, "NONE");
     c.Fill(missing, BoxX, BoxY);
-    EXPECT_EQ(c.At(50, 50), White);
-    EXPECT_NE(c.At(50, 10), White);
+    EXPECT_EQ(c.At(50, 50), FillWhite);
+    EXPECT_NE(c.At(50, 10), FillWhite);
 
     c.prop->AnimationOn(0);
     KeloFill_t anim = FillOf(WMF_f, 0, "ANIM");
     ASSERT_NE(c.Fill(anim, BoxX, BoxY), 0);
-    EXPECT_EQ(c.At(50, 50), Red);
+    EXPECT_EQ(c.At(50, 50), FillRed);
     EXPECT_EQ(c.redraw.MaxItems(), 0);
 
     c.prop->AnimationOn(-1);

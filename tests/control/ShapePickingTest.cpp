@@ -75,7 +75,7 @@ struct PickInstance : StoreInstance {
     }
 };
 
-std::vector<float> V(std::initializer_list<float> values)
+std::vector<float> PickV(std::initializer_list<float> values)
 {
     std::vector<float> v{0.0f};
     v.insert(v.end(), values);
@@ -98,7 +98,7 @@ bool Select(PickInstance& k, const std::vector<float>& x, const std::vector<floa
                                         static_cast<int16_t>(x.size() - 1), x, y, Solid_f, k.index);
 }
 
-const std::vector<float> SquareX = V({0, 10, 10, 0}), SquareY = V({0, 0, 10, 10});
+const std::vector<float> SquareX = PickV({0, 10, 10, 0}), SquareY = PickV({0, 0, 10, 10});
 
 } // namespace
 
@@ -125,7 +125,7 @@ TEST(ShapePicking, InsideClickPicksTheAreaButNotTheNotch)
 {
     PickInstance k;
     k.prop->SelectInsideShapeOn(-1);
-    const std::vector<float> x = V({0, 10, 10, 4, 4, 0}), y = V({0, 0, 4, 4, 10, 10});
+    const std::vector<float> x = PickV({0, 10, 10, 4, 4, 0}), y = PickV({0, 0, 4, 4, 10, 10});
     float a1 = 1, b1 = 1, a2 = 1.5f, b2 = 1.5f;
     EXPECT_TRUE(Select(k, x, y, 0, 0, a1, b1, a2, b2));
     float n1 = 8, m1 = 8, n2 = 8.5f, m2 = 8.5f;
@@ -149,17 +149,17 @@ TEST(ShapePicking, MidpointSnapMovesTheBoxAroundAnInnerPoint)
 TEST(ShapePicking, TheAnchorOfASymbolFillIsNoPartOfTheOutline)
 {
     PickInstance k;
-    const std::vector<float> x = V({0, 10, 10, 0, 100}), y = V({0, 0, 10, 10, 100});
+    const std::vector<float> x = PickV({0, 10, 10, 0, 100}), y = PickV({0, 0, 10, 10, 100});
     prgSxd4::DrawShapeOutline(Fill(ExVector_f), 0, x, y, 5, 1, 1, 0, k.index);
     ASSERT_EQ(k.pick.drawn.size(), 4u);
     for (const auto& s : k.pick.drawn)
         EXPECT_TRUE(s[0] != 100 && s[2] != 100);
     // A repeated closing vertex is drawn once; a one-vertex point shape is a dot.
     k.pick.drawn.clear();
-    prgSxd4::DrawShapeOutline(Fill(Solid_f), 0, V({0, 10, 10, 0}), V({0, 0, 10, 0}), 4, 1, 1, 0, k.index);
+    prgSxd4::DrawShapeOutline(Fill(Solid_f), 0, PickV({0, 10, 10, 0}), PickV({0, 0, 10, 0}), 4, 1, 1, 0, k.index);
     EXPECT_EQ(k.pick.drawn.size(), 3u);
     k.pick.drawn.clear();
-    prgSxd4::DrawShapeOutline(Fill(Solid_f), Point_s, V({3}), V({4}), 1, 1, 1, 0, k.index);
+    prgSxd4::DrawShapeOutline(Fill(Solid_f), Point_s, PickV({3}), PickV({4}), 1, 1, 1, 0, k.index);
     ASSERT_EQ(k.pick.drawn.size(), 1u);
     EXPECT_EQ(k.pick.drawn[0], (std::array<float, 4>{3, 4, 3, 4}));
 }
@@ -261,8 +261,8 @@ TEST(TraversalJobs, FilterFitScaleAndSorting)
     EXPECT_FLOAT_EQ(prgSxd4::GetFitScale(100, 50, 200, 50), 0.5f);
     EXPECT_FLOAT_EQ(prgSxd4::GetFitScale(100, 50, 0, 50), 0.0f);
     std::vector<float> out;
-    EXPECT_EQ(PrgRest::SortUniqueSingles(V({3, 1, 3, 2}), out), 3);
-    EXPECT_EQ(out, V({1, 2, 3}));
+    EXPECT_EQ(PrgRest::SortUniqueSingles(PickV({3, 1, 3, 2}), out), 3);
+    EXPECT_EQ(out, PickV({1, 2, 3}));
     k.dim->GetAttr = true;
     prgSxd4::CheckHandlesJob(k.index);
     EXPECT_TRUE(k.dim->fHandlesJob);
@@ -301,14 +301,14 @@ TEST(VertexCurves, RequestFileAndEveryBlockOfTheAnswer)
                               [] { return static_cast<com::Object*>(new FakeVertex); })
                     .Ok());
     std::vector<float> xo, yo, zo;
-    EXPECT_FALSE(prgSxd4::RunCurveCommand(6, V({0, 1}), V({0, 1}), xo, yo, zo, k.index));
+    EXPECT_FALSE(prgSxd4::RunCurveCommand(6, PickV({0, 1}), PickV({0, 1}), xo, yo, zo, k.index));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(k.Work("~vert1.tmp"))));
 
-    ASSERT_TRUE(prgSxd4::RunCurveCommand(1, V({0, 1}), V({0, 1}), xo, yo, zo, k.index));
+    ASSERT_TRUE(prgSxd4::RunCurveCommand(1, PickV({0, 1}), PickV({0, 1}), xo, yo, zo, k.index));
     const std::string lines = " 506\r\n 8\r\n 16\r\n" + k.Work("~vert2.tmp") + "\r\n\r\n";
     EXPECT_EQ(g_request, lines);
-    EXPECT_EQ(xo, V({1, 3, 5, 10, 30, 50}));
-    EXPECT_EQ(yo, V({2, 4, 6, 20, 40, 60}));
+    EXPECT_EQ(xo, PickV({1, 3, 5, 10, 30, 50}));
+    EXPECT_EQ(yo, PickV({2, 4, 6, 20, 40, 60}));
     EXPECT_EQ(zo, std::vector<float>(7, 0.0f));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(k.Work("~vert2.tmp"))));
 }

@@ -9,14 +9,14 @@
 
 namespace {
 
-struct Outline {
+struct GlyphOutline {
     int32_t n = 0;
     std::vector<float> x1, y1, x2, y2;
 };
 
-Outline Text(const std::string& text, float height, int32_t klIndex)
+GlyphOutline Text(const std::string& text, float height, int32_t klIndex)
 {
-    Outline o;
+    GlyphOutline o;
     o.n = PrgRest::GetTextVectors(text, "", height, 0, 0, o.x1, o.y1, o.x2, o.y2, klIndex);
     return o;
 }
@@ -27,9 +27,9 @@ TEST(TextOutlines, TrailingReturnAndQuality)
 {
     GuiApp();
     TestInstance in;
-    const Outline plain = Text("AB", 2, in.index);
+    const GlyphOutline plain = Text("AB", 2, in.index);
     ASSERT_GT(plain.n, 4);
-    const Outline withReturn = Text("AB\r", 2, in.index);
+    const GlyphOutline withReturn = Text("AB\r", 2, in.index);
     EXPECT_EQ(withReturn.n, plain.n);
     EXPECT_EQ(withReturn.x2, plain.x2);
 
@@ -52,7 +52,7 @@ TEST(TextOutlines, MeasureAsksForSixTenths)
 {
     GuiApp();
     TestInstance in;
-    const Outline six = Text("Hx", 6, in.index);
+    const GlyphOutline six = Text("Hx", 6, in.index);
     float maxX = six.x1[1], minX = maxX, maxY = six.y1[1], minY = maxY;
     for (int32_t i = 1; i <= six.n; ++i)
         for (auto [x, y] : {std::pair{six.x1[i], six.y1[i]}, std::pair{six.x2[i], six.y2[i]}}) {

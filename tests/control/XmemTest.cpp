@@ -169,7 +169,7 @@ std::string Sha256Of(const std::string& bytes)
         .toStdString();
 }
 
-std::string FileBytes(const std::string& path)
+std::string XmemFileBytes(const std::string& path)
 {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly))
@@ -224,7 +224,7 @@ TEST(Xmem, StreamFileAndResultsAfterCloseArePinned)
         }
     }
     call(4, "", none, 0);
-    const std::string disk = FileBytes(file);
+    const std::string disk = XmemFileBytes(file);
     EXPECT_EQ(disk.size(), kPinnedStreamFileSize);
     EXPECT_EQ(Sha256Of(disk), kPinnedStreamFile);
     EXPECT_EQ(Sha256Of(trace), kPinnedStreamTrace);
@@ -253,7 +253,7 @@ TEST(Xmem, UndoRingOfTheLineWriterIsPinned)
     int16_t n = 0, apy = 4;
     in.xmem->Stream(file, {}, n, "", apy, 0);
     EXPECT_EQ(apy, 0);
-    const std::string disk = FileBytes(file);
+    const std::string disk = XmemFileBytes(file);
     EXPECT_EQ(disk.size(), kPinnedUndoFileSize);
     EXPECT_EQ(Sha256Of(disk), kPinnedUndoFile);
     EXPECT_EQ(Sha256Of(entries), kPinnedUndoEntries);
@@ -306,7 +306,7 @@ TEST(Xmem, AKeyNamedTwiceInAFileAnswersWithItsFirstEntry)
     ASSERT_EQ(call(0, "ONE1", back, n), 0);
     EXPECT_EQ(std::string(back.begin(), back.begin() + n), "c");
     ASSERT_EQ(call(4, "", none, n), 0);
-    EXPECT_EQ(HexOf(FileBytes(file).substr(10, 10)), "00 00 00 00 00 00 00 00 00 00");
-    EXPECT_EQ(FileBytes(file).substr(30, 10), entry("DUP1", 43, 2));
-    EXPECT_EQ(FileBytes(file).substr(40), "abcqrz");
+    EXPECT_EQ(HexOf(XmemFileBytes(file).substr(10, 10)), "00 00 00 00 00 00 00 00 00 00");
+    EXPECT_EQ(XmemFileBytes(file).substr(30, 10), entry("DUP1", 43, 2));
+    EXPECT_EQ(XmemFileBytes(file).substr(40), "abcqrz");
 }

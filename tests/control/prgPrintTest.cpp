@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string ReadAll(const QString& path)
+std::string ReadPrintedFile(const QString& path)
 {
     QFile f(path);
     f.open(QIODevice::ReadOnly);
@@ -42,7 +42,7 @@ TEST(prgPrint, PictureGroupWithoutHeader)
     const gdi::HDC dc = gdi::CreateImageDC(100, 50, gdi::RGB(255, 0, 0));
     ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), dc, 100, 50, false, false, 1));
     gdi::DeleteDC(dc);
-    const std::string rtf = ReadAll(path);
+    const std::string rtf = ReadPrintedFile(path);
     const std::string first = "{\\pict\\wmetafile8\\picscalex100\\picscaley100\\picw2000\\pich1000"
                               "\\picwgoal1136\\pichgoal568\\picbpp1 \r\n";
     ASSERT_EQ(rtf.substr(0, first.size()), first);
@@ -55,7 +55,7 @@ TEST(prgPrint, PictureGroupWithoutHeader)
 
     const gdi::HMETAFILE mf = Line();
     ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 0, 50, false, true, 1));
-    EXPECT_NE(ReadAll(path).find("\\picw1\\pich1000\\picwgoal \\pichgoal568"), std::string::npos);
+    EXPECT_NE(ReadPrintedFile(path).find("\\picw1\\pich1000\\picwgoal \\pichgoal568"), std::string::npos);
     gdi::DeleteMetaFile(mf);
 }
 
@@ -72,7 +72,7 @@ TEST(prgPrint, DigitLinesHold15000BytesEach)
         LibFileIO::OpenBinary(1, out.toStdString(), file, error, 0);
         ASSERT_TRUE(prgPrint::WriteRtfPicture(file, meta.toStdString(), 2000, 1000));
         LibFileIO::CloseFile(file);
-        const std::string rtf = ReadAll(out);
+        const std::string rtf = ReadPrintedFile(out);
         const size_t start = rtf.find("\r\n") + 2;
         const std::string line1 = rtf.substr(start, rtf.find("\r\n", start) - start);
         EXPECT_EQ(line1.size(), 30000u);
@@ -91,7 +91,7 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     const QString path = dir.filePath("h.rtf");
     const gdi::HMETAFILE mf = Line();
     ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, 0));
-    const std::string rtf = ReadAll(path);
+    const std::string rtf = ReadPrintedFile(path);
     const std::string header =
         R"({\rtf1\ansi \deff0{\fonttbl{\f0\fmodern\fcharset161 Arial;}})"
         R"({\colortbl;\red0\green0\blue0;\red0\green0\blue255;\red0\green255\blue255;)"
@@ -109,7 +109,7 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     k.prop->FontCharset(0);
     k.prop->FontName("A{b}\\c");
     ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, k.index));
-    EXPECT_NE(ReadAll(path).find("\\fcharset0 A\\{b\\}\\\\c;}}"), std::string::npos);
+    EXPECT_NE(ReadPrintedFile(path).find("\\fcharset0 A\\{b\\}\\\\c;}}"), std::string::npos);
     gdi::DeleteMetaFile(mf);
 }
 
@@ -124,7 +124,7 @@ TEST(prgPrint, AnEmptyRecordingWritesNothing)
     f.close();
     const gdi::HMETAFILE empty = gdi::CloseMetaFile(gdi::CreateMetaFile());
     EXPECT_FALSE(prgPrint::ExportRTF(path.toStdString(), empty, 100, 50, true, true, 1));
-    EXPECT_EQ(ReadAll(path), "kept");
+    EXPECT_EQ(ReadPrintedFile(path), "kept");
     gdi::DeleteMetaFile(empty);
 }
 

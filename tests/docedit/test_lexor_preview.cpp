@@ -159,7 +159,7 @@ TEST(PreviewLayoutTest, ScrollBarsAtLevelTwo)
     EXPECT_EQ(l.picPage1.left, -200);
 }
 
-bool HavePdfTools()
+bool PreviewHasPdfTools()
 {
     return !QStandardPaths::findExecutable("pdftotext").isEmpty();
 }
@@ -285,7 +285,7 @@ TEST_F(PreviewTest, ZoomMemberIsRestoredAtClosing)
 
 TEST_F(PreviewTest, PrintsTheRangeInCopies)
 {
-    if (!HavePdfTools()) GTEST_SKIP() << "pdftotext missing";
+    if (!PreviewHasPdfTools()) GTEST_SKIP() << "pdftotext missing";
     UsePdfPrinter();
     Preview("Alpha\fBeta\fGamma", [&](frmPrintPreview& p) {
         p.picPage1->PaintNow();

@@ -23,7 +23,7 @@ namespace {
 
 using testsupport::App;
 
-void ShowActive(QWidget* w)
+void ShowActiveDefect(QWidget* w)
 {
     w->show();
     w->activateWindow();
@@ -58,7 +58,7 @@ std::vector<Seen> PressList(forms::ListControl& list, const std::function<int()>
     list.Click = [&] { seen.push_back({"Click", bound()}); };
     list.DblClick = [&] { seen.push_back({"DblClick", bound()}); };
     list.resize(200, 200);
-    ShowActive(&list);
+    ShowActiveDefect(&list);
     list.setFocus();
     auto centre = [&](int row) { return list.visualItemRect(list.item(row)).center(); };
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, centre(2));
@@ -207,7 +207,7 @@ public:
 TEST_F(FormsDefectTest, FormAndFrameFontsReachTheControlsInside)
 {
     FontForm f;
-    ShowActive(&f);
+    ShowActiveDefect(&f);
     struct Case { const char* name; int index; double points; };
     const Case cases[] = {{"Text1", 0, 12}, {"Label1", 0, 12}, {"Text1", 1, 12}, {"Command1", 0, 12},
                           {"Frame1", 0, 12}, {"SSPanel1", -1, 12}, {"List1", -1, 8}};

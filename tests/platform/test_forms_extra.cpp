@@ -15,7 +15,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FormsExtraControls[] = {
     {.kind = Kind::CheckListBox, .name = "List1", .rect = {120, 120, 3000, 2000}},
     {.kind = Kind::ProgressBar, .name = "Bar1", .rect = {120, 2200, 3000, 300}},
     {.kind = Kind::DriveListBox, .name = "Drive1", .index = 0, .rect = {3300, 120, 3000, 400}},
@@ -26,7 +26,7 @@ class ExtraForm : public forms::Form {
 public:
     ExtraForm()
     {
-        Build({.caption = "extra", .width = 7000, .height = 4500}, Controls);
+        Build({.caption = "extra", .width = 7000, .height = 4500}, FormsExtraControls);
         Bind(List1, "List1");
         Bind(Bar1, "Bar1");
         Bind(Drive1, "Drive1");

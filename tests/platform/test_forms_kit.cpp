@@ -20,9 +20,9 @@ namespace {
 using testsupport::App;
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Καρτέλες", .width = 8000, .height = 6000, .keyPreview = true};
+const forms::FormDef FormsKitWindow = {.caption = "Καρτέλες", .width = 8000, .height = 6000, .keyPreview = true};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FormsKitControls[] = {
     {.kind = Kind::TabStrip, .name = "Strip1", .rect = {0, 0, 8000, 420}},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .rect = {120, 600, 3000, 330}, .maxLength = 10},
     {.kind = Kind::MultiLineTextBox, .name = "Text1", .index = 1, .rect = {120, 1100, 5000, 1500}, .maxLength = 12,
@@ -36,7 +36,7 @@ class KitForm : public forms::Form {
 public:
     KitForm()
     {
-        Build(Window, Controls);
+        Build(FormsKitWindow, FormsKitControls);
         Bind(Strip1, "Strip1");
         Bind(Text1, "Text1");
         Bind(Check1, "Check1");
@@ -74,7 +74,7 @@ protected:
     }
 };
 
-void ShowActive(QWidget* w)
+void ShowActiveKit(QWidget* w)
 {
     w->show();
     w->activateWindow();
@@ -97,7 +97,7 @@ protected:
 TEST_F(FormsKitTest, TabStripKeepsCaptionsAndToolTipsAndClicksWithTheNewTab)
 {
     KitForm f;
-    ShowActive(&f);
+    ShowActiveKit(&f);
     ASSERT_EQ(f.Strip1->TabCount(), 3);
     EXPECT_EQ(f.Strip1->TabCaption(2), QStringLiteral("Εισαγωγή"));
     EXPECT_EQ(f.Strip1->TabToolTipText(1), QStringLiteral("Τα γενικά"));
@@ -123,7 +123,7 @@ TEST_F(FormsKitTest, TabStripKeepsCaptionsAndToolTipsAndClicksWithTheNewTab)
 TEST_F(FormsKitTest, MultiLineBoxIsAnElementOfTheTextArrayWithTheTextBoxEvents)
 {
     KitForm f;
-    ShowActive(&f);
+    ShowActiveKit(&f);
     auto* page = dynamic_cast<forms::MultiLineTextBox*>(f.Text1[1]);
     ASSERT_NE(page, nullptr);
     ASSERT_NE(dynamic_cast<forms::TextBox*>(f.Text1[0]), nullptr);
@@ -164,7 +164,7 @@ TEST_F(FormsKitTest, MultiLineBoxIsAnElementOfTheTextArrayWithTheTextBoxEvents)
 TEST_F(FormsKitTest, CheckBoxReportsLeavingIt)
 {
     KitForm f;
-    ShowActive(&f);
+    ShowActiveKit(&f);
     f.Check1[0]->SetFocus();
     QTest::mouseClick(f.Text1[0]->Widget(), Qt::LeftButton);
     EXPECT_EQ(f.checkLeft, (std::vector<int>{0}));
@@ -173,7 +173,7 @@ TEST_F(FormsKitTest, CheckBoxReportsLeavingIt)
 TEST_F(FormsKitTest, ColourBoxPicksThroughTheColourDialogAndReportsANewColour)
 {
     KitForm f;
-    ShowActive(&f);
+    ShowActiveKit(&f);
     EXPECT_EQ(f.P1[0]->Color(), 0x00C0FFC0);
     f.P1[1]->SetColor(255);
     EXPECT_TRUE(f.colours.empty());        // the program's colours raise nothing
@@ -195,7 +195,7 @@ TEST_F(FormsKitTest, ColourBoxPicksThroughTheColourDialogAndReportsANewColour)
 TEST_F(FormsKitTest, ColourBoxTakesATypedColourAndRaisesEvent17ForEveryNewColour)
 {
     KitForm f;
-    ShowActive(&f);
+    ShowActiveKit(&f);
     f.P1[1]->SetColor(255);
     f.P1[1]->SetColor(255);
     EXPECT_EQ(f.changed, (std::vector<int>{1}));
@@ -221,17 +221,17 @@ TEST_F(FormsKitTest, ColourBoxTakesATypedColourAndRaisesEvent17ForEveryNewColour
 TEST_F(FormsKitTest, AnotherActiveWindowRaisesNoLostFocus)
 {
     KitForm f;
-    ShowActive(&f);
+    ShowActiveKit(&f);
     for (QWidget* w : {f.Text1[0]->Widget(), f.Text1[1]->Widget(), static_cast<QWidget*>(f.Check1[0])}) {
         w->setFocus();
         f.focus.clear();
         f.checkLeft.clear();
         KitForm other;
-        ShowActive(&other);
+        ShowActiveKit(&other);
         EXPECT_TRUE(f.focus.empty() || f.focus.back() >= 0) << w->objectName().toStdString();
         EXPECT_TRUE(f.checkLeft.empty()) << w->objectName().toStdString();
         other.hide();
-        ShowActive(&f);
+        ShowActiveKit(&f);
     }
 }
 

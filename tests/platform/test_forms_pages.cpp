@@ -15,9 +15,9 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Σελίδες", .width = 8000, .height = 6000};
+const forms::FormDef FormsPagesWindow = {.caption = "Σελίδες", .width = 8000, .height = 6000};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FormsPagesControls[] = {
     {.kind = Kind::TabControl, .name = "SSTab1", .rect = {60, 60, 7000, 5000}, .caption = "Πρώτη|Δεύτερη|Τρίτη"},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSTab1", .rect = {120, 120, 6000, 3000},
      .caption = "Επιλογές", .tab = 1},
@@ -39,7 +39,7 @@ class PagesForm : public forms::Form {
 public:
     PagesForm()
     {
-        Build(Window, Controls);
+        Build(FormsPagesWindow, FormsPagesControls);
         Bind(SSTab1, "SSTab1");
         Bind(dEdit1, "dEdit1");
         Bind(Label1, "Label1");

@@ -21,12 +21,12 @@ namespace {
 
 using testsupport::App;
 
-const forms::FormDef Window = {.caption = "Πελάτες", .width = 9000, .height = 6000,
+const forms::FormDef FormsTableWindow = {.caption = "Πελάτες", .width = 9000, .height = 6000,
                                .borderStyle = forms::BorderStyle::FixedSingle, .maxButton = false,
                                .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
                                .font = {.name = "Arial", .size = 12}};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FormsTableControls[] = {
     {.kind = forms::Kind::Menu, .name = "mnuArxeio", .caption = "Αρχείο"},
     {.kind = forms::Kind::MenuItem, .name = "arxeio", .index = 10, .container = "mnuArxeio", .caption = "Εξοδος", .shortcut = "Ctrl+E"},
     {.kind = forms::Kind::MenuItem, .name = "arxeio", .index = 20, .container = "mnuArxeio", .caption = "Άλλο", .enabled = false},
@@ -50,7 +50,7 @@ class TableForm : public forms::Form {
 public:
     TableForm()
     {
-        Build(Window, Controls);
+        Build(FormsTableWindow, FormsTableControls);
         Bind(Frame1, "Frame1");
         Bind(Text1, "Text1");
         Bind(Command1, "Command1");
@@ -184,7 +184,7 @@ TEST_F(FormTableTest, BindingAWrongNameOrKindIsAProgrammingError)
     struct Wrong : forms::Form {
         explicit Wrong(int which)
         {
-            Build({.caption = "W"}, Controls);
+            Build({.caption = "W"}, FormsTableControls);
             forms::ControlArray<forms::TextBox> boxes;
             forms::TextBox* box = nullptr;
             if (which == 0) Bind(boxes, "Text9");

@@ -10,7 +10,7 @@
 
 namespace {
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FormsUpdownControls[] = {
     {.kind = forms::Kind::TextBox, .name = "txtValue", .rect = {120, 120, 900, 315}, .caption = "7"},
     {.kind = forms::Kind::UpDown, .name = "updnValue", .rect = {1020, 120, 255, 315}},
 };
@@ -19,7 +19,7 @@ class UpDownForm : public forms::Form {
 public:
     UpDownForm()
     {
-        Build({.caption = "Βέλη"}, Controls);
+        Build({.caption = "Βέλη"}, FormsUpdownControls);
         Bind(txtValue, "txtValue");
         Bind(updnValue, "updnValue");
     }

@@ -12,7 +12,7 @@
 
 namespace {
 
-void App()
+void ObjectsApp()
 {
     static int argc = 1;
     static char name[] = "test_gdi_objects";
@@ -44,7 +44,7 @@ int LeftmostInk(gdi::HDC dc, int width, int height)
 
 TEST(GdiObjects, EverySixteenMixModesCombinesPenAndSurfaceBitByBit)
 {
-    App();
+    ObjectsApp();
     const uint32_t P = 0x00A0C030, D = 0x0050F0C0;   // pen and surface, 0x00BBGGRR
     const std::function<uint32_t(uint32_t, uint32_t)> op[17] = {
         nullptr,
@@ -83,7 +83,7 @@ TEST(GdiObjects, EverySixteenMixModesCombinesPenAndSurfaceBitByBit)
 
 TEST(GdiObjects, AWindowDcKeepsInvertingMarksOnItsOverlayAndAnswersItsClientRect)
 {
-    App();
+    ObjectsApp();
     const gdi::HDC win = gdi::CreateWindowDC(77, 40, 30, gdi::RGB(200, 10, 10));
     gdi::Rect client;
     ASSERT_TRUE(gdi::GetClientRect(77, client));
@@ -117,7 +117,7 @@ TEST(GdiObjects, AWindowDcKeepsInvertingMarksOnItsOverlayAndAnswersItsClientRect
 
 TEST(GdiObjects, RegionsCombineClipAndAnswerPointTests)
 {
-    App();
+    ObjectsApp();
     const gdi::HRGN a = gdi::CreateRectRgn(0, 0, 10, 10);
     EXPECT_TRUE(gdi::PtInRegion(a, 9, 9));
     EXPECT_FALSE(gdi::PtInRegion(a, 10, 5));       // right edge excluded
@@ -148,7 +148,7 @@ TEST(GdiObjects, RegionsCombineClipAndAnswerPointTests)
 
 TEST(GdiObjects, AMonochromePatternBrushTakesTheTextAndBackgroundColours)
 {
-    App();
+    ObjectsApp();
     // 2 x 2: set bits on the diagonal; rows of one 2-byte word.
     const uint8_t bits[] = {0x80, 0, 0x40, 0};
     const gdi::HBITMAP bmp = gdi::CreateBitmap(2, 2, 1, 1, bits);
@@ -181,7 +181,7 @@ TEST(GdiObjects, AMonochromePatternBrushTakesTheTextAndBackgroundColours)
 
 TEST(GdiObjects, TextInAPathBecomesARegionOfItsGlyphs)
 {
-    App();
+    ObjectsApp();
     const gdi::HDC dc = gdi::CreateImageDC(100, 40);
     gdi::LogFont lf;
     lf.height = 30;
@@ -206,7 +206,7 @@ TEST(GdiObjects, TextInAPathBecomesARegionOfItsGlyphs)
 
 TEST(GdiObjects, DrawTextAlignsInItsRectangleAndMeasures)
 {
-    App();
+    ObjectsApp();
     gdi::LogFont lf;
     lf.height = 16;
     lf.faceName = "Sans";
@@ -241,7 +241,7 @@ TEST(GdiObjects, DrawTextAlignsInItsRectangleAndMeasures)
 
 TEST(GdiObjects, GrayStringScreensTheGlyphsInTheBrushColour)
 {
-    App();
+    ObjectsApp();
     gdi::LogFont lf;
     lf.height = 30;
     lf.weight = 700;
@@ -267,7 +267,7 @@ TEST(GdiObjects, GrayStringScreensTheGlyphsInTheBrushColour)
 
 TEST(GdiObjects, LoadPictureReadsImagesAndPlaceableMetafiles)
 {
-    App();
+    ObjectsApp();
     QTemporaryDir dir;
     const std::string bmpPath = (dir.path() + "/p.bmp").toStdString();
     QImage img(6, 4, QImage::Format_RGB32);

@@ -184,7 +184,7 @@ TEST_F(TreeViewTest, AFillUnderTheUpdateLockPaintsOnlyAtTheRelease)
 
 // --- controls of a form's table ------------------------------------------------
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef TreeviewControls[] = {
     {.kind = forms::Kind::Frame, .name = "SSFrame1", .index = 0, .rect = {180, 240, 3975, 8355}, .caption = "Εργασίες"},
     {.kind = forms::Kind::TreeView, .name = "T1", .container = "SSFrame1(0)", .rect = {120, 360, 3735, 6855},
      .imageList = "Image1(0)"},
@@ -197,7 +197,7 @@ const forms::ControlDef Controls[] = {
 struct TreeForm : forms::Form {
     TreeForm()
     {
-        Build({.caption = "Επεξεργασία ταβολοράς", .width = 11000, .height = 9000}, Controls);
+        Build({.caption = "Επεξεργασία ταβολοράς", .width = 11000, .height = 9000}, TreeviewControls);
         Bind(T1, "T1");
         Bind(Image1, "Image1");
         Bind(Line1, "Line1");

@@ -20,7 +20,7 @@
 
 namespace {
 
-QByteArray Read(const QString& path)
+QByteArray ReadSaved(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -82,7 +82,7 @@ TEST(SaveFile, ReplacesTheTargetKeepingItsModeAndLeavesNothingBeside)
     ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0640), 0);
 
     EXPECT_EQ(win32::SaveBytes(Std(target), std::string_view("new\0bytes", 9)), 0);
-    EXPECT_EQ(Read(target), QByteArray("new\0bytes", 9));
+    EXPECT_EQ(ReadSaved(target), QByteArray("new\0bytes", 9));
     EXPECT_EQ(ModeOf(target), 0640u);
     EXPECT_EQ(Listing(dir.path()), QStringList{"drawing.klo"});
 
@@ -111,7 +111,7 @@ TEST(SaveFile, ReplacesTheTargetKeepingItsModeAndLeavesNothingBeside)
         SCOPED_TRACE(n);
         const QString fresh = dir.filePath(QStringLiteral("new%1.txt").arg(++n));
         EXPECT_EQ(save(fresh), 0);
-        EXPECT_EQ(Read(fresh), "abc");
+        EXPECT_EQ(ReadSaved(fresh), "abc");
         EXPECT_EQ(ModeOf(fresh), made.st_mode & 07777);
     }
     EXPECT_EQ(Listing(dir.path()), (QStringList{"drawing.klo", "new1.txt", "new2.txt", "new3.txt"}));
@@ -172,7 +172,7 @@ TEST(SaveFile, AFailedSaveLeavesTheOldFileAndNoTemporaryFile)
             EXPECT_EQ(err, c.error);
         else
             EXPECT_NE(err, 0);
-        EXPECT_EQ(Read(target), old);
+        EXPECT_EQ(ReadSaved(target), old);
         EXPECT_EQ(Listing(dir.path()), QStringList{c.name});
         QFile::remove(target);
     }
@@ -195,8 +195,8 @@ TEST(SaveFile, StagedFilesReplaceTheirTargetsOnlyWhenCommitted)
         EXPECT_EQ(moved.Commit(), 0);
         EXPECT_EQ(Listing(dir.path()).size(), 3);
     }
-    EXPECT_EQ(Read(kept), "old kept");
-    EXPECT_EQ(Read(put), "new");
+    EXPECT_EQ(ReadSaved(kept), "old kept");
+    EXPECT_EQ(ReadSaved(put), "new");
     EXPECT_EQ(Listing(dir.path()), (QStringList{"kept.mdb", "put.mdb"}));
 }
 
@@ -209,6 +209,6 @@ TEST(SaveFile, ALinkKeepsPointingAtTheSavedFile)
     ASSERT_TRUE(QFile::link(file, link));
     EXPECT_EQ(win32::SaveBytes(link, QByteArray("new")), 0);
     EXPECT_TRUE(QFileInfo(link).isSymLink());
-    EXPECT_EQ(Read(file), "new");
+    EXPECT_EQ(ReadSaved(file), "new");
     EXPECT_EQ(win32::SaveBytes(dir.path(), QByteArray("x")), EISDIR);
 }

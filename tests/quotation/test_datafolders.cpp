@@ -15,8 +15,8 @@
 
 namespace {
 
-const QString Tavlora = QStringLiteral("Tavlora");
-const QString Variables = QStringLiteral("Variables");
+const QString DataTavlora = QStringLiteral("Tavlora");
+const QString DataVariables = QStringLiteral("Variables");
 
 class DataFolderTest : public testsupport::InstalledProgramTest {
 protected:
@@ -60,7 +60,7 @@ protected:
         State().Reset();
         return asked;
     }
-    static QString Setting(const QString& key) { return win32::GetSetting(Tavlora, Variables, key, QStringLiteral("-")); }
+    static QString Setting(const QString& key) { return win32::GetSetting(DataTavlora, DataVariables, key, QStringLiteral("-")); }
     static QByteArray Bytes(const QString& path)
     {
         QFile f(path);
@@ -77,7 +77,7 @@ TEST_F(DataFolderTest, EachFolderHasItsOwnFirstStartPathAndSettings)
     EXPECT_EQ(win32::RegistryFile(), first.filePath(QStringLiteral(".registry.ini")));
     EXPECT_EQ(Setting(QStringLiteral("TrexeiPrvthFora")), QStringLiteral("1"));
     EXPECT_EQ(Setting(QStringLiteral("Path")), first.path());
-    win32::SaveSetting(Tavlora, Variables, QStringLiteral("PerioxhDEH"), QStringLiteral("ΠΕΙΡΑΙΑ"));
+    win32::SaveSetting(DataTavlora, DataVariables, QStringLiteral("PerioxhDEH"), QStringLiteral("ΠΕΙΡΑΙΑ"));
     const QByteArray firstStore = Bytes(win32::RegistryFile());
     ASSERT_FALSE(firstStore.isEmpty());
 
@@ -86,7 +86,7 @@ TEST_F(DataFolderTest, EachFolderHasItsOwnFirstStartPathAndSettings)
     EXPECT_EQ(win32::RegistryFile(), second.filePath(QStringLiteral(".registry.ini")));
     EXPECT_EQ(Setting(QStringLiteral("Path")), second.path());
     EXPECT_EQ(Setting(QStringLiteral("PerioxhDEH")), QStringLiteral("-"));
-    win32::SaveSetting(Tavlora, Variables, QStringLiteral("PerioxhDEH"), QStringLiteral("ΛΑΡΙΣΑ"));
+    win32::SaveSetting(DataTavlora, DataVariables, QStringLiteral("PerioxhDEH"), QStringLiteral("ΛΑΡΙΣΑ"));
 
     // The first folder's settings are as it left them, and its next start
     // asks nothing.

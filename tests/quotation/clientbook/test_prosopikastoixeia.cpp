@@ -17,7 +17,7 @@
 namespace {
 
 const QString Tavlora = QStringLiteral("Tavlora");
-const QString Variables = QStringLiteral("Variables");
+const QString VariablesSection = QStringLiteral("Variables");
 const QString Missing = QStringLiteral("<missing>");
 
 class PersonalDataTest : public testsupport::InstalledProgramTest {
@@ -36,7 +36,7 @@ protected:
     }
     static QString Setting(const char* name)
     {
-        return win32::GetSetting(Tavlora, Variables, QString::fromLatin1(name), Missing);
+        return win32::GetSetting(Tavlora, VariablesSection, QString::fromLatin1(name), Missing);
     }
     // The installer's row of a database: "field=value" of every field in
     // order, Null as "Null"; "none" without a row.
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(PersonalDataTest, FirstStartAsksBeforeTheMainWindowAndOnlyOnce)
 {
-    win32::DeleteSetting(Tavlora, Variables, QStringLiteral("TrexeiPrvthFora"));
+    win32::DeleteSetting(Tavlora, VariablesSection, QStringLiteral("TrexeiPrvthFora"));
     bool asked = false;
     {
         Pelatologio w;
@@ -179,7 +179,7 @@ TEST_F(PersonalDataTest, BoxesTakeAsManyCharactersAsTheirFields)
 TEST_F(PersonalDataTest, AMissingRowIsAddedAndTheFirstStartMarkFollowsTheStore)
 {
     Exec(QStringLiteral("delete from stoixeia_xrhsth"));
-    win32::DeleteSetting(Tavlora, Variables, QStringLiteral("TrexeiPrvthFora"));
+    win32::DeleteSetting(Tavlora, VariablesSection, QStringLiteral("TrexeiPrvthFora"));
     Open();
     EXPECT_TRUE(f->Text1[0]->Text().isEmpty());
     f->Text1[0]->SetFocus();
@@ -191,7 +191,7 @@ TEST_F(PersonalDataTest, AMissingRowIsAddedAndTheFirstStartMarkFollowsTheStore)
 
 TEST_F(PersonalDataTest, AFailedStoreAsksWhetherToLeaveWithoutTheData)
 {
-    win32::DeleteSetting(Tavlora, Variables, QStringLiteral("TrexeiPrvthFora"));
+    win32::DeleteSetting(Tavlora, VariablesSection, QStringLiteral("TrexeiPrvthFora"));
     const QString empty = Row(QStringLiteral("tavlora.mdb"));
     Open();
     f->Text1[1]->SetFocus();

@@ -17,7 +17,7 @@ namespace {
 
 using namespace DocumentTexts;
 
-const QString Header = QStringLiteral("[AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|Εκπτωση|Αξία εκπτ|Σύνολο]");
+const QString BudgetHeader = QStringLiteral("[AA|Εργασία|Μονάδα|Τεμάχια|Τιμή|Εκπτωση|Αξία εκπτ|Σύνολο]");
 const QString Empty8 = QStringLiteral("[|||||||]");
 
 QString Amount(const char* a) { return AmountField(QString::fromUtf8(a), 20); }
@@ -138,8 +138,8 @@ TEST_F(BudgetMeasurementTest, HeadingsAndTablesOfTheDefaults)
     SmallJob();
     Params(QStringLiteral("epi_perigrafh_sthlvn = 1"));
     Ektypvsh& w = Load(1);
-    EXPECT_EQ(Body(), QStringList({"Κ1", "Υ1", Header, Empty8, Row("1", "w2", "1,00", "200,00"),
-                                   Row("2", "w1", "1,00", "400,00"), "", "Κ1", "Υ2", Header, Empty8,
+    EXPECT_EQ(Body(), QStringList({"Κ1", "Υ1", BudgetHeader, Empty8, Row("1", "w2", "1,00", "200,00"),
+                                   Row("2", "w1", "1,00", "400,00"), "", "Κ1", "Υ2", BudgetHeader, Empty8,
                                    Row("1", "w3", "1,00", "0,00"), "", ""}));
     // Bold from the category heading to the subcategory heading.
     EXPECT_TRUE(testsupport::ParagraphOf(*w.Tg, QStringLiteral("Κ1"))->runs.front().format.bold);

@@ -7,7 +7,6 @@
 namespace {
 
 using pricelisttest::MakePriceList;
-using pricelisttest::Row;
 
 class PriceListFunctionsTest : public pricelisttest::PriceListTest {};
 

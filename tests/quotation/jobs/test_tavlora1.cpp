@@ -17,7 +17,7 @@
 namespace {
 
 constexpr long Selected = 0x00C0FFC0;
-constexpr long Mismatch = 0x00C0C0FF;
+constexpr long MismatchColour = 0x00C0C0FF;
 
 class Tavlora1Test : public QuotationFixture {
 protected:
@@ -29,7 +29,7 @@ protected:
         LoggedUserRights.NaBlepeiThBashToyPelath = true;
         LoggedUserRights.NaEktypvnei = true;
         GridColourSelected = Selected;
-        GridColourMismatch = Mismatch;
+        GridColourMismatch = MismatchColour;
     }
     void TearDown() override
     {
@@ -184,8 +184,8 @@ TEST_F(Tavlora1Test, MeasurementGridShowsQuantitiesLocksAndWidths)
     EXPECT_EQ(Grid().TextDisplay(2, 5), QStringLiteral("3"));
     EXPECT_EQ(Cell(3, 5), QString());                                    // a Null quantity
     EXPECT_EQ(Cell(3, 11), QStringLiteral("0"));
-    EXPECT_EQ(Grid().CellBackColor(3, 5), Mismatch);
-    EXPECT_EQ(Grid().CellBackColor(2, 5), Mismatch);                     // 3 against the budget's 5
+    EXPECT_EQ(Grid().CellBackColor(3, 5), MismatchColour);
+    EXPECT_EQ(Grid().CellBackColor(2, 5), MismatchColour);                     // 3 against the budget's 5
     EXPECT_EQ(Grid().CellBackColor(1, 5), -1);
     // The listed Null stays Null through the write-backs of the fill.
     EXPECT_EQ(Rows(QStringLiteral("select Posothta from ergasies where aa = 12")), QStringLiteral("\n"));
