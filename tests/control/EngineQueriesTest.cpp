@@ -3,6 +3,7 @@
 // string and its clearing, the first point of a line input and the check
 // mark of a toggle command's caption.
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 #include "TestUtil.h"
@@ -67,14 +68,9 @@ struct Links : ViewLinks {
     }
 };
 
-struct SurfaceEngine : FakeEngine {
-    RecordingSurface surface;
-    KeloSurface& Surface() override { return surface; }
-};
-
 struct Queries : ::testing::Test {
     QTemporaryDir program, work;
-    SurfaceEngine engine;
+    RecordingEngine engine;
     std::unique_ptr<KeloInstance> in;
     std::unique_ptr<Links> links;
     cModSxd* s = nullptr;

@@ -4,6 +4,7 @@
 // among the candidates (lines, an ellipse's outline, the break filter, the
 // candidate limit) and the user snap event.
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 
@@ -93,15 +94,9 @@ struct Snap : cModEvents::Events {
     }
 };
 
-// The device primitives on a recording surface.
-struct SurfaceEngine : FakeEngine {
-    RecordingSurface surface;
-    KeloSurface& Surface() override { return surface; }
-};
-
 struct PickWalk : ::testing::Test {
     QTemporaryDir program, work;
-    SurfaceEngine engine;
+    RecordingEngine engine;
     std::unique_ptr<KeloInstance> in;
     std::unique_ptr<Drawn> links;
     cModSxd* s = nullptr;

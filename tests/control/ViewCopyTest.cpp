@@ -3,6 +3,7 @@
 // copies left in place under a transformation, the property rewrite, and
 // records that stay when what was to replace them was not written.
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 #include "WalkFixture.h"
@@ -40,14 +41,9 @@ struct Lines : ViewLinks {
     int32_t ScaleHeight() override { return 600; }
 };
 
-struct SurfaceEngine : FakeEngine {
-    RecordingSurface surface;
-    KeloSurface& Surface() override { return surface; }
-};
-
 struct Copy : ::testing::Test {
     QTemporaryDir program, work;
-    SurfaceEngine engine;
+    RecordingEngine engine;
     std::unique_ptr<KeloInstance> in;
     std::unique_ptr<Lines> links;
     cModSxd* s = nullptr;

@@ -2,6 +2,7 @@
 // grid, drawn through the engine's primitives on a recording surface of
 // 800 x 600 pixels with the window (0, 0)-(100, 75) shown (8 pixels a unit).
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 
@@ -22,11 +23,6 @@
 #include <string>
 
 namespace {
-
-struct SurfaceEngine : FakeEngine {
-    KeloSurface* surface = nullptr;
-    KeloSurface& Surface() override { return *surface; }
-};
 
 struct LineSteps : ::testing::Test {
     QTemporaryDir program, options;

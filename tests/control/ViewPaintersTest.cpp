@@ -2,6 +2,7 @@
 // routines and the pick test of a segment, drawn on a recording surface of
 // 800 x 600 pixels with the window (0, 0)-(100, 75) shown (8 pixels a unit).
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 
@@ -30,11 +31,6 @@
 #include <vector>
 
 namespace {
-
-struct SurfaceEngine : FakeEngine {
-    KeloSurface* surface = nullptr;
-    KeloSurface& Surface() override { return *surface; }
-};
 
 // The view's links with the steps other parts fill recorded.
 struct Links : ViewLinks {

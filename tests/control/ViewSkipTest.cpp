@@ -4,6 +4,7 @@
 // segment-by-segment drawing leaves, which a links class of its own (that
 // the walk does not trust with the pass) still does.
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
 #include "WalkRecords.h"
@@ -24,11 +25,6 @@
 #include <vector>
 
 namespace {
-
-struct SurfaceEngine : FakeEngine {
-    KeloSurface* surface = nullptr;
-    KeloSurface& Surface() override { return *surface; }
-};
 
 // Derived links that add nothing: the walk draws every segment with them.
 struct PlainLinks : ViewLinks {

@@ -5,6 +5,7 @@
 // items of whole records; handles are given, renumbered, selected and read.
 #include "DrawingInstance.h"
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestUtil.h"
 
@@ -59,14 +60,9 @@ struct CopyEachRecord : WalkReceiver {
     void RecordEnd(SxdWalk& w) override { take(w); }
 };
 
-struct SurfaceEngine : FakeEngine {
-    RecordingSurface surface;
-    KeloSurface& Surface() override { return surface; }
-};
-
 struct WalkJobs : ::testing::Test {
     QTemporaryDir program, work, data;
-    SurfaceEngine engine;
+    RecordingEngine engine;
     std::unique_ptr<KeloInstance> in;
     std::unique_ptr<Links> links;
     cModSxd* s = nullptr;
