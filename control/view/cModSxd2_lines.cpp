@@ -110,7 +110,12 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
     } keepRadius{pointW};
 
     // The surface is found once for the width and the plain line's road.
-    KeloSurface* surface = fNoWidth == 1 ? nullptr : &SurfaceOf(klIndex());
+    int32_t k = 0;
+    KeloSurface* surface = nullptr;
+    if (fNoWidth != 1) {
+        k = klIndex();
+        surface = &SurfaceOf(k);
+    }
     const int16_t w = surface ? DrawFWidth(DrawPax, *surface) : int16_t(1);
     float cx1 = sx1, cy1 = sy1, cx2 = sx2, cy2 = sy2;
     // Most segments of a redraw lie inside the window: nothing to clip.
@@ -123,7 +128,8 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
     int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
     int16_t c = atr, fIsSel = 0;
     if (visible) {
-        const int32_t k = klIndex();
+        if (!surface)
+            k = klIndex();
         cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
         const Mapping map{minx, miny, Xhorind, synt, minscrx, minscry, TopLeft(prop)};
         // Sides of a polyline share their ends: the previous segment's pixels serve again.
