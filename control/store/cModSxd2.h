@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+class KeloSurface;
 class cAddString;
 struct BlockNearArgs; // control/view/BlockWalk.h
 struct LineStylesData_t;
@@ -232,6 +233,8 @@ public:
     // Pixel width of a width value: times the surface's pixel resolution
     // when it has one (halves to even), 1 without widths, at least 1.
     int16_t DrawFWidth(int16_t myW);
+    // The same with widths on, on the instance's surface found.
+    int16_t DrawFWidth(int16_t myW, KeloSurface& surface);
     // A full circle in drawing units on the screen, with the line routine's
     // view and pen arguments (captures nothing, ignores the line style).
     void NearSxdCircle(float& sx1, float& sy1, float& r, int16_t& atr, float& minx, float& miny, float& maxx,

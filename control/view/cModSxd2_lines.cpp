@@ -109,7 +109,14 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
         ~KeepRadius() { r = saved; }
     } keepRadius{pointW};
 
-    const int16_t w = DrawFWidth(DrawPax);
+    // The surface is found once for the width and the plain line's road.
+    int32_t k = 0;
+    KeloSurface* surface = nullptr;
+    if (fNoWidth != 1) {
+        k = klIndex();
+        surface = &SurfaceOf(k);
+    }
+    const int16_t w = surface ? DrawFWidth(DrawPax, *surface) : int16_t(1);
     float cx1 = sx1, cy1 = sy1, cx2 = sx2, cy2 = sy2;
     // Most segments of a redraw lie inside the window: nothing to clip.
     int16_t clip = 1;
@@ -121,7 +128,8 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
     int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
     int16_t c = atr, fIsSel = 0;
     if (visible) {
-        const int32_t k = klIndex();
+        if (!surface)
+            k = klIndex();
         cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
         const Mapping map{minx, miny, Xhorind, synt, minscrx, minscry, TopLeft(prop)};
         // Sides of a polyline share their ends: the previous segment's pixels serve again.
@@ -171,7 +179,8 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
             fIsSel = -1;
         }
         if (DrawStyle == 0 && w == 1 && where == 0) {
-            prgGlobals::Need(prgGlobals::oModSxd3, k).KeloLine(px1, py1, px2, py2, c, fIsSel);
+            cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, k);
+            raster.KeloLine(surface ? *surface : SurfaceOf(k), prop, px1, py1, px2, py2, c, fIsSel);
             return;
         }
         if (LtypeCount == 0)
@@ -257,7 +266,12 @@ int16_t cModSxd2::DrawFWidth(int16_t myW)
 {
     if (fNoWidth == 1)
         return 1;
-    const float res = SurfaceOf(klIndex()).PixelResolution();
+    return DrawFWidth(myW, SurfaceOf(klIndex()));
+}
+
+int16_t cModSxd2::DrawFWidth(int16_t myW, KeloSurface& surface)
+{
+    const float res = surface.PixelResolution();
     int32_t w = myW;
     if (res != 0)
         w = RoundLong(static_cast<double>(myW) * res);

@@ -469,10 +469,13 @@ SxdWalk::Flow SxdWalk::PropertyPart()
         end -= L + 2u;
     }
     GeomEnd = static_cast<uint16_t>(end);
+    // Most records have no property part: nothing to build.
+    if (rows.empty()) {
+        PropArr.clear();
+        return Flow::Go;
+    }
     PropArr.assign(1, std::string());
     PropArr.insert(PropArr.end(), rows.begin(), rows.end());
-    if (rows.empty())
-        PropArr.clear();
     return Flow::Go;
 }
 
