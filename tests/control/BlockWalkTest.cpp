@@ -7,6 +7,7 @@
 // number skipped alone, the 3D elevation of a nested level.
 #include "GuiApp.h"
 #include "TestInstance.h"
+#include "WalkFixture.h"
 
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
@@ -197,19 +198,11 @@ struct BlockWalkTest : ::testing::Test {
 
     void SetUp() override
     {
-        GuiApp();
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Engine(&engine);
+        in = OpenWalkInstance(program, work, engine);
         links = std::make_unique<Recording>(*in);
         s = &in->Store();
         s2 = &in->Store2();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
+        ReadyWalkStore(*s);
         Block(LibMath::Matrix(3, 3), 0);
         s->ShowFather = 1;
     }

@@ -7,6 +7,7 @@
 #include "SurfaceEngine.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
+#include "WalkFixture.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
@@ -104,18 +105,10 @@ struct PickWalk : ::testing::Test {
 
     void SetUp() override
     {
-        GuiApp();
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Engine(&engine);
+        in = OpenWalkInstance(program, work, engine);
         links = std::make_unique<Drawn>(*in);
         s = &in->Store();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
+        ReadyWalkStore(*s);
         s->nonew = 0;
         in->Dim().sKeloFile = "plan";
         s->SelClr = 9;
