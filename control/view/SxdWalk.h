@@ -239,6 +239,7 @@ private:
     void Setup();
     void PageLoop();
     Flow ScanRange();
+    bool FindRecord();
     void ScanPage();
     Flow OneRecord();
     Flow PropertyPart();

@@ -1,5 +1,4 @@
-// The repaint walk's pass over records wholly outside the view, and the
-// segment reading of pages of IEEE Singles. A repaint scans every record
+// The repaint walk's pass over records wholly outside the view. A repaint scans every record
 // of every page; a line or polyline none of whose segments reaches the
 // view draws nothing, captures nothing and offers no snap candidate, so
 // the walk leaves it with what its drawing would have left (the repainted
@@ -54,7 +53,7 @@ bool SxdWalk::SkipOutsideView()
     // selection work, a plain line or an unstyled polyline.
     if ((ItemKind != 2 && !(ItemKind == 3 && s.DrawStyle == 0)) || IsXpl != 0)
         return false;
-    const std::span<uint8_t> page = Page();
+    const std::vector<uint8_t>& page = s.sxdarr;
     uint16_t at = static_cast<uint16_t>(RecBase + StartPos);
     if (at == GeomEnd)
         return false;
@@ -93,17 +92,5 @@ bool SxdWalk::SkipOutsideView()
     draw_.StyledCount = 0; // reset by every record's first segment
     dim.RepaintedHandle(RecHandle);
     draw_.DirectDrawn = -1;
-    return true;
-}
-
-bool SxdWalk::ReadSinglesFast(std::array<float, 7>& v)
-{
-    // The store's reader takes each Single through the instance's number
-    // format; an IEEE page holds them as they are. A segment not wholly in
-    // the page goes to the reader, which refuses it.
-    const std::span<uint8_t> page = Page();
-    if (!IeeeSingles || SegPos < 1 || static_cast<size_t>(SegPos) - 1 + 24 > page.size())
-        return false;
-    std::memcpy(v.data() + 1, page.data() + SegPos - 1, 24);
     return true;
 }

@@ -52,6 +52,9 @@ template <class F> void Bridge(F&& f)
     }
 }
 
+// Out of line, so that the page readers stay small enough to inline.
+[[noreturn]] void OutsidePage() { throw rt::Error(9, "walk: position outside the page"); }
+
 } // namespace
 
 SxdWalk::SxdWalk(KeloInstance& instance)
@@ -64,16 +67,21 @@ SxdWalk::SxdWalk(KeloInstance& instance)
 
 std::span<uint8_t> SxdWalk::Page() { return std::span<uint8_t>(s.sxdarr); }
 
-uint8_t SxdWalk::Byte(uint32_t position)
+inline uint8_t SxdWalk::Byte(uint32_t position)
 {
-    if (position < 1 || position > s.sxdarr.size())
-        throw rt::Error(9, "walk: position outside the page");
-    return s.sxdarr[position - 1];
+    const std::vector<uint8_t>& page = s.sxdarr;
+    if (position < 1 || position > page.size())
+        OutsidePage();
+    return page[position - 1];
 }
 
-uint16_t SxdWalk::Word(uint32_t position)
+inline uint16_t SxdWalk::Word(uint32_t position)
 {
-    return static_cast<uint16_t>(Byte(position) | Byte(position + 1) << 8);
+    // Both bytes in the page, or the error of the first one outside.
+    const std::vector<uint8_t>& page = s.sxdarr;
+    if (position < 1 || position >= page.size())
+        OutsidePage();
+    return static_cast<uint16_t>(page[position - 1] | page[position] << 8);
 }
 
 std::string SxdWalk::Bytes(uint32_t position, uint32_t count)
@@ -83,6 +91,18 @@ std::string SxdWalk::Bytes(uint32_t position, uint32_t count)
     if (position < 1 || position - 1 + static_cast<uint64_t>(count) > s.sxdarr.size())
         throw rt::Error(9, "walk: text outside the page");
     return std::string(reinterpret_cast<const char*>(s.sxdarr.data() + position - 1), count);
+}
+
+inline bool SxdWalk::ReadSinglesFast(std::array<float, 7>& v)
+{
+    // The store's reader takes each Single through the instance's number
+    // format; an IEEE page holds them as they are. A segment not wholly in
+    // the page goes to the reader, which refuses it.
+    const std::vector<uint8_t>& page = s.sxdarr;
+    if (!IeeeSingles || SegPos < 1 || static_cast<size_t>(SegPos) - 1 + 24 > page.size())
+        return false;
+    std::memcpy(v.data() + 1, page.data() + SegPos - 1, 24);
+    return true;
 }
 
 void SxdWalk::MarkByte(uint32_t position, int16_t value)
@@ -390,24 +410,10 @@ void SxdWalk::ScanPage()
     TestEachSel = (Matchange != 0 || s.drawchange == 3 || SelCount > 0 || s.ExtentsOn != 0 || TestAll != 0) ? 1 : 0;
     WinFilter = (s.selecton > 1 && hits > 0 && s.selectoff == 1 && s.extendon == 0 && s.clipon == 0) ? 1 : 0;
     while (!ended_ && !walkDone_) {
-        Flow f = Flow::Go;
-        bool found = false;
-        Resume([&] {
-            int16_t at = 0, size = 0;
-            Bridge([&] {
-                prgNew1::DrawFastInstr(AnyByte, static_cast<int16_t>(ScanPos), Page(), at, Pattern,
-                                       static_cast<int16_t>(Pattern.size()), size);
-            });
-            ++Searches;
-            if (size == 0 || static_cast<uint16_t>(at) >= ScanEnd)
-                return;
-            RecPos = static_cast<uint16_t>(at);
-            RecLen = static_cast<uint16_t>(size);
-            found = true;
-        });
-        if (!found)
+        ++Searches;
+        if (!FindRecord())
             return;
-        f = OneRecord();
+        const Flow f = OneRecord();
         if (f == Flow::EndWalk) {
             walkDone_ = true;
             return;
@@ -416,6 +422,40 @@ void SxdWalk::ScanPage()
         if (f == Flow::EndPage || ScanPos >= ScanEnd || ScanPos < RecPos)
             return;
     }
+}
+
+bool SxdWalk::FindRecord()
+{
+    // The page search of the store (prgNew1::DrawFastInstr) done in place:
+    // from ScanPos on, the first well-formed record whose bytes after its
+    // length word match the pattern, 254 matching any byte. Like that
+    // search it stops at a length under 4 and at a record running past the
+    // page; a record found at or past ScanEnd is not taken.
+    const std::vector<uint8_t>& page = s.sxdarr;
+    const size_t size = page.size();
+    const auto* pattern = reinterpret_cast<const uint8_t*>(Pattern.data());
+    const size_t n = Pattern.size();
+    uint32_t p = ScanPos < 1 ? 1u : ScanPos;
+    while (p + 1 <= size) {
+        const uint32_t len = page[p - 1] | page[p] << 8;
+        if (len < 4 || p - 1 + len > size)
+            return false;
+        if (2 + n <= len) {
+            const uint8_t* r = page.data() + p + 1;
+            size_t i = 0;
+            while (i < n && (pattern[i] == AnyByte || pattern[i] == r[i]))
+                ++i;
+            if (i == n) {
+                if (p >= ScanEnd)
+                    return false;
+                RecPos = static_cast<uint16_t>(p);
+                RecLen = static_cast<uint16_t>(len);
+                return true;
+            }
+        }
+        p += len;
+    }
+    return false;
 }
 
 SxdWalk::Flow SxdWalk::OneRecord()
@@ -431,7 +471,8 @@ SxdWalk::Flow SxdWalk::OneRecord()
     Resume([&] { f = Head(); });
     if (f != Flow::Go)
         return f;
-    switch (ToReceivers(&WalkReceiver::Record)) {
+    // The drawing receiver answers nothing at records.
+    switch (DrawOnly ? WalkExit::GoOn : ToReceivers(&WalkReceiver::Record)) {
     case WalkExit::GoOn:
         break;
     case WalkExit::EndOfPage:
@@ -452,7 +493,7 @@ SxdWalk::Flow SxdWalk::OneRecord()
     return Segments();
 }
 
-SxdWalk::Flow SxdWalk::PropertyPart()
+inline SxdWalk::Flow SxdWalk::PropertyPart()
 {
     if (!dim.Properties_On && !dim.WriteToSVG)
         return Flow::Go; // the "]" ends the geometry
@@ -479,20 +520,22 @@ SxdWalk::Flow SxdWalk::PropertyPart()
     return Flow::Go;
 }
 
-SxdWalk::Flow SxdWalk::Head()
+inline SxdWalk::Flow SxdWalk::Head()
 {
-    int16_t kind = 0, layer = 0, colour = 0, width = 0, style = 0;
-    int32_t handle = 0;
-    Bridge([&] {
-        prgNew1::AscGetDrawVals(300, Page(), static_cast<int16_t>(RecBase + kindPos), kind, layer, colour, width, style,
-                                handle);
-    });
-    ItemKind = kind;
-    ItemLayer = layer;
-    ItemColor = colour;
-    s.DrawPax = width;
-    s.DrawStyle = style;
-    RecHandle = handle;
+    // The head's values (prgNew1::AscGetDrawVals) read in place: kind,
+    // layer, colour, width and style, then the handle in three bytes, high
+    // byte first, 14 bytes on.
+    const std::vector<uint8_t>& page = s.sxdarr;
+    const uint32_t at = static_cast<uint16_t>(RecBase + kindPos);
+    if (at < 1 || at - 1 > page.size() || page.size() - (at - 1) < 17)
+        OutsidePage();
+    const uint8_t* b = page.data() + at - 1;
+    ItemKind = b[0];
+    ItemLayer = b[1];
+    ItemColor = b[2];
+    s.DrawPax = b[3];
+    s.DrawStyle = b[4];
+    RecHandle = b[14] << 16 | b[15] << 8 | b[16];
     dim.CurrentColor = ItemColor;
     if (dim.GetAttr || s.D3[0] == 1 || s.ChangeText[0] == 1 || s.fChangeFont == 1)
         Resume([&] { kelo.Zet3d(Page(), RecBase, static_cast<int16_t>(StartPos), 12, 1, zstathm, now_plane); });
@@ -503,7 +546,7 @@ SxdWalk::Flow SxdWalk::Head()
     return Flow::Go;
 }
 
-SxdWalk::Flow SxdWalk::Filters()
+inline SxdWalk::Flow SxdWalk::Filters()
 {
     const auto layer = static_cast<size_t>(static_cast<uint16_t>(ItemLayer));
     auto flag = [layer](const std::vector<int16_t>& v) { return layer < v.size() ? v[layer] : int16_t(0); };
@@ -713,16 +756,18 @@ SxdWalk::Flow SxdWalk::Segments()
             return Flow::EndWalk;
         SegStart = SegPos;
         bool read = false;
-        Resume([&] {
-            const std::span<uint8_t> page = Page();
-            std::array<float, 7> v = xyz1;
-            if (!ReadSinglesFast(v)) {
+        if (ReadSinglesFast(xyz1)) {
+            read = true;
+        } else {
+            Resume([&] {
+                const std::span<uint8_t> page = Page();
+                std::array<float, 7> v = xyz1;
                 s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1), v.data());
                 s2.getsxdXYZpoints(page, static_cast<uint16_t>(SegPos - 1 + 12), v.data() + 3);
-            }
-            xyz1 = v;
-            read = true;
-        });
+                xyz1 = v;
+                read = true;
+            });
+        }
         SegPos = static_cast<uint16_t>(SegPos + 24);
         if (!read && !IsExternal) {
             if (oneSegment)
@@ -764,7 +809,11 @@ SxdWalk::Flow SxdWalk::Segments()
                 DefPos = at;
             });
         }
-        const WalkExit e = ToReceivers(&WalkReceiver::Segment);
+        WalkExit e = WalkExit::GoOn;
+        if (DrawOnly)
+            Resume([&] { e = draw_.Segment(*this); });
+        else
+            e = ToReceivers(&WalkReceiver::Segment);
         if (e == WalkExit::NextRecord)
             return Flow::NextRecord;
         if (e == WalkExit::EndOfPage)
