@@ -487,7 +487,10 @@ SxdWalk::Flow SxdWalk::OneRecord()
     Resume([&] { f = Filters(); });
     if (f != Flow::Go)
         return f;
-    Resume([&] { f = Dispatch(); });
+    if (ItemKind == 2)
+        is_line = 1; // a line needs nothing more of the dispatch
+    else
+        Resume([&] { f = Dispatch(); });
     if (f != Flow::Go)
         return f;
     return Segments();
@@ -497,9 +500,15 @@ inline SxdWalk::Flow SxdWalk::PropertyPart()
 {
     if (!dim.Properties_On && !dim.WriteToSVG)
         return Flow::Go; // the "]" ends the geometry
-    std::vector<std::string> rows;
     uint32_t end = GeomEnd - 2u;
     const uint32_t floor = static_cast<uint32_t>(RecBase) + StartPos;
+    // Most records have no property part: their first length ends it.
+    if (end < floor || Word(end) < 1 || end < floor + Word(end) + 2u) {
+        GeomEnd = static_cast<uint16_t>(end);
+        PropArr.clear();
+        return Flow::Go;
+    }
+    std::vector<std::string> rows;
     while (end >= floor) {
         const uint16_t L = Word(end);
         if (L < 1)
@@ -510,11 +519,6 @@ inline SxdWalk::Flow SxdWalk::PropertyPart()
         end -= L + 2u;
     }
     GeomEnd = static_cast<uint16_t>(end);
-    // Most records have no property part: nothing to build.
-    if (rows.empty()) {
-        PropArr.clear();
-        return Flow::Go;
-    }
     PropArr.assign(1, std::string());
     PropArr.insert(PropArr.end(), rows.begin(), rows.end());
     return Flow::Go;
