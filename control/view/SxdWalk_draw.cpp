@@ -71,7 +71,10 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
             Segment3D(w, p[1], p[2], p[3], p[4], p[5], p[6]);
             return WalkExit::NextSegment;
         }
-        if (w.is_line == 2 && w.poly_on == 1 && s.DrawStyle != 0 && !dim.WriteToSVG && !dim.WriteToSWF &&
+        // The style first: the kind flags were just written one by one, and
+        // a test of two of them together, read as one word, waits for those
+        // writes on every plain line.
+        if (s.DrawStyle != 0 && w.is_line == 2 && w.poly_on == 1 && !dim.WriteToSVG && !dim.WriteToSWF &&
             s.DxfOutOn == 0) {
             // Collected and drawn once at the record's end, so that the
             // style's pattern runs on across the corners.
