@@ -424,7 +424,7 @@ void SxdWalk::ScanPage()
     }
 }
 
-bool SxdWalk::FindRecord()
+inline bool SxdWalk::FindRecord()
 {
     // The page search of the store (prgNew1::DrawFastInstr) done in place:
     // from ScanPos on, the first well-formed record whose bytes after its
@@ -460,7 +460,8 @@ bool SxdWalk::FindRecord()
 
 SxdWalk::Flow SxdWalk::OneRecord()
 {
-    RefreshPage();
+    if (s.sxdarr.size() < static_cast<size_t>(cModSxd::BufferBytes))
+        RefreshPage();
     RecBase = static_cast<uint16_t>(RecPos + 2);
     GeomEnd = static_cast<uint16_t>(static_cast<uint32_t>(RecPos) + RecLen - 1);
     Flow f = Flow::Go;
@@ -839,7 +840,7 @@ void SxdWalk::RegisterPictures()
     RegisterFillPictures(in, ShapeFill);
 }
 
-SxdWalk::Flow SxdWalk::RecordEnd(bool endSteps)
+inline SxdWalk::Flow SxdWalk::RecordEnd(bool endSteps)
 {
     if (endSteps) {
         // After the last segment of a polyline its collected styled
