@@ -361,6 +361,55 @@ TEST_F(Walk, PropertyPartsEndTheGeometry)
     EXPECT_EQ(s->WalkErrors, 0);
 }
 
+TEST_F(Walk, APropertyPartIsReadFromTheBracketBackToItsZeroLength)
+{
+    // Two rows, each a byte, its text and its length (text + 1), nearest
+    // the "]" first; the zero length before them ends the geometry.
+    const std::string two = Reals(ieee, {0, 0, 0, 1, 1, 0, 1, 1, 0, 2, 0, 0});
+    const std::string props = std::string(2, '\0') + "#CDE" + std::string("\x04\0", 2) + "#AB" +
+                              std::string("\x03\0", 2);
+    in->Dim().Properties_On = true;
+    const auto at = Lay({Record(3, two + props)});
+    SxdWalk w(*in);
+    Recorder r;
+    uint16_t geomEnd = 0;
+    r.onSegment = [&](SxdWalk& v) {
+        geomEnd = v.GeomEnd;
+        return WalkExit::GoOn;
+    };
+    Run(w, &r);
+    EXPECT_EQ(links->Count("line"), 2u);
+    EXPECT_EQ(geomEnd, at[0] + 2 + 22 + two.size());
+    // The texts are kept only where the fast cache is off.
+    const std::vector<std::string> rows =
+        w.FastOk == 0 ? std::vector<std::string>{"", "AB", "CDE"} : std::vector<std::string>{"", "", ""};
+    EXPECT_EQ(w.PropArr, rows);
+    EXPECT_EQ(s->WalkErrors, 0);
+}
+
+TEST_F(Walk, TheSearchPassesErasedRecordsAndEndsThePageAtABrokenLength)
+{
+    std::string erased = Line(3, 3, 4, 4);
+    erased[3] = '\0'; // its visible byte
+    const std::string broken("\x03\0[", 3);
+    // A repaint scans the whole page; with and without a receiver of its
+    // own (the drawing alone takes its segments straight from the walk).
+    for (bool recorder : {false, true}) {
+        SCOPED_TRACE(recorder);
+        links->calls.clear();
+        Lay({Line(1, 1, 2, 2), erased, Line(5, 5, 6, 6), broken, Line(7, 7, 8, 8)});
+        Recorder r;
+        SxdWalk w(*in);
+        in->Dim().RePaintOn = true;
+        Run(w, recorder ? &r : nullptr);
+        ASSERT_EQ(links->Count("line"), 2u);
+        EXPECT_EQ(links->calls[0].v[0], 1);
+        EXPECT_EQ(links->calls[1].v[0], 5);
+        EXPECT_EQ(w.Searches, 3);
+        EXPECT_EQ(s->WalkErrors, 0);
+    }
+}
+
 TEST_F(Walk, LayerOffIsNotDrawn)
 {
     Lay({Line(1, 1, 2, 2, 4), Line(3, 3, 4, 4, 5)});
