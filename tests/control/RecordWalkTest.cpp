@@ -160,6 +160,18 @@ struct Walk : ::testing::Test {
             w.AddReceiver(r);
         w.Run(0);
     }
+    // Runs the walk with a receiver that notes where the geometry ends.
+    uint16_t RunNotingGeomEnd(SxdWalk& w)
+    {
+        Recorder r;
+        uint16_t geomEnd = 0;
+        r.onSegment = [&](SxdWalk& v) {
+            geomEnd = v.GeomEnd;
+            return WalkExit::GoOn;
+        };
+        Run(w, &r);
+        return geomEnd;
+    }
 };
 
 // ---- Job record ---------------------------------------------------------------------------------
@@ -347,13 +359,7 @@ TEST_F(Walk, PropertyPartsEndTheGeometry)
     in->Dim().Properties_On = true;
     const auto at = Lay({Record(3, two + std::string(2, '\0'))});
     SxdWalk v2(*in);
-    Recorder r;
-    uint16_t geomEnd = 0;
-    r.onSegment = [&](SxdWalk& w) {
-        geomEnd = w.GeomEnd;
-        return WalkExit::GoOn;
-    };
-    Run(v2, &r);
+    const uint16_t geomEnd = RunNotingGeomEnd(v2);
     EXPECT_EQ(links->Count("line"), 2u);
     EXPECT_TRUE(v2.PropArr.empty());
     const uint16_t bracket = static_cast<uint16_t>(at[0] + Record(3, two + std::string(2, '\0')).size() - 1);
@@ -371,15 +377,8 @@ TEST_F(Walk, APropertyPartIsReadFromTheBracketBackToItsZeroLength)
     in->Dim().Properties_On = true;
     const auto at = Lay({Record(3, two + props)});
     SxdWalk w(*in);
-    Recorder r;
-    uint16_t geomEnd = 0;
-    r.onSegment = [&](SxdWalk& v) {
-        geomEnd = v.GeomEnd;
-        return WalkExit::GoOn;
-    };
-    Run(w, &r);
+    EXPECT_EQ(RunNotingGeomEnd(w), at[0] + 2 + 22 + two.size());
     EXPECT_EQ(links->Count("line"), 2u);
-    EXPECT_EQ(geomEnd, at[0] + 2 + 22 + two.size());
     // The texts are kept only where the fast cache is off.
     const std::vector<std::string> rows =
         w.FastOk == 0 ? std::vector<std::string>{"", "AB", "CDE"} : std::vector<std::string>{"", "", ""};
