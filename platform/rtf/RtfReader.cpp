@@ -9,6 +9,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
@@ -41,7 +42,7 @@ struct State {
 };
 
 struct Font {
-    QString name;
+    FontName name;                        // shared by every run in the font
     int charset = 1;
 };
 
@@ -101,6 +102,14 @@ constexpr std::string_view kWords[] = {
 };
 constexpr int kUnknownWord = -1;
 
+constexpr bool WordsFitKeys()
+{
+    for (const std::string_view w : kWords)
+        if (w.size() > 24) return false;
+    return true;
+}
+static_assert(WordsFitKeys(), "a word of kWords is longer than a word key holds");
+
 // The number of a word of kWords, at compile time: a word missing from the
 // list does not compile.
 consteval int W(std::string_view word)
@@ -110,28 +119,55 @@ consteval int W(std::string_view word)
     throw "not a word of kWords";
 }
 
+// A control word's letters packed into three machine words, zeros after
+// the last letter (a letter is never zero, so the length is in the key).
+// Longer words than the key holds are no words of kWords.
+struct WordKey {
+    uint64_t part[3] = {0, 0, 0};
+    bool operator==(const WordKey&) const = default;
+};
+constexpr size_t kWordKeyLetters = sizeof(WordKey::part);
+
+WordKey KeyOf(std::string_view word)
+{
+    WordKey k;
+    for (size_t i = 0; i < word.size(); ++i)
+        k.part[i / 8] |= uint64_t(uint8_t(word[i])) << (8 * (i % 8));
+    return k;
+}
+
+size_t SlotOf(const WordKey& k, size_t count)
+{
+    const uint64_t h = (k.part[0] * 0x9E3779B97F4A7C15ull) ^ (k.part[1] * 0xC2B2AE3D27D4EB4Full)
+                       ^ (k.part[2] * 0x165667B19E3779F9ull);
+    return size_t(h >> 32) % count;
+}
+
 // The words of kWords in an open-addressed table of their own: a word read
-// is hashed once and compared with one or two candidates.
+// is packed and hashed once and compared with one or two candidates, a
+// compare of three machine words each.
 int WordId(std::string_view word)
 {
     constexpr size_t kSlots = 512;        // more than twice the words: probes stay short
-    const auto hash = [](std::string_view w) {
-        uint32_t h = 2166136261u;
-        for (const char c : w) h = (h ^ uint8_t(c)) * 16777619u;
-        return size_t(h);
+    struct Table {
+        std::array<int16_t, kSlots> words;
+        std::array<WordKey, std::size(kWords)> keys;
     };
-    static const std::array<int16_t, kSlots> table = [&hash] {
-        std::array<int16_t, kSlots> t;
-        t.fill(-1);
+    static const Table table = [] {
+        Table t;
+        t.words.fill(-1);
         for (size_t i = 0; i < std::size(kWords); ++i) {
-            size_t at = hash(kWords[i]) % kSlots;
-            while (t[at] >= 0) at = (at + 1) % kSlots;
-            t[at] = int16_t(i);
+            t.keys[i] = KeyOf(kWords[i]);
+            size_t at = SlotOf(t.keys[i], kSlots);
+            while (t.words[at] >= 0) at = (at + 1) % kSlots;
+            t.words[at] = int16_t(i);
         }
         return t;
     }();
-    for (size_t at = hash(word) % kSlots; table[at] >= 0; at = (at + 1) % kSlots)
-        if (kWords[size_t(table[at])] == word) return table[at];
+    if (word.size() > kWordKeyLetters) return kUnknownWord;
+    const WordKey key = KeyOf(word);
+    for (size_t at = SlotOf(key, kSlots); table.words[at] >= 0; at = (at + 1) % kSlots)
+        if (table.keys[size_t(table.words[at])] == key) return table.words[at];
     return kUnknownWord;
 }
 
@@ -255,10 +291,10 @@ private:
     void BodyBytes(const char* bytes, qsizetype n)
     {
         OpenRun();
+        const size_t at = paraText_.size();
+        paraText_.resize(at + size_t(n));
+        char16_t* out = paraText_.data() + at;
         const auto& high = High(TextCodePage());
-        const qsizetype at = paraText_.size();
-        paraText_.resize(at + n);
-        char16_t* out = reinterpret_cast<char16_t*>(paraText_.data()) + at;
         for (qsizetype i = 0; i < n; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
@@ -487,28 +523,6 @@ private:
         style_ = Style{};
     }
 
-    CharFormat Format() const
-    {
-        CharFormat f;
-        const int n = st_.font >= 0 ? st_.font : defaultFont_;
-        auto it = fonts_.find(n);
-        if (it != fonts_.end()) f.font = it->second.name;
-        f.halfPoints = st_.halfPoints;
-        f.bold = st_.bold;
-        f.italic = st_.italic;
-        f.underline = st_.underline;
-        f.strike = st_.strike;
-        f.color = ColorAt(st_.color);
-        f.highlight = ColorAt(st_.highlight);
-        return f;
-    }
-
-    std::optional<Color> ColorAt(int index) const
-    {
-        if (index <= 0 || index >= int(colors_.size())) return std::nullopt;
-        return colors_[size_t(index)];
-    }
-
     // What decides a text run's format, as the group states it: the same
     // key gives the same format, so text in one format joins its run
     // without building and comparing the format. A key that differs can
@@ -518,13 +532,48 @@ private:
         int font = 0, halfPoints = 0, color = 0, highlight = 0;
         bool bold = false, italic = false, underline = false, strike = false;
         unsigned tables = 0;              // the font and colour tables as they were
-        bool operator==(const FormatKey&) const = default;
+        // No padding between the members: the bytes compare as the members do.
+        bool operator==(const FormatKey& o) const { return std::memcmp(this, &o, sizeof(FormatKey)) == 0; }
     };
+    static_assert(sizeof(FormatKey) == 6 * sizeof(int), "a format key has padding");
 
     FormatKey Key() const
     {
         return FormatKey{st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints, st_.color, st_.highlight,
                          st_.bold, st_.italic, st_.underline, st_.strike, tables_};
+    }
+
+    CharFormat Format() { return FormatOf(Key()); }
+
+    // The formats made last, by the key that made them: a text goes back
+    // and forth between a few formats (plain, bold, plain, italic, ...), and
+    // a format found here needs no look-up of its font and colours.
+    const CharFormat& FormatOf(const FormatKey& key)
+    {
+        for (size_t i = 0; i < madeCount_; ++i)
+            if (made_[i].key == key) return made_[i].format;
+        MadeFormat& m = made_[madeNext_];
+        madeNext_ = (madeNext_ + 1) % made_.size();
+        madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
+        m.key = key;
+        CharFormat& f = m.format;
+        f = CharFormat{};
+        auto it = fonts_.find(key.font);
+        if (it != fonts_.end()) f.font = it->second.name;
+        f.halfPoints = key.halfPoints;
+        f.bold = key.bold;
+        f.italic = key.italic;
+        f.underline = key.underline;
+        f.strike = key.strike;
+        f.color = ColorAt(key.color);
+        f.highlight = ColorAt(key.highlight);
+        return f;
+    }
+
+    std::optional<Color> ColorAt(int index) const
+    {
+        if (index <= 0 || index >= int(colors_.size())) return std::nullopt;
+        return colors_[size_t(index)];
     }
 
     // Text of one format joins the text run before it; the halves of a
@@ -541,7 +590,7 @@ private:
         if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         OpenRun();
-        paraText_.append(s);
+        paraText_.append(s.utf16(), size_t(s.size()));
     }
 
     // The open run becomes one of the current format: text appended to
@@ -550,7 +599,7 @@ private:
     {
         const FormatKey key = Key();
         if (runOpen_ && key == runKey_) return;
-        CharFormat f = Format();
+        const CharFormat& f = FormatOf(key);
         if (runOpen_ && f == runFormat_) {
             runKey_ = key;
             return;
@@ -560,18 +609,19 @@ private:
         const bool closedHere = runOpen_;
         CloseRun();
         auto& runs = para_.runs;
-        runStart_ = paraText_.size();
+        runStart_ = qsizetype(paraText_.size());
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
             // The run before continues: a paragraph set aside comes back with its last run.
             if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
                 runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
                 pendingTexts_.pop_back();
             } else {
-                paraText_.append(runs.back().text);
+                const QString& t = runs.back().text;
+                paraText_.append(reinterpret_cast<const char16_t*>(t.constData()), size_t(t.size()));
             }
             runs.pop_back();
         }
-        runFormat_ = std::move(f);
+        runFormat_ = f;
         runKey_ = key;
         runOpen_ = true;
     }
@@ -580,8 +630,8 @@ private:
     {
         if (!runOpen_) return;
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, paraText_.size() - runStart_});
-        NewRun(Run::Text, {}, std::move(runFormat_));
+        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, qsizetype(paraText_.size()) - runStart_});
+        NewRun(Run::Text, std::move(runFormat_));
     }
 
     // The texts gathered go to their runs, all of them pieces of one string
@@ -592,10 +642,10 @@ private:
     void GiveTexts()
     {
         if (pendingTexts_.empty()) return;
-        QString all(paraText_.size() + qsizetype(pendingTexts_.size()), Qt::Uninitialized);
+        QString all(qsizetype(paraText_.size() + pendingTexts_.size()), Qt::Uninitialized);
         QString::DataPointer& shared = all.data_ptr();
         char16_t* out = shared.data();
-        const char16_t* in = reinterpret_cast<const char16_t*>(paraText_.constData());
+        const char16_t* in = paraText_.data();
         for (const PendingText& t : pendingTexts_) {
             std::copy_n(in + t.from, t.length, out);
             out[t.length] = 0;
@@ -604,26 +654,24 @@ private:
             out += t.length + 1;
         }
         pendingTexts_.clear();
-        paraText_.truncate(0);
+        paraText_.clear();
     }
 
     void Special(Run::Kind kind)
     {
         if (st_.dest != Dest::Body) return;
         CloseRun();
-        NewRun(kind, {}, Format());
+        NewRun(kind, Format());
     }
 
     // The runs of the paragraph being read gather in para_.runs, whose room
     // stays from paragraph to paragraph; a finished paragraph gets them moved
     // into a list of its own of exactly their number.
-    Run& NewRun(Run::Kind kind, QString text, CharFormat format)
+    void NewRun(Run::Kind kind, CharFormat&& format)
     {
         Run& r = para_.runs.emplace_back();
         r.kind = kind;
-        r.text = std::move(text);
         r.format = std::move(format);
-        return r;
     }
 
     Paragraph TakeParagraph()
@@ -763,11 +811,13 @@ private:
         f.charset = fontCharset_;
         const int cp = CodePageOfCharset(fontCharset_, doc_.codePage);
         const auto& high = detail::HighHalf(cp);
+        QString decoded;
         for (char ch : name) {
             const uint8_t b = uint8_t(ch);
-            if (b >= 0x20) f.name += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
+            if (b >= 0x20) decoded += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
         }
-        fonts_[fontNumber_] = f;
+        f.name = decoded;
+        fonts_[fontNumber_] = std::move(f);
         ++tables_;
         cpFonts_ = SIZE_MAX; // a font redefined keeps the count: ask again
         fontNumber_ = -1;
@@ -1185,11 +1235,17 @@ private:
         size_t run;
         qsizetype from, length;
     };
-    QString paraText_;
+    std::u16string paraText_;
     std::vector<PendingText> pendingTexts_;
     qsizetype runStart_ = 0;              // where the open run's text begins in paraText_
     CharFormat runFormat_;
     FormatKey runKey_;
+    struct MadeFormat {
+        FormatKey key;
+        CharFormat format;
+    };
+    std::array<MadeFormat, 8> made_;
+    size_t madeCount_ = 0, madeNext_ = 0;
     bool runOpen_ = false;
     unsigned tables_ = 0;                 // counts the changes of the font and colour tables
     bool surrogates_ = false;             // a \u gave half a surrogate pair
