@@ -14,6 +14,9 @@
 #include <map>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 
@@ -281,6 +284,24 @@ private:
             return e;
         }();
         int end = start + 1;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: text runs between marks are long enough
+        // for the byte loop to be most of the reading otherwise.
+        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        while (end + 16 <= size_) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + end));
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);   // v <= 0x1F
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
+            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(control, marks)));
+            if (found) {
+                end += __builtin_ctz(found);
+                break;
+            }
+            end += 16;
+        }
+#endif
         while (end < size_ && !ends[uint8_t(data_[end])]) ++end;
         BodyBytes(data_ + start, end - start);
         pos_ = end;
@@ -294,8 +315,20 @@ private:
         const size_t at = paraText_.size();
         paraText_.resize(at + size_t(n));
         char16_t* out = paraText_.data() + at;
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // ASCII widens sixteen bytes at a time; a block with a high byte
+        // goes through the code page's table below.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (_mm_movemask_epi8(v)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+#endif
         const auto& high = High(TextCodePage());
-        for (qsizetype i = 0; i < n; ++i) {
+        for (; i < n; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
         }
@@ -957,25 +990,38 @@ private:
     // The words of the body's text, paragraphs, tables and page.
     void BodyWord(std::string_view w, int k, bool hasParam, int p, bool on)
     {
-        // Text and its formats.
-        if (k == W("u")) { if (hasParam) Unicode(p); return; }
-        if (k == W("uc")) { st_.uc = std::clamp(p, 0, 16); return; }
-        if (k == W("par") || k == W("sect")) { EndParagraph(); return; }
-        if (k == W("tab")) { Special(Run::Tab); return; }
-        if (k == W("line")) { Special(Run::LineBreak); return; }
-        if (k == W("page")) { Special(Run::PageBreak); return; }
-        if (k == W("cell")) { EndCell(); return; }
-        if (k == W("row")) { EndRow(); return; }
-        static const std::pair<int, char16_t> chars[] = {
-            {W("lquote"), 0x2018}, {W("rquote"), 0x2019}, {W("ldblquote"), 0x201C}, {W("rdblquote"), 0x201D},
-            {W("bullet"), 0x2022}, {W("endash"), 0x2013}, {W("emdash"), 0x2014}, {W("enspace"), 0x2002},
-            {W("emspace"), 0x2003}, {W("qmspace"), 0x2005}};
-        for (const auto& [word, c] : chars)
-            if (k == word) { Text(QStringView(&c, 1)); return; }
-
-        if (k == W("ansicpg")) { if (IsKnownCodePage(p)) doc_.codePage = p; return; }
-        if (k == W("deff")) { defaultFont_ = p; return; }
-        if (CharFormatWord(k, p, on)) return;
+        // Text and its formats: the words of nearly every text, dispatched
+        // by their number at once.
+        char16_t c = 0;
+        switch (k) {
+        case W("u"): if (hasParam) Unicode(p); return;
+        case W("uc"): st_.uc = std::clamp(p, 0, 16); return;
+        case W("par"): case W("sect"): EndParagraph(); return;
+        case W("tab"): Special(Run::Tab); return;
+        case W("line"): Special(Run::LineBreak); return;
+        case W("page"): Special(Run::PageBreak); return;
+        case W("cell"): EndCell(); return;
+        case W("row"): EndRow(); return;
+        case W("lquote"): c = 0x2018; break;
+        case W("rquote"): c = 0x2019; break;
+        case W("ldblquote"): c = 0x201C; break;
+        case W("rdblquote"): c = 0x201D; break;
+        case W("bullet"): c = 0x2022; break;
+        case W("endash"): c = 0x2013; break;
+        case W("emdash"): c = 0x2014; break;
+        case W("enspace"): c = 0x2002; break;
+        case W("emspace"): c = 0x2003; break;
+        case W("qmspace"): c = 0x2005; break;
+        case W("ansicpg"): if (IsKnownCodePage(p)) doc_.codePage = p; return;
+        case W("deff"): defaultFont_ = p; return;
+        default:
+            if (CharFormatWord(k, p, on)) return;
+            break;
+        }
+        if (c) {
+            Text(QStringView(&c, 1));
+            return;
+        }
 
         // Paragraphs.
         if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
@@ -1053,27 +1099,27 @@ private:
     // The words of the characters' format; true when k was one of them.
     bool CharFormatWord(int k, int p, bool on)
     {
-        if (k == W("plain")) {
+        switch (k) {
+        case W("plain"):
             st_.font = -1; st_.halfPoints = 24;
             st_.bold = st_.italic = st_.underline = st_.strike = false;
             st_.color = st_.highlight = 0;
             return true;
-        }
-        if (k == W("f")) { st_.font = p; return true; }
-        if (k == W("fs")) { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true; }
-        if (k == W("b")) { st_.bold = on; return true; }
-        if (k == W("i")) { st_.italic = on; return true; }
-        if (k == W("strike") || k == W("striked")) { st_.strike = on; return true; }
-        if (k == W("ulnone")) { st_.underline = false; return true; }
-        if (k == W("ul") || k == W("uld") || k == W("uldb") || k == W("ulw") || k == W("ulwave") || k == W("ulth")
-            || k == W("uldash") || k == W("uldashd") || k == W("uldashdd") || k == W("ulhwave") || k == W("ulldash")
-            || k == W("ulthd") || k == W("ulthdash") || k == W("ulthldash") || k == W("ululdbwave")) {
+        case W("f"): st_.font = p; return true;
+        case W("fs"): st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true;
+        case W("b"): st_.bold = on; return true;
+        case W("i"): st_.italic = on; return true;
+        case W("strike"): case W("striked"): st_.strike = on; return true;
+        case W("ulnone"): st_.underline = false; return true;
+        case W("ul"): case W("uld"): case W("uldb"): case W("ulw"): case W("ulwave"): case W("ulth"):
+        case W("uldash"): case W("uldashd"): case W("uldashdd"): case W("ulhwave"): case W("ulldash"):
+        case W("ulthd"): case W("ulthdash"): case W("ulthldash"): case W("ululdbwave"):
             st_.underline = on;
             return true;
+        case W("cf"): st_.color = p; return true;
+        case W("highlight"): case W("cb"): case W("chcbpat"): st_.highlight = p; return true;
+        default: return false;
         }
-        if (k == W("cf")) { st_.color = p; return true; }
-        if (k == W("highlight") || k == W("cb") || k == W("chcbpat")) { st_.highlight = p; return true; }
-        return false;
     }
 
     void PictureWord(int k, bool hasParam, int p)

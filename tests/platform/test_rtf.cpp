@@ -526,4 +526,33 @@ TEST(RtfReader, ManyFormatsInTurnKeepTheirOwn)
     EXPECT_EQ(p.runs[at + 3].format.font, QStringLiteral("C"));
 }
 
+// Text bytes are taken in blocks: a mark, a line end, a tab or a high byte
+// at any place of a block, or past its end, ends or decodes it the same.
+TEST(RtfReader, TextBytesEndAndDecodeAtEveryPlace)
+{
+    for (int n = 0; n <= 40; ++n) {
+        for (int at = -1; at < n; ++at) {
+            for (const char special : {char(0xE1), '\t', '\n', '{'}) {
+                QByteArray bytes;
+                QString text;
+                for (int i = 0; i < n; ++i) {
+                    const char c = char('a' + i % 26);
+                    if (i != at) {
+                        bytes += c;
+                        text += QLatin1Char(c);
+                    } else if (special == '{') {
+                        bytes += "{\\b x}";
+                        text += u'x';
+                    } else {
+                        bytes += special;
+                        text += special == char(0xE1) ? QString(u'α') : special == '\t' ? QStringLiteral("\t") : QString();
+                    }
+                }
+                const Document d = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 " + bytes + "\\par}");
+                ASSERT_EQ(PlainText(d), text) << n << " " << at << " " << int(special);
+            }
+        }
+    }
+}
+
 } // namespace
