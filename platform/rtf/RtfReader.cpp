@@ -133,10 +133,13 @@ constexpr size_t kWordKeyLetters = sizeof(WordKey::part);
 
 WordKey KeyOf(std::string_view word)
 {
-    WordKey k;
-    for (size_t i = 0; i < word.size(); ++i)
-        k.part[i / 8] |= uint64_t(uint8_t(word[i])) << (8 * (i % 8));
-    return k;
+    // Gathered in three locals, which stay in registers, and stored once.
+    uint64_t part[3] = {0, 0, 0};
+    const size_t n = word.size();
+    for (size_t i = 0; i < n && i < 8; ++i) part[0] |= uint64_t(uint8_t(word[i])) << (8 * i);
+    for (size_t i = 8; i < n && i < 16; ++i) part[1] |= uint64_t(uint8_t(word[i])) << (8 * (i - 8));
+    for (size_t i = 16; i < n && i < 24; ++i) part[2] |= uint64_t(uint8_t(word[i])) << (8 * (i - 16));
+    return WordKey{{part[0], part[1], part[2]}};
 }
 
 size_t SlotOf(const WordKey& k, size_t count)
