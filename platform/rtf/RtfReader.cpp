@@ -700,9 +700,10 @@ private:
         NewRun(kind, Format());
     }
 
-    // The runs of the paragraph being read gather in para_.runs, whose room
-    // stays from paragraph to paragraph; a finished paragraph gets them moved
-    // into a list of its own of exactly their number.
+    // The runs of the paragraph being read gather in para_.runs, made room
+    // for as many as the paragraph before had; a finished paragraph takes
+    // that list when they fill it exactly, and gets them moved into a list
+    // of exactly their number otherwise.
     void NewRun(Run::Kind kind, CharFormat&& format)
     {
         Run& r = para_.runs.emplace_back();
@@ -715,9 +716,19 @@ private:
         CloseRun();
         GiveTexts();
         Paragraph p;
-        p.runs.reserve(para_.runs.size());
-        std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
-        para_.runs.clear();
+        const size_t n = para_.runs.size();
+        if (n == para_.runs.capacity()) {
+            // Room made for as many runs as the paragraph before had: when
+            // this one has as many, its runs stay where they were built.
+            p.runs = std::move(para_.runs);
+            para_.runs = {};
+        } else {
+            p.runs.reserve(n);
+            std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
+            para_.runs = {};
+        }
+        // Paragraphs of a text tend to have alike numbers of runs.
+        para_.runs.reserve(n);
         p.format = st_.para;
         return p;
     }
