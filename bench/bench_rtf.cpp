@@ -9,7 +9,9 @@
 // library gives back to the system when the document is freed: every
 // iteration then touches fresh pages, a page fault each (the counter
 // page_faults), and on a virtual machine a fault can cost tens of
-// microseconds. The reader's own work shows with the memory kept:
+// microseconds. Whether a case gets fresh pages depended on what the case
+// before left on the heap, so each case starts from a trimmed heap. The
+// reader's own work shows with the memory kept:
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=2000000000 bench_rtf
 #include "platform/rtf/Rtf.h"
 
@@ -20,6 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -95,6 +100,9 @@ long PageFaults()
 void ReadRtfFile(benchmark::State& state)
 {
     const QString& path = File(state.range(0) != 0);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
     const long faults = PageFaults();
     for (auto _ : state) {
         const rtf::Document d = rtf::ReadRtf(ReadFile(path));
