@@ -10,8 +10,8 @@
 // iteration then touches fresh pages, a page fault each (the counter
 // page_faults), and on a virtual machine a fault can cost tens of
 // microseconds. Whether a case gets fresh pages depended on what the case
-// before left on the heap, so each case starts from a trimmed heap. The
-// reader's own work shows with the memory kept:
+// before left on the heap, so each case starts from a trimmed heap and
+// one untimed read. The reader's own work shows with the memory kept:
 // GLIBC_TUNABLES=glibc.malloc.trim_threshold=2000000000 bench_rtf
 #include "platform/rtf/Rtf.h"
 
@@ -103,6 +103,7 @@ void ReadRtfFile(benchmark::State& state)
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif
+    benchmark::DoNotOptimize(rtf::ReadRtf(ReadFile(path)).blocks.size());
     const long faults = PageFaults();
     for (auto _ : state) {
         const rtf::Document d = rtf::ReadRtf(ReadFile(path));
