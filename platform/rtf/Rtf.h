@@ -87,8 +87,8 @@ private:
     Shared* d_ = nullptr;
 };
 
-// Its switches are bits and its colours bytes: a format is in every run, and
-// the run places its kind in the format's last, unused bytes.
+// Its switches are single bits: a format is in every run, and the run
+// places its kind in the format's last, unused bytes.
 struct CharFormat {
     FontName font;                      // the font's name; empty = the document's default font
     int halfPoints = 24;                // 12 pt unless the text says otherwise
