@@ -4,6 +4,15 @@
 // --peak-scan FILE (after --write FILE, or --write-memo FILE for a text of
 // fewer runs) and compare the peaks printed (or those of /usr/bin/time -v)
 // with the file's size.
+//
+// The dense text's document is some 24 MB in small blocks, which the C
+// library gives back to the system when the document is freed: every
+// iteration then touches fresh pages, a page fault each (the counter
+// page_faults), and on a virtual machine a fault can cost tens of
+// microseconds. Whether a case gets fresh pages depended on what the case
+// before left on the heap, so each case starts from a trimmed heap and
+// one untimed read. The reader's own work shows with the memory kept:
+// GLIBC_TUNABLES=glibc.malloc.trim_threshold=2000000000 bench_rtf
 #include "platform/rtf/Rtf.h"
 
 #include <QFile>
@@ -13,6 +22,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sys/resource.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -78,14 +90,27 @@ const QString& File(bool dense)
     return dense ? denseFile.path : memoFile.path;
 }
 
+long PageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 void ReadRtfFile(benchmark::State& state)
 {
     const QString& path = File(state.range(0) != 0);
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+    benchmark::DoNotOptimize(rtf::ReadRtf(ReadFile(path)).blocks.size());
+    const long faults = PageFaults();
     for (auto _ : state) {
         const rtf::Document d = rtf::ReadRtf(ReadFile(path));
         benchmark::DoNotOptimize(d.blocks.size());
     }
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    state.counters["page_faults"] = benchmark::Counter(double(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(ReadRtfFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

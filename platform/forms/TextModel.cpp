@@ -410,7 +410,7 @@ void SetDocumentStyles(QTextDocument* doc, const std::vector<rtf::Style>& styles
     QVariantList list;
     for (const rtf::Style& s : styles) {
         const rtf::CharFormat& f = s.format;
-        list << QVariant(QVariantList{s.number, s.name, f.font, f.halfPoints, f.bold, f.italic, f.underline, f.strike,
+        list << QVariant(QVariantList{s.number, s.name, QString(f.font), f.halfPoints, f.bold, f.italic, f.underline, f.strike,
                                       EncodeColour(f.color), EncodeColour(f.highlight)});
     }
     QTextFrameFormat f = doc->rootFrame()->frameFormat();

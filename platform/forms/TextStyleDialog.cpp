@@ -81,7 +81,7 @@ void TextStyleDialog::ShowStyle()
 {
     if (current_ < 0) return;
     const rtf::Style& s = styles_[size_t(current_)];
-    cboFont->SetText(s.format.font.isEmpty() ? QStringLiteral("Arial") : s.format.font);
+    cboFont->SetText(s.format.font.isEmpty() ? QStringLiteral("Arial") : QString(s.format.font));
     cboSize->SetText(QString::number(s.format.halfPoints / 2) + (s.format.halfPoints % 2 ? QStringLiteral(",5") : QString()));
     cmdDelete->setEnabled(!Kept(s));
 }

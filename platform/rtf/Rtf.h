@@ -8,6 +8,7 @@
 // half points, as RTF writes them.
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -26,13 +27,75 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// A font's name as a character format holds it: one pointer to a shared
+// copy of the name. Every run of a document holds a format, and a document
+// has thousands of runs and a handful of fonts; a whole string in each run
+// would make every run two pointers larger. Reads as a QString; assigning a
+// string makes a new shared copy, copying a FontName shares it. An empty
+// name reads as a null string.
+class FontName {
+public:
+    FontName() = default;
+    explicit FontName(const QString& name) : d_(name.isEmpty() ? nullptr : new Shared{{1}, name}) {}
+    FontName(const FontName& o) noexcept : d_(o.d_) { Hold(); }
+    FontName(FontName&& o) noexcept : d_(o.d_) { o.d_ = nullptr; }
+    FontName& operator=(const FontName& o) noexcept
+    {
+        if (d_ != o.d_) {
+            o.Hold();
+            Release();
+            d_ = o.d_;
+        }
+        return *this;
+    }
+    FontName& operator=(FontName&& o) noexcept
+    {
+        if (this != &o) {
+            Release();
+            d_ = o.d_;
+            o.d_ = nullptr;
+        }
+        return *this;
+    }
+    FontName& operator=(const QString& name) { return *this = FontName(name); }
+    ~FontName() { Release(); }
+
+    operator const QString&() const noexcept { return d_ ? d_->name : Empty(); }
+    bool isEmpty() const noexcept { return !d_; }
+
+    friend bool operator==(const FontName& a, const FontName& b)
+    {
+        return a.d_ == b.d_ || static_cast<const QString&>(a) == static_cast<const QString&>(b);
+    }
+    friend bool operator==(const FontName& a, const QString& b) { return static_cast<const QString&>(a) == b; }
+
+private:
+    struct Shared {
+        std::atomic<int> ref;
+        const QString name;
+    };
+    void Hold() const noexcept
+    {
+        if (d_) d_->ref.fetch_add(1, std::memory_order_relaxed);
+    }
+    void Release() noexcept
+    {
+        if (d_ && d_->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) delete d_;
+        d_ = nullptr;
+    }
+    static const QString& Empty();
+    Shared* d_ = nullptr;
+};
+
+// Its switches are single bits: a format is in every run, and the run
+// places its kind in the format's last, unused bytes.
 struct CharFormat {
-    QString font;                       // the font's name; empty = the document's default font
+    FontName font;                      // the font's name; empty = the document's default font
     int halfPoints = 24;                // 12 pt unless the text says otherwise
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool strike = false;
+    bool bold : 1 = false;
+    bool italic : 1 = false;
+    bool underline : 1 = false;
+    bool strike : 1 = false;
     std::optional<Color> color;         // none = automatic (black)
     std::optional<Color> highlight;     // none = no background
     bool operator==(const CharFormat&) const = default;
@@ -87,12 +150,19 @@ private:
     std::unique_ptr<Picture> p_;
 };
 
-// One piece of a paragraph.
+// One piece of a paragraph. Built as Run{kind, text, format, picture}; its
+// members lie in another order, the kind in the format's spare bytes, so
+// that a run, of which a text has one every few words, takes 56 bytes.
 struct Run {
-    enum Kind { Text, Tab, LineBreak, PageBreak, Image };
-    Kind kind = Text;
+    enum Kind : uint8_t { Text, Tab, LineBreak, PageBreak, Image };
+    Run() = default;
+    explicit Run(Kind k, QString t = {}, CharFormat f = {}, RunPicture p = {})
+        : text(std::move(t)), format(std::move(f)), kind(k), picture(std::move(p))
+    {
+    }
     QString text;                       // Text only
-    CharFormat format;
+    [[no_unique_address]] CharFormat format;
+    Kind kind = Text;
     RunPicture picture;                 // Image only
     bool operator==(const Run&) const = default;
 };

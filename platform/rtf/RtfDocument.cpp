@@ -53,6 +53,14 @@ int ByteOf1253(char16_t c)
 
 } // namespace detail
 
+static_assert(sizeof(Run) <= 56, "a run's kind no longer fits beside its format");
+
+const QString& FontName::Empty()
+{
+    static const QString none;
+    return none;
+}
+
 const Picture& RunPicture::None()
 {
     static const Picture none;

@@ -9,10 +9,14 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace rtf {
 
@@ -41,7 +45,7 @@ struct State {
 };
 
 struct Font {
-    QString name;
+    FontName name;                        // shared by every run in the font
     int charset = 1;
 };
 
@@ -101,6 +105,14 @@ constexpr std::string_view kWords[] = {
 };
 constexpr int kUnknownWord = -1;
 
+constexpr bool WordsFitKeys()
+{
+    for (const std::string_view w : kWords)
+        if (w.size() > 24) return false;
+    return true;
+}
+static_assert(WordsFitKeys(), "a word of kWords is longer than a word key holds");
+
 // The number of a word of kWords, at compile time: a word missing from the
 // list does not compile.
 consteval int W(std::string_view word)
@@ -110,28 +122,58 @@ consteval int W(std::string_view word)
     throw "not a word of kWords";
 }
 
+// A control word's letters packed into three machine words, zeros after
+// the last letter (a letter is never zero, so the length is in the key).
+// Longer words than the key holds are no words of kWords.
+struct WordKey {
+    uint64_t part[3] = {0, 0, 0};
+    bool operator==(const WordKey&) const = default;
+};
+constexpr size_t kWordKeyLetters = sizeof(WordKey::part);
+
+WordKey KeyOf(std::string_view word)
+{
+    // Gathered in three locals, which stay in registers, and stored once.
+    uint64_t part[3] = {0, 0, 0};
+    const size_t n = word.size();
+    for (size_t i = 0; i < n && i < 8; ++i) part[0] |= uint64_t(uint8_t(word[i])) << (8 * i);
+    for (size_t i = 8; i < n && i < 16; ++i) part[1] |= uint64_t(uint8_t(word[i])) << (8 * (i - 8));
+    for (size_t i = 16; i < n && i < 24; ++i) part[2] |= uint64_t(uint8_t(word[i])) << (8 * (i - 16));
+    return WordKey{{part[0], part[1], part[2]}};
+}
+
+size_t SlotOf(const WordKey& k, size_t count)
+{
+    const uint64_t h = (k.part[0] * 0x9E3779B97F4A7C15ull) ^ (k.part[1] * 0xC2B2AE3D27D4EB4Full)
+                       ^ (k.part[2] * 0x165667B19E3779F9ull);
+    return size_t(h >> 32) % count;
+}
+
 // The words of kWords in an open-addressed table of their own: a word read
-// is hashed once and compared with one or two candidates.
+// is packed and hashed once and compared with one or two candidates, a
+// compare of three machine words each.
 int WordId(std::string_view word)
 {
     constexpr size_t kSlots = 512;        // more than twice the words: probes stay short
-    const auto hash = [](std::string_view w) {
-        uint32_t h = 2166136261u;
-        for (const char c : w) h = (h ^ uint8_t(c)) * 16777619u;
-        return size_t(h);
+    struct Table {
+        std::array<int16_t, kSlots> words;
+        std::array<WordKey, std::size(kWords)> keys;
     };
-    static const std::array<int16_t, kSlots> table = [&hash] {
-        std::array<int16_t, kSlots> t;
-        t.fill(-1);
+    static const Table table = [] {
+        Table t;
+        t.words.fill(-1);
         for (size_t i = 0; i < std::size(kWords); ++i) {
-            size_t at = hash(kWords[i]) % kSlots;
-            while (t[at] >= 0) at = (at + 1) % kSlots;
-            t[at] = int16_t(i);
+            t.keys[i] = KeyOf(kWords[i]);
+            size_t at = SlotOf(t.keys[i], kSlots);
+            while (t.words[at] >= 0) at = (at + 1) % kSlots;
+            t.words[at] = int16_t(i);
         }
         return t;
     }();
-    for (size_t at = hash(word) % kSlots; table[at] >= 0; at = (at + 1) % kSlots)
-        if (kWords[size_t(table[at])] == word) return table[at];
+    if (word.size() > kWordKeyLetters) return kUnknownWord;
+    const WordKey key = KeyOf(word);
+    for (size_t at = SlotOf(key, kSlots); table.words[at] >= 0; at = (at + 1) % kSlots)
+        if (table.keys[size_t(table.words[at])] == key) return table.words[at];
     return kUnknownWord;
 }
 
@@ -245,6 +287,24 @@ private:
             return e;
         }();
         int end = start + 1;
+#if defined(__SSE2__)
+        // Sixteen bytes at a time: text runs between marks are long enough
+        // for the byte loop to be most of the reading otherwise.
+        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+        const __m128i lastControl = _mm_set1_epi8(0x1F);
+        while (end + 16 <= size_) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + end));
+            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);   // v <= 0x1F
+            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                               _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
+            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(control, marks)));
+            if (found) {
+                end += __builtin_ctz(found);
+                break;
+            }
+            end += 16;
+        }
+#endif
         while (end < size_ && !ends[uint8_t(data_[end])]) ++end;
         BodyBytes(data_ + start, end - start);
         pos_ = end;
@@ -255,11 +315,23 @@ private:
     void BodyBytes(const char* bytes, qsizetype n)
     {
         OpenRun();
+        const size_t at = paraText_.size();
+        paraText_.resize(at + size_t(n));
+        char16_t* out = paraText_.data() + at;
+        qsizetype i = 0;
+#if defined(__SSE2__)
+        // ASCII widens sixteen bytes at a time; a block with a high byte
+        // goes through the code page's table below.
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 16 <= n; i += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+            if (_mm_movemask_epi8(v)) break;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
+        }
+#endif
         const auto& high = High(TextCodePage());
-        const qsizetype at = paraText_.size();
-        paraText_.resize(at + n);
-        char16_t* out = reinterpret_cast<char16_t*>(paraText_.data()) + at;
-        for (qsizetype i = 0; i < n; ++i) {
+        for (; i < n; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
         }
@@ -487,28 +559,6 @@ private:
         style_ = Style{};
     }
 
-    CharFormat Format() const
-    {
-        CharFormat f;
-        const int n = st_.font >= 0 ? st_.font : defaultFont_;
-        auto it = fonts_.find(n);
-        if (it != fonts_.end()) f.font = it->second.name;
-        f.halfPoints = st_.halfPoints;
-        f.bold = st_.bold;
-        f.italic = st_.italic;
-        f.underline = st_.underline;
-        f.strike = st_.strike;
-        f.color = ColorAt(st_.color);
-        f.highlight = ColorAt(st_.highlight);
-        return f;
-    }
-
-    std::optional<Color> ColorAt(int index) const
-    {
-        if (index <= 0 || index >= int(colors_.size())) return std::nullopt;
-        return colors_[size_t(index)];
-    }
-
     // What decides a text run's format, as the group states it: the same
     // key gives the same format, so text in one format joins its run
     // without building and comparing the format. A key that differs can
@@ -518,13 +568,48 @@ private:
         int font = 0, halfPoints = 0, color = 0, highlight = 0;
         bool bold = false, italic = false, underline = false, strike = false;
         unsigned tables = 0;              // the font and colour tables as they were
-        bool operator==(const FormatKey&) const = default;
+        // No padding between the members: the bytes compare as the members do.
+        bool operator==(const FormatKey& o) const { return std::memcmp(this, &o, sizeof(FormatKey)) == 0; }
     };
+    static_assert(sizeof(FormatKey) == 6 * sizeof(int), "a format key has padding");
 
     FormatKey Key() const
     {
         return FormatKey{st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints, st_.color, st_.highlight,
                          st_.bold, st_.italic, st_.underline, st_.strike, tables_};
+    }
+
+    CharFormat Format() { return FormatOf(Key()); }
+
+    // The formats made last, by the key that made them: a text goes back
+    // and forth between a few formats (plain, bold, plain, italic, ...), and
+    // a format found here needs no look-up of its font and colours.
+    const CharFormat& FormatOf(const FormatKey& key)
+    {
+        for (size_t i = 0; i < madeCount_; ++i)
+            if (made_[i].key == key) return made_[i].format;
+        MadeFormat& m = made_[madeNext_];
+        madeNext_ = (madeNext_ + 1) % made_.size();
+        madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
+        m.key = key;
+        CharFormat& f = m.format;
+        f = CharFormat{};
+        auto it = fonts_.find(key.font);
+        if (it != fonts_.end()) f.font = it->second.name;
+        f.halfPoints = key.halfPoints;
+        f.bold = key.bold;
+        f.italic = key.italic;
+        f.underline = key.underline;
+        f.strike = key.strike;
+        f.color = ColorAt(key.color);
+        f.highlight = ColorAt(key.highlight);
+        return f;
+    }
+
+    std::optional<Color> ColorAt(int index) const
+    {
+        if (index <= 0 || index >= int(colors_.size())) return std::nullopt;
+        return colors_[size_t(index)];
     }
 
     // Text of one format joins the text run before it; the halves of a
@@ -541,7 +626,7 @@ private:
         if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         OpenRun();
-        paraText_.append(s);
+        paraText_.append(s.utf16(), size_t(s.size()));
     }
 
     // The open run becomes one of the current format: text appended to
@@ -550,7 +635,7 @@ private:
     {
         const FormatKey key = Key();
         if (runOpen_ && key == runKey_) return;
-        CharFormat f = Format();
+        const CharFormat& f = FormatOf(key);
         if (runOpen_ && f == runFormat_) {
             runKey_ = key;
             return;
@@ -560,18 +645,19 @@ private:
         const bool closedHere = runOpen_;
         CloseRun();
         auto& runs = para_.runs;
-        runStart_ = paraText_.size();
+        runStart_ = qsizetype(paraText_.size());
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
             // The run before continues: a paragraph set aside comes back with its last run.
             if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
                 runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
                 pendingTexts_.pop_back();
             } else {
-                paraText_.append(runs.back().text);
+                const QString& t = runs.back().text;
+                paraText_.append(reinterpret_cast<const char16_t*>(t.constData()), size_t(t.size()));
             }
             runs.pop_back();
         }
-        runFormat_ = std::move(f);
+        runFormat_ = f;
         runKey_ = key;
         runOpen_ = true;
     }
@@ -580,8 +666,8 @@ private:
     {
         if (!runOpen_) return;
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, paraText_.size() - runStart_});
-        NewRun(Run::Text, {}, std::move(runFormat_));
+        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, qsizetype(paraText_.size()) - runStart_});
+        NewRun(Run::Text, std::move(runFormat_));
     }
 
     // The texts gathered go to their runs, all of them pieces of one string
@@ -592,10 +678,10 @@ private:
     void GiveTexts()
     {
         if (pendingTexts_.empty()) return;
-        QString all(paraText_.size() + qsizetype(pendingTexts_.size()), Qt::Uninitialized);
+        QString all(qsizetype(paraText_.size() + pendingTexts_.size()), Qt::Uninitialized);
         QString::DataPointer& shared = all.data_ptr();
         char16_t* out = shared.data();
-        const char16_t* in = reinterpret_cast<const char16_t*>(paraText_.constData());
+        const char16_t* in = paraText_.data();
         for (const PendingText& t : pendingTexts_) {
             std::copy_n(in + t.from, t.length, out);
             out[t.length] = 0;
@@ -604,26 +690,25 @@ private:
             out += t.length + 1;
         }
         pendingTexts_.clear();
-        paraText_.truncate(0);
+        paraText_.clear();
     }
 
     void Special(Run::Kind kind)
     {
         if (st_.dest != Dest::Body) return;
         CloseRun();
-        NewRun(kind, {}, Format());
+        NewRun(kind, Format());
     }
 
-    // The runs of the paragraph being read gather in para_.runs, whose room
-    // stays from paragraph to paragraph; a finished paragraph gets them moved
-    // into a list of its own of exactly their number.
-    Run& NewRun(Run::Kind kind, QString text, CharFormat format)
+    // The runs of the paragraph being read gather in para_.runs, made room
+    // for as many as the paragraph before had; a finished paragraph takes
+    // that list when they fill it exactly, and gets them moved into a list
+    // of exactly their number otherwise.
+    void NewRun(Run::Kind kind, CharFormat&& format)
     {
         Run& r = para_.runs.emplace_back();
         r.kind = kind;
-        r.text = std::move(text);
         r.format = std::move(format);
-        return r;
     }
 
     Paragraph TakeParagraph()
@@ -631,9 +716,19 @@ private:
         CloseRun();
         GiveTexts();
         Paragraph p;
-        p.runs.reserve(para_.runs.size());
-        std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
-        para_.runs.clear();
+        const size_t n = para_.runs.size();
+        if (n == para_.runs.capacity()) {
+            // Room made for as many runs as the paragraph before had: when
+            // this one has as many, its runs stay where they were built.
+            p.runs = std::move(para_.runs);
+            para_.runs = {};
+        } else {
+            p.runs.reserve(n);
+            std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
+            para_.runs = {};
+        }
+        // Paragraphs of a text tend to have alike numbers of runs.
+        para_.runs.reserve(n);
         p.format = st_.para;
         return p;
     }
@@ -763,11 +858,13 @@ private:
         f.charset = fontCharset_;
         const int cp = CodePageOfCharset(fontCharset_, doc_.codePage);
         const auto& high = detail::HighHalf(cp);
+        QString decoded;
         for (char ch : name) {
             const uint8_t b = uint8_t(ch);
-            if (b >= 0x20) f.name += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
+            if (b >= 0x20) decoded += b < 0x80 ? QChar(b) : QChar(high[b - 0x80]);
         }
-        fonts_[fontNumber_] = f;
+        f.name = decoded;
+        fonts_[fontNumber_] = std::move(f);
         ++tables_;
         cpFonts_ = SIZE_MAX; // a font redefined keeps the count: ask again
         fontNumber_ = -1;
@@ -907,25 +1004,38 @@ private:
     // The words of the body's text, paragraphs, tables and page.
     void BodyWord(std::string_view w, int k, bool hasParam, int p, bool on)
     {
-        // Text and its formats.
-        if (k == W("u")) { if (hasParam) Unicode(p); return; }
-        if (k == W("uc")) { st_.uc = std::clamp(p, 0, 16); return; }
-        if (k == W("par") || k == W("sect")) { EndParagraph(); return; }
-        if (k == W("tab")) { Special(Run::Tab); return; }
-        if (k == W("line")) { Special(Run::LineBreak); return; }
-        if (k == W("page")) { Special(Run::PageBreak); return; }
-        if (k == W("cell")) { EndCell(); return; }
-        if (k == W("row")) { EndRow(); return; }
-        static const std::pair<int, char16_t> chars[] = {
-            {W("lquote"), 0x2018}, {W("rquote"), 0x2019}, {W("ldblquote"), 0x201C}, {W("rdblquote"), 0x201D},
-            {W("bullet"), 0x2022}, {W("endash"), 0x2013}, {W("emdash"), 0x2014}, {W("enspace"), 0x2002},
-            {W("emspace"), 0x2003}, {W("qmspace"), 0x2005}};
-        for (const auto& [word, c] : chars)
-            if (k == word) { Text(QStringView(&c, 1)); return; }
-
-        if (k == W("ansicpg")) { if (IsKnownCodePage(p)) doc_.codePage = p; return; }
-        if (k == W("deff")) { defaultFont_ = p; return; }
-        if (CharFormatWord(k, p, on)) return;
+        // Text and its formats: the words of nearly every text, dispatched
+        // by their number at once.
+        char16_t c = 0;
+        switch (k) {
+        case W("u"): if (hasParam) Unicode(p); return;
+        case W("uc"): st_.uc = std::clamp(p, 0, 16); return;
+        case W("par"): case W("sect"): EndParagraph(); return;
+        case W("tab"): Special(Run::Tab); return;
+        case W("line"): Special(Run::LineBreak); return;
+        case W("page"): Special(Run::PageBreak); return;
+        case W("cell"): EndCell(); return;
+        case W("row"): EndRow(); return;
+        case W("lquote"): c = 0x2018; break;
+        case W("rquote"): c = 0x2019; break;
+        case W("ldblquote"): c = 0x201C; break;
+        case W("rdblquote"): c = 0x201D; break;
+        case W("bullet"): c = 0x2022; break;
+        case W("endash"): c = 0x2013; break;
+        case W("emdash"): c = 0x2014; break;
+        case W("enspace"): c = 0x2002; break;
+        case W("emspace"): c = 0x2003; break;
+        case W("qmspace"): c = 0x2005; break;
+        case W("ansicpg"): if (IsKnownCodePage(p)) doc_.codePage = p; return;
+        case W("deff"): defaultFont_ = p; return;
+        default:
+            if (CharFormatWord(k, p, on)) return;
+            break;
+        }
+        if (c) {
+            Text(QStringView(&c, 1));
+            return;
+        }
 
         // Paragraphs.
         if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
@@ -1003,27 +1113,27 @@ private:
     // The words of the characters' format; true when k was one of them.
     bool CharFormatWord(int k, int p, bool on)
     {
-        if (k == W("plain")) {
+        switch (k) {
+        case W("plain"):
             st_.font = -1; st_.halfPoints = 24;
             st_.bold = st_.italic = st_.underline = st_.strike = false;
             st_.color = st_.highlight = 0;
             return true;
-        }
-        if (k == W("f")) { st_.font = p; return true; }
-        if (k == W("fs")) { st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true; }
-        if (k == W("b")) { st_.bold = on; return true; }
-        if (k == W("i")) { st_.italic = on; return true; }
-        if (k == W("strike") || k == W("striked")) { st_.strike = on; return true; }
-        if (k == W("ulnone")) { st_.underline = false; return true; }
-        if (k == W("ul") || k == W("uld") || k == W("uldb") || k == W("ulw") || k == W("ulwave") || k == W("ulth")
-            || k == W("uldash") || k == W("uldashd") || k == W("uldashdd") || k == W("ulhwave") || k == W("ulldash")
-            || k == W("ulthd") || k == W("ulthdash") || k == W("ulthldash") || k == W("ululdbwave")) {
+        case W("f"): st_.font = p; return true;
+        case W("fs"): st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true;
+        case W("b"): st_.bold = on; return true;
+        case W("i"): st_.italic = on; return true;
+        case W("strike"): case W("striked"): st_.strike = on; return true;
+        case W("ulnone"): st_.underline = false; return true;
+        case W("ul"): case W("uld"): case W("uldb"): case W("ulw"): case W("ulwave"): case W("ulth"):
+        case W("uldash"): case W("uldashd"): case W("uldashdd"): case W("ulhwave"): case W("ulldash"):
+        case W("ulthd"): case W("ulthdash"): case W("ulthldash"): case W("ululdbwave"):
             st_.underline = on;
             return true;
+        case W("cf"): st_.color = p; return true;
+        case W("highlight"): case W("cb"): case W("chcbpat"): st_.highlight = p; return true;
+        default: return false;
         }
-        if (k == W("cf")) { st_.color = p; return true; }
-        if (k == W("highlight") || k == W("cb") || k == W("chcbpat")) { st_.highlight = p; return true; }
-        return false;
     }
 
     void PictureWord(int k, bool hasParam, int p)
@@ -1185,11 +1295,17 @@ private:
         size_t run;
         qsizetype from, length;
     };
-    QString paraText_;
+    std::u16string paraText_;
     std::vector<PendingText> pendingTexts_;
     qsizetype runStart_ = 0;              // where the open run's text begins in paraText_
     CharFormat runFormat_;
     FormatKey runKey_;
+    struct MadeFormat {
+        FormatKey key;
+        CharFormat format;
+    };
+    std::array<MadeFormat, 8> made_;
+    size_t madeCount_ = 0, madeNext_ = 0;
     bool runOpen_ = false;
     unsigned tables_ = 0;                 // counts the changes of the font and colour tables
     bool surrogates_ = false;             // a \u gave half a surrogate pair

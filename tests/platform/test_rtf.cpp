@@ -445,4 +445,114 @@ TEST(RtfPlain, OneParagraphPerLine)
     EXPECT_EQ(std::get<Paragraph>(d.blocks[1]).runs.size(), 3u);
 }
 
+// A format's font name is shared between copies and reads as the string it
+// was given; an empty name reads as a null string, as the format's default.
+TEST(RtfModel, FontNameSharesAndComparesAsItsString)
+{
+    CharFormat a;
+    EXPECT_TRUE(a.font.isEmpty());
+    EXPECT_TRUE(static_cast<const QString&>(a.font).isNull());
+    a.font = QStringLiteral("Arial");
+    const CharFormat b = a;
+    EXPECT_EQ(&static_cast<const QString&>(a.font), &static_cast<const QString&>(b.font));
+    EXPECT_EQ(b.font, QStringLiteral("Arial"));
+    EXPECT_EQ(QStringLiteral("Arial"), b.font);
+    EXPECT_FALSE(b.font == QStringLiteral("arial"));
+    CharFormat c;
+    c.font = QString::fromUtf16(u"Arial");            // another copy of the same name
+    EXPECT_EQ(c, b);
+    c.font = c.font;                                   // itself: still the name
+    EXPECT_EQ(c.font, QStringLiteral("Arial"));
+    CharFormat d = std::move(c);
+    EXPECT_EQ(d.font, QStringLiteral("Arial"));
+    d.font = QString();
+    EXPECT_TRUE(d.font.isEmpty());
+    EXPECT_EQ(d, CharFormat{});
+    EXPECT_EQ(QStringList{b.font}, QStringList{QStringLiteral("Arial")});
+}
+
+// A run's kind lies beside its format: writing the format leaves the kind,
+// and a run built from its four parts holds them all.
+TEST(RtfModel, RunKeepsItsKindWhenItsFormatChanges)
+{
+    CharFormat rich;
+    rich.font = QStringLiteral("Times New Roman");
+    rich.bold = rich.italic = rich.underline = rich.strike = true;
+    rich.color = Color{1, 2, 3};
+    rich.highlight = Color{4, 5, 6};
+    for (const Run::Kind kind : {Run::Text, Run::Tab, Run::LineBreak, Run::PageBreak, Run::Image}) {
+        rtf::Run r{kind, QStringLiteral("x"), rich, Picture{}};
+        EXPECT_EQ(r.kind, kind);
+        r.format = CharFormat{};
+        EXPECT_EQ(r.kind, kind);
+        r.format = rich;
+        EXPECT_EQ(r.kind, kind);
+        EXPECT_EQ(r.format, rich);
+        EXPECT_EQ(r.text, QStringLiteral("x"));
+        r.kind = Run::Text;
+        EXPECT_EQ(r.format, rich);
+    }
+    EXPECT_LE(sizeof(rtf::Run), 56u);
+}
+
+// Runs whose formats come and go in more kinds than the reader keeps made
+// at hand, and tables defined again between them, keep each its own format.
+TEST(RtfReader, ManyFormatsInTurnKeepTheirOwn)
+{
+    QByteArray rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 A;}{\\f1 B;}}{\\colortbl;\\red1\\green2\\blue3;}";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 1; i <= 12; ++i) rtf += "{\\fs" + QByteArray::number(30 + 2 * i) + (i % 2 ? "\\f1" : "") + " t}u";
+    rtf += "{\\cf1 c}{\\colortbl;\\red9\\green8\\blue7;}{\\cf1 d}{\\f1 e}{\\fonttbl{\\f1 C;}}{\\f1 f}\\par}";
+    const Document d = ReadRtf(rtf);
+    const Paragraph& p = OnlyParagraph(d);
+    ASSERT_EQ(p.runs.size(), 2u * 12 * 2 + 4);
+    for (size_t n = 0; n < 2 * 12; ++n) {
+        const int i = int(n % 12) + 1;
+        const rtf::Run& t = p.runs[2 * n];
+        EXPECT_EQ(t.text, QStringLiteral("t"));
+        EXPECT_EQ(t.format.halfPoints, 30 + 2 * i) << n;
+        EXPECT_EQ(t.format.font, i % 2 ? QStringLiteral("B") : QStringLiteral("A")) << n;
+        EXPECT_EQ(p.runs[2 * n + 1].format.halfPoints, 24);
+    }
+    const size_t at = 2 * 12 * 2;
+    // "u" closes the last round; the four runs after it.
+    EXPECT_EQ(p.runs[at - 1].text, QStringLiteral("u"));
+    EXPECT_EQ(p.runs[at].text, QStringLiteral("c"));
+    EXPECT_EQ(p.runs[at].format.color, (Color{1, 2, 3}));
+    EXPECT_EQ(p.runs[at + 1].text, QStringLiteral("d"));
+    EXPECT_EQ(p.runs[at + 1].format.color, (Color{9, 8, 7}));
+    EXPECT_EQ(p.runs[at + 2].format.font, QStringLiteral("B"));
+    EXPECT_EQ(p.runs[at + 3].text, QStringLiteral("f"));
+    EXPECT_EQ(p.runs[at + 3].format.font, QStringLiteral("C"));
+}
+
+// Text bytes are taken in blocks: a mark, a line end, a tab or a high byte
+// at any place of a block, or past its end, ends or decodes it the same.
+TEST(RtfReader, TextBytesEndAndDecodeAtEveryPlace)
+{
+    for (int n = 0; n <= 40; ++n) {
+        for (int at = -1; at < n; ++at) {
+            for (const char special : {char(0xE1), '\t', '\n', '{'}) {
+                QByteArray bytes;
+                QString text;
+                for (int i = 0; i < n; ++i) {
+                    const char c = char('a' + i % 26);
+                    if (i != at) {
+                        bytes += c;
+                        text += QLatin1Char(c);
+                    } else if (special == '{') {
+                        bytes += "{\\b x}";
+                        text += u'x';
+                    } else {
+                        bytes += special;
+                        text += special == char(0xE1) ? QString(u'α') : special == '\t' ? QStringLiteral("\t") : QString();
+                    }
+                }
+                const Document d = ReadRtf("{\\rtf1\\ansi\\ansicpg1253 " + bytes + "\\par}");
+                ASSERT_EQ(PlainText(d), text) << n << " " << at << " " << int(special);
+            }
+        }
+    }
+}
+
 } // namespace
