@@ -551,6 +551,8 @@ int16_t cKeloNav::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t 
 int16_t cKeloNav::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
                            const LineInk& ink)
 {
+    if (ForeColor_ != ink.colour)
+        ForeColor(ink.colour);
     // Found for another instance, or without settings: the general road.
     // (Draw takes klIndex() itself, with what it sets.)
     if (!ink.prop || ink.klIndex != prgGlobals::IndexOrCurrent(klIndex_))

@@ -64,11 +64,14 @@ public:
 
     // ---- Device primitives (pixels of the surface) ----------------------------------
     virtual int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) = 0;
-    // mLine with the settings and colour found (ink.prop set): the same
-    // drawing and effects, a shorter road on the surfaces that have one.
+    // The pen colour set to ink.colour (when it differs), then mLine, with
+    // the settings and colour found (ink.prop set): the same drawing and
+    // effects, a shorter road on the surfaces that have one.
     virtual int16_t mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
-                             const LineInk& /*ink*/)
+                             const LineInk& ink)
     {
+        if (ForeColor() != ink.colour)
+            ForeColor(ink.colour);
         return mLine(x1, y1, x2, y2, atr, fIsSel);
     }
     // From the device's current point.

@@ -26,14 +26,13 @@ void cModSxd3::PenColour(KeloSurface& surface, int16_t atr)
         PenColour(surface, &prgGlobals::Need(prgGlobals::oKeloProp, klIndex()), atr);
 }
 
-int32_t cModSxd3::PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr)
+void cModSxd3::PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr)
 {
     if (!prop)
         prgGlobals::NoObject();
     const int32_t c = prop->GetPalColorHdc(atr);
     if (surface.ForeColor() != c)
         surface.ForeColor(c);
-    return c;
 }
 
 void cModSxd3::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
@@ -55,9 +54,10 @@ void cModSxd3::KeloLine(KeloSurface& surface, cKeloProp* prop, int32_t k, int32_
         surface.mLine(x1, y1, x2, y2, atr, fIsSel);
         return;
     }
-    // The colour found here serves the layers below too.
-    const int32_t c = PenColour(surface, prop, atr);
-    surface.mInkLine(x1, y1, x2, y2, atr, fIsSel, LineInk{k, prop, c});
+    // The colour found here sets the pen and serves the layers below too.
+    if (!prop)
+        prgGlobals::NoObject();
+    surface.mInkLine(x1, y1, x2, y2, atr, fIsSel, LineInk{k, prop, prop->GetPalColorHdc(atr)});
 }
 
 void cModSxd3::KeloPSet(int16_t xmm, int16_t ymm, int16_t atr, int16_t fIsSel)

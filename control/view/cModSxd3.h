@@ -63,9 +63,8 @@ private:
 
     // The pen colour of palette index atr, when atr is not negative.
     void PenColour(KeloSurface& surface, int16_t atr);
-    // The same for an atr not negative, with the settings found; answers
-    // the colour.
-    int32_t PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr);
+    // The same for an atr not negative, with the settings found.
+    void PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr);
 
     int32_t klIndex_ = 0;
     // The mouse drawing as last drawn.

@@ -440,10 +440,9 @@ TEST(KeloNavPrimitives, InkLineDrawsAsTheLineOnEveryRoad)
                 t->in.Dim().RepaintedHandle(7);
                 setups[i](*t);
             }
+            // The plain road as the line routine took it: the pen first.
             const int32_t c = plain.in.Prop().GetPalColorHdc(3);
             plain.nav.ForeColor(c);
-            inked.nav.ForeColor(c);
-            other.nav.ForeColor(c);
             const QImage blank = Back(plain);
             const int16_t drawn = plain.nav.mLine(10, 20, 150, 90, 3, fIsSel);
             // The first three draw on the back buffer.
@@ -451,15 +450,17 @@ TEST(KeloNavPrimitives, InkLineDrawsAsTheLineOnEveryRoad)
                 EXPECT_NE(Back(plain), blank);
             }
             EXPECT_EQ(inked.nav.mInkLine(10, 20, 150, 90, 3, fIsSel, LineInk{inked.k, &inked.in.Prop(), c}), drawn);
-            // The ink of another instance, in a colour of its own.
+            EXPECT_EQ(inked.nav.ForeColor(), c);
+            // The ink of another instance, in a colour of its own: the pen
+            // takes it, the line its own palette colour.
             EXPECT_EQ(other.nav.mInkLine(10, 20, 150, 90, 3, fIsSel, LineInk{plain.k, &plain.in.Prop(), 0x00FF00}),
                       drawn);
+            EXPECT_EQ(other.nav.ForeColor(), 0x00FF00);
             for (NavInstance* t : {&inked, &other}) {
                 EXPECT_EQ(Screen(*t), Screen(plain));
                 EXPECT_EQ(Back(*t), Back(plain));
                 EXPECT_EQ(t->in.Dim().fDrawingRepainted(), plain.in.Dim().fDrawingRepainted());
                 EXPECT_EQ(t->in.Dim().RePaintedHandlesUBound(), plain.in.Dim().RePaintedHandlesUBound());
-                EXPECT_EQ(t->nav.ForeColor(), plain.nav.ForeColor());
             }
         }
 }
