@@ -503,14 +503,14 @@ bool cKeloNav::MayDraw(bool repaintRecord)
     return MayDraw(Sibling(prgGlobals::oKeloDim, k), k, repaintRecord);
 }
 
-bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord)
+bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop)
 {
     if (dim.FreezeDraw)
         return false;
     // Ordinary drawing is held back while automatic redraw is off; the XOR
     // modes of rubber bands and marks still draw.
     const int32_t mode = DrawMode();
-    if (mode == kCopyPen && Sibling(prgGlobals::oKeloProp, k).AutoRedraw() == 0)
+    if (mode == kCopyPen && (prop ? *prop : Sibling(prgGlobals::oKeloProp, k)).AutoRedraw() == 0)
         return false;
     if (repaintRecord && mode == kCopyPen) {
         dim.fDrawingRepainted(true);
@@ -519,11 +519,16 @@ bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord)
     return true;
 }
 
-template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call)
+template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call, LineInk* ink)
 {
     const int32_t k = klIndex();
     cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
-    if (!MayDraw(dim, k, repaintRecord))
+    cKeloProp* prop = nullptr;
+    if (ink) {
+        ink->dim = &dim;
+        prop = ink->prop;
+    }
+    if (!MayDraw(dim, k, repaintRecord, prop))
         return 0;
     const bool own = myHdc() == hDC_;
     if (dim.DrawingBMPOn && own) {
@@ -541,6 +546,19 @@ template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call)
 int16_t cKeloNav::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
     return Draw(true, [&](auto& p) { return p.mLine(x1, y1, x2, y2, atr, fIsSel); });
+}
+
+int16_t cKeloNav::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
+                           const LineInk& ink)
+{
+    if (ForeColor_ != ink.colour)
+        ForeColor(ink.colour);
+    // Found for another instance, or without settings: the general road.
+    // (Draw takes klIndex() itself, with what it sets.)
+    if (!ink.prop || ink.klIndex != prgGlobals::IndexOrCurrent(klIndex_))
+        return mLine(x1, y1, x2, y2, atr, fIsSel);
+    LineInk here = ink;
+    return Draw(true, [&](auto& p) { return p.mInkLine(x1, y1, x2, y2, atr, fIsSel, here); }, &here);
 }
 
 int16_t cKeloNav::mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)

@@ -164,6 +164,8 @@ public:
     // False when the drawing is frozen, or held back in copy-pen mode
     // while automatic redraw is off; True otherwise.
     int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) override;
+    int16_t mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
+                     const LineInk& ink) override;
     int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) override;
     int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel) override;
     int16_t mNoFilledCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel) override;
@@ -465,10 +467,12 @@ private:
     void SetDrawingBounds();
     // Steps 1 to 3 of every primitive: False when nothing may be drawn.
     bool MayDraw(bool repaintRecord);
-    // The primitive's road through the back bitmap and the painter.
-    template <class F> int16_t Draw(bool repaintRecord, F call);
-    // Draw speed: MayDraw with the instance's number and dimensions looked up once.
-    bool MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord);
+    // The primitive's road through the back bitmap and the painter; a line
+    // with its ink found takes the ink's settings and gets the state object.
+    template <class F> int16_t Draw(bool repaintRecord, F call, LineInk* ink = nullptr);
+    // Draw speed: MayDraw with the instance's number, dimensions and (when
+    // given) settings looked up once.
+    bool MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop = nullptr);
 
     int32_t klIndex_ = 0;
     std::string KeyCode_;

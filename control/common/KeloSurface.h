@@ -14,6 +14,20 @@
 #include <string>
 #include <vector>
 
+class cKeloDim;
+class cKeloProp;
+
+// What the line routine already found for a line of instance klIndex: its
+// settings object and the palette colour of the line's index on them. The
+// layers below take them instead of looking them up once more per line;
+// the surface adds the instance's state object (dim) on the way down.
+struct LineInk {
+    int32_t klIndex = 0;
+    cKeloProp* prop = nullptr;
+    int32_t colour = 0;
+    cKeloDim* dim = nullptr;
+};
+
 class KeloSurface {
 public:
     virtual ~KeloSurface() = default;
@@ -50,6 +64,16 @@ public:
 
     // ---- Device primitives (pixels of the surface) ----------------------------------
     virtual int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) = 0;
+    // The pen colour set to ink.colour (when it differs), then mLine, with
+    // the settings and colour found (ink.prop set): the same drawing and
+    // effects, a shorter road on the surfaces that have one.
+    virtual int16_t mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
+                             const LineInk& ink)
+    {
+        if (ForeColor() != ink.colour)
+            ForeColor(ink.colour);
+        return mLine(x1, y1, x2, y2, atr, fIsSel);
+    }
     // From the device's current point.
     virtual int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel) = 0;
     virtual int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel) = 0;

@@ -74,22 +74,14 @@ bool cKeloDim::GetDrawingChange()
     return was;
 }
 
-void cKeloDim::fDrawingRepainted(bool value)
-{
-    if (!fNoPaintEvents && !PauseRepainted)
-        fDrawingRepainted_ = value;
-}
-
 void cKeloDim::RepaintedHandle(int32_t handle)
 {
     if (!PauseRepainted)
         RepaintedHandle_ = handle;
 }
 
-void cKeloDim::AddRepaintHandle(int32_t repHandle)
+void cKeloDim::AppendRepaintHandle(int32_t repHandle)
 {
-    if (PauseRepainted || repHandle == 0 || repHandle == lastRepainted_)
-        return;
     ++repaintedCount_;
     if (repaintedCapacity_ < repaintedCount_) {
         repaintedCapacity_ = RePaintedHandlesUBound() + 10000;

@@ -179,13 +179,22 @@ public:
     bool GetDrawingChange();
     // Ignored while fNoPaintEvents or PauseRepainted.
     bool fDrawingRepainted() const { return fDrawingRepainted_; }
-    void fDrawingRepainted(bool value);
+    // Inline, with AddRepaintHandle's common case: every line drawn asks.
+    void fDrawingRepainted(bool value)
+    {
+        if (!fNoPaintEvents && !PauseRepainted)
+            fDrawingRepainted_ = value;
+    }
     // Ignored while PauseRepainted.
     int32_t RepaintedHandle() const { return RepaintedHandle_; }
     void RepaintedHandle(int32_t handle);
     // Appends a handle once per run (not 0, not the last one added); the
     // list grows by 10,000 entries at a time.
-    void AddRepaintHandle(int32_t repHandle);
+    void AddRepaintHandle(int32_t repHandle)
+    {
+        if (!PauseRepainted && repHandle != 0 && repHandle != lastRepainted_)
+            AppendRepaintHandle(repHandle);
+    }
     void EraseRePaintedHandles();
     // pHandles: the handles at 1..count, or the single element 0.
     bool GetDrawingRepainted(std::vector<int32_t>& pHandles);
@@ -236,6 +245,9 @@ public:
     bool HasShapeStore() const { return shapeStore_ != nullptr; }
 
 private:
+    // AddRepaintHandle past its checks.
+    void AppendRepaintHandle(int32_t repHandle);
+
     int32_t klIndex_ = 0;
     std::string sDirOpt_, sDataDir_, sLibDir_, sWorkDir_, sComDir_;
     float DrawVersion_ = 0;

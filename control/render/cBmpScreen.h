@@ -75,6 +75,16 @@ public:
                   int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1,
                   int32_t by1, int32_t bx2, int32_t by2);
     int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
+    // mLine with the line's settings, colour and state found
+    // (KeloSurface::mInkLine); inline, as every line of a redraw takes it.
+    int16_t mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
+                     const LineInk& ink)
+    {
+        if (!BufferMode() || atr < 0 || !EnsureBuffer())
+            return 0;
+        oBMPGraph->mInkLine(x1, y1, x2, y2, atr, fIsSel, ink);
+        return Unlocked();
+    }
     int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
     int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel);
     int16_t mNoFilledCircle(int32_t xc, int32_t yc, int32_t r, int16_t atr, int16_t fIsSel);

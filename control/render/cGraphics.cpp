@@ -1,5 +1,6 @@
 #include "control/render/cGraphics.h"
 
+#include "control/common/KeloSurface.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
@@ -293,11 +294,15 @@ bool cGraphics::Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop)
     if (!hDC_ || atr < 0)
         return false;
     prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
+    Ink(prop ? prop->GetPalColorHdc(atr) : 0, fIsSel);
+    return true;
+}
+
+inline void cGraphics::Ink(int32_t c, int16_t fIsSel)
+{
     if (c != ForeColor_)
         ForeColor(c);
     SelectionStyle(fIsSel);
-    return true;
 }
 
 void cGraphics::SolidAfter(int16_t fIsSel)
@@ -306,14 +311,12 @@ void cGraphics::SolidAfter(int16_t fIsSel)
         DrawStyle(gdi::PS_SOLID);
 }
 
-int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+// Inline in both roads of a line.
+inline int16_t cGraphics::PlainLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, cKeloProp* prop,
+                                   const cKeloDim* dim)
 {
-    cKeloProp* prop = nullptr;
-    if (!Prepare(atr, fIsSel, prop))
-        return 0;
     ToDevicePoint(x1, y1);
     ToDevicePoint(x2, y2);
-    const cKeloDim* dim = prop ? prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()) : nullptr;
     const bool crossHair = prop && dim && dim->CrossHairOn && !dim->IsPrinting;
     const int32_t style = DrawStyle_;
     if (crossHair)
@@ -322,6 +325,27 @@ int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t
     if (crossHair)
         DrawStyle(style);
     return -1;
+}
+
+int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
+{
+    cKeloProp* prop = nullptr;
+    if (!Prepare(atr, fIsSel, prop))
+        return 0;
+    return PlainLine(x1, y1, x2, y2, prop, prop ? prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()) : nullptr);
+}
+
+int16_t cGraphics::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
+                            const LineInk& ink)
+{
+    // What this painter would look up itself only when it serves the
+    // instance the ink was found for.
+    if (!ink.prop || !ink.dim || ink.klIndex != klIndex())
+        return mLine(x1, y1, x2, y2, atr, fIsSel);
+    if (!hDC_ || atr < 0)
+        return 0;
+    Ink(ink.colour, fIsSel);
+    return PlainLine(x1, y1, x2, y2, ink.prop, ink.dim);
 }
 
 int16_t cGraphics::mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)

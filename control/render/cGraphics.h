@@ -21,7 +21,9 @@
 #include <vector>
 
 class cGeomLib;
+class cKeloDim;
 class cKeloProp;
+struct LineInk;
 
 class cGraphics {
 public:
@@ -109,6 +111,9 @@ public:
                   int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1,
                   int32_t by1, int32_t bx2, int32_t by2);
     int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
+    // mLine with the line's settings, colour and state found (KeloSurface::mInkLine).
+    int16_t mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
+                     const LineInk& ink);
     int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
     int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel);
     // A wide line given as its closed outline (points from index 1).
@@ -156,6 +161,11 @@ private:
         y += TopMargin_;
     }
     void ScaleToDevice(int32_t& a, int32_t& b);
+    // The pen in colour c and the selection's style.
+    void Ink(int32_t c, int16_t fIsSel);
+    // The line once its pen is set: to device pixels, in the crosshair's
+    // style while the crosshair is on.
+    int16_t PlainLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, cKeloProp* prop, const cKeloDim* dim);
     int16_t mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t iPaxos, int16_t fIsSel);
     int32_t DetectDeviceKind(gdi::HDC dc);
     void ReleaseDevice();

@@ -180,7 +180,7 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
         }
         if (DrawStyle == 0 && w == 1 && where == 0) {
             cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, k);
-            raster.KeloLine(surface ? *surface : SurfaceOf(k), prop, px1, py1, px2, py2, c, fIsSel);
+            raster.KeloLine(surface ? *surface : SurfaceOf(k), prop, k, px1, py1, px2, py2, c, fIsSel);
             return;
         }
         if (LtypeCount == 0)

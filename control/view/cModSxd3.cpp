@@ -28,8 +28,6 @@ void cModSxd3::PenColour(KeloSurface& surface, int16_t atr)
 
 void cModSxd3::PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr)
 {
-    if (atr < 0)
-        return;
     if (!prop)
         prgGlobals::NoObject();
     const int32_t c = prop->GetPalColorHdc(atr);
@@ -41,19 +39,25 @@ void cModSxd3::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t 
 {
     const int32_t k = klIndex();
     KeloSurface& surface = SurfaceOf(k);
-    KeloLine(surface, x1 == x2 && y1 == y2 ? nullptr : prgGlobals::EntryOf(prgGlobals::oKeloProp, k), x1, y1, x2,
-             y2, atr, fIsSel);
+    KeloLine(surface, x1 == x2 && y1 == y2 ? nullptr : prgGlobals::EntryOf(prgGlobals::oKeloProp, k), k, x1, y1,
+             x2, y2, atr, fIsSel);
 }
 
-void cModSxd3::KeloLine(KeloSurface& surface, cKeloProp* prop, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                        int16_t atr, int16_t fIsSel)
+void cModSxd3::KeloLine(KeloSurface& surface, cKeloProp* prop, int32_t k, int32_t x1, int32_t y1, int32_t x2,
+                        int32_t y2, int16_t atr, int16_t fIsSel)
 {
     if (x1 == x2 && y1 == y2) {
         surface.mPSet(x1, y1, atr, fIsSel);
         return;
     }
-    PenColour(surface, prop, atr);
-    surface.mLine(x1, y1, x2, y2, atr, fIsSel);
+    if (atr < 0) {
+        surface.mLine(x1, y1, x2, y2, atr, fIsSel);
+        return;
+    }
+    // The colour found here sets the pen and serves the layers below too.
+    if (!prop)
+        prgGlobals::NoObject();
+    surface.mInkLine(x1, y1, x2, y2, atr, fIsSel, LineInk{k, prop, prop->GetPalColorHdc(atr)});
 }
 
 void cModSxd3::KeloPSet(int16_t xmm, int16_t ymm, int16_t atr, int16_t fIsSel)

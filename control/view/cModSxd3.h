@@ -25,9 +25,9 @@ public:
 
     // A line; a single point (pen colour untouched) when both ends coincide.
     void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
-    // The same on the instance's surface and settings object already found
-    // (error 91 without settings when the colour is asked).
-    void KeloLine(KeloSurface& surface, cKeloProp* prop, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+    // The same on the surface and settings object of instance k already
+    // found (error 91 without settings when the colour is asked).
+    void KeloLine(KeloSurface& surface, cKeloProp* prop, int32_t k, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                   int16_t atr, int16_t fIsSel);
     // One point; the pen colour is not changed.
     void KeloPSet(int16_t xmm, int16_t ymm, int16_t atr, int16_t fIsSel);
@@ -63,6 +63,7 @@ private:
 
     // The pen colour of palette index atr, when atr is not negative.
     void PenColour(KeloSurface& surface, int16_t atr);
+    // The same for an atr not negative, with the settings found.
     void PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr);
 
     int32_t klIndex_ = 0;

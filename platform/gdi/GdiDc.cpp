@@ -71,13 +71,12 @@ int32_t NewHandle()
     return T().next++;
 }
 
-Dc* FindDc(HDC hdc)
+namespace {
+
+// FindDc past the two DCs found last; apart, so that the common case stays
+// a few instructions.
+[[gnu::noinline]] Dc* FindDcInTable(Table& t, HDC hdc)
 {
-    Table& t = T();
-    if (hdc != 0 && hdc == t.lastHdc)
-        return t.lastDc;
-    if (hdc != 0 && hdc == t.prevHdc)
-        return t.prevDc;
     auto it = t.dcs.find(hdc);
     if (it == t.dcs.end())
         return nullptr;
@@ -86,6 +85,18 @@ Dc* FindDc(HDC hdc)
     t.lastHdc = hdc;
     t.lastDc = it->second.get();
     return t.lastDc;
+}
+
+} // namespace
+
+Dc* FindDc(HDC hdc)
+{
+    Table& t = T();
+    if (hdc != 0 && hdc == t.lastHdc)
+        return t.lastDc;
+    if (hdc != 0 && hdc == t.prevHdc)
+        return t.prevDc;
+    return FindDcInTable(t, hdc);
 }
 
 Object* FindObject(HGDIOBJ h)
@@ -421,12 +432,17 @@ void EndOpenPainter()
 
 // The open painter for a drawing on the DC's memory image, its clip and
 // mix mode set; nullptr when the DC has no image (callers then take Paint).
+// The same DC drawing on the same bitmap in the same way: the same image.
+// (o.dc is set only while the painter is active: EndOpenPainter clears it.)
+inline bool StillOpenFor(const OpenPainter& o, const Dc& d, bool mixed)
+{
+    return o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip;
+}
+
 QPainter* OpenPainterFor(Dc& d, bool mixed)
 {
     OpenPainter& o = Open();
-    // The same DC drawing on the same bitmap in the same way: the same image.
-    // (o.dc is set only while the painter is active: EndOpenPainter clears it.)
-    if (o.dc == &d && o.bitmap == d.st.bitmap && o.mixed == mixed && o.rop2 == d.st.rop2 && o.clip == d.st.clip)
+    if (StillOpenFor(o, d, mixed))
         return &o.painter;
     QImage* target = DrawSurface(d, mixed);
     if (!target || target->isNull())
@@ -1299,10 +1315,11 @@ bool LineFrom(Dc* d, int x, int y)
     if (d->kind == DcKind::Memory && !d->pathOpen) {
         if (d->st.rop2 == R2_NOP)
             return true;
-        if (QPainter* p = OpenPainterFor(*d, true)) {
+        // A run of lines on one DC finds its painter open without a call.
+        OpenPainter& o = Open();
+        if (QPainter* p = StillOpenFor(o, *d, true) ? &o.painter : OpenPainterFor(*d, true)) {
             // Pens are never changed once made and handles never come back,
             // so the handle and the mapping's scale name the pen.
-            OpenPainter& o = Open();
             const State& st = d->st;
             if (o.pixelPen || o.pen != st.pen || o.mapMode != st.mapMode || o.windowExt.cx != st.windowExt.cx ||
                 o.viewportExt.cx != st.viewportExt.cx || o.windowExt.cy != st.windowExt.cy ||

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -405,6 +406,63 @@ TEST(KeloNavPrimitives, LineToRecordsNoRepaint)
     EXPECT_EQ(t.nav.mLine(0, 0, 20, 20, 1, 0), -1);
     EXPECT_TRUE(t.in.Dim().fDrawingRepainted());
     EXPECT_GE(t.in.Dim().RePaintedHandlesUBound(), 1);
+}
+
+// A line whose settings and colour the line routine found draws, records
+// and answers as the plain line on every road; ink found for another
+// instance is not taken.
+TEST(KeloNavPrimitives, InkLineDrawsAsTheLineOnEveryRoad)
+{
+    const std::vector<std::function<void(NavInstance&)>> setups = {
+        [](NavInstance&) {},
+        [](NavInstance& t) { t.in.BackBuffer().UnLockBMP(0); },
+        [](NavInstance& t) {
+            t.in.BackBuffer().UnLockBMP(0);
+            t.in.Dim().WriteTohDC = true;
+        },
+        [](NavInstance& t) { t.nav.DrawMode(gdi::R2_XORPEN); },
+        [](NavInstance& t) { t.nav.DrawMode(gdi::R2_NOTXORPEN); },
+        [](NavInstance& t) { t.in.Dim().FreezeDraw = true; },
+        [](NavInstance& t) { t.in.Prop().AutoRedraw(0); },
+        [](NavInstance& t) {
+            t.in.BackBuffer().UnLockBMP(0);
+            t.in.Dim().CrossHairOn = true;
+        },
+        [](NavInstance& t) { t.in.Dim().DrawingBMPOn = false; },
+    };
+    for (size_t i = 0; i < setups.size(); ++i)
+        for (const int16_t fIsSel : {int16_t(0), int16_t(-1)}) {
+            SCOPED_TRACE(testing::Message() << "setup " << i << ", fIsSel " << fIsSel);
+            NavInstance plain, inked, other;
+            for (NavInstance* t : {&plain, &inked, &other}) {
+                t->nav.DrawMode(gdi::R2_COPYPEN);
+                t->nav.Cls();
+                t->in.Dim().RepaintedHandle(7);
+                setups[i](*t);
+            }
+            // The plain road as the line routine took it: the pen first.
+            const int32_t c = plain.in.Prop().GetPalColorHdc(3);
+            plain.nav.ForeColor(c);
+            const QImage blank = Back(plain);
+            const int16_t drawn = plain.nav.mLine(10, 20, 150, 90, 3, fIsSel);
+            // The first three draw on the back buffer.
+            if (i < 3) {
+                EXPECT_NE(Back(plain), blank);
+            }
+            EXPECT_EQ(inked.nav.mInkLine(10, 20, 150, 90, 3, fIsSel, LineInk{inked.k, &inked.in.Prop(), c}), drawn);
+            EXPECT_EQ(inked.nav.ForeColor(), c);
+            // The ink of another instance, in a colour of its own: the pen
+            // takes it, the line its own palette colour.
+            EXPECT_EQ(other.nav.mInkLine(10, 20, 150, 90, 3, fIsSel, LineInk{plain.k, &plain.in.Prop(), 0x00FF00}),
+                      drawn);
+            EXPECT_EQ(other.nav.ForeColor(), 0x00FF00);
+            for (NavInstance* t : {&inked, &other}) {
+                EXPECT_EQ(Screen(*t), Screen(plain));
+                EXPECT_EQ(Back(*t), Back(plain));
+                EXPECT_EQ(t->in.Dim().fDrawingRepainted(), plain.in.Dim().fDrawingRepainted());
+                EXPECT_EQ(t->in.Dim().RePaintedHandlesUBound(), plain.in.Dim().RePaintedHandlesUBound());
+            }
+        }
 }
 
 TEST(KeloNavPrimitives, FilledPolygonsByTheirVertices)
