@@ -12,7 +12,7 @@ const FramePart FrameParts[7] = {
 
 namespace {
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmFramesDlgControls[] = {
     {.kind = forms::Kind::Frame, .name = "frm3D", .index = 0, .rect = {120, 120, 2295, 2175}, .caption = "Τμήματα:"},
     {.kind = forms::Kind::CheckBox, .name = "chkLeft", .container = "frm3D(0)", .rect = {180, 300, 1935, 315}, .caption = "Αριστερά"},
     {.kind = forms::Kind::CheckBox, .name = "chkRight", .container = "frm3D(0)", .rect = {180, 660, 1935, 315}, .caption = "Δεξιά"},
@@ -57,7 +57,7 @@ frmFramesDlg::frmFramesDlg(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmFramesDlgControls);
     Bind(frm3D, "frm3D");
     Bind(chkLeft, "chkLeft");
     Bind(chkRight, "chkRight");

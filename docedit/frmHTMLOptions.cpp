@@ -7,7 +7,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmHTMLOptionsControls[] = {
     {.kind = Kind::Frame, .name = "fraStylesheet", .rect = {240, 180, 5400, 2700},
      .caption = "HTML stylesheet save options"},
     {.kind = Kind::OptionButton, .name = "optNoStylesheet", .container = "fraStylesheet", .rect = {240, 300, 4800, 300},
@@ -33,7 +33,7 @@ frmHTMLOptions::frmHTMLOptions(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmHTMLOptionsControls);
     Bind(optNoStylesheet, "optNoStylesheet");
     Bind(optInlineStylesheet, "optInlineStylesheet");
     Bind(optSaveButDoNotOverwriteExistingFile, "optSaveButDoNotOverwriteExistingFile");

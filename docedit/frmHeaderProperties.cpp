@@ -10,7 +10,7 @@ namespace {
 
 constexpr double TwipsPerMillimetre = 56.7;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmHeaderPropertiesControls[] = {
     {.kind = forms::Kind::Frame, .name = "frmDistance", .rect = {120, 120, 3495, 1335}, .caption = "Απόσταση από το περίγραμμα"},
     {.kind = forms::Kind::Label, .name = "lblHeader", .container = "frmDistance", .rect = {180, 390, 1215, 255}, .caption = "Κεφαλίδα"},
     {.kind = forms::Kind::TextBox, .name = "txtHeader", .container = "frmDistance", .rect = {1440, 360, 855, 315}, .caption = "10"},
@@ -45,7 +45,7 @@ frmHeaderProperties::frmHeaderProperties(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmHeaderPropertiesControls);
     Bind(frmDistance, "frmDistance");
     Bind(txtHeader, "txtHeader");
     Bind(txtFooter, "txtFooter");

@@ -11,7 +11,7 @@
 
 namespace {
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmImageDlgControls[] = {
     {.kind = forms::Kind::Frame, .name = "frameOptions", .rect = {120, 120, 4455, 1455}, .caption = "Επιλογές"},
     {.kind = forms::Kind::OptionButton, .name = "optEmbed", .container = "frameOptions", .rect = {180, 270, 4095, 285}, .caption = "Συγχώνευση φωτο στο κέιμενο"},
     {.kind = forms::Kind::OptionButton, .name = "optSaveToFile", .container = "frameOptions", .rect = {180, 600, 4095, 285}, .caption = "Αποθήκευση σε αρχείο"},
@@ -85,7 +85,7 @@ frmImageDlg::frmImageDlg(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmImageDlgControls);
     Bind(frameOptions, "frameOptions");
     Bind(frameImageResolution, "frameImageResolution");
     Bind(frameJPEGCompressionQuality, "frameJPEGCompressionQuality");

@@ -24,7 +24,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Untitled", .showInTaskbar = false};
+const forms::FormDef frmMDIChildWindow = {.caption = "Untitled", .showInTaskbar = false};
 
 #define MENU(n, c) {.kind = Kind::Menu, .name = n, .caption = c}
 #define SUB(n, in, c) {.kind = Kind::Menu, .name = n, .container = in, .caption = c}
@@ -32,7 +32,7 @@ const forms::FormDef Window = {.caption = "Untitled", .showInTaskbar = false};
 #define KEYED(n, in, c, k) {.kind = Kind::MenuItem, .name = n, .container = in, .caption = c, .shortcut = k}
 #define SEP(n, in) {.kind = Kind::MenuItem, .name = n, .container = in, .caption = "-"}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmMDIChildControls[] = {
     MENU("mnuFile", "&Αρχείο"),
     {.kind = Kind::MenuItem, .name = "mnuFileNew", .container = "mnuFile", .caption = "&Νέο", .enabled = false,
      .shortcut = "Ctrl+N"},
@@ -180,7 +180,7 @@ using namespace lexor;
 
 frmMDIChild::frmMDIChild(frmMDIParent* frame) : forms::Form(frame), frame_(frame)
 {
-    Build(Window, Controls);
+    Build(frmMDIChildWindow, frmMDIChildControls);
     for (auto [member, name] : {std::pair{&mnuFile, "mnuFile"}, {&mnuEdit, "mnuEdit"}, {&mnuView, "mnuView"},
                                 {&mnuInsert, "mnuInsert"}, {&mnuFormat, "mnuFormat"}, {&mnuTable, "mnuTable"},
                                 {&mnuOptions, "mnuOptions"}, {&mnuWindow, "mnuWindow"}, {&mnuHelp, "mnuHelp"},

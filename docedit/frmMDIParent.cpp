@@ -20,9 +20,9 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Κειμενογράφος", .width = 12000, .height = 9000, .backColor = 0xC0C0C0};
+const forms::FormDef frmMDIParentWindow = {.caption = "Κειμενογράφος", .width = 12000, .height = 9000, .backColor = 0xC0C0C0};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmMDIParentControls[] = {
     {.kind = Kind::Menu, .name = "mnuFile", .caption = "&Αρχείο"},
     {.kind = Kind::MenuItem, .name = "mnuFileNew", .container = "mnuFile", .caption = "&Νεο"},
     {.kind = Kind::MenuItem, .name = "mnuFileOpen", .container = "mnuFile", .caption = "&Ανοιγμα..."},
@@ -64,7 +64,7 @@ using namespace lexor;
 
 frmMDIParent::frmMDIParent(QWidget* parent) : forms::MdiForm(parent)
 {
-    Build(Window, Controls);
+    Build(frmMDIParentWindow, frmMDIParentControls);
     Bind(mnuFile, "mnuFile");
     Bind(mnuFileNew, "mnuFileNew");
     Bind(mnuFileOpen, "mnuFileOpen");

@@ -41,7 +41,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmPDFOptionsControls[] = {
     {.kind = Kind::CheckBox, .name = "chkUserPassword", .rect = {240, 180, 6600, 300},
      .caption = "Απαιτείτε κωδικός για το άνοιγμα του κειμένου"},
     {.kind = Kind::Label, .name = "lblUserPassword", .rect = {480, 580, 2200, 300}, .caption = "Κωδικός κειμένου:"},
@@ -81,7 +81,7 @@ frmPDFOptions::frmPDFOptions(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmPDFOptionsControls);
     Bind(chkUserPassword, "chkUserPassword");
     Bind(txtUserPassword, "txtUserPassword");
     Bind(chkMasterPassword, "chkMasterPassword");

@@ -20,7 +20,7 @@ const Paper Papers[] = {
 };
 constexpr int UserDefined = 5;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmPageDlgControls[] = {
     {.kind = forms::Kind::Frame, .name = "frm3D", .index = 0, .rect = {120, 120, 4215, 1695}, .caption = "Διάσταση χαρτιού"},
     {.kind = forms::Kind::ComboBox, .name = "cboPaperSize", .container = "frm3D(0)", .rect = {180, 300, 3855, 315}},
     {.kind = forms::Kind::Label, .name = "lblPaperWidth", .container = "frm3D(0)", .rect = {180, 810, 1200, 255}, .caption = "Πλάτος"},
@@ -91,7 +91,7 @@ frmPageDlg::frmPageDlg(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmPageDlgControls);
     Bind(frm3D, "frm3D");
     Bind(cboPaperSize, "cboPaperSize");
     Bind(txtPaperWidth, "txtPaperWidth");

@@ -18,7 +18,7 @@ using forms::Kind;
 constexpr int StripHeight = 540;
 constexpr long AppWorkspace = 0xABABAB;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmPrintPreviewControls[] = {
     {.kind = Kind::Frame, .name = "fraButtons", .rect = {0, 0, 7800, StripHeight}},
     {.kind = Kind::CommandButton, .name = "btnPrint", .container = "fraButtons", .rect = {60, 60, 1200, 400},
      .caption = "Εκτύπωση"},
@@ -85,7 +85,7 @@ frmPrintPreview::frmPrintPreview(QWidget* parent) : forms::Form(parent)
     const forms::FormDef window = {.caption = "Προεπισκόπιση σελίδας", .width = 9990, .height = 7020,
                                    .minButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmPrintPreviewControls);
     forms::Frame* strip = nullptr;
     Bind(strip, "fraButtons");
     strip->setFlat(true);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr int MostRows = 100, MostColumns = 12;
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef frmTableDlgControls[] = {
     {.kind = forms::Kind::Label, .name = "lblRows", .rect = {240, 270, 1215, 255}, .caption = "Γραμμές"},
     {.kind = forms::Kind::ComboBox, .name = "cboRows", .rect = {1560, 240, 1095, 315}, .comboStyle = 0},
     {.kind = forms::Kind::Label, .name = "lblColumns", .rect = {240, 750, 1215, 255}, .caption = "Στήλες"},
@@ -33,7 +33,7 @@ frmTableDlg::frmTableDlg(QWidget* parent) : forms::Form(parent)
                                    .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false,
                                    .maxButton = false, .showInTaskbar = false,
                                    .startUpPosition = forms::StartUpPosition::CenterWorkArea};
-    Build(window, Controls);
+    Build(window, frmTableDlgControls);
     Bind(cboRows, "cboRows");
     Bind(cboColumns, "cboColumns");
     Bind(btnOK, "btnOK");

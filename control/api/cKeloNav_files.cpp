@@ -4,6 +4,7 @@
 // the writer succeeded, so a failed output keeps the user's old file and
 // leaves no partial one.
 #include "control/api/cKeloNav.h"
+#include "control/api/cKeloNav_support.h"
 
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cSVG.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-template <class T> T& Sibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
+template <class T> T& FileSibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 // The new file beside a target, its descriptor closed: the writers open it
 // by path.
@@ -61,7 +62,7 @@ bool WriterStart(cKeloNav& nav, int16_t fSelected, float& x0, float& y0, float& 
     if (x0 != 0 || y0 != 0 || x1 != 0 || y1 != 0)
         return true;
     float z0 = 0, z1 = 0;
-    Sibling(prgGlobals::oModSxd, nav.klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
+    FileSibling(prgGlobals::oModSxd, nav.klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
     if (x1 == x0)
         x1 = x0 + 1;
     if (y1 == y0)
@@ -74,14 +75,14 @@ bool WriterStart(cKeloNav& nav, int16_t fSelected, float& x0, float& y0, float& 
 // the run and left unselected.
 void DrawForWriter(int32_t k, bool selected, bool cKeloDim::*writerFlag)
 {
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = FileSibling(prgGlobals::oKeloDim, k);
     dim.*writerFlag = true;
     const bool keptPrinting = dim.IsPrinting;
     dim.IsPrinting = true;
     if (selected) {
         prgSxd4::RedrawAllHandles(k);
     } else {
-        cModSxd& sxd = Sibling(prgGlobals::oModSxd, k);
+        cModSxd& sxd = FileSibling(prgGlobals::oModSxd, k);
         sxd.SetAllSelectStr();
         prgSxd4::RedrawAllHandles(k);
         sxd.EraseSelStr();
@@ -90,8 +91,7 @@ void DrawForWriter(int32_t k, bool selected, bool cKeloDim::*writerFlag)
     dim.IsPrinting = keptPrinting;
 }
 
-constexpr int32_t Select_All_c = 85, Dxf_Out_c = 102, Dwg_Out_c = 215, PLT_Out_c = 123, PIC_Out_c = 124;
-constexpr int32_t Text_i = 6;
+constexpr int32_t Dxf_Out_c = 102, Dwg_Out_c = 215, PLT_Out_c = 123, PIC_Out_c = 124;
 
 } // namespace
 
@@ -117,7 +117,7 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
 
     oSVG.reset();
     oSVG = cSVG::New();
-    oSVG->OriginTopLeft(Sibling(prgGlobals::oKeloProp, k).OriginTopLeft() != 0);
+    oSVG->OriginTopLeft(FileSibling(prgGlobals::oKeloProp, k).OriginTopLeft() != 0);
     std::optional<win32::ReplacingFile> file = NewFileBeside(sSVGFile);
     if (!file || !oSVG->OpenSVG(file->TempPath(), WidthCm, HeightCm, x0, y0, x1, y1)) {
         oSVG.reset();
@@ -172,9 +172,9 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
     if (!file)
         return 0;
 
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
-    cDirect& direct = Sibling(prgGlobals::oDirect, k);
+    cKeloProp& prop = FileSibling(prgGlobals::oKeloProp, k);
+    cKeloDim& dim = FileSibling(prgGlobals::oKeloDim, k);
+    cDirect& direct = FileSibling(prgGlobals::oDirect, k);
     const int16_t keptRedraw = prop.AutoRedraw();
     prop.AutoRedraw(0);
     Cancel();
@@ -213,7 +213,7 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
     direct.Erase_AreaData();
     dim.sPlotFile.clear();
     dim.OldVectors = keptVectors;
-    RedrawItems(Handles_t(), -1, Text_i);
+    RedrawItems(Handles_t(), -1, kelonav::Text_i);
     prop.AutoRedraw(keptRedraw);
     if (!commanded) {
         file->Discard();
@@ -231,14 +231,14 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     if (!file)
         return 0;
     const int32_t k = klIndex();
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
-    cDirect& direct = Sibling(prgGlobals::oDirect, k);
+    cKeloProp& prop = FileSibling(prgGlobals::oKeloProp, k);
+    cDirect& direct = FileSibling(prgGlobals::oDirect, k);
     const int16_t keptRedraw = prop.AutoRedraw();
     prop.AutoRedraw(0);
     if (fSelected == 0)
-        Command(Select_All_c);
+        Command(kelonav::Select_All_c);
     float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    Sibling(prgGlobals::oModSxd, k).GetSelectBounds(x0, y0, z0, x1, y1, z1);
+    FileSibling(prgGlobals::oModSxd, k).GetSelectBounds(x0, y0, z0, x1, y1, z1);
     direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
     Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
     direct.Erase_DxfOutData();

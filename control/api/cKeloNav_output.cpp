@@ -15,7 +15,7 @@
 
 namespace {
 
-template <class T> T& Sibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
+template <class T> T& OutputSibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 int32_t Round(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
 
@@ -56,7 +56,7 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
     if (!(sScale > 0))
         sScale = 1;
     const int32_t k = klIndex();
-    cGraphics& device = Sibling(prgGlobals::oPrintGraphics, k);
+    cGraphics& device = OutputSibling(prgGlobals::oPrintGraphics, k);
     GetDrawingKeloBounds();
     const float keptKlo[4] = {xMinKlo_, yMinKlo_, xMaxKlo_, yMaxKlo_};
     int16_t result = 0;
@@ -64,8 +64,8 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
     const bool explicitWindow = OutputWindow(xMin, yMin, xMax, yMax);
     if (xMin != xMax && yMin != yMax && lWidth > 0 && lHeight > 0 && lWidth < MaxDeviceSize
         && lHeight < MaxDeviceSize) {
-        cModSxd& sxd = Sibling(prgGlobals::oModSxd, k);
-        cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+        cModSxd& sxd = OutputSibling(prgGlobals::oModSxd, k);
+        cKeloDim& dim = OutputSibling(prgGlobals::oKeloDim, k);
         if (!explicitWindow)
             sxd.SetPrintBounds(xMin, xMax, yMin, yMax);
         const int saved = LibMetafile::IsMetafileDC(hDCToPrint) ? 0 : gdi::SaveDC(hDCToPrint);
@@ -92,7 +92,7 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
         device.LeftMargin(lLeft);
         device.TopMargin(lTop);
         m_NoApiCircle = -1;
-        Sibling(prgGlobals::oKeloProp, k).PrepareColors();
+        OutputSibling(prgGlobals::oKeloProp, k).PrepareColors();
 
         if (fSelected != 0)
             prgSxd4::RedrawAllHandles(k);
@@ -129,7 +129,7 @@ int16_t cKeloNav::PrintToWMF(std::string& sMetaFile, int32_t lWidth, int32_t lHe
         return 0;
     if (lWidth <= 0 || lHeight <= 0)
         return 0;
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = OutputSibling(prgGlobals::oKeloDim, klIndex());
     dim.WMFExport = true;
     dim.PauseZoomEvents = true;
     const gdi::HMETAFILE wmf =
@@ -160,7 +160,7 @@ int16_t cKeloNav::CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSel
         return 0;
     lWidth = Round(lWidth * 2.54);
     lHeight = Round(lHeight * 2.54);
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = OutputSibling(prgGlobals::oKeloDim, klIndex());
     dim.PauseZoomEvents = true;
     const gdi::HMETAFILE wmf = RecordOutput(*this, lWidth, lHeight, Round(lWidth + 25.4), Round(lHeight + 25.4),
                                                      fSelected, xMin, yMin, xMax, yMax, sScale);

@@ -25,13 +25,13 @@
 
 namespace {
 
-template <class T> T& Sibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
+template <class T> T& PrintSibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
-int32_t Round(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
+int32_t PrintRound(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
 
 // A failing platform call skips its step; the run reports only through its
 // result.
-template <class F> void Step(F f)
+template <class F> void PrintStep(F f)
 {
     try {
         f();
@@ -54,7 +54,7 @@ int32_t NumberField(const QStringList& fields, int index)
     const double v = rt::Val(fields[index - 1]);
     if (!std::isfinite(v) || std::fabs(v) > 2147483647.0)
         return 0;
-    return Round(v);
+    return PrintRound(v);
 }
 
 // A name holding Chr(1) is a device string: a command word, the device
@@ -99,8 +99,8 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
     if (fSelected != 0 && isSelected() == 0)
         return 0;
     const int32_t k = klIndex();
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
+    cKeloDim& dim = PrintSibling(prgGlobals::oKeloDim, k);
+    cKeloProp& prop = PrintSibling(prgGlobals::oKeloProp, k);
     const DeviceString dev = ReadDeviceString(sPrinterName);
     const bool drawsOnPrinter = dev.mode == DeviceString::None || dev.mode == DeviceString::Range;
 
@@ -122,7 +122,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
     const auto run = [&]() -> bool {
         float paperW = 0, paperH = 0;
         if (fPrinterDialogOn != 0) {
-            Step([&] { hPrinterDC_ = print::PrintDialogJobDC(nullptr); });
+            PrintStep([&] { hPrinterDC_ = print::PrintDialogJobDC(nullptr); });
         } else {
             if (!LibMetafile::OpenPrinterByName(sPrinterName, hPrinter))
                 return false;
@@ -132,10 +132,10 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
             settings.paperSize = static_cast<int16_t>(klPaperSize);
             // The user paper's X is its width, Y its height.
             if (klPaperSize == 256) {
-                settings.paperWidth = static_cast<int16_t>(Round(prop.PrintPaperX_MM() * 10.0));
-                settings.paperLength = static_cast<int16_t>(Round(prop.PrintPaperY_MM() * 10.0));
+                settings.paperWidth = static_cast<int16_t>(PrintRound(prop.PrintPaperX_MM() * 10.0));
+                settings.paperLength = static_cast<int16_t>(PrintRound(prop.PrintPaperY_MM() * 10.0));
             }
-            Step([&] { hPrinterDC_ = print::CreateJobDC(QString::fromStdString(sPrinterName), settings); });
+            PrintStep([&] { hPrinterDC_ = print::CreateJobDC(QString::fromStdString(sPrinterName), settings); });
             if (klPaperSize == 256) {
                 paperW = prop.PrintPaperX_MM();
                 paperH = prop.PrintPaperY_MM();
@@ -156,20 +156,20 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         const float pxPerMMy = static_cast<float>(cap(gdi::LOGPIXELSY) / 25.4);
         const int32_t horz = cap(print::HORZSIZE), vert = cap(print::VERTSIZE);
         const int32_t pageW = paperW != 0 && horz != 0
-                                  ? Round(double(cap(print::PHYSICALWIDTH)) / horz * paperW)
+                                  ? PrintRound(double(cap(print::PHYSICALWIDTH)) / horz * paperW)
                                   : cap(print::PHYSICALWIDTH);
         const int32_t pageH = paperH != 0 && vert != 0
-                                  ? Round(double(cap(print::PHYSICALHEIGHT)) / vert * paperH)
+                                  ? PrintRound(double(cap(print::PHYSICALHEIGHT)) / vert * paperH)
                                   : cap(print::PHYSICALHEIGHT);
         const int32_t offX = -cap(print::PHYSICALOFFSETX), offY = -cap(print::PHYSICALOFFSETY);
         const int32_t slackX = static_cast<int32_t>(std::floor(pxPerMMx)) + 1;
         const int32_t slackY = static_cast<int32_t>(std::floor(pxPerMMy)) + 1;
-        int32_t printW = Round(paperW * pxPerMMx);
+        int32_t printW = PrintRound(paperW * pxPerMMx);
         if (printW == 0 || pageW + offX < printW) {
             printW = pageW + offX;
             paperW = static_cast<float>(horz);
         }
-        int32_t printH = Round(paperH * pxPerMMy);
+        int32_t printH = PrintRound(paperH * pxPerMMy);
         if (printH == 0 || pageH + offY < printH) {
             printH = pageH + offY;
             paperH = static_cast<float>(vert);
@@ -188,7 +188,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         OutputWindow(x0, y0, x1, y1);
         if (x0 == x1 || y0 == y1)
             return false;
-        Sibling(prgGlobals::oModSxd, k).SetPrintBounds(x0, x1, y0, y1);
+        PrintSibling(prgGlobals::oModSxd, k).SetPrintBounds(x0, x1, y0, y1);
 
         // Scale and margin.
         float w = x1 - x0, h = y1 - y0;
@@ -219,7 +219,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         // Start.
         if (drawsOnPrinter && print::StartDoc(hPrinterDC_, docName) <= 0)
             return false;
-        Step([&] {
+        PrintStep([&] {
             pen = gdi::CreatePen(DrawStyle_, pWidth_, static_cast<gdi::COLORREF>(ForeColor_));
             oldPen = gdi::SelectObject(hPrinterDC_, pen);
         });
@@ -236,7 +236,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
                 dim.PrintingNowPage(page);
                 if (dev.mode != DeviceString::Count) {
                     int32_t maxPage = dim.PrintingMaxPage;
-                    Sibling(prgGlobals::oModEvents, k).RaiseEventPrintingPage(page, maxPage);
+                    PrintSibling(prgGlobals::oModEvents, k).RaiseEventPrintingPage(page, maxPage);
                 }
                 if (!dim.IsPrinting)
                     return false;
@@ -250,11 +250,11 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
                 int32_t right = printW + offX + slackX, bottom = printH + offY + slackY;
                 bool clipped = false;
                 if (px1 > x1) {
-                    right = Round(printW - (px1 - x1) * UnitMM * pxPerMMx + offX + slackX);
+                    right = PrintRound(printW - (px1 - x1) * UnitMM * pxPerMMx + offX + slackX);
                     clipped = true;
                 }
                 if (py1 > y1) {
-                    top = Round((py1 - y1) * UnitMM * pxPerMMy + offY - slackY);
+                    top = PrintRound((py1 - y1) * UnitMM * pxPerMMy + offY - slackY);
                     clipped = true;
                 }
                 const std::array<gdi::Point, 4> corners{
@@ -330,7 +330,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         zMinKlo_ = keptKlo6[4], zMaxKlo_ = keptKlo6[5];
         SetDrawingKeloBounds();
     }
-    Sibling(prgGlobals::oModSxd, k).ErasePrintBounds();
+    PrintSibling(prgGlobals::oModSxd, k).ErasePrintBounds();
     SetPixelRes(hDC_);
     if (prop.PixelWidth_MM() != 0 || prop.HasNonPrintableLayer()) {
         constexpr int32_t Redraw_c = 31;
@@ -345,15 +345,15 @@ void cKeloNav::CheckWidthAndHeight(int32_t& lWidth, int32_t& lHeight)
         return;
     BoundsDrawing_Calc();
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
-    Sibling(prgGlobals::oModSxd, klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
+    PrintSibling(prgGlobals::oModSxd, klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
     float w = x1 - x0, h = y1 - y0;
     if (w == 0) w = 1;
     if (h == 0) h = 1;
     const float r = w / h;
     if (lWidth != 0) {
         if (r != 0)
-            lHeight = Round(lWidth / r);
+            lHeight = PrintRound(lWidth / r);
     } else {
-        lWidth = Round(r * lHeight);
+        lWidth = PrintRound(r * lHeight);
     }
 }

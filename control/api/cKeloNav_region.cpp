@@ -24,7 +24,7 @@ namespace {
 
 constexpr int32_t Save_As_c = 121;
 
-template <class T> T& Need(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
+template <class T> T& RegionNeed(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 float Mid(float a, float b) { return static_cast<float>((double(a) + b) / 2); }
 
@@ -40,7 +40,7 @@ std::string TrimRight(std::string s)
 void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
 {
     const int32_t k = klIndex();
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, k);
+    cKeloProp& prop = RegionNeed(prgGlobals::oKeloProp, k);
     if (!prop.SelectRegionOn())
         return;
     DeleteOldMarkRegion();
@@ -48,12 +48,12 @@ void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
         return;
     if (isSelected() == 0)
         return;
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
     float x1 = dim.xMinSel, y1 = dim.yMinSel, x2 = dim.xMaxSel, y2 = dim.yMaxSel;
     if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0)
         return;
     int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
+    cModSxd& sxd = RegionNeed(prgGlobals::oModSxd, k);
     sxd.SxdLngPoint(x1, y1, px1, py1);
     sxd.SxdLngPoint(x2, y2, px2, py2);
     // The screen's top is the region's top edge only when y points down.
@@ -70,7 +70,7 @@ void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
 void cKeloNav::DeleteNowMarkRegion()
 {
     const int32_t k = klIndex();
-    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn())
+    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn())
         return;
     if (cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k))
         grips->KillRegions();
@@ -79,7 +79,7 @@ void cKeloNav::DeleteNowMarkRegion()
 void cKeloNav::DeleteOldMarkRegion()
 {
     const int32_t k = klIndex();
-    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn())
+    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn())
         return;
     if (cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k)) {
         grips->Draw();
@@ -91,9 +91,9 @@ int16_t cKeloNav::MouseInRgn()
 {
     const int32_t k = klIndex();
     cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k);
-    if (!grips || ActionInProgress() != 0 || Need(prgGlobals::oKeloProp, k).RegionDragDisable())
+    if (!grips || ActionInProgress() != 0 || RegionNeed(prgGlobals::oKeloProp, k).RegionDragDisable())
         return -1;
-    cMouse& m = Need(prgGlobals::oMouse, k);
+    cMouse& m = RegionNeed(prgGlobals::oMouse, k);
     m.Parent(hwnd_);
     return grips->ClickMark(m.ClientX(), m.ClientY());
 }
@@ -111,9 +111,9 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
     const int32_t k = klIndex();
     if (!prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k))
         return 0;
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, k);
-    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
+    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
+    cKeloProp& prop = RegionNeed(prgGlobals::oKeloProp, k);
+    cModSxd& sxd = RegionNeed(prgGlobals::oModSxd, k);
     const float w0 = dim.xMaxSel - dim.xMinSel, h0 = dim.yMaxSel - dim.yMinSel;
     float dx = sxd.DrawUnitsX(DragX), dy = sxd.DrawUnitsY(DragY);
     // The grips are numbered by their place on the screen: with y pointing
@@ -193,7 +193,7 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
             cKeloDim& d;
             ~Resume() { d.PauseMouseMove = false; }
         } resume{dim};
-        cMouse& m = Need(prgGlobals::oMouse, k);
+        cMouse& m = RegionNeed(prgGlobals::oMouse, k);
         m.Parent(hwnd_);
         m.mouseput(px, py);
     }
@@ -205,10 +205,10 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
 int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax)
 {
     const int32_t k = klIndex();
-    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
+    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
         return 0;
     LibMath::OrderRectS(xMin, yMin, xMax, yMax);
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
     dim.xMinSelB = xMin;
     dim.yMinSelB = yMin;
     dim.xMaxSelB = xMax;
@@ -226,9 +226,9 @@ int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax,
 int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax)
 {
     const int32_t k = klIndex();
-    if (!Need(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
+    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
         return 0;
-    const cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    const cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
     xMin = dim.xMinSel;
     yMin = dim.yMinSel;
     xMax = dim.xMaxSel;
@@ -239,8 +239,8 @@ int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, 
 void cKeloNav::Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle)
 {
     const int32_t k = klIndex();
-    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    cModSxd& sxd = RegionNeed(prgGlobals::oModSxd, k);
+    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
     int16_t layer = 0, colour = 0, width = 0, style = 0, point = 0, pointType = 0, drawWidth = 0, drawStyle = 0;
     float z = 0, h = 0;
     sxd.GetPalette1(layer, colour, width, style, z, h, point, pointType, drawWidth, drawStyle);
@@ -272,7 +272,7 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
     if (!dir.empty() && !LibFileIO::DirExists(dir))
         return 0;
     const int32_t k = klIndex();
-    cDirect& direct = Need(prgGlobals::oDirect, k);
+    cDirect& direct = RegionNeed(prgGlobals::oDirect, k);
     direct.Set_SaveAsFile(dir, name);
     const std::string target = LibFileIO::AddBackslash(dir) + name + ".KLO";
     // The target is not deleted first: the store writes a temporary file

@@ -52,7 +52,7 @@ struct Negative {
     template <class T> T operator()(T v) const { return v < 0 ? static_cast<T>(give) : v; }
 };
 
-KeloEngine* EngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
+KeloEngine* PropEngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
 
 int16_t Rounded(double v) { return static_cast<int16_t>(rt::RoundHalfEven(v)); }
 
@@ -97,7 +97,7 @@ KELO_PROPERTIES(KELO_DEFINE_DEF)
 cKeloProp::cKeloProp() : klIndex_(prgGlobals::CurrentIndex)
 {
     InitProperties();
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = PropEngineOf(klIndex()))
         oAutoOSnap = engine->NewAutoOSnap();
 }
 
@@ -201,14 +201,14 @@ void cKeloProp::OriginTopLeft(KeloBool v)
     if (v == OriginTopLeft_)
         return;
     OriginTopLeft_ = v;
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = PropEngineOf(klIndex()))
         engine->ResetScreen();
 }
 
 void cKeloProp::Language(int32_t v)
 {
     Language_ = v;
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = PropEngineOf(klIndex()))
         engine->ReloadMessages(klIndex());
 }
 

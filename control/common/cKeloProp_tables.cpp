@@ -18,7 +18,7 @@
 
 namespace {
 
-KeloEngine* EngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
+KeloEngine* TableEngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
 
 std::string_view TrimBlanks(std::string_view t)
 {
@@ -204,7 +204,7 @@ void cKeloProp::InitLayers()
 {
     layersUBound_ = 255;
     layerNames_.assign(256, std::string());
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(klIndex()))
         engine->SetLayerOff(std::vector<int16_t>(256, 0));
 }
 
@@ -213,7 +213,7 @@ int16_t cKeloProp::GetLayers(std::vector<std::string>& sLayers, std::vector<int1
     EnsureLayers();
     sLayers = layerNames_;
     iStatusLayers.assign(256, 0);
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(klIndex()))
         engine->GetLayerOff(iStatusLayers);
     return 256;
 }
@@ -236,7 +236,7 @@ bool cKeloProp::SetLayers(std::vector<std::string>& sLayers, std::vector<int16_t
             iStatusLayers[i] = 0;
     }
     layersUBound_ = 255;
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(klIndex()))
         engine->SetLayerOff(iStatusLayers);
     return true;
 }
@@ -246,7 +246,7 @@ int16_t cKeloProp::GetLayerStatus(int16_t layer)
     if (layer < 0 || layer > 255)
         return 0;
     EnsureLayers();
-    KeloEngine* engine = EngineOf(klIndex());
+    KeloEngine* engine = TableEngineOf(klIndex());
     return engine ? engine->LayerOffVal(layer) : int16_t(0);
 }
 
@@ -434,7 +434,7 @@ void cKeloProp::RefreshLineStylesData()
     for (size_t i = 1; i <= n; ++i)
         for (int16_t j = 1; j <= data.dashCounts[i]; ++j)
             data.dashes(static_cast<int32_t>(i), j) = rows[i][static_cast<size_t>(j)];
-    if (KeloEngine* engine = EngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(klIndex()))
         engine->SetLineStylesData(data);
 }
 

@@ -14,7 +14,7 @@ int32_t Mid(int32_t a, int32_t b)
     return static_cast<int32_t>(std::nearbyint((static_cast<double>(a) + b) / 2));
 }
 
-gdi::COLORREF Ref(int32_t colour)
+gdi::COLORREF MarkRef(int32_t colour)
 {
     return static_cast<gdi::COLORREF>(colour) & 0xFFFFFF;
 }
@@ -120,7 +120,7 @@ void cKlMarkRegion::PaintGrips()
     if (!TargetDC_)
         return;
     gdi::SetROP2(TargetDC_, gdi::R2_NOTXORPEN);
-    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::GetNearestColor(TargetDC_, Ref(RegionColor_)));
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(gdi::GetNearestColor(TargetDC_, MarkRef(RegionColor_)));
     const gdi::HGDIOBJ old = gdi::SelectObject(TargetDC_, brush);
     for (int i = 0; i <= GripCount_ && i < 9; ++i)
         if (GripRegion_[static_cast<size_t>(i)])
@@ -137,7 +137,7 @@ void cKlMarkRegion::DrawBoundingOutline()
 {
     if (!TargetDC_)
         return;
-    const gdi::HGDIOBJ pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::GetNearestColor(TargetDC_, Ref(RegionColor_)));
+    const gdi::HGDIOBJ pen = gdi::CreatePen(gdi::PS_SOLID, 1, gdi::GetNearestColor(TargetDC_, MarkRef(RegionColor_)));
     const gdi::HGDIOBJ old = gdi::SelectObject(TargetDC_, pen);
     std::array<gdi::Point, 5> outline;
     for (size_t i = 0; i < 4; ++i)

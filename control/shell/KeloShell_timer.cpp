@@ -25,7 +25,7 @@
 
 namespace {
 
-template <class F> void Resume(F&& f)
+template <class F> void TimerResume(F&& f)
 {
     try {
         f();
@@ -115,7 +115,7 @@ void KeloShell::AnimateFrames()
     if (host_.PrintDevice() != 0 || in->Dim().IsPrinting)
         return;
     int32_t frames = 0;
-    Resume([&] { frames = cache.ExtraMemData().toLong(); });
+    TimerResume([&] { frames = cache.ExtraMemData().toLong(); });
     if (++mState.lAnimFrame > frames)
         mState.lAnimFrame = 1;
     std::vector<std::string> ids;
@@ -198,7 +198,7 @@ bool KeloShell::PumpEvents()
 
     // Mouse edge, rest and re-arm.
     bool over = false;
-    Resume([&] { over = host_.MouseIsOver(); });
+    TimerResume([&] { over = host_.MouseIsOver(); });
     if (over && !fMouseWasOver) {
         fMouseWasOver = true;
         raise([&] { Raise.MouseIn(); });
@@ -206,13 +206,13 @@ bool KeloShell::PumpEvents()
         fMouseWasOver = false;
         raise([&] { Raise.MouseOut(); });
     }
-    Resume([&] {
+    TimerResume([&] {
         if (over && fMouseMoved && host_.MouseIsStop()) {
             raise([&] { Raise.MouseStop(); });
             fMouseMoved = false;
         }
     });
-    Resume([&] {
+    TimerResume([&] {
         if (!over)
             fMouseMoved = false;
         else if (!host_.MouseIsStop())
@@ -220,18 +220,18 @@ bool KeloShell::PumpEvents()
     });
 
     // New items made by the user (not during a polyline, not by a member).
-    Resume([&] {
+    TimerResume([&] {
         if (handles.lNewHandles != 0 && handles.fUser) {
             std::vector<int32_t> made;
             if (handles.GetNewHandles(made) && host_.GetPolyLnOn() == 0 && !fApiAdding && !HoldNewUserItemsOn)
                 raise([&] { Raise.NewUserItems(made); });
         }
     });
-    Resume([&] { handles.EraseNewHandles(); });
+    TimerResume([&] { handles.EraseNewHandles(); });
 
     // Selection.
     bool refreshMarks = false;
-    Resume([&] {
+    TimerResume([&] {
         if (sxd.fResetOn()) {
             sLastSelectStr.clear();
             dim.ShapeWasSelected = false;
@@ -246,14 +246,14 @@ bool KeloShell::PumpEvents()
         int32_t h = sxd.LastSelectStrHandle();
         if (in->Prop().SelectRegionOn()) {
             float a, b, c, d, e, f;
-            Resume([&] { host_.BoundsSelectedItems_Get(a, b, c, d, e, f); });
+            TimerResume([&] { host_.BoundsSelectedItems_Get(a, b, c, d, e, f); });
         }
         refreshMarks = true;
         raise([&] { Raise.SelectChange(h); });
     });
 
     // Change.
-    Resume([&] {
+    TimerResume([&] {
         if (host_.ActionInProgress() || !dim.GetDrawingChange())
             return;
         raise([&] { Raise.Change(); });
@@ -264,34 +264,34 @@ bool KeloShell::PumpEvents()
     // Repaint follow-up and the zoom check.
     std::vector<int32_t> repainted;
     bool any = false;
-    Resume([&] { any = dim.GetDrawingRepainted(repainted); });
+    TimerResume([&] { any = dim.GetDrawingRepainted(repainted); });
     const bool shapes = in->Prop().ShapeZorderOn() && dim.ShapeWasSelected;
     if (any) {
-        Resume([&] {
+        TimerResume([&] {
             if (dim.DrawingBMPOn)
                 host_.DispatchCommand(204);
         });
-        Resume([&] {
+        TimerResume([&] {
             if (in->Prop().ShapeZorderOn() && dim.ShapeWasSelected) {
                 host_.RedrawShapes();
                 dim.ShapeWasSelected = false;
             }
         });
-        Resume([&] { host_.SetIndex(); });
-        Resume([&] { host_.DeleteNowMarkRegion(); });
+        TimerResume([&] { host_.SetIndex(); });
+        TimerResume([&] { host_.DeleteNowMarkRegion(); });
         refreshMarks = true;
-        Resume([&] { host_.RefreshGrid(); });
-        Resume([&] {
+        TimerResume([&] { host_.RefreshGrid(); });
+        TimerResume([&] {
             if (dim.DrawingBMPOn)
                 in->BackBuffer().Redraw();
         });
         if (!PauseKeloEvents_) {
-            Resume([&] {
+            TimerResume([&] {
                 if (!dim.PauseZoomEvents && !dim.fNoPaintEvents)
                     raise([&] { Raise.DrawingRepainted(repainted); });
             });
-            Resume([&] { host_.SetIndex(); });
-            Resume([&] {
+            TimerResume([&] { host_.SetIndex(); });
+            TimerResume([&] {
                 if (!dim.ZoomChange)
                     return;
                 dim.ZoomChange = false;
@@ -310,28 +310,28 @@ bool KeloShell::PumpEvents()
             });
         }
     } else if (shapes) {
-        Resume([&] {
+        TimerResume([&] {
             if (dim.DrawingBMPOn)
                 host_.DispatchCommand(204);
         });
-        Resume([&] {
+        TimerResume([&] {
             host_.RedrawShapes();
             dim.ShapeWasSelected = false;
         });
-        Resume([&] { host_.RefreshGrid(); });
-        Resume([&] {
+        TimerResume([&] { host_.RefreshGrid(); });
+        TimerResume([&] {
             if (dim.DrawingBMPOn)
                 in->BackBuffer().Redraw();
         });
-        Resume([&] { host_.SetIndex(); });
-        Resume([&] { host_.DeleteNowMarkRegion(); });
+        TimerResume([&] { host_.SetIndex(); });
+        TimerResume([&] { host_.DeleteNowMarkRegion(); });
         refreshMarks = true;
     }
 
     // Region marks.
     if (refreshMarks) {
-        Resume([&] { host_.SetIndex(); });
-        Resume([&] {
+        TimerResume([&] { host_.SetIndex(); });
+        TimerResume([&] {
             if (dim.PanOn || dim.ZoomDynamicOn) {
                 host_.UpdateScrollBars();
                 host_.RefreshSelectRegion(true);
@@ -349,14 +349,14 @@ void KeloShell::UpdateMousePointer()
     KeloInstance* in = host_.Instance();
     using C = KeloShellHost::Cursor;
     bool over = false;
-    Resume([&] { over = host_.MouseIsOver(); });
+    TimerResume([&] { over = host_.MouseIsOver(); });
     if (fDragOn) {
         if (over)
             return;
-        Resume([&] { host_.AbortDrag(); });
+        TimerResume([&] { host_.AbortDrag(); });
     }
     int16_t g = -1;
-    Resume([&] { g = host_.MouseInRgn(); });
+    TimerResume([&] { g = host_.MouseInRgn(); });
     if (!in || !host_.Enabled() || !fSessionOn || host_.fFormOn() || !over)
         return host_.SetPointer(0, C::Default);
     cKeloDim& dim = in->Dim();
@@ -366,7 +366,7 @@ void KeloShell::UpdateMousePointer()
     if (dim.ZoomDynamicOn)
         return host_.SetPointer(99, C::Dynamic);
     if (g != -1) {
-        Resume([&] { host_.DispatchCommand(204); });
+        TimerResume([&] { host_.DispatchCommand(204); });
         return host_.SetPointer(host_.MouseRgnPointer(g), C::Default);
     }
     if (host_.OtherHasFocus())

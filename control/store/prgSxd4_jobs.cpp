@@ -18,7 +18,7 @@ size_t CountOf(const std::vector<float>& x1)
     return x1.empty() ? 0 : x1.size() - 1;
 }
 
-float At(const std::vector<float>& v, size_t i)
+float JobAt(const std::vector<float>& v, size_t i)
 {
     return i < v.size() ? v[i] : 0.0f;
 }
@@ -53,7 +53,7 @@ void ShowExternalLines(const Segments& x1, const Segments& y1, const Segments&, 
     SxdLinks& links = SxdLinksOf(klIndex);
     for (size_t i = 1; i <= CountOf(x1); ++i) {
         int16_t c = colour, w = width, s = style;
-        links.SxdLineEx(x1[i], At(y1, i), At(x2, i), At(y2, i), c, w, s);
+        links.SxdLineEx(x1[i], JobAt(y1, i), JobAt(x2, i), JobAt(y2, i), c, w, s);
     }
 }
 
@@ -63,7 +63,7 @@ void PickExternalLines(const Segments& x1, const Segments& y1, const Segments&, 
 {
     SxdLinks& links = SxdLinksOf(klIndex);
     for (size_t i = 1; i <= CountOf(x1); ++i) {
-        if (links.SxdSelectLine(x1[i], At(y1, i), At(x2, i), At(y2, i), 0) != -1)
+        if (links.SxdSelectLine(x1[i], JobAt(y1, i), JobAt(x2, i), JobAt(y2, i), 0) != -1)
             continue;
         if (count >= limit) {
             count = limit;
@@ -75,9 +75,9 @@ void PickExternalLines(const Segments& x1, const Segments& y1, const Segments&, 
             if (out->size() <= at)
                 out->resize(at + 1, 0.0f);
         ox1[at] = x1[i];
-        oy1[at] = At(y1, i);
-        ox2[at] = At(x2, i);
-        oy2[at] = At(y2, i);
+        oy1[at] = JobAt(y1, i);
+        ox2[at] = JobAt(x2, i);
+        oy2[at] = JobAt(y2, i);
     }
 }
 
@@ -88,7 +88,7 @@ bool SelectExternalLines(int16_t mode, const Segments& x1, const Segments& y1, c
     const size_t n = CountOf(x1);
     if (mode == 0) {
         for (size_t i = 1; i <= n; ++i)
-            if (links.SxdSelectLine(x1[i], At(y1, i), At(x2, i), At(y2, i), 0) == -1) {
+            if (links.SxdSelectLine(x1[i], JobAt(y1, i), JobAt(x2, i), JobAt(y2, i), 0) == -1) {
                 segment = static_cast<int32_t>(i);
                 return true;
             }
@@ -96,7 +96,7 @@ bool SelectExternalLines(int16_t mode, const Segments& x1, const Segments& y1, c
     }
     if (mode == 1) {
         for (size_t i = 1; i <= n; ++i)
-            if (links.SxdSelectLine(x1[i], At(y1, i), At(x2, i), At(y2, i), 0) != -1)
+            if (links.SxdSelectLine(x1[i], JobAt(y1, i), JobAt(x2, i), JobAt(y2, i), 0) != -1)
                 return false;
         segment = 0;
         return true;
@@ -111,7 +111,7 @@ bool WriteExternalLinesDxf(const Segments& x1, const Segments& y1, const Segment
     SxdLinks& links = SxdLinksOf(klIndex);
     const size_t n = CountOf(x1);
     for (size_t i = 1; i <= n; ++i)
-        links.NearDXFline(x1[i], At(y1, i), At(z1, i), At(x2, i), At(y2, i), At(z2, i), layer, colour, style);
+        links.NearDXFline(x1[i], JobAt(y1, i), JobAt(z1, i), JobAt(x2, i), JobAt(y2, i), JobAt(z2, i), layer, colour, style);
     return n > 0;
 }
 

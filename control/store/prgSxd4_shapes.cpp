@@ -28,10 +28,10 @@ constexpr size_t kBuilderChars = 31999;
 constexpr size_t kHeadBytes = 51; // extents, fill, types, n and L in front of the pattern
 
 float At(const std::vector<float>& v, size_t i) { return i < v.size() ? v[i] : 0.0f; }
-size_t UpperBound(const std::vector<float>& v) { return v.empty() ? 0 : v.size() - 1; }
-std::string Byte(int32_t v) { return std::string(1, static_cast<char>(static_cast<uint8_t>(v & 0xFF))); }
+size_t ShapeUpperBound(const std::vector<float>& v) { return v.empty() ? 0 : v.size() - 1; }
+std::string ShapeByte(int32_t v) { return std::string(1, static_cast<char>(static_cast<uint8_t>(v & 0xFF))); }
 
-cGeomLib& GeomOf(int32_t klIndex, cGeomLib& local)
+cGeomLib& ShapeGeomOf(int32_t klIndex, cGeomLib& local)
 {
     cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
     return g ? *g : local;
@@ -74,7 +74,7 @@ bool AtIdentity(const LibMath::Matrix& m, int32_t i, int32_t j)
     return std::fabs(m(i, j) - (i == j ? 1.0f : 0.0f)) < 0.0001f;
 }
 
-LibMath::Matrix Identity3()
+LibMath::Matrix ShapeIdentity3()
 {
     LibMath::Matrix m(3, 3);
     LibMath::MatIdentity(m);
@@ -90,7 +90,7 @@ namespace prgSxd4 {
 std::string EncodeShapeRecord(const KeloFill_t& fill, const std::vector<float>& x, const std::vector<float>& y,
                               const std::vector<float>& z, int32_t shapeType, int32_t klIndex)
 {
-    const size_t n = UpperBound(x);
+    const size_t n = ShapeUpperBound(x);
     if (n < 1)
         return {};
     const size_t L = fill.sPattern.size();
@@ -101,7 +101,7 @@ std::string EncodeShapeRecord(const KeloFill_t& fill, const std::vector<float>& 
 
     std::string body;
     body.reserve(29 + L + 12 * n);
-    body += Byte(fill.iType);
+    body += ShapeByte(fill.iType);
     body += LibMath::IntToBin2(fill.iInForeColor);
     body += LibMath::IntToBin2(fill.iInBackColor);
     body += LibMath::LongToBin4HiFirst(fill.lHatchIndex);
@@ -216,7 +216,7 @@ bool SplitXYZWithExtents(int32_t& n, std::vector<float>& x, std::vector<float>& 
                          const std::vector<float>& xyz, float& minX, float& minY, float& minZ, float& maxX,
                          float& maxY, float& maxZ)
 {
-    const size_t u = UpperBound(xyz);
+    const size_t u = ShapeUpperBound(xyz);
     if (u == 0)
         return false;
     n = static_cast<int32_t>(std::nearbyint(static_cast<double>(u) / 3.0));
@@ -244,8 +244,8 @@ bool SplitXYZWithExtents(int32_t& n, std::vector<float>& x, std::vector<float>& 
 
 bool OffsetVertexArrays(std::vector<float>& x, std::vector<float>& y, float dx, float dy)
 {
-    const size_t n = UpperBound(x);
-    if (n < 2 || UpperBound(y) < n)
+    const size_t n = ShapeUpperBound(x);
+    if (n < 2 || ShapeUpperBound(y) < n)
         return false;
     for (size_t i = 1; i <= n; ++i) {
         x[i] += dx;
@@ -265,7 +265,7 @@ std::string NewXPolylineKey(int32_t klIndex)
 
 QByteArray CoordinatesBytes(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)
 {
-    const size_t n = UpperBound(x);
+    const size_t n = ShapeUpperBound(x);
     QByteArray bytes(static_cast<qsizetype>(12 * (n + 1)), '\0');
     char* out = bytes.data();
     const std::vector<float>* arrays[3] = {&x, &y, &z};
@@ -290,7 +290,7 @@ void StartCopy(cAddString& builder, const std::string& set, int16_t kind, int32_
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
     const bool setProperty = dim && dim->SetProperty;
     builder.BeginAdd();
-    builder.AddString(std::string("\x01\x01", 2) + Byte(setProperty ? 0 : 1) + Byte(1) + Byte(kind) + set);
+    builder.AddString(std::string("\x01\x01", 2) + ShapeByte(setProperty ? 0 : 1) + ShapeByte(1) + ShapeByte(kind) + set);
     if (!setProperty) {
         if (sourcePos < 1 || static_cast<size_t>(sourcePos) > page.size())
             throw rt::Error(9, "copy: source position outside the page");
@@ -341,7 +341,7 @@ void MakeEllipseRecord(cAddString& builder, const std::string& set, int16_t kind
     SxdCommandCalls& kelo = prgGlobals::Need(prgGlobals::oModKelo, klIndex);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
     builder.BeginAdd();
-    builder.AddString(std::string("\x01\x01\x00\x01", 4) + Byte(kind) + set);
+    builder.AddString(std::string("\x01\x01\x00\x01", 4) + ShapeByte(kind) + set);
     builder.AddString(LibMath::PackSingles6(s, At(a, 1), At(a, 2), At(a, 3), At(a, 4), At(a, 5), At(a, 6)));
     builder.AddString(LibMath::PackSingles6(s, At(p1, 1), At(p1, 2), At(p1, 3), At(p2, 1), At(p2, 2), At(p2, 3)));
     builder.AddString(LibMath::PackSingles6(s, At(p3, 1), At(p3, 2), At(p3, 3), At(p4, 1), At(p4, 2), At(p4, 3)));
@@ -366,7 +366,7 @@ void MakeBlockInsertRecord(cAddString& builder, const std::string& set, int16_t 
 std::string MatrixToBinaryString(LibMath::Matrix& m, int32_t klIndex)
 {
     if (m.RowsUpper() < 3 || m.ColsUpper() < 3)
-        m = Identity3();
+        m = ShapeIdentity3();
     int32_t atIdentity = 0;
     for (int32_t i = 1; i <= 3; ++i)
         for (int32_t j = 1; j <= 3; ++j)
@@ -382,7 +382,7 @@ std::string MatrixToBinaryString(LibMath::Matrix& m, int32_t klIndex)
 
 bool BinaryStringToMatrix(std::string_view s, LibMath::Matrix& m, int32_t klIndex)
 {
-    m = Identity3();
+    m = ShapeIdentity3();
     if (s.size() != 36)
         return false;
     const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex);
@@ -408,9 +408,9 @@ bool MatrixIsTransform(const LibMath::Matrix& m)
 
 bool MakeRotationScaleMatrix(float angle, float scale, LibMath::Matrix& m, int32_t klIndex)
 {
-    m = Identity3();
+    m = ShapeIdentity3();
     cGeomLib local;
-    cGeomLib& geom = GeomOf(klIndex, local);
+    cGeomLib& geom = ShapeGeomOf(klIndex, local);
     LibMath::Matrix r(3, 3), sc(3, 3);
     int16_t rotated = 0, scaled = 0;
     int32_t aux = 0;
@@ -437,8 +437,8 @@ bool MakeRotationScaleMatrix(float angle, float scale, LibMath::Matrix& m, int32
 
 bool TransformVertexArrays(std::vector<float>& x, std::vector<float>& y, const LibMath::Matrix& m)
 {
-    const size_t n = UpperBound(x);
-    if (n < 2 || UpperBound(y) < n || m.RowsUpper() < 3 || m.ColsUpper() < 2)
+    const size_t n = ShapeUpperBound(x);
+    if (n < 2 || ShapeUpperBound(y) < n || m.RowsUpper() < 3 || m.ColsUpper() < 2)
         return false;
     for (size_t i = 1; i <= n; ++i)
         LibMath::TransformPoint(x[i], y[i], m);
@@ -488,7 +488,7 @@ int32_t DecodeVectorPattern(std::string_view pattern, std::vector<int32_t>& px, 
 
 bool FitTextShape(std::vector<float>& x, std::vector<float>& y, const KeloFill_t& fill, int32_t klIndex)
 {
-    if (UpperBound(x) < 4 || UpperBound(y) < 4)
+    if (ShapeUpperBound(x) < 4 || ShapeUpperBound(y) < 4)
         return false;
     cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
     std::string text, fontName;
@@ -503,7 +503,7 @@ bool FitTextShape(std::vector<float>& x, std::vector<float>& y, const KeloFill_t
     int32_t lines = 1;
     GetLongestLine(text, longest, lines);
     cGeomLib local;
-    cGeomLib& geom = GeomOf(klIndex, local);
+    cGeomLib& geom = ShapeGeomOf(klIndex, local);
     float side = 0;
     geom.Distance(x[1], y[1], x[2], y[2], side);
     const float h = side / static_cast<float>(std::max(lines, 1));

@@ -32,7 +32,7 @@
 namespace {
 
 constexpr float NoCoordinates = -10000000.0f;
-constexpr uint16_t StartPos = 22;
+constexpr uint16_t BlockLikeStartPos = 22;
 
 // Esc between chunks cancels the rest of the walk's blocks.
 void SeeForCancel(SxdWalk& w)

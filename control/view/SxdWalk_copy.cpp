@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr int16_t visPos = 1, selpos = 3, kindPos = 5;
-constexpr uint16_t StartPos = 22;
+constexpr int16_t copyVisPos = 1, copySelpos = 3, copyKindPos = 5;
+constexpr uint16_t CopyStartPos = 22;
 
 // Builds the copy of w's current record in w.sObjStr.
 void BuildCopy(SxdWalk& w, int16_t colour)
@@ -36,8 +36,8 @@ void BuildCopy(SxdWalk& w, int16_t colour)
     const std::span<uint8_t> page(s.sxdarr);
     const uint32_t base = w.RecBase;
     std::string set;
-    w.s1.GetObjSet(static_cast<int32_t>(base) + kindPos, page, set);
-    const int32_t sourceSel = static_cast<int32_t>(base) + selpos;
+    w.s1.GetObjSet(static_cast<int32_t>(base) + copyKindPos, page, set);
+    const int32_t sourceSel = static_cast<int32_t>(base) + copySelpos;
     const int32_t k = w.in.klIndex();
     cAddString& b = w.sObjStr;
     if (w.ItemKind == 9) {
@@ -77,11 +77,11 @@ void BuildCopy(SxdWalk& w, int16_t colour)
             // is one before the name field.
             uint32_t separator = 0;
             if (w.ItemKind == 4) {
-                separator = base + StartPos + 24u;
+                separator = base + CopyStartPos + 24u;
             } else if (w.ItemKind == 5) {
-                separator = base + StartPos + 72u;
+                separator = base + CopyStartPos + 72u;
             } else if (w.ItemKind == 6) {
-                const uint32_t at = base + StartPos + 108u; // the text's length, 1-based
+                const uint32_t at = base + CopyStartPos + 108u; // the text's length, 1-based
                 if (at + 1 > page.size())
                     throw rt::Error(9, "copy: text outside the page");
                 separator = at + 2u + static_cast<uint32_t>(page[at - 1] | page[at] << 8);
@@ -89,7 +89,7 @@ void BuildCopy(SxdWalk& w, int16_t colour)
             // A block-like copy ends where the record's property part
             // starts: the commit adds the copy's own.
             const int32_t length = static_cast<int32_t>(w.PropStart) - w.RecPos + 1;
-            w.s1.PushDrawForCopy(s.OffsetOn, s.OffsetD, b, set, page, length, w.RecPos, StartPos,
+            w.s1.PushDrawForCopy(s.OffsetOn, s.OffsetD, b, set, page, length, w.RecPos, CopyStartPos,
                                  static_cast<int32_t>(separator), s.x1dist, s.y1dist, w.ItemKind, w.drawtrans, 0,
                                  sourceSel, w.xyz1.data(), w.DefPts[3].data(), w.DefPts[4].data(),
                                  w.DefPts[5].data(), w.DefPts[6].data(), w.is_line, w.is_block, w.is_text, s.BLKlen,
@@ -165,6 +165,6 @@ void SxdWalk::CommitCopy()
         s.CopySources += static_cast<char>(at >> 8);
     } else {
         // The record the copy was to replace stays.
-        MarkByte(static_cast<uint32_t>(CopyBase) + visPos, 1);
+        MarkByte(static_cast<uint32_t>(CopyBase) + copyVisPos, 1);
     }
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float NoCoordinates = -10000000.0f;
+constexpr float DrawNoCoordinates = -10000000.0f;
 
 // A segment through the 3D output (its polyline continued after the first).
 void Segment3D(SxdWalk& w, float ax, float ay, float az, float bx, float by, float bz)
@@ -88,9 +88,9 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
     }
     // The extents walk draws nothing.
     if (s.ExtentsOn != 0) {
-        if (p[1] == NoCoordinates && w.is_block == 1) {
+        if (p[1] == DrawNoCoordinates && w.is_block == 1) {
             w.DrawByKind(w.ItemColor); // measures the record through its contents
-        } else if (std::fabs(p[1]) != -NoCoordinates && s.ExtentsOn == 1) {
+        } else if (std::fabs(p[1]) != -DrawNoCoordinates && s.ExtentsOn == 1) {
             cModKelo::CaseLineMinMaxXYZ(ExtentsFirst, s.dminx, s.dmaxx, s.dminy, s.dmaxy, s.dminz, s.dmaxz, p[1],
                                         p[2], p[3], p[4], p[5], p[6]);
         }

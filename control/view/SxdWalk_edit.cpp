@@ -35,8 +35,8 @@
 
 namespace {
 
-constexpr uint16_t StartPos = 22;
-constexpr int16_t visPos = 1;
+constexpr uint16_t EditStartPos = 22;
+constexpr int16_t editVisPos = 1;
 constexpr int16_t PreviewLimit = 250;
 constexpr int32_t MaxChanged = 300; // lines one pass walk changes
 
@@ -70,7 +70,7 @@ std::string Pack4(SxdWalk& w, float a, float b, float c, float d)
 // The 0-based index of the name field of a block-like record in the page.
 size_t BlockNamePos(SxdWalk& w)
 {
-    const uint32_t base = static_cast<uint32_t>(w.RecBase) + StartPos;
+    const uint32_t base = static_cast<uint32_t>(w.RecBase) + EditStartPos;
     if (w.ItemKind == 4)
         return base + 24;
     if (w.ItemKind == 5)
@@ -84,9 +84,9 @@ size_t BlockNamePos(SxdWalk& w)
 
 void MarkErased(SxdWalk& w)
 {
-    if (static_cast<size_t>(w.RecBase) + visPos > w.s.sxdarr.size())
+    if (static_cast<size_t>(w.RecBase) + editVisPos > w.s.sxdarr.size())
         throw rt::Error(9, "walk: record outside the page");
-    prgNew1::BytePutMidArrMark(w.drawtrans, w.s.sxdarr, static_cast<int16_t>(w.RecBase + visPos), 0);
+    prgNew1::BytePutMidArrMark(w.drawtrans, w.s.sxdarr, static_cast<int16_t>(w.RecBase + editVisPos), 0);
 }
 
 // Overwrites the record's address in a list selection with code 0.
@@ -659,7 +659,7 @@ WalkExit SelectionJob::Explode(SxdWalk& w, int16_t& C)
         // The elevation and height of the lines come from the record, read
         // once while its page is in the buffer.
         Zread = 2;
-        w.kelo.Zet3d(s.sxdarr, w.RecBase, static_cast<int16_t>(StartPos), 12, 1, w.zstathm, w.now_plane);
+        w.kelo.Zet3d(s.sxdarr, w.RecBase, static_cast<int16_t>(EditStartPos), 12, 1, w.zstathm, w.now_plane);
     }
     SwapToLast(w);
     Pen saved;

@@ -24,9 +24,9 @@
 
 namespace {
 
-constexpr int16_t selpos = 3;
-constexpr uint16_t StartPos = 22;
-constexpr float NoCoordinates = -10000000.0f;
+constexpr int16_t handlesSelpos = 3;
+constexpr uint16_t HandlesStartPos = 22;
+constexpr float HandlesNoCoordinates = -10000000.0f;
 
 // The row of a handle in a list from row 1; 0 when it is not listed.
 size_t RowOf(int32_t handle, const std::vector<int32_t>& list)
@@ -133,7 +133,7 @@ public:
             const size_t r = RowOf(w.RecHandle, s.InHandles);
             if (r == 0) {
                 if (dim.CntHandles)
-                    Mark(w, w.RecBase + selpos, 0);
+                    Mark(w, w.RecBase + handlesSelpos, 0);
                 return WalkExit::NextRecord;
             }
             Grow(use_, r);
@@ -146,7 +146,7 @@ public:
                 s.SelectStr += static_cast<char>(w.PageNo);
                 s.SelectStr += static_cast<char>(w.RecPos & 0xFF);
                 s.SelectStr += static_cast<char>(w.RecPos >> 8);
-                Mark(w, w.RecBase + selpos, 1);
+                Mark(w, w.RecBase + handlesSelpos, 1);
             }
             return WalkExit::NextRecord;
         }
@@ -161,7 +161,7 @@ public:
         cModSxd& s = w.s;
         cKeloDim& dim = w.dim;
         if (dim.GetSelectBorder) {
-            if (Selected(w) && w.xyz1[1] != NoCoordinates) {
+            if (Selected(w) && w.xyz1[1] != HandlesNoCoordinates) {
                 const auto& p = w.xyz1;
                 if (++selSegs_ == 1) {
                     s.SelBndMinX = s.SelBndMaxX = p[1];
@@ -201,7 +201,7 @@ public:
             KeloFill_t fill;
             std::vector<float> x, y, z;
             int32_t type = 0;
-            if (prgSxd4::DecodeShapeRecord(std::span<const uint8_t>(s.sxdarr), w.RecBase + StartPos - 1u, fill, x, y,
+            if (prgSxd4::DecodeShapeRecord(std::span<const uint8_t>(s.sxdarr), w.RecBase + HandlesStartPos - 1u, fill, x, y,
                                            z, type) > 0) {
                 a.Fill_a = fill;
                 a.ShapeType_a = type;
@@ -253,7 +253,7 @@ private:
         s.HandlesArr[n] = w.RecHandle;
         const std::span<const uint8_t> page(s.sxdarr);
         if (w.ItemKind == 10 && s.fXplKeys == -1) {
-            const uint32_t at = w.RecBase + StartPos + 24u; // the key after the first two points
+            const uint32_t at = w.RecBase + HandlesStartPos + 24u; // the key after the first two points
             if (at + 1 <= page.size()) {
                 const size_t L = static_cast<size_t>(page[at - 1] | page[at] << 8);
                 if (at + 1 + L <= page.size()) {
@@ -269,7 +269,7 @@ private:
                 KeloFill_t fill;
                 std::vector<float> x, y, z;
                 int32_t type = 0;
-                if (prgSxd4::DecodeShapeRecord(page, w.RecBase + StartPos - 1u, fill, x, y, z, type) > 0)
+                if (prgSxd4::DecodeShapeRecord(page, w.RecBase + HandlesStartPos - 1u, fill, x, y, z, type) > 0)
                     s.ZOrderArr[n] = fill.zOrder;
             }
         }

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int16_t clippos = 0, selpos = 3;
+constexpr int16_t pickClippos = 0, pickSelpos = 3;
 constexpr int32_t ClipRoom = 200; // the clip lists' first size
 
 bool LayerFlag(const std::vector<int16_t>& flags, int16_t layer)
@@ -168,7 +168,7 @@ WalkExit PickJob::SelectAll(SxdWalk& w)
         w.DrawByKind(w.ItemColor);
         return WalkExit::NextSegment;
     }
-    Mark(w, selpos, 1);
+    Mark(w, pickSelpos, 1);
     if (FirstOfRecord == 1) {
         ++w.selectcnt; // a record counts once, whatever its segments
         FirstOfRecord = 0;
@@ -280,14 +280,14 @@ WalkExit PickJob::Outcome(SxdWalk& w)
     }
     if (PickHits == 1 && s.selecton == 2) {
         // A point pick takes only the first record it meets.
-        Mark(w, clippos, 0);
+        Mark(w, pickClippos, 0);
         s.mselect = 1;
         return WalkExit::NextRecord;
     }
     const bool boundary = s.extendon == 1 || s.extendon == 2;
     if (s.mselect != 0) {
         if (!boundary && s.selecton > 1 && (w.ItemKind == 2 || RecordHit == 0)) {
-            Mark(w, clippos, 0);
+            Mark(w, pickClippos, 0);
             MarkCleared = 1;
         }
         return WalkExit::NextSegment;
@@ -331,7 +331,7 @@ WalkExit PickJob::Outcome(SxdWalk& w)
             mark = 0;
     }
     if (w.ItemKind == 2 || MarkCleared == 1)
-        Mark(w, clippos, mark);
+        Mark(w, pickClippos, mark);
     s.mselect = 1; // later records are still tested
     if (mark == 0 && s.selecton == 2)
         return WalkExit::NextRecord;

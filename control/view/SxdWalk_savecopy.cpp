@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr int16_t clippos = 0, visPos = 1;
-constexpr int16_t arxcc = 91;
-constexpr int32_t MaxBytes = 64000;
+constexpr int16_t saveCopyClippos = 0, saveCopyVisPos = 1;
+constexpr int16_t saveCopyArxcc = 91;
+constexpr int32_t SaveCopyMaxBytes = 64000;
 
 // Show mode 3: the page goes to the file in runs of whole records, between
 // the run and gap patterns of the save (a drawing, or a block defined from
@@ -40,21 +40,21 @@ public:
             w.drawtrans = 1; // the start markers are put back below
             if (w.AllSel == 0) {
                 // Only the selected records of the page keep "[".
-                LibMemory::ResetDrawPos(page, clippos, 1);
+                LibMemory::ResetDrawPos(page, saveCopyClippos, 1);
                 int16_t first = -1, last = 0;
                 prgNew1::FindStartEndContSelect(static_cast<int16_t>(w.PageNo), first, last, page,
                                                 static_cast<int32_t>(s.SelectStr.size() / 3), s.SelectStr);
                 if (first == 0) {
-                    LibMemory::ResetDrawPos(page, clippos, arxcc);
+                    LibMemory::ResetDrawPos(page, saveCopyClippos, saveCopyArxcc);
                     return;
                 }
             }
         }
         int32_t end = 1;
-        cModKelo::NearSvSxd(static_cast<int16_t>(w.PageNo), s.aasxdar, end, s.objpoi, 1, MaxBytes, page);
+        cModKelo::NearSvSxd(static_cast<int16_t>(w.PageNo), s.aasxdar, end, s.objpoi, 1, SaveCopyMaxBytes, page);
         s.SavePageRuns(page, w.findok, w.finddel, end);
         if (s.BlockOn != 0)
-            LibMemory::ResetDrawPos(page, clippos, arxcc);
+            LibMemory::ResetDrawPos(page, saveCopyClippos, saveCopyArxcc);
     }
 };
 
@@ -98,7 +98,7 @@ void ShowAgain(cModSxd& s, std::string_view addresses)
             continue;
         fit();
         int16_t changed = 0;
-        prgNew1::BytePutMidArrMark(changed, std::span<uint8_t>(s.sxdarr), static_cast<int16_t>(pos + 2 + visPos), 1);
+        prgNew1::BytePutMidArrMark(changed, std::span<uint8_t>(s.sxdarr), static_cast<int16_t>(pos + 2 + saveCopyVisPos), 1);
         if (other) {
             s1->SwapSxdPages(s.sxdarr, page, last);
             fit();

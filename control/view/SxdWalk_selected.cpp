@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr int16_t clippos = 0, visPos = 1, zompos = 2, kindPos = 5;
+constexpr int16_t selectedClippos = 0, selectedVisPos = 1, selectedZompos = 2, selectedKindPos = 5;
 
 void JobMark(SxdWalk& w, uint32_t position, int16_t value)
 {
@@ -50,7 +50,7 @@ bool LayerHidden(const cModSxd& s, int16_t layer)
 
 // A line is done after its one segment; other kinds go on with the next
 // segment (the next record for kinds of a single pass).
-WalkExit Onward(const SxdWalk& w) { return w.ItemKind == 2 ? WalkExit::NextRecord : WalkExit::NextSegment; }
+WalkExit SelectedOnward(const SxdWalk& w) { return w.ItemKind == 2 ? WalkExit::NextRecord : WalkExit::NextSegment; }
 
 class SelectedJobs : public WalkReceiver {
 public:
@@ -153,7 +153,7 @@ WalkExit SelectedJobs::TextChange(SxdWalk& w)
         return WalkExit::EndOfWalk;
     JobStep(w, [&] { w.DrawByKind(s.BakRnd); });
     JobStep(w, [&] { w.s1.PutUndoString(1, s.SelectStr, s.ContRedo); });
-    JobStep(w, [&] { JobMark(w, w.RecBase + visPos, 0); });
+    JobStep(w, [&] { JobMark(w, w.RecBase + selectedVisPos, 0); });
     // What the new text record takes over from the old one.
     textFound_ = true;
     textLayer_ = w.ItemLayer;
@@ -196,7 +196,7 @@ WalkExit SelectedJobs::PropertyChange(SxdWalk& w)
 {
     cModSxd& s = w.s;
     ++RecordHit;
-    const int32_t kindAt = w.RecBase + kindPos;
+    const int32_t kindAt = w.RecBase + selectedKindPos;
     if (RecordHit == 1)
         JobStep(w, [&] {
             w.kelo.NearChange(s.ChangeOn, s.ChangeW, w.firstdr, s.noselected, s.aaChange, JobPage(w), kindAt,
@@ -220,7 +220,7 @@ WalkExit SelectedJobs::PropertyChange(SxdWalk& w)
     } else if (w.is_text == 1) {
         JobStep(w, [&] { w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos)); });
     }
-    return Onward(w);
+    return SelectedOnward(w);
 }
 
 WalkExit SelectedJobs::Erase(SxdWalk& w)
@@ -236,18 +236,18 @@ WalkExit SelectedJobs::Erase(SxdWalk& w)
             w.kelo.AddDelEraseSel(add, s.SelectAllPoi, w.firstdr, static_cast<int16_t>(w.PageNo), w.RecPos);
         });
     }
-    JobStep(w, [&] { JobMark(w, w.RecBase + visPos, 0); });
+    JobStep(w, [&] { JobMark(w, w.RecBase + selectedVisPos, 0); });
     if (s.BlockOn != 0) {
         // Records taken into a block stay drawn and give the block its extents.
         if (w.AllSel != 0)
-            JobStep(w, [&] { JobMark(w, w.RecBase + clippos, 1); });
+            JobStep(w, [&] { JobMark(w, w.RecBase + selectedClippos, 1); });
         C = w.ItemColor;
         int16_t first = 1;
         cModKelo::CaseLineMinMaxXYZ(first, s.dminx1, s.dmaxx1, s.dminy1, s.dmaxy1, s.dminz1, s.dmaxz1, w.xyz1[1],
                                     w.xyz1[2], w.xyz1[3], w.xyz1[4], w.xyz1[5], w.xyz1[6]);
     }
     JobStep(w, [&] { w.DrawByKind(C); });
-    return Onward(w);
+    return SelectedOnward(w);
 }
 
 WalkExit SelectedJobs::Restore(SxdWalk& w)
@@ -281,15 +281,15 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
             return WalkExit::NextRecord;
     }
     JobStep(w, [&] {
-        JobMark(w, w.RecBase + visPos, 1);
+        JobMark(w, w.RecBase + selectedVisPos, 1);
         if (w.ItemKind == 2)
-            JobMark(w, w.RecBase + zompos, 1);
+            JobMark(w, w.RecBase + selectedZompos, 1);
     });
     w.Visible = 1;
     // The ordinary path of a walk without a transformation: drawn by kind
     // in its own colour.
     JobStep(w, [&] { w.DrawByKind(w.ItemColor); });
-    return Onward(w);
+    return SelectedOnward(w);
 }
 
 void SelectedJobs::WalkEnd(SxdWalk& w)

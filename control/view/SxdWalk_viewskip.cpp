@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr uint16_t StartPos = 22; // geometry from the "[" on
-constexpr int16_t visPos = 1;
+constexpr uint16_t ViewSkipStartPos = 22; // geometry from the "[" on
+constexpr int16_t viewSkipVisPos = 1;
 
 float SingleAt(const uint8_t* p)
 {
@@ -54,7 +54,7 @@ bool SxdWalk::SkipOutsideView()
     if ((ItemKind != 2 && !(ItemKind == 3 && s.DrawStyle == 0)) || IsXpl != 0)
         return false;
     const std::vector<uint8_t>& page = s.sxdarr;
-    uint16_t at = static_cast<uint16_t>(RecBase + StartPos);
+    uint16_t at = static_cast<uint16_t>(RecBase + ViewSkipStartPos);
     if (at == GeomEnd)
         return false;
     // Every segment trivially outside one side of the view window, the
@@ -78,7 +78,7 @@ bool SxdWalk::SkipOutsideView()
     if ((s.where != 0 && s.where != 1) || s.D3[0] == 1 || s.DxfOutOn != 0 || dim.WriteToSVG || dim.WriteToSWF ||
         dim.GetClipHandles || TestEachSel == 1 || s.mselect != 0)
         return false;
-    const size_t vis = static_cast<size_t>(RecBase) + visPos; // 1-based
+    const size_t vis = static_cast<size_t>(RecBase) + viewSkipVisPos; // 1-based
     if (vis > page.size() || page[vis - 1] == 0)
         return false;
     // What the segments would have left behind: the last one read, the

@@ -35,12 +35,12 @@
 
 namespace {
 
-constexpr int16_t kindPos = 5;
+constexpr int16_t blockKindPos = 5;
 constexpr float NoPoint = -1e7f; // a segment that carries no coordinates yet
 
 // The page routines refuse a position outside their buffer with
 // std::out_of_range; inside the walk that is a refused step.
-template <class F> void Bridge(F&& f)
+template <class F> void BlockBridge(F&& f)
 {
     try {
         f();
@@ -137,7 +137,7 @@ void BlockWalk::Run()
             // One "[" opens every record; the three-character pattern of
             // a chunk searched for visible records is handed with length 1
             // as well, so both find every record.
-            Bridge([&] {
+            BlockBridge([&] {
                 prgNew1::DrawFastInstr(254, static_cast<int16_t>(a.bap1), Chunk(), at,
                                        std::string(1, static_cast<char>(v.arxcc1)), 1, size);
             });
@@ -248,8 +248,8 @@ void BlockWalk::Head()
 {
     int16_t kind = 0, layer = 0, colour = 0, width = 0, style = 0;
     int32_t handle = 0;
-    Bridge([&] {
-        prgNew1::AscGetDrawVals(300, Chunk(), static_cast<int16_t>(RecBase + kindPos), kind, layer, colour, width,
+    BlockBridge([&] {
+        prgNew1::AscGetDrawVals(300, Chunk(), static_cast<int16_t>(RecBase + blockKindPos), kind, layer, colour, width,
                                 style, handle);
     });
     ItemKind = kind;
@@ -388,7 +388,7 @@ BlockWalk::Flow BlockWalk::Queue()
         const uint32_t namePos = static_cast<uint32_t>(RecBase) + startPos + 24; // 0-based index of the name
         const uint32_t stored = static_cast<uint32_t>(RecLen) - 1 - PropLen;
         std::string childBL;
-        Bridge([&] {
+        BlockBridge([&] {
             s1.MakeChildsBlock(Chunk(), namePos, a.ParentBL, childBL, a.mBLKT2, a.BLKdim3, a.BLKtrans, a.BLKlen);
         });
         const std::string record = Bytes(RecPos, stored);

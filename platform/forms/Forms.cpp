@@ -842,7 +842,7 @@ bool IsHourglass() { return g_busy; }
 
 namespace {
 
-QColor BgrColour(long bgr)
+QColor FormBgrColour(long bgr)
 {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
@@ -861,7 +861,7 @@ void ApplyFont(QWidget* w, const FontDef& def)
 void ApplyBackColour(QWidget* w, long bgr)
 {
     QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, bgr >= 0 ? BgrColour(bgr) : QApplication::palette().color(QPalette::Window));
+    pal.setColor(QPalette::Window, bgr >= 0 ? FormBgrColour(bgr) : QApplication::palette().color(QPalette::Window));
     w->setPalette(pal);
     w->setAutoFillBackground(true);
 }

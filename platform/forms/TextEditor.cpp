@@ -49,7 +49,7 @@ const QString kNoWord = QStringLiteral("Η μορφή Microsoft Word (.doc) δε
 constexpr int kBadFormat = 321;
 
 // Undo kinds of the commands, as the editor's captions number them.
-enum Kind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertStyle = 15, kDeleteStyle = 16,
+enum UndoKind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertStyle = 15, kDeleteStyle = 16,
             kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kImageAttributes = 21,
             kTableAttributes = 22, kInsertTable = 23, kDeleteColumn = 24, kInsertColumn = 25,
             kDeleteRows = 26, kInsertRows = 27, kCharacter = 28, kParagraph = 29, kLists = 30, kReplace = 34 };

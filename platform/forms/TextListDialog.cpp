@@ -10,7 +10,7 @@ namespace forms {
 
 namespace {
 
-const ControlDef Controls[] = {
+const ControlDef TextListDialogControls[] = {
     {.kind = Kind::Frame, .name = "fraType", .rect = {120, 120, 2175, 1335}, .caption = "Είδος"},
     {.kind = Kind::OptionButton, .name = "optNone", .container = "fraType", .rect = {120, 300, 1935, 285}, .caption = "Χωρίς"},
     {.kind = Kind::OptionButton, .name = "optBullets", .container = "fraType", .rect = {120, 630, 1935, 285}, .caption = "Κουκκίδες"},
@@ -43,7 +43,7 @@ constexpr Indexes BulletIndexes{2, 3, 5}, NumberIndexes{3, 4, 9};
 
 TextListDialog::TextListDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    Build(TextDialogWindow("Κουκκίδες και αρίθμηση", 7200, 3300), Controls);
+    Build(TextDialogWindow("Κουκκίδες και αρίθμηση", 7200, 3300), TextListDialogControls);
     Bind(optNone, "optNone");
     Bind(optBullets, "optBullets");
     Bind(optNumbers, "optNumbers");

@@ -9,7 +9,7 @@ namespace forms {
 
 namespace {
 
-const ControlDef Controls[] = {
+const ControlDef TextParagraphDialogControls[] = {
     {.kind = Kind::Label, .name = "lblAlignment", .rect = {120, 150, 1800, 255}, .caption = "Στοίχιση:"},
     {.kind = Kind::ComboBox, .name = "cboAlignment", .rect = {1980, 120, 1935, 315}},
     {.kind = Kind::Frame, .name = "fraIndent", .rect = {120, 600, 3795, 1455}, .caption = "Εσοχές (cm)"},
@@ -46,7 +46,7 @@ int LengthOf(const TextBox* box, int stored, int lowest)
 
 TextParagraphDialog::TextParagraphDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    Build(TextDialogWindow("Παράγραφος", 5535, 4560), Controls);
+    Build(TextDialogWindow("Παράγραφος", 5535, 4560), TextParagraphDialogControls);
     Bind(cboAlignment, "cboAlignment");
     Bind(txtLeftIndent, "txtLeftIndent");
     Bind(txtRightIndent, "txtRightIndent");

@@ -10,7 +10,7 @@ namespace forms {
 
 namespace {
 
-const ControlDef Controls[] = {
+const ControlDef TextStyleDialogControls[] = {
     {.kind = Kind::Label, .name = "lblStyles", .rect = {120, 120, 2535, 255}, .caption = "Στυλ παραγράφων:"},
     {.kind = Kind::ListBox, .name = "lstStyles", .rect = {120, 420, 2535, 2040}},
     {.kind = Kind::Label, .name = "lblFont", .rect = {2835, 150, 1695, 255}, .caption = "Γραμματοσειρά:"},
@@ -36,7 +36,7 @@ bool Kept(const rtf::Style& s) { return s.number >= 0 && s.number <= 3; }
 
 TextStyleDialog::TextStyleDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    Build(TextDialogWindow("Στυλ", 8280, 2955), Controls);
+    Build(TextDialogWindow("Στυλ", 8280, 2955), TextStyleDialogControls);
     Bind(lstStyles, "lstStyles");
     Bind(txtName, "txtName");
     Bind(cmdNew, "cmdNew");

@@ -9,7 +9,7 @@ namespace forms {
 
 namespace {
 
-const ControlDef Controls[] = {
+const ControlDef TextTabDialogControls[] = {
     {.kind = Kind::Label, .name = "lblPosition", .rect = {120, 150, 2055, 255}, .caption = "Θέση στηλοθέτη (cm):"},
     {.kind = Kind::TextBox, .name = "txtPosition", .rect = {120, 420, 2055, 315}},
     {.kind = Kind::ListBox, .name = "lstTabs", .rect = {120, 780, 2055, 1815}},
@@ -39,7 +39,7 @@ QString KindName(rtf::TabStop::Kind k)
 
 TextTabDialog::TextTabDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    Build(TextDialogWindow("Στηλοθέτες", 5820, 3660), Controls);
+    Build(TextDialogWindow("Στηλοθέτες", 5820, 3660), TextTabDialogControls);
     Bind(lstTabs, "lstTabs");
     Bind(txtPosition, "txtPosition");
     Bind(optLeft, "optLeft");

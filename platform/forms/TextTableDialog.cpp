@@ -9,7 +9,7 @@ namespace forms {
 
 namespace {
 
-const ControlDef Controls[] = {
+const ControlDef TextTableDialogControls[] = {
     {.kind = Kind::Label, .name = "lblColumnWidth", .rect = {120, 150, 2295, 255}, .caption = "Πλάτος στήλης (cm):"},
     {.kind = Kind::TextBox, .name = "txtColumnWidth", .rect = {2475, 120, 975, 315}},
     {.kind = Kind::Label, .name = "lblLineWidth", .rect = {120, 570, 2295, 255}, .caption = "Πάχος γραμμών (pt):"},
@@ -26,7 +26,7 @@ const ControlDef Controls[] = {
 
 TextTableDialog::TextTableDialog(TextEditor* editor, QWidget* parent) : Form(parent), editor_(editor)
 {
-    Build(TextDialogWindow("Ιδιότητες πίνακα", 5100, 2280), Controls);
+    Build(TextDialogWindow("Ιδιότητες πίνακα", 5100, 2280), TextTableDialogControls);
     Bind(txtColumnWidth, "txtColumnWidth");
     Bind(txtLineWidth, "txtLineWidth");
     Bind(txtPadding, "txtPadding");

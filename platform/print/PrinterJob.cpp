@@ -27,7 +27,7 @@ struct Job {
     std::optional<win32::ReplacingFile> file; // the PDF being written
 };
 
-std::map<gdi::HDC, std::unique_ptr<Job>>& Jobs()
+std::map<gdi::HDC, std::unique_ptr<Job>>& PrinterJobs()
 {
     static std::map<gdi::HDC, std::unique_ptr<Job>> jobs;
     return jobs;
@@ -35,8 +35,8 @@ std::map<gdi::HDC, std::unique_ptr<Job>>& Jobs()
 
 Job* Find(gdi::HDC hdc)
 {
-    const auto it = Jobs().find(hdc);
-    return it == Jobs().end() ? nullptr : it->second.get();
+    const auto it = PrinterJobs().find(hdc);
+    return it == PrinterJobs().end() ? nullptr : it->second.get();
 }
 
 // The page of the settings: the user size, a known Windows paper, or the
@@ -90,7 +90,7 @@ gdi::HDC CreateJobDC(const QString& name, const PrinterSettings& settings)
     const gdi::HDC hdc = gdi::CreatePainterDC(&job->painter, gdi::DT_RASPRINTER, dpiX, dpiY);
     if (!hdc)
         return 0;
-    Jobs()[hdc] = std::move(job);
+    PrinterJobs()[hdc] = std::move(job);
     return hdc;
 }
 
@@ -206,12 +206,12 @@ int AbortDoc(gdi::HDC hdc)
 
 bool DeleteJobDC(gdi::HDC hdc)
 {
-    const auto it = Jobs().find(hdc);
-    if (it == Jobs().end())
+    const auto it = PrinterJobs().find(hdc);
+    if (it == PrinterJobs().end())
         return false;
     AbortDoc(hdc);
     gdi::DeleteDC(hdc);
-    Jobs().erase(it);
+    PrinterJobs().erase(it);
     return true;
 }
 

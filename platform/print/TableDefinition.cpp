@@ -12,7 +12,7 @@ namespace print {
 
 namespace {
 
-[[noreturn]] void Refuse(const QString& what) { throw rt::Error(380, what); }
+[[noreturn]] void RefuseTable(const QString& what) { throw rt::Error(380, what); }
 
 // The lines of a cell's text and the height they take.
 double LinesHeight(const QString& text, const QFont& font, double room)
@@ -38,7 +38,7 @@ Align AlignOfSetting(int code)
     case 3: return Align::Left;
     case 5:
     case 7: return Align::Center;
-    default: Refuse(QStringLiteral("Unknown cell alignment %1").arg(code));
+    default: RefuseTable(QStringLiteral("Unknown cell alignment %1").arg(code));
     }
 }
 
@@ -70,14 +70,14 @@ void Layout::SetTableCell(int setting, int row1, int col1, int row2, int col2, c
     switch (setting) {
     case tcRowHeight: {
         const double h = value.type() == rt::Variant::Type::String ? ParseLength(value.toText()) : value.toDouble();
-        if (h < 0) Refuse(QStringLiteral("Negative row height"));
+        if (h < 0) RefuseTable(QStringLiteral("Negative row height"));
         apply = [h](TableDef::Row& r, TableDef::Cell&) { r.height = h; };
         break;
     }
     case tcColSpan:
     case tcRowSpan: {
         const int n = value.toLong();
-        if (n < 1) Refuse(QStringLiteral("A cell spans at least itself"));
+        if (n < 1) RefuseTable(QStringLiteral("A cell spans at least itself"));
         if (setting == tcColSpan) apply = [n](TableDef::Row&, TableDef::Cell& c) { c.colSpan = n; };
         else apply = [n](TableDef::Row&, TableDef::Cell& c) { c.rowSpan = n; };
         break;
@@ -103,7 +103,7 @@ void Layout::SetTableCell(int setting, int row1, int col1, int row2, int col2, c
         apply = [on](TableDef::Row&, TableDef::Cell& c) { c.vertical = on; };
         break;
     }
-    default: Refuse(QStringLiteral("Unknown table-cell setting %1").arg(setting));
+    default: RefuseTable(QStringLiteral("Unknown table-cell setting %1").arg(setting));
     }
     for (int r = row1; r <= row2; ++r) {
         TableDef::Row& row = def_->rows[size_t(r - 1)];
@@ -126,7 +126,7 @@ rt::Variant Layout::TableCell(int setting, int row, int col) const
     case tcFontName: return rt::Variant(c.font.name);
     case tcRowSpan: return rt::Variant(c.rowSpan);
     case tcVertical: return rt::Variant(c.vertical);
-    default: Refuse(QStringLiteral("Unknown table-cell setting %1").arg(setting));
+    default: RefuseTable(QStringLiteral("Unknown table-cell setting %1").arg(setting));
     }
 }
 

@@ -13,9 +13,9 @@ namespace rtf {
 
 namespace {
 
-class Writer {
+class DocumentWriter {
 public:
-    explicit Writer(const Document& d) : doc_(d) {}
+    explicit DocumentWriter(const Document& d) : doc_(d) {}
 
     QByteArray Write()
     {
@@ -329,7 +329,7 @@ private:
 
 QByteArray WriteRtf(const Document& document)
 {
-    return Writer(document).Write();
+    return DocumentWriter(document).Write();
 }
 
 void SaveRtfFile(const QString& path, const Document& document)

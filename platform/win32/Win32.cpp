@@ -405,7 +405,7 @@ rt::Error FileError(int errnoValue, const QString& path)
 namespace {
 
 // Writes every byte or fails with the call's errno.
-bool WriteAll(int fd, const char* data, size_t size)
+bool WriteAllBytes(int fd, const char* data, size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -457,7 +457,7 @@ void CopyFileOrRaise(const QString& from, const QString& to)
             ::close(out);
             throw FileError(err, from);
         }
-        if (!WriteAll(out, buffer, size_t(n))) {
+        if (!WriteAllBytes(out, buffer, size_t(n))) {
             const int err = errno;
             ::close(in);
             ::close(out);
@@ -472,7 +472,7 @@ void WriteFileOrRaise(const QString& path, const QByteArray& bytes)
 {
     const int out = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out < 0) throw FileError(errno, path);
-    if (!WriteAll(out, bytes.constData(), size_t(bytes.size()))) {
+    if (!WriteAllBytes(out, bytes.constData(), size_t(bytes.size()))) {
         const int err = errno;
         ::close(out);
         throw FileError(err, path);

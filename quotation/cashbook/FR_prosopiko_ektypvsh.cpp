@@ -14,7 +14,7 @@ using forms::Kind;
 
 const QString Section = QStringLiteral("Tavlora");
 
-const forms::FormDef Window = {.caption = "Εκτυπώσεις προσωπικκού", .width = 12870, .height = 9285,
+const forms::FormDef FR_prosopiko_ektypvshWindow = {.caption = "Εκτυπώσεις προσωπικκού", .width = 12870, .height = 9285,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = true, .minButton = false,
     .maxButton = false, .showInTaskbar = false,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
@@ -27,7 +27,7 @@ const forms::FormDef Window = {.caption = "Εκτυπώσεις προσωπικ
     {.kind = what, .name = "List1", .index = i, .container = frame, .rect = {left, top, width, height}, \
      .font = {.bold = false}}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_prosopiko_ektypvshControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 12705, 9105}},
     FRAME(0, 180, 135, 4200, 8790, "Πελατολόγιο"),
     LIST(0, Kind::ListBox, "Frame1(0)", 135, 360, 3885, 8220),
@@ -71,7 +71,7 @@ const forms::ControlDef Controls[] = {
 } // namespace
 
 FR_prosopiko_ektypvsh::FR_prosopiko_ektypvsh(QWidget* parent)
-    : ReportChooser(Window, Controls, QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"), parent)
+    : ReportChooser(FR_prosopiko_ektypvshWindow, FR_prosopiko_ektypvshControls, QStringLiteral("Yp_xr_kefalida"), QStringLiteral("Yp_xr_enallagh"), parent)
 {
 }
 

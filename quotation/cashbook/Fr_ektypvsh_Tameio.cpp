@@ -12,9 +12,9 @@ namespace {
 
 using forms::Kind;
 
-const QString Section = QStringLiteral("Tavlora");
+const QString TillPrintSection = QStringLiteral("Tavlora");
 
-const forms::FormDef Window = {.caption = "Εκτυπώσεις ταμείου", .width = 12885, .height = 6480,
+const forms::FormDef Fr_ektypvsh_TameioWindow = {.caption = "Εκτυπώσεις ταμείου", .width = 12885, .height = 6480,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = true, .minButton = false,
     .maxButton = false, .showInTaskbar = false,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
@@ -25,7 +25,7 @@ const forms::FormDef Window = {.caption = "Εκτυπώσεις ταμείου",
      .rect = {left, top, width, height}, .caption = text, .font = {.bold = true}, .backColor = 0xAFE6FA}
 #define PLAIN {.bold = false}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef Fr_ektypvsh_TameioControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 12705, 6315}},
     FRAME(0, 180, 135, 4200, 6000, "Πελατολόγιο"),
     {.kind = Kind::ListBox, .name = "List1", .index = 0, .container = "Frame1(0)", .rect = {135, 360, 3885, 5415},
@@ -67,7 +67,7 @@ const forms::ControlDef Controls[] = {
 } // namespace
 
 Fr_ektypvsh_Tameio::Fr_ektypvsh_Tameio(QWidget* parent)
-    : ReportChooser(Window, Controls, QStringLiteral("TA_xr_kefalida"), QStringLiteral("TA_xr_enallagh"), parent)
+    : ReportChooser(Fr_ektypvsh_TameioWindow, Fr_ektypvsh_TameioControls, QStringLiteral("TA_xr_kefalida"), QStringLiteral("TA_xr_enallagh"), parent)
 {
 }
 
@@ -76,7 +76,7 @@ void Fr_ektypvsh_Tameio::Form_Load()
     forms::Hourglass busy;
     LoadChoices({QStringLiteral("001 Καρτέλα έργου"), QStringLiteral("002 Κατάσταση επιταγών"),
                  QStringLiteral("003 Κατάσταση επιταγών από - έως"), QStringLiteral("004 Οικονομική κατάσταση πελάτη")});
-    const QString frames = kentriko::ReadIni(Section, QStringLiteral("TA_plaisio"), QStringLiteral("0"));
+    const QString frames = kentriko::ReadIni(TillPrintSection, QStringLiteral("TA_plaisio"), QStringLiteral("0"));
     if (rt::IsNumeric(frames))
         Check1[1]->SetValue(rt::CDbl(frames) != 0 ? 1 : 0);
     // Monochrome printing is chosen anew at every opening.

@@ -12,7 +12,7 @@ using forms::Kind;
 
 const QString Amount = QStringLiteral("###,###,###,##0.00");
 
-const forms::FormDef Window = {.caption = "Στοιχεία προσωπικού", .width = 9225, .height = 6780,
+const forms::FormDef StoixeiaProsopikoyWindow = {.caption = "Στοιχεία προσωπικού", .width = 9225, .height = 6780,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false,
     .maxButton = false, .showInTaskbar = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
@@ -27,7 +27,7 @@ const forms::FormDef Window = {.caption = "Στοιχεία προσωπικού
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "Frame1(1)", \
      .rect = {left, top, width, 585}, .caption = text, .enabled = (i) == 0 || (i) == 3, .picture = pic}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef StoixeiaProsopikoyControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {0, 0, 9105, 6600}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 225, 3975, 6225},
      .caption = "Προσωπικό που έχει οριστεί", .font = {.bold = true}},
@@ -61,7 +61,7 @@ const forms::ControlDef Controls[] = {
 
 StoixeiaProsopikoy::StoixeiaProsopikoy(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(StoixeiaProsopikoyWindow, StoixeiaProsopikoyControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Frame1, "Frame1");
     Bind(SSFrame1, "SSFrame1");

@@ -17,9 +17,9 @@ namespace {
 using forms::Kind;
 using PersonnelRoutines::ChargeGridOf;
 
-const QString Amount = QStringLiteral("###,###,###,##0.00");
+const QString StaffAmount = QStringLiteral("###,###,###,##0.00");
 
-const forms::FormDef Window = {.caption = "Διαχείριση προσωπικού", .width = 13185, .height = 9765,
+const forms::FormDef fr_ProsopikoWindow = {.caption = "Διαχείριση προσωπικού", .width = 13185, .height = 9765,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false,
     .maxButton = false, .showInTaskbar = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
@@ -38,7 +38,7 @@ const forms::FormDef Window = {.caption = "Διαχείριση προσωπικ
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = frame, \
      .rect = {left, top, width, 600}, .caption = text, .enabled = on, .picture = pic}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef fr_ProsopikoControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {120, 60, 12855, 3660},
      .caption = "Στοιχεία &καταχώρησης"},
     CAPTION(0, "Frame1(0)", 180, 330, 1635, "Ημερομη&νία"),
@@ -94,13 +94,13 @@ const forms::ControlDef Controls[] = {
 #undef KIND
 #undef BUTTON
 
-bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
+bool StaffHoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
 
 } // namespace
 
 fr_Prosopiko::fr_Prosopiko(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(fr_ProsopikoWindow, fr_ProsopikoControls);
     Bind(Frame1, "Frame1");
     Bind(SSFrame1, "SSFrame1");
     Bind(DEdit1, "DEdit1");
@@ -172,7 +172,7 @@ void fr_Prosopiko::ShowDay()
     if (charges_)
         charges_->Close();
     charges_.reset();
-    if (!HoldsDate(*DEdit1[0]))
+    if (!StaffHoldsDate(*DEdit1[0]))
         return;
     charges_ = PersonnelBook::ChargesOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
     PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::DailyCharges);
@@ -201,7 +201,7 @@ void fr_Prosopiko::ClearCharge()
 
 bool fr_Prosopiko::ValidateCharge()
 {
-    if (!HoldsDate(*DEdit1[0])) {
+    if (!StaffHoldsDate(*DEdit1[0])) {
         Say(DEdit1[0], QStringLiteral("Η ημερομηνία είναι λάθος"));
         return false;
     }
@@ -224,7 +224,7 @@ bool fr_Prosopiko::ValidateCharge()
         Say(Option1[0], QStringLiteral("Δεν έχετε ορίσει το είδος της εργασίας"), Frame1[1]);
         return false;
     }
-    if (Check1->Value() == 1 && !HoldsDate(*DEdit1[1])) {
+    if (Check1->Value() == 1 && !StaffHoldsDate(*DEdit1[1])) {
         Say(DEdit1[1], QStringLiteral("Πρέπει να ορίσετε υποχρεωτικά την ημερομηνία εξόφλησης"));
         return false;
     }
@@ -300,7 +300,7 @@ void fr_Prosopiko::TakeRate(int kind)
     if (!busy)
         return;
     const int32_t employee = int32_t(Combo1[2]->ItemData(Combo1[2]->ListIndex()));
-    Text1[0]->SetText(rt::Format(double(PersonnelBook::Rate(*ClientBookDb, employee, kind)), Amount));
+    Text1[0]->SetText(rt::Format(double(PersonnelBook::Rate(*ClientBookDb, employee, kind)), StaffAmount));
     // A new rate makes a new total, as a new quantity does.
     RecomputeTotal();
     SendKey::SendKeyInput(forms::vbKeyTab, true);
@@ -309,7 +309,7 @@ void fr_Prosopiko::TakeRate(int kind)
 void fr_Prosopiko::RecomputeTotal()
 {
     const float total = rt::SingleOrZero(Text1[0]->Text()) * rt::SingleOrZero(Text1[1]->Text());
-    Text1[2]->SetText(rt::Format(double(total), Amount));
+    Text1[2]->SetText(rt::Format(double(total), StaffAmount));
 }
 
 // --- handlers ------------------------------------------------------------------------
@@ -390,7 +390,7 @@ void fr_Prosopiko::Text1_LostFocus(int Index)
     forms::TextBox& box = *Text1[Index];
     if (rt::Trim(box.Text()).isEmpty())
         box.SetText(QStringLiteral("0"));
-    box.SetText(rt::IsNumeric(box.Text()) ? rt::Format(rt::CDbl(box.Text()), Amount) : QStringLiteral("0"));
+    box.SetText(rt::IsNumeric(box.Text()) ? rt::Format(rt::CDbl(box.Text()), StaffAmount) : QStringLiteral("0"));
     if (rt::Trim(Text1[2]->Text()).isEmpty())
         Text1[2]->SetText(QStringLiteral("0"));
     if (Index == 0) {
@@ -439,9 +439,9 @@ void fr_Prosopiko::G1_RowColChange(int Index)
     else
         for (int k = 0; k < PersonnelBook::KindCount; ++k)
             Option1[k]->SetValue(false);
-    Text1[0]->SetText(rt::Format(rs[QStringLiteral("Poso")], Amount));
-    Text1[1]->SetText(rt::Format(rs[QStringLiteral("Posothta_ergasias")], Amount));
-    Text1[2]->SetText(rt::Format(rs[QStringLiteral("Synolo")], Amount));
+    Text1[0]->SetText(rt::Format(rs[QStringLiteral("Poso")], StaffAmount));
+    Text1[1]->SetText(rt::Format(rs[QStringLiteral("Posothta_ergasias")], StaffAmount));
+    Text1[2]->SetText(rt::Format(rs[QStringLiteral("Synolo")], StaffAmount));
     const rt::Variant settled = rs[QStringLiteral("Exei_ejoflhuei")];
     Check1->SetValue(!settled.isNull() && settled.toBool() ? 1 : 0);
     const rt::Variant on = rs[QStringLiteral("Hmeromhnia_Ejoflhshs")];

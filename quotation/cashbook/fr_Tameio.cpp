@@ -14,11 +14,11 @@ namespace {
 
 using forms::Kind;
 
-const QString Section = QStringLiteral("Tavlora");
-const QString Amount = QStringLiteral("###,###,###,##0.00");
+const QString TillSection = QStringLiteral("Tavlora");
+const QString TillAmount = QStringLiteral("###,###,###,##0.00");
 const QString Dmy = QStringLiteral("DD/MM/YYYY");
 
-const forms::FormDef Window = {.caption = "Ταμείο", .width = 13500, .height = 8985,
+const forms::FormDef fr_TameioWindow = {.caption = "Ταμείο", .width = 13500, .height = 8985,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false,
     .maxButton = false, .showInTaskbar = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
@@ -31,7 +31,7 @@ const forms::FormDef Window = {.caption = "Ταμείο", .width = 13500, .heigh
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "Frame1(0)", \
      .rect = {left, 2130, width, 645}, .caption = text, .enabled = on, .picture = pic}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef fr_TameioControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 13335, 8835}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {135, 180, 13020, 2940},
      .caption = "Στοιχεία κίνησης", .font = {.bold = true}},
@@ -85,13 +85,13 @@ const Column Columns[8] = {{"Tameio_hmeromhnia", 2500}, {"Tameio_Pelaths", 2500}
                            {"Tameio_Esodo", 1200}, {"Tameio_Ejodo", 1200}, {"Tameio_Epitagh", 1050},
                            {"Tameio_LhghTH", 1200}, {"Tameio_Memo", 1500}};
 
-bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
+bool TillHoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
 
 } // namespace
 
 fr_Tameio::fr_Tameio(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(fr_TameioWindow, fr_TameioControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Frame1, "Frame1");
     Bind(SSFrame1, "SSFrame1");
@@ -157,7 +157,7 @@ void fr_Tameio::LayOutGrid()
     grid.SetFormatString(QStringLiteral("|||||Ημερομηνία|Πελάτης|Εργο|Εσοδο|Εξοδο|Επιταγή|Λήγει τη|Μεμο"));
     for (int c = 5; c <= 12; ++c) {
         const Column& col = Columns[c - 5];
-        const QString text = kentriko::ReadIni(Section, QString::fromLatin1(col.key), QString::number(col.width));
+        const QString text = kentriko::ReadIni(TillSection, QString::fromLatin1(col.key), QString::number(col.width));
         // A width that is not a whole number of twips gives the default.
         int width = col.width;
         if (rt::IsNumeric(text)) {
@@ -184,7 +184,7 @@ void fr_Tameio::ShowDay()
         day_->Close();
     day_.reset();
     // A box without a date has no day to show: the header row stays alone.
-    if (!HoldsDate(*DEdit1[0]))
+    if (!TillHoldsDate(*DEdit1[0]))
         return;
     day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
     if (day_->IsEOF())
@@ -203,8 +203,8 @@ void fr_Tameio::ShowDay()
         cell(5, rt::Format(field("hmeromhnia"), Dmy));
         cell(6, field("Pelaths").toText().left(25));
         cell(7, field("Ergo").toText().left(25));
-        cell(8, rt::Format(field("Esoda"), Amount));
-        cell(9, rt::Format(field("Ejoda"), Amount));
+        cell(8, rt::Format(field("Esoda"), TillAmount));
+        cell(9, rt::Format(field("Ejoda"), TillAmount));
         const rt::Variant cheque = field("einai_epitagh");
         const bool isCheque = !cheque.isNull() && cheque.toBool();
         cell(10, isCheque ? QStringLiteral("True") : QStringLiteral("False"));
@@ -234,7 +234,7 @@ void fr_Tameio::AddTotals()
     step([&] { grid.Subtotal(forms::flexSTClear); });
     for (int group : {1, -1})
         for (int c : {8, 9})
-            step([&] { grid.Subtotal(forms::flexSTSum, group, c, Amount, -1, -1, true, QStringLiteral(" "), group, true); });
+            step([&] { grid.Subtotal(forms::flexSTSum, group, c, TillAmount, -1, -1, true, QStringLiteral(" "), group, true); });
     step([&] { grid.SetTextMatrix(1, 5, QStringLiteral("Γενικό σύνολο")); });
 }
 
@@ -259,7 +259,7 @@ bool fr_Tameio::ValidateEntry()
     for (int i : {0, 1})
         if (rt::Trim(Text1[i]->Text()).isEmpty())
             Text1[i]->SetText(QStringLiteral("0"));
-    if (!HoldsDate(*DEdit1[0])) {
+    if (!TillHoldsDate(*DEdit1[0])) {
         Say(DEdit1[0], QStringLiteral("Η ημερομηνία δεν είναι σωστή"));
         return false;
     }
@@ -281,7 +281,7 @@ bool fr_Tameio::ValidateEntry()
                                       "για τα έσοδα και διαφορετική για τα έξοδα"));
         return false;
     }
-    if (cheque && !HoldsDate(*DEdit1[1])) {
+    if (cheque && !TillHoldsDate(*DEdit1[1])) {
         Say(DEdit1[1], QStringLiteral("Δεν έχετε ορίσει την ημερομηνία λήξη της επιταγής"));
         return false;
     }
@@ -411,7 +411,7 @@ void fr_Tameio::Text1_LostFocus(int Index)
         box.SetText(QStringLiteral("0"));
         return;
     }
-    box.SetText(rt::IsNumeric(box.Text()) ? rt::Format(rt::CDbl(box.Text()), Amount) : QStringLiteral("0"));
+    box.SetText(rt::IsNumeric(box.Text()) ? rt::Format(rt::CDbl(box.Text()), TillAmount) : QStringLiteral("0"));
 }
 
 void fr_Tameio::DEdit1_Change(int Index)
@@ -449,8 +449,8 @@ void fr_Tameio::G1_RowColChange(int Index)
     Combo1[0]->SetListIndex(FindListIndex(keyOf("aa_pelath"), 0));
     PersonnelRoutines::FillJobList(*Combo1[0], *Combo1[1]);
     Combo1[1]->SetListIndex(FindListIndex(keyOf("AA_ergo"), 1));
-    Text1[0]->SetText(rt::Format(rs[QStringLiteral("Esoda")], Amount));
-    Text1[1]->SetText(rt::Format(rs[QStringLiteral("Ejoda")], Amount));
+    Text1[0]->SetText(rt::Format(rs[QStringLiteral("Esoda")], TillAmount));
+    Text1[1]->SetText(rt::Format(rs[QStringLiteral("Ejoda")], TillAmount));
     Text1[2]->SetText(rs[QStringLiteral("memos")].toText());
     const rt::Variant cheque = rs[QStringLiteral("einai_epitagh")];
     Check1[0]->SetValue(!cheque.isNull() && cheque.toBool() ? 1 : 0);
@@ -465,5 +465,5 @@ void fr_Tameio::G1_AfterUserResize(int Index)
 {
     forms::FlexGrid& grid = *G1[Index];
     for (int c = 5; c <= 12; ++c)
-        kentriko::WriteIni(Section, QString::fromLatin1(Columns[c - 5].key), QString::number(grid.ColWidth(c)));
+        kentriko::WriteIni(TillSection, QString::fromLatin1(Columns[c - 5].key), QString::number(grid.ColWidth(c)));
 }

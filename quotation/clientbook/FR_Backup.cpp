@@ -14,12 +14,12 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Φύλαξη αρχείων", .width = 11400, .height = 7500,
+const forms::FormDef FR_BackupWindow = {.caption = "Φύλαξη αρχείων", .width = 11400, .height = 7500,
     .borderStyle = forms::BorderStyle::FixedDialog, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 10}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_BackupControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .rect = {120, 120, 5400, 6840}, .caption = "Πελατολόγιο"},
     {.kind = Kind::CheckListBox, .name = "List1", .container = "Frame1", .rect = {120, 360, 5160, 6360}},
     {.kind = Kind::Frame, .name = "Frame2", .index = 0, .rect = {5640, 120, 5520, 1080},
@@ -49,7 +49,7 @@ const forms::ControlDef Controls[] = {
 
 FR_Backup::FR_Backup(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(FR_BackupWindow, FR_BackupControls);
     Bind(Frame1, "Frame1");
     Bind(List1, "List1");
     Bind(Frame2, "Frame2");

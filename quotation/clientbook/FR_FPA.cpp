@@ -12,12 +12,12 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Αλλαγή ΦΠΑ", .width = 4800, .height = 2700,
+const forms::FormDef FR_FPAWindow = {.caption = "Αλλαγή ΦΠΑ", .width = 4800, .height = 2700,
     .borderStyle = forms::BorderStyle::FixedSingle, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 10}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_FPAControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .rect = {120, 60, 3240, 1860}},
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1", .rect = {120, 400, 1500, 360},
      .caption = "ΦΠΑ νήσων", .toolTip = "ΦΠΑ σε περιοχές με μειωμένο  ΦΠΑ"},
@@ -58,7 +58,7 @@ float FR_FPA::StoredRate(const QString& text)
 
 FR_FPA::FR_FPA(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(FR_FPAWindow, FR_FPAControls);
     Bind(Frame1, "Frame1");
     Bind(Label1, "Label1");
     Bind(Text1, "Text1");

@@ -18,12 +18,12 @@ using forms::Kind;
 
 const QString NoNameText = QStringLiteral("Δεν έχετε δώσει το όνομα του χρήστη");
 
-const forms::FormDef Window = {.caption = "Χρήστες προγράμματος", .width = 10680, .height = 7300,
+const forms::FormDef FR_KvdikoiWindow = {.caption = "Χρήστες προγράμματος", .width = 10680, .height = 7300,
     .borderStyle = forms::BorderStyle::FixedSingle, .maxButton = false, .showInTaskbar = false,
     .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 12}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_KvdikoiControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {120, 120, 3600, 6000}, .caption = "Διαθέσιμοι χρήστες"},
     {.kind = Kind::ListBox, .name = "List1", .container = "Frame1(0)", .rect = {120, 420, 3360, 5400}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .rect = {3840, 120, 6600, 6000}, .caption = "Δικαιώματα χρήστη"},
@@ -68,7 +68,7 @@ const forms::ControlDef Controls[] = {
 
 FR_Kvdikoi::FR_Kvdikoi(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(FR_KvdikoiWindow, FR_KvdikoiControls);
     Bind(Frame1, "Frame1");
     Bind(List1, "List1");
     Bind(Label1, "Label1");

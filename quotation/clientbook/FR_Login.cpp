@@ -31,13 +31,13 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Login", .width = 6100, .height = 3650,
+const forms::FormDef FR_LoginWindow = {.caption = "Login", .width = 6100, .height = 3650,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false,
     .maxButton = false, .showInTaskbar = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 12}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_LoginControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {120, 120, 5700, 3000}},
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "SSPanel1", .rect = {240, 300, 1900, 360},
      .caption = "Ονομα χρήστη"},
@@ -65,7 +65,7 @@ const forms::ControlDef Controls[] = {
 
 FR_Login::FR_Login(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(FR_LoginWindow, FR_LoginControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Label1, "Label1");
     Bind(Text1, "Text1");

@@ -13,12 +13,12 @@ namespace {
 using forms::Kind;
 
 // No close box: the return button is the only way out.
-const forms::FormDef Window = {.caption = "Επαναφορά αρχείων", .width = 10680, .height = 6000,
+const forms::FormDef FR_RestoreWindow = {.caption = "Επαναφορά αρχείων", .width = 10680, .height = 6000,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 10}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_RestoreControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {120, 120, 5520, 5280}, .caption = "Αναζήτηση αρχείων"},
     {.kind = Kind::DriveListBox, .name = "Drive1", .index = 0, .container = "Frame1(0)", .rect = {120, 420, 5280, 420}},
     {.kind = Kind::DirListBox, .name = "Dir1", .container = "Frame1(0)", .rect = {120, 960, 5280, 4140}},
@@ -37,7 +37,7 @@ const forms::ControlDef Controls[] = {
 
 FR_Restore::FR_Restore(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(FR_RestoreWindow, FR_RestoreControls);
     Bind(Frame1, "Frame1");
     Bind(Drive1, "Drive1");
     Bind(Dir1, "Dir1");

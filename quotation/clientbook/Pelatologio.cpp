@@ -26,7 +26,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Πελατολόγιο", .width = 14280, .height = 10455,
+const forms::FormDef PelatologioWindow = {.caption = "Πελατολόγιο", .width = 14280, .height = 10455,
     // No control box: the program is left through its own exit.
     .controlBox = false, .minButton = false, .maxButton = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea};
@@ -46,7 +46,7 @@ const forms::FormDef Window = {.caption = "Πελατολόγιο", .width = 142
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = holder, \
      .rect = {left, top, 780, 660}, .toolTip = tip, .picture = QStyle::pic, .pictureSize = 32}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef PelatologioControls[] = {
     {.kind = Kind::Menu, .name = "mnuArxeio", .caption = "Αρχείο"},
     {.kind = Kind::Menu, .name = "mnuBohuitika", .caption = "Βοηθητικά"},
     {.kind = Kind::Menu, .name = "mnuEktypvseis", .caption = "Εκτυπώσεις"},
@@ -129,7 +129,7 @@ QString Pelatologio::VersionText() { return QStringLiteral("3.0.0"); }
 
 QString Pelatologio::PrintEntryCaption(int index)
 {
-    for (const forms::ControlDef& d : Controls)
+    for (const forms::ControlDef& d : PelatologioControls)
         if (d.kind == Kind::MenuItem && d.index == index && qstrcmp(d.name, "Ektypvseis") == 0)
             return QString::fromUtf8(d.caption);
     return QString();
@@ -137,7 +137,7 @@ QString Pelatologio::PrintEntryCaption(int index)
 
 Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(PelatologioWindow, PelatologioControls);
     Bind(mnuArxeio, "mnuArxeio");
     Bind(mnuBohuitika, "mnuBohuitika");
     Bind(mnuEktypvseis, "mnuEktypvseis");

@@ -35,7 +35,7 @@ using forms::Kind;
 const QString Tavlora = QStringLiteral("Tavlora");
 const QString Variables = QStringLiteral("Variables");
 
-const forms::FormDef Window = {.caption = "Στοιχεία χρήστη", .width = 11900, .height = 11100,
+const forms::FormDef ProsopikaStoixeiaWindow = {.caption = "Στοιχεία χρήστη", .width = 11900, .height = 11100,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false,
     .maxButton = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 10}, .backColor = 0xAFE6FA};
@@ -68,7 +68,7 @@ const forms::FormDef Window = {.caption = "Στοιχεία χρήστη", .widt
     {.kind = Kind::Label, .name = "Label3", .index = k, .container = frame, \
      .rect = {5100, 340 + 5 * 420, 600, 360}, .caption = "KW"}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef ProsopikaStoixeiaControls[] = {
     {.kind = Kind::Label, .name = "Label4", .rect = {120, 120, 11400, 420}, .caption = "ΣΤΟΙΧΕΙΑ ΧΡΗΣΤΗ",
      .font = {.name = "Arial", .size = 14, .bold = true}, .alignment = forms::Alignment::Center},
     {.kind = Kind::Data, .name = "Data1"},
@@ -113,7 +113,7 @@ const forms::ControlDef Controls[] = {
 
 ProsopikaStoixeia::ProsopikaStoixeia(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(ProsopikaStoixeiaWindow, ProsopikaStoixeiaControls);
     Bind(Data1, "Data1");
     Bind(Text1, "Text1");
     Bind(Text2, "Text2");

@@ -14,12 +14,12 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Ανάλυση εργασίας", .width = 10815, .height = 7485,
+const forms::FormDef KatametrhshWindow = {.caption = "Ανάλυση εργασίας", .width = 10815, .height = 7485,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0x00AFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef KatametrhshControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {60, 0, 10620, 6960}, .font = {.bold = true}},
     {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(0)", .rect = {120, 330, 10380, 5250},
      .font = {.name = "Arial", .size = 11.25}},
@@ -58,7 +58,7 @@ int IniWidth(int i)
 
 Katametrhsh::Katametrhsh(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(KatametrhshWindow, KatametrhshControls);
     Bind(Frame1, "Frame1");
     Bind(G1, "G1");
     Bind(Command1, "Command1");

@@ -11,11 +11,11 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Επεξερασία του πίνακα με τις μονάδες", .width = 7620, .height = 5055,
+const forms::FormDef MonadesWindow = {.caption = "Επεξερασία του πίνακα με τις μονάδες", .width = 7620, .height = 5055,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
     .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef MonadesControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {90, 0, 7440, 4965}, .backColor = 0xAFE6FA},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)", .rect = {135, 315, 3750, 4515},
      .caption = "Καταχωρημένες μονάδες", .font = {.name = "Arial", .size = 11.25, .bold = true}},
@@ -63,7 +63,7 @@ bool StoreUnit(dao::Recordset& rs, const QString& text, bool adding)
 
 Monades::Monades(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(MonadesWindow, MonadesControls);
     Bind(Frame1, "Frame1");
     Bind(DBList1, "DBList1");
     Bind(Label1, "Label1");

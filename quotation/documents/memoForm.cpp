@@ -10,12 +10,12 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Παρατηρήσεις ", .width = 14070, .height = 8925,
+const forms::FormDef memoFormWindow = {.caption = "Παρατηρήσεις ", .width = 14070, .height = 8925,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
     .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef memoFormControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .rect = {90, 45, 13920, 8790}, .caption = "Κείμενο ταβλοράς",
      .font = {.name = "Arial", .size = 11.25, .bold = true}, .backColor = 0xAFE6FA},
     {.kind = Kind::Label, .name = "Label1", .container = "Frame1", .rect = {180, 4590, 3000, 270},
@@ -39,7 +39,7 @@ const forms::ControlDef Controls[] = {
 
 memoForm::memoForm(QWidget* parent) : forms::Form(parent), editor_(qobject_cast<Tavlora1*>(parent))
 {
-    Build(Window, Controls);
+    Build(memoFormWindow, memoFormControls);
     Bind(Frame1, "Frame1");
     Bind(Label1, "Label1");
     Bind(Command1, "Command1");

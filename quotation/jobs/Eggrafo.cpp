@@ -16,13 +16,13 @@ using forms::Kind;
 
 namespace {
 
-constexpr forms::FontDef Arial = {.name = "Arial", .size = 11.25};
-constexpr forms::FontDef ArialBold = {.name = "Arial", .size = 11.25, .bold = true};
+constexpr forms::FontDef DocArial = {.name = "Arial", .size = 11.25};
+constexpr forms::FontDef DocArialBold = {.name = "Arial", .size = 11.25, .bold = true};
 
-const forms::FormDef Window = {.caption = "Ρυθμίσεις σελίδας", .width = 13725, .height = 7470,
+const forms::FormDef EggrafoWindow = {.caption = "Ρυθμίσεις σελίδας", .width = 13725, .height = 7470,
                                .borderStyle = forms::BorderStyle::FixedSingle, .minButton = false,
                                .maxButton = false, .showInTaskbar = false, .keyPreview = true,
-                               .startUpPosition = forms::StartUpPosition::CenterWorkArea, .font = Arial,
+                               .startUpPosition = forms::StartUpPosition::CenterWorkArea, .font = DocArial,
                                .backColor = 0xAFE6FA};
 
 // The ditto caption reads under the line above it.
@@ -57,25 +57,25 @@ std::vector<ControlDef> MakeControls()
         {.kind = Kind::Label, .name = "Label1", .index = 18, .container = "SSPanel1", .rect = {5535, 315, 5000, 285},
          .caption = "Ολες οι  διαστάσεις είναι σε χιλιοστά (mm)"},
         {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {225, 810, 2535, 3975},
-         .caption = "Στήλες Επιμέτρησης", .font = ArialBold},
+         .caption = "Στήλες Επιμέτρησης", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "SSPanel1", .rect = {2925, 810, 2445, 2625},
-         .caption = "Στήλες Ταβλοράς", .font = ArialBold},
+         .caption = "Στήλες Ταβλοράς", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {5535, 810, 2490, 2625},
-         .caption = "Περιθώρια  ", .font = ArialBold},
+         .caption = "Περιθώρια  ", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 3, .container = "SSPanel1", .rect = {8190, 810, 2445, 2625},
-         .caption = "Παράγραφος", .font = ArialBold},
+         .caption = "Παράγραφος", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 4, .container = "SSPanel1", .rect = {10860, 135, 2625, 3255},
-         .caption = "Προϋπο/μο &&  Επιμ/ση", .font = ArialBold},
+         .caption = "Προϋπο/μο &&  Επιμ/ση", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame1", .index = 5, .container = "SSPanel1", .rect = {10860, 3465, 2625, 2355},
-         .caption = "Στη ταβλορά", .font = ArialBold},
+         .caption = "Στη ταβλορά", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame2", .index = 0, .container = "SSPanel1", .rect = {270, 4860, 4900, 2265},
-         .caption = "Ρυθμίσεις ταβλοράς", .font = ArialBold},
+         .caption = "Ρυθμίσεις ταβλοράς", .font = DocArialBold},
         {.kind = Kind::Frame, .name = "Frame2", .index = 1, .container = "SSPanel1", .rect = {5250, 3465, 5550, 3660},
-         .caption = "Ρυθμίσεις προϋπολογισμού && επιμέτρησης", .font = ArialBold},
+         .caption = "Ρυθμίσεις προϋπολογισμού && επιμέτρησης", .font = DocArialBold},
         {.kind = Kind::Label, .name = "Label1", .index = 26, .container = "Frame1(4)", .rect = {90, 300, 2490, 285},
-         .caption = "Να φαίνονται οι στήλες", .font = Arial},
+         .caption = "Να φαίνονται οι στήλες", .font = DocArial},
         {.kind = Kind::Label, .name = "Label1", .index = 22, .container = "Frame1(5)", .rect = {90, 300, 2490, 285},
-         .caption = "Να φαίνονται οι στήλες", .font = Arial},
+         .caption = "Να φαίνονται οι στήλες", .font = DocArial},
         {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "SSPanel1",
          .rect = {11160, 6210, 1755, 675}, .toolTip = "Επιστροφή", .picture = QStyle::SP_ArrowBack, .pictureSize = 32},
         {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
@@ -94,16 +94,16 @@ std::vector<ControlDef> MakeControls()
     for (const Row& r : rows) {
         const int top = 360 + r.row * 420;
         c.push_back({.kind = Kind::Label, .name = "Label1", .index = r.label, .container = r.frame,
-                     .rect = {120, top + 30, 1380, 285}, .caption = r.caption, .font = Arial});
+                     .rect = {120, top + 30, 1380, 285}, .caption = r.caption, .font = DocArial});
         c.push_back({.kind = Kind::TextBox, .name = "Text1", .index = r.box, .container = r.frame,
-                     .rect = {1560, top, 780, 360}, .font = Arial, .maxLength = (r.box >= 2 && r.box <= 8) ? 5 : 3,
+                     .rect = {1560, top, 780, 360}, .font = DocArial, .maxLength = (r.box >= 2 && r.box <= 8) ? 5 : 3,
                      .selectOnFocus = 5, .alignment = forms::Alignment::Right});
     }
     static const char* const showCaptions[13] = {"ΑΑ", "Εργασία", "Μονάδα", "Τεμάχια", "Τιμή", "% έκπτωση", "Αξία",
                                                  "Σύνολο", "ΑΑ", "Εργασία", "Μονάδα", "Τιμή", "Εκπτωση"};
     for (int i = 0; i < 13; ++i)
         c.push_back({.kind = Kind::CheckBox, .name = "Check2", .index = i, .container = i < 8 ? "Frame1(4)" : "Frame1(5)",
-                     .rect = {240, 630 + (i < 8 ? i : i - 8) * 315, 2300, 300}, .caption = showCaptions[i], .font = Arial});
+                     .rect = {240, 630 + (i < 8 ? i : i - 8) * 315, 2300, 300}, .caption = showCaptions[i], .font = DocArial});
     struct Switch { int index; const char* frame; const char* caption; int row; };
     static const Switch switches[] = {
         {3, "Frame2(0)", "Να  τυπώνετε η Κατηγορία", 0}, {8, "Frame2(0)", Ditto, 1},
@@ -118,7 +118,7 @@ std::vector<ControlDef> MakeControls()
     for (const Switch& s : switches)
         c.push_back({.kind = Kind::CheckBox, .name = "Check1", .index = s.index, .container = s.frame,
                      .rect = {s.frame[6] == '0' ? 180 : 90, 330 + s.row * 345, s.frame[6] == '0' ? 4650 : 5430, 315},
-                     .caption = s.caption, .font = Arial});
+                     .caption = s.caption, .font = DocArial});
     return c;
 }
 
@@ -139,7 +139,7 @@ bool WholeNumber(const QString& text, int16_t& value)
 Eggrafo::Eggrafo(QWidget* parent) : forms::Form(parent)
 {
     static const std::vector<ControlDef> controls = MakeControls();
-    Build(Window, controls);
+    Build(EggrafoWindow, controls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Text1, "Text1");
     Bind(Label1, "Label1");

@@ -18,13 +18,13 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Εργασίες για την υποκατηγορία", .width = 10935, .height = 8490,
+const forms::FormDef ErgasiesWindow = {.caption = "Εργασίες για την υποκατηγορία", .width = 10935, .height = 8490,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea, .backColor = 0xB3E3F7};
 
 constexpr forms::FontDef Courier = {.name = "Courier New", .size = 9.75};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef ErgasiesControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {60, 45, 10740, 8355}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 180, 10365, 6975},
      .caption = "Εργασίες"},
@@ -69,7 +69,7 @@ const QString MoneyFormat = QStringLiteral("###,###,###,##0.00");
 
 Ergasies::Ergasies(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(ErgasiesWindow, ErgasiesControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Frame1, "Frame1");
     Bind(SSFrame1, "SSFrame1");

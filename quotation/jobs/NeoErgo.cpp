@@ -19,7 +19,7 @@ namespace {
 using forms::Alignment;
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Στοιχεία έργου - ταβλοράς", .width = 11400, .height = 8900,
+const forms::FormDef NeoErgoWindow = {.caption = "Στοιχεία έργου - ταβλοράς", .width = 11400, .height = 8900,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false,
     .maxButton = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea};
 
@@ -40,7 +40,7 @@ const forms::FormDef Window = {.caption = "Στοιχεία έργου - ταβ�
     LABEL(labelIndex, panel, 100, 100, 6000, text), \
     {.kind = Kind::MultiLineTextBox, .name = "Text1", .index = i, .container = panel, .rect = {100, 450, 10700, 7000}}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef NeoErgoControls[] = {
     {.kind = Kind::TabStrip, .name = "Strip1", .rect = {0, 0, 11400, 420}},
     PANEL(0), PANEL(1), PANEL(2), PANEL(3), PANEL(4), PANEL(5), PANEL(6),
 
@@ -210,7 +210,7 @@ dao::Database& Job()
 
 NeoErgo::NeoErgo(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(NeoErgoWindow, NeoErgoControls);
     Bind(Strip1, "Strip1");
     Bind(Panel1, "Panel1");
     Bind(SSFrame1, "SSFrame1");

@@ -15,29 +15,29 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Ορισμός Κατηγοριών", .width = 10230, .height = 8475,
+const forms::FormDef PreferenseWindow = {.caption = "Ορισμός Κατηγοριών", .width = 10230, .height = 8475,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .maxButton = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea, .backColor = 0xB3E3F7};
 
-constexpr forms::FontDef Courier = {.name = "Courier New", .size = 11.25};
+constexpr forms::FontDef PrefCourier = {.name = "Courier New", .size = 11.25};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef PreferenseControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {60, 60, 10095, 8355}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 180, 7695, 4455},
      .caption = "Κατηγορίες εργασιών"},
     {.kind = Kind::Data, .name = "Data1", .index = 0},
     {.kind = Kind::Data, .name = "Data1", .index = 1},
     {.kind = Kind::DBList, .name = "DBList1", .index = 0, .container = "Frame1(0)", .rect = {120, 360, 7455, 3375},
-     .font = Courier, .rowSource = "Data1(0)", .listField = "Perigrafh"},
+     .font = PrefCourier, .rowSource = "Data1(0)", .listField = "Perigrafh"},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(0)", .rect = {120, 3900, 6690, 375},
-     .font = Courier, .maxLength = 50, .selectOnFocus = 50},
+     .font = PrefCourier, .maxLength = 50, .selectOnFocus = 50},
     {.kind = Kind::ProgressBar, .name = "Bar1", .container = "Frame1(0)", .rect = {120, 3900, 6735, 435},
      .visible = false},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {240, 4740, 9615, 3435},
      .caption = "Υποκατηγορίες που περιλαμβάνει η κατηγορία που έχει επιλεγεί"},
     {.kind = Kind::DBList, .name = "DBList1", .index = 1, .container = "Frame1(1)", .rect = {120, 420, 9375, 2865},
-     .font = Courier, .rowSource = "Data1(1)", .listField = "Perigrafh"},
+     .font = PrefCourier, .rowSource = "Data1(1)", .listField = "Perigrafh"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 0, .container = "SSPanel1",
      .rect = {8160, 300, 1575, 615}, .caption = "&Εισαγωγή  "},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "SSPanel1",
@@ -56,7 +56,7 @@ const forms::ControlDef Controls[] = {
 
 Preferense::Preferense(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(PreferenseWindow, PreferenseControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Frame1, "Frame1");
     Bind(DBList1, "DBList1");

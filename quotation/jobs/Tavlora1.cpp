@@ -21,7 +21,7 @@ namespace {
 using forms::Alignment;
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Επεξεργασία ταβολοράς", .width = 15150, .height = 9915,
+const forms::FormDef Tavlora1Window = {.caption = "Επεξεργασία ταβολοράς", .width = 15150, .height = 9915,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false,
     .maxButton = false, .showInTaskbar = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea, .backColor = 0xAFE6FA};
@@ -35,7 +35,7 @@ const forms::FormDef Window = {.caption = "Επεξεργασία ταβολορ
     {.kind = Kind::TextBox, .name = "Text2", .index = i, .container = "Frame2", .rect = {l, t, w, 285}, \
      .maxLength = len, .selectOnFocus = len, .alignment = Alignment::Right}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef Tavlora1Controls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {60, 60, 15075, 9795}},
     {.kind = Kind::Frame, .name = "SSFrame1", .index = 0, .container = "SSPanel1", .rect = {180, 240, 3975, 8355},
      .caption = "Εργασίες"},
@@ -115,9 +115,9 @@ constexpr long LightYellow = 0xC0FFFF;
 constexpr long Red = 0xFF;
 
 const QString Section = QStringLiteral("Tavlora");
-const QString MoneyFormat = QLatin1String(QuotationRows::Money);
+const QString OfferMoneyFormat = QLatin1String(QuotationRows::Money);
 
-dao::Database& Job()
+dao::Database& OfferJob()
 {
     if (!JobDb) throw rt::Error(91);
     return *JobDb;
@@ -140,7 +140,7 @@ struct Rearm {
 
 Tavlora1::Tavlora1(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(Tavlora1Window, Tavlora1Controls);
     Bind(SSPanel1, "SSPanel1");
     Bind(SSFrame1, "SSFrame1");
     Bind(T1, "T1");
@@ -238,7 +238,7 @@ void Tavlora1::SetUpMode()
     forms::FlexGrid* g = G1[0];
     g->Move(g->Left(), g->Top(), -1, 5235);
     SetCaption(LoadedMode == 1 ? QStringLiteral("Επεξεργασία επιμέτρησης") : QStringLiteral("Επεξεργασία προϋπολογισμού"));
-    const QuotationTotals::Cost c = QuotationTotals::Load(Job(), LoadedMode);
+    const QuotationTotals::Cost c = QuotationTotals::Load(OfferJob(), LoadedMode);
     Text2[0]->SetText(c.percent);
     Text2[1]->SetText(c.amount);
     Text2[2]->SetText(c.cost);
@@ -254,7 +254,7 @@ void Tavlora1::FillTree()
     T1->SetEnabled(false);
     T1->Nodes().Clear();
     nodeKeys_.clear();
-    dao::Database& db = Job();
+    dao::Database& db = OfferJob();
     QSet<QString> categories;
     for (const QuotationRows::Category& c : QuotationRows::Categories(db)) {
         const QString key = QStringLiteral("k") + c.key;
@@ -285,7 +285,7 @@ void Tavlora1::RefreshTreeMarks()
 {
     T1->SetEnabled(false);
     forms::DoEvents();
-    dao::Database& db = Job();
+    dao::Database& db = OfferJob();
     const QSet<QString> marked = QuotationRows::MarkedSubcategories(db);
     auto set = [](forms::Node* n, int picture) {
         n->SetImage(picture);
@@ -381,7 +381,7 @@ void Tavlora1::SetUpGridColumns()
         for (const WidthKey& w : OfferWidths) g->SetColWidth(c++, WidthOf(w));
         for (int col = 5; col <= 8; ++col) g->SetColHidden(col, !prices);
         g->SetColAlignment(5, forms::flexAlignRightCenter);
-        g->SetColFormat(5, MoneyFormat);
+        g->SetColFormat(5, OfferMoneyFormat);
         g->SetColFormat(6, QStringLiteral("#0.00"));
         g->SetColDataType(7, forms::flexDTBoolean);
         g->SetColHidden(7, false);
@@ -396,7 +396,7 @@ void Tavlora1::SetUpGridColumns()
         for (const WidthKey& w : QuantityWidths) g->SetColWidth(c++, WidthOf(w));
         for (int col = 6; col <= 9; ++col) g->SetColHidden(col, !prices);
         g->SetColFormat(5, QStringLiteral("###,##0.00"));
-        for (int col = 6; col <= 10; ++col) g->SetColFormat(col, MoneyFormat);
+        for (int col = 6; col <= 10; ++col) g->SetColFormat(col, OfferMoneyFormat);
         g->SetColHidden(11, LoadedMode == 2);
     }
     for (int col = 0; col <= 2; ++col) g->SetColHidden(col, true);
@@ -406,7 +406,7 @@ void Tavlora1::FillWorksGrid(int16_t mode)
 {
     SetUpGridColumns();
     forms::FlexGrid* g = G1[0];
-    dao::Database& db = Job();
+    dao::Database& db = OfferJob();
     const QString table = mode == 1 ? QStringLiteral("ergasies") : QStringLiteral("ergasies_proyp");
     auto rs = db.OpenRecordset(QStringLiteral("select * from %1 where aa_ypokathgorias = ? order by uesh_listas, aa")
                                    .arg(table), dao::dbOpenSnapshot, {rt::Variant(SubcategoryKey)});
@@ -621,7 +621,7 @@ void Tavlora1::WriteBackOfferRows()
     std::vector<QuotationRows::OfferRow> rows;
     for (int r = 1; r < g->Rows(); ++r)
         rows.push_back({rt::CLng(Cell(r, 0)), Cell(r, 5), Cell(r, 6), Cell(r, 7), Cell(r, 8)});
-    LockRetry::Run([&] { QuotationRows::WriteBackOffer(Job(), rows); });
+    LockRetry::Run([&] { QuotationRows::WriteBackOffer(OfferJob(), rows); });
     RefreshTreeMarks();
 }
 
@@ -637,13 +637,13 @@ void Tavlora1::WriteBackRows()
     for (int r = 1; r < g->Rows(); ++r)
         rows.push_back({rt::CLng(Cell(r, 0)), Cell(r, 5), Cell(r, 6), Cell(r, 7), Cell(r, 8), Cell(r, 9)});
     QuotationRows::Sums sums;
-    LockRetry::Run([&] { sums = QuotationRows::WriteBack(Job(), LoadedMode, rows); });
+    LockRetry::Run([&] { sums = QuotationRows::WriteBack(OfferJob(), LoadedMode, rows); });
     // What an empty price, discount value or total was stored as.
     for (int r = 1; r < g->Rows(); ++r)
         for (int c : {6, 8, 9})
             if (rt::Trim(Cell(r, c)).isEmpty()) g->SetTextMatrix(r, c, QStringLiteral("0"));
-    Label2[3]->SetCaption(rt::Format(sums.discount, MoneyFormat));
-    Label2[4]->SetCaption(rt::Format(sums.total, MoneyFormat));
+    Label2[3]->SetCaption(rt::Format(sums.discount, OfferMoneyFormat));
+    Label2[4]->SetCaption(rt::Format(sums.total, OfferMoneyFormat));
 }
 
 // --- totals ----------------------------------------------------------------------
@@ -659,13 +659,13 @@ void Tavlora1::UpdateCategoryTotals()
     Rearm rearm{TotalsArmed};
     // The category's row and the job's sums in one transaction.
     QuotationTotals::StoredTotals t;
-    LockRetry::Run([&] { t = QuotationTotals::StoreTotals(Job(), LoadedMode, {category}); });
+    LockRetry::Run([&] { t = QuotationTotals::StoreTotals(OfferJob(), LoadedMode, {category}); });
     const QuotationTotals::Sums& s = t.categories.front();
     SumTotal = s.total;
     SumDiscount = s.discount;
     Label2[0]->SetCaption(QuotationTotals::PercentText(s, QStringLiteral("###,##0.000")));
-    Label2[1]->SetCaption(rt::Format(s.discount, MoneyFormat));
-    Label2[2]->SetCaption(rt::Format(s.total, MoneyFormat));
+    Label2[1]->SetCaption(rt::Format(s.discount, OfferMoneyFormat));
+    Label2[2]->SetCaption(rt::Format(s.total, OfferMoneyFormat));
     ShowGrandTotals(t.job);
 }
 
@@ -675,8 +675,8 @@ void Tavlora1::ShowGrandTotals(const QuotationTotals::Sums& s)
     SumDiscount = s.discount;
     TotalsArmed = false;
     Label2[0]->SetCaption(QuotationTotals::PercentText(s, QStringLiteral("###,##0.00")));
-    Label2[1]->SetCaption(rt::Format(s.discount, MoneyFormat));
-    Label2[2]->SetCaption(rt::Format(s.total, MoneyFormat));
+    Label2[1]->SetCaption(rt::Format(s.discount, OfferMoneyFormat));
+    Label2[2]->SetCaption(rt::Format(s.total, OfferMoneyFormat));
 }
 
 void Tavlora1::RecalculateCost(int Index)
@@ -694,7 +694,7 @@ void Tavlora1::RecalculateCost(int Index)
     if (!derived) return;
     TotalsArmed = false;
     Rearm rearm{TotalsArmed};
-    LockRetry::Run([&] { QuotationTotals::Store(Job(), LoadedMode, c); });
+    LockRetry::Run([&] { QuotationTotals::Store(OfferJob(), LoadedMode, c); });
 }
 
 void Tavlora1::Text2_KeyPress(int Index, int& KeyAscii)
@@ -719,7 +719,7 @@ void Tavlora1::LoadMemo()
     Text1->SetText(QString());
     if (!HasWorks()) return;
     if (MemoRecordset) MemoRecordset->Close();
-    MemoRecordset = Job().OpenRecordset(QStringLiteral("select memo, memo_proyp, aa_ypokathgorias from "
+    MemoRecordset = OfferJob().OpenRecordset(QStringLiteral("select memo, memo_proyp, aa_ypokathgorias from "
                                                        "memoypokathgorias where aa_ypokathgorias = ?"),
                                         dao::dbOpenDynaset, {rt::Variant(rt::CLng(Cell(1, 2)))});
     if (MemoRecordset->IsEOF()) return;
@@ -778,7 +778,7 @@ void Tavlora1::Command1_Click(int Index)
         // The job list's mark means that a measurement was made.
         if (LoadedMode == 1) {
             try {
-                Job().Execute(QStringLiteral("update taytothta set exei_ginei_epimetrhsh = true"), dao::dbFailOnError);
+                OfferJob().Execute(QStringLiteral("update taytothta set exei_ginei_epimetrhsh = true"), dao::dbFailOnError);
             } catch (const rt::Error& e) {
                 ErrorMessage::Show(e);
             }
@@ -808,7 +808,7 @@ void Tavlora1::CopyBudgetToMeasurement()
         != forms::vbYes)
         return;
     try {
-        LockRetry::Run([&] { ::CopyBudgetToMeasurement(Job()); });
+        LockRetry::Run([&] { ::CopyBudgetToMeasurement(OfferJob()); });
     } catch (const rt::Error& e) {
         ErrorMessage::Show(e);
         return;

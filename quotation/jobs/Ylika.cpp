@@ -17,12 +17,12 @@ namespace {
 using forms::Kind;
 using namespace Materials;
 
-const forms::FormDef Window = {.caption = "Υλικά που διατέθηκαν στο έργο", .width = 15090, .height = 10365,
+const forms::FormDef YlikaWindow = {.caption = "Υλικά που διατέθηκαν στο έργο", .width = 15090, .height = 10365,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0x00AFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef YlikaControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .rect = {45, 0, 14955, 10320},
      .toolTip = "μπαίνει στη λίστα των υλικών"},
     {.kind = Kind::Frame, .name = "SSFrame1", .index = 0, .container = "Frame1(0)", .rect = {90, 225, 3975, 4245}},
@@ -70,13 +70,13 @@ const char* const WorkWidthKeys[] = {"Ylika_perigrafh1", "Ylika_monada1", "Ylika
                                      "Ylika_epilogh1"};
 const char* const WorkWidthDefaults[] = {"4500", "600", "1200", "800", "1200"};
 
-const QString Section = QStringLiteral("Tavlora");
+const QString MaterialsSection = QStringLiteral("Tavlora");
 const QString SaveQuestion = QStringLiteral("Υπάρχουν αλλαγές Να τις φυλάξω;");
-constexpr long Red = 0x000000FF;
+constexpr long MaterialsRed = 0x000000FF;
 
 int IniNumber(const QString& key, const char* def)
 {
-    const QString v = kentriko::ReadIni(Section, key, QString::fromLatin1(def));
+    const QString v = kentriko::ReadIni(MaterialsSection, key, QString::fromLatin1(def));
     return rt::IsNumeric(v) ? rt::CLng(v) : QString::fromLatin1(def).toInt();
 }
 
@@ -101,7 +101,7 @@ void SharedSettings(forms::FlexGrid& g)
 
 Ylika::Ylika(QWidget* parent) : forms::Form(parent)
 {
-    Build(Window, Controls);
+    Build(YlikaWindow, YlikaControls);
     Bind(Frame1, "Frame1");
     Bind(SSFrame1, "SSFrame1");
     Bind(T1, "T1");
@@ -277,7 +277,7 @@ void Ylika::ShowMaterialSums()
             g.SetTextMatrix(r, c, lines[i].cells.value(c));
         g.SetCellFontBold(r, 0, r, ColCount - 1, lines[i].sums);
         if (lines[i].red)
-            g.SetCellForeColor(r, ColDescription, Red);
+            g.SetCellForeColor(r, ColDescription, MaterialsRed);
         if (!lines[i].sums && next < kept.size()) {
             for (int c = 0; c < ColCount; ++c)
                 if (kept[next].colours[size_t(c)] >= 0)
@@ -585,11 +585,11 @@ void Ylika::G1_AfterUserResize(int Index)
     forms::FlexGrid& g = *G1[Index];
     if (Index == 1) {
         for (int i = 0; i < 7; ++i)
-            kentriko::WriteIni(Section, QString::fromLatin1(MaterialWidthKeys[i]),
+            kentriko::WriteIni(MaterialsSection, QString::fromLatin1(MaterialWidthKeys[i]),
                                QString::number(g.ColWidth(MaterialWidthCols[i])));
     } else {
         for (int i = 0; i < 5; ++i)
-            kentriko::WriteIni(Section, QString::fromLatin1(WorkWidthKeys[i]), QString::number(g.ColWidth(3 + i)));
+            kentriko::WriteIni(MaterialsSection, QString::fromLatin1(WorkWidthKeys[i]), QString::number(g.ColWidth(3 + i)));
     }
     if (GridAutoHeight)
         g.AutoSize(3, 4);
@@ -608,7 +608,7 @@ void Ylika::Check1_Click(int Index)
         return;
     }
     kentriko::WriteIni(QStringLiteral("tavlora"), QStringLiteral("Taj_Ylikvn"), QString::number(Check1[0]->Value()));
-    kentriko::WriteIni(Section, QStringLiteral("Auroisma"), QString::number(Check1[1]->Value()));
+    kentriko::WriteIni(MaterialsSection, QStringLiteral("Auroisma"), QString::number(Check1[1]->Value()));
     LoadMaterials();
 }
 

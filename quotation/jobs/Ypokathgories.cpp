@@ -16,11 +16,11 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Ορισμός Υποκατηγοριών", .width = 11745, .height = 8460,
+const forms::FormDef YpokathgoriesWindow = {.caption = "Ορισμός Υποκατηγοριών", .width = 11745, .height = 8460,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef YpokathgoriesControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {45, 60, 11655, 8355}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 180, 9555, 4095},
      .caption = "Κατηγορίες εργασιών"},
@@ -51,7 +51,7 @@ const forms::ControlDef Controls[] = {
 
 Ypokathgories::Ypokathgories(Preferense& categories) : forms::Form(&categories), categories_(categories)
 {
-    Build(Window, Controls);
+    Build(YpokathgoriesWindow, YpokathgoriesControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Frame1, "Frame1");
     Bind(DBList1, "DBList1");

@@ -10,9 +10,9 @@
 namespace {
 
 // The form's own connection closes on every way out of the layout.
-struct ConnectionCloser {
+struct AuthorisationConnectionCloser {
     dao::DatabasePtr& db;
-    ~ConnectionCloser()
+    ~AuthorisationConnectionCloser()
     {
         if (db) db->Close();
     }
@@ -29,7 +29,7 @@ void Ektypvsh_ejoysiodothshs::Form_Load()
 {
     Setup();
     dao::DatabasePtr db;
-    ConnectionCloser closer{db};
+    AuthorisationConnectionCloser closer{db};
     dao::RecordsetPtr names, declaration;
     try {
         db = dao::OpenDatabase(JobFiles::PathOf(win32::AppPath(), CurrentFile));

@@ -13,7 +13,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Αιτηση στον ΟΤΕ για τοποθέτηση καλωδίου εισαγωγής",
+const forms::FormDef FR_AithshOTEWindow = {.caption = "Αιτηση στον ΟΤΕ για τοποθέτηση καλωδίου εισαγωγής",
     .width = 12165, .height = 8835, .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false,
     .minButton = false, .maxButton = false, .showInTaskbar = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea, .font = {.name = "Arial", .size = 11.25},
@@ -29,7 +29,7 @@ const forms::FormDef Window = {.caption = "Αιτηση στον ΟΤΕ για �
     {.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "SSFrame1(12)", \
      .rect = {left, 360, width, 585}, .caption = text}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_AithshOTEControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .index = 0, .rect = {120, 120, 11955, 8595}},
     BOX(0, "SSPanel1(0)", 2040, 240, 3375, 25, 180, "Κατάστημα ΟΤΕ"),
     BOX(1, "SSPanel1(0)", 7620, 240, 3975, 30, 5700, "Τηλέφωνο ΟΤΕ"),
@@ -78,11 +78,11 @@ const forms::ControlDef Controls[] = {
 #undef LICENCE
 
 // The boxes the save writes, with their columns, in the order written.
-struct Column {
+struct OteColumn {
     int box;
     const char* name;
 };
-constexpr Column Saved[] = {
+constexpr OteColumn Saved[] = {
     {2, "OnomaIdioktith"}, {3, "DieyuhnshIdioktith"}, {4, "ThlefonoIdioktith"}, {5, "EidosOikodomhs"},
     {6, "FashErgasivn"}, {7, "DieyuhnshOikodomhs"}, {8, "Katasthma"}, {9, "OnomaHlektrologoy"},
     {10, "dieyuhnshHlektrologoy"}, {11, "ThlefonoHlektrologoy"}, {12, "AriumosAdeias"}, {13, "LhjhAdeias"},
@@ -125,7 +125,7 @@ void BoldCaptions(QWidget* form, std::initializer_list<QWidget*> frames)
 
 FR_AithshOTE::FR_AithshOTE(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sheet)
 {
-    Build(Window, Controls);
+    Build(FR_AithshOTEWindow, FR_AithshOTEControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Frame1, "Frame1");
     Bind(SSFrame1, "SSFrame1");
@@ -173,7 +173,7 @@ void FR_AithshOTE::ShowApplication()
     const QString phone = FormRow::TextOf(*rs_, QStringLiteral("ThlefonoOTE"));
     Text1[0]->SetText(branch.isEmpty() ? Setting("PerioxhOTE") : branch);
     Text1[1]->SetText(phone.isEmpty() ? Setting("ThlefvnoOTE") : phone);
-    for (const Column& c : Saved) Text1[c.box]->SetText(FormRow::TextOf(*rs_, QString::fromLatin1(c.name)));
+    for (const OteColumn& c : Saved) Text1[c.box]->SetText(FormRow::TextOf(*rs_, QString::fromLatin1(c.name)));
     const rt::Variant date = rs_->Fields(QStringLiteral("HmeromhniaYpobolhs")).Value();
     FormRow::ShowDate(*DEdit1[0], date.type() == rt::Variant::Type::Null ? FormRow::Today() : date.toText());
 }
@@ -181,7 +181,7 @@ void FR_AithshOTE::ShowApplication()
 void FR_AithshOTE::SaveApplication()
 {
     std::vector<std::pair<QString, rt::Variant>> values;
-    for (const Column& c : Saved) values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
+    for (const OteColumn& c : Saved) values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
     // The date as the regional short date ("5/3/2024"); no date, the empty text.
     const rt::Variant date = DEdit1[0]->Value();
     values.emplace_back(QStringLiteral("HmeromhniaYpobolhs"),

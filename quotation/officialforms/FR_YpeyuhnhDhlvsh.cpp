@@ -13,7 +13,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Υπεύθυνη  δήλωση Ν.1599", .width = 12240, .height = 8955,
+const forms::FormDef FR_YpeyuhnhDhlvshWindow = {.caption = "Υπεύθυνη  δήλωση Ν.1599", .width = 12240, .height = 8955,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 12}, .backColor = 0xAEE6FA};
@@ -25,7 +25,7 @@ const forms::FormDef Window = {.caption = "Υπεύθυνη  δήλωση Ν.159
     {.kind = Kind::TextBox, .name = "Text1", .index = i, .container = "SSPanel1", \
      .rect = {left, top, width, 390}, .maxLength = length, .selectOnFocus = length}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_YpeyuhnhDhlvshControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {120, 120, 12015, 8715}},
     BOX(0, 1140, 240, 4695, 50, 120, "ΠΡΟΣ "),
     BOX(1, 1140, 753, 4695, 50, 120, "Όνομα"),
@@ -63,11 +63,11 @@ const forms::ControlDef Controls[] = {
 #undef BOX
 
 // The boxes and their columns, in the order the save writes them.
-struct Column {
+struct DeclarationColumn {
     int box;
     const char* name;
 };
-constexpr Column Columns[] = {
+constexpr DeclarationColumn Columns[] = {
     {0, "Pros"}, {1, "Onoma"}, {2, "Epvnymo"}, {3, "Patronymo"}, {4, "Mhtronymo"}, {5, "HmeromhniaGennhshs"},
     {6, "ToposGennhshs"}, {7, "ArTaytothta"}, {8, "Thlefvno"}, {9, "Polh"}, {10, "Odos"}, {12, "tk"},
     {11, "AriumosOdoy"}, {13, "Fax"}, {14, "email"}, {15, "dhlvnv"}};
@@ -92,7 +92,7 @@ struct Closer {
 
 FR_YpeyuhnhDhlvsh::FR_YpeyuhnhDhlvsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sheet)
 {
-    Build(Window, Controls);
+    Build(FR_YpeyuhnhDhlvshWindow, FR_YpeyuhnhDhlvshControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Text1, "Text1");
     Bind(Label1, "Label1");
@@ -132,7 +132,7 @@ bool FR_YpeyuhnhDhlvsh::eventFilter(QObject* watched, QEvent* event)
 
 void FR_YpeyuhnhDhlvsh::LoadSolemnDeclaration()
 {
-    for (const Column& c : Columns) Text1[c.box]->SetText(FormRow::TextOf(*rs_, QString::fromLatin1(c.name)));
+    for (const DeclarationColumn& c : Columns) Text1[c.box]->SetText(FormRow::TextOf(*rs_, QString::fromLatin1(c.name)));
     const rt::Variant date = rs_->Fields(QStringLiteral("hmeromhniaAithshs")).Value();
     FormRow::ShowDate(*DEdit1[0], date.type() == rt::Variant::Type::Null ? FormRow::Today() : date.toText());
 }
@@ -140,7 +140,7 @@ void FR_YpeyuhnhDhlvsh::LoadSolemnDeclaration()
 void FR_YpeyuhnhDhlvsh::SaveSolemnDeclaration()
 {
     std::vector<std::pair<QString, rt::Variant>> values;
-    for (const Column& c : Columns) values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
+    for (const DeclarationColumn& c : Columns) values.emplace_back(QString::fromLatin1(c.name), rt::Variant(Text1[c.box]->Text()));
     values.emplace_back(QStringLiteral("hmeromhniaAithshs"), rt::Variant(FormRow::DateText(*DEdit1[0])));
     FormRow::Store(*rs_, values);
 }

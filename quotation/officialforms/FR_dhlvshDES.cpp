@@ -13,7 +13,7 @@ namespace {
 using forms::Kind;
 namespace Memo = PowerUtilityMemo;
 
-const forms::FormDef Window = {.caption = "ΥΠΟΜΝΗΜΑ ΓΙΑ ΕΚΔΟΣΗ ΔΕΣ", .width = 11085, .height = 9375,
+const forms::FormDef FR_dhlvshDESWindow = {.caption = "ΥΠΟΜΝΗΜΑ ΓΙΑ ΕΚΔΟΣΗ ΔΕΣ", .width = 11085, .height = 9375,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 12}, .backColor = 0xAEE6FA};
@@ -29,7 +29,7 @@ const forms::FormDef Window = {.caption = "ΥΠΟΜΝΗΜΑ ΓΙΑ ΕΚΔΟΣΗ 
      .rect = {left, top, 795, 390}, .maxLength = 5, .numericOnly = true, .selectOnFocus = 5, \
      .alignment = forms::Alignment::Right}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef FR_dhlvshDESControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {120, 120, 10875, 9135}},
     CAPTION(0, 120, 240, 2760, "Πρακτορείο"),
     BOX(0, 2940, 240, 7695, 50),
@@ -63,7 +63,7 @@ const forms::ControlDef Controls[] = {
 #undef COUNT
 
 // The boxes Text1(0) to Text1(8) and their columns.
-constexpr const char* Columns[9] = {"Perioxh", "Dieyhnsh", "Ergolabos", "Hlektrologos", "Synolo",
+constexpr const char* DesColumns[9] = {"Perioxh", "Dieyhnsh", "Ergolabos", "Hlektrologos", "Synolo",
                                     "monofasiko", "Trifasiko", "EktosDiatajhs", "ArParoxhs"};
 
 struct GridColumn {
@@ -81,7 +81,7 @@ QString LineColumn(int i) { return QStringLiteral("Grammh%1").arg(i); }
 FR_dhlvshDES::FR_dhlvshDES(NeoErgo* sheet, QWidget* parent) : forms::Form(parent)
 {
     (void)sheet;                           // the memo prints in black whatever the sheet says
-    Build(Window, Controls);
+    Build(FR_dhlvshDESWindow, FR_dhlvshDESControls);
     Bind(SSPanel1, "SSPanel1");
     Bind(Text1, "Text1");
     Bind(Label1, "Label1");
@@ -144,7 +144,7 @@ void FR_dhlvshDES::LoadMemo()
                           ? win32::GetSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"),
                                               QStringLiteral("PraktoreioDEH"), QString())
                           : office.toText());
-    for (int i = 1; i <= 8; ++i) Text1[i]->SetText(FormRow::TextOf(*rs_, QString::fromLatin1(Columns[i])));
+    for (int i = 1; i <= 8; ++i) Text1[i]->SetText(FormRow::TextOf(*rs_, QString::fromLatin1(DesColumns[i])));
     const QString date = FormRow::TextOf(*rs_, QStringLiteral("Hmeromhnia"));
     FormRow::ShowDate(*DEdit1[0], rt::IsDate(date) ? date : FormRow::Today());
     forms::FlexGrid& g = *G1[0];
@@ -157,7 +157,7 @@ void FR_dhlvshDES::LoadMemo()
 void FR_dhlvshDES::SaveMemo()
 {
     std::vector<std::pair<QString, rt::Variant>> values;
-    for (int i = 0; i <= 8; ++i) values.emplace_back(QString::fromLatin1(Columns[i]), rt::Variant(Text1[i]->Text()));
+    for (int i = 0; i <= 8; ++i) values.emplace_back(QString::fromLatin1(DesColumns[i]), rt::Variant(Text1[i]->Text()));
     values.emplace_back(QStringLiteral("Hmeromhnia"), rt::Variant(FormRow::DateText(*DEdit1[0])));
     const forms::FlexGrid& g = *G1[0];
     for (int i = 1; i <= Memo::LineCount; ++i) {

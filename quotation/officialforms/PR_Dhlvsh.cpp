@@ -14,7 +14,7 @@ namespace decl = InstallerDeclaration;
 
 namespace {
 
-const forms::FormDef Window = {.caption = "Υπεύθυνη δήλωση Αδειούχου εγκαταστάτη", .width = 9585, .height = 10065,
+const forms::FormDef PR_DhlvshWindow = {.caption = "Υπεύθυνη δήλωση Αδειούχου εγκαταστάτη", .width = 9585, .height = 10065,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
     .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
@@ -22,7 +22,7 @@ const forms::FormDef Window = {.caption = "Υπεύθυνη δήλωση Αδε�
 // The tab control's captions are drawn smaller than the form's font, so
 // that its four tabs stand in one row across the window; what lies on its
 // pages keeps the form's font.
-const forms::ControlDef Controls[] = {
+const forms::ControlDef PR_DhlvshControls[] = {
     {.kind = Kind::TabControl, .name = "SSTab1", .rect = {60, 60, 9390, 9400}, .caption = "Στοιχεία δήλωσης|Ανάλυση φωτισμού και ρευματοδοτών|Ανάλυση συσκευών και κινητήρων|Τμήμα Δ, Ε, Ζ",
      .font = {.name = "Arial", .size = 8.25}},
     {.kind = Kind::Frame, .name = "SSFrame1", .index = 0, .container = "SSTab1", .rect = {90, 60, 9150, 1260}, .caption = "Στοιχεία ΔΕΗ", .font = {.name = "Arial", .size = 11.25}, .tab = 0},
@@ -158,7 +158,7 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };
 
-const QString Saved = QStringLiteral("H φύλαξη των στοιχείων έγινε");   // a Latin H, as it always was
+const QString DeclarationSaved = QStringLiteral("H φύλαξη των στοιχείων έγινε");   // a Latin H, as it always was
 const QString ChangesLost = QStringLiteral("Οι αλλαγές που έχουν γίνει θα χαθούν.\r\nΝα συνεχίσω;");
 const QString LicencesTooLong =
     QStringLiteral("Τα στοιχεία των αδειών Α και Β δεν χωρούν μαζί. Χρησιμοποιήστε την Α ή τη Β άδεια");
@@ -169,7 +169,7 @@ QString Field(dao::Recordset& r, const char* column) { return r[QString::fromLat
 
 PR_Dhlvsh::PR_Dhlvsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sheet)
 {
-    Build(Window, Controls);
+    Build(PR_DhlvshWindow, PR_DhlvshControls);
     Bind(SSTab1, "SSTab1");
     Bind(SSFrame1, "SSFrame1");
     Bind(Text1, "Text1");
@@ -485,7 +485,7 @@ void PR_Dhlvsh::Command1_Click(int Index)
     case 7:
         if (SaveInstallerDeclaration()) {
             DataChanged = false;
-            kentriko::ShowBalloon(this, Command1[Index], SSTab1, *bal1[0], 500, Index == 6 ? 600 : 5200, Saved);
+            kentriko::ShowBalloon(this, Command1[Index], SSTab1, *bal1[0], 500, Index == 6 ? 600 : 5200, DeclarationSaved);
         }
         break;
     default: break;

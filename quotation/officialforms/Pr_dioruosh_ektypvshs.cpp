@@ -12,12 +12,12 @@ using PrintCorrection::Box;
 
 namespace {
 
-const forms::FormDef Window = {.caption = "Διόρθωση θέσης εκτύπωσης", .width = 13080, .height = 8115,
+const forms::FormDef Pr_dioruosh_ektypvshsWindow = {.caption = "Διόρθωση θέσης εκτύπωσης", .width = 13080, .height = 8115,
     .borderStyle = forms::BorderStyle::FixedDialog, .controlBox = false, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef Pr_dioruosh_ektypvshsControls[] = {
     {.kind = Kind::Frame, .name = "SSFrame1", .index = 0, .rect = {90, 90, 4245, 5955}, .caption = "Διόρθωση εκτύπωσης σχεδίου"},
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "SSFrame1(0)", .rect = {315, 390, 3800, 300}, .caption = " Διαστάσεις σε εκατοστά"},
     {.kind = Kind::Label, .name = "Label1", .index = 9, .container = "SSFrame1(0)", .rect = {315, 720, 3800, 300}, .caption = "Από αριστερά και κάτω"},
@@ -149,7 +149,7 @@ QString Column(const char* prefix, int i) { return QString::fromLatin1(prefix) +
 Pr_dioruosh_ektypvshs::Pr_dioruosh_ektypvshs(Ektypvsh_dhlvshs* print, QWidget* parent)
     : forms::Form(parent), print_(print)
 {
-    Build(Window, Controls);
+    Build(Pr_dioruosh_ektypvshsWindow, Pr_dioruosh_ektypvshsControls);
     Bind(Text1, "Text1");
     Bind(Text2, "Text2");
     Bind(Text3, "Text3");

@@ -12,7 +12,7 @@ namespace {
 
 using forms::Kind;
 
-const forms::FormDef Window = {.caption = "Ανάλυση Μηχανημάτων", .width = 12060, .height = 9960,
+const forms::FormDef analysh_mhxanhmatvnWindow = {.caption = "Ανάλυση Μηχανημάτων", .width = 12060, .height = 9960,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .minButton = false, .maxButton = false,
     .showInTaskbar = false, .keyPreview = true, .startUpPosition = forms::StartUpPosition::CenterWorkArea,
     .font = {.name = "Arial", .size = 11.25}, .backColor = 0xAFE6FA};
@@ -23,7 +23,7 @@ const forms::FormDef Window = {.caption = "Ανάλυση Μηχανημάτων
     {.kind = Kind::FlexGrid, .name = "G1", .index = i, .container = "SSFrame1(" #i ")", \
      .rect = {135, 315, 11580, gridHeight}}
 
-const forms::ControlDef Controls[] = {
+const forms::ControlDef analysh_mhxanhmatvnControls[] = {
     GROUP(0, 0, 3975, 3570, "Κινητήρες"),
     GROUP(1, 4005, 2580, 2150, "Ηλεκτροσυσκολύσεις"),
     GROUP(2, 6615, 2355, 1920, "Λοιπά μηχανήματα"),
@@ -44,7 +44,7 @@ constexpr Group Groups[3] = {{"Kinhthres_TypoyB", 11}, {"Kolhseis_TypoyB", 6}, {
 analysh_mhxanhmatvn::analysh_mhxanhmatvn(Aithsh* application, QWidget* parent)
     : forms::Form(parent), application_(application)
 {
-    Build(Window, Controls);
+    Build(analysh_mhxanhmatvnWindow, analysh_mhxanhmatvnControls);
     Bind(SSFrame1, "SSFrame1");
     Bind(G1, "G1");
     Bind(Command1, "Command1");
