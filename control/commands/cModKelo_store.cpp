@@ -177,8 +177,18 @@ bool cModKelo::NearLoadSxddata(float aard, std::span<uint8_t> sxdarr, const std:
     const auto p = static_cast<size_t>((page - 1) * 5);
     bool ok = page >= 1 && size > 0 && static_cast<size_t>(size) <= sxdarr.size() && p + 5 <= sxdheader.size();
     // Read into a side buffer first: the page buffer only ever receives a
-    // whole page that was really read.
-    std::vector<uint8_t> bytes(ok ? static_cast<size_t>(size) : 0, 0);
+    // whole page that was really read. The buffer is kept between loads; a
+    // read fills all of it unless the size lies beyond a 16-bit count, and
+    // then the part it leaves must read as 0.
+    thread_local std::vector<uint8_t> side;
+    std::span<uint8_t> bytes;
+    if (ok) {
+        if (side.size() < static_cast<size_t>(size))
+            side.resize(static_cast<size_t>(size));
+        bytes = std::span<uint8_t>(side).first(static_cast<size_t>(size));
+        if (size > 0xFFFF)
+            std::fill(bytes.begin(), bytes.end(), uint8_t(0));
+    }
     if (ok && sxdheader[p] == '\x01') {
         cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
         int16_t erk = 0;

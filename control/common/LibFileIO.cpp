@@ -52,15 +52,16 @@ OpenFile& EntryLocked(int16_t fileNumber)
     return it->second;
 }
 
-// Reads count bytes at pos; bytes past the end of the file read as 0.
-std::vector<uint8_t> ReadAtLocked(OpenFile& f, int64_t pos, size_t count, size_t* got = nullptr)
+// Fills into with the bytes at pos; bytes past the end of the file read as
+// 0. Returns how many came from the file.
+size_t ReadIntoLocked(OpenFile& f, int64_t pos, std::span<uint8_t> into)
 {
     if (f.mode == 1)
         throw FileError("file opened for writing only");
-    std::vector<uint8_t> buf(count, 0);
+    const size_t count = into.size();
     size_t done = 0;
     while (done < count) {
-        const ssize_t r = pread(f.fd, buf.data() + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
+        const ssize_t r = pread(f.fd, into.data() + done, count - done, static_cast<off_t>(pos) + static_cast<off_t>(done));
         if (r < 0 && errno == EINTR)
             continue;
         if (r < 0)
@@ -69,6 +70,15 @@ std::vector<uint8_t> ReadAtLocked(OpenFile& f, int64_t pos, size_t count, size_t
             break;
         done += static_cast<size_t>(r);
     }
+    std::fill(into.begin() + static_cast<std::ptrdiff_t>(done), into.end(), uint8_t(0));
+    return done;
+}
+
+// Reads count bytes at pos; bytes past the end of the file read as 0.
+std::vector<uint8_t> ReadAtLocked(OpenFile& f, int64_t pos, size_t count, size_t* got = nullptr)
+{
+    std::vector<uint8_t> buf(count);
+    const size_t done = ReadIntoLocked(f, pos, buf);
     if (got)
         *got = done;
     return buf;
@@ -520,6 +530,15 @@ void ReadBlock(const LibMath::Settings& s, int16_t fileNumber, std::span<uint8_t
     if (fileNumber == 0 || count == 0)
         return;
     const size_t n = U16(count);
+    if (widen != 1 && memory.size() >= n) {
+        // A plain copy into room enough: straight from the file, no copy
+        // in between.
+        std::lock_guard lock(g_tableMutex);
+        OpenFile& f = EntryLocked(fileNumber);
+        ReadIntoLocked(f, f.position, memory.first(n));
+        f.position += static_cast<int64_t>(n);
+        return;
+    }
     std::vector<uint8_t> buf;
     {
         std::lock_guard lock(g_tableMutex);

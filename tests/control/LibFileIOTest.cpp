@@ -215,8 +215,8 @@ TEST_F(FileIOTest, BlocksWidenAndNarrow)
     ReadBlock(ansi, fn, mem, 3, 1);
     EXPECT_EQ(HexOf(std::string(reinterpret_cast<char*>(mem), 8)), "41 00 42 00 43 00 EE EE");
     int16_t err = 0;
-    ReadBlockAt(ansi, fn, 1, err, mem, 4, 0); // past the end reads zeros
-    EXPECT_EQ(HexOf(std::string(reinterpret_cast<char*>(mem), 4)), "42 43 00 00");
+    ReadBlockAt(ansi, fn, 1, err, mem, 4, 0); // past the end reads zeros; the rest stays
+    EXPECT_EQ(HexOf(std::string(reinterpret_cast<char*>(mem), 8)), "42 43 00 00 43 00 EE EE");
     EXPECT_THROW(WriteBlock(ansi, fn, mem, 2, 0), FileError); // opened for reading
     ReadBlock(ansi, 0, mem, 3, 0); // file number 0: nothing
     CloseFile(fn);
