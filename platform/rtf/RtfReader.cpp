@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -152,7 +153,7 @@ size_t SlotOf(const WordKey& k, size_t count)
 // The words of kWords in an open-addressed table of their own: a word read
 // is packed and hashed once and compared with one or two candidates, a
 // compare of three machine words each.
-int WordId(std::string_view word)
+int WordIdOfKey(const WordKey& key)
 {
     constexpr size_t kSlots = 512;        // more than twice the words: probes stay short
     struct Table {
@@ -170,11 +171,26 @@ int WordId(std::string_view word)
         }
         return t;
     }();
-    if (word.size() > kWordKeyLetters) return kUnknownWord;
-    const WordKey key = KeyOf(word);
     for (size_t at = SlotOf(key, kSlots); table.words[at] >= 0; at = (at + 1) % kSlots)
         if (table.keys[size_t(table.words[at])] == key) return table.words[at];
     return kUnknownWord;
+}
+
+int WordId(std::string_view word)
+{
+    return word.size() > kWordKeyLetters ? kUnknownWord : WordIdOfKey(KeyOf(word));
+}
+
+// The number of a word of at most eight letters at word, with eight bytes
+// readable there: its key is those bytes, the ones after the word masked
+// off (the letters' order in a key is the bytes' order on a little-endian
+// machine).
+int ShortWordId(const char* word, size_t letters)
+{
+    uint64_t part = 0;
+    std::memcpy(&part, word, sizeof(part));
+    if (letters < sizeof(part)) part &= (uint64_t(1) << (8 * letters)) - 1;
+    return WordIdOfKey(WordKey{{part, 0, 0}});
 }
 
 // Destinations whose text is not part of the document even without "\*".
@@ -393,7 +409,13 @@ private:
         if (pos_ < size_ && data_[pos_] == ' ') ++pos_;   // the delimiter belongs to the word
         if (negative) value = -value;
         const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-        const int k = WordId(word);
+        int k;
+        if constexpr (std::endian::native == std::endian::little) {
+            k = word.size() <= sizeof(uint64_t) && start + int(sizeof(uint64_t)) <= size_
+                    ? ShortWordId(word.data(), word.size()) : WordId(word);
+        } else {
+            k = WordId(word);
+        }
 
         if (k == W("bin")) {                  // raw bytes; counted as one fallback character
             Binary(hasParam ? value : 0);
