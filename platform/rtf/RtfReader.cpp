@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -152,7 +153,7 @@ size_t SlotOf(const WordKey& k, size_t count)
 // The words of kWords in an open-addressed table of their own: a word read
 // is packed and hashed once and compared with one or two candidates, a
 // compare of three machine words each.
-int WordId(std::string_view word)
+int WordIdOfKey(const WordKey& key)
 {
     constexpr size_t kSlots = 512;        // more than twice the words: probes stay short
     struct Table {
@@ -170,11 +171,26 @@ int WordId(std::string_view word)
         }
         return t;
     }();
-    if (word.size() > kWordKeyLetters) return kUnknownWord;
-    const WordKey key = KeyOf(word);
     for (size_t at = SlotOf(key, kSlots); table.words[at] >= 0; at = (at + 1) % kSlots)
         if (table.keys[size_t(table.words[at])] == key) return table.words[at];
     return kUnknownWord;
+}
+
+int WordId(std::string_view word)
+{
+    return word.size() > kWordKeyLetters ? kUnknownWord : WordIdOfKey(KeyOf(word));
+}
+
+// The number of a word of at most eight letters at word, with eight bytes
+// readable there: its key is those bytes, the ones after the word masked
+// off (the letters' order in a key is the bytes' order on a little-endian
+// machine).
+int ShortWordId(const char* word, size_t letters)
+{
+    uint64_t part = 0;
+    std::memcpy(&part, word, sizeof(part));
+    if (letters < sizeof(part)) part &= (uint64_t(1) << (8 * letters)) - 1;
+    return WordIdOfKey(WordKey{{part, 0, 0}});
 }
 
 // Destinations whose text is not part of the document even without "\*".
@@ -315,9 +331,7 @@ private:
     void BodyBytes(const char* bytes, qsizetype n)
     {
         OpenRun();
-        const size_t at = paraText_.size();
-        paraText_.resize(at + size_t(n));
-        char16_t* out = paraText_.data() + at;
+        char16_t* out = TextRoom(n);
         qsizetype i = 0;
 #if defined(__SSE2__)
         // ASCII widens sixteen bytes at a time; a block with a high byte
@@ -395,7 +409,13 @@ private:
         if (pos_ < size_ && data_[pos_] == ' ') ++pos_;   // the delimiter belongs to the word
         if (negative) value = -value;
         const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-        const int k = WordId(word);
+        int k;
+        if constexpr (std::endian::native == std::endian::little) {
+            k = word.size() <= sizeof(uint64_t) && start + int(sizeof(uint64_t)) <= size_
+                    ? ShortWordId(word.data(), word.size()) : WordId(word);
+        } else {
+            k = WordId(word);
+        }
 
         if (k == W("bin")) {                  // raw bytes; counted as one fallback character
             Binary(hasParam ? value : 0);
@@ -614,9 +634,9 @@ private:
 
     // Text of one format joins the text run before it; the halves of a
     // surrogate pair arrive one \u at a time and join here too. The texts
-    // of the paragraph's runs gather back to back in paraText_, whose room
-    // stays from paragraph to paragraph; the paragraph's runs get them when
-    // it ends (GiveTexts). Every reader of para_.runs' texts gives them first.
+    // of the paragraph's runs gather back to back in paraText_; the
+    // paragraph's runs get them when it ends (GiveTexts). Every reader of
+    // para_.runs' texts gives them first.
     void Text(QStringView s)
     {
         if (st_.dest == Dest::StyleSheet) {
@@ -626,7 +646,20 @@ private:
         if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         OpenRun();
-        paraText_.append(s.utf16(), size_t(s.size()));
+        std::copy_n(s.utf16(), s.size(), TextRoom(s.size()));
+    }
+
+    // Room for n more characters at the end of paraText_, where the caller
+    // writes them. Within the room made already no call to QString: a word
+    // of text is a few instructions. The room left always holds a
+    // terminating zero besides.
+    char16_t* TextRoom(qsizetype n)
+    {
+        QString::DataPointer& d = paraText_.data_ptr();
+        const qsizetype at = d.size;
+        if (d.freeSpaceAtEnd() > n) d.size += n;
+        else paraText_.resize(at + n);        // grows by more than asked; the new characters are not filled
+        return paraText_.data_ptr().data() + at;
     }
 
     // The open run becomes one of the current format: text appended to
@@ -645,15 +678,16 @@ private:
         const bool closedHere = runOpen_;
         CloseRun();
         auto& runs = para_.runs;
-        runStart_ = qsizetype(paraText_.size());
+        runStart_ = paraText_.size();
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
             // The run before continues: a paragraph set aside comes back with its last run.
             if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
                 runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
                 pendingTexts_.pop_back();
+                --paraText_.data_ptr().size;        // without its terminating zero
             } else {
                 const QString& t = runs.back().text;
-                paraText_.append(reinterpret_cast<const char16_t*>(t.constData()), size_t(t.size()));
+                std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
             }
             runs.pop_back();
         }
@@ -666,31 +700,31 @@ private:
     {
         if (!runOpen_) return;
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, qsizetype(paraText_.size()) - runStart_});
+        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, paraText_.size() - runStart_});
+        *TextRoom(1) = 0;                     // the piece's terminating zero (GiveTexts)
         NewRun(Run::Text, std::move(runFormat_));
     }
 
-    // The texts gathered go to their runs, all of them pieces of one string
-    // of the paragraph's text: one allocation a paragraph instead of one a
-    // run. Each piece holds a reference to that string and ends in its own
-    // terminating zero, as every string does; a piece that is changed gets
-    // a copy of its own first, as any shared string does.
+    // The texts gathered go to their runs as pieces of paraText_ itself,
+    // where they were decoded: one allocation a paragraph instead of one a
+    // run, and no copy. Each piece holds a reference to that string and ends
+    // in its own terminating zero (CloseRun), as every string does; a piece
+    // that is changed gets a copy of its own first, as any shared string
+    // does. The next paragraph gathers in a new string with room for as
+    // much as this one had.
     void GiveTexts()
     {
         if (pendingTexts_.empty()) return;
-        QString all(qsizetype(paraText_.size() + pendingTexts_.size()), Qt::Uninitialized);
-        QString::DataPointer& shared = all.data_ptr();
-        char16_t* out = shared.data();
-        const char16_t* in = paraText_.data();
+        QString::DataPointer& shared = paraText_.data_ptr();
+        char16_t* base = shared.data();
         for (const PendingText& t : pendingTexts_) {
-            std::copy_n(in + t.from, t.length, out);
-            out[t.length] = 0;
             shared.d_ptr()->ref();
-            para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), out, t.length));
-            out += t.length + 1;
+            para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), base + t.from, t.length));
         }
         pendingTexts_.clear();
-        paraText_.clear();
+        const qsizetype used = paraText_.size();
+        paraText_ = QString();
+        paraText_.reserve(used);
     }
 
     void Special(Run::Kind kind)
@@ -1295,7 +1329,7 @@ private:
         size_t run;
         qsizetype from, length;
     };
-    std::u16string paraText_;
+    QString paraText_;
     std::vector<PendingText> pendingTexts_;
     qsizetype runStart_ = 0;              // where the open run's text begins in paraText_
     CharFormat runFormat_;
