@@ -67,13 +67,7 @@ struct Copy : ::testing::Test {
         links.reset();
         in.reset();
     }
-    std::string Reals(std::initializer_list<float> v) const
-    {
-        std::string out;
-        for (float f : v)
-            out += LibMath::PackSingles4(ieee, f, 0, 0, 0).substr(0, 4);
-        return out;
-    }
+    static std::string Reals(std::initializer_list<float> v) { return IeeeReals(v); }
     // A framed record: status 1 1 0 1, kind, layer 0, colour 3, width 1,
     // style 0, elevation, height, plane, the handle, the geometry, the
     // property part's end mark while properties are kept, "]".
