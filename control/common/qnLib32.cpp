@@ -274,18 +274,11 @@ void DrawFastInstrC(int16_t code, int16_t start, std::span<const uint8_t> page, 
                     std::span<const uint8_t> pattern, int16_t& size)
 {
     size = 0;
-    const auto wild = static_cast<uint8_t>(code);
-    WalkRecords(page, U16(start), [&](uint32_t p, unsigned len) {
-        if (2 + pattern.size() > len)
-            return true;
-        const uint8_t* r = page.data() + p - 1 + 2;
-        for (size_t i = 0; i < pattern.size(); ++i)
-            if (pattern[i] != wild && pattern[i] != r[i])
-                return true;
-        found = static_cast<int16_t>(p);
+    uint32_t at = 0, len = 0;
+    if (FindPatternRecord(page, U16(start), pattern, static_cast<uint8_t>(code), at, len)) {
+        found = static_cast<int16_t>(at);
         size = static_cast<int16_t>(len);
-        return false;
-    });
+    }
 }
 
 void FindStrRecordC(std::span<const uint8_t> selection, int32_t count, int16_t pageNumber,

@@ -101,6 +101,35 @@ void FindStartEndContC(std::span<const uint8_t> page, int16_t statusByte, int16_
 void DrawFastInstrC(int16_t code, int16_t start, std::span<const uint8_t> page, int16_t& found,
                     std::span<const uint8_t> pattern, int16_t& size);
 
+// The search of DrawFastInstrC, inline for the walk's page scan: from start
+// on, stopping at a length under 4 or at a record running past the page.
+// True with found and size set when a record matches.
+inline bool FindPatternRecord(std::span<const uint8_t> page, uint32_t start, std::span<const uint8_t> pattern,
+                              uint8_t wild, uint32_t& found, uint32_t& size)
+{
+    const size_t end = page.size();
+    const size_t n = pattern.size();
+    uint32_t p = start < 1 ? 1u : start;
+    while (p + 1 <= end) {
+        const uint32_t len = page[p - 1] | page[p] << 8;
+        if (len < 4 || p - 1 + len > end)
+            return false;
+        if (2 + n <= len) {
+            const uint8_t* r = page.data() + p + 1;
+            size_t i = 0;
+            while (i < n && (pattern[i] == wild || pattern[i] == r[i]))
+                ++i;
+            if (i == n) {
+                found = p;
+                size = len;
+                return true;
+            }
+        }
+        p += len;
+    }
+    return false;
+}
+
 // found = the 1-based position of page/position among the first count 3-byte
 // addresses of the selection string (page, offset low first), else 0.
 void FindStrRecordC(std::span<const uint8_t> selection, int32_t count, int16_t pageNumber,

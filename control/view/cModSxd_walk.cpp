@@ -426,36 +426,17 @@ void SxdWalk::ScanPage()
 
 inline bool SxdWalk::FindRecord()
 {
-    // The page search of the store (prgNew1::DrawFastInstr) done in place:
-    // from ScanPos on, the first well-formed record whose bytes after its
-    // length word match the pattern, 254 matching any byte. Like that
-    // search it stops at a length under 4 and at a record running past the
-    // page; a record found at or past ScanEnd is not taken.
+    // The store's page search in place (no bridge, no 16-bit positions); a
+    // record found at or past ScanEnd is not taken.
     const std::vector<uint8_t>& page = s.sxdarr;
-    const size_t size = page.size();
-    const auto* pattern = reinterpret_cast<const uint8_t*>(Pattern.data());
-    const size_t n = Pattern.size();
-    uint32_t p = ScanPos < 1 ? 1u : ScanPos;
-    while (p + 1 <= size) {
-        const uint32_t len = page[p - 1] | page[p] << 8;
-        if (len < 4 || p - 1 + len > size)
-            return false;
-        if (2 + n <= len) {
-            const uint8_t* r = page.data() + p + 1;
-            size_t i = 0;
-            while (i < n && (pattern[i] == AnyByte || pattern[i] == r[i]))
-                ++i;
-            if (i == n) {
-                if (p >= ScanEnd)
-                    return false;
-                RecPos = static_cast<uint16_t>(p);
-                RecLen = static_cast<uint16_t>(len);
-                return true;
-            }
-        }
-        p += len;
-    }
-    return false;
+    uint32_t at = 0, len = 0;
+    if (!qnLib32::FindPatternRecord(page, ScanPos, {reinterpret_cast<const uint8_t*>(Pattern.data()), Pattern.size()},
+                                    static_cast<uint8_t>(AnyByte), at, len) ||
+        at >= ScanEnd)
+        return false;
+    RecPos = static_cast<uint16_t>(at);
+    RecLen = static_cast<uint16_t>(len);
+    return true;
 }
 
 SxdWalk::Flow SxdWalk::OneRecord()
