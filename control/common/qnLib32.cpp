@@ -246,13 +246,7 @@ void AscGetDrawValsC(int16_t, std::span<const uint8_t> page, int16_t kindPositio
     if (i < 1)
         throw std::out_of_range("AscGetDrawValsC: position 0");
     Need(page, i - 1, 17, "AscGetDrawValsC");
-    const uint8_t* b = page.data() + i - 1;
-    kind = b[0];
-    layer = b[1];
-    colour = b[2];
-    width = b[3];
-    style = b[4];
-    handle = b[14] << 16 | b[15] << 8 | b[16];
+    DrawValsAt(page.data() + i - 1, kind, layer, colour, width, style, handle);
 }
 
 void FindStartEndContC(std::span<const uint8_t> page, int16_t statusByte, int16_t value, int32_t& first,

@@ -88,6 +88,18 @@ void AsmSxdVal(int16_t position, int16_t& p2, int16_t& p3, int16_t& p4, int16_t&
 // 3-byte handle (most significant first) at kind position + 14.
 void AscGetDrawValsC(int16_t mode, std::span<const uint8_t> page, int16_t kindPosition, int16_t& kind,
                      int16_t& layer, int16_t& colour, int16_t& width, int16_t& style, int32_t& handle);
+// The same decode from b = the kind byte, for callers that checked the 17
+// bytes themselves (the walk's record head).
+inline void DrawValsAt(const uint8_t* b, int16_t& kind, int16_t& layer, int16_t& colour, int16_t& width,
+                       int16_t& style, int32_t& handle)
+{
+    kind = b[0];
+    layer = b[1];
+    colour = b[2];
+    width = b[3];
+    style = b[4];
+    handle = b[14] << 16 | b[15] << 8 | b[16];
+}
 
 // Page positions of the first and the last record whose status byte
 // statusByte equals value; both 0 when none.

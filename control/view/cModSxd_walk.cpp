@@ -508,20 +508,12 @@ inline SxdWalk::Flow SxdWalk::PropertyPart()
 
 inline SxdWalk::Flow SxdWalk::Head()
 {
-    // The head's values (prgNew1::AscGetDrawVals) read in place: kind,
-    // layer, colour, width and style, then the handle in three bytes, high
-    // byte first, 14 bytes on.
+    // The head's values read in place, as prgNew1::AscGetDrawVals reads them.
     const std::vector<uint8_t>& page = s.sxdarr;
     const uint32_t at = static_cast<uint16_t>(RecBase + kindPos);
     if (at < 1 || at - 1 > page.size() || page.size() - (at - 1) < 17)
         OutsidePage();
-    const uint8_t* b = page.data() + at - 1;
-    ItemKind = b[0];
-    ItemLayer = b[1];
-    ItemColor = b[2];
-    s.DrawPax = b[3];
-    s.DrawStyle = b[4];
-    RecHandle = b[14] << 16 | b[15] << 8 | b[16];
+    qnLib32::DrawValsAt(page.data() + at - 1, ItemKind, ItemLayer, ItemColor, s.DrawPax, s.DrawStyle, RecHandle);
     dim.CurrentColor = ItemColor;
     if (dim.GetAttr || s.D3[0] == 1 || s.ChangeText[0] == 1 || s.fChangeFont == 1)
         Resume([&] { kelo.Zet3d(Page(), RecBase, static_cast<int16_t>(StartPos), 12, 1, zstathm, now_plane); });
