@@ -5,22 +5,27 @@
 // fewer runs) and compare the peaks printed (or those of /usr/bin/time -v)
 // with the file's size.
 //
-// The dense text's document is some 24 MB in small blocks, which the C
-// library gives back to the system when the document is freed: every
-// iteration then touches fresh pages, a page fault each (the counter
-// page_faults), and on a virtual machine a fault can cost tens of
-// microseconds. Whether a case gets fresh pages depended on what the case
-// before left on the heap, so each case starts from a trimmed heap and
-// one untimed read. The reader's own work shows with the memory kept:
-// GLIBC_TUNABLES=glibc.malloc.trim_threshold=2000000000 bench_rtf
+// Both sides keep the memory they free for their next read, as a program
+// that opens one text after another does: the run starts by telling the C
+// library so. By default it decides by the sizes it has seen before whether
+// a freed heap goes back to the system, and so the order of the cases
+// decided whether a read touched thousands of fresh pages, a page fault
+// each (tens of microseconds each on a virtual machine). The first read of
+// a fresh process, page faults and all, is what --peak-read and
+// --peak-scan time.
+// ReadBesideScan times the reader and the raw read in pairs, for the ratio
+// on a machine others share (counter "ratio").
 #include "platform/rtf/Rtf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -97,12 +102,18 @@ long PageFaults()
     return u.ru_minflt + u.ru_majflt;
 }
 
+// Freed memory is kept for the next read (see the top of this file).
+void KeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);   // the largest the library takes
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+#endif
+}
+
 void ReadRtfFile(benchmark::State& state)
 {
     const QString& path = File(state.range(0) != 0);
-#if defined(__GLIBC__)
-    malloc_trim(0);
-#endif
     benchmark::DoNotOptimize(rtf::ReadRtf(ReadFile(path)).blocks.size());
     const long faults = PageFaults();
     for (auto _ : state) {
@@ -112,16 +123,56 @@ void ReadRtfFile(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
     state.counters["page_faults"] = benchmark::Counter(double(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(ReadRtfFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void ReadAndScanBytes(benchmark::State& state)
 {
     const QString& path = File(state.range(0) != 0);
+    benchmark::DoNotOptimize(Scan(ReadFile(path)));
+    const long faults = PageFaults();
     for (auto _ : state)
         benchmark::DoNotOptimize(Scan(ReadFile(path)));
     state.SetBytesProcessed(state.iterations() * QFile(path).size());
+    state.counters["page_faults"] = benchmark::Counter(double(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
+
+// The reader and the raw read one after the other in each iteration, each
+// timed alone. The time shown is the reader's; the counters give the
+// medians of both and of their ratio.
+void ReadBesideScan(benchmark::State& state)
+{
+    const QString& path = File(state.range(0) != 0);
+    benchmark::DoNotOptimize(rtf::ReadRtf(ReadFile(path)).blocks.size());
+    std::vector<double> reads, scans, ratios;
+    auto seconds = [](auto from) {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+    };
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        {
+            const rtf::Document d = rtf::ReadRtf(ReadFile(path));
+            benchmark::DoNotOptimize(d.blocks.size());
+        }
+        const double read = seconds(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(Scan(ReadFile(path)));
+        const double scan = seconds(start);
+        state.SetIterationTime(read);
+        reads.push_back(read);
+        scans.push_back(scan);
+        ratios.push_back(read / scan);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["read_ms"] = median(reads) * 1e3;
+    state.counters["scan_ms"] = median(scans) * 1e3;
+    state.counters["ratio"] = median(ratios);
+}
+
+BENCHMARK(ReadRtfFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadAndScanBytes)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReadBesideScan)->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 long PeakKb()
 {
@@ -140,17 +191,24 @@ int main(int argc, char** argv)
         return f.open(QIODevice::WriteOnly) && f.write(Sample(5 << 20, dense)) > 0 ? 0 : 1;
     }
     if (argc == 3 && (std::strcmp(argv[1], "--peak-read") == 0 || std::strcmp(argv[1], "--peak-scan") == 0)) {
+        // The file as the process's first read, timed with the page faults a
+        // first read takes.
         const long before = PeakKb();
+        const long faults = PageFaults();
+        const auto start = std::chrono::steady_clock::now();
         const QByteArray bytes = ReadFile(QString::fromLocal8Bit(argv[2]));
         size_t result = 0;
         if (std::strcmp(argv[1], "--peak-read") == 0)
             result = rtf::ReadRtf(bytes).blocks.size();
         else
             result = Scan(bytes);
-        std::printf("file %lld bytes, result %zu, peak before %ld KB, peak %ld KB, added %ld KB\n",
-                    static_cast<long long>(bytes.size()), result, before, PeakKb(), PeakKb() - before);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        std::printf("file %lld bytes, result %zu, peak before %ld KB, peak %ld KB, added %ld KB, %.2f ms, %ld page faults\n",
+                    static_cast<long long>(bytes.size()), result, before, PeakKb(), PeakKb() - before, ms,
+                    PageFaults() - faults);
         return 0;
     }
+    KeepFreedMemory();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

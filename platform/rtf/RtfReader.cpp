@@ -71,7 +71,8 @@ bool IsKnownCodePage(int cp)
     return cp == 874 || (cp >= 1250 && cp <= 1258);
 }
 
-bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// One compare: setting bit 5 folds 'A'..'Z' onto 'a'..'z' and no other byte.
+bool IsLetter(char c) { return uint8_t((uint8_t(c) | 0x20) - 'a') < 26; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 int HexValue(char c)
 {
@@ -184,20 +185,40 @@ int WordId(std::string_view word)
 // The number of a word of at most eight letters at word, with eight bytes
 // readable there: its key is those bytes, the ones after the word masked
 // off (the letters' order in a key is the bytes' order on a little-endian
-// machine).
+// machine). Nearly every word of a text is that short; they have a table
+// of their own that holds each key beside its number, so a look-up is one
+// hash and, mostly, one compare.
 int ShortWordId(const char* word, size_t letters)
 {
     uint64_t part = 0;
     std::memcpy(&part, word, sizeof(part));
     if (letters < sizeof(part)) part &= (uint64_t(1) << (8 * letters)) - 1;
-    return WordIdOfKey(WordKey{{part, 0, 0}});
+    constexpr size_t kSlots = 512;
+    struct Slot {
+        uint64_t key = 0;
+        int word = -1;
+    };
+    static const std::array<Slot, kSlots> table = [] {
+        std::array<Slot, kSlots> t{};
+        for (size_t i = 0; i < std::size(kWords); ++i) {
+            if (kWords[i].size() > sizeof(uint64_t)) continue;
+            const uint64_t key = KeyOf(kWords[i]).part[0];
+            size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 55);
+            while (t[at].word >= 0) at = (at + 1) % kSlots;
+            t[at] = Slot{key, int(i)};
+        }
+        return t;
+    }();
+    for (size_t at = size_t((part * 0x9E3779B97F4A7C15ull) >> 55); table[at].word >= 0; at = (at + 1) % kSlots)
+        if (table[at].key == part) return table[at].word;
+    return kUnknownWord;
 }
 
 // Destinations whose text is not part of the document even without "\*".
 bool SkippedDestination(int k)
 {
-    static const std::vector<bool> skipped = [] {
-        std::vector<bool> v(std::size(kWords));
+    static const std::array<bool, std::size(kWords)> skipped = [] {
+        std::array<bool, std::size(kWords)> v{};
         for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
             v[size_t(WordId(w))] = true;
         return v;
@@ -209,8 +230,8 @@ bool SkippedDestination(int k)
 // Reader::Word); every other word known acts in the body's text alone.
 bool DestinationWord(int k)
 {
-    static const std::vector<bool> destination = [] {
-        std::vector<bool> v(std::size(kWords));
+    static const std::array<bool, std::size(kWords)> destination = [] {
+        std::array<bool, std::size(kWords)> v{};
         for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
                                          "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
                                          "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg"})
@@ -262,17 +283,22 @@ public:
     }
 
 private:
-    // The paragraph ends the text holds, about the blocks it makes: the
-    // block list is sized once instead of growing by copies through a long
-    // text. Marks inside skipped groups make no blocks, so a hostile text
+    // About the blocks the text makes, from the paragraph ends in its first
+    // part: the block list is sized once instead of growing by copies
+    // through a long text, and the whole text is not searched twice. A text
+    // whose later part has more paragraphs grows the list as any list
+    // grows. Marks inside skipped groups make no blocks, so a hostile text
     // full of them is held to a room of a few times its own size.
     size_t ParagraphMarks() const
     {
-        const std::string_view all(data_, size_t(size_));
+        constexpr size_t kSample = 256 * 1024;
+        const size_t size = size_t(size_);
+        const std::string_view part(data_, std::min(size, kSample));
         size_t n = 0;
-        for (size_t at = all.find("\\par"); at != std::string_view::npos; at = all.find("\\par", at + 4))
-            n += at + 4 >= all.size() || !IsLetter(all[at + 4]);
-        return std::min(n, size_t(size_) / 32) + 1;
+        for (size_t at = part.find("\\par"); at != std::string_view::npos; at = part.find("\\par", at + 4))
+            n += at + 4 >= part.size() || !IsLetter(part[at + 4]);
+        if (size > kSample) n = n * (size / 1024) / (kSample / 1024) + n / 8;   // an eighth more for the text's variation
+        return std::min(n, size / 32) + 1;
     }
 
     // --- tokens -------------------------------------------------------------
@@ -293,7 +319,9 @@ private:
     }
 
     // Text bytes up to the next mark, line end or control character go to
-    // the text in one piece, as Char would take them one by one.
+    // the text in one piece, as Char would take them one by one. They are
+    // found and decoded in one pass, sixteen at a time, straight into the
+    // room at the end of the paragraph's text.
     void TextBytes(int start)
     {
         static const std::array<bool, 256> ends = [] {
@@ -302,28 +330,69 @@ private:
             e['\\'] = e['{'] = e['}'] = true;
             return e;
         }();
-        int end = start + 1;
+        OpenRun();
+        const auto& high = High(TextCodePage());
+        const char* const data = data_;
+        const int size = size_;
+        int at = start;
+        for (;;) {
+            QString::DataPointer& d = paraText_.data_ptr();
+            // One place stays free for the terminating zero of the piece (CloseRun).
+            const qsizetype room = d.d_ptr() ? d.freeSpaceAtEnd() - 1 : 0;
+            char16_t* const out = d.data() + d.size;
+            qsizetype n = 0;
+            bool stopped = false;
 #if defined(__SSE2__)
-        // Sixteen bytes at a time: text runs between marks are long enough
-        // for the byte loop to be most of the reading otherwise.
-        const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
-        const __m128i lastControl = _mm_set1_epi8(0x1F);
-        while (end + 16 <= size_) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data_ + end));
-            const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);   // v <= 0x1F
-            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
-                                               _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
-            const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(control, marks)));
-            if (found) {
-                end += __builtin_ctz(found);
-                break;
+            const __m128i backslash = _mm_set1_epi8('\\'), open = _mm_set1_epi8('{'), close = _mm_set1_epi8('}');
+            const __m128i lastControl = _mm_set1_epi8(0x1F), zero = _mm_setzero_si128();
+            while (n + 16 <= room && at + 16 <= size) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+                const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v);   // v <= 0x1F
+                const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, backslash),
+                                                   _mm_or_si128(_mm_cmpeq_epi8(v, open), _mm_cmpeq_epi8(v, close)));
+                const unsigned found = unsigned(_mm_movemask_epi8(_mm_or_si128(control, marks)));
+                const unsigned upper = unsigned(_mm_movemask_epi8(v));
+                // All sixteen are widened; only those before a mark count.
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), _mm_unpacklo_epi8(v, zero));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n + 8), _mm_unpackhi_epi8(v, zero));
+                if (!(found | upper)) {
+                    // The common case advances by a constant, so the next
+                    // load need not wait for this one's answer.
+                    n += 16;
+                    at += 16;
+                    continue;
+                }
+                const int take = found ? __builtin_ctz(found) : 16;
+                // Bytes of the code page's upper half take their characters from its table.
+                for (unsigned u = upper & ((1u << take) - 1); u; u &= u - 1) {
+                    const int i = __builtin_ctz(u);
+                    out[n + i] = high[uint8_t(data[at + i]) - 0x80];
+                }
+                n += take;
+                at += take;
+                if (found) {
+                    stopped = true;
+                    break;
+                }
             }
-            end += 16;
-        }
 #endif
-        while (end < size_ && !ends[uint8_t(data_[end])]) ++end;
-        BodyBytes(data_ + start, end - start);
-        pos_ = end;
+            if (!stopped) {
+                for (; n < room && at < size; ++n, ++at) {
+                    const uint8_t b = uint8_t(data[at]);
+                    if (ends[b]) {
+                        stopped = true;
+                        break;
+                    }
+                    out[n] = b < 0x80 ? char16_t(b) : high[b - 0x80];
+                }
+            }
+            d.size += n;
+            if (stopped || at >= size) break;
+            // The room ran out: the text grows as a string grows, and the loop goes on.
+            paraText_.resize(paraText_.size() + 16);
+            paraText_.data_ptr().size -= 16;
+        }
+        pos_ = at;
     }
 
     // Bytes of the body's text, in the code page of their font, decoded
@@ -440,7 +509,8 @@ private:
                 }
             }
             if (skip_ > 0) { --skip_; return; }
-            if (v >= 0) Char(uint8_t(v));
+            if (v >= 0x20 && st_.dest == Dest::Body) HexText(uint8_t(v));
+            else if (v >= 0) Char(uint8_t(v));
             return;
         }
         if (skip_ > 0) { --skip_; return; }
@@ -453,6 +523,24 @@ private:
         case '\t': Special(Run::Tab); break;
         default: break;                       // \- \| \: and the like show nothing
         }
+    }
+
+    // A character of the body's text given as \'hh, and those of the same
+    // kind right after it: a word in another script is written byte by byte
+    // so, and goes to the text in one piece, as Char would take the bytes
+    // one by one.
+    void HexText(uint8_t first)
+    {
+        char bytes[64];
+        bytes[0] = char(first);
+        qsizetype n = 1;
+        while (n < qsizetype(sizeof(bytes)) && pos_ + 3 < size_ && data_[pos_] == '\\' && data_[pos_ + 1] == '\'') {
+            const int h = HexValue(data_[pos_ + 2]), l = HexValue(data_[pos_ + 3]);
+            if (h < 0 || l < 0 || h * 16 + l < 0x20) break;
+            bytes[n++] = char(h * 16 + l);
+            pos_ += 4;
+        }
+        BodyBytes(bytes, n);
     }
 
     void Binary(long long n)
@@ -663,13 +751,15 @@ private:
     }
 
     // The open run becomes one of the current format: text appended to
-    // paraText_ is then its text.
+    // paraText_ is then its text. The open run is the paragraph's last
+    // (nothing adds a run before closing it), built when it opens.
     void OpenRun()
     {
         const FormatKey key = Key();
         if (runOpen_ && key == runKey_) return;
         const CharFormat& f = FormatOf(key);
-        if (runOpen_ && f == runFormat_) {
+        auto& runs = para_.runs;
+        if (runOpen_ && f == runs.back().format) {
             runKey_ = key;
             return;
         }
@@ -677,8 +767,9 @@ private:
         // paragraph set aside, a tab) may continue.
         const bool closedHere = runOpen_;
         CloseRun();
-        auto& runs = para_.runs;
         runStart_ = paraText_.size();
+        runKey_ = key;
+        runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
             // The run before continues: a paragraph set aside comes back with its last run.
             if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
@@ -686,23 +777,20 @@ private:
                 pendingTexts_.pop_back();
                 --paraText_.data_ptr().size;        // without its terminating zero
             } else {
-                const QString& t = runs.back().text;
+                const QString t = std::move(runs.back().text);
                 std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
             }
-            runs.pop_back();
+            return;
         }
-        runFormat_ = f;
-        runKey_ = key;
-        runOpen_ = true;
+        runs.emplace_back().format = f;       // a text run
     }
 
     void CloseRun()
     {
         if (!runOpen_) return;
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size(), runStart_, paraText_.size() - runStart_});
+        pendingTexts_.push_back(PendingText{para_.runs.size() - 1, runStart_, paraText_.size() - runStart_});
         *TextRoom(1) = 0;                     // the piece's terminating zero (GiveTexts)
-        NewRun(Run::Text, std::move(runFormat_));
     }
 
     // The texts gathered go to their runs as pieces of paraText_ itself,
@@ -717,14 +805,20 @@ private:
         if (pendingTexts_.empty()) return;
         QString::DataPointer& shared = paraText_.data_ptr();
         char16_t* base = shared.data();
+        // Nobody else holds the string yet: its count is set once for every
+        // piece instead of counted up by each.
+        const bool alone = !shared.isShared();
+        if (alone) shared.d_ptr()->ref_.storeRelaxed(int(pendingTexts_.size()) + 1);
         for (const PendingText& t : pendingTexts_) {
-            shared.d_ptr()->ref();
+            if (!alone) shared.d_ptr()->ref();
             para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), base + t.from, t.length));
         }
         pendingTexts_.clear();
+        // The new string is made as a plain allocation, not reserved: a
+        // reserved capacity is kept by every copy a piece makes of itself.
         const qsizetype used = paraText_.size();
-        paraText_ = QString();
-        paraText_.reserve(used);
+        auto [header, room] = QTypedArrayData<char16_t>::allocate(used + 1);   // TextRoom keeps one place free
+        paraText_ = QString(QString::DataPointer(header, room, 0));
     }
 
     void Special(Run::Kind kind)
@@ -747,24 +841,29 @@ private:
 
     Paragraph TakeParagraph()
     {
+        Paragraph p;
+        TakeParagraph(p);
+        return p;
+    }
+
+    // The paragraph read goes to p, a new one.
+    void TakeParagraph(Paragraph& p)
+    {
         CloseRun();
         GiveTexts();
-        Paragraph p;
         const size_t n = para_.runs.size();
         if (n == para_.runs.capacity()) {
             // Room made for as many runs as the paragraph before had: when
             // this one has as many, its runs stay where they were built.
             p.runs = std::move(para_.runs);
-            para_.runs = {};
         } else {
             p.runs.reserve(n);
             std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
-            para_.runs = {};
         }
+        para_.runs = std::vector<Run>();
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
         p.format = st_.para;
-        return p;
     }
 
     void Unicode(int n)
@@ -785,13 +884,18 @@ private:
     {
         if (st_.dest != Dest::Body) return;
         if (fixed_ && TakeFixedPictures()) return;
-        Paragraph p = TakeParagraph();
         if (st_.inTable) {
-            cellParagraphs_.push_back(std::move(p));
+            cellParagraphs_.push_back(TakeParagraph());
             return;
         }
-        CloseRow();
-        doc_.blocks.emplace_back(std::move(p));
+        if (rowCells_.empty() && cellParagraphs_.empty()) {
+            // No row to close first: the paragraph is built in its place.
+            TakeParagraph(std::get<Paragraph>(doc_.blocks.emplace_back(std::in_place_type<Paragraph>)));
+        } else {
+            Paragraph p = TakeParagraph();
+            CloseRow();
+            doc_.blocks.emplace_back(std::move(p));
+        }
         tableOpen_ = false;
     }
 
@@ -1332,7 +1436,6 @@ private:
     QString paraText_;
     std::vector<PendingText> pendingTexts_;
     qsizetype runStart_ = 0;              // where the open run's text begins in paraText_
-    CharFormat runFormat_;
     FormatKey runKey_;
     struct MadeFormat {
         FormatKey key;
