@@ -336,7 +336,7 @@ private:
         const int size = size_;
         int at = start;
         for (;;) {
-            QString::DataPointer& d = paraText_.data_ptr();
+            QString::DataPointer& d = textBlock_.data_ptr();
             // One place stays free for the terminating zero of the piece (CloseRun).
             const qsizetype room = d.d_ptr() ? d.freeSpaceAtEnd() - 1 : 0;
             char16_t* const out = d.data() + d.size;
@@ -388,9 +388,8 @@ private:
             }
             d.size += n;
             if (stopped || at >= size) break;
-            // The room ran out: the text grows as a string grows, and the loop goes on.
-            paraText_.resize(paraText_.size() + 16);
-            paraText_.data_ptr().size -= 16;
+            // The room ran out: the block makes more, and the loop goes on.
+            MakeRoom(16);
         }
         pos_ = at;
     }
@@ -722,9 +721,9 @@ private:
 
     // Text of one format joins the text run before it; the halves of a
     // surrogate pair arrive one \u at a time and join here too. The texts
-    // of the paragraph's runs gather back to back in paraText_; the
-    // paragraph's runs get them when it ends (GiveTexts). Every reader of
-    // para_.runs' texts gives them first.
+    // of the runs gather back to back in textBlock_; the paragraph's runs
+    // get them when it ends (GiveTexts). Every reader of para_.runs' texts
+    // gives them first.
     void Text(QStringView s)
     {
         if (st_.dest == Dest::StyleSheet) {
@@ -737,21 +736,50 @@ private:
         std::copy_n(s.utf16(), s.size(), TextRoom(s.size()));
     }
 
-    // Room for n more characters at the end of paraText_, where the caller
+    // Room for n more characters at the end of textBlock_, where the caller
     // writes them. Within the room made already no call to QString: a word
     // of text is a few instructions. The room left always holds a
     // terminating zero besides.
     char16_t* TextRoom(qsizetype n)
     {
-        QString::DataPointer& d = paraText_.data_ptr();
-        const qsizetype at = d.size;
-        if (d.freeSpaceAtEnd() > n) d.size += n;
-        else paraText_.resize(at + n);        // grows by more than asked; the new characters are not filled
-        return paraText_.data_ptr().data() + at;
+        QString::DataPointer& d = textBlock_.data_ptr();
+        if (!d.d_ptr() || d.freeSpaceAtEnd() <= n) MakeRoom(n);
+        QString::DataPointer& room = textBlock_.data_ptr();
+        const qsizetype at = room.size;
+        room.size += n;
+        return room.data() + at;
+    }
+
+    // The texts of many paragraphs share one block of up to this many
+    // characters: a paragraph's own allocation cost more than reading its
+    // text. Blocks start small and double, so a short text stays small.
+    static constexpr qsizetype kTextBlock = 8192;
+
+    // Makes textBlock_ hold n more characters and a terminating zero. A
+    // block no text has been given from grows as a string grows; one that
+    // holds given texts stays as it is, and the paragraph being read moves
+    // to a new block.
+    void MakeRoom(qsizetype n)
+    {
+        QString::DataPointer& d = textBlock_.data_ptr();
+        if (!d.isShared() || !d.d_ptr()) {
+            // Grows by more than asked; the new characters are not filled.
+            textBlock_.resize(textBlock_.size() + n + 1);
+            textBlock_.data_ptr().size -= n + 1;
+            return;
+        }
+        const qsizetype from = paragraphStart_, keep = d.size - from;
+        const qsizetype next = std::min(kTextBlock, 2 * d.constAllocatedCapacity());
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(std::max(next, 2 * (keep + n) + 1));
+        std::copy_n(d.data() + from, keep, data);
+        textBlock_ = QString(QString::DataPointer(header, data, keep));
+        for (PendingText& t : pendingTexts_) t.from -= from;
+        runStart_ -= from;
+        paragraphStart_ = 0;
     }
 
     // The open run becomes one of the current format: text appended to
-    // paraText_ is then its text. The open run is the paragraph's last
+    // textBlock_ is then its text. The open run is the paragraph's last
     // (nothing adds a run before closing it), built when it opens.
     void OpenRun()
     {
@@ -767,7 +795,7 @@ private:
         // paragraph set aside, a tab) may continue.
         const bool closedHere = runOpen_;
         CloseRun();
-        runStart_ = paraText_.size();
+        runStart_ = textBlock_.size();
         runKey_ = key;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
@@ -775,7 +803,7 @@ private:
             if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
                 runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
                 pendingTexts_.pop_back();
-                --paraText_.data_ptr().size;        // without its terminating zero
+                --textBlock_.data_ptr().size;        // without its terminating zero
             } else {
                 const QString t = std::move(runs.back().text);
                 std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
@@ -789,36 +817,30 @@ private:
     {
         if (!runOpen_) return;
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size() - 1, runStart_, paraText_.size() - runStart_});
+        pendingTexts_.push_back(PendingText{para_.runs.size() - 1, runStart_, textBlock_.size() - runStart_});
         *TextRoom(1) = 0;                     // the piece's terminating zero (GiveTexts)
     }
 
-    // The texts gathered go to their runs as pieces of paraText_ itself,
-    // where they were decoded: one allocation a paragraph instead of one a
-    // run, and no copy. Each piece holds a reference to that string and ends
-    // in its own terminating zero (CloseRun), as every string does; a piece
-    // that is changed gets a copy of its own first, as any shared string
-    // does. The next paragraph gathers in a new string with room for as
-    // much as this one had.
+    // The texts gathered go to their runs as pieces of textBlock_ itself,
+    // where they were decoded: one allocation for the texts of many
+    // paragraphs, and no copy. Each piece holds a reference to the block and
+    // ends in its own terminating zero (CloseRun), as every string does; a
+    // piece that is changed gets a copy of its own first, as any shared
+    // string does. The next paragraph gathers after this one.
     void GiveTexts()
     {
-        if (pendingTexts_.empty()) return;
-        QString::DataPointer& shared = paraText_.data_ptr();
-        char16_t* base = shared.data();
-        // Nobody else holds the string yet: its count is set once for every
-        // piece instead of counted up by each.
-        const bool alone = !shared.isShared();
-        if (alone) shared.d_ptr()->ref_.storeRelaxed(int(pendingTexts_.size()) + 1);
-        for (const PendingText& t : pendingTexts_) {
-            if (!alone) shared.d_ptr()->ref();
-            para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), base + t.from, t.length));
+        if (!pendingTexts_.empty()) {
+            QString::DataPointer& shared = textBlock_.data_ptr();
+            char16_t* base = shared.data();
+            // The block's count goes up once for every piece instead of once by each.
+            const int pieces = int(pendingTexts_.size());
+            if (!shared.isShared()) shared.d_ptr()->ref_.storeRelaxed(pieces + 1);
+            else shared.d_ptr()->ref_.fetchAndAddRelaxed(pieces);
+            for (const PendingText& t : pendingTexts_)
+                para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), base + t.from, t.length));
+            pendingTexts_.clear();
         }
-        pendingTexts_.clear();
-        // The new string is made as a plain allocation, not reserved: a
-        // reserved capacity is kept by every copy a piece makes of itself.
-        const qsizetype used = paraText_.size();
-        auto [header, room] = QTypedArrayData<char16_t>::allocate(used + 1);   // TextRoom keeps one place free
-        paraText_ = QString(QString::DataPointer(header, room, 0));
+        paragraphStart_ = textBlock_.size();
     }
 
     void Special(Run::Kind kind)
@@ -1428,14 +1450,15 @@ private:
     std::vector<State> stack_;
 
     // The texts of the paragraph's runs not given to them yet (Text,
-    // GiveTexts): where each is in paraText_ and which run it belongs to.
+    // GiveTexts): where each is in textBlock_ and which run it belongs to.
     struct PendingText {
         size_t run;
         qsizetype from, length;
     };
-    QString paraText_;
+    QString textBlock_;
     std::vector<PendingText> pendingTexts_;
-    qsizetype runStart_ = 0;              // where the open run's text begins in paraText_
+    qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
+    qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
     FormatKey runKey_;
     struct MadeFormat {
         FormatKey key;

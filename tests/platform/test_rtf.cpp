@@ -70,6 +70,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfText, ::testing::Values(
     TextCase{"{\\rtf1 a\\bin3 {}xb}", u"ab"},
     TextCase{"{\\rtf1 a\\unknownword12 b}", u"ab"},
     TextCase{"{\\rtf1 a\\par b\\line c\\tab d}", u"a\r\nb\vc\td"},
+    // \'hh bytes one after another: a tab among them is a tab, another control character nothing
+    TextCase{"{\\rtf1\\ansi\\ansicpg1253 \\'e1\\'09\\'e2\\'0d\\'e3\\'4x\\'e4}", u"α\tβγ4xδ"},
+    TextCase{"{\\rtf1\\ansi\\ansicpg1253 {\\uc2\\u945\\'e1\\'e2\\'e3}}", u"αγ"},
     // what word processors tolerate: no closing brace, anything after the last one
     TextCase{"{\\rtf1 abc", u"abc"},
     TextCase{"{\\rtf1 abc}\r\n", u"abc"},

@@ -1,6 +1,6 @@
-// The texts of the runs the reader gives: the runs of a paragraph share one
-// string underneath, yet each text behaves as a string of its own; and text
-// joins its run exactly when the formats are equal.
+// The texts of the runs the reader gives: the runs of many paragraphs share
+// blocks of text underneath, yet each text behaves as a string of its own;
+// and text joins its run exactly when the formats are equal.
 #include "platform/rtf/Rtf.h"
 
 #include <QStringList>
@@ -70,6 +70,50 @@ TEST(RtfRunTexts, EachTextChangesAlone)
             EXPECT_EQ(lone, own + QStringLiteral("end"));
             EXPECT_EQ(lone.utf16()[lone.size()], 0);
         }
+    }
+}
+
+// Paragraphs short and long, one longer than a block of text: each text
+// reads whole, and a change to any of them, in whatever paragraph, leaves
+// every other as it was.
+TEST(RtfRunTexts, TextsOfManyParagraphsChangeAlone)
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1253 ";
+    QStringList expected;
+    for (int p = 0; p < 40; ++p) {
+        const int length = p == 7 ? 20000 : p == 23 ? 5000 : 1 + (p * 97) % 900;
+        QByteArray plain(1 + p % 7, char('a' + p % 26)), bold;
+        for (int i = 0; i < length; ++i) bold += char('A' + (i + p) % 26);
+        rtf += plain + "{\\b " + bold + "}";
+        expected << QString::fromLatin1(plain) << QString::fromLatin1(bold);
+        if (p % 5 == 0) {                     // a word written byte by byte, longer than one piece of them
+            rtf += QByteArray("\\'e1").repeated(100);
+            expected << QString(100, QChar(u'α'));
+        }
+        rtf += "\\par\n";
+    }
+    rtf += "}";
+    auto texts = [](const Document& d) {
+        std::vector<QString*> all;
+        for (const Block& b : d.blocks)
+            for (const rtf::Run& r : std::get<Paragraph>(b).runs) all.push_back(const_cast<QString*>(&r.text));
+        return all;
+    };
+    for (const size_t target : {size_t(0), size_t(1), size_t(2), size_t(15), size_t(16), size_t(40), size_t(86), size_t(87)}) {
+        Document d = ReadRtf(rtf);
+        std::vector<QString*> all = texts(d);
+        ASSERT_EQ(all.size(), size_t(expected.size()));
+        ASSERT_LT(target, all.size());
+        for (size_t i = 0; i < all.size(); ++i) ASSERT_EQ(*all[i], expected[qsizetype(i)]) << i;
+        all[target]->append(QStringLiteral("xyz"));
+        (*all[target])[0] = u'#';
+        for (size_t i = 0; i < all.size(); ++i) {
+            EXPECT_EQ(all[i]->utf16()[all[i]->size()], 0) << target << " " << i;
+            if (i != target) {
+                EXPECT_EQ(*all[i], expected[qsizetype(i)]) << target << " " << i;
+            }
+        }
+        EXPECT_EQ(*all[target], u'#' + expected[qsizetype(target)].mid(1) + QStringLiteral("xyz"));
     }
 }
 
