@@ -9,6 +9,7 @@
 // --write <file> the program only writes the drawing there, for a heap or
 // time profile of "--peak load <file>".
 #include "DrawingInstance.h"
+#include "PairedRatio.h"
 #include "platform/win32/SaveFile.h"
 
 #include <benchmark/benchmark.h>
@@ -85,40 +86,25 @@ void FreadBaseline(benchmark::State& state)
 BENCHMARK(FreadBaseline)->Unit(benchmark::kMillisecond);
 
 // The load and the fread of its bytes one after the other in each
-// iteration, each timed alone: on a shared machine the ratio of a pair is
-// steadier than the ratio of two separate runs. The time shown is the
-// load's; the counters give the medians of both and of their ratio.
+// iteration (PairedRatio).
 void LoadBesideFread(benchmark::State& state)
 {
     Drawing& d = Big();
-    std::vector<double> loads, freads, ratios;
-    auto seconds = [](auto from) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-    };
+    PairedRatio pairs;
     for (auto _ : state) {
         d.in.sxd->CloseSxdFiles(0);
         d.in.sxd->OpenSxdFiles();
-        auto start = std::chrono::steady_clock::now();
+        auto start = PairedRatio::Clock::now();
         benchmark::DoNotOptimize(d.in.sxd->LOADsxdFile("big"));
-        const double load = seconds(start);
-        start = std::chrono::steady_clock::now();
+        const double load = PairedRatio::SecondsSince(start);
+        start = PairedRatio::Clock::now();
         std::FILE* f = std::fopen(d.path.c_str(), "rb");
         std::unique_ptr<char[]> buffer(new char[d.bytes.size()]);
         benchmark::DoNotOptimize(std::fread(buffer.get(), 1, d.bytes.size(), f));
         std::fclose(f);
-        const double fread = seconds(start);
-        state.SetIterationTime(load);
-        loads.push_back(load);
-        freads.push_back(fread);
-        ratios.push_back(load / fread);
+        pairs.Add(state, load, PairedRatio::SecondsSince(start));
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["load_ms"] = median(loads) * 1e3;
-    state.counters["fread_ms"] = median(freads) * 1e3;
-    state.counters["ratio"] = median(ratios);
+    pairs.Report(state, "load_ms", "fread_ms");
 }
 BENCHMARK(LoadBesideFread)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -15,17 +15,16 @@
 // --peak-scan time.
 // ReadBesideScan times the reader and the raw read in pairs, for the ratio
 // on a machine others share (counter "ratio").
+#include "PairedRatio.h"
 #include "platform/rtf/Rtf.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 #include <sys/resource.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -135,39 +134,25 @@ void ReadAndScanBytes(benchmark::State& state)
     state.counters["page_faults"] = benchmark::Counter(double(PageFaults() - faults), benchmark::Counter::kAvgIterations);
 }
 
-// The reader and the raw read one after the other in each iteration, each
-// timed alone. The time shown is the reader's; the counters give the
-// medians of both and of their ratio.
+// The reader and the raw read one after the other in each iteration
+// (PairedRatio).
 void ReadBesideScan(benchmark::State& state)
 {
     const QString& path = File(state.range(0) != 0);
     benchmark::DoNotOptimize(rtf::ReadRtf(ReadFile(path)).blocks.size());
-    std::vector<double> reads, scans, ratios;
-    auto seconds = [](auto from) {
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
-    };
+    PairedRatio pairs;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        auto start = PairedRatio::Clock::now();
         {
             const rtf::Document d = rtf::ReadRtf(ReadFile(path));
             benchmark::DoNotOptimize(d.blocks.size());
         }
-        const double read = seconds(start);
-        start = std::chrono::steady_clock::now();
+        const double read = PairedRatio::SecondsSince(start);
+        start = PairedRatio::Clock::now();
         benchmark::DoNotOptimize(Scan(ReadFile(path)));
-        const double scan = seconds(start);
-        state.SetIterationTime(read);
-        reads.push_back(read);
-        scans.push_back(scan);
-        ratios.push_back(read / scan);
+        pairs.Add(state, read, PairedRatio::SecondsSince(start));
     }
-    auto median = [](std::vector<double>& v) {
-        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-        return v[v.size() / 2];
-    };
-    state.counters["read_ms"] = median(reads) * 1e3;
-    state.counters["scan_ms"] = median(scans) * 1e3;
-    state.counters["ratio"] = median(ratios);
+    pairs.Report(state, "read_ms", "scan_ms");
 }
 
 BENCHMARK(ReadRtfFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
