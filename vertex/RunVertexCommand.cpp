@@ -70,29 +70,46 @@ void WriteBack(const std::string& selectionPath, const std::string& sel, float& 
 
 int RunVertexCommand(const std::string& controlPath)
 {
-    std::error_code ec;
-    if (!fs::is_regular_file(controlPath, ec))
-        return 0;
     std::string requestBytes;
-    if (!VertexFiles::LoadFile(controlPath, requestBytes))
-        throw rt::Error(75);
+    switch (VertexFiles::LoadRegularFile(controlPath, requestBytes)) {
+    case VertexFiles::Load::NotRegular: return 0;
+    case VertexFiles::Load::ReadError: throw rt::Error(75);
+    case VertexFiles::Load::Done: break;
+    }
     VertexFiles::Request rq = VertexFiles::ParseRequest(requestBytes);
 
     // Checked at entry: the files named must lie beside the control file,
     // and the byte count must be whole and within the selection file.
-    const fs::path folder = FolderOf(controlPath);
-    if (folder.empty() || FolderOf(rq.selectionPath) != folder)
+    // A file named with the control file's very folder lies beside it;
+    // only another spelling needs both folders resolved (links, dot
+    // segments), which takes a system call for each part of them.
+    std::error_code controlError;
+    const fs::path controlFolder = fs::absolute(fs::path(controlPath), controlError).parent_path();
+    if (controlError)
         return 0;
-    if (ParameterIsFile(rq.command) && FolderOf(rq.parameterLine) != folder)
+    fs::path folder;
+    auto beside = [&](const std::string& path) {
+        std::error_code ec;
+        if (fs::absolute(fs::path(path), ec).parent_path() == controlFolder && !ec)
+            return true;
+        if (folder.empty())
+            folder = FolderOf(controlPath);
+        return !folder.empty() && FolderOf(path) == folder;
+    };
+    if (!beside(rq.selectionPath))
+        return 0;
+    if (ParameterIsFile(rq.command) && !beside(rq.parameterLine))
         return 0;
     if (!(rq.byteCount >= 1) || std::trunc(rq.byteCount) != rq.byteCount)
         return 0;
-    const auto fileLength = fs::is_regular_file(rq.selectionPath, ec) ? fs::file_size(rq.selectionPath, ec) : 0;
-    if (ec || static_cast<double>(rq.byteCount) > static_cast<double>(fileLength))
-        return 0;
     std::string selectionFile;
-    if (!VertexFiles::LoadFile(rq.selectionPath, selectionFile))
-        throw rt::Error(75);
+    switch (VertexFiles::LoadRegularFile(rq.selectionPath, selectionFile)) {
+    case VertexFiles::Load::NotRegular: return 0;
+    case VertexFiles::Load::ReadError: throw rt::Error(75);
+    case VertexFiles::Load::Done: break;
+    }
+    if (static_cast<double>(rq.byteCount) > static_cast<double>(selectionFile.size()))
+        return 0;
     std::string sel = selectionFile.substr(0, static_cast<size_t>(rq.byteCount));
 
     float status = 0, kind = 0, value = rq.byteCount;

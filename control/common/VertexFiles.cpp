@@ -340,32 +340,77 @@ bool ParseTypedRecords(std::string_view bytes, std::vector<TypedRecord>& out)
 
 // ---- Files ----------------------------------------------------------------------------------
 
-bool LoadFile(const std::string& path, std::string& bytes)
+namespace {
+
+// The bytes of the open file fd, closed after. The size the file has when
+// it is opened is read without one more read to find its end: each system
+// call counts in an exchange of a few hundred bytes. A file whose size says
+// nothing (0) is read to its end.
+bool ReadOpenFile(int fd, const struct stat& st, std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
     std::string data;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    char chunk[65536];
     bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        data.append(chunk, static_cast<size_t>(n));
+    if (st.st_size > 0) {
+        data.resize(static_cast<size_t>(st.st_size));
+        size_t done = 0;
+        while (ok && done < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        data.resize(done);                    // a file cut short meanwhile
+    } else {
+        char chunk[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                ok = false;
+            if (n <= 0)
+                break;
+            data.append(chunk, static_cast<size_t>(n));
+        }
     }
     ::close(fd);
     if (!ok)
         return false;
     bytes = std::move(data);
     return true;
+}
+
+} // namespace
+
+bool LoadFile(const std::string& path, std::string& bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        st.st_size = 0;
+    return ReadOpenFile(fd, st, bytes);
+}
+
+Load LoadRegularFile(const std::string& path, std::string& bytes)
+{
+    // Not blocking: opening a pipe for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        struct stat st {};
+        return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? Load::ReadError : Load::NotRegular;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return Load::NotRegular;
+    }
+    return ReadOpenFile(fd, st, bytes) ? Load::Done : Load::ReadError;
 }
 
 bool SaveFile(const std::string& path, std::string_view bytes)

@@ -162,6 +162,11 @@ bool ParseTypedRecords(std::string_view bytes, std::vector<TypedRecord>& out);
 // written in place (no temporary name, no rename).
 bool LoadFile(const std::string& path, std::string& bytes);
 bool SaveFile(const std::string& path, std::string_view bytes);
+// LoadFile for a file that may be anything: NotRegular when path names no
+// regular file (or nothing), without waiting on a pipe; ReadError when it is
+// one and cannot be read.
+enum class Load { Done, NotRegular, ReadError };
+Load LoadRegularFile(const std::string& path, std::string& bytes);
 
 // ---- The control's side of one exchange -------------------------------------------
 // First: puts the work folder's (which ends with '/') ~vertex.tmp in place

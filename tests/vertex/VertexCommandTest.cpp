@@ -539,6 +539,30 @@ TEST_F(VertexCommands, RefusedRequestsGetNoAnswerAndNoCrash)
     EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
 }
 
+// The folder checks at entry: the selection file named with another
+// spelling of the control file's folder (a dot segment, a link to the
+// folder) lies beside it; a pipe or a folder in place of a protocol file is
+// no file, refused at once without waiting on the pipe.
+TEST_F(VertexCommands, OtherSpellingsOfTheFolderAndFilesThatAreNone)
+{
+    const std::string square = " 512\r\n 8\r\n 32\r\n";
+    fs::create_directory_symlink(dir_, Path("link"));
+    for (const std::string& sel : {Path("./~vert2.tmp"), Path("link/~vert2.tmp"), Path("link/./~vert2.tmp")}) {
+        fs::remove(Path("~vert2.tmp"));
+        EXPECT_TRUE(RunRaw(square + sel + "\r\n\r\n", kSquare)) << sel;
+    }
+    fs::remove(Path("~vert2.tmp"));
+    fs::create_directory(Path("~vert2.tmp"));
+    EXPECT_FALSE(RunRaw(square + Path("~vert2.tmp") + "\r\n\r\n", "")) << "a folder as the selection";
+    fs::remove(Path("~vert2.tmp"));
+    ASSERT_EQ(mkfifo(Path("~vert2.tmp").c_str(), 0600), 0);
+    EXPECT_FALSE(RunRaw(square + Path("~vert2.tmp") + "\r\n\r\n", "")) << "a pipe as the selection";
+    fs::remove(Path("~vert2.tmp"));
+    fs::remove(Path("~vert1.tmp"));
+    ASSERT_EQ(mkfifo(Path("~vert1.tmp").c_str(), 0600), 0);
+    EXPECT_FALSE(VertexFiles::CallVertex(false, 1033, Path("~vert1.tmp"))) << "a pipe as the control file";
+}
+
 TEST(VertexFactory, ClassesAndFailureCodes)
 {
     ASSERT_TRUE(com::LoadServer(KLVERTEX_PATH).Ok());
