@@ -348,38 +348,29 @@ namespace {
 // nothing (0) is read to its end.
 bool ReadOpenFile(int fd, const struct stat& st, std::string& bytes)
 {
-    std::string data;
+    const size_t known = st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0;
+    std::string data(known ? known : 65536, '\0');
+    size_t done = 0;
     bool ok = true;
-    if (st.st_size > 0) {
-        data.resize(static_cast<size_t>(st.st_size));
-        size_t done = 0;
-        while (ok && done < data.size()) {
-            const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
+    for (;;) {
+        if (done == data.size()) {
+            if (known)
+                break;                        // the size it had, read whole
+            data.resize(2 * data.size());
         }
-        data.resize(done);                    // a file cut short meanwhile
-    } else {
-        char chunk[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                ok = false;
-            if (n <= 0)
-                break;
-            data.append(chunk, static_cast<size_t>(n));
-        }
+        const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
     }
     ::close(fd);
     if (!ok)
         return false;
+    data.resize(done);                        // a file cut short meanwhile, or of unknown size
     bytes = std::move(data);
     return true;
 }
