@@ -26,50 +26,70 @@ std::string Vertices(int n)
     return out;
 }
 
+// The bare spline of the vertices; false when it fails.
+bool Spline(const std::string& points)
+{
+    std::string sel = points;
+    int16_t rl = 8;
+    float status = 0;
+    klVertex::VertexCubicSpline(sel, rl, 1, status);
+    benchmark::DoNotOptimize(sel.data());
+    return status == 1;
+}
+
 void BareSpline(benchmark::State& state)
 {
     const std::string points = Vertices(int(state.range(0)));
-    for (auto _ : state) {
-        std::string sel = points;
-        int16_t rl = 8;
-        float status = 0;
-        klVertex::VertexCubicSpline(sel, rl, 1, status);
-        if (status != 1)
+    for (auto _ : state)
+        if (!Spline(points))
             state.SkipWithError("the spline failed");
-        benchmark::DoNotOptimize(sel.data());
-    }
 }
 BENCHMARK(BareSpline)->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareSpline)->Arg(3200)->Unit(benchmark::kMillisecond);
 
-// The work folder on the disk the control uses (the system's temporary folder).
+// A work folder on the disk the control uses (the system's temporary
+// folder), removed with everything in it at the end of the case.
+struct WorkFolder {
+    std::string dir = (std::filesystem::temp_directory_path() / "benchvertexXXXXXX").string();
+    bool made = mkdtemp(dir.data()) != nullptr;
+    WorkFolder() { dir += "/"; }
+    ~WorkFolder()
+    {
+        std::error_code ec;
+        if (made)
+            std::filesystem::remove_all(dir, ec);
+    }
+};
+
+// One DoVertex 506 request with its files: request written, the library
+// called, answer and curve read back. False when any step fails.
+bool Request(const std::string& dir, const std::string& points)
+{
+    std::string param;
+    VertexFiles::Answer a;
+    std::string curve;
+    const bool ok = VertexFiles::WriteRequest(dir, 506, param, points, 8) &&
+                    VertexFiles::CallVertex(false, 1033, dir + VertexFiles::kControlFile) &&
+                    VertexFiles::ReadAnswer(dir + VertexFiles::kControlFile, a) && a.status == 1 &&
+                    VertexFiles::LoadFile(dir + VertexFiles::kSelectionFile, curve);
+    benchmark::DoNotOptimize(curve.data());
+    return ok;
+}
+
 void DoVertexRequest(benchmark::State& state)
 {
     const std::string points = Vertices(int(state.range(0)));
-    std::string dir = (std::filesystem::temp_directory_path() / "benchvertexXXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    const WorkFolder work;
+    if (!work.made) {
         state.SkipWithError("no work folder");
         return;
     }
-    dir += "/";
     for (auto _ : state) {
-        std::string param;
-        if (!VertexFiles::WriteRequest(dir, 506, param, points, 8) ||
-            !VertexFiles::CallVertex(false, 1033, dir + VertexFiles::kControlFile)) {
+        if (!Request(work.dir, points)) {
             state.SkipWithError("the request failed");
             break;
         }
-        VertexFiles::Answer a;
-        std::string curve;
-        if (!VertexFiles::ReadAnswer(dir + VertexFiles::kControlFile, a) || a.status != 1 ||
-            !VertexFiles::LoadFile(dir + VertexFiles::kSelectionFile, curve)) {
-            state.SkipWithError("no answer");
-            break;
-        }
-        benchmark::DoNotOptimize(curve.data());
     }
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(DoVertexRequest)->Arg(10)->Unit(benchmark::kMicrosecond);
 
@@ -79,38 +99,24 @@ BENCHMARK(DoVertexRequest)->Arg(10)->Unit(benchmark::kMicrosecond);
 void DoVertexBesideSpline(benchmark::State& state)
 {
     const std::string points = Vertices(int(state.range(0)));
-    std::string dir = (std::filesystem::temp_directory_path() / "benchvertexXXXXXX").string();
-    if (!mkdtemp(dir.data())) {
+    const WorkFolder work;
+    if (!work.made) {
         state.SkipWithError("no work folder");
         return;
     }
-    dir += "/";
     PairedRatio pairs;
     for (auto _ : state) {
         auto start = PairedRatio::Clock::now();
-        std::string param;
-        VertexFiles::Answer a;
-        std::string curve;
-        if (!VertexFiles::WriteRequest(dir, 506, param, points, 8) ||
-            !VertexFiles::CallVertex(false, 1033, dir + VertexFiles::kControlFile) ||
-            !VertexFiles::ReadAnswer(dir + VertexFiles::kControlFile, a) || a.status != 1 ||
-            !VertexFiles::LoadFile(dir + VertexFiles::kSelectionFile, curve)) {
+        if (!Request(work.dir, points)) {
             state.SkipWithError("the request failed");
             break;
         }
-        benchmark::DoNotOptimize(curve.data());
         const double request = PairedRatio::SecondsSince(start);
         start = PairedRatio::Clock::now();
-        std::string sel = points;
-        int16_t rl = 8;
-        float status = 0;
-        klVertex::VertexCubicSpline(sel, rl, 1, status);
-        benchmark::DoNotOptimize(sel.data());
+        Spline(points);
         pairs.Add(state, request, PairedRatio::SecondsSince(start));
     }
     pairs.Report(state, "request_ms", "spline_ms");
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(DoVertexBesideSpline)->Arg(10)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
