@@ -321,7 +321,7 @@ private:
     // Text bytes up to the next mark, line end or control character go to
     // the text in one piece, as Char would take them one by one. They are
     // found and decoded in one pass, sixteen at a time, straight into the
-    // room at the end of the paragraph's text.
+    // room at the end of the text block.
     void TextBytes(int start)
     {
         static const std::array<bool, 256> ends = [] {
