@@ -395,25 +395,14 @@ private:
     }
 
     // Bytes of the body's text, in the code page of their font, decoded
-    // straight into the open run's text.
+    // straight into the open run's text: a character or a few written as
+    // \'hh (stretches of plain text go through TextBytes).
     void BodyBytes(const char* bytes, qsizetype n)
     {
         OpenRun();
         char16_t* out = TextRoom(n);
-        qsizetype i = 0;
-#if defined(__SSE2__)
-        // ASCII widens sixteen bytes at a time; a block with a high byte
-        // goes through the code page's table below.
-        const __m128i zero = _mm_setzero_si128();
-        for (; i + 16 <= n; i += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-            if (_mm_movemask_epi8(v)) break;
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_unpacklo_epi8(v, zero));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 8), _mm_unpackhi_epi8(v, zero));
-        }
-#endif
         const auto& high = High(TextCodePage());
-        for (; i < n; ++i) {
+        for (qsizetype i = 0; i < n; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
         }
