@@ -8,7 +8,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config lld \
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev \
-  libsqlite3-dev libpugixml-dev libsodium-dev \
+  libsqlite3-dev sqlite3 libpugixml-dev libsodium-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
   fonts-liberation2 fonts-dejavu-core \
   poppler-utils libwmf-bin fonts-urw-base35 libqpdf-dev qpdf >/dev/null
