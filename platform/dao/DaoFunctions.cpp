@@ -288,20 +288,19 @@ static void valueFunc(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 int registerFunctions(sqlite3* db)
 {
+    struct Function {
+        const char* name;
+        int args;
+        void (*call)(sqlite3_context*, int, sqlite3_value**);
+    };
+    static const Function functions[] = {{"like", 2, likeFunc},         {"like", 3, likeFunc},
+                                         {"lower", 1, lowerFunc},       {"upper", 1, upperFunc},
+                                         {"jet_single", 1, singleFunc}, {"jet_value", 4, valueFunc}};
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     int rc = sqlite3_create_collation_v2(db, "JETNOCASE", SQLITE_UTF8, nullptr, jetCollate, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, likeFunc, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, likeFunc, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "lower", 1, flags, nullptr, lowerFunc, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "upper", 1, flags, nullptr, upperFunc, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "jet_single", 1, flags, nullptr, singleFunc, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db, "jet_value", 4, flags, nullptr, valueFunc, nullptr, nullptr, nullptr);
+    for (const Function& f : functions)
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.call, nullptr, nullptr, nullptr);
     return rc;
 }
 
