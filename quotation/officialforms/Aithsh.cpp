@@ -6,6 +6,7 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
+#include "quotation/officialforms/GridEnter.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
 #include <QTimer>
@@ -145,7 +146,6 @@ Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sh
     Bind(G1, "G1");
     Bind(Command1, "Command1");
     Bind(bal1, "bal1");
-    SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Text1.OnGotFocus([this](int Index) { Text1_GotFocus(Index); });
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });
@@ -162,6 +162,13 @@ Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sh
         g.SetCol(c);
         SumPowerGrid();
     };
+}
+
+void Aithsh::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    // Enter moves to the next control, and in the power grid to the next cell.
+    GridEnter::Handle(*G1[0], KeyAscii, ca::NextCell);
 }
 
 void Aithsh::Form_Load()
