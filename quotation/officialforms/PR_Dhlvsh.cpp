@@ -8,7 +8,6 @@
 #include "quotation/officialforms/Ektypvsh_dhlvshs.h"
 #include "quotation/officialforms/GridEnter.h"
 #include "quotation/officialforms/InstallerDeclaration.h"
-#include <QApplication>
 
 using forms::Kind;
 namespace decl = InstallerDeclaration;
