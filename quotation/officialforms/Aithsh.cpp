@@ -54,7 +54,7 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::TextBox, .name = "Text1", .index = 23, .container = "Frame1(0)", .rect = {11340, 1545, 825, 375},
      .maxLength = 5, .selectOnFocus = 5, .alignment = Alignment::Right},
     LABEL(23, "Frame1(0)", 12210, 1590, 300, "Α"),
-    LABEL(24, "Frame1(0)", 8400, 2250, 2350, "Ημερομηνία δήλωσης"),
+    LABEL(24, "Frame1(0)", 8400, 2160, 2350, "Ημερομηνία δήλωσης"),
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {10800, 2115, 1635, 375},
      .visible = false},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 4, .container = "Frame1(0)",
