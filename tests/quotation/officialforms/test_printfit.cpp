@@ -12,9 +12,12 @@
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
+#include "quotation/officialforms/FittedValues.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
+#include "platform/print/PagePainter.h"
 #include "tests/quotation/officialforms/DeclarationFixture.h"
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -264,6 +267,74 @@ TEST_F(PrintFitTest, NoWordLeavesThePageOrOverprintsAnother)
         }
         EXPECT_GT(count, 10);
     }
+}
+
+// The rules one page's values are settled by.
+TEST_F(PrintFitTest, EachValueKeepsItsPlaceUnlessItMustGiveWay)
+{
+    using FittedValues::Value;
+    const print::FontSpec arial{QStringLiteral("Arial"), 10};
+    const print::FontSpec courier{QStringLiteral("courier new greek"), 8};
+    auto width = [](const Value& v) { return QFontMetricsF(print::QtFont(v.font)).horizontalAdvance(v.text); };
+    const double right = 11000;
+    // Where a line's letters lie: its blanks aside.
+    auto ink = [](const Value& v) {
+        const QFontMetricsF fm(print::QtFont(v.font));
+        const QString core = v.text.trimmed();
+        const double lead = fm.horizontalAdvance(v.text.left(v.text.indexOf(core)));
+        return QRectF(v.x + lead, v.y, fm.horizontalAdvance(core), fm.height());
+    };
+    const QString longName = QStringLiteral("ΚΩΝΣΤΑΝΤΙΝΟΠΟΥΛΟΣ ΑΛΕΞΑΝΔΡΟΣ ΤΟΥ ΓΕΩΡΓΙΟΥ");
+    // The next value stands where the name, a tenth smaller, ends.
+    const double next = 1000 + 0.9 * width({longName, 0, 0, arial}) + FittedValues::Gap;
+    const struct {
+        const char* name;
+        std::vector<Value> values;
+        size_t lines;
+    } cases[] = {
+        {"fits", {{QStringLiteral("ΠΑΤΡΑ"), 1000, 1000, arial}, {QStringLiteral("ΟΔΟΣ"), 5000, 1000, arial}}, 2},
+        {"before the next", {{longName, 1000, 1000, arial}, {QStringLiteral("12/10/2024"), next, 1050, arial}}, 2},
+        {"fields closer than their width", {{QStringLiteral("136,00"), 9000, 3000, courier}, {QStringLiteral(" 99,99"), 9454, 3000, courier}}, 2},
+        {"a second line", {{longName + QStringLiteral(" ΑΓΙΑ ΠΑΡΑΣΚΕΥΗ ΑΤΤΙΚΗΣ"), 7000, 5000, arial}}, 2},
+        {"the page's edge", {{longName, 9000, 7000, arial}, {QStringLiteral("ΚΑΤΩ"), 9000, 7300, arial}}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Value> lines = FittedValues::Fit(c.values, right);
+        ASSERT_EQ(lines.size(), c.lines);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const Value& l = lines[i];
+            EXPECT_LE(l.x + width(l), right + 0.5) << l.text.toStdString();
+            for (size_t j = i + 1; j < lines.size(); ++j)
+                EXPECT_FALSE(ink(l).intersects(ink(lines[j]))) << l.text.toStdString() << " / " << lines[j].text.toStdString();
+        }
+    }
+    // A value that fits is left as it was.
+    const std::vector<Value> same = FittedValues::Fit(cases[0].values, right);
+    EXPECT_EQ(same[0].text, QStringLiteral("ΠΑΤΡΑ"));
+    EXPECT_EQ(same[0].font, arial);
+    EXPECT_EQ(same[0].x, 1000);
+    // One too long for its room starts where it did, smaller.
+    const std::vector<Value> before = FittedValues::Fit(cases[1].values, right);
+    EXPECT_EQ(before[0].x, 1000);
+    EXPECT_LT(before[0].font.size, 10);
+    EXPECT_LE(before[0].x + width(before[0]), next - FittedValues::Gap + 0.5);
+    // Two fields of six characters closer than their width (the type-B
+    // grid's HP and kW): the second, right-justified, keeps its place and
+    // the first ends before its figures.
+    const std::vector<Value> justified = FittedValues::Fit(cases[2].values, right);
+    EXPECT_EQ(justified[1].text, QStringLiteral(" 99,99"));
+    EXPECT_LE(justified[0].x + width(justified[0]), 9454 + width({QStringLiteral(" "), 0, 0, courier}) - FittedValues::Gap + 0.5);
+    // With room below, the value continues on a second line.
+    const std::vector<Value> two = FittedValues::Fit(cases[3].values, right);
+    EXPECT_EQ(two[0].x, 7000);
+    EXPECT_EQ(two[1].x, 7000);
+    EXPECT_GT(two[1].y, two[0].y);
+    EXPECT_EQ(two[0].text + QLatin1Char(' ') + two[1].text, cases[3].values[0].text);
+    // Without it, on one line.
+    const std::vector<Value> edge = FittedValues::Fit(cases[4].values, right);
+    EXPECT_EQ(edge[0].text, longName);
+    EXPECT_EQ(edge[0].y, 7000);
 }
 
 } // namespace
