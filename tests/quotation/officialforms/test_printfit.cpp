@@ -159,20 +159,24 @@ protected:
         hub->Load();
         return hub->Tg->Pages();
     }
-    std::vector<print::Page> Ote()
+    // A data-entry form of the job sheet, loaded, kept until the test ends.
+    template <class F> F& Kept()
     {
-        auto* f = new FR_AithshOTE(sheet.get());
+        auto* f = new F(sheet.get());
         dataForms.emplace_back(f);
         f->Load();
+        return *f;
+    }
+    std::vector<print::Page> Ote()
+    {
+        auto* f = &Kept<FR_AithshOTE>();
         for (const auto& [i, box] : f->Text1) box->SetText(LongWords(box->MaxLength()));
         f->DEdit1[0]->SetValue(rt::Variant(QStringLiteral("12/10/2024")));
         return Hub(3, [f](PR_AithshOTE& h) { h.Application = f; });
     }
     std::vector<print::Page> Solemn()
     {
-        auto* f = new FR_YpeyuhnhDhlvsh(sheet.get());
-        dataForms.emplace_back(f);
-        f->Load();
+        auto* f = &Kept<FR_YpeyuhnhDhlvsh>();
         for (const auto& [i, box] : f->Text1)
             if (i != 15) box->SetText(LongWords(box->MaxLength()));
         f->Text1[15]->SetText(LongWords(120) + QStringLiteral("\r\n") + LongWords(90));
@@ -181,9 +185,7 @@ protected:
     }
     std::vector<print::Page> Memo()
     {
-        auto* f = new FR_dhlvshDES(sheet.get());
-        dataForms.emplace_back(f);
-        f->Load();
+        auto* f = &Kept<FR_dhlvshDES>();
         for (const auto& [i, box] : f->Text1)
             box->SetText(i >= 4 && i <= 7 ? QStringLiteral("99999") : LongWords(box->MaxLength()));
         f->DEdit1[0]->SetValue(rt::Variant(QStringLiteral("12/10/2024")));
