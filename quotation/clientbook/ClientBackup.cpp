@@ -343,6 +343,26 @@ bool SameFields(dao::Database& a, dao::Database& b, const QString& table)
     return true;
 }
 
+// Opens a database of a backup folder read-only, as the program opens its
+// own (collations and functions registered, so that the indexes on text
+// can be checked), and runs SQLite's integrity check. Anything that is not
+// a sound database (damaged pages, a file cut short, an empty file) is
+// refused here, before the restore writes anything.
+bool IsSoundBackupDatabase(const QString& path)
+{
+    try {
+        dao::DatabasePtr db = dao::OpenDatabase(path, false, true);
+        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("select * from pragma_integrity_check"), dao::dbOpenSnapshot);
+        const bool sound = rs->RecordCount() == 1 && (*rs)[0].toText() == QLatin1String("ok");
+        rs->Close();
+        db->Close();
+        return sound;
+    } catch (const rt::Error& e) {
+        qWarning("backup database %s: %s", qPrintable(path), qPrintable(e.Description()));
+        return false;
+    }
+}
+
 } // namespace
 
 Restore::Check Restore::Prepare()
@@ -352,6 +372,10 @@ Restore::Check Restore::Prepare()
     const QString db = win32::FindNoCase(folder_, TemplateName);
     if (!win32::FileExists(db))
         return Check::NoDatabase;
+    if (!IsSoundBackupDatabase(db)) {
+        damaged_ = TemplateName;
+        return Check::DamagedDatabase;
+    }
     backup_ = dao::OpenDatabase(db, false, true);
 
     if (!backup_->TableExists(QStringLiteral("taytothta")))
@@ -388,6 +412,13 @@ Restore::Check Restore::Prepare()
         if (!win32::FileExists(win32::FindNoCase(folder_, job))) {
             missing_ = job;
             return Check::MissingJobFile;
+        }
+    }
+    // Every job database whole and sound before any of them replaces one.
+    for (const QString& job : jobs_) {
+        if (!IsSoundBackupDatabase(win32::FindNoCase(folder_, job))) {
+            damaged_ = job;
+            return Check::DamagedDatabase;
         }
     }
     return Check::Ok;

@@ -99,6 +99,13 @@ void FR_Restore::RestoreClient()
             // Nothing is restored without every job's database.
             Tell(QStringLiteral("Δεν βρέθηκε το βασικό αρχείο ταβλοράς") + u'\r' + QStringLiteral(" Η επαναφορά απέτυχε"));
             return;
+        case ClientBackup::Restore::Check::DamagedDatabase:
+            Tell((ClientBackup::Restore::IsClientData(restore.Damaged())
+                      ? QStringLiteral("Το αρχείο με τα στοιχεία του πελάτη είναι κατεστραμμένο")
+                      : QStringLiteral("Το αρχείο του έργου ") + restore.Damaged()
+                            + QStringLiteral(" στο αντίγραφο είναι κατεστραμμένο"))
+                 + u'\r' + QStringLiteral(" Η επαναφορά απέτυχε"));
+            return;
         case ClientBackup::Restore::Check::Ok:
             break;
         }

@@ -101,8 +101,8 @@ void FirstCashRows(dao::Database& db)
             {
                 dao::RecordsetPtr rs = jobDb->OpenRecordset(QStringLiteral("select Ergo from taytothta"),
                                                             dao::dbOpenSnapshot);
-                if (!rs->IsEOF())
-                    ergo = rs->Fields(0).Value();
+                if (!rs->IsEOF() && !rs->Fields(0).Value().isNull())
+                    ergo = rt::Variant(CashJobTitle(rs->Fields(0).Value().toText()));
             }
             jobDb->Close();
         }
@@ -228,6 +228,11 @@ void Upgrade(dao::Database& db)
                                  .arg(version).arg(e.Description()));
         }
     }
+}
+
+QString CashJobTitle(const QString& title)
+{
+    return title.left(CashJobTitleLength);
 }
 
 } // namespace ClientSchema

@@ -4,6 +4,7 @@
 // through Qt once; balloons and modal forms scripted.
 #include "quotation/documents/Katametrhsh.h"
 #include "quotation/jobs/Ergasies.h"
+#include "quotation/jobs/PriceList.h"
 #include "quotation/jobs/Tavlora1.h"
 #include "quotation/clientbook/kentriko.h"
 #include "tests/quotation/jobs/QuotationFixture.h"
@@ -141,6 +142,26 @@ TEST_F(Tavlora1Test, EachModeOpensWithItsCaptionColumnsAndButtons)
     List("Y5");
     EXPECT_NEAR(Grid().Height(), 5200, forms::TwipsPerPixel - 1);
     EXPECT_FALSE(Grid().ColHidden(11));
+}
+
+// A work the price-list editor adds opens in every mode of the editor with
+// its Yes/No at No and its amounts at 0.
+TEST_F(Tavlora1Test, AWorkAddedInThePriceListOpensUnchosen)
+{
+    const int32_t aa = PriceList::InsertWork(*db, 1, 6, {QStringLiteral("Νέα πρίζα"), QStringLiteral("τεμ"), 9.5f}, 5);
+    for (int16_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        forms::Script::ClearLog();
+        Open(mode);
+        List("Y6");
+        int row = -1;
+        for (int r = 1; r < Grid().Rows(); ++r)
+            if (Cell(r, 0) == QString::number(aa)) row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(Cell(row, mode == 0 ? 7 : 10), QStringLiteral("False"));
+        if (mode != 0) EXPECT_EQ(Cell(row, 5), QStringLiteral("0"));
+        EXPECT_EQ(ErrorMessages(), 0);
+    }
 }
 
 TEST_F(Tavlora1Test, TreeMarksAndClicks)
