@@ -18,6 +18,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     // The title of message boxes and balloons; window captions stay exactly their own.
     forms::SetProgramTitle(QStringLiteral("Tavlora"));
+    // The standard dialogs (files, printer) speak Greek, as the program does.
+    forms::InstallGreekTranslations();
     forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     kentriko::InstallBalloonSetUp();
     Openers::Install();

@@ -18,3 +18,6 @@ if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
   $SUDO sed -i 's/^# *\(el_GR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   $SUDO locale-gen >/dev/null
 fi
+# Qt's own Greek texts, for the standard dialogs (file dialogs, the printer
+# chooser) of the Greek programs.
+$SUDO apt-get install -y -qq --no-install-recommends qt6-translations-l10n >/dev/null

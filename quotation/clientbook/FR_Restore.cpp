@@ -119,7 +119,7 @@ void FR_Restore::RestoreClient()
         restore.Run();
     } catch (const rt::Error& e) {
         Tell(QStringLiteral("Συνέβει λάθος κατά την επαναφορά. Αρθμός ") + rt::LongText(e.Number()) + u'\r'
-             + QStringLiteral("Περιγραφή ") + e.Description());
+             + QStringLiteral("Περιγραφή ") + rt::GreekDescription(e));
         return;
     }
     Tell(QStringLiteral("Η επαναφορά του πελάτη έγινε με επιτυχία"));

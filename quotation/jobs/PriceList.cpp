@@ -343,7 +343,7 @@ QString ImportFailureText(const rt::Error& e)
         return QStringLiteral("Δεν αναγνωρίζεται το αρχείο");
     default:
         return QStringLiteral("Συνέβει σφάλμα με αριθμό ") + QString::number(e.Number())
-               + QStringLiteral(" και περιγραφή ") + e.Description();
+               + QStringLiteral(" και περιγραφή ") + rt::GreekDescription(e);
     }
 }
 

@@ -280,7 +280,7 @@ TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
                  if (from.endsWith(QLatin1String("_3.wmf")))
                      throw win32::FileError(ENOSPC, to);
              });
-         }, error + QStringLiteral("-2147024784\rΠεριγραφή There is not enough space on the disk.")},
+         }, error + QStringLiteral("-2147024784\rΠεριγραφή Δεν υπάρχει αρκετός χώρος στον δίσκο.")},
         {"a failing commit", [](RestoreFormTest& t, const QString&) {
              // A reader keeps the book: the commit cannot take it.
              ASSERT_EQ(sqlite3_open(t.App(QStringLiteral("pr_pelath.mdb")).toUtf8().constData(), &t.reader), SQLITE_OK);
