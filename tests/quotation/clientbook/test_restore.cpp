@@ -350,6 +350,18 @@ TEST_F(RestoreFormTest, DamagedDatabasesOfTheFolderAreRefused)
         {"an empty file", [](RestoreFormTest& t, const QString& folder) {
              ASSERT_TRUE(QFile::resize(folder + u'/' + t.Job2, 0));
          }, job2},
+        {"an index that does not match its table", [](RestoreFormTest& t, const QString& folder) {
+             // The file opens and reads; only the integrity check finds it.
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open((folder + u'/' + t.Job2).toUtf8().constData(), &db), SQLITE_OK);
+             const int rc = sqlite3_exec(db, "CREATE TABLE chk (a INTEGER, b INTEGER); INSERT INTO chk VALUES (1, 2), (3, 4); "
+                                             "CREATE INDEX chk_a ON chk (a); PRAGMA writable_schema = ON; "
+                                             "UPDATE sqlite_master SET sql = 'CREATE INDEX chk_a ON chk (b)' "
+                                             "WHERE name = 'chk_a'; PRAGMA writable_schema = OFF;",
+                                         nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             ASSERT_EQ(rc, SQLITE_OK);
+         }, job2},
         {"damaged client data", [](RestoreFormTest&, const QString& folder) {
              ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/bk_pelaths.mdb"), 5000));
          }, QStringLiteral("Το αρχείο με τα στοιχεία του πελάτη είναι κατεστραμμένο") + failed},

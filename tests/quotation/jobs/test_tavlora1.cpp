@@ -159,9 +159,30 @@ TEST_F(Tavlora1Test, AWorkAddedInThePriceListOpensUnchosen)
             if (Cell(r, 0) == QString::number(aa)) row = r;
         ASSERT_GT(row, 0);
         EXPECT_EQ(Cell(row, mode == 0 ? 7 : 10), QStringLiteral("False"));
-        if (mode != 0) EXPECT_EQ(Cell(row, 5), QStringLiteral("0"));
+        if (mode != 0) {
+            EXPECT_EQ(Cell(row, 5), QStringLiteral("0"));
+        }
         EXPECT_EQ(ErrorMessages(), 0);
     }
+}
+
+// A cost box narrower than its value shows the start of the value once it
+// is not being edited: after the load and after the user leaves it.
+TEST_F(Tavlora1Test, CostBoxesShowTheStartOfTheirValue)
+{
+    Open(2);
+    ShowActive();
+    for (auto& [i, box] : e->Text2) EXPECT_EQ(box->cursorPosition(), 0) << i;
+    forms::TextBox& cost = *e->Text2[2];
+    cost.setFocus();
+    cost.SetText(QStringLiteral("9,99999812345678901234"));
+    cost.setCursorPosition(int(cost.text().size()));
+    ASSERT_GT(cost.fontMetrics().horizontalAdvance(cost.text()), cost.width());
+    e->Text2[3]->setFocus();
+    QApplication::processEvents();
+    e->Text2_LostFocus(2);
+    EXPECT_EQ(cost.cursorPosition(), 0);
+    EXPECT_TRUE(cost.text().startsWith(QStringLiteral("9,99"))) << cost.text().toStdString();
 }
 
 TEST_F(Tavlora1Test, TreeMarksAndClicks)
