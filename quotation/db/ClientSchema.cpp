@@ -225,7 +225,7 @@ void Upgrade(dao::Database& db)
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση του πελατολογίου «pr_pelath.mdb» από την έκδοση %1 απέτυχε· "
                                             "το αρχείο έμεινε στην έκδοση %1. %2")
-                                 .arg(version).arg(e.Description()));
+                                 .arg(version).arg(rt::GreekDescription(e)));
         }
     }
 }
