@@ -18,3 +18,7 @@ if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
   $SUDO sed -i 's/^# *\(el_GR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   $SUDO locale-gen >/dev/null
 fi
+# Qt's own translation catalogues: the programs load its Greek one for the
+# standard dialogs when it is there (they carry the texts of the dialogs
+# they show themselves, for a catalogue without Greek).
+$SUDO apt-get install -y -qq --no-install-recommends qt6-translations-l10n >/dev/null
