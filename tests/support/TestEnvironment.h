@@ -1,6 +1,6 @@
 #pragma once
 // One reset of everything tests may replace in the layers below them (the
-// clock, the registry file, the work area, the desktop's document handler,
+// clock, the registry file, the work area, the program folder, the desktop's document handler,
 // and what the fixtures of higher layers join: the drive places, printers,
 // the program's own hooks), so that a fixture starts and ends with
 // TestEnvironment::Reset() instead of a growing list of calls. The runtime
@@ -24,6 +24,7 @@ public:
         rt::SetClockForTests(QDateTime());
         win32::SetRegistryFileForTests(QString());
         win32::SetWorkAreaForTests(QRect());
+        win32::SetProgramFolderForTests(QString());
         win32::SetOpenDocumentHandlerForTests({});
         for (void (*reset)() : Joined())
             reset();
