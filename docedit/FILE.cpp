@@ -43,7 +43,8 @@ struct ScreenHourglass {
 void SaveTxm(const QString& path, const forms::TextEditor& tx)
 {
     if (const int err = win32::SaveBytes(path, TxmHeader(tx) + rtf::WriteRtf(tx.Document())))
-        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2").arg(path, win32::SaveErrorText(err)));
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2")
+                                .arg(path, win32::SaveErrorText(err)));
 }
 
 } // namespace

@@ -106,10 +106,12 @@ struct PrintJob {
 // pages or put a link where they are written; the file's path, or empty.
 QString NewPrintJobFile(PrintJob& job)
 {
-    job.folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tavlora-print-XXXXXX")));
+    job.folder =
+        std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tavlora-print-XXXXXX")));
     if (!job.folder->isValid()) return QString();
     const QString path = job.folder->filePath(QStringLiteral("job.pdf"));
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return QString();
     ::close(fd);
     return path;

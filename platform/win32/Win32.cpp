@@ -367,8 +367,8 @@ QString InstanceLockFile(const QString& programName, const QString& folder)
     if (runtime.isEmpty())
         return QDir(folder).filePath(lockName);
     // One lock per program and data folder: the folder's path, hashed, in the name.
-    const QByteArray hash =
-        QCryptographicHash::hash(QFile::encodeName(QDir(folder).absolutePath()), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
+    const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16);
     return QDir(runtime).filePath(QStringLiteral("tavlora-") + QString::fromLatin1(hash) + lockName);
 }
 

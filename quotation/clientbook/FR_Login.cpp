@@ -166,7 +166,8 @@ void FR_Login::Command1_Click(int Index)
             forms::MsgBox(LoginThrottle::WaitMessage(wait), forms::vbExclamation, QStringLiteral("Προσοχή"));
             return;
         }
-        if (rt::LCase(rt::Trim(typed)) == QLatin1String("admin") && SameCode(rt::Trim(Text1[1]->Text()), AdminAccessCode())) {
+        if (rt::LCase(rt::Trim(typed)) == QLatin1String("admin")
+            && SameCode(rt::Trim(Text1[1]->Text()), AdminAccessCode())) {
             throttle_.Succeeded(typed);
             Command1[2]->SetVisible(true);
             return;

@@ -70,7 +70,8 @@ void LoginThrottle::Succeeded(const QString& name)
 
 QString LoginThrottle::WaitMessage(int seconds)
 {
-    return QStringLiteral("Πολλές αποτυχημένες προσπάθειες εισόδου. Περιμένετε %1 δευτερόλεπτα και δοκιμάστε ξανά.")
+    return QStringLiteral("Πολλές αποτυχημένες προσπάθειες εισόδου. "
+                          "Περιμένετε %1 δευτερόλεπτα και δοκιμάστε ξανά.")
         .arg(seconds);
 }
 

@@ -53,7 +53,8 @@ void Run(const QString& currentFile, int mode)
     // in the environment.
     const QString home = EditorFolder() + u'/';
     if (!win32::StartDetached(program, {}, QString(), {QStringLiteral("RUZADU_HOME=") + home}))
-        throw rt::Error(53, QStringLiteral("File not found: ") + win32::PathJoin(win32::ProgramFolder(), QStringLiteral("ruzadu")));
+        throw rt::Error(53, QStringLiteral("File not found: ")
+                                + win32::PathJoin(win32::ProgramFolder(), QStringLiteral("ruzadu")));
 }
 
 } // namespace DrawingHandOver

@@ -77,7 +77,8 @@ TEST(Win32Process, StartDetached)
 // value back at the end of the scope.
 class RuntimeFolderAs {
 public:
-    explicit RuntimeFolderAs(const QString& folder) : old_(qgetenv("XDG_RUNTIME_DIR")), had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    explicit RuntimeFolderAs(const QString& folder)
+        : old_(qgetenv("XDG_RUNTIME_DIR")), had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
     {
         if (folder.isEmpty())
             qunsetenv("XDG_RUNTIME_DIR");
@@ -164,7 +165,8 @@ TEST(Win32Process, TheInstanceLockLivesInTheRuntimeFolder)
     // A runtime folder others may write is not used.
     ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                                           QFile::WriteOther | QFile::ReadOther | QFile::ExeOther));
-    EXPECT_EQ(QFileInfo(InstanceLockFile("tavlora_test", dir.path())).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(InstanceLockFile("tavlora_test", dir.path())).absolutePath(),
+              QFileInfo(dir.path()).absoluteFilePath());
     SetAppPath(QString());
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A test fixture on a fresh program folder: the one QApplication, an empty
 // temporary folder as win32::AppPath (program name "tavlora") with a
-// registry file of its own, another as the program's own folder, the real clock and work area, and scripted
-// prompts (forms::Script) for the test's time. Every hook of the platform
+// registry file of its own, another as the program's own folder
+// (win32::ProgramFolder, where other programs are started from), the real
+// clock and work area, and scripted prompts (forms::Script) for the test's
+// time. Every hook of the platform
 // layers is reset here at the start and end of each test
 // (TestEnvironment::Reset), so that no test depends on what an earlier one
 // left behind (the tests run shuffled).
