@@ -93,6 +93,7 @@ FR_Login::~FR_Login() { mainWindow_.reset(); }
 void FR_Login::Form_Load()
 {
     throttle_.SetLogFile(win32::PathJoin(win32::AppPath(), LoginFailureLog));
+    throttle_.ReadLog(rt::Now());
     LoginDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("mydata.mdb")));
     LockRetry::ShortenWaits(*LoginDb);
     Text1[0]->SetText(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("UserName"),

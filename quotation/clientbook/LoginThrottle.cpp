@@ -57,6 +57,8 @@ int LoginThrottle::WaitSeconds(const QString& name, const QDateTime& now) const
 void LoginThrottle::Failed(const QString& name, const QDateTime& now)
 {
     Count& c = counts_[Key(name)];
+    if (c.last.isValid() && c.last.secsTo(now) > ForgetSeconds)
+        c.failures = 0;
     if (c.failures < 1000)
         ++c.failures;
     c.last = now;
@@ -73,6 +75,32 @@ QString LoginThrottle::WaitMessage(int seconds)
     return QStringLiteral("Πολλές αποτυχημένες προσπάθειες εισόδου. "
                           "Περιμένετε %1 δευτερόλεπτα και δοκιμάστε ξανά.")
         .arg(seconds);
+}
+
+void LoginThrottle::ReadLog(const QDateTime& now)
+{
+    QFile file(logFile_);
+    if (logFile_.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    // The tail is enough: only the last minutes count.
+    constexpr qint64 tail = 64 * 1024;
+    if (file.size() > tail)
+        file.seek(file.size() - tail);
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray& raw : lines) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        const qsizetype tab = line.indexOf(u'\t');
+        if (tab < 0)
+            continue;
+        const QDateTime at = QDateTime::fromString(line.left(tab), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        if (!at.isValid() || at > now || at.secsTo(now) > ForgetSeconds)
+            continue;
+        Count& c = counts_[Key(line.mid(tab + 1))];
+        if (c.failures < 1000)
+            ++c.failures;
+        if (!c.last.isValid() || at > c.last)
+            c.last = at;
+    }
 }
 
 void LoginThrottle::Log(const QString& name, const QDateTime& now) const

@@ -7,7 +7,10 @@
 // Names count without regard to letter case and blanks around them, as the
 // login matches them; an unknown name counts as a known one. Every failure
 // is appended to the data folder's log with its time and name, never with
-// what was typed as the password.
+// what was typed as the password; the failures of the last ten minutes are
+// read back from it when the login form opens, so that starting the
+// program again does not start the count afresh. A name without a failure
+// for ten minutes starts afresh.
 #include <QDateTime>
 #include <QString>
 
@@ -18,6 +21,7 @@ public:
     // Failures allowed without waiting, and the longest wait.
     static constexpr int FreeFailures = 5;
     static constexpr int LongestWaitSeconds = 30;
+    static constexpr int ForgetSeconds = 600;
 
     // Seconds the next attempt for the name must still wait (0: it may go on).
     int WaitSeconds(const QString& name, const QDateTime& now) const;
@@ -30,6 +34,8 @@ public:
     // UTF-8, CR LF; made readable by its user alone.
     void SetLogFile(const QString& path) { logFile_ = path; }
     const QString& LogFile() const { return logFile_; }
+    // Counts the failures the log holds from the last ForgetSeconds.
+    void ReadLog(const QDateTime& now);
 
     // What the login form says while a name waits (Greek).
     static QString WaitMessage(int seconds);

@@ -318,6 +318,40 @@ TEST_F(LoginTest, FailedLoginsWaitLongerEachTime)
     g.Unload();
 }
 
+// The count outlives a new start of the program (the log is read back), and
+// failures older than ten minutes are forgotten.
+TEST_F(LoginTest, TheCountOutlivesANewStartAndForgetsOldFailures)
+{
+    const QDateTime start(QDate(2026, 3, 2), QTime(9, 0, 0));
+    rt::SetClockForTests(start);
+    {
+        FR_Login f;
+        f.Load();
+        for (int i = 0; i < 5; ++i)
+            PressLogin(f, QStringLiteral("nikos"), QStringLiteral("wrong"));
+        f.Unload();
+    }
+    FR_Login again;
+    again.Load();
+    EXPECT_EQ(again.Throttle().WaitSeconds(QStringLiteral("NIKOS"), start), 1);
+    forms::Script::ClearLog();
+    PressLogin(again, QStringLiteral("nikos"), QStringLiteral("wrong"));
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].text, LoginThrottle::WaitMessage(1));
+    again.Unload();
+
+    // Eleven minutes later the old failures count no more.
+    const QDateTime later = start.addSecs(LoginThrottle::ForgetSeconds + 60);
+    rt::SetClockForTests(later);
+    FR_Login fresh;
+    fresh.Load();
+    EXPECT_EQ(fresh.Throttle().WaitSeconds(QStringLiteral("nikos"), later), 0);
+    for (int i = 0; i < 4; ++i)
+        PressLogin(fresh, QStringLiteral("nikos"), QStringLiteral("wrong"));
+    EXPECT_EQ(fresh.Throttle().WaitSeconds(QStringLiteral("nikos"), later), 0);
+    fresh.Unload();
+}
+
 // A name that does not exist costs the same hash as one that does, and
 // every failure is logged in the data folder with its time and name,
 // never with the password typed.
