@@ -56,6 +56,14 @@ QString stripSlash(QString s)
     return s;
 }
 
+// The folder of the running executable.
+QString exeFolder()
+{
+    if (QCoreApplication::instance())
+        return stripSlash(QCoreApplication::applicationDirPath());
+    return stripSlash(QFileInfo(exeFile()).absolutePath());
+}
+
 } // namespace
 
 // --- the program ----------------------------------------------------------------------
@@ -91,9 +99,7 @@ QString AppPath()
     const QString home = variable.isEmpty() ? QString() : qEnvironmentVariable(variable.toLocal8Bit().constData());
     if (!home.isEmpty())
         return stripSlash(home);
-    if (QCoreApplication::instance())
-        return stripSlash(QCoreApplication::applicationDirPath());
-    return stripSlash(QFileInfo(exeFile()).absolutePath());
+    return exeFolder();
 }
 
 void SetAppPath(const QString& folder)
@@ -125,9 +131,7 @@ QString ProgramFolder()
         if (!g_programFolder.isEmpty())
             return g_programFolder;
     }
-    if (QCoreApplication::instance())
-        return stripSlash(QCoreApplication::applicationDirPath());
-    return stripSlash(QFileInfo(exeFile()).absolutePath());
+    return exeFolder();
 }
 
 void SetProgramFolderForTests(const QString& folder)
