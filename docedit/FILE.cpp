@@ -6,7 +6,9 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextEditor.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,13 +37,14 @@ struct ScreenHourglass {
     ~ScreenHourglass() { forms::SetScreenMousePointer(0); }
 };
 
-// The header goes over the start of the file in place; the text control's
-// save that follows keeps it and replaces the whole file.
-void WriteHeaderInPlace(const QString& path, const QByteArray& header)
+// The header is built in memory and goes out with the body in one save
+// through the save service: a failed save leaves the old file as it was and
+// no file at a new name.
+void SaveTxm(const QString& path, const forms::TextEditor& tx)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite) || file.write(header) != header.size())
-        throw rt::Error(75, QStringLiteral("Path/File access error: %1").arg(path));
+    if (const int err = win32::SaveBytes(path, TxmHeader(tx) + rtf::WriteRtf(tx.Document())))
+        throw rt::Error(75, QStringLiteral("Δεν είναι δυνατή η εγγραφή του αρχείου \"%1\": %2")
+                                .arg(path, win32::SaveErrorText(err)));
 }
 
 } // namespace
@@ -189,8 +192,7 @@ void SaveDocumentTo(const QString& path)
         const int format = FormatFromExtension(path);
         switch (format) {
         case 3:
-            WriteHeaderInPlace(path, TxmHeader(tx));
-            tx.Save(path, 30, 3, false);
+            SaveTxm(path, tx);
             break;
         case 4: case 5: case 9: case 12:
             tx.SetLoadSaveAttribute(0, rt::Variant(tx.PageWidth()));

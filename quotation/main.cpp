@@ -28,6 +28,12 @@ int main(int argc, char** argv)
     // The programs started from here (the document editor) find the program
     // folder as this program does, and write their exchange files there.
     qputenv("TAVLORA_HOME", QFile::encodeName(win32::AppPath()));
+    // The data folder holds the password hashes and the clients' data: it is
+    // made the user's alone, and so is every file made in it.
+    if (const int err = win32::PrepareDataFolder(win32::AppPath())) {
+        ErrorMessage::Show(win32::FileError(err, win32::AppPath()));
+        return 1;
+    }
 
     // One copy of the program at a time: a second start ends at once.
     if (win32::PrevInstance(QStringLiteral("tavlora")))

@@ -5,6 +5,7 @@
 #include "control/common/qnLib32.h"
 #include "platform/runtime/Runtime.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -276,7 +277,7 @@ std::string GetTempDir()
     return LibFileIO::AddBackslash(dir);
 }
 
-std::string GetTempFileName(std::string_view prefix, std::string& folder)
+int CreateTempFile(std::string_view prefix, std::string& folder, std::string& path)
 {
     if (folder.empty())
         folder = GetTempDir();
@@ -285,8 +286,18 @@ std::string GetTempFileName(std::string_view prefix, std::string& folder)
     std::string p;
     for (char c : prefix.substr(0, 3))
         p += (c == '/' || c == '\\' || c == '\0') ? '_' : c;
-    std::string path = LibFileIO::AddBackslash(folder) + p + "XXXXXX.tmp";
-    const int fd = mkstemps(path.data(), 4);
+    path = LibFileIO::AddBackslash(folder) + p + "XXXXXX.tmp";
+    // mkstemps takes the name with O_EXCL, readable by its user alone.
+    const int fd = mkostemps(path.data(), 4, O_CLOEXEC);
+    if (fd < 0)
+        path.clear();
+    return fd;
+}
+
+std::string GetTempFileName(std::string_view prefix, std::string& folder)
+{
+    std::string path;
+    const int fd = CreateTempFile(prefix, folder, path);
     if (fd < 0)
         return {};
     close(fd);

@@ -46,6 +46,9 @@ std::string GetTempDir();
 // folder becomes GetTempDir(), in the caller's variable too) and returns its
 // path; an empty text when it cannot be made.
 std::string GetTempFileName(std::string_view prefix, std::string& folder);
+// The same, the new file left open for writing: its descriptor (the path in
+// `path`), or -1.
+int CreateTempFile(std::string_view prefix, std::string& folder, std::string& path);
 std::string GetSystemDir();
 // message is UTF-8 text for the host; answer 1 for Yes, 0 otherwise.
 void AskYesNo(std::string_view message, float& answer);

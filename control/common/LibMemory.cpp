@@ -2,16 +2,21 @@
 
 #include "platform/runtime/CodePage.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
 #include "control/common/qnLib32.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Services.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace LibMemory {
 namespace {
@@ -220,17 +225,67 @@ void InStrMem(int32_t& position, std::span<const uint8_t> pattern, std::span<con
     qnLib32::InstrC(position, pattern, buffer);
 }
 
+namespace {
+
+// Every byte through the descriptor, then closed; false on any failure (a
+// delayed write error shows at the close).
+bool WriteBytesAndClose(int fd, const std::vector<uint8_t>& bytes)
+{
+    const uint8_t* data = bytes.data();
+    size_t left = bytes.size();
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR)
+            continue;
+        ok = n > 0;
+        if (ok) {
+            data += n;
+            left -= size_t(n);
+        }
+    }
+    return ::close(fd) == 0 && ok;
+}
+
+} // namespace
+
 bool SaveBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
     if (LibFileIO::IsOpenFile(path))
-        return false; // an open file cannot be deleted: that is a failure here
-    LibFileIO::KillFile(path);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f)
-        return false;
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    f.close();
-    return static_cast<bool>(f);
+        return false; // an open file cannot be replaced: that is a failure here
+    // A new file is made with O_EXCL; an existing one is written in place,
+    // never deleted and made again by its name, which another process could
+    // take in between. A link at the name is not followed, and a name that is
+    // no plain file is refused.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        struct stat named {};
+        if (errno != EEXIST || ::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
+            return false;
+        fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return false;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || opened.st_dev != named.st_dev || opened.st_ino != named.st_ino ||
+            ::ftruncate(fd, 0) != 0) {
+            ::close(fd);
+            return false;
+        }
+    }
+    return WriteBytesAndClose(fd, bytes);
+}
+
+std::string SaveBytesToTempFile(std::string_view prefix, std::string& folder, const std::vector<uint8_t>& bytes)
+{
+    std::string path;
+    const int fd = LibGen::CreateTempFile(prefix, folder, path);
+    if (fd < 0)
+        return {};
+    if (!WriteBytesAndClose(fd, bytes)) {
+        ::unlink(path.c_str());
+        return {};
+    }
+    return path;
 }
 
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes)

@@ -59,7 +59,13 @@ void FilChar(int32_t count, int16_t offset, std::span<uint8_t> buf, int16_t char
 void InStrMem(int32_t& position, std::span<const uint8_t> pattern, std::span<const uint8_t> buffer);
 
 // ---- Whole files ----------------------------------------------------------------------
+// The bytes as the whole file: a new file is made with O_EXCL, an existing
+// plain file is written in place (never deleted and made again); a link
+// or anything but a plain file at the name is left as it is and refused.
 bool SaveBytesToFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// A new temporary file as GetTempFileName makes it, written through the
+// descriptor that created it; its path, or an empty text (nothing left).
+std::string SaveBytesToTempFile(std::string_view prefix, std::string& folder, const std::vector<uint8_t>& bytes);
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& bytes);
 
 // ---- Colours ---------------------------------------------------------------------------

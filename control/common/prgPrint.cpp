@@ -203,12 +203,9 @@ bool ExportRTF(std::string_view path, int32_t source, int32_t width, int32_t hei
         return false;
 
     std::string folder;
-    const std::string temp = LibGen::GetTempFileName("~qn", folder);
-    if (temp.empty() || !LibMemory::SaveBytesToFile(temp, bytes)) {
-        if (!temp.empty())
-            std::remove(temp.c_str());
+    const std::string temp = LibMemory::SaveBytesToTempFile("~qn", folder, bytes);
+    if (temp.empty())
         return false;
-    }
     const bool saved = win32::SaveFile(path, [&](const std::string& out) {
         int16_t file = 0, error = 0;
         LibFileIO::OpenBinary(1, out, file, error, 0);

@@ -13,6 +13,9 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <unistd.h>
 #include <memory>
 
 namespace print {
@@ -92,8 +95,27 @@ std::map<int32_t, QString>& OpenPrinters()
 struct PrintJob {
     QPrinter printer{QPrinter::HighResolution};
     QPainter painter;
+    // The PDF of a job on the PDF printer or a test printer: in a folder of
+    // its own, readable by its user alone, that goes with the job.
+    std::unique_ptr<QTemporaryDir> folder;
     QString tempFile;
 };
+
+// A new folder (mode 0700, unique name) in the temporary folder with the
+// job's file made in it by O_EXCL, so that no other account can see the
+// pages or put a link where they are written; the file's path, or empty.
+QString NewPrintJobFile(PrintJob& job)
+{
+    job.folder =
+        std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("tavlora-print-XXXXXX")));
+    if (!job.folder->isValid()) return QString();
+    const QString path = job.folder->filePath(QStringLiteral("job.pdf"));
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return QString();
+    ::close(fd);
+    return path;
+}
 
 std::map<gdi::HDC, std::unique_ptr<PrintJob>>& Jobs()
 {
@@ -137,8 +159,8 @@ gdi::HDC CreatePrinterDC(const QString& name)
     if (name.isEmpty() || !Printers().contains(name)) return 0;
     auto job = std::make_unique<PrintJob>();
     if (TestPrinters() || name == PdfPrinterName) {
-        job->tempFile = QDir(QDir::tempPath()).filePath(
-            QStringLiteral("tavlora-print-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(Jobs().size()));
+        job->tempFile = NewPrintJobFile(*job);
+        if (job->tempFile.isEmpty()) return 0;
         job->printer.setOutputFormat(QPrinter::PdfFormat);
         job->printer.setOutputFileName(job->tempFile);
     } else {
@@ -150,7 +172,6 @@ gdi::HDC CreatePrinterDC(const QString& name)
     const gdi::HDC hdc = gdi::CreatePainterDC(&job->painter, 2, dpi, dpi);
     if (!hdc) {
         job->painter.end();
-        if (!job->tempFile.isEmpty()) QFile::remove(job->tempFile);
         return 0;
     }
     Jobs()[hdc] = std::move(job);
@@ -163,9 +184,14 @@ bool DeletePrinterDC(gdi::HDC hdc)
     if (it == Jobs().end()) return false;
     gdi::DeleteDC(hdc);
     const bool ended = it->second->painter.end();
-    if (!it->second->tempFile.isEmpty()) QFile::remove(it->second->tempFile);
-    Jobs().erase(it);
+    Jobs().erase(it);   // its folder and file go with it
     return ended;
+}
+
+QString PrinterDCFile(gdi::HDC hdc)
+{
+    const auto it = Jobs().find(hdc);
+    return it == Jobs().end() ? QString() : it->second->tempFile;
 }
 
 gdi::HDC PrintDialogDC(QWidget* owner)

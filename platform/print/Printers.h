@@ -44,9 +44,12 @@ QString PrinterName(int32_t handle);
 // platform/gdi (technology 2, the printer's resolution); DeletePrinterDC
 // ends the job and sends the pages. 0 when the printer is not listed or the
 // job cannot start. The PDF printer and the printers of tests write a PDF
-// file in the temporary folder.
+// file in a new folder of the temporary folder, readable by the user alone
+// (PrinterDCFile), which goes with the job.
 gdi::HDC CreatePrinterDC(const QString& name);
 bool DeletePrinterDC(gdi::HDC hdc);
+// The file a printer DC writes its pages to (empty for a real printer).
+QString PrinterDCFile(gdi::HDC hdc);
 // The print dialog (forms::ChoosePrinter) on the default printer: a
 // printer DC of the printer chosen, 0 when cancelled.
 gdi::HDC PrintDialogDC(QWidget* owner);

@@ -69,6 +69,16 @@ std::string UniqueEnding()
     return s;
 }
 
+// The rename would replace a file the user may not write: a file without
+// any write bit is read-only for everyone, root too (as the read-only
+// attribute is), else the effective user needs write access to it.
+bool MayWrite(const std::string& path, const struct stat& st)
+{
+    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return false;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 int ErrnoOr(int fallback)
 {
     return errno != 0 ? errno : fallback;
@@ -87,6 +97,10 @@ ReplacingFile::ReplacingFile(std::string_view target)
     const bool exists = ::stat(target_.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) {
         error_ = EISDIR;
+        return;
+    }
+    if (exists && !MayWrite(target_, st)) {
+        error_ = EPERM;
         return;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -8,6 +8,9 @@
 // new file of the process (0666 less the file-creation mask, as the kernel
 // applies it when the file is created, so the mask itself is never changed).
 // A symbolic link as target is followed: the file it names is replaced.
+// A target the user may not write (no write bit at all, even for root, or no
+// write access for the effective user) is refused with EPERM before
+// anything is written, though its folder would allow the rename.
 //
 // Results are 0 when the target holds the new content, else the errno of the
 // first failure (for FileError); a writer that refuses gives EIO unless it

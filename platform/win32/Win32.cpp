@@ -40,6 +40,7 @@ QString g_homeVariable;
 QString g_appPath;
 QString g_exeName;
 QString g_registryFile;
+QString g_programFolder;
 
 QString exeFile()
 {
@@ -53,6 +54,14 @@ QString stripSlash(QString s)
     while (s.size() > 1 && s.endsWith(u'/'))
         s.chop(1);
     return s;
+}
+
+// The folder of the running executable.
+QString exeFolder()
+{
+    if (QCoreApplication::instance())
+        return stripSlash(QCoreApplication::applicationDirPath());
+    return stripSlash(QFileInfo(exeFile()).absolutePath());
 }
 
 } // namespace
@@ -90,9 +99,7 @@ QString AppPath()
     const QString home = variable.isEmpty() ? QString() : qEnvironmentVariable(variable.toLocal8Bit().constData());
     if (!home.isEmpty())
         return stripSlash(home);
-    if (QCoreApplication::instance())
-        return stripSlash(QCoreApplication::applicationDirPath());
-    return stripSlash(QFileInfo(exeFile()).absolutePath());
+    return exeFolder();
 }
 
 void SetAppPath(const QString& folder)
@@ -115,6 +122,51 @@ void SetAppExeName(const QString& name)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_exeName = name;
+}
+
+QString ProgramFolder()
+{
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (!g_programFolder.isEmpty())
+            return g_programFolder;
+    }
+    return exeFolder();
+}
+
+void SetProgramFolderForTests(const QString& folder)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_programFolder = folder.isEmpty() ? QString() : stripSlash(folder);
+}
+
+QString InstalledProgram(const QString& name)
+{
+    const QFileInfo info(PathJoin(ProgramFolder(), name));
+    return info.isFile() && info.isExecutable() ? info.absoluteFilePath() : QString();
+}
+
+// --- the data folder ----------------------------------------------------------------
+
+int PrepareDataFolder(const QString& folder)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0) {
+        const QFileInfo info(folder);
+        if (!QDir().mkpath(info.absolutePath()))
+            return errno != 0 ? errno : ENOENT;
+        if (::mkdir(path.constData(), 0700) != 0 && errno != EEXIST)
+            return errno;
+        // The mode exactly, whatever the mask took off.
+        if (::chmod(path.constData(), 0700) != 0 || ::stat(path.constData(), &st) != 0)
+            return errno;
+    }
+    if (!S_ISDIR(st.st_mode))
+        return ENOTDIR;
+    // Others never; the folder's group only where it was given one.
+    ::umask(mode_t(S_IRWXG | S_IRWXO) & ~(st.st_mode & S_IRWXG));
+    return 0;
 }
 
 // --- registry --------------------------------------------------------------------------
@@ -255,6 +307,25 @@ bool StartDetached(const QString& program, const QStringList& args, const QStrin
     return QProcess::startDetached(program, args, workingFolder);
 }
 
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
+                   const QStringList& environment)
+{
+    if (program.isEmpty())
+        return false;
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(args);
+    process.setWorkingDirectory(workingFolder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& entry : environment) {
+        const qsizetype eq = entry.indexOf(u'=');
+        if (eq > 0)
+            env.insert(entry.left(eq), entry.mid(eq + 1));
+    }
+    process.setProcessEnvironment(env);
+    return process.startDetached();
+}
+
 bool StartCommandShell(const QString& folder)
 {
     // COMSPEC first, as the programs always honoured it; then the user's shell.
@@ -276,7 +347,34 @@ QString lockKey(const QString& name, const QString& folder)
 {
     return QDir(folder).absolutePath() + u'\n' + name;
 }
+
+// The user's runtime folder when the session has one: a folder of this
+// user's alone, which no other account can fill with a lock first.
+QString RuntimeFolder()
+{
+    const QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder))
+        return QString();
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return QString();
+    return stripSlash(folder);
+}
 } // namespace
+
+QString InstanceLockFile(const QString& programName, const QString& folder)
+{
+    const QString name = programName.isEmpty() ? ProgramName() : programName;
+    const QString lockName = QStringLiteral(".") + name + QStringLiteral(".instance.lock");
+    const QString runtime = RuntimeFolder();
+    if (runtime.isEmpty())
+        return QDir(folder).filePath(lockName);
+    // One lock per program and data folder: the folder's path, hashed, in the name.
+    const QByteArray path = QFile::encodeName(QDir(folder).absolutePath());
+    const QByteArray hash = QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(16);
+    return QDir(runtime).filePath(QStringLiteral("tavlora-") + QString::fromLatin1(hash) + lockName);
+}
 
 bool PrevInstance(const QString& programName)
 {
@@ -290,16 +388,10 @@ bool PrevInstance(const QString& programName)
             return false;   // this process is the instance
         g_locks.erase(it);  // inherited through fork: the lock is the parent's
     }
-    // The lock file lives in the program folder, one per program; when the
-    // folder cannot be written, a file in the temporary folder named after it.
-    const QString lockName = QStringLiteral(".") + name + QStringLiteral(".instance.lock");
-    QString path = QDir(folder).filePath(lockName);
-    int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        const QByteArray hash = QByteArray::number(qHash(QDir(folder).absolutePath()), 16);
-        path = QDir::temp().filePath(QStringLiteral("instance-") + QString::fromLatin1(hash) + lockName);
-        fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    }
+    const QString path = InstanceLockFile(name, folder);
+    // O_NOFOLLOW: a link planted at the name is not followed into a file
+    // of someone else's choosing.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;   // cannot tell: let the program run
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -390,8 +482,11 @@ rt::Error FileError(int errnoValue, const QString& path)
     case ENAMETOOLONG:
     case EINVAL: number = 76; break;
     case EACCES:
-    case EPERM:
     case EROFS: number = 70; break;
+    // What the save service answers for a read-only target (and the kernel
+    // for an immutable file): a file that refuses writing, as a read-only
+    // file did.
+    case EPERM: number = 75; break;
     case ENOSPC:
     case EDQUOT: number = errDiskFull; break;
     default: break;

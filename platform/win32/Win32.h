@@ -24,6 +24,28 @@ void SetAppPath(const QString& folder);
 QString AppExeName();                      // the executable's name without extension ("tavlora")
 void SetAppExeName(const QString& name);
 
+// --- the folder of the running program itself ------------------------------
+// Where the build and the install put the programs (tavlora beside lexor and
+// the drawing editor): the executable's folder, never the data folder a home
+// variable names. Other programs are started only from here, since anyone
+// who may write a shared data folder could plant a program in it. Tests set
+// it (an empty folder: back to the executable's).
+QString ProgramFolder();
+void SetProgramFolderForTests(const QString& folder);
+// The program of that name in ProgramFolder() when it is a file that may be
+// run (exact name, no look-up by letter case); else empty.
+QString InstalledProgram(const QString& name);
+
+// --- the data folder ----------------------------------------------------------
+// Makes the data folder (mode 0700, its missing parents as the mask gives)
+// when it is not there, and sets the process's file-creation mask from it,
+// whatever the mask the program was started with: what the program makes
+// from then on is its user's alone (folders 0700, files 0600), or, in a
+// folder an office gave a group by hand (group bits set), its user's and
+// that group's; never other accounts'. Files already there keep their
+// modes. 0, or the errno of the folder that could not be made.
+int PrepareDataFolder(const QString& folder);
+
 // --- private-profile files, with the Windows semantics ------------------------
 // Sections and keys match without regard to case; the file is in the ANSI
 // code page (1253). A missing key and an empty value both give the default;
@@ -56,14 +78,20 @@ int RunAndWait(const QString& program, const QStringList& args);
 // Starts a program without waiting; false when it could not be started.
 bool StartDetached(const QString& program, const QStringList& args,
                    const QString& workingFolder = QString());
+// The same with variables ("NAME=value") added to the program's environment.
+bool StartDetached(const QString& program, const QStringList& args, const QString& workingFolder,
+                   const QStringList& environment);
 // Starts the command interpreter (COMSPEC, else SHELL, else /bin/sh) in the
 // folder without waiting; false when it could not be started.
 bool StartCommandShell(const QString& folder);
 // True when another process of this program already holds the instance
 // lock (kept until the process ends, or ReleaseInstance); an empty name is
-// ProgramName(). The lock lives in the program folder: one lock per program
-// name and folder.
+// ProgramName(). One lock per program name and program (data) folder, in
+// the user's runtime folder (XDG_RUNTIME_DIR, when it is the user's own),
+// else in the program folder; never in a folder every account may write.
 bool PrevInstance(const QString& programName);
+// The file that lock lives in.
+QString InstanceLockFile(const QString& programName, const QString& folder);
 // Gives up this process's lock of the program in the current program folder.
 void ReleaseInstance(const QString& programName);
 
@@ -88,7 +116,7 @@ QStringList ListFiles(const QString& folder, const QString& pattern);
 constexpr int errDiskFull = -2147024784;
 // The error of a failed call with that errno, naming the path: 53 a file
 // that is not there, 76 a folder that is not there or a name no folder can
-// have, 70 no permission, errDiskFull, else 75.
+// have, 70 no permission, errDiskFull, else 75 (a read-only target, EPERM, too).
 rt::Error FileError(int errnoValue, const QString& path);
 // Copies the file byte for byte to `to`, replacing it; a failure may leave
 // `to` partly written (callers write to a name of their own and rename).

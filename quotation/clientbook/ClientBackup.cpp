@@ -167,7 +167,14 @@ bool IsFolderName(const QString& text)
 
 bool IsJobFileName(const QString& name)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]+\\.mdb$"), QRegularExpression::CaseInsensitiveOption);
+    // The whole text must match: "$" alone would also take a name ending in a
+    // line break, whose digits then name another job's drawings.
+    static const QRegularExpression digits(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+\\.mdb")),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
+            return false;
+    }
     return digits.match(name).hasMatch();
 }
 

@@ -43,7 +43,8 @@ QStringList DrawingFileNames(const QString& jobFile);
 // A text that can name a folder of its own: none of / \ : * ? " < > |, no
 // control character, not empty, "." or "..".
 bool IsFolderName(const QString& text);
-// A job database name the restore accepts: digits and ".mdb".
+// A job database name the restore accepts: the whole text digits and
+// ".mdb", no control character anywhere.
 bool IsJobFileName(const QString& name);
 
 // --- the client list --------------------------------------------------------------

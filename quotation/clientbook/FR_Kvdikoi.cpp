@@ -17,6 +17,8 @@ namespace {
 using forms::Kind;
 
 const QString NoNameText = QStringLiteral("Δεν έχετε δώσει το όνομα του χρήστη");
+// A new user needs a password: an empty one would let anyone in by his name.
+const QString NoPasswordText = QStringLiteral("Δεν έχετε δώσει τον κωδικό του χρήστη");
 
 const forms::FormDef FR_KvdikoiWindow = {.caption = "Χρήστες προγράμματος", .width = 10680, .height = 7300,
     .borderStyle = forms::BorderStyle::FixedSingle, .maxButton = false, .showInTaskbar = false,
@@ -183,6 +185,10 @@ void FR_Kvdikoi::AddUser()
 {
     if (rt::Trim(Text1[0]->Text()).isEmpty()) {
         kentriko::ShowBalloon(this, Text1[0], Frame1[1], *Bal1[0], 500, 600, NoNameText);
+        return;
+    }
+    if (rt::Trim(Text1[1]->Text()).isEmpty()) {
+        kentriko::ShowBalloon(this, Text1[1], Frame1[1], *Bal1[0], 500, 600, NoPasswordText);
         return;
     }
     adding_ = true;

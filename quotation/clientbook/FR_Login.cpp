@@ -4,6 +4,7 @@
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/LockRetry.h"
+#include "quotation/clientbook/LoginThrottle.h"
 #include "quotation/clientbook/FR_Kvdikoi.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/TavloraState.h"
@@ -18,6 +19,17 @@ bool RightOf(dao::Recordset& rs, const char* field)
 {
     const rt::Variant v = rs[QString::fromLatin1(field)];
     return !v.isNull() && !v.isEmpty() && v.toBool();
+}
+
+// The access code compared in a time that does not depend on how much of
+// it was guessed right.
+bool SameCode(const QString& typed, const QString& code)
+{
+    const QByteArray a = typed.toUtf8(), b = code.toUtf8();
+    unsigned char diff = a.size() == b.size() ? 0 : 1;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        diff |= static_cast<unsigned char>(a[i] ^ (i < b.size() ? b[i] : 0));
+    return diff == 0;
 }
 } // namespace
 
@@ -80,6 +92,8 @@ FR_Login::~FR_Login() { mainWindow_.reset(); }
 
 void FR_Login::Form_Load()
 {
+    throttle_.SetLogFile(win32::PathJoin(win32::AppPath(), LoginFailureLog));
+    throttle_.ReadLog(rt::Now());
     LoginDb = dao::OpenDatabase(win32::PathJoin(win32::AppPath(), QStringLiteral("mydata.mdb")));
     LockRetry::ShortenWaits(*LoginDb);
     Text1[0]->SetText(kentriko::ReadIni(QStringLiteral("Tavlora"), QStringLiteral("UserName"),
@@ -108,12 +122,18 @@ bool FR_Login::CheckLogin()
                                      dao::dbOpenSnapshot, {rt::Variant(Text1[0]->Text())});
     const QString password = Text1[1]->Text();
     bool found = false;
+    bool known = false;
     for (; !rs->IsEOF(); rs->MoveNext()) {
+        known = true;
         if (Passwords::Verify((*rs)[QStringLiteral("kvdikos")].toText(), password)) {
             found = true;
             break;
         }
     }
+    // A name that does not exist costs the same hash as one that does.
+    if (!known)
+        Passwords::VerifyNoUser(password);
+    verified_ = found;
     if (!found)
         return false;
     LoginRecordset = std::move(rs);
@@ -140,12 +160,28 @@ void FR_Login::Command1_Click(int Index)
         return;
     switch (Index) {
     case 0: {
-        if (rt::LCase(rt::Trim(Text1[0]->Text())) == QLatin1String("admin")
-            && rt::Trim(Text1[1]->Text()) == AdminAccessCode()) {
+        // A name that failed too often waits before anything is compared,
+        // the administrator access code included.
+        const QString typed = Text1[0]->Text();
+        if (const int wait = throttle_.WaitSeconds(typed, rt::Now())) {
+            forms::MsgBox(LoginThrottle::WaitMessage(wait), forms::vbExclamation, QStringLiteral("Προσοχή"));
+            return;
+        }
+        if (rt::LCase(rt::Trim(typed)) == QLatin1String("admin")
+            && SameCode(rt::Trim(Text1[1]->Text()), AdminAccessCode())) {
+            throttle_.Succeeded(typed);
             Command1[2]->SetVisible(true);
             return;
         }
-        if (!CheckLogin())
+        // A login that shows the users button only is a success too.
+        verified_ = false;
+        const bool opens = CheckLogin();
+        if (!verified_) {
+            throttle_.Failed(typed, rt::Now());
+            return;
+        }
+        throttle_.Succeeded(typed);
+        if (!opens)
             return;
         const QString name = rt::Trim(Text1[0]->Text());
         if (!name.isEmpty())

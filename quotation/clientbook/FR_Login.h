@@ -6,6 +6,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
+#include "quotation/clientbook/LoginThrottle.h"
 #include <memory>
 
 class Pelatologio;
@@ -31,6 +32,8 @@ public:
 
     // The main window, once a login has opened it.
     Pelatologio* MainWindow() const { return mainWindow_.get(); }
+    // Failed attempts slow down and are logged (LoginThrottle).
+    LoginThrottle& Throttle() { return throttle_; }
 
 protected:
     void Form_Load() override;
@@ -39,7 +42,12 @@ protected:
 private:
     void OpenMainWindow();
     std::unique_ptr<Pelatologio> mainWindow_;
+    LoginThrottle throttle_;
+    bool verified_ = false;   // the last CheckLogin found the name and password
 };
+
+// The log of failed logins, in the data folder.
+inline const QString LoginFailureLog = QStringLiteral("login-failures.log");
 
 // The administrator access code: the environment's TAVLORA_ADMIN_CODE when
 // set and not blank, else 73862.

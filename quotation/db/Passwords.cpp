@@ -36,14 +36,48 @@ QString Hash(const QString& password)
     return QString::fromLatin1(out);
 }
 
+namespace {
+int hashesVerified = 0;
+
+// One verification of the hash function, counted.
+bool VerifiedHash(const QByteArray& stored, const QString& password)
+{
+    ++hashesVerified;
+    const QByteArray clear = Folded(password);
+    return crypto_pwhash_str_verify(stored.constData(), clear.constData(), size_t(clear.size())) == 0;
+}
+
+// A hash of a random text at the cost new hashes get, made once per cost.
+const QByteArray& StandInHash()
+{
+    static QByteArray made[2];
+    QByteArray& hash = made[fastHashing ? 1 : 0];
+    if (hash.isEmpty()) {
+        unsigned char random[16];
+        randombytes_buf(random, sizeof random);
+        hash = Hash(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(random), sizeof random).toHex()))
+                   .toLatin1();
+    }
+    return hash;
+}
+} // namespace
+
 bool Verify(const QString& storedHash, const QString& password)
 {
     InitSodium();
     const QByteArray stored = storedHash.toLatin1();
-    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES)
+    if (stored.isEmpty() || stored.size() >= crypto_pwhash_STRBYTES) {
+        VerifyNoUser(password);
         return false;
-    const QByteArray clear = Folded(password);
-    return crypto_pwhash_str_verify(stored.constData(), clear.constData(), size_t(clear.size())) == 0;
+    }
+    return VerifiedHash(stored, password);
+}
+
+bool VerifyNoUser(const QString& password)
+{
+    InitSodium();
+    VerifiedHash(StandInHash(), password);
+    return false;
 }
 
 QString DeliveredAdminPassword()
@@ -55,6 +89,11 @@ QString DeliveredAdminPassword()
 void SetFastHashingForTests(bool fast)
 {
     fastHashing = fast;
+}
+
+int HashesVerifiedForTests()
+{
+    return hashesVerified;
 }
 
 } // namespace Passwords

@@ -8,9 +8,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 
 namespace LexorExchange {
@@ -21,12 +19,6 @@ namespace {
 // and writes it.
 constexpr int ExchangeCodePage = 1253;
 
-bool IsProgram(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.isFile() && info.isExecutable();
-}
-
 } // namespace
 
 QString ExchangeFile()
@@ -36,15 +28,9 @@ QString ExchangeFile()
 
 QString EditorProgram()
 {
-    QString candidate = win32::FindNoCase(win32::AppPath(), QStringLiteral("lexor"));
-    if (IsProgram(candidate))
-        return candidate;
-    if (QCoreApplication::instance()) {
-        candidate = win32::FindNoCase(QCoreApplication::applicationDirPath(), QStringLiteral("lexor"));
-        if (IsProgram(candidate))
-            return candidate;
-    }
-    return QString();
+    // Only the lexor installed beside Tavlora: a data folder may be shared,
+    // and nothing in it is ever run.
+    return win32::InstalledProgram(QStringLiteral("lexor"));
 }
 
 void WriteExchangeFile(const QString& rtf)

@@ -18,8 +18,8 @@ inline const QString MissingEditor = QStringLiteral("Δεν βρέθηκε ο κ
 // The exchange file: the program folder's lexor.rtf.
 QString ExchangeFile();
 
-// The editor: lexor in the program folder, else beside the running program;
-// empty when neither is there.
+// The editor: the lexor beside the running program (win32::ProgramFolder,
+// never the data folder); empty when it is not there.
 QString EditorProgram();
 
 // Writes the text and CR LF into the exchange file (a new file renamed into

@@ -4,7 +4,6 @@
 #include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
-#include <QFileInfo>
 
 namespace DrawingHandOver {
 
@@ -14,13 +13,11 @@ const QString FileName = QStringLiteral("Pelaths.txt");
 
 QString EditorFolder() { return win32::FindNoCase(win32::AppPath(), QStringLiteral("sxediastiko")); }
 
-QString EditorProgram() { return win32::FindNoCase(EditorFolder(), QStringLiteral("ruzadu")); }
+// Only the editor installed beside Tavlora is run, never a program of the
+// data folder, which may be shared.
+QString EditorProgram() { return win32::InstalledProgram(QStringLiteral("ruzadu")); }
 
-bool EditorInstalled()
-{
-    const QFileInfo program(EditorProgram());
-    return program.isFile() && program.isExecutable();
-}
+bool EditorInstalled() { return !EditorProgram().isEmpty(); }
 
 QString JobName(const QString& currentFile)
 {
@@ -52,8 +49,12 @@ void Run(const QString& currentFile, int mode)
 {
     WriteFile(currentFile, mode);
     const QString program = EditorProgram();
-    if (!win32::StartDetached(program, {}))
-        throw rt::Error(53, QStringLiteral("File not found: ") + program);
+    // The editor works in the data folder's drawing folder, which it is told
+    // in the environment.
+    const QString home = EditorFolder() + u'/';
+    if (!win32::StartDetached(program, {}, QString(), {QStringLiteral("RUZADU_HOME=") + home}))
+        throw rt::Error(53, QStringLiteral("File not found: ")
+                                + win32::PathJoin(win32::ProgramFolder(), QStringLiteral("ruzadu")));
 }
 
 } // namespace DrawingHandOver

@@ -1,16 +1,19 @@
 #pragma once
-// The hand-over of a job to the drawing editor, a program of its own in the
-// folder "sxediastiko" below the program folder: the file Pelaths.txt that
-// tells it the job and the drawing, and the editor's start. The editor
-// reads the file at its start, so the file is always whole: it is written
-// to a temporary file and renamed over the old one.
+// The hand-over of a job to the drawing editor, a program of its own beside
+// Tavlora's, working in the folder "sxediastiko" of the data folder: the
+// file Pelaths.txt there that tells it the job and the drawing, and the
+// editor's start. The editor reads the file at its start, so the file is
+// always whole: it is written to a temporary file and renamed over the old
+// one.
 #include <QByteArray>
 #include <QString>
 
 namespace DrawingHandOver {
 
-// The editor's folder and program, found without regard to letter case
-// (the program folder + "/sxediastiko", that + "/ruzadu").
+// The editor's working folder, found without regard to letter case (the
+// data folder + "/sxediastiko"), and its program: "ruzadu" in the folder of
+// the running program (win32::ProgramFolder), never one in the data
+// folder; empty when it is not there.
 QString EditorFolder();
 QString EditorProgram();
 // True when the editor's program is there and may be run.
@@ -29,7 +32,8 @@ QByteArray FileContents(const QString& currentFile, int mode);
 // letter case; error 75 when it cannot be written (the old file stays).
 void WriteFile(const QString& currentFile, int mode);
 
-// Writes the file and starts the editor, with no arguments and without
+// Writes the file and starts the editor, with no arguments, RUZADU_HOME
+// set to the editor's working folder (ending in "/"), and without
 // waiting. Nothing is started when the file could not be written; error 53
 // when the editor could not be started.
 void Run(const QString& currentFile, int mode);

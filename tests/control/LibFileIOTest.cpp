@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using namespace LibFileIO;
@@ -252,6 +253,43 @@ TEST_F(FileIOTest, WholeFiles)
     EXPECT_FALSE(LibMemory::LoadFileBytes(dir + "none.bin", in));
     EXPECT_FALSE(LibMemory::LoadFileBytes(dir, in));
     EXPECT_FALSE(LibMemory::SaveBytesToFile(dir + "no/such/dir.bin", bytes));
+}
+
+// Whole files are made with O_EXCL and written through the descriptor that
+// made them: a link planted at any name they could use is left as it is and
+// nothing is written through it; an existing file is written in place (the
+// same file), never deleted and made again.
+TEST_F(FileIOTest, WholeFilesNeverFollowALinkOrRemakeAName)
+{
+    const std::string victim = dir + "victim.bin";
+    Put(victim, "keep");
+    const std::string planted = dir + "planted.bin";
+    fs::create_symlink(victim, planted);
+    fs::create_symlink(dir + "nowhere.bin", dir + "dangling.bin");
+    for (const std::string& name : {planted, dir + "dangling.bin"}) {
+        EXPECT_FALSE(LibMemory::SaveBytesToFile(name, {1, 2, 3})) << name;
+        EXPECT_TRUE(fs::is_symlink(name)) << name;
+    }
+    EXPECT_EQ(Slurp(victim), "keep");
+    EXPECT_FALSE(fs::exists(dir + "nowhere.bin"));
+
+    // A temporary file: its own new file, written through its descriptor.
+    std::string folder = dir;
+    const std::string temp = LibMemory::SaveBytesToTempFile("~qn", folder, {0x41, 0x42});
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(Slurp(temp), "AB");
+    EXPECT_EQ(fs::status(temp).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+    // An existing file is the same file after the write.
+    struct stat before {}, after {};
+    ASSERT_EQ(::stat(temp.c_str(), &before), 0);
+    EXPECT_TRUE(LibMemory::SaveBytesToFile(temp, {0x43}));
+    ASSERT_EQ(::stat(temp.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(Slurp(temp), "C");
+    EXPECT_FALSE(LibMemory::SaveBytesToFile(dir, {1}));   // no plain file
+    std::string none = dir + "no/such";
+    EXPECT_TRUE(LibMemory::SaveBytesToTempFile("~qn", none, {1}).empty());
 }
 
 TEST_F(FileIOTest, ExistenceAndFolders)

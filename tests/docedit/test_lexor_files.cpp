@@ -5,6 +5,9 @@
 #include "docedit/FILE.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/support/FileSizeLimit.h"
+
+#include <QDir>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -60,6 +63,45 @@ TEST_F(LexorTest, ATxmFileStartsWithItsHeaderAndReopensFromByte30)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(reopened->TXTextControl1->Text(), "Κείμενο");
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+// A save that fails (a full disk, here a file-size limit) leaves the old
+// file byte for byte and no file at a new name, and says so.
+TEST_F(LexorTest, AFailedTxmSaveLeavesTheOldFileAndNoNewOne)
+{
+    Start();
+    Text().SetSelText(QString(400, QLatin1Char('x')));
+    const QByteArray old("old contents of the file");
+    WriteFile("kept.txm", old);
+    {
+        testsupport::FileSizeLimit limit(100);
+        lexor::FILE::SaveDocumentTo(Path("kept.txm"));
+        lexor::FILE::SaveDocumentTo(Path("new.txm"));
+    }
+    EXPECT_EQ(ReadFile("kept.txm"), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name).filter(QStringLiteral(".txm")),
+              QStringList{QStringLiteral("kept.txm")});
+    EXPECT_EQ(Prompts(forms::Prompt::Message).size(), 2u);
+    EXPECT_NE(Active()->Path(), Path("new.txm"));
+}
+
+// A document the user made read-only is not replaced, whatever its format:
+// the save shows its message and the file stays byte for byte.
+TEST_F(LexorTest, AReadOnlyFileIsNotReplaced)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("νέο"));
+    for (const char* name : {"ro.rtf", "ro.txm"}) {
+        forms::Script::ClearLog();
+        const QByteArray old("{\\rtf1 old}");
+        WriteFile(name, old);
+        ASSERT_TRUE(QFile::setPermissions(Path(name), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        lexor::FILE::SaveDocumentTo(Path(name));
+        EXPECT_EQ(ReadFile(name), old) << name;
+        const auto shown = Prompts(forms::Prompt::Message);
+        ASSERT_EQ(shown.size(), 1u) << name;
+        EXPECT_TRUE(shown[0].text.contains(Path(name))) << name;
+    }
 }
 
 TEST_F(LexorTest, AnRtfSaveCarriesThePageSettings)

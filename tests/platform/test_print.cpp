@@ -9,7 +9,10 @@
 #include "platform/runtime/Runtime.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QProcess>
@@ -67,6 +70,44 @@ TEST(PrintLengths, RefusedValuesKeepTheOldOnes)
     EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetTableBorder(3); }), 380);
     EXPECT_EQ(doc.TableBorder(), 0);
     EXPECT_TRUE(ItemsOf(doc.Pages()[0], Item::Cell).empty());
+}
+
+// A printer DC makes its PDF with O_EXCL in a new folder of its user's
+// alone: links planted at the names it took before (the process id and a
+// count) stay as they were, nothing is written through them, and the
+// folder goes with the job.
+TEST(PrintOutput, APrinterDCWritesOnlyIntoAFileOfItsOwn)
+{
+    testsupport::App();
+    QTemporaryDir tmp, elsewhere;
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+    const qint64 pid = QCoreApplication::applicationPid();
+    for (int n = 0; n < 8; ++n)
+        ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victim%1").arg(n)),
+                                tmp.filePath(QStringLiteral("tavlora-print-%1-%2.pdf").arg(pid).arg(n))));
+    const gdi::HDC dc = print::CreatePrinterDC(print::PdfPrinterName);
+    ASSERT_NE(dc, gdi::HDC(0));
+    const QString file = print::PrinterDCFile(dc);
+    const QFileInfo info(file);
+    EXPECT_EQ(QFileInfo(info.absolutePath()).absolutePath(), QFileInfo(tmp.path()).absoluteFilePath());
+    // Owner and user read, write and search; nothing for the group and others.
+    EXPECT_EQ(int(QFile::permissions(info.absolutePath())) & 0x7777, 0x7700);
+    EXPECT_EQ(int(QFile::permissions(file)) & 0x7777, 0x6600);
+    EXPECT_TRUE(info.isFile() && !info.isSymLink());
+    EXPECT_TRUE(print::DeletePrinterDC(dc));
+    EXPECT_FALSE(QFileInfo::exists(info.absolutePath()));
+    EXPECT_TRUE(QDir(elsewhere.path()).isEmpty());
+    for (int n = 0; n < 8; ++n) {
+        const QFileInfo link(tmp.filePath(QStringLiteral("tavlora-print-%1-%2.pdf").arg(pid).arg(n)));
+        EXPECT_TRUE(link.isSymLink()) << n;
+        EXPECT_EQ(link.symLinkTarget(), elsewhere.filePath(QStringLiteral("victim%1").arg(n))) << n;
+    }
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size(), 8);
+    if (oldTmp.isEmpty())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 }
 
 TEST(PrintLayout, TableColumnsFromTheLeftMarginScaledToThePrintableWidth)

@@ -73,8 +73,34 @@ TEST(Win32Process, StartDetached)
     EXPECT_FALSE(StartDetached("", {}));
 }
 
+// The session's runtime folder as the test says (none: unset), the old
+// value back at the end of the scope.
+class RuntimeFolderAs {
+public:
+    explicit RuntimeFolderAs(const QString& folder)
+        : old_(qgetenv("XDG_RUNTIME_DIR")), had_(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR"))
+    {
+        if (folder.isEmpty())
+            qunsetenv("XDG_RUNTIME_DIR");
+        else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
+    }
+    ~RuntimeFolderAs()
+    {
+        if (had_)
+            qputenv("XDG_RUNTIME_DIR", old_);
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+    }
+
+private:
+    QByteArray old_;
+    bool had_;
+};
+
 TEST(Win32Process, PrevInstanceSeenFromAnotherProcess)
 {
+    const RuntimeFolderAs noRuntimeFolder{QString()};
     QTemporaryDir dir;
     SetAppPath(dir.path());
     EXPECT_FALSE(PrevInstance("tavlora_test"));
@@ -102,6 +128,45 @@ TEST(Win32Process, PrevInstanceSeenFromAnotherProcess)
     EXPECT_FALSE(PrevInstance("tavlora_test"));
     EXPECT_TRUE(childSees("tavlora_test"));
     ReleaseInstance("tavlora_test");
+    SetAppPath(QString());
+}
+
+// With a runtime folder of the user's own the lock lives there: neither in
+// the data folder nor in the temporary folder, where another account could
+// hold it first; a link planted at its name is not followed.
+TEST(Win32Process, TheInstanceLockLivesInTheRuntimeFolder)
+{
+    QTemporaryDir runtime, dir;
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const RuntimeFolderAs session{runtime.path()};
+    SetAppPath(dir.path());
+    const QString lock = InstanceLockFile("tavlora_test", dir.path());
+    EXPECT_EQ(QFileInfo(lock).absolutePath(), QFileInfo(runtime.path()).absoluteFilePath());
+    EXPECT_NE(InstanceLockFile("tavlora_test", dir.path() + "/other"), lock);
+    EXPECT_FALSE(PrevInstance("tavlora_test"));
+    EXPECT_TRUE(QFileInfo::exists(lock));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(PrevInstance("tavlora_test") ? 1 : 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    ReleaseInstance("tavlora_test");
+
+    // A link planted at the name: no lock is taken through it.
+    QFile::remove(lock);
+    const QString aim = dir.filePath("aim");
+    ASSERT_TRUE(QFile::link(aim, lock));
+    EXPECT_FALSE(PrevInstance("tavlora_test"));
+    EXPECT_FALSE(QFileInfo::exists(aim));
+    ReleaseInstance("tavlora_test");
+    // A runtime folder others may write is not used.
+    ASSERT_TRUE(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                          QFile::WriteOther | QFile::ReadOther | QFile::ExeOther));
+    EXPECT_EQ(QFileInfo(InstanceLockFile("tavlora_test", dir.path())).absolutePath(),
+              QFileInfo(dir.path()).absoluteFilePath());
     SetAppPath(QString());
 }
 

@@ -1,6 +1,9 @@
 // The save service: the new content replaces the target whole, or the target
 // stays byte for byte and nothing is left beside it.
 #include "platform/win32/SaveFile.h"
+#include "platform/win32/Win32.h"
+#include "tests/support/ErrorOf.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -49,28 +52,7 @@ std::string Std(const QString& path)
     return QFile::encodeName(path).toStdString();
 }
 
-// A file-size limit makes a write fail as on a full disk, without a
-// file system of its own.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit now = old_;
-        now.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &now);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldSignal_);
-    }
-
-private:
-    rlimit old_ {};
-    void (*oldSignal_)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 } // namespace
 
@@ -211,4 +193,54 @@ TEST(SaveFile, ALinkKeepsPointingAtTheSavedFile)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(ReadSaved(file), "new");
     EXPECT_EQ(win32::SaveBytes(dir.path(), QByteArray("x")), EISDIR);
+}
+
+// A file the user made read-only stays as it is, whichever writer saves over
+// it, though its folder is writable; a file without any write bit is
+// read-only for root too. The refusal is the runtime's "Path/File access error".
+TEST(SaveFile, EveryWriterRefusesATargetTheUserMayNotWrite)
+{
+    struct Writer {
+        const char* what;
+        std::function<bool(const QString& target, const QString& folder)> save;
+    };
+    const Writer writers[] = {
+        {"SaveBytes", [](const QString& t, const QString&) { return win32::SaveBytes(t, QByteArray("new")) == 0; }},
+        {"WritePrivateProfileString",
+         [](const QString& t, const QString&) {
+             return win32::WritePrivateProfileString(QStringLiteral("A"), QStringLiteral("k"), QStringLiteral("v"), t);
+         }},
+        {"CopyFile with overwrite",
+         [](const QString& t, const QString& folder) {
+             const QString from = folder + QStringLiteral("/source");
+             QFile f(from);
+             if (!f.open(QIODevice::WriteOnly) || f.write("copied") != 6)
+                 return false;
+             f.close();
+             const bool copied = win32::CopyFile(from, t, true);
+             QFile::remove(from);
+             return copied;
+         }},
+    };
+    for (const Writer& w : writers) {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("kept.ini"));
+        Write(target, "[A]\r\nk=old\r\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+        EXPECT_FALSE(w.save(target, dir.path())) << w.what;
+        EXPECT_EQ(ReadSaved(target), QByteArray("[A]\r\nk=old\r\n")) << w.what;
+        EXPECT_EQ(ModeOf(target), 0444u) << w.what;
+        EXPECT_EQ(Listing(dir.path()), QStringList{QStringLiteral("kept.ini")}) << w.what;
+    }
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("kept"));
+    Write(target, "old");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0444), 0);
+    const int err = win32::SaveBytes(target, QByteArray("new"));
+    EXPECT_EQ(err, EPERM);
+    EXPECT_EQ(testsupport::ErrorOf([&] { throw win32::FileError(err, target); }), 75);
+    // Writable again, the same save goes through.
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0644), 0);
+    EXPECT_EQ(win32::SaveBytes(target, QByteArray("new")), 0);
+    EXPECT_EQ(ReadSaved(target), QByteArray("new"));
 }

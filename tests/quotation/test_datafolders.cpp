@@ -6,7 +6,13 @@
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/db/DeliveredDatabases.h"
+#include "quotation/officialforms/BlankForms.h"
+#include "platform/win32/SaveFile.h"
 #include "tests/support/InstalledProgram.h"
+
+#include <QDirIterator>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -96,6 +102,71 @@ TEST_F(DataFolderTest, EachFolderHasItsOwnFirstStartPathAndSettings)
     EXPECT_EQ(Setting(QStringLiteral("PerioxhDEH")), QStringLiteral("ΠΕΙΡΑΙΑ"));
     EXPECT_EQ(StartIn(second.path()), 0);
     EXPECT_EQ(Setting(QStringLiteral("PerioxhDEH")), QStringLiteral("ΛΑΡΙΣΑ"));
+}
+
+// The process's file-creation mask as the test sets it; the old one back
+// at the end of the scope.
+class DataFolderUmask {
+public:
+    explicit DataFolderUmask(mode_t mask) : old_(::umask(mask)) {}
+    ~DataFolderUmask() { ::umask(old_); }
+
+private:
+    mode_t old_;
+};
+
+mode_t DataFolderMode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A first start under the usual mask 022 leaves the data folder and every
+// file made in it its user's alone; a file already there keeps its mode; a
+// folder an office gave a group shares new files with that group only.
+TEST_F(DataFolderTest, AFirstStartMakesTheFolderAndItsFilesPrivate)
+{
+    const DataFolderUmask usual(022);
+    const QString folder = dir.filePath(QStringLiteral("home/data"));
+    ASSERT_EQ(win32::PrepareDataFolder(folder), 0);
+    EXPECT_EQ(StartIn(folder), 1);
+    BlankForms::EnsureInFolder(folder);
+    EXPECT_EQ(DataFolderMode(folder), mode_t(0700));
+    int files = 0;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo entry = it.nextFileInfo();
+        if (entry.isDir()) {
+            EXPECT_EQ(DataFolderMode(entry.filePath()), mode_t(0700)) << entry.filePath().toStdString();
+        } else {
+            EXPECT_EQ(DataFolderMode(entry.filePath()), mode_t(0600)) << entry.filePath().toStdString();
+            ++files;
+        }
+    }
+    for (const char* made : {"mydata.mdb", "pr_pelath.mdb", "tavlora.mdb", ".registry.ini"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QLatin1String(made)))) << made;
+    EXPECT_GT(files, 4);
+
+    // An existing file keeps the mode it has.
+    const QString book = QDir(folder).filePath(QStringLiteral("pr_pelath.mdb"));
+    ASSERT_EQ(::chmod(QFile::encodeName(book).constData(), 0640), 0);
+    ASSERT_EQ(win32::PrepareDataFolder(folder), 0);
+    EXPECT_EQ(StartIn(folder), 0);
+    EXPECT_EQ(DataFolderMode(book), mode_t(0640));
+
+    // A folder given a group by hand: new files for that group, never for others.
+    const QString shared = dir.filePath(QStringLiteral("shared"));
+    ASSERT_TRUE(QDir().mkpath(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 02770), 0);
+    {
+        const DataFolderUmask open(0);
+        ASSERT_EQ(win32::PrepareDataFolder(shared), 0);
+        ASSERT_EQ(win32::SaveBytes(QDir(shared).filePath(QStringLiteral("new.ini")), QByteArray("x")), 0);
+        EXPECT_EQ(DataFolderMode(QDir(shared).filePath(QStringLiteral("new.ini"))), mode_t(0660));
+    }
+    // A path that is a file is no data folder.
+    EXPECT_EQ(win32::PrepareDataFolder(book), ENOTDIR);
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // A test fixture on a fresh program folder: the one QApplication, an empty
 // temporary folder as win32::AppPath (program name "tavlora") with a
-// registry file of its own, the real clock and work area, and scripted
-// prompts (forms::Script) for the test's time. Every hook of the platform
+// registry file of its own, another as the program's own folder
+// (win32::ProgramFolder, where other programs are started from), the real
+// clock and work area, and scripted prompts (forms::Script) for the test's
+// time. Every hook of the platform
 // layers is reset here at the start and end of each test
 // (TestEnvironment::Reset), so that no test depends on what an earlier one
 // left behind (the tests run shuffled).
@@ -30,6 +32,10 @@ protected:
         TestEnvironment::Reset();
         win32::SetAppPath(dir.path());
         win32::SetAppExeName(QStringLiteral("tavlora"));
+        // The programs' own folder apart from the data folder, as installed:
+        // other programs are started only from there.
+        ASSERT_TRUE(programs.isValid());
+        win32::SetProgramFolderForTests(programs.path());
         win32::SetRegistryFileForTests(dir.filePath(QStringLiteral("registry.ini")));
         // An error that escapes a form's handler fails the test, whatever
         // handler an earlier test left installed.
@@ -46,6 +52,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    QTemporaryDir programs;   // the folder of the program itself
 };
 
 } // namespace testsupport

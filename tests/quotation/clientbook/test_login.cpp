@@ -6,6 +6,7 @@
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/FR_Kvdikoi.h"
 #include "quotation/clientbook/FR_Login.h"
+#include "quotation/clientbook/LoginThrottle.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include "quotation/TavloraState.h"
@@ -14,6 +15,7 @@
 #include "quotation/clientbook/kentriko.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -243,6 +245,140 @@ TEST_F(LoginTest, EachLoginButtonDoesItsOwnWork)
 
 // --- the users form ----------------------------------------------------------------
 
+// After five failures for a name each attempt waits twice as long as the
+// last (the test's clock moves, nothing sleeps); the access code counts with
+// the name admin; a right password after the wait goes in.
+TEST_F(LoginTest, FailedLoginsWaitLongerEachTime)
+{
+    AddUserRow(QStringLiteral("nikos"), QStringLiteral("pass1"), false, true, true);
+    QDateTime now(QDate(2026, 3, 2), QTime(9, 0, 0));
+    rt::SetClockForTests(now);
+    FR_Login f;
+    f.Load();
+    const auto waitShown = [&]() -> int {
+        for (const forms::Prompt& p : forms::Script::Log())
+            for (int s = 1; s <= LoginThrottle::LongestWaitSeconds; ++s)
+                if (p.text == LoginThrottle::WaitMessage(s))
+                    return s;
+        return 0;
+    };
+    // Five wrong passwords answer at once.
+    for (int i = 0; i < 5; ++i) {
+        forms::Script::ClearLog();
+        PressLogin(f, QStringLiteral("nikos"), QStringLiteral("wrong%1").arg(i));
+        EXPECT_EQ(waitShown(), 0) << i;
+    }
+    // The sixth waits 1 s, the seventh 2 s, then 4 s, 8, 16, 30, 30.
+    for (int wait : {1, 2, 4, 8, 16, 30, 30}) {
+        SCOPED_TRACE(wait);
+        forms::Script::ClearLog();
+        const int hashes = Passwords::HashesVerifiedForTests();
+        PressLogin(f, QStringLiteral(" NIKOS "), QStringLiteral("pass1"));   // even the right one
+        EXPECT_EQ(waitShown(), wait);
+        EXPECT_EQ(Passwords::HashesVerifiedForTests(), hashes);              // nothing compared
+        EXPECT_EQ(f.MainWindow(), nullptr);
+        now = now.addSecs(wait - 1);
+        rt::SetClockForTests(now);
+        forms::Script::ClearLog();
+        PressLogin(f, QStringLiteral("nikos"), QStringLiteral("wrong"));
+        EXPECT_EQ(waitShown(), 1);
+        now = now.addSecs(1);
+        rt::SetClockForTests(now);
+        forms::Script::ClearLog();
+        PressLogin(f, QStringLiteral("nikos"), QStringLiteral("wrong"));   // compared, and failed
+        EXPECT_EQ(waitShown(), 0);
+        EXPECT_EQ(Passwords::HashesVerifiedForTests(), hashes + 1);
+    }
+    // Other names are not held back by it.
+    forms::Script::ClearLog();
+    PressLogin(f, QStringLiteral("maria"), QStringLiteral("x"));
+    EXPECT_EQ(waitShown(), 0);
+    // After the wait the right password goes in, and the name starts afresh.
+    now = now.addSecs(30);
+    rt::SetClockForTests(now);
+    PressLogin(f, QStringLiteral("nikos"), QStringLiteral("pass1"));
+    ASSERT_NE(f.MainWindow(), nullptr);
+    EXPECT_EQ(f.Throttle().WaitSeconds(QStringLiteral("nikos"), now), 0);
+    f.Unload();
+    ClientBookDb.reset();
+
+    // The access code is held back with its name: after five wrong codes
+    // the right one waits too.
+    FR_Login g;
+    g.Load();
+    for (int i = 0; i < 5; ++i)
+        PressLogin(g, QStringLiteral("admin"), QStringLiteral("%1").arg(10000 + i));
+    forms::Script::ClearLog();
+    PressLogin(g, QStringLiteral("Admin"), QStringLiteral("73862"));
+    EXPECT_EQ(waitShown(), 1);
+    EXPECT_TRUE(g.Command1[2]->isHidden());
+    rt::SetClockForTests(now.addSecs(1));
+    PressLogin(g, QStringLiteral("Admin"), QStringLiteral("73862"));
+    EXPECT_FALSE(g.Command1[2]->isHidden());
+    g.Unload();
+}
+
+// The count outlives a new start of the program (the log is read back), and
+// failures older than ten minutes are forgotten.
+TEST_F(LoginTest, TheCountOutlivesANewStartAndForgetsOldFailures)
+{
+    const QDateTime start(QDate(2026, 3, 2), QTime(9, 0, 0));
+    rt::SetClockForTests(start);
+    {
+        FR_Login f;
+        f.Load();
+        for (int i = 0; i < 5; ++i)
+            PressLogin(f, QStringLiteral("nikos"), QStringLiteral("wrong"));
+        f.Unload();
+    }
+    FR_Login again;
+    again.Load();
+    EXPECT_EQ(again.Throttle().WaitSeconds(QStringLiteral("NIKOS"), start), 1);
+    forms::Script::ClearLog();
+    PressLogin(again, QStringLiteral("nikos"), QStringLiteral("wrong"));
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].text, LoginThrottle::WaitMessage(1));
+    again.Unload();
+
+    // Eleven minutes later the old failures count no more.
+    const QDateTime later = start.addSecs(LoginThrottle::ForgetSeconds + 60);
+    rt::SetClockForTests(later);
+    FR_Login fresh;
+    fresh.Load();
+    EXPECT_EQ(fresh.Throttle().WaitSeconds(QStringLiteral("nikos"), later), 0);
+    for (int i = 0; i < 4; ++i)
+        PressLogin(fresh, QStringLiteral("nikos"), QStringLiteral("wrong"));
+    EXPECT_EQ(fresh.Throttle().WaitSeconds(QStringLiteral("nikos"), later), 0);
+    fresh.Unload();
+}
+
+// A name that does not exist costs the same hash as one that does, and
+// every failure is logged in the data folder with its time and name,
+// never with the password typed.
+TEST_F(LoginTest, UnknownNamesCostAHashAndFailuresAreLogged)
+{
+    AddUserRow(QStringLiteral("nikos"), QStringLiteral("pass1"), false, true, true);
+    rt::SetClockForTests(QDateTime(QDate(2026, 3, 2), QTime(9, 15, 30)));
+    FR_Login f;
+    f.Load();
+    for (const char* name : {"nikos", "nobody", "x' OR '1'='1"}) {
+        const int hashes = Passwords::HashesVerifiedForTests();
+        PressLogin(f, QString::fromUtf8(name), QStringLiteral("secret-typed"));
+        EXPECT_EQ(Passwords::HashesVerifiedForTests(), hashes + 1) << name;
+    }
+    PressLogin(f, QStringLiteral("bad\nname"), QStringLiteral("secret-typed"));
+    f.Unload();
+    QFile log(dir.filePath(LoginFailureLog));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray text = log.readAll();
+    EXPECT_EQ(text, QByteArray("2026-03-02 09:15:30\tnikos\r\n"
+                               "2026-03-02 09:15:30\tnobody\r\n"
+                               "2026-03-02 09:15:30\tx' OR '1'='1\r\n"
+                               "2026-03-02 09:15:30\tbad?name\r\n"));
+    EXPECT_FALSE(text.contains("secret"));
+    EXPECT_EQ(log.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
 class UsersTest : public LoginTest {
 protected:
     QString StoredPassword(const QString& name)
@@ -292,6 +428,28 @@ TEST_F(UsersTest, AddStoresAHashAndTheRights)
     EXPECT_TRUE(f.Text1[1]->Text().isEmpty());
     EXPECT_EQ(f.SSCheck1[5]->Value(), 1);
     EXPECT_EQ(f.Text1[1]->echoMode(), QLineEdit::Password);
+}
+
+// A new user without a password is refused before anything is stored; a
+// change may leave the box empty (the password stays as it is).
+TEST_F(UsersTest, ANewUserWithoutAPasswordIsRefused)
+{
+    FR_Kvdikoi f;
+    f.Load();
+    const int before = f.List1->ListCount();
+    for (const char* typed : {"", "   "}) {
+        f.Text1[0]->SetText(QStringLiteral("eleni"));
+        f.Text1[1]->SetText(QString::fromLatin1(typed));
+        forms::Script::ClearLog();
+        f.Command1_Click(0);
+        ASSERT_EQ(forms::Script::Log().size(), 1u) << typed;
+        EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Balloon);
+        EXPECT_EQ(forms::Script::Log()[0].text, QStringLiteral("Δεν έχετε δώσει τον κωδικό του χρήστη"));
+        EXPECT_EQ(f.Text1[0]->Text(), QStringLiteral("eleni"));
+    }
+    f.FillUserList();
+    EXPECT_EQ(f.List1->ListCount(), before);
+    EXPECT_TRUE(StoredPassword(QStringLiteral("eleni")).isEmpty());
 }
 
 TEST_F(UsersTest, EmptyNameIsRefusedWithABalloon)
@@ -357,6 +515,7 @@ TEST_F(UsersTest, FailedWriteKeepsWhatWasTyped)
     f.Load();
     const int before = f.List1->ListCount();
     f.Text1[0]->SetText(QStringLiteral("eleni"));
+    f.Text1[1]->SetText(QStringLiteral("pw"));
     f.SSCheck1[3]->SetValue(1);
     forms::Script::ClearLog();
     f.Command1_Click(0);

@@ -400,6 +400,44 @@ TEST_F(RestoreFormTest, DamagedDatabasesOfTheFolderAreRefused)
     }
 }
 
+// A crafted backup whose job name only looks like another client's job
+// ("77.mdb" and a line break) is refused as a whole: another client's job
+// and drawings, and every other file, stay byte for byte.
+TEST_F(RestoreFormTest, CraftedJobNamesAreRefusedBeforeAnythingIsWritten)
+{
+    SeedAlpha();
+    AddClient(20, QStringLiteral("ΑΛΛΟΣ"), QStringLiteral("1"));
+    MakeJob(20, 3, QStringLiteral("77.mdb"));
+    for (const char* name : {"77_1.klo", "77_2.klo", "77.ini"})
+        WriteFile(App(QStringLiteral("sxediastiko/") + QLatin1String(name)), QByteArray("the other client's ") + name);
+    const QString error = QStringLiteral("Συνέβει λάθος κατά την επαναφορά. Αρθμός 52\r");
+    for (const QString& crafted : {QStringLiteral("77.mdb\n"), QStringLiteral("77.mdb\r"), QStringLiteral("7\t7.mdb"),
+                                   QStringLiteral("../77.mdb"), QStringLiteral("77.mdb\u200E")}) {
+        SCOPED_TRACE(crafted.toStdString());
+        const QString folder = SaveAlpha();
+        InBackup(folder, QStringLiteral("update Tavlores set onoma_arxeioy = ? where onoma_arxeioy = ?"),
+                 {rt::Variant(crafted), rt::Variant(Job2)});
+        // The bundle carries files for the crafted name and its drawings.
+        ASSERT_TRUE(QFile::rename(folder + u'/' + Job2, folder + QStringLiteral("/77.mdb")));
+        if (!crafted.contains(u'/'))
+            WriteFile(folder + u'/' + crafted, "crafted job");
+        for (const char* name : {"77_1.klo", "77_2.klo", "77.ini"})
+            WriteFile(folder + u'/' + QLatin1String(name), "crafted drawing");
+        Open();
+        Choose(folder);
+        const Snapshot before = Take(dir.path());
+        forms::Script::ClearLog();
+        forms::Script::Answer(forms::vbYes);
+        Restore();
+        EXPECT_TRUE(LastBalloon().startsWith(error)) << LastBalloon().toStdString();
+        EXPECT_EQ(Take(dir.path()), before);
+        EXPECT_EQ(ReadFile(App(QStringLiteral("sxediastiko/77_1.klo"))), QByteArray("the other client's 77_1.klo"));
+        f.reset();
+        ASSERT_TRUE(win32::DeleteFolder(folder));
+    }
+    EXPECT_EQ(Field(QStringLiteral("select count(*) from Tavlores where onoma_arxeioy like '%77%'")), QStringLiteral("1"));
+}
+
 TEST_F(RestoreFormTest, ReturnHidesTheForm)
 {
     Open();

@@ -12,14 +12,16 @@
 #include <QTest>
 #include <sqlite3.h>
 #include "tests/support/InstalledProgram.h"
+#include "tests/support/StartedPrograms.h"
 
 namespace {
 
-// Records how it was started, keeps what it was given, then does what the
-// file "mode" says: "reply" writes reply.rtf into lexor.rtf, "nothing"
-// leaves it, "delete" removes it.
+// Installed beside the program, it records how it was started in the data
+// folder (the folder of the exchange file it is given), keeps what it was
+// given, then does what the file "mode" there says: "reply" writes
+// reply.rtf into lexor.rtf, "nothing" leaves it, "delete" removes it.
 const char* const FakeLexor = R"(#!/bin/sh
-here=$(dirname "$0")
+here=$(dirname "$1")
 printf '%s\n%s\n' "$#" "$1" > "$here/args"
 cp "$1" "$here/seen.rtf"
 case $(cat "$here/mode") in
@@ -37,9 +39,11 @@ protected:
     }
     void InstallLexor(const char* mode)
     {
-        Write(QStringLiteral("lexor"), FakeLexor);
-        QFile::setPermissions(dir.filePath(QStringLiteral("lexor")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile f(QDir(programs.path()).filePath(QStringLiteral("lexor")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(FakeLexor);
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Write(QStringLiteral("mode"), mode);
     }
     void Write(const QString& name, const QByteArray& bytes)
@@ -101,6 +105,25 @@ TEST_F(ExchangeTest, AnExchangeFileThatCannotBeWrittenIsReportedAndStartsNothing
     EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Message);
     EXPECT_TRUE(Read(QStringLiteral("args")).isEmpty());
     EXPECT_EQ(box->Text(), Memo);
+}
+
+// A lexor in the data folder, which others may write, is never run, in
+// whatever letter case: only the one beside the program is.
+TEST_F(ExchangeTest, OnlyTheLexorBesideTheProgramIsStarted)
+{
+    testsupport::PlantPrograms(dir.path(), {QStringLiteral("lexor"), QStringLiteral("LeXoR"), QStringLiteral("LEXOR")});
+    EXPECT_TRUE(LexorExchange::EditorProgram().isEmpty());
+    box->SetText(Memo);
+    LexorExchange::CorrectBox(*box);
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].text, LexorExchange::MissingEditor);
+    EXPECT_FALSE(testsupport::PlantedProgramRan(dir.path()));
+
+    InstallLexor("nothing");
+    EXPECT_EQ(LexorExchange::EditorProgram(), QDir(programs.path()).filePath(QStringLiteral("lexor")));
+    LexorExchange::CorrectBox(*box);
+    EXPECT_EQ(Read(QStringLiteral("args")), "1\n" + QFile::encodeName(dir.filePath("lexor.rtf")) + "\n");
+    EXPECT_FALSE(testsupport::PlantedProgramRan(dir.path()));
 }
 
 TEST_F(ExchangeTest, WithoutLexorTheUserIsToldAndTheMemoStays)

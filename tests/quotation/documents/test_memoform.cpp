@@ -102,8 +102,10 @@ TEST_F(MemoFormTest, OfferModeHandsBackTheOfferMemoAndAMissingRowIsAdded)
 
 TEST_F(MemoFormTest, CorrectionGoesThroughTheDocumentEditor)
 {
-    // A document editor that writes its corrected memo back into the exchange file.
-    QFile lexor(dir.filePath(QStringLiteral("lexor")));
+    // A document editor beside the program that writes its corrected memo
+    // back into the exchange file; one planted in the data folder never runs.
+    testsupport::PlantPrograms(dir.path(), {QStringLiteral("lexor"), QStringLiteral("Lexor")});
+    QFile lexor(QDir(programs.path()).filePath(QStringLiteral("lexor")));
     ASSERT_TRUE(lexor.open(QIODevice::WriteOnly));
     lexor.write("#!/bin/sh\nprintf '%s' '{\\rtf1\\ansi Corrected, \"quoted\"\\par}' > \"$1\"\n");
     lexor.close();
@@ -119,6 +121,7 @@ TEST_F(MemoFormTest, CorrectionGoesThroughTheDocumentEditor)
         f.Command1_Click(0);
     });
     EXPECT_TRUE(Rows(QStringLiteral("select memo_proyp from memoYpokathgorias")).contains(QStringLiteral("Corrected")));
+    EXPECT_FALSE(testsupport::PlantedProgramRan(dir.path()));
 }
 
 } // namespace

@@ -120,14 +120,15 @@ protected:
         const double y = forms::TwipsTop(sheet.get()) + forms::TwipsTop(container) + forms::TwipsTop(control) + dy;
         return {x / forms::TwipsPerPixel, y / forms::TwipsPerPixel};
     }
-    // Installs a fake drawing editor that writes the number of its arguments.
+    // Installs a fake drawing editor beside the program that writes the
+    // number of its arguments into the folder RUZADU_HOME names.
     QString FakeEditor()
     {
         QDir(dir.path()).mkpath(QStringLiteral("sxediastiko"));
-        const QString program = dir.filePath(QStringLiteral("sxediastiko/ruzadu"));
+        const QString program = QDir(programs.path()).filePath(QStringLiteral("ruzadu"));
         QFile f(program);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("#!/bin/sh\necho $# > \"$(dirname \"$0\")/started.txt\"\n");
+        f.write("#!/bin/sh\necho $# > \"${RUZADU_HOME}started.txt\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return dir.filePath(QStringLiteral("sxediastiko/started.txt"));
@@ -671,6 +672,10 @@ TEST_F(JobSheetTest, AJobThatRefusesTheSaveMayBeLeftWithoutSaving)
 
 TEST_F(JobSheetTest, DrawingButtonsHandTheJobToTheEditor)
 {
+    // Editors planted in the data folder, in any letter case, never run.
+    testsupport::PlantPrograms(dir.filePath(QStringLiteral("sxediastiko")),
+                               {QStringLiteral("ruzadu"), QStringLiteral("Ruzadu")});
+    testsupport::PlantPrograms(dir.path(), {QStringLiteral("ruzadu")});
     const QString started = FakeEditor();
     Open();
     Tab(7);
@@ -703,11 +708,13 @@ TEST_F(JobSheetTest, DrawingButtonsHandTheJobToTheEditor)
 
     // An editor gone since the load: the failed start is reported.
     QDir(dir.filePath(QStringLiteral("sxediastiko/pelaths.TXT"))).removeRecursively();
-    QFile::remove(dir.filePath(QStringLiteral("sxediastiko/ruzadu")));
+    QFile::remove(QDir(programs.path()).filePath(QStringLiteral("ruzadu")));
     forms::Script::ClearLog();
     Press(sheet->Command1[6]);
     ASSERT_EQ(Prompts(forms::Prompt::Message).size(), 1u);
     EXPECT_TRUE(Prompts(forms::Prompt::Message)[0].text.startsWith(QStringLiteral("Λάθος με αριθμό 53 ")));
+    EXPECT_FALSE(testsupport::PlantedProgramRan(dir.filePath(QStringLiteral("sxediastiko"))));
+    EXPECT_FALSE(testsupport::PlantedProgramRan(dir.path()));
 }
 
 TEST_F(JobSheetTest, DrawingButtonsStayDisabledWithoutARunnableEditor)
@@ -716,15 +723,20 @@ TEST_F(JobSheetTest, DrawingButtonsStayDisabledWithoutARunnableEditor)
     EXPECT_FALSE(sheet->Command1[6]->Enabled());
     EXPECT_FALSE(sheet->Command1[7]->Enabled());
     FakeEditor();
-    QFile::setPermissions(dir.filePath(QStringLiteral("sxediastiko/ruzadu")), QFile::ReadOwner | QFile::WriteOwner);
+    const QString program = QDir(programs.path()).filePath(QStringLiteral("ruzadu"));
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner);
     sheet.reset();
     Open();
     EXPECT_FALSE(sheet->Command1[6]->Enabled());
-    // Found without regard to letter case.
+    // An editor in the data folder does not count, whatever its letter case.
+    testsupport::PlantPrograms(dir.filePath(QStringLiteral("sxediastiko")),
+                               {QStringLiteral("ruzadu"), QStringLiteral("Ruzadu")});
+    sheet.reset();
+    Open();
+    EXPECT_FALSE(sheet->Command1[6]->Enabled());
+    // The working folder is found without regard to letter case.
     QDir(dir.path()).rename(QStringLiteral("sxediastiko"), QStringLiteral("SXEDIASTIKO"));
-    QFile::rename(dir.filePath(QStringLiteral("SXEDIASTIKO/ruzadu")), dir.filePath(QStringLiteral("SXEDIASTIKO/Ruzadu")));
-    QFile::setPermissions(dir.filePath(QStringLiteral("SXEDIASTIKO/Ruzadu")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     sheet.reset();
     Open();
     EXPECT_TRUE(sheet->Command1[6]->Enabled());

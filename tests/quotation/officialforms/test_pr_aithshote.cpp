@@ -9,6 +9,8 @@
 #include "quotation/officialforms/FR_dhlvshDES.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include "tests/support/StartedPrograms.h"
+#include <QDir>
 #include <QFile>
 #include <map>
 #include <memory>
@@ -31,12 +33,13 @@ protected:
         hub.reset();
         OfficialFormsTest::TearDown();
     }
-    // A fake lexor: writes its arguments, one a line, beside itself.
+    // A fake lexor beside the program: writes its arguments, one a line,
+    // into the folder of the file it is given (the data folder).
     void InstallLexor(const char* interpreter = "/bin/sh")
     {
-        QFile f(dir.filePath("lexor"));
+        QFile f(QDir(programs.path()).filePath("lexor"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray("#!") + interpreter + "\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/args\"\n");
+        f.write(QByteArray("#!") + interpreter + "\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$1\")/args\"\n");
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -244,6 +247,8 @@ TEST_F(HubTest, BlankConsumerDeclarationPrintsAreaAndOfficeWhateverTheBlueInk)
 
 TEST_F(HubTest, ContractOpensInTheEditorAndTheWindowHides)
 {
+    // A lexor planted in the data folder, in any letter case, is never run.
+    testsupport::PlantPrograms(dir.path(), {QStringLiteral("lexor"), QStringLiteral("LeXoR")});
     InstallLexor();
     QFile contract(dir.filePath("symfvnitiko.rtf"));
     ASSERT_TRUE(contract.open(QIODevice::WriteOnly));
@@ -255,6 +260,7 @@ TEST_F(HubTest, ContractOpensInTheEditorAndTheWindowHides)
     ASSERT_TRUE(args.open(QIODevice::ReadOnly));
     EXPECT_EQ(args.readAll(), QFile::encodeName(dir.filePath("symfvnitiko.rtf")) + "\n");
     args.close();
+    EXPECT_FALSE(testsupport::PlantedProgramRan(dir.path()));
     EXPECT_TRUE(forms::Script::Log().empty());
     hub->Show();
     hub->Form_Activate();
