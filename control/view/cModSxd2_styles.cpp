@@ -217,8 +217,9 @@ bool cModSxd2::DashWalk(int16_t s, float x1, float y1, float x2, float y2, float
     const auto si = static_cast<size_t>(s);
     const float L = static_cast<float>(std::hypot(double(x2) - x1, double(y2) - y1));
     const float P = LtypeLength[si] * LtypeScale;
-    // A pattern of no length would never advance: such a style draws solid.
-    if (P > L || LtypeLength[si] == 0 || P <= 0 || L > 10000000.0f)
+    // A pattern of no length would never advance, and one whose length or
+    // line is not a number cannot be laid: such a style draws solid.
+    if (!std::isfinite(P) || !std::isfinite(L) || P > L || LtypeLength[si] == 0 || P <= 0 || L > 10000000.0f)
         return false;
     const double n = std::floor(double(L) / P);
     const float half = static_cast<float>((double(L) - n * P) / 2);
@@ -242,6 +243,8 @@ void cModSxd2::LayPattern(int16_t s, double n, float half, const std::function<v
             draw(at, next);
         at = next;
     };
+    if (!(n >= 0 && n < 1e15)) // the callers check; a count must never reach the cast unchecked
+        return;
     const auto last = static_cast<int64_t>(n) + 2;
     for (int64_t k = 1; k <= last; ++k) {
         if (k == 1 || k == last) {
