@@ -36,7 +36,7 @@ int16_t cModSxd2::DrawStyleEllipse(float xc, float yc, float aR, float bR, int16
     const float P = LtypeLength[static_cast<size_t>(s)] * LtypeScale;
     // A pattern of no length, or a length or radius that is not a number,
     // draws plain.
-    if (!(P > 0) || !(T > 0) || !std::isfinite(double(T) / P) || nVert <= 0)
+    if (!(P > 0) || !(T > 0) || !std::isfinite(P) || !std::isfinite(double(T) / P) || nVert <= 0)
         return 0;
     const double n = std::floor(double(T) / P);
     const auto rest = static_cast<float>((double(T) - double(P) * n) / 2);
@@ -112,7 +112,7 @@ int16_t cModSxd2::DrawStyleShape(const std::vector<float>& xV, const std::vector
     const float P = LtypeLength[static_cast<size_t>(s)] * LtypeScale;
     // Nothing to lay, a pattern of no length, or a length that is not a
     // number: plain.
-    if (!(T > 0) || !(P > 0) || !std::isfinite(double(T) / P))
+    if (!(T > 0) || !(P > 0) || !std::isfinite(P) || !std::isfinite(double(T) / P))
         return 0;
     PainterCalls& p = Painter();
     auto segment = [&](float ax, float ay, float bx, float by) {
