@@ -18,16 +18,20 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The options file of the line styles as it exists, else "ltype.opt".
+// The options file of the line styles as it exists, else "ltype.opt"; empty
+// when the instance has no folder for option files.
 QString LtypeFile(int32_t klIndex)
 {
-    const std::string folder = prgGlobals::Need(prgGlobals::oKeloDim, klIndex).sDirOpt();
+    const std::string folder = prgGlobals::Need(prgGlobals::oKeloDim, klIndex).OptionsFolder();
+    if (folder.empty())
+        return {};
     return win32::FindNoCase(Q(folder), QStringLiteral("ltype.opt"));
 }
 
@@ -148,6 +152,8 @@ void cModSxd2::SetLineStylesData(const LineStylesData_t& data)
         text += LibMath::StrConvLCID(cp, pair[0], 128) + "\r\n" + LibMath::StrConvLCID(cp, pair[1], 128) + "\r\n";
     }
     const QString target = LtypeFile(klIndex());
+    if (target.isEmpty())
+        throw win32::FileError(ENOTDIR, QStringLiteral("ltype.opt"));
     if (const int err = win32::SaveBytes(target.toStdString(), text))
         throw win32::FileError(err, target);
 }
