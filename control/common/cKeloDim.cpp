@@ -44,6 +44,16 @@ int32_t cKeloDim::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
 // ---- Folders ----------------------------------------------------------------------
 std::string cKeloDim::sDirOpt() { return LibFileIO::AddBackslash(sDirOpt_); }
 void cKeloDim::sDirOpt(std::string_view folder) { SetFolder(sDirOpt_, folder); }
+std::string cKeloDim::OptionsFolder()
+{
+    if (!sDirOpt_.empty())
+        return sDirOpt();
+    if (sWorkDir_.empty())
+        return {};
+    const std::string folder = sWorkDir() + "~OPTKELO/";
+    LibFileIO::MakeDir(folder);
+    return folder;
+}
 std::string cKeloDim::sDataDir() { return LibFileIO::AddBackslash(sDataDir_); }
 void cKeloDim::sDataDir(std::string_view folder) { SetFolder(sDataDir_, folder); }
 std::string cKeloDim::sLibDir() { return LibFileIO::AddBackslash(sLibDir_); }

@@ -124,6 +124,10 @@ public:
     // setting one stores it so and creates the folder, ignoring failure.
     std::string sDirOpt();
     void sDirOpt(std::string_view folder);
+    // Where the option files are read and written: the options folder, or
+    // with none set the work folder's "~OPTKELO/" (made when asked for),
+    // never the process's current folder. Empty when neither is set.
+    std::string OptionsFolder();
     std::string sDataDir();
     void sDataDir(std::string_view folder);
     std::string sLibDir();

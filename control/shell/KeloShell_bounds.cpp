@@ -18,6 +18,17 @@ void Unpack(const float (&b)[6], float& xMin, float& yMin, float& zMin, float& x
     xMin = b[0], yMin = b[1], zMin = b[2], xMax = b[3], yMax = b[4], zMax = b[5];
 }
 
+// A side of a zoom window the view can map: both ends numbers, and the side
+// wide enough that its pixels stay steps a Single can tell apart at its
+// ends, and not narrower than 1e-10 units (narrower, every other item of
+// the drawing lies billions of pixels away and the scale itself breaks down).
+bool ZoomSideMappable(float a, float b)
+{
+    const float side = std::fabs(b - a);
+    return std::isfinite(a) && std::isfinite(b) && std::isfinite(side) && side >= 1e-10f &&
+           side >= std::max(std::fabs(a), std::fabs(b)) * 1e-6f;
+}
+
 } // namespace
 
 int32_t KeloShell::Width()
@@ -147,7 +158,8 @@ bool KeloShell::GetBoundsZoom(float& zxMin, float& zyMin, float& zxMax, float& z
 
 bool KeloShell::SetBoundsZoom(float& zxMin, float& zyMin, float& zxMax, float& zyMax)
 {
-    if (!Guard() || zxMin == zxMax || zyMin == zyMax)
+    if (!Guard() || zxMin == zxMax || zyMin == zyMax || !ZoomSideMappable(zxMin, zxMax) ||
+        !ZoomSideMappable(zyMin, zyMax))
         return false;
     KeloInstance* in = host_.Instance();
     if (!in)

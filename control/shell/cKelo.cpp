@@ -63,6 +63,9 @@ cKelo::cKelo(QWidget* parent) : QWidget(parent)
     hwnd_ = static_cast<int32_t>(forms::WindowHandle(this));
     // One surface for the control's life, at the screen's logical resolution.
     hDC_ = gdi::CreateWindowDC(hwnd_, std::max(width(), 1), std::max(height(), 1));
+    // Whatever draws on the control's DC (items added through the members, a
+    // zoom, a redraw) repaints the window; the paint takes the DC's pixels.
+    gdi::SetWindowDCDrawn(hDC_, [this] { update(); });
     if (QScreen* screen = QGuiApplication::primaryScreen())
         gdi::SetWindowDCResolution(hDC_, static_cast<int>(screen->logicalDotsPerInchX()),
                                    static_cast<int>(screen->logicalDotsPerInchY()));

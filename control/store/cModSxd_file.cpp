@@ -37,6 +37,34 @@ float IeeeSingle(std::string_view four)
     return v;
 }
 
+// "\KELOPROPERTIES": a Long count, then as many Long ids. Ids 1 and 2 carry a
+// Single each (line-style scale, point radius); any other id carries nothing
+// the reader knows the width of, so the next Long is taken as the next id. A
+// value that is not a number leaves its property as it was.
+void ApplyKeloProperties(std::string_view data, cKeloProp& prop)
+{
+    if (data.size() < 4)
+        return;
+    const int32_t count = LibMath::Bin4ToLong(data.substr(0, 4));
+    size_t at = 4;
+    for (int32_t i = 0; i < count && at + 4 <= data.size(); ++i) {
+        const int32_t id = LibMath::Bin4ToLong(data.substr(at, 4));
+        at += 4;
+        if (id != 1 && id != 2)
+            continue;
+        if (at + 4 > data.size())
+            break;
+        const float value = IeeeSingle(data.substr(at, 4));
+        at += 4;
+        if (!std::isfinite(value))
+            continue;
+        if (id == 1)
+            prop.LineStyleScale(value);
+        else
+            prop.PointRadius(value);
+    }
+}
+
 // The same item the file routines read: a signed 16-bit length counting its
 // own two bytes; 2 or less (or 32,768 and more) is an empty item of two
 // bytes. False when the item passes the end of the bytes.
@@ -405,10 +433,12 @@ Planned PlanDrawing(std::string_view bytes, bool whole, DrawingPlan& plan)
                 pos = next + used;
                 continue;
             }
-            // Only ids 1 and 2 of "\KELOPROPERTIES" have a known width:
-            // behind any other the reader goes on at the block's end.
+            // Only ids 1 and 2 of "\KELOPROPERTIES" have a known width: the
+            // ids are read one by one as far as they go (ApplyKeloProperties)
+            // and the reader goes on at the block's end.
             if (!whole || section != Section::KeloProperties)
                 return refused;
+            plan.payloads.push_back({section, {next, bytes.size() - next}});
             jump = true;
         } else if (item.empty() && !jumped) {
             if (!whole)
@@ -422,8 +452,15 @@ Planned PlanDrawing(std::string_view bytes, bool whole, DrawingPlan& plan)
                 pos = end;
                 break;
             }
-            if (section == Section::KeloProperties && !item.empty())
-                return Planned::Refused;
+            if (section == Section::KeloProperties && !item.empty()) {
+                // No record run follows the block: it ends at its own marker.
+                static constexpr std::string_view endItem("\x0d\x00\\ENDHEADER\0", 13);
+                const size_t at = bytes.find(endItem, next);
+                if (at == std::string_view::npos)
+                    return Planned::Refused;
+                pos = at + endItem.size();
+                break;
+            }
         }
         pos = next;
     }
@@ -732,13 +769,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         case Section::LineStyles: loaded = !prop || prop->LoadLineStylesPayload(data, used); break;
         case Section::Properties: loaded = !prop || prop->LoadPropertiesPayload(data, used); break;
         case Section::KeloProperties:
-            for (size_t at = 4; prop && at + 8 <= data.size(); at += 8) {
-                const float value = IeeeSingle(data.substr(at + 4, 4));
-                if (data[at] == 1)
-                    prop->LineStyleScale(value);
-                else
-                    prop->PointRadius(value);
-            }
+            if (prop)
+                ApplyKeloProperties(data, *prop);
             break;
         }
         if (!loaded)

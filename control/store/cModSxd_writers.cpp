@@ -17,11 +17,48 @@
 #include "control/store/PrgRest_store.h"
 #include "control/store/prgSxd4_store.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
+
+// A coordinate the store takes: a number whose screen mapping can succeed at
+// some zoom. A value that is not a number, or lies beyond 1e30, could never
+// be drawn, picked or read back sensibly: the writers refuse it before they
+// take a handle or write a byte.
+bool Storable(std::initializer_list<float> values)
+{
+    for (const float v : values)
+        if (!(std::fabs(v) <= 1e30f))
+            return false;
+    return true;
+}
+
+// Elements 1..n of a list, as the writers read them.
+bool StorableList(const std::vector<float>& v)
+{
+    for (size_t i = 1; i < v.size(); ++i)
+        if (!(std::fabs(v[i]) <= 1e30f))
+            return false;
+    return true;
+}
+
+// The immediate drawing of an item just stored: one that cannot be mapped at
+// the current zoom (the pixel arithmetic overflows, error 6) is not drawn;
+// it shows at a zoom that can map it.
+template <class F> void DrawIfMappable(F&& draw)
+{
+    try {
+        draw();
+    } catch (const rt::Error& e) {
+        if (e.Number() != 6)
+            throw;
+    }
+}
 
 // Polylines from arrays are packed into one record up to this many
 // segments; longer ones keep their points in the \COORDINATES store.
@@ -326,6 +363,8 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
 int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr,
                                 int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props, bool fPoint)
 {
+    if (!Storable({x1, y1, z1, x2, y2, z2}))
+        return 0;
     Ready();
     const int16_t kind = fPoint ? 1 : 2;
     const bool mbf = prgGlobals::SettingsOf(klIndex()).mbfMode;
@@ -356,7 +395,7 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
     PushUndoLastRec(3);
     if (AutoRedraw()) {
         FlagGuard draw(DrawingToHdc(klIndex()), true);
-        Links().SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
+        DrawIfMappable([&] { Links().SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle); });
     }
     return lastHandle_;
 }
@@ -371,6 +410,8 @@ int32_t cModSxd::Direct_SxdPoint(float x, float y, float z, int16_t iClr, int16_
 int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr, int16_t iWidth,
                                     int16_t iStyle, int16_t iLayer, const Props& props)
 {
+    if (!StorableList(x) || !StorableList(y) || !StorableList(z))
+        return 0;
     const size_t n = UpperBound(x);
     if (n > kMaxSegments)
         return Direct_SxdXPolyLine(x, y, z, iClr, iWidth, iStyle, iLayer, props);
@@ -386,7 +427,7 @@ int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floa
     for (size_t i = 1; i < n; ++i) {
         segments += LibMath::PackSingles6(s, x[i], y[i], z[i], x[i + 1], y[i + 1], z[i + 1]);
         if (redraw)
-            Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
+            DrawIfMappable([&] { Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle); });
     }
     if (!NearDirectPolyLine(segments, 3, iLayer, iClr, iWidth, iStyle, Elevation3D, Height3D, PlaneFlag, props))
         return 0;
@@ -396,6 +437,8 @@ int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floa
 int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr,
                                      int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& props)
 {
+    if (!StorableList(x) || !StorableList(y) || !StorableList(z))
+        return 0;
     Ready();
     const size_t n = UpperBound(x);
     if (n < 1 || UpperBound(y) != n || UpperBound(z) != n)
@@ -420,7 +463,7 @@ int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Flo
     if (AutoRedraw()) {
         FlagGuard draw(DrawingToHdc(klIndex()), true);
         for (size_t i = 1; i < n; ++i)
-            Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
+            DrawIfMappable([&] { Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle); });
     }
     return lastHandle_;
 }
@@ -429,6 +472,9 @@ int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const 
                                       const Floats& y2, const Floats& z2, int16_t iClr, int16_t iWidth,
                                       int16_t iStyle, int16_t iLayer, const Props& props)
 {
+    if (!StorableList(x1) || !StorableList(y1) || !StorableList(z1) || !StorableList(x2) || !StorableList(y2) ||
+        !StorableList(z2))
+        return 0;
     const size_t n = UpperBound(x1);
     // All six arrays are read at 1..n: refuse any that holds less.
     if (n == 0 || UpperBound(y1) != n || UpperBound(z1) != n || UpperBound(x2) < n || UpperBound(y2) < n ||
@@ -447,7 +493,7 @@ int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const 
         for (size_t i = 1; i <= n; ++i) {
             segments += LibMath::PackSingles6(s, x1[i], y1[i], z1[i], x2[i], y2[i], z2[i]);
             if (redraw)
-                Links().SxdLine(x1[i], y1[i], x2[i], y2[i], iClr);
+                DrawIfMappable([&] { Links().SxdLine(x1[i], y1[i], x2[i], y2[i], iClr); });
         }
     }
     if (!NearDirectPolyLine(segments, 3, iLayer, iClr, iWidth, iStyle, Elevation3D, Height3D, PlaneFlag, props))
@@ -459,9 +505,8 @@ int32_t cModSxd::Direct_SxdArc(float x1, float y1, float z1, float x2, float y2,
                                float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth, int16_t iStyle,
                                int16_t iLayer, const Props& props)
 {
-    (void)z1;
-    (void)z2;
-    (void)zc;
+    if (!Storable({x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr}))
+        return 0;
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
     ArcResolution = 72;
@@ -495,6 +540,8 @@ int32_t cModSxd::Direct_SxdEllipse(float x1, float y1, float z1, float x2, float
                                    float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth,
                                    int16_t iStyle, int16_t iLayer, const Props& props)
 {
+    if (!Storable({x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr}))
+        return 0;
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
     if (dim)
@@ -507,7 +554,7 @@ int32_t cModSxd::Direct_SxdEllipse(float x1, float y1, float z1, float x2, float
         return 0;
     PushUndoLastRec(3);
     if (AutoRedraw())
-        Links().ShowUnTransfEllipse(xc, yc, xr, yr, x1, y1, x2, y2, iClr, iWidth, iStyle);
+        DrawIfMappable([&] { Links().ShowUnTransfEllipse(xc, yc, xr, yr, x1, y1, x2, y2, iClr, iWidth, iStyle); });
     return lastHandle_;
 }
 
@@ -515,7 +562,7 @@ int32_t cModSxd::Direct_SxdText(const std::string& text, float x, float y, float
                                 int16_t transformFlag, const LibMath::Matrix& matrix, int16_t iStyle, int16_t iClr,
                                 int16_t iWidth, int16_t iLineStyle, int16_t iLayer, const Props& props)
 {
-    if (text.empty())
+    if (text.empty() || !Storable({x, y, z, xScale, yScale}))
         return 0;
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     if (dim)
@@ -543,7 +590,7 @@ int32_t cModSxd::Direct_SxdText(const std::string& text, float x, float y, float
     TextRedrawOn = 1;
     if (written && AutoRedraw()) {
         FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
-        RedrawLastObjects(LastRec);
+        DrawIfMappable([&] { RedrawLastObjects(LastRec); });
     }
     refreshz = 0;
     TextRedrawOn = 0;
@@ -558,6 +605,8 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
                                  int16_t iStyle, int16_t iLayer, const Props& props, const KeloFill_t& fill,
                                  int32_t shapeType, bool fDirect)
 {
+    if (!StorableList(xV) || !StorableList(yV) || !StorableList(zV))
+        return 0;
     Ready();
     constexpr int32_t kPointShape = 9;
     const bool keepRepeats = (fill.lFlags & (1 << 11)) != 0;
@@ -647,8 +696,10 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
     if (AutoRedraw()) {
         FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
         if (KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, klIndex()))
-            engine->mFillPolygon(x, y, static_cast<int32_t>(n), fill, shapeType, fDirect ? iClr : ColorPenIndex,
-                                 fDirect ? iWidth : WidthPen, iStyle, false, false);
+            DrawIfMappable([&] {
+                engine->mFillPolygon(x, y, static_cast<int32_t>(n), fill, shapeType, fDirect ? iClr : ColorPenIndex,
+                                     fDirect ? iWidth : WidthPen, iStyle, false, false);
+            });
         cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
         if (dim && prop && prop->ShapeZorderOn() != 0)
             dim->ShapeWasSelected = true;
@@ -705,7 +756,7 @@ bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float Offset
                             std::vector<int32_t>& vRetHandles)
 {
     (void)props;
-    if (!(OffsetD > 0))
+    if (!(OffsetD > 0) || !Storable({x1, y1, x2, y2, OffsetD, textX, textY}))
         return false;
     cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
     cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());

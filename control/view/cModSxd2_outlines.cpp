@@ -34,8 +34,10 @@ int16_t cModSxd2::DrawStyleEllipse(float xc, float yc, float aR, float bR, int16
     float T = 0;
     geom.EllipsePerimeter(aR, bR, T);
     const float P = LtypeLength[static_cast<size_t>(s)] * LtypeScale;
-    if (P <= 0 || T <= 0 || nVert <= 0)
-        return 0; // a pattern of no length draws plain
+    // A pattern of no length, or a length or radius that is not a number,
+    // draws plain.
+    if (!(P > 0) || !(T > 0) || !std::isfinite(P) || !std::isfinite(double(T) / P) || nVert <= 0)
+        return 0;
     const double n = std::floor(double(T) / P);
     const auto rest = static_cast<float>((double(T) - double(P) * n) / 2);
     const float u = 360 / T;
@@ -108,8 +110,10 @@ int16_t cModSxd2::DrawStyleShape(const std::vector<float>& xV, const std::vector
         geom.AngleOfPoint(x[i], y[i], x[i - 1], y[i - 1], dir[i - 1]);
     }
     const float P = LtypeLength[static_cast<size_t>(s)] * LtypeScale;
-    if (T == 0 || P <= 0)
-        return 0; // nothing to lay, or a pattern of no length: plain
+    // Nothing to lay, a pattern of no length, or a length that is not a
+    // number: plain.
+    if (!(T > 0) || !(P > 0) || !std::isfinite(P) || !std::isfinite(double(T) / P))
+        return 0;
     PainterCalls& p = Painter();
     auto segment = [&](float ax, float ay, float bx, float by) {
         if (iTrans != 0) {

@@ -18,16 +18,20 @@
 #include <QString>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The options file of the line styles as it exists, else "ltype.opt".
+// The options file of the line styles as it exists, else "ltype.opt"; empty
+// when the instance has no folder for option files.
 QString LtypeFile(int32_t klIndex)
 {
-    const std::string folder = prgGlobals::Need(prgGlobals::oKeloDim, klIndex).sDirOpt();
+    const std::string folder = prgGlobals::Need(prgGlobals::oKeloDim, klIndex).OptionsFolder();
+    if (folder.empty())
+        return {};
     return win32::FindNoCase(Q(folder), QStringLiteral("ltype.opt"));
 }
 
@@ -148,6 +152,8 @@ void cModSxd2::SetLineStylesData(const LineStylesData_t& data)
         text += LibMath::StrConvLCID(cp, pair[0], 128) + "\r\n" + LibMath::StrConvLCID(cp, pair[1], 128) + "\r\n";
     }
     const QString target = LtypeFile(klIndex());
+    if (target.isEmpty())
+        throw win32::FileError(ENOTDIR, QStringLiteral("ltype.opt"));
     if (const int err = win32::SaveBytes(target.toStdString(), text))
         throw win32::FileError(err, target);
 }
@@ -217,8 +223,9 @@ bool cModSxd2::DashWalk(int16_t s, float x1, float y1, float x2, float y2, float
     const auto si = static_cast<size_t>(s);
     const float L = static_cast<float>(std::hypot(double(x2) - x1, double(y2) - y1));
     const float P = LtypeLength[si] * LtypeScale;
-    // A pattern of no length would never advance: such a style draws solid.
-    if (P > L || LtypeLength[si] == 0 || P <= 0 || L > 10000000.0f)
+    // A pattern of no length would never advance, and one whose length or
+    // line is not a number cannot be laid: such a style draws solid.
+    if (!std::isfinite(P) || !std::isfinite(L) || P > L || LtypeLength[si] == 0 || P <= 0 || L > 10000000.0f)
         return false;
     const double n = std::floor(double(L) / P);
     const float half = static_cast<float>((double(L) - n * P) / 2);
@@ -242,6 +249,8 @@ void cModSxd2::LayPattern(int16_t s, double n, float half, const std::function<v
             draw(at, next);
         at = next;
     };
+    if (!(n >= 0 && n < 1e15)) // the callers check; a count must never reach the cast unchecked
+        return;
     const auto last = static_cast<int64_t>(n) + 2;
     for (int64_t k = 1; k <= last; ++k) {
         if (k == 1 || k == last) {

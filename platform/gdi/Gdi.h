@@ -101,6 +101,10 @@ HDC CreatePainterDC(QPainter* painter, int technology, int dpiX, int dpiY);
 // was; every other drawing and every blit goes on the surface. The window
 // handle names the window for GetClientRect.
 HDC CreateWindowDC(int32_t hwnd, int width, int height, COLORREF fill = RGB(255, 255, 255));
+// Called once when a drawing starts changing a window DC, and again only
+// after the window has taken the DC's pixels with ImageOf: the window's cue
+// to repaint. False for a DC that is not a window's.
+bool SetWindowDCDrawn(HDC hdc, std::function<void()> drawn);
 // The logical dots per inch a window DC reports (LOGPIXELSX/Y); a window DC
 // starts at 96. False for any other DC or a value not above 0.
 bool SetWindowDCResolution(HDC hdc, int dpiX, int dpiY);

@@ -333,10 +333,21 @@ bool Inverting(int rop2)
     return rop2 == R2_NOT || rop2 == R2_XORPEN || rop2 == R2_NOTXORPEN;
 }
 
+// A window DC about to change tells its window once, so that the window
+// repaints; the window takes the pixels (ImageOf) before it is told again.
+inline void Touched(Dc& d)
+{
+    if (d.hwnd != 0 && !d.drawnTold && d.drawn) [[unlikely]] {
+        d.drawnTold = true;
+        d.drawn();
+    }
+}
+
 // Where a drawing goes: a window's inverting marks on its overlay, the
 // rest on the surface.
 QImage* DrawSurface(Dc& d, bool mixed)
 {
+    Touched(d);
     if (mixed && d.overlay && Inverting(d.st.rop2))
         return d.overlay.get();
     return Surface(d);
@@ -442,8 +453,10 @@ inline bool StillOpenFor(const OpenPainter& o, const Dc& d, bool mixed)
 QPainter* OpenPainterFor(Dc& d, bool mixed)
 {
     OpenPainter& o = Open();
-    if (StillOpenFor(o, d, mixed))
+    if (StillOpenFor(o, d, mixed)) {
+        Touched(d);
         return &o.painter;
+    }
     QImage* target = DrawSurface(d, mixed);
     if (!target || target->isNull())
         return nullptr;
@@ -712,8 +725,10 @@ int GetDeviceCaps(HDC hdc, int index)
 QImage ImageOf(HDC hdc)
 {
     Dc* d = FindDc(hdc);
-    if (d && d->overlay)
+    if (d && d->overlay) {
+        d->drawnTold = false;
         return Composed(*d);
+    }
     const QImage* img = d ? Surface(*d) : nullptr;
     return img ? *img : QImage();
 }
@@ -727,6 +742,16 @@ HDC CreateWindowDC(int32_t hwnd, int width, int height, COLORREF fill)
     overlay.fill(Qt::black);
     d->overlay = std::make_shared<QImage>(std::move(overlay));
     return h;
+}
+
+bool SetWindowDCDrawn(HDC hdc, std::function<void()> drawn)
+{
+    Dc* d = FindDc(hdc);
+    if (!d || d->hwnd == 0)
+        return false;
+    d->drawn = std::move(drawn);
+    d->drawnTold = false;
+    return true;
 }
 
 bool SetWindowDCResolution(HDC hdc, int dpiX, int dpiY)
@@ -1317,7 +1342,7 @@ bool LineFrom(Dc* d, int x, int y)
             return true;
         // A run of lines on one DC finds its painter open without a call.
         OpenPainter& o = Open();
-        if (QPainter* p = StillOpenFor(o, *d, true) ? &o.painter : OpenPainterFor(*d, true)) {
+        if (QPainter* p = StillOpenFor(o, *d, true) ? (Touched(*d), &o.painter) : OpenPainterFor(*d, true)) {
             // Pens are never changed once made and handles never come back,
             // so the handle and the mapping's scale name the pen.
             const State& st = d->st;

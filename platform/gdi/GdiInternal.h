@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <map>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -61,6 +62,8 @@ struct Dc {
     std::unique_ptr<Recorder> rec;       // DcKind::Recorder
     HBITMAP owned = 0;                   // the memory DC's own bitmap, deleted with it
     int32_t hwnd = 0;                    // a window DC: its window
+    std::function<void()> drawn;         // a window DC: told once when drawing starts changing it
+    bool drawnTold = false;              // ... until the window has taken its pixels (ImageOf)
     std::shared_ptr<QImage> overlay;     // a window DC: the inverting marks, XORed over the surface
     bool pathOpen = false;               // between BeginPath and EndPath
     std::optional<QPainterPath> path;    // device pixels

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 std::string Hex(std::string_view b) { return HexOf(b); }
@@ -623,5 +625,63 @@ TEST(DrawingFile, TheRunCheckFindsEveryFaultAndThePageCutInOneWalk)
         bool alone = !c.whole;
         EXPECT_EQ(prgSxd4::CheckRunRecords(c.run, alone), c.good) << c.name;
         EXPECT_EQ(alone, c.whole) << c.name;
+    }
+}
+
+// "\KELOPROPERTIES" is read id by id: ids 1 and 2 carry a Single, any other
+// id nothing, and the next Long is the next id. Unknown ids never stop a
+// drawing from loading, with records or without; a value that is not a
+// number keeps what the property held.
+TEST(DrawingFile, KeloPropertiesWithUnknownIdsOrValuesThatAreNoNumbersLoad)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        int32_t id1, id2;
+        float scale, radius;         // the values written behind the ids
+        float wantScale, wantRadius; // what the drawing then holds (saved with 1.5 / 0.7)
+    };
+    const Case cases[] = {
+        {1, 2, 0.5f, 0.4f, 0.5f, 0.4f},  // as written
+        {1, 3, 0.5f, 0.4f, 0.5f, 0.7f},  // the scale only
+        {0, 2, 0.5f, 0.4f, 1.5f, 0.7f},  // the scale's bytes taken as the second id: nothing
+        {257, 2, 0.5f, 0.4f, 1.5f, 0.7f},
+        {1, 2, nan, inf, 1.5f, 0.7f},
+        {1, 2, -inf, nan, 1.5f, 0.7f},
+        {1, 2, inf, 0.4f, 1.5f, 0.4f},
+    };
+    for (const bool withRecords : {false, true}) {
+        DrawingInstance in;
+        in.NewDrawing();
+        in.prop->LineStyleScale(1.5f);
+        in.prop->PointRadius(0.7f);
+        if (withRecords) {
+            ASSERT_TRUE(in.WriteLine(in.handle->NewHandle()));
+        }
+        int16_t ok = 0;
+        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+        const std::string saved = ReadFile(in.Data("plan.KLO"));
+        const std::string marker("\x12\x00\\KELOPROPERTIES\x01", 18);
+        const size_t at = saved.find(marker);
+        ASSERT_NE(at, std::string::npos);
+        const size_t payload = at + marker.size();
+        ASSERT_EQ(LibMath::Bin4ToLong(saved.substr(payload, 4)), 2);
+        const LibMath::Settings ieee{};
+        for (const Case& c : cases) {
+            std::string file = saved;
+            file.replace(payload + 4, 16,
+                         LibMath::LongToBin4(c.id1) + LibMath::SingleToBin4(ieee, c.scale) +
+                             LibMath::LongToBin4(c.id2) + LibMath::SingleToBin4(ieee, c.radius));
+            DrawingInstance out;
+            WriteFile(out.Data("kp.KLO"), file);
+            out.sxd->OpenSxdFiles();
+            const std::string name = std::to_string(c.id1) + "," + std::to_string(c.id2) + " " +
+                                     std::to_string(c.scale) + " " + std::to_string(c.radius) +
+                                     (withRecords ? " with a record" : " empty");
+            EXPECT_TRUE(out.sxd->LOADsxdFile("kp")) << name;
+            EXPECT_TRUE(out.messages.empty()) << name;
+            EXPECT_EQ(out.prop->LineStyleScale(), c.wantScale) << name;
+            EXPECT_EQ(out.prop->PointRadius(), c.wantRadius) << name;
+            EXPECT_EQ(out.sxd->objpoi, in.sxd->objpoi) << name;
+        }
     }
 }

@@ -8,6 +8,7 @@
 #include "control/store/cModSxd1.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -434,4 +435,35 @@ TEST_F(Ellipses, TheVertexCollector)
     EXPECT_TRUE(v.empty());
     kelo.AddInVertexSel(mode, v, 0, 0, 0, 1, 0);
     EXPECT_TRUE(v.empty());
+}
+
+// A pattern length, scale, segment end or radius that is not a number cannot
+// be laid: the outline is left to the caller, who draws it solid.
+TEST_F(Ellipses, LengthsThatAreNoNumbersDrawSolid)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const std::vector<float> x = {0, 0, 4, 4}, y = {0, 0, 0, 4};
+    int drawn = 0;
+    auto piece = [&](float, float, float, float) { ++drawn; };
+    for (const float scale : {nan, inf, -inf, 1.0f}) {
+        for (const float dash : {nan, inf, 0.5f}) {
+            SetStyles({{dash, -0.5f}});
+            s2->SetLtypeScale(scale, 0);
+            const bool layable = std::isfinite(scale) && std::isfinite(dash);
+            rec.linesEx.clear();
+            EXPECT_EQ(s2->DrawStyleEllipse(0, 0, 2, 2, 60, 3, 1, 1, 0, Identity()), layable ? -1 : 0) << scale << dash;
+            EXPECT_EQ(s2->DrawStyleShape(x, y, 2, 1, 1, 0, Identity(), 0, 0), layable ? -1 : 0) << scale << dash;
+            EXPECT_EQ(s2->DashWalk(1, 0, 0, 10, 0, 100, piece), layable) << scale << dash;
+            if (!layable) {
+                EXPECT_TRUE(rec.linesEx.empty());
+            }
+        }
+    }
+    SetStyles({{0.5f, -0.5f}});
+    for (const float bad : {nan, inf}) {
+        EXPECT_EQ(s2->DrawStyleEllipse(0, 0, bad, 2, 60, 3, 1, 1, 0, Identity()), 0);
+        EXPECT_EQ(s2->DrawStyleShape({0, 0, bad}, {0, 0, 4}, 2, 1, 1, 0, Identity(), 0, 0), 0);
+        EXPECT_FALSE(s2->DashWalk(1, 0, 0, bad, 0, 100, piece));
+        EXPECT_FALSE(s2->DashWalk(1, bad, 0, 10, 0, 100, piece));
+    }
 }

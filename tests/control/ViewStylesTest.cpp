@@ -423,3 +423,25 @@ TEST_F(PaintView, ThePreviewListGrows)
     EXPECT_EQ(s2->MemLinesCapacity, 6001);
     EXPECT_EQ(s2->MemLinesCount, 5001);
 }
+
+// With no options folder the line styles live in the work folder's
+// "~OPTKELO/"; nothing is ever written into the process's current folder,
+// and with no folder at all the write fails.
+TEST_F(Styles, WithoutAnOptionsFolderTheStylesGoToTheWorkFolder)
+{
+    QTemporaryDir work, current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    in->Dim().sDirOpt("");
+    in->Dim().sWorkDir(work.path().toStdString());
+    SetStyles({{0.5f, -0.25f}});
+    EXPECT_EQ(ReadAll(work.filePath("~OPTKELO/ltype.opt").toStdString()), "1\r\n2\r\n\r\n\r\n");
+    s2->LtypeCount = 0;
+    s2->GetLtype();
+    EXPECT_EQ(s2->LtypeCount, 1);
+
+    in->Dim().sWorkDir("");
+    EXPECT_THROW(SetStyles({{1.0f}}), rt::Error);
+    EXPECT_TRUE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+    QDir::setCurrent(before);
+}
