@@ -6,6 +6,7 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextEditor.h"
+#include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
@@ -265,7 +266,9 @@ void PrintDocument(forms::TextEditor& tx, forms::CommonDialog& dialog)
         dialog.ShowPrinter();
         tx.SetPrinter(dialog.PrinterName);
         frmMDIChild* window = GLOBAL::ActiveWindow();
+        print::ForgetPdfWritten();
         tx.PrintDoc(window ? window->Caption() : QString(), dialog.FromPage, dialog.ToPage, dialog.Copies);
+        print::TellPdfWritten();
     } catch (const rt::Error& e) {
         if (e.Number() != Cancelled) ShowError(e);
     }
