@@ -95,7 +95,10 @@ void TextPages::Paint(QPainter& p, int page) const
         p.translate(bodyRect_.left(), bodyRect_.top());
         p.scale(kTwipsPerUnit, kTwipsPerUnit);
         const double h = PageUnits();
-        const QRectF clip(0, (page - 1) * h, bodyRect_.width() / kTwipsPerUnit, h);
+        // Clipped to the page's band of the layout, across the whole sheet:
+        // lines on the body's edges (a table as wide as the body has its
+        // right border there) are drawn whole.
+        const QRectF clip(-bodyRect_.left() / kTwipsPerUnit, (page - 1) * h, pg.width / kTwipsPerUnit, h);
         p.translate(0, -clip.top());
         p.setClipRect(clip);
         // The layout is given a clip a little inside the page, so that the
