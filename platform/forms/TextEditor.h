@@ -265,6 +265,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    bool TableKey(QKeyEvent* e);                // Tab and Shift+Tab between cells
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
     void Changed();
