@@ -268,7 +268,7 @@ void PrintDocument(forms::TextEditor& tx, forms::CommonDialog& dialog)
         frmMDIChild* window = GLOBAL::ActiveWindow();
         print::ForgetPdfWritten();
         tx.PrintDoc(window ? window->Caption() : QString(), dialog.FromPage, dialog.ToPage, dialog.Copies);
-        print::TellPdfWritten();
+        print::TellPdfWritten(Title);
     } catch (const rt::Error& e) {
         if (e.Number() != Cancelled) ShowError(e);
     }

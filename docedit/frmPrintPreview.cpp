@@ -280,7 +280,7 @@ void frmPrintPreview::btnPrint_Click()
             }
         tx.SetPrintDevice(0);
         printer.EndDoc();
-        print::TellPdfWritten();
+        print::TellPdfWritten(lexor::Title);
     } catch (const rt::Error& e) {
         tx.SetPrintDevice(0);
         printer.KillDoc();

@@ -241,13 +241,13 @@ void NotePdfWritten(const QString& path) { PdfWritten() = path; }
 
 QString PdfWrittenPath() { return PdfWritten(); }
 
-void TellPdfWritten()
+void TellPdfWritten(const QString& title)
 {
     const QString path = PdfWritten();
     PdfWritten().clear();
     if (path.isEmpty()) return;
     forms::MsgBox(QStringLiteral("Το έγγραφο γράφτηκε στο αρχείο:\n%1").arg(QDir::toNativeSeparators(path)),
-                  forms::vbOKOnly | forms::vbInformation);
+                  forms::vbOKOnly | forms::vbInformation, title);
 }
 
 QString PdfPrinterOutput(const QString& docName)

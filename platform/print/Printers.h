@@ -82,12 +82,12 @@ bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QS
 QString PdfPrinterOutput(const QString& docName);
 // The file the PDF printer wrote last, so that a print window can tell the
 // user where the print went: ForgetPdfWritten before printing,
-// TellPdfWritten after it (a message naming the file, nothing when the
-// print wrote no file). The printers' writers call NotePdfWritten.
+// TellPdfWritten after it (a message naming the file, under the title
+// given or the program's, nothing when the print wrote no file). The printers' writers call NotePdfWritten.
 void ForgetPdfWritten();
 void NotePdfWritten(const QString& path);
 QString PdfWrittenPath();
-void TellPdfWritten();
+void TellPdfWritten(const QString& title = QString());
 // Tests: the pages PrintPages would send, with the printer's name, go to
 // the hook instead; an empty hook goes back to printing.
 using PrintHook = std::function<void(const std::vector<Page>& pages, const QString& printer)>;
