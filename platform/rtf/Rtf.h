@@ -301,10 +301,13 @@ struct Document {
 
 // Reads an RTF text. Lenient as word processors are (unknown control words
 // ignored, missing closing braces at the end and anything after the last
-// "}" tolerated); rt::Error (321) with a clear description when the bytes
+// "}" tolerated); rt::Error (321) with a Greek description when the bytes
 // do not begin with "{\rtf", nest groups deeper than kMaxGroupDepth or
 // announce binary data past their end.
 Document ReadRtf(const QByteArray& bytes);
+// The same, and whether the text ended before the document's group closed:
+// a file cut short, of which what was there is read.
+Document ReadRtf(const QByteArray& bytes, bool& cutShort);
 
 // The document as RTF: bytes below 128 only, code page 1253, characters of
 // that page as \'xx and all others as \uN with one "?" for readers that do

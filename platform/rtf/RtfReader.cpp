@@ -262,12 +262,16 @@ class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
 
+    // Whether the text ended inside the document's group: a file cut short.
+    bool Cut() const { return cut_; }
+
     Document Read()
     {
         if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
-            throw rt::Error(kBadFormat, QStringLiteral("Not an RTF text: it does not begin with \"{\\rtf\"."));
+            throw rt::Error(kBadFormat, QStringLiteral("Το αρχείο δεν είναι κείμενο RTF: δεν αρχίζει με «{\\rtf»."));
         doc_.blocks.reserve(ParagraphMarks());
         while (pos_ < size_ && !done_) Step();
+        cut_ = !done_;                        // the document's group never closed
         Finish();
         if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
         for (Block& b : doc_.blocks) {
@@ -412,7 +416,8 @@ private:
     {
         skip_ = 0;
         if (int(stack_.size()) >= kMaxGroupDepth)
-            throw rt::Error(kBadFormat, QStringLiteral("RTF text nests groups deeper than %1 levels.").arg(kMaxGroupDepth));
+            throw rt::Error(kBadFormat, QStringLiteral("Το κείμενο RTF έχει ομάδες μέσα σε ομάδες σε βάθος πάνω από %1 επίπεδα.")
+                                            .arg(kMaxGroupDepth));
         stack_.push_back(st_);
         st_.ownsPicture = false;
         star_ = false;
@@ -534,9 +539,9 @@ private:
     void Binary(long long n)
     {
         if (n < 0)
-            throw rt::Error(kBadFormat, QStringLiteral("RTF text gives binary data a negative length."));
+            throw rt::Error(kBadFormat, QStringLiteral("Το κείμενο RTF δίνει αρνητικό μήκος σε δυαδικά δεδομένα."));
         if (n > size_ - pos_)
-            throw rt::Error(kBadFormat, QStringLiteral("RTF text announces %1 bytes of binary data; only %2 follow.")
+            throw rt::Error(kBadFormat, QStringLiteral("Το κείμενο RTF αναγγέλλει %1 byte δυαδικών δεδομένων, αλλά ακολουθούν μόνο %2.")
                                             .arg(n).arg(size_ - pos_));
         if (st_.dest == Dest::Picture && picActive_) {
             picture_.data.append(data_ + pos_, int(n));
@@ -1431,6 +1436,7 @@ private:
     int size_;
     int pos_ = 0;
     bool done_ = false;
+    bool cut_ = false;
     bool star_ = false;
     int skip_ = 0;                        // fallback characters still to skip after \uN
 
@@ -1518,6 +1524,14 @@ private:
 Document ReadRtf(const QByteArray& bytes)
 {
     return Reader(bytes).Read();
+}
+
+Document ReadRtf(const QByteArray& bytes, bool& cutShort)
+{
+    Reader reader(bytes);
+    Document d = reader.Read();
+    cutShort = reader.Cut();
+    return d;
 }
 
 } // namespace rtf
