@@ -9,6 +9,7 @@
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -95,6 +96,19 @@ frmMDIChild* OpenDocument(const QString& given)
     return LoadDocumentWindow(path, FormatFromExtension(path));
 }
 
+namespace {
+
+// A file cut short opens as far as it goes, and the user is told so.
+void WarnIfCutShort(const forms::TextEditor& tx, const QString& path)
+{
+    if (!tx.LoadedCutShort()) return;
+    forms::MsgBox(QStringLiteral("Το αρχείο «%1» είναι κομμένο: άνοιξε μόνο όσο από αυτό διαβάζεται.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  forms::vbOKOnly | forms::vbExclamation, Title);
+}
+
+} // namespace
+
 frmMDIChild* LoadDocumentWindow(const QString& path, int format)
 {
     frmMDIParent* frame = State().Frame;
@@ -118,6 +132,7 @@ frmMDIChild* LoadDocumentWindow(const QString& path, int format)
         frame->ShowChild(window);
         GLOBAL::UpdateToolbar();
         tx.SetMousePointer(0);
+        WarnIfCutShort(tx, path);
         return window;
     } catch (const rt::Error& e) {
         tx.SetMousePointer(0);
@@ -247,6 +262,7 @@ void InsertTextFile()
         dlg.FileName = dlg.FileTitle;
         ScreenHourglass busy;
         tx->Load(path, 0, FormatFromExtension(path) == 5 ? 5 : 1, true);
+        WarnIfCutShort(*tx, path);
     } catch (const rt::Error& e) {
         if (e.Number() != Cancelled) ShowError(e);
     }

@@ -1368,7 +1368,8 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
         break;
     default: break;
     }
-    if (rtfFile) d = rtf::ReadRtf(bytes);     // raises a clear error; nothing is changed yet
+    cutShort_ = false;
+    if (rtfFile) d = rtf::ReadRtf(bytes, cutShort_);   // raises a clear error; nothing is changed yet
     else if (format == 4 || format == 10) d = HtmlDocument(bytes, QFileInfo(path).absolutePath(), EditorFont());
     else d = rtf::FromPlainText(DecodeText(bytes), EditorFont());
     // The file's page settings go to the attributes; 0 where it has none.
