@@ -43,6 +43,9 @@ struct State {
     ParagraphFormat para;
     bool inTable = false;
     TabStop::Kind nextTabKind = TabStop::Left;
+    // Our lists write \li and \fi with the list's own indent in them, for
+    // other readers; the model's indents are without it.
+    bool listIndentIn = false;
 };
 
 struct Font {
@@ -94,7 +97,7 @@ constexpr std::string_view kWords[] = {
     "fldrslt", "fonttbl", "footer", "footerf", "footerl", "footerr", "footery", "footnote", "fs", "green",
     "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "info", "intbl", "jpegblip",
     "ldblquote", "li", "line", "listoverridetable", "listtable", "lquote", "lxdb", "lxdl", "lxdr", "lxdt",
-    "lxpage", "lxpicdist", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
+    "lxpage", "lxpicdist", "lxpnind", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
     "margrsxn", "margt", "margtsxn", "nonshppict", "objclass", "objdata", "page", "paperh", "paperw", "par",
     "pard", "pghsxn", "pgwsxn", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal",
     "plain", "pmmetafile", "pn", "pndec", "pngblip", "pnindent", "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt",
@@ -880,6 +883,10 @@ private:
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
         p.format = st_.para;
+        if (st_.listIndentIn && p.format.list.kind != ListFormat::None) {
+            p.format.leftIndent = ClampTwips(p.format.leftIndent - p.format.list.level * p.format.list.indent);
+            p.format.firstIndent = ClampTwips(p.format.firstIndent + p.format.list.indent);
+        }
     }
 
     void Unicode(int n)
@@ -1192,7 +1199,7 @@ private:
         }
 
         // Paragraphs.
-        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
+        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.listIndentIn = false; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
         if (k == W("s")) { st_.para.style = std::clamp(p, 0, 32767); return; }
         if (k == W("ql")) { st_.para.align = Align::Left; return; }
@@ -1390,6 +1397,7 @@ private:
         else if (k == W("pnlcrm")) l.style = 7;
         else if (k == W("pnstart")) l.start = std::clamp(p, 0, 32767);
         else if (k == W("pnindent")) l.indent = std::clamp(p, 0, 31680);
+        else if (k == W("lxpnind")) stack_.back().listIndentIn = true;
     }
 
     // A header or footer group closed: its blocks go to the area, the body
