@@ -154,13 +154,15 @@ private:
 // members lie in another order, the kind in the format's spare bytes, so
 // that a run, of which a text has one every few words, takes 56 bytes.
 struct Run {
-    enum Kind : uint8_t { Text, Tab, LineBreak, PageBreak, Image };
+    // PageNumber: the number of the page it is printed on (a PAGE field);
+    // its text is the number it showed last.
+    enum Kind : uint8_t { Text, Tab, LineBreak, PageBreak, Image, PageNumber };
     Run() = default;
     explicit Run(Kind k, QString t = {}, CharFormat f = {}, RunPicture p = {})
         : text(std::move(t)), format(std::move(f)), kind(k), picture(std::move(p))
     {
     }
-    QString text;                       // Text only
+    QString text;                       // Text and PageNumber only
     [[no_unique_address]] CharFormat format;
     Kind kind = Text;
     RunPicture picture;                 // Image only

@@ -240,6 +240,15 @@ private:
 
     void WriteRun(const Run& r)
     {
+        if (r.kind == Run::PageNumber) {
+            // A field: other readers show its result, ours keeps the field.
+            out_ += "{";
+            FormatWords(r.format);
+            out_ += "{\\field{\\*\\fldinst PAGE }{\\fldrslt ";
+            Escape(r.text);
+            out_ += "}}}";
+            return;
+        }
         out_ += "{";
         FormatWords(r.format);
         switch (r.kind) {
@@ -248,6 +257,7 @@ private:
         case Run::LineBreak: out_ += "\\line"; break;
         case Run::PageBreak: out_ += "\\page"; break;
         case Run::Image: WritePicture(*r.picture); break;
+        case Run::PageNumber: break;
         }
         out_ += "}";
     }

@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -90,4 +91,97 @@ TEST_F(TextEditorOutsideTest, ListsWrittenHereShowInAnotherWordProcessor)
         EXPECT_EQ(parts[0], expected[i][0]);
         EXPECT_EQ(parts[1], expected[i][1]);
     }
+}
+
+namespace {
+
+QByteArray OutsideLetter()
+{
+    return testsupport::ReadFile(QStringLiteral(TAV_SOURCE_DIR "/tests/platform/fixtures/outside_letter.rtf"));
+}
+
+const rtf::Paragraph* ParagraphWith(const rtf::Document& d, const QString& text)
+{
+    for (const rtf::Block& b : d.blocks)
+        if (const auto* p = std::get_if<rtf::Paragraph>(&b); p && p->Text().contains(text)) return p;
+    return nullptr;
+}
+
+} // namespace
+
+// A letter as another word processor writes it: a picture in \shppict and
+// one in a shape, a page break before a paragraph, page-number fields and
+// lists of its list table.
+TEST_F(TextEditorOutsideTest, ALetterFromAnotherWordProcessorReadsWhole)
+{
+    const QByteArray bytes = OutsideLetter();
+    ASSERT_FALSE(bytes.isEmpty());
+    const rtf::Document d = rtf::ReadRtf(bytes);
+
+    // Lists: the paragraphs are lists, without the other program's "•" and tab.
+    struct ListCase {
+        const char16_t* text;
+        rtf::ListFormat::Kind kind;
+    };
+    const ListCase lists[] = {{u"Πρώτο σημείο", rtf::ListFormat::Bullets}, {u"Δεύτερο σημείο", rtf::ListFormat::Bullets},
+                              {u"Ένα", rtf::ListFormat::Numbers}, {u"Δύο", rtf::ListFormat::Numbers}};
+    for (const ListCase& c : lists) {
+        const QString text = QString::fromUtf16(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const rtf::Paragraph* p = ParagraphWith(d, text);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(p->Text(), text);
+        EXPECT_EQ(p->format.list.kind, c.kind);
+        EXPECT_EQ(p->format.list.indent, 360);
+        if (c.kind == rtf::ListFormat::Numbers) {
+            EXPECT_EQ(p->format.list.style, 3);
+            EXPECT_EQ(p->format.list.start, 1);
+        }
+    }
+    EXPECT_EQ(ParagraphWith(d, QStringLiteral("Αγαπητέ"))->format.list.kind, rtf::ListFormat::None);
+
+    // The page break before, and the page-number field kept as a field.
+    const rtf::Paragraph* second = ParagraphWith(d, QStringLiteral("Δεύτερη σελίδα"));
+    ASSERT_NE(second, nullptr);
+    ASSERT_FALSE(second->runs.empty());
+    EXPECT_EQ(second->runs.front().kind, rtf::Run::PageBreak);
+    EXPECT_EQ(second->runs.back().kind, rtf::Run::PageNumber);
+    EXPECT_EQ(second->runs.back().text, "2");
+    const auto& footer = d.headerFooter.at(rtf::Footer);
+    ASSERT_EQ(footer.size(), 1u);
+    const auto& footerRuns = std::get<rtf::Paragraph>(footer[0]).runs;
+    ASSERT_EQ(footerRuns.size(), 2u);
+    EXPECT_EQ(footerRuns[1].kind, rtf::Run::PageNumber);
+
+    // Both pictures, each once: the PNGs, not their metafile stand-ins.
+    std::vector<QColor> pictures;
+    for (const rtf::Block& b : d.blocks)
+        if (const auto* p = std::get_if<rtf::Paragraph>(&b))
+            for (const rtf::Run& r : p->runs)
+                if (r.kind == rtf::Run::Image) {
+                    EXPECT_EQ(r.picture->kind, rtf::PictureKind::Png);
+                    pictures.push_back(QImage::fromData(r.picture->data).pixelColor(0, 0));
+                }
+    EXPECT_EQ(pictures, (std::vector<QColor>{QColor(255, 0, 0), QColor(0, 128, 0)}));
+
+    // Our own writing keeps all of it.
+    EXPECT_EQ(rtf::ReadRtf(rtf::WriteRtf(d)), d);
+}
+
+// The page-number field prints the number of each page.
+TEST_F(TextEditorOutsideTest, APageNumberFieldPrintsEachPagesNumber)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "pdftotext missing";
+    TextEditor ed;
+    ed.SetDocument(rtf::ReadRtf(OutsideLetter()));
+    ASSERT_EQ(ed.CurrentPages(), 2);
+    const QString pdf = dir.filePath(QStringLiteral("letter.pdf"));
+    ed.Save(pdf, 0, 12);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f');
+    ASSERT_GE(pages.size(), 2);
+    EXPECT_TRUE(pages[0].simplified().contains(QStringLiteral("Σελίδα 1"))) << pages[0].toStdString();
+    EXPECT_TRUE(pages[1].simplified().contains(QStringLiteral("Σελίδα 2"))) << pages[1].toStdString();
 }
