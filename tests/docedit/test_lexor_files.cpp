@@ -6,7 +6,6 @@
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -195,12 +194,9 @@ TEST_F(LexorTest, ACutLetterOpensWithAWarning)
     p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("Αξιότιμε κύριε,")});
     QImage img(40, 30, QImage::Format_RGB32);
     img.fill(Qt::blue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    img.save(&buffer, "PNG");
+    ASSERT_TRUE(img.save(Path("blue.png")));
     rtf::Picture pic;
-    pic.data = png;
+    pic.data = ReadFile("blue.png");
     pic.width = 40;
     pic.height = 30;
     p.runs.push_back(rtf::Run{rtf::Run::Image, {}, {}, pic});
