@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QFontDialog>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -94,6 +96,22 @@ TEST_F(TextEditorKeysTest, TablesUpToTheBodysWidthPrintAllFourBorders)
         EXPECT_GT(LineNear(img, left + width / 2 / 15, top + 4, bottom - 4), 15);
         EXPECT_GT(LineNear(img, (page.marginLeft + width) / 15, top + 4, bottom - 4), 15);
     }
+    // The same in the PDF, rasterised by another program at the same scale.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm missing";
+    TextEditor ed;
+    ed.SetDocument(BorderedTable(body + 1));
+    const QString pdf = dir.filePath(QStringLiteral("table.pdf"));
+    ed.Save(pdf, 0, 12);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                        QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("table"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage img(dir.filePath(QStringLiteral("table.png")));
+    ASSERT_FALSE(img.isNull());
+    const int top = page.marginTop / 15, bottom = top + 30;
+    EXPECT_GT(LineNear(img, page.marginLeft / 15, top + 4, bottom - 4), 15);
+    EXPECT_GT(LineNear(img, (page.marginLeft + body + 1) / 15, top + 4, bottom - 4), 15);
 }
 
 TEST_F(TextEditorKeysTest, ANewTableShowsItsGridAtOnce)
