@@ -6,10 +6,12 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextEditor.h"
+#include "platform/print/Printers.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/SaveFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -97,6 +99,19 @@ frmMDIChild* OpenDocument(const QString& given)
     return LoadDocumentWindow(path, FormatFromExtension(path));
 }
 
+namespace {
+
+// A file cut short opens as far as it goes, and the user is told so.
+void WarnIfCutShort(const forms::TextEditor& tx, const QString& path)
+{
+    if (!tx.LoadedCutShort()) return;
+    forms::MsgBox(QStringLiteral("Το αρχείο «%1» είναι κομμένο: άνοιξε μόνο όσο από αυτό διαβάζεται.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  forms::vbOKOnly | forms::vbExclamation, Title);
+}
+
+} // namespace
+
 frmMDIChild* LoadDocumentWindow(const QString& path, int format)
 {
     frmMDIParent* frame = State().Frame;
@@ -120,6 +135,7 @@ frmMDIChild* LoadDocumentWindow(const QString& path, int format)
         frame->ShowChild(window);
         GLOBAL::UpdateToolbar();
         tx.SetMousePointer(0);
+        WarnIfCutShort(tx, path);
         return window;
     } catch (const rt::Error& e) {
         tx.SetMousePointer(0);
@@ -248,6 +264,7 @@ void InsertTextFile()
         dlg.FileName = dlg.FileTitle;
         ScreenHourglass busy;
         tx->Load(path, 0, FormatFromExtension(path) == 5 ? 5 : 1, true);
+        WarnIfCutShort(*tx, path);
     } catch (const rt::Error& e) {
         if (e.Number() != Cancelled) ShowError(e);
     }
@@ -267,7 +284,9 @@ void PrintDocument(forms::TextEditor& tx, forms::CommonDialog& dialog)
         dialog.ShowPrinter();
         tx.SetPrinter(dialog.PrinterName);
         frmMDIChild* window = GLOBAL::ActiveWindow();
+        print::ForgetPdfWritten();
         tx.PrintDoc(window ? window->Caption() : QString(), dialog.FromPage, dialog.ToPage, dialog.Copies);
+        print::TellPdfWritten(Title);
     } catch (const rt::Error& e) {
         if (e.Number() != Cancelled) ShowError(e);
     }

@@ -5,6 +5,7 @@
 #include "docedit/LexorState.h"
 #include "platform/forms/TextEditor.h"
 #include "platform/print/Printer.h"
+#include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QPainter>
@@ -267,6 +268,7 @@ void frmPrintPreview::btnPrint_Click()
             break;
         }
     try {
+        print::ForgetPdfWritten();
         bool firstSheet = true;
         for (int copy = 1; copy <= CommonDialog1->Copies; ++copy)
             for (int p = first; p <= last; ++p) {
@@ -278,6 +280,7 @@ void frmPrintPreview::btnPrint_Click()
             }
         tx.SetPrintDevice(0);
         printer.EndDoc();
+        print::TellPdfWritten(lexor::Title);
     } catch (const rt::Error& e) {
         tx.SetPrintDevice(0);
         printer.KillDoc();

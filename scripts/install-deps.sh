@@ -11,7 +11,8 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libsqlite3-dev sqlite3 libpugixml-dev libsodium-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
   fonts-liberation2 fonts-dejavu-core \
-  poppler-utils libwmf-bin fonts-urw-base35 libqpdf-dev qpdf >/dev/null
+  poppler-utils libwmf-bin fonts-urw-base35 libqpdf-dev qpdf \
+  libreoffice-writer-nogui >/dev/null
 # A Greek locale, so the tests can show that the machine's locale never
 # changes the program's numbers and dates.
 if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then

@@ -670,10 +670,14 @@ bool ChooseFont(QWidget* parent, FontChoice& font)
     QFont start(font.name);
     if (font.size > 0) start.setPointSizeF(font.size);
     start.setBold(font.bold);
-    bool ok = false;
-    const QFont f = QFontDialog::getFont(&ok, start, parent ? parent : DialogParent());
-    if (!ok) return false;
-    font.name = f.family();
+    QFontDialog dlg(start, parent ? parent : DialogParent());
+    // A family the system lacks (Arial on a system without it) is shown as
+    // the family that stands in for it; unless the user picks another
+    // family, the text keeps its own.
+    const QString shown = dlg.currentFont().family();
+    if (dlg.exec() != QDialog::Accepted) return false;
+    const QFont f = dlg.selectedFont();
+    if (f.family() != shown) font.name = f.family();
     font.size = f.pointSizeF();
     font.bold = f.bold();
     return true;
@@ -1113,7 +1117,11 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 if (!menu) throw std::logic_error("menu entry " + name.toStdString() + " lies in no menu");
                 auto* item = new MenuItem(caption, menu,
                                           d.shortcut ? QKeySequence(QString::fromUtf8(d.shortcut)) : QKeySequence());
-                if (caption == QLatin1String("-")) item->setSeparator(true);
+                // A separator's text would be drawn beside its line.
+                if (caption == QLatin1String("-")) {
+                    item->setSeparator(true);
+                    item->setText(QString());
+                }
                 item->SetEnabled(d.enabled);
                 item->SetVisible(d.visible);
                 if (d.checked) item->SetChecked(true);

@@ -13,7 +13,7 @@ class MenuItem : public QAction {
 public:
     // Adds the entry to the menu.
     MenuItem(const QString& caption, QMenu* menu, const QKeySequence& shortcut = QKeySequence());
-    QString Caption() const { return text(); }
+    QString Caption() const { return isSeparator() ? QStringLiteral("-") : text(); }
     void SetCaption(const QString& s) { setText(s); }
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool on) { setEnabled(on); }

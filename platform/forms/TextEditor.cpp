@@ -550,6 +550,12 @@ bool TextEditor::TableInsert(int rows, int columns, int position)
                 f.setTopBorder(line);
                 f.setRightBorder(line);
                 f.setBottomBorder(line);
+                // Solid as a read table's lines are: the default style
+                // draws nothing until the table is formatted again.
+                f.setLeftBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                f.setTopBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                f.setRightBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                f.setBottomBorderStyle(QTextFrameFormat::BorderStyle_Solid);
                 f.setBorderBrush(QBrush(Qt::black));
                 if (col == 0) {
                     f.setProperty(kRowLeft, 0);
@@ -1311,7 +1317,8 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
         prefix = prefix.leftJustified(offset, '\0', true);
     }
     switch (format) {
-    case 1: WriteWhole(path, prefix + EncodeText(rtf::PlainText(d))); return;
+    // A picture has no plain text: its place holder (U+FFFC) is left out.
+    case 1: WriteWhole(path, prefix + EncodeText(rtf::PlainText(d).remove(QChar(0xFFFC)))); return;
     case 3: case 5: case 9: WriteWhole(path, prefix + rtf::WriteRtf(d)); return;
     case 4: case 10: case 11: SaveHtml(path, format, d); return;
     case 12: {
@@ -1361,7 +1368,8 @@ void TextEditor::Load(const QString& path, int offset, int format, bool intoSele
         break;
     default: break;
     }
-    if (rtfFile) d = rtf::ReadRtf(bytes);     // raises a clear error; nothing is changed yet
+    cutShort_ = false;
+    if (rtfFile) d = rtf::ReadRtf(bytes, cutShort_);   // raises a clear error; nothing is changed yet
     else if (format == 4 || format == 10) d = HtmlDocument(bytes, QFileInfo(path).absolutePath(), EditorFont());
     else d = rtf::FromPlainText(DecodeText(bytes), EditorFont());
     // The file's page settings go to the attributes; 0 where it has none.
@@ -1461,6 +1469,23 @@ void TextEditor::paintEvent(QPaintEvent* e)
     PaintVisibleFrameLines(*this);
 }
 
+namespace {
+
+// Bold, italic or underline of the selection on or off, as the button bar
+// and Ctrl+B, Ctrl+I, Ctrl+U do.
+void ToggleCharStyle(QTextCursor& c, const QString& name)
+{
+    const QTextCharFormat now = c.charFormat();
+    QTextCharFormat f;
+    if (name == QLatin1String("bold")) f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
+    else if (name == QLatin1String("italic")) f.setFontItalic(!now.fontItalic());
+    else if (name == QLatin1String("underline")) f.setFontUnderline(!now.fontUnderline());
+    if (f.propertyCount() == 0) return;
+    c.mergeCharFormat(f);
+}
+
+} // namespace
+
 void TextEditor::keyPressEvent(QKeyEvent* e)
 {
     int shift = 0;
@@ -1473,9 +1498,55 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
     else if (e->key() == Qt::Key_Backspace) code = 8;
     if (KeyDown) Dispatch(EventName(this, "KeyDown").c_str(), [&] { KeyDown(code, shift); });
     if (e->key() == Qt::Key_Insert && e->modifiers() == Qt::NoModifier) return;   // the handler decides
+    if (TableKey(e)) return;
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && !isReadOnly()) {
+        const std::pair<Qt::Key, const char*> styles[] = {
+            {Qt::Key_B, "bold"}, {Qt::Key_I, "italic"}, {Qt::Key_U, "underline"}};
+        for (const auto& [key, name] : styles)
+            if (e->key() == key) {
+                QTextCursor c = textCursor();
+                ToggleCharStyle(c, QString::fromLatin1(name));
+                setTextCursor(c);
+                return;
+            }
+    }
     nextKind_ = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ? kDeleting : kTyping;
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
+}
+
+// In a table Tab goes to the next cell and Shift+Tab to the one before;
+// Tab in the last cell adds a row, Ctrl+Tab types a tab character.
+bool TextEditor::TableKey(QKeyEvent* e)
+{
+    QTextTable* t = CurrentTable();
+    if (!t) return false;
+    const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    const bool back = e->key() == Qt::Key_Backtab || (e->key() == Qt::Key_Tab && mods == Qt::ShiftModifier);
+    if (e->key() == Qt::Key_Tab && mods == Qt::ControlModifier) {
+        if (!isReadOnly()) Edit(kTyping, [](QTextCursor& c) { c.insertText(QStringLiteral("\t")); });
+        return true;
+    }
+    if (!back && !(e->key() == Qt::Key_Tab && mods == Qt::NoModifier)) return false;
+    const QTextTableCell cell = t->cellAt(textCursor());
+    const int at = cell.row() * t->columns() + cell.column() + cell.columnSpan() - 1;
+    if (back) {
+        const int before = cell.row() * t->columns() + cell.column() - 1;
+        if (before >= 0) setTextCursor(t->cellAt(before / t->columns(), before % t->columns()).firstCursorPosition());
+        return true;
+    }
+    const int next = at + 1;
+    if (next < t->rows() * t->columns()) {
+        setTextCursor(t->cellAt(next / t->columns(), next % t->columns()).firstCursorPosition());
+        return true;
+    }
+    if (isReadOnly()) return true;
+    Edit(kInsertRows, [&](QTextCursor& c) {
+        t->appendRows(1);
+        c = t->cellAt(t->rows() - 1, 0).firstCursorPosition();
+    });
+    return true;
 }
 
 void TextEditor::mousePressEvent(QMouseEvent* e)
@@ -1593,13 +1664,8 @@ void TextButtonBar::Press(const QString& name)
 {
     if (!editor_) return;
     QTextCursor c = editor_->textCursor();
-    const QTextCharFormat now = c.charFormat();
     c.beginEditBlock();
-    QTextCharFormat f;
-    if (name == QLatin1String("bold")) f.setFontWeight(now.fontWeight() >= QFont::DemiBold ? QFont::Normal : QFont::Bold);
-    else if (name == QLatin1String("italic")) f.setFontItalic(!now.fontItalic());
-    else if (name == QLatin1String("underline")) f.setFontUnderline(!now.fontUnderline());
-    if (f.propertyCount() > 0) c.mergeCharFormat(f);
+    ToggleCharStyle(c, name);
     const std::pair<const char*, Qt::Alignment> aligns[] = {
         {"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}, {"justify", Qt::AlignJustify}};
     for (const auto& [key, align] : aligns) {

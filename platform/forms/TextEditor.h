@@ -223,6 +223,9 @@ public:
     // picture settings 62, 181, 189 and 190.
     void Load(const QString& path, int offset, int format, bool intoSelection);
     void Save(const QString& path, int offset, int format, bool selectionOnly = false);
+    // Whether the RTF file loaded last ended before its text closed (a file
+    // cut short, read as far as it goes).
+    bool LoadedCutShort() const { return cutShort_; }
 
     // The control's own dialogs, each change one undo step: 84 paragraph,
     // 114 table (at the caret's table), 156 lists, 173 tabs, 174 styles.
@@ -265,6 +268,7 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
+    bool TableKey(QKeyEvent* e);                // Tab and Shift+Tab between cells
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
     void Changed();
@@ -298,6 +302,7 @@ private:
     double zoom_ = 100;
     int mousePointer_ = 0;
     bool gridLines_ = true;
+    bool cutShort_ = false;
     bool controlChars_ = false;
     int imageSaveMode_ = 1, imageFormat_ = 0, jpegQuality_ = 0, maxResolution_ = 0;
     int imageSelected_ = 0;

@@ -539,6 +539,13 @@ void TextModel::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
         // document editor inserts it.
         case rtf::Run::PageBreak: c.insertText(QStringLiteral("\f"), f); break;
         case rtf::Run::Image: InsertPicture(c, *r.picture, f); break;
+        case rtf::Run::PageNumber: {
+            QTextCharFormat field = f;
+            field.setProperty(kPageNumber, true);
+            c.insertText(r.text.isEmpty() ? QStringLiteral("1") : r.text, field);
+            c.setCharFormat(f);                // what is typed after it is text
+            break;
+        }
         }
     }
 }
@@ -594,6 +601,10 @@ struct ModelBuilder {
                 if (pic == pictures.end()) continue;
                 for (QChar ch : text)
                     if (ch == QChar::ObjectReplacementCharacter) p.runs.push_back(rtf::Run{rtf::Run::Image, {}, f, pic->second});
+                continue;
+            }
+            if (cf.hasProperty(kPageNumber)) {
+                p.runs.push_back(rtf::Run{rtf::Run::PageNumber, text, f, {}});
                 continue;
             }
             QString piece;

@@ -39,6 +39,7 @@ enum TextProperty {
     kListBullet,                                   // its bullet character
     kParagraphStyle,                               // a paragraph's style number
     kStyleSheet,                                   // the document's styles (on the root frame)
+    kPageNumber,                                   // characters that show the page's number (a field)
 };
 
 class TextModel {

@@ -89,13 +89,16 @@ void TextPages::Paint(QPainter& p, int page) const
     if (page >= 1 && page <= PageCount()) {
         const auto& areas = doc_.headerFooter;
         const bool first = page == 1;
-        PaintArea(p, first && areas.count(rtf::HeaderFirst) ? rtf::HeaderFirst : rtf::Header, true);
-        PaintArea(p, first && areas.count(rtf::FooterFirst) ? rtf::FooterFirst : rtf::Footer, false);
+        PaintArea(p, first && areas.count(rtf::HeaderFirst) ? rtf::HeaderFirst : rtf::Header, true, page);
+        PaintArea(p, first && areas.count(rtf::FooterFirst) ? rtf::FooterFirst : rtf::Footer, false, page);
         p.save();
         p.translate(bodyRect_.left(), bodyRect_.top());
         p.scale(kTwipsPerUnit, kTwipsPerUnit);
         const double h = PageUnits();
-        const QRectF clip(0, (page - 1) * h, bodyRect_.width() / kTwipsPerUnit, h);
+        // Clipped to the page's band of the layout, across the whole sheet:
+        // lines on the body's edges (a table as wide as the body has its
+        // right border there) are drawn whole.
+        const QRectF clip(-bodyRect_.left() / kTwipsPerUnit, (page - 1) * h, pg.width / kTwipsPerUnit, h);
         p.translate(0, -clip.top());
         p.setClipRect(clip);
         // The layout is given a clip a little inside the page, so that the
@@ -115,7 +118,29 @@ void TextPages::Paint(QPainter& p, int page) const
     p.restore();
 }
 
-void TextPages::PaintArea(QPainter& p, int area, bool top) const
+namespace {
+
+// The page-number fields of a header or footer show the page's number.
+void NumberPagesOf(std::vector<rtf::Block>& blocks, int page)
+{
+    const auto number = [page](rtf::Paragraph& p) {
+        for (rtf::Run& r : p.runs)
+            if (r.kind == rtf::Run::PageNumber) r.text = QString::number(page);
+    };
+    for (rtf::Block& b : blocks) {
+        if (auto* p = std::get_if<rtf::Paragraph>(&b)) {
+            number(*p);
+            continue;
+        }
+        for (rtf::Row& row : std::get<rtf::Table>(b).rows)
+            for (rtf::Cell& cell : row.cells)
+                for (rtf::Paragraph& p : cell.paragraphs) number(p);
+    }
+}
+
+} // namespace
+
+void TextPages::PaintArea(QPainter& p, int area, bool top, int page) const
 {
     const auto it = doc_.headerFooter.find(area);
     if (it == doc_.headerFooter.end() || it->second.empty()) return;
@@ -124,6 +149,7 @@ void TextPages::PaintArea(QPainter& p, int area, bool top) const
     TextModel model(PageFont());
     rtf::Document content;
     content.blocks = it->second;
+    NumberPagesOf(content.blocks, page);
     QTextCursor c(&d);
     model.Insert(c, content, true);
     d.setTextWidth(bodyRect_.width() / kTwipsPerUnit);

@@ -37,7 +37,7 @@ public:
 
 private:
     double PageUnits() const;
-    void PaintArea(QPainter& p, int area, bool top) const;
+    void PaintArea(QPainter& p, int area, bool top, int page) const;
     void PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const;
 
     rtf::Document doc_;

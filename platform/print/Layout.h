@@ -89,6 +89,7 @@ public:
     const std::vector<Page>& Pages() const { return pages_; }
     int PageCount() const { return int(pages_.size()); }
     // The document's name: the title of a print job and of a PDF file.
+    // Empty: the print takes its window's caption (LayoutControl).
     QString DocName() const { return docName_; }
     void SetDocName(const QString& name) { docName_ = name; }
 
@@ -312,7 +313,7 @@ private:
     bool started_ = false;
     int overlay_ = -1;                     // the page drawn over, 0-based; -1 none
     std::vector<Page> pages_;
-    QString docName_ = QStringLiteral("Tavlora");
+    QString docName_;
     double x_ = 0, y_ = 0;
     double lineHeight_ = 0;                // height of the line Text has begun
     bool inLine_ = false;

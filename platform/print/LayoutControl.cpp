@@ -101,9 +101,9 @@ void LayoutControl::PrintDialog(int kind)
     }
     if (kind == 2) {
         if (PageCount() == 0) return;
-        const QString question = QStringLiteral("%1 → %2 (1 - %3)").arg(DocName(), device_).arg(PageCount());
+        const QString question = QStringLiteral("%1 → %2 (1 - %3)").arg(PrintTitle(), device_).arg(PageCount());
         if (forms::MsgBox(question, forms::vbOKCancel | forms::vbQuestion) != forms::vbOK) return;
-        PrintPages(Pages(), device_, DocName(), 1, PageCount());
+        Send(1, PageCount());
         return;
     }
     throw rt::Error(380, QStringLiteral("Unknown printer dialog %1").arg(kind));
@@ -112,14 +112,29 @@ void LayoutControl::PrintDialog(int kind)
 void LayoutControl::PrintDoc(int action)
 {
     if (action == 8) {
-        if (previewPage_ > 0) PrintPages(Pages(), device_, DocName(), previewPage_, previewPage_);
+        if (previewPage_ > 0) Send(previewPage_, previewPage_);
         return;
     }
     if (action == 11) {
-        PrintPages(Pages(), device_, DocName(), 1, PageCount());
+        Send(1, PageCount());
         return;
     }
     throw rt::Error(380, QStringLiteral("Unknown print action %1").arg(action));
+}
+
+// A document without a name of its own is printed under its window's
+// caption (the PDF printer names its file after it); the user is told where
+// a PDF went.
+QString LayoutControl::PrintTitle() const
+{
+    return DocName().isEmpty() ? window()->windowTitle() : DocName();
+}
+
+void LayoutControl::Send(int from, int to)
+{
+    ForgetPdfWritten();
+    PrintPages(Pages(), device_, PrintTitle(), from, to);
+    TellPdfWritten();
 }
 
 } // namespace print

@@ -40,6 +40,8 @@ protected:
 
 private:
     void Refresh();
+    QString PrintTitle() const;
+    void Send(int from, int to);
     QWidget* view_;
     int previewPage_ = 0;
     QString device_;

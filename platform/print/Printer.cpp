@@ -99,7 +99,9 @@ void Printer::EndDoc()
     QFile pdf(job->tempFile);
     if (!pdf.open(QIODevice::ReadOnly)) throw PrinterError(device_);
     const QString output = PdfPrinterOutput(docName_);
-    if (!output.isEmpty()) WritePrinterOutput(output, pdf.readAll());
+    if (output.isEmpty()) return;
+    WritePrinterOutput(output, pdf.readAll());
+    NotePdfWritten(output);
 }
 
 void Printer::KillDoc() { job_.reset(); }

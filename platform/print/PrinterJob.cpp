@@ -25,6 +25,7 @@ struct Job {
     bool pageOpen = false;
     int pages = 0;
     std::optional<win32::ReplacingFile> file; // the PDF being written
+    QString output;                           // and where it goes
 };
 
 std::map<gdi::HDC, std::unique_ptr<Job>>& PrinterJobs()
@@ -131,6 +132,7 @@ int StartDoc(gdi::HDC hdc, const QString& docName)
         const QString output = PdfPrinterOutput(docName);
         if (output.isEmpty())
             return 0;
+        job->output = output;
         job->file.emplace(output.toStdString());
         if (job->file->Error() != 0) {
             job->file.reset();
@@ -185,6 +187,8 @@ int EndDoc(gdi::HDC hdc)
     if (job->file) {
         if (!ended || job->file->Commit() != 0)
             rc = 0;
+        else
+            NotePdfWritten(job->output);
         job->file.reset();
     }
     return rc;

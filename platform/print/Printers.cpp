@@ -229,29 +229,77 @@ void WritePdf(const std::vector<Page>& pages, const QString& path, const QString
                    [&](QPainter& painter, int i) { PaintPage(painter, pages[size_t(i)]); });
 }
 
+namespace {
+
+QString& PdfWritten()
+{
+    static QString path;
+    return path;
+}
+
+// The desktop when there is one, else the home folder.
+QString PdfPrinterFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    return !desktop.isEmpty() && QFileInfo(desktop).isDir() ? desktop : QDir::homePath();
+}
+
+// The path itself when no file has it, else the first of "name (2).pdf",
+// "name (3).pdf", ... that is free: an earlier print is never replaced
+// without a question.
+QString FreePdfPath(const QString& path)
+{
+    if (!QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    for (int n = 2;; ++n) {
+        const QString next = QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(suffix);
+        if (!QFileInfo::exists(next)) return next;
+    }
+}
+
+} // namespace
+
+void ForgetPdfWritten() { PdfWritten().clear(); }
+
+void NotePdfWritten(const QString& path) { PdfWritten() = path; }
+
+QString PdfWrittenPath() { return PdfWritten(); }
+
+void TellPdfWritten(const QString& title)
+{
+    const QString path = PdfWritten();
+    PdfWritten().clear();
+    if (path.isEmpty()) return;
+    forms::MsgBox(QStringLiteral("Το έγγραφο γράφτηκε στο αρχείο:\n%1").arg(QDir::toNativeSeparators(path)),
+                  forms::vbOKOnly | forms::vbInformation, title);
+}
+
 QString PdfPrinterOutput(const QString& docName)
 {
     std::map<QString, QString> s = PdfSettings(PdfPrinterName);
     QString output = s.count(QStringLiteral("output")) ? s[QStringLiteral("output")]
                                                        : QStringLiteral("<desktop>\\<title>.pdf");
-    QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (desktop.isEmpty()) desktop = QDir::homePath();
-    output.replace(QStringLiteral("<desktop>"), desktop, Qt::CaseInsensitive)
+    output.replace(QStringLiteral("<desktop>"), PdfPrinterFolder(), Qt::CaseInsensitive)
         .replace(QStringLiteral("<title>"), FileNameOf(docName), Qt::CaseInsensitive)
         .replace(QStringLiteral("<basedocname>"), QString(), Qt::CaseInsensitive)
         .replace(QLatin1Char('\\'), QLatin1Char('/'));
     const auto always = [&](const char* key) {
         return s[QString::fromLatin1(key)].compare(QLatin1String("always"), Qt::CaseInsensitive) == 0;
     };
+    // A path the user picks in the dialog is his choice (the dialog asks
+    // before it replaces a file); one taken from the settings never
+    // replaces a file unless the settings ask first and the user agrees.
     if (always("showsettings") || always("showsaveas")) {
-        output = forms::GetSaveFileName(nullptr, PdfPrinterName, output, QStringLiteral("PDF (*.pdf)|*.pdf"));
-        if (output.isEmpty()) return QString();
+        output = forms::GetSaveFileName(nullptr, PdfPrinterName, FreePdfPath(output), QStringLiteral("PDF (*.pdf)|*.pdf"));
+        return output;
     }
-    if (s[QStringLiteral("confirmoverwrite")].compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0
-        && QFileInfo::exists(output)
-        && forms::MsgBox(output, forms::vbYesNo | forms::vbQuestion, PdfPrinterName) != forms::vbYes)
-        return QString();
-    return output;
+    if (!QFileInfo::exists(output)) return output;
+    if (s[QStringLiteral("confirmoverwrite")].compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0)
+        return FreePdfPath(output);
+    const QString question = QStringLiteral("Το αρχείο %1 υπάρχει ήδη. Να αντικατασταθεί;").arg(QDir::toNativeSeparators(output));
+    return forms::MsgBox(question, forms::vbYesNo | forms::vbQuestion, PdfPrinterName) == forms::vbYes ? output : QString();
 }
 
 static bool PrintToPdfPrinter(const std::vector<Page>& pages, const QString& docName)
@@ -259,6 +307,7 @@ static bool PrintToPdfPrinter(const std::vector<Page>& pages, const QString& doc
     const QString output = PdfPrinterOutput(docName);
     if (output.isEmpty()) return false;
     WritePdf(pages, output, docName);
+    NotePdfWritten(output);
     return true;
 }
 

@@ -78,8 +78,19 @@ std::map<QString, QString> PdfSettings(const QString& printer);
 bool PrintPages(const std::vector<Page>& pages, const QString& printer, const QString& docName,
                 int from, int to);
 // The file the PDF printer writes a document to, from its settings (asked
-// for when they say so); empty when the user cancelled.
+// for when they say so); empty when the user cancelled. "<desktop>" is the
+// home folder when there is no desktop folder; a file already there is
+// never replaced unasked: the next free name "<title> (2).pdf", ... is
+// taken (or proposed, when the dialog asks).
 QString PdfPrinterOutput(const QString& docName);
+// The file the PDF printer wrote last, so that a print window can tell the
+// user where the print went: ForgetPdfWritten before printing,
+// TellPdfWritten after it (a message naming the file, under the title
+// given or the program's, nothing when the print wrote no file). The printers' writers call NotePdfWritten.
+void ForgetPdfWritten();
+void NotePdfWritten(const QString& path);
+QString PdfWrittenPath();
+void TellPdfWritten(const QString& title = QString());
 // Tests: the pages PrintPages would send, with the printer's name, go to
 // the hook instead; an empty hook goes back to printing.
 using PrintHook = std::function<void(const std::vector<Page>& pages, const QString& printer)>;

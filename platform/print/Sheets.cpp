@@ -56,6 +56,7 @@ bool PrintSheets(const QString& printer, const QString& docName, int count, QSiz
         const QString output = PdfPrinterOutput(docName);
         if (output.isEmpty()) return false;
         WriteSheetsPdf(output, docName, count, [&](int) { return sheetTwips; }, draw);
+        NotePdfWritten(output);
         return true;
     }
     QPrinter device(QPrinter::HighResolution);

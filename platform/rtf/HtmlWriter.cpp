@@ -200,7 +200,7 @@ private:
         const QString br = o_.xhtml ? QStringLiteral("<br />") : QStringLiteral("<br>");
         for (const Run& r : runs) {
             switch (r.kind) {
-            case Run::Text:
+            case Run::Text: case Run::PageNumber:
                 out += QLatin1String("<span") + Styled('s', CharStyle(r.format)) + QLatin1Char('>') + Escape(r.text)
                        + QLatin1String("</span>");
                 break;

@@ -154,13 +154,15 @@ private:
 // members lie in another order, the kind in the format's spare bytes, so
 // that a run, of which a text has one every few words, takes 56 bytes.
 struct Run {
-    enum Kind : uint8_t { Text, Tab, LineBreak, PageBreak, Image };
+    // PageNumber: the number of the page it is printed on (a PAGE field);
+    // its text is the number it showed last.
+    enum Kind : uint8_t { Text, Tab, LineBreak, PageBreak, Image, PageNumber };
     Run() = default;
     explicit Run(Kind k, QString t = {}, CharFormat f = {}, RunPicture p = {})
         : text(std::move(t)), format(std::move(f)), kind(k), picture(std::move(p))
     {
     }
-    QString text;                       // Text only
+    QString text;                       // Text and PageNumber only
     [[no_unique_address]] CharFormat format;
     Kind kind = Text;
     RunPicture picture;                 // Image only
@@ -301,10 +303,13 @@ struct Document {
 
 // Reads an RTF text. Lenient as word processors are (unknown control words
 // ignored, missing closing braces at the end and anything after the last
-// "}" tolerated); rt::Error (321) with a clear description when the bytes
+// "}" tolerated); rt::Error (321) with a Greek description when the bytes
 // do not begin with "{\rtf", nest groups deeper than kMaxGroupDepth or
 // announce binary data past their end.
 Document ReadRtf(const QByteArray& bytes);
+// The same, and whether the text ended before the document's group closed:
+// a file cut short, of which what was there is read.
+Document ReadRtf(const QByteArray& bytes, bool& cutShort);
 
 // The document as RTF: bytes below 128 only, code page 1253, characters of
 // that page as \'xx and all others as \uN with one "?" for readers that do

@@ -77,6 +77,7 @@ QString Paragraph::Text() const
         case Run::LineBreak: s += u'\v'; break;
         case Run::PageBreak: s += u'\f'; break;
         case Run::Image: s += QChar(0xFFFC); break;
+        case Run::PageNumber: s += r.text; break;
         }
     }
     return s;

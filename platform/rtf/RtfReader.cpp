@@ -28,7 +28,11 @@ constexpr int kMaxTwips = 31680 * 20;     // far beyond any page; keeps sizes re
 
 int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
 
-enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBullet, StyleSheet };
+// Shape: the inside of a drawing object, of which only its picture is
+// read; FieldInst: a field's instruction; FieldResult: the number a page-
+// number field showed; ListTable and ListOverrides: the lists of \ls.
+enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBullet, StyleSheet, Shape, FieldInst,
+                  FieldResult, ListTable, ListOverrides };
 
 // What a group carries and gives back when it closes.
 struct State {
@@ -43,6 +47,11 @@ struct State {
     ParagraphFormat para;
     bool inTable = false;
     TabStop::Kind nextTabKind = TabStop::Left;
+    // Our lists write \li and \fi with the list's own indent in them, for
+    // other readers; the model's indents are without it.
+    bool listIndentIn = false;
+    bool pageBreakBefore = false;         // \pagebb
+    bool listOfTable = false;             // the paragraph's list is one of the list table (\ls)
 };
 
 struct Font {
@@ -92,15 +101,17 @@ constexpr std::string_view kWords[] = {
     "dibitmap", "ds",
     "emdash", "emfblip", "emspace", "endash", "enspace", "f", "fcharset", "fi", "field", "filetbl", "fldinst",
     "fldrslt", "fonttbl", "footer", "footerf", "footerl", "footerr", "footery", "footnote", "fs", "green",
-    "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "info", "intbl", "jpegblip",
-    "ldblquote", "li", "line", "listoverridetable", "listtable", "lquote", "lxdb", "lxdl", "lxdr", "lxdt",
-    "lxpage", "lxpicdist", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
-    "margrsxn", "margt", "margtsxn", "nonshppict", "objclass", "objdata", "page", "paperh", "paperw", "par",
+    "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "ilvl", "info", "intbl", "jpegblip",
+    "ldblquote", "levelnfc", "levelstartat", "li", "line", "list", "listid", "listlevel", "listoverride",
+    "listoverridetable", "listtable", "listtext", "lquote", "ls", "lxdb", "lxdl", "lxdr", "lxdt",
+    "lxpage", "lxpicdist", "lxpnind", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
+    "margrsxn", "margt", "margtsxn", "nonshppict", "objclass", "objdata", "page", "pagebb", "paperh", "paperw", "par",
     "pard", "pghsxn", "pgwsxn", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal",
     "plain", "pmmetafile", "pn", "pndec", "pngblip", "pnindent", "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt",
     "pnlvlbody", "pnlvlcont", "pnstart", "pntext", "pntxta", "pntxtb", "pnucltr", "pnucrm", "posx", "posy",
     "qc", "qd", "qj", "ql", "qmspace", "qr", "rdblquote", "red", "revtbl", "ri", "row", "rquote", "rsidtbl",
-    "s", "sa", "sb", "sect", "shppict", "sl", "slmult", "strike", "striked", "stylesheet", "tab", "tb", "tc", "ts",
+    "s", "sa", "sb", "sect", "shp", "shpinst", "shppict", "shprslt", "sl", "slmult", "sp", "strike", "striked",
+    "stylesheet", "sv", "tab", "tb", "tc", "ts",
     "template", "titlepg", "tqc", "tqdec", "tqr", "trgaph", "trleft", "trowd", "tx", "u", "uc", "ul", "uld",
     "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulnone", "ulth", "ulthd", "ulthdash",
     "ulthldash", "ululdbwave", "ulw", "ulwave", "wbitmap", "wmetafile", "xe",
@@ -219,7 +230,7 @@ bool SkippedDestination(int k)
 {
     static const std::array<bool, std::size(kWords)> skipped = [] {
         std::array<bool, std::size(kWords)> v{};
-        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "fldinst", "pn", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
+        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
             v[size_t(WordId(w))] = true;
         return v;
     }();
@@ -234,7 +245,8 @@ bool DestinationWord(int k)
         std::array<bool, std::size(kWords)> v{};
         for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
                                          "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
-                                         "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg"})
+                                         "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg",
+                                         "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext"})
             v[size_t(WordId(w))] = true;
         for (size_t i = 0; i < v.size(); ++i) v[i] = v[i] || SkippedDestination(int(i));
         return v;
@@ -262,12 +274,16 @@ class Reader {
 public:
     explicit Reader(const QByteArray& bytes) : data_(bytes.constData()), size_(bytes.size()) {}
 
+    // Whether the text ended inside the document's group: a file cut short.
+    bool Cut() const { return cut_; }
+
     Document Read()
     {
         if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
-            throw rt::Error(kBadFormat, QStringLiteral("Not an RTF text: it does not begin with \"{\\rtf\"."));
+            throw rt::Error(kBadFormat, QStringLiteral("Το αρχείο δεν είναι κείμενο RTF: δεν αρχίζει με «{\\rtf»."));
         doc_.blocks.reserve(ParagraphMarks());
         while (pos_ < size_ && !done_) Step();
+        cut_ = !done_;                        // the document's group never closed
         Finish();
         if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
         for (Block& b : doc_.blocks) {
@@ -412,7 +428,8 @@ private:
     {
         skip_ = 0;
         if (int(stack_.size()) >= kMaxGroupDepth)
-            throw rt::Error(kBadFormat, QStringLiteral("RTF text nests groups deeper than %1 levels.").arg(kMaxGroupDepth));
+            throw rt::Error(kBadFormat, QStringLiteral("Το κείμενο RTF έχει ομάδες μέσα σε ομάδες σε βάθος πάνω από %1 επίπεδα.")
+                                            .arg(kMaxGroupDepth));
         stack_.push_back(st_);
         st_.ownsPicture = false;
         star_ = false;
@@ -426,6 +443,11 @@ private:
     {
         skip_ = 0;
         star_ = false;
+        if (listText_.depth > 0 && int(stack_.size()) == listText_.depth) {
+            CloseRun();
+            listText_.depth = 0;
+            listText_.to = para_.runs.size();
+        }
         if (st_.dest == Dest::FontTable) CommitFont();
         if (st_.dest == Dest::StyleSheet && stack_.size() == styleDepth_ + 1) CommitStyle();
         if (st_.ownsPicture) FinishPicture();
@@ -534,9 +556,9 @@ private:
     void Binary(long long n)
     {
         if (n < 0)
-            throw rt::Error(kBadFormat, QStringLiteral("RTF text gives binary data a negative length."));
+            throw rt::Error(kBadFormat, QStringLiteral("Το κείμενο RTF δίνει αρνητικό μήκος σε δυαδικά δεδομένα."));
         if (n > size_ - pos_)
-            throw rt::Error(kBadFormat, QStringLiteral("RTF text announces %1 bytes of binary data; only %2 follow.")
+            throw rt::Error(kBadFormat, QStringLiteral("Το κείμενο RTF αναγγέλλει %1 byte δυαδικών δεδομένων, αλλά ακολουθούν μόνο %2.")
                                             .arg(n).arg(size_ - pos_));
         if (st_.dest == Dest::Picture && picActive_) {
             picture_.data.append(data_ + pos_, int(n));
@@ -549,7 +571,17 @@ private:
     void Char(uint8_t b)
     {
         switch (st_.dest) {
-        case Dest::Skip: case Dest::ListNumber: return;
+        case Dest::Skip: case Dest::ListNumber: case Dest::Shape: case Dest::ListTable: case Dest::ListOverrides:
+            return;
+        case Dest::FieldInst:
+            if (b >= 0x20 && fieldInst_.size() < 256) fieldInst_.append(char(b));
+            return;
+        case Dest::FieldResult:
+            if (b >= 0x20) {
+                const char16_t c = DecodedByte(b);
+                Text(QStringView(&c, 1));
+            }
+            return;
         case Dest::StyleSheet:
             if (b == ';') CommitStyle();
             else if (b >= 0x20) {
@@ -720,6 +752,10 @@ private:
             return;
         }
         if (st_.dest == Dest::ListBullet && !s.isEmpty()) TakeBullet(s[0].unicode());
+        if (st_.dest == Dest::FieldResult && !para_.runs.empty() && para_.runs.back().kind == Run::PageNumber) {
+            if (para_.runs.back().text.size() < 32) para_.runs.back().text.append(s);
+            return;
+        }
         if (st_.dest != Dest::Body || s.isEmpty()) return;
         OpenRun();
         std::copy_n(s.utf16(), s.size(), TextRoom(s.size()));
@@ -874,7 +910,20 @@ private:
         para_.runs = std::vector<Run>();
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
+        listText_ = ListText{};
         p.format = st_.para;
+        if (st_.pageBreakBefore) {
+            Run br;
+            br.kind = Run::PageBreak;
+            if (!p.runs.empty()) br.format = p.runs.front().format;
+            p.runs.insert(p.runs.begin(), std::move(br));
+        }
+        // A list of the list table hangs its number by the paragraph's first-line indent.
+        if (st_.listOfTable && p.format.firstIndent < 0) p.format.list.indent = std::min(-p.format.firstIndent, 31680);
+        if (st_.listIndentIn && p.format.list.kind != ListFormat::None) {
+            p.format.leftIndent = ClampTwips(p.format.leftIndent - p.format.list.level * p.format.list.indent);
+            p.format.firstIndent = ClampTwips(p.format.firstIndent + p.format.list.indent);
+        }
     }
 
     void Unicode(int n)
@@ -1038,13 +1087,14 @@ private:
         picActive_ = false;
         if (!picKnown_ || picture_.data.isEmpty()) return;
         // The picture belongs to the group around the picture's own.
-        if (stack_.empty() || stack_.back().dest != Dest::Body) return;
+        if (stack_.empty() || (stack_.back().dest != Dest::Body && stack_.back().dest != Dest::Shape)) return;
         Run r;
         r.kind = Run::Image;
         r.picture = std::move(picture_);
         picture_ = Picture{};
         const State saved = st_;
         st_ = stack_.back();
+        st_.dest = Dest::Body;
         r.format = Format();
         st_ = saved;
         CloseRun();
@@ -1105,8 +1155,66 @@ private:
             doc_.styles.clear();
             return;
         }
-        if (k == W("pict")) { if (st_.dest == Dest::Body) StartPicture(); else st_.dest = Dest::Skip; return; }
-        if (k == W("shppict") || k == W("fldrslt") || k == W("field")) return;
+        if (k == W("pict")) {
+            if (st_.dest == Dest::Body || st_.dest == Dest::Shape) StartPicture();
+            else st_.dest = Dest::Skip;
+            return;
+        }
+        if (k == W("shppict") || k == W("shp")) return;
+        // The number or bullet another word processor writes before a list
+        // paragraph for readers without lists: kept, unless the paragraph
+        // turns out to be a list (\ls).
+        if (k == W("listtext")) {
+            if (st_.dest == Dest::Body) {
+                CloseRun();
+                listText_ = ListText{int(stack_.size()), para_.runs.size(), para_.runs.size()};
+            }
+            return;
+        }
+        if (k == W("field")) {
+            fieldInst_.clear();
+            return;
+        }
+        if (k == W("fldinst")) {
+            st_.dest = st_.dest == Dest::Body ? Dest::FieldInst : Dest::Skip;
+            return;
+        }
+        if (k == W("fldrslt")) {
+            if (st_.dest == Dest::Body && PageField()) {
+                CloseRun();
+                NewRun(Run::PageNumber, Format());
+                st_.dest = Dest::FieldResult;
+            }
+            return;
+        }
+        if (k == W("shpinst")) {
+            st_.dest = st_.dest == Dest::Body ? Dest::Shape : Dest::Skip;
+            return;
+        }
+        if (st_.dest == Dest::Shape) return;  // of a shape only its picture is read
+        if (st_.dest == Dest::FieldInst) return;
+        if (st_.dest == Dest::FieldResult) {
+            if (k == W("u") && hasParam) Unicode(p);
+            else CharFormatWord(k, p, on);
+            return;
+        }
+        if (k == W("listtable")) {
+            st_.dest = st_.dest == Dest::Body ? Dest::ListTable : Dest::Skip;
+            return;
+        }
+        if (k == W("listoverridetable")) {
+            st_.dest = st_.dest == Dest::Body ? Dest::ListOverrides : Dest::Skip;
+            return;
+        }
+        if (st_.dest == Dest::ListTable) {
+            ListTableWord(k, p);
+            return;
+        }
+        if (st_.dest == Dest::ListOverrides) {
+            if (k == W("listid")) overrideList_ = p;
+            else if (k == W("ls") && overrides_.size() < 10000) overrides_[p] = overrideList_;
+            return;
+        }
         if (OurDestination(k, p)) return;
         if (SkippedDestination(k) || star) {
             st_.dest = Dest::Skip;
@@ -1187,8 +1295,11 @@ private:
         }
 
         // Paragraphs.
-        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
+        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
+        if (k == W("pagebb")) { st_.pageBreakBefore = true; return; }
+        if (k == W("ls")) { st_.para.list = ListOfOverride(p, st_.para.list.level); st_.listIndentIn = st_.listOfTable = true; DropListText(); return; }
+        if (k == W("ilvl")) { if (st_.para.list.kind != ListFormat::None) st_.para.list.level = std::clamp(p + 1, 1, 9); return; }
         if (k == W("s")) { st_.para.style = std::clamp(p, 0, 32767); return; }
         if (k == W("ql")) { st_.para.align = Align::Left; return; }
         if (k == W("qc")) { st_.para.align = Align::Center; return; }
@@ -1370,6 +1481,63 @@ private:
         return false;
     }
 
+    // The runs of the paragraph's \listtext go: the paragraph is a list.
+    void DropListText()
+    {
+        if (listText_.depth > 0 || listText_.to <= listText_.from || listText_.to > para_.runs.size()) return;
+        CloseRun();
+        GiveTexts();
+        para_.runs.erase(para_.runs.begin() + qsizetype(listText_.from), para_.runs.begin() + qsizetype(listText_.to));
+        listText_ = ListText{};
+    }
+
+    // Whether the field being read is a page number ("PAGE" and its switches).
+    bool PageField() const
+    {
+        const QByteArray inst = fieldInst_.simplified();
+        return inst == "PAGE" || inst.startsWith("PAGE ");
+    }
+
+    // Words of the list table: of each list, the numbering and start of its
+    // first level, kept by the list's id.
+    void ListTableWord(int k, int p)
+    {
+        if (k == W("list")) {
+            listLevels_ = 0;
+            listDef_ = ListDef{};
+        } else if (k == W("listlevel")) {
+            ++listLevels_;
+        } else if (listLevels_ == 1 && k == W("levelnfc")) {
+            listDef_.nfc = p;
+        } else if (listLevels_ == 1 && k == W("levelstartat")) {
+            listDef_.start = std::clamp(p, 0, 32767);
+        } else if (k == W("listid") && lists_.size() < 10000) {
+            lists_[p] = listDef_;
+        }
+    }
+
+    // The list a paragraph's \lsN names, through the override table; an
+    // unknown one is a bulleted list.
+    ListFormat ListOfOverride(int ls, int level) const
+    {
+        ListFormat l;
+        l.kind = ListFormat::Bullets;
+        l.level = std::clamp(level, 1, 9);
+        const auto o = overrides_.find(ls);
+        if (o == overrides_.end()) return l;
+        const auto d = lists_.find(o->second);
+        if (d == lists_.end()) return l;
+        // Numbering formats: 0 1, 2, 3; 1 I, II; 2 i, ii; 3 A, B; 4 a, b;
+        // 23 bullet, 255 none.
+        static const std::map<int, int> styles = {{0, 3}, {1, 6}, {2, 7}, {3, 4}, {4, 5}};
+        const auto st = styles.find(d->second.nfc);
+        if (st == styles.end()) return l;
+        l.kind = ListFormat::Numbers;
+        l.style = st->second;
+        l.start = d->second.start;
+        return l;
+    }
+
     // Words of a \pn group; they describe the paragraph of the group around it.
     void ListWord(int k, bool hasParam, int p)
     {
@@ -1385,6 +1553,7 @@ private:
         else if (k == W("pnlcrm")) l.style = 7;
         else if (k == W("pnstart")) l.start = std::clamp(p, 0, 32767);
         else if (k == W("pnindent")) l.indent = std::clamp(p, 0, 31680);
+        else if (k == W("lxpnind")) stack_.back().listIndentIn = true;
     }
 
     // A header or footer group closed: its blocks go to the area, the body
@@ -1431,6 +1600,22 @@ private:
     int size_;
     int pos_ = 0;
     bool done_ = false;
+    bool cut_ = false;
+    QByteArray fieldInst_;                // the instruction of the field being read
+    struct ListText {
+        int depth = 0;                    // of its group while it is open
+        size_t from = 0, to = 0;          // its runs in the paragraph
+    };
+    ListText listText_;
+    struct ListDef {
+        int nfc = 23;
+        int start = 1;
+    };
+    std::map<int, ListDef> lists_;        // by \listid
+    std::map<int, int> overrides_;        // \ls -> \listid
+    ListDef listDef_;
+    int listLevels_ = 0;
+    int overrideList_ = 0;
     bool star_ = false;
     int skip_ = 0;                        // fallback characters still to skip after \uN
 
@@ -1518,6 +1703,14 @@ private:
 Document ReadRtf(const QByteArray& bytes)
 {
     return Reader(bytes).Read();
+}
+
+Document ReadRtf(const QByteArray& bytes, bool& cutShort)
+{
+    Reader reader(bytes);
+    Document d = reader.Read();
+    cutShort = reader.Cut();
+    return d;
 }
 
 } // namespace rtf

@@ -26,6 +26,8 @@ public:
             Escape(QString(fonts_[size_t(i)]).remove(u';'));   // ";" ends a name in the table
             out_ += ";}";
         }
+        // The bullet "•" is the symbol font's byte 0xB7, as other readers expect.
+        if (symbolFont_ >= 0) out_ += "{\\f" + QByteArray::number(symbolFont_) + "\\fnil\\fcharset2 Symbol;}";
         out_ += "}";
         if (!colors_.empty()) {
             out_ += "{\\colortbl ;";
@@ -99,7 +101,9 @@ private:
     // The font and colour tables hold what the runs use, in order of first use.
     void Collect()
     {
+        bool bullets = false;
         auto runs = [&](const Paragraph& p) {
+            bullets = bullets || (p.format.list.kind == ListFormat::Bullets && p.format.list.bullet == 0x2022);
             for (const Run& r : p.runs) {
                 if (!r.format.font.isEmpty() && std::find(fonts_.begin(), fonts_.end(), r.format.font) == fonts_.end())
                     fonts_.push_back(r.format.font);
@@ -126,6 +130,7 @@ private:
         for (const auto& area : doc_.headerFooter) blocks(area.second);
         // A run without a font name takes font 0, the document's default.
         if (fonts_.empty()) fonts_.push_back(QStringLiteral("Arial"));
+        if (bullets) symbolFont_ = int(fonts_.size());
     }
 
     int FontIndex(const QString& name) const
@@ -163,9 +168,14 @@ private:
         case Align::Right: out_ += "\\qr"; break;
         case Align::Justify: out_ += "\\qj"; break;
         }
-        if (f.leftIndent) out_ += "\\li" + Num(f.leftIndent);
+        // A list's text stands its indent in from the bullet or number,
+        // which hangs before it (\lxpnind tells our reader so).
+        const bool list = f.list.kind != ListFormat::None;
+        const int left = f.leftIndent + (list ? f.list.level * f.list.indent : 0);
+        const int first = f.firstIndent - (list ? f.list.indent : 0);
+        if (left) out_ += "\\li" + Num(left);
         if (f.rightIndent) out_ += "\\ri" + Num(f.rightIndent);
-        if (f.firstIndent) out_ += "\\fi" + Num(f.firstIndent);
+        if (first) out_ += "\\fi" + Num(first);
         if (f.spaceBefore) out_ += "\\sb" + Num(f.spaceBefore);
         if (f.spaceAfter) out_ += "\\sa" + Num(f.spaceAfter);
         if (f.lineSpacing) out_ += "\\sl" + Num(f.lineSpacing) + (f.lineMultiple ? "\\slmult1" : "\\slmult0");
@@ -196,7 +206,9 @@ private:
         if (l.kind == ListFormat::None) return;
         out_ += "{\\*\\pn";
         if (l.kind == ListFormat::Bullets) {
-            out_ += "\\pnlvlblt\\pnindent" + Num(l.indent);
+            out_ += "\\pnlvlblt";
+            if (l.bullet == 0x2022) out_ += "\\pnf" + Num(symbolFont_);
+            out_ += "\\pnindent" + Num(l.indent) + "\\lxpnind";
             if (l.level > 1) out_ += "\\lxpnlvl" + Num(l.level);
             // "•" as the byte readers take for it; U+00B7, which that byte
             // would otherwise be in code page 1253, as \u.
@@ -210,7 +222,7 @@ private:
         static const char* styles[] = {"\\pndec", "\\pnucltr", "\\pnlcltr", "\\pnucrm", "\\pnlcrm"};
         out_ += "\\pnlvlbody";
         out_ += styles[std::clamp(l.style, 3, 7) - 3];
-        out_ += "\\pnstart" + Num(l.start) + "\\pnindent" + Num(l.indent);
+        out_ += "\\pnstart" + Num(l.start) + "\\pnindent" + Num(l.indent) + "\\lxpnind";
         if (l.level > 1) out_ += "\\lxpnlvl" + Num(l.level);
         out_ += "{\\pntxta .}}";
     }
@@ -228,6 +240,15 @@ private:
 
     void WriteRun(const Run& r)
     {
+        if (r.kind == Run::PageNumber) {
+            // A field: other readers show its result, ours keeps the field.
+            out_ += "{";
+            FormatWords(r.format);
+            out_ += "{\\field{\\*\\fldinst PAGE }{\\fldrslt ";
+            Escape(r.text);
+            out_ += "}}}";
+            return;
+        }
         out_ += "{";
         FormatWords(r.format);
         switch (r.kind) {
@@ -236,6 +257,7 @@ private:
         case Run::LineBreak: out_ += "\\line"; break;
         case Run::PageBreak: out_ += "\\page"; break;
         case Run::Image: WritePicture(*r.picture); break;
+        case Run::PageNumber: break;
         }
         out_ += "}";
     }
@@ -322,6 +344,7 @@ private:
     const Document& doc_;
     QByteArray out_;
     std::vector<QString> fonts_;
+    int symbolFont_ = -1;                  // the font of bullets, after the runs' fonts
     std::vector<Color> colors_;
 };
 

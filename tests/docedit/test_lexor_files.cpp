@@ -9,6 +9,7 @@
 
 #include <QDir>
 
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -223,6 +224,43 @@ TEST_F(LexorTest, APictureThatCannotBeReadIsReported)
     forms::Script::Type(QString());
     Choose("mnuInsertImageFixed");
     EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+}
+
+// A letter with a picture, cut at every tenth: it opens as far as it goes,
+// with a Greek warning; the whole letter opens without one.
+TEST_F(LexorTest, ACutLetterOpensWithAWarning)
+{
+    Start();
+    rtf::Document letter;
+    rtf::Paragraph p;
+    p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("Αξιότιμε κύριε,")});
+    QImage img(40, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_TRUE(img.save(Path("blue.png")));
+    rtf::Picture pic;
+    pic.data = ReadFile("blue.png");
+    pic.width = 40;
+    pic.height = 30;
+    p.runs.push_back(rtf::Run{rtf::Run::Image, {}, {}, pic});
+    p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("με εκτίμηση")});
+    letter.blocks = {p, p};
+    const QByteArray whole = rtf::WriteRtf(letter);
+    for (int tenth = 1; tenth <= 10; ++tenth) {
+        SCOPED_TRACE(tenth);
+        const QString name = QStringLiteral("letter%1.rtf").arg(tenth);
+        WriteFile(name, whole.left(whole.size() * tenth / 10));
+        forms::Script::ClearLog();
+        ASSERT_NE(lexor::FILE::LoadDocumentWindow(Path(name), 5), nullptr);
+        const auto said = Prompts(forms::Prompt::Message);
+        if (tenth == 10) {
+            EXPECT_TRUE(said.empty());
+            continue;
+        }
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].text.contains(QStringLiteral("κομμένο"))) << said[0].text.toStdString();
+        EXPECT_TRUE(said[0].text.contains(Path(name)));
+        EXPECT_EQ(said[0].title, "Κειμενογράφος");
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // frame's own menu, dropped files, the header and footer buttons, and the
 // exchange file written back by the start-up window.
 #include "LexorFixture.h"
+#include "platform/forms/MenuItem.h"
 #include "platform/forms/RichTextBox.h"
 #include "platform/runtime/Runtime.h"
 
@@ -198,3 +199,17 @@ TEST_F(LexorTest, ClosingAnUnchangedStartUpWindowWritesTheExchangeFile)
 }
 
 } // namespace
+
+// A separator is a line only: a text of its own would be drawn beside it.
+TEST_F(LexorTest, MenuSeparatorsCarryNoText)
+{
+    Start();
+    int separators = 0;
+    for (const forms::MenuItem* item : Active()->findChildren<forms::MenuItem*>()) {
+        if (!item->isSeparator()) continue;
+        ++separators;
+        EXPECT_TRUE(item->text().isEmpty()) << item->objectName().toStdString();
+        EXPECT_EQ(item->Caption(), "-");
+    }
+    EXPECT_GT(separators, 3);
+}

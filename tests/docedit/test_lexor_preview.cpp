@@ -301,7 +301,11 @@ TEST_F(PreviewTest, PrintsTheRangeInCopies)
     EXPECT_EQ(sheets[1], "Gamma");
     EXPECT_EQ(sheets[2], "Beta");
     EXPECT_EQ(sheets[3], "Gamma");
-    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+    // The one message says where the print went.
+    const auto said = Prompts(forms::Prompt::Message);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_TRUE(said[0].text.contains(Path("printed.pdf"))) << said[0].text.toStdString();
+    EXPECT_EQ(said[0].title, "Κειμενογράφος");
 }
 
 TEST_F(PreviewTest, CancelledOrFailingPrintSendsNothing)

@@ -4,6 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/print/Layout.h"
+#include "platform/print/LayoutControl.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"
@@ -494,6 +495,99 @@ TEST(PrintOutput, ThePdfPrinterWritesItsFile)
     EXPECT_FALSE(print::PrintPages(doc.Pages(), print::PdfPrinterName, "x", 1, 1));
     EXPECT_EQ(testsupport::ErrorOf([&] { print::PrintPages(doc.Pages(), "no such printer", "x", 1, 1); }), 482);
     forms::Script::End();
+}
+
+namespace {
+
+// A home folder of its own for the PDF printer's "<desktop>", with or
+// without a desktop folder; the environment goes back afterwards.
+class PrintHome {
+public:
+    explicit PrintHome(bool desktop)
+    {
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME"}) saved_.emplace_back(name, qgetenv(name));
+        qputenv("HOME", dir_.path().toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir_.filePath(".config").toUtf8());
+        if (desktop) QDir(dir_.path()).mkdir("Desktop");
+        print::PdfPrinterSettings s;
+        s.Init();
+        s.SetPrinterName(print::PdfPrinterName);
+        s.WriteSettings(true);
+    }
+    ~PrintHome()
+    {
+        for (const auto& [name, value] : saved_)
+            if (value.isNull()) qunsetenv(name);
+            else qputenv(name, value);
+    }
+    QString Path(const QString& name) const { return dir_.path() + QLatin1Char('/') + name; }
+private:
+    QTemporaryDir dir_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
+};
+
+std::vector<print::Page> OneLinePrint(const QString& text)
+{
+    print::Layout doc;
+    doc.StartDoc();
+    doc.Paragraph(text);
+    doc.EndDoc();
+    return doc.Pages();
+}
+
+QByteArray PrintedBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PrintOutput, ThePdfPrinterNeverReplacesAnEarlierPrint)
+{
+    testsupport::App();
+    for (const bool desktop : {false, true}) {
+        SCOPED_TRACE(desktop ? "desktop" : "no desktop");
+        const PrintHome home(desktop);
+        const QString folder = home.Path(desktop ? "Desktop/" : "");
+        ASSERT_TRUE(print::PrintPages(OneLinePrint("first"), print::PdfPrinterName, "Letter", 1, 1));
+        const QByteArray first = PrintedBytes(folder + "Letter.pdf");
+        ASSERT_TRUE(first.startsWith("%PDF-"));
+        EXPECT_EQ(print::PdfWrittenPath(), folder + "Letter.pdf");
+        ASSERT_TRUE(print::PrintPages(OneLinePrint("second"), print::PdfPrinterName, "Letter", 1, 1));
+        ASSERT_TRUE(print::PrintPages(OneLinePrint("third"), print::PdfPrinterName, "Letter", 1, 1));
+        EXPECT_EQ(PrintedBytes(folder + "Letter.pdf"), first);
+        EXPECT_TRUE(PrintedBytes(folder + "Letter (2).pdf").startsWith("%PDF-"));
+        EXPECT_TRUE(PrintedBytes(folder + "Letter (3).pdf").startsWith("%PDF-"));
+        EXPECT_EQ(print::PdfWrittenPath(), folder + "Letter (3).pdf");
+    }
+}
+
+TEST(PrintOutput, PrintsWithoutATitleAreNamedAfterTheirWindowsAndTold)
+{
+    testsupport::App();
+    const PrintHome home(false);
+    const QStringList printers{print::PdfPrinterName};
+    print::SetPrintersForTests(&printers);
+    forms::Script::Begin();
+    for (const QString caption : {"Αίτηση ΔΕΗ", "Υπεύθυνη δήλωση"}) {
+        QWidget window;
+        window.setWindowTitle(caption);
+        auto* tg = new print::LayoutControl(&window);
+        tg->StartDoc();
+        tg->Paragraph(caption);
+        tg->EndDoc();
+        tg->SetDevice(print::PdfPrinterName);
+        forms::Script::ClearLog();
+        tg->PrintDoc(11);
+        const QString path = home.Path(caption + ".pdf");
+        EXPECT_TRUE(PrintedBytes(path).startsWith("%PDF-")) << path.toStdString();
+        ASSERT_EQ(forms::Script::Log().size(), 1u);
+        EXPECT_EQ(forms::Script::Log()[0].kind, forms::Prompt::Message);
+        EXPECT_TRUE(forms::Script::Log()[0].text.contains(path)) << forms::Script::Log()[0].text.toStdString();
+    }
+    forms::Script::End();
+    print::SetPrintersForTests(nullptr);
 }
 
 TEST(PrintLayout, GridAsShownWithItsHeaderOnEveryPage)

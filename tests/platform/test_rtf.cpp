@@ -189,6 +189,19 @@ TEST(RtfReader, PicturesKeepTheirBytes)
     }
 }
 
+// A message for the user: Greek words, Latin letters only in the names
+// of the format and its units.
+bool IsGreekMessage(QString text)
+{
+    for (const char* name : {"{\\rtf", "RTF", "byte"}) text.remove(QString::fromLatin1(name));
+    bool greek = false;
+    for (const QChar c : text) {
+        if (c.unicode() < 128 && c.isLetter()) return false;
+        greek = greek || (c.unicode() >= 0x370 && c.unicode() <= 0x3FF);
+    }
+    return greek;
+}
+
 TEST(RtfReader, RefusesWhatIsNoRtfOrBrokenBeyondReading)
 {
     QByteArray deep = "{\\rtf1 ";
@@ -201,12 +214,39 @@ TEST(RtfReader, RefusesWhatIsNoRtfOrBrokenBeyondReading)
         } catch (const rt::Error& e) {
             EXPECT_EQ(e.Number(), 321);
             EXPECT_FALSE(e.Description().isEmpty());
+            EXPECT_TRUE(IsGreekMessage(e.Description())) << e.Description().toStdString();
         }
     }
     // The deepest nesting allowed still reads.
     QByteArray ok = "{\\rtf1 ";
     ok += QByteArray(kMaxGroupDepth - 1, '{') + "x";
     EXPECT_EQ(PlainText(ReadRtf(ok)), QStringLiteral("x"));
+}
+
+// A text cut anywhere after its start reads as far as it goes and is told
+// to be cut; a whole one is not.
+TEST(RtfReader, TellsATextCutShort)
+{
+    Document d;
+    Paragraph p;
+    p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("Αξιότιμε κύριε,")});
+    Picture pic;
+    pic.data = QByteArray(300, '\x5a');
+    pic.width = pic.height = 10;
+    p.runs.push_back(rtf::Run{rtf::Run::Image, {}, {}, pic});
+    p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("με εκτίμηση")});
+    d.blocks = {p, p};
+    const QByteArray whole = WriteRtf(d);
+    bool cut = true;
+    EXPECT_EQ(ReadRtf(whole, cut), ReadRtf(whole));
+    EXPECT_FALSE(cut);
+    for (int tenth = 1; tenth < 10; ++tenth) {
+        SCOPED_TRACE(tenth);
+        cut = false;
+        const Document part = ReadRtf(whole.left(whole.size() * tenth / 10), cut);
+        EXPECT_TRUE(cut);
+        (void)WriteRtf(part);
+    }
 }
 
 // --- writer ---------------------------------------------------------------

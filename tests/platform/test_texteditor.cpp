@@ -9,6 +9,8 @@
 #include "platform/print/Printers.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -573,6 +575,8 @@ TEST_F(TextEditorTest, MetafilePicturesArePlayed)
 
 TEST_F(TextEditorTest, EventsBarsColoursAndClipboard)
 {
+    // Shift+Insert below pastes: an empty clipboard, whatever ran before.
+    QGuiApplication::clipboard()->clear();
     TextEditor ed;
     int changes = 0;
     ed.Change = [&] { ++changes; };

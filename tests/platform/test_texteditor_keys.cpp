@@ -1,0 +1,245 @@
+// The text control as a user meets it: keys in tables and for the
+// character styles, the grid of a new table, tables' borders on the page,
+// the family the character dialog keeps, the plain text of pictures.
+#include "tests/support/FileBytes.h"
+#include "tests/support/TestApp.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/TextEditor.h"
+#include "platform/forms/TextPages.h"
+
+#include <QApplication>
+#include <QFontDialog>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using forms::TextEditor;
+
+namespace {
+
+class TextEditorKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::App(); }
+    QTemporaryDir dir;
+};
+
+rtf::Document BorderedTable(int rightEdge)
+{
+    rtf::Document d;
+    rtf::Border line;
+    line.style = rtf::Border::Single;
+    line.width = 15;
+    rtf::Row row;
+    for (const int edge : {rightEdge / 2, rightEdge}) {
+        rtf::Cell cell;
+        cell.rightEdge = edge;
+        cell.borders = rtf::Borders{line, line, line, line};
+        rtf::Paragraph p;
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("κελί")});
+        cell.paragraphs.push_back(p);
+        row.cells.push_back(cell);
+    }
+    rtf::Table t;
+    t.rows = {row, row};
+    d.blocks = {t, rtf::Paragraph()};
+    return d;
+}
+
+// Page 1 drawn at one pixel per 15 twips.
+QImage PagePicture(const rtf::Document& d)
+{
+    const forms::TextPages pages(d);
+    QImage img(d.page.width / 15, d.page.height / 15, QImage::Format_RGB32);
+    QPainter painter(&img);
+    painter.scale(1 / 15.0, 1 / 15.0);
+    pages.Paint(painter, 1);
+    painter.end();
+    return img;
+}
+
+// Dark pixels of the column x from y0 to y1 (a vertical line).
+int DarkInColumn(const QImage& img, int x, int y0, int y1)
+{
+    int dark = 0;
+    for (int y = y0; y < y1; ++y)
+        if (x >= 0 && x < img.width() && qGray(img.pixel(x, y)) < 128) ++dark;
+    return dark;
+}
+
+// The darkest of the columns around x: how much of a vertical line is there.
+int LineNear(const QImage& img, int x, int y0, int y1)
+{
+    int best = 0;
+    for (int dx = -2; dx <= 2; ++dx) best = std::max(best, DarkInColumn(img, x + dx, y0, y1));
+    return best;
+}
+
+} // namespace
+
+// A table as wide as the body (and wider by a twip, as a table inserted
+// from the menu is) prints its right border like the others.
+TEST_F(TextEditorKeysTest, TablesUpToTheBodysWidthPrintAllFourBorders)
+{
+    const rtf::Page page;
+    const int body = page.width - page.marginLeft - page.marginRight;
+    for (const int width : {body / 2, body, body + 1}) {
+        SCOPED_TRACE(width);
+        const QImage img = PagePicture(BorderedTable(width));
+        const int top = page.marginTop / 15, left = page.marginLeft / 15;
+        const int bottom = top + 30;            // two rows of one line
+        EXPECT_GT(LineNear(img, left, top + 4, bottom - 4), 15);
+        EXPECT_GT(LineNear(img, left + width / 2 / 15, top + 4, bottom - 4), 15);
+        EXPECT_GT(LineNear(img, (page.marginLeft + width) / 15, top + 4, bottom - 4), 15);
+    }
+    // The same in the PDF, rasterised by another program at the same scale.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()) GTEST_SKIP() << "pdftoppm missing";
+    TextEditor ed;
+    ed.SetDocument(BorderedTable(body + 1));
+    const QString pdf = dir.filePath(QStringLiteral("table.pdf"));
+    ed.Save(pdf, 0, 12);
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), QStringLiteral("1"),
+                                        QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                                        QStringLiteral("-png"), pdf, dir.filePath(QStringLiteral("table"))});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QImage img(dir.filePath(QStringLiteral("table.png")));
+    ASSERT_FALSE(img.isNull());
+    const int top = page.marginTop / 15, bottom = top + 30;
+    EXPECT_GT(LineNear(img, page.marginLeft / 15, top + 4, bottom - 4), 15);
+    EXPECT_GT(LineNear(img, (page.marginLeft + body + 1) / 15, top + 4, bottom - 4), 15);
+}
+
+TEST_F(TextEditorKeysTest, ANewTableShowsItsGridAtOnce)
+{
+    TextEditor ed;
+    ed.resize(500, 300);
+    ASSERT_TRUE(ed.TableGridLines());
+    ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+    const QImage img = ed.viewport()->grab().toImage();
+    // The line between the two columns, about halfway across the body
+    // (the view has a margin of its own).
+    const int middle = int(ed.BodyRect().width() / 2 / forms::kTwipsPerUnit);
+    int line = 0;
+    for (int x = middle - 12; x <= middle + 12; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
+    EXPECT_GT(line, 15);
+}
+
+TEST_F(TextEditorKeysTest, TabMovesBetweenCellsAndAddsARowAtTheEnd)
+{
+    TextEditor ed;
+    ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+    const auto at = [&] { return std::make_pair(ed.TableRowAtInputPos(), ed.TableColAtInputPos()); };
+    EXPECT_EQ(at(), std::make_pair(1, 1));
+    QTest::keyClick(&ed, Qt::Key_Tab);
+    EXPECT_EQ(at(), std::make_pair(1, 2));
+    QTest::keyClick(&ed, Qt::Key_Tab);
+    EXPECT_EQ(at(), std::make_pair(2, 1));
+    QTest::keyClick(&ed, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(at(), std::make_pair(1, 2));
+    QTest::keyClick(&ed, Qt::Key_Tab);
+    QTest::keyClick(&ed, Qt::Key_Tab);
+    EXPECT_EQ(at(), std::make_pair(2, 2));
+    EXPECT_EQ(ed.TableRows(1), 2);
+    QTest::keyClick(&ed, Qt::Key_Tab);           // the last cell: a new row
+    EXPECT_EQ(ed.TableRows(1), 3);
+    EXPECT_EQ(at(), std::make_pair(3, 1));
+    EXPECT_FALSE(ed.Text().contains(u'\t' + QString() + u'\t' + u'\t'));
+    QTest::keyClick(&ed, Qt::Key_Tab, Qt::ControlModifier);   // a tab character in the cell
+    QTest::keyClicks(&ed, "x");
+    const rtf::Document d = ed.Document();
+    const auto it = std::find_if(d.blocks.begin(), d.blocks.end(),
+                                 [](const rtf::Block& b) { return std::holds_alternative<rtf::Table>(b); });
+    ASSERT_NE(it, d.blocks.end());
+    const auto& table = std::get<rtf::Table>(*it);
+    ASSERT_EQ(table.rows.size(), 3u);
+    EXPECT_EQ(table.rows[2].cells[0].paragraphs[0].Text(), "\tx");
+    EXPECT_EQ(table.rows[0].cells[0].paragraphs[0].Text(), "");
+    // Shift+Tab in the first cell stays there.
+    ed.SetSelStart(ed.TableCellStart(1, 1, 1));
+    QTest::keyClick(&ed, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(at(), std::make_pair(1, 1));
+}
+
+TEST_F(TextEditorKeysTest, CtrlBIUToggleTheStylesAsTheBarDoes)
+{
+    TextEditor ed;
+    QTest::keyClicks(&ed, "abc");
+    ed.SetSelStart(0);
+    ed.SetSelLength(3);
+    const auto format = [&] { return std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs.at(0).format; };
+    QTest::keyClick(&ed, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_TRUE(format().bold);
+    QTest::keyClick(&ed, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_TRUE(format().italic);
+    QTest::keyClick(&ed, Qt::Key_U, Qt::ControlModifier);
+    EXPECT_TRUE(format().underline);
+    QTest::keyClick(&ed, Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClick(&ed, Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(&ed, Qt::Key_U, Qt::ControlModifier);
+    const rtf::CharFormat off = format();
+    EXPECT_FALSE(off.bold || off.italic || off.underline);
+    EXPECT_EQ(ed.Text(), "abc");
+}
+
+// Arial text: the dialog offers Arial, and a change of size alone writes
+// Arial back, also where the system shows another family for it.
+TEST_F(TextEditorKeysTest, TheCharacterDialogKeepsTheTextsFamily)
+{
+    TextEditor ed;
+    rtf::Document d;
+    rtf::CharFormat arial;
+    arial.font = QStringLiteral("Arial");
+    rtf::Paragraph p;
+    p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("γράμμα"), arial});
+    d.blocks = {p};
+    ed.SetDocument(d);
+    ed.SetSelStart(0);
+    ed.SetSelLength(6);
+    forms::Script::Begin();
+    forms::Script::Type("Arial;14");
+    ed.FontDialog();
+    ASSERT_EQ(forms::Script::Log().size(), 1u);
+    EXPECT_EQ(forms::Script::Log()[0].text, "Arial;12");
+    forms::Script::End();
+    const rtf::Run r = std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs.at(0);
+    EXPECT_EQ(QString(r.format.font), "Arial");
+    EXPECT_EQ(r.format.halfPoints, 28);
+
+    // The real dialog: only the size changed.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<QFontDialog*>(w); dlg && dlg->isVisible()) {
+                QFont f = dlg->currentFont();
+                f.setPointSize(16);
+                dlg->setCurrentFont(f);
+                dlg->accept();
+            }
+    });
+    forms::FontChoice choice;
+    choice.name = QStringLiteral("Arial");
+    choice.size = 12;
+    ASSERT_TRUE(forms::ChooseFont(nullptr, choice));
+    EXPECT_EQ(choice.name, "Arial");
+    EXPECT_EQ(choice.size, 16);
+}
+
+TEST_F(TextEditorKeysTest, PlainTextOfAPictureIsNothing)
+{
+    TextEditor ed;
+    QImage img(4, 3, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    const QString png = dir.filePath("red.png");
+    ASSERT_TRUE(img.save(png));
+    ed.SetSelText("before after");
+    ed.SetSelStart(7);
+    ed.ObjectInsertAsChar(0, rt::Variant(png), -1, 100, 100, 0, 0);
+    const QString txt = dir.filePath("letter.txt");
+    ed.Save(txt, 0, 1);
+    const QByteArray bytes = testsupport::ReadFile(txt);
+    EXPECT_EQ(bytes, "before after");
+}
