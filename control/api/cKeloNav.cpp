@@ -493,11 +493,10 @@ void cKeloNav::SmallCancel()
 
 bool cKeloNav::MayDraw(bool repaintRecord)
 {
-    const int32_t k = klIndex();
-    return MayDraw(NeedPart(parts_.KeloDim), k, repaintRecord);
+    return MayDraw(NeedPart(parts_.KeloDim), repaintRecord);
 }
 
-bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop)
+bool cKeloNav::MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop)
 {
     if (dim.FreezeDraw)
         return false;
@@ -515,14 +514,13 @@ bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* 
 
 template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call, LineInk* ink)
 {
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp* prop = nullptr;
     if (ink) {
         ink->dim = &dim;
         prop = ink->prop;
     }
-    if (!MayDraw(dim, k, repaintRecord, prop))
+    if (!MayDraw(dim, repaintRecord, prop))
         return 0;
     const bool own = myHdc() == hDC_;
     if (dim.DrawingBMPOn && own) {
@@ -658,7 +656,6 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
 
 void cKeloNav::Cls()
 {
-    const int32_t k = klIndex();
     NeedPart(parts_.RedrawMem).DeleteAllData();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
@@ -693,7 +690,6 @@ void cKeloNav::Cls()
 
 void cKeloNav::ColorCls(int32_t crColor)
 {
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (dim.FreezeDraw)
         return;
@@ -714,7 +710,6 @@ void cKeloNav::ColorCls(int32_t crColor)
 
 void cKeloNav::ClearScreen()
 {
-    const int32_t k = klIndex();
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     std::string tile = prop.TilePictureFile();
     cGraphics& painter = ScreenPainter(parts_);
@@ -810,7 +805,6 @@ int16_t cKeloNav::BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin,
 
 void cKeloNav::PrintDevice(gdi::HDC h)
 {
-    const int32_t k = klIndex();
     PrintDevice_ = h;
     DevicePainter(parts_).hDC(h);
     cKeloDim& dim = NeedPart(parts_.KeloDim);

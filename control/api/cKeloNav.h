@@ -472,9 +472,9 @@ private:
     // The primitive's road through the back bitmap and the painter; a line
     // with its ink found takes the ink's settings and gets the state object.
     template <class F> int16_t Draw(bool repaintRecord, F call, LineInk* ink = nullptr);
-    // Draw speed: MayDraw with the instance's number, dimensions and (when
-    // given) settings looked up once.
-    bool MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop = nullptr);
+    // Draw speed: MayDraw with the instance's dimensions and (when given)
+    // settings looked up once.
+    bool MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop = nullptr);
 
     const KeloParts& parts_;
     std::string KeyCode_;

@@ -96,7 +96,6 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
 {
     if (fSelected != 0 && isSelected() == 0)
         return 0;
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     const DeviceString dev = ReadDeviceString(sPrinterName);

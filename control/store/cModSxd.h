@@ -602,3 +602,4 @@ private:
 // The engine links of an instance's store: error 91 when the instance has no
 // store or its store no links.
 SxdLinks& SxdLinksOf(int32_t klIndex);
+SxdLinks& SxdLinksOf(const KeloParts& parts);
