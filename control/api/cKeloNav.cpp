@@ -28,16 +28,6 @@
 
 namespace {
 
-// The continue-on-error rule of the routines that go on with their next
-// step when one fails.
-template <class F> void Step(F f)
-{
-    try {
-        f();
-    } catch (const rt::Error&) {
-    }
-}
-
 // Clears a flag however the scope is left.
 struct ClearOnExit {
     bool& flag;
@@ -71,6 +61,16 @@ cKeloNav::~cKeloNav()
 }
 
 int32_t cKeloNav::klIndex() { return parts_.klIndex; }
+
+void cKeloNav::Step(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const rt::Error& e) {
+        if (stepError_)
+            stepError_(e);
+    }
+}
 
 KeloInterpreter& cKeloNav::Interpreter()
 {

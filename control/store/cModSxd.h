@@ -4,7 +4,7 @@
 // folder; the record builder; the layer flags; the selection and explode
 // range strings; the drawing extents.
 //
-// One object per instance (prgGlobals::oModSxd). Page positions are 1-based
+// One object per instance (KeloParts::ModSxd). Page positions are 1-based
 // and fit 16 bits; a record address is the page (1 byte) and the position
 // (2 bytes, low first). The engine of the instance answers the layer and
 // last-record members of KeloEngine with the members of the same names.
