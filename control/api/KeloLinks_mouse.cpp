@@ -3,12 +3,12 @@
 #include "control/api/KeloLinks.h"
 
 #include "control/api/cKeloNav.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/cModSxd.h"
 
 namespace {
 
-cModSxd& Sxd(cKeloNav& nav) { return prgGlobals::Need(prgGlobals::oModSxd, nav.klIndex()); }
+cModSxd& Sxd(cKeloNav& nav) { return NeedPart(nav.Parts().ModSxd); }
 
 } // namespace
 

@@ -13,7 +13,7 @@ namespace {
 
 cGeomLib& GeomOf(int32_t klIndex, cGeomLib& local)
 {
-    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
     return g ? *g : local;
 }
 
@@ -25,9 +25,10 @@ int32_t GetTextVectors(std::string sText, std::string sFontName, float height, i
                        std::vector<float>& x1, std::vector<float>& y1, std::vector<float>& x2,
                        std::vector<float>& y2, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (!sText.empty() && sText.back() == '\r')
         sText.pop_back();
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = parts.KeloProp;
     if (sFontName.empty())
         sFontName = prop ? prop->FontName() : std::string("Arial");
     const int32_t italic = fItalic == -1 ? 1 : 0;

@@ -10,6 +10,8 @@
 // otherwise (the caller draws on the window as well).
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/KeloFill_t.h"
 #include "control/render/cGraphics.h"
 #include "platform/gdi/Gdi.h"
@@ -21,7 +23,7 @@
 
 class cBmpScreen {
 public:
-    cBmpScreen();
+    explicit cBmpScreen(const KeloParts& parts);
     ~cBmpScreen();
     cBmpScreen(const cBmpScreen&) = delete;
     cBmpScreen& operator=(const cBmpScreen&) = delete;
@@ -30,7 +32,7 @@ public:
     std::unique_ptr<cGraphics> oBMPGraph;
 
     int32_t klIndex();
-    void klIndex(int32_t v) { klIndex_ = v; }
+    const KeloParts& Parts() const { return parts_; }
     void UnLockBMP(int16_t v) { UnLockBMP_ = v; }
     int16_t UnLockBMP() const { return UnLockBMP_; }
     int32_t pWidth() const { return pWidth_; }
@@ -109,7 +111,7 @@ private:
     bool EnsureBuffer() { return MemDC_ || CreateBuffer() != 0; }
     int16_t Unlocked() const { return UnLockBMP_ == -1 ? -1 : 0; }
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     gdi::HDC hDC_ = 0, MemDC_ = 0;
     int32_t ScaleWidth_ = 0, ScaleHeight_ = 0;
     int32_t DrawMode_ = 13;

@@ -18,8 +18,9 @@ size_t Count(const std::vector<float>& x, const std::vector<float>& y)
 
 void ScreenPoint(float x, float y, int32_t& px, int32_t& py, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     px = py = 0;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex))
+    if (cModSxd* sxd = parts.ModSxd)
         sxd->Links().SxdLngPoint(x, y, px, py);
 }
 
@@ -61,6 +62,7 @@ bool PointInRegionNear(gdi::HRGN region, int32_t px, int32_t py)
 bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
                       const std::vector<float>& y2, int32_t& relation, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (SamePolygon(x1, y1, x2, y2)) {
         relation = In_p;
         return true;
@@ -69,7 +71,7 @@ bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1
     // A first outline without a side makes no region to test against.
     if (n1 < 2)
         return false;
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    const cKeloDim* dim = parts.KeloDim;
     if (dim && dim->KeloSynt < 1) {
         int16_t ok = 0;
         GeomOf(klIndex).PolygonRelation(x1, y1, x2, y2, relation, ok);

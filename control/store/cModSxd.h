@@ -4,11 +4,13 @@
 // folder; the record builder; the layer flags; the selection and explode
 // range strings; the drawing extents.
 //
-// One object per instance (prgGlobals::oModSxd). Page positions are 1-based
+// One object per instance (KeloParts::ModSxd). Page positions are 1-based
 // and fit 16 bits; a record address is the page (1 byte) and the position
 // (2 bytes, low first). The engine of the instance answers the layer and
 // last-record members of KeloEngine with the members of the same names.
 #pragma once
+
+#include "control/common/KeloParts.h"
 
 #include "control/store/SxdCommandCalls.h"
 #include "control/common/KeloAttributes_t.h"
@@ -34,12 +36,12 @@ public:
     static constexpr int32_t PageBytes = 64000;
     static constexpr int32_t BufferBytes = 64010; // the page and ten zero bytes
 
-    cModSxd();
+    explicit cModSxd(const KeloParts& parts);
     cModSxd(const cModSxd&) = delete;
     cModSxd& operator=(const cModSxd&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     // The engine parts outside the store; null detaches them.
     void Links(SxdLinks* links) { links_ = links; }
     // The attached engine parts; error 91 when none are attached.
@@ -589,7 +591,7 @@ private:
     } headCache_;
     void EnsureLayerFlags();
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     SxdLinks* links_ = nullptr;
 
     // Steps of every zoom: a flat window is refused (False); otherwise the
@@ -600,3 +602,4 @@ private:
 // The engine links of an instance's store: error 91 when the instance has no
 // store or its store no links.
 SxdLinks& SxdLinksOf(int32_t klIndex);
+SxdLinks& SxdLinksOf(const KeloParts& parts);

@@ -24,9 +24,9 @@ namespace {
 constexpr int32_t RowBytes = 12; // layer, colour, width, style, elevation, height
 constexpr int32_t InfoBox = 64;  // the information icon of a message box
 
-std::string WorkFile(int32_t klIndex, const char* stem, int16_t n)
+std::string WorkFile(const KeloParts& parts, const char* stem, int16_t n)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = parts.KeloDim;
     if (!dim || dim->sWorkDir().empty() || dim->sWorkDir() == "/")
         return {};
     return dim->sWorkDir() + stem + std::to_string(n) + ".tmp";
@@ -83,7 +83,7 @@ void cModKelo::KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipse
         style = 0;
     const std::string text = name + "/L" + std::to_string(layer) + "/C" + std::to_string(colour) + "/W" +
                              std::to_string(width) + "/T" + std::to_string(style);
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()); sxd && sxd->HasLinks())
+    if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
         sxd->Links().sxdputmhn(text);
     LibGen::ShowMessage(text, "", InfoBox);
 }
@@ -101,7 +101,7 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
             ChangeFileNo = 0;
         }
         if (undo) {
-            const std::string path = WorkFile(klIndex(), "~CH", aaChange);
+            const std::string path = WorkFile(parts_, "~CH", aaChange);
             if (!path.empty() && LibFileIO::FileExists(path))
                 LibFileIO::KillFile(path);
             if (aaChange > 0)
@@ -112,17 +112,17 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
     CheckHead(page, kindPos);
     if (firstdr == 0) {
         if (!undo) {
-            const LibMath::Settings& set = prgGlobals::SettingsOf(klIndex());
+            const LibMath::Settings& set = parts_.Conversion();
             const std::string entry = std::string(1, static_cast<char>(static_cast<uint8_t>(ChangeOn))) +
                                       LibMath::SingleToBin4(set, ChangeW) + SelectStr;
-            prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).PutNowUndoString(22, entry);
+            NeedPart(parts_.ModSxd1).PutNowUndoString(22, entry);
             ++aaChange;
         }
         if (ChangeFileNo != 0)
             LibFileIO::CloseFile(ChangeFileNo);
         ChangeFileNo = 0;
         ChangeRow = 0;
-        const std::string path = WorkFile(klIndex(), "~CH", aaChange);
+        const std::string path = WorkFile(parts_, "~CH", aaChange);
         int16_t error = 0, number = 0;
         if (!path.empty() && (!undo || LibFileIO::FileExists(path))) {
             LibFileIO::OpenBinary(undo ? 0.0f : 1.0f, path, number, error, 0);
@@ -140,7 +140,7 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
             if (length >= at + RowBytes) {
                 uint8_t row[RowBytes] = {};
                 int16_t error = 0;
-                LibFileIO::ReadBlockAt(prgGlobals::SettingsOf(klIndex()), ChangeFileNo, at, error,
+                LibFileIO::ReadBlockAt(parts_.Conversion(), ChangeFileNo, at, error,
                                        std::span<uint8_t>(row), RowBytes, 0);
                 if (error == 0)
                     std::copy(std::begin(row), std::end(row), page.begin() + static_cast<std::ptrdiff_t>(head));
@@ -183,7 +183,7 @@ void cModKelo::ChangeObjectSet(std::span<uint8_t> page, int32_t kindPos, int16_t
         return;
     }
     if (ChangeOn == 5 || ChangeOn == 6) {
-        const std::string real = LibMath::SingleToBin4(prgGlobals::SettingsOf(klIndex()), ChangeW);
+        const std::string real = LibMath::SingleToBin4(parts_.Conversion(), ChangeW);
         const size_t at = head + 4 + 4 * static_cast<size_t>(ChangeOn - 5);
         std::copy(real.begin(), real.end(), page.begin() + static_cast<std::ptrdiff_t>(at));
         drawtrans = 1;
@@ -199,7 +199,7 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
             ++SelectAllPoi;
             EraseSelLast.clear();
         }
-        const std::string path = WorkFile(klIndex(), "~Sel", SelectAllPoi);
+        const std::string path = WorkFile(parts_, "~Sel", SelectAllPoi);
         if (path.empty())
             return;
         if (count == 1)
@@ -212,7 +212,7 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
             EraseSelLast = address;
         return;
     }
-    const std::string path = WorkFile(klIndex(), "~Sel", SelectAllPoi);
+    const std::string path = WorkFile(parts_, "~Sel", SelectAllPoi);
     if (count == 1) {
         // The list of the erase, read once for the walk; a cut last entry
         // is left out.

@@ -27,9 +27,9 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 
 // The options file of the line styles as it exists, else "ltype.opt"; empty
 // when the instance has no folder for option files.
-QString LtypeFile(int32_t klIndex)
+QString LtypeFile(const KeloParts& parts)
 {
-    const std::string folder = prgGlobals::Need(prgGlobals::oKeloDim, klIndex).OptionsFolder();
+    const std::string folder = NeedPart(parts.KeloDim).OptionsFolder();
     if (folder.empty())
         return {};
     return win32::FindNoCase(Q(folder), QStringLiteral("ltype.opt"));
@@ -79,7 +79,7 @@ std::string TrimBlanks(std::string s)
 
 void cModSxd2::GetLtype()
 {
-    QFile f(LtypeFile(klIndex()));
+    QFile f(LtypeFile(parts_));
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return;
     const QByteArray data = f.readAll();
@@ -89,7 +89,7 @@ void cModSxd2::GetLtype()
         return;
     if (lines.size() < 2 + 2 * static_cast<size_t>(count))
         return; // a cut file loads nothing
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     const auto n = static_cast<size_t>(count);
     std::vector<std::string> names(n + 1);
     std::vector<std::vector<float>> rows(n + 1);
@@ -145,13 +145,13 @@ void cModSxd2::SetLineStylesData(const LineStylesData_t& data)
                 LtypeElements(r, j) = data.dashes(r, j);
     }
 
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     std::string text = std::to_string(n) + "\r\n" + std::to_string(columns) + "\r\n";
     for (size_t i = 1; i <= count; ++i) {
         const std::array<std::string, 2> pair = at(data.pairs, i, std::array<std::string, 2>{});
         text += LibMath::StrConvLCID(cp, pair[0], 128) + "\r\n" + LibMath::StrConvLCID(cp, pair[1], 128) + "\r\n";
     }
-    const QString target = LtypeFile(klIndex());
+    const QString target = LtypeFile(parts_);
     if (target.isEmpty())
         throw win32::FileError(ENOTDIR, QStringLiteral("ltype.opt"));
     if (const int err = win32::SaveBytes(target.toStdString(), text))
@@ -189,7 +189,7 @@ void cModSxd2::DxfStyles(int16_t dxffl)
     for (const char* s : {"  0", "LTYPE", "  2", "CONTINUOUS", "  70", "    0", "  3", "Solid line", "  72", "    65",
                           "  73", "    0", "  40", " 0.0"})
         line(s);
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     for (int16_t i = 1; i <= LtypeCount; ++i) {
         const auto si = static_cast<size_t>(i);
         for (const char* s : {"  0", "LTYPE", "  2"})

@@ -23,18 +23,17 @@
 
 struct DrawingInstance : StoreInstance {
     QTemporaryDir dataDir;
-    cMemStream blocks, coordinates, wmf, bmp;
-    cDirect direct;
+    cMemStream blocks{parts}, coordinates{parts}, wmf{parts}, bmp{parts};
+    cDirect direct{parts};
     std::vector<std::string> messages;
 
     explicit DrawingInstance(bool installXmem = true) : StoreInstance(installXmem)
     {
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oBlocksMem[i] = &blocks;
-        prgGlobals::oCoordinatesMem[i] = &coordinates;
-        prgGlobals::oWMFMem[i] = &wmf;
-        prgGlobals::oBMPMem[i] = &bmp;
-        prgGlobals::oDirect[i] = &direct;
+        parts.BlocksMem = &blocks;
+        parts.CoordinatesMem = &coordinates;
+        parts.WMFMem = &wmf;
+        parts.BMPMem = &bmp;
+        parts.Direct = &direct;
         dim->sDataDir(dataDir.path().toStdString());
         LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { messages.push_back(m); });
         links.walk = [this] { SaveWalkStandIn(); };
@@ -42,10 +41,9 @@ struct DrawingInstance : StoreInstance {
     ~DrawingInstance()
     {
         // The store closes its files after these members are gone.
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oBlocksMem[i] = prgGlobals::oCoordinatesMem[i] = prgGlobals::oWMFMem[i] = prgGlobals::oBMPMem[i] =
+        parts.BlocksMem = parts.CoordinatesMem = parts.WMFMem = parts.BMPMem =
             nullptr;
-        prgGlobals::oDirect[i] = nullptr;
+        parts.Direct = nullptr;
         LibGen::SetMessageHandler(nullptr);
     }
 

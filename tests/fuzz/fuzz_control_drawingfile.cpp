@@ -17,14 +17,13 @@
 namespace {
 
 struct Drawing : StoreInstance {
-    cMemStream blocks, coordinates, wmf, bmp;
+    cMemStream blocks{parts}, coordinates{parts}, wmf{parts}, bmp{parts};
     Drawing()
     {
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oBlocksMem[i] = &blocks;
-        prgGlobals::oCoordinatesMem[i] = &coordinates;
-        prgGlobals::oWMFMem[i] = &wmf;
-        prgGlobals::oBMPMem[i] = &bmp;
+        parts.BlocksMem = &blocks;
+        parts.CoordinatesMem = &coordinates;
+        parts.WMFMem = &wmf;
+        parts.BMPMem = &bmp;
         dim->sDataDir(workDir.path().toStdString());
         links.walk = [this] { SaveWalkStandIn(*sxd, *dim); }; // the save's walk
         sxd->OpenSxdFiles();
@@ -32,8 +31,7 @@ struct Drawing : StoreInstance {
     }
     ~Drawing()
     {
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oBlocksMem[i] = prgGlobals::oCoordinatesMem[i] = prgGlobals::oWMFMem[i] = prgGlobals::oBMPMem[i] =
+        parts.BlocksMem = parts.CoordinatesMem = parts.WMFMem = parts.BMPMem =
             nullptr;
     }
     std::string Path() const { return dim->sDataDir() + "fuzz.KLO"; }
