@@ -74,7 +74,8 @@ void cModSxd::RenBBLFiles()
 {
     if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
         s1->RenBBLFiles();
-    Links().RenBBLFiles();
+    if (!closingAlone_)
+        Links().RenBBLFiles();
 }
 
 // ---- Saving -------------------------------------------------------------------------------

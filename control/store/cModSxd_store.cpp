@@ -126,10 +126,21 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
             m->DeleteAllData();
     if (cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex()))
         s2->KillAllFastMem();
-    Links().KillAllFastMem();
+    if (!closingAlone_)
+        Links().KillAllFastMem();
     if (fClear == 0)
         if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
             dim->Properties_On = false;
+}
+
+void cModSxd::CloseSxdFilesAlone()
+{
+    struct Alone {
+        bool& flag;
+        ~Alone() { flag = false; }
+    } alone{closingAlone_};
+    closingAlone_ = true;
+    CloseSxdFiles(0);
 }
 
 bool cModSxd::DestroyKeloDrawing()
@@ -328,8 +339,12 @@ int32_t cModSxd::LastSelectStrHandle()
 
 void cModSxd::ClearUndo()
 {
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
-        s1->ClearUndo();
+    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex())) {
+        if (closingAlone_)
+            s1->ClearUndoRing();
+        else
+            s1->ClearUndo();
+    }
 }
 
 // ---- Handle queries ------------------------------------------------------------------------

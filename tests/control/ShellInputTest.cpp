@@ -144,7 +144,7 @@ std::unique_ptr<Input> GripInput()
 {
     auto t = MakeInput();
     t->host.selected = true;
-    t->host.selection = {0, 7, 8};
+    t->host.selection = {7, 8};
     t->host.itemsBox[2] = t->host.itemsBox[3] = 10;
     float a, b, c, d, e, f;
     t->host.BoundsSelectedItems_Get(a, b, c, d, e, f);

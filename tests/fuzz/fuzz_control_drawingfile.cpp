@@ -2,8 +2,7 @@
 // drawing file that is cut, overwritten or spliced (starting from a saved
 // drawing with sections and records), header parts, record runs and file
 // bundles. A load may fail, but what it committed are whole records.
-#include "tests/control/SaveWalkStandIn.h"
-#include "tests/control/StoreInstance.h"
+#include "tests/control/DrawingInstance.h"
 
 #include "control/common/cMemStream.h"
 #include "control/store/prgSxd4_file.h"
@@ -16,25 +15,12 @@
 
 namespace {
 
-struct Drawing : StoreInstance {
-    cMemStream blocks, coordinates, wmf, bmp;
-    Drawing()
+// A control instance whose saves walk its records with the view's walk.
+struct Drawing : DrawingInstance {
+    Drawing() : DrawingInstance(false)
     {
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oBlocksMem[i] = &blocks;
-        prgGlobals::oCoordinatesMem[i] = &coordinates;
-        prgGlobals::oWMFMem[i] = &wmf;
-        prgGlobals::oBMPMem[i] = &bmp;
-        dim->sDataDir(workDir.path().toStdString());
-        links.walk = [this] { SaveWalkStandIn(*sxd, *dim); }; // the save's walk
         sxd->OpenSxdFiles();
         sxd->LOADsxdFile("base");
-    }
-    ~Drawing()
-    {
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oBlocksMem[i] = prgGlobals::oCoordinatesMem[i] = prgGlobals::oWMFMem[i] = prgGlobals::oBMPMem[i] =
-            nullptr;
     }
     std::string Path() const { return dim->sDataDir() + "fuzz.KLO"; }
 };
