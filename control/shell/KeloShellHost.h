@@ -205,9 +205,9 @@ public:
     // The mode of an explicit object-snap command in force, 0 when none.
     virtual int32_t GetOSnapStatus() = 0;
     // The selected items stretched from the old box to the new one, and
-    // selected again (handles at 1..n).
-    virtual bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) = 0;
-    virtual bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) = 0;
+    // selected again.
+    virtual bool StretchItems(rt::OneBased<int32_t>& handles, const KeloStretch_t& box) = 0;
+    virtual bool SelectItems(rt::OneBased<int32_t>& handles, int32_t itemType) = 0;
     // The interpreter's mode flags; False without a session or while the
     // control is not enabled.
     virtual bool GetKeloStatus(KeloStatus_t& status) = 0;
@@ -223,12 +223,11 @@ public:
     // ---- Dropped files: the public import members -------------------------------------
     // The import a dropped file's extension selects (kind "KLO", "DXF",
     // "DWG", "SHP", "PLT", "PCX", "SVG", "TXT", "RTF" or "XML") at the drop
-    // point; an import that made items puts their handles into Handles
-    // (from 1).
+    // point; an import that made items puts their handles into Handles.
     virtual void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
-                               std::vector<int32_t>& Handles) = 0;
+                               rt::OneBased<int32_t>& Handles) = 0;
     // Add_Picture of the files into the box (x1, y1)-(x2, y2): the handle, 0 when none.
-    virtual int32_t Add_Picture(const std::vector<std::string>& files, float x1, float y1, float x2, float y2) = 0;
+    virtual int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) = 0;
     // GetPictureSize: a picture's size in drawing units; False when unknown.
     virtual bool GetPictureSize(const std::string& file, float& w, float& h) = 0;
 };

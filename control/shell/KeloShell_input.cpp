@@ -338,7 +338,7 @@ void KeloShell::EndDrag(float& /*X*/, float& /*Y*/)
     // Every other end leaves the drag on; the next plain move abandons it.
     if (!prop.SelectRegionOn() || LockEdit_)
         return;
-    const rt::OneBased<int32_t> selected = host_.SelectedHandles();
+    rt::OneBased<int32_t> selected = host_.SelectedHandles();
     if (selected.empty())
         return;
     std::vector<int32_t> handles = selected.Padded(); // the event's array
@@ -374,8 +374,8 @@ void KeloShell::EndDrag(float& /*X*/, float& /*Y*/)
         }
     } back{*this, dim, kind, redraw};
     AutoRedraw(false);
-    if (host_.StretchItems(handles, b)) {
-        host_.SelectItems(handles, 0); // Any_i
+    if (host_.StretchItems(selected, b)) {
+        host_.SelectItems(selected, 0); // Any_i
         ResetDrag();
     }
 }

@@ -37,12 +37,12 @@ bool cKeloHost::SelectPoints(const std::string& /*sSelectId*/, int32_t /*lPoints
 
 // Waits for the control's public import members: nothing is imported.
 void cKeloHost::ImportDropped(const std::string& /*kind*/, const std::string& /*file*/, float /*x*/, float /*y*/,
-                              std::vector<int32_t>& /*Handles*/)
+                              rt::OneBased<int32_t>& /*Handles*/)
 {
 }
 
 // Wait for the control's public picture members: no picture is added or measured.
-int32_t cKeloHost::Add_Picture(const std::vector<std::string>& /*files*/, float /*x1*/, float /*y1*/, float /*x2*/,
+int32_t cKeloHost::Add_Picture(const rt::OneBased<std::string>& /*files*/, float /*x1*/, float /*y1*/, float /*x2*/,
                                float /*y2*/)
 {
     return 0;

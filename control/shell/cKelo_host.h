@@ -105,8 +105,8 @@ public:
     // Input, drags and the automatic object snap.
     bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) override;
     int32_t GetOSnapStatus() override;
-    bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
-    bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
+    bool StretchItems(rt::OneBased<int32_t>& handles, const KeloStretch_t& box) override;
+    bool SelectItems(rt::OneBased<int32_t>& handles, int32_t itemType) override;
     bool GetKeloStatus(KeloStatus_t& status) override;
     bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
     bool GetLineStartPoint(float& x, float& y, float& z) override;
@@ -143,8 +143,8 @@ public:
     bool SelectPoints(const std::string& sSelectId, int32_t lPointsToSelect, bool fBoxOn,
                       bool fNoSnapAndOrtho) override;
     void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
-                       std::vector<int32_t>& Handles) override;
-    int32_t Add_Picture(const std::vector<std::string>& files, float x1, float y1, float x2, float y2) override;
+                       rt::OneBased<int32_t>& Handles) override;
+    int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) override;
     bool GetPictureSize(const std::string& file, float& w, float& h) override;
 
     // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).

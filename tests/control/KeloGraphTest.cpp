@@ -168,7 +168,7 @@ TEST(KeloGraph, StandInsAnswerFailure)
     };
     for (const auto& t : cases)
         EXPECT_TRUE(t.failed()) << t.member;
-    std::vector<int32_t> dropped;
+    rt::OneBased<int32_t> dropped;
     host.ImportDropped("KLO", "a.klo", 0, 0, dropped);
     EXPECT_TRUE(dropped.empty());
 }

@@ -147,8 +147,8 @@ struct FakeShellHost : KeloShellHost {
     bool CopyToClipboard(int32_t, int32_t, bool, float, float, float, float, float) override { return false; }
     int32_t PasteFromClipboard(float, float, float, float, int32_t, int16_t, int32_t) override { return 0; }
     bool SelectPoints(const std::string&, int32_t, bool, bool) override { return false; }
-    void ImportDropped(const std::string&, const std::string&, float, float, std::vector<int32_t>&) override {}
-    int32_t Add_Picture(const std::vector<std::string>&, float, float, float, float) override { return 0; }
+    void ImportDropped(const std::string&, const std::string&, float, float, rt::OneBased<int32_t>&) override {}
+    int32_t Add_Picture(const rt::OneBased<std::string>&, float, float, float, float) override { return 0; }
     bool GetPictureSize(const std::string&, float&, float&) override { return false; }
     bool TimerEnabled() override { return timer; }
     void TimerEnabled(bool on) override { timer = on; }
@@ -175,7 +175,7 @@ struct FakeShellHost : KeloShellHost {
     float start[3] = {0, 0, 0};
     std::function<bool(int16_t, int32_t&, int32_t&, bool&)> dragRgn;
     std::function<bool(const KeloStretch_t&)> stretch;
-    std::vector<std::vector<int32_t>> reselected;
+    std::vector<rt::OneBased<int32_t>> reselected;
     std::function<std::unique_ptr<cGeometry>()> geometry;
     std::unique_ptr<QWidget> window; // the control's window, with the marker on it
     bool DragRgn(int16_t g, int32_t& dx, int32_t& dy, bool& moved) override
@@ -184,8 +184,8 @@ struct FakeShellHost : KeloShellHost {
         return dragRgn && dragRgn(g, dx, dy, moved);
     }
     int32_t GetOSnapStatus() override { return osnapStatus; }
-    bool StretchItems(std::vector<int32_t>&, const KeloStretch_t& box) override { return stretch && stretch(box); }
-    bool SelectItems(std::vector<int32_t>& h, int32_t) override
+    bool StretchItems(rt::OneBased<int32_t>&, const KeloStretch_t& box) override { return stretch && stretch(box); }
+    bool SelectItems(rt::OneBased<int32_t>& h, int32_t) override
     {
         reselected.push_back(h);
         return true;
