@@ -43,7 +43,7 @@ void FittedHatchFillsASmallBox(benchmark::State& state)
     }
     FillInstance instance;                   // one drawing unit is one pixel
     const gdi::HDC dc = gdi::CreateImageDC(32, 32);
-    cGraphics painter;
+    cGraphics painter{instance.parts};
     painter.hDC(dc);
     const std::vector<float> x{0, 8, 24, 24, 8}, y{0, 8, 8, 24, 24};
     KeloFill_t fill;

@@ -8,7 +8,6 @@
 #include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
@@ -43,10 +42,9 @@ struct Scene {
     Scene()
     {
         in = std::make_unique<KeloInstance>(program.path().toStdString());
-        surface = std::make_unique<cKeloNav>();
-        const auto k = static_cast<size_t>(in->klIndex());
-        prgGlobals::oKeloNav[k] = surface.get();
-        prgGlobals::oEngine[k] = surface.get();
+        surface = std::make_unique<cKeloNav>(in->Parts());
+        in->Attach(surface.get(), nullptr, nullptr);
+        in->Engine(surface.get());
         links = std::make_unique<KeloLinks>(*in, *surface);
         surface->ScaleWidth(Width);
         surface->ScaleHeight(Height);
@@ -84,9 +82,8 @@ struct Scene {
         links.reset();
         in->BackBuffer().hDC(0);
         in->Painter().hDC(0);
-        const auto k = static_cast<size_t>(in->klIndex());
-        prgGlobals::oKeloNav[k] = nullptr;
-        prgGlobals::oEngine[k] = nullptr;
+        in->Attach(nullptr, nullptr, nullptr);
+        in->Engine(nullptr);
         surface.reset();
         in.reset();
         gdi::DeleteDC(window);

@@ -14,7 +14,6 @@
 #include "control/store/cModSxd.h"
 #include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav.h"
-#include "control/common/prgGlobals.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QPainter>
@@ -47,10 +46,9 @@ struct Scene {
         in = std::make_unique<KeloInstance>(program.path().toStdString());
         in->Dim().sWorkDir(work.path().toStdString());
         in->Dim().sDataDir(data.path().toStdString());
-        surface = std::make_unique<cKeloNav>();
-        const auto k = static_cast<size_t>(in->klIndex());
-        prgGlobals::oKeloNav[k] = surface.get();
-        prgGlobals::oEngine[k] = surface.get();
+        surface = std::make_unique<cKeloNav>(in->Parts());
+        in->Attach(surface.get(), nullptr, nullptr);
+        in->Engine(surface.get());
         links = std::make_unique<KeloLinks>(*in, *surface);
         surface->ScaleWidth(Width);
         surface->ScaleHeight(Height);
@@ -88,9 +86,8 @@ struct Scene {
         links.reset();
         in->BackBuffer().hDC(0);
         in->Painter().hDC(0);
-        const auto k = static_cast<size_t>(in->klIndex());
-        prgGlobals::oKeloNav[k] = nullptr;
-        prgGlobals::oEngine[k] = nullptr;
+        in->Attach(nullptr, nullptr, nullptr);
+        in->Engine(nullptr);
         surface.reset();
         in.reset();
         gdi::DeleteDC(window);

@@ -52,14 +52,13 @@ constexpr int32_t kCopyPen = 13;
 
 namespace {
 
-template <class T> T& Sibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 } // namespace
 
-cKeloNav::cKeloNav() : klIndex_(prgGlobals::CurrentIndex)
+cKeloNav::cKeloNav(const KeloParts& parts) : parts_(parts)
 {
     // The shape codec of the engine follows this instance's settings.
-    KeloEngineShapes::klIndex = klIndex_;
+    KeloEngineShapes::klIndex = parts_.klIndex;
 }
 
 cKeloNav::~cKeloNav()
@@ -71,12 +70,7 @@ cKeloNav::~cKeloNav()
     }
 }
 
-int32_t cKeloNav::klIndex()
-{
-    prgGlobals::IndexOrCurrent(klIndex_);
-    KeloEngineShapes::klIndex = klIndex_;
-    return klIndex_;
-}
+int32_t cKeloNav::klIndex() { return parts_.klIndex; }
 
 KeloInterpreter& cKeloNav::Interpreter()
 {
@@ -94,21 +88,21 @@ void cKeloNav::Interpreter(KeloInterpreter* interpreter) { interpreter_ = interp
 namespace {
 
 // The back bitmap of the instance while it is on, else null.
-cBmpScreen* BackBitmapOn(int32_t k)
+cBmpScreen* BackBitmapOn(const KeloParts& parts)
 {
-    return Sibling(prgGlobals::oKeloDim, k).DrawingBMPOn ? &Sibling(prgGlobals::oBmpScreen, k) : nullptr;
+    return NeedPart(parts.KeloDim).DrawingBMPOn ? &NeedPart(parts.BmpScreen) : nullptr;
 }
 
-cGraphics& ScreenPainter(int32_t k) { return Sibling(prgGlobals::oGraphics, k); }
-cGraphics& DevicePainter(int32_t k) { return Sibling(prgGlobals::oPrintGraphics, k); }
+cGraphics& ScreenPainter(const KeloParts& parts) { return NeedPart(parts.Graphics); }
+cGraphics& DevicePainter(const KeloParts& parts) { return NeedPart(parts.PrintGraphics); }
 
 // Passes a surface value on to the back bitmap (while it is on) and the
 // screen painter.
-template <class F> void PassOn(int32_t k, F set)
+template <class F> void PassOn(const KeloParts& parts, F set)
 {
-    if (cBmpScreen* bmp = BackBitmapOn(k))
+    if (cBmpScreen* bmp = BackBitmapOn(parts))
         set(*bmp);
-    set(ScreenPainter(k));
+    set(ScreenPainter(parts));
 }
 
 } // namespace
@@ -116,21 +110,21 @@ template <class F> void PassOn(int32_t k, F set)
 void cKeloNav::Left(int32_t value)
 {
     Left_ = value;
-    PassOn(klIndex(), [&](auto& p) { p.Left(value); });
+    PassOn(parts_, [&](auto& p) { p.Left(value); });
 }
 
 void cKeloNav::Top(int32_t value)
 {
     Top_ = value;
-    PassOn(klIndex(), [&](auto& p) { p.Top(value); });
+    PassOn(parts_, [&](auto& p) { p.Top(value); });
 }
 
 void cKeloNav::ScaleWidth(int32_t value)
 {
     value = std::max(value, 12);
     ScaleWidth_ = value;
-    PassOn(klIndex(), [&](auto& p) { p.ScaleWidth(value); });
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, klIndex());
+    PassOn(parts_, [&](auto& p) { p.ScaleWidth(value); });
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     prop.ScaleWidth(value);
     prop.CheckSelectCursorSize();
     prop.CheckCrossCircleSize();
@@ -140,8 +134,8 @@ void cKeloNav::ScaleHeight(int32_t value)
 {
     value = std::max(value, 12);
     ScaleHeight_ = value;
-    PassOn(klIndex(), [&](auto& p) { p.ScaleHeight(value); });
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, klIndex());
+    PassOn(parts_, [&](auto& p) { p.ScaleHeight(value); });
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     prop.ScaleHeight(value);
     prop.CheckSelectCursorSize();
     prop.CheckCrossCircleSize();
@@ -156,24 +150,24 @@ int32_t cKeloNav::DrawMode()
 void cKeloNav::DrawMode(int32_t value)
 {
     DrawMode_ = value;
-    PassOn(klIndex(), [&](auto& p) { p.DrawMode(value); });
+    PassOn(parts_, [&](auto& p) { p.DrawMode(value); });
 }
 
 void cKeloNav::hDC(gdi::HDC value)
 {
     hDC_ = value;
     Step([&] {
-        if (cBmpScreen* bmp = BackBitmapOn(klIndex()))
+        if (cBmpScreen* bmp = BackBitmapOn(parts_))
             bmp->hDC(value);
     });
-    Step([&] { ScreenPainter(klIndex()).hDC(value); });
+    Step([&] { ScreenPainter(parts_).hDC(value); });
     Step([&] { SetPixelRes(value); });
 }
 
 void cKeloNav::SetPixelRes(gdi::HDC& dc)
 {
     float pw = 0;
-    Step([&] { pw = Sibling(prgGlobals::oKeloProp, klIndex()).PixelWidth_MM(); });
+    Step([&] { pw = NeedPart(parts_.KeloProp).PixelWidth_MM(); });
     if (pw == 0)
         return;
     float res = pw * static_cast<float>(gdi::GetDeviceCaps(dc, gdi::LOGPIXELSX)) / 25.4f;
@@ -181,7 +175,7 @@ void cKeloNav::SetPixelRes(gdi::HDC& dc)
         res = pw * static_cast<float>(gdi::GetDeviceCaps(hDC_, gdi::LOGPIXELSX)) / 25.4f;
     const bool isMetafile = gdi::GetDeviceCaps(dc, gdi::TECHNOLOGY) == gdi::DT_METAFILE;
     bool bmpOn = false;
-    Step([&] { bmpOn = Sibling(prgGlobals::oKeloDim, klIndex()).DrawingBMPOn; });
+    Step([&] { bmpOn = NeedPart(parts_.KeloDim).DrawingBMPOn; });
     if (!bmpOn)
         return;
     // Printing to a raster device uses its real resolution, whatever the zoom.
@@ -190,7 +184,7 @@ void cKeloNav::SetPixelRes(gdi::HDC& dc)
         return;
     }
     bool realWidth = false;
-    Step([&] { realWidth = Sibling(prgGlobals::oKeloProp, klIndex()).ShowRealPixelWidth() != 0; });
+    Step([&] { realWidth = NeedPart(parts_.KeloProp).ShowRealPixelWidth() != 0; });
     if (!realWidth) {
         PixelResolution_ = 0;
         return;
@@ -205,7 +199,7 @@ void cKeloNav::SetPixelRes(gdi::HDC& dc)
 
 void cKeloNav::SingleToLong(float x, float y, int32_t& px, int32_t& py)
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).SxdLngPoint(x, y, px, py);
+    NeedPart(parts_.ModSxd).SxdLngPoint(x, y, px, py);
 }
 
 void cKeloNav::pWidth(int32_t value)
@@ -213,7 +207,7 @@ void cKeloNav::pWidth(int32_t value)
     SaveDCObjects();
     if (value == pWidth_)
         return;
-    PassOn(klIndex(), [&](auto& p) { p.pWidth(value); });
+    PassOn(parts_, [&](auto& p) { p.pWidth(value); });
     pWidth_ = value;
 }
 
@@ -222,7 +216,7 @@ void cKeloNav::ForeColor(int32_t value)
     SaveDCObjects();
     if (value == ForeColor_)
         return;
-    PassOn(klIndex(), [&](auto& p) { p.ForeColor(value); });
+    PassOn(parts_, [&](auto& p) { p.ForeColor(value); });
     ForeColor_ = value;
 }
 
@@ -231,7 +225,7 @@ void cKeloNav::DrawStyle(int32_t value)
     SaveDCObjects();
     if (value == DrawStyle_)
         return;
-    PassOn(klIndex(), [&](auto& p) { p.DrawStyle(value); });
+    PassOn(parts_, [&](auto& p) { p.DrawStyle(value); });
     DrawStyle_ = value;
 }
 
@@ -241,7 +235,7 @@ void cKeloNav::SetPen(int32_t& lDrawStyle, int32_t& lDrawWidth, int32_t& lForeCo
     DrawStyle_ = lDrawStyle;
     pWidth_ = lDrawWidth;
     ForeColor_ = lForeColor;
-    ScreenPainter(klIndex()).SetCurrentPen(lDrawStyle, lDrawWidth, lForeColor);
+    ScreenPainter(parts_).SetCurrentPen(lDrawStyle, lDrawWidth, lForeColor);
 }
 
 void cKeloNav::BackColor(int32_t value)
@@ -249,11 +243,11 @@ void cKeloNav::BackColor(int32_t value)
     if (value == BackColor_)
         return;
     BackColor_ = value;
-    PassOn(klIndex(), [&](auto& p) { p.BackColor(value); });
+    PassOn(parts_, [&](auto& p) { p.BackColor(value); });
     // The settings keep the colour the DC can show; without a DC there is
     // nothing to ask, and the colour stays as written.
     const gdi::COLORREF nearest = gdi::GetNearestColor(hDC_, static_cast<gdi::COLORREF>(value));
-    Sibling(prgGlobals::oKeloProp, klIndex())
+    NeedPart(parts_.KeloProp)
         .BackColor(nearest == gdi::CLR_INVALID ? value : static_cast<int32_t>(nearest));
 }
 
@@ -304,10 +298,10 @@ void cKeloNav::Command(int32_t command)
     if (command == Block_c) {
         // The keys of the selected items travel into the block item made:
         // Chr(1), the item's position in the selection, "=" and its key.
-        handles = &Sibling(prgGlobals::oHandle, klIndex());
+        handles = &NeedPart(parts_.Handle);
         before = handles->Handle();
         std::vector<int32_t> selected;
-        const int32_t count = Sibling(prgGlobals::oModSxd, klIndex()).GetAllHandles(selected, 1, false);
+        const int32_t count = NeedPart(parts_.ModSxd).GetAllHandles(selected, 1, false);
         std::vector<std::string> keys;
         if (count > 0 && handles->oKeys.GetKeyArrByHandlesArr(selected, keys)) {
             for (int32_t i = 1; i <= count && static_cast<size_t>(i) < keys.size(); ++i)
@@ -341,9 +335,9 @@ void cKeloNav::Action()
     }
     constexpr int16_t Exited = -1;
     if (mode == Exited)
-        Step([&] { Sibling(prgGlobals::oModLb1, klIndex()).TelosExe(); });
+        Step([&] { NeedPart(parts_.ModLb1).TelosExe(); });
     cDirect* direct = nullptr;
-    Step([&] { direct = &Sibling(prgGlobals::oDirect, klIndex()); });
+    Step([&] { direct = &NeedPart(parts_.Direct); });
     if (!direct || !direct->MultiOn)
         return;
 
@@ -354,11 +348,11 @@ void cKeloNav::Action()
     cHandle* handles = nullptr;
     int32_t before = 0;
     Step([&] {
-        handles = &Sibling(prgGlobals::oHandle, klIndex());
+        handles = &NeedPart(parts_.Handle);
         before = handles->Handle();
     });
     cKeloProp* prop = nullptr;
-    Step([&] { prop = &Sibling(prgGlobals::oKeloProp, klIndex()); });
+    Step([&] { prop = &NeedPart(parts_.KeloProp); });
     bool cancelled = false;
     const float columns = static_cast<float>(direct->MultiCntX);
     for (float i = 1; i <= columns && !cancelled; i += 1.0f) {
@@ -445,7 +439,7 @@ void cKeloNav::filename(const std::string& sFileName)
     if (!hadName || sFileName.empty())
         return;
     constexpr int32_t HideCursor_m = 204, Load_c = 71, AutoLimits_c = 50;
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     const bool bmpOn = dim.DrawingBMPOn;
     if (bmpOn) {
         Command(HideCursor_m);
@@ -455,7 +449,7 @@ void cKeloNav::filename(const std::string& sFileName)
     if (bmpOn)
         dim.Loading = true;
     Command(Load_c);
-    if (Sibling(prgGlobals::oKeloProp, klIndex()).OnLoadAutoLimitsOn() != 0)
+    if (NeedPart(parts_.KeloProp).OnLoadAutoLimitsOn() != 0)
         Command(AutoLimits_c);
     if (bmpOn)
         dim.Loading = false;
@@ -463,7 +457,7 @@ void cKeloNav::filename(const std::string& sFileName)
 
 int16_t cKeloNav::ActionInProgress() { return Interpreter().fActionInProgress() ? -1 : 0; }
 
-int16_t cKeloNav::isSelected() { return Sibling(prgGlobals::oModSxd, klIndex()).HasSelectStr() ? -1 : 0; }
+int16_t cKeloNav::isSelected() { return NeedPart(parts_.ModSxd).HasSelectStr() ? -1 : 0; }
 
 int16_t cKeloNav::IsSelectedItem(int32_t& Handle)
 {
@@ -483,7 +477,7 @@ void cKeloNav::Cancel()
 void cKeloNav::SmallCancel()
 {
     constexpr int32_t Cancel_c = 1, Unselect_c = 22;
-    cModSxd& store = Sibling(prgGlobals::oModSxd, klIndex());
+    cModSxd& store = NeedPart(parts_.ModSxd);
     if (store.HasSelectStr() && ActionInProgress() != 0) {
         Command(Cancel_c);
         Interpreter().EraseArrays();
@@ -500,7 +494,7 @@ void cKeloNav::SmallCancel()
 bool cKeloNav::MayDraw(bool repaintRecord)
 {
     const int32_t k = klIndex();
-    return MayDraw(Sibling(prgGlobals::oKeloDim, k), k, repaintRecord);
+    return MayDraw(NeedPart(parts_.KeloDim), k, repaintRecord);
 }
 
 bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop)
@@ -510,7 +504,7 @@ bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* 
     // Ordinary drawing is held back while automatic redraw is off; the XOR
     // modes of rubber bands and marks still draw.
     const int32_t mode = DrawMode();
-    if (mode == kCopyPen && (prop ? *prop : Sibling(prgGlobals::oKeloProp, k)).AutoRedraw() == 0)
+    if (mode == kCopyPen && (prop ? *prop : NeedPart(parts_.KeloProp)).AutoRedraw() == 0)
         return false;
     if (repaintRecord && mode == kCopyPen) {
         dim.fDrawingRepainted(true);
@@ -523,7 +517,7 @@ template <class F>
 int16_t cKeloNav::Draw(bool repaintRecord, int16_t atr, F call, LineInk* ink, bool windowToo)
 {
     const int32_t k = klIndex();
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp* prop = nullptr;
     if (ink) {
         ink->dim = &dim;
@@ -535,12 +529,12 @@ int16_t cKeloNav::Draw(bool repaintRecord, int16_t atr, F call, LineInk* ink, bo
     if (dim.DrawingBMPOn && own) {
         // The back buffer waits to be copied whole after a clear, or stands
         // for the screen in copy-pen mode.
-        if (Sibling(prgGlobals::oBmpScreen, k).Take(atr, call) != 0 && !windowToo)
+        if (NeedPart(parts_.BmpScreen).Take(atr, call) != 0 && !windowToo)
             return -1;
         if (DrawMode_ == kCopyPen && !dim.WriteTohDC)
             return -1;
     }
-    call(own ? ScreenPainter(k) : DevicePainter(k));
+    call(own ? ScreenPainter(parts_) : DevicePainter(parts_));
     return -1;
 }
 
@@ -556,7 +550,7 @@ int16_t cKeloNav::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16
         ForeColor(ink.colour);
     // Found for another instance, or without settings: the general road.
     // (Draw takes klIndex() itself, with what it sets.)
-    if (!ink.prop || ink.klIndex != prgGlobals::IndexOrCurrent(klIndex_))
+    if (!ink.prop || ink.klIndex != parts_.klIndex)
         return mLine(x1, y1, x2, y2, atr, fIsSel);
     LineInk here = ink;
     return Draw(true, atr, [&](auto& p) { return p.mInkLine(x1, y1, x2, y2, atr, fIsSel, here); }, &here);
@@ -624,9 +618,9 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
         return false;
     SaveDCObjects();
     const int32_t k = klIndex();
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     // Shapes layered by z-order are drawn later by the recorder.
-    if (Sibling(prgGlobals::oKeloProp, k).ShapeZorderOn() != 0 && dim.ShapeRecorderOn) {
+    if (NeedPart(parts_.KeloProp).ShapeZorderOn() != 0 && dim.ShapeRecorderOn) {
         dim.PushShape(lpPointX, lpPointY, nCount, mFillType, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, fIsSel);
         return true;
     }
@@ -634,7 +628,7 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
     const int16_t sel = fIsSel ? -1 : 0, del = fToDel ? -1 : 0;
     const bool own = myHdc() == hDC_;
     if (dim.DrawingBMPOn && own) {
-        if (Sibling(prgGlobals::oBmpScreen, k).Take(0, [&](cGraphics& p) {
+        if (NeedPart(parts_.BmpScreen).Take(0, [&](cGraphics& p) {
                 p.mFillPolygon(lpPointX, lpPointY, nCount, fill, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, sel,
                                del);
             }) != 0)
@@ -649,7 +643,7 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
             return true;
         int16_t same = 0;
         const auto last = static_cast<size_t>(n);
-        Sibling(prgGlobals::oGeomLib, k).PointsCoincide(lpPointX[1], lpPointY[1], lpPointX[last], lpPointY[last], same);
+        NeedPart(parts_.GeomLib).PointsCoincide(lpPointX[1], lpPointY[1], lpPointX[last], lpPointY[last], same);
         if (same != 0)
             --n;
         if (n < 2)
@@ -658,7 +652,7 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
         return true;
     }
     const auto width16 = static_cast<int16_t>(std::clamp<int32_t>(lBrdWidth, INT16_MIN, INT16_MAX));
-    cGraphics& painter = own ? ScreenPainter(k) : DevicePainter(k);
+    cGraphics& painter = own ? ScreenPainter(parts_) : DevicePainter(parts_);
     if (painter.mFillPolygon(lpPointX, lpPointY, nCount, fill, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, sel,
                              del) == 0)
         prgSxd4::DrawShapeOutline(fill, ShapeType, lpPointX, lpPointY, n, shBrdClr, width16, shBrdStyle, k);
@@ -668,9 +662,9 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
 void cKeloNav::Cls()
 {
     const int32_t k = klIndex();
-    Sibling(prgGlobals::oRedrawMem, k).DeleteAllData();
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
+    NeedPart(parts_.RedrawMem).DeleteAllData();
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     if (dim.FreezeDraw)
         return;
     const int32_t mode = DrawMode();
@@ -687,7 +681,7 @@ void cKeloNav::Cls()
         dim.fDrawingRepainted(true);
     SaveDCObjects();
     std::string tile = prop.TilePictureFile();
-    cBmpScreen& bmp = Sibling(prgGlobals::oBmpScreen, k);
+    cBmpScreen& bmp = NeedPart(parts_.BmpScreen);
     bmp.hDC(hDC_);
     bmp.ScaleHeight(ScaleHeight_);
     bmp.ScaleWidth(ScaleWidth_);
@@ -696,18 +690,18 @@ void cKeloNav::Cls()
     if (dim.DrawingBMPOn && bmp.Cls(tile) != 0)
         return;
     // The grips of the selection region go with the picture they marked.
-    Sibling(prgGlobals::oKlMarkRegion, k).KillRegions();
+    NeedPart(parts_.KlMarkRegion).KillRegions();
     ClearScreen();
 }
 
 void cKeloNav::ColorCls(int32_t crColor)
 {
     const int32_t k = klIndex();
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (dim.FreezeDraw)
         return;
     const int32_t mode = DrawMode();
-    if (mode == kCopyPen && Sibling(prgGlobals::oKeloProp, k).AutoRedraw() == 0)
+    if (mode == kCopyPen && NeedPart(parts_.KeloProp).AutoRedraw() == 0)
         return;
     if (mode == kCopyPen)
         dim.fDrawingRepainted(true);
@@ -715,18 +709,18 @@ void cKeloNav::ColorCls(int32_t crColor)
         return;
     dim.WriteTohDC = false;
     SaveDCObjects();
-    if (dim.DrawingBMPOn && Sibling(prgGlobals::oBmpScreen, k).ColorCls(crColor) != 0)
+    if (dim.DrawingBMPOn && NeedPart(parts_.BmpScreen).ColorCls(crColor) != 0)
         return;
-    Sibling(prgGlobals::oKlMarkRegion, k).KillRegions();
-    ScreenPainter(k).ColorCls(crColor);
+    NeedPart(parts_.KlMarkRegion).KillRegions();
+    ScreenPainter(parts_).ColorCls(crColor);
 }
 
 void cKeloNav::ClearScreen()
 {
     const int32_t k = klIndex();
-    cKeloProp& prop = Sibling(prgGlobals::oKeloProp, k);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     std::string tile = prop.TilePictureFile();
-    cGraphics& painter = ScreenPainter(k);
+    cGraphics& painter = ScreenPainter(parts_);
     painter.hDC(hDC_);
     painter.ScaleHeight(ScaleHeight_);
     painter.ScaleWidth(ScaleWidth_);
@@ -742,32 +736,32 @@ void cKeloNav::ClearScreen()
 
 void cKeloNav::GetDrawingBounds()
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).GetBounds(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
+    NeedPart(parts_.ModSxd).GetBounds(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
 }
 
 void cKeloNav::SetDrawingBounds()
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).SetBounds(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
+    NeedPart(parts_.ModSxd).SetBounds(xMin_, xMax_, yMin_, yMax_, zMin_, zMax_);
 }
 
 void cKeloNav::GetDrawingKeloBounds()
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).GetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
+    NeedPart(parts_.ModSxd).GetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
 }
 
 void cKeloNav::SetDrawingKeloBounds()
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).SetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
+    NeedPart(parts_.ModSxd).SetKeloBounds(xMinKlo_, xMaxKlo_, yMinKlo_, yMaxKlo_, zMinKlo_, zMaxKlo_);
 }
 
 void cKeloNav::GetDrawingZoomBounds()
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).GetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_);
+    NeedPart(parts_.ModSxd).GetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_);
 }
 
 void cKeloNav::SetDrawingZoomBounds()
 {
-    Sibling(prgGlobals::oModSxd, klIndex()).SetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_, 0);
+    NeedPart(parts_.ModSxd).SetZoomBounds(xMinZoom_, xMaxZoom_, yMinZoom_, yMaxZoom_, 0);
 }
 
 #define KELO_BOUND(NAME, GET, SET)                                                                                     \
@@ -812,7 +806,7 @@ int16_t cKeloNav::BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin,
 {
     if (isSelected() == 0)
         return 0;
-    return Sibling(prgGlobals::oModSxd, klIndex()).GetSelectBounds(xMin, yMin, zMin, xMax, yMax, zMax) ? -1 : 0;
+    return NeedPart(parts_.ModSxd).GetSelectBounds(xMin, yMin, zMin, xMax, yMax, zMax) ? -1 : 0;
 }
 
 // ---- Print target ----------------------------------------------------------------------
@@ -821,8 +815,8 @@ void cKeloNav::PrintDevice(gdi::HDC h)
 {
     const int32_t k = klIndex();
     PrintDevice_ = h;
-    DevicePainter(k).hDC(h);
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, k);
+    DevicePainter(parts_).hDC(h);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (h != 0) {
         dim.NoShowGrid = true;
         SetPixelRes(h);
@@ -839,12 +833,12 @@ void cKeloNav::PrintFactor(float v)
     if (!(v > 0) || !std::isfinite(v))
         v = 1.0f;
     PrintFactor_ = v;
-    DevicePainter(klIndex()).PrintFactor(v);
+    DevicePainter(parts_).PrintFactor(v);
 }
 
 int16_t cKeloNav::AbortPrinting()
 {
-    cKeloDim& dim = Sibling(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (!dim.IsPrinting || hPrinterDC_ == 0)
         return 0;
     // Our printer DCs have no abort procedure to clear: the job stops at
@@ -856,18 +850,18 @@ int16_t cKeloNav::AbortPrinting()
 
 // ---- The engine as the foundation sees it --------------------------------------------------
 
-void cKeloNav::SetLayerOff(const std::vector<int16_t>& states) { Sibling(prgGlobals::oModSxd, klIndex()).SetLayerOff(states); }
+void cKeloNav::SetLayerOff(const std::vector<int16_t>& states) { NeedPart(parts_.ModSxd).SetLayerOff(states); }
 
-void cKeloNav::GetLayerOff(std::vector<int16_t>& states) { Sibling(prgGlobals::oModSxd, klIndex()).GetLayerOff(states); }
+void cKeloNav::GetLayerOff(std::vector<int16_t>& states) { NeedPart(parts_.ModSxd).GetLayerOff(states); }
 
-int16_t cKeloNav::LayerOffVal(int16_t layer) { return Sibling(prgGlobals::oModSxd, klIndex()).LayerOffVal(layer); }
+int16_t cKeloNav::LayerOffVal(int16_t layer) { return NeedPart(parts_.ModSxd).LayerOffVal(layer); }
 
 void cKeloNav::SetLineStylesData(const LineStylesData_t& data)
 {
-    Sibling(prgGlobals::oModSxd2, klIndex()).SetLineStylesData(data);
+    NeedPart(parts_.ModSxd2).SetLineStylesData(data);
 }
 
-void cKeloNav::ResetScreen() { Sibling(prgGlobals::oModSxd, klIndex()).ResetScreen(); }
+void cKeloNav::ResetScreen() { NeedPart(parts_.ModSxd).ResetScreen(); }
 
 int32_t cKeloNav::GetKeloStatus(KeloStatus_t& status)
 {
@@ -876,7 +870,7 @@ int32_t cKeloNav::GetKeloStatus(KeloStatus_t& status)
     return -1;
 }
 
-std::string cKeloNav::GetLastRecStr() { return Sibling(prgGlobals::oModSxd, klIndex()).GetLastRecStr(); }
+std::string cKeloNav::GetLastRecStr() { return NeedPart(parts_.ModSxd).GetLastRecStr(); }
 
 // ---- The engine links ----------------------------------------------------------------
 

@@ -14,6 +14,8 @@
 // Booleans of the automation interface are 16-bit, True = -1.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/KeloSurface.h"
 #include "control/store/prgSxd4_shapes.h"
 #include "control/common/LibMath.h"
@@ -77,7 +79,7 @@ enum KeloAlignConstants : int32_t {
 
 class cKeloNav : public KeloEngineShapes, public KeloSurface {
 public:
-    cKeloNav();
+    explicit cKeloNav(const KeloParts& parts);
     ~cKeloNav() override;
     cKeloNav(const cKeloNav&) = delete;
     cKeloNav& operator=(const cKeloNav&) = delete;
@@ -97,7 +99,7 @@ public:
 
     // ---- Surface, pens and pixel resolution --------------------------------------
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     int16_t Enabled() const { return Enabled_; }
     void Enabled(int16_t value) { Enabled_ = value; }
     int16_t ContinueUndo() const { return ContinueUndo_; }
@@ -477,7 +479,7 @@ private:
     // given) settings looked up once.
     bool MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop = nullptr);
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     std::string KeyCode_;
     int32_t Command_ = 0;
     gdi::HDC hDC_ = 0;

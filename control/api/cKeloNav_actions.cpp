@@ -11,7 +11,6 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/KeloInterpreter.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -77,7 +76,7 @@ KeloActionParam KeloActionParam::Of(const KeloScale_t& r)
 
 bool cKeloNav::NewHandlesSince(int32_t before, Handles_t& made)
 {
-    const int32_t after = Need(prgGlobals::oHandle, klIndex()).Handle();
+    const int32_t after = NeedPart(parts_.Handle).Handle();
     if (after <= before)
         return false;
     made.assign(1, 0);
@@ -145,9 +144,9 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
         return false;
     }
     const int32_t k = klIndex();
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
-    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
-    const int32_t before = Need(prgGlobals::oHandle, k).Handle();
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    const int32_t before = NeedPart(parts_.Handle).Handle();
     bool refresh = ActionInProgress() != 0 && sxd.HasSelectStr();
     bool result = false;
     {
@@ -286,7 +285,7 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
 
 bool cKeloNav::FitToKelo()
 {
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     const float upRight = prop.UpRightFactor(), downLeft = prop.DownLeftFactor();
     prop.UpRightFactor(0);
     prop.DownLeftFactor(0);
@@ -310,7 +309,7 @@ void cKeloNav::UndoRecorderOn(int16_t value)
     UndoRecorderOn_ = value;
     if (was == now)
         return;
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (now) {
         dim.UndoRec_Delete();
         return;
@@ -321,7 +320,7 @@ void cKeloNav::UndoRecorderOn(int16_t value)
     std::string entry = LibMath::IntToBin2(static_cast<int16_t>(ContinueUndo_ != 0 ? -3 : 3)) +
                         prgSxd4::AllSelectMarker() + range;
     int16_t push = 1;
-    Need(prgGlobals::oModSxd1, klIndex()).UndoBuffer(push, entry);
+    NeedPart(parts_.ModSxd1).UndoBuffer(push, entry);
     dim.UndoRec_Delete();
 }
 
@@ -338,7 +337,7 @@ bool cKeloNav::DeleteAllItems()
         Command(Cancel_c);
     Command(Select_All_c);
     Command(Erase_c);
-    Need(prgGlobals::oRedrawMem, k).DeleteAllData();
-    Need(prgGlobals::oModSxd2, k).KillAllFastMem();
+    NeedPart(parts_.RedrawMem).DeleteAllData();
+    NeedPart(parts_.ModSxd2).KillAllFastMem();
     return prgSxd4::CountItemsOfType(0, k) == 0;
 }

@@ -27,14 +27,14 @@ using namespace kelonav;
 
 std::string cKeloNav::GetHandleExtraData(int32_t lHandle)
 {
-    return Need(prgGlobals::oHandle, klIndex()).oExtraData.GetHandleKey(lHandle);
+    return NeedPart(parts_.Handle).oExtraData.GetHandleKey(lHandle);
 }
 
 bool cKeloNav::SetHandleExtraData(int32_t lHandle, const std::string& sExtraData)
 {
-    if (!Need(prgGlobals::oHandle, klIndex()).oExtraData.SetHandleKey(lHandle, sExtraData))
+    if (!NeedPart(parts_.Handle).oExtraData.SetHandleKey(lHandle, sExtraData))
         return false;
-    Need(prgGlobals::oKeloDim, klIndex()).IsChanged = true;
+    NeedPart(parts_.KeloDim).IsChanged = true;
     return true;
 }
 
@@ -108,13 +108,13 @@ rt::Variant ChangeValue(cKeloProp& prop, int16_t code, const rt::Variant& vVal)
 bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant& vVal)
 {
     const int32_t k = klIndex();
-    const int32_t before = Need(prgGlobals::oHandle, k).Handle();
+    const int32_t before = NeedPart(parts_.Handle).Handle();
     const bool textOrFont = iAttrType == 8 || iAttrType == 9;
     int32_t selectedBefore = 0;
     bool selectAnew = true;
     if (ActionInProgress() == 0) {
         Handles_t selected;
-        selectedBefore = Need(prgGlobals::oModSxd, k).GetAllHandles(selected, 1, false);
+        selectedBefore = NeedPart(parts_.ModSxd).GetAllHandles(selected, 1, false);
         bool same = selectedBefore > 0 && UpperBound(h) == UpperBound(selected);
         for (int32_t i = 1; same && i <= selectedBefore; ++i)
             same = h[static_cast<size_t>(i)] == selected[static_cast<size_t>(i)];
@@ -126,8 +126,8 @@ bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant&
             return false;
     }
     if (iAttrType >= 1 && iAttrType <= 9) {
-        cDirect& direct = Need(prgGlobals::oDirect, k);
-        direct.Set_DirectChange(ChangeValue(Need(prgGlobals::oKeloProp, k), iAttrType, vVal));
+        cDirect& direct = NeedPart(parts_.Direct);
+        direct.Set_DirectChange(ChangeValue(NeedPart(parts_.KeloProp), iAttrType, vVal));
         try {
             Command(kCodes[iAttrType].command);
         } catch (...) {
@@ -137,7 +137,7 @@ bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant&
         direct.Erase_DirectChange();
     }
     if (textOrFont) {
-        Need(prgGlobals::oDirect, k).m_SelText.clear();
+        NeedPart(parts_.Direct).m_SelText.clear();
         if (selectedBefore == 0)
             Command(Unselect_c);
     }
@@ -182,12 +182,12 @@ bool cKeloNav::SwapHandles(int32_t h1, int32_t h2)
     if (h1 == 0 || h2 == 0 || h1 == h2)
         return false;
     const int32_t k = klIndex();
-    cDirect& direct = Need(prgGlobals::oDirect, k);
+    cDirect& direct = NeedPart(parts_.Direct);
     direct.SwapHandle1 = h1;
     direct.SwapHandle2 = h2;
     direct.SwapHandleCnt = 0;
     try {
-        Need(prgGlobals::oModSxd, k).Analyze(4);
+        NeedPart(parts_.ModSxd).Analyze(4);
     } catch (...) {
         direct.SwapHandleCnt = 0;
         throw;
@@ -238,7 +238,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
                     Fill_lFlags};
     const Props properties = UpperBound(props[1]) > 0 ? props[1] : Props();
 
-    cGeomLib& geom = Need(prgGlobals::oGeomLib, k);
+    cGeomLib& geom = NeedPart(parts_.GeomLib);
     Floats x, y, z;
     const Floats& g = data[1];
     if (types[1] == Polyline_i || types[1] == Shape_i) {
@@ -257,7 +257,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     if (!ShapeCountFits(UpperBound(x), shapeType) || !PictureReadable(fill, k))
         return 0;
 
-    cHandle& handles = Need(prgGlobals::oHandle, k);
+    cHandle& handles = NeedPart(parts_.Handle);
     std::vector<std::string> keys;
     const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr({0, hShape}, keys) && keys.size() >= 2;
     Handles_t old{0, hShape};
@@ -272,10 +272,10 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
             geom.TransformPointArrays(m, x, y, u);
     }
     const int32_t made = Add_Shape(x, y, z, fill, properties, clr, width, style, layer, shapeType);
-    if (made != 0 && !Need(prgGlobals::oKeloDim, k).UndoPause) {
+    if (made != 0 && !NeedPart(parts_.KeloDim).UndoPause) {
         // The shape's create entry joins the erase before it: one undo
         // step brings the old item back.
-        cModSxd1& ring = Need(prgGlobals::oModSxd1, k);
+        cModSxd1& ring = NeedPart(parts_.ModSxd1);
         std::string entry;
         int16_t pop = 2;
         ring.UndoBuffer(pop, entry);

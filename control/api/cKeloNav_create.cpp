@@ -64,7 +64,7 @@ int32_t cKeloNav::Add_Point(float x1, float y1, float z1, int16_t iClr, int16_t 
                             int16_t iLayer, const Props& sProperties)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdPoint(x1, y1, z1, iClr, iWidth, iPointStyle, iLayer, sProperties);
 }
 
@@ -72,7 +72,7 @@ int32_t cKeloNav::Add_ExternalLines(const std::string& sKey, int16_t iClr, int16
                                     int16_t iLayer, const Props& sProperties)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdExternalItem(sKey, iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
@@ -80,14 +80,14 @@ int32_t cKeloNav::Add_Line(float x1, float y1, float z1, float x2, float y2, flo
                            int16_t iStyle, int16_t iLayer, const Props& sProperties)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdLine(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties, false);
 }
 
 int32_t cKeloNav::Add_Data(const Props& sProperties)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex()).Direct_SxdData(sProperties);
+    return NeedPart(parts_.ModSxd).Direct_SxdData(sProperties);
 }
 
 bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, float xDir, float yDir,
@@ -95,7 +95,7 @@ bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, fl
                        int16_t iLayer)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties, RetHandles);
 }
 
@@ -104,7 +104,7 @@ int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Float
                                  int16_t iLayer, const Props& sProperties)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdBlockLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
@@ -112,7 +112,7 @@ int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats&
                                int16_t iStyle, int16_t iLayer, const Props& sProperties)
 {
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdPolyLine(x1, y1, z1, iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
@@ -129,7 +129,7 @@ int32_t cKeloNav::Add_Ellipse(float xc1, float yc1, float zc1, float aR, float b
     if (a == 0 && b == 0)
         return 0;
     SmallCancel();
-    return Need(prgGlobals::oModSxd, klIndex())
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdEllipse(std::min(x1, x2), std::min(y1, y2), zc1, std::max(x1, x2), std::max(y1, y2), zc1, cx, cy,
                            0, a, b, 0, iClr, iWidth, iStyle, iLayer, sProperties);
 }
@@ -146,7 +146,7 @@ int32_t cKeloNav::Add_Arc(float x1, float y1, float z1, float x2, float y2, floa
 {
     const int32_t k = klIndex();
     float r = 0;
-    Need(prgGlobals::oGeomLib, k).Distance(x1, y1, xc, yc, r);
+    NeedPart(parts_.GeomLib).Distance(x1, y1, xc, yc, r);
     if (r == 0)
         return 0;
     float a1 = 0, a2 = 0;
@@ -159,7 +159,7 @@ int32_t cKeloNav::Add_Arc(float x1, float y1, float z1, float x2, float y2, floa
     const float xm = LibMath::CosDeg(am) * r + xc;
     const float ym = LibMath::SinDeg(am) * r + yc;
     SmallCancel();
-    return Need(prgGlobals::oModSxd, k)
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
@@ -169,7 +169,7 @@ void KeloLinks::MakeArc3Points(int16_t mode, float xc, float yc, float radius, f
 {
     float points = resolution;
     int16_t okadd1 = mode;
-    prgGlobals::Need(prgGlobals::oModSxd1, nav_.klIndex())
+    NeedPart(nav_.Parts().ModSxd1)
         .MakeArc3Points(xc, yc, zr, radius, x1, y1, x2, y2, xr, yr, points, segments, okadd1, colour, {}, width,
                         style);
 }
@@ -185,7 +185,7 @@ int32_t cKeloNav::Add_Text(const std::string& sText, float X, float Y, float z, 
     if (text.empty() || text == "\r")
         return 0;
     const int32_t k = klIndex();
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, k);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     // The stroke fonts are in the DOS Greek code page.
     constexpr int32_t Greek = 30;
     if (prop.Language() == Greek && prop.WinFontsEnabled() == 0)
@@ -193,7 +193,7 @@ int32_t cKeloNav::Add_Text(const std::string& sText, float X, float Y, float z, 
     if (text.back() != '\r')
         text += '\r';
     SmallCancel();
-    return Need(prgGlobals::oModSxd, k)
+    return NeedPart(parts_.ModSxd)
         .Direct_SxdText(text, X, Y, z, scalX, scalY, iTrns, transform, TStyle, iClr, iWidth, iStyle, iLayer,
                         sProperties);
 }
@@ -227,7 +227,7 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
             std::vector<uint8_t> bytes;
             if (!FileExists(file) || !LibMemory::LoadFileBytes(file, bytes))
                 return 0;
-            cMemStream& store = Need(metafile ? prgGlobals::oWMFMem : prgGlobals::oBMPMem, k);
+            cMemStream& store = NeedPart(metafile ? parts_.WMFMem : parts_.BMPMem);
             const std::string key = metafile ? prgSxd4::MetafileStreamKey(file) : prgSxd4::BitmapStreamKey(file);
             const rt::Variant value(QByteArray(reinterpret_cast<const char*>(bytes.data()),
                                                static_cast<qsizetype>(bytes.size())));
@@ -240,7 +240,7 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                                   ? base
                                   : prgSxd4::AddShapeExtents(base, extents, k);
         }
-        return Need(prgGlobals::oModSxd, k)
+        return NeedPart(parts_.ModSxd)
             .Direct_SxdShape(xV, yV, zV, iClr, iWidth, iStyle, iLayer, sProperties, mShape, ShapeType, true);
     } catch (const rt::Error&) {
         return 0;
@@ -253,11 +253,11 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
                             int16_t iStyle, int16_t iLayer, const Props& sProperties, int32_t CurveType)
 {
     const int32_t k = klIndex();
-    cHandle& handles = Need(prgGlobals::oHandle, k);
+    cHandle& handles = NeedPart(parts_.Handle);
     const int32_t before = handles.Handle();
     SmallCancel();
     const std::string points = prgSxd4::XYArraysToString(x1, y1, k);
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.sMySets = PenCodes(iLayer, iClr, iWidth, iStyle);
     try {
         Interpreter().VertexEnergeia(CurveType, std::string(), points, 8, iClr, sProperties);
@@ -285,14 +285,14 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     if (sBlockName.empty() && !FileExists(sKloFile))
         return 0;
     const int32_t k = klIndex();
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
-    cDirect& direct = Need(prgGlobals::oDirect, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cDirect& direct = NeedPart(parts_.Direct);
     int32_t result = 0;
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
         direct.Set_KloInData(sKloFile, sBlockName, x1, y1, z1, sScale, sAngle, sProperties);
-        cHandle& handles = Need(prgGlobals::oHandle, k);
+        cHandle& handles = NeedPart(parts_.Handle);
         const int32_t before = handles.Handle();
         Command(Insert_Klo_c);
         if (handles.Handle() != before)
@@ -311,9 +311,9 @@ bool cKeloNav::Add_DXF(const std::string& sDxfFile, const std::string& sDxfLayer
     if (!FileExists(sDxfFile))
         return false;
     const int32_t k = klIndex();
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
-    cDirect& direct = Need(prgGlobals::oDirect, k);
-    const int32_t before = Need(prgGlobals::oHandle, k).Handle();
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cDirect& direct = NeedPart(parts_.Direct);
+    const int32_t before = NeedPart(parts_.Handle).Handle();
     bool result = false;
     {
         KeepFlag autoAction{dim.AutoAction};
@@ -337,9 +337,9 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
     if (!FileExists(sSVGFile))
         return false;
     const int32_t k = klIndex();
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, k);
-    const int32_t before = Need(prgGlobals::oHandle, k).Handle();
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    const int32_t before = NeedPart(parts_.Handle).Handle();
     bool result = false;
     {
         KeepFlag autoAction{dim.AutoAction};
@@ -365,7 +365,7 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
     Handles_t made;
     if (NewHandlesSince(before, made)) {
         RetHandles = made;
-        Need(prgGlobals::oModSxd, k).PushToUndoLastObjects();
+        NeedPart(parts_.ModSxd).PushToUndoLastObjects();
         result = true;
     }
     dim.AutoAction = false;

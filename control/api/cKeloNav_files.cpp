@@ -11,7 +11,7 @@
 #include "control/common/cDirect.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_items.h"
 #include "platform/win32/SaveFile.h"
@@ -24,7 +24,6 @@
 
 namespace {
 
-template <class T> T& FileSibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 // The new file beside a target, its descriptor closed: the writers open it
 // by path.
@@ -62,7 +61,7 @@ bool WriterStart(cKeloNav& nav, int16_t fSelected, float& x0, float& y0, float& 
     if (x0 != 0 || y0 != 0 || x1 != 0 || y1 != 0)
         return true;
     float z0 = 0, z1 = 0;
-    FileSibling(prgGlobals::oModSxd, nav.klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
+    NeedPart(nav.Parts().ModSxd).GetBounds(x0, x1, y0, y1, z0, z1);
     if (x1 == x0)
         x1 = x0 + 1;
     if (y1 == y0)
@@ -73,16 +72,17 @@ bool WriterStart(cKeloNav& nav, int16_t fSelected, float& x0, float& y0, float& 
 // Runs the drawing of an SVG or SWF output with its writer's flag set and
 // colours for paper: the selected items, or the whole drawing selected for
 // the run and left unselected.
-void DrawForWriter(int32_t k, bool selected, bool cKeloDim::*writerFlag)
+void DrawForWriter(const KeloParts& parts, bool selected, bool cKeloDim::*writerFlag)
 {
-    cKeloDim& dim = FileSibling(prgGlobals::oKeloDim, k);
+    const int32_t k = parts.klIndex;
+    cKeloDim& dim = NeedPart(parts.KeloDim);
     dim.*writerFlag = true;
     const bool keptPrinting = dim.IsPrinting;
     dim.IsPrinting = true;
     if (selected) {
         prgSxd4::RedrawAllHandles(k);
     } else {
-        cModSxd& sxd = FileSibling(prgGlobals::oModSxd, k);
+        cModSxd& sxd = NeedPart(parts.ModSxd);
         sxd.SetAllSelectStr();
         prgSxd4::RedrawAllHandles(k);
         sxd.EraseSelStr();
@@ -117,13 +117,13 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
 
     oSVG.reset();
     oSVG = cSVG::New();
-    oSVG->OriginTopLeft(FileSibling(prgGlobals::oKeloProp, k).OriginTopLeft() != 0);
+    oSVG->OriginTopLeft(NeedPart(parts_.KeloProp).OriginTopLeft() != 0);
     std::optional<win32::ReplacingFile> file = NewFileBeside(sSVGFile);
     if (!file || !oSVG->OpenSVG(file->TempPath(), WidthCm, HeightCm, x0, y0, x1, y1)) {
         oSVG.reset();
         return 0;
     }
-    DrawForWriter(k, fSelected != 0, &cKeloDim::WriteToSVG);
+    DrawForWriter(parts_, fSelected != 0, &cKeloDim::WriteToSVG);
     const bool closed = oSVG->CloseSVG();
     oSVG.reset();
     if (!closed) {
@@ -152,7 +152,7 @@ int16_t cKeloNav::PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHei
         oSWF.reset();
         return 0;
     }
-    DrawForWriter(k, fSelected != 0, &cKeloDim::WriteToSWF);
+    DrawForWriter(parts_, fSelected != 0, &cKeloDim::WriteToSWF);
     oSWF->CloseSWF();
     oSWF.reset();
     return CommitWritten(*file) ? -1 : 0;
@@ -172,9 +172,9 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
     if (!file)
         return 0;
 
-    cKeloProp& prop = FileSibling(prgGlobals::oKeloProp, k);
-    cKeloDim& dim = FileSibling(prgGlobals::oKeloDim, k);
-    cDirect& direct = FileSibling(prgGlobals::oDirect, k);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cDirect& direct = NeedPart(parts_.Direct);
     const int16_t keptRedraw = prop.AutoRedraw();
     prop.AutoRedraw(0);
     Cancel();
@@ -231,14 +231,14 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     if (!file)
         return 0;
     const int32_t k = klIndex();
-    cKeloProp& prop = FileSibling(prgGlobals::oKeloProp, k);
-    cDirect& direct = FileSibling(prgGlobals::oDirect, k);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    cDirect& direct = NeedPart(parts_.Direct);
     const int16_t keptRedraw = prop.AutoRedraw();
     prop.AutoRedraw(0);
     if (fSelected == 0)
         Command(kelonav::Select_All_c);
     float x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
-    FileSibling(prgGlobals::oModSxd, k).GetSelectBounds(x0, y0, z0, x1, y1, z1);
+    NeedPart(parts_.ModSxd).GetSelectBounds(x0, y0, z0, x1, y1, z1);
     direct.Set_DxfOutData(file->TempPath(), x0 + xBase, y0 + yBase, z0 + zBase);
     Command(iType == 0 ? Dxf_Out_c : Dwg_Out_c);
     direct.Erase_DxfOutData();

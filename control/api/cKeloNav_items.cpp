@@ -53,8 +53,8 @@ bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iTy
             Interpreter().GetKeloStatus(status);
             Command(Cancel_c);
         }
-        if (!fKlSelect || Need(prgGlobals::oModSxd, klIndex()).MakeHandleSelectStr(Handles)) {
-            cHandle& handles = Need(prgGlobals::oHandle, klIndex());
+        if (!fKlSelect || NeedPart(parts_.ModSxd).MakeHandleSelectStr(Handles)) {
+            cHandle& handles = NeedPart(parts_.Handle);
             std::vector<std::string> keys;
             const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr(Handles, keys);
             Handles_t made;
@@ -109,7 +109,7 @@ bool cKeloNav::SnapToStepSet(float stepX, float stepY) { return Interpreter().Se
 
 int32_t cKeloNav::GetHandlesUnderSelectCursor(Handles_t& Handles, bool fzSort)
 {
-    if (MouseIsOver() == 0 || !Need(prgGlobals::oKeloDim, klIndex()).SelectIsVisible || ActionInProgress() != 0)
+    if (MouseIsOver() == 0 || !NeedPart(parts_.KeloDim).SelectIsVisible || ActionInProgress() != 0)
         return -1;
     return prgSxd4::NearGetHandlesUnderSelectCursor(Handles, fzSort ? -1 : 0, klIndex());
 }
@@ -143,7 +143,7 @@ bool cKeloNav::SelectItems(Handles_t Handles, int32_t myItemType)
 {
     if (UpperBound(Handles) == 0) {
         Handles.clear();
-        if (Need(prgGlobals::oModSxd, klIndex()).GetAllHandles(Handles, 0, false) == 0)
+        if (NeedPart(parts_.ModSxd).GetAllHandles(Handles, 0, false) == 0)
             return false;
     }
     if (myItemType != 0) {
@@ -212,28 +212,28 @@ bool cKeloNav::MoveItems(Handles_t& Handles, const KeloMove_t& MoveParam)
 
 bool cKeloNav::RotateItems(Handles_t& Handles, const KeloRotate_t& RotateParam, bool fRotateStay)
 {
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     return RunItemAction(Handles, KeloActionParam::Of(RotateParam), Rotate_c, fRotateStay,
                          [&](int16_t v) { prop.RotateStay(v); }, prop.RotateStay());
 }
 
 bool cKeloNav::MirrorItems(Handles_t& Handles, const KeloMirror_t& MirrorParam, bool fMirrorStay)
 {
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     return RunItemAction(Handles, KeloActionParam::Of(MirrorParam), Mirror_c, fMirrorStay,
                          [&](int16_t v) { prop.MirrorStay(v); }, prop.MirrorStay());
 }
 
 bool cKeloNav::ScaleItems(Handles_t& Handles, const KeloScale_t& ScaleParam, bool fScaleStay)
 {
-    cKeloProp& prop = Need(prgGlobals::oKeloProp, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     return RunItemAction(Handles, KeloActionParam::Of(ScaleParam), Scale_c, fScaleStay,
                          [&](int16_t v) { prop.ScaleStay(v); }, prop.ScaleStay());
 }
 
 bool cKeloNav::TransformItems(Handles_t& Handles, const LibMath::Matrix& TransArr33, bool fTransformStay)
 {
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     KeloActionParam param;
     param.matrix = TransArr33;
     return RunItemAction(Handles, param, Transform_m, fTransformStay,

@@ -7,7 +7,7 @@
 
 #include "control/common/KeloEngine.h"
 #include "control/common/cMouse.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 #include "platform/forms/WindowHandles.h"
@@ -24,7 +24,7 @@ int16_t Narrow(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)
 
 cMouse& MouseOf(cKeloNav& nav)
 {
-    cMouse& m = prgGlobals::Need(prgGlobals::oMouse, nav.klIndex());
+    cMouse& m = NeedPart(nav.Parts().Mouse);
     m.Parent(nav.hwnd());
     return m;
 }
@@ -48,7 +48,7 @@ int16_t cKeloNav::CurrentXY(float& X, float& Y)
     if (!fMouseIsOver(cx, cy))
         return 0;
     float x = X, y = Y, flag = 0;
-    prgGlobals::Need(prgGlobals::oModSxd, klIndex()).SxdMouseXY(cx, cy, x, y, flag);
+    NeedPart(parts_.ModSxd).SxdMouseXY(cx, cy, x, y, flag);
     if (!Converted(flag))
         return 0;
     KeloStatus_t status;
@@ -66,7 +66,7 @@ int16_t cKeloNav::LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS)
         return 0;
     int16_t px = static_cast<int16_t>(xL), py = static_cast<int16_t>(yL);
     float flag = 0;
-    prgGlobals::Need(prgGlobals::oModSxd, klIndex()).SxdMouseXY(px, py, xS, yS, flag);
+    NeedPart(parts_.ModSxd).SxdMouseXY(px, py, xS, yS, flag);
     return Converted(flag) ? -1 : 0;
 }
 
@@ -127,7 +127,7 @@ bool cKeloNav::fMouseIsOver(int32_t x, int32_t y)
     // balloon) may cover the point.
     if (x < 0 || y < 0 || x > r.right - r.left || y > r.bottom - r.top)
         return false;
-    return prgGlobals::Need(prgGlobals::oMouse, klIndex()).MouseIsInMyWindow(hwnd_, x, y);
+    return NeedPart(parts_.Mouse).MouseIsInMyWindow(hwnd_, x, y);
 }
 
 int16_t cKeloNav::OtherHasFocus()

@@ -31,7 +31,7 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
 {
     Floats xs(1, 0), ys(1, 0);
     Handles_t all;
-    if (Need(prgGlobals::oModSxd, klIndex()).GetAllHandles(all, 0, false) > 0) {
+    if (NeedPart(parts_.ModSxd).GetAllHandles(all, 0, false) > 0) {
         std::vector<int32_t> types;
         PropLists props;
         DataLists data;
@@ -84,7 +84,7 @@ bool cKeloNav::TextExtentPoint(const std::string& sText, const std::string& sFon
     if (sText.empty())
         return true;
     std::string text = sText, font = sFontName;
-    return Need(prgGlobals::oGraphics, klIndex())
+    return NeedPart(parts_.Graphics)
                .mTextDxDy(text, font, TxtHeight, TxtEscapement, TxtWeight, fItalic, fUnderline, fStrikeOut,
                           lCharSet, dX, dY) != 0;
 }

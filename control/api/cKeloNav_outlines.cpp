@@ -66,9 +66,9 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
     if (n == 0)
         return false;
     const int32_t k = klIndex();
-    cModSxd& sxd = Need(prgGlobals::oModSxd, k);
-    cModSxd2& sxd2 = Need(prgGlobals::oModSxd2, k);
-    cKeloDim& dim = Need(prgGlobals::oKeloDim, k);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    cModSxd2& sxd2 = NeedPart(parts_.ModSxd2);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
 
     int16_t layer = 0, colour = 0, width = 0, style = 0, point = 0, pointType = 0, drawWidth = 0, drawStyle = 0;
     float elevation = 0, height = 0;
@@ -155,7 +155,7 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
                 int32_t last = UpperBound(x);
                 if (last > 1 && x[static_cast<size_t>(last)] == x[1] && y[static_cast<size_t>(last)] == y[1])
                     --last;
-                const LibMath::Settings& settings = prgGlobals::SettingsOf(k);
+                const LibMath::Settings& settings = parts_.Conversion();
                 std::string records;
                 for (int32_t v = 1; v <= last; ++v)
                     records += LibMath::SingleToBin4(settings, x[static_cast<size_t>(v)]) +
@@ -176,7 +176,7 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
     if (answer) {
         OutlineStep([&] {
             std::string range = sxd.GetExplodeStr();
-            Need(prgGlobals::oModKelo, k).PutUndoExplodeStr(sxd, range, method == 1 ? 501 : 502);
+            NeedPart(parts_.ModKelo).PutUndoExplodeStr(sxd, range, method == 1 ? 501 : 502);
         });
         sxd.SetExplodeStr(std::string());
     }

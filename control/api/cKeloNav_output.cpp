@@ -15,7 +15,6 @@
 
 namespace {
 
-template <class T> T& OutputSibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 int32_t Round(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
 
@@ -56,7 +55,7 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
     if (!(sScale > 0))
         sScale = 1;
     const int32_t k = klIndex();
-    cGraphics& device = OutputSibling(prgGlobals::oPrintGraphics, k);
+    cGraphics& device = NeedPart(parts_.PrintGraphics);
     GetDrawingKeloBounds();
     const float keptKlo[4] = {xMinKlo_, yMinKlo_, xMaxKlo_, yMaxKlo_};
     int16_t result = 0;
@@ -64,8 +63,8 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
     const bool explicitWindow = OutputWindow(xMin, yMin, xMax, yMax);
     if (xMin != xMax && yMin != yMax && lWidth > 0 && lHeight > 0 && lWidth < MaxDeviceSize
         && lHeight < MaxDeviceSize) {
-        cModSxd& sxd = OutputSibling(prgGlobals::oModSxd, k);
-        cKeloDim& dim = OutputSibling(prgGlobals::oKeloDim, k);
+        cModSxd& sxd = NeedPart(parts_.ModSxd);
+        cKeloDim& dim = NeedPart(parts_.KeloDim);
         if (!explicitWindow)
             sxd.SetPrintBounds(xMin, xMax, yMin, yMax);
         const int saved = LibMetafile::IsMetafileDC(hDCToPrint) ? 0 : gdi::SaveDC(hDCToPrint);
@@ -79,7 +78,7 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
         ScaleHeight(lHeight);
         sxd.SetKeloBounds(xMin, xMax, yMin, yMax, b[4], b[5]);
         sxd.SetZoomBounds(xMin, xMax, yMin, yMax, -1);
-        if (cMemStream* mem = prgGlobals::oRedrawMem[static_cast<size_t>(k)])
+        if (cMemStream* mem = parts_.RedrawMem)
             mem->DeleteAllData();
         PrintDevice(hDCToPrint);
         PrintWidth_ = lWidth;
@@ -92,7 +91,7 @@ int16_t cKeloNav::PrintTohDC(gdi::HDC& hDCToPrint, int32_t& lWidth, int32_t& lHe
         device.LeftMargin(lLeft);
         device.TopMargin(lTop);
         m_NoApiCircle = -1;
-        OutputSibling(prgGlobals::oKeloProp, k).PrepareColors();
+        NeedPart(parts_.KeloProp).PrepareColors();
 
         if (fSelected != 0)
             prgSxd4::RedrawAllHandles(k);
@@ -129,7 +128,7 @@ int16_t cKeloNav::PrintToWMF(std::string& sMetaFile, int32_t lWidth, int32_t lHe
         return 0;
     if (lWidth <= 0 || lHeight <= 0)
         return 0;
-    cKeloDim& dim = OutputSibling(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.WMFExport = true;
     dim.PauseZoomEvents = true;
     const gdi::HMETAFILE wmf =
@@ -160,7 +159,7 @@ int16_t cKeloNav::CopyToClipboard(int32_t lWidth, int32_t lHeight, int16_t& fSel
         return 0;
     lWidth = Round(lWidth * 2.54);
     lHeight = Round(lHeight * 2.54);
-    cKeloDim& dim = OutputSibling(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.PauseZoomEvents = true;
     const gdi::HMETAFILE wmf = RecordOutput(*this, lWidth, lHeight, Round(lWidth + 25.4), Round(lHeight + 25.4),
                                                      fSelected, xMin, yMin, xMax, yMax, sScale);

@@ -9,7 +9,6 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cModEvents.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_jobs.h"
 #include "platform/print/PrinterJob.h"
@@ -25,7 +24,6 @@
 
 namespace {
 
-template <class T> T& PrintSibling(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 int32_t PrintRound(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
 
@@ -99,8 +97,8 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
     if (fSelected != 0 && isSelected() == 0)
         return 0;
     const int32_t k = klIndex();
-    cKeloDim& dim = PrintSibling(prgGlobals::oKeloDim, k);
-    cKeloProp& prop = PrintSibling(prgGlobals::oKeloProp, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     const DeviceString dev = ReadDeviceString(sPrinterName);
     const bool drawsOnPrinter = dev.mode == DeviceString::None || dev.mode == DeviceString::Range;
 
@@ -188,7 +186,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         OutputWindow(x0, y0, x1, y1);
         if (x0 == x1 || y0 == y1)
             return false;
-        PrintSibling(prgGlobals::oModSxd, k).SetPrintBounds(x0, x1, y0, y1);
+        NeedPart(parts_.ModSxd).SetPrintBounds(x0, x1, y0, y1);
 
         // Scale and margin.
         float w = x1 - x0, h = y1 - y0;
@@ -236,7 +234,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
                 dim.PrintingNowPage(page);
                 if (dev.mode != DeviceString::Count) {
                     int32_t maxPage = dim.PrintingMaxPage;
-                    PrintSibling(prgGlobals::oModEvents, k).RaiseEventPrintingPage(page, maxPage);
+                    NeedPart(parts_.ModEvents).RaiseEventPrintingPage(page, maxPage);
                 }
                 if (!dim.IsPrinting)
                     return false;
@@ -330,7 +328,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         zMinKlo_ = keptKlo6[4], zMaxKlo_ = keptKlo6[5];
         SetDrawingKeloBounds();
     }
-    PrintSibling(prgGlobals::oModSxd, k).ErasePrintBounds();
+    NeedPart(parts_.ModSxd).ErasePrintBounds();
     SetPixelRes(hDC_);
     if (prop.PixelWidth_MM() != 0 || prop.HasNonPrintableLayer()) {
         constexpr int32_t Redraw_c = 31;
@@ -345,7 +343,7 @@ void cKeloNav::CheckWidthAndHeight(int32_t& lWidth, int32_t& lHeight)
         return;
     BoundsDrawing_Calc();
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0, z0 = 0, z1 = 0;
-    PrintSibling(prgGlobals::oModSxd, klIndex()).GetBounds(x0, x1, y0, y1, z0, z1);
+    NeedPart(parts_.ModSxd).GetBounds(x0, x1, y0, y1, z0, z1);
     float w = x1 - x0, h = y1 - y0;
     if (w == 0) w = 1;
     if (h == 0) h = 1;

@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t Save_As_c = 121;
 
-template <class T> T& RegionNeed(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 float Mid(float a, float b) { return static_cast<float>((double(a) + b) / 2); }
 
@@ -40,7 +39,7 @@ std::string TrimRight(std::string s)
 void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
 {
     const int32_t k = klIndex();
-    cKeloProp& prop = RegionNeed(prgGlobals::oKeloProp, k);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     if (!prop.SelectRegionOn())
         return;
     DeleteOldMarkRegion();
@@ -48,18 +47,18 @@ void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
         return;
     if (isSelected() == 0)
         return;
-    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     float x1 = dim.xMinSel, y1 = dim.yMinSel, x2 = dim.xMaxSel, y2 = dim.yMaxSel;
     if (x1 == 0 && y1 == 0 && x2 == 0 && y2 == 0)
         return;
     int32_t px1 = 0, py1 = 0, px2 = 0, py2 = 0;
-    cModSxd& sxd = RegionNeed(prgGlobals::oModSxd, k);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
     sxd.SxdLngPoint(x1, y1, px1, py1);
     sxd.SxdLngPoint(x2, y2, px2, py2);
     // The screen's top is the region's top edge only when y points down.
     if (!prop.OriginTopLeft())
         std::swap(py1, py2);
-    cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k);
+    cKlMarkRegion* grips = parts_.KlMarkRegion;
     if (!grips)
         return;
     grips->InitRegions(hDC_, prop.RegionMarkWidth(), prop.RegionRGBColor(), BackColor_, prop.RegionBoundingBoxOn());
@@ -70,18 +69,18 @@ void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
 void cKeloNav::DeleteNowMarkRegion()
 {
     const int32_t k = klIndex();
-    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn())
+    if (!NeedPart(parts_.KeloProp).SelectRegionOn())
         return;
-    if (cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k))
+    if (cKlMarkRegion* grips = parts_.KlMarkRegion)
         grips->KillRegions();
 }
 
 void cKeloNav::DeleteOldMarkRegion()
 {
     const int32_t k = klIndex();
-    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn())
+    if (!NeedPart(parts_.KeloProp).SelectRegionOn())
         return;
-    if (cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k)) {
+    if (cKlMarkRegion* grips = parts_.KlMarkRegion) {
         grips->Draw();
         grips->KillRegions();
     }
@@ -90,17 +89,17 @@ void cKeloNav::DeleteOldMarkRegion()
 int16_t cKeloNav::MouseInRgn()
 {
     const int32_t k = klIndex();
-    cKlMarkRegion* grips = prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k);
-    if (!grips || ActionInProgress() != 0 || RegionNeed(prgGlobals::oKeloProp, k).RegionDragDisable())
+    cKlMarkRegion* grips = parts_.KlMarkRegion;
+    if (!grips || ActionInProgress() != 0 || NeedPart(parts_.KeloProp).RegionDragDisable())
         return -1;
-    cMouse& m = RegionNeed(prgGlobals::oMouse, k);
+    cMouse& m = NeedPart(parts_.Mouse);
     m.Parent(hwnd_);
     return grips->ClickMark(m.ClientX(), m.ClientY());
 }
 
 int32_t cKeloNav::MouseRgnPointer(int16_t& iRgn)
 {
-    if (!prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, klIndex()))
+    if (!parts_.KlMarkRegion)
         return 0;
     return cKlMarkRegion::MouseRgnPointer(iRgn);
 }
@@ -109,11 +108,11 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
 {
     fNewMousePos = 0;
     const int32_t k = klIndex();
-    if (!prgGlobals::EntryOf(prgGlobals::oKlMarkRegion, k))
+    if (!parts_.KlMarkRegion)
         return 0;
-    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
-    cKeloProp& prop = RegionNeed(prgGlobals::oKeloProp, k);
-    cModSxd& sxd = RegionNeed(prgGlobals::oModSxd, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
     const float w0 = dim.xMaxSel - dim.xMinSel, h0 = dim.yMaxSel - dim.yMinSel;
     float dx = sxd.DrawUnitsX(DragX), dy = sxd.DrawUnitsY(DragY);
     // The grips are numbered by their place on the screen: with y pointing
@@ -193,7 +192,7 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
             cKeloDim& d;
             ~Resume() { d.PauseMouseMove = false; }
         } resume{dim};
-        cMouse& m = RegionNeed(prgGlobals::oMouse, k);
+        cMouse& m = NeedPart(parts_.Mouse);
         m.Parent(hwnd_);
         m.mouseput(px, py);
     }
@@ -205,10 +204,10 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
 int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax)
 {
     const int32_t k = klIndex();
-    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
+    if (!NeedPart(parts_.KeloProp).SelectRegionOn() || isSelected() == 0)
         return 0;
     LibMath::OrderRectS(xMin, yMin, xMax, yMax);
-    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.xMinSelB = xMin;
     dim.yMinSelB = yMin;
     dim.xMaxSelB = xMax;
@@ -226,9 +225,9 @@ int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax,
 int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax)
 {
     const int32_t k = klIndex();
-    if (!RegionNeed(prgGlobals::oKeloProp, k).SelectRegionOn() || isSelected() == 0)
+    if (!NeedPart(parts_.KeloProp).SelectRegionOn() || isSelected() == 0)
         return 0;
-    const cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
+    const cKeloDim& dim = NeedPart(parts_.KeloDim);
     xMin = dim.xMinSel;
     yMin = dim.yMinSel;
     xMax = dim.xMaxSel;
@@ -239,8 +238,8 @@ int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, 
 void cKeloNav::Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle)
 {
     const int32_t k = klIndex();
-    cModSxd& sxd = RegionNeed(prgGlobals::oModSxd, k);
-    cKeloDim& dim = RegionNeed(prgGlobals::oKeloDim, k);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     int16_t layer = 0, colour = 0, width = 0, style = 0, point = 0, pointType = 0, drawWidth = 0, drawStyle = 0;
     float z = 0, h = 0;
     sxd.GetPalette1(layer, colour, width, style, z, h, point, pointType, drawWidth, drawStyle);
@@ -272,7 +271,7 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
     if (!dir.empty() && !LibFileIO::DirExists(dir))
         return 0;
     const int32_t k = klIndex();
-    cDirect& direct = RegionNeed(prgGlobals::oDirect, k);
+    cDirect& direct = NeedPart(parts_.Direct);
     direct.Set_SaveAsFile(dir, name);
     const std::string target = LibFileIO::AddBackslash(dir) + name + ".KLO";
     // The target is not deleted first: the store writes a temporary file

@@ -5,7 +5,7 @@
 
 #include "control/common/KeloFill_t.h"
 #include "control/common/cAutoOSnap.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 #include <cmath>
 #include <cstdint>
@@ -89,6 +89,5 @@ inline bool IsPictureFill(uint8_t type)
 // image kinds, which go to extents); False when they cannot be split off.
 bool PictureFile(const KeloFill_t& fill, std::string& file, float extents[6], int32_t k);
 
-template <class T> T& Need(const std::vector<T*>& array, int32_t k) { return prgGlobals::Need(array, k); }
 
 } // namespace kelonav

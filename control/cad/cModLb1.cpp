@@ -2,15 +2,15 @@
 
 #include "control/common/LibFileIO.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
-cModLb1::cModLb1() : klIndex_(prgGlobals::CurrentIndex) {}
+cModLb1::cModLb1(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cModLb1::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cModLb1::klIndex() { return parts_.klIndex; }
 
 void cModLb1::KillAllBlk(std::string_view pattern)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (!dim || dim->sKeloFile.empty() || pattern.empty())
         return;
     LibFileIO::KillFile(pattern);

@@ -4,17 +4,19 @@
 // and do nothing until the parts they reach exist.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include <cstdint>
 #include <string_view>
 
 class cModLb1 {
 public:
-    cModLb1();
+    explicit cModLb1(const KeloParts& parts);
     cModLb1(const cModLb1&) = delete;
     cModLb1& operator=(const cModLb1&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // Deletes the files matching the pattern (* and ?) when there is a
     // current drawing file; errors are ignored.
@@ -29,5 +31,5 @@ public:
     void EraseMhnSxd() {}
 
 private:
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
 };

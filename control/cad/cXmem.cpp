@@ -3,7 +3,6 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
-#include "control/common/prgGlobals.h"
 
 #include <algorithm>
 #include <bit>
@@ -40,9 +39,9 @@ int64_t SinglePosition(int64_t pos)
 
 } // namespace
 
-cXmem::cXmem() : klIndex_(prgGlobals::CurrentIndex) {}
+cXmem::cXmem(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cXmem::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cXmem::klIndex() { return parts_.klIndex; }
 
 void cXmem::InstallXmem()
 {
@@ -135,7 +134,7 @@ bool cXmem::moveFromToXmem(int16_t energ, int32_t xhandle, float xdoffs, float c
     if (off + static_cast<double>(blockBytes) > static_cast<double>(block.size()) || memoryBytes > memory.size())
         return false;
     const auto o = static_cast<size_t>(off);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     const auto cnt = static_cast<int16_t>(n);
     std::span<uint8_t> blockSide(block.data() + o, blockBytes);
     std::span<uint8_t> memorySide = memory.first(memoryBytes);
@@ -299,7 +298,7 @@ bool cXmem::FileRead(int64_t pos, std::span<uint8_t> out)
         return true;
     try {
         int16_t err = 0;
-        LibFileIO::ReadBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber_, pos, err, out,
+        LibFileIO::ReadBlockAt(parts_.Conversion(), fileNumber_, pos, err, out,
                                static_cast<int16_t>(out.size()), 0);
         return err == 0;
     } catch (const LibFileIO::FileError&) {
@@ -314,7 +313,7 @@ bool cXmem::FileWrite(int64_t pos, std::span<const uint8_t> in)
     bool ok = false;
     try {
         int16_t err = 0;
-        LibFileIO::WriteBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber_, pos, err, in,
+        LibFileIO::WriteBlockAt(parts_.Conversion(), fileNumber_, pos, err, in,
                                 static_cast<int16_t>(in.size()), 0);
         ok = err == 0;
     } catch (const LibFileIO::FileError&) {
@@ -510,7 +509,7 @@ void cXmem::Stream(std::string_view sfil, std::span<uint8_t> memory, int16_t& sb
         capacity_ = 200;
     // The table size is a 16-bit quantity: at most 6,553 entries.
     const size_t tableBytes = (static_cast<size_t>(capacity_) * kEntry) & 0xFFFF;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     bool failed = false;
 
     if (mode == 3) {

@@ -3,9 +3,11 @@
 // released; and Stream, a keyed record file with a fixed index table at its
 // head (the undo ring lives on it).
 //
-// One object per control instance (prgGlobals::oXmem). Block handles are
+// One object per control instance (KeloParts::Xmem). Block handles are
 // 32-bit numbers handed out by this object; 0 is never a handle.
 #pragma once
+
+#include "control/common/KeloParts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,14 +20,14 @@
 
 class cXmem {
 public:
-    cXmem();
+    explicit cXmem(const KeloParts& parts);
     // An open stream gets its waiting records written and its file closed.
     ~cXmem();
     cXmem(const cXmem&) = delete;
     cXmem& operator=(const cXmem&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // answer := 2: blocks are always available.
     void GetXmem(int16_t& answer) const { answer = 2; }
@@ -98,7 +100,7 @@ private:
     void Remember(size_t entry);
     void SetEntry(size_t entry, const uint8_t* bytes);
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     int16_t installed_ = 0;
     std::string handleList_;
     std::map<int32_t, std::vector<uint8_t>> blocks_;

@@ -8,6 +8,8 @@
 // SxdStoreCalls, which the store of the instance implements.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/LibMath.h"
 #include "control/store/SxdCommandCalls.h"
 
@@ -24,13 +26,13 @@ class cModSxd;
 // (control/store) describes them.
 class cModKelo : public SxdCommandCalls {
 public:
-    cModKelo();
+    explicit cModKelo(const KeloParts& parts);
     ~cModKelo() override;
     cModKelo(const cModKelo&) = delete;
     cModKelo& operator=(const cModKelo&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // Takes the pending command of the instance's drawing API layer: when
     // its Command is not 0, copies it into energty and writes 0 back;
@@ -318,7 +320,7 @@ private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
     bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,
                   const std::vector<int16_t>& sxdhndl, int16_t yesxms, std::string& sxdheader, float kMaxBytes);
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     // The styled polyline being collected: rows 1..polyCount_ of x1..z2.
     std::vector<std::array<float, 6>> polyRows_;
     int32_t polyCount_ = 0;

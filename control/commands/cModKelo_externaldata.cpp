@@ -66,7 +66,7 @@ bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t l
 int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock)
 {
     const int32_t k = klIndex();
-    cMemStream& blocks = prgGlobals::Need(prgGlobals::oBlocksMem, k);
+    cMemStream& blocks = NeedPart(parts_.BlocksMem);
     if (!LibFileIO::FileExists(sFile)) {
         // A block the drawing holds but the disk lost is written back first.
         const std::string key = prgSxd4::BlockStreamKey(sFile);
@@ -84,14 +84,14 @@ int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle,
     const std::string_view bytes(reinterpret_cast<const char*>(file.data()), file.size());
     struct Section {
         std::string_view marker;
-        std::vector<cMemStream*>* store; // null: the key table
+        cMemStream* KeloParts::*store; // null: the key table
     };
     const Section sections[] = {
-        {std::string_view("\\BMP\x01", 5), &prgGlobals::oBMPMem},
-        {std::string_view("\\WMF\x01", 5), &prgGlobals::oWMFMem},
-        {std::string_view("\\COORDINATES\x01", 13), &prgGlobals::oCoordinatesMem},
+        {std::string_view("\\BMP\x01", 5), &KeloParts::BMPMem},
+        {std::string_view("\\WMF\x01", 5), &KeloParts::WMFMem},
+        {std::string_view("\\COORDINATES\x01", 13), &KeloParts::CoordinatesMem},
         {std::string_view("\\KEYS\x01", 6), nullptr},
-        {std::string_view("\\BLOCKS\x01", 8), &prgGlobals::oBlocksMem},
+        {std::string_view("\\BLOCKS\x01", 8), &KeloParts::BlocksMem},
     };
     constexpr std::string_view end("\\ENDHEADER\0", 11);
     constexpr size_t window = 20;
@@ -111,9 +111,9 @@ int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle,
             const size_t from = i + s.marker.size();
             size_t used = 0;
             if (s.store)
-                read = MergeEntries(prgGlobals::Need(*s.store, k), bytes.substr(from), used);
+                read = MergeEntries(NeedPart(parts_.*s.store), bytes.substr(from), used);
             else
-                read = MergeKeys(prgGlobals::Need(prgGlobals::oHandle, k).oKeys, bytes.substr(from), used,
+                read = MergeKeys(NeedPart(parts_.Handle).oKeys, bytes.substr(from), used,
                                  lLastHandle, fIsBlock != 0);
             if (read)
                 i = from + used; // the scan goes on behind the section

@@ -47,12 +47,12 @@ void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdma
                              float fwdminy, float fwdmaxz, float fwdminz)
 {
     const int32_t k = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
+    cKeloDim* dim = parts_.KeloDim;
+    cKeloProp* prop = parts_.KeloProp;
     if (dim && dim->Properties_On)
         dim->DrawVersion(2.0f);
     const bool v2 = !dim || dim->DrawVersion() > 1.0f;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(k);
+    const LibMath::Settings& s = parts_.Conversion();
     auto bytes = [&s](std::string_view utf8) { return LibMath::StrConvLCID(s, utf8, 128); };
 
     std::string title = bytes(sName);
@@ -110,7 +110,7 @@ bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
     const size_t close = head.find(std::string_view("]\0", 2));
     if (close == std::string_view::npos || close < 40)
         return false;
-    std::string title = LibMath::StrConvLCID(prgGlobals::SettingsOf(klIndex()), label, 128);
+    std::string title = LibMath::StrConvLCID(parts_.Conversion(), label, 128);
     LibGen::PadOrCut(title, 40, 32);
     bytes.replace(close - 40, 40, title);
     return win32::SaveBytes(file, bytes) == 0;
@@ -134,7 +134,7 @@ void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)
 {
     size = 0;
     const int32_t k = klIndex();
-    if (cMemStream* blocks = prgGlobals::EntryOf(prgGlobals::oBlocksMem, k)) {
+    if (cMemStream* blocks = parts_.BlocksMem) {
         int32_t len = 0;
         const std::string key = prgSxd4::BlockStreamKey(blockFile);
         if (!key.empty() && blocks->ExistData(key, len)) {
@@ -144,7 +144,7 @@ void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)
     }
     std::string path = prgSxd4::FindFileNoCase(blockFile);
     if (!LibFileIO::FileExists(path)) {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+        cKeloDim* dim = parts_.KeloDim;
         const std::string lib = dim ? dim->sLibDir() : std::string();
         const std::string name = path.substr(path.find_last_of("/\\") == std::string::npos
                                                  ? 0
@@ -167,7 +167,7 @@ void cModKelo::NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile)
         blockListFile = 0;
     }
     if (LShow >= 1)
-        if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        if (cModSxd1* s1 = parts_.ModSxd1)
             s1->KillNoKlBlkFiles();
     LShow = 0;
 }

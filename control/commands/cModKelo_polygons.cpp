@@ -3,7 +3,6 @@
 #include "control/commands/cModKelo.h"
 
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -13,7 +12,7 @@ void cModKelo::AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_
 {
     if (MakeVertOn == 2)
         return;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     if (vertices.size() < 16) {
         vertices = LibMath::PackSingles4(s, x1, y1, x2, y2);
         return;
@@ -32,7 +31,7 @@ void cModKelo::AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_
     } else if (!near(x1, y1) && !near(x2, y2)) {
         MakeVertOn = 2;
         vertices.clear();
-        if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()); sxd && sxd->HasLinks())
+        if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
             sxd->Links().ShowMessage(29);
     }
 }
@@ -42,18 +41,18 @@ void cModKelo::ShowSaveParallilogrammo(int16_t ekind, float x1, float y1, float 
 {
     const float x[5] = {x1, x2, x3, x4, x1}, y[5] = {y1, y2, y3, y4, y1};
     if (ekind == 0 || ekind == 2) {
-        PainterCalls& p = prgGlobals::Need(prgGlobals::oModSxd2, klIndex()).Painter();
+        PainterCalls& p = NeedPart(parts_.ModSxd2).Painter();
         for (int i = 0; i < 4; ++i)
             p.SxdLine(x[i], y[i], x[i + 1], y[i + 1], atr);
     }
     if (ekind == 2) {
-        const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+        const LibMath::Settings& s = parts_.Conversion();
         std::string poly;
         for (int i = 0; i < 4; ++i)
             poly += LibMath::PackSingles6(s, x[i], y[i], 0, x[i + 1], y[i + 1], 0);
-        prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).NewDrawPolyLine(3, poly, sProperties);
+        NeedPart(parts_.ModSxd1).NewDrawPolyLine(3, poly, sProperties);
     } else if (ekind == 1) {
-        cModSxd1& s1 = prgGlobals::Need(prgGlobals::oModSxd1, klIndex());
+        cModSxd1& s1 = NeedPart(parts_.ModSxd1);
         for (int i = 0; i < 4; ++i)
             s1.WriteLinesPoints(x[i], y[i], 0, x[i + 1], y[i + 1], 0);
     }

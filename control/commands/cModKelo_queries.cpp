@@ -4,11 +4,11 @@
 
 #include "control/common/LibFileIO.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 void cModKelo::KillRedoStr(std::string& redostr, int16_t& RedoPush)
 {
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex())) {
+    if (cKeloDim* dim = parts_.KeloDim) {
         dim->PushRedoStr.clear();
         const std::string work = dim->sWorkDir();
         if (!work.empty() && LibFileIO::FileExists(work + "~Redo.tmp"))

@@ -6,7 +6,6 @@
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,9 +20,9 @@ int16_t Count16(int64_t n) { return static_cast<int16_t>(static_cast<uint16_t>(n
 
 } // namespace
 
-cModKelo::cModKelo() : klIndex_(prgGlobals::CurrentIndex) {}
+cModKelo::cModKelo(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cModKelo::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cModKelo::klIndex() { return parts_.klIndex; }
 
 void cModKelo::NearWriteSxdObject(int16_t& asisobj, std::string& Objp, int16_t arxcc, int16_t telch, std::string& km,
                                   float& bytes, uint16_t svbytes)
@@ -125,7 +124,7 @@ bool cModKelo::SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8
         return false;
     }
     if (yesxms == 1) {
-        cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
+        cXmem* xmem = parts_.Xmem;
         int32_t handle = 0;
         bool opened = false;
         int16_t erk = 0;
@@ -154,7 +153,7 @@ bool cModKelo::SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8
     if (written) {
         try {
             int16_t err = 0;
-            LibFileIO::WriteBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber, (page - 1) * size, err,
+            LibFileIO::WriteBlockAt(parts_.Conversion(), fileNumber, (page - 1) * size, err,
                                     sxdarr.first(static_cast<size_t>(size)), Count16(size), 0);
             written = err == 0;
         } catch (const LibFileIO::FileError&) {
@@ -190,7 +189,7 @@ bool cModKelo::NearLoadSxddata(float aard, std::span<uint8_t> sxdarr, const std:
             std::fill(bytes.begin(), bytes.end(), uint8_t(0));
     }
     if (ok && sxdheader[p] == '\x01') {
-        cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
+        cXmem* xmem = parts_.Xmem;
         int16_t erk = 0;
         ok = xmem && xmem->moveFromToXmem(1, LibMath::Bin4HiFirstToLong(std::string_view(sxdheader).substr(p + 1, 4)),
                                           0, static_cast<float>(size), bytes, erk, 0);
@@ -202,7 +201,7 @@ bool cModKelo::NearLoadSxddata(float aard, std::span<uint8_t> sxdarr, const std:
             int16_t err = 0;
             ok = fileNumber != 0 && length >= page * size;
             if (ok)
-                LibFileIO::ReadBlockAt(prgGlobals::SettingsOf(klIndex()), fileNumber, (page - 1) * size, err, bytes,
+                LibFileIO::ReadBlockAt(parts_.Conversion(), fileNumber, (page - 1) * size, err, bytes,
                                        Count16(size), 0);
             ok = ok && err == 0;
         } catch (const LibFileIO::FileError&) {
@@ -233,7 +232,7 @@ void cModKelo::NearCloseSxdFiles(SxdStoreCalls& store, std::vector<int16_t>& sxd
             LibFileIO::KillFile(sxdfile[k]);
     }
     if (!sxdheader.empty() && yesxms == 1) {
-        if (cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex())) {
+        if (cXmem* xmem = parts_.Xmem) {
             for (size_t p = 0; p + 5 <= sxdheader.size(); p += 5) {
                 if (sxdheader[p] != '\x01')
                     continue;
@@ -252,7 +251,7 @@ void cModKelo::NearCloseSxdFiles(SxdStoreCalls& store, std::vector<int16_t>& sxd
     for (size_t i = 0; i + 8 <= BFKill.size(); i += 8)
         store.KillBlockFiles(std::string_view(BFKill).substr(i, 8));
     BFKill.clear();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     const std::string work = dim ? dim->sWorkDir() : std::string();
     if (!work.empty()) {
         for (int32_t n = 1; n <= aaChange; ++n) {
@@ -280,7 +279,7 @@ void cModKelo::NearLshow0(SxdStoreCalls& store, int16_t& wasopen, int16_t& LShow
 {
     wasopen = 1;
     LShow = 0;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     const std::string file = dim ? dim->sKeloFile : std::string();
     if (file.size() > 1 && (file.starts_with("A:") || file.starts_with("B:")))
         return;

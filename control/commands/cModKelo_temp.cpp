@@ -2,7 +2,7 @@
 #include "control/commands/cModKelo.h"
 
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -22,7 +22,7 @@ cModKelo::~cModKelo()
 void cModKelo::OpenTempLockFile()
 {
     CloseTempLockFile();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     lockFolder_ = dim ? dim->sDataDir() : std::string();
     if (lockFolder_.empty())
         return;

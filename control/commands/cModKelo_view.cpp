@@ -4,7 +4,7 @@
 #include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/prgSxd4_store.h"
 
 #include <cmath>
@@ -21,7 +21,7 @@ void cModKelo::CalcSxdScreen(int32_t& tx1, int32_t& ty1, int32_t& tx2, int32_t& 
     scrwx = std::fabs(w) < 2147483647.0 ? static_cast<int32_t>(w) : 0;
     scrwy = ymaxv - yminv;
     minscrx = xminv;
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     minscry = prop && prop->OriginTopLeft() != 0 ? yminv : yminv + scrwy;
 }
 
@@ -29,6 +29,6 @@ void cModKelo::OverwriteDrawMode(int16_t mode)
 {
     if (mode != 0 && mode != 1)
         return;
-    prgGlobals::Need(prgGlobals::oKeloDim, klIndex()).CrossHairOn = mode == 1;
-    SurfaceOf(klIndex()).DrawMode(mode == 1 ? 10 : 13);
+    NeedPart(parts_.KeloDim).CrossHairOn = mode == 1;
+    SurfaceOf(parts_).DrawMode(mode == 1 ? 10 : 13);
 }

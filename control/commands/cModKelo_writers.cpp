@@ -13,14 +13,13 @@
 
 namespace {
 
-void PackMatrix(int32_t klIndex, LibMath::Matrix& matrix, std::string& text, int16_t& flag)
+void PackMatrix(const KeloParts& parts, LibMath::Matrix& matrix, std::string& text, int16_t& flag)
 {
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex)) {
+    if (cModSxd1* s1 = parts.ModSxd1) {
         s1->MakeTransString(matrix, text, flag);
         return;
     }
-    cModSxd1 own;
-    own.klIndex(klIndex);
+    cModSxd1 own(parts);
     own.MakeTransString(matrix, text, flag);
 }
 
@@ -33,7 +32,7 @@ std::string cModKelo::sBinaryTrans(int16_t dim3, int16_t transformFlag, int16_t 
 {
     std::string packed;
     int16_t flag = transformFlag;
-    PackMatrix(klIndex(), matrix, packed, flag);
+    PackMatrix(parts_, matrix, packed, flag);
     std::string name(id.substr(0, std::min<size_t>(id.size(), 8)));
     name.resize(8, ' ');
     return Byte(telch) + name + Byte(dim3) + Byte(flag) + packed + std::string(1, '\0') + Byte(telch);
@@ -43,7 +42,7 @@ void cModKelo::NearWriteSxdArc(SxdStoreCalls& store, cAddString& builder, const 
                                float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc,
                                float zc, float xr, float yr, float zr, const std::vector<std::string>& props)
 {
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     builder.Add2Strings(chrS, Byte(5));
     store.AddInObjColorAndLayer(builder);
     builder.Add3Strings(LibMath::PackSingles6(s, x1, y1, z1, x2, y2, z2),
@@ -92,7 +91,7 @@ int32_t cModKelo::NearInsertBLOCK(SxdStoreCalls& store, cAddString& builder, con
         bx2 = std::max(bx2, px);
         by2 = std::max(by2, py);
     }
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     builder.Add2Strings(chrS, Byte(4));
     store.AddInObjColorAndLayer(builder);
     builder.AddString(LibMath::PackSingles6(s, bx1, by1, minZ + z, bx2, by2, maxZ + z));

@@ -3,14 +3,14 @@
 // the world-to-screen mapping, the message texts, commands, its status
 // record, the address of the record written last, and the automatic object
 // snap, and the shape codec and filled-polygon primitive that the shape
-// recorder files and replays through. The engine of each instance implements this and is kept in the
-// instance registry (prgGlobals::oEngine); tests put a fake there.
+// recorder files and replays through. The engine of each instance implements
+// this; the objects reach it as their parts' Engine, tests put a fake there.
 #pragma once
 
 #include "control/common/KeloFill_t.h"
 #include "control/common/KeloSurface.h"
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/KeloParts.h"
 
 #include <array>
 #include <cstdint>
@@ -80,7 +80,7 @@ public:
     virtual std::shared_ptr<cAutoOSnap> NewAutoOSnap() = 0;
     // The drawing surface whose device primitives the painters call; error
     // 91 while the engine has none.
-    virtual KeloSurface& Surface() { prgGlobals::NoObject(); }
+    virtual KeloSurface& Surface() { NoPart(); }
 
     // ---- Shapes (what the shape recorder needs) ----------------------------
     // Vertex arrays hold their vertices at 1..n; index 0 carries none.
@@ -121,7 +121,7 @@ public:
 
 // The drawing surface of an instance's engine; error 91 when the instance
 // has no engine or its engine no surface.
-inline KeloSurface& SurfaceOf(int32_t klIndex)
+inline KeloSurface& SurfaceOf(const KeloParts& parts)
 {
-    return prgGlobals::Need(prgGlobals::oEngine, klIndex).Surface();
+    return NeedPart(parts.Engine).Surface();
 }

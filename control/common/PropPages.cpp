@@ -17,6 +17,14 @@
 
 namespace {
 
+// The settings store of the control that is current: the page belongs to
+// no control's objects, it shows the one that had the focus last.
+cKeloProp* CurrentProp()
+{
+    const KeloParts* parts = prgGlobals::CurrentParts();
+    return parts ? parts->KeloProp : nullptr;
+}
+
 // Twips of the page's layout to pixels.
 int Px(int twips) { return twips / 15; }
 
@@ -111,13 +119,13 @@ PropPagSet::PropPagSet(QWidget* parent) : forms::PropertyPage(QStringLiteral("Se
             combo->Click = [this] { SetChanged(true); };
     }
     // The pen colour of the current control instance.
-    if (const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, prgGlobals::CurrentIndex))
+    if (const cKeloProp* prop = CurrentProp())
         Recolour(prop->ColorPenIndex());
 }
 
 void PropPagSet::Recolour(int index)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, prgGlobals::CurrentIndex);
+    cKeloProp* prop = CurrentProp();
     if (!prop) return;
     // The preview shows the plain palette colour, not one adjusted to the
     // drawing's background.

@@ -1,14 +1,12 @@
 #include "control/common/cDirect.h"
 
 #include "control/common/LibFileIO.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
-cDirect::cDirect() : klIndex_(prgGlobals::CurrentIndex) {}
+cDirect::cDirect(const KeloParts& parts) : parts_(parts) {}
 
 int32_t cDirect::klIndex()
-{
-    return prgGlobals::IndexOrCurrent(klIndex_);
-}
+{ return parts_.klIndex; }
 
 // --- save-as ---------------------------------------------------------------------------
 

@@ -9,6 +9,8 @@
 // A few public variables carry values between the API and the engine.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
@@ -17,7 +19,7 @@
 
 class cDirect {
 public:
-    cDirect();
+    explicit cDirect(const KeloParts& parts);
 
     // --- public variables --------------------------------------------------------
     std::string m_SelText;            // text of the item a text or font change is about
@@ -33,7 +35,7 @@ public:
     int16_t SaveAsResult = 0;         // the answer of the last Save As (-1 saved)
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // --- save-as: no Has member; an empty file name means "ask" ----------------
     void Get_SaveAsFile(std::string& sDir, std::string& sFile) const;
@@ -82,7 +84,7 @@ public:
     void Erase_KloInData();
 
 private:
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
 
     std::string saveDir_, saveFile_;
 

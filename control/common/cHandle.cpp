@@ -2,11 +2,11 @@
 
 #include "control/common/LibGen.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
-cHandle::cHandle() : klIndex_(prgGlobals::CurrentIndex), newHandles_(1, 0) {}
+cHandle::cHandle(const KeloParts& parts) : oKeys(parts), oExtraData(parts), parts_(parts), newHandles_(1, 0) {}
 
-int32_t cHandle::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cHandle::klIndex() { return parts_.klIndex; }
 
 void cHandle::ResetHandle()
 {
@@ -33,7 +33,7 @@ int32_t cHandle::NewHandle()
     std::vector<uint8_t> noPicture{0};
     oMetafile.PushNewData(Handle_, noPicture);
 
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = parts_.KeloDim;
     if (dim && dim->AutoAction) {
         fUser = false;
     } else {

@@ -2,9 +2,10 @@
 // 16,000,000 (they fit the three bytes a record keeps), the per-handle rows
 // of the key, extra-data and picture streams that each new handle opens, and
 // the list of handles made by the user since the container last took it.
-// One allocator per instance, kept in the instance registry
-// (prgGlobals::oHandle).
+// One allocator per instance, reached through its parts (KeloParts::Handle).
 #pragma once
+
+#include "control/common/KeloParts.h"
 
 #include "control/common/cByteStream.h"
 #include "control/common/cStrStream.h"
@@ -22,14 +23,14 @@ public:
     cStrStream oExtraData;   // "\EXTRADATA"
     cByteStream oMetafile;   // "\METARECORDS"
 
-    cHandle();
+    explicit cHandle(const KeloParts& parts);
     cHandle(const cHandle&) = delete;
     cHandle& operator=(const cHandle&) = delete;
 
     static constexpr int32_t MaxHandle = 16000000;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     int32_t Handle() const { return Handle_; }
     void Handle(int32_t value) { Handle_ = value; }
     // Counter 0 and every stream row removed; the new-handles list stays.
@@ -47,7 +48,7 @@ public:
     void EraseNewHandles();
 
 private:
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     int32_t Handle_ = 0;
     std::vector<int32_t> newHandles_; // index 0 unused
     bool overflowShown_ = false;

@@ -6,7 +6,6 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/prgSxd4.h"
-#include "control/common/prgGlobals.h"
 
 #include <QByteArray>
 
@@ -14,7 +13,7 @@
 
 namespace {
 
-KeloEngine* EngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
+KeloEngine* EngineOf(const KeloParts& parts) { return parts.Engine; }
 
 // Stores the folder with its trailing "/" and makes it; a folder that cannot
 // be made is not reported.
@@ -24,22 +23,22 @@ void SetFolder(std::string& field, std::string_view folder)
     LibFileIO::MakeDir(folder);
 }
 
-KeloStatus_t StatusOf(int32_t k)
+KeloStatus_t StatusOf(const KeloParts& parts)
 {
     KeloStatus_t status;
-    if (KeloEngine* engine = EngineOf(k))
+    if (KeloEngine* engine = EngineOf(parts))
         engine->GetKeloStatus(status);
     return status;
 }
 
 } // namespace
 
-cKeloDim::cKeloDim(std::string_view programDir) : klIndex_(prgGlobals::CurrentIndex) { sLibDir(programDir); }
+cKeloDim::cKeloDim(const KeloParts& parts, std::string_view programDir) : parts_(parts) { sLibDir(programDir); }
 
 // Out of line: the recorder's store is only declared in the header.
 cKeloDim::~cKeloDim() = default;
 
-int32_t cKeloDim::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cKeloDim::klIndex() { return parts_.klIndex; }
 
 // ---- Folders ----------------------------------------------------------------------
 std::string cKeloDim::sDirOpt() { return LibFileIO::AddBackslash(sDirOpt_); }
@@ -59,7 +58,7 @@ void cKeloDim::DrawVersion(float version)
     DrawVersion_ = version;
     // Only this instance's converters change: another control's drawing
     // keeps the real format it has.
-    if (LibMath::Settings* s = prgGlobals::EntryOf(prgGlobals::oSettings, klIndex()))
+    if (LibMath::Settings* s = parts_.Settings)
         s->mbfMode = version == 1.0f;
 }
 
@@ -69,7 +68,7 @@ bool cKeloDim::GetDrawingChange()
     const bool was = DrawingChange;
     DrawingChange = false;
     if (was)
-        if (KeloEngine* engine = EngineOf(klIndex()))
+        if (KeloEngine* engine = EngineOf(parts_))
             engine->Command(1);
     return was;
 }
@@ -141,7 +140,7 @@ bool cKeloDim::PrintingPageChanged()
 // ---- Queries of the instance ----------------------------------------------------------
 int16_t cKeloDim::GetCountry()
 {
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     switch (prop ? prop->Language() : 1) {
     case 30: return 1; // Greek
     case 39: return 3; // Italian
@@ -152,16 +151,16 @@ int16_t cKeloDim::GetCountry()
 
 bool cKeloDim::OsnapOrIntersecOn()
 {
-    const KeloStatus_t s = StatusOf(klIndex());
+    const KeloStatus_t s = StatusOf(parts_);
     return s.OsnapOn != 0 || s.intersecon != 0;
 }
 
 bool cKeloDim::SelectForHideOn()
 {
-    const KeloStatus_t s = StatusOf(klIndex());
+    const KeloStatus_t s = StatusOf(parts_);
     if (s.SelectVertices == 1 && s.lineon == 2)
         return true;
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     const bool selectStay = prop ? prop->SelectStay() != 0 : true;
     if (!selectStay && s.selecton == 0)
         return false;
@@ -178,7 +177,7 @@ void cKeloDim::CancelSelectPoints()
 
 void cKeloDim::UndoRec_Add()
 {
-    KeloEngine* engine = EngineOf(klIndex());
+    KeloEngine* engine = EngineOf(parts_);
     if (!engine)
         return;
     prgSxd4::MakeRecordRange(undoRec_, engine->GetLastRecStr());
@@ -197,8 +196,7 @@ void cKeloDim::StartShapeRecorder()
     shapeCount_ = 0;
     shapeCapacity_ = kShapeRows;
     shapeTable_.assign(static_cast<size_t>(kShapeRows) + 1, LibMath::SortRow{});
-    shapeStore_ = std::make_unique<cMemStream>();
-    shapeStore_->klIndex(klIndex());
+    shapeStore_ = std::make_unique<cMemStream>(parts_);
     // Ids are the decimal shape numbers: looked up as numbers, not texts.
     shapeStore_->NumericIndex(1);
 }
@@ -235,7 +233,7 @@ bool cKeloDim::PushShape(const std::vector<float>& lpPointX, const std::vector<f
     row.col1 = shapeCount_;
     row.col2 = mFillType.zOrder;
 
-    KeloEngine* engine = EngineOf(klIndex());
+    KeloEngine* engine = EngineOf(parts_);
     std::string packed = engine ? engine->EncodeShapeRecord(mFillType, lpPointX, lpPointY, z, ShapeType) : std::string();
     // The row stays: the replay finds no text under its number and skips it.
     if (packed.empty())
@@ -258,14 +256,14 @@ bool cKeloDim::PlayAllShapes()
     shapeTable_.resize(static_cast<size_t>(shapeCount_) + 1);
 
     // Animation frames drawn over the old picture no longer fit the new one.
-    if (cMemStream* frames = prgGlobals::EntryOf(prgGlobals::oRedrawMem, klIndex()))
+    if (cMemStream* frames = parts_.RedrawMem)
         if (frames->ExistStream())
             frames->DeleteAllData();
 
     if (shapeCount_ > 1)
         LibMath::QuickSortByCol2(shapeTable_, 1, shapeCount_);
 
-    KeloEngine* engine = EngineOf(klIndex());
+    KeloEngine* engine = EngineOf(parts_);
     for (int32_t r = 1; r <= shapeCount_; ++r) {
         rt::Variant text;
         if (!shapeStore_->PopData(std::to_string(shapeTable_[static_cast<size_t>(r)].col1), text))

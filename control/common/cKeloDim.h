@@ -6,11 +6,13 @@
 // undo-record range, and the shape recorder that layers filled shapes by
 // z-order for one redraw.
 //
-// One object per instance, kept in the instance registry
-// (prgGlobals::oKeloDim). Plain fields are public members; members with
+// One object per instance, reached through its parts
+// (KeloParts::KeloDim). Plain fields are public members; members with
 // behaviour are functions. Flags that pause, redirect or start a job are set
 // and set back by the routine that needs them; nothing counts them.
 #pragma once
+
+#include "control/common/KeloParts.h"
 
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
@@ -28,13 +30,13 @@ class cKeloDim {
 public:
     // programDir: the host's program folder, the first shared block-library
     // folder (sLibDir).
-    explicit cKeloDim(std::string_view programDir);
+    cKeloDim(const KeloParts& parts, std::string_view programDir);
     ~cKeloDim();
     cKeloDim(const cKeloDim&) = delete;
     cKeloDim& operator=(const cKeloDim&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // ---- Own clipboard block ------------------------------------------------
     int32_t CopyKELO = 0; // 0 normal, 1 while copying, 2 while pasting
@@ -248,7 +250,7 @@ private:
     // AddRepaintHandle past its checks.
     void AppendRepaintHandle(int32_t repHandle);
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     std::string sDirOpt_, sDataDir_, sLibDir_, sWorkDir_, sComDir_;
     float DrawVersion_ = 0;
     int32_t PrintingNowPage_ = 0;

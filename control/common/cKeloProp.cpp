@@ -4,7 +4,7 @@
 #include "control/common/cKeloProp.h"
 
 #include "control/common/KeloEngine.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -52,7 +52,7 @@ struct Negative {
     template <class T> T operator()(T v) const { return v < 0 ? static_cast<T>(give) : v; }
 };
 
-KeloEngine* PropEngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
+KeloEngine* PropEngineOf(const KeloParts& parts) { return parts.Engine; }
 
 int16_t Rounded(double v) { return static_cast<int16_t>(rt::RoundHalfEven(v)); }
 
@@ -94,16 +94,16 @@ KELO_PROPERTIES(KELO_DEFINE_SETTER)
 KELO_PROPERTIES(KELO_DEFINE_DEF)
 
 // ---- Life ----------------------------------------------------------------------
-cKeloProp::cKeloProp() : klIndex_(prgGlobals::CurrentIndex)
+cKeloProp::cKeloProp(const KeloParts& parts) : parts_(parts)
 {
     InitProperties();
-    if (KeloEngine* engine = PropEngineOf(klIndex()))
+    if (KeloEngine* engine = PropEngineOf(parts_))
         oAutoOSnap = engine->NewAutoOSnap();
 }
 
 cKeloProp::~cKeloProp() = default;
 
-int32_t cKeloProp::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cKeloProp::klIndex() { return parts_.klIndex; }
 
 void cKeloProp::InitProperties()
 {
@@ -201,14 +201,14 @@ void cKeloProp::OriginTopLeft(KeloBool v)
     if (v == OriginTopLeft_)
         return;
     OriginTopLeft_ = v;
-    if (KeloEngine* engine = PropEngineOf(klIndex()))
+    if (KeloEngine* engine = PropEngineOf(parts_))
         engine->ResetScreen();
 }
 
 void cKeloProp::Language(int32_t v)
 {
     Language_ = v;
-    if (KeloEngine* engine = PropEngineOf(klIndex()))
+    if (KeloEngine* engine = PropEngineOf(parts_))
         engine->ReloadMessages(klIndex());
 }
 

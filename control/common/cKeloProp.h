@@ -5,11 +5,13 @@
 // and the line-style table, the two drawing-file payloads "\LINESTYLES" and
 // "\PROPERTIES", and the exchange with the engine's working variables.
 //
-// One store per instance, kept in the instance registry
-// (prgGlobals::oKeloProp). Booleans are the runtime's 16-bit values
+// One store per instance, reached through its parts (KeloParts::KeloProp).
+// Booleans are the runtime's 16-bit values
 // (True -1, False 0) because some rules test for "exactly True". Texts are
 // UTF-8; the payloads carry them in the instance's code page.
 #pragma once
+
+#include "control/common/KeloParts.h"
 
 #include "control/common/KeloFill_t.h"
 
@@ -236,7 +238,7 @@ public:
 
     // Takes the current instance number, assigns the defaults and asks the
     // instance's engine for the object-snap store.
-    cKeloProp();
+    explicit cKeloProp(const KeloParts& parts);
     ~cKeloProp();
     cKeloProp(const cKeloProp&) = delete;
     cKeloProp& operator=(const cKeloProp&) = delete;
@@ -244,7 +246,7 @@ public:
     KELO_PROPERTIES(KELO_DECLARE_PROPERTY)
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     const std::shared_ptr<xml::Document>& XMLDoc() const { return XMLDoc_; }
     void XMLDoc(std::shared_ptr<xml::Document> doc) { XMLDoc_ = std::move(doc); }
     const MouseDrawingValue& MouseDrawing() const { return MouseDrawing_; }
@@ -354,7 +356,7 @@ private:
     int16_t Cap(int16_t size) const;
 
     KELO_PROPERTIES(KELO_PROPERTY_FIELD)
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     std::shared_ptr<xml::Document> XMLDoc_;
     MouseDrawingValue MouseDrawing_;
     bool fPropertiesRead_ = false;

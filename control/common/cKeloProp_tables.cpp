@@ -7,7 +7,6 @@
 #include "control/common/PrgRest.h"
 #include "control/common/StreamSupport.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 
 #include "platform/runtime/Runtime.h"
 
@@ -18,7 +17,7 @@
 
 namespace {
 
-KeloEngine* TableEngineOf(int32_t k) { return prgGlobals::EntryOf(prgGlobals::oEngine, k); }
+KeloEngine* TableEngineOf(const KeloParts& parts) { return parts.Engine; }
 
 std::string_view TrimBlanks(std::string_view t)
 {
@@ -97,7 +96,7 @@ bool cKeloProp::SetPalColor(int16_t index0, int32_t clr)
 
 int32_t cKeloProp::Background(bool& printing)
 {
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = parts_.KeloDim;
     printing = dim && dim->IsPrinting;
     return printing ? PrintPaperRGBColor_ : BackColor_;
 }
@@ -127,7 +126,7 @@ int32_t cKeloProp::GetPalColor(int16_t index0)
     if (index0 == ColorGridIndex_)
         return Adjust(GridRGBColor_, true, b, printing);
     if (index0 == ColorSelectionIndex_) {
-        const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        const cKeloDim* dim = parts_.KeloDim;
         const int32_t selection = dim ? dim->SelectionRGBColor : 16711680;
         if (dim && dim->SelectionColorOn)
             return Adjust(selection, true, b, printing);
@@ -150,7 +149,7 @@ int32_t cKeloProp::GetPalColorHdc(int16_t index0)
 {
     EnsurePalette();
     // Background's printing test, without the colour: every line asks.
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = parts_.KeloDim;
     const bool printing = dim && dim->IsPrinting;
     if (printing || index0 < 0 || index0 > paletteUBound_ || static_cast<size_t>(index0) >= prepared_.size())
         return GetPalColor(index0);
@@ -204,7 +203,7 @@ void cKeloProp::InitLayers()
 {
     layersUBound_ = 255;
     layerNames_.assign(256, std::string());
-    if (KeloEngine* engine = TableEngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(parts_))
         engine->SetLayerOff(std::vector<int16_t>(256, 0));
 }
 
@@ -213,7 +212,7 @@ int16_t cKeloProp::GetLayers(std::vector<std::string>& sLayers, std::vector<int1
     EnsureLayers();
     sLayers = layerNames_;
     iStatusLayers.assign(256, 0);
-    if (KeloEngine* engine = TableEngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(parts_))
         engine->GetLayerOff(iStatusLayers);
     return 256;
 }
@@ -236,7 +235,7 @@ bool cKeloProp::SetLayers(std::vector<std::string>& sLayers, std::vector<int16_t
             iStatusLayers[i] = 0;
     }
     layersUBound_ = 255;
-    if (KeloEngine* engine = TableEngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(parts_))
         engine->SetLayerOff(iStatusLayers);
     return true;
 }
@@ -246,7 +245,7 @@ int16_t cKeloProp::GetLayerStatus(int16_t layer)
     if (layer < 0 || layer > 255)
         return 0;
     EnsureLayers();
-    KeloEngine* engine = TableEngineOf(klIndex());
+    KeloEngine* engine = TableEngineOf(parts_);
     return engine ? engine->LayerOffVal(layer) : int16_t(0);
 }
 
@@ -434,7 +433,7 @@ void cKeloProp::RefreshLineStylesData()
     for (size_t i = 1; i <= n; ++i)
         for (int16_t j = 1; j <= data.dashCounts[i]; ++j)
             data.dashes(static_cast<int32_t>(i), j) = rows[i][static_cast<size_t>(j)];
-    if (KeloEngine* engine = TableEngineOf(klIndex()))
+    if (KeloEngine* engine = TableEngineOf(parts_))
         engine->SetLineStylesData(data);
 }
 
@@ -442,7 +441,7 @@ void cKeloProp::RefreshLineStylesData()
 bool cKeloProp::SaveLineStylesPayload(std::string& payload)
 {
     EnsureLineStyles();
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     std::string out = StreamSupport::Int16Bytes(lineStyleCount_);
     for (int16_t i = 1; i <= lineStyleCount_; ++i) {
         const std::string bytes = LibMath::StrConvLCID(s, lineStyles_[static_cast<size_t>(i)], 128);
@@ -472,7 +471,7 @@ bool cKeloProp::LoadLineStylesPayload(std::string_view bytes, size_t& used)
     if (static_cast<size_t>(count) > r.Left() / 2)
         return false;
     if (count > 0) {
-        const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+        const LibMath::Settings& s = parts_.Conversion();
         std::vector<std::string> texts(static_cast<size_t>(count) + 1);
         for (size_t i = 1; i <= static_cast<size_t>(count); ++i) {
             int16_t length = 0;

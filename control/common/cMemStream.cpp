@@ -1,7 +1,7 @@
 #include "control/common/cMemStream.h"
 
 #include "control/common/StreamSupport.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -81,11 +81,11 @@ bool HexValue(std::string_view s, int32_t& v)
 
 } // namespace
 
-cMemStream::cMemStream() : klIndex_(prgGlobals::CurrentIndex) {}
+cMemStream::cMemStream(const KeloParts& parts) : parts_(parts) {}
 
 cMemStream::~cMemStream() { DeleteAllData(); }
 
-int32_t cMemStream::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cMemStream::klIndex() { return parts_.klIndex; }
 
 const cMemStream::Entry* cMemStream::EntryAt(int32_t i) const
 {
@@ -204,7 +204,7 @@ void cMemStream::OpenExistCheck()
 
 void cMemStream::PushExistCheck(std::string_view sId)
 {
-    std::string upper = StreamSupport::UpperBytes(sId, LibMath::CodePageOf(prgGlobals::SettingsOf(klIndex())));
+    std::string upper = StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
     if (existSet_.insert(upper).second)
         existList_.push_back(std::move(upper));
 }

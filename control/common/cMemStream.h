@@ -9,6 +9,8 @@
 // are never removed one by one: deleting only disables an entry.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
@@ -20,13 +22,13 @@
 
 class cMemStream {
 public:
-    cMemStream();
+    explicit cMemStream(const KeloParts& parts = KeloParts::None());
     ~cMemStream();
     cMemStream(const cMemStream&) = delete;
     cMemStream& operator=(const cMemStream&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     // 0 none, 1 ids are decimal sequence numbers, 2 ids are "[page~offset]"
     // in hexadecimal. Set once, right after creation.
     int32_t NumericIndex() const { return numericIndex_; }
@@ -105,7 +107,7 @@ private:
     bool PayloadOf(const std::vector<int32_t>& positions, std::string& payload) const;
     void Clear();
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     int32_t numericIndex_ = 0;
     rt::Variant extra_;
     std::vector<Entry> entries_; // position i at entries_[i - 1]

@@ -1,7 +1,7 @@
 #include "control/common/cModEvents.h"
 
 #include "control/common/cGeomLib.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 // ---- A listener's defaults: the arguments stay as raised --------------------------------
 
@@ -28,9 +28,9 @@ void cModEvents::Events::UserOsnap(int32_t&, float&, float&, float&, float&, flo
 
 // ---- Raising -------------------------------------------------------------------------------
 
-cModEvents::cModEvents() : klIndex_(prgGlobals::CurrentIndex) {}
+cModEvents::cModEvents(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cModEvents::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cModEvents::klIndex() { return parts_.klIndex; }
 
 void cModEvents::RaiseEventRepaint()
 {
@@ -110,7 +110,7 @@ void cModEvents::RaiseEventGetExternalData(std::string& sKey, std::vector<float>
     }
     if (x1[0] != x2[0] && y1[0] != y2[0])
         return; // element 0 is a box: the item's extents as given
-    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+    cGeomLib* geom = parts_.GeomLib;
     cGeomLib own; // an instance without its library (a test, a reader) uses its own
     int16_t r = 0;
     (geom ? geom : &own)->ProcessLineArrays(x1, y1, z1, x2, y2, z2, r);

@@ -5,6 +5,8 @@
 // writes (a cancel flag, a point, lines) is what the raiser reads next.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/LibMath.h"
 
 #include <cstdint>
@@ -66,10 +68,10 @@ public:
                                float& NewX, float& NewY, bool& fNoResult);
     };
 
-    cModEvents();
+    explicit cModEvents(const KeloParts& parts);
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     // The control installs itself; nullptr: nobody listens.
     void SetListener(Events* listener) { listener_ = listener; }
 
@@ -98,6 +100,6 @@ public:
                              float& NewX, float& NewY, bool& fNoResult);
 
 private:
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     Events* listener_ = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "control/common/cMouse.h"
 
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Cursor.h"
@@ -19,7 +19,7 @@ int32_t Client16(int v) { return v > 32767 ? -1 : v; }
 
 } // namespace
 
-cMouse::cMouse() : klIndex_(prgGlobals::CurrentIndex)
+cMouse::cMouse(const KeloParts& parts) : parts_(parts)
 {
     win32::TrackInput();
 }
@@ -31,9 +31,7 @@ cMouse::~cMouse()
 }
 
 int32_t cMouse::klIndex()
-{
-    return prgGlobals::IndexOrCurrent(klIndex_);
-}
+{ return parts_.klIndex; }
 
 void cMouse::ButtonsSwap() { win32::SwapMouseButton(true); }
 void cMouse::ButtonsUnswap() { win32::SwapMouseButton(false); }
@@ -86,7 +84,7 @@ bool cMouse::ButtonDownLeft()
 {
     // A click that arrives before the control ever had the focus belongs to
     // whatever gave it the focus.
-    const bool* focused = prgGlobals::EntryOf(prgGlobals::oCtrlEnterFocus, klIndex());
+    const bool* focused = parts_.CtrlEnterFocus;
     if (!focused || !*focused) return false;
     return IsDown(ButtonsSwapped() ? win32::VK_RBUTTON : win32::VK_LBUTTON);
 }

@@ -5,12 +5,14 @@
 // (platform/forms/WindowHandles.h). Coordinates are pixels.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include <cstdint>
 #include <vector>
 
 class cMouse {
 public:
-    cMouse();
+    explicit cMouse(const KeloParts& parts);
     // Frees the pointer and shows it, so that a control that dies while
     // confining or hiding the pointer leaves it usable.
     ~cMouse();
@@ -18,7 +20,7 @@ public:
     cMouse& operator=(const cMouse&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     // The window the client coordinates and mouseput count from.
     int32_t Parent() const { return parent_; }
     void Parent(int32_t hWnd) { parent_ = hWnd; }
@@ -67,6 +69,6 @@ public:
     void ClipToDesktop();
 
 private:
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     int32_t parent_ = 0;
 };

@@ -1,7 +1,7 @@
 #include "control/common/cStrStream.h"
 
 #include "control/common/StreamSupport.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 #include <algorithm>
 
@@ -13,9 +13,9 @@ void EmptyResult(std::vector<int32_t>& handles) { handles.assign(1, 0); }
 
 } // namespace
 
-cStrStream::cStrStream() : klIndex_(prgGlobals::CurrentIndex) {}
+cStrStream::cStrStream(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cStrStream::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cStrStream::klIndex() { return parts_.klIndex; }
 
 int32_t cStrStream::RowOf(int32_t lHandle) const
 {
@@ -74,7 +74,7 @@ void cStrStream::Clear()
 
 std::string cStrStream::Upper(std::string_view text)
 {
-    return StreamSupport::UpperBytes(text, LibMath::CodePageOf(prgGlobals::SettingsOf(klIndex())));
+    return StreamSupport::UpperBytes(text, LibMath::CodePageOf(parts_.Conversion()));
 }
 
 bool cStrStream::ReplaceData(int32_t lHandle, std::string_view v)

@@ -8,6 +8,8 @@
 // compared without regard to case under the instance's code page.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/StreamSupport.h"
 
 #include <cstdint>
@@ -18,13 +20,13 @@
 
 class cStrStream {
 public:
-    cStrStream();
+    explicit cStrStream(const KeloParts& parts = KeloParts::None());
 
     // While False every member but MaxItems and ExistStream does nothing.
     bool Enabled() const { return enabled_; }
     void Enabled(bool value) { enabled_ = value; }
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     int32_t MaxItems() const { return loadedRows_ + static_cast<int32_t>(addedHandles_.size()); }
 
     bool ReplaceData(int32_t lHandle, std::string_view v);
@@ -92,7 +94,7 @@ private:
     std::string Upper(std::string_view text);
 
     bool enabled_ = true;
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     int16_t lastColumn_ = 1; // every row has lastColumn_ + 1 texts
     StreamSupport::Cells texts_; // row by row, column by column
     // Rows 1..loadedRows_ hold handles 1..n (a load, and rows appended for

@@ -3,42 +3,6 @@
 #include "platform/runtime/Runtime.h"
 
 namespace prgGlobals {
-namespace {
-
-// The 24 arrays in their declared order, then the adapter's own.
-template <class F> void ForEachArray(F f)
-{
-    f(oGeomLib);
-    f(oMouse);
-    f(oKeloNav);
-    f(oHandle);
-    f(oKeloProp);
-    f(oKeloDim);
-    f(oDirect);
-    f(oBlocksMem);
-    f(oCoordinatesMem);
-    f(oWMFMem);
-    f(oBMPMem);
-    f(oRedrawMem);
-    f(oModKelo);
-    f(oModLb1);
-    f(oModSxd);
-    f(oModEvents);
-    f(oModSxd1);
-    f(oModSxd2);
-    f(oModSxd3);
-    f(oXmem);
-    f(oBmpScreen);
-    f(oKlMarkRegion);
-    f(oGraphics);
-    f(oPrintGraphics);
-    f(oInstance);
-    f(oEngine);
-    f(oSettings);
-    f(oCtrlEnterFocus);
-}
-
-} // namespace
 
 void AddInstance()
 {
@@ -48,38 +12,47 @@ void AddInstance()
 
 void ResizeRegistry(int32_t n)
 {
-    if (n < 0)
-        return;
-    ForEachArray([n](auto& array) {
-        if (array.size() < static_cast<size_t>(n) + 1)
-            array.resize(static_cast<size_t>(n) + 1, nullptr);
-    });
+    if (n >= 0 && oParts.size() < static_cast<size_t>(n) + 1)
+        oParts.resize(static_cast<size_t>(n) + 1, nullptr);
 }
 
-void ClearInstanceSlots(int32_t& i)
+void Register(const KeloParts& parts)
 {
-    const int32_t index = i;
-    ForEachArray([index](auto& array) {
-        if (index >= 0 && static_cast<size_t>(index) < array.size())
-            array[static_cast<size_t>(index)] = nullptr;
-    });
+    if (parts.klIndex <= 0 || parts.klIndex > InstanceCount)
+        throw rt::Error(5);
+    ResizeRegistry(InstanceCount);
+    oParts[static_cast<size_t>(parts.klIndex)] = &parts;
+}
+
+void ClearInstanceSlots(int32_t i)
+{
+    if (i >= 0 && static_cast<size_t>(i) < oParts.size())
+        oParts[static_cast<size_t>(i)] = nullptr;
+}
+
+const KeloParts& PartsOf(int32_t klIndex)
+{
+    const KeloParts* p =
+        klIndex > 0 && static_cast<size_t>(klIndex) < oParts.size() ? oParts[static_cast<size_t>(klIndex)] : nullptr;
+    if (!p)
+        NoPart();
+    return *p;
+}
+
+const KeloParts* CurrentParts()
+{
+    const int32_t k = CurrentIndex;
+    return k > 0 && static_cast<size_t>(k) < oParts.size() ? oParts[static_cast<size_t>(k)] : nullptr;
 }
 
 KeloInstance& InstanceOf(int32_t klIndex)
 {
-    return Need(oInstance, klIndex);
-}
-
-void NoObject()
-{
-    throw rt::Error(91);
+    return NeedPart(PartsOf(klIndex).Instance);
 }
 
 const LibMath::Settings& SettingsOf(int32_t klIndex)
 {
-    static const LibMath::Settings defaults;
-    const LibMath::Settings* s = EntryOf(oSettings, klIndex);
-    return s ? *s : defaults;
+    return PartsOf(klIndex).Conversion();
 }
 
 } // namespace prgGlobals

@@ -94,11 +94,11 @@ std::string Stamp(const QDateTime& t)
            std::to_string(d.day()) + "\\hr" + std::to_string(h.hour()) + "\\min" + std::to_string(h.minute());
 }
 
-std::string HeaderLine(int32_t klIndex)
+std::string HeaderLine(const KeloParts& parts)
 {
     int32_t charset = cKeloProp::Def_FontCharset();
     std::string font = cKeloProp::Def_FontName();
-    if (const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex)) {
+    if (const cKeloProp* prop = parts.KeloProp) {
         charset = prop->FontCharset();
         font = prop->FontName();
     }
@@ -179,6 +179,7 @@ bool WriteRtfPicture(int16_t fileNumber, std::string_view metafilePath, float wi
 bool ExportRTF(std::string_view path, int32_t source, int32_t width, int32_t height, bool header,
                bool metafileFlag, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     const int64_t wm = 20 * int64_t{width}, hm = 20 * int64_t{height};
     const gdi::HDC rec = gdi::CreateMetaFile();
     gdi::SetMapMode(rec, gdi::MM_ANISOTROPIC);
@@ -217,7 +218,7 @@ bool ExportRTF(std::string_view path, int32_t source, int32_t width, int32_t hei
         bool ok = true;
         try {
             if (header)
-                Append(file, HeaderLine(klIndex));
+                Append(file, HeaderLine(parts));
             ok = WriteRtfPicture(file, temp, static_cast<float>(wm), static_cast<float>(hm));
             if (ok && header)
                 Append(file, "\\par}");

@@ -1,7 +1,6 @@
 // Arcs and ellipses from picked points: the centre and radii of an ellipse,
 // and the segments of an arc through three points, stored as a polyline.
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 
@@ -47,8 +46,8 @@ void cModSxd1::MakeArc3Points(float xc, float yc, float zc, float R, float Start
                               int16_t& okadd1, int16_t colour, const std::vector<std::string>& sProperties,
                               int16_t width, int16_t style)
 {
-    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
-    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    const LibMath::Settings& settings = parts_.Conversion();
     const int16_t mode = okadd1;
     if (ArcPoints == 0)
         ArcPoints = 72;

@@ -1,7 +1,6 @@
 #include "control/store/cModSxd1.h"
 
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
 
 #include <cmath>
 #include <stdexcept>

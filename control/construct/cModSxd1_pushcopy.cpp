@@ -74,14 +74,12 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
                                int16_t isBlock, int16_t IsText, int16_t BLKlen, int16_t colour)
 {
     const int32_t k = klIndex();
-    const LibMath::Settings& set = prgGlobals::SettingsOf(k);
-    cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, k);
-    cModSxd2 own;
-    if (!s2) {
-        own.klIndex(k);
+    const LibMath::Settings& set = parts_.Conversion();
+    cModSxd2* s2 = parts_.ModSxd2;
+    cModSxd2 own(parts_);
+    if (!s2)
         s2 = &own;
-    }
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    const cKeloDim* dim = parts_.KeloDim;
     const bool setProperty = dim && dim->SetProperty;
     float dx = x1dist, dy = y1dist;
     if (OffsetOn != 0) {
@@ -90,7 +88,7 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
             sObjStr.BeginAdd(); // a side point on the line: no copy
             return;
         }
-        if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k))
+        if (cModSxd* sxd = parts_.ModSxd)
             sxd->Links().SxdLine(xyz1[1] + dx, xyz1[2] + dy, xyz1[4] + dx, xyz1[5] + dy, colour);
     }
     // Live, shown, selected unless properties are being set, new; the kind.

@@ -9,7 +9,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
-#include "control/common/prgGlobals.h"
 
 #include <cmath>
 
@@ -67,12 +66,10 @@ void cModSxd1::SetBlocksParam(std::span<uint8_t> buffer, size_t namePos, std::st
                               float mirY1, float mirX2, float mirY2, float ScaleX, float ScaleY, int16_t TranformOn,
                               const LibMath::Matrix& TransArr, int16_t& drawtrans, int16_t& NewBlRange)
 {
-    cModSxd2 own;
-    cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex());
-    if (!s2) {
-        own.klIndex(klIndex());
+    cModSxd2 own(parts_);
+    cModSxd2* s2 = parts_.ModSxd2;
+    if (!s2)
         s2 = &own;
-    }
     int16_t read = 0;
     s2->GetBlockTrans(transBl, BLKT2, BLKdim3, BLKtrans, BLKlen, read);
     if (read == 0) {
@@ -154,7 +151,7 @@ void cModSxd1::DivideLine(int16_t Oshow, std::string& ExplodeStr, float x1, floa
     (void)GrClr; // the marks are shown in colour 0, whatever the pen
     if (DivideCount < 2)
         return;
-    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
     const double n = DivideCount;
     const double dx = (double(x2) - x1) / n, dy = (double(y2) - y1) / n, dz = (double(z2) - z1) / n;
     for (int16_t k = 1; k < DivideCount; ++k) {

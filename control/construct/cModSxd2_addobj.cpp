@@ -3,7 +3,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
-#include "control/common/prgGlobals.h"
 
 namespace {
 
@@ -13,14 +12,14 @@ constexpr int32_t kPolylineChars = 9600; // a polyline record holds at most 400 
 
 void cModSxd2::AddObjXYZdist2(cAddString& builder, const float* xyz, float dx, float dy, float dz)
 {
-    builder.AddString(LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex()), xyz[1] + dx, xyz[2] + dy, xyz[3] + dz,
+    builder.AddString(LibMath::PackSingles6(parts_.Conversion(), xyz[1] + dx, xyz[2] + dy, xyz[3] + dz,
                                             xyz[4] + dx, xyz[5] + dy, xyz[6] + dz));
 }
 
 void cModSxd2::AddInPolylineAddstr(cAddString& builder, float x1, float y1, float z1, float x2, float y2, float z2,
                                    int16_t& ok)
 {
-    const std::string segment = LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex()), x1, y1, z1, x2, y2, z2);
+    const std::string segment = LibMath::PackSingles6(parts_.Conversion(), x1, y1, z1, x2, y2, z2);
     ok = builder.Length() + static_cast<int32_t>(segment.size()) <= kPolylineChars && builder.AddString(segment)
              ? int16_t(1)
              : int16_t(0);

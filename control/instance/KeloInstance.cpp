@@ -19,15 +19,6 @@
 #include "control/store/cModSxd2.h"
 #include "platform/runtime/Runtime.h"
 
-namespace {
-
-template <class T> void Put(std::vector<T*>& array, int32_t klIndex, T* object)
-{
-    array[static_cast<size_t>(klIndex)] = object;
-}
-
-} // namespace
-
 KeloInstance::KeloInstance(std::string_view programDir)
 {
     prgGlobals::AddInstance();
@@ -42,7 +33,6 @@ KeloInstance::KeloInstance(std::string_view programDir, int32_t klIndex, cGeomLi
 {
     if (klIndex <= 0 || klIndex > prgGlobals::InstanceCount)
         throw rt::Error(5);
-    prgGlobals::ResizeRegistry(prgGlobals::InstanceCount);
     klIndex_ = klIndex;
     geomRef_ = &geometry;
     Make(programDir);
@@ -50,52 +40,54 @@ KeloInstance::KeloInstance(std::string_view programDir, int32_t klIndex, cGeomLi
 
 void KeloInstance::Make(std::string_view programDir)
 {
-    // The objects take the current number when they are made, and some ask
-    // their siblings made before them: each is registered as it comes.
+    // The parts are filled as the objects come: some ask the partners made
+    // before them while they are made.
     prgGlobals::CurrentIndex = klIndex_;
-    Put(prgGlobals::oInstance, klIndex_, this);
+    parts_.klIndex = klIndex_;
+    parts_.Instance = this;
+    prgGlobals::Register(parts_);
     settings_ = std::make_unique<LibMath::Settings>();
-    Put(prgGlobals::oSettings, klIndex_, settings_.get());
-    dim_ = std::make_unique<cKeloDim>(programDir);
-    Put(prgGlobals::oKeloDim, klIndex_, dim_.get());
-    prop_ = std::make_unique<cKeloProp>();
-    Put(prgGlobals::oKeloProp, klIndex_, prop_.get());
-    handle_ = std::make_unique<cHandle>();
-    Put(prgGlobals::oHandle, klIndex_, handle_.get());
-    Put(prgGlobals::oGeomLib, klIndex_, geomRef_);
-    events_ = std::make_unique<cModEvents>();
-    Put(prgGlobals::oModEvents, klIndex_, events_.get());
-    direct_ = std::make_unique<cDirect>();
-    Put(prgGlobals::oDirect, klIndex_, direct_.get());
-    blocksMem_ = std::make_unique<cMemStream>();
-    coordinatesMem_ = std::make_unique<cMemStream>();
-    wmfMem_ = std::make_unique<cMemStream>();
-    bmpMem_ = std::make_unique<cMemStream>();
-    redrawMem_ = std::make_unique<cMemStream>();
-    Put(prgGlobals::oBlocksMem, klIndex_, blocksMem_.get());
-    Put(prgGlobals::oCoordinatesMem, klIndex_, coordinatesMem_.get());
-    Put(prgGlobals::oWMFMem, klIndex_, wmfMem_.get());
-    Put(prgGlobals::oBMPMem, klIndex_, bmpMem_.get());
-    Put(prgGlobals::oRedrawMem, klIndex_, redrawMem_.get());
-    xmem_ = std::make_unique<cXmem>();
-    Put(prgGlobals::oXmem, klIndex_, xmem_.get());
-    kelo_ = std::make_unique<cModKelo>();
-    Put<SxdCommandCalls>(prgGlobals::oModKelo, klIndex_, kelo_.get());
-    Put(prgGlobals::oCtrlEnterFocus, klIndex_, &kelo_->CtrlEnterFocus);
-    sxd1_ = std::make_unique<cModSxd1>();
-    Put(prgGlobals::oModSxd1, klIndex_, sxd1_.get());
-    sxd2_ = std::make_unique<cModSxd2>();
-    Put(prgGlobals::oModSxd2, klIndex_, sxd2_.get());
-    sxd_ = std::make_unique<cModSxd>();
-    Put(prgGlobals::oModSxd, klIndex_, sxd_.get());
-    graphics_ = std::make_unique<cGraphics>();
-    Put(prgGlobals::oGraphics, klIndex_, graphics_.get());
-    devGraphics_ = std::make_unique<cGraphics>();
-    Put(prgGlobals::oPrintGraphics, klIndex_, devGraphics_.get());
-    bmpScreen_ = std::make_unique<cBmpScreen>();
-    Put(prgGlobals::oBmpScreen, klIndex_, bmpScreen_.get());
-    markRegion_ = std::make_unique<cKlMarkRegion>();
-    Put(prgGlobals::oKlMarkRegion, klIndex_, markRegion_.get());
+    parts_.Settings = settings_.get();
+    dim_ = std::make_unique<cKeloDim>(parts_, programDir);
+    parts_.KeloDim = dim_.get();
+    prop_ = std::make_unique<cKeloProp>(parts_);
+    parts_.KeloProp = prop_.get();
+    handle_ = std::make_unique<cHandle>(parts_);
+    parts_.Handle = handle_.get();
+    parts_.GeomLib = geomRef_;
+    events_ = std::make_unique<cModEvents>(parts_);
+    parts_.ModEvents = events_.get();
+    direct_ = std::make_unique<cDirect>(parts_);
+    parts_.Direct = direct_.get();
+    blocksMem_ = std::make_unique<cMemStream>(parts_);
+    coordinatesMem_ = std::make_unique<cMemStream>(parts_);
+    wmfMem_ = std::make_unique<cMemStream>(parts_);
+    bmpMem_ = std::make_unique<cMemStream>(parts_);
+    redrawMem_ = std::make_unique<cMemStream>(parts_);
+    parts_.BlocksMem = blocksMem_.get();
+    parts_.CoordinatesMem = coordinatesMem_.get();
+    parts_.WMFMem = wmfMem_.get();
+    parts_.BMPMem = bmpMem_.get();
+    parts_.RedrawMem = redrawMem_.get();
+    xmem_ = std::make_unique<cXmem>(parts_);
+    parts_.Xmem = xmem_.get();
+    kelo_ = std::make_unique<cModKelo>(parts_);
+    parts_.ModKelo = kelo_.get();
+    parts_.CtrlEnterFocus = &kelo_->CtrlEnterFocus;
+    sxd1_ = std::make_unique<cModSxd1>(parts_);
+    parts_.ModSxd1 = sxd1_.get();
+    sxd2_ = std::make_unique<cModSxd2>(parts_);
+    parts_.ModSxd2 = sxd2_.get();
+    sxd_ = std::make_unique<cModSxd>(parts_);
+    parts_.ModSxd = sxd_.get();
+    graphics_ = std::make_unique<cGraphics>(parts_);
+    parts_.Graphics = graphics_.get();
+    devGraphics_ = std::make_unique<cGraphics>(parts_);
+    parts_.PrintGraphics = devGraphics_.get();
+    bmpScreen_ = std::make_unique<cBmpScreen>(parts_);
+    parts_.BmpScreen = bmpScreen_.get();
+    markRegion_ = std::make_unique<cKlMarkRegion>(parts_);
+    parts_.KlMarkRegion = markRegion_.get();
     int16_t hasXmem = 0;
     xmem_->HasXmem(hasXmem);
     sxd_->yesxms = hasXmem;
@@ -126,7 +118,19 @@ KeloInstance& KeloInstance::Of(int32_t klIndex)
 
 void KeloInstance::Engine(KeloEngine* engine)
 {
-    Put(prgGlobals::oEngine, klIndex_, engine);
+    parts_.Engine = engine;
+}
+
+void KeloInstance::Attach(cKeloNav* nav, cMouse* mouse, cModLb1* lb1)
+{
+    parts_.KeloNav = nav;
+    parts_.Mouse = mouse;
+    parts_.ModLb1 = lb1;
+}
+
+void KeloInstance::Raster(cModSxd3* raster)
+{
+    parts_.ModSxd3 = raster;
 }
 
 void KeloInstance::Links(SxdLinks* links)

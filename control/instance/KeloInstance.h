@@ -5,11 +5,15 @@
 // the direct-command mailbox, the painters, the back buffer and the grips.
 //
 // Code that works on a control takes its KeloInstance (or the objects it
-// hands out) by reference. The instance also registers every object in the
-// registry of prgGlobals under its number, the adapter for the routines
-// called with a klIndex, and clears its slots when it ends; two instances
-// in one thread share nothing. The shell's engine object owns one.
+// hands out) by reference. The instance fills the parts (KeloParts) once as
+// it makes its objects and hands them to each; the objects reach each other
+// through them. It registers the parts under its number in prgGlobals (the
+// adapter for the entry points called by number) and clears the entry when
+// it ends; two instances in one thread share nothing. The shell's engine
+// object owns one.
 #pragma once
+
+#include "control/common/KeloParts.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,6 +40,10 @@ class cModSxd2;
 class cGraphics;
 class cBmpScreen;
 class cKlMarkRegion;
+class cKeloNav;
+class cMouse;
+class cModLb1;
+class cModSxd3;
 
 class KeloInstance {
 public:
@@ -44,8 +52,9 @@ public:
     // program's folder (the run-time state's folders start there).
     explicit KeloInstance(std::string_view programDir);
     // The objects of a control that numbered itself already: made under
-    // klIndex (a number of this thread's registry), registered there, with
-    // the geometry library the control made (it stays the control's).
+    // klIndex (a number of this thread's registry; error 5 for another),
+    // registered there, with the geometry library the control made (it stays
+    // the control's).
     KeloInstance(std::string_view programDir, int32_t klIndex, cGeomLib& geometry);
     // Closes the drawing's record files and unregisters the instance.
     ~KeloInstance();
@@ -64,6 +73,15 @@ public:
     void Engine(KeloEngine* engine);
     void Links(SxdLinks* links);
     void FastDraw(FastLinesDraw* draw);
+    // The objects the control makes itself with these parts (the drawing API
+    // layer, the mouse wrapper, the block library), added once they are
+    // made; null takes one back.
+    void Attach(cKeloNav* nav, cMouse* mouse, cModLb1* lb1);
+    // The raster of the view's engine links, added by the links.
+    void Raster(cModSxd3* raster);
+
+    // The parts of this instance, as its objects reach each other.
+    const KeloParts& Parts() const { return parts_; }
 
     LibMath::Settings& Settings() { return *settings_; }
     cKeloProp& Prop() { return *prop_; }
@@ -94,6 +112,7 @@ private:
     void Make(std::string_view programDir);
 
     int32_t klIndex_ = 0;
+    KeloParts parts_;
     bool numberedItself_ = false; // made with a number of its own (not a control's)
     std::unique_ptr<LibMath::Settings> settings_;
     std::unique_ptr<cKeloDim> dim_;

@@ -195,11 +195,11 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
         if (canvas && LibMetafile::PlayMetafileInRect(canvas, xMin, yMin, xMax, yMax, metafile, nMapMode)) {
             uint32_t rop = gdi::SRCCOPY;
             if (fTransparent != 0) {
-                const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+                const cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
                 rop = prop && prop->BackColor() == 0 ? gdi::SRCINVERT : gdi::SRCAND;
             }
             result = gdi::BitBlt(hDC, xMin, yMin, static_cast<int>(w), static_cast<int>(h), canvas, 0, 0, rop);
-            cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+            cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
             if (dim && dim->BitmapHandle != 0) {
                 // Elements (x + 1, y + 1) hold pixel (x, y); row 0 and column 0 stay 0.
                 const size_t cols = static_cast<size_t>(w) + 1, rows = static_cast<size_t>(h) + 1;

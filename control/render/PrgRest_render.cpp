@@ -13,7 +13,7 @@ namespace {
 
 cGeomLib& GeomOf(int32_t klIndex, cGeomLib& local)
 {
-    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
     return g ? *g : local;
 }
 
@@ -27,7 +27,7 @@ int32_t GetTextVectors(std::string sText, std::string sFontName, float height, i
 {
     if (!sText.empty() && sText.back() == '\r')
         sText.pop_back();
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     if (sFontName.empty())
         sFontName = prop ? prop->FontName() : std::string("Arial");
     const int32_t italic = fItalic == -1 ? 1 : 0;

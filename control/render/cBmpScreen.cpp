@@ -1,13 +1,13 @@
 #include "control/render/cBmpScreen.h"
 
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 
 #include <cmath>
 
-cBmpScreen::cBmpScreen()
-    : oBMPGraph(std::make_unique<cGraphics>()),
-      klIndex_(prgGlobals::CurrentIndex)
+cBmpScreen::cBmpScreen(const KeloParts& parts)
+    : oBMPGraph(std::make_unique<cGraphics>(parts)),
+      parts_(parts)
 {
 }
 
@@ -18,9 +18,7 @@ cBmpScreen::~cBmpScreen()
 }
 
 int32_t cBmpScreen::klIndex()
-{
-    return prgGlobals::IndexOrCurrent(klIndex_);
-}
+{ return parts_.klIndex; }
 
 // ---- Stored values passed to the inner painter ---------------------------------------------
 
@@ -106,7 +104,7 @@ void cBmpScreen::MemDC(gdi::HDC v)
 
 int32_t cBmpScreen::GetGridMaskPen()
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     return prop ? prop->GridMaskPen() : gdi::R2_MERGEPEN;
 }
 

@@ -10,6 +10,8 @@
 // on) and 0 otherwise (the caller draws on the window as well).
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/render/cGraphics.h"
 #include "platform/gdi/Gdi.h"
 
@@ -20,7 +22,7 @@
 
 class cBmpScreen {
 public:
-    cBmpScreen();
+    explicit cBmpScreen(const KeloParts& parts);
     ~cBmpScreen();
     cBmpScreen(const cBmpScreen&) = delete;
     cBmpScreen& operator=(const cBmpScreen&) = delete;
@@ -29,7 +31,7 @@ public:
     std::unique_ptr<cGraphics> oBMPGraph;
 
     int32_t klIndex();
-    void klIndex(int32_t v) { klIndex_ = v; }
+    const KeloParts& Parts() const { return parts_; }
     void UnLockBMP(int16_t v) { UnLockBMP_ = v; }
     int16_t UnLockBMP() const { return UnLockBMP_; }
     int32_t pWidth() const { return pWidth_; }
@@ -91,7 +93,7 @@ private:
     bool EnsureBuffer() { return MemDC_ || CreateBuffer() != 0; }
     int16_t Unlocked() const { return UnLockBMP_ == -1 ? -1 : 0; }
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     gdi::HDC hDC_ = 0, MemDC_ = 0;
     int32_t ScaleWidth_ = 0, ScaleHeight_ = 0;
     int32_t DrawMode_ = 13;

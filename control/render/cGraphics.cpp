@@ -6,7 +6,6 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 #include "control/render/cBackBitmap.h"
 #include "control/render/prgNew2.h"
 #include "control/store/cModSxd.h"
@@ -56,8 +55,8 @@ std::string FaceBytes(const LibMath::Settings& s, std::string name)
 
 } // namespace
 
-cGraphics::cGraphics()
-    : klIndex_(prgGlobals::CurrentIndex)
+cGraphics::cGraphics(const KeloParts& parts)
+    : parts_(parts)
 {
 }
 
@@ -71,13 +70,11 @@ cGraphics::~cGraphics()
 }
 
 int32_t cGraphics::klIndex()
-{
-    return prgGlobals::IndexOrCurrent(klIndex_);
-}
+{ return parts_.klIndex; }
 
 cGeomLib& cGraphics::Geom()
 {
-    if (cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex()))
+    if (cGeomLib* g = parts_.GeomLib)
         return *g;
     thread_local cGeomLib own;
     return own;
@@ -194,8 +191,8 @@ void cGraphics::DrawMode(int32_t value)
 
 int32_t cGraphics::GethDCNearestColor(gdi::HDC& myHdc, int32_t lColor)
 {
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
+    const cKeloDim* dim = parts_.KeloDim;
     if (IsPrinterDC_ && prop && prop->PrintAllBlackOn() && dim && dim->IsPrinting)
         return 0;
     if (IsMetafileDC_)
@@ -293,7 +290,7 @@ bool cGraphics::Prepare(int16_t atr, int16_t fIsSel, cKeloProp*& prop)
 {
     if (!hDC_ || atr < 0)
         return false;
-    prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    prop = parts_.KeloProp;
     Ink(prop ? prop->GetPalColorHdc(atr) : 0, fIsSel);
     return true;
 }
@@ -332,7 +329,7 @@ int16_t cGraphics::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t
     cKeloProp* prop = nullptr;
     if (!Prepare(atr, fIsSel, prop))
         return 0;
-    return PlainLine(x1, y1, x2, y2, prop, prop ? prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()) : nullptr);
+    return PlainLine(x1, y1, x2, y2, prop, prop ? parts_.KeloDim : nullptr);
 }
 
 int16_t cGraphics::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
@@ -368,7 +365,7 @@ int16_t cGraphics::EllipseBox(int32_t x11, int32_t y11, int32_t aR, int32_t bR, 
     ToDevicePoint(r, b);
     bool ok = false;
     if (solid) {
-        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        cKeloProp* prop = parts_.KeloProp;
         gdi::HDC dc = hDC_;
         hBrush_ = gdi::CreateSolidBrush(Ref(GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(fillatr) : 0)));
         const gdi::HGDIOBJ old = gdi::SelectObject(hDC_, hBrush_);
@@ -417,7 +414,7 @@ int16_t cGraphics::mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel)
         pWidth(width);
         return -1;
     }
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     ToDevicePoint(x11, y11);
     gdi::HDC dc = hDC_;
     gdi::SetPixelV(hDC_, x11, y11, Ref(GethDCNearestColor(dc, prop ? prop->GetPalColorHdc(atr) : 0)));
@@ -429,7 +426,7 @@ int16_t cGraphics::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vec
 {
     if (!Prepare(atr, fIsSel))
         return 0;
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     const bool roundCaps = prop && prop->RoundEndCapOn();
     int32_t n = static_cast<int32_t>(std::min(xV.size(), yV.size())) - 1;
     if (n >= 1 && xV[static_cast<size_t>(n)] == xV[1] && yV[static_cast<size_t>(n)] == yV[1])
@@ -473,7 +470,7 @@ int16_t cGraphics::mWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, in
                               int16_t fIsSel)
 {
     std::vector<int32_t> xV, yV;
-    if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, klIndex()))
+    if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, parts_))
         return 0;
     return mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel);
 }
@@ -490,7 +487,7 @@ int16_t cGraphics::mNoFilledCircle(int32_t xc, int32_t yc, int32_t r, int16_t at
         return 0;
     const int32_t step = fIsSel == -1 ? 2 : 1;
     ToDevicePoint(xc, yc);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     const int32_t colour = prop ? prop->GetPalColorHdc(atr) : 0;
     auto set = [&](int32_t x, int32_t y) { SetPixelClipped(hDC_, x, y, colour); };
     if (r == 1) {
@@ -550,7 +547,7 @@ int16_t cGraphics::mLineS(float x1, float y1, float x2, float y2, int16_t shBrdC
         geom.MidPoint(x1, y1, x2, y2, mx, my);
         geom.MidPoint(x1, y1, mx, my, q1x, q1y);
         geom.MidPoint(x2, y2, mx, my, q2x, q2y);
-        const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        const cKeloProp* prop = parts_.KeloProp;
         for (auto [px, py] : {std::pair{mx, my}, std::pair{q1x, q1y}, std::pair{q2x, q2y}}) {
             int16_t clr = prop ? prop->ColorBackgroundIndex() : 256, width = 1, style = shBrdStyle;
             links.SxdLineEx(px, py, px, py, clr, width, style);
@@ -624,7 +621,7 @@ gdi::LogFont cGraphics::FontRecord(const std::string& sFontName, int32_t height,
     lf.underline = fUnderline == -1 ? 1 : 0;
     lf.strikeOut = fStrikeOut == -1 ? 1 : 0;
     lf.charSet = static_cast<uint8_t>(lCharSet == -1 ? 1 : lCharSet);
-    lf.faceName = FaceBytes(prgGlobals::SettingsOf(klIndex()), sFontName);
+    lf.faceName = FaceBytes(parts_.Conversion(), sFontName);
     return lf;
 }
 
@@ -635,7 +632,7 @@ int16_t cGraphics::mText(std::string& sText, std::string& sFontName, int32_t xPo
 {
     if (!hDC_ || atr < 0)
         return 0;
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     const int32_t c = prop ? prop->GetPalColorHdc(atr) : 0;
     if (c != ForeColor_)
         ForeColor(c);
@@ -648,8 +645,8 @@ int16_t cGraphics::mDrawText(std::string& sText, std::string& sFontName, int32_t
                              int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int32_t lColor, int16_t atr,
                              int16_t fIsSel, int32_t wFormat, int32_t bx1, int32_t by1, int32_t bx2, int32_t by2)
 {
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
+    const cKeloDim* dim = parts_.KeloDim;
     if (!prop || !hDC_)
         return 0;
     int32_t w = CLng(static_cast<double>(prop->TextWidthToHeightFactor()) * lTxtHeight);
@@ -658,7 +655,7 @@ int16_t cGraphics::mDrawText(std::string& sText, std::string& sFontName, int32_t
     // A character set that does not fit the font record's byte draws nothing.
     if (lCharSet < -1 || lCharSet > 255)
         return 0;
-    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& settings = parts_.Conversion();
     gdi::SetDefaultCodePage(rt::AnsiCodePageOf(settings.currentLcid));
     const std::string ansi = LibMath::StrConvLCID(settings, sText, 128);
     sText = LibMath::StrConvLCID(settings, ansi, 64);
@@ -759,7 +756,7 @@ int16_t cGraphics::SmallText(const std::string& sText, int32_t xPos, int32_t yPo
 {
     if (sText.find_first_not_of(' ') == std::string::npos)
         return -1;
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     const int32_t count = CharCount(sText);
     int32_t x2 = 0, y2 = 0;
     if (lTxtEscapement != 0) {
@@ -798,11 +795,11 @@ int16_t cGraphics::mTextDxDy(std::string& sText, std::string& sFontName, int32_t
                              int32_t lCharSet, int32_t& dX, int32_t& dY)
 {
     dX = dY = 0;
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     const int32_t w = CLng(static_cast<double>(prop ? prop->TextWidthToHeightFactor() : 0.0f) * TxtHeight);
     if (sFontName.empty() || sText.empty() || !hDC_ || lCharSet < -1 || lCharSet > 255)
         return 0;
-    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& settings = parts_.Conversion();
     gdi::SetDefaultCodePage(rt::AnsiCodePageOf(settings.currentLcid));
     const std::string ansi = LibMath::StrConvLCID(settings, sText, 128);
     sText = LibMath::StrConvLCID(settings, ansi, 64);

@@ -12,6 +12,8 @@
 // bytes of the instance's code page.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "platform/gdi/Gdi.h"
@@ -27,7 +29,7 @@ struct LineInk;
 
 class cGraphics {
 public:
-    cGraphics();
+    explicit cGraphics(const KeloParts& parts);
     ~cGraphics();
     cGraphics(const cGraphics&) = delete;
     cGraphics& operator=(const cGraphics&) = delete;
@@ -37,7 +39,7 @@ public:
     int32_t TopMargin() const { return TopMargin_; }
     void TopMargin(int32_t v) { TopMargin_ = v; }
     int32_t klIndex();
-    void klIndex(int32_t v) { klIndex_ = v; }
+    const KeloParts& Parts() const { return parts_; }
     // Greater than 0; 1.0 (and any value not above 0) switches the print
     // transform off.
     float PrintFactor() const { return PrintFactor_; }
@@ -194,7 +196,7 @@ private:
                             int32_t lCharSet);
     cGeomLib& Geom();
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     gdi::HDC hDC_ = 0;
     int32_t ScaleWidth_ = 0, ScaleHeight_ = 0;
     int32_t DrawMode_ = 13;

@@ -5,7 +5,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "platform/media/Media.h"
 
 #include <cstdio>
@@ -15,7 +15,7 @@ int32_t cGraphics::PlayByteAVI(gdi::HDC, int32_t xMin, int32_t yMin, int32_t xMa
 {
     const int32_t n = ++AviCount;
     AviFiles.resize(static_cast<size_t>(n) + 1);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     std::string folder = dim ? dim->sWorkDir() : std::string();
     const std::string file = folder.empty() ? std::string() : LibGen::GetTempFileName("~qn", folder);
     AviFiles[static_cast<size_t>(n)] = file;

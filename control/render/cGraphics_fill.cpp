@@ -70,9 +70,9 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
                                 int32_t lBrdWidth, int16_t shBrdStyle, int16_t fIsSel, int16_t fToDel)
 {
     const int32_t idx = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, idx);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, idx);
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, idx);
+    cKeloDim* dim = parts_.KeloDim;
+    cKeloProp* prop = parts_.KeloProp;
+    cModSxd* sxd = parts_.ModSxd;
     if (dim)
         dim->IsFillPolygon = true;
 
@@ -187,7 +187,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             hBrush_ = 0;
         }
 
-        const LibMath::Settings& settings = prgGlobals::SettingsOf(idx);
+        const LibMath::Settings& settings = parts_.Conversion();
         prgSxd4::HatchPattern hatch;
         prgSxd4::ExVectorPattern symbols;
         bool hatchOk = false, symbolsOk = false;
@@ -349,7 +349,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             rt::OneBased<rt::Variant> files;
             int32_t fileCount = 0;
             if (prgSxd4::UnpackAAFFromBytes(picture.bytes, files, fileCount) && fileCount >= 1) {
-                cMemStream* cache = prgGlobals::EntryOf(prgGlobals::oRedrawMem, idx);
+                cMemStream* cache = parts_.RedrawMem;
                 if (prop && prop->AnimationOn() && cache) {
                     cache->ExtraMemData(rt::Variant(fileCount));
                     const std::string place = std::string("][") +
@@ -400,7 +400,7 @@ int16_t cGraphics::mFillPolygon(const std::vector<float>& lpPointX, const std::v
             if (picture.name.empty())
                 return;
             const bool bitmap = drawType == BMP_f || drawType == ImageBMP_f;
-            cMemStream* store = prgGlobals::EntryOf(bitmap ? prgGlobals::oBMPMem : prgGlobals::oWMFMem, idx);
+            cMemStream* store = bitmap ? parts_.BMPMem : parts_.WMFMem;
             const std::string key =
                 bitmap ? prgSxd4::BitmapStreamKey(picture.name) : prgSxd4::MetafileStreamKey(picture.name);
             int32_t length = 0;

@@ -2,7 +2,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 
 #include <cmath>
 
@@ -21,17 +20,14 @@ gdi::COLORREF MarkRef(int32_t colour)
 
 } // namespace
 
-cKlMarkRegion::cKlMarkRegion() = default;
+cKlMarkRegion::cKlMarkRegion(const KeloParts& parts) : parts_(parts) {}
 
 cKlMarkRegion::~cKlMarkRegion()
 {
     KillRegions();
 }
 
-int32_t cKlMarkRegion::klIndex()
-{
-    return prgGlobals::IndexOrCurrent(klIndex_);
-}
+int32_t cKlMarkRegion::klIndex() { return parts_.klIndex; }
 
 void cKlMarkRegion::KillRegions()
 {
@@ -51,7 +47,7 @@ void cKlMarkRegion::KillRegions()
 void cKlMarkRegion::InitRegions(gdi::HDC hDC, int32_t MarkWidth, int32_t RgnColor, int32_t lBackColor,
                                 int16_t fBoundingBox)
 {
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     const bool dragDisabled = prop && prop->RegionDragDisable();
     if (dragDisabled)
         MarkWidth = 0;

@@ -6,6 +6,8 @@
 // grip shows. Coordinates are window pixels, y downward.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "platform/gdi/Gdi.h"
 
 #include <array>
@@ -13,13 +15,13 @@
 
 class cKlMarkRegion {
 public:
-    cKlMarkRegion();
+    explicit cKlMarkRegion(const KeloParts& parts);
     ~cKlMarkRegion();
     cKlMarkRegion(const cKlMarkRegion&) = delete;
     cKlMarkRegion& operator=(const cKlMarkRegion&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t v) { klIndex_ = v; }
+    const KeloParts& Parts() const { return parts_; }
     // Forgets the grips; marks still on the window stay there.
     void KillRegions();
     // Prepares the grips for the DC (drawing nothing); MarkWidth is the side
@@ -45,7 +47,7 @@ private:
     void PaintGrips();
     void ComputeGrips();
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     gdi::HDC TargetDC_ = 0;
     int32_t GripCount_ = 0;
     int32_t MarkWidth_ = 0, HalfMarkWidth_ = 0;

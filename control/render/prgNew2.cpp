@@ -22,9 +22,9 @@ int32_t RoundEven(double v)
     return static_cast<int32_t>(std::nearbyint(v));
 }
 
-cGeomLib& GeomOf(int32_t klIndex)
+cGeomLib& GeomOf(const KeloParts& parts)
 {
-    if (cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex))
+    if (cGeomLib* g = parts.GeomLib)
         return *g;
     thread_local cGeomLib own;
     return own;
@@ -90,7 +90,7 @@ bool LegacySetDiffers(const LibMath::Settings& s)
 } // namespace
 
 bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t width, std::vector<int32_t>& xV,
-                     std::vector<int32_t>& yV, int32_t klIndex)
+                     std::vector<int32_t>& yV, const KeloParts& parts)
 {
     const float hw = static_cast<float>(width) / 2;
     float dx = 0, dy = 0;
@@ -99,7 +99,7 @@ bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t wid
     else if (y1 == y2)
         dy = static_cast<float>(RoundEven(hw));
     else
-        GeomOf(klIndex).PerpendicularOffset(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+        GeomOf(parts).PerpendicularOffset(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                                             static_cast<float>(y2), hw, static_cast<float>(x1),
                                             static_cast<float>(y1 - 1), dx, dy);
     const double px[8] = {0, double(x1), x1 + dx, x2 + dx, double(x2), x2 - dx, x1 - dx, double(x1)};
@@ -213,7 +213,7 @@ int32_t GetSystemDefaultLCID()
 
 void CheckRegionalSettings(int32_t klIndex, const ByteRoundTrip& trip)
 {
-    LibMath::Settings* s = prgGlobals::EntryOf(prgGlobals::oSettings, klIndex);
+    LibMath::Settings* s = prgGlobals::PartsOf(klIndex).Settings;
     if (!s)
         return;
     s->currentLcid = GetSystemDefaultLCID();

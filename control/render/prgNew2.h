@@ -6,6 +6,7 @@
 // Angles are degrees, counter-clockwise in a y-up frame (0 along +x).
 #pragma once
 
+#include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
 
 #include <cstdint>
@@ -20,7 +21,7 @@ namespace prgNew2 {
 // width whose middle line is the segment, with square ends: start, one
 // side, end, other side, start again. Always true.
 bool WideLinePolygon(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t width, std::vector<int32_t>& xV,
-                     std::vector<int32_t>& yV, int32_t klIndex);
+                     std::vector<int32_t>& yV, const KeloParts& parts);
 
 // a x + b y + c = 0 through the two points; a coefficient below 0.05 in
 // size becomes 0.

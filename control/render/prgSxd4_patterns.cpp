@@ -132,7 +132,7 @@ Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, 
 void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int32_t klIndex)
 {
     cGeomLib own;
-    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
     (g ? g : &own)->TransformPoint(fx, fy, m);
     x = Nearest(fx);
@@ -141,7 +141,7 @@ void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int3
 
 void WorldToDevice(const DeviceMapping& d, float x, float y, int32_t& px, int32_t& py)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, d.klIndex);
+    cModSxd* sxd = prgGlobals::PartsOf(d.klIndex).ModSxd;
     if (sxd)
         sxd->Links().SxdLngPoint(x, y, px, py);
     else {
@@ -365,12 +365,12 @@ bool DrawExVectorPattern(const DeviceMapping& d, const ExVectorPattern& pattern,
         return static_cast<float>(s * (std::abs(j) - 1)) * cell + origin;
     };
     cGeomLib own;
-    cGeomLib* gl = prgGlobals::EntryOf(prgGlobals::oGeomLib, d.klIndex);
+    cGeomLib* gl = prgGlobals::PartsOf(d.klIndex).GeomLib;
     cGeomLib& g = gl ? *gl : own;
     auto toView = [&](float x, float y, int32_t& px, int32_t& py) {
         if (transform)
             g.TransformPoint(x, y, m);
-        cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, d.klIndex);
+        cModSxd* sxd = prgGlobals::PartsOf(d.klIndex).ModSxd;
         if (sxd)
             sxd->Links().SxdLngPoint(x, y, px, py);
         else {

@@ -19,7 +19,7 @@ size_t Count(const std::vector<float>& x, const std::vector<float>& y)
 void ScreenPoint(float x, float y, int32_t& px, int32_t& py, int32_t klIndex)
 {
     px = py = 0;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex))
+    if (cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd)
         sxd->Links().SxdLngPoint(x, y, px, py);
 }
 
@@ -69,7 +69,7 @@ bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1
     // A first outline without a side makes no region to test against.
     if (n1 < 2)
         return false;
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     if (dim && dim->KeloSynt < 1) {
         int16_t ok = 0;
         GeomOf(klIndex).PolygonRelation(x1, y1, x2, y2, relation, ok);

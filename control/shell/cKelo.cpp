@@ -39,12 +39,6 @@ std::unique_ptr<com::Object> Create(const char* name)
     return object;
 }
 
-template <class T> void Put(std::vector<T*>& array, int32_t k, T* object)
-{
-    prgGlobals::ResizeRegistry(k);
-    array[static_cast<size_t>(k)] = object;
-}
-
 } // namespace
 
 void cKelo::RegisterClasses()
@@ -107,7 +101,7 @@ void cKelo::SetIndex()
     });
     step([&] { prgGlobals::CurrentIndex = klIndex_; });
     step([&] {
-        if (!prgGlobals::EntryOf(prgGlobals::oKeloNav, klIndex_))
+        if (!nav_)
             CreateEngineObjects();
     });
     step([&] { StoreReferences(); });
@@ -123,6 +117,12 @@ void cKelo::SetIndex()
 
 void cKelo::ReleaseEngineObjects()
 {
+    // The instance outlives the objects the control made: take them out of
+    // its parts first.
+    if (instance_) {
+        instance_->Attach(nullptr, nullptr, nullptr);
+        instance_->Engine(nullptr);
+    }
     links_.reset();
     modLb1_.reset();
     nav_.reset();
@@ -144,45 +144,21 @@ void cKelo::CreateEngineObjects()
     geom_ = dynamic_cast<cGeomLib*>(geomObject_.get());
     if (!geom_)
         throw rt::Error(13);
-    mouse_ = std::make_unique<cMouse>();
-    instance_ = std::make_unique<KeloInstance>(win32::AppPath().toStdString(), prgGlobals::CurrentIndex, *geom_);
-    nav_ = std::make_unique<cKeloNav>();
-    modLb1_ = std::make_unique<cModLb1>();
+    instance_ = std::make_unique<KeloInstance>(win32::AppPath().toStdString(), klIndex_, *geom_);
+    mouse_ = std::make_unique<cMouse>(instance_->Parts());
+    nav_ = std::make_unique<cKeloNav>(instance_->Parts());
+    modLb1_ = std::make_unique<cModLb1>(instance_->Parts());
     links_ = std::make_unique<KeloLinks>(*instance_, *nav_);
 }
 
 void cKelo::StoreReferences()
 {
-    const int32_t k = klIndex_;
-    KeloInstance* in = instance_.get();
-    Put(prgGlobals::oKeloNav, k, nav_.get());
-    Put(prgGlobals::oGeomLib, k, geom_);
-    Put(prgGlobals::oMouse, k, mouse_.get());
-    Put(prgGlobals::oHandle, k, in ? &in->Handles() : nullptr);
-    Put(prgGlobals::oKeloProp, k, in ? &in->Prop() : nullptr);
-    Put(prgGlobals::oKeloDim, k, in ? &in->Dim() : nullptr);
-    Put(prgGlobals::oDirect, k, in ? &in->Direct() : nullptr);
-    Put(prgGlobals::oBlocksMem, k, in ? &in->BlocksMem() : nullptr);
-    Put(prgGlobals::oCoordinatesMem, k, in ? &in->CoordinatesMem() : nullptr);
-    Put(prgGlobals::oWMFMem, k, in ? &in->WMFMem() : nullptr);
-    Put(prgGlobals::oBMPMem, k, in ? &in->BMPMem() : nullptr);
-    Put(prgGlobals::oRedrawMem, k, in ? &in->RedrawMem() : nullptr);
-    Put(prgGlobals::oModKelo, k, in ? static_cast<SxdCommandCalls*>(&in->Commands()) : nullptr);
-    Put(prgGlobals::oModLb1, k, modLb1_.get());
-    Put(prgGlobals::oModSxd, k, in ? &in->Store() : nullptr);
-    Put(prgGlobals::oModEvents, k, oModEventsC());
-    Put(prgGlobals::oModSxd1, k, in ? &in->Store1() : nullptr);
-    Put(prgGlobals::oModSxd2, k, in ? &in->Store2() : nullptr);
-    Put(prgGlobals::oModSxd3, k, links_ ? &links_->Raster() : nullptr);
-    Put(prgGlobals::oXmem, k, in ? &in->Xmem() : nullptr);
-    Put(prgGlobals::oBmpScreen, k, in ? &in->BackBuffer() : nullptr);
-    Put(prgGlobals::oKlMarkRegion, k, in ? &in->Grips() : nullptr);
-    Put(prgGlobals::oGraphics, k, in ? &in->Painter() : nullptr);
-    Put(prgGlobals::oPrintGraphics, k, in ? &in->DevicePainter() : nullptr);
-    // The adapter's own entries.
-    Put(prgGlobals::oInstance, k, in);
-    Put<KeloEngine>(prgGlobals::oEngine, k, nav_.get());
-    Put(prgGlobals::oSettings, k, in ? &in->Settings() : nullptr);
+    // The objects the control made join the parts of its instance, once:
+    // the instance registered them under the control's number.
+    if (!instance_)
+        return;
+    instance_->Attach(nav_.get(), mouse_.get(), modLb1_.get());
+    instance_->Engine(nav_.get());
 }
 
 int16_t cKelo::CheckLowMemory()

@@ -1,15 +1,16 @@
 // The drawing control: the widget a host places on its form. Here its
 // instance number and activation: on its first call a control takes the
 // next number of its thread's instance registry (prgGlobals), creates its
-// engine objects, and on every call makes itself current and stores its
-// engine objects in the registry under its number (SetIndex).
+// engine objects, and on every call makes itself current (SetIndex).
 //
 // The control owns its engine objects: the scroll-bar object, the
 // geometry library, the mouse wrapper, the instance object (KeloInstance:
-// store, settings, state, stores, painters), the drawing API layer
-// (cKeloNav), cModLb1 and the engine links of its view. The registry only
-// shares references to them; a control destroyed without termination still
-// clears its slots.
+// store, settings, state, stores, painters, and the parts, KeloParts, that
+// its objects reach each other through), the drawing API layer (cKeloNav),
+// cModLb1 and the engine links of its view. The objects it makes itself
+// take the instance's parts and join them once made; the instance alone
+// registers the parts under the control's number, and a control destroyed
+// without termination still clears its entry.
 #pragma once
 
 #include "platform/com/Com.h"
@@ -164,8 +165,8 @@ private:
     // True (-1) under 10,000 KB of available physical memory; the message
     // is shown once per instance.
     int16_t CheckLowMemory();
-    // Stores the control's engine objects into the registry entries at its
-    // number.
+    // Adds the objects the control made (and its engine) to its instance.s
+    // parts.
     void StoreReferences();
     void ReleaseEngineObjects();
     // The shell's parts: its host, routines, timer, lens template and

@@ -120,9 +120,9 @@ void StringToMatrix(LibMath::Matrix& m, const std::string& text, int16_t& flag, 
 
 void SetMouseType(float mouseType, int32_t klIndex)
 {
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex))
+    if (cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim)
         dim->MouseType = mouseType;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex))
+    if (cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd)
         sxd->Links().Mouseins();
 }
 

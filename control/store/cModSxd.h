@@ -10,6 +10,8 @@
 // last-record members of KeloEngine with the members of the same names.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/store/SxdCommandCalls.h"
 #include "control/common/KeloAttributes_t.h"
 #include "control/common/KeloFill_t.h"
@@ -34,12 +36,12 @@ public:
     static constexpr int32_t PageBytes = 64000;
     static constexpr int32_t BufferBytes = 64010; // the page and ten zero bytes
 
-    cModSxd();
+    explicit cModSxd(const KeloParts& parts);
     cModSxd(const cModSxd&) = delete;
     cModSxd& operator=(const cModSxd&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
     // The engine parts outside the store; null detaches them.
     void Links(SxdLinks* links) { links_ = links; }
     // The attached engine parts; error 91 when none are attached.
@@ -609,7 +611,7 @@ private:
     } headCache_;
     void EnsureLayerFlags();
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     SxdLinks* links_ = nullptr;
     bool closingAlone_ = false; // CloseSxdFilesAlone runs
 

@@ -1,14 +1,14 @@
 #include "control/store/cModSxd1.h"
 
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/common/prgSxd4.h"
 
 #include <algorithm>
 #include <cmath>
 
-cModSxd1::cModSxd1() : klIndex_(prgGlobals::CurrentIndex) {}
+cModSxd1::cModSxd1(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cModSxd1::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cModSxd1::klIndex() { return parts_.klIndex; }
 
 void cModSxd1::MakeExplodeStr(std::string& range, std::string_view address)
 {
@@ -38,7 +38,7 @@ void cModSxd1::MakeTransString(LibMath::Matrix& m, std::string& text, int16_t& f
         LibMath::MatIdentity(m);
         flag = 0;
     }
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     text.clear();
     for (int32_t i = 1; i <= 3; ++i)
         text += LibMath::PackSingles3(s, m(i, 1), m(i, 2), m(i, 3));

@@ -5,6 +5,8 @@
 // (control/store) and reach their siblings through the instance registry.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/LibMath.h"
 
 #include <cstddef>
@@ -18,12 +20,12 @@ class cAddString;
 
 class cModSxd1 {
 public:
-    cModSxd1();
+    explicit cModSxd1(const KeloParts& parts);
     cModSxd1(const cModSxd1&) = delete;
     cModSxd1& operator=(const cModSxd1&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // A record range: the first and the latest record address (3 characters
     // each). An empty range becomes the address twice; otherwise characters
@@ -416,6 +418,6 @@ private:
     bool UndoStore(const std::string& entry);
     std::string UndoFile();
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     std::string chrS_;
 };

@@ -6,7 +6,7 @@
 #include "control/store/PrgRest_store.h"
 
 #include "control/common/cGeomLib.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -46,7 +46,7 @@ void cModSxd2::GetBlockTrans(std::string_view text, LibMath::Matrix& matrix, int
         return;
     LibMath::Matrix m(3, 3);
     int16_t kind = static_cast<uint8_t>(text[1]);
-    PrgRest::StringToMatrix(m, std::string(text.substr(2, 36)), kind, prgGlobals::SettingsOf(klIndex()));
+    PrgRest::StringToMatrix(m, std::string(text.substr(2, 36)), kind, parts_.Conversion());
     for (int32_t r = 1; r <= 3; ++r)
         for (int32_t c = 1; c <= 3; ++c)
             if (!std::isfinite(m(r, c)))
@@ -86,12 +86,10 @@ void cModSxd1::MakeChildsBlock(std::span<uint8_t> buffer, size_t namePos, const 
     const auto from = buffer.begin() + static_cast<std::ptrdiff_t>(namePos + kNameField);
     childBL.assign(from, from + static_cast<uint16_t>(BLKlen));
 
-    cModSxd2 own;
-    cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex());
-    if (!s2) {
-        own.klIndex(klIndex());
+    cModSxd2 own(parts_);
+    cModSxd2* s2 = parts_.ModSxd2;
+    if (!s2)
         s2 = &own;
-    }
     LibMath::Matrix parent = Identity3();
     int16_t pDim = 0, pKind = 0, pOk = 0;
     if (!ParentBL.empty())
@@ -110,7 +108,7 @@ void cModSxd1::MakeChildsBlock(std::span<uint8_t> buffer, size_t namePos, const 
             // Child first, then parent: a point of the nested block goes
             // through its own insert, then through the outer one.
             cGeomLib local;
-            cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+            cGeomLib* geom = parts_.GeomLib;
             if (!geom)
                 geom = &local;
             int16_t u = 0;
@@ -164,7 +162,7 @@ void cModSxd1::MakeNowArcRange(std::span<uint8_t> page, uint16_t segPos, uint16_
     CheckFits(page.size(), segPos, 24);
     CheckFits(page.size(), pos5, 12);
     CheckFits(page.size(), pos6, 12);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     auto put = [&](uint16_t at, const std::string& bytes) {
         std::copy(bytes.begin(), bytes.end(), page.begin() + at);
     };
@@ -188,7 +186,7 @@ void cModSxd1::MakeNowTextRange(std::span<uint8_t> page, uint16_t segPos, const 
     p8[2] = y2;
     p9[1] = x2;
     p9[2] = y1;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     auto put = [&](uint16_t at, const std::string& bytes) {
         std::copy(bytes.begin(), bytes.end(), page.begin() + at);
     };

@@ -56,7 +56,7 @@ void cModSxd1::GiveMeFile(std::string_view sxdfl, std::string& savefile)
 void cModSxd1::BlockDir(std::string& DirBlock)
 {
     DirBlock.clear();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
         return;
     DirBlock = dim->sKLFDir();
@@ -66,7 +66,7 @@ void cModSxd1::BlockDir(std::string& DirBlock)
 
 std::string cModSxd1::sBlockDir(std::string_view fileName)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (fileName.empty() || !dim || dim->sWorkDir().empty())
         return {};
     return dim->sKLFDir();
@@ -80,7 +80,7 @@ void cModSxd1::MakeBlockDirectory()
 
 void cModSxd1::DeleteAllInKLFDir()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (!dim || dim->sWorkDir().empty())
         return; // never a folder relative to wherever the process stands
     if (LibFileIO::DirExists(dim->sKLFDir()))
@@ -94,7 +94,7 @@ void cModSxd1::GiveMeBlock(std::string_view fl, std::string& Bfl)
         return;
     std::string dir;
     if (blockLib_ == 1) {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        cKeloDim* dim = parts_.KeloDim;
         dir = dim ? dim->sLibDir() : std::string();
         if (!dir.empty() && !LibFileIO::DirExists(dir))
             LibFileIO::MakeDir(dir);
@@ -107,12 +107,11 @@ void cModSxd1::GiveMeBlock(std::string_view fl, std::string& Bfl)
 void cModSxd1::KillNoKlBlkFiles()
 {
     const int32_t k = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    cKeloDim* dim = parts_.KeloDim;
     if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
         return;
-    cMemStream* blocks = prgGlobals::EntryOf(prgGlobals::oBlocksMem, k);
-    cModLb1 lb1;
-    lb1.klIndex(k);
+    cMemStream* blocks = parts_.BlocksMem;
+    cModLb1 lb1(parts_);
     const std::string dir = dim->sKLFDir();
     lb1.KillAllBlk(dir + "*.BBL"); // leftovers of an interrupted clean-up
     const std::string list = dim->sWorkDir() + "~block.tmp";
@@ -148,7 +147,7 @@ void cModSxd1::KillNoKlBlkFiles()
 
 void cModSxd1::RenBBLFiles()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
         return;
     const std::string dir = LibFileIO::AddBackslash(LibFileIO::RemoveBackslash(dim->sKLFDir()));
@@ -161,11 +160,10 @@ void cModSxd1::RenBBLFiles()
 void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& requested)
 {
     const int32_t k = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k);
-    cModLb1 lb1;
-    lb1.klIndex(k);
+    cKeloDim* dim = parts_.KeloDim;
+    cKeloProp* prop = parts_.KeloProp;
+    cModSxd* sxd = parts_.ModSxd;
+    cModLb1 lb1(parts_);
     lb1.mousehide();
     if (dim)
         dim->sKeloFile = requested;
@@ -212,7 +210,7 @@ void cModSxd1::CheckNowFile(std::string& oldnowfile, const std::string& nowfile,
     if (path.empty() || !LibFileIO::FileExists(prgSxd4::FindFileNoCase(path))) {
         MustSave = 1; // a drawing that was never saved
         if (nowfile == oldnowfile)
-            if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex())) {
+            if (cModSxd* sxd = parts_.ModSxd) {
                 sxd->CloseSxdFiles(0);
                 sxd->OpenSxdFiles();
                 sxd->LOADsxdFile(nowfile);
@@ -224,8 +222,8 @@ void cModSxd1::CheckNowFile(std::string& oldnowfile, const std::string& nowfile,
 void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
 {
     const int32_t k = klIndex();
-    cDirect* direct = prgGlobals::EntryOf(prgGlobals::oDirect, k);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
+    cDirect* direct = parts_.Direct;
+    cKeloDim* dim = parts_.KeloDim;
     std::string folder, name;
     if (direct)
         direct->Get_SaveAsFile(folder, name);
@@ -238,7 +236,7 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
                 dim->sDataDir(folder);
         }
         boxans = 1;
-    } else if (SxdCommandCalls* kelo = prgGlobals::EntryOf(prgGlobals::oModKelo, k)) {
+    } else if (SxdCommandCalls* kelo = parts_.ModKelo) {
         kelo->GetFileDialogBox(viewcl, boxans, 0, name);
     }
     if (boxans != 1)
@@ -262,7 +260,7 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
     if (requested)
         nowfile = name;
     int16_t ok = 0;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, k))
+    if (cModSxd* sxd = parts_.ModSxd)
         sxd->SAVEsxdFile(name, ok);
     // The control's FileSaveAs answers with the save's own result.
     if (direct)
@@ -272,9 +270,8 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
 void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)
 {
     const int32_t k = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cModLb1 lb1;
-    lb1.klIndex(k);
+    cKeloDim* dim = parts_.KeloDim;
+    cModLb1 lb1(parts_);
     lb1.mousehide();
     const std::string kept = dim ? dim->sKeloFile : std::string();
     if (dim)
@@ -292,7 +289,7 @@ void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_vi
 void cModSxd1::UnableComMsg(int16_t& delcmnd)
 {
     delcmnd = 1;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()))
+    if (cModSxd* sxd = parts_.ModSxd)
         sxd->Links().ShowMessage(20);
 }
 
@@ -309,7 +306,7 @@ void cModSxd1::OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firs
     polyLnOn = 1;
     lineon = 1;
     firstsec = 0;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()))
+    if (cModSxd* sxd = parts_.ModSxd)
         sxd->SaveSxddata(aasxdar, sxdarr);
     BAKobjpoi = objpoi;
     BAKaasxdar = aasxdar;

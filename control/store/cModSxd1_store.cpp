@@ -6,7 +6,6 @@
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_store.h"
@@ -41,7 +40,7 @@ void cModSxd1::NearResetSxdData(int16_t& LayerNo, std::string& sxdheader, float&
                                 int16_t& StartPos, int16_t& aaChange, std::string& chr1, std::string& chr0,
                                 std::string& chrS, int32_t& oldlastrec)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     LayerNo = prop ? prop->LayerPen() : int16_t(0);
     sxdheader.assign(5, '\0');
     objpoi = 1;
@@ -65,7 +64,7 @@ void cModSxd1::ReenableRec(int16_t StartPos, std::string& ObjWrite)
     const std::string status = chrS_.size() == 4 ? chrS_ : std::string("\x01\x01\x00\x01", 4);
     for (size_t i = 0; i < 4 && 3 + i < ObjWrite.size(); ++i)
         ObjWrite[3 + i] = status[i];
-    const std::string unmeasured = LibMath::SingleToBin4(prgGlobals::SettingsOf(klIndex()), -10000000.0f);
+    const std::string unmeasured = LibMath::SingleToBin4(parts_.Conversion(), -10000000.0f);
     const auto at = static_cast<size_t>(std::max<int32_t>(StartPos, 0) + 2);
     for (size_t i = 0; i < 4 && at + i < ObjWrite.size(); ++i)
         ObjWrite[at + i] = unmeasured[i];
@@ -132,7 +131,7 @@ void cModSxd1::MakeSelectString(int32_t scnrt, int16_t llnff, std::string& Selec
     if (bncnrt == 0)
         return;
     if (seladd == 1) {
-        cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex());
+        cModSxd2* s2 = parts_.ModSxd2;
         const std::string piece = work.substr(0, static_cast<size_t>(bncnrt));
         const bool taken = s2 ? s2->addinselstr(SelectStr, piece, bufmin, bufmax) : false;
         if (!taken)
@@ -146,14 +145,14 @@ void cModSxd1::MakeSelectString(int32_t scnrt, int16_t llnff, std::string& Selec
 
 std::string cModSxd1::UndoFile()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     return (dim ? dim->sWorkDir() : std::string()) + "KLO" + ".tmp";
 }
 
 void cModSxd1::UndoDeactivate()
 {
     const std::string file = UndoFile();
-    if (cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex())) {
+    if (cXmem* xmem = parts_.Xmem) {
         int16_t sbytes = 0, apy = 4;
         xmem->Stream(file, {}, sbytes, UndoKey(UndoTop), apy, 0);
     }
@@ -165,7 +164,7 @@ void cModSxd1::UndoDeactivate()
 // the stream does not take gives its number back.
 bool cModSxd1::UndoStore(const std::string& entry)
 {
-    cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
+    cXmem* xmem = parts_.Xmem;
     // The stream takes its file's name when it opens; the calls on its
     // records and index after that need none.
     if (UndoActive == 0) {
@@ -208,8 +207,8 @@ bool cModSxd1::UndoStore(const std::string& entry)
 
 void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
+    cKeloProp* prop = parts_.KeloProp;
     if (dim && dim->UndoPause)
         return;
     SxdLinks& links = SxdLinksOf(klIndex());
@@ -266,7 +265,7 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
     }
     case 2:
     case 4: {
-        cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
+        cXmem* xmem = parts_.Xmem;
         if (UndoTop < UndoOldest || UndoActive != 1 || !xmem) {
             entry.clear();
             if (operation == 4)
@@ -323,7 +322,7 @@ bool cModSxd1::SwapSxdPages(std::vector<uint8_t>& buffer, float current, float w
 {
     if (current == wanted)
         return true;
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex());
+    cModSxd* sxd = &NeedPart(parts_.ModSxd);
     if (!sxd->SaveSxddata(current, buffer))
         return false;
     return sxd->LoadSxddata(wanted, buffer);

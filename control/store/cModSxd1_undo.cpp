@@ -4,7 +4,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_shapes.h"
 
@@ -40,15 +39,15 @@ LibMath::Matrix InverseOrIdentity(const LibMath::Matrix& m)
 
 void cModSxd1::WriteLinesPoints(float x1, float y1, float z1, float x2, float y2, float z2)
 {
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()))
+    if (cModSxd* sxd = parts_.ModSxd)
         sxd->WriteLines(x1, y1, z1, x2, y2, z2);
 }
 
 void cModSxd1::NewDrawLine(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2,
                            const std::vector<std::string>& props, bool fNoPause)
 {
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex());
-    cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());
+    cModSxd* sxd = &NeedPart(parts_.ModSxd);
+    cHandle* h = parts_.Handle;
     const bool pause = undoKind == 0 && !fNoPause && h;
     const bool wasPaused = h && h->Pause;
     if (pause)
@@ -62,7 +61,7 @@ void cModSxd1::NewDrawLine(int16_t undoKind, float x1, float y1, float z1, float
 void cModSxd1::NewDrawArc(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2, float xc,
                           float yc, float zc, float xr, float yr, float zr, const std::vector<std::string>& props)
 {
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex())) {
+    if (cModSxd* sxd = parts_.ModSxd) {
         sxd->WriteSxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
         sxd->PushUndoLastRec(undoKind);
     }
@@ -72,7 +71,7 @@ void cModSxd1::NewDrawText(int16_t undoKind, int16_t style, const std::string& t
                            float xScale, float yScale, int16_t transformFlag, const LibMath::Matrix& matrix,
                            const std::vector<std::string>& props, int16_t drawStyle)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
+    cModSxd* sxd = parts_.ModSxd;
     if (!sxd || text.empty())
         return;
     if (style == -1) {
@@ -87,7 +86,7 @@ void cModSxd1::NewDrawText(int16_t undoKind, int16_t style, const std::string& t
 void cModSxd1::NewDrawPolygon(int16_t boxOn, int16_t undoKind, float x1, float y1, float x2, float y2, float radius,
                               int16_t vertexCount, const std::vector<std::string>& props)
 {
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex())) {
+    if (cModSxd* sxd = parts_.ModSxd) {
         sxd->WriteSxdPolygon(boxOn, x1, y1, x2, y2, radius, vertexCount, props);
         sxd->PushUndoLastRec(undoKind);
     }
@@ -95,7 +94,7 @@ void cModSxd1::NewDrawPolygon(int16_t boxOn, int16_t undoKind, float x1, float y
 
 void cModSxd1::NewDrawPolyLine(int16_t undoKind, std::string& polyStr, const std::vector<std::string>& props)
 {
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex())) {
+    if (cModSxd* sxd = parts_.ModSxd) {
         sxd->WriteSxdPolyLine(polyStr, props);
         sxd->PushUndoLastRec(undoKind);
     }
@@ -143,7 +142,7 @@ void cModSxd1::UndoThawFreeze(int16_t command, int16_t layer, std::vector<int16_
 
 void cModSxd1::SetZoomUndoKind(int16_t kind, float x1, float y1, float x2, float y2)
 {
-    PutNowUndoString(kind, LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), x1, y1, x2, y2));
+    PutNowUndoString(kind, LibMath::PackSingles4(parts_.Conversion(), x1, y1, x2, y2));
 }
 
 void cModSxd1::MakeUndoStrTranformation(const std::string& selection, int16_t rotateOn, float angle, float cx,
@@ -152,7 +151,7 @@ void cModSxd1::MakeUndoStrTranformation(const std::string& selection, int16_t ro
                                         int16_t transformOn, const LibMath::Matrix& matrix)
 {
     (void)unused;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     int16_t kind = 0;
     std::string data;
     if (rotateOn == 1) {
@@ -221,14 +220,14 @@ bool cModSxd1::Kind1617Undo(const std::string& entry, float& x1, float& y1, floa
     if (entry.size() < 18)
         return false;
     int16_t position = 1;
-    LibMath::ReadBinSingles4(prgGlobals::SettingsOf(klIndex()), std::string_view(entry).substr(2), position, x1, y1,
+    LibMath::ReadBinSingles4(parts_.Conversion(), std::string_view(entry).substr(2), position, x1, y1,
                              x2, y2);
     return true;
 }
 
 bool cModSxd1::MakeTransfUndo(int16_t kind, const std::string& entry, TransfUndo& t)
 {
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     const std::string_view e(entry);
     auto real = [&](size_t pos1) { return LibMath::Bin4ToSingle(s, e.substr(pos1 - 1, 4)); };
     switch (kind) {
@@ -368,7 +367,7 @@ bool cModSxd1::BufferEnergeia(std::string& buffer, int16_t& command, int16_t& me
     command = LibMath::Bin2ToInt(std::string_view(buffer).substr(0, 2));
     buffer.erase(0, 2);
     message = 0;
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()))
+    if (cModSxd* sxd = parts_.ModSxd)
         sxd->Links().getdspentolimsg(command, message);
     fromBuffer = 1;
     return true;

@@ -4,6 +4,8 @@
 // instance's MBF switch.
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include "control/common/KeloAttributes_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cMemStream.h"
@@ -154,12 +156,12 @@ public:
 
 class cModSxd2 {
 public:
-    cModSxd2();
+    explicit cModSxd2(const KeloParts& parts);
     cModSxd2(const cModSxd2&) = delete;
     cModSxd2& operator=(const cModSxd2&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // The 12 bytes at the 0-based offset into xyz[1..3] (xyz holds 4). A
     // point outside the page is rt::Error 9 (the walk's steps resume it).
@@ -488,7 +490,7 @@ private:
     struct NumberedIndex : cMemStream {
         NumberedIndex() { NumericIndex(2); }
     };
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     NumberedIndex fastIndex_;
     std::vector<int16_t> fastBuffer_; // indexes 0..15,950 while a block fills
     int32_t fastCount_ = 0;           // items in the buffer; -1 during a replay

@@ -91,7 +91,7 @@ void cModSxd2::PushFastLines(float sx1, float sy1, float sx2, float sy2, int16_t
 {
     if (fastCount_ < 0 || fastDropped_)
         return;
-    const std::string item = LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), sx1, sy1, sx2, sy2) +
+    const std::string item = LibMath::PackSingles4(parts_.Conversion(), sx1, sy1, sx2, sy2) +
                              LibMath::IntToBin2(atr) + LibMath::IntToBin2(DrawPax) + LibMath::IntToBin2(DrawStyle);
     if (fastBuffer_.empty())
         fastBuffer_.assign(FastCapacity * FastItemBytes / 2 + 1, 0);
@@ -107,7 +107,7 @@ void cModSxd2::SaveFastLines()
     if (fastCount_ <= 0)
         return;
     const int32_t k = klIndex();
-    const LibMath::Settings& s = prgGlobals::SettingsOf(k);
+    const LibMath::Settings& s = parts_.Conversion();
     std::span<uint8_t> bytes = BytesOf(fastBuffer_);
     if (s.mbfMode) {
         // A stored block always holds IEEE reals.
@@ -121,8 +121,8 @@ void cModSxd2::SaveFastLines()
     }
     const int32_t length = fastCount_ * FastItemBytes;
     Descriptor d{0, length, fastCount_, 0, 0};
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, k);
+    cKeloDim* dim = parts_.KeloDim;
+    cXmem* xmem = parts_.Xmem;
     if (!fastDropped_ && (!dim || dim->FastInMemory) && xmem) {
         int32_t handle = 0;
         int16_t erk = 0;
@@ -177,7 +177,7 @@ void cModSxd2::ShowFastLines(int16_t& where, int16_t nowi, int16_t ap, float min
         CloseFastLines();
         return;
     }
-    cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, klIndex());
+    cXmem* xmem = parts_.Xmem;
     for (const Descriptor& d : Descriptors(value)) {
         if (d.kind != 0 || d.bytes <= 0 || d.bytes > FastCapacity * FastItemBytes || d.bytes % FastItemBytes != 0)
             break;
@@ -202,7 +202,7 @@ void cModSxd2::AsmFastShowLines(int16_t DoTrns, float minx, float maxx, float mi
 {
     // Stored blocks hold IEEE reals whatever the drawing's number form.
     const LibMath::Settings ieee{};
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     const bool topLeft = prop && prop->OriginTopLeft() != 0;
     FastLinesDraw* draw = nrecs > 0 ? &Draw() : nullptr;
     const auto* bytes = reinterpret_cast<const char*>(Fast.data());
@@ -279,8 +279,8 @@ FastLinesDraw& cModSxd2::Draw()
 void cModSxd2::KillXMemFastLines(std::string_view fl)
 {
     const int32_t k = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cXmem* xmem = prgGlobals::EntryOf(prgGlobals::oXmem, k);
+    cKeloDim* dim = parts_.KeloDim;
+    cXmem* xmem = parts_.Xmem;
     rt::Variant value;
     if ((dim && !dim->FastInMemory) || !xmem || !fastIndex_.PopData(fl, value))
         return;

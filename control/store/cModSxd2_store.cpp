@@ -1,7 +1,6 @@
 #include "control/store/cModSxd2.h"
 
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
 #include "platform/runtime/Runtime.h"
 
 
@@ -15,14 +14,14 @@ void CheckSpan(size_t size, uint16_t offset, size_t count)
 
 } // namespace
 
-cModSxd2::cModSxd2() : klIndex_(prgGlobals::CurrentIndex) {}
+cModSxd2::cModSxd2(const KeloParts& parts) : parts_(parts) {}
 
-int32_t cModSxd2::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cModSxd2::klIndex() { return parts_.klIndex; }
 
 void cModSxd2::getsxdXYZpoints(std::span<const uint8_t> page, uint16_t midcn, float* xyz)
 {
     CheckSpan(page.size(), midcn, 12);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     const std::string_view bytes(reinterpret_cast<const char*>(page.data() + midcn), 12);
     for (size_t i = 0; i < 3; ++i)
         xyz[i + 1] = LibMath::Bin4ToSingle(s, bytes.substr(4 * i, 4));
@@ -31,7 +30,7 @@ void cModSxd2::getsxdXYZpoints(std::span<const uint8_t> page, uint16_t midcn, fl
 void cModSxd2::putsxdXYZpoints(std::span<uint8_t> page, uint16_t midcn, const float* xyz)
 {
     CheckSpan(page.size(), midcn, 12);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     const std::string bytes = LibMath::PackSingles3(s, xyz[1], xyz[2], xyz[3]);
     std::copy(bytes.begin(), bytes.end(), page.begin() + midcn);
 }
@@ -39,14 +38,14 @@ void cModSxd2::putsxdXYZpoints(std::span<uint8_t> page, uint16_t midcn, const fl
 void cModSxd2::putsxdXYZpoints2(std::span<uint8_t> page, uint16_t midcn, const float* xyz)
 {
     CheckSpan(page.size(), midcn, 24);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     const std::string bytes = LibMath::PackSingles6(s, xyz[1], xyz[2], xyz[3], xyz[4], xyz[5], xyz[6]);
     std::copy(bytes.begin(), bytes.end(), page.begin() + midcn);
 }
 
 std::string cModSxd2::MakeMksFour(float a, float b, float c, float d)
 {
-    return LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), a, b, c, d);
+    return LibMath::PackSingles4(parts_.Conversion(), a, b, c, d);
 }
 
 bool cModSxd2::addinselstr(std::string& selectStr, std::string_view piece, int32_t /*bufmin*/, int32_t bufmax)
@@ -129,7 +128,7 @@ KeloText_t cModSxd2::GetKeloText(const std::string& item, int16_t style)
     KeloText_t r;
     if (item.empty())
         return r;
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
+    cModSxd* sxd = parts_.ModSxd;
     std::string text = item;
     std::string asciifl, fontName;
     int16_t tStyle = style, italic = 0, underline = 0, strikeOut = 0, bold = 0;
@@ -139,13 +138,13 @@ KeloText_t cModSxd2::GetKeloText(const std::string& item, int16_t style)
         found = sxd->Links().GiveMeTextAsciiFile(item, asciifl, tStyle, fontName, italic, underline, strikeOut, bold,
                                                  charSet, start);
     if (!asciifl.empty()) {
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        cKeloDim* dim = parts_.KeloDim;
         ReadDataFolderText(dim ? dim->sDataDir() : std::string(), asciifl, text);
     }
     if (found != -1) {
         charSet = -1;
         if (prgSxd4::GetWinFontData(style, fontName, italic, underline, strikeOut, bold, charSet, klIndex()) == -1) {
-            cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+            cKeloProp* prop = parts_.KeloProp;
             if (prop && prop->Language() == 30)
                 LibGen::DosToWinGreek(text);
         }

@@ -72,7 +72,7 @@ void Normalise(float& mx, float& mn)
 
 void cModSxd::RenBBLFiles()
 {
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->RenBBLFiles();
     if (!closingAlone_)
         Links().RenBBLFiles();
@@ -86,9 +86,9 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     if (sxdfl.empty())
         return false;
     std::string path = sxdfl;
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->GiveMeFile(sxdfl, path);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     const std::string kept = dim ? dim->sKeloFile : std::string();
     if (dim)
         dim->sKeloFile = sxdfl;
@@ -579,13 +579,13 @@ bool NextRun(DrawingReader& file, size_t& pos, std::string_view& all, bool& cut)
 void cModSxd::LoadHeaderItem(std::string_view item)
 {
     const int32_t k = klIndex();
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
+    cKeloDim* dim = parts_.KeloDim;
+    cKeloProp* prop = parts_.KeloProp;
     const HeaderShape h = ShapeOfHeader(item);
     if (!dim || !prop || h.kind != HeaderShape::Readable)
         return;
     dim->DrawVersion(h.version);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(k);
+    const LibMath::Settings& s = parts_.Conversion();
     if (h.version == 1.0f) {
         dim->Properties_On = false;
     } else {
@@ -642,12 +642,12 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         return true;
     const int32_t k = klIndex();
     std::string path = sxdfl;
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, k))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->GiveMeFile(sxdfl, path);
     path = prgSxd4::FindFileNoCase(path);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, k);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
-    cHandle* handles = prgGlobals::EntryOf(prgGlobals::oHandle, k);
+    cKeloDim* dim = parts_.KeloDim;
+    cKeloProp* prop = parts_.KeloProp;
+    cHandle* handles = parts_.Handle;
     if (!LibFileIO::FileExists(path)) {
         KeysLoaded = 0;
         ExtraDataLoaded = 0;
@@ -703,15 +703,12 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     for (const DrawingPlan::Payload& p : plan.payloads) {
         const std::string_view data = p.piece.Of(front);
         size_t used = 0;
-        auto memLoad = [&](const std::vector<cMemStream*>& array) {
-            cMemStream* m = prgGlobals::EntryOf(array, k);
-            return !m || m->LoadPayload(data, used);
-        };
+        auto memLoad = [&](cMemStream* m) { return !m || m->LoadPayload(data, used); };
         switch (p.section) {
-        case Section::Coordinates: loaded = memLoad(prgGlobals::oCoordinatesMem); break;
-        case Section::Blocks: loaded = memLoad(prgGlobals::oBlocksMem); break;
-        case Section::Wmf: loaded = memLoad(prgGlobals::oWMFMem); break;
-        case Section::Bmp: loaded = memLoad(prgGlobals::oBMPMem); break;
+        case Section::Coordinates: loaded = memLoad(parts_.CoordinatesMem); break;
+        case Section::Blocks: loaded = memLoad(parts_.BlocksMem); break;
+        case Section::Wmf: loaded = memLoad(parts_.WMFMem); break;
+        case Section::Bmp: loaded = memLoad(parts_.BMPMem); break;
         case Section::Keys:
         case Section::MetaRecords:
             if (handles && p.section == Section::Keys) {

@@ -33,12 +33,12 @@ std::vector<uint8_t> FreshPage(std::span<const uint8_t> front)
 
 } // namespace
 
-cModSxd::cModSxd() : klIndex_(prgGlobals::CurrentIndex)
+cModSxd::cModSxd(const KeloParts& parts) : parts_(parts)
 {
     Builder.MaxBytes(32000);
 }
 
-int32_t cModSxd::klIndex() { return prgGlobals::IndexOrCurrent(klIndex_); }
+int32_t cModSxd::klIndex() { return parts_.klIndex; }
 
 SxdLinks& cModSxd::Links()
 {
@@ -49,12 +49,12 @@ SxdLinks& cModSxd::Links()
 
 SxdLinks& SxdLinksOf(int32_t klIndex)
 {
-    return prgGlobals::Need(prgGlobals::oModSxd, klIndex).Links();
+    return NeedPart(prgGlobals::PartsOf(klIndex).ModSxd).Links();
 }
 
 SxdCommandCalls& cModSxd::Kelo()
 {
-    return prgGlobals::Need(prgGlobals::oModKelo, klIndex());
+    return NeedPart(parts_.ModKelo);
 }
 
 void cModSxd::EnsureLayerFlags()
@@ -80,10 +80,10 @@ void cModSxd::ResetSxdData()
         EnsureLayerFlags();
     kMaxBytes = PageBytes;
     NewPageBuffer();
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->NearResetSxdData(LayerNo, sxdheader, objpoi, aasxdar, nonew, arxcc, telch, BFKill, BLKlen, StartPos,
                              aaChange, chr1, chr0, chrS, oldlastrec);
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex())) {
+    if (cKeloDim* dim = parts_.KeloDim) {
         dim->fZmAllChange = false;
         dim->ResetOn = true;
     }
@@ -94,7 +94,7 @@ void cModSxd::OpenSxdFiles()
     maxHandle = 1;
     sxdhndl.assign(2, 0);
     sxdfile.assign(2, std::string());
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     sxdfile[1] = (dim ? dim->sWorkDir() : std::string()) + "sxd" + "1" + ".tmp";
     LibFileIO::KillFile(sxdfile[1]);
     int16_t err = 0;
@@ -102,7 +102,7 @@ void cModSxd::OpenSxdFiles()
     LibFileIO::OpenBinary(2, sxdfile[1], fileNumber, err, 0);
     sxdhndl[1] = err == 0 ? fileNumber : int16_t(0);
     Kelo().NearLshow0(*this, wasopen, LShow);
-    if (cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex()))
+    if (cHandle* h = parts_.Handle)
         h->ResetHandle();
 }
 
@@ -120,16 +120,15 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
     LayerOff.clear();
     LayerLock.clear();
     LayerNonPrintable.clear();
-    for (auto* array : {&prgGlobals::oBlocksMem, &prgGlobals::oCoordinatesMem, &prgGlobals::oWMFMem,
-                        &prgGlobals::oBMPMem})
-        if (cMemStream* m = prgGlobals::EntryOf(*array, klIndex()))
+    for (cMemStream* m : {parts_.BlocksMem, parts_.CoordinatesMem, parts_.WMFMem, parts_.BMPMem})
+        if (m)
             m->DeleteAllData();
-    if (cModSxd2* s2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex()))
+    if (cModSxd2* s2 = parts_.ModSxd2)
         s2->KillAllFastMem();
     if (!closingAlone_)
         Links().KillAllFastMem();
     if (fClear == 0)
-        if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
+        if (cKeloDim* dim = parts_.KeloDim)
             dim->Properties_On = false;
 }
 
@@ -277,7 +276,7 @@ bool cModSxd::LoadSxddata(float aard, std::vector<uint8_t>& buffer)
 
 bool cModSxd::fResetOn()
 {
-    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = &NeedPart(parts_.KeloDim);
     const bool on = dim->ResetOn;
     dim->ResetOn = false;
     return on;
@@ -333,13 +332,13 @@ int32_t cModSxd::LastSelectStrHandle()
 {
     if (SelectStr.empty())
         return 0;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     return dim ? dim->LastSelectHandle : 0;
 }
 
 void cModSxd::ClearUndo()
 {
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex())) {
+    if (cModSxd1* s1 = parts_.ModSxd1) {
         if (closingAlone_)
             s1->ClearUndoRing();
         else
@@ -351,7 +350,7 @@ void cModSxd::ClearUndo()
 
 int32_t cModSxd::GetMaxHandles()
 {
-    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = &NeedPart(parts_.KeloDim);
     SxdLinks& links = Links(); // before anything changes
     dim->GetKloHandles = 1;
     const bool exitAction = dim->fExitAction;
@@ -365,7 +364,7 @@ int32_t cModSxd::GetMaxHandles()
 
 int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, bool fzSort)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (!dim) {
         handles.assign(1, 0);
         return 0;
@@ -401,7 +400,7 @@ int32_t cModSxd::GetAllHandles(std::vector<int32_t>& handles, int16_t iType, boo
 
 bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (myHandle.size() <= 1 || !dim)
         return false;
     SxdLinks& links = Links(); // before anything changes

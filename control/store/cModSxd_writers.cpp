@@ -63,7 +63,7 @@ private:
 // The flag that sends the redraw of a new entity to the device context.
 bool* DrawingToHdc(int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     return dim ? &dim->WriteTohDC : nullptr;
 }
 
@@ -73,7 +73,7 @@ bool* DrawingToHdc(int32_t klIndex)
 
 int32_t cModSxd::NewHandleBytes(std::string& bytes)
 {
-    cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());
+    cHandle* h = parts_.Handle;
     lastHandle_ = h ? h->NewHandle() : 0;
     bytes = cHandle::sHandle(lastHandle_);
     return lastHandle_;
@@ -81,7 +81,7 @@ int32_t cModSxd::NewHandleBytes(std::string& bytes)
 
 void cModSxd::AddInObjColorAndLayer(cAddString& builder)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     std::string pen;
     if (dim && dim->sMySets.size() == 4)
         pen = dim->sMySets;
@@ -89,7 +89,7 @@ void cModSxd::AddInObjColorAndLayer(cAddString& builder)
         pen = Byte(LayerNo) + Byte(ColorPenIndex) + Byte(WidthPen) + Byte(PointFlag != 0 ? PointStyle : LineStyle);
     std::string handle;
     NewHandleBytes(handle);
-    builder.Add4Strings(pen, LibMath::PackSingles2(prgGlobals::SettingsOf(klIndex()), Elevation3D, Height3D),
+    builder.Add4Strings(pen, LibMath::PackSingles2(parts_.Conversion(), Elevation3D, Height3D),
                         Byte(PlaneFlag), handle);
 }
 
@@ -100,13 +100,13 @@ void cModSxd::AddRecordProperties(cAddString& builder, const Props& props)
 
 bool cModSxd::PropertiesOn()
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     return dim && dim->Properties_On;
 }
 
 void cModSxd::PutNowUndoString(int16_t kind, const std::string& data)
 {
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->PutNowUndoString(kind, data);
 }
 
@@ -127,18 +127,18 @@ bool cModSxd::Commit(int16_t mode)
 
 bool cModSxd::AutoRedraw()
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     return prop && prop->AutoRedraw() != 0;
 }
 
 void cModSxd::WritePoints(float x, float y, float z)
 {
-    Builder.AddString(LibMath::PackSingles3(prgGlobals::SettingsOf(klIndex()), x, y, z));
+    Builder.AddString(LibMath::PackSingles3(parts_.Conversion(), x, y, z));
 }
 
 void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float z2)
 {
-    Builder.AddString(LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex()), x1, y1, z1, x2, y2, z2));
+    Builder.AddString(LibMath::PackSingles6(parts_.Conversion(), x1, y1, z1, x2, y2, z2));
 }
 
 // ---- Engine writers ------------------------------------------------------------------------
@@ -214,7 +214,7 @@ bool cModSxd::NearDirectPolyLine(const std::string& polyStr, int16_t kind, int16
     NewHandleBytes(handle);
     Builder.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(planned))), Byte(arxcc));
     Builder.Add6Strings(chrS, Byte(kind), Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle),
-                        LibMath::PackSingles2(prgGlobals::SettingsOf(klIndex()), elevation, height), Byte(plane),
+                        LibMath::PackSingles2(parts_.Conversion(), elevation, height), Byte(plane),
                         handle);
     Builder.AddString(polyStr);
     AddRecordProperties(Builder, props);
@@ -257,7 +257,7 @@ void cModSxd::WriteSxdText(int16_t style, const std::string& text, float x, floa
         // transform, scaled evenly by the y scale about the insertion point.
         xScale = yScale;
         cGeomLib local;
-        cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+        cGeomLib* geom = parts_.GeomLib;
         if (!geom)
             geom = &local;
         LibMath::Matrix scale(3, 3);
@@ -275,7 +275,7 @@ void cModSxd::WriteSxdText(int16_t style, const std::string& text, float x, floa
         xScale = 1;
         yScale = 1;
     }
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    cKeloProp* prop = parts_.KeloProp;
     const float cellWidth = prop ? prop->TextInitWidth() : 0.2f;
     const float cellHeight = prop ? prop->TextInitHeight() : 0.3f;
     Builder.BeginAdd();
@@ -316,7 +316,7 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
     const int16_t kind = newKind == 1 ? int16_t(-14) : newKind == 2 ? int16_t(14) : int16_t(3);
     std::string entry = LibMath::IntToBin2(kind) + LastRec + (newKind != 0 ? name8 : std::string());
     int16_t op = 1;
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->UndoBuffer(op, entry);
     return size;
 }
@@ -328,13 +328,13 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
 {
     Ready();
     const int16_t kind = fPoint ? 1 : 2;
-    const bool mbf = prgGlobals::SettingsOf(klIndex()).mbfMode;
+    const bool mbf = parts_.Conversion().mbfMode;
     HeadCache& c = headCache_;
     if (c.head.empty() || c.kind != kind || c.layer != iLayer || c.colour != iClr || c.width != iWidth ||
         c.style != iStyle || c.elevation != Elevation3D || c.height != Height3D || c.plane != PlaneFlag ||
         c.mbf != mbf || c.head.compare(0, 4, chrS) != 0) {
         c.head = chrS + Byte(kind) + Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle) +
-                 LibMath::PackSingles2(prgGlobals::SettingsOf(klIndex()), Elevation3D, Height3D) + Byte(PlaneFlag);
+                 LibMath::PackSingles2(parts_.Conversion(), Elevation3D, Height3D) + Byte(PlaneFlag);
         c.kind = kind;
         c.layer = iLayer;
         c.colour = iClr;
@@ -379,7 +379,7 @@ int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floa
     if (n == 2)
         return Direct_SxdLine(x[1], y[1], z[1], x[2], y[2], z[2], iClr, iWidth, iStyle, iLayer, props, false);
     FlagGuard draw(DrawingToHdc(klIndex()), true);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     const bool redraw = AutoRedraw();
     std::string segments;
     segments.reserve((n - 1) * 24);
@@ -400,7 +400,7 @@ int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Flo
     const size_t n = UpperBound(x);
     if (n < 1 || UpperBound(y) != n || UpperBound(z) != n)
         return 0;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     std::string handle;
     NewHandleBytes(handle);
     Builder.BeginAdd();
@@ -411,7 +411,7 @@ int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Flo
     Builder.AddString(LibMath::PackSingles6(s, minX, minY, minZ, maxX, maxY, maxZ));
     const std::string key = prgSxd4::NewXPolylineKey(klIndex());
     Builder.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(key.size())), key);
-    if (cMemStream* coords = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, klIndex()))
+    if (cMemStream* coords = parts_.CoordinatesMem)
         coords->PushNewData(key, rt::Variant(prgSxd4::CoordinatesBytes(x, y, z)));
     AddRecordProperties(Builder, props);
     if (!Commit(0))
@@ -438,7 +438,7 @@ int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const 
         return Direct_SxdLine(x1[1], y1[1], z1[1], x2[1], y2[1], z2[1], iClr, iWidth, iStyle, iLayer, props, false);
     if (n > kMaxSegments)
         return 0;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     std::string segments;
     segments.reserve(n * 24);
     {
@@ -462,11 +462,11 @@ int32_t cModSxd::Direct_SxdArc(float x1, float y1, float z1, float x2, float y2,
     (void)z1;
     (void)z2;
     (void)zc;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
     ArcResolution = 72;
     cGeomLib local;
-    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+    cGeomLib* geom = parts_.GeomLib;
     if (!geom)
         geom = &local;
     float radius = 0;
@@ -495,7 +495,7 @@ int32_t cModSxd::Direct_SxdEllipse(float x1, float y1, float z1, float x2, float
                                    float zc, float xr, float yr, float zr, int16_t iClr, int16_t iWidth,
                                    int16_t iStyle, int16_t iLayer, const Props& props)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
     if (dim)
         dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
@@ -517,7 +517,7 @@ int32_t cModSxd::Direct_SxdText(const std::string& text, float x, float y, float
 {
     if (text.empty())
         return 0;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (dim)
         dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iLineStyle);
     if (iStyle == -1) {
@@ -561,9 +561,9 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
     Ready();
     constexpr int32_t kPointShape = 9;
     const bool keepRepeats = (fill.lFlags & (1 << 11)) != 0;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     cGeomLib local;
-    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+    cGeomLib* geom = parts_.GeomLib;
     if (!geom)
         geom = &local;
 
@@ -646,10 +646,10 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
         dim->RepaintedHandle(handle);
     if (AutoRedraw()) {
         FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
-        if (KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, klIndex()))
+        if (KeloEngine* engine = parts_.Engine)
             engine->mFillPolygon(x, y, static_cast<int32_t>(n), fill, shapeType, fDirect ? iClr : ColorPenIndex,
                                  fDirect ? iWidth : WidthPen, iStyle, false, false);
-        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+        cKeloProp* prop = parts_.KeloProp;
         if (dim && prop && prop->ShapeZorderOn() != 0)
             dim->ShapeWasSelected = true;
     }
@@ -662,10 +662,10 @@ int32_t cModSxd::Direct_SxdExternalItem(const std::string& sKey, int16_t iClr, i
     Ready();
     std::vector<float> x1, y1, z1, x2, y2, z2;
     std::string key = sKey;
-    if (cModEvents* events = prgGlobals::EntryOf(prgGlobals::oModEvents, klIndex()))
+    if (cModEvents* events = parts_.ModEvents)
         events->RaiseEventGetExternalData(key, x1, y1, z1, x2, y2, z2);
     auto first = [](const std::vector<float>& v) { return v.empty() ? 0.0f : v[0]; };
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     std::string handle;
     NewHandleBytes(handle);
     Builder.BeginAdd();
@@ -707,15 +707,15 @@ bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float Offset
     (void)props;
     if (!(OffsetD > 0))
         return false;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
-    cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
+    cHandle* h = parts_.Handle;
     if (dim) {
         dim->fExitAction = true;
         dim->AutoAction = true;
         dim->sMySets = Byte(iLayer) + Byte(iClr) + Byte(iWidth) + Byte(iStyle);
     }
     const int32_t h0 = h ? h->Handle() : 0;
-    Links().PutOneDim(LibMath::PackSingles4(prgGlobals::SettingsOf(klIndex()), x1, y1, x2, y2), OffsetD, textX,
+    Links().PutOneDim(LibMath::PackSingles4(parts_.Conversion(), x1, y1, x2, y2), OffsetD, textX,
                       textY);
     if (dim)
         dim->sMySets.clear();
@@ -746,7 +746,7 @@ bool cModSxd::Direct_SxdDim(float x1, float y1, float x2, float y2, float Offset
 
 void cModSxd::PushUndoLastRec(int16_t ukind)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (ukind == 0 || (dim && dim->UndoPause))
         return;
     int16_t kind = ukind;
@@ -754,7 +754,7 @@ void cModSxd::PushUndoLastRec(int16_t ukind)
         kind = static_cast<int16_t>(-kind);
     std::string entry = LibMath::IntToBin2(kind) + LastRec;
     int16_t op = 1;
-    if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+    if (cModSxd1* s1 = parts_.ModSxd1)
         s1->UndoBuffer(op, entry);
 }
 
@@ -775,7 +775,7 @@ void cModSxd::RedrawLastObjects(const std::string& sLastObjs)
     if (sLastObjs.empty())
         return;
     SxdLinks& links = Links(); // before anything changes
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     // The redraw request: the records in SelectStr, the caller's selection
     // parked; both come back however the walk ends.
     struct Request {

@@ -176,8 +176,8 @@ bool DrawingSectionsBytes(const std::vector<int32_t>& lExistHandles,
                           std::string& out)
 {
     out.clear();
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
-    cHandle* handles = prgGlobals::EntryOf(prgGlobals::oHandle, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    cHandle* handles = prgGlobals::PartsOf(klIndex).Handle;
     if (!prop)
         return false;
     auto section = [&out](std::string_view name, bool flag, const std::string& payload) {
@@ -192,9 +192,7 @@ bool DrawingSectionsBytes(const std::vector<int32_t>& lExistHandles,
     section("LINESTYLES", true, payload);
     section("PROPERTIES", true, prop->SavePropertiesPayload());
 
-    auto memSection = [&](std::string_view name, const std::vector<cMemStream*>& array, bool allowed,
-                          bool onlyListed) {
-        cMemStream* m = prgGlobals::EntryOf(array, klIndex);
+    auto memSection = [&](std::string_view name, cMemStream* m, bool allowed, bool onlyListed) {
         const bool flag = allowed && m && m->ExistStream();
         std::string p;
         if (flag && !(onlyListed ? m->SaveExistXPolylinePayload(lExistXpolylineIDs, p) : m->SavePayload(p)))
@@ -202,9 +200,10 @@ bool DrawingSectionsBytes(const std::vector<int32_t>& lExistHandles,
         section(name, flag, p);
         return true;
     };
-    if (!memSection("COORDINATES", prgGlobals::oCoordinatesMem, true, blockMode == 0) ||
-        !memSection("BLOCKS", prgGlobals::oBlocksMem, blockMode == 0, false) ||
-        !memSection("WMF", prgGlobals::oWMFMem, true, false) || !memSection("BMP", prgGlobals::oBMPMem, true, false))
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    if (!memSection("COORDINATES", parts.CoordinatesMem, true, blockMode == 0) ||
+        !memSection("BLOCKS", parts.BlocksMem, blockMode == 0, false) ||
+        !memSection("WMF", parts.WMFMem, true, false) || !memSection("BMP", parts.BMPMem, true, false))
         return false;
 
     const bool keys = handles && handles->oKeys.MaxItems() > 0;
@@ -446,7 +445,7 @@ std::string MakeFullDrawingPath(std::string_view name, int32_t klIndex)
     std::replace(n.begin(), n.end(), '\\', '/');
     if (n.empty())
         return {};
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     std::string data = dim ? dim->sDataDir() : std::string();
     if (data.empty()) {
         LibGen::GetCurDir(data);
@@ -482,7 +481,7 @@ int16_t IsDrawingFile(std::string_view path)
 
 std::string GetDrawingFolder(std::string_view name, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     std::string n = StreamSupport::TrimBlanks(name);
     if (n.empty() && dim)
         n = dim->sKeloFile;
@@ -594,7 +593,7 @@ bool OpenSettingFile(std::string_view path, std::initializer_list<std::string_vi
 
 bool SavePaletteFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     std::vector<int32_t> palette;
     const int32_t n = prop ? prop->GetPalette(palette) : 0;
     if (n <= 0)
@@ -609,7 +608,7 @@ bool SavePaletteFile(std::string_view path, int32_t klIndex)
 
 bool SaveLineStylesFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     std::vector<std::string> styles;
     const int32_t n = prop ? prop->GetLineStyles(styles) : 0;
     if (n <= 0)
@@ -622,7 +621,7 @@ bool SaveLineStylesFile(std::string_view path, int32_t klIndex)
 
 bool LoadLineStylesFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     SettingReader in{std::string()};
     int64_t count = 0;
     if (!prop || !OpenSettingFile(path, {"KELO-LINESTYLES"}, in, count) || count <= 0)
@@ -640,7 +639,7 @@ bool LoadLineStylesFile(std::string_view path, int32_t klIndex)
 
 bool SaveFontsFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     std::vector<std::string> names;
     std::vector<int32_t> sets;
     const int32_t n = prop ? prop->GetFonts(names, sets) : 0;
@@ -657,7 +656,7 @@ bool SaveFontsFile(std::string_view path, int32_t klIndex)
 
 bool LoadFontsFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     SettingReader in{std::string()};
     int64_t count = 0;
     if (!prop || !OpenSettingFile(path, {"KELO-FONTS"}, in, count) || count <= 7)

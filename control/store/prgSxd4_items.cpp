@@ -20,7 +20,7 @@ bool NZ5(float v) { return std::fabs(v) < 0.00001f; }
 
 cGeomLib& GeomOf(int32_t klIndex, cGeomLib& local)
 {
-    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
     return g ? *g : local;
 }
 
@@ -78,8 +78,8 @@ bool NearStretchItems(const std::vector<int32_t>& handles, const KeloStretch_t& 
 {
     if (handles.size() <= 1)
         return false;
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    cModEvents* events = prgGlobals::EntryOf(prgGlobals::oModEvents, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cModEvents* events = prgGlobals::PartsOf(klIndex).ModEvents;
     SxdLinks& links = SxdLinksOf(klIndex);
     const float oldW = b.xOldMax - b.xOldMin, oldH = b.yOldMax - b.yOldMin;
     const float newW = b.xNewMax - b.xNewMin, newH = b.yNewMax - b.yNewMin;
@@ -170,7 +170,7 @@ bool NearStretchItems(const std::vector<int32_t>& handles, const KeloStretch_t& 
 
 int16_t NearIsSelectedItem(int32_t handle, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     if (handle <= 0 || !dim)
         return 0;
     dim->CheckHandle = handle;
@@ -182,7 +182,7 @@ int16_t NearIsSelectedItem(int32_t handle, int32_t klIndex)
 
 int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int32_t itemType, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     SxdLinks& links = SxdLinksOf(klIndex);
     if (dim)
         dim->RedrawAllItems = false;
@@ -192,7 +192,7 @@ int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int
     } else if (dim) {
         dim->RedrawAllItems = true;
     }
-    if (KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, klIndex))
+    if (KeloEngine* engine = prgGlobals::PartsOf(klIndex).Engine)
         engine->Command(204);
     if (dim) {
         dim->RedrawHandles = true;
@@ -211,7 +211,7 @@ int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int
 
 void RedrawAllHandles(int32_t klIndex)
 {
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
     std::vector<int32_t> handles;
     sxd->GetAllHandles(handles, 1, false);
     NearRedrawItems(handles, -1, 0, klIndex);
@@ -220,7 +220,7 @@ void RedrawAllHandles(int32_t klIndex)
 int32_t NearGetHandlesUnderSelectCursor(std::vector<int32_t>& handles, int16_t zSort, int32_t klIndex)
 {
     SxdLinks& links = SxdLinksOf(klIndex);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     links.EraseClipHandlesArr();
     int32_t mx = 0, my = 0;
     links.MousePosition(mx, my);
@@ -266,7 +266,7 @@ int32_t NearGetHandlesUnderArea(std::vector<int32_t>& handles, float x1, float y
                                 int32_t klIndex)
 {
     SxdLinks& links = SxdLinksOf(klIndex);
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     links.EraseClipHandlesArr();
     if (x1 == x2 || y1 == y2)
         return -1;
@@ -322,8 +322,8 @@ void SortHandlesByZOrder(std::vector<int32_t>& handles, const std::vector<int32_
 
 int32_t CountItemsOfType(int32_t itemType, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
     if (!dim || !sxd)
         return 0;
     dim->GetKloHandlesType = static_cast<int16_t>(itemType);
@@ -439,7 +439,7 @@ std::string Trimmed(std::string s)
 int32_t NearCurrentUndo(int16_t& undoType, int32_t klIndex)
 {
     undoType = 0;
-    cModSxd1* s1 = &prgGlobals::Need(prgGlobals::oModSxd1, klIndex);
+    cModSxd1* s1 = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd1);
     int16_t op = 4;
     std::string entry;
     s1->UndoBuffer(op, entry);

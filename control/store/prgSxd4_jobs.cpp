@@ -29,7 +29,7 @@ namespace prgSxd4 {
 
 void CheckHandlesJob(int32_t klIndex)
 {
-    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = &NeedPart(prgGlobals::PartsOf(klIndex).KeloDim);
     if (dim->GetKloHandles != 0 || dim->CheckHandle != 0 || dim->UserHandles || dim->GetProperty ||
         dim->GetSelectBorder || dim->GetClipHandles || dim->CntHandles || dim->PutHandles || dim->GetAttr ||
         dim->RedrawHandles)
@@ -39,7 +39,7 @@ void CheckHandlesJob(int32_t klIndex)
 void FastCacheAllowed(bool& allowed, int16_t fileMode, int32_t klIndex)
 {
     allowed = true;
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex))
+    if (cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim)
         if (dim->GetProperty || dim->SetProperty || dim->WriteToSVG)
             allowed = false;
     if (fileMode == 1 || fileMode == 2)
@@ -137,7 +137,7 @@ bool RunCurveCommand(int16_t curveType, const std::vector<float>& x, const std::
 bool RunVertexCurve(int16_t command, std::string& parameterLine, const std::string& vertexString,
                     int16_t recordLength, std::vector<float>& x, std::vector<float>& y, int32_t klIndex)
 {
-    cKeloDim* dim = &prgGlobals::Need(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = &NeedPart(prgGlobals::PartsOf(klIndex).KeloDim);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
     const std::string work = dim->sWorkDir();
     const std::string control = work + VertexFiles::kControlFile;
@@ -194,7 +194,7 @@ namespace PrgRest {
 
 bool PassSelectFilter(int32_t kind, int32_t klIndex)
 {
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     const int32_t filter = dim ? dim->SelectFilter : 0;
     if (filter == 0)
         return true;

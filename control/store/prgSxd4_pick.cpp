@@ -20,7 +20,7 @@ namespace {
 // The instance's geometry library, or one of our own when it has none.
 class Geom {
 public:
-    explicit Geom(int32_t klIndex) : g_(prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex)) {}
+    explicit Geom(int32_t klIndex) : g_(prgGlobals::PartsOf(klIndex).GeomLib) {}
     cGeomLib* operator->() { return g_ ? g_ : &own_; }
 
 private:
@@ -132,8 +132,8 @@ void ShowMovedShapeOutline(const KeloFill_t& fill, const Vertices& x, const Vert
 
 bool AddPolygonOSnapObjects(const Vertices& x, const Vertices& y, int32_t n, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     n = std::min<int32_t>(n, static_cast<int32_t>(std::min(x.size(), y.size())) - 1);
     if (n <= 1 || !prop || prop->AutoOSnap() == 0 || !prop->oAutoOSnap || (dim && dim->CrossHairOn))
         return false;
@@ -184,7 +184,7 @@ void PickPolylineSegments(const KeloFill_t& fill, int16_t n, const Vertices& x, 
 bool ShapeRegionTouchesBox(const KeloFill_t& fill, int32_t shapeType, float bx1, float by1, float bx2, float by2,
                            int16_t n, const Vertices& x, const Vertices& y, int32_t klIndex)
 {
-    if (const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex); dim && dim->BitmapHandle != 0)
+    if (const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim; dim && dim->BitmapHandle != 0)
         return true;
     Geom g(klIndex);
     const int32_t m = OutlineCount(fill, n, x, y);
@@ -239,7 +239,7 @@ bool ShapeInSelectWindow(const KeloFill_t& fill, int32_t shapeType, float& bx1, 
                          int16_t intersec, int16_t endpoint, int16_t inwinsl, int16_t n, const Vertices& x,
                          const Vertices& y, int16_t fillType, int32_t klIndex)
 {
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    const cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     const bool inside = prop && prop->SelectInsideShapeOn() != 0;
     const int32_t m = OutlineCount(fill, n, x, y);
     if (m <= 0)
@@ -334,7 +334,7 @@ void PageSegmentIntersections(int16_t& hits, int16_t windowMode, int16_t mode, i
     w.layerLock = layerLock;
     w.skipLocked = skipLocked;
     w.geometryPos = geometryPos;
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     w.propertiesOn = dim && dim->Properties_On;
     w.mbf = false;
     qnLib32::PageWindowWalk(hits, windowMode, mode, markPosA, livePos, firstPos, endPos, page, markPos, w);

@@ -23,7 +23,7 @@ size_t VertexCount(const std::vector<float>& x, const std::vector<float>& y)
 
 cGeomLib& GeomOf(int32_t klIndex)
 {
-    if (cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex))
+    if (cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib)
         return *g;
     thread_local cGeomLib own;
     return own;

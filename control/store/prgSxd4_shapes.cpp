@@ -33,7 +33,7 @@ std::string ShapeByte(int32_t v) { return std::string(1, static_cast<char>(stati
 
 cGeomLib& ShapeGeomOf(int32_t klIndex, cGeomLib& local)
 {
-    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
     return g ? *g : local;
 }
 
@@ -287,7 +287,7 @@ namespace {
 void StartCopy(cAddString& builder, const std::string& set, int16_t kind, int32_t sourcePos, std::span<uint8_t> page,
                int16_t& pageChanged, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     const bool setProperty = dim && dim->SetProperty;
     builder.BeginAdd();
     builder.AddString(std::string("\x01\x01", 2) + ShapeByte(setProperty ? 0 : 1) + ShapeByte(1) + ShapeByte(kind) + set);
@@ -329,7 +329,7 @@ bool MakeXPolylineRecord(cAddString& builder, const std::string& set, int16_t ki
     builder.AddString(LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex), minX, minY, minZ, maxX, maxY, maxZ));
     const std::string key = NewXPolylineKey(klIndex);
     builder.AddString(LibMath::IntToBin2(static_cast<int16_t>(key.size())) + key);
-    cMemStream* coords = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, klIndex);
+    cMemStream* coords = prgGlobals::PartsOf(klIndex).CoordinatesMem;
     return coords && coords->PushNewData(key, rt::Variant(CoordinatesBytes(cx, cy, cz)));
 }
 
@@ -338,7 +338,7 @@ void MakeEllipseRecord(cAddString& builder, const std::string& set, int16_t kind
                        const std::vector<float>& p2, const std::vector<float>& p3, const std::vector<float>& p4,
                        LibMath::Matrix& matrix, int32_t klIndex)
 {
-    SxdCommandCalls& kelo = prgGlobals::Need(prgGlobals::oModKelo, klIndex);
+    SxdCommandCalls& kelo = NeedPart(prgGlobals::PartsOf(klIndex).ModKelo);
     const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
     builder.BeginAdd();
     builder.AddString(std::string("\x01\x01\x00\x01", 4) + ShapeByte(kind) + set);
@@ -473,7 +473,7 @@ int32_t DecodeVectorPattern(std::string_view pattern, std::vector<int32_t>& px, 
         if (i == 1 || y[static_cast<size_t>(i)] < minY)
             minY = y[static_cast<size_t>(i)];
     }
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
     px.assign(static_cast<size_t>(count) + 1, 0);
     py.assign(static_cast<size_t>(count) + 1, 0);
     for (size_t i = 1; i <= static_cast<size_t>(count); ++i) {
@@ -490,7 +490,7 @@ bool FitTextShape(std::vector<float>& x, std::vector<float>& y, const KeloFill_t
 {
     if (ShapeUpperBound(x) < 4 || ShapeUpperBound(y) < 4)
         return false;
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
     std::string text, fontName;
     int32_t charSet = 0, weight = 0;
     int16_t italic = 0, underline = 0, strikeOut = 0;
@@ -524,10 +524,10 @@ std::string KeloEngineShapes::EncodeShapeRecord(const KeloFill_t& fill, const st
                                                 const std::vector<float>& y, const std::vector<float>& z,
                                                 int32_t shapeType)
 {
-    return prgSxd4::EncodeShapeRecord(fill, x, y, z, shapeType, prgGlobals::IndexOrCurrent(klIndex));
+    return prgSxd4::EncodeShapeRecord(fill, x, y, z, shapeType, klIndex);
 }
 
 int32_t KeloEngineShapes::DecodeRecordedShape(std::string_view packed, RecordedShape& out)
 {
-    return prgSxd4::DecodeRecordedShape(packed, out, prgGlobals::IndexOrCurrent(klIndex));
+    return prgSxd4::DecodeRecordedShape(packed, out, klIndex);
 }

@@ -124,5 +124,5 @@ public:
     std::string EncodeShapeRecord(const KeloFill_t& fill, const std::vector<float>& x, const std::vector<float>& y,
                                   const std::vector<float>& z, int32_t shapeType) override;
     int32_t DecodeRecordedShape(std::string_view packed, RecordedShape& out) override;
-    int32_t klIndex = 0; // the instance whose settings the codec follows; 0: the current one
+    int32_t klIndex = 0; // the instance whose settings the codec follows (0: none, error 91)
 };

@@ -16,7 +16,7 @@ namespace {
 
 bool PropertiesOn(int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     return dim && dim->Properties_On;
 }
 
@@ -77,7 +77,7 @@ void AddRecordProperties(cAddString& builder, const std::vector<std::string>& pr
 void DefaultPenValues(int16_t& colour, int16_t& width, int16_t& lineStyle, int16_t& pointStyle, int16_t& layer,
                       int32_t klIndex)
 {
-    if (cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex)) {
+    if (cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp) {
         if (colour == -1)
             colour = prop->ColorPenIndex();
         if (width == -1)
@@ -120,7 +120,7 @@ bool RoundToStep(float& x, float& y, float stepX, float stepY)
 
 bool SnapToGrid(float& x, float& y, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     if (!prop || prop->SnapOn() != -1)
         return false;
     if (prop->SnapStepX() == 0 || prop->SnapStepY() == 0) {
@@ -140,7 +140,7 @@ bool SnapToGrid(float& x, float& y, int32_t klIndex)
 
 bool SnapStretchBox(KeloStretch_t& box, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     if (!prop || prop->SnapOn() != -1)
         return false;
     float n1x = box.xNewMin, n1y = box.yNewMin, n2x = box.xNewMax, n2y = box.yNewMax;
@@ -197,7 +197,7 @@ bool SnapStretchBox(KeloStretch_t& box, int32_t klIndex)
 void GetScreenMetrics(int32_t& tx1, int32_t& ty1, int32_t& tx2, int32_t& ty2, int32_t& xminv, int32_t& yminv,
                       int32_t& xmaxv, int32_t& ymaxv, int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
     const int32_t w = sxd ? sxd->Links().ScaleWidth() : 0;
     const int32_t h = sxd ? sxd->Links().ScaleHeight() : 0;
     tx1 = 0;
@@ -240,7 +240,7 @@ float At(const std::vector<float>& v, size_t i) { return i < v.size() ? v[i] : 0
 
 cGeomLib& GeomOf(int32_t klIndex, cGeomLib& local)
 {
-    cGeomLib* g = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex);
+    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
     return g ? *g : local;
 }
 
@@ -369,7 +369,7 @@ int32_t CleanShapeVertices(const std::vector<float>& x, const std::vector<float>
 
 void PushKeysFromBlock(int32_t blockKey, int32_t klIndex)
 {
-    cHandle* handle = &prgGlobals::Need(prgGlobals::oHandle, klIndex);
+    cHandle* handle = &NeedPart(prgGlobals::PartsOf(klIndex).Handle);
     const int32_t h = handle->Handle();
     std::string block;
     if (!handle->oKeys.PopBlockData(blockKey, block) || block.empty())
@@ -417,7 +417,7 @@ void GetLongestLine(const std::string& text, std::string& longest, int32_t& line
 int16_t GetWinFontData(int16_t style, std::string& fontName, int16_t& italic, int16_t& underline,
                        int16_t& strikeOut, int16_t& bold, int32_t& charSet, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     if (!prop || prop->WinFontsEnabled() != -1)
         return 0;
     std::string name;
@@ -458,7 +458,7 @@ int16_t ParseTextFontString(const std::string& fontPart, int16_t& style, std::st
         const size_t f = t.find_first_not_of(' ');
         return f == std::string::npos ? std::string() : t.substr(f);
     };
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
     if (trimmed(fontPart).empty() || !prop) {
         style = 0;
         return GetWinFontData(0, fontName, italic, underline, strikeOut, bold, charSet, klIndex);
@@ -499,7 +499,7 @@ std::string TextWithoutFontString(const std::string& text, int32_t klIndex)
 {
     if (text.empty() || text[0] != '\x01') {
         std::string t = text;
-        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex);
+        cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
         if (prop && prop->Language() == 30)
             LibGen::DosToWinGreek(t);
         return t;
@@ -539,7 +539,7 @@ int32_t SplitByText(const std::string& text, const std::string& separator, std::
 int32_t DistToPixelsX(float d, int32_t klIndex)
 {
     // The shape decoders use it without an instance: no store, no pixels.
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
     if (!sxd)
         return 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -551,7 +551,7 @@ int32_t DistToPixelsX(float d, int32_t klIndex)
 int32_t DistToPixelsY(float d, int32_t klIndex)
 {
     // The shape decoders use it without an instance: no store, no pixels.
-    cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
     if (!sxd)
         return 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -565,7 +565,7 @@ int32_t DistToPixelsY(float d, int32_t klIndex)
 int16_t SelectBoxTouchesBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2,
                             int32_t klIndex)
 {
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
     const int16_t ab = sxd->Links().SxdSelectBox(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
     if (ab == 1)
         return -1;
@@ -588,7 +588,7 @@ int16_t TextBoxCrossesSelectBox(float x1, float y1, float x2, float y2, float x3
         if (hit == -1)
             return -1;
     }
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
     int16_t relation = 2;
     if (sxd->Links().PolygonsRelation(bx, by, tx, ty, relation) && relation != 2)
         return -1;
@@ -638,7 +638,7 @@ float GetMatrixScaledY(const LibMath::Matrix& m, float d, int32_t klIndex)
 
 bool ResolveAllSelection(int32_t klIndex)
 {
-    cModSxd* sxd = &prgGlobals::Need(prgGlobals::oModSxd, klIndex);
+    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
     const std::string s = sxd->CurrentSelectStr();
     if (s.empty())
         return false;

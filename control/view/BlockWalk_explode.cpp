@@ -13,7 +13,6 @@
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
 #include "control/common/cHandle.h"
-#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -134,7 +133,7 @@ private:
             throw rt::Error(9, "block explode: record outside the chunk");
         const std::string old(reinterpret_cast<const char*>(chunk.data() + at), 3);
         int32_t handle = 0;
-        if (cHandle* h = prgGlobals::EntryOf(prgGlobals::oHandle, w.in.klIndex()))
+        if (cHandle* h = w.in.Parts().Handle)
             handle = h->NewHandle();
         const std::string bytes = cHandle::sHandle(handle);
         std::copy(bytes.begin(), bytes.begin() + std::min<size_t>(3, bytes.size()), chunk.begin() + at);

@@ -7,7 +7,7 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/render/prgSxd4_fill.h"
 #include "control/store/cModSxd2.h"
@@ -76,7 +76,7 @@ void BlockWalk::ShapeDrawing(int16_t C)
     }
     ShapeFill.iInForeColor = F;
     bool filled = false;
-    KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, in.klIndex());
+    KeloEngine* engine = in.Parts().Engine;
     if (engine && v.where1 != 2) // the capture of a drag's preview list takes the outline only
         filled = engine->mFillPolygon(ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, ItemWidth, ItemStyle,
                                       SelectedFlag != 0, EraseFlag != 0);

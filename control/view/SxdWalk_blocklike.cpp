@@ -14,7 +14,6 @@
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
-#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/common/qnLib32.h"
 #include "control/instance/KeloInstance.h"
@@ -84,7 +83,7 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
     bool inStore = false;
     if (!BlockBytes(w, path, bytes, inStore))
         return true; // a file that cannot be read gives no items
-    const auto settings = prgGlobals::SettingsOf(w.in.klIndex());
+    const auto settings = w.in.Parts().Conversion();
     size_t at = 0;
     int32_t item = 0;
     float version = 0;

@@ -13,7 +13,6 @@
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/SxdLinks.h"
@@ -128,7 +127,7 @@ void SxdWalk::RecordCopy(int16_t colour)
         // Measure, dimension and angle commands turn each segment into a
         // dimension instead of a copy.
         if (is_block == 0 && IsShape == 0) {
-            s.Links().PutOneDim(LibMath::PackSingles4(prgGlobals::SettingsOf(in.klIndex()), xyz1[1], xyz1[2], xyz1[4],
+            s.Links().PutOneDim(LibMath::PackSingles4(in.Parts().Conversion(), xyz1[1], xyz1[2], xyz1[4],
                                                       xyz1[5]),
                                 s.OffsetD, s.x1dist, s.y1dist);
             sObjStr.BeginAdd();

@@ -17,7 +17,6 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
-#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/PrgRest_store.h"
@@ -64,7 +63,7 @@ void SetPenFromRecord(SxdWalk& w, Pen& saved)
 
 std::string Pack4(SxdWalk& w, float a, float b, float c, float d)
 {
-    return LibMath::PackSingles4(prgGlobals::SettingsOf(w.in.klIndex()), a, b, c, d);
+    return LibMath::PackSingles4(w.in.Parts().Conversion(), a, b, c, d);
 }
 
 // The 0-based index of the name field of a block-like record in the page.
@@ -443,7 +442,7 @@ WalkExit SelectionJob::Preview(SxdWalk& w, int16_t& C)
             if (s.transtart == 1) {
                 // Capture phase: the painters append to the memory lines.
                 if (PreviewCount == 1) {
-                    if (cMemStream* cache = prgGlobals::EntryOf(prgGlobals::oRedrawMem, w.in.klIndex()))
+                    if (cMemStream* cache = w.in.Parts().RedrawMem)
                         cache->DeleteAllData();
                     w.s2.EraseMemLines();
                     s.where = 2;

@@ -6,7 +6,7 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cModEvents.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/common/prgNew1.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -147,7 +147,7 @@ WalkExit PickJob::ClipJob(SxdWalk& w)
     }
     s.mselect = 0;
     cGeomLib local;
-    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, w.in.klIndex());
+    cGeomLib* geom = w.in.Parts().GeomLib;
     if (!geom)
         geom = &local;
     int16_t hit = 0;
@@ -312,7 +312,7 @@ WalkExit PickJob::Outcome(SxdWalk& w)
                              s.fletx2, s.flety2, s.selxc, s.selyc, s.flx11, s.fly11, s.flx12, s.fly12, s.flx21,
                              s.fly21, s.flx22, s.fly22, x1, y1, x2, y2);
     if (boundary) {
-        s.extstr = LibMath::PackSingles4(prgGlobals::SettingsOf(w.in.klIndex()), x1, y1, x2, y2);
+        s.extstr = LibMath::PackSingles4(w.in.Parts().Conversion(), x1, y1, x2, y2);
         w.selectcnt = 1;
         w.drawtrans = 1;
         return WalkExit::EndOfWalk;

@@ -9,7 +9,6 @@
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -83,7 +82,7 @@ void ShowAgain(cModSxd& s, std::string_view addresses)
 {
     if (addresses.empty())
         return;
-    cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, s.klIndex());
+    cModSxd1* s1 = s.Parts().ModSxd1;
     const float last = s.aasxdar;
     const auto fit = [&s] {
         if (s.sxdarr.size() < static_cast<size_t>(cModSxd::BufferBytes))
@@ -142,7 +141,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
         showRest();
         return;
     }
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     const int16_t fn = s.thandle;
     try {
         if (!s.bufferstr.empty())
@@ -223,7 +222,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
     if (s.MultiOn == 0) {
         s.LastObjs = s.SelectStr;
         const bool keepOld = s.StayOld == 1 || dim.SetProperty;
-        if (cModSxd1* s1 = prgGlobals::EntryOf(prgGlobals::oModSxd1, klIndex()))
+        if (cModSxd1* s1 = parts_.ModSxd1)
             s1->PutNowUndoString(keepOld ? int16_t(-3) : int16_t(3), s.SelectStr);
         if (keepOld)
             s.EraseSelStr();

@@ -41,8 +41,8 @@ bool SxdWalk::ViewSkipAllowed()
     // The page holds IEEE Singles; the line routine's objects are there (a
     // missing one would raise an error for each segment).
     const int32_t k = in.klIndex();
-    return !prgGlobals::SettingsOf(k).mbfMode && prgGlobals::EntryOf(prgGlobals::oEngine, k) &&
-           prgGlobals::EntryOf(prgGlobals::oModSxd2, k) && prgGlobals::EntryOf(prgGlobals::oModSxd, k) == &s;
+    return !prgGlobals::SettingsOf(k).mbfMode && prgGlobals::PartsOf(k).Engine &&
+           prgGlobals::PartsOf(k).ModSxd2 && prgGlobals::PartsOf(k).ModSxd == &s;
 }
 
 bool SxdWalk::SkipOutsideView()

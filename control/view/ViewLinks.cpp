@@ -3,7 +3,6 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/common/prgNew1.h"
 #include "control/render/PrgRest_render.h"
@@ -16,10 +15,9 @@
 #include <cmath>
 #include <cstdlib>
 
-ViewLinks::ViewLinks(KeloInstance& instance) : in_(instance), painter_(instance, raster_)
+ViewLinks::ViewLinks(KeloInstance& instance) : in_(instance), raster_(instance.Parts()), painter_(instance, raster_)
 {
-    raster_.klIndex(in_.klIndex());
-    prgGlobals::oModSxd3[static_cast<size_t>(in_.klIndex())] = &raster_;
+    in_.Raster(&raster_);
     in_.Links(this);
     in_.FastDraw(this);
     in_.Store2().Painter(&painter_);
@@ -30,8 +28,8 @@ ViewLinks::~ViewLinks()
     in_.Links(nullptr);
     in_.FastDraw(nullptr);
     in_.Store2().Painter(nullptr);
-    if (prgGlobals::EntryOf(prgGlobals::oModSxd3, in_.klIndex()) == &raster_)
-        prgGlobals::oModSxd3[static_cast<size_t>(in_.klIndex())] = nullptr;
+    if (in_.Parts().ModSxd3 == &raster_)
+        in_.Raster(nullptr);
 }
 
 void ViewLinks::SxdWindowSize() { in_.Store().SxdWindowSize(); }
@@ -151,9 +149,9 @@ void ViewLinks::GetClipHandlesArr(std::vector<int32_t>& handles, std::vector<int
     in_.Store().GetClipHandlesArr(handles, zOrders);
 }
 
-int32_t ViewLinks::ScaleWidth() { return SurfaceOf(in_.klIndex()).ScaleWidth(); }
+int32_t ViewLinks::ScaleWidth() { return SurfaceOf(in_.Parts()).ScaleWidth(); }
 
-int32_t ViewLinks::ScaleHeight() { return SurfaceOf(in_.klIndex()).ScaleHeight(); }
+int32_t ViewLinks::ScaleHeight() { return SurfaceOf(in_.Parts()).ScaleHeight(); }
 
 void ViewLinks::SxdLine(float x1, float y1, float x2, float y2, int16_t colour)
 {
@@ -197,7 +195,7 @@ void ViewLinks::DashLine(SxdLineCall& call)
     if (call.iStack == 1) {
         // What lay under the segment is cleared first (not under a filled
         // polygon's outline).
-        KeloSurface& surface = SurfaceOf(in_.klIndex());
+        KeloSurface& surface = SurfaceOf(in_.Parts());
         const int32_t width = surface.pWidth();
         surface.pWidth(e.fNoWidth == 1 ? 1 : call.w);
         if (!in_.Dim().IsFillPolygon)
@@ -215,7 +213,7 @@ void ViewLinks::DashLine(SxdLineCall& call)
 void ViewLinks::PointLine(SxdLineCall& call)
 {
     cModSxd2& e = call.sxd2;
-    KeloSurface& surface = SurfaceOf(in_.klIndex());
+    KeloSurface& surface = SurfaceOf(in_.Parts());
     const int32_t width = surface.pWidth();
     const int16_t w = e.fNoWidth == 1 ? int16_t(1) : call.w;
     const int16_t type = call.DrawStyle;
@@ -288,12 +286,12 @@ int16_t ViewPainter::DrawWidth() { return in_.Store().DrawWidth(); }
 
 bool ViewPainter::NoApiCircle()
 {
-    return prgGlobals::EntryOf(prgGlobals::oEngine, in_.klIndex()) && SurfaceOf(in_.klIndex()).m_NoApiCircle != 0;
+    return in_.Parts().Engine && SurfaceOf(in_.Parts()).m_NoApiCircle != 0;
 }
 
-int32_t ViewPainter::DrawMode() { return SurfaceOf(in_.klIndex()).DrawMode(); }
+int32_t ViewPainter::DrawMode() { return SurfaceOf(in_.Parts()).DrawMode(); }
 
-void ViewPainter::DrawMode(int32_t mode) { SurfaceOf(in_.klIndex()).DrawMode(mode); }
+void ViewPainter::DrawMode(int32_t mode) { SurfaceOf(in_.Parts()).DrawMode(mode); }
 
 void ViewPainter::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel)
 {

@@ -14,7 +14,7 @@
 bool ReadXplVertices(int32_t klIndex, const std::string& key, std::vector<float>& x, std::vector<float>& y,
                      std::vector<float>& z, int32_t& ub)
 {
-    cMemStream* store = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, klIndex);
+    cMemStream* store = prgGlobals::PartsOf(klIndex).CoordinatesMem;
     int32_t bytes = 0;
     if (!store || !store->ExistData(key, bytes))
         return false;

@@ -6,7 +6,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -15,7 +14,7 @@
 void cModKelo::NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
                               float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze)
 {
-    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& st = parts_.Conversion();
     if (extstr.size() >= 16) {
         int16_t at = 1;
         LibMath::ReadBinSingles4(st, extstr, at, ix1, iy1, ix2, iy2);
@@ -39,7 +38,7 @@ void cModKelo::NearMatchange(std::string& undostr, std::string& extnds, int16_t&
             redostr = LibMath::IntToBin2(13) + entry;
             RedoPush = 1;
         } else {
-            prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).PutNowUndoString(13, entry);
+            NeedPart(parts_.ModSxd1).PutNowUndoString(13, entry);
         }
     }
     if (refrxyz == 1 || refrxyz == 2)
@@ -56,7 +55,7 @@ void cModKelo::NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxy
     SxdLinks& links = SxdLinksOf(klIndex());
     links.SxdLine(seg[1], seg[2], seg[4], seg[5], BakRnd);
     int16_t at = 1;
-    LibMath::ReadBinSingles4(prgGlobals::SettingsOf(klIndex()), std::string_view(oldxyz).substr(from, 16), at, seg[1],
+    LibMath::ReadBinSingles4(parts_.Conversion(), std::string_view(oldxyz).substr(from, 16), at, seg[1],
                              seg[2], seg[4], seg[5]);
     links.SxdLine(seg[1], seg[2], seg[4], seg[5], colour);
     changed = 1.0f;
@@ -72,7 +71,7 @@ void cModKelo::NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::strin
     if (MakeVertOn == 2)
         return;
     int16_t ok = 0;
-    prgGlobals::Need(prgGlobals::oModSxd2, klIndex()).AddInPolyline(VertexSel, seg[1], seg[2], seg[3], seg[4], seg[5],
+    NeedPart(parts_.ModSxd2).AddInPolyline(VertexSel, seg[1], seg[2], seg[3], seg[4], seg[5],
                                                                      seg[6], ok);
     if (ok != 1) {
         SxdLinksOf(klIndex()).ShowMessage(12);
@@ -84,8 +83,8 @@ void cModKelo::NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::strin
 void cModKelo::NearExplodeBpolyStr(std::string& polyStr, int16_t ExplodeOn, const std::vector<std::string>& props)
 {
     if (!polyStr.empty() && ExplodeOn == 1) {
-        prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).NewDrawPolyLine(0, polyStr, props);
-        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).MainExplodeStr();
+        NeedPart(parts_.ModSxd1).NewDrawPolyLine(0, polyStr, props);
+        NeedPart(parts_.ModSxd).MainExplodeStr();
     }
     polyStr.clear();
 }

@@ -4,7 +4,6 @@
 #include "control/commands/cModKelo.h"
 
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
 
@@ -39,8 +38,8 @@ void cModKelo::MiniNearExpEllipse(int16_t mode, int16_t& mselect, std::string& o
                                   float rx, float ry, int16_t BLKtrans, const LibMath::Matrix& BLKT2,
                                   float& vertexCount, const std::vector<std::string>& props, const std::string& key)
 {
-    cModSxd& s = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
-    cModSxd2& s2 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex());
+    cModSxd& s = NeedPart(parts_.ModSxd);
+    cModSxd2& s2 = NeedPart(parts_.ModSxd2);
     std::string unused;
     s2.SetPolygDivIsOn(2, unused);
     float fx = cx, fy = cy, aR = rx, bR = ry, nber = s.ArcResolution >= 2 ? s.ArcResolution : 72;
@@ -59,7 +58,7 @@ void cModKelo::MiniNearExpEllipse(int16_t mode, int16_t& mselect, std::string& o
     if (mode != 1)
         return;
     mselect = 1;
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     const std::string_view o = outline;
     auto at = [&](size_t v, size_t part) { return LibMath::Bin4ToSingle(cp, o.substr(8 * v + 4 * part, 4)); };
     for (size_t v = 0; v + 1 < outline.size() / 8; ++v) {

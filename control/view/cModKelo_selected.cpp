@@ -26,7 +26,7 @@ constexpr int32_t InfoBox = 64;  // the information icon of a message box
 
 std::string WorkFile(int32_t klIndex, const char* stem, int16_t n)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     if (!dim || dim->sWorkDir().empty() || dim->sWorkDir() == "/")
         return {};
     return dim->sWorkDir() + stem + std::to_string(n) + ".tmp";
@@ -83,7 +83,7 @@ void cModKelo::KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipse
         style = 0;
     const std::string text = name + "/L" + std::to_string(layer) + "/C" + std::to_string(colour) + "/W" +
                              std::to_string(width) + "/T" + std::to_string(style);
-    if (cModSxd* sxd = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex()); sxd && sxd->HasLinks())
+    if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
         sxd->Links().sxdputmhn(text);
     LibGen::ShowMessage(text, "", InfoBox);
 }
@@ -112,10 +112,10 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
     CheckHead(page, kindPos);
     if (firstdr == 0) {
         if (!undo) {
-            const LibMath::Settings& set = prgGlobals::SettingsOf(klIndex());
+            const LibMath::Settings& set = parts_.Conversion();
             const std::string entry = std::string(1, static_cast<char>(static_cast<uint8_t>(ChangeOn))) +
                                       LibMath::SingleToBin4(set, ChangeW) + SelectStr;
-            prgGlobals::Need(prgGlobals::oModSxd1, klIndex()).PutNowUndoString(22, entry);
+            NeedPart(parts_.ModSxd1).PutNowUndoString(22, entry);
             ++aaChange;
         }
         if (ChangeFileNo != 0)
@@ -140,7 +140,7 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
             if (length >= at + RowBytes) {
                 uint8_t row[RowBytes] = {};
                 int16_t error = 0;
-                LibFileIO::ReadBlockAt(prgGlobals::SettingsOf(klIndex()), ChangeFileNo, at, error,
+                LibFileIO::ReadBlockAt(parts_.Conversion(), ChangeFileNo, at, error,
                                        std::span<uint8_t>(row), RowBytes, 0);
                 if (error == 0)
                     std::copy(std::begin(row), std::end(row), page.begin() + static_cast<std::ptrdiff_t>(head));
@@ -183,7 +183,7 @@ void cModKelo::ChangeObjectSet(std::span<uint8_t> page, int32_t kindPos, int16_t
         return;
     }
     if (ChangeOn == 5 || ChangeOn == 6) {
-        const std::string real = LibMath::SingleToBin4(prgGlobals::SettingsOf(klIndex()), ChangeW);
+        const std::string real = LibMath::SingleToBin4(parts_.Conversion(), ChangeW);
         const size_t at = head + 4 + 4 * static_cast<size_t>(ChangeOn - 5);
         std::copy(real.begin(), real.end(), page.begin() + static_cast<std::ptrdiff_t>(at));
         drawtrans = 1;

@@ -4,7 +4,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
-#include "control/common/prgGlobals.h"
 
 #include <algorithm>
 #include <array>
@@ -68,9 +67,9 @@ void cModKelo::InterSectionNear(const std::vector<float>& x1, const std::vector<
         return;
     const float minX = std::min(bx1, bx2), maxX = std::max(bx1, bx2);
     const float minY = std::min(by1, by2), maxY = std::max(by1, by2);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& s = parts_.Conversion();
     cGeomLib local;
-    cGeomLib* geom = prgGlobals::EntryOf(prgGlobals::oGeomLib, klIndex());
+    cGeomLib* geom = parts_.GeomLib;
     if (!geom)
         geom = &local;
     const auto newest = SegmentsOf(static_cast<size_t>(CandCount), x1, y1, x2, y2, outline, s);

@@ -5,7 +5,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -57,7 +56,7 @@ void cModKelo::NearZoomRefresh(float& zx1, float& zy1, float& zx2, float& zy2, f
         zy2 = wdmaxy;
     }
     // Without a drawing surface there is no view to fit the window to.
-    cModSxd* s = prgGlobals::EntryOf(prgGlobals::oModSxd, klIndex());
+    cModSxd* s = parts_.ModSxd;
     if (s && s->scrwx > 0 && s->scrwy > 0)
         s->ZoomRange(zx1, zy1, zx2, zy2);
     if (refreshz != 0)
@@ -77,7 +76,7 @@ void cModKelo::Zet3d(std::span<const uint8_t> page, uint16_t recBase, int16_t /*
     const size_t at = static_cast<size_t>(recBase) - 1 + 10;
     if (recBase < 1 || at + 9 > page.size())
         throw rt::Error(9, "Zet3d: head outside the page");
-    const LibMath::Settings& settings = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& settings = parts_.Conversion();
     const std::string_view bytes(reinterpret_cast<const char*>(page.data() + at), 9);
     zstathm[0] = LibMath::Bin4ToSingle(settings, bytes.substr(0, 4));
     zstathm[1] = LibMath::Bin4ToSingle(settings, bytes.substr(4, 4));
@@ -155,7 +154,7 @@ void cModKelo::ShowPolylineByStyle(int16_t backgroundColour)
         }
         SnapOff(const SnapOff&) = delete;
         SnapOff& operator=(const SnapOff&) = delete;
-    } off(prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex()));
+    } off(parts_.KeloProp);
     int16_t result = 0;
     links.DrawStyleShape(x, y, polyColour_, polyWidth_, polyStyle_, 0, LibMath::Matrix(3, 3), 0, 0, result);
 }

@@ -4,7 +4,7 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -20,7 +20,7 @@ void cModSxd1::NearBlock1(int16_t& colour, int16_t& BakRnd, int16_t& SelPoi, int
         return;
     if (LShow == 1) {
         listFile = 0;
-        cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+        cKeloDim* dim = parts_.KeloDim;
         const std::string work = dim ? dim->sWorkDir() : std::string();
         int16_t error = 0;
         if (!work.empty())

@@ -5,7 +5,7 @@
 
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
@@ -135,7 +135,7 @@ void cModSxd1::MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int
 void cModSxd1::ZoomXYScroll(int32_t xminv, int32_t yminv, int16_t charw, int32_t charh, float& Xsclorll,
                             float& Ysclorll, float& Ysclorllp, float& Xsclorllp)
 {
-    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0, vav = 0;
     // The pixels are narrowed to Integers first, as the mouse conversion takes them.
     auto narrow = [](int64_t v) {
@@ -165,7 +165,7 @@ void cModSxd1::NewZoomZxy(int16_t energty, float& Xsclorll, float& Ysclorll, flo
                           float& wdmaxy, int16_t& fSetFirstZoom)
 {
     fSetFirstZoom = 0;
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = parts_.KeloDim;
     switch (energty) {
     case -72: zy1 -= Ysclorll; zy2 -= Ysclorll; break;
     case -80: zy1 += Ysclorll; zy2 += Ysclorll; break;
@@ -210,7 +210,7 @@ void cModSxd1::NewZoomZxy(int16_t energty, float& Xsclorll, float& Ysclorll, flo
             wdminy = std::min(wdminy, v);
             wdmaxy = std::max(wdmaxy, v);
         }
-        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).AddToZoomStack(zx1, zy1, zx2, zy2);
+        NeedPart(parts_.ModSxd).AddToZoomStack(zx1, zy1, zx2, zy2);
         break;
     case -118: {
         if (!dim || !dim->ZoomDynamicOn)
@@ -222,7 +222,7 @@ void cModSxd1::NewZoomZxy(int16_t energty, float& Xsclorll, float& Ysclorll, flo
         zy2 += d;
         Order(zx1, zx2);
         Order(zy1, zy2);
-        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).AddToZoomStack(zx1, zy1, zx2, zy2);
+        NeedPart(parts_.ModSxd).AddToZoomStack(zx1, zy1, zx2, zy2);
         break;
     }
     default:
@@ -234,7 +234,7 @@ void cModSxd1::NearSxdwindowsize(float& wdmaxx, float& wdminx, float& wdmaxy, fl
                                  float& wdminz, float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz,
                                  float& dminz)
 {
-    const cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp& prop = NeedPart(parts_.KeloProp);
     const float xMin = prop.xMin(), xMax = prop.xMax(), yMin = prop.yMin(), yMax = prop.yMax();
     dminz = dmaxz = wdminz = wdmaxz = 0;
     if (dminx == 0 && dmaxx == 0 && dminy == 0 && dmaxy == 0) {
@@ -277,7 +277,7 @@ void cModSxd1::CheckIfWandExt(int16_t energty, float& wdmaxx, float& wdminx, flo
     const bool areaIsExtents = wdminx == dminx && wdmaxx == dmaxx && wdminy == dminy && wdmaxy == dmaxy;
     const bool noExtents = dminx == 0 && dmaxx == 0 && dminy == 0 && dmaxy == 0;
     if (energty == 84 || energty == 201 || areaIsExtents || noExtents)
-        prgGlobals::Need(prgGlobals::oModSxd, klIndex()).FindSxdMaxMinXYZ();
+        NeedPart(parts_.ModSxd).FindSxdMaxMinXYZ();
 }
 
 void cModSxd1::SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
@@ -295,7 +295,7 @@ void cModSxd1::SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& 
 void cModSxd1::XiZoom(int16_t /*selectw*/, int16_t xms, int16_t yms, int16_t stclr, int32_t xminv, int32_t yminv,
                       int32_t xmaxv, int32_t ymaxv)
 {
-    const int32_t c = prgGlobals::Need(prgGlobals::oKeloProp, klIndex()).CrossCircleSize();
+    const int32_t c = NeedPart(parts_.KeloProp).CrossCircleSize();
     // The corners are 16-bit values: one beyond raises the overflow error.
     auto corner = [](int32_t v) {
         if (v < -32768 || v > 32767)
@@ -304,7 +304,7 @@ void cModSxd1::XiZoom(int16_t /*selectw*/, int16_t xms, int16_t yms, int16_t stc
     };
     const int32_t left = corner(xms - c), right = corner(xms + c), top = corner(yms - c), bottom = corner(yms + c);
     auto inView = [&](int32_t x, int32_t y) { return x >= xminv && x <= xmaxv && y >= yminv && y <= ymaxv; };
-    cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, klIndex());
+    cModSxd3& raster = NeedPart(parts_.ModSxd3);
     auto diagonal = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
         if (!inView(x1, y1)) {
             x1 = xms;
@@ -326,7 +326,7 @@ void cModSxd1::EnimerosiXYZ(std::span<uint8_t> page, int16_t ena, int16_t tria, 
                             const float* xyzE3, const float* xyzE4, const float* xyzE5, int16_t IsArc,
                             int16_t IsText)
 {
-    cModSxd2& sxd2 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex());
+    cModSxd2& sxd2 = NeedPart(parts_.ModSxd2);
     // Offsets are page positions held in 16-bit Integers: read as unsigned.
     auto at = [](int16_t offset) { return static_cast<uint16_t>(offset); };
     sxd2.putsxdXYZpoints2(page, at(ena), xyz1);

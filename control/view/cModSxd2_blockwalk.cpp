@@ -14,7 +14,6 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
-#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/PrgRest_store.h"
@@ -356,11 +355,11 @@ void BlockWalk::ReadTransform(uint16_t separator, bool& skip)
     }
     RecMat = LibMath::Matrix(3, 3);
     int16_t kind = static_cast<uint8_t>(text[1]);
-    PrgRest::StringToMatrix(RecMat, text.substr(2, 36), kind, prgGlobals::SettingsOf(in.klIndex()));
+    PrgRest::StringToMatrix(RecMat, text.substr(2, 36), kind, in.Parts().Conversion());
     RecTrans = kind;
     ArcRange = 1; // the range pass comes first
     if (a.btrns == 1 && a.BlockRf != 2) {
-        cGeomLib& geom = prgGlobals::Need(prgGlobals::oGeomLib, in.klIndex());
+        cGeomLib& geom = NeedPart(in.Parts().GeomLib);
         int16_t u = 0;
         geom.MultiplyMatrices(RecMat, a.Tmat2d, u);
         if (u != 0)
@@ -387,7 +386,7 @@ BlockWalk::Flow BlockWalk::Queue()
             s1.MakeChildsBlock(Chunk(), namePos, a.ParentBL, childBL, a.mBLKT2, a.BLKdim3, a.BLKtrans, a.BLKlen);
         });
         const std::string record = Bytes(RecPos, stored);
-        const LibMath::Settings& settings = prgGlobals::SettingsOf(in.klIndex());
+        const LibMath::Settings& settings = in.Parts().Conversion();
         if (a.RestBlock.empty()) {
             int16_t err = 0;
             a.Rnm = 0;
@@ -651,7 +650,7 @@ bool cModSxd::TakeRestSlot(std::string& record, float& elevation)
     elevation = 0;
     if (RestBlock.size() < 2)
         return false;
-    cModSxd2& s2 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex());
+    cModSxd2& s2 = NeedPart(parts_.ModSxd2);
     const auto n = static_cast<uint16_t>(LibMath::Bin2ToInt(RestBlock.substr(0, 2)));
     RestBlock.erase(0, 2);
     bool ok = false;
@@ -665,7 +664,7 @@ bool cModSxd::TakeRestSlot(std::string& record, float& elevation)
             Rest.assign(reinterpret_cast<const char*>(b.data()), static_cast<size_t>(slot[1]));
             Stathm.assign(reinterpret_cast<const char*>(b.data()) + slot[1], 4);
             record = Rest;
-            elevation = LibMath::Bin4ToSingle(prgGlobals::SettingsOf(klIndex()), Stathm);
+            elevation = LibMath::Bin4ToSingle(parts_.Conversion(), Stathm);
             ok = true;
         } catch (const std::exception&) {
             ok = false;
@@ -684,13 +683,13 @@ void cModSxd::DropRestQueue()
     if (Rnm != 0)
         LibFileIO::CloseFile(Rnm);
     Rnm = 0;
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     const std::string path = RestPath(dim);
     if (LibFileIO::FileExists(path))
         LibFileIO::KillFile(path);
     Rest.clear();
     Stathm.clear();
-    cModSxd2& s2 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex());
+    cModSxd2& s2 = NeedPart(parts_.ModSxd2);
     s2.RestCount = 0;
     s2.RestSlots.clear();
 }

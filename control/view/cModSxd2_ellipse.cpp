@@ -9,7 +9,6 @@
 #include "control/common/cAutoOSnap.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -49,9 +48,9 @@ void cModSxd2::SxdEllipse(float& Bsx1, float& Bsy1, float& BaRc, float& BbRc, fl
 {
     LibMath::OrderRectS(Becx1, Becy1, Becx2, Becy2);
     PainterCalls& p = Painter();
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
-    cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
-    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
     int16_t where = 0, SelClr = 0, SelPoi = 0, BakRnd = 0;
     p.GetCurrentGraphClretc(where, SelClr, SelPoi, CurPax, CurStyl, BakRnd);
     PolyOn3D = 0;
@@ -194,8 +193,8 @@ void cModSxd2::ShowPolygonEllipse(float& fx, float& fy, float& aR, float& bR, in
                                   int16_t& iDrawStyle, const Props& sProperties, const std::string& sKey,
                                   int16_t& ArcRange, float& elx2, float& elx1, float& ely2, float& ely1)
 {
-    cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     PainterCalls& p = Painter();
     const int32_t saved = prop.AutoOSnap();
     int32_t sides = 0; // sides handed to the SVG or SWF writer
@@ -251,7 +250,7 @@ void cModSxd2::ShowPolygonEllipse(float& fx, float& fy, float& aR, float& bR, in
                 prop.AutoOSnap(0); // no candidate per side
             }
             cModKelo& kelo = KeloInstance::Of(klIndex()).Commands();
-            const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+            const LibMath::Settings& cp = parts_.Conversion();
             for (int32_t i = 2; i <= last; ++i) {
                 const float xn = x * c - k1 * y, yn = x * k2 + y * c;
                 float x1 = fx + x, y1 = fy + y, x2 = fx + xn, y2 = fy + yn;
@@ -281,9 +280,9 @@ void cModSxd2::ShowPolygonEllipse(float& fx, float& fy, float& aR, float& bR, in
                     p.SwfPushPolyLineVertices(sides, x1, y1, x2, y2);
                 }
                 if (DivEll == 1) {
-                    prgGlobals::Need(prgGlobals::oModSxd1, klIndex())
+                    NeedPart(parts_.ModSxd1)
                         .NewDrawLine(0, x1, y1, 0, x1, y1, 0, sProperties, false);
-                    prgGlobals::Need(prgGlobals::oModSxd, klIndex()).MainExplodeStr();
+                    NeedPart(parts_.ModSxd).MainExplodeStr();
                     p.SxdLine(x1, y1, x1, y1, atr);
                 } else if (DivEll == 2) {
                     ExpEllStr += LibMath::SingleToBin4(cp, x1) + LibMath::SingleToBin4(cp, y1);

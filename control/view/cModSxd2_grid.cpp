@@ -4,7 +4,7 @@
 
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
@@ -48,9 +48,9 @@ void cModSxd2::ShowSxdGriD(float& stepX, float& stepY, int16_t& colour, float& m
 {
     if (static_cast<float>(stepX * stepY) == 0)
         return;
-    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
-    cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     PainterCalls& p = Painter();
     float sx = minx, sy = miny;
     prgSxd4::RoundToStep(sx, sy, stepX, stepY);

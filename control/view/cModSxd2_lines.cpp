@@ -88,7 +88,7 @@ cAutoOSnap* SnapTarget(cKeloProp* prop, int32_t klIndex)
 {
     if (!prop || prop->AutoOSnap() == 0 || !prop->oAutoOSnap)
         return nullptr;
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex);
+    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
     if (dim && dim->CrossHairOn)
         return nullptr;
     return prop->oAutoOSnap.get();
@@ -114,7 +114,7 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
     KeloSurface* surface = nullptr;
     if (fNoWidth != 1) {
         k = klIndex();
-        surface = &SurfaceOf(k);
+        surface = &SurfaceOf(parts_);
     }
     const int16_t w = surface ? DrawFWidth(DrawPax, *surface) : int16_t(1);
     float cx1 = sx1, cy1 = sy1, cx2 = sx2, cy2 = sy2;
@@ -130,7 +130,7 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
     if (visible) {
         if (!surface)
             k = klIndex();
-        cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
+        cKeloProp* prop = parts_.KeloProp;
         const Mapping map{minx, miny, Xhorind, synt, minscrx, minscry, TopLeft(prop)};
         // Sides of a polyline share their ends: the previous segment's pixels serve again.
         bool have1 = false, have2 = false;
@@ -179,8 +179,8 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
             fIsSel = -1;
         }
         if (DrawStyle == 0 && w == 1 && where == 0) {
-            cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, k);
-            raster.KeloLine(surface ? *surface : SurfaceOf(k), prop, k, px1, py1, px2, py2, c, fIsSel);
+            cModSxd3& raster = NeedPart(parts_.ModSxd3);
+            raster.KeloLine(surface ? *surface : SurfaceOf(parts_), prop, k, px1, py1, px2, py2, c, fIsSel);
             return;
         }
         if (LtypeCount == 0)
@@ -242,8 +242,8 @@ void cModSxd2::NearShowLine(int16_t Paxos, int16_t fIsSel, int32_t x1, int32_t y
                             int16_t Lxrv, int32_t /*xminv*/, int32_t /*yminv*/, int32_t /*xmaxv*/,
                             int32_t /*ymaxv*/)
 {
-    KeloSurface& surface = SurfaceOf(klIndex());
-    cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, klIndex());
+    KeloSurface& surface = SurfaceOf(parts_);
+    cModSxd3& raster = NeedPart(parts_.ModSxd3);
     const int32_t width = surface.pWidth();
     struct KeepWidth {
         KeloSurface& s;
@@ -266,7 +266,7 @@ int16_t cModSxd2::DrawFWidth(int16_t myW)
 {
     if (fNoWidth == 1)
         return 1;
-    return DrawFWidth(myW, SurfaceOf(klIndex()));
+    return DrawFWidth(myW, SurfaceOf(parts_));
 }
 
 int16_t cModSxd2::DrawFWidth(int16_t myW, KeloSurface& surface)
@@ -294,7 +294,7 @@ void cModSxd2::NearSxdCircle(float& sx1, float& sy1, float& r, int16_t& atr, flo
         PrgRest::PointWithinRadius(minx, maxy, cx, cy, r, k) && PrgRest::PointWithinRadius(maxx, miny, cx, cy, r, k))
         return;
     const int16_t w = DrawFWidth(DrawPax);
-    cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, k);
+    cKeloProp* prop = parts_.KeloProp;
     const Mapping map{minx, miny, Xhorind, synt, minscrx, minscry, TopLeft(prop)};
     const int32_t px = map.X(cx), py = map.Y(cy);
     int32_t rp = prgSxd4::DistToPixelsX(r, k);
@@ -315,7 +315,7 @@ void cModSxd2::NearSxdCircle(float& sx1, float& sy1, float& r, int16_t& atr, flo
         o.ObjectType = Ellipse_i;
         snap->SetOSnapObject(o);
     }
-    cModSxd3& raster = prgGlobals::Need(prgGlobals::oModSxd3, k);
+    cModSxd3& raster = NeedPart(parts_.ModSxd3);
     raster.KeloNoFilledCircle(px, py, rp, c, fIsSel);
     // Wide outlines are rings around the radius: +1, -1, +2, -2, ...
     for (int32_t f = 2; f <= w; ++f) {

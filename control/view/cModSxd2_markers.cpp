@@ -4,7 +4,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
@@ -13,8 +12,8 @@
 
 float cModSxd2::PointMarkerRadius(float R)
 {
-    cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
-    cModSxd& sxd = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
     const int32_t fixed = prop.FixedSizePoint();
     const int32_t least = prop.MinPointSize();
     if (fixed >= 1)

@@ -6,7 +6,6 @@
 
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
-#include "control/common/prgGlobals.h"
 #include "control/store/prgSxd4_store.h"
 
 #include <cmath>
@@ -30,7 +29,7 @@ int16_t cModSxd2::DrawStyleEllipse(float xc, float yc, float aR, float bR, int16
     const int16_t s = iDrawStyle;
     if (s > LtypeCount || s < 1)
         return 0;
-    cGeomLib& geom = prgGlobals::Need(prgGlobals::oGeomLib, klIndex());
+    cGeomLib& geom = NeedPart(parts_.GeomLib);
     float T = 0;
     geom.EllipsePerimeter(aR, bR, T);
     const float P = LtypeLength[static_cast<size_t>(s)] * LtypeScale;
@@ -85,7 +84,7 @@ int16_t cModSxd2::DrawStyleShape(const std::vector<float>& xV, const std::vector
     if (x.size() < 3) // fewer than two points from index 1
         return 0;
     size_t n = x.size() - 1;
-    cGeomLib& geom = prgGlobals::Need(prgGlobals::oGeomLib, klIndex());
+    cGeomLib& geom = NeedPart(parts_.GeomLib);
     if (fShape == -1) {
         int16_t same = 0;
         geom.PointsCoincide(x[n], y[n], x[1], y[1], same);

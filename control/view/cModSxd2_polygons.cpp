@@ -4,7 +4,6 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
-#include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd.h"
@@ -49,7 +48,7 @@ void cModSxd2::MakeShowPolygon(int16_t BoxOn, int16_t ekind, float fx, float fy,
     const auto count = static_cast<int32_t>(rt::RoundHalfEven(nber));
     float a = 0, x0 = 0, y0 = 0;
     LibMath::PolarPoint(fx, fy, r, 0, x0, y0);
-    cModSxd1& s1 = prgGlobals::Need(prgGlobals::oModSxd1, klIndex());
+    cModSxd1& s1 = NeedPart(parts_.ModSxd1);
     for (int32_t i = 1; i <= count; ++i) {
         a += step;
         float x1 = 0, y1 = 0;
@@ -59,7 +58,7 @@ void cModSxd2::MakeShowPolygon(int16_t BoxOn, int16_t ekind, float fx, float fy,
                 kelo.AddInVertexSel(MakeVertOn, NewVrt, VRec, x0, y0, x1, y1);
             if (DivEll == 1) {
                 s1.NewDrawLine(0, x0, y0, 0, x0, y0, 0, sProperties, false);
-                prgGlobals::Need(prgGlobals::oModSxd, klIndex()).MainExplodeStr();
+                NeedPart(parts_.ModSxd).MainExplodeStr();
                 p.SxdLine(x0, y0, x0, y0, atr);
             } else if (atr >= 0 && D3On == 0 && ElClipOn != 0) {
                 p.SxdLine(x0, y0, x1, y1, atr);

@@ -27,7 +27,7 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<q
 // The options file of the line styles as it exists, else "ltype.opt".
 QString LtypeFile(int32_t klIndex)
 {
-    const std::string folder = prgGlobals::Need(prgGlobals::oKeloDim, klIndex).sDirOpt();
+    const std::string folder = NeedPart(prgGlobals::PartsOf(klIndex).KeloDim).sDirOpt();
     return win32::FindNoCase(Q(folder), QStringLiteral("ltype.opt"));
 }
 
@@ -85,7 +85,7 @@ void cModSxd2::GetLtype()
         return;
     if (lines.size() < 2 + 2 * static_cast<size_t>(count))
         return; // a cut file loads nothing
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     const auto n = static_cast<size_t>(count);
     std::vector<std::string> names(n + 1);
     std::vector<std::vector<float>> rows(n + 1);
@@ -141,7 +141,7 @@ void cModSxd2::SetLineStylesData(const LineStylesData_t& data)
                 LtypeElements(r, j) = data.dashes(r, j);
     }
 
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     std::string text = std::to_string(n) + "\r\n" + std::to_string(columns) + "\r\n";
     for (size_t i = 1; i <= count; ++i) {
         const std::array<std::string, 2> pair = at(data.pairs, i, std::array<std::string, 2>{});
@@ -183,7 +183,7 @@ void cModSxd2::DxfStyles(int16_t dxffl)
     for (const char* s : {"  0", "LTYPE", "  2", "CONTINUOUS", "  70", "    0", "  3", "Solid line", "  72", "    65",
                           "  73", "    0", "  40", " 0.0"})
         line(s);
-    const LibMath::Settings& cp = prgGlobals::SettingsOf(klIndex());
+    const LibMath::Settings& cp = parts_.Conversion();
     for (int16_t i = 1; i <= LtypeCount; ++i) {
         const auto si = static_cast<size_t>(i);
         for (const char* s : {"  0", "LTYPE", "  2"})

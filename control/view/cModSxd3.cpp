@@ -13,23 +13,21 @@
 #include <cmath>
 #include <exception>
 
-cModSxd3::cModSxd3() : klIndex_(prgGlobals::CurrentIndex) {}
+cModSxd3::cModSxd3(const KeloParts& parts) : parts_(parts) {}
 
 int32_t cModSxd3::klIndex()
-{
-    return prgGlobals::IndexOrCurrent(klIndex_);
-}
+{ return parts_.klIndex; }
 
 void cModSxd3::PenColour(KeloSurface& surface, int16_t atr)
 {
     if (atr >= 0)
-        PenColour(surface, &prgGlobals::Need(prgGlobals::oKeloProp, klIndex()), atr);
+        PenColour(surface, &NeedPart(parts_.KeloProp), atr);
 }
 
 void cModSxd3::PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr)
 {
     if (!prop)
-        prgGlobals::NoObject();
+        NoPart();
     const int32_t c = prop->GetPalColorHdc(atr);
     if (surface.ForeColor() != c)
         surface.ForeColor(c);
@@ -38,8 +36,8 @@ void cModSxd3::PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr)
 void cModSxd3::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
     const int32_t k = klIndex();
-    KeloSurface& surface = SurfaceOf(k);
-    KeloLine(surface, x1 == x2 && y1 == y2 ? nullptr : prgGlobals::EntryOf(prgGlobals::oKeloProp, k), k, x1, y1,
+    KeloSurface& surface = SurfaceOf(parts_);
+    KeloLine(surface, x1 == x2 && y1 == y2 ? nullptr : parts_.KeloProp, k, x1, y1,
              x2, y2, atr, fIsSel);
 }
 
@@ -56,25 +54,25 @@ void cModSxd3::KeloLine(KeloSurface& surface, cKeloProp* prop, int32_t k, int32_
     }
     // The colour found here sets the pen and serves the layers below too.
     if (!prop)
-        prgGlobals::NoObject();
+        NoPart();
     surface.mInkLine(x1, y1, x2, y2, atr, fIsSel, LineInk{k, prop, prop->GetPalColorHdc(atr)});
 }
 
 void cModSxd3::KeloPSet(int16_t xmm, int16_t ymm, int16_t atr, int16_t fIsSel)
 {
-    SurfaceOf(klIndex()).mPSet(xmm, ymm, atr, fIsSel);
+    SurfaceOf(parts_).mPSet(xmm, ymm, atr, fIsSel);
 }
 
 void cModSxd3::KeloNoFilledCircle(int32_t x, int32_t y, int32_t r, int16_t atr, int16_t fIsSel)
 {
-    KeloSurface& surface = SurfaceOf(klIndex());
+    KeloSurface& surface = SurfaceOf(parts_);
     PenColour(surface, atr);
     surface.mNoFilledCircle(x, y, r, atr, fIsSel);
 }
 
 void cModSxd3::KeloEllipse(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel)
 {
-    KeloSurface& surface = SurfaceOf(klIndex());
+    KeloSurface& surface = SurfaceOf(parts_);
     PenColour(surface, atr);
     if (aR == bR)
         surface.mCircle(x, y, aR, atr, fIsSel);
@@ -85,7 +83,7 @@ void cModSxd3::KeloEllipse(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t
 void cModSxd3::KeloEllipseSolid(int32_t x, int32_t y, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                                 int16_t fillatr)
 {
-    KeloSurface& surface = SurfaceOf(klIndex());
+    KeloSurface& surface = SurfaceOf(parts_);
     PenColour(surface, atr);
     if (aR == bR)
         surface.mCircleSolid(x, y, aR, atr, fIsSel, fillatr);
@@ -97,10 +95,10 @@ int16_t cModSxd3::KeloWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
                                 int16_t fIsSel)
 {
     try {
-        KeloSurface& surface = SurfaceOf(klIndex());
+        KeloSurface& surface = SurfaceOf(parts_);
         PenColour(surface, atr);
         std::vector<int32_t> xV, yV;
-        if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, klIndex()))
+        if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, parts_))
             return 0;
         return surface.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel);
     } catch (const std::exception&) {
@@ -111,7 +109,7 @@ int16_t cModSxd3::KeloWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
 
 void cModSxd3::graphpsetline(int16_t x1, int16_t y1, int16_t x2, int16_t y2, float styl)
 {
-    if (prgGlobals::Need(prgGlobals::oKeloProp, klIndex()).AutoRedraw() == 0)
+    if (NeedPart(parts_.KeloProp).AutoRedraw() == 0)
         return;
     KeloLine(x1, y1, x2, y2, rt::CInt(styl), 0);
 }
@@ -157,10 +155,10 @@ void cModSxd3::DrawSegments(const Segments& segments)
 bool cModSxd3::ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t /*oldstauros*/, int16_t /*oldselecton*/,
                               int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t click)
 {
-    const cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp& prop = NeedPart(parts_.KeloProp);
     if (prop.MouseDrawingLen() == 0 && MouseDrawingShown == 0)
         return false;
-    if (prgGlobals::Need(prgGlobals::oKeloDim, klIndex()).ZoomChange || click != 0) {
+    if (NeedPart(parts_.KeloDim).ZoomChange || click != 0) {
         MouseDrawingShown = 0;
         return false;
     }

@@ -7,6 +7,8 @@
 // device primitives of the instance's drawing surface (SurfaceOf).
 #pragma once
 
+#include "control/common/KeloParts.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -16,12 +18,12 @@ class cKeloProp;
 
 class cModSxd3 {
 public:
-    cModSxd3();
+    explicit cModSxd3(const KeloParts& parts);
     cModSxd3(const cModSxd3&) = delete;
     cModSxd3& operator=(const cModSxd3&) = delete;
 
     int32_t klIndex();
-    void klIndex(int32_t value) { klIndex_ = value; }
+    const KeloParts& Parts() const { return parts_; }
 
     // A line; a single point (pen colour untouched) when both ends coincide.
     void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
@@ -66,7 +68,7 @@ private:
     // The same for an atr not negative, with the settings found.
     void PenColour(KeloSurface& surface, cKeloProp* prop, int16_t atr);
 
-    int32_t klIndex_ = 0;
+    const KeloParts& parts_;
     // The mouse drawing as last drawn.
     int16_t LastMouseX = 0, LastMouseY = 0, MouseDrawingShown = 0;
     Segments shownCopy_;

@@ -7,7 +7,7 @@
 
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/view/BlockWalk.h"
@@ -16,7 +16,7 @@ void cModSxd::ShowBlocks(std::vector<int16_t>& bdwb, uint16_t tbytes, int16_t& c
                          uint16_t ap1endb, const std::vector<std::string>& sProperties, int16_t OnlyLines,
                          float BlockVer, int16_t fBeginFile, const std::string& sKey)
 {
-    cModSxd2& s2 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex());
+    cModSxd2& s2 = NeedPart(parts_.ModSxd2);
     BlockNearArgs args{.bdwb = bdwb,
                        .tbytes = tbytes,
                        .cclrb = cclrb,
@@ -87,7 +87,7 @@ void cModSxd::GetShowBlockNear(BlockNearValues& v)
     v.ExplodeOn1 = ExplodeOn[0];
     v.OnlyBlock1 = fTextCmd113;
     v.OnlyPointOn1 = OnlyPointOn;
-    v.OnlyCircleOn1 = prgGlobals::Need(prgGlobals::oModSxd2, klIndex()).OnlyCircleOn;
+    v.OnlyCircleOn1 = NeedPart(parts_.ModSxd2).OnlyCircleOn;
     v.StartPos1 = StartPos;
     v.dmaxx = dmaxx1;
     v.dminx = dminx1;
@@ -108,8 +108,8 @@ void cModSxd1::ShowSxdRecord(const std::string& objct, int16_t colour, int16_t f
 {
     if (objct.size() < 3 || objct.size() > 65533)
         return; // no whole frame, or one no chunk position can reach
-    cModSxd& s = prgGlobals::Need(prgGlobals::oModSxd, klIndex());
-    const cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cModSxd& s = NeedPart(parts_.ModSxd);
+    const cKeloDim& dim = NeedPart(parts_.KeloDim);
     std::vector<int16_t> chunk;
     const auto n = static_cast<uint16_t>(objct.size());
     chunk.assign(n / 2 + 4, 0);

@@ -31,7 +31,7 @@ bool FillPolygon(int32_t klIndex, const std::vector<float>& x, const std::vector
                  const KeloFill_t& fill, int32_t type, int16_t border, int32_t width, int16_t style, bool selected,
                  bool erase)
 {
-    KeloEngine* engine = prgGlobals::EntryOf(prgGlobals::oEngine, klIndex);
+    KeloEngine* engine = prgGlobals::PartsOf(klIndex).Engine;
     return engine && engine->mFillPolygon(x, y, n, fill, type, border, width, style, selected, erase);
 }
 
@@ -192,7 +192,7 @@ void SxdWalk::WriteBack()
             std::memcpy(bytes.data(), XplX.data(), 4 * n);
             std::memcpy(bytes.data() + 4 * n, XplY.data(), 4 * n);
             std::memcpy(bytes.data() + 8 * n, XplZ.data(), 4 * n);
-            if (cMemStream* store = prgGlobals::EntryOf(prgGlobals::oCoordinatesMem, in.klIndex()))
+            if (cMemStream* store = in.Parts().CoordinatesMem)
                 store->ReplaceData(XplKey, rt::Variant(bytes));
         }
         s2.putsxdXYZpoints2(page, static_cast<uint16_t>(SegStart - 1), xyz1.data());

@@ -4,7 +4,7 @@
 #include "control/store/cModSxd.h"
 
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/store/cModSxd2.h"
 
 namespace {
@@ -26,7 +26,7 @@ struct KeepPen {
 void cModSxd::SxdLine(float sx1, float sy1, float sx2, float sy2, int16_t atr)
 {
     int32_t iStack = 1;
-    prgGlobals::Need(prgGlobals::oModSxd2, klIndex())
+    NeedPart(parts_.ModSxd2)
         .NearSxdLine(sx1, sy1, sx2, sy2, atr, Minx, Miny, Maxx, Maxy, xminv, yminv, xmaxv, ymaxv, minscrx, minscry,
                      Xhorind, synt, scrwy, pointW, where, inwinsel, SelClr, SelPoi, DrawPax, DrawStyle, BakRnd,
                      iStack);
@@ -53,7 +53,7 @@ void cModSxd::SxdPoint(float sx1, float sy1, int16_t atr, int16_t pStyle, int16_
 void cModSxd::SxdCircle(float cx, float cy, float r, int16_t atr)
 {
     int32_t iStack = 1;
-    prgGlobals::Need(prgGlobals::oModSxd2, klIndex())
+    NeedPart(parts_.ModSxd2)
         .NearSxdCircle(cx, cy, r, atr, Minx, Miny, Maxx, Maxy, xminv, yminv, xmaxv, ymaxv, minscrx, minscry,
                        Xhorind, synt, scrwy, pointW, where, inwinsel, SelClr, SelPoi, DrawPax, DrawStyle, BakRnd,
                        iStack);
@@ -61,7 +61,7 @@ void cModSxd::SxdCircle(float cx, float cy, float r, int16_t atr)
 
 bool cModSxd::SxdSelectLine(float sx1, float sy1, float sx2, float sy2, int16_t atr)
 {
-    return prgGlobals::Need(prgGlobals::oModSxd2, klIndex())
+    return NeedPart(parts_.ModSxd2)
         .FastNearsxdselectline(sx1, sy1, sx2, sy2, atr, selx1m, sely1m, selx2m, sely2m, selxc, selyc, mselect,
                                icx1, icy1, icx2, icy2, intersecon, selecton, inwinsel);
 }
@@ -117,17 +117,17 @@ void cModSxd::GetCurrentGraphClretc(int16_t& wh, int16_t& sclr, int16_t& spoi, i
 
 void cModSxd::RefreshPenProperties()
 {
-    prgGlobals::Need(prgGlobals::oKeloProp, klIndex())
+    NeedPart(parts_.KeloProp)
         .ReadPenProperties(ColorPenIndex, WidthPen, LineStyle, Elevation3D, Height3D, TextStyleNo, TextScale,
                            LtypeScl, PointStyle);
     DrawPax = WidthPen;
     DrawStyle = LineStyle;
-    prgGlobals::Need(prgGlobals::oModSxd2, klIndex()).SetCurLCW(LayerNo, ColorPenIndex, WidthPen);
+    NeedPart(parts_.ModSxd2).SetCurLCW(LayerNo, ColorPenIndex, WidthPen);
 }
 
 void cModSxd::RefreshStyle()
 {
-    cKeloProp& prop = prgGlobals::Need(prgGlobals::oKeloProp, klIndex());
+    cKeloProp& prop = NeedPart(parts_.KeloProp);
     WidthPen = prop.WidthPen();
     ColorPenIndex = prop.ColorPenIndex();
     LineStyle = prop.LineStyle();

@@ -9,7 +9,7 @@
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -53,7 +53,7 @@ void EachPage(cModSxd& s, const std::function<void(float)>& step)
 
 AnalyzeResult cModSxd::Analyze(int32_t lAnalyzeAction)
 {
-    KeloInstance& in = prgGlobals::InstanceOf(klIndex());
+    KeloInstance& in = NeedPart(parts_.Instance);
     AnalyzeResult result;
     if (lAnalyzeAction == 1)
         in.Prop().XMLDoc(nullptr);
@@ -120,7 +120,7 @@ void cModSxd::RedrawMemory()
         return;
     }
     LibMath::Matrix matrix(4, 4);
-    cGeomLib& geom = prgGlobals::Need(prgGlobals::oGeomLib, klIndex());
+    cGeomLib& geom = NeedPart(parts_.GeomLib);
     geom.IdentityMatrix(matrix);
     if (zx1 == zx2 || zy1 == zy2) {
         zx1 = wdminx;
@@ -131,7 +131,7 @@ void cModSxd::RedrawMemory()
         if (scrwx > 0 && scrwy > 0)
             ZoomRange(zx1, zy1, zx2, zy2);
     }
-    KeloInstance& in = prgGlobals::InstanceOf(klIndex());
+    KeloInstance& in = NeedPart(parts_.Instance);
     in.Commands().NearZoomRefresh(zx1, zy1, zx2, zy2, wdminx, wdminy, wdmaxx, wdmaxy, refreshz, BlockRefresh,
                                   ZoomBox, PrevZoomX2, PrevZoomY2);
     EachPage(*this, [&](float) { Links().RedrawMemory(sxdarr, matrix, zx1, zy1, zx2, zy2); });
@@ -143,7 +143,7 @@ std::string cModSxd::GetRedoStr()
         return CurRedoStr;
     if (!redostr.empty() || RedoPush == 0)
         return redostr;
-    return prgGlobals::InstanceOf(klIndex()).Dim().PushRedoStr;
+    return NeedPart(parts_.Instance).Dim().PushRedoStr;
 }
 
 bool cModSxd::GetLineStartPoint(float& x, float& y, float& z)
@@ -158,6 +158,6 @@ bool cModSxd::GetLineStartPoint(float& x, float& y, float& z)
 
 void cModSxd::EnableOnoma(int16_t plhct, std::string& onoma)
 {
-    prgGlobals::InstanceOf(klIndex()).Commands().NearEnableOnoma(plhct, onoma, FastTextOn, OrthoOn, GridOn, SnapOn,
+    NeedPart(parts_.Instance).Commands().NearEnableOnoma(plhct, onoma, FastTextOn, OrthoOn, GridOn, SnapOn,
                                                                  PlaneOn);
 }

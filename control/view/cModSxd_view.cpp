@@ -7,7 +7,7 @@
 #include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
-#include "control/common/prgGlobals.h"
+#include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -20,7 +20,7 @@
 
 bool cModSxd::OriginTopLeft()
 {
-    const cKeloProp* prop = prgGlobals::EntryOf(prgGlobals::oKeloProp, klIndex());
+    const cKeloProp* prop = parts_.KeloProp;
     return prop && prop->OriginTopLeft() != 0;
 }
 
@@ -65,14 +65,14 @@ void cModSxd::ResetScreen()
 
 void cModSxd::ZoomRange(float& x1, float& y1, float& x2, float& y2)
 {
-    cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    cKeloDim* dim = parts_.KeloDim;
     if (x1 != x2 && y1 != y2) {
         cModSxd1::MakeZoomRange(x1, y1, x2, y2, scrwx, scrwy, synt, wdmaxx, wdmaxy, Minx, Miny, Maxx, Maxy, ZoomDx,
                                 ZoomDy, dim && dim->fNotNormalizeZoom);
         if (dim)
             dim->KeloSynt = synt;
     }
-    if (cModSxd2* sxd2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex())) {
+    if (cModSxd2* sxd2 = parts_.ModSxd2) {
         sxd2->PassMinScrView(xminv, xmaxv, yminv, ymaxv, Minx, Miny, Maxx, Maxy);
         sxd2->fNewZoom = true;
     }
@@ -96,7 +96,7 @@ bool cModSxd::TakeZoomWindow(float xMinZoom, float xMaxZoom, float yMinZoom, flo
     zy1 = yMinZoom;
     zx2 = xMaxZoom;
     zy2 = yMaxZoom;
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
+    if (cKeloDim* dim = parts_.KeloDim)
         dim->fZmAllChange = true;
     ZoomRange(zx1, zy1, zx2, zy2);
     return true;
@@ -106,7 +106,7 @@ void cModSxd::SetZoomBounds(float xMinZoom, float xMaxZoom, float yMinZoom, floa
 {
     if (!TakeZoomWindow(xMinZoom, xMaxZoom, yMinZoom, yMaxZoom))
         return;
-    const cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex());
+    const cKeloDim* dim = parts_.KeloDim;
     if (!(dim && dim->fNotAddInStack))
         AddToZoomStack(zx1, zy1, zx2, zy2);
     fPrintZm = printZm;
@@ -116,7 +116,7 @@ void cModSxd::SetNewZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom
 {
     if (!TakeZoomWindow(xMinZoom, xMaxZoom, yMinZoom, yMaxZoom))
         return;
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.RePaintOn = true;
     {
         // The repaint and refresh flags must not outlive the redraw, also
@@ -130,7 +130,7 @@ void cModSxd::SetNewZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom
                 d.RePaintOn = false;
             }
         } redraw{dim, refreshz};
-        SurfaceOf(klIndex()).Cls();
+        SurfaceOf(parts_).Cls();
         refreshz = 1;
         Links().ShowObjects();
     }
@@ -144,7 +144,7 @@ void cModSxd::AddToZoomStack(float mzx1, float mzy1, float mzx2, float mzy2)
     if (ZoomStack.size() < static_cast<size_t>(ZoomStackMax) + 1)
         ZoomStack.resize(static_cast<size_t>(ZoomStackMax) + 1);
     ZoomStack[static_cast<size_t>(ZoomStackIdx)] = {0, mzx1, mzy1, mzx2, mzy2};
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
+    if (cKeloDim* dim = parts_.KeloDim)
         dim->fZmAllChange = true;
 }
 
@@ -194,14 +194,14 @@ void cModSxd::SetKeloBounds(float bdminx1, float bdmaxx1, float bdminy1, float b
     wdmaxy = bdmaxy1;
     wdminz = bdminz1;
     wdmaxz = bdmaxz1;
-    if (cKeloDim* dim = prgGlobals::EntryOf(prgGlobals::oKeloDim, klIndex()))
+    if (cKeloDim* dim = parts_.KeloDim)
         dim->fZmAllChange = true;
     ZoomRange(zx1, zy1, zx2, zy2);
 }
 
 void cModSxd::SxdWindowSize()
 {
-    prgGlobals::Need(prgGlobals::oModSxd1, klIndex())
+    NeedPart(parts_.ModSxd1)
         .NearSxdwindowsize(wdmaxx, wdminx, wdmaxy, wdminy, wdmaxz, wdminz, dmaxx, dminx, dmaxy, dminy, dmaxz, dminz);
 }
 
@@ -247,7 +247,7 @@ void cModSxd::SetSelectBoxBounds(float selx1m1, float sely1m1, float selx2m1, fl
 {
     SetSelmxy(std::min(selx1m1, selx2m1), std::min(sely1m1, sely2m1), std::max(selx1m1, selx2m1),
               std::max(sely1m1, sely2m1));
-    if (cModSxd2* sxd2 = prgGlobals::EntryOf(prgGlobals::oModSxd2, klIndex()))
+    if (cModSxd2* sxd2 = parts_.ModSxd2)
         sxd2->passelxym(selx1m, selx2m, sely1m, sely2m, 0);
 }
 
@@ -256,7 +256,7 @@ bool cModSxd::GetSelectBounds(float& xMin, float& yMin, float& zMin, float& xMax
     if (!HasSelectStr())
         return false;
     SelBndMaxX = SelBndMinX = SelBndMaxY = SelBndMinY = SelBndMaxZ = SelBndMinZ = 0;
-    cKeloDim& dim = prgGlobals::Need(prgGlobals::oKeloDim, klIndex());
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
     {
         // The job flags must not outlive the walk, also when it fails.
         struct Job {

@@ -12,7 +12,6 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/cModEvents.h"
-#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/common/qnLib32.h"
 #include "control/instance/KeloInstance.h"
@@ -271,7 +270,7 @@ void SxdWalk::PageLoop()
 {
     const auto last = static_cast<int32_t>(std::lround(s.aasxdar));
     ViewSkipOn = ViewSkipAllowed();
-    IeeeSingles = !prgGlobals::SettingsOf(in.klIndex()).mbfMode;
+    IeeeSingles = !in.Parts().Conversion().mbfMode;
     DrawOnly = receivers_.size() == 1 && receivers_[0] == &draw_;
     for (PageNo = 1; PageNo <= last; ++PageNo) {
         ScanPos = 1;
@@ -385,7 +384,7 @@ bool SxdWalk::WindowPass(int16_t markPos, int16_t inside, float bx1, float by1, 
     int16_t first = 0, endPos = 0;
     hits = 0;
     const std::span<uint8_t> page = Page();
-    const auto& settings = prgGlobals::SettingsOf(in.klIndex());
+    const auto& settings = in.Parts().Conversion();
     Bridge([&] {
         if (settings.mbfMode) {
             prgNew1::RefreshZoom(hits, windowMode, mode, markPos, visPos, first, endPos, page, markPos, StartPos,

@@ -87,7 +87,7 @@ TEST(BackBitmap, ThePaintersClearTilesAnExistingPictureOrFallsBackToTheBackColou
     RenderInstance inst;
     QTemporaryDir dir;
     const gdi::HDC dc = gdi::CreateImageDC(20, 20);
-    cGraphics g;
+    cGraphics g{inst.parts};
     g.hDC(dc);
     g.ScaleWidth(19);
     g.ScaleHeight(19);

@@ -10,7 +10,7 @@ namespace {
 
 struct Buffer : RenderInstance {
     gdi::HDC window = gdi::CreateWindowDC(5, 40, 30);
-    cBmpScreen b;
+    cBmpScreen b{parts};
     Buffer()
     {
         b.ScaleWidth(39);
@@ -110,7 +110,7 @@ TEST(BackBuffer, EveryClearRebuildsTheBitmapAtTheViewSizeAndTheSameWindowKeepsIt
 TEST(BackBuffer, WithoutAWindowOrAViewThereIsNoBuffer)
 {
     RenderInstance inst;
-    cBmpScreen b;
+    cBmpScreen b{inst.parts};
     b.DrawMode(gdi::R2_COPYPEN);
     std::string none;
     EXPECT_EQ(b.Cls(none), 0);

@@ -106,7 +106,7 @@ TEST(BlockTransform, PackLaysSegmentPointsAndMatrixByRowsAndUnpackGivesThemBack)
 
 TEST(BlockTransform, SetBlockTransWritesTheWholePartAfterTheNameField)
 {
-    cModSxd1 s1;
+    cModSxd1 s1{KeloParts::None()};
     Part p;
     LibMath::Matrix m = Mat({0, 1, 0, -1, 0, 0, 10, 20, 1});
     int16_t kind = 1;
@@ -139,7 +139,7 @@ TEST(BlockTransform, SetBlockTransWritesTheWholePartAfterTheNameField)
 
 TEST(BlockTransform, SetBlockTransRefusesAPartThatDoesNotFitAndWritesNothing)
 {
-    cModSxd1 s1;
+    cModSxd1 s1{KeloParts::None()};
     Part p;
     const auto before = p.bytes;
     LibMath::Matrix m = Mat({2, 0, 0, 0, 2, 0, 0, 0, 1});
@@ -152,8 +152,8 @@ TEST(BlockTransform, SetBlockTransRefusesAPartThatDoesNotFitAndWritesNothing)
 
 TEST(BlockTransform, GetBlockTransReadsWhatSetBlockTransWrote)
 {
-    cModSxd1 s1;
-    cModSxd2 s2;
+    cModSxd1 s1{KeloParts::None()};
+    cModSxd2 s2{KeloParts::None()};
     Part p;
     LibMath::Matrix m = Mat({0.5f, 0, 0, 0, 3, 0, -4, 7, 1});
     int16_t kind = 1;
@@ -201,8 +201,8 @@ TEST(BlockTransform, GetBlockTransReadsWhatSetBlockTransWrote)
 
 TEST(BlockTransform, MakeChildsBlockComposesChildThenParentAndLeavesTheParentsMatrix)
 {
-    cModSxd1 s1;
-    cModSxd2 s2;
+    cModSxd1 s1{KeloParts::None()};
+    cModSxd2 s2{KeloParts::None()};
     Part child, parentPart;
     std::string childText, parentText;
     LibMath::Matrix scale = Mat({2, 0, 0, 0, 2, 0, 0, 0, 1});
@@ -286,8 +286,8 @@ TEST(BlockTransform, ArcAndTextRangesAreWrittenIntoTheRecord)
     EXPECT_EQ(x2, 8);
     EXPECT_EQ(y2, -0.5f);
 
-    cModSxd1 s1;
-    cModSxd2 s2;
+    cModSxd1 s1{KeloParts::None()};
+    cModSxd2 s2{KeloParts::None()};
     std::vector<uint8_t> page(300, 0);
     const float seg[7] = {0, 1, 2, 3, 4, 5, 6};
     const float p5[4] = {0, 2, -3.5f, 0}, p6[4] = {0, 8, -0.5f, 0};
@@ -335,7 +335,7 @@ TEST(WalkHelpers, CaseLineMinMaxStartsAtTheFirstPointThenWidens)
 
 TEST(WalkHelpers, InterSectionNearFindsTheNewestCandidateCrossingAnEarlierOneInTheBox)
 {
-    cModKelo kelo;
+    cModKelo kelo{KeloParts::None()};
     const LibMath::Settings ieee;
     // Candidate 1 lies apart, 2 crosses 3 at (5, 5).
     std::vector<float> x1 = {0, 20, 0, 0}, y1 = {0, 20, 0, 10}, x2 = {0, 30, 10, 10}, y2 = {0, 20, 10, 0};

@@ -41,14 +41,14 @@ struct Writers : StoreInstance {
     {
         sxd->Links(&wl);
         wl.store = sxd.get();
-        prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = &coordinates;
+        parts.CoordinatesMem = &coordinates;
         sxd->OpenSxdFiles();
         dim->Properties_On = true;
     }
     ~Writers()
     {
         sxd->Links(&links); // these links go before the store closes
-        prgGlobals::oCoordinatesMem[static_cast<size_t>(index)] = nullptr;
+        parts.CoordinatesMem = nullptr;
     }
     // The record at the 1-based page position of the current page.
     std::string Record(size_t pos) const

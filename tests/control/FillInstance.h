@@ -41,7 +41,7 @@ struct FillInstance : StoreInstance {
         WidgetApp();
         links.klIndex = index;
         sxd->Links(&links);
-        prgGlobals::oGeomLib[static_cast<size_t>(index)] = &geom;
+        parts.GeomLib = &geom;
     }
     // These links go before the store closes.
     ~FillInstance() { sxd->Links(&this->StoreInstance::links); }

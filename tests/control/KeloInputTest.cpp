@@ -100,7 +100,7 @@ TEST(KeloInput, InASessionTheLeftPressAndTheFocusReachTheInterpreter)
     QFocusEvent in(QEvent::FocusIn);
     QCoreApplication::sendEvent(&k, &in);
     EXPECT_TRUE(kelo.CtrlEnterFocus);
-    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oCtrlEnterFocus, k.klIndex()), &kelo.CtrlEnterFocus);
+    EXPECT_EQ(k.Instance()->Parts().CtrlEnterFocus, &kelo.CtrlEnterFocus);
     Mouse(k, QEvent::MouseButtonPress, {10.5, 11.5}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(kelo.EventMouseDown);
     EXPECT_EQ(kelo.CtrlMouseX, 10); // halves to even

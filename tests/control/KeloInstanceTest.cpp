@@ -134,16 +134,18 @@ TEST(KeloInstance, ARoutineCalledWithANumberWithoutInstanceRaises91)
     {
         Control c;
         gone = c.in->klIndex();
-        EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oModSxd, gone), &c.in->Store());
-        EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oXmem, gone), &c.in->Xmem());
+        EXPECT_EQ(prgGlobals::PartsOf(gone).ModSxd, &c.in->Store());
+        EXPECT_EQ(prgGlobals::PartsOf(gone).Xmem, &c.in->Xmem());
+        EXPECT_EQ(&c.in->Parts(), &prgGlobals::PartsOf(gone));
         EXPECT_EQ(testsupport::ErrorOf([&] { prgSxd4::RedrawAllHandles(gone); }), 0);
     }
-    // Its slots were cleared when it ended.
-    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oModSxd, gone), nullptr);
+    // Its entry was cleared when it ended.
+    EXPECT_EQ(prgGlobals::oParts[static_cast<size_t>(gone)], nullptr);
     EXPECT_EQ(prgGlobals::CurrentIndex, 0);
     for (int32_t k : {gone, 0, -1, prgGlobals::InstanceCount + 5}) {
         EXPECT_EQ(testsupport::ErrorOf([&] { KeloInstance::Of(k); }), 91) << k;
         EXPECT_EQ(testsupport::ErrorOf([&] { prgSxd4::RedrawAllHandles(k); }), 91) << k;
-        EXPECT_EQ(testsupport::ErrorOf([&] { prgGlobals::Need(prgGlobals::oKeloDim, k); }), 91) << k;
+        EXPECT_EQ(testsupport::ErrorOf([&] { prgGlobals::PartsOf(k); }), 91) << k;
+        EXPECT_EQ(testsupport::ErrorOf([&] { prgGlobals::SettingsOf(k); }), 91) << k;
     }
 }

@@ -105,7 +105,7 @@ TEST(KeloNavSurface, DrawModeComesFromTheDCAndBackColorKeepsWhatWasAsked)
     EXPECT_EQ(t.nav.BackColor(), 0x123456);
     EXPECT_EQ(t.in.Painter().BackColor(), 0x123456);
     EXPECT_EQ(t.in.Prop().BackColor(), 0x123456); // our surfaces show every colour
-    cKeloNav detached;
+    cKeloNav detached{KeloParts::None()};
     EXPECT_EQ(detached.DrawMode(), 0);
 }
 

@@ -12,6 +12,7 @@
 #include "control/shell/cKelo.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/TestApp.h"
 
 #include <QScreen>
@@ -28,16 +29,17 @@ struct KeloShellAccess {
 
 namespace {
 
-// The entries of the 24 arrays at one number, in their declared order.
+// The 24 engine parts registered at one number, in their declared order;
+// none when the number has no instance.
 std::vector<const void*> EntriesAt(int32_t k)
 {
-    using namespace prgGlobals;
-    return {EntryOf(oGeomLib, k),   EntryOf(oMouse, k),          EntryOf(oKeloNav, k),     EntryOf(oHandle, k),
-            EntryOf(oKeloProp, k),  EntryOf(oKeloDim, k),        EntryOf(oDirect, k),      EntryOf(oBlocksMem, k),
-            EntryOf(oCoordinatesMem, k), EntryOf(oWMFMem, k),    EntryOf(oBMPMem, k),      EntryOf(oRedrawMem, k),
-            EntryOf(oModKelo, k),   EntryOf(oModLb1, k),         EntryOf(oModSxd, k),      EntryOf(oModEvents, k),
-            EntryOf(oModSxd1, k),   EntryOf(oModSxd2, k),        EntryOf(oModSxd3, k),     EntryOf(oXmem, k),
-            EntryOf(oBmpScreen, k), EntryOf(oKlMarkRegion, k),   EntryOf(oGraphics, k),    EntryOf(oPrintGraphics, k)};
+    if (k <= 0 || static_cast<size_t>(k) >= prgGlobals::oParts.size() || !prgGlobals::oParts[static_cast<size_t>(k)])
+        return {};
+    const KeloParts& p = *prgGlobals::oParts[static_cast<size_t>(k)];
+    return {p.GeomLib,        p.Mouse,     p.KeloNav,   p.Handle,       p.KeloProp,  p.KeloDim,
+            p.Direct,         p.BlocksMem, p.CoordinatesMem, p.WMFMem,  p.BMPMem,    p.RedrawMem,
+            p.ModKelo,        p.ModLb1,    p.ModSxd,    p.ModEvents,    p.ModSxd1,   p.ModSxd2,
+            p.ModSxd3,        p.Xmem,      p.BmpScreen, p.KlMarkRegion, p.Graphics,  p.PrintGraphics};
 }
 
 int CountMessages(const QString& title)
@@ -71,10 +73,11 @@ TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
     EXPECT_EQ(first->klIndex(), n + 1);
     EXPECT_EQ(second.klIndex(), n + 2);
     ASSERT_NE(first->Nav(), nullptr);
-    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oKeloNav, n + 1), first->Nav());
+    EXPECT_EQ(prgGlobals::PartsOf(n + 1).KeloNav, first->Nav());
     EXPECT_EQ(first->Nav()->klIndex(), n + 1);
     // Every entry of a live instance is filled.
     std::vector<const void*> entries = EntriesAt(n + 1);
+    EXPECT_EQ(entries.size(), 24u);
     for (size_t i = 0; i < entries.size(); ++i) {
         EXPECT_NE(entries[i], nullptr) << "array " << i + 1;
     }
@@ -86,10 +89,8 @@ TEST(KeloShell, ControlsAreNumberedOnceAndEndedSlotsStayEmpty)
     EXPECT_EQ(prgGlobals::CurrentIndex, n + 1);
     cKelo third;
     EXPECT_EQ(third.klIndex(), n + 3);
-    entries = EntriesAt(n + 1);
-    for (size_t i = 0; i < entries.size(); ++i) {
-        EXPECT_EQ(entries[i], nullptr) << "array " << i + 1;
-    }
+    EXPECT_TRUE(EntriesAt(n + 1).empty());
+    EXPECT_EQ(testsupport::ErrorOf([&] { prgGlobals::PartsOf(n + 1); }), 91);
     EXPECT_EQ(CountMessages("SetIndex"), 0);
 }
 
@@ -100,7 +101,8 @@ TEST(KeloShell, TheLastActivatedControlIsCurrentForNewObjects)
     EXPECT_EQ(prgGlobals::CurrentIndex, two.klIndex());
     KeloShellAccess::SetIndex(one);
     EXPECT_EQ(prgGlobals::CurrentIndex, one.klIndex());
-    cMemStream made;
+    // An object made with a control's parts takes its number.
+    cMemStream made(one.Instance()->Parts());
     EXPECT_EQ(made.klIndex(), one.klIndex());
     // The control's own objects keep their number.
     EXPECT_EQ(two.Nav()->klIndex(), two.klIndex());
@@ -150,9 +152,7 @@ TEST(KeloShell, AMissingScrollBarComponentLeavesNoEngineObject)
     EXPECT_EQ(control.Nav(), nullptr);
     EXPECT_EQ(control.Instance(), nullptr);
     EXPECT_EQ(control.Scroll1(), nullptr);
-    for (const void* entry : EntriesAt(control.klIndex())) {
-        EXPECT_EQ(entry, nullptr);
-    }
+    EXPECT_TRUE(EntriesAt(control.klIndex()).empty());
     const int boxes = CountMessages("SetIndex");
     EXPECT_GE(boxes, 1);
     KeloShellAccess::SetIndex(control);
@@ -165,7 +165,7 @@ TEST(KeloShell, AMissingScrollBarComponentLeavesNoEngineObject)
     KeloShellAccess::SetIndex(control);
     EXPECT_NE(control.Nav(), nullptr);
     EXPECT_NE(control.Scroll1(), nullptr);
-    EXPECT_EQ(prgGlobals::EntryOf(prgGlobals::oKeloNav, control.klIndex()), control.Nav());
+    EXPECT_EQ(prgGlobals::PartsOf(control.klIndex()).KeloNav, control.Nav());
 }
 
 TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)

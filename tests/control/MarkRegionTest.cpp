@@ -9,7 +9,7 @@ namespace {
 
 struct Grips : RenderInstance {
     gdi::HDC window = gdi::CreateWindowDC(9, 60, 60, gdi::RGB(255, 255, 255));
-    cKlMarkRegion m;
+    cKlMarkRegion m{parts};
     Grips() { m.InitRegions(window, 5, 0xFF0000, 0xFFFFFF, -1); }
     ~Grips()
     {

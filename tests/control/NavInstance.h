@@ -51,6 +51,7 @@ struct RecordingInterpreter : KeloInterpreter {
 
 // Records the copies the Array repeat asks for.
 struct RecordingNav : cKeloNav {
+    using cKeloNav::cKeloNav;
     std::vector<KeloMove_t> copies;
     std::function<void()> onCopy;
     bool DoKeloAction(const Handles_t& /*InHandles*/, const KeloActionParam& vIn, int32_t myAction,
@@ -99,16 +100,15 @@ template <class Nav, class Links, class Interp> struct ApiInstance {
         gdi::HDC h;
         ~Dc() { gdi::DeleteDC(h); }
     } dc{gdi::CreateWindowDC(0, 200, 200)};
-    cModLb1 lb1;
-    Nav nav;
+    cModLb1 lb1{in.Parts()};
+    Nav nav{in.Parts()};
     Links links{in, nav};
     Interp interp;
 
     ApiInstance()
     {
-        prgGlobals::oKeloNav[static_cast<size_t>(k)] = &nav;
-        prgGlobals::oEngine[static_cast<size_t>(k)] = &nav;
-        prgGlobals::oModLb1[static_cast<size_t>(k)] = &lb1;
+        in.Attach(&nav, nullptr, &lb1);
+        in.Engine(&nav);
         interp.klIndex = k;
         nav.Interpreter(&interp);
         nav.ScaleWidth(200);
@@ -118,9 +118,8 @@ template <class Nav, class Links, class Interp> struct ApiInstance {
     ~ApiInstance()
     {
         nav.Interpreter(nullptr);
-        prgGlobals::oKeloNav[static_cast<size_t>(k)] = nullptr;
-        prgGlobals::oEngine[static_cast<size_t>(k)] = nullptr;
-        prgGlobals::oModLb1[static_cast<size_t>(k)] = nullptr;
+        in.Attach(nullptr, nullptr, nullptr);
+        in.Engine(nullptr);
     }
 };
 

@@ -58,7 +58,6 @@ struct SaveInterpreter : KeloInterpreter {
 struct NavMouse : ::testing::Test {
     bool app = (testsupport::App(), true);
     win32::FakeCursor fake;
-    bool focused = true;
     QWidget form; // the control sits on a form, as a child window
     cKelo k{&form};
     SaveInterpreter engine;
@@ -71,12 +70,12 @@ struct NavMouse : ::testing::Test {
         QCoreApplication::processEvents();
         engine.klIndex = k.klIndex();
         k.Nav()->Interpreter(&engine);
-        prgGlobals::oCtrlEnterFocus[static_cast<size_t>(k.klIndex())] = &focused;
+        // The control has had the focus.
+        k.Instance()->Commands().CtrlEnterFocus = true;
         Map();
     }
     ~NavMouse() override
     {
-        prgGlobals::oCtrlEnterFocus[static_cast<size_t>(k.klIndex())] = nullptr;
         k.Nav()->Interpreter(nullptr);
         k.Terminate();
     }

@@ -10,7 +10,7 @@
 namespace {
 
 struct Painter : RenderInstance {
-    cGraphics g;
+    cGraphics g{parts};
     gdi::HDC rec = gdi::CreateMetaFile();
     Painter() { g.hDC(rec); }
     ~Painter()
@@ -60,7 +60,7 @@ std::pair<int, int> PolygonYRange(const MetaRecord& polygon)
 TEST(Painter, PrintFactorScalesPointsRoundingHalvesToEvenAndMarginsFollow)
 {
     for (float bad : {0.0f, -2.0f}) {
-        cGraphics g;
+        cGraphics g{KeloParts::None()};
         g.PrintFactor(bad);
         EXPECT_EQ(g.PrintFactor(), 1.0f);
         EXPECT_FALSE(g.PrintTransformOn());
@@ -131,7 +131,7 @@ TEST(Painter, AWideLineFillsItsOutlineWithoutTheClosingRepeat)
 TEST(Painter, PixelCirclesSetSinglePixelsInsideTheDrawingAreaOnly)
 {
     RenderInstance inst;
-    cGraphics g;
+    cGraphics g{inst.parts};
     const gdi::HDC dc = gdi::CreateImageDC(30, 30);
     g.hDC(dc);
     g.ScaleWidth(14);
@@ -161,7 +161,7 @@ TEST(Painter, PrintersPrintingAllBlackGetBlackAndMetafilesTheColourAsItIs)
     QImage page(20, 20, QImage::Format_RGB32);
     QPainter painter(&page);
     gdi::HDC printer = gdi::CreatePainterDC(&painter, gdi::DT_RASPRINTER, 300, 300);
-    cGraphics g;
+    cGraphics g{inst.parts};
     g.hDC(printer);
     EXPECT_EQ(g.GethDCNearestColor(printer, gdi::RGB(200, 10, 10)), 0);
     g.hDC(0);
@@ -295,7 +295,7 @@ TEST(PainterText, PatternTextStacksItsLinesDownwards)
 TEST(PainterText, MeasuringGivesTheExtentAndTheTextAfterItsTripThroughTheCodePage)
 {
     RenderInstance inst;
-    cGraphics g;
+    cGraphics g{inst.parts};
     const gdi::HDC dc = gdi::CreateImageDC(10, 10);
     g.hDC(dc);
     std::string text = "Wide", font = "Sans";
@@ -314,7 +314,7 @@ TEST(PainterText, ASelectedDitheredTextShowsAHatchThroughItsGlyphsAndLeavesNoCli
 {
     RenderInstance inst;
     inst.prop->SelectTextDitherOn(-1);
-    cGraphics g;
+    cGraphics g{inst.parts};
     const gdi::HDC dc = gdi::CreateImageDC(80, 40);
     g.hDC(dc);
     g.ScaleWidth(79);

@@ -215,7 +215,7 @@ TEST(HatchLines, TheLimitOfPiecesCountsForTheWholeRepaint)
     // clear starts the next repaint. Outside a repaint each shape counts
     // alone.
     c.dim->RePaintOn = true;
-    cGraphics painter;
+    cGraphics painter{c.parts};
     painter.hDC(c.dc);
     KeloFill_t fill;
     fill.iType = PatACAD_f;

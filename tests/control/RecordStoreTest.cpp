@@ -42,7 +42,7 @@ TEST(RecordFraming, ModesGiveTheFramedRecordAndItsLength)
         {3, BytesOf("05 00 5B 41 5D"), 0, "keep", 5, 3},
         {7, "AB", 0, "keep", -1, 7},
     };
-    cModKelo kelo;
+    cModKelo kelo{KeloParts::None()};
     for (const Case& c : cases) {
         int16_t mode = c.mode;
         std::string objp = c.objp, km = "keep";

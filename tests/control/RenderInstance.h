@@ -60,7 +60,7 @@ struct RenderInstance : StoreInstance {
         GuiApp();
         renderLinks.klIndex = index;
         sxd->Links(&renderLinks);
-        prgGlobals::oGeomLib[static_cast<size_t>(index)] = &geom;
+        parts.GeomLib = &geom;
     }
     ~RenderInstance() { sxd->Links(&links); } // these links go before the store closes
 };

@@ -36,7 +36,7 @@ const std::vector<float> BoxX = V({10, 90, 90, 10}), BoxY = V({10, 10, 90, 90});
 
 struct Canvas : FillInstance {
     gdi::HDC dc = gdi::CreateImageDC(100, 100);
-    cGraphics g;
+    cGraphics g{parts};
     Canvas()
     {
         g.hDC(dc);
@@ -256,7 +256,7 @@ TEST(ShapeFill, BorderOffOnAMetafileKeepsItsClipWhenSavedPlayedAndConverted)
     Canvas c;
     const std::vector<float> x = V({10, 90, 10}), y = V({10, 10, 90});
     const gdi::HDC rec = gdi::CreateMetaFile();
-    cGraphics g;
+    cGraphics g{c.parts};
     g.hDC(rec);
     g.BackColor(static_cast<int32_t>(FillWhite));
     KeloFill_t f = FillOf(Solid_f, fBorderOff);
@@ -324,8 +324,8 @@ struct PictureCanvas : Canvas {
     cMemStream wmf, redraw;
     PictureCanvas()
     {
-        prgGlobals::oWMFMem[static_cast<size_t>(index)] = &wmf;
-        prgGlobals::oRedrawMem[static_cast<size_t>(index)] = &redraw;
+        parts.WMFMem = &wmf;
+        parts.RedrawMem = &redraw;
         rt::OneBased<std::string> files;
         int i = 0;
         for (gdi::COLORREF colour : {FillRed, Green, gdi::RGB(0, 0, 255)}) {
@@ -381,7 +381,7 @@ TEST(PictureFill, MissingPictureLeavesTheOutlineAndBundlesLeaveFrames)
 TEST(Videos, EachPlayOpensTheNextAliasAndClsClosesThemAll)
 {
     FillInstance k;
-    cGraphics g;
+    cGraphics g{k.parts};
     const gdi::HDC dc = gdi::CreateImageDC(50, 50);
     g.hDC(dc);
     std::vector<std::string> sent;

@@ -100,7 +100,7 @@ struct Recorder {
     ShapeEngine engine;
     cKeloDim& dim = *k.dim;
 
-    Recorder() { prgGlobals::oEngine[static_cast<size_t>(k.index)] = &engine; }
+    Recorder() { k.parts.Engine = &engine; }
 
     // A triangle with that z-order, tagged through its hatch index.
     bool Push(int32_t zOrder, int32_t tag, bool selected = false, int16_t colour = 0, int32_t width = 0,
@@ -137,7 +137,7 @@ TEST(ShapeRecorder, DrawsLowestZOrderFirst)
         Recorder r;
         cMemStream frames; // animation frames of the old picture go
         frames.PushNewData("[1]", rt::Variant("frame"));
-        prgGlobals::oRedrawMem[static_cast<size_t>(r.k.index)] = &frames;
+        r.k.parts.RedrawMem = &frames;
 
         r.dim.StartShapeRecorder();
         for (size_t i = 0; i < c.zOrders.size(); ++i)

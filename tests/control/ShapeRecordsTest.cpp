@@ -138,7 +138,8 @@ TEST(ShapeRecords, TheRecorderFilesAndReplaysThroughTheCodec)
 {
     Shapes in;
     CodecEngine engine;
-    prgGlobals::oEngine[static_cast<size_t>(in.index)] = &engine;
+    engine.klIndex = in.index;
+    in.parts.Engine = &engine;
     in.dim->StartShapeRecorder();
     KeloFill_t high = Fill(0), low = Fill(0);
     low.zOrder = 1;
@@ -157,14 +158,14 @@ TEST(ShapeRecords, TheRecorderFilesAndReplaysThroughTheCodec)
     EXPECT_TRUE(out.selected);
     for (size_t cut = 0; cut < whole.size(); ++cut)
         ASSERT_EQ(engine.DecodeRecordedShape(whole.substr(0, cut), out), 0) << cut;
-    prgGlobals::oEngine[static_cast<size_t>(in.index)] = &in.engine;
+    in.parts.Engine = &in.engine;
 }
 
 TEST(RecordCopies, ShapeCopySelectionAndXPolylineKeys)
 {
     Shapes in;
     cMemStream coords;
-    prgGlobals::oCoordinatesMem[static_cast<size_t>(in.index)] = &coords;
+    in.parts.CoordinatesMem = &coords;
     cAddString b;
     b.MaxBytes(32000);
     std::vector<uint8_t> page(100, 1);
@@ -192,7 +193,7 @@ TEST(RecordCopies, ShapeCopySelectionAndXPolylineKeys)
     }
     EXPECT_NE(keys[0], keys[1]);
     EXPECT_EQ(keys[0].substr(0, 3), "XPL");
-    prgGlobals::oCoordinatesMem[static_cast<size_t>(in.index)] = nullptr;
+    in.parts.CoordinatesMem = nullptr;
 }
 
 TEST(Matrices, NearIdentityPacksExactly)

@@ -77,20 +77,19 @@ struct StoreInstance : TestInstance {
 
     explicit StoreInstance(bool installXmem = false)
     {
-        const auto i = static_cast<size_t>(index);
         dim->sWorkDir(workDir.path().toStdString());
-        xmem = std::make_unique<cXmem>();
+        xmem = std::make_unique<cXmem>(parts);
         if (installXmem)
             xmem->InstallXmem();
-        prgGlobals::oXmem[i] = xmem.get();
-        kelo = std::make_unique<cModKelo>();
-        prgGlobals::oModKelo[i] = kelo.get();
-        sxd1 = std::make_unique<cModSxd1>();
-        prgGlobals::oModSxd1[i] = sxd1.get();
-        sxd2 = std::make_unique<cModSxd2>();
-        prgGlobals::oModSxd2[i] = sxd2.get();
-        sxd = std::make_unique<cModSxd>();
-        prgGlobals::oModSxd[i] = sxd.get();
+        parts.Xmem = xmem.get();
+        kelo = std::make_unique<cModKelo>(parts);
+        parts.ModKelo = kelo.get();
+        sxd1 = std::make_unique<cModSxd1>(parts);
+        parts.ModSxd1 = sxd1.get();
+        sxd2 = std::make_unique<cModSxd2>(parts);
+        parts.ModSxd2 = sxd2.get();
+        sxd = std::make_unique<cModSxd>(parts);
+        parts.ModSxd = sxd.get();
         sxd->Links(&links);
         int16_t has = 0;
         xmem->HasXmem(has);

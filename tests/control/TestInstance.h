@@ -1,7 +1,8 @@
 #pragma once
 // One control instance for the foundation's tests: a fake engine, its own
 // conversion settings, and the settings store, run-time state and handle
-// allocator registered under a fresh instance number (made current).
+// allocator in its parts, registered under a fresh instance number (made
+// current).
 
 #include "control/common/KeloEngine.h"
 #include "control/common/cHandle.h"
@@ -62,6 +63,9 @@ struct TestInstance {
     FakeEngine engine;
     LibMath::Settings settings;
     int32_t index = 0;
+    // The parts the objects reach each other through, registered under the
+    // instance's number for the routines called with it.
+    KeloParts parts;
     std::unique_ptr<cKeloDim> dim;
     std::unique_ptr<cKeloProp> prop;
     std::unique_ptr<cHandle> handle;
@@ -71,15 +75,16 @@ struct TestInstance {
         prgGlobals::AddInstance();
         index = prgGlobals::InstanceCount;
         prgGlobals::CurrentIndex = index;
-        const auto i = static_cast<size_t>(index);
-        prgGlobals::oSettings[i] = &settings;
-        prgGlobals::oEngine[i] = &engine;
-        dim = std::make_unique<cKeloDim>(programDir.path().toStdString());
-        prgGlobals::oKeloDim[i] = dim.get();
-        prop = std::make_unique<cKeloProp>();
-        prgGlobals::oKeloProp[i] = prop.get();
-        handle = std::make_unique<cHandle>();
-        prgGlobals::oHandle[i] = handle.get();
+        parts.klIndex = index;
+        parts.Settings = &settings;
+        parts.Engine = &engine;
+        prgGlobals::Register(parts);
+        dim = std::make_unique<cKeloDim>(parts, programDir.path().toStdString());
+        parts.KeloDim = dim.get();
+        prop = std::make_unique<cKeloProp>(parts);
+        parts.KeloProp = prop.get();
+        handle = std::make_unique<cHandle>(parts);
+        parts.Handle = handle.get();
     }
     ~TestInstance()
     {

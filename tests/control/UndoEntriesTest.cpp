@@ -46,19 +46,19 @@ struct Listener : cModEvents::Events {
 
 struct Undo : StoreInstance {
     ItemLinks il;
-    cModEvents events;
+    cModEvents events{parts};
     Listener listener;
     const std::string sel = BytesOf("01 01 00 01 34 00");
     Undo()
     {
         sxd->Links(&il);
         events.SetListener(&listener);
-        prgGlobals::oModEvents[static_cast<size_t>(index)] = &events;
+        parts.ModEvents = &events;
     }
     ~Undo()
     {
         sxd->Links(&links); // these links go before the store closes
-        prgGlobals::oModEvents[static_cast<size_t>(index)] = nullptr;
+        parts.ModEvents = nullptr;
     }
     std::string Top()
     {

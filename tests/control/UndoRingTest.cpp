@@ -82,7 +82,7 @@ TEST(UndoRing, TheRecorderWidensOnRecordsAndPushesItsRangeBeforeTheNextEntry)
     StoreInstance in;
     StoreEngine engine;
     engine.store = in.sxd.get();
-    prgGlobals::oEngine[static_cast<size_t>(in.index)] = &engine;
+    in.parts.Engine = &engine;
     in.sxd->OpenSxdFiles();
     in.links.recorderOn = true;
     in.WriteBody(45);

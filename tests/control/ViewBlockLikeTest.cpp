@@ -57,7 +57,7 @@ struct Links : ViewLinks {
 // The outline painters' segments go to the same list.
 struct Painter : ViewPainter {
     Painter(KeloInstance& in, Links& links)
-        : ViewPainter(in, prgGlobals::Need(prgGlobals::oModSxd3, in.klIndex())), links_(links)
+        : ViewPainter(in, NeedPart(in.Parts().ModSxd3)), links_(links)
     {
     }
     void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
@@ -463,9 +463,9 @@ TEST_F(BlockLike, GetExternalDataAddsOnlyMissingEntriesAndKeysAfterTheLastHandle
     keys.PushData(2, "k2");
     const std::string file = dim->sWorkDir() + "other.klo";
     WriteFile(file, BlockFile({LineRec(0, 0, 1, 0, 0, true)}, Sections(bmp, keys)));
-    cMemStream& mine = prgGlobals::Need(prgGlobals::oBMPMem, in->klIndex());
+    cMemStream& mine = in->BMPMem();
     mine.AddData("[A]", rt::Variant(QByteArray("old")));
-    cStrStream& myKeys = prgGlobals::Need(prgGlobals::oHandle, in->klIndex()).oKeys;
+    cStrStream& myKeys = in->Handles().oKeys;
     myKeys.Enabled(true);
 
     EXPECT_EQ(in->Commands().GetExternalData(file, 20, 0), -1);
@@ -507,7 +507,7 @@ TEST_F(BlockLike, ABlockHeldOnlyByTheDrawingIsWrittenBackWithItsSections)
     Walk();
     EXPECT_EQ(ReadFile(path), bytes);
     int32_t size = 0;
-    EXPECT_TRUE(prgGlobals::Need(prgGlobals::oBMPMem, in->klIndex()).ExistData("[P]", size));
+    EXPECT_TRUE(in->BMPMem().ExistData("[P]", size));
     EXPECT_EQ(LinesIn(0, 0, 1, 1, 3), 1u); // the block's line, read from the store
 }
 

@@ -167,13 +167,13 @@ TEST(SurfaceOf, IsTheEnginesSurfaceAndRaises91WithoutOne)
 {
     TestInstance t;
     SurfaceEngine engine;
-    prgGlobals::oEngine[static_cast<size_t>(t.index)] = &engine;
+    t.parts.Engine = &engine;
     RecordingSurface rec;
     engine.surface = &rec;
-    EXPECT_EQ(&SurfaceOf(t.index), &rec);
-    prgGlobals::oEngine[static_cast<size_t>(t.index)] = nullptr;
-    EXPECT_THROW(SurfaceOf(t.index), rt::Error);
-    prgGlobals::oEngine[static_cast<size_t>(t.index)] = &t.engine;
+    EXPECT_EQ(&SurfaceOf(t.parts), &rec);
+    t.parts.Engine = nullptr;
+    EXPECT_THROW(SurfaceOf(t.parts), rt::Error);
+    t.parts.Engine = &t.engine;
 }
 
 // ---- Raster primitives --------------------------------------------------------------------

@@ -21,7 +21,7 @@ constexpr const char* kPinnedUndoEntries = "4a8ca3909fb47b64d178927ce99346f761d0
 
 TEST(Xmem, BlocksNeedTheStoreInstalledAndKeepTheirHandlesListed)
 {
-    cXmem x;
+    cXmem x{KeloParts::None()};
     int32_t h = 0;
     int16_t erk = 0;
     x.openXmem(10, h, erk);
@@ -48,7 +48,7 @@ TEST(Xmem, BlocksNeedTheStoreInstalledAndKeepTheirHandlesListed)
 // to offset 0 leave; bytes past the block are not taken.
 TEST(Xmem, ABlockOpenedWithItsFrontHoldsItAndZerosBehind)
 {
-    cXmem x;
+    cXmem x{KeloParts::None()};
     x.InstallXmem();
     const std::vector<uint8_t> front{1, 2, 3, 4, 5};
     for (int32_t size : {5, 9, 3}) {
@@ -72,7 +72,7 @@ TEST(Xmem, ABlockOpenedWithItsFrontHoldsItAndZerosBehind)
 // when the store is not installed.
 TEST(Xmem, ABlockTakingTheBufferHoldsItsUsedBytesAndZerosBehind)
 {
-    cXmem x;
+    cXmem x{KeloParts::None()};
     std::vector<uint8_t> buffer{1, 2, 3, 4, 5, 6, 7};
     int32_t h = 0;
     int16_t erk = 0;
@@ -98,7 +98,7 @@ TEST(Xmem, ABlockTakingTheBufferHoldsItsUsedBytesAndZerosBehind)
 
 TEST(Xmem, CopiesStayInsideTheBlock)
 {
-    cXmem x;
+    cXmem x{KeloParts::None()};
     x.InstallXmem();
     int32_t h = 0;
     int16_t erk = 0;

@@ -16,7 +16,7 @@ struct Existing {
 
 TEST(cDirectTest, ChangeRequestIsGivenOutOnlyWhileMarked)
 {
-    cDirect d;
+    cDirect d(KeloParts::None());
     rt::Variant v(QStringLiteral("before"));
     EXPECT_FALSE(d.Get_DirectChange(v));
     d.Set_DirectChange(rt::Variant(int16_t(5)));
@@ -32,7 +32,7 @@ TEST(cDirectTest, ChangeRequestIsGivenOutOnlyWhileMarked)
 TEST(cDirectTest, DxfInCountsOnlyForAnExistingFile)
 {
     Existing file;
-    cDirect d;
+    cDirect d(KeloParts::None());
     d.Set_DxfInData(file.path + ".missing", "0,1", 1, 2, 3, {"", "p"}, true, false, true);
     EXPECT_FALSE(d.Has_DxfInData());
     d.Set_DxfInData(file.path, "0,1", 1, 2, 3, {"", "p"}, true, false, true);
@@ -52,7 +52,7 @@ TEST(cDirectTest, InsertionNeedsABlockNameOrAnExistingDrawing)
         {"", "", false},
     };
     for (const auto& c : cases) {
-        cDirect d;
+        cDirect d(KeloParts::None());
         d.Set_KloInData(c.drawing, c.block, 1, 2, 3, 1, 0, {});
         EXPECT_EQ(d.Has_KloInData(), c.has) << c.drawing << " / " << c.block;
     }
@@ -60,7 +60,7 @@ TEST(cDirectTest, InsertionNeedsABlockNameOrAnExistingDrawing)
 
 TEST(cDirectTest, ErasingDxfInKeepsTheSkipFlags)
 {
-    cDirect d;
+    cDirect d(KeloParts::None());
     d.Set_DxfInData("a.dxf", "0,1", 1, 2, 3, {"", "p"}, true, false, true);
     d.Erase_DxfInData();
     std::string file = "x", layers = "x";
@@ -79,7 +79,7 @@ TEST(cDirectTest, ErasingDxfInKeepsTheSkipFlags)
 
 TEST(cDirectTest, ErasingDxfOutClearsTheSharedFileAndPointOnly)
 {
-    cDirect d;
+    cDirect d(KeloParts::None());
     d.Set_DxfInData("in.dxf", "WALLS", 1, 2, 3, {"", "p"}, false, false, false);
     d.Erase_DxfOutData();
     EXPECT_FALSE(d.Has_DxfOutData());
@@ -96,7 +96,7 @@ TEST(cDirectTest, ErasingDxfOutClearsTheSharedFileAndPointOnly)
 
 TEST(cDirectTest, AreaStaysUntilErased)
 {
-    cDirect d;
+    cDirect d(KeloParts::None());
     EXPECT_FALSE(d.Has_AreaData());
     d.Set_AreaData(1, 2, 3, 4);
     float a, b, c, e;

@@ -92,7 +92,7 @@ private:
 
 TEST(cModEvents, EveryEventBringsItsAnswerBack)
 {
-    cModEvents ev;
+    cModEvents ev(KeloParts::None());
     Answering host;
     ev.SetListener(&host);
 
@@ -156,7 +156,7 @@ TEST(cModEvents, EveryEventBringsItsAnswerBack)
 
 TEST(cModEvents, UserOsnapWithoutHandleRaisesNothing)
 {
-    cModEvents ev;
+    cModEvents ev(KeloParts::None());
     Answering host;
     ev.SetListener(&host);
     int32_t handle = 0;
@@ -181,7 +181,7 @@ TEST(cModEvents, ExternalLinesAreTidied)
         {{3, 1, 2}, {}, {1, 1, 2}, {2, 1, 2}}, // element 0 no box: the extents
     };
     for (const auto& c : cases) {
-        cModEvents ev;
+        cModEvents ev(KeloParts::None());
         Answering host;
         host.lines = c.answer;
         ev.SetListener(&host);
@@ -201,7 +201,7 @@ TEST(cModEvents, ExternalLinesAreTidied)
 
     // A box in element 0 stays as the container gave it; nobody listening
     // leaves the arrays as raised.
-    cModEvents ev;
+    cModEvents ev(KeloParts::None());
     std::string key = "K";
     std::vector<float> x1{0, 5}, y1{0, 5}, z1{0, 0}, x2{9, 6}, y2{9, 6}, z2{0, 0};
     ev.RaiseEventGetExternalData(key, x1, y1, z1, x2, y2, z2);
@@ -209,16 +209,15 @@ TEST(cModEvents, ExternalLinesAreTidied)
     EXPECT_EQ(x2, (std::vector<float>{9, 6}));
 }
 
-TEST(cModEvents, TakesTheCurrentInstance)
+TEST(cModEvents, TakesItsInstanceFromItsParts)
 {
-    prgGlobals::CurrentIndex = 0;
-    cModEvents early;
-    prgGlobals::AddInstance();
-    prgGlobals::CurrentIndex = prgGlobals::InstanceCount;
-    cModEvents made;
-    EXPECT_EQ(made.klIndex(), prgGlobals::InstanceCount);
-    EXPECT_EQ(early.klIndex(), prgGlobals::InstanceCount); // 0 until first read
-    int32_t i = prgGlobals::InstanceCount;
-    prgGlobals::ClearInstanceSlots(i);
+    // The number is the parts', not the current instance's: an object never
+    // looks its instance up.
+    KeloParts parts;
+    parts.klIndex = 7;
+    prgGlobals::CurrentIndex = 3;
+    cModEvents made(parts);
+    EXPECT_EQ(made.klIndex(), 7);
+    EXPECT_EQ(cModEvents(KeloParts::None()).klIndex(), 0);
     prgGlobals::CurrentIndex = 0;
 }

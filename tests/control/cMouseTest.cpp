@@ -1,7 +1,6 @@
 // The mouse wrapper over the fake pointer.
 #include "control/common/cMouse.h"
 
-#include "control/common/prgGlobals.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/win32/Cursor.h"
 
@@ -16,27 +15,22 @@ class cMouseTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        prgGlobals::AddInstance();
-        prgGlobals::CurrentIndex = prgGlobals::InstanceCount;
-        prgGlobals::oCtrlEnterFocus[size_t(prgGlobals::CurrentIndex)] = &focused;
+        parts.CtrlEnterFocus = &focused;
         window.setGeometry(200, 100, 300, 200);
         window.show();
     }
-    void TearDown() override
-    {
-        int32_t i = prgGlobals::CurrentIndex;
-        prgGlobals::ClearInstanceSlots(i);
-    }
-
     bool app = (testsupport::App(), true);   // before the window
     win32::FakeCursor fake;
     bool focused = false;
+    // The parts of the instance the wrapper belongs to: its command
+    // support's CtrlEnterFocus flag.
+    KeloParts parts;
     QWidget window;
 };
 
 TEST_F(cMouseTest, ClientCoordinatesAreNegativeOutsideAndMinusOneOnlyPast32767)
 {
-    cMouse m;
+    cMouse m(parts);
     m.Parent(int32_t(forms::WindowHandle(&window)));
     const QPoint origin = window.mapToGlobal(QPoint(0, 0));
     fake.MoveTo(origin.x() - 50, origin.y() - 7);
@@ -49,7 +43,7 @@ TEST_F(cMouseTest, ClientCoordinatesAreNegativeOutsideAndMinusOneOnlyPast32767)
 
 TEST_F(cMouseTest, LeftButtonCountsOnlyAfterTheFocusAndFollowsTheSwap)
 {
-    cMouse m;
+    cMouse m(parts);
     fake.Press(win32::VK_LBUTTON);
     EXPECT_FALSE(m.ButtonDownLeft());
     focused = true;
@@ -68,7 +62,7 @@ TEST_F(cMouseTest, LeftButtonCountsOnlyAfterTheFocusAndFollowsTheSwap)
 
 TEST_F(cMouseTest, VisibleMovesTheDisplayCountPastZero)
 {
-    cMouse m;
+    cMouse m(parts);
     EXPECT_TRUE(m.Visible());
     m.Visible(true);
     EXPECT_EQ(fake.DisplayCount(), 1);
@@ -81,7 +75,7 @@ TEST_F(cMouseTest, VisibleMovesTheDisplayCountPastZero)
 TEST_F(cMouseTest, ClipToRectangleCentresAndConfinesUntilTheEnd)
 {
     {
-        cMouse m;
+        cMouse m(parts);
         m.ClipToRectangle(10, 20, 100, 50);
         EXPECT_EQ(m.CurrentX(), 60);
         EXPECT_EQ(m.CurrentY(), 45);
@@ -96,7 +90,7 @@ TEST_F(cMouseTest, ClipToRectangleCentresAndConfinesUntilTheEnd)
 
 TEST_F(cMouseTest, WindowPlacesAndKeys)
 {
-    cMouse m;
+    cMouse m(parts);
     const int32_t hWnd = int32_t(forms::WindowHandle(&window));
     m.Parent(hWnd);
     m.mouseput(5, 6);

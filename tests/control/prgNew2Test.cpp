@@ -21,13 +21,14 @@ TEST(prgNew2, AWideLineOutlineOffsetsByHalfTheWidthRoundedToEven)
     };
     for (const Case& c : cases) {
         std::vector<int32_t> x, y;
-        EXPECT_TRUE(prgNew2::WideLinePolygon(c.x1, c.y1, c.x2, c.y2, static_cast<int16_t>(c.width), x, y, 0));
+        EXPECT_TRUE(prgNew2::WideLinePolygon(c.x1, c.y1, c.x2, c.y2, static_cast<int16_t>(c.width), x, y,
+                                             KeloParts::None()));
         EXPECT_EQ(x, c.x);
         EXPECT_EQ(y, c.y);
     }
     // A slanted line: the offset is square to it, half the width long.
     std::vector<int32_t> x, y;
-    prgNew2::WideLinePolygon(0, 0, 30, 40, 10, x, y, 0);
+    prgNew2::WideLinePolygon(0, 0, 30, 40, 10, x, y, KeloParts::None());
     const int dx = x[2] - x[1], dy = y[2] - y[1];
     EXPECT_EQ(dx * 30 + dy * 40, 0);
     EXPECT_EQ(dx * dx + dy * dy, 25);

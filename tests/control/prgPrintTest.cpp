@@ -39,8 +39,9 @@ TEST(prgPrint, PictureGroupWithoutHeader)
     GuiApp();
     QTemporaryDir dir;
     const QString path = dir.filePath("p.rtf");
+    TestInstance k;
     const gdi::HDC dc = gdi::CreateImageDC(100, 50, gdi::RGB(255, 0, 0));
-    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), dc, 100, 50, false, false, 1));
+    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), dc, 100, 50, false, false, k.index));
     gdi::DeleteDC(dc);
     const std::string rtf = ReadPrintedFile(path);
     const std::string first = "{\\pict\\wmetafile8\\picscalex100\\picscaley100\\picw2000\\pich1000"
@@ -54,7 +55,7 @@ TEST(prgPrint, PictureGroupWithoutHeader)
     EXPECT_EQ(digits.find_first_not_of("0123456789ABCDEF"), std::string::npos);
 
     const gdi::HMETAFILE mf = Line();
-    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 0, 50, false, true, 1));
+    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 0, 50, false, true, k.index));
     EXPECT_NE(ReadPrintedFile(path).find("\\picw1\\pich1000\\picwgoal \\pichgoal568"), std::string::npos);
     gdi::DeleteMetaFile(mf);
 }
@@ -90,7 +91,9 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     QTemporaryDir dir;
     const QString path = dir.filePath("h.rtf");
     const gdi::HMETAFILE mf = Line();
-    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, 0));
+    // A fresh instance: the settings store's default font.
+    TestInstance fresh;
+    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, fresh.index));
     const std::string rtf = ReadPrintedFile(path);
     const std::string header =
         R"({\rtf1\ansi \deff0{\fonttbl{\f0\fmodern\fcharset161 Arial;}})"
@@ -123,7 +126,8 @@ TEST(prgPrint, AnEmptyRecordingWritesNothing)
     f.write("kept");
     f.close();
     const gdi::HMETAFILE empty = gdi::CloseMetaFile(gdi::CreateMetaFile());
-    EXPECT_FALSE(prgPrint::ExportRTF(path.toStdString(), empty, 100, 50, true, true, 1));
+    TestInstance k;
+    EXPECT_FALSE(prgPrint::ExportRTF(path.toStdString(), empty, 100, 50, true, true, k.index));
     EXPECT_EQ(ReadPrintedFile(path), "kept");
     gdi::DeleteMetaFile(empty);
 }

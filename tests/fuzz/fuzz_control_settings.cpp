@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    cKeloProp prop;
+    cKeloProp prop{KeloParts::None()};
     std::vector<std::string> before, after;
     prop.GetLineStyles(before);
     size_t used = 0;
@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             std::abort();
         std::string saved;
         if (prop.SaveLineStylesPayload(saved)) {
-            cKeloProp again;
+            cKeloProp again{KeloParts::None()};
             size_t usedAgain = 0;
             std::vector<std::string> back;
             prop.GetLineStyles(after);

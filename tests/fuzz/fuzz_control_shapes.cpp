@@ -1,6 +1,7 @@
 // Shape records, recorded shapes, vector patterns, matrix strings and undo
 // entries of any content: every decoder checks its counts against the bytes
 // it was given, so nothing may read outside them.
+#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
 
@@ -9,10 +10,29 @@
 #include <string_view>
 #include <vector>
 
+namespace {
+
+// The routines read the conversion settings of an instance: one with the
+// defaults, registered once.
+const KeloParts& ShapesParts()
+{
+    thread_local KeloParts parts;
+    if (parts.klIndex == 0) {
+        prgGlobals::AddInstance();
+        parts.klIndex = prgGlobals::InstanceCount;
+        prgGlobals::Register(parts);
+    }
+    return parts;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::span<const uint8_t> page(data, size);
+    const KeloParts& parts = ShapesParts();
+    const int32_t k = parts.klIndex;
 
     KeloFill_t fill;
     std::vector<float> x, y, z;
@@ -20,19 +40,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t offset = size > 0 ? data[0] % 8 : 0;
     prgSxd4::DecodeShapeRecord(page, offset, fill, x, y, z, type);
     KeloEngine::RecordedShape shape;
-    prgSxd4::DecodeRecordedShape(bytes, shape, 0);
+    prgSxd4::DecodeRecordedShape(bytes, shape, k);
 
     std::vector<int32_t> px, py;
     int32_t sx = 0, sy = 0;
-    prgSxd4::DecodeVectorPattern(bytes, px, py, sx, sy, 0);
+    prgSxd4::DecodeVectorPattern(bytes, px, py, sx, sy, k);
     LibMath::Matrix m;
-    prgSxd4::BinaryStringToMatrix(bytes.substr(0, 36), m, 0);
+    prgSxd4::BinaryStringToMatrix(bytes.substr(0, 36), m, k);
     std::string rest;
     float extents[6];
-    prgSxd4::ReadShapeExtents(bytes, rest, extents, 0);
+    prgSxd4::ReadShapeExtents(bytes, rest, extents, k);
 
     // An undo entry: the first byte picks the kind, the rest is the entry.
-    cModSxd1 undo;
+    cModSxd1 undo(parts);
     const int16_t kinds[] = {5, 6, 7, 8, 9, 10, 11, 12, 20, 21, 26, 27};
     const int16_t kind = kinds[size > 0 ? data[0] % 12 : 0];
     cModSxd1::TransfUndo t;
