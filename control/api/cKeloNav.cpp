@@ -28,16 +28,6 @@
 
 namespace {
 
-// The continue-on-error rule of the routines that go on with their next
-// step when one fails.
-template <class F> void Step(F f)
-{
-    try {
-        f();
-    } catch (const rt::Error&) {
-    }
-}
-
 // Clears a flag however the scope is left.
 struct ClearOnExit {
     bool& flag;
@@ -71,6 +61,16 @@ cKeloNav::~cKeloNav()
 }
 
 int32_t cKeloNav::klIndex() { return parts_.klIndex; }
+
+void cKeloNav::Step(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const rt::Error& e) {
+        if (stepError_)
+            stepError_(e);
+    }
+}
 
 KeloInterpreter& cKeloNav::Interpreter()
 {
@@ -493,11 +493,10 @@ void cKeloNav::SmallCancel()
 
 bool cKeloNav::MayDraw(bool repaintRecord)
 {
-    const int32_t k = klIndex();
-    return MayDraw(NeedPart(parts_.KeloDim), k, repaintRecord);
+    return MayDraw(NeedPart(parts_.KeloDim), repaintRecord);
 }
 
-bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop)
+bool cKeloNav::MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop)
 {
     if (dim.FreezeDraw)
         return false;
@@ -516,14 +515,13 @@ bool cKeloNav::MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* 
 template <class F>
 int16_t cKeloNav::Draw(bool repaintRecord, int16_t atr, F call, LineInk* ink, bool windowToo)
 {
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp* prop = nullptr;
     if (ink) {
         ink->dim = &dim;
         prop = ink->prop;
     }
-    if (!MayDraw(dim, k, repaintRecord, prop))
+    if (!MayDraw(dim, repaintRecord, prop))
         return 0;
     const bool own = myHdc() == hDC_;
     if (dim.DrawingBMPOn && own) {
@@ -661,7 +659,6 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
 
 void cKeloNav::Cls()
 {
-    const int32_t k = klIndex();
     NeedPart(parts_.RedrawMem).DeleteAllData();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
@@ -696,7 +693,6 @@ void cKeloNav::Cls()
 
 void cKeloNav::ColorCls(int32_t crColor)
 {
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (dim.FreezeDraw)
         return;
@@ -717,7 +713,6 @@ void cKeloNav::ColorCls(int32_t crColor)
 
 void cKeloNav::ClearScreen()
 {
-    const int32_t k = klIndex();
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     std::string tile = prop.TilePictureFile();
     cGraphics& painter = ScreenPainter(parts_);
@@ -813,7 +808,6 @@ int16_t cKeloNav::BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin,
 
 void cKeloNav::PrintDevice(gdi::HDC h)
 {
-    const int32_t k = klIndex();
     PrintDevice_ = h;
     DevicePainter(parts_).hDC(h);
     cKeloDim& dim = NeedPart(parts_.KeloDim);

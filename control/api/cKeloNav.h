@@ -6,9 +6,8 @@
 // Array repeat and the drawing-file switch, the cancels every direct edit
 // calls first, the three bounds rectangles and the print target.
 //
-// One object per instance, made with the instance's other engine objects
-// and kept in the instance registry (prgGlobals::oKeloNav); it reaches its
-// siblings there under its own klIndex. It is also the instance's engine
+// One object per instance, made by the control with the instance's parts
+// (KeloParts::KeloNav); it reaches its siblings through them. It is also the instance's engine
 // as the foundation sees it (KeloEngine): the command write and the
 // filled-polygon primitive of the shape recorder are its members.
 // Booleans of the automation interface are 16-bit, True = -1.
@@ -26,6 +25,10 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+namespace rt {
+class Error;
+}
 
 class KeloInterpreter;
 class InterpreterStandIn;
@@ -457,7 +460,15 @@ public:
     // SVG import's and output's).
     std::shared_ptr<cDrawing2Swf> oSWF;
 
+    // Where the run-time errors go of the steps a routine passes over to go
+    // on with its next one (the control shows them in its host's error
+    // box); without a handler they are not shown.
+    void StepErrorHandler(std::function<void(const rt::Error&)> handler) { stepError_ = std::move(handler); }
+
 private:
+    // The rule of the routines that go on with their next step when one
+    // fails: the step's run-time error goes to the step-error handler.
+    void Step(const std::function<void()>& step);
     // The output window's conventions: all 0 takes the drawing's extents, all
     // -1 the zoom window. True when the window was given as it is.
     bool OutputWindow(float& xMin, float& yMin, float& xMax, float& yMax);
@@ -475,11 +486,12 @@ private:
     // whatever the back bitmap answers.
     template <class F>
     int16_t Draw(bool repaintRecord, int16_t atr, F call, LineInk* ink = nullptr, bool windowToo = false);
-    // Draw speed: MayDraw with the instance's number, dimensions and (when
-    // given) settings looked up once.
-    bool MayDraw(cKeloDim& dim, int32_t k, bool repaintRecord, cKeloProp* prop = nullptr);
+    // Draw speed: MayDraw with the instance's dimensions and (when given)
+    // settings looked up once.
+    bool MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop = nullptr);
 
     const KeloParts& parts_;
+    std::function<void(const rt::Error&)> stepError_;
     std::string KeyCode_;
     int32_t Command_ = 0;
     gdi::HDC hDC_ = 0;

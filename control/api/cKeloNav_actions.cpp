@@ -143,7 +143,6 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
         errCode = 2;
         return false;
     }
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cModSxd& sxd = NeedPart(parts_.ModSxd);
     const int32_t before = NeedPart(parts_.Handle).Handle();

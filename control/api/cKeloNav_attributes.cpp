@@ -110,7 +110,6 @@ rt::Variant ChangeValue(cKeloProp& prop, int16_t code, const rt::Variant& vVal)
 
 bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant& vVal)
 {
-    const int32_t k = klIndex();
     const int32_t before = NeedPart(parts_.Handle).Handle();
     const bool textOrFont = iAttrType == 8 || iAttrType == 9;
     int32_t selectedBefore = 0;
@@ -184,7 +183,6 @@ bool cKeloNav::SwapHandles(int32_t h1, int32_t h2)
 {
     if (h1 == 0 || h2 == 0 || h1 == h2)
         return false;
-    const int32_t k = klIndex();
     cDirect& direct = NeedPart(parts_.Direct);
     direct.SwapHandle1 = h1;
     direct.SwapHandle2 = h2;

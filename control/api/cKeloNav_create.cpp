@@ -144,7 +144,6 @@ int32_t cKeloNav::Add_Circle(float xc1, float yc1, float zc1, float r, int16_t i
 int32_t cKeloNav::Add_Arc(float x1, float y1, float z1, float x2, float y2, float z2, float xc, float yc, float zC,
                           int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& sProperties)
 {
-    const int32_t k = klIndex();
     float r = 0;
     NeedPart(parts_.GeomLib).Distance(x1, y1, xc, yc, r);
     if (r == 0)
@@ -184,7 +183,6 @@ int32_t cKeloNav::Add_Text(const std::string& sText, float X, float Y, float z, 
     text.erase(text.find_last_not_of(' ') == std::string::npos ? 0 : text.find_last_not_of(' ') + 1);
     if (text.empty() || text == "\r")
         return 0;
-    const int32_t k = klIndex();
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     // The stroke fonts are in the DOS Greek code page.
     constexpr int32_t Greek = 30;
@@ -285,7 +283,6 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
 {
     if (sBlockName.empty() && !FileExists(sKloFile))
         return 0;
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cDirect& direct = NeedPart(parts_.Direct);
     int32_t result = 0;
@@ -311,7 +308,6 @@ bool cKeloNav::Add_DXF(const std::string& sDxfFile, const std::string& sDxfLayer
 {
     if (!FileExists(sDxfFile))
         return false;
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cDirect& direct = NeedPart(parts_.Direct);
     const int32_t before = NeedPart(parts_.Handle).Handle();
@@ -337,7 +333,6 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
 {
     if (!FileExists(sSVGFile))
         return false;
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     const int32_t before = NeedPart(parts_.Handle).Handle();

@@ -103,7 +103,6 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
     float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
     if (!WriterStart(*this, fSelected, x0, y0, x1, y1))
         return 0;
-    const int32_t k = klIndex();
     if ((WidthCm == 0) != (HeightCm == 0)) {
         const float r = (x1 - x0) / (y1 - y0);
         if (WidthCm == 0)
@@ -143,7 +142,6 @@ int16_t cKeloNav::PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHei
     float x0 = xMin, y0 = yMin, x1 = xMax, y1 = yMax;
     if (!WriterStart(*this, fSelected, x0, y0, x1, y1))
         return 0;
-    const int32_t k = klIndex();
 
     oSWF.reset();
     oSWF = cDrawing2Swf::New();
@@ -163,7 +161,6 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
 {
     if (sPrintFile.empty())
         return 0;
-    const int32_t k = klIndex();
     GetDrawingKeloBounds();
     OutputWindow(xMin, yMin, xMax, yMax);
     if (xMin == xMax || yMin == yMax)
@@ -230,7 +227,6 @@ int16_t cKeloNav::PrintToDXF(std::string& sDxfFile, int16_t& fSelected, float& x
     std::optional<win32::ReplacingFile> file = NewFileBeside(sDxfFile);
     if (!file)
         return 0;
-    const int32_t k = klIndex();
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     cDirect& direct = NeedPart(parts_.Direct);
     const int16_t keptRedraw = prop.AutoRedraw();

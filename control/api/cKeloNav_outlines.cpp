@@ -18,15 +18,6 @@ using namespace kelonav;
 
 namespace {
 
-// The continue-on-error rule: a failing step is skipped.
-template <class F> void OutlineStep(F f)
-{
-    try {
-        f();
-    } catch (const rt::Error&) {
-    }
-}
-
 // One chain of vertices from the segments (six values each) of a polyline,
 // a segment stored the other way round taken reversed; False when a segment
 // touches neither end of the chain's last vertex.
@@ -72,7 +63,7 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
 
     int16_t layer = 0, colour = 0, width = 0, style = 0, point = 0, pointType = 0, drawWidth = 0, drawStyle = 0;
     float elevation = 0, height = 0;
-    OutlineStep([&] { sxd.GetPalette1(layer, colour, width, style, elevation, height, point, pointType, drawWidth, drawStyle); });
+    Step([&] { sxd.GetPalette1(layer, colour, width, style, elevation, height, point, pointType, drawWidth, drawStyle); });
     sxd.SetExplodeStr(std::string());
     const bool keptPause = dim.UndoPause;
     dim.UndoPause = true;
@@ -83,17 +74,17 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
     DataLists data;
     std::vector<KeloAttributes_t> attr;
     bool read = false;
-    OutlineStep([&] { read = GetProperties(Handles, types, props, data); });
+    Step([&] { read = GetProperties(Handles, types, props, data); });
     if (read)
-        OutlineStep([&] { GetAttributes(Handles, attr); });
+        Step([&] { GetAttributes(Handles, attr); });
     for (int32_t a = 1; read && a <= n; ++a) {
         const auto at = static_cast<size_t>(a);
         const KeloAttributes_t source = at < attr.size() ? attr[at] : KeloAttributes_t();
-        OutlineStep([&] {
+        Step([&] {
             sxd.SetPalette1(source.Layer_a, source.Color_a, source.Width_a, style, elevation, height, point,
                             pointType, drawWidth, drawStyle);
         });
-        OutlineStep([&] { sxd2.SetCurLCW(source.Layer_a, source.Color_a, source.Width_a); });
+        Step([&] { sxd2.SetCurLCW(source.Layer_a, source.Color_a, source.Width_a); });
         const Props itemProps = at < props.size() ? props[at] : Props();
         const Floats g = at < data.size() ? data[at] : Floats();
         // New items are drawn in line style 0.
@@ -124,7 +115,7 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
             // An inner outline that would collapse is not made.
             if (aR <= 0 || bR <= 0)
                 continue;
-            OutlineStep([&] {
+            Step([&] {
                 const int32_t made = circle ? Add_Circle(cx, cy, cz, aR, clr, wid, 0, lay, itemProps)
                                             : Add_Ellipse(cx, cy, cz, aR, bR, clr, wid, 0, lay, itemProps);
                 if (made != 0)
@@ -139,16 +130,16 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
             continue;
         Floats ox, oy, oz;
         bool offset = false;
-        OutlineStep([&] { offset = PrgRest::OffsetPolygonOutline(Distance, static_cast<int16_t>(method), x, y, ox, oy, oz, k); });
+        Step([&] { offset = PrgRest::OffsetPolygonOutline(Distance, static_cast<int16_t>(method), x, y, ox, oy, oz, k); });
         if (offset) {
-            OutlineStep([&] {
+            Step([&] {
                 if (Add_PolyLine(ox, oy, oz, clr, wid, 0, lay, itemProps) != 0)
                     sxd.MainExplodeStr();
             });
         } else {
             // The vertex library's offset: the method as a character and the
             // distance as text, then the vertices as 4-byte reals, x then y.
-            OutlineStep([&] {
+            Step([&] {
                 const int32_t command = method == 1 ? 501 : 502;
                 const std::string param =
                     std::string(1, static_cast<char>(method)) + prgNew1::VarToText(rt::Variant(Distance));
@@ -172,10 +163,10 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
     }
 
     dim.UndoPause = keptPause;
-    OutlineStep([&] { sxd.SetPalette1(layer, colour, width, style, elevation, height, point, pointType, drawWidth, drawStyle); });
-    OutlineStep([&] { sxd2.SetCurLCW(layer, colour, width); });
+    Step([&] { sxd.SetPalette1(layer, colour, width, style, elevation, height, point, pointType, drawWidth, drawStyle); });
+    Step([&] { sxd2.SetCurLCW(layer, colour, width); });
     if (answer) {
-        OutlineStep([&] {
+        Step([&] {
             std::string range = sxd.GetExplodeStr();
             NeedPart(parts_.ModKelo).PutUndoExplodeStr(sxd, range, method == 1 ? 501 : 502);
         });

@@ -27,16 +27,6 @@ namespace {
 
 int32_t PrintRound(double v) { return static_cast<int32_t>(rt::RoundHalfEven(v)); }
 
-// A failing platform call skips its step; the run reports only through its
-// result.
-template <class F> void PrintStep(F f)
-{
-    try {
-        f();
-    } catch (const rt::Error&) {
-    }
-}
-
 // What the printer-name argument asks for.
 struct DeviceString {
     enum Mode { None, Image, Count, Range } mode = None;
@@ -96,7 +86,6 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
 {
     if (fSelected != 0 && isSelected() == 0)
         return 0;
-    const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     const DeviceString dev = ReadDeviceString(sPrinterName);
@@ -120,7 +109,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
     const auto run = [&]() -> bool {
         float paperW = 0, paperH = 0;
         if (fPrinterDialogOn != 0) {
-            PrintStep([&] { hPrinterDC_ = print::PrintDialogJobDC(nullptr); });
+            Step([&] { hPrinterDC_ = print::PrintDialogJobDC(nullptr); });
         } else {
             if (!LibMetafile::OpenPrinterByName(sPrinterName, hPrinter))
                 return false;
@@ -133,7 +122,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
                 settings.paperWidth = static_cast<int16_t>(PrintRound(prop.PrintPaperX_MM() * 10.0));
                 settings.paperLength = static_cast<int16_t>(PrintRound(prop.PrintPaperY_MM() * 10.0));
             }
-            PrintStep([&] { hPrinterDC_ = print::CreateJobDC(QString::fromStdString(sPrinterName), settings); });
+            Step([&] { hPrinterDC_ = print::CreateJobDC(QString::fromStdString(sPrinterName), settings); });
             if (klPaperSize == 256) {
                 paperW = prop.PrintPaperX_MM();
                 paperH = prop.PrintPaperY_MM();
@@ -217,7 +206,7 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
         // Start.
         if (drawsOnPrinter && print::StartDoc(hPrinterDC_, docName) <= 0)
             return false;
-        PrintStep([&] {
+        Step([&] {
             pen = gdi::CreatePen(DrawStyle_, pWidth_, static_cast<gdi::COLORREF>(ForeColor_));
             oldPen = gdi::SelectObject(hPrinterDC_, pen);
         });

@@ -38,7 +38,6 @@ std::string TrimRight(std::string s)
 
 void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
 {
-    const int32_t k = klIndex();
     cKeloProp& prop = NeedPart(parts_.KeloProp);
     if (!prop.SelectRegionOn())
         return;
@@ -68,7 +67,6 @@ void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
 
 void cKeloNav::DeleteNowMarkRegion()
 {
-    const int32_t k = klIndex();
     if (!NeedPart(parts_.KeloProp).SelectRegionOn())
         return;
     if (cKlMarkRegion* grips = parts_.KlMarkRegion)
@@ -77,7 +75,6 @@ void cKeloNav::DeleteNowMarkRegion()
 
 void cKeloNav::DeleteOldMarkRegion()
 {
-    const int32_t k = klIndex();
     if (!NeedPart(parts_.KeloProp).SelectRegionOn())
         return;
     if (cKlMarkRegion* grips = parts_.KlMarkRegion) {
@@ -88,7 +85,6 @@ void cKeloNav::DeleteOldMarkRegion()
 
 int16_t cKeloNav::MouseInRgn()
 {
-    const int32_t k = klIndex();
     cKlMarkRegion* grips = parts_.KlMarkRegion;
     if (!grips || ActionInProgress() != 0 || NeedPart(parts_.KeloProp).RegionDragDisable())
         return -1;
@@ -107,7 +103,6 @@ int32_t cKeloNav::MouseRgnPointer(int16_t& iRgn)
 int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int16_t& fNewMousePos)
 {
     fNewMousePos = 0;
-    const int32_t k = klIndex();
     if (!parts_.KlMarkRegion)
         return 0;
     cKeloDim& dim = NeedPart(parts_.KeloDim);
@@ -203,7 +198,6 @@ int16_t cKeloNav::DragRgn(int16_t DragPoint, int32_t& DragX, int32_t& DragY, int
 
 int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax)
 {
-    const int32_t k = klIndex();
     if (!NeedPart(parts_.KeloProp).SelectRegionOn() || isSelected() == 0)
         return 0;
     LibMath::OrderRectS(xMin, yMin, xMax, yMax);
@@ -224,7 +218,6 @@ int16_t cKeloNav::SetSelectRegionBoundingBox(float xMin, float yMin, float xMax,
 
 int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax)
 {
-    const int32_t k = klIndex();
     if (!NeedPart(parts_.KeloProp).SelectRegionOn() || isSelected() == 0)
         return 0;
     const cKeloDim& dim = NeedPart(parts_.KeloDim);
@@ -237,7 +230,6 @@ int16_t cKeloNav::GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, 
 
 void cKeloNav::Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle)
 {
-    const int32_t k = klIndex();
     cModSxd& sxd = NeedPart(parts_.ModSxd);
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     int16_t layer = 0, colour = 0, width = 0, style = 0, point = 0, pointType = 0, drawWidth = 0, drawStyle = 0;
@@ -270,7 +262,6 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
         return 0;
     if (!dir.empty() && !LibFileIO::DirExists(dir))
         return 0;
-    const int32_t k = klIndex();
     cDirect& direct = NeedPart(parts_.Direct);
     direct.Set_SaveAsFile(dir, name);
     const std::string target = LibFileIO::AddBackslash(dir) + name + ".KLO";

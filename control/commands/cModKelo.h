@@ -3,7 +3,7 @@
 // a block of records, parking and fetching pages, closing the record
 // files), the record-mark reset and the points-only hand-over.
 //
-// One object per instance (prgGlobals::oModKelo). The store's state comes
+// One object per instance (KeloParts::ModKelo). The store's state comes
 // in by reference; what these bodies ask back of the store goes through
 // SxdStoreCalls, which the store of the instance implements.
 #pragma once

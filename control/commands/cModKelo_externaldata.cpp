@@ -65,7 +65,6 @@ bool MergeKeys(cStrStream& keys, std::string_view bytes, size_t& used, int32_t l
 
 int16_t cModKelo::GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock)
 {
-    const int32_t k = klIndex();
     cMemStream& blocks = NeedPart(parts_.BlocksMem);
     if (!LibFileIO::FileExists(sFile)) {
         // A block the drawing holds but the disk lost is written back first.

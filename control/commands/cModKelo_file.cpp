@@ -46,7 +46,6 @@ void cModKelo::SxdFileHeader(std::string& km, std::string_view sName, float fdma
                              float fdminy, float fdmaxz, float fdminz, float fwdmaxx, float fwdminx, float fwdmaxy,
                              float fwdminy, float fwdmaxz, float fwdminz)
 {
-    const int32_t k = klIndex();
     cKeloDim* dim = parts_.KeloDim;
     cKeloProp* prop = parts_.KeloProp;
     if (dim && dim->Properties_On)
@@ -133,7 +132,6 @@ bool cModKelo::CopyAndConvertToBlockFile(std::string_view drawingFile, std::stri
 void cModKelo::BlockLibExist(std::string_view blockFile, int32_t& size)
 {
     size = 0;
-    const int32_t k = klIndex();
     if (cMemStream* blocks = parts_.BlocksMem) {
         int32_t len = 0;
         const std::string key = prgSxd4::BlockStreamKey(blockFile);

@@ -73,7 +73,6 @@ void cModSxd1::PushDrawForCopy(int16_t OffsetOn, float OffsetD, cAddString& sObj
                                const float* xyzE3, const float* xyzE4, const float* xyzE5, int16_t IsLine,
                                int16_t isBlock, int16_t IsText, int16_t BLKlen, int16_t colour)
 {
-    const int32_t k = klIndex();
     const LibMath::Settings& set = parts_.Conversion();
     cModSxd2* s2 = parts_.ModSxd2;
     cModSxd2 own(parts_);

@@ -62,7 +62,7 @@ public:
     KeloInstance& operator=(const KeloInstance&) = delete;
 
     int32_t klIndex() const { return klIndex_; }
-    // Makes this instance the current one (prgGlobals::CurrentIndex).
+    // Makes this instance the current one (the registry's CurrentIndex).
     void MakeCurrent();
 
     // The instance registered under a number; error 91 when none is.

@@ -530,7 +530,7 @@ int16_t cGraphics::mLineS(float x1, float y1, float x2, float y2, int16_t shBrdC
     if (!hDC_)
         return 0;
     SelectionStyle(fIsSel);
-    SxdLinks& links = SxdLinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(parts_);
     if (shBrdStyle != 0 && fIsSel != -1 && fToDel != -1) {
         int16_t clr = shBrdClr, width = shBrdWidth, style = shBrdStyle;
         links.SxdLineEx(x1, y1, x2, y2, clr, width, style);
@@ -565,7 +565,7 @@ int16_t cGraphics::mPolygonS(int32_t nCount, const std::vector<float>& lpPointX,
     SelectionStyle(fIsSel);
     if (nCount <= 1)
         return 0;
-    SxdLinks& links = SxdLinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(parts_);
     if (shBrdStyle != 0) {
         int16_t result = 0;
         links.DrawStyleShape(lpPointX, lpPointY, shBrdClr, shBrdWidth, shBrdStyle, 0, LibMath::Matrix(), -1, fClosed,
@@ -729,7 +729,7 @@ int16_t cGraphics::mDrawText(std::string& sText, std::string& sFontName, int32_t
             gdi::SelectClipRgn(hDC_, glyphs);
             const gdi::HGDIOBJ hatch = gdi::CreateHatchBrush(gdi::HS_DIAGCROSS, colour);
             gdi::Rect client{0, 0, ScaleWidth_ + 1, ScaleHeight_ + 1};
-            const int32_t window = SxdLinksOf(klIndex()).hwnd();
+            const int32_t window = SxdLinksOf(parts_).hwnd();
             if (window)
                 gdi::GetClientRect(window, client);
             const gdi::HGDIOBJ oldBrush = gdi::SelectObject(hDC_, hatch);
@@ -832,7 +832,7 @@ int16_t cGraphics::mPatternText(const std::string& sPattern, float& x, float& y,
     std::string text, fontName;
     int32_t charSet = 0, weight = 0;
     int16_t italic = 0, underline = 0, strikeOut = 0;
-    SxdLinksOf(klIndex()).GetPatternStringTextData(sPattern, text, fontName, charSet, weight, italic, underline,
+    SxdLinksOf(parts_).GetPatternStringTextData(sPattern, text, fontName, charSet, weight, italic, underline,
                                                 strikeOut);
     if (text.empty() || height == 0)
         return 0;

@@ -61,6 +61,7 @@ bool PointInRegionNear(gdi::HRGN region, int32_t px, int32_t py)
 bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& x2,
                       const std::vector<float>& y2, int32_t& relation, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (SamePolygon(x1, y1, x2, y2)) {
         relation = In_p;
         return true;
@@ -69,7 +70,7 @@ bool PolygonsRelation(const std::vector<float>& x1, const std::vector<float>& y1
     // A first outline without a side makes no region to test against.
     if (n1 < 2)
         return false;
-    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const cKeloDim* dim = parts.KeloDim;
     if (dim && dim->KeloSynt < 1) {
         int16_t ok = 0;
         GeomOf(klIndex).PolygonRelation(x1, y1, x2, y2, relation, ok);

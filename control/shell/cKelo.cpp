@@ -147,6 +147,11 @@ void cKelo::CreateEngineObjects()
     instance_ = std::make_unique<KeloInstance>(win32::AppPath().toStdString(), klIndex_, *geom_);
     mouse_ = std::make_unique<cMouse>(instance_->Parts());
     nav_ = std::make_unique<cKeloNav>(instance_->Parts());
+    // A step the API layer passes over to go on still shows its error.
+    nav_->StepErrorHandler([this](const rt::Error& e) {
+        if (host_)
+            host_->ShowError(e.Description().toStdString(), "Kelo");
+    });
     modLb1_ = std::make_unique<cModLb1>(instance_->Parts());
     links_ = std::make_unique<KeloLinks>(*instance_, *nav_);
 }

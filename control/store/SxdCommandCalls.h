@@ -3,8 +3,8 @@
 // SxdStoreCalls is what the command support's bodies call back in the store
 // (cModSxd implements it); SxdCommandCalls is what the store asks of the
 // command support (cModKelo, control/commands, implements it). The store
-// reaches the command support of its instance through the registry
-// (prgGlobals::oModKelo); an instance without one refuses with error 91.
+// reaches the command support of its instance through its parts
+// (KeloParts::ModKelo); an instance without one refuses with error 91.
 #pragma once
 
 #include "control/common/LibMath.h"

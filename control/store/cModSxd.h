@@ -4,7 +4,7 @@
 // folder; the record builder; the layer flags; the selection and explode
 // range strings; the drawing extents.
 //
-// One object per instance (prgGlobals::oModSxd). Page positions are 1-based
+// One object per instance (KeloParts::ModSxd). Page positions are 1-based
 // and fit 16 bits; a record address is the page (1 byte) and the position
 // (2 bytes, low first). The engine of the instance answers the layer and
 // last-record members of KeloEngine with the members of the same names.
@@ -623,3 +623,4 @@ private:
 // The engine links of an instance's store: error 91 when the instance has no
 // store or its store no links.
 SxdLinks& SxdLinksOf(int32_t klIndex);
+SxdLinks& SxdLinksOf(const KeloParts& parts);

@@ -106,7 +106,6 @@ void cModSxd1::GiveMeBlock(std::string_view fl, std::string& Bfl)
 
 void cModSxd1::KillNoKlBlkFiles()
 {
-    const int32_t k = klIndex();
     cKeloDim* dim = parts_.KeloDim;
     if (!dim || dim->sKeloFile.empty() || dim->sWorkDir().empty())
         return;
@@ -159,7 +158,6 @@ void cModSxd1::RenBBLFiles()
 
 void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& requested)
 {
-    const int32_t k = klIndex();
     cKeloDim* dim = parts_.KeloDim;
     cKeloProp* prop = parts_.KeloProp;
     cModSxd* sxd = parts_.ModSxd;
@@ -221,7 +219,6 @@ void cModSxd1::CheckNowFile(std::string& oldnowfile, const std::string& nowfile,
 
 void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
 {
-    const int32_t k = klIndex();
     cDirect* direct = parts_.Direct;
     cKeloDim* dim = parts_.KeloDim;
     std::string folder, name;
@@ -269,7 +266,6 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
 
 void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)
 {
-    const int32_t k = klIndex();
     cKeloDim* dim = parts_.KeloDim;
     cModLb1 lb1(parts_);
     lb1.mousehide();

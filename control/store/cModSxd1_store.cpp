@@ -114,7 +114,7 @@ void cModSxd1::MakeSelectString(int32_t scnrt, int16_t llnff, std::string& Selec
 {
     if (llnff <= 0)
         return;
-    SxdLinks& links = SxdLinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(parts_);
     std::string work;
     work.reserve(static_cast<size_t>(std::max<int32_t>(scnrt, 0)) * static_cast<size_t>(llnff) + 2u * llnff);
     bncnrt = 0;
@@ -211,7 +211,7 @@ void cModSxd1::UndoBuffer(int16_t& operation, std::string& entry)
     cKeloProp* prop = parts_.KeloProp;
     if (dim && dim->UndoPause)
         return;
-    SxdLinks& links = SxdLinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(parts_);
     const bool undoOn = !prop || prop->UndoRedoOn() != 0;
 
     if (links.UndoRecorderOn() && undoOn) {

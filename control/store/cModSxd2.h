@@ -1,6 +1,6 @@
 // Point readers and writers of the record store, patching records in place
 // in a page buffer, and the selection-string append with its limits.
-// One object per instance (prgGlobals::oModSxd2); reals follow the
+// One object per instance (KeloParts::ModSxd2); reals follow the
 // instance's MBF switch.
 #pragma once
 

@@ -106,7 +106,6 @@ void cModSxd2::SaveFastLines()
 {
     if (fastCount_ <= 0)
         return;
-    const int32_t k = klIndex();
     const LibMath::Settings& s = parts_.Conversion();
     std::span<uint8_t> bytes = BytesOf(fastBuffer_);
     if (s.mbfMode) {
@@ -278,7 +277,6 @@ FastLinesDraw& cModSxd2::Draw()
 
 void cModSxd2::KillXMemFastLines(std::string_view fl)
 {
-    const int32_t k = klIndex();
     cKeloDim* dim = parts_.KeloDim;
     cXmem* xmem = parts_.Xmem;
     rt::Variant value;

@@ -578,7 +578,6 @@ bool NextRun(DrawingReader& file, size_t& pos, std::string_view& all, bool& cut)
 
 void cModSxd::LoadHeaderItem(std::string_view item)
 {
-    const int32_t k = klIndex();
     cKeloDim* dim = parts_.KeloDim;
     cKeloProp* prop = parts_.KeloProp;
     const HeaderShape h = ShapeOfHeader(item);
@@ -640,7 +639,6 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
 {
     if (sxdfl.empty())
         return true;
-    const int32_t k = klIndex();
     std::string path = sxdfl;
     if (cModSxd1* s1 = parts_.ModSxd1)
         s1->GiveMeFile(sxdfl, path);

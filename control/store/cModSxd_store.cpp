@@ -49,7 +49,12 @@ SxdLinks& cModSxd::Links()
 
 SxdLinks& SxdLinksOf(int32_t klIndex)
 {
-    return NeedPart(prgGlobals::PartsOf(klIndex).ModSxd).Links();
+    return SxdLinksOf(prgGlobals::PartsOf(klIndex));
+}
+
+SxdLinks& SxdLinksOf(const KeloParts& parts)
+{
+    return NeedPart(parts.ModSxd).Links();
 }
 
 SxdCommandCalls& cModSxd::Kelo()

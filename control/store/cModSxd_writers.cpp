@@ -61,9 +61,9 @@ private:
 };
 
 // The flag that sends the redraw of a new entity to the device context.
-bool* DrawingToHdc(int32_t klIndex)
+bool* DrawingToHdc(const KeloParts& parts)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cKeloDim* dim = parts.KeloDim;
     return dim ? &dim->WriteTohDC : nullptr;
 }
 
@@ -355,7 +355,7 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
         return 0;
     PushUndoLastRec(3);
     if (AutoRedraw()) {
-        FlagGuard draw(DrawingToHdc(klIndex()), true);
+        FlagGuard draw(DrawingToHdc(parts_), true);
         Links().SxdLineEx(x1, y1, x2, y2, iClr, iWidth, iStyle);
     }
     return lastHandle_;
@@ -364,7 +364,7 @@ int32_t cModSxd::Direct_SxdLine(float x1, float y1, float z1, float x2, float y2
 int32_t cModSxd::Direct_SxdPoint(float x, float y, float z, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
                                  int16_t iLayer, const Props& props)
 {
-    FlagGuard draw(DrawingToHdc(klIndex()), true);
+    FlagGuard draw(DrawingToHdc(parts_), true);
     return Direct_SxdLine(x, y, z, x, y, z, iClr, iWidth, iPointStyle, iLayer, props, true);
 }
 
@@ -378,7 +378,7 @@ int32_t cModSxd::Direct_SxdPolyLine(const Floats& x, const Floats& y, const Floa
         return 0;
     if (n == 2)
         return Direct_SxdLine(x[1], y[1], z[1], x[2], y[2], z[2], iClr, iWidth, iStyle, iLayer, props, false);
-    FlagGuard draw(DrawingToHdc(klIndex()), true);
+    FlagGuard draw(DrawingToHdc(parts_), true);
     const LibMath::Settings& s = parts_.Conversion();
     const bool redraw = AutoRedraw();
     std::string segments;
@@ -418,7 +418,7 @@ int32_t cModSxd::Direct_SxdXPolyLine(const Floats& x, const Floats& y, const Flo
         return 0;
     PushUndoLastRec(3);
     if (AutoRedraw()) {
-        FlagGuard draw(DrawingToHdc(klIndex()), true);
+        FlagGuard draw(DrawingToHdc(parts_), true);
         for (size_t i = 1; i < n; ++i)
             Links().SxdLineEx(x[i], y[i], x[i + 1], y[i + 1], iClr, iWidth, iStyle);
     }
@@ -442,7 +442,7 @@ int32_t cModSxd::Direct_SxdBlockLines(const Floats& x1, const Floats& y1, const 
     std::string segments;
     segments.reserve(n * 24);
     {
-        FlagGuard draw(DrawingToHdc(klIndex()), true);
+        FlagGuard draw(DrawingToHdc(parts_), true);
         const bool redraw = AutoRedraw();
         for (size_t i = 1; i <= n; ++i) {
             segments += LibMath::PackSingles6(s, x1[i], y1[i], z1[i], x2[i], y2[i], z2[i]);
@@ -680,7 +680,7 @@ int32_t cModSxd::Direct_SxdExternalItem(const std::string& sKey, int16_t iClr, i
     const int32_t handle32 = lastHandle_;
     PushUndoLastRec(3);
     if (AutoRedraw()) {
-        FlagGuard draw(DrawingToHdc(klIndex()), true);
+        FlagGuard draw(DrawingToHdc(parts_), true);
         Links().ShowExternalLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle);
     }
     return handle32;

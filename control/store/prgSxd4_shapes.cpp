@@ -173,6 +173,7 @@ bool PutShapeRecordInPage(std::span<uint8_t> page, size_t offset, const KeloFill
 
 int32_t DecodeRecordedShape(std::string_view s, KeloEngine::RecordedShape& out, int32_t klIndex)
 {
+    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex);
     if (s.size() <= 25)
         return 0;
     const std::span<const uint8_t> record(reinterpret_cast<const uint8_t*>(s.data()), s.size() - 25);
@@ -180,7 +181,6 @@ int32_t DecodeRecordedShape(std::string_view s, KeloEngine::RecordedShape& out, 
     const int32_t n = DecodeShapeRecord(record, 0, shape.fill, shape.x, shape.y, shape.z, shape.shapeType);
     if (n == 0)
         return 0;
-    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex);
     const std::string_view trailer = s.substr(s.size() - 25);
     for (size_t i = 0; i < 4; ++i)
         shape.reals[i] = LibMath::Bin4ToSingle(st, trailer.substr(4 * i, 4));

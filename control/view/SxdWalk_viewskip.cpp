@@ -40,9 +40,8 @@ bool SxdWalk::ViewSkipAllowed()
         return false;
     // The page holds IEEE Singles; the line routine's objects are there (a
     // missing one would raise an error for each segment).
-    const int32_t k = in.klIndex();
-    return !prgGlobals::SettingsOf(k).mbfMode && prgGlobals::PartsOf(k).Engine &&
-           prgGlobals::PartsOf(k).ModSxd2 && prgGlobals::PartsOf(k).ModSxd == &s;
+    const KeloParts& parts = in.Parts();
+    return !parts.Conversion().mbfMode && parts.Engine && parts.ModSxd2 && parts.ModSxd == &s;
 }
 
 bool SxdWalk::SkipOutsideView()

@@ -11,10 +11,10 @@
 
 #include <cstring>
 
-bool ReadXplVertices(int32_t klIndex, const std::string& key, std::vector<float>& x, std::vector<float>& y,
+bool ReadXplVertices(const KeloParts& parts, const std::string& key, std::vector<float>& x, std::vector<float>& y,
                      std::vector<float>& z, int32_t& ub)
 {
-    cMemStream* store = prgGlobals::PartsOf(klIndex).CoordinatesMem;
+    cMemStream* store = parts.CoordinatesMem;
     int32_t bytes = 0;
     if (!store || !store->ExistData(key, bytes))
         return false;

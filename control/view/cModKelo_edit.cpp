@@ -52,7 +52,7 @@ void cModKelo::NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxy
     const size_t from = (static_cast<size_t>(position) - 1) * 16;
     if (position < 1 || from + 16 > oldxyz.size())
         return;
-    SxdLinks& links = SxdLinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(parts_);
     links.SxdLine(seg[1], seg[2], seg[4], seg[5], BakRnd);
     int16_t at = 1;
     LibMath::ReadBinSingles4(parts_.Conversion(), std::string_view(oldxyz).substr(from, 16), at, seg[1],
@@ -74,7 +74,7 @@ void cModKelo::NearMakeVert(int16_t PTaxiNomisi, int16_t& MakeVertOn, std::strin
     NeedPart(parts_.ModSxd2).AddInPolyline(VertexSel, seg[1], seg[2], seg[3], seg[4], seg[5],
                                                                      seg[6], ok);
     if (ok != 1) {
-        SxdLinksOf(klIndex()).ShowMessage(12);
+        SxdLinksOf(parts_).ShowMessage(12);
         VertexSel.clear();
         MakeVertOn = 2;
     }

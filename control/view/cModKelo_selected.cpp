@@ -24,9 +24,9 @@ namespace {
 constexpr int32_t RowBytes = 12; // layer, colour, width, style, elevation, height
 constexpr int32_t InfoBox = 64;  // the information icon of a message box
 
-std::string WorkFile(int32_t klIndex, const char* stem, int16_t n)
+std::string WorkFile(const KeloParts& parts, const char* stem, int16_t n)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cKeloDim* dim = parts.KeloDim;
     if (!dim || dim->sWorkDir().empty() || dim->sWorkDir() == "/")
         return {};
     return dim->sWorkDir() + stem + std::to_string(n) + ".tmp";
@@ -101,7 +101,7 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
             ChangeFileNo = 0;
         }
         if (undo) {
-            const std::string path = WorkFile(klIndex(), "~CH", aaChange);
+            const std::string path = WorkFile(parts_, "~CH", aaChange);
             if (!path.empty() && LibFileIO::FileExists(path))
                 LibFileIO::KillFile(path);
             if (aaChange > 0)
@@ -122,7 +122,7 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
             LibFileIO::CloseFile(ChangeFileNo);
         ChangeFileNo = 0;
         ChangeRow = 0;
-        const std::string path = WorkFile(klIndex(), "~CH", aaChange);
+        const std::string path = WorkFile(parts_, "~CH", aaChange);
         int16_t error = 0, number = 0;
         if (!path.empty() && (!undo || LibFileIO::FileExists(path))) {
             LibFileIO::OpenBinary(undo ? 0.0f : 1.0f, path, number, error, 0);
@@ -199,7 +199,7 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
             ++SelectAllPoi;
             EraseSelLast.clear();
         }
-        const std::string path = WorkFile(klIndex(), "~Sel", SelectAllPoi);
+        const std::string path = WorkFile(parts_, "~Sel", SelectAllPoi);
         if (path.empty())
             return;
         if (count == 1)
@@ -212,7 +212,7 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
             EraseSelLast = address;
         return;
     }
-    const std::string path = WorkFile(klIndex(), "~Sel", SelectAllPoi);
+    const std::string path = WorkFile(parts_, "~Sel", SelectAllPoi);
     if (count == 1) {
         // The list of the erase, read once for the walk; a cut last entry
         // is left out.

@@ -116,7 +116,7 @@ void cModKelo::ShowPolylineByStyle(int16_t backgroundColour)
         return;
     const auto n = static_cast<size_t>(polyCount_);
     polyCount_ = 0; // emptied whatever the drawing does
-    SxdLinks& links = SxdLinksOf(klIndex());
+    SxdLinks& links = SxdLinksOf(parts_);
     bool joined = true;
     for (size_t i = 2; i <= n && joined; ++i)
         joined = polyRows_[i][0] == polyRows_[i - 1][3] && polyRows_[i][1] == polyRows_[i - 1][4];

@@ -371,7 +371,7 @@ void BlockWalk::ReadTransform(uint16_t separator, bool& skip)
 bool BlockWalk::ReadXpl(uint16_t at)
 {
     const uint16_t L = Word(at);
-    return ReadXplVertices(in.klIndex(), Bytes(at + 2u, L), XplX, XplY, XplZ, XplUb);
+    return ReadXplVertices(in.Parts(), Bytes(at + 2u, L), XplX, XplY, XplZ, XplUb);
 }
 
 BlockWalk::Flow BlockWalk::Queue()

@@ -84,11 +84,11 @@ bool TopLeft(const cKeloProp* prop)
 
 // The snap store of the instance when automatic object snap is on and the
 // crosshair is off.
-cAutoOSnap* SnapTarget(cKeloProp* prop, int32_t klIndex)
+cAutoOSnap* SnapTarget(cKeloProp* prop, const KeloParts& parts)
 {
     if (!prop || prop->AutoOSnap() == 0 || !prop->oAutoOSnap)
         return nullptr;
-    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const cKeloDim* dim = parts.KeloDim;
     if (dim && dim->CrossHairOn)
         return nullptr;
     return prop->oAutoOSnap.get();
@@ -160,7 +160,7 @@ void cModSxd2::NearSxdLine(float& sx1, float& sy1, float& sx2, float& sy2, int16
         fNewZoom = false;
 
         if (iStack == 1)
-            if (cAutoOSnap* snap = SnapTarget(prop, k)) {
+            if (cAutoOSnap* snap = SnapTarget(prop, parts_)) {
                 OsnapObject o;
                 o.x1 = sx1;
                 o.y1 = sy1;
@@ -303,7 +303,7 @@ void cModSxd2::NearSxdCircle(float& sx1, float& sy1, float& r, int16_t& atr, flo
         c = SelClr;
         fIsSel = -1;
     }
-    if (cAutoOSnap* snap = SnapTarget(prop, k)) {
+    if (cAutoOSnap* snap = SnapTarget(prop, parts_)) {
         OsnapObject o;
         o.x1 = cx;
         o.y1 = cy;

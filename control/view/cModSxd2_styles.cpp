@@ -25,9 +25,9 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The options file of the line styles as it exists, else "ltype.opt".
-QString LtypeFile(int32_t klIndex)
+QString LtypeFile(const KeloParts& parts)
 {
-    const std::string folder = NeedPart(prgGlobals::PartsOf(klIndex).KeloDim).sDirOpt();
+    const std::string folder = NeedPart(parts.KeloDim).sDirOpt();
     return win32::FindNoCase(Q(folder), QStringLiteral("ltype.opt"));
 }
 
@@ -75,7 +75,7 @@ std::string TrimBlanks(std::string s)
 
 void cModSxd2::GetLtype()
 {
-    QFile f(LtypeFile(klIndex()));
+    QFile f(LtypeFile(parts_));
     if (!f.exists() || !f.open(QIODevice::ReadOnly))
         return;
     const QByteArray data = f.readAll();
@@ -147,7 +147,7 @@ void cModSxd2::SetLineStylesData(const LineStylesData_t& data)
         const std::array<std::string, 2> pair = at(data.pairs, i, std::array<std::string, 2>{});
         text += LibMath::StrConvLCID(cp, pair[0], 128) + "\r\n" + LibMath::StrConvLCID(cp, pair[1], 128) + "\r\n";
     }
-    const QString target = LtypeFile(klIndex());
+    const QString target = LtypeFile(parts_);
     if (const int err = win32::SaveBytes(target.toStdString(), text))
         throw win32::FileError(err, target);
 }

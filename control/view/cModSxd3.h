@@ -3,7 +3,7 @@
 // a palette colour index (negative: the surface's current pen colour) and
 // a selected flag, and the boxes of the interactive commands.
 //
-// One object per instance (prgGlobals::oModSxd3); it draws through the
+// One object per instance (KeloParts::ModSxd3); it draws through the
 // device primitives of the instance's drawing surface (SurfaceOf).
 #pragma once
 

@@ -27,11 +27,11 @@
 namespace {
 
 // The filled-polygon primitive of the instance's engine; True when it drew.
-bool FillPolygon(int32_t klIndex, const std::vector<float>& x, const std::vector<float>& y, int32_t n,
+bool FillPolygon(const KeloParts& parts, const std::vector<float>& x, const std::vector<float>& y, int32_t n,
                  const KeloFill_t& fill, int32_t type, int16_t border, int32_t width, int16_t style, bool selected,
                  bool erase)
 {
-    KeloEngine* engine = prgGlobals::PartsOf(klIndex).Engine;
+    KeloEngine* engine = parts.Engine;
     return engine && engine->mFillPolygon(x, y, n, fill, type, border, width, style, selected, erase);
 }
 
@@ -132,7 +132,7 @@ void SxdWalk::ShapeDrawing(int16_t C)
     // The capture of a drag's preview list takes the outline only.
     if (s.where != 2) {
         Resume([&] {
-            drew = FillPolygon(in.klIndex(), ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, s.DrawPax,
+            drew = FillPolygon(in.Parts(), ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, s.DrawPax,
                                s.DrawStyle, SelectedFlag != 0, erase);
         });
     }
@@ -153,7 +153,7 @@ void SxdWalk::ShapeFillFast()
     const float bx2 = print ? s.PrintMaxX : s.Maxx, by2 = print ? s.PrintMaxY : s.Maxy;
     if (prgSxd4::ShapeRegionTouchesBox(ShapeFill, ShapeType, bx1, by1, bx2, by2, static_cast<int16_t>(ShapeCount),
                                        ShapeX, ShapeY, in.klIndex()))
-        FillPolygon(in.klIndex(), ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, ItemColor, s.DrawPax, s.DrawStyle,
+        FillPolygon(in.Parts(), ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, ItemColor, s.DrawPax, s.DrawStyle,
                     false, false);
 }
 

@@ -686,7 +686,7 @@ bool SxdWalk::ReadXpl(uint16_t at)
 {
     const uint16_t L = Word(at);
     XplKey = Bytes(at + 2u, L);
-    return ReadXplVertices(in.klIndex(), XplKey, XplX, XplY, XplZ, XplUb);
+    return ReadXplVertices(in.Parts(), XplKey, XplX, XplY, XplZ, XplUb);
 }
 
 void SxdWalk::ReadExternal(uint16_t at)

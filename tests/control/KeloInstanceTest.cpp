@@ -9,7 +9,20 @@
 #include "control/instance/KeloInstance.h"
 #include "tests/control/NullLinks.h"
 #include "control/store/cModSxd.h"
+#include "control/common/prgPrint.h"
+#include "control/render/PrgRest_pictures.h"
+#include "control/render/PrgRest_render.h"
+#include "control/render/prgNew2.h"
+#include "control/render/prgSxd4_patterns.h"
+#include "control/render/prgSxd4_regions.h"
+#include "control/store/PrgRest_store.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_items.h"
+#include "control/store/prgSxd4_jobs.h"
+#include "control/store/prgSxd4_pick.h"
+#include "control/store/prgSxd4_polygons.h"
+#include "control/store/prgSxd4_shapes.h"
+#include "control/store/prgSxd4_store.h"
 #include "tests/support/ErrorOf.h"
 
 #include <QTemporaryDir>
@@ -148,4 +161,81 @@ TEST(KeloInstance, ARoutineCalledWithANumberWithoutInstanceRaises91)
         EXPECT_EQ(testsupport::ErrorOf([&] { prgGlobals::PartsOf(k); }), 91) << k;
         EXPECT_EQ(testsupport::ErrorOf([&] { prgGlobals::SettingsOf(k); }), 91) << k;
     }
+}
+
+// The routines called with an instance number from outside the object graph:
+// a number with no instance raises 91, every time, before any default.
+TEST(KeloInstance, EveryEntryPointByNumberRaises91WithoutInstance)
+{
+    GuiApp();
+    const std::vector<float> square{0, 0, 10, 10, 0}, squareY{0, 0, 0, 10, 10};
+    const struct {
+        const char* name;
+        std::function<void(int32_t)> call;
+    } entries[] = {
+        {"MeasureTextVectors", [](int32_t k) {
+             float w = 0, h = 0;
+             PrgRest::MeasureTextVectors("Kelo", "", 10, 0, 0, w, h, k);
+         }},
+        {"GetTextVectors", [](int32_t k) {
+             std::vector<float> a, b, c, d;
+             PrgRest::GetTextVectors("Kelo", "", 10, 0, 0, a, b, c, d, k);
+         }},
+        {"PointWithinRadius", [](int32_t k) { PrgRest::PointWithinRadius(1, 1, 0, 0, 5, k); }},
+        {"OffsetPolygonOutline", [&](int32_t k) {
+             std::vector<float> ox, oy, oz;
+             PrgRest::OffsetPolygonOutline(1, 1, square, squareY, ox, oy, oz, k);
+         }},
+        {"SetMouseType", [](int32_t k) { PrgRest::SetMouseType(1, k); }},
+        {"TrimCommandText", [](int32_t k) {
+             std::string text = " a ";
+             PrgRest::TrimCommandText(text, k);
+         }},
+        {"CheckRegionalSettings", [](int32_t k) { prgNew2::CheckRegionalSettings(k); }},
+        {"TransformDevicePoint", [](int32_t k) {
+             int32_t x = 1, y = 1;
+             prgSxd4::TransformDevicePoint(x, y, LibMath::Matrix{}, k);
+         }},
+        {"PolygonsRelation", [&](int32_t k) {
+             int32_t relation = 0;
+             prgSxd4::PolygonsRelation(square, squareY, square, squareY, relation, k);
+         }},
+        {"EncodeShapeRecord", [&](int32_t k) { prgSxd4::EncodeShapeRecord(KeloFill_t{}, square, squareY, square, 1, k); }},
+        {"DecodeRecordedShape", [](int32_t k) {
+             KeloEngine::RecordedShape out;
+             prgSxd4::DecodeRecordedShape(std::string(40, '\x01'), out, k);
+         }},
+        {"BinaryStringToMatrix", [](int32_t k) {
+             LibMath::Matrix m;
+             prgSxd4::BinaryStringToMatrix(std::string(36, '\0'), m, k);
+         }},
+        {"NewXPolylineKey", [](int32_t k) { prgSxd4::NewXPolylineKey(k); }},
+        {"MakeFullDrawingPath", [](int32_t k) { prgSxd4::MakeFullDrawingPath("plan", k); }},
+        {"SavePaletteFile", [](int32_t k) { prgSxd4::SavePaletteFile("", k); }},
+        {"RedrawAllHandles", [](int32_t k) { prgSxd4::RedrawAllHandles(k); }},
+        {"CountItemsOfType", [](int32_t k) { prgSxd4::CountItemsOfType(1, k); }},
+        {"NearIsSelectedItem", [](int32_t k) { prgSxd4::NearIsSelectedItem(1, k); }},
+        {"CheckHandlesJob", [](int32_t k) { prgSxd4::CheckHandlesJob(k); }},
+        {"PassSelectFilter", [](int32_t k) { PrgRest::PassSelectFilter(1, k); }},
+        {"PointLineDistance", [](int32_t k) { prgSxd4::PointLineDistance(0, 0, 1, 0, 0, 1, k); }},
+        {"SnapToGrid", [](int32_t k) {
+             float x = 1, y = 1;
+             prgSxd4::SnapToGrid(x, y, k);
+         }},
+        {"XYArraysToString", [&](int32_t k) { prgSxd4::XYArraysToString(square, squareY, k); }},
+        {"TextWithoutFontString", [](int32_t k) { prgSxd4::TextWithoutFontString("a", k); }},
+        {"DistToPixelsX", [](int32_t k) { prgSxd4::DistToPixelsX(1, k); }},
+        {"SxdLinksOf", [](int32_t k) { SxdLinksOf(k); }},
+        {"ExportRTF", [](int32_t k) { prgPrint::ExportRTF("", 0, 1, 1, true, true, k); }},
+        {"InstanceOf", [](int32_t k) { KeloInstance::Of(k); }},
+        {"SettingsOf", [](int32_t k) { prgGlobals::SettingsOf(k); }},
+    };
+    int32_t gone = 0;
+    {
+        Control c;
+        gone = c.in->klIndex();
+    }
+    for (const auto& e : entries)
+        for (int32_t k : {999, 0, -1, gone})
+            EXPECT_EQ(testsupport::ErrorOf([&] { e.call(k); }), 91) << e.name << " " << k;
 }

@@ -109,6 +109,18 @@ TEST(KeloNavSurface, DrawModeComesFromTheDCAndBackColorKeepsWhatWasAsked)
     EXPECT_EQ(detached.DrawMode(), 0);
 }
 
+TEST(KeloNav, AStepPassedOverHandsItsErrorToTheHandler)
+{
+    // Without parts every step of taking a DC fails with 91; the routine
+    // goes on, and each error reaches the handler.
+    cKeloNav detached{KeloParts::None()};
+    std::vector<int> errors;
+    detached.hDC(0); // no handler: nothing shown, nothing raised
+    detached.StepErrorHandler([&](const rt::Error& e) { errors.push_back(e.Number()); });
+    detached.hDC(0);
+    EXPECT_EQ(errors, (std::vector<int>{91, 91, 91}));
+}
+
 // ---- Command road ------------------------------------------------------------------
 
 TEST(KeloNavCommand, ZeroWhileIdleRunsOneStep)
