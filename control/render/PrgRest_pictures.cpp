@@ -161,6 +161,7 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
                           const std::vector<gdi::Point>& lpPoints, int16_t fClip, int16_t fTransparent,
                           int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     const size_t n = myByte.size();
     size_t o = 22;
     auto word = [&](size_t at) { return static_cast<uint16_t>(myByte[at] | myByte[at + 1] << 8); };
@@ -195,11 +196,11 @@ bool PlayMetafileInRegion(gdi::HDC hDC, int32_t xMin, int32_t yMin, int32_t xMax
         if (canvas && LibMetafile::PlayMetafileInRect(canvas, xMin, yMin, xMax, yMax, metafile, nMapMode)) {
             uint32_t rop = gdi::SRCCOPY;
             if (fTransparent != 0) {
-                const cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+                const cKeloProp* prop = parts.KeloProp;
                 rop = prop && prop->BackColor() == 0 ? gdi::SRCINVERT : gdi::SRCAND;
             }
             result = gdi::BitBlt(hDC, xMin, yMin, static_cast<int>(w), static_cast<int>(h), canvas, 0, 0, rop);
-            cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+            cKeloDim* dim = parts.KeloDim;
             if (dim && dim->BitmapHandle != 0) {
                 // Elements (x + 1, y + 1) hold pixel (x, y); row 0 and column 0 stay 0.
                 const size_t cols = static_cast<size_t>(w) + 1, rows = static_cast<size_t>(h) + 1;

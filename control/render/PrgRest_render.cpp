@@ -25,9 +25,10 @@ int32_t GetTextVectors(std::string sText, std::string sFontName, float height, i
                        std::vector<float>& x1, std::vector<float>& y1, std::vector<float>& x2,
                        std::vector<float>& y2, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (!sText.empty() && sText.back() == '\r')
         sText.pop_back();
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    cKeloProp* prop = parts.KeloProp;
     if (sFontName.empty())
         sFontName = prop ? prop->FontName() : std::string("Arial");
     const int32_t italic = fItalic == -1 ? 1 : 0;

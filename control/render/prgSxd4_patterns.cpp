@@ -131,8 +131,9 @@ Reach ReachOf(const float (&cx)[4], const float (&cy)[4], double ox, double oy, 
 
 void TransformDevicePoint(int32_t& x, int32_t& y, const LibMath::Matrix& m, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     cGeomLib own;
-    cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib;
+    cGeomLib* g = parts.GeomLib;
     float fx = static_cast<float>(x), fy = static_cast<float>(y);
     (g ? g : &own)->TransformPoint(fx, fy, m);
     x = Nearest(fx);

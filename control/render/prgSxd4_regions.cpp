@@ -18,8 +18,9 @@ size_t Count(const std::vector<float>& x, const std::vector<float>& y)
 
 void ScreenPoint(float x, float y, int32_t& px, int32_t& py, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     px = py = 0;
-    if (cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd)
+    if (cModSxd* sxd = parts.ModSxd)
         sxd->Links().SxdLngPoint(x, y, px, py);
 }
 

@@ -126,8 +126,8 @@ void cKelo::ReleaseEngineObjects()
     links_.reset();
     modLb1_.reset();
     nav_.reset();
-    instance_.reset();
     mouse_.reset();
+    instance_.reset();
     geom_ = nullptr;
     geomObject_.reset();
     scroll_ = nullptr;

@@ -120,16 +120,18 @@ void StringToMatrix(LibMath::Matrix& m, const std::string& text, int16_t& flag, 
 
 void SetMouseType(float mouseType, int32_t klIndex)
 {
-    if (cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim)
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    if (cKeloDim* dim = parts.KeloDim)
         dim->MouseType = mouseType;
-    if (cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd)
+    if (cModSxd* sxd = parts.ModSxd)
         sxd->Links().Mouseins();
 }
 
 std::string TrimCommandText(std::string& text, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     prgNew1::RTrimInPlace(text);
-    return LibGen::UCaseInPlace(prgGlobals::SettingsOf(klIndex), text);
+    return LibGen::UCaseInPlace(parts.Conversion(), text);
 }
 
 } // namespace PrgRest

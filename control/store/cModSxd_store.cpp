@@ -49,7 +49,8 @@ SxdLinks& cModSxd::Links()
 
 SxdLinks& SxdLinksOf(int32_t klIndex)
 {
-    return SxdLinksOf(prgGlobals::PartsOf(klIndex));
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    return SxdLinksOf(parts);
 }
 
 SxdLinks& SxdLinksOf(const KeloParts& parts)

@@ -441,11 +441,12 @@ int16_t FileFolderMissing(std::string_view path)
 
 std::string MakeFullDrawingPath(std::string_view name, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     std::string n = StripKloExtension(RTrim(name));
     std::replace(n.begin(), n.end(), '\\', '/');
     if (n.empty())
         return {};
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cKeloDim* dim = parts.KeloDim;
     std::string data = dim ? dim->sDataDir() : std::string();
     if (data.empty()) {
         LibGen::GetCurDir(data);
@@ -481,7 +482,8 @@ int16_t IsDrawingFile(std::string_view path)
 
 std::string GetDrawingFolder(std::string_view name, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = parts.KeloDim;
     std::string n = StreamSupport::TrimBlanks(name);
     if (n.empty() && dim)
         n = dim->sKeloFile;
@@ -593,7 +595,8 @@ bool OpenSettingFile(std::string_view path, std::initializer_list<std::string_vi
 
 bool SavePaletteFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     std::vector<int32_t> palette;
     const int32_t n = prop ? prop->GetPalette(palette) : 0;
     if (n <= 0)
@@ -608,7 +611,8 @@ bool SavePaletteFile(std::string_view path, int32_t klIndex)
 
 bool SaveLineStylesFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     std::vector<std::string> styles;
     const int32_t n = prop ? prop->GetLineStyles(styles) : 0;
     if (n <= 0)
@@ -621,7 +625,8 @@ bool SaveLineStylesFile(std::string_view path, int32_t klIndex)
 
 bool LoadLineStylesFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     SettingReader in{std::string()};
     int64_t count = 0;
     if (!prop || !OpenSettingFile(path, {"KELO-LINESTYLES"}, in, count) || count <= 0)
@@ -639,7 +644,8 @@ bool LoadLineStylesFile(std::string_view path, int32_t klIndex)
 
 bool SaveFontsFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     std::vector<std::string> names;
     std::vector<int32_t> sets;
     const int32_t n = prop ? prop->GetFonts(names, sets) : 0;
@@ -656,7 +662,8 @@ bool SaveFontsFile(std::string_view path, int32_t klIndex)
 
 bool LoadFontsFile(std::string_view path, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     SettingReader in{std::string()};
     int64_t count = 0;
     if (!prop || !OpenSettingFile(path, {"KELO-FONTS"}, in, count) || count <= 7)

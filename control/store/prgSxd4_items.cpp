@@ -76,10 +76,11 @@ namespace prgSxd4 {
 
 bool NearStretchItems(const std::vector<int32_t>& handles, const KeloStretch_t& b, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (handles.size() <= 1)
         return false;
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
-    cModEvents* events = prgGlobals::PartsOf(klIndex).ModEvents;
+    cKeloDim* dim = parts.KeloDim;
+    cModEvents* events = parts.ModEvents;
     SxdLinks& links = SxdLinksOf(klIndex);
     const float oldW = b.xOldMax - b.xOldMin, oldH = b.yOldMax - b.yOldMin;
     const float newW = b.xNewMax - b.xNewMin, newH = b.yNewMax - b.yNewMin;
@@ -170,7 +171,8 @@ bool NearStretchItems(const std::vector<int32_t>& handles, const KeloStretch_t& 
 
 int16_t NearIsSelectedItem(int32_t handle, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = parts.KeloDim;
     if (handle <= 0 || !dim)
         return 0;
     dim->CheckHandle = handle;
@@ -182,7 +184,8 @@ int16_t NearIsSelectedItem(int32_t handle, int32_t klIndex)
 
 int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int32_t itemType, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = parts.KeloDim;
     SxdLinks& links = SxdLinksOf(klIndex);
     if (dim)
         dim->RedrawAllItems = false;
@@ -192,7 +195,7 @@ int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int
     } else if (dim) {
         dim->RedrawAllItems = true;
     }
-    if (KeloEngine* engine = prgGlobals::PartsOf(klIndex).Engine)
+    if (KeloEngine* engine = parts.Engine)
         engine->Command(204);
     if (dim) {
         dim->RedrawHandles = true;
@@ -211,7 +214,8 @@ int16_t NearRedrawItems(const std::vector<int32_t>& handles, int16_t colour, int
 
 void RedrawAllHandles(int32_t klIndex)
 {
-    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cModSxd* sxd = &NeedPart(parts.ModSxd);
     std::vector<int32_t> handles;
     sxd->GetAllHandles(handles, 1, false);
     NearRedrawItems(handles, -1, 0, klIndex);
@@ -219,8 +223,9 @@ void RedrawAllHandles(int32_t klIndex)
 
 int32_t NearGetHandlesUnderSelectCursor(std::vector<int32_t>& handles, int16_t zSort, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     SxdLinks& links = SxdLinksOf(klIndex);
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cKeloDim* dim = parts.KeloDim;
     links.EraseClipHandlesArr();
     int32_t mx = 0, my = 0;
     links.MousePosition(mx, my);
@@ -265,8 +270,9 @@ int16_t NearGetBoundsSelectBox(float& x1, float& y1, float& x2, float& y2, int32
 int32_t NearGetHandlesUnderArea(std::vector<int32_t>& handles, float x1, float y1, float x2, float y2, int16_t zSort,
                                 int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     SxdLinks& links = SxdLinksOf(klIndex);
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    cKeloDim* dim = parts.KeloDim;
     links.EraseClipHandlesArr();
     if (x1 == x2 || y1 == y2)
         return -1;
@@ -322,8 +328,9 @@ void SortHandlesByZOrder(std::vector<int32_t>& handles, const std::vector<int32_
 
 int32_t CountItemsOfType(int32_t itemType, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
-    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = parts.KeloDim;
+    cModSxd* sxd = parts.ModSxd;
     if (!dim || !sxd)
         return 0;
     dim->GetKloHandlesType = static_cast<int16_t>(itemType);
@@ -438,8 +445,9 @@ std::string Trimmed(std::string s)
 
 int32_t NearCurrentUndo(int16_t& undoType, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     undoType = 0;
-    cModSxd1* s1 = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd1);
+    cModSxd1* s1 = &NeedPart(parts.ModSxd1);
     int16_t op = 4;
     std::string entry;
     s1->UndoBuffer(op, entry);

@@ -29,7 +29,8 @@ namespace prgSxd4 {
 
 void CheckHandlesJob(int32_t klIndex)
 {
-    cKeloDim* dim = &NeedPart(prgGlobals::PartsOf(klIndex).KeloDim);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = &NeedPart(parts.KeloDim);
     if (dim->GetKloHandles != 0 || dim->CheckHandle != 0 || dim->UserHandles || dim->GetProperty ||
         dim->GetSelectBorder || dim->GetClipHandles || dim->CntHandles || dim->PutHandles || dim->GetAttr ||
         dim->RedrawHandles)
@@ -38,8 +39,9 @@ void CheckHandlesJob(int32_t klIndex)
 
 void FastCacheAllowed(bool& allowed, int16_t fileMode, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     allowed = true;
-    if (cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim)
+    if (cKeloDim* dim = parts.KeloDim)
         if (dim->GetProperty || dim->SetProperty || dim->WriteToSVG)
             allowed = false;
     if (fileMode == 1 || fileMode == 2)
@@ -137,8 +139,9 @@ bool RunCurveCommand(int16_t curveType, const std::vector<float>& x, const std::
 bool RunVertexCurve(int16_t command, std::string& parameterLine, const std::string& vertexString,
                     int16_t recordLength, std::vector<float>& x, std::vector<float>& y, int32_t klIndex)
 {
-    cKeloDim* dim = &NeedPart(prgGlobals::PartsOf(klIndex).KeloDim);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = &NeedPart(parts.KeloDim);
+    const LibMath::Settings& s = parts.Conversion();
     const std::string work = dim->sWorkDir();
     const std::string control = work + VertexFiles::kControlFile;
     const std::string selection = work + VertexFiles::kSelectionFile;
@@ -194,7 +197,8 @@ namespace PrgRest {
 
 bool PassSelectFilter(int32_t kind, int32_t klIndex)
 {
-    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    const cKeloDim* dim = parts.KeloDim;
     const int32_t filter = dim ? dim->SelectFilter : 0;
     if (filter == 0)
         return true;

@@ -132,8 +132,9 @@ void ShowMovedShapeOutline(const KeloFill_t& fill, const Vertices& x, const Vert
 
 bool AddPolygonOSnapObjects(const Vertices& x, const Vertices& y, int32_t n, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
-    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
+    const cKeloDim* dim = parts.KeloDim;
     n = std::min<int32_t>(n, static_cast<int32_t>(std::min(x.size(), y.size())) - 1);
     if (n <= 1 || !prop || prop->AutoOSnap() == 0 || !prop->oAutoOSnap || (dim && dim->CrossHairOn))
         return false;
@@ -184,7 +185,8 @@ void PickPolylineSegments(const KeloFill_t& fill, int16_t n, const Vertices& x, 
 bool ShapeRegionTouchesBox(const KeloFill_t& fill, int32_t shapeType, float bx1, float by1, float bx2, float by2,
                            int16_t n, const Vertices& x, const Vertices& y, int32_t klIndex)
 {
-    if (const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim; dim && dim->BitmapHandle != 0)
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    if (const cKeloDim* dim = parts.KeloDim; dim && dim->BitmapHandle != 0)
         return true;
     Geom g(klIndex);
     const int32_t m = OutlineCount(fill, n, x, y);
@@ -239,7 +241,8 @@ bool ShapeInSelectWindow(const KeloFill_t& fill, int32_t shapeType, float& bx1, 
                          int16_t intersec, int16_t endpoint, int16_t inwinsl, int16_t n, const Vertices& x,
                          const Vertices& y, int16_t fillType, int32_t klIndex)
 {
-    const cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    const cKeloProp* prop = parts.KeloProp;
     const bool inside = prop && prop->SelectInsideShapeOn() != 0;
     const int32_t m = OutlineCount(fill, n, x, y);
     if (m <= 0)
@@ -325,6 +328,7 @@ void PageSegmentIntersections(int16_t& hits, int16_t windowMode, int16_t mode, i
                               const std::vector<int16_t>& layerLock, float bx1, float by1, float bx2, float by2,
                               int16_t skipLocked, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     qnLib32::PageWindow w;
     w.bx1 = bx1;
     w.by1 = by1;
@@ -334,7 +338,7 @@ void PageSegmentIntersections(int16_t& hits, int16_t windowMode, int16_t mode, i
     w.layerLock = layerLock;
     w.skipLocked = skipLocked;
     w.geometryPos = geometryPos;
-    const cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const cKeloDim* dim = parts.KeloDim;
     w.propertiesOn = dim && dim->Properties_On;
     w.mbf = false;
     qnLib32::PageWindowWalk(hits, windowMode, mode, markPosA, livePos, firstPos, endPos, page, markPos, w);

@@ -23,7 +23,8 @@ size_t VertexCount(const std::vector<float>& x, const std::vector<float>& y)
 
 cGeomLib& GeomOf(int32_t klIndex)
 {
-    if (cGeomLib* g = prgGlobals::PartsOf(klIndex).GeomLib)
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    if (cGeomLib* g = parts.GeomLib)
         return *g;
     thread_local cGeomLib own;
     return own;

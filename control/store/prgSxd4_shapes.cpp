@@ -90,6 +90,7 @@ namespace prgSxd4 {
 std::string EncodeShapeRecord(const KeloFill_t& fill, const std::vector<float>& x, const std::vector<float>& y,
                               const std::vector<float>& z, int32_t shapeType, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     const size_t n = ShapeUpperBound(x);
     if (n < 1)
         return {};
@@ -97,7 +98,7 @@ std::string EncodeShapeRecord(const KeloFill_t& fill, const std::vector<float>& 
     // Refused whole rather than stored with runs missing.
     if (L > 32767 || 27 + L + 12 * n > kBuilderChars)
         return {};
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const LibMath::Settings& s = parts.Conversion();
 
     std::string body;
     body.reserve(29 + L + 12 * n);
@@ -173,7 +174,8 @@ bool PutShapeRecordInPage(std::span<uint8_t> page, size_t offset, const KeloFill
 
 int32_t DecodeRecordedShape(std::string_view s, KeloEngine::RecordedShape& out, int32_t klIndex)
 {
-    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    const LibMath::Settings& st = parts.Conversion();
     if (s.size() <= 25)
         return 0;
     const std::span<const uint8_t> record(reinterpret_cast<const uint8_t*>(s.data()), s.size() - 25);
@@ -194,11 +196,12 @@ int32_t DecodeRecordedShape(std::string_view s, KeloEngine::RecordedShape& out, 
 
 bool ReadShapeExtents(const std::string& s, std::string& rest, float extents[6], int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (s.size() < 25) {
         rest.clear();
         return false;
     }
-    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex);
+    const LibMath::Settings& st = parts.Conversion();
     for (size_t i = 0; i < 6; ++i)
         extents[i] = LibMath::Bin4ToSingle(st, std::string_view(s).substr(4 * i, 4));
     rest = s.substr(24);
@@ -207,7 +210,8 @@ bool ReadShapeExtents(const std::string& s, std::string& rest, float extents[6],
 
 std::string AddShapeExtents(const std::string& s, const float extents[6], int32_t klIndex)
 {
-    return LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex), extents[0], extents[1], extents[2], extents[3],
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    return LibMath::PackSingles6(parts.Conversion(), extents[0], extents[1], extents[2], extents[3],
                                  extents[4], extents[5]) +
            s;
 }
@@ -256,11 +260,12 @@ bool OffsetVertexArrays(std::vector<float>& x, std::vector<float>& y, float dx, 
 
 std::string NewXPolylineKey(int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     const double timer = QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     // The GUID as the API's NewGUIDString(True, True) gives it: 32 digits.
     QString guid = win32::GuidString(win32::NewGuid());
     guid = guid.mid(1, guid.size() - 2).remove('-');
-    return "XPL" + LibMath::DoubleToBin8(prgGlobals::SettingsOf(klIndex), timer) + guid.toStdString();
+    return "XPL" + LibMath::DoubleToBin8(parts.Conversion(), timer) + guid.toStdString();
 }
 
 QByteArray CoordinatesBytes(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)
@@ -287,7 +292,8 @@ namespace {
 void StartCopy(cAddString& builder, const std::string& set, int16_t kind, int32_t sourcePos, std::span<uint8_t> page,
                int16_t& pageChanged, int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = parts.KeloDim;
     const bool setProperty = dim && dim->SetProperty;
     builder.BeginAdd();
     builder.AddString(std::string("\x01\x01", 2) + ShapeByte(setProperty ? 0 : 1) + ShapeByte(1) + ShapeByte(kind) + set);
@@ -321,15 +327,16 @@ bool MakeXPolylineRecord(cAddString& builder, const std::string& set, int16_t ki
                          const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,
                          int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     std::vector<float> cx = x, cy = y, cz = z;
     StartCopy(builder, set, kind, sourcePos, page, pageChanged, klIndex);
     OffsetVertexArrays(cx, cy, dx, dy);
     float minX = 0, minY = 0, minZ = 0, maxX = 0, maxY = 0, maxZ = 0;
     PrgRest::GetArraysExtents(cx, cy, cz, minX, minY, minZ, maxX, maxY, maxZ);
-    builder.AddString(LibMath::PackSingles6(prgGlobals::SettingsOf(klIndex), minX, minY, minZ, maxX, maxY, maxZ));
+    builder.AddString(LibMath::PackSingles6(parts.Conversion(), minX, minY, minZ, maxX, maxY, maxZ));
     const std::string key = NewXPolylineKey(klIndex);
     builder.AddString(LibMath::IntToBin2(static_cast<int16_t>(key.size())) + key);
-    cMemStream* coords = prgGlobals::PartsOf(klIndex).CoordinatesMem;
+    cMemStream* coords = parts.CoordinatesMem;
     return coords && coords->PushNewData(key, rt::Variant(CoordinatesBytes(cx, cy, cz)));
 }
 
@@ -338,8 +345,9 @@ void MakeEllipseRecord(cAddString& builder, const std::string& set, int16_t kind
                        const std::vector<float>& p2, const std::vector<float>& p3, const std::vector<float>& p4,
                        LibMath::Matrix& matrix, int32_t klIndex)
 {
-    SxdCommandCalls& kelo = NeedPart(prgGlobals::PartsOf(klIndex).ModKelo);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    SxdCommandCalls& kelo = NeedPart(parts.ModKelo);
+    const LibMath::Settings& s = parts.Conversion();
     builder.BeginAdd();
     builder.AddString(std::string("\x01\x01\x00\x01", 4) + ShapeByte(kind) + set);
     builder.AddString(LibMath::PackSingles6(s, At(a, 1), At(a, 2), At(a, 3), At(a, 4), At(a, 5), At(a, 6)));
@@ -365,6 +373,7 @@ void MakeBlockInsertRecord(cAddString& builder, const std::string& set, int16_t 
 
 std::string MatrixToBinaryString(LibMath::Matrix& m, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (m.RowsUpper() < 3 || m.ColsUpper() < 3)
         m = ShapeIdentity3();
     int32_t atIdentity = 0;
@@ -373,7 +382,7 @@ std::string MatrixToBinaryString(LibMath::Matrix& m, int32_t klIndex)
             atIdentity += AtIdentity(m, i, j) ? 1 : 0;
     if (atIdentity == 9)
         LibMath::MatIdentity(m);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const LibMath::Settings& s = parts.Conversion();
     std::string out;
     for (int32_t i = 1; i <= 3; ++i)
         out += LibMath::PackSingles3(s, m(i, 1), m(i, 2), m(i, 3));
@@ -382,10 +391,11 @@ std::string MatrixToBinaryString(LibMath::Matrix& m, int32_t klIndex)
 
 bool BinaryStringToMatrix(std::string_view s, LibMath::Matrix& m, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     m = ShapeIdentity3();
     if (s.size() != 36)
         return false;
-    const LibMath::Settings& st = prgGlobals::SettingsOf(klIndex);
+    const LibMath::Settings& st = parts.Conversion();
     int32_t atIdentity = 0;
     for (int32_t i = 1; i <= 3; ++i)
         for (int32_t j = 1; j <= 3; ++j) {
@@ -448,6 +458,7 @@ bool TransformVertexArrays(std::vector<float>& x, std::vector<float>& y, const L
 int32_t DecodeVectorPattern(std::string_view pattern, std::vector<int32_t>& px, std::vector<int32_t>& py,
                             int32_t& stepX, int32_t& stepY, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (pattern.size() <= 36)
         return 0;
     LibMath::Matrix m;
@@ -455,7 +466,7 @@ int32_t DecodeVectorPattern(std::string_view pattern, std::vector<int32_t>& px, 
     const std::string_view rest = pattern.substr(36);
     if (rest.size() <= 8)
         return 0;
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const LibMath::Settings& s = parts.Conversion();
     stepX = DistToPixelsX(LibMath::Bin4ToSingle(s, rest.substr(0, 4)), klIndex);
     stepY = DistToPixelsY(LibMath::Bin4ToSingle(s, rest.substr(4, 4)), klIndex);
     const std::string_view points = rest.substr(8);
@@ -473,7 +484,7 @@ int32_t DecodeVectorPattern(std::string_view pattern, std::vector<int32_t>& px, 
         if (i == 1 || y[static_cast<size_t>(i)] < minY)
             minY = y[static_cast<size_t>(i)];
     }
-    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
+    cModSxd* sxd = parts.ModSxd;
     px.assign(static_cast<size_t>(count) + 1, 0);
     py.assign(static_cast<size_t>(count) + 1, 0);
     for (size_t i = 1; i <= static_cast<size_t>(count); ++i) {
@@ -488,9 +499,10 @@ int32_t DecodeVectorPattern(std::string_view pattern, std::vector<int32_t>& px, 
 
 bool FitTextShape(std::vector<float>& x, std::vector<float>& y, const KeloFill_t& fill, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (ShapeUpperBound(x) < 4 || ShapeUpperBound(y) < 4)
         return false;
-    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
+    cModSxd* sxd = &NeedPart(parts.ModSxd);
     std::string text, fontName;
     int32_t charSet = 0, weight = 0;
     int16_t italic = 0, underline = 0, strikeOut = 0;

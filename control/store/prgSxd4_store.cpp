@@ -16,7 +16,8 @@ namespace {
 
 bool PropertiesOn(int32_t klIndex)
 {
-    cKeloDim* dim = prgGlobals::PartsOf(klIndex).KeloDim;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloDim* dim = parts.KeloDim;
     return dim && dim->Properties_On;
 }
 
@@ -77,7 +78,8 @@ void AddRecordProperties(cAddString& builder, const std::vector<std::string>& pr
 void DefaultPenValues(int16_t& colour, int16_t& width, int16_t& lineStyle, int16_t& pointStyle, int16_t& layer,
                       int32_t klIndex)
 {
-    if (cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp) {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    if (cKeloProp* prop = parts.KeloProp) {
         if (colour == -1)
             colour = prop->ColorPenIndex();
         if (width == -1)
@@ -120,7 +122,8 @@ bool RoundToStep(float& x, float& y, float stepX, float stepY)
 
 bool SnapToGrid(float& x, float& y, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     if (!prop || prop->SnapOn() != -1)
         return false;
     if (prop->SnapStepX() == 0 || prop->SnapStepY() == 0) {
@@ -140,7 +143,8 @@ bool SnapToGrid(float& x, float& y, int32_t klIndex)
 
 bool SnapStretchBox(KeloStretch_t& box, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     if (!prop || prop->SnapOn() != -1)
         return false;
     float n1x = box.xNewMin, n1y = box.yNewMin, n2x = box.xNewMax, n2y = box.yNewMax;
@@ -197,7 +201,8 @@ bool SnapStretchBox(KeloStretch_t& box, int32_t klIndex)
 void GetScreenMetrics(int32_t& tx1, int32_t& ty1, int32_t& tx2, int32_t& ty2, int32_t& xminv, int32_t& yminv,
                       int32_t& xmaxv, int32_t& ymaxv, int32_t klIndex)
 {
-    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cModSxd* sxd = parts.ModSxd;
     const int32_t w = sxd ? sxd->Links().ScaleWidth() : 0;
     const int32_t h = sxd ? sxd->Links().ScaleHeight() : 0;
     tx1 = 0;
@@ -304,9 +309,10 @@ bool InterleaveXYZ(int32_t n, const std::vector<float>& x, const std::vector<flo
 bool VertexArraysToString(std::string& text, int32_t n, const std::vector<float>& x, const std::vector<float>& y,
                           int16_t fillType, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     int32_t count = n - (fillType == 7 ? 1 : 0);
     count = std::clamp(count, 0, 1200);
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const LibMath::Settings& s = parts.Conversion();
     text.clear();
     for (size_t i = 1; i <= static_cast<size_t>(count); ++i)
         text += LibMath::PackSingles2(s, At(x, i), At(y, i));
@@ -315,7 +321,8 @@ bool VertexArraysToString(std::string& text, int32_t n, const std::vector<float>
 
 std::string XYArraysToString(const std::vector<float>& x, const std::vector<float>& y, int32_t klIndex)
 {
-    const LibMath::Settings& s = prgGlobals::SettingsOf(klIndex);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    const LibMath::Settings& s = parts.Conversion();
     std::string text;
     for (size_t i = 1; i < x.size(); ++i)
         text += LibMath::PackSingles2(s, x[i], At(y, i));
@@ -369,7 +376,8 @@ int32_t CleanShapeVertices(const std::vector<float>& x, const std::vector<float>
 
 void PushKeysFromBlock(int32_t blockKey, int32_t klIndex)
 {
-    cHandle* handle = &NeedPart(prgGlobals::PartsOf(klIndex).Handle);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cHandle* handle = &NeedPart(parts.Handle);
     const int32_t h = handle->Handle();
     std::string block;
     if (!handle->oKeys.PopBlockData(blockKey, block) || block.empty())
@@ -417,7 +425,8 @@ void GetLongestLine(const std::string& text, std::string& longest, int32_t& line
 int16_t GetWinFontData(int16_t style, std::string& fontName, int16_t& italic, int16_t& underline,
                        int16_t& strikeOut, int16_t& bold, int32_t& charSet, int32_t klIndex)
 {
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cKeloProp* prop = parts.KeloProp;
     if (!prop || prop->WinFontsEnabled() != -1)
         return 0;
     std::string name;
@@ -453,12 +462,13 @@ int16_t ParseTextFontString(const std::string& fontPart, int16_t& style, std::st
                             int16_t& underline, int16_t& strikeOut, int16_t& bold, int32_t& charSet,
                             int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     const auto trimmed = [](std::string t) {
         prgNew1::RTrimInPlace(t);
         const size_t f = t.find_first_not_of(' ');
         return f == std::string::npos ? std::string() : t.substr(f);
     };
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    cKeloProp* prop = parts.KeloProp;
     if (trimmed(fontPart).empty() || !prop) {
         style = 0;
         return GetWinFontData(0, fontName, italic, underline, strikeOut, bold, charSet, klIndex);
@@ -497,9 +507,10 @@ int16_t ParseTextFontString(const std::string& fontPart, int16_t& style, std::st
 
 std::string TextWithoutFontString(const std::string& text, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     if (text.empty() || text[0] != '\x01') {
         std::string t = text;
-        cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+        cKeloProp* prop = parts.KeloProp;
         if (prop && prop->Language() == 30)
             LibGen::DosToWinGreek(t);
         return t;
@@ -538,8 +549,9 @@ int32_t SplitByText(const std::string& text, const std::string& separator, std::
 
 int32_t DistToPixelsX(float d, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     // The shape decoders use it without an instance: no store, no pixels.
-    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
+    cModSxd* sxd = parts.ModSxd;
     if (!sxd)
         return 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -550,8 +562,9 @@ int32_t DistToPixelsX(float d, int32_t klIndex)
 
 int32_t DistToPixelsY(float d, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     // The shape decoders use it without an instance: no store, no pixels.
-    cModSxd* sxd = prgGlobals::PartsOf(klIndex).ModSxd;
+    cModSxd* sxd = parts.ModSxd;
     if (!sxd)
         return 0;
     int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
@@ -565,7 +578,8 @@ int32_t DistToPixelsY(float d, int32_t klIndex)
 int16_t SelectBoxTouchesBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2,
                             int32_t klIndex)
 {
-    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cModSxd* sxd = &NeedPart(parts.ModSxd);
     const int16_t ab = sxd->Links().SxdSelectBox(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
     if (ab == 1)
         return -1;
@@ -577,6 +591,7 @@ int16_t SelectBoxTouchesBox(float ax1, float ay1, float ax2, float ay2, float bx
 int16_t TextBoxCrossesSelectBox(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                                 float sx1, float sy1, float sx2, float sy2, int32_t klIndex)
 {
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
     LibMath::OrderRectS(sx1, sy1, sx2, sy2);
     const std::vector<float> bx = {0, sx1, sx1, sx2, sx2, sx1}, by = {0, sy1, sy2, sy2, sy1, sy1};
     const std::vector<float> tx = {0, x1, x2, x3, x4, x1}, ty = {0, y1, y2, y3, y4, y1};
@@ -588,7 +603,7 @@ int16_t TextBoxCrossesSelectBox(float x1, float y1, float x2, float y2, float x3
         if (hit == -1)
             return -1;
     }
-    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
+    cModSxd* sxd = &NeedPart(parts.ModSxd);
     int16_t relation = 2;
     if (sxd->Links().PolygonsRelation(bx, by, tx, ty, relation) && relation != 2)
         return -1;
@@ -638,7 +653,8 @@ float GetMatrixScaledY(const LibMath::Matrix& m, float d, int32_t klIndex)
 
 bool ResolveAllSelection(int32_t klIndex)
 {
-    cModSxd* sxd = &NeedPart(prgGlobals::PartsOf(klIndex).ModSxd);
+    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    cModSxd* sxd = &NeedPart(parts.ModSxd);
     const std::string s = sxd->CurrentSelectStr();
     if (s.empty())
         return false;

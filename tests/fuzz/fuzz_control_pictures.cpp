@@ -11,6 +11,7 @@
 #include "control/store/prgSxd4_file.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/media/Media.h"
+#include "tests/fuzz/FuzzInstance.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -32,13 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::vector<uint8_t> raw(data + 1, data + size);
     const LibMath::Settings s;
+    const int32_t k = FuzzParts().klIndex;
     switch (data[0] % 6) {
     case 0: {
         prgSxd4::HatchPattern h;
         if (prgSxd4::DecodeVectorHatchPattern(s, bytes, h) == -1) {
             const gdi::HDC dc = gdi::CreateImageDC(16, 16);
             float scale = h.scale;
-            prgSxd4::DrawHatchPatternLines({dc, false, nullptr, 0, 0, 0}, h, 0, 0, 15, 15, h.rotation, scale, 0);
+            prgSxd4::DrawHatchPatternLines({dc, false, nullptr, 0, 0, k}, h, 0, 0, 15, 15, h.rotation, scale, 0);
             gdi::DeleteDC(dc);
         }
         break;
@@ -47,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         prgSxd4::ExVectorPattern e;
         if (prgSxd4::DecodeExVectorPattern(s, bytes, e) == -1) {
             const gdi::HDC dc = gdi::CreateImageDC(16, 16);
-            prgSxd4::DrawExVectorPattern({dc, false, nullptr, 0, 0, 0}, e, 0, 0, 15, 15, data[0] & 8, data[0] & 16, 8,
+            prgSxd4::DrawExVectorPattern({dc, false, nullptr, 0, 0, k}, e, 0, 0, 15, 15, data[0] & 8, data[0] & 16, 8,
                                          8, e.rotation, e.scale, 0, 0);
             gdi::DeleteDC(dc);
         }
@@ -67,10 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             for (int32_t i = 1; i <= count && i <= files.UBound(); ++i) {
                 const QByteArray b = files[i].toBytes();
                 PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, std::vector<uint8_t>(b.begin(), b.end()),
-                                              gdi::MM_ANISOTROPIC, 3, tri, -1, 0, 0);
+                                              gdi::MM_ANISOTROPIC, 3, tri, -1, 0, k);
             }
         else
-            PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, raw, gdi::MM_ANISOTROPIC, 3, tri, -1, 0, 0);
+            PrgRest::PlayMetafileInRegion(dc, 1, 1, 15, 15, 16, 16, raw, gdi::MM_ANISOTROPIC, 3, tri, -1, 0, k);
         gdi::DeleteDC(dc);
         break;
     }

@@ -1,37 +1,20 @@
 // Shape records, recorded shapes, vector patterns, matrix strings and undo
 // entries of any content: every decoder checks its counts against the bytes
 // it was given, so nothing may read outside them.
-#include "control/common/prgGlobals.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "tests/fuzz/FuzzInstance.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace {
-
-// The routines read the conversion settings of an instance: one with the
-// defaults, registered once.
-const KeloParts& ShapesParts()
-{
-    thread_local KeloParts parts;
-    if (parts.klIndex == 0) {
-        prgGlobals::AddInstance();
-        parts.klIndex = prgGlobals::InstanceCount;
-        prgGlobals::Register(parts);
-    }
-    return parts;
-}
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::span<const uint8_t> page(data, size);
-    const KeloParts& parts = ShapesParts();
+    const KeloParts& parts = FuzzParts();
     const int32_t k = parts.klIndex;
 
     KeloFill_t fill;
