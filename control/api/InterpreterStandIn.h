@@ -1,7 +1,9 @@
 // The stand-in of the command interpreter until it is built: each step
 // takes the pending command number (cModKelo::GetActionID) and records
 // it; the Exit command (35) answers -1, as the interpreter does. No action
-// is ever in progress, and there is nothing to erase or cancel.
+// is ever in progress, and there is nothing to erase or cancel. The
+// parameters of the direct item edits are refused (Api_StandIns.cpp), so
+// an edit that would move nothing answers failure.
 #pragma once
 
 #include "control/common/KeloInterpreter.h"
@@ -17,6 +19,13 @@ public:
     bool fActionInProgress() override { return false; }
     void EraseArrays() override {}
     void CancelMultiOn() override {}
+    void SetMoveData(float xDist, float yDist) override;
+    void SetRotateData(float RotX, float RotY, float theta) override;
+    void SetMirrorData(float mirX1, float mirY1, float mirX2, float mirY2) override;
+    void SetScaleData(float sclx1, float scly1, float sclx2, float scly2) override;
+    void SetTransformArray(const LibMath::Matrix& matrix) override;
+    void SetCordXY(float x, float y) override;
+    void SetBlockName(const std::string& name) override;
 
     // The command numbers taken, in order.
     std::vector<int16_t> Taken;

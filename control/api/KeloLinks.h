@@ -1,6 +1,7 @@
 // The engine links of a control instance: the view's links object, with
-// what the drawing API layer answers itself: the control's window handle
-// and the undo flags. The control owns it.
+// what the drawing API layer answers itself: the control's window handle,
+// the undo flags, arcs, the item edits, the redraw of a page in memory and
+// the mouse. The control owns it.
 #pragma once
 
 #include "control/view/ViewLinks.h"
@@ -27,16 +28,14 @@ public:
     bool TransformItems(const std::vector<int32_t>& handles, const LibMath::Matrix& matrix,
                         bool transformStay) override;
 
-    // The mouse and the pick box (KeloLinks_mouse.cpp): the pointer in the
-    // control's client pixels, the mouse-over test (-1 inside), the
-    // engine's selection box and view box with the pick half size, and
-    // pixels to drawing units through the view's mapping.
+    // The redraw of a page in memory (cKeloNav::RedrawMemory).
+    void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1, float zx2,
+                      float zy2) override;
+
+    // The mouse (KeloLinks_mouse.cpp): the pointer in the control's client
+    // pixels and the mouse-over test (-1 inside).
     void MousePosition(int32_t& x, int32_t& y) override;
     int16_t fMouseIsOver(int32_t x, int32_t y) override;
-    void GetSelectBoxBounds(float& x1, float& y1, float& x2, float& y2) override;
-    void SetSelectBoxBounds(float x1, float y1, float x2, float y2) override;
-    void GetSelectBoxData(int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY, int16_t& halfSize) override;
-    void SxdMouseXY(int32_t px, int32_t py, float& x, float& y) override;
 
 private:
     cKeloNav& nav_;

@@ -512,7 +512,8 @@ bool cKeloNav::MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop)
     return true;
 }
 
-template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call, LineInk* ink)
+template <class F>
+int16_t cKeloNav::Draw(bool repaintRecord, int16_t atr, F call, LineInk* ink, bool windowToo)
 {
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp* prop = nullptr;
@@ -526,7 +527,7 @@ template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call, LineInk* i
     if (dim.DrawingBMPOn && own) {
         // The back buffer waits to be copied whole after a clear, or stands
         // for the screen in copy-pen mode.
-        if (call(NeedPart(parts_.BmpScreen)) != 0)
+        if (NeedPart(parts_.BmpScreen).Take(atr, call) != 0 && !windowToo)
             return -1;
         if (DrawMode_ == kCopyPen && !dim.WriteTohDC)
             return -1;
@@ -537,7 +538,7 @@ template <class F> int16_t cKeloNav::Draw(bool repaintRecord, F call, LineInk* i
 
 int16_t cKeloNav::mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
-    return Draw(true, [&](auto& p) { return p.mLine(x1, y1, x2, y2, atr, fIsSel); });
+    return Draw(true, atr, [&](auto& p) { return p.mLine(x1, y1, x2, y2, atr, fIsSel); });
 }
 
 int16_t cKeloNav::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
@@ -550,49 +551,50 @@ int16_t cKeloNav::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16
     if (!ink.prop || ink.klIndex != parts_.klIndex)
         return mLine(x1, y1, x2, y2, atr, fIsSel);
     LineInk here = ink;
-    return Draw(true, [&](auto& p) { return p.mInkLine(x1, y1, x2, y2, atr, fIsSel, here); }, &here);
+    return Draw(true, atr, [&](auto& p) { return p.mInkLine(x1, y1, x2, y2, atr, fIsSel, here); }, &here);
 }
 
 int16_t cKeloNav::mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel)
 {
-    return Draw(false, [&](auto& p) { return p.mLineTo(x2, y2, atr, fIsSel); });
+    // The pen moves on the window too, whatever the buffer answers.
+    return Draw(false, atr, [&](auto& p) { return p.mLineTo(x2, y2, atr, fIsSel); }, nullptr, true);
 }
 
 int16_t cKeloNav::mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel)
 {
-    return Draw(true, [&](auto& p) { return p.mCircle(x11, y11, aR, atr, fIsSel); });
+    return Draw(true, atr, [&](auto& p) { return p.mCircle(x11, y11, aR, atr, fIsSel); });
 }
 
 int16_t cKeloNav::mNoFilledCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel)
 {
-    return Draw(true, [&](auto& p) { return p.mNoFilledCircle(x11, y11, aR, atr, fIsSel); });
+    return Draw(true, atr, [&](auto& p) { return p.mNoFilledCircle(x11, y11, aR, atr, fIsSel); });
 }
 
 int16_t cKeloNav::mCircleSolid(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel, int16_t fillatr)
 {
-    return Draw(true, [&](auto& p) { return p.mCircleSolid(x11, y11, aR, atr, fIsSel, fillatr); });
+    return Draw(true, atr, [&](auto& p) { return p.mCircleSolid(x11, y11, aR, atr, fIsSel, fillatr); });
 }
 
 int16_t cKeloNav::mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel)
 {
-    return Draw(true, [&](auto& p) { return p.mEllipse(x11, y11, aR, bR, atr, fIsSel); });
+    return Draw(true, atr, [&](auto& p) { return p.mEllipse(x11, y11, aR, bR, atr, fIsSel); });
 }
 
 int16_t cKeloNav::mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                                 int16_t fillatr)
 {
-    return Draw(true, [&](auto& p) { return p.mEllipseSolid(x11, y11, aR, bR, atr, fIsSel, fillatr); });
+    return Draw(true, atr, [&](auto& p) { return p.mEllipseSolid(x11, y11, aR, bR, atr, fIsSel, fillatr); });
 }
 
 int16_t cKeloNav::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
                                  int16_t iPaxos, int16_t fIsSel)
 {
-    return Draw(true, [&](auto& p) { return p.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel); });
+    return Draw(true, atr, [&](auto& p) { return p.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel); });
 }
 
 int16_t cKeloNav::mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel)
 {
-    return Draw(true, [&](auto& p) { return p.mPSet(x11, y11, atr, fIsSel); });
+    return Draw(true, atr, [&](auto& p) { return p.mPSet(x11, y11, atr, fIsSel); });
 }
 
 int16_t cKeloNav::mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
@@ -600,7 +602,7 @@ int16_t cKeloNav::mText(std::string& sText, std::string& sFontName, int32_t xPos
                         int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel,
                         int32_t wFormat, int32_t bx1, int32_t by1, int32_t bx2, int32_t by2)
 {
-    return Draw(true, [&](auto& p) {
+    return Draw(true, atr, [&](auto& p) {
         return p.mText(sText, sFontName, xPos, yPos, lTxtHeight, lTxtWidth, lTxtEscapement, lTxtWeight, fItalic,
                        fUnderline, fStrikeOut, lCharSet, atr, fIsSel, wFormat, bx1, by1, bx2, by2);
     });
@@ -624,9 +626,10 @@ bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vecto
     const int16_t sel = fIsSel ? -1 : 0, del = fToDel ? -1 : 0;
     const bool own = myHdc() == hDC_;
     if (dim.DrawingBMPOn && own) {
-        if (NeedPart(parts_.BmpScreen)
-                .mFillPolygon(lpPointX, lpPointY, nCount, fill, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, sel,
-                              del) != 0)
+        if (NeedPart(parts_.BmpScreen).Take(0, [&](cGraphics& p) {
+                p.mFillPolygon(lpPointX, lpPointY, nCount, fill, ShapeType, shBrdClr, lBrdWidth, shBrdStyle, sel,
+                               del);
+            }) != 0)
             return true;
         if (DrawMode_ == kCopyPen && !dim.WriteTohDC)
             return true;

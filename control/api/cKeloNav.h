@@ -480,9 +480,12 @@ private:
     void SetDrawingBounds();
     // Steps 1 to 3 of every primitive: False when nothing may be drawn.
     bool MayDraw(bool repaintRecord);
-    // The primitive's road through the back bitmap and the painter; a line
-    // with its ink found takes the ink's settings and gets the state object.
-    template <class F> int16_t Draw(bool repaintRecord, F call, LineInk* ink = nullptr);
+    // The primitive's road through the back bitmap (when it takes the
+    // colour atr) and the painter; a line with its ink found takes the ink's
+    // settings and gets the state object; windowToo draws on the window
+    // whatever the back bitmap answers.
+    template <class F>
+    int16_t Draw(bool repaintRecord, int16_t atr, F call, LineInk* ink = nullptr, bool windowToo = false);
     // Draw speed: MayDraw with the instance's dimensions and (when given)
     // settings looked up once.
     bool MayDraw(cKeloDim& dim, bool repaintRecord, cKeloProp* prop = nullptr);

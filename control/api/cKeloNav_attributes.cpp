@@ -42,7 +42,10 @@ bool cKeloNav::SetHandleExtraData(int32_t lHandle, const std::string& sExtraData
 
 bool cKeloNav::GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr)
 {
-    return Interpreter().GetSxdAttributes(h, klAttr);
+    rt::OneBased<KeloAttributes_t> attributes;
+    const bool ok = Interpreter().GetSxdAttributes(rt::OneBased<int32_t>::FromPadded(h), attributes);
+    klAttr = attributes.Padded();
+    return ok;
 }
 
 namespace {

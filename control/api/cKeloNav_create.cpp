@@ -258,7 +258,8 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.sMySets = PenCodes(iLayer, iClr, iWidth, iStyle);
     try {
-        Interpreter().VertexEnergeia(CurveType, std::string(), points, 8, iClr, sProperties);
+        Interpreter().VertexEnergeia(CurveType, std::string(), points, 8, iClr,
+                                     rt::OneBased<std::string>::FromPadded(sProperties));
     } catch (...) {
         dim.sMySets.clear();
         throw;

@@ -30,10 +30,17 @@ bool cKeloNav::GetProperties(const Handles_t& Handles, std::vector<int32_t>& iTy
     if (n < 1 || n > kMaxHandles)
         return false;
     try {
-        iType.assign(static_cast<size_t>(n) + 1, 0);
-        sProperies.assign(static_cast<size_t>(n) + 1, {});
-        vData.assign(static_cast<size_t>(n) + 1, {});
-        return Interpreter().GetSxdProperties(Handles, iType, sProperies, vData);
+        rt::OneBased<int32_t> types;
+        KeloInterpreter::PropertyLists props;
+        KeloInterpreter::DataLists data;
+        types.ReDimPreserve(n);
+        props.ReDimPreserve(n);
+        data.ReDimPreserve(n);
+        const bool ok = Interpreter().GetSxdProperties(rt::OneBased<int32_t>::FromPadded(Handles), types, props, data);
+        iType = types.Padded();
+        sProperies = PaddedLists(props);
+        vData = PaddedLists(data);
+        return ok;
     } catch (const rt::Error&) {
         return false;
     }
@@ -58,7 +65,10 @@ bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iTy
             std::vector<std::string> keys;
             const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr(Handles, keys);
             Handles_t made;
-            if (Interpreter().SetSxdProperties(Handles, iType, sProperies, vData) && handles.GetNewHandles(made) &&
+            if (Interpreter().SetSxdProperties(rt::OneBased<int32_t>::FromPadded(Handles),
+                                               rt::OneBased<int32_t>::FromPadded(iType), OneBasedLists(sProperies),
+                                               OneBasedLists(vData)) &&
+                handles.GetNewHandles(made) &&
                 UpperBound(made) >= n) {
                 for (int32_t i = 1; i <= n; ++i) {
                     const auto at = static_cast<size_t>(i);

@@ -2,6 +2,7 @@
 // closed polylines among given items, the pixel extent of a text, the
 // surface rectangle, and the redraw and extents of a drawing held in memory.
 #include "control/api/cKeloNav.h"
+#include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav_support.h"
 
 #include "control/render/cGraphics.h"
@@ -110,6 +111,13 @@ bool cKeloNav::RedrawMemory(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x
     walker->AnalyzeMemory(sxdarr, mat3x3);
     walker->EndAnalyze();
     return true;
+}
+
+void KeloLinks::RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1,
+                             float zx2, float zy2)
+{
+    LibMath::Matrix m = matrix;
+    nav_.RedrawMemory(page, m, zx1, zy1, zx2, zy2);
 }
 
 bool cKeloNav::GetMemoryBorder(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float& xMin, float& yMin,

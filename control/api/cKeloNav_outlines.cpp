@@ -152,7 +152,8 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
                     records += LibMath::SingleToBin4(settings, x[static_cast<size_t>(v)]) +
                                LibMath::SingleToBin4(settings, y[static_cast<size_t>(v)]);
                 const std::string lastBefore = sxd.GetLastRecStr();
-                Interpreter().VertexEnergeia(command, param, records, 8, 0, itemProps);
+                Interpreter().VertexEnergeia(command, param, records, 8, 0,
+                                             rt::OneBased<std::string>::FromPadded(itemProps));
                 // Only records the library really wrote join the range.
                 if (sxd.GetLastRecStr() != lastBefore)
                     sxd.MainExplodeStr();

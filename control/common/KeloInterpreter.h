@@ -7,6 +7,7 @@
 #pragma once
 
 #include "control/common/LibMath.h"
+#include "platform/runtime/OneBased.h"
 
 #include <cstdint>
 #include <string>
@@ -31,23 +32,23 @@ public:
 
     // ---- Item data and parameters of the drawing API's direct edits -------------
     // Until the interpreter builds them: nothing is read or written and the
-    // answers are False. Handle lists, types, property lists and geometry
-    // hold their items at 1..n (index 0 unused); geometry is x, y, z triples.
-    virtual bool GetSxdProperties(const std::vector<int32_t>& /*handles*/, std::vector<int32_t>& /*types*/,
-                                  std::vector<std::vector<std::string>>& /*properties*/,
-                                  std::vector<std::vector<float>>& /*data*/)
+    // answers are False. Geometry is x, y, z triples. The caller sizes the
+    // lists the item data is read into, one element a handle.
+    using Handles = rt::OneBased<int32_t>;
+    using PropertyLists = rt::OneBased<rt::OneBased<std::string>>;
+    using DataLists = rt::OneBased<rt::OneBased<float>>;
+    virtual bool GetSxdProperties(const Handles& /*handles*/, rt::OneBased<int32_t>& /*types*/,
+                                  PropertyLists& /*properties*/, DataLists& /*data*/)
     {
         return false;
     }
     // Rewrites the items under new handles (the handle store's new-handles list).
-    virtual bool SetSxdProperties(const std::vector<int32_t>& /*handles*/, const std::vector<int32_t>& /*types*/,
-                                  const std::vector<std::vector<std::string>>& /*properties*/,
-                                  const std::vector<std::vector<float>>& /*data*/)
+    virtual bool SetSxdProperties(const Handles& /*handles*/, const rt::OneBased<int32_t>& /*types*/,
+                                  const PropertyLists& /*properties*/, const DataLists& /*data*/)
     {
         return false;
     }
-    virtual bool GetSxdAttributes(const std::vector<int32_t>& /*handles*/,
-                                  std::vector<KeloAttributes_t>& /*attributes*/)
+    virtual bool GetSxdAttributes(const Handles& /*handles*/, rt::OneBased<KeloAttributes_t>& /*attributes*/)
     {
         return false;
     }
@@ -69,7 +70,7 @@ public:
     // of VertRec bytes), an attribute and the property texts of what it draws.
     virtual void VertexEnergeia(int32_t /*energty*/, const std::string& /*VertInfo*/,
                                 const std::string& /*VertexSel*/, int16_t /*VertRec*/, int16_t /*atr*/,
-                                const std::vector<std::string>& /*sProperties*/)
+                                const rt::OneBased<std::string>& /*sProperties*/)
     {
     }
 };

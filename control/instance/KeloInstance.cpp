@@ -14,7 +14,6 @@
 #include "control/render/cBmpScreen.h"
 #include "control/render/cGraphics.h"
 #include "control/render/cKlMarkRegion.h"
-#include "control/store/NullLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -96,13 +95,10 @@ void KeloInstance::Make(std::string_view programDir)
 
 KeloInstance::~KeloInstance()
 {
-    // The record files go with the instance. Without engine links at the end
-    // the closing calls of other parts have nobody to reach.
-    NullLinks none;
-    if (!sxd_->HasLinks())
-        sxd_->Links(&none);
-    sxd_->CloseSxdFiles(0);
+    // The record files go with the instance; its engine links went before
+    // it, and the parts they reached with them.
     sxd_->Links(nullptr);
+    sxd_->CloseSxdFilesAlone();
     prgGlobals::ClearInstanceSlots(klIndex_);
     // A control that numbered itself keeps its number current until the
     // next activation, as the registry does for a retired instance.

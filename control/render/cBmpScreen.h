@@ -4,15 +4,14 @@
 // sends each primitive here first; Redraw copies the finished picture to
 // the window in one blit.
 //
-// The buffer takes primitives only in the grid mode (cKeloProp.GridMaskPen)
-// and in copy-pen mode (13). A forwarder returns -1 while the buffer is
-// unlocked (cleared and not yet shown: the window is not drawn on) and 0
-// otherwise (the caller draws on the window as well).
+// The buffer takes primitives (Take) only in the grid mode
+// (cKeloProp.GridMaskPen) and in copy-pen mode (13). Take returns -1 while
+// the buffer is unlocked (cleared and not yet shown: the window is not drawn
+// on) and 0 otherwise (the caller draws on the window as well).
 #pragma once
 
 #include "control/common/KeloParts.h"
 
-#include "control/common/KeloFill_t.h"
 #include "control/render/cGraphics.h"
 #include "platform/gdi/Gdi.h"
 
@@ -68,36 +67,19 @@ public:
     int16_t Cls(std::string& sWMFFile);
     int16_t ColorCls(int32_t crColor);
 
-    // Defined with the shape fills.
-    int16_t mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
-                         KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
-                         int16_t shBrdStyle, int16_t fIsSel, int16_t fToDel);
-    int16_t mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
-                  int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic, int16_t fUnderline,
-                  int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1,
-                  int32_t by1, int32_t bx2, int32_t by2);
-    int16_t mLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
-    // mLine with the line's settings, colour and state found
-    // (KeloSurface::mInkLine); inline, as every line of a redraw takes it.
-    int16_t mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel,
-                     const LineInk& ink)
+    // Hands one primitive to the inner painter (the painter's own members,
+    // called on it by draw) when the buffer takes it: in its modes, in a
+    // colour (atr not below 0; a primitive without one passes 0) and with a
+    // buffer it can build. -1 while the buffer is unlocked (the window is not
+    // drawn on), else 0; 0 as well when the buffer does not take it.
+    // Inline, as every line of a redraw takes it.
+    template <class Draw> int16_t Take(int16_t atr, Draw draw)
     {
         if (!BufferMode() || atr < 0 || !EnsureBuffer())
             return 0;
-        oBMPGraph->mInkLine(x1, y1, x2, y2, atr, fIsSel, ink);
+        draw(*oBMPGraph);
         return Unlocked();
     }
-    int16_t mLineTo(int32_t x2, int32_t y2, int16_t atr, int16_t fIsSel);
-    int16_t mCircle(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel);
-    int16_t mNoFilledCircle(int32_t xc, int32_t yc, int32_t r, int16_t atr, int16_t fIsSel);
-    int16_t mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
-                           int16_t iPaxos, int16_t fIsSel);
-    int16_t mCircleSolid(int32_t x11, int32_t y11, int32_t aR, int16_t atr, int16_t fIsSel, int16_t fillatr);
-    int16_t mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel);
-    int16_t mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
-                          int16_t fillatr);
-    int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel);
-    int16_t mPlayMetafile(gdi::HMETAFILE& hMetafile, int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax);
 
 private:
     int16_t CreateBuffer();

@@ -1,11 +1,14 @@
 // What the shell's lifecycle, sessions, timer, event pump, relays and
 // bounds ask of the control around them: its window (timer, pointer,
 // property notices), the drawing API object (cKeloNav), the command
-// interpreter and the view, and the shell routines of the other Parts
-// (command dispatcher, lens, scroll bars, input). cKelo implements it;
-// tests fake it. The foundation's objects are reached directly through
-// the instance (KeloInstance).
+// interpreter and the view, and the other shell routines (command
+// dispatcher, lens, scroll bars, input). cKelo implements it (cKeloHost;
+// what is not built yet is a named stand-in there); tests fake it. The
+// foundation's objects are reached directly through the instance
+// (KeloInstance).
 #pragma once
+
+#include "platform/runtime/OneBased.h"
 
 #include <QImage>
 
@@ -112,8 +115,8 @@ public:
     // RedrawItems of every shape (item type 7) in its own colour.
     virtual void RedrawShapes() = 0;
     virtual bool isSelected() = 0;
-    // The selected handles at 1..n (z-sorting off); element 0 unused.
-    virtual std::vector<int32_t> SelectedHandles() = 0;
+    // The selected handles (z-sorting off).
+    virtual rt::OneBased<int32_t> SelectedHandles() = 0;
     virtual int32_t PasteAtPoint(float x, float y) = 0;
     // PrintToPrinter on the default printer, paper 0, with the box.
     virtual bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) = 0;
@@ -171,29 +174,18 @@ public:
     // The engine's surface size in pixels (cKeloNav.ScaleWidth, ScaleHeight).
     virtual void GetNavScale(int32_t& width, int32_t& height) { width = height = 0; }
     virtual void NavScale(int32_t /*width*/, int32_t /*height*/) {}
-    // The control's public members of the printing, clipboard and
-    // point-selection issues.
-    virtual bool PrintToPrinter(const std::string& /*sPrinterName*/, int32_t /*klPaperSize*/, float /*UnitMM*/,
-                                float /*xMin*/, float /*yMin*/, float /*xMax*/, float /*yMax*/, bool /*fSelected*/,
-                                bool /*fLandScape*/, bool /*fExtends*/, bool /*fPrinterDialogOn*/)
-    {
-        return false;
-    }
-    virtual bool CopyToClipboard(int32_t /*lWidth*/, int32_t /*lHeight*/, bool /*fSelected*/, float /*xMin*/,
-                                 float /*yMin*/, float /*xMax*/, float /*yMax*/, float /*sScale*/)
-    {
-        return false;
-    }
-    virtual int32_t PasteFromClipboard(float /*xBase*/, float /*yBase*/, float /*dX*/, float /*dY*/,
-                                       int32_t /*zOrder*/, int16_t /*iLayer*/, int32_t /*nMapMode*/)
-    {
-        return 0;
-    }
-    virtual bool SelectPoints(const std::string& /*sSelectId*/, int32_t /*lPointsToSelect*/, bool /*fBoxOn*/,
-                              bool /*fNoSnapAndOrtho*/)
-    {
-        return false;
-    }
+    // The control's public members of printing, the clipboard and point
+    // selection.
+    virtual bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin,
+                                float yMin, float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
+                                bool fPrinterDialogOn) = 0;
+    virtual bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin, float xMax,
+                                 float yMax, float sScale) = 0;
+    // The first new handle, 0 when nothing was pasted.
+    virtual int32_t PasteFromClipboard(float xBase, float yBase, float dX, float dY, int32_t zOrder, int16_t iLayer,
+                                       int32_t nMapMode) = 0;
+    virtual bool SelectPoints(const std::string& sSelectId, int32_t lPointsToSelect, bool fBoxOn,
+                              bool fNoSnapAndOrtho) = 0;
     // Pixels to drawing units (the control's LongToSingle).
     virtual bool LongToSingle(int32_t /*xL*/, int32_t /*yL*/, float& /*xS*/, float& /*yS*/) { return false; }
     // The scroll-bar object Scroll1; null when it could not be made.
@@ -213,9 +205,9 @@ public:
     // The mode of an explicit object-snap command in force, 0 when none.
     virtual int32_t GetOSnapStatus() = 0;
     // The selected items stretched from the old box to the new one, and
-    // selected again (handles at 1..n).
-    virtual bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) = 0;
-    virtual bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) = 0;
+    // selected again.
+    virtual bool StretchItems(rt::OneBased<int32_t>& handles, const KeloStretch_t& box) = 0;
+    virtual bool SelectItems(rt::OneBased<int32_t>& handles, int32_t itemType) = 0;
     // The interpreter's mode flags; False without a session or while the
     // control is not enabled.
     virtual bool GetKeloStatus(KeloStatus_t& status) = 0;
@@ -231,18 +223,11 @@ public:
     // ---- Dropped files: the public import members -------------------------------------
     // The import a dropped file's extension selects (kind "KLO", "DXF",
     // "DWG", "SHP", "PLT", "PCX", "SVG", "TXT", "RTF" or "XML") at the drop
-    // point; an import that made items puts their handles into Handles
-    // (from 1). Until the public import members are built nothing is imported.
-    virtual void ImportDropped(const std::string& /*kind*/, const std::string& /*file*/, float /*x*/, float /*y*/,
-                               std::vector<int32_t>& /*Handles*/)
-    {
-    }
+    // point; an import that made items puts their handles into Handles.
+    virtual void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
+                               rt::OneBased<int32_t>& Handles) = 0;
     // Add_Picture of the files into the box (x1, y1)-(x2, y2): the handle, 0 when none.
-    virtual int32_t Add_Picture(const std::vector<std::string>& /*files*/, float /*x1*/, float /*y1*/,
-                                float /*x2*/, float /*y2*/)
-    {
-        return 0;
-    }
-    // GetPictureSize: a picture's size in drawing units.
-    virtual bool GetPictureSize(const std::string& /*file*/, float& /*w*/, float& /*h*/) { return false; }
+    virtual int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) = 0;
+    // GetPictureSize: a picture's size in drawing units; False when unknown.
+    virtual bool GetPictureSize(const std::string& file, float& w, float& h) = 0;
 };

@@ -103,8 +103,8 @@ void KeloShell::UserControl_OLEDragDrop(QMimeData*& Data, int32_t& Effect, int16
         }
         host_.SetPointer(keptPointer, KeloShellHost::Cursor::Default);
     };
-    std::vector<int32_t> handles;
-    std::vector<std::string> pictures{std::string()}; // names from index 1
+    rt::OneBased<int32_t> handles;
+    rt::OneBased<std::string> pictures;
     float w = 0, h = 0, x2 = 0, y2 = 0;
     for (const std::string& file : files) {
         if (!QFileInfo::exists(QString::fromStdString(file)))
@@ -113,7 +113,7 @@ void KeloShell::UserControl_OLEDragDrop(QMimeData*& Data, int32_t& Effect, int16
         if (kind.empty())
             continue;
         if (kind == "PIC") {
-            pictures.push_back(file);
+            pictures.Add(file);
             if (w == 0 || h == 0) {
                 float pw = 0, ph = 0;
                 if (host_.GetPictureSize(file, pw, ph)) {
@@ -125,15 +125,17 @@ void KeloShell::UserControl_OLEDragDrop(QMimeData*& Data, int32_t& Effect, int16
         }
         hourglass([&] { host_.ImportDropped(kind, file, xS, yS, handles); });
     }
-    if (pictures.size() > 1) {
+    if (!pictures.empty()) {
         hourglass([&] {
             const int32_t handle = host_.Add_Picture(pictures, xS, yS, x2, y2);
             if (handle != 0)
-                handles = {0, handle};
+                handles = {handle};
         });
     }
-    if (handles.size() >= 2 && !PauseKeloEvents_ && !fApiAdding)
-        Raise.NewUserItems(handles);
+    if (!handles.empty() && !PauseKeloEvents_ && !fApiAdding) {
+        std::vector<int32_t> made = handles.Padded(); // the event's array
+        Raise.NewUserItems(made);
+    }
 }
 
 bool KeloShell::LoadTempPicture(const std::string& sFile, float& aWidth, float& aHeight)

@@ -338,9 +338,10 @@ void KeloShell::EndDrag(float& /*X*/, float& /*Y*/)
     // Every other end leaves the drag on; the next plain move abandons it.
     if (!prop.SelectRegionOn() || LockEdit_)
         return;
-    std::vector<int32_t> handles = host_.SelectedHandles();
-    if (handles.size() <= 1)
+    rt::OneBased<int32_t> selected = host_.SelectedHandles();
+    if (selected.empty())
         return;
+    std::vector<int32_t> handles = selected.Padded(); // the event's array
     KeloStretch_t b;
     b.xNewMin = dim.xMinSel;
     b.yNewMin = dim.yMinSel;
@@ -373,8 +374,8 @@ void KeloShell::EndDrag(float& /*X*/, float& /*Y*/)
         }
     } back{*this, dim, kind, redraw};
     AutoRedraw(false);
-    if (host_.StretchItems(handles, b)) {
-        host_.SelectItems(handles, 0); // Any_i
+    if (host_.StretchItems(selected, b)) {
+        host_.SelectItems(selected, 0); // Any_i
         ResetDrag();
     }
 }

@@ -45,9 +45,11 @@ void KeloShell::BeforeClick(int16_t& Button, int16_t& Shift, int32_t& X, int32_t
     {                                                                                                            \
         if (!RelayGuard())                                                                                       \
             return;                                                                                              \
-        std::vector<int32_t> handles = host_.SelectedHandles();                                                  \
-        if (handles.size() > 1)                                                                                  \
-            Raise.NAME ARGS;                                                                                     \
+        const rt::OneBased<int32_t> selected = host_.SelectedHandles();                                          \
+        if (selected.empty())                                                                                    \
+            return;                                                                                              \
+        std::vector<int32_t> handles = selected.Padded(); /* the event's array */                                \
+        Raise.NAME ARGS;                                                                                         \
     }
 
 KELO_BEFORE_RELAY(BeforeCopy, (float& cDx, float& cDy, bool& fCancel), (handles, cDx, cDy, fCancel))

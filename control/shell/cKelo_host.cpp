@@ -386,6 +386,34 @@ int32_t cKeloHost::PasteAtPoint(float x, float y)
     return k_.Shell().PasteAtPoint(x, y);
 }
 
+void cKeloHost::BoundsStretch_Set(float xMin, float yMin, float xMax, float yMax)
+{
+    Nav(k_).BoundsStretch_Set(xMin, yMin, xMax, yMax);
+}
+
+// The engine's report that it scrolled the view, cleared as it is read.
+bool cKeloHost::GetScrollChange()
+{
+    cKeloDim& dim = Need(k_).Dim();
+    const bool changed = dim.fScrollchange;
+    dim.fScrollchange = false;
+    return changed;
+}
+
+void cKeloHost::RedrawShapes()
+{
+    constexpr int32_t Shape_i = 7;
+    std::vector<int32_t> all{0}; // no handles listed: every item
+    Nav(k_).RedrawItems(all, -1, Shape_i);
+}
+
+rt::OneBased<int32_t> cKeloHost::SelectedHandles()
+{
+    std::vector<int32_t> padded;
+    Need(k_).Store().GetAllHandles(padded, 1, false);
+    return rt::OneBased<int32_t>::FromPadded(padded);
+}
+
 bool cKeloHost::isSelected()
 {
     return Nav(k_).isSelected() != 0;

@@ -1,6 +1,7 @@
 // What the shell's routines ask of the control, answered by the control
-// widget, its drawing API object and its engine. Where the Part that owns
-// an answer is not built yet, the answer is its stand-in, marked so.
+// widget, its drawing API object and its engine. A member whose code is not
+// built yet is a named stand-in in Shell_StandIns.cpp that answers failure
+// or nothing, until the code that builds it replaces it there.
 #pragma once
 
 #include "control/shell/KeloShellHost.h"
@@ -56,7 +57,7 @@ public:
     bool BoundsSelectedItems_Get(float& xMin, float& yMin, float& zMin, float& xMax, float& yMax,
                                  float& zMax) override;
     void BoundsDrawing_Calc() override;
-    void BoundsStretch_Set(float, float, float, float) override {}
+    void BoundsStretch_Set(float xMin, float yMin, float xMax, float yMax) override;
     void GetDrawingExtents(float (&b)[6]) override;
     void SetDrawingExtents(const float (&b)[6]) override;
     void GetDrawingArea(float (&b)[6]) override;
@@ -66,8 +67,8 @@ public:
     int32_t hDC() override;
     int32_t hwnd() override;
     void KeloAction(int16_t& mode) override;
-    bool GetScrollChange() override { return false; }
-    int16_t GetPolyLnOn() override { return 0; }
+    bool GetScrollChange() override;
+    int16_t GetPolyLnOn() override;
     void RefreshGrid() override;
     void StartEngine() override;
     void TelosExe() override;
@@ -82,11 +83,11 @@ public:
     void AbortDrag() override;
     int16_t MouseInRgn() override;
     int16_t MouseRgnPointer(int16_t grip) override;
-    void RedrawShapes() override {}
+    void RedrawShapes() override;
     bool isSelected() override;
-    std::vector<int32_t> SelectedHandles() override { return {0}; }
+    rt::OneBased<int32_t> SelectedHandles() override;
     int32_t PasteAtPoint(float x, float y) override;
-    bool PrintBox(float, float, float, float, bool) override { return false; }
+    bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) override;
     bool TimerEnabled() override;
     void TimerEnabled(bool on) override;
     int32_t TimerInterval() override;
@@ -104,8 +105,8 @@ public:
     // Input, drags and the automatic object snap.
     bool DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMousePos) override;
     int32_t GetOSnapStatus() override;
-    bool StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box) override;
-    bool SelectItems(std::vector<int32_t>& handles, int32_t itemType) override;
+    bool StretchItems(rt::OneBased<int32_t>& handles, const KeloStretch_t& box) override;
+    bool SelectItems(rt::OneBased<int32_t>& handles, int32_t itemType) override;
     bool GetKeloStatus(KeloStatus_t& status) override;
     bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL) override;
     bool GetLineStartPoint(float& x, float& y, float& z) override;
@@ -129,6 +130,22 @@ public:
     KeloScrollBars* Scroll1() override;
     void GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& xStep, float& yStep) override;
+
+    // Printing, the clipboard, point selection, dropped files and pictures
+    // (Shell_StandIns.cpp).
+    bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin, float yMin,
+                        float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
+                        bool fPrinterDialogOn) override;
+    bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin, float xMax,
+                         float yMax, float sScale) override;
+    int32_t PasteFromClipboard(float xBase, float yBase, float dX, float dY, int32_t zOrder, int16_t iLayer,
+                               int32_t nMapMode) override;
+    bool SelectPoints(const std::string& sSelectId, int32_t lPointsToSelect, bool fBoxOn,
+                      bool fNoSnapAndOrtho) override;
+    void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
+                       rt::OneBased<int32_t>& Handles) override;
+    int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) override;
+    bool GetPictureSize(const std::string& file, float& w, float& h) override;
 
     // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).
     static Qt::CursorShape CursorOf(int16_t pointer);

@@ -47,18 +47,21 @@ int32_t cKeloHost::GetOSnapStatus()
     return 0;
 }
 
-bool cKeloHost::StretchItems(std::vector<int32_t>& handles, const KeloStretch_t& box)
+bool cKeloHost::StretchItems(rt::OneBased<int32_t>& handles, const KeloStretch_t& box)
 {
     if (!Working(k_))
         return false;
-    return prgSxd4::NearStretchItems(handles, box, k_.klIndex());
+    std::vector<int32_t> padded = handles.Padded(); // the store's list
+    const bool ok = prgSxd4::NearStretchItems(padded, box, k_.klIndex());
+    handles = rt::OneBased<int32_t>::FromPadded(padded);
+    return ok;
 }
 
-bool cKeloHost::SelectItems(std::vector<int32_t>& handles, int32_t itemType)
+bool cKeloHost::SelectItems(rt::OneBased<int32_t>& handles, int32_t itemType)
 {
     if (!Working(k_))
         return false;
-    return k_.Nav()->SelectItems(handles, itemType);
+    return k_.Nav()->SelectItems(handles.Padded(), itemType);
 }
 
 bool cKeloHost::GetKeloStatus(KeloStatus_t& status)

@@ -1,9 +1,9 @@
 // What the record store asks of engine parts that live elsewhere: the
 // drawing traversal, the view's mapping, the redo history, the undo
 // recorder, status-line messages, block files, stroke fonts and the block
-// display cache. The engine of an instance implements them; a store with
-// no links attached refuses the calls that need them (error 91). NullLinks
-// (NullLinks.h) is the do-nothing set the tests start from.
+// display cache. The engine of an instance implements them (the view's
+// ViewLinks, the drawing API's KeloLinks); a store with no links attached
+// refuses the calls that need them (error 91).
 #pragma once
 
 #include "control/common/KeloFill_t.h"
@@ -96,31 +96,23 @@ public:
 
     // ---- Writers of the export walks ---------------------------------------------------
     // The DXF writer of the command support and the SVG and SWF writers of
-    // the drawing API (oSVG, oSWF). They are not built yet: nothing is
-    // written and there is no SVG or SWF writer.
+    // the drawing API (oSVG, oSWF).
     // Layer name, colour (group 62) and line type (group 6) of the next entities.
-    virtual void SetDxfLayer(int16_t /*layer*/) {}
-    virtual void SetDxfColor(int16_t /*colour*/) {}
-    virtual void SetDxfStyle(int16_t /*style*/) {}
+    virtual void SetDxfLayer(int16_t layer) = 0;
+    virtual void SetDxfColor(int16_t colour) = 0;
+    virtual void SetDxfStyle(int16_t style) = 0;
     // The vertices as a POLYLINE with VERTEX entities.
-    virtual void DxfPolygon(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
-                            const std::vector<float>& /*z*/)
-    {
-    }
+    virtual void DxfPolygon(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z) = 0;
     // The polyline the command support collected (PushPolyLineVertices),
     // unless isBlock is not 0.
-    virtual void SetDxfPolyLine(int16_t /*isBlock*/, int16_t /*width*/, int16_t /*layer*/, int16_t /*colour*/,
-                                int16_t /*drawColour*/)
-    {
-    }
+    virtual void SetDxfPolyLine(int16_t isBlock, int16_t width, int16_t layer, int16_t colour,
+                                int16_t drawColour) = 0;
     // One shape record: a text pattern as TEXT, a point or line shape as
     // POINT or LINE, any other as its outline polygon.
-    virtual void ExportShapeToDxf(int32_t /*count*/, const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
-                                  const std::vector<float>& /*z*/, const KeloFill_t& /*fill*/, int16_t /*layer*/,
-                                  int16_t /*blockLike*/, int16_t /*drawColour*/, int16_t /*colour*/,
-                                  int16_t /*style*/)
-    {
-    }
-    virtual cSVG* oSVG() { return nullptr; }
-    virtual cDrawing2Swf* oSWF() { return nullptr; }
+    virtual void ExportShapeToDxf(int32_t count, const std::vector<float>& x, const std::vector<float>& y,
+                                  const std::vector<float>& z, const KeloFill_t& fill, int16_t layer,
+                                  int16_t blockLike, int16_t drawColour, int16_t colour, int16_t style) = 0;
+    // The SVG and SWF writers; null when there is none.
+    virtual cSVG* oSVG() = 0;
+    virtual cDrawing2Swf* oSWF() = 0;
 };

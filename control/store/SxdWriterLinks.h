@@ -5,8 +5,7 @@
 // the drawing API, the mouse, the selection box and the clip lists of the
 // traversal, the interpreter's input handles and redo string.
 //
-// The engine of an instance implements them; NullLinks (NullLinks.h) writes
-// nothing, draws nothing and answers 0 (or False, or an empty text).
+// The engine of an instance implements them (ViewLinks, KeloLinks).
 #pragma once
 
 #include "control/common/LibMath.h"

@@ -47,6 +47,10 @@ public:
     // The attached engine parts; error 91 when none are attached.
     SxdLinks& Links();
     bool HasLinks() const { return links_ != nullptr; }
+    // Closes the record files at the instance's end, after its engine links
+    // went: the parts reached through them (block files, fonts, the view's
+    // fast memory) went with them, so the close leaves them alone.
+    void CloseSxdFilesAlone();
 
     // ---- Store state ---------------------------------------------------------------
     std::vector<uint8_t> sxdarr; // the current page (BufferBytes when set up)
@@ -221,10 +225,26 @@ public:
     // Clears the redo stack through the links (the view's ViewLinks): with
     // ContUndo set only ContUndo is cleared, else the engine's own redo
     // string CurRedoStr too.
-    void EraseRedoStr() override { Links().EraseRedoStr(); }
-    void KillBlockFiles(std::string_view name) override { Links().KillBlockFiles(name); }
-    void sxdputmhn(std::string_view text) override { Links().sxdputmhn(text); }
-    void CloseSxdFonts() override { Links().CloseSxdFonts(); }
+    void EraseRedoStr() override
+    {
+        if (!closingAlone_)
+            Links().EraseRedoStr();
+    }
+    void KillBlockFiles(std::string_view name) override
+    {
+        if (!closingAlone_)
+            Links().KillBlockFiles(name);
+    }
+    void sxdputmhn(std::string_view text) override
+    {
+        if (!closingAlone_)
+            Links().sxdputmhn(text);
+    }
+    void CloseSxdFonts() override
+    {
+        if (!closingAlone_)
+            Links().CloseSxdFonts();
+    }
     void RenBBLFiles() override;
 
     // ---- Drawing file ---------------------------------------------------------------------
@@ -593,6 +613,7 @@ private:
 
     const KeloParts& parts_;
     SxdLinks* links_ = nullptr;
+    bool closingAlone_ = false; // CloseSxdFilesAlone runs
 
     // Steps of every zoom: a flat window is refused (False); otherwise the
     // screen layout, the window stored and the zoom range applied.

@@ -111,6 +111,13 @@ public:
     // folder; at most 3,000, the oldest dropped.
     void UndoBuffer(int16_t& operation, std::string& entry);
     void ClearUndo();
+    // The ring emptied without the undo recorder's links (the instance's
+    // end, after they went).
+    void ClearUndoRing()
+    {
+        if (UndoActive == 1)
+            UndoDeactivate();
+    }
     int32_t UndoTop = 0;
     int32_t UndoActive = 0;
     int32_t UndoOldest = 0;

@@ -27,8 +27,8 @@ struct SxdLineCall;
 // KeloText_t: control/common/KeloAttributes_t.h
 
 // The drawing calls a replay of the block display cache makes; the view
-// implements them (NullFastLinesDraw in NullLinks.h draws nothing). A replay
-// with nothing attached is refused with error 91.
+// implements them (ViewLinks). A replay with nothing attached is refused
+// with error 91.
 class FastLinesDraw {
 public:
     virtual ~FastLinesDraw() = default;

@@ -102,7 +102,8 @@ void cModSxd::RenBBLFiles()
 {
     if (cModSxd1* s1 = parts_.ModSxd1)
         s1->RenBBLFiles();
-    Links().RenBBLFiles();
+    if (!closingAlone_)
+        Links().RenBBLFiles();
 }
 
 // ---- Saving -------------------------------------------------------------------------------

@@ -131,10 +131,21 @@ void cModSxd::CloseSxdFiles(int16_t fClear)
             m->DeleteAllData();
     if (cModSxd2* s2 = parts_.ModSxd2)
         s2->KillAllFastMem();
-    Links().KillAllFastMem();
+    if (!closingAlone_)
+        Links().KillAllFastMem();
     if (fClear == 0)
         if (cKeloDim* dim = parts_.KeloDim)
             dim->Properties_On = false;
+}
+
+void cModSxd::CloseSxdFilesAlone()
+{
+    struct Alone {
+        bool& flag;
+        ~Alone() { flag = false; }
+    } alone{closingAlone_};
+    closingAlone_ = true;
+    CloseSxdFiles(0);
 }
 
 bool cModSxd::DestroyKeloDrawing()
@@ -333,8 +344,12 @@ int32_t cModSxd::LastSelectStrHandle()
 
 void cModSxd::ClearUndo()
 {
-    if (cModSxd1* s1 = parts_.ModSxd1)
-        s1->ClearUndo();
+    if (cModSxd1* s1 = parts_.ModSxd1) {
+        if (closingAlone_)
+            s1->ClearUndoRing();
+        else
+            s1->ClearUndo();
+    }
 }
 
 // ---- Handle queries ------------------------------------------------------------------------

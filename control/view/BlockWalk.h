@@ -186,14 +186,7 @@ private:
     uint16_t Word(uint32_t position);
     std::string Bytes(uint32_t position, uint32_t count);
     Flow Exit(WalkExit e);
-    template <class F> void Resume(F&& f)
-    {
-        try {
-            f();
-        } catch (const rt::Error&) {
-            ++errors;
-        }
-    }
+    template <class F> void Resume(F&& f) { ResumeWalkStep(errors, f); }
 
     std::vector<BlockReceiver*> receivers_, extra_;
     std::vector<std::unique_ptr<BlockReceiver>> jobs_;

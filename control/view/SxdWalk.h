@@ -19,6 +19,7 @@
 #include "control/common/KeloFill_t.h"
 #include "control/common/cAddString.h"
 #include "control/common/LibMath.h"
+#include "control/view/WalkParts.h"
 #include "platform/runtime/Runtime.h"
 
 #include <array>
@@ -268,14 +269,7 @@ private:
     void MarkByte(uint32_t position, int16_t value);
     WalkExit ToReceivers(WalkExit (WalkReceiver::*stage)(SxdWalk&));
     // Runs a step; an rt::Error is counted and the walk goes on.
-    template <class F> void Resume(F&& f)
-    {
-        try {
-            f();
-        } catch (const rt::Error&) {
-            ++errors;
-        }
-    }
+    template <class F> void Resume(F&& f) { ResumeWalkStep(errors, f); }
 
     std::vector<WalkReceiver*> receivers_, extra_;
     std::vector<std::unique_ptr<WalkReceiver>> jobs_;

@@ -5,10 +5,12 @@
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/common/prgNew1.h"
+#include "control/render/PrgRest_render.h"
 #include "control/render/prgSxd4_regions.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/store/prgSxd4_jobs.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -51,6 +53,58 @@ bool ViewLinks::PolygonsRelation(const std::vector<float>& ax, const std::vector
         return false;
     relation = static_cast<int16_t>(found);
     return true;
+}
+
+bool ViewLinks::OutlinesMeet(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
+                             const std::vector<float>& by)
+{
+    return prgSxd4::RegionsMeet(ax, ay, bx, by, in_.klIndex());
+}
+
+bool ViewLinks::MeasureTextVectors(const std::string& text, const std::string& fontName, float height, int16_t bold,
+                                   int16_t italic, float& width, float& textHeight)
+{
+    return PrgRest::MeasureTextVectors(text, fontName, height, bold, italic, width, textHeight, in_.klIndex());
+}
+
+void ViewLinks::ShowUnTransfEllipse(float xc, float yc, float xr, float yr, float x1, float y1, float x2, float y2,
+                                    int16_t colour, int16_t width, int16_t style)
+{
+    in_.Store2().ShowUnTransfEllipse(xc, yc, xr, yr, x1, y1, x2, y2, colour, width, style, 0, {});
+}
+
+void ViewLinks::ShowExternalLines(const std::vector<float>& x1, const std::vector<float>& y1,
+                                  const std::vector<float>& z1, const std::vector<float>& x2,
+                                  const std::vector<float>& y2, const std::vector<float>& z2, int16_t colour,
+                                  int16_t width, int16_t style)
+{
+    prgSxd4::ShowExternalLines(x1, y1, z1, x2, y2, z2, colour, width, style, in_.klIndex());
+}
+
+void ViewLinks::GetSelectBoxBounds(float& x1, float& y1, float& x2, float& y2)
+{
+    in_.Store().GetSelectBoxBounds(x1, y1, x2, y2);
+}
+
+void ViewLinks::SetSelectBoxBounds(float x1, float y1, float x2, float y2)
+{
+    in_.Store().SetSelectBoxBounds(x1, y1, x2, y2);
+}
+
+void ViewLinks::GetSelectBoxData(int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY, int16_t& halfSize)
+{
+    int16_t colour = 0, mode = 0, on = 0;
+    float aspect = 0;
+    in_.Store().GetSelectBoxData(minX, minY, maxX, maxY, colour, mode, halfSize, on, aspect);
+}
+
+void ViewLinks::SxdMouseXY(int32_t px, int32_t py, float& x, float& y)
+{
+    // Pixel positions reach the view's conversion as 16-bit values.
+    auto xm = static_cast<int16_t>(static_cast<uint16_t>(px));
+    auto ym = static_cast<int16_t>(static_cast<uint16_t>(py));
+    float flag = 0;
+    in_.Store().SxdMouseXY(xm, ym, x, y, flag);
 }
 
 void ViewLinks::MakeSelectStr(int16_t selecton, int16_t clippos, int16_t selpos, int16_t nowi, int16_t seladd,

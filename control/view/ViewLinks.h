@@ -1,15 +1,18 @@
-// The engine links of one control's view: the members of the record
+// The engine links of one control's view: every member of the record
 // store's links (SxdLinks, SxdWriterLinks) and of the block cache's drawing
-// calls (FastLinesDraw) that the view answers. The members whose painters
-// are not built yet still answer nothing, as NullLinks does; each painter
-// overrides its member here when it lands, never by a second route.
+// calls (FastLinesDraw). What the view's code answers is wired here; what
+// the drawing API layer answers, KeloLinks overrides; a member whose code
+// is not built yet is a named stand-in in ViewLinks_StandIns.cpp that
+// answers failure or nothing, until the code that builds it replaces it
+// there, never by a second route.
 //
 // Made after its instance and destroyed before it: it attaches itself to
 // the instance when made and detaches when destroyed. It owns the view's
 // raster primitives (cModSxd3) and registers them under the instance.
 #pragma once
 
-#include "control/store/NullLinks.h"
+#include "control/store/SxdLinks.h"
+#include "control/store/cModSxd2.h"
 #include "control/view/cModSxd3.h"
 
 #include <cstdint>
@@ -45,7 +48,7 @@ private:
     cModSxd3& raster_;
 };
 
-class ViewLinks : public NullLinks, public NullFastLinesDraw {
+class ViewLinks : public SxdLinks, public FastLinesDraw {
 public:
     explicit ViewLinks(KeloInstance& instance);
     ~ViewLinks() override;
@@ -94,6 +97,25 @@ public:
     // The relation of outline a to outline b as the region test finds it.
     bool PolygonsRelation(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
                           const std::vector<float>& by, int16_t& relation) override;
+    // Whether the screen regions of the two outlines meet (prgSxd4::RegionsMeet).
+    bool OutlinesMeet(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
+                      const std::vector<float>& by) override;
+    // A text's outline measured by the render layer (PrgRest::MeasureTextVectors).
+    bool MeasureTextVectors(const std::string& text, const std::string& fontName, float height, int16_t bold,
+                            int16_t italic, float& width, float& textHeight) override;
+    // A new ellipse or arc drawn at once through the view's ellipse painter.
+    void ShowUnTransfEllipse(float xc, float yc, float xr, float yr, float x1, float y1, float x2, float y2,
+                             int16_t colour, int16_t width, int16_t style) override;
+    // New outside segments drawn at once (prgSxd4::ShowExternalLines).
+    void ShowExternalLines(const std::vector<float>& x1, const std::vector<float>& y1, const std::vector<float>& z1,
+                           const std::vector<float>& x2, const std::vector<float>& y2, const std::vector<float>& z2,
+                           int16_t colour, int16_t width, int16_t style) override;
+    // The engine's selection box and view box, and pixels to drawing units
+    // through the view's mapping.
+    void GetSelectBoxBounds(float& x1, float& y1, float& x2, float& y2) override;
+    void SetSelectBoxBounds(float x1, float y1, float x2, float y2) override;
+    void GetSelectBoxData(int32_t& minX, int32_t& minY, int32_t& maxX, int32_t& maxY, int16_t& halfSize) override;
+    void SxdMouseXY(int32_t px, int32_t py, float& x, float& y) override;
 
     // A styled outline through the engine's shape painter.
     void DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
@@ -109,6 +131,65 @@ public:
     void DashLine(SxdLineCall& call) override;
     void PointLine(SxdLineCall& call) override;
     void PushPreviewLine(float x1, float y1, float x2, float y2) override;
+
+    // ---- Answered by the drawing API layer (KeloLinks) --------------------------------
+    // The view alone has no control window, undo recorder, arc builder, item
+    // edits or pointer: these answer failure or nothing
+    // (ViewLinks_StandIns.cpp).
+    int32_t hwnd() override;
+    bool UndoRecorderOn() override;
+    void SetUndoRecorderOn(bool on) override;
+    bool ContinueUndo() override;
+    void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1, float zx2,
+                      float zy2) override;
+    void MakeArc3Points(int16_t mode, float xc, float yc, float radius, float x1, float y1, float x2, float y2,
+                        float xr, float yr, float zr, int16_t resolution, int16_t colour, int16_t width,
+                        int16_t style, int16_t layer, std::string& segments) override;
+    bool MoveItems(const std::vector<int32_t>& handles, float dx, float dy) override;
+    bool TransformItems(const std::vector<int32_t>& handles, const LibMath::Matrix& matrix,
+                        bool transformStay) override;
+    void MousePosition(int32_t& x, int32_t& y) override;
+    int16_t fMouseIsOver(int32_t x, int32_t y) override;
+
+    // ---- Not built yet: named stand-ins (ViewLinks_StandIns.cpp) --------------------------
+    void MakeWriteText(cAddString& builder, int16_t style, const std::string& text, float x, float y, float z,
+                       float xScale, float yScale, float cellWidth, float cellHeight, int16_t transformFlag,
+                       const LibMath::Matrix& matrix, const std::vector<std::string>& properties,
+                       int16_t drawStyle) override;
+    bool PutOneDim(const std::string& points, float offset, float textX, float textY) override;
+    bool GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
+                        float& maxZ, float& baseX, float& baseY) override;
+    int16_t GetPatternStringTextData(const std::string& pattern, std::string& text, std::string& fontName,
+                                     int32_t& charSet, int32_t& weight, int16_t& italic, int16_t& underline,
+                                     int16_t& strikeOut) override;
+    bool SetInHandles(const std::vector<int32_t>& handles) override;
+    void getdspentolimsg(int16_t& command, int16_t& message) override;
+    void ShowMessage(int16_t n) override;
+    void RenBBLFiles() override;
+    void KillBlockFiles(std::string_view name) override;
+    void sxdputmhn(std::string_view text) override;
+    void CloseSxdFonts() override;
+    void KillAllFastMem() override;
+    void ClearAllData() override;
+    int16_t GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t& TStyle,
+                                std::string& sFontName, int16_t& fItalic, int16_t& fUnderline, int16_t& fStrikeOut,
+                                int16_t& fBold, int32_t& lCharSet, int32_t& lStart) override;
+    int16_t SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                         float by2) override;
+    void Mouseins() override;
+    void NearDXFline(float x1, float y1, float z1, float x2, float y2, float z2, int16_t layer, int16_t colour,
+                     int16_t style) override;
+    void SetDxfLayer(int16_t layer) override;
+    void SetDxfColor(int16_t colour) override;
+    void SetDxfStyle(int16_t style) override;
+    void DxfPolygon(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z) override;
+    void SetDxfPolyLine(int16_t isBlock, int16_t width, int16_t layer, int16_t colour, int16_t drawColour) override;
+    void ExportShapeToDxf(int32_t count, const std::vector<float>& x, const std::vector<float>& y,
+                          const std::vector<float>& z, const KeloFill_t& fill, int16_t layer, int16_t blockLike,
+                          int16_t drawColour, int16_t colour, int16_t style) override;
+    cSVG* oSVG() override;
+    cDrawing2Swf* oSWF() override;
+    void PushPlotLine(float x1, float y1, float x2, float y2, int16_t width, int16_t style, int16_t colour) override;
 
     // Walk speed: true when this object's SxdLine is the view's own (its
     // class is the one named in lineClass_, which adds no SxdLine), so that

@@ -3,6 +3,7 @@
 
 #include "control/common/KeloFill_t.h"
 #include "control/common/KeloParts.h"
+#include "platform/runtime/Runtime.h"
 
 #include <cstdint>
 #include <string>
@@ -18,3 +19,29 @@ bool ReadXplVertices(const KeloParts& parts, const std::string& key, std::vector
                      std::vector<float>& z, int32_t& ub);
 // The pictures a shape's fill uses go to the \WMF and \BMP stores' exist check.
 void RegisterFillPictures(KeloInstance& in, const KeloFill_t& fill);
+
+// One step of a walk: an rt::Error it raises is counted and the walk goes on.
+template <class Step> void ResumeWalkStep(int32_t& errors, Step&& step)
+{
+    try {
+        step();
+    } catch (const rt::Error&) {
+        ++errors;
+    }
+}
+
+// A polyline record (kinds 3 and 10) begins alike in both walks: a
+// polyline of no segments yet; an extended polyline (10) reads its vertices
+// first (readXpl), and False passes the record by.
+template <class ReadXpl>
+bool BeginPolylineRecord(int16_t kind, int16_t& isLine, int16_t& polyOn, int16_t& segCount, int16_t& isXpl,
+                         ReadXpl&& readXpl)
+{
+    isLine = 2;
+    polyOn = 1;
+    segCount = 0;
+    if (kind != 10)
+        return true;
+    isXpl = 1;
+    return readXpl();
+}

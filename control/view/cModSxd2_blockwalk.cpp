@@ -302,14 +302,9 @@ BlockWalk::Flow BlockWalk::Prepare()
                 return Flow::NextRecord;
             GeomEnd = static_cast<uint16_t>(last - W - 1);
         }
-        is_line = 2;
-        poly_on = 1;
-        PolyCount = 0;
-        if (ItemKind == 10) {
-            IsXpl = 1;
-            if (!ReadXpl(static_cast<uint16_t>(RecBase + startPos + 24)))
-                return Flow::NextRecord;
-        }
+        if (!BeginPolylineRecord(ItemKind, is_line, poly_on, PolyCount, IsXpl,
+                                 [&] { return ReadXpl(static_cast<uint16_t>(RecBase + startPos + 24)); }))
+            return Flow::NextRecord;
         break;
     }
     case 7:

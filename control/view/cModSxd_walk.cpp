@@ -557,14 +557,9 @@ SxdWalk::Flow SxdWalk::Dispatch()
         break;
     case 3:
     case 10:
-        is_line = 2;
-        poly_on = 1;
-        PolySegCount = 0;
-        if (ItemKind == 10) {
-            IsXpl = 1;
-            if (!ReadXpl(static_cast<uint16_t>(RecBase + StartPos + 24)))
-                return Flow::NextRecord;
-        }
+        if (!BeginPolylineRecord(ItemKind, is_line, poly_on, PolySegCount, IsXpl,
+                                 [&] { return ReadXpl(static_cast<uint16_t>(RecBase + StartPos + 24)); }))
+            return Flow::NextRecord;
         break;
     case 7:
         IsShape = 1;

@@ -26,6 +26,16 @@ struct Buffer : RenderInstance {
     QImage Pixels() const { return gdi::ImageOf(b.MemDC()); }
 };
 
+// The painter's own primitives as the buffer takes them (palette colour 1).
+int16_t BufferLine(cBmpScreen& b, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    return b.Take(1, [&](cGraphics& g) { g.mLine(x1, y1, x2, y2, 1, 0); });
+}
+int16_t BufferLineTo(cBmpScreen& b, int32_t x2, int32_t y2)
+{
+    return b.Take(1, [&](cGraphics& g) { g.mLineTo(x2, y2, 1, 0); });
+}
+
 } // namespace
 
 TEST(BackBuffer, OtherMixModesReachNeitherTheBufferNorItsResults)
@@ -35,10 +45,10 @@ TEST(BackBuffer, OtherMixModesReachNeitherTheBufferNorItsResults)
     ASSERT_EQ(f.b.Cls(none), -1);
     const QImage before = f.Pixels();
     f.b.DrawMode(gdi::R2_NOTXORPEN);
-    EXPECT_EQ(f.b.mLine(0, 0, 30, 20, 1, 0), 0);
-    EXPECT_EQ(f.b.mCircle(10, 10, 5, 1, 0), 0);
-    EXPECT_EQ(f.b.mPSet(3, 3, 1, 0), 0);
-    EXPECT_EQ(f.b.mEllipse(10, 10, 5, 3, 1, 0), 0);
+    EXPECT_EQ(BufferLine(f.b, 0, 0, 30, 20), 0);
+    EXPECT_EQ(f.b.Take(1, [](cGraphics& g) { g.mCircle(10, 10, 5, 1, 0); }), 0);
+    EXPECT_EQ(f.b.Take(1, [](cGraphics& g) { g.mPSet(3, 3, 1, 0); }), 0);
+    EXPECT_EQ(f.b.Take(1, [](cGraphics& g) { g.mEllipse(10, 10, 5, 3, 1, 0); }), 0);
     EXPECT_EQ(f.b.Cls(none), 0);
     EXPECT_EQ(f.Pixels(), before);
 }
@@ -56,7 +66,7 @@ TEST(BackBuffer, TheGridModeIsNineOnWhiteAndFifteenOnAnyOtherBackground)
         std::string none;
         ASSERT_EQ(f.b.Cls(none), -1);
         f.b.DrawMode(c.mode);
-        EXPECT_EQ(f.b.mLine(0, 0, 30, 20, 1, 0), c.want) << c.back << " " << c.mode;
+        EXPECT_EQ(BufferLine(f.b, 0, 0, 30, 20), c.want) << c.back << " " << c.mode;
     }
 }
 
@@ -66,14 +76,14 @@ TEST(BackBuffer, ClearedTheBufferAloneIsDrawnOnUntilItIsShown)
     std::string none;
     ASSERT_EQ(f.b.Cls(none), -1);
     EXPECT_EQ(f.b.UnLockBMP(), -1);
-    EXPECT_EQ(f.b.mLine(0, 5, 39, 5, 1, 0), -1);
-    EXPECT_EQ(f.b.mLineTo(10, 20, 1, 0), 0);
+    EXPECT_EQ(BufferLine(f.b, 0, 5, 39, 5), -1);
+    EXPECT_EQ(BufferLineTo(f.b, 10, 20), -1);
     EXPECT_EQ(f.b.ColorCls(0x00FF00), -1);
     ASSERT_EQ(f.b.Redraw(), -1);
     EXPECT_EQ(f.b.UnLockBMP(), 0);
     EXPECT_EQ(gdi::GetPixel(f.window, 20, 20), gdi::RGB(0, 255, 0));
-    EXPECT_EQ(f.b.mLine(0, 5, 39, 5, 1, 0), 0);
-    EXPECT_EQ(f.b.mLineTo(10, 20, 1, 0), 0);
+    EXPECT_EQ(BufferLine(f.b, 0, 5, 39, 5), 0);
+    EXPECT_EQ(BufferLineTo(f.b, 10, 20), 0);
     EXPECT_NE(gdi::GetPixel(f.b.MemDC(), 20, 5), gdi::RGB(0, 255, 0));   // drawn all the same
     // Locked, a clear of one colour fills and answers 0.
     EXPECT_EQ(f.b.ColorCls(0x0000FF), 0);
@@ -104,7 +114,19 @@ TEST(BackBuffer, WithoutAWindowOrAViewThereIsNoBuffer)
     b.DrawMode(gdi::R2_COPYPEN);
     std::string none;
     EXPECT_EQ(b.Cls(none), 0);
-    EXPECT_EQ(b.mLine(0, 0, 1, 1, 1, 0), 0);
+    EXPECT_EQ(BufferLine(b, 0, 0, 1, 1), 0);
     EXPECT_EQ(b.Redraw(), 0);
     EXPECT_EQ(b.MemDC(), 0);
+}
+
+TEST(BackBuffer, APrimitiveWithoutAColourIsNotHandedOn)
+{
+    Buffer f;
+    std::string none;
+    ASSERT_EQ(f.b.Cls(none), -1);
+    bool drawn = false;
+    EXPECT_EQ(f.b.Take(-1, [&](cGraphics&) { drawn = true; }), 0);
+    EXPECT_FALSE(drawn);
+    EXPECT_EQ(f.b.Take(0, [&](cGraphics&) { drawn = true; }), -1);
+    EXPECT_TRUE(drawn);
 }

@@ -213,6 +213,7 @@ TEST_F(BlockExplode, ANestedInsertIsWrittenWithTheProductTransformAndTheChunkKee
 TEST_F(BlockExplode, AnEllipseCopyCarriesTheNoPointSentinel)
 {
     Block(Move(2, 0));
+    in->Prop().AutoRedraw(0); // the record alone: no surface to draw it on
     s->Direct_SxdEllipse(25, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
     const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
     const std::string ellipse(reinterpret_cast<const char*>(s->sxdarr.data()), len);

@@ -519,6 +519,7 @@ TEST_F(BlockWalkTest, SvgWritesEachLineAndEachPolylineOnceDxfInTheInsertsColour)
 
 TEST_F(BlockWalkTest, AMidpointSnapOnAnArcMovesThePickBoxOntoItsRange)
 {
+    in->Prop().AutoRedraw(0); // the record alone: no surface to draw it on
     s->Direct_SxdEllipse(15, 20, 0, 25, 20, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
     const auto len = static_cast<size_t>(s->sxdarr[0] | s->sxdarr[1] << 8);
     const std::string arc(reinterpret_cast<const char*>(s->sxdarr.data()), len);

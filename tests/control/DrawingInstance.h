@@ -1,15 +1,20 @@
 #pragma once
-// One control instance with its record store ready for drawing files: the
-// section stores, the direct-command mailbox, a data folder of its own, and
-// a walker that takes a drawing file apart the way the format lays it out.
+// One control instance (KeloInstance) with its record store ready for
+// drawing files: the section stores, the direct-command mailbox, a work and
+// a data folder of its own, a fake engine, the store's links with the view's
+// record walk for the walks a save or a handle count runs, and a walker that
+// takes a drawing file apart the way the format lays it out. Beeps and
+// messages are counted.
 
-#include "SaveWalkStandIn.h"
+#include "GuiApp.h"
 #include "StoreInstance.h"
+#include "TestInstance.h"
 
 #include "control/common/LibMath.h"
 #include "control/common/StreamSupport.h"
 #include "control/common/cDirect.h"
 #include "control/common/cMemStream.h"
+#include "control/instance/KeloInstance.h"
 #include "control/store/prgSxd4_file.h"
 
 #include <QTemporaryDir>
@@ -21,35 +26,66 @@
 #include <string>
 #include <vector>
 
-struct DrawingInstance : StoreInstance {
-    QTemporaryDir dataDir;
-    cMemStream blocks{parts}, coordinates{parts}, wmf{parts}, bmp{parts};
-    cDirect direct{parts};
-    std::vector<std::string> messages;
+// The application first: the instance's painters need it.
+struct DrawingApp {
+    DrawingApp() { GuiApp(); }
+};
 
-    explicit DrawingInstance(bool installXmem = true) : StoreInstance(installXmem)
+struct DrawingInstance : DrawingApp {
+    QTemporaryDir programDir, workDir, dataDir;
+    FakeEngine engine;
+    LinksStandIn links;
+    NullFastLinesDraw fast;
+    std::unique_ptr<KeloInstance> owner;
+    int32_t index = 0;
+    LibMath::Settings& settings;
+    cKeloDim* dim;
+    cKeloProp* prop;
+    cHandle* handle;
+    cXmem* xmem;
+    cModKelo* kelo;
+    cModSxd1* sxd1;
+    cModSxd2* sxd2;
+    cModSxd* sxd;
+    cMemStream &blocks, &coordinates, &wmf, &bmp;
+    cDirect& direct;
+    std::vector<std::string> messages;
+    int beeps = 0;
+
+    explicit DrawingInstance(bool installXmem = true)
+        : owner(std::make_unique<KeloInstance>(programDir.path().toStdString())), index(owner->klIndex()),
+          settings(owner->Settings()), dim(&owner->Dim()), prop(&owner->Prop()), handle(&owner->Handles()),
+          xmem(&owner->Xmem()), kelo(&owner->Commands()), sxd1(&owner->Store1()), sxd2(&owner->Store2()),
+          sxd(&owner->Store()), blocks(owner->BlocksMem()), coordinates(owner->CoordinatesMem()), wmf(owner->WMFMem()),
+          bmp(owner->BMPMem()), direct(owner->Direct())
     {
-        parts.BlocksMem = &blocks;
-        parts.CoordinatesMem = &coordinates;
-        parts.WMFMem = &wmf;
-        parts.BMPMem = &bmp;
-        parts.Direct = &direct;
+        owner->Engine(&engine);
+        owner->Links(&links);
+        owner->FastDraw(&fast);
+        if (installXmem) {
+            xmem->InstallXmem();
+            int16_t has = 0;
+            xmem->HasXmem(has);
+            sxd->yesxms = has;
+        }
+        dim->sWorkDir(workDir.path().toStdString());
         dim->sDataDir(dataDir.path().toStdString());
         LibGen::SetMessageHandler([this](const std::string& m, const std::string&, int32_t) { messages.push_back(m); });
-        links.walk = [this] { SaveWalkStandIn(); };
+        LibGen::SetBeepHandler([this] { ++beeps; });
+        links.walk = [this] { sxd->ShowObjects(0); };
     }
     ~DrawingInstance()
     {
-        // The store closes its files after these members are gone.
-        parts.BlocksMem = parts.CoordinatesMem = parts.WMFMem = parts.BMPMem =
-            nullptr;
-        parts.Direct = nullptr;
+        LibGen::SetBeepHandler(nullptr);
         LibGen::SetMessageHandler(nullptr);
+        sxd->CloseSxdFiles(0); // while the links are attached
+        owner.reset();
     }
+    DrawingInstance(const DrawingInstance&) = delete;
+    DrawingInstance& operator=(const DrawingInstance&) = delete;
 
+    std::string Work(const std::string& name) const { return dim->sWorkDir() + name; }
     std::string Data(const std::string& name) const { return dim->sDataDir() + name; }
-
-    void SaveWalkStandIn() { ::SaveWalkStandIn(*sxd, *dim); }
 
     // A new, empty drawing as the switch opens one.
     void NewDrawing(const std::string& name = "plan")

@@ -31,7 +31,7 @@ struct FakeInterpreter : RecordingInterpreter {
     KeloStatus_t status;
     bool propertiesOk = true;
     // Handles the SetSxdProperties call made (the handle store gets them).
-    std::function<bool(const std::vector<int32_t>&)> setProperties;
+    std::function<bool(const rt::OneBased<int32_t>&)> setProperties;
     struct Vertex {
         int32_t energty = 0;
         std::string info, sel;
@@ -40,38 +40,37 @@ struct FakeInterpreter : RecordingInterpreter {
     std::vector<Vertex> vertex;
     std::function<void()> onVertex;
 
-    bool GetSxdProperties(const std::vector<int32_t>& handles, std::vector<int32_t>& types,
-                          std::vector<std::vector<std::string>>& properties,
-                          std::vector<std::vector<float>>& data) override
+    bool GetSxdProperties(const Handles& handles, rt::OneBased<int32_t>& types, PropertyLists& properties,
+                          DataLists& data) override
     {
         if (!propertiesOk)
             return false;
-        for (size_t i = 1; i < handles.size(); ++i) {
+        for (int32_t i = 1; i <= handles.UBound(); ++i) {
             auto it = items.find(handles[i]);
             if (it == items.end())
                 continue;
             types[i] = it->second.type;
-            properties[i] = it->second.props;
-            data[i] = it->second.data;
+            properties[i] = rt::OneBased<std::string>::FromPadded(it->second.props);
+            data[i] = rt::OneBased<float>::FromPadded(it->second.data);
         }
         return true;
     }
-    bool SetSxdProperties(const std::vector<int32_t>& handles, const std::vector<int32_t>&,
-                          const std::vector<std::vector<std::string>>&, const std::vector<std::vector<float>>&) override
+    bool SetSxdProperties(const Handles& handles, const rt::OneBased<int32_t>&, const PropertyLists&,
+                          const DataLists&) override
     {
         return setProperties ? setProperties(handles) : false;
     }
-    bool GetSxdAttributes(const std::vector<int32_t>& handles, std::vector<KeloAttributes_t>& attrs) override
+    bool GetSxdAttributes(const Handles& handles, rt::OneBased<KeloAttributes_t>& attrs) override
     {
-        attrs.assign(handles.size(), KeloAttributes_t());
-        for (size_t i = 1; i < handles.size(); ++i) {
+        attrs.ReDimPreserve(handles.UBound());
+        for (int32_t i = 1; i <= handles.UBound(); ++i) {
             auto it = items.find(handles[i]);
             if (it == items.end())
                 return false;
             attrs[i] = it->second.attr;
             attrs[i].Type_a = it->second.type;
         }
-        return handles.size() > 1;
+        return !handles.empty();
     }
     void GetKeloStatus(KeloStatus_t& s) override { s = status; }
     void SetKeloStatus(const KeloStatus_t& s) override
@@ -87,7 +86,7 @@ struct FakeInterpreter : RecordingInterpreter {
     void SetBlockName(const std::string& name) override { calls.push_back("block " + name); }
     void SetCordXY(float x, float y) override { calls.push_back("xy " + Num(x) + " " + Num(y)); }
     void VertexEnergeia(int32_t energty, const std::string& info, const std::string& sel, int16_t rec, int16_t atr,
-                        const std::vector<std::string>&) override
+                        const rt::OneBased<std::string>&) override
     {
         vertex.push_back({energty, info, sel, rec, atr});
         if (onVertex)

@@ -13,7 +13,7 @@ namespace {
 
 struct DropHost : FakeShellHost {
     std::vector<std::string> imports; // "KIND file-name"
-    std::vector<std::vector<std::string>> pictureCalls;
+    std::vector<rt::OneBased<std::string>> pictureCalls;
     int32_t nextHandle = 100;
     bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS) override
     {
@@ -21,13 +21,13 @@ struct DropHost : FakeShellHost {
         return true;
     }
     void ImportDropped(const std::string& kind, const std::string& file, float, float,
-                       std::vector<int32_t>& Handles) override
+                       rt::OneBased<int32_t>& Handles) override
     {
         imports.push_back(kind + " " + QFileInfo(QString::fromStdString(file)).fileName().toStdString());
-        Handles = {0, nextHandle, nextHandle + 1};
+        Handles = {nextHandle, nextHandle + 1};
         nextHandle += 2;
     }
-    int32_t Add_Picture(const std::vector<std::string>& files, float, float, float, float) override
+    int32_t Add_Picture(const rt::OneBased<std::string>& files, float, float, float, float) override
     {
         pictureCalls.push_back(files);
         return 77;
@@ -119,7 +119,7 @@ TEST_F(DropTest, PicturesComeAfterTheOtherFiles)
     Drop({File("a.bmp"), File("b.dxf")});
     EXPECT_EQ(host.imports, (std::vector<std::string>{"DXF b.dxf"}));
     ASSERT_EQ(host.pictureCalls.size(), 1u);
-    EXPECT_EQ(host.pictureCalls[0].size(), 2u);
+    EXPECT_EQ(host.pictureCalls[0].UBound(), 1);
     ASSERT_EQ(log.newItems.size(), 1u);
     EXPECT_EQ(log.newItems[0], (std::vector<int32_t>{0, 77}));
     EXPECT_EQ(host.pointer, 0); // the kept pointer is back

@@ -1,14 +1,13 @@
 // The instance object: two controls in one thread share nothing, and the
 // routines called with a number that has no instance raise error 91.
 #include "GuiApp.h"
-#include "SaveWalkStandIn.h"
 
 #include "control/cad/cXmem.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
-#include "control/store/NullLinks.h"
+#include "tests/control/NullLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/common/prgPrint.h"
 #include "control/render/PrgRest_pictures.h"
@@ -45,13 +44,14 @@ std::string ReadFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
-// The do-nothing engine links, with a stand-in for the walk a save runs.
+// The do-nothing engine links, with the view's record walk for the walk a
+// save runs.
 struct SaveLinks : NullLinks {
     KeloInstance* in = nullptr;
     void ShowObjects() override
     {
         if (in)
-            SaveWalkStandIn(in->Store(), in->Dim());
+            in->Store().ShowObjects(0);
     }
 };
 

@@ -164,7 +164,7 @@ TEST(KeloNavActions, SetPropertiesGivesNewHandlesWithTheOldKeys)
     cHandle& handles = t.in.Handles();
     handles.oKeys.PushData(h[1], "K1");
     handles.oKeys.PushData(h[2], "K2");
-    t.interp.setProperties = [&](const std::vector<int32_t>&) {
+    t.interp.setProperties = [&](const rt::OneBased<int32_t>&) {
         std::vector<int32_t> made{0, handles.NewHandle(), handles.NewHandle()};
         return handles.SetNewHandles(made, false);
     };

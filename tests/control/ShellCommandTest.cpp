@@ -151,7 +151,7 @@ TEST_F(CommandShell, CopyAndCutWithNothingSelectedChangeNothing)
 
 TEST_F(CommandShell, TheClipboardPictureIsSizedFromTheSelectionAndTheUnit)
 {
-    host.selection = {0, 7};
+    host.selection = {7};
     in->Prop().PrintUnit_MM(0); // stored as 10, and taken as 10 anyway
     shell->Command(211);
     ASSERT_EQ(host.clipboard.size(), 1u);

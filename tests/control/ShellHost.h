@@ -9,7 +9,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
-#include "control/store/NullLinks.h"
+#include "tests/control/NullLinks.h"
 #include "control/store/prgSxd4_store.h"
 #include "platform/forms/Timer.h"
 
@@ -38,7 +38,7 @@ struct FakeShellHost : KeloShellHost {
     float extents[6] = {0, 0, 0, 10, 10, 0};
     float area[6] = {-5, -5, 0, 20, 20, 0};
     float zoom[4] = {0, 0, 10, 10};
-    std::vector<int32_t> selection{0};
+    rt::OneBased<int32_t> selection;
     std::vector<std::vector<float>> printed;
     std::function<void(int16_t&)> step; // the interpreter's step
 
@@ -129,14 +129,27 @@ struct FakeShellHost : KeloShellHost {
     int16_t MouseInRgn() override { return grip; }
     int16_t MouseRgnPointer(int16_t) override { return 0; }
     void RedrawShapes() override {}
-    bool isSelected() override { return selection.size() > 1; }
-    std::vector<int32_t> SelectedHandles() override { return selection; }
+    bool isSelected() override { return !selection.empty(); }
+    rt::OneBased<int32_t> SelectedHandles() override { return selection; }
     int32_t PasteAtPoint(float, float) override { return 0; }
     bool PrintBox(float x1, float y1, float x2, float y2, bool) override
     {
         printed.push_back({x1, y1, x2, y2});
         return true;
     }
+    // The public members of printing, the clipboard, point selection and
+    // imports: refused, as by a control without them.
+    bool PrintToPrinter(const std::string&, int32_t, float, float, float, float, float, bool, bool, bool,
+                        bool) override
+    {
+        return false;
+    }
+    bool CopyToClipboard(int32_t, int32_t, bool, float, float, float, float, float) override { return false; }
+    int32_t PasteFromClipboard(float, float, float, float, int32_t, int16_t, int32_t) override { return 0; }
+    bool SelectPoints(const std::string&, int32_t, bool, bool) override { return false; }
+    void ImportDropped(const std::string&, const std::string&, float, float, rt::OneBased<int32_t>&) override {}
+    int32_t Add_Picture(const rt::OneBased<std::string>&, float, float, float, float) override { return 0; }
+    bool GetPictureSize(const std::string&, float&, float&) override { return false; }
     bool TimerEnabled() override { return timer; }
     void TimerEnabled(bool on) override { timer = on; }
     int32_t TimerInterval() override { return interval; }
@@ -162,7 +175,7 @@ struct FakeShellHost : KeloShellHost {
     float start[3] = {0, 0, 0};
     std::function<bool(int16_t, int32_t&, int32_t&, bool&)> dragRgn;
     std::function<bool(const KeloStretch_t&)> stretch;
-    std::vector<std::vector<int32_t>> reselected;
+    std::vector<rt::OneBased<int32_t>> reselected;
     std::function<std::unique_ptr<cGeometry>()> geometry;
     std::unique_ptr<QWidget> window; // the control's window, with the marker on it
     bool DragRgn(int16_t g, int32_t& dx, int32_t& dy, bool& moved) override
@@ -171,8 +184,8 @@ struct FakeShellHost : KeloShellHost {
         return dragRgn && dragRgn(g, dx, dy, moved);
     }
     int32_t GetOSnapStatus() override { return osnapStatus; }
-    bool StretchItems(std::vector<int32_t>&, const KeloStretch_t& box) override { return stretch && stretch(box); }
-    bool SelectItems(std::vector<int32_t>& h, int32_t) override
+    bool StretchItems(rt::OneBased<int32_t>&, const KeloStretch_t& box) override { return stretch && stretch(box); }
+    bool SelectItems(rt::OneBased<int32_t>& h, int32_t) override
     {
         reselected.push_back(h);
         return true;

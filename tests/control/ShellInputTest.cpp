@@ -144,7 +144,7 @@ std::unique_ptr<Input> GripInput()
 {
     auto t = MakeInput();
     t->host.selected = true;
-    t->host.selection = {0, 7, 8};
+    t->host.selection = {7, 8};
     t->host.itemsBox[2] = t->host.itemsBox[3] = 10;
     float a, b, c, d, e, f;
     t->host.BoundsSelectedItems_Get(a, b, c, d, e, f);
@@ -189,7 +189,7 @@ TEST(ShellInput, AGripDragStretchesTheItemsToTheNewBox)
     EXPECT_FLOAT_EQ(seen.xNewMax, 20);
     EXPECT_FLOAT_EQ(seen.yNewMax, 10);
     ASSERT_EQ(t->host.reselected.size(), 1u);
-    EXPECT_EQ(t->host.reselected[0], (std::vector<int32_t>{0, 7, 8}));
+    EXPECT_EQ(t->host.reselected[0], (rt::OneBased<int32_t>{7, 8}));
     EXPECT_FALSE(t->shell->fDragOn);
     EXPECT_TRUE(t->shell->AutoRedraw()); // put back after the stretch
     EXPECT_EQ(t->mouse.names, (std::vector<std::string>{"MouseDown", "MouseMove"})); // no MouseUp, no Click

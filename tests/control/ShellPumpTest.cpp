@@ -188,7 +188,7 @@ TEST(ShellRelays, BeforeEventsCarryTheSelectionAndTheHostsAnswer)
     bool cancel = false;
     ev.RaiseEventBeforeMove(dx, dy, cancel); // nothing selected: not raised
     EXPECT_EQ(p.log.Count("BeforeMove"), 0);
-    p.host.selection = {0, 4, 9};
+    p.host.selection = {4, 9};
     p.log.onBeforeMove = [](float& mDx, bool&) { mDx = 5; };
     ev.RaiseEventBeforeMove(dx, dy, cancel);
     EXPECT_EQ(dx, 5.0f);

@@ -12,7 +12,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
-#include "control/store/NullLinks.h"
+#include "tests/control/NullLinks.h"
 
 #include <QTemporaryDir>
 

@@ -6,7 +6,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
-#include "control/store/NullLinks.h"
+#include "tests/control/NullLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"

@@ -2,8 +2,7 @@
 // drawing file that is cut, overwritten or spliced (starting from a saved
 // drawing with sections and records), header parts, record runs and file
 // bundles. A load may fail, but what it committed are whole records.
-#include "tests/control/SaveWalkStandIn.h"
-#include "tests/control/StoreInstance.h"
+#include "tests/control/DrawingInstance.h"
 
 #include "control/common/cMemStream.h"
 #include "control/store/prgSxd4_file.h"
@@ -16,23 +15,12 @@
 
 namespace {
 
-struct Drawing : StoreInstance {
-    cMemStream blocks{parts}, coordinates{parts}, wmf{parts}, bmp{parts};
-    Drawing()
+// A control instance whose saves walk its records with the view's walk.
+struct Drawing : DrawingInstance {
+    Drawing() : DrawingInstance(false)
     {
-        parts.BlocksMem = &blocks;
-        parts.CoordinatesMem = &coordinates;
-        parts.WMFMem = &wmf;
-        parts.BMPMem = &bmp;
-        dim->sDataDir(workDir.path().toStdString());
-        links.walk = [this] { SaveWalkStandIn(*sxd, *dim); }; // the save's walk
         sxd->OpenSxdFiles();
         sxd->LOADsxdFile("base");
-    }
-    ~Drawing()
-    {
-        parts.BlocksMem = parts.CoordinatesMem = parts.WMFMem = parts.BMPMem =
-            nullptr;
     }
     std::string Path() const { return dim->sDataDir() + "fuzz.KLO"; }
 };

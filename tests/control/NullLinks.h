@@ -1,7 +1,8 @@
-// The do-nothing engine links: every member of SxdLinks and SxdWriterLinks
-// writes nothing, draws nothing and answers 0 (or False, or an empty text),
-// and the block display cache draws nothing. Tests attach these (or a
-// stand-in derived from them) to a store; a program attaches its engine.
+// The do-nothing engine links of the tests: every member of SxdLinks and
+// SxdWriterLinks writes nothing, draws nothing and answers 0 (or False, or
+// an empty text), and the block display cache draws nothing. Tests attach
+// these (or a fake derived from them) to a store where the view's links
+// (ViewLinks) would bring more than the test needs.
 #pragma once
 
 #include "control/common/LibMath.h"
@@ -179,6 +180,17 @@ public:
     {
     }
     int16_t DrawFWidth(int16_t width) override { return width < 1 ? int16_t(1) : width; }
+    void SetDxfLayer(int16_t) override {}
+    void SetDxfColor(int16_t) override {}
+    void SetDxfStyle(int16_t) override {}
+    void DxfPolygon(const std::vector<float>&, const std::vector<float>&, const std::vector<float>&) override {}
+    void SetDxfPolyLine(int16_t, int16_t, int16_t, int16_t, int16_t) override {}
+    void ExportShapeToDxf(int32_t, const std::vector<float>&, const std::vector<float>&, const std::vector<float>&,
+                          const KeloFill_t&, int16_t, int16_t, int16_t, int16_t, int16_t) override
+    {
+    }
+    cSVG* oSVG() override { return nullptr; }
+    cDrawing2Swf* oSWF() override { return nullptr; }
 };
 
 class NullFastLinesDraw : public FastLinesDraw {

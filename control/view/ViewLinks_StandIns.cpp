@@ -1,0 +1,157 @@
+// The view's named stand-ins: the members of the engine links whose code is
+// not built yet, and those the drawing API layer answers (KeloLinks), as
+// the view alone answers them. Each answers failure or nothing, never
+// success; the code that builds a member replaces its stand-in here.
+#include "control/view/ViewLinks.h"
+
+// ---- Answered by the drawing API layer ----------------------------------------------------------
+
+// The control's window: the view alone has none.
+int32_t ViewLinks::hwnd() { return 0; }
+
+// The undo recorder and the continued undo belong to the drawing API object.
+bool ViewLinks::UndoRecorderOn() { return false; }
+void ViewLinks::SetUndoRecorderOn(bool /*on*/) {}
+bool ViewLinks::ContinueUndo() { return false; }
+
+// The redraw of a page in memory is the drawing API's analysis walk.
+void ViewLinks::RedrawMemory(std::vector<uint8_t>& /*page*/, const LibMath::Matrix& /*matrix*/, float /*zx1*/,
+                             float /*zy1*/, float /*zx2*/, float /*zy2*/)
+{
+}
+
+// Arcs through three points are built by the drawing API object: no segments.
+void ViewLinks::MakeArc3Points(int16_t /*mode*/, float /*xc*/, float /*yc*/, float /*radius*/, float /*x1*/,
+                               float /*y1*/, float /*x2*/, float /*y2*/, float /*xr*/, float /*yr*/, float /*zr*/,
+                               int16_t /*resolution*/, int16_t /*colour*/, int16_t /*width*/, int16_t /*style*/,
+                               int16_t /*layer*/, std::string& segments)
+{
+    segments.clear();
+}
+
+// Item moves and transforms run through the drawing API's engine actions:
+// nothing moves.
+bool ViewLinks::MoveItems(const std::vector<int32_t>& /*handles*/, float /*dx*/, float /*dy*/) { return false; }
+bool ViewLinks::TransformItems(const std::vector<int32_t>& /*handles*/, const LibMath::Matrix& /*matrix*/,
+                               bool /*transformStay*/)
+{
+    return false;
+}
+
+// The pointer is the control's: none over a view alone.
+void ViewLinks::MousePosition(int32_t& x, int32_t& y) { x = y = 0; }
+int16_t ViewLinks::fMouseIsOver(int32_t /*x*/, int32_t /*y*/) { return 0; }
+
+// ---- Not built yet --------------------------------------------------------------------------------
+
+// Waits for the text writer, which measures a text and builds its record:
+// nothing is appended.
+void ViewLinks::MakeWriteText(cAddString& /*builder*/, int16_t /*style*/, const std::string& /*text*/, float /*x*/,
+                              float /*y*/, float /*z*/, float /*xScale*/, float /*yScale*/, float /*cellWidth*/,
+                              float /*cellHeight*/, int16_t /*transformFlag*/, const LibMath::Matrix& /*matrix*/,
+                              const std::vector<std::string>& /*properties*/, int16_t /*drawStyle*/)
+{
+}
+
+// Waits for the dimension writer: nothing is written.
+bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float /*textX*/, float /*textY*/)
+{
+    return false;
+}
+
+// Waits for the reader of block files: a block's extents stay unknown.
+bool ViewLinks::GetBlocksRange(const std::string& /*path*/, float& /*minX*/, float& /*minY*/, float& /*minZ*/,
+                               float& /*maxX*/, float& /*maxY*/, float& /*maxZ*/, float& /*baseX*/, float& /*baseY*/)
+{
+    return false;
+}
+
+// Waits for the text writer's reader of text patterns: nothing is read (0).
+int16_t ViewLinks::GetPatternStringTextData(const std::string& /*pattern*/, std::string& text, std::string& fontName,
+                                            int32_t& /*charSet*/, int32_t& /*weight*/, int16_t& /*italic*/,
+                                            int16_t& /*underline*/, int16_t& /*strikeOut*/)
+{
+    text.clear();
+    fontName.clear();
+    return 0;
+}
+
+// Waits for the command interpreter's input handles: refused.
+bool ViewLinks::SetInHandles(const std::vector<int32_t>& /*handles*/) { return false; }
+
+// Waits for the command interpreter's command table: the numbers stay as given.
+void ViewLinks::getdspentolimsg(int16_t& /*command*/, int16_t& /*message*/) {}
+
+// Waits for the command interpreter's status line: no message is shown.
+void ViewLinks::ShowMessage(int16_t /*n*/) {}
+
+// Wait for the command interpreter's block files: none are renamed or removed.
+void ViewLinks::RenBBLFiles() {}
+void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}
+
+// Waits for the command interpreter's status line: the text is not shown.
+void ViewLinks::sxdputmhn(std::string_view /*text*/) {}
+
+// Waits for the command interpreter's stroke fonts: none are open.
+void ViewLinks::CloseSxdFonts() {}
+
+// Waits for the command interpreter's own fast memory of shapes and texts:
+// there is none to clear (the store's block cache is cleared by the store).
+void ViewLinks::KillAllFastMem() {}
+
+// Waits for the command interpreter's clearing of the whole drawing: nothing
+// is cleared.
+void ViewLinks::ClearAllData() {}
+
+// Waits for the text writer's reader of text items: nothing found (0).
+int16_t ViewLinks::GiveMeTextAsciiFile(const std::string& /*text*/, std::string& asciifl, int16_t& /*TStyle*/,
+                                       std::string& /*sFontName*/, int16_t& /*fItalic*/, int16_t& /*fUnderline*/,
+                                       int16_t& /*fStrikeOut*/, int16_t& /*fBold*/, int32_t& /*lCharSet*/,
+                                       int32_t& /*lStart*/)
+{
+    asciifl.clear();
+    return 0;
+}
+
+// Waits for the command interpreter's box test: the boxes do not touch (0).
+int16_t ViewLinks::SxdSelectBox(float /*ax1*/, float /*ay1*/, float /*ax2*/, float /*ay2*/, float /*bx1*/,
+                                float /*by1*/, float /*bx2*/, float /*by2*/)
+{
+    return 0;
+}
+
+// Waits for the command interpreter's mouse services: nothing is reinstalled.
+void ViewLinks::Mouseins() {}
+
+// Wait for the DXF writer: nothing is written.
+void ViewLinks::NearDXFline(float /*x1*/, float /*y1*/, float /*z1*/, float /*x2*/, float /*y2*/, float /*z2*/,
+                            int16_t /*layer*/, int16_t /*colour*/, int16_t /*style*/)
+{
+}
+void ViewLinks::SetDxfLayer(int16_t /*layer*/) {}
+void ViewLinks::SetDxfColor(int16_t /*colour*/) {}
+void ViewLinks::SetDxfStyle(int16_t /*style*/) {}
+void ViewLinks::DxfPolygon(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
+                           const std::vector<float>& /*z*/)
+{
+}
+void ViewLinks::SetDxfPolyLine(int16_t /*isBlock*/, int16_t /*width*/, int16_t /*layer*/, int16_t /*colour*/,
+                               int16_t /*drawColour*/)
+{
+}
+void ViewLinks::ExportShapeToDxf(int32_t /*count*/, const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
+                                 const std::vector<float>& /*z*/, const KeloFill_t& /*fill*/, int16_t /*layer*/,
+                                 int16_t /*blockLike*/, int16_t /*drawColour*/, int16_t /*colour*/,
+                                 int16_t /*style*/)
+{
+}
+
+// Wait for the SVG and SWF writers: there is none.
+cSVG* ViewLinks::oSVG() { return nullptr; }
+cDrawing2Swf* ViewLinks::oSWF() { return nullptr; }
+
+// Waits for the plot file writer: no segment is plotted.
+void ViewLinks::PushPlotLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*width*/,
+                             int16_t /*style*/, int16_t /*colour*/)
+{
+}
