@@ -5,7 +5,7 @@
 #include "docedit/frmMDIParent.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
