@@ -1,6 +1,6 @@
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/clientbook/ErrorMessage.h"

@@ -1,6 +1,6 @@
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PR_Ektypvsh.h"
 #include "quotation/cashbook/ReportParts.h"
 #include "quotation/clientbook/SendKey.h"

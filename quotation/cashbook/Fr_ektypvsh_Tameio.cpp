@@ -1,6 +1,6 @@
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
 #include "quotation/cashbook/ReportParts.h"
 #include "quotation/clientbook/SendKey.h"

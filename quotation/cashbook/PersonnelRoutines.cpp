@@ -3,7 +3,7 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"

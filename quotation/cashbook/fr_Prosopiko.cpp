@@ -1,7 +1,7 @@
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/PersonnelRoutines.h"

@@ -1,7 +1,7 @@
 #include "quotation/cashbook/fr_Tameio.h"
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/clientbook/SendKey.h"

@@ -9,7 +9,7 @@
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/TabControl.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
