@@ -24,7 +24,6 @@
 #include "quotation/clientbook/FR_Restore.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
-#include "quotation/clientbook/StandInForm.h"
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "quotation/documents/AntigrafhErgoy.h"
@@ -230,7 +229,6 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
         {"AllaghStoixeivn", [] { return std::make_unique<AllaghStoixeivn>(); }},
         {"FR_Metenomasia", [] { return std::make_unique<FR_Metenomasia>(); }},
         {"Calculator", [] { return std::make_unique<Calculator>(); }},
-        {"StandInForm", [] { return std::make_unique<StandInForm>("Στοιχεία"); }},
         {"NeoErgo", [] { return std::make_unique<NeoErgo>(); }},
         // The quotation editor in each of its modes: offer, measurement, budget.
         {"Tavlora1", [] { EditorMode = 0; return std::make_unique<Tavlora1>(); }},
