@@ -122,7 +122,18 @@ function(tav_layer_order)
 
   set(_bad "")
   # Includes.
-  file(GLOB_RECURSE _files CONFIGURE_DEPENDS "${_lay_root}/*.cpp" "${_lay_root}/*.h")
+  # The layers' folders only: ROOT may be the top folder, which holds the
+  # build folders too.
+  set(_globs "")
+  foreach(d ${_lay_dirs})
+    if(d STREQUAL ".")
+      list(APPEND _globs "${_lay_root}/*.cpp" "${_lay_root}/*.h")
+    else()
+      list(APPEND _globs "${_lay_root}/${d}/*.cpp" "${_lay_root}/${d}/*.h")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE _files CONFIGURE_DEPENDS ${_globs})
+  list(REMOVE_DUPLICATES _files)
   foreach(f ${_files})
     _tav_layer_of("${f}" _from)
     if(_from STREQUAL "")
