@@ -13,6 +13,8 @@ int main(int argc, char** argv)
     // File formats always use the point; user-visible numbers go through rt::Format.
     std::setlocale(LC_NUMERIC, "C");
     forms::SetProgramTitle(lexor::Title);
+    // The standard dialogs (files, printer) speak Greek, as the program does.
+    forms::InstallGreekTranslations();
     // The program folder: TAVLORA_HOME (set by the quotation program that
     // starts lexor), else the executable's folder.
     win32::SetProgram(QStringLiteral("lexor"), QStringLiteral("TAVLORA_HOME"));

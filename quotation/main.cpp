@@ -6,6 +6,7 @@
 #include "quotation/Openers.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/DeliveredDatabases.h"
+#include "quotation/documents/ContractTemplate.h"
 #include "quotation/officialforms/BlankForms.h"
 #include <QApplication>
 #include <QFile>
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
     // The title of message boxes and balloons; window captions stay exactly their own.
     forms::SetProgramTitle(QStringLiteral("Tavlora"));
+    // The standard dialogs (files, printer) speak Greek, as the program does.
+    forms::InstallGreekTranslations();
     forms::SetErrorHandler(ErrorMessage::ShowUncaught);
     kentriko::InstallBalloonSetUp();
     Openers::Install();
@@ -36,6 +39,13 @@ int main(int argc, char** argv)
         // And the blank forms the prints draw over; one that cannot be
         // written leaves its print without a background, nothing more.
         BlankForms::EnsureInFolder(win32::AppPath());
+        // And the contract template, the user's to edit from then on; one
+        // that cannot be written leaves the contract to its message.
+        try {
+            ContractTemplate::EnsureInFolder(win32::AppPath());
+        } catch (const rt::Error& e) {
+            qWarning("contract template: %s", qPrintable(e.Description()));
+        }
         FR_Login login;
         login.Show();
         return app.exec();

@@ -8,7 +8,7 @@ $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
   build-essential cmake ninja-build ccache pkg-config lld \
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev \
-  libsqlite3-dev libpugixml-dev libsodium-dev \
+  libsqlite3-dev sqlite3 libpugixml-dev libsodium-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
   fonts-liberation2 fonts-dejavu-core \
   poppler-utils libwmf-bin fonts-urw-base35 libqpdf-dev qpdf >/dev/null
@@ -18,3 +18,7 @@ if ! locale -a 2>/dev/null | grep -qi '^el_GR\.utf-\?8$'; then
   $SUDO sed -i 's/^# *\(el_GR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   $SUDO locale-gen >/dev/null
 fi
+# Qt's own translation catalogues: the programs load its Greek one for the
+# standard dialogs when it is there (they carry the texts of the dialogs
+# they show themselves, for a catalogue without Greek).
+$SUDO apt-get install -y -qq --no-install-recommends qt6-translations-l10n >/dev/null

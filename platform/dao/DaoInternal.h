@@ -91,7 +91,12 @@ QString errorText(int number, const QString& a1 = {}, const QString& a2 = {});
 // Throws the engine's error for an SQLite result code of connection c.
 [[noreturn]] void failSqlite(Conn& c, int rc, bool inSql = true);
 void exec(Conn& c, const QString& sql);
-void registerFunctions(sqlite3* db);
+// Registers the collation and the SQL functions on a connection
+// (DaoFunctions.cpp); SQLITE_OK, or the code of the first that failed.
+int registerFunctions(sqlite3* db);
+// Our LIKE refuses a pattern longer than the engine allows with this text;
+// a statement that meets it names the caller's expression instead.
+inline constexpr const char* kLikeTooComplex = "LIKE or GLOB pattern too complex";
 
 // Table, field and index names match without regard to case, Greek included.
 bool sameName(const QString& a, const QString& b);
@@ -109,6 +114,8 @@ rt::Variant coerce(const rt::Variant& v, int jetType, int size, bool counter, co
 // Reads a column; jetType -1 = no field design (an expression).
 rt::Variant columnValue(sqlite3_stmt* s, int col, int jetType);
 QString dateText(const QDateTime& d);
+// A date as the file keeps it ("YYYY-MM-DD HH:MM:SS", or ISO); invalid if not one.
+QDateTime parseDate(const QString& t);
 
 // Declared types.
 struct TypeInfo { int type = -1; int size = 0; bool notEmpty = false; };

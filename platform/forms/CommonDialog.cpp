@@ -42,19 +42,19 @@ bool CommonDialog::AskFile(bool save)
             && !path.section(QLatin1Char('/'), -1).contains(QLatin1Char('.')))
             path += QLatin1Char('.') + ext;
         const QFileInfo info(path);
-        const QString title = DialogTitle.isEmpty() ? (save ? QStringLiteral("Save As") : QStringLiteral("Open"))
+        const QString title = DialogTitle.isEmpty() ? (save ? QStringLiteral("Αποθήκευση ως") : QStringLiteral("Άνοιγμα"))
                                                     : DialogTitle;
         // A refused answer asks again, as the dialog stays open.
         if ((Flags & cdlOFNPathMustExist) && !info.absoluteDir().exists()) {
-            MsgBox(path + QStringLiteral("\nPath does not exist.\nCheck the path and try again."), vbExclamation, title);
+            MsgBox(path + QStringLiteral("\nΗ διαδρομή δεν υπάρχει.\nΕλέγξτε τη διαδρομή και δοκιμάστε ξανά."), vbExclamation, title);
             continue;
         }
         if (!save && (Flags & cdlOFNFileMustExist) && !info.isFile()) {
-            MsgBox(path + QStringLiteral("\nFile not found.\nCheck the file name and try again."), vbExclamation, title);
+            MsgBox(path + QStringLiteral("\nΤο αρχείο δεν βρέθηκε.\nΕλέγξτε το όνομα του αρχείου και δοκιμάστε ξανά."), vbExclamation, title);
             continue;
         }
         if (save && q.confirmOverwrite && info.exists()
-            && MsgBox(path + QStringLiteral(" already exists.\nDo you want to replace it?"),
+            && MsgBox(path + QStringLiteral(" υπάρχει ήδη.\nΘέλετε να το αντικαταστήσετε;"),
                       vbYesNo | vbExclamation, title) != vbYes)
             continue;
         FileName = path;

@@ -419,7 +419,7 @@ void Label::SetCaption(const QString& s)
 
 void Label::ShowCaption()
 {
-    const QString& s = caption_;
+    const QString s = ShownLines(caption_);
     if (!s.contains(u'&')) {
         setTextFormat(Qt::PlainText);
         setText(s);
@@ -432,6 +432,8 @@ void Label::ShowCaption()
             ++i;
             if (s[i] == u'&') shown += QStringLiteral("&amp;");
             else shown += QStringLiteral("<u>") + QString(s[i]).toHtmlEscaped() + QStringLiteral("</u>");
+        } else if (s[i] == u'\n') {
+            shown += QStringLiteral("<br>");
         } else {
             shown += QString(s[i]).toHtmlEscaped();
         }

@@ -360,6 +360,16 @@ QWidget* KeyboardFocus()
 // ---------------------------------------------------------------------------
 // Message box, input box, modal show, file dialogs
 
+QString ShownLines(const QString& text)
+{
+    if (!text.contains(u'\r'))
+        return text;
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
 int MsgBox(const QString& prompt, int buttons, const QString& title)
 {
     const std::vector<int> answers = ButtonsOf(buttons);
@@ -371,7 +381,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
     ModalPause pause;
     QMessageBox box(DialogParent());
     box.setWindowTitle(TitleOr(title));
-    box.setText(prompt);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(ShownLines(prompt));
     switch (buttons & 0x70) {
     case vbCritical:    box.setIcon(QMessageBox::Critical); break;
     case vbQuestion:    box.setIcon(QMessageBox::Question); break;
@@ -406,7 +417,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     ModalPause pause;
     QInputDialog dlg(DialogParent());
     dlg.setWindowTitle(TitleOr(title));
-    dlg.setLabelText(prompt);
+    dlg.setLabelText(ShownLines(prompt));
     dlg.setTextValue(defaultText);
     dlg.setOkButtonText(DefaultCaptions()[0]);
     dlg.setCancelButtonText(DefaultCaptions()[1]);
@@ -519,8 +530,8 @@ QString ChoosePrinter(QWidget* parent, const QStringList& printers, const QStrin
     ModalPause pause;
     bool ok = false;
     const int at = std::max<int>(0, int(printers.indexOf(current)));
-    const QString name = QInputDialog::getItem(parent ? parent : DialogParent(), QStringLiteral("Print"),
-                                               QStringLiteral("Printer:"), printers, at, false, &ok);
+    const QString name = QInputDialog::getItem(parent ? parent : DialogParent(), QStringLiteral("Εκτύπωση"),
+                                               QStringLiteral("Εκτυπωτής:"), printers, at, false, &ok);
     return ok ? name : QString();
 }
 
@@ -575,12 +586,12 @@ bool ChoosePrint(QWidget* parent, PrintChoice& c)
     if (c.printers.isEmpty()) return false;
     ModalPause pause;
     QDialog dlg(parent ? parent : DialogParent());
-    dlg.setWindowTitle(QStringLiteral("Print"));
+    dlg.setWindowTitle(QStringLiteral("Εκτύπωση"));
     auto* printer = new QComboBox(&dlg);
     printer->addItems(c.printers);
     printer->setCurrentIndex(std::max<int>(0, int(c.printers.indexOf(c.printer))));
-    auto* all = new QRadioButton(QStringLiteral("All"), &dlg);
-    auto* some = new QRadioButton(QStringLiteral("Pages"), &dlg);
+    auto* all = new QRadioButton(QStringLiteral("Όλες"), &dlg);
+    auto* some = new QRadioButton(QStringLiteral("Σελίδες"), &dlg);
     auto* from = new QSpinBox(&dlg);
     auto* to = new QSpinBox(&dlg);
     for (QSpinBox* b : {from, to}) b->setRange(c.min, std::max(c.min, c.max));
@@ -594,14 +605,14 @@ bool ChoosePrint(QWidget* parent, PrintChoice& c)
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     auto* form = new QFormLayout(&dlg);
-    form->addRow(QStringLiteral("Printer:"), printer);
+    form->addRow(QStringLiteral("Εκτυπωτής:"), printer);
     auto* pages = new QHBoxLayout;
     pages->addWidget(all);
     pages->addWidget(some);
     pages->addWidget(from);
     pages->addWidget(to);
     form->addRow(pages);
-    form->addRow(QStringLiteral("Copies:"), copies);
+    form->addRow(QStringLiteral("Αντίτυπα:"), copies);
     form->addRow(buttons);
     if (dlg.exec() != QDialog::Accepted) return false;
     c.printer = printer->currentText();
@@ -778,7 +789,7 @@ int Balloon::MsgBalloon(const QString& text, int style, const QString& title)
     }
     ModalPause pause;
     BalloonWindow w(*this, font_, title);
-    w.text_->setText(text);
+    w.text_->setText(ShownLines(text));
     w.SetIcon(style);
     std::vector<QPushButton*> pushed;
     for (int a : answers) pushed.push_back(w.AddButton(a));
@@ -795,7 +806,7 @@ QString Balloon::InputBalloon(const QString& prompt, const QString& title, const
     }
     ModalPause pause;
     BalloonWindow w(*this, font_, title);
-    w.text_->setText(prompt);
+    w.text_->setText(ShownLines(prompt));
     auto* edit = new QLineEdit(defaultText, &w);
     edit->setFont(font_);
     edit->selectAll();

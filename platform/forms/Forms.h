@@ -57,6 +57,15 @@ enum KeyCodeConstants {
 };
 
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
+// Qt's own texts of the standard dialogs (file dialogs, button boxes, input
+// and message boxes) in Greek: every program installs them at start, after
+// its QApplication. Remove serves the tests that install them.
+void InstallGreekTranslations();
+void RemoveGreekTranslations();
+// A text as labels, balloons and message boxes show it: CR LF, a lone CR
+// and a lone LF each end a line (the programs build their messages with
+// any of the three).
+QString ShownLines(const QString& text);
 // The text typed, or an empty text on Cancel.
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());

@@ -127,6 +127,9 @@ void Layout::StartDoc()
     pendingBreak_ = false;
     tables_ = 0;
     tableRows_ = 0;
+    tableBodySize_ = 0;
+    tableHeaderRow_ = -1;
+    tableBodyFlow_.clear();
     def_.reset();
     started_ = true;
     BeginPage();
@@ -607,19 +610,55 @@ void Layout::LayTable(const std::vector<CellSpec>& columns, const QStringList& h
         ++tables_;
         tableRows_ = 0;
         append = false;
+        tableBodySize_ = 0;
+        tableHeaderRow_ = -1;
+        tableBodyFlow_.clear();
     }
     if (!append && !header.isEmpty()) {
-        const std::vector<CellSpec> cells = row(header, headerShade);
+        std::vector<CellSpec> cells = row(header, headerShade);
+        SetOneSize(cells, 0);
+        tableHeaderRow_ = tableRows_;
         PlaceRow(cells, tableRows_++, nullptr);
         FlowRow(cells, false);
         append = true;
     }
     if (!body.isEmpty()) {
-        const std::vector<CellSpec> cells = row(body, appendedShade);
+        std::vector<CellSpec> cells = row(body, appendedShade);
+        const double size = SetOneSize(cells, tableBodySize_);
+        if (tableBodySize_ > 0 && size < tableBodySize_) ShrinkTableBody(size);
+        tableBodySize_ = size;
         PlaceRow(cells, tableRows_++, nullptr);
         FlowRow(cells, append);
+        if (auto* t = std::get_if<rtf::Table>(&flow_.blocks.back()))
+            tableBodyFlow_.emplace_back(flow_.blocks.size() - 1, t->rows.size() - 1);
     }
     x_ = left_;
+}
+
+double Layout::SetOneSize(std::vector<CellSpec>& cells, double atMost)
+{
+    double size = atMost;
+    for (const CellSpec& c : cells)
+        if (size <= 0 || c.font.size < size) size = c.font.size;
+    for (CellSpec& c : cells) c.font.size = size;
+    return size;
+}
+
+void Layout::ShrinkTableBody(double size)
+{
+    const int table = tables_ - 1;
+    for (Page& page : pages_)
+        for (Item& it : page.items)
+            if (it.kind == Item::Cell && it.table == table && it.row >= 0 && it.row != tableHeaderRow_)
+                it.font.size = size;
+    for (const auto& [block, row] : tableBodyFlow_) {
+        if (block >= flow_.blocks.size()) continue;
+        auto* t = std::get_if<rtf::Table>(&flow_.blocks[block]);
+        if (!t || row >= t->rows.size()) continue;
+        for (rtf::Cell& cell : t->rows[row].cells)
+            for (rtf::Paragraph& p : cell.paragraphs)
+                for (rtf::Run& run : p.runs) run.format.halfPoints = int(std::lround(size * 2));
+    }
 }
 
 double Layout::WidthScale(double total) const
@@ -732,16 +771,29 @@ void Layout::RenderGrid(const forms::FlexGrid& grid)
     };
     ++tables_;
     tableRows_ = 0;
+    tableBodySize_ = 0;
+    tableHeaderRow_ = -1;
+    tableBodyFlow_.clear();
+    // One size for the fixed rows and one for the others: the largest at
+    // which every cell of each fits.
+    auto oneSize = [](std::vector<std::vector<CellSpec>>& rows) {
+        double size = 0;
+        for (auto& cells : rows) size = SetOneSize(cells, size);
+        for (auto& cells : rows) SetOneSize(cells, size);
+    };
     std::vector<std::vector<CellSpec>> header;
     for (int r = 0; r < std::min(grid.FixedRows(), grid.Rows()); ++r) header.push_back(cellsOf(r));
+    oneSize(header);
+    std::vector<std::vector<CellSpec>> body;
+    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) body.push_back(cellsOf(r));
+    oneSize(body);
     bool append = false;
     for (const auto& h : header) {
         PlaceRow(h, tableRows_++, nullptr);
         FlowRow(h, append);
         append = true;
     }
-    for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
-        const std::vector<CellSpec> cells = cellsOf(r);
+    for (const std::vector<CellSpec>& cells : body) {
         const double h = RowHeight(cells);
         if (y_ + h > Bottom() && y_ > top_) {
             BreakPage();

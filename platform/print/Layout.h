@@ -25,7 +25,10 @@
 //    between words and never inside a word (CellLines, PagePainter.h); when
 //    a word is wider than the cell's room, the cell's text is set in the
 //    largest size, in half points, at which its widest word fits, so that
-//    no number or caption is split or clipped. The same widths and sizes go
+//    no number or caption is split or clipped. A table is set in one size
+//    for its header and one for its body, the largest at which every cell
+//    of each fits, so that the figures of a column never differ in size
+//    (a grid likewise). The same widths and sizes go
 //    to the pages and to the rich text; the grid and the tables of rich
 //    text are laid out the same way.
 //  - The header and footer texts are placed when a page is complete: the
@@ -326,6 +329,16 @@ private:
     double padX_ = 60, padY_ = 30;         // room in a cell (CellPadX, CellPadY unless set)
     int tables_ = 0;                       // tables laid out so far
     int tableRows_ = 0;                    // rows of the last table
+    // One size for the header and one for the body of the last table: the
+    // largest at which every cell laid so far fits (0: none yet). A body row
+    // that needs a smaller size sets the rows before it in that size too.
+    double tableBodySize_ = 0;
+    int tableHeaderRow_ = -1;              // the header's row in the last table; -1 none
+    std::vector<std::pair<size_t, size_t>> tableBodyFlow_;   // its body rows in the rich text: block, row
+    void ShrinkTableBody(double size);
+    // Sets every cell of the row in the smallest of their fitted sizes (and
+    // of `atMost` when it is above 0); returns that size.
+    static double SetOneSize(std::vector<CellSpec>& cells, double atMost);
     QImage picture_;
     QStringList headerParts_;
     QString footer_;

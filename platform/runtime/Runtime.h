@@ -32,6 +32,12 @@ private:
 // The runtime's own text for an error number ("Overflow" for 6, "Type
 // mismatch" for 13, "Invalid use of Null" for 94, ...).
 QString StandardDescription(int number);
+// The description as the user is shown it: Greek for the runtime's, the
+// file system's and the database engine's errors (the name or path the
+// English text carries kept), a text of the program's own as it is. The
+// error itself keeps the engine's English description.
+QString GreekDescription(int number, const QString& description);
+QString GreekDescription(const Error& e);
 
 // --- rounding -------------------------------------------------------------
 double RoundHalfEven(double v);                // to a whole number

@@ -3,6 +3,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include "quotation/cashbook/BookRecords.h"
+#include "quotation/db/ClientSchema.h"
 #include "quotation/db/JobFiles.h"
 
 namespace CashBook {
@@ -27,7 +28,7 @@ void Write(dao::Database& db, dao::Recordset& rs, const Movement& m)
     }
     rs.Fields(QStringLiteral("hmeromhnia")) = DateOf(m.day);
     rs.Fields(QStringLiteral("Pelaths")) = rt::Variant(m.clientName.left(50));
-    rs.Fields(QStringLiteral("Ergo")) = rt::Variant(m.jobTitle.left(25));
+    rs.Fields(QStringLiteral("Ergo")) = rt::Variant(ClientSchema::CashJobTitle(m.jobTitle));
     rs.Fields(QStringLiteral("Esoda")) = rt::Variant(m.income);
     rs.Fields(QStringLiteral("Ejoda")) = rt::Variant(m.expense);
     rs.Fields(QStringLiteral("einai_epitagh")) = rt::Variant(m.cheque);
@@ -106,11 +107,14 @@ dao::RecordsetPtr ChequeRows(dao::Database& db, const QDate& from, const QDate& 
 dao::RecordsetPtr StatementRows(dao::Database& db, int32_t client, const std::vector<int32_t>& jobs)
 {
     std::vector<rt::Variant> params = {rt::Variant(client)};
-    const QString sql = QStringLiteral("select o.Pelaths, o.Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
+    // Older rows may hold a job's whole title beside rows with its first 25
+    // characters: grouped by the stored length, they are one job.
+    const QString title = QStringLiteral("substr(o.Ergo, 1, %1) collate JETNOCASE").arg(ClientSchema::CashJobTitleLength);
+    const QString sql = QStringLiteral("select o.Pelaths, %1 as Ergo, sum(o.Esoda) as esoda, sum(o.Ejoda) as ejoda, "
                                        "t.onoma_arxeioy from Oikonomika o inner join Tavlores t on o.AA_ergo = t.aa "
-                                       "where o.aa_pelath=?")
-        + JobClause(jobs, params) + QStringLiteral(" group by o.Pelaths, o.Ergo, t.onoma_arxeioy "
-                                                   "order by o.Pelaths, o.Ergo, t.onoma_arxeioy");
+                                       "where o.aa_pelath=?").arg(title)
+        + JobClause(jobs, params) + QStringLiteral(" group by o.Pelaths, %1, t.onoma_arxeioy "
+                                                   "order by o.Pelaths, %1, t.onoma_arxeioy").arg(title);
     return db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
 }
 

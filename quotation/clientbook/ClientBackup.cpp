@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +25,8 @@ std::function<void(const QString&, const QString&)> g_copyHook;
 const QString TemplateName = QStringLiteral("bk_pelaths.mdb");
 const QString NameFile = QStringLiteral("onoma.txt");
 const QString DrawingFolder = QStringLiteral("sxediastiko");
+// A client's folder is written under this hidden name first.
+const QString StagingPrefix = QStringLiteral(".tavlora-backup-");
 
 // The tables a backup holds beside taytothta, fields in the client book's order.
 const char* const BackupTables[] = {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"};
@@ -74,6 +78,47 @@ void RemoveFolder(const QString& folder) noexcept
 {
     if (win32::FolderExists(folder) && !win32::DeleteFolder(folder))
         qWarning("could not remove the unfinished folder %s", qPrintable(folder));
+}
+
+// A backup holds a lock on its staging folder while it writes it, so that
+// a folder whose lock can be taken belongs to no running backup: one that
+// a killed or crashed run left behind.
+class StagingLock {
+public:
+    explicit StagingLock(const QString& folder)
+        : fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+    {
+        if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~StagingLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    StagingLock(const StagingLock&) = delete;
+    StagingLock& operator=(const StagingLock&) = delete;
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    int fd_;
+};
+
+// Removes the staging folders earlier runs left in the place (a killed
+// backup can leave hundreds of megabytes there); those of a backup that is
+// still running are kept.
+void RemoveStaleStaging(const QString& place) noexcept
+{
+    const QStringList names = QDir(place).entryList({StagingPrefix + u'*'},
+                                                    QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        const QString folder = win32::PathJoin(place, name);
+        const StagingLock lock(folder);
+        if (lock.Held())
+            RemoveFolder(folder);
+    }
 }
 
 } // namespace
@@ -155,8 +200,10 @@ void BackupClient(dao::Database& book, const QString& programFolder, const QStri
     // never the current folder.
     if (!win32::FolderExists(place))
         throw rt::Error(errPathNotFound, rt::StandardDescription(errPathNotFound) + QStringLiteral(": ") + place);
+    RemoveStaleStaging(place);
     const QString finalFolder = win32::PathJoin(place, clientText);
-    const QString folder = win32::CreateTempFolder(place, QStringLiteral(".tavlora-backup-"));
+    const QString folder = win32::CreateTempFolder(place, StagingPrefix);
+    const StagingLock staging(folder);
     try {
         const QString backupPath = win32::PathJoin(folder, TemplateName);
         const QString templatePath = win32::FindNoCase(programFolder, TemplateName);
@@ -343,6 +390,26 @@ bool SameFields(dao::Database& a, dao::Database& b, const QString& table)
     return true;
 }
 
+// Opens a database of a backup folder read-only, as the program opens its
+// own (collations and functions registered, so that the indexes on text
+// can be checked), and runs SQLite's integrity check. Anything that is not
+// a sound database (damaged pages, a file cut short, an empty file) is
+// refused here, before the restore writes anything.
+bool IsSoundBackupDatabase(const QString& path)
+{
+    try {
+        dao::DatabasePtr db = dao::OpenDatabase(path, false, true);
+        dao::RecordsetPtr rs = db->OpenRecordset(QStringLiteral("select * from pragma_integrity_check"), dao::dbOpenSnapshot);
+        const bool sound = rs->RecordCount() == 1 && (*rs)[0].toText() == QLatin1String("ok");
+        rs->Close();
+        db->Close();
+        return sound;
+    } catch (const rt::Error& e) {
+        qWarning("backup database %s: %s", qPrintable(path), qPrintable(e.Description()));
+        return false;
+    }
+}
+
 } // namespace
 
 Restore::Check Restore::Prepare()
@@ -352,6 +419,10 @@ Restore::Check Restore::Prepare()
     const QString db = win32::FindNoCase(folder_, TemplateName);
     if (!win32::FileExists(db))
         return Check::NoDatabase;
+    if (!IsSoundBackupDatabase(db)) {
+        damaged_ = TemplateName;
+        return Check::DamagedDatabase;
+    }
     backup_ = dao::OpenDatabase(db, false, true);
 
     if (!backup_->TableExists(QStringLiteral("taytothta")))
@@ -388,6 +459,13 @@ Restore::Check Restore::Prepare()
         if (!win32::FileExists(win32::FindNoCase(folder_, job))) {
             missing_ = job;
             return Check::MissingJobFile;
+        }
+    }
+    // Every job database whole and sound before any of them replaces one.
+    for (const QString& job : jobs_) {
+        if (!IsSoundBackupDatabase(win32::FindNoCase(folder_, job))) {
+            damaged_ = job;
+            return Check::DamagedDatabase;
         }
     }
     return Check::Ok;

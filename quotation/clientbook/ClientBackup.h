@@ -89,7 +89,8 @@ public:
         NoNameFile,       // no onoma.txt: nothing to do
         NoDatabase,       // no bk_pelaths.mdb
         OtherVersion,     // another client-book version or field order
-        MissingJobFile    // a job database the backup names is not in the folder
+        MissingJobFile,   // a job database the backup names is not in the folder
+        DamagedDatabase   // a database of the folder is no sound database (see Damaged)
     };
     // Opens the backup read-only and checks it before anything changes.
     // Throws rt::Error errBadJobName for a job name that is not digits and
@@ -99,6 +100,10 @@ public:
     // (0: none); valid after Prepare.
     int32_t SameClient() const { return sameClient_; }
     QString MissingJob() const { return missing_; }
+    // The file that failed the integrity check: the folder's bk_pelaths.mdb
+    // or a job's database name.
+    QString Damaged() const { return damaged_; }
+    static bool IsClientData(const QString& name) { return name.compare(QLatin1String("bk_pelaths.mdb"), Qt::CaseInsensitive) == 0; }
 
     // Adds the client, its jobs, cash rows, charges and new employees in one
     // transaction (the same client's deletion first), the jobs' files
@@ -120,6 +125,7 @@ private:
     dao::DatabasePtr backup_;
     int32_t sameClient_ = 0;
     QString missing_;
+    QString damaged_;
     QStringList jobs_;
     struct Copy {
         win32::ReplacingFile file;   // the staged copy, put in place by Commit

@@ -11,7 +11,7 @@ QString Text(int number, const QString& description)
          + description;
 }
 
-QString Text(const rt::Error& e) { return Text(e.Number(), e.Description()); }
+QString Text(const rt::Error& e) { return Text(e.Number(), rt::GreekDescription(e)); }
 
 void Show(int number, const QString& description, const QString& operation)
 {
@@ -21,7 +21,7 @@ void Show(int number, const QString& description, const QString& operation)
     forms::MsgBox(text, forms::vbCritical, QStringLiteral("Προσοχή"));
 }
 
-void Show(const rt::Error& e, const QString& operation) { Show(e.Number(), e.Description(), operation); }
+void Show(const rt::Error& e, const QString& operation) { Show(e.Number(), rt::GreekDescription(e), operation); }
 
 void ShowUncaught(const std::exception& e)
 {

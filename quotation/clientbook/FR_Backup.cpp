@@ -148,8 +148,8 @@ void FR_Backup::BackupSelectedClients()
             // "Mήνυμα" and "H διαδικασία" begin with Latin letters, as always shown.
             Tell(Command1[1], Frame2[1],
                  QStringLiteral("Συνέβει σφάλμα με αριθμό ") + rt::LongText(e.Number()) + u'\r'
-                     + QStringLiteral(" και περιγραφή ") + e.Description() + u'\r' + QStringLiteral(" Mήνυμα προγράμματος ")
-                     + u'\r' + CurrentStepText);
+                     + QStringLiteral(" και περιγραφή ") + rt::GreekDescription(e) + u'\r'
+                     + QStringLiteral(" Mήνυμα προγράμματος ") + u'\r' + CurrentStepText);
             Tell(Command1[1], Frame2[1], QStringLiteral("H διαδικασία απέτυχε"));
             break;
         }

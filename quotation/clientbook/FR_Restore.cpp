@@ -99,6 +99,13 @@ void FR_Restore::RestoreClient()
             // Nothing is restored without every job's database.
             Tell(QStringLiteral("Δεν βρέθηκε το βασικό αρχείο ταβλοράς") + u'\r' + QStringLiteral(" Η επαναφορά απέτυχε"));
             return;
+        case ClientBackup::Restore::Check::DamagedDatabase:
+            Tell((ClientBackup::Restore::IsClientData(restore.Damaged())
+                      ? QStringLiteral("Το αρχείο με τα στοιχεία του πελάτη είναι κατεστραμμένο")
+                      : QStringLiteral("Το αρχείο του έργου ") + restore.Damaged()
+                            + QStringLiteral(" στο αντίγραφο είναι κατεστραμμένο"))
+                 + u'\r' + QStringLiteral(" Η επαναφορά απέτυχε"));
+            return;
         case ClientBackup::Restore::Check::Ok:
             break;
         }
@@ -112,7 +119,7 @@ void FR_Restore::RestoreClient()
         restore.Run();
     } catch (const rt::Error& e) {
         Tell(QStringLiteral("Συνέβει λάθος κατά την επαναφορά. Αρθμός ") + rt::LongText(e.Number()) + u'\r'
-             + QStringLiteral("Περιγραφή ") + e.Description());
+             + QStringLiteral("Περιγραφή ") + rt::GreekDescription(e));
         return;
     }
     Tell(QStringLiteral("Η επαναφορά του πελάτη έγινε με επιτυχία"));

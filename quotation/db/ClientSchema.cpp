@@ -101,8 +101,8 @@ void FirstCashRows(dao::Database& db)
             {
                 dao::RecordsetPtr rs = jobDb->OpenRecordset(QStringLiteral("select Ergo from taytothta"),
                                                             dao::dbOpenSnapshot);
-                if (!rs->IsEOF())
-                    ergo = rs->Fields(0).Value();
+                if (!rs->IsEOF() && !rs->Fields(0).Value().isNull())
+                    ergo = rt::Variant(CashJobTitle(rs->Fields(0).Value().toText()));
             }
             jobDb->Close();
         }
@@ -225,9 +225,14 @@ void Upgrade(dao::Database& db)
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση του πελατολογίου «pr_pelath.mdb» από την έκδοση %1 απέτυχε· "
                                             "το αρχείο έμεινε στην έκδοση %1. %2")
-                                 .arg(version).arg(e.Description()));
+                                 .arg(version).arg(rt::GreekDescription(e)));
         }
     }
+}
+
+QString CashJobTitle(const QString& title)
+{
+    return title.left(CashJobTitleLength);
 }
 
 } // namespace ClientSchema

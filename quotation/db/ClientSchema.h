@@ -22,6 +22,13 @@ int ReadVersion(dao::Database& db);
 // (3 -> 5: there is no step of version 4's own for files at 3).
 int RunStep(dao::Database& db, int from);
 
+// A job's title as the cash book (Oikonomika.Ergo) holds it: the first 25
+// characters, as the cash form has always stored it. Every writer stores
+// this text, so that the rows of one job carry one title and a report that
+// groups by it sees one job.
+constexpr int CashJobTitleLength = 25;
+QString CashJobTitle(const QString& title);
+
 // Brings the open client book to the current version, each step in a
 // transaction of its own.
 void Upgrade(dao::Database& db);

@@ -152,7 +152,7 @@ void Build(const QString& folder, const QString& name, const std::function<void(
             }
             db->Close();
         } catch (const rt::Error& e) {
-            throw dao::Error(e.Number(), QStringLiteral("Δεν έγινε η δημιουργία της βάσης «%1»: %2").arg(name, e.Description()));
+            throw dao::Error(e.Number(), QStringLiteral("Δεν έγινε η δημιουργία της βάσης «%1»: %2").arg(name, rt::GreekDescription(e)));
         }
         return true;
     });

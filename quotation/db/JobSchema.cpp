@@ -619,7 +619,7 @@ void UpgradeFile(const QString& path, float* vatBorder, float* vatOther)
             throw dao::Error(e.Number(),
                              QStringLiteral("Η αναβάθμιση της βάσης «%1» από την έκδοση %2 στην %3 απέτυχε· η βάση "
                                             "έμεινε στην έκδοση %2. %4")
-                                 .arg(label).arg(version).arg(version + 1).arg(e.Description()));
+                                 .arg(label).arg(version).arg(version + 1).arg(rt::GreekDescription(e)));
         }
         if (version == 17)
             win32::SaveSetting(QStringLiteral("Tavlora"), QStringLiteral("Variables"),

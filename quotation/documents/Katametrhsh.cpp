@@ -217,7 +217,7 @@ void Katametrhsh::G1_AfterEdit(int Index, int Row, int Col)
             const QString text = e.Number() == sheet::ErrBadFormula
                 ? QStringLiteral("Δεν έχετε δώσει σωστά τα νούμερα")
                 : QStringLiteral("Συνέβει σφάλμα με αριθμό ") + rt::LongText(e.Number()) + QLatin1Char('\r') +
-                      QStringLiteral(" και περιγραφή ") + e.Description();
+                      QStringLiteral(" και περιγραφή ") + rt::GreekDescription(e);
             kentriko::ShowBalloon(this, &g, Frame1[0], *bal1[0], g.ColWidth(2) + g.ColWidth(3) / 2, 1000, text);
         }
         AddLine();

@@ -4,6 +4,7 @@
 #include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/db/ClientSchema.h"
 
 namespace JobSheet {
 
@@ -209,7 +210,7 @@ void UpdateCashBookTitle(dao::Database& book, const QString& jobFile, const QStr
         const rt::Variant job = rs->Fields(0).Value();
         LockRetry::Run([&] {
             book.Execute(QStringLiteral("update Oikonomika set Ergo = ? where AA_ergo = ?"), dao::dbFailOnError,
-                         {rt::Variant(title), job});
+                         {rt::Variant(ClientSchema::CashJobTitle(title)), job});
         });
     }
     rs->Close();

@@ -70,7 +70,8 @@ bool HasTypeBApplication(dao::Database& jobDb);
 
 // --- the cash book ----------------------------------------------------------------
 // Gives every cash row of the job whose client-book row names `jobFile`
-// the title; nothing when the book has no such job (the base price list).
+// the title as the cash book holds it (ClientSchema::CashJobTitle);
+// nothing when the book has no such job (the base price list).
 void UpdateCashBookTitle(dao::Database& book, const QString& jobFile, const QString& title);
 
 // --- settings ------------------------------------------------------------------------

@@ -34,6 +34,19 @@ dao::RecordsetPtr Appender(dao::Database& db, const char* table)
                             dao::dbOpenDynaset);
 }
 
+// What a new work of either works table starts with: no quantity, no
+// discount, no sums, not chosen, shown, not passed to the accounts. Null in
+// a Yes/No or amount field stops the readers of the list, so every writer
+// of a new work sets them all.
+void NewWorkDefaults(dao::Recordset& rs)
+{
+    for (const char* zero : {"Posothta", "Pososto_Ekptvshs", "Ajia_Ekptvshs", "Synolo", "Geniko_Synolo"})
+        rs.Fields(QLatin1String(zero)) = 0.0f;
+    rs.Fields(QStringLiteral("Einai_Epilegmenh")) = false;
+    rs.Fields(QStringLiteral("Na_emfanizetai")) = true;
+    rs.Fields(QStringLiteral("NaEnhmervneiToLogistirio")) = false;
+}
+
 bool Any(dao::Database& db, const QString& sql, const std::vector<Variant>& params)
 {
     dao::RecordsetPtr rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, params);
@@ -152,9 +165,7 @@ int32_t InsertWork(dao::Database& db, int32_t category, int32_t subcategory, con
     offer->Fields(QStringLiteral("Perigrafh")) = work.description;
     offer->Fields(QStringLiteral("Monada")) = work.unit;
     offer->Fields(QStringLiteral("Timh")) = work.price;
-    for (const char* zero : {"Pososto_Ekptvshs", "Ajia_Ekptvshs", "Synolo"})
-        offer->Fields(QLatin1String(zero)) = 0.0f;
-    offer->Fields(QStringLiteral("Na_emfanizetai")) = true;
+    NewWorkDefaults(*offer);
     offer->Fields(QStringLiteral("Uesh_listas")) = Variant(position);
     offer->Update();
     const int32_t aa = AppendedKey(*offer);
@@ -164,10 +175,7 @@ int32_t InsertWork(dao::Database& db, int32_t category, int32_t subcategory, con
     budget->Fields(QStringLiteral("aa")) = Variant(aa);
     for (const char* copied : {"AA_kathgorias", "AA_ypokathgorias", "Perigrafh", "Monada", "Timh"})
         budget->Fields(QLatin1String(copied)) = (*offer)[QLatin1String(copied)];
-    for (const char* zero : {"Posothta", "Pososto_Ekptvshs", "Ajia_Ekptvshs", "Synolo", "Geniko_Synolo"})
-        budget->Fields(QLatin1String(zero)) = 0.0f;
-    budget->Fields(QStringLiteral("Einai_Epilegmenh")) = false;
-    budget->Fields(QStringLiteral("Na_emfanizetai")) = true;
+    NewWorkDefaults(*budget);
     budget->Fields(QStringLiteral("Uesh_listas")) = Variant(position);
     budget->Update();
     tx.Commit();
@@ -249,10 +257,7 @@ void CopyWorks(dao::Database& source, int32_t sourceSubcategory, int32_t categor
             rs.Fields(QStringLiteral("perigrafh")) = description;
             rs.Fields(QStringLiteral("Monada")) = unit;
             rs.Fields(QStringLiteral("Timh")) = price;
-            for (const char* zero : {"Posothta", "Pososto_ekptvshs", "Ajia_ekptvshs", "Synolo", "Geniko_synolo"})
-                rs.Fields(QLatin1String(zero)) = 0.0f;
-            rs.Fields(QStringLiteral("einai_epilegmenh")) = false;
-            rs.Fields(QStringLiteral("na_emfanizetai")) = true;
+            NewWorkDefaults(rs);
         };
         offer.AddNew();
         fill(offer);
@@ -338,7 +343,7 @@ QString ImportFailureText(const rt::Error& e)
         return QStringLiteral("Δεν αναγνωρίζεται το αρχείο");
     default:
         return QStringLiteral("Συνέβει σφάλμα με αριθμό ") + QString::number(e.Number())
-               + QStringLiteral(" και περιγραφή ") + e.Description();
+               + QStringLiteral(" και περιγραφή ") + rt::GreekDescription(e);
     }
 }
 

@@ -18,6 +18,15 @@
 
 namespace {
 
+// A cost box narrower than its value shows the value's start, not its
+// tail, while it is not being edited (a box that puts a text in keeps its
+// cursor at the end, and the box scrolls to it).
+void ShowCostStarts(forms::ControlArray<forms::TextBox>& boxes)
+{
+    for (auto& [i, box] : boxes)
+        if (!box->hasFocus()) box->setCursorPosition(0);
+}
+
 using forms::Alignment;
 using forms::Kind;
 
@@ -244,6 +253,7 @@ void Tavlora1::SetUpMode()
     Text2[2]->SetText(c.cost);
     Text2[3]->SetText(c.profit);
     Label2[5]->SetCaption(c.final);
+    ShowCostStarts(Text2);
 }
 
 // --- the tree --------------------------------------------------------------------
@@ -691,6 +701,7 @@ void Tavlora1::RecalculateCost(int Index)
     Text2[2]->SetText(c.cost);
     Text2[3]->SetText(c.profit);
     Label2[5]->SetCaption(c.final);
+    ShowCostStarts(Text2);
     if (!derived) return;
     TotalsArmed = false;
     Rearm rearm{TotalsArmed};
@@ -710,6 +721,7 @@ void Tavlora1::Text2_LostFocus(int Index)
     } catch (const rt::Error& e) {
         ErrorMessage::Show(e);
     }
+    ShowCostStarts(Text2);
 }
 
 // --- the memo --------------------------------------------------------------------

@@ -17,6 +17,13 @@ namespace {
 using forms::Kind;
 using namespace Materials;
 
+// A work's Yes/No "chosen": a Null that an older writer left counts as No.
+bool YlikaChosen(const dao::Recordset& r)
+{
+    const rt::Variant v = r["Einai_Epilegmenh"];
+    return !v.isNull() && !v.isEmpty() && v.toBool();
+}
+
 const forms::FormDef YlikaWindow = {.caption = "Υλικά που διατέθηκαν στο έργο", .width = 15090, .height = 10365,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = false, .keyPreview = true,
     .startUpPosition = forms::StartUpPosition::CenterWorkArea,
@@ -493,10 +500,10 @@ void Ylika::LoadWorks()
         const QString texts[] = {r["aa"].toText(), r["AA_kathgorias"].toText(), r["AA_ypokathgorias"].toText(),
                                  r["Perigrafh"].toText(), r["Monada"].toText(), r["Timh"].toText(),
                                  r["Pososto_Ekptvshs"].toText(),
-                                 r["Einai_Epilegmenh"].toBool() ? QStringLiteral("True") : QStringLiteral("False")};
+                                 YlikaChosen(r) ? QStringLiteral("True") : QStringLiteral("False")};
         for (int c = 0; c < 8; ++c)
             g.SetTextMatrix(row, c, texts[c]);
-        if (r["Einai_Epilegmenh"].toBool())
+        if (YlikaChosen(r))
             g.SetCellBackColor(row, 4, row, 7, GridColourSelected);
     }
     if (GridAutoHeight)

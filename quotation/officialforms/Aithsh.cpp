@@ -6,6 +6,7 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
+#include "quotation/officialforms/GridEnter.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include <QRegularExpression>
 #include <QTimer>
@@ -30,7 +31,7 @@ const forms::FormDef Window = {.caption = "Αιτηση", .width = 12780, .heigh
     {.kind = Kind::TextBox, .name = "Text1", .index = i, .container = "Frame1(0)", .rect = {3510, top, 5865, 375}, \
      .maxLength = 50, .upperCase = true, .selectOnFocus = 50}
 #define COUNT(i, left, top) \
-    {.kind = Kind::TextBox, .name = "Text1", .index = i, .container = "Frame1(1)", .rect = {left, top, 690, 375}, \
+    {.kind = Kind::TextBox, .name = "Text1", .index = i, .container = "Frame1(1)", .rect = {left, top, 800, 375}, \
      .maxLength = 5, .numericOnly = true, .selectOnFocus = 5, .alignment = Alignment::Right}
 
 const forms::ControlDef Controls[] = {
@@ -42,7 +43,7 @@ const forms::ControlDef Controls[] = {
     NAME(2, 1260, 3, "Αιτούντος"),
     NAME(3, 1755, 4, "Διεύθυνση"),
     LABEL(5, "Frame1(0)", 135, 2250, 1950, "Πληροφορίες από"),
-    {.kind = Kind::TextBox, .name = "Text1", .index = 4, .container = "Frame1(0)", .rect = {2115, 2205, 7260, 375},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 4, .container = "Frame1(0)", .rect = {2115, 2205, 6150, 375},
      .maxLength = 50, .upperCase = true, .selectOnFocus = 50},
     LABEL(6, "Frame1(0)", 9480, 450, 1300, "Ημερομηνία"),
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "Frame1(0)", .rect = {10800, 405, 1635, 375}},
@@ -53,7 +54,7 @@ const forms::ControlDef Controls[] = {
     {.kind = Kind::TextBox, .name = "Text1", .index = 23, .container = "Frame1(0)", .rect = {11340, 1545, 825, 375},
      .maxLength = 5, .selectOnFocus = 5, .alignment = Alignment::Right},
     LABEL(23, "Frame1(0)", 12210, 1590, 300, "Α"),
-    LABEL(24, "Frame1(0)", 9480, 2160, 1300, "Ημερομηνία δήλωσης"),
+    LABEL(24, "Frame1(0)", 8400, 2160, 2350, "Ημερομηνία δήλωσης"),
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(0)", .rect = {10800, 2115, 1635, 375},
      .visible = false},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 4, .container = "Frame1(0)",
@@ -93,8 +94,8 @@ const forms::ControlDef Controls[] = {
     LABEL(13, "Frame1(1)", 5580, 2925, 400, "μ."),
     {.kind = Kind::CheckEdit, .name = "cEdit1", .index = 4, .container = "Frame1(1)", .rect = {135, 3600, 2850, 375},
      .caption = "Υπάρχουν μετρητές"},
-    LABEL(15, "Frame1(1)", 4995, 3240, 690, "Μονοφ."),
-    LABEL(16, "Frame1(1)", 6615, 3240, 690, "Τριφ."),
+    LABEL(15, "Frame1(1)", 4995, 3255, 800, "Μονοφ."),
+    LABEL(16, "Frame1(1)", 6615, 3255, 800, "Τριφ."),
     COUNT(11, 4995, 3555), COUNT(12, 6615, 3555),
     {.kind = Kind::CheckEdit, .name = "cEdit1", .index = 5, .container = "Frame1(1)", .rect = {135, 4095, 2670, 375},
      .caption = "Απαιτούνται  μετρητές"},
@@ -112,7 +113,7 @@ const forms::ControlDef Controls[] = {
     COUNT(21, 4995, 5985), COUNT(22, 6615, 5985),
 
     {.kind = Kind::Frame, .name = "Frame1", .index = 4, .rect = {7875, 2925, 4830, 4830}, .backColor = 0xAFE6FA},
-    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(4)", .rect = {135, 180, 4560, 4515}},
+    {.kind = Kind::FlexGrid, .name = "G1", .index = 0, .container = "Frame1(4)", .rect = {135, 90, 4560, 4695}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 5, .rect = {7875, 7785, 4830, 1770}, .backColor = 0xAFE6FA},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 2, .container = "Frame1(5)",
      .rect = {135, 135, 1755, 675}, .caption = "Φύλαξη στοιχείων"},
@@ -145,7 +146,6 @@ Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sh
     Bind(G1, "G1");
     Bind(Command1, "Command1");
     Bind(bal1, "bal1");
-    SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Text1.OnGotFocus([this](int Index) { Text1_GotFocus(Index); });
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });
@@ -162,6 +162,13 @@ Aithsh::Aithsh(NeoErgo* sheet, QWidget* parent) : forms::Form(parent), sheet_(sh
         g.SetCol(c);
         SumPowerGrid();
     };
+}
+
+void Aithsh::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    // Enter moves to the next control, and in the power grid to the next cell.
+    GridEnter::Handle(*G1[0], KeyAscii, ca::NextCell);
 }
 
 void Aithsh::Form_Load()
@@ -217,6 +224,8 @@ void Aithsh::SetUpPowerGrid()
     g.SetFixedRows(1);
     g.SetFixedCols(1);
     g.SetWordWrap(true);
+    // The header wraps in two lines, as rows 9 and 10 do.
+    g.SetRowHeight(0, 630);
     g.SetRowHeight(9, 600);
     g.SetRowHeight(10, 600);
     const ca::PowerGrid cells = ca::NewPowerGrid();

@@ -54,6 +54,7 @@ public:
     void DEdit1_DateChanged(int Index);
 
 protected:
+    void Form_KeyPress(int& KeyAscii) override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 

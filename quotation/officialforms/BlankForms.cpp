@@ -51,40 +51,77 @@ void DrawGrid(QPainter& p, int width, int height)
     }
 }
 
+enum class BlankFormsFont { Title, Notice, Caption };
+
+QFont BlankFormsFontOf(BlankFormsFont which)
+{
+    switch (which) {
+    case BlankFormsFont::Title: return FontOf(13, true);
+    case BlankFormsFont::Notice: return FontOf(9, true);
+    case BlankFormsFont::Caption: break;
+    }
+    return FontOf(7, false);
+}
+
+// A text set with its font, pixels of the image.
+struct BlankFormsText {
+    QString text;
+    QRectF rect;
+    BlankFormsFont font;
+};
+
+std::vector<BlankFormsText> LayOutTexts(const Description& d)
+{
+    std::vector<BlankFormsText> out;
+    if (d.grid) return out;
+    const double width = d.box.width() * PixelsPerCm;
+    auto px = [&](double cm, double origin) { return (cm - origin) * PixelsPerCm; };
+    auto centred = [&](const QString& text, BlankFormsFont font, double top) {
+        const QFontMetricsF m(BlankFormsFontOf(font));
+        const double w = m.horizontalAdvance(text);
+        out.push_back({text, QRectF((width - w) / 2, top, w, m.height()), font});
+        return top + m.lineSpacing();
+    };
+    const double noticeTop = centred(d.name, BlankFormsFont::Title, px(d.headingY, d.box.top()));
+    centred(Notice, BlankFormsFont::Notice, noticeTop);
+
+    // The caption stands where the description puts it, beside the value.
+    const QFontMetricsF cm(BlankFormsFontOf(BlankFormsFont::Caption));
+    const double gap = 0.15 * PixelsPerCm, baseline = 0.38 * PixelsPerCm;
+    for (const Field& f : d.fields) {
+        const double x = px(f.x, d.box.left()), y = px(f.y, d.box.top());
+        const double w = cm.horizontalAdvance(f.caption);
+        double left = 0, base = 0;
+        switch (f.side) {
+        case Field::Left: left = x - gap - w; base = y + baseline; break;
+        case Field::Right: left = x + f.length * PixelsPerCm + gap; base = y + baseline; break;
+        case Field::Above: left = x; base = y - 0.08 * PixelsPerCm; break;
+        case Field::None: continue;
+        }
+        out.push_back({f.caption, QRectF(left, base - cm.ascent(), w, cm.ascent() + cm.descent()), BlankFormsFont::Caption});
+    }
+    return out;
+}
+
 void DrawForm(QPainter& p, const Description& d, int width)
 {
     auto px = [&](double cm, double origin) { return (cm - origin) * PixelsPerCm; };
     p.setPen(QPen(Qt::black, 3));
     p.drawRect(QRectF(1.5, 1.5, width - 3, std::round(d.box.height() * PixelsPerCm) - 3));
 
-    const QFont title = FontOf(13, true), notice = FontOf(9, true), caption = FontOf(7, false);
-    const double top = px(d.headingY, d.box.top());
-    const QRectF nameRect(0, top, width, QFontMetricsF(title).lineSpacing());
-    p.setFont(title);
-    p.drawText(nameRect, Qt::AlignHCenter | Qt::AlignTop, d.name);
-    p.setFont(notice);
-    p.setPen(QColor(160, 0, 0));
-    p.drawText(QRectF(0, nameRect.bottom(), width, QFontMetricsF(notice).lineSpacing()), Qt::AlignHCenter | Qt::AlignTop,
-               Notice);
-
-    // The caption stands where the description puts it, beside the value;
-    // the dotted line runs under the value.
-    const QFontMetricsF cm(caption);
-    p.setFont(caption);
-    const double gap = 0.15 * PixelsPerCm, baseline = 0.38 * PixelsPerCm;
+    for (const BlankFormsText& t : LayOutTexts(d)) {
+        p.setFont(BlankFormsFontOf(t.font));
+        p.setPen(t.font == BlankFormsFont::Title    ? QColor(Qt::black)
+                 : t.font == BlankFormsFont::Notice ? QColor(160, 0, 0)
+                                                    : QColor(60, 60, 60));
+        p.drawText(QPointF(t.rect.left(), t.rect.top() + QFontMetricsF(p.font()).ascent()), t.text);
+    }
+    // The dotted line runs under the value.
+    p.setPen(QPen(Qt::black, 2, Qt::DotLine));
     for (const Field& f : d.fields) {
         const double x = px(f.x, d.box.left()), y = px(f.y, d.box.top());
-        const double end = x + f.length * PixelsPerCm;
-        p.setPen(QColor(60, 60, 60));
-        switch (f.side) {
-        case Field::Left: p.drawText(QPointF(x - gap - cm.horizontalAdvance(f.caption), y + baseline), f.caption); break;
-        case Field::Right: p.drawText(QPointF(end + gap, y + baseline), f.caption); break;
-        case Field::Above: p.drawText(QPointF(x, y - 0.08 * PixelsPerCm), f.caption); break;
-        case Field::None: break;
-        }
-        p.setPen(QPen(Qt::black, 2, Qt::DotLine));
         const double line = y + 0.45 * PixelsPerCm;
-        p.drawLine(QPointF(x, line), QPointF(end, line));
+        p.drawLine(QPointF(x, line), QPointF(x + f.length * PixelsPerCm, line));
     }
 }
 
@@ -151,6 +188,22 @@ std::vector<Description> Descriptions()
         out.push_back(Parse(QString::fromUtf8(f.readAll())));
     }
     return out;
+}
+
+std::vector<Caption> Captions(const Description& d)
+{
+    std::vector<Caption> out;
+    for (const BlankFormsText& t : LayOutTexts(d)) {
+        const QRectF& r = t.rect;
+        out.push_back({t.text, QRectF(d.box.left() + r.left() / PixelsPerCm, d.box.top() + r.top() / PixelsPerCm,
+                                      r.width() / PixelsPerCm, r.height() / PixelsPerCm)});
+    }
+    return out;
+}
+
+QRectF ValueRect(const Field& f)
+{
+    return QRectF(f.x, f.y, f.length, 0.45);
 }
 
 QImage Draw(const Description& d)

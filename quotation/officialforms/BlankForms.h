@@ -49,6 +49,18 @@ struct Description {
 Description Parse(const QString& text);
 // The descriptions compiled into the program.
 std::vector<Description> Descriptions();
+// A text of the drawing: the heading's two lines and each field's caption,
+// with the rectangle its ink may take, cm of the page.
+struct Caption {
+    QString text;
+    QRectF rect;
+};
+// Where the drawing sets every text of a description (none for the
+// millimetre paper).
+std::vector<Caption> Captions(const Description& d);
+// The room a field's value takes, cm of the page: from its top-left corner
+// along its dotted line, a line of the prints' text high.
+QRectF ValueRect(const Field& f);
 // The image of a description, the size of its box at DotsPerInch.
 QImage Draw(const Description& d);
 // Writes the image of every description that the folder lacks (its name in

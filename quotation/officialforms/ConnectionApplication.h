@@ -91,7 +91,7 @@ std::vector<std::array<QString, 8>> MotorRows(const std::vector<DeclaredMotor>& 
 
 // --- machine analysis ----------------------------------------------------------
 constexpr int MachineColumns = 8;
-inline constexpr int MachineWidths[MachineColumns] = {4300, 900, 795, 915, 885, 1020, 1335, 1200};
+inline constexpr int MachineWidths[MachineColumns] = {4300, 900, 795, 1015, 785, 1020, 1335, 1200};
 inline constexpr int MachineLimits[MachineColumns] = {30, 5, 8, 2, 3, 8, 8, 8};
 inline constexpr const char* MachineFormat =
     "Είδος μηχανήματος|Πλήθος|Ισχύς (KW)|Αριθ. Φάσεων|Τάση (V)|Ρεύμα Ζευξ. (Α)|Συνφ εκκινήσεως|Εγκρίθηκε ΡΖ(Α)";

@@ -109,11 +109,13 @@ void Ektypvsh_Typoy::Form_Load()
     if (typeA) {
         Step([&] { DrawBlankForm(QStringLiteral("typoya.jpg"), "1.6cm", "0.3cm", "18.5cm", "14.2cm"); });
         Step([&] { PrintTypeA(); });
+        Step([&] { SettleValues(); });
         ClosePlaces();
         Tg->EndDoc();
     } else {
         Step([&] { DrawBlankForm(QStringLiteral("typoyb.jpg"), "0.6cm", "0.4cm", "19cm", "13.8cm"); });
         Step([&] { PrintTypeB(); });
+        Step([&] { SettleValues(); });
         ClosePlaces();
         PrintMachinesPage();
     }

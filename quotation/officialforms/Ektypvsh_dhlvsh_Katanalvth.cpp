@@ -45,5 +45,6 @@ void Ektypvsh_dhlvsh_Katanalvth::Form_Load()
     }
     application->Close();
     declaration->Close();
+    SettleValues();
     Tg->EndDoc();
 }

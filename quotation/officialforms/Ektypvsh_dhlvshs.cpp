@@ -271,10 +271,12 @@ void Ektypvsh_dhlvshs::PrintDeclaration(const QString& job, const QString& insta
     forms::DoEvents();
     if (white) step([&] { DrawBlankForm(QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"), "1.5cm", "1.4cm", "19cm", "27.2cm"); });
     step([&] { FrontPage(installer); });
+    step([&] { SettleValues(); });
     step([&] { Tg->NewPage(); });
     forms::DoEvents();
     if (white) step([&] { DrawBlankForm(QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"), "0.8cm", ".9cm", "18.5cm", "27.2cm"); });
     step([&] { BackPage(); });
+    step([&] { SettleValues(); });
 
     MillimetrePaper = d.Check1[0]->Value() == 1;
     if (MillimetrePaper) {
@@ -332,7 +334,7 @@ void Ektypvsh_dhlvshs::PlaceShifted(const QString& text, print::Length x, print:
     Tg->SetCurrentX(Tg->CurrentX() + dx);
     Tg->SetCurrentY(y);
     Tg->SetCurrentY(Tg->CurrentY() + dy);
-    Tg->Text(text);
+    PlaceHere(text);
 }
 
 void Ektypvsh_dhlvshs::FrontPage(const QString& installer)

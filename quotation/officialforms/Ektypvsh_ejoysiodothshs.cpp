@@ -80,6 +80,7 @@ void Ektypvsh_ejoysiodothshs::Form_Load()
         Place(field("Xr_lhjh"), "5.7cm", "16.8cm");
         Place(town + twoBlanks + field("Hmeromhnia_dhlvshs_egkatastath"), "13cm", "20cm");
     }
+    SettleValues();
     Tg->EndDoc();
     declaration->Close();
     names->Close();

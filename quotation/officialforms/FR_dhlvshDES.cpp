@@ -5,6 +5,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/FormRow.h"
+#include "quotation/officialforms/GridEnter.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 #include "quotation/officialforms/PowerUtilityMemo.h"
 
@@ -74,6 +75,8 @@ constexpr GridColumn GridColumns[8] = {{1000, "ΚΙΒΩΤ. ΜΕΤΡ"}, {1000, "�
                                        {1000, "ΑΡΙΘ. ΔΙΑΜ."}, {100, ""}, {1800, "ΗΜΕΡΟΜΗΝΙΑ ΣΥΜΒΟΛΑΙΟΥ"},
                                        {1800, "ΑΡΙΘΜΟΣ ΠΑΡΟΧΗΣ"}, {1800, "ΣΤΟΙΧΕΙΑ ΚΑΤΑΝΑΛ"}};
 
+constexpr int MemoRowMarkWidth = 150;     // twips
+
 QString LineColumn(int i) { return QStringLiteral("Grammh%1").arg(i); }
 
 } // namespace
@@ -89,7 +92,6 @@ FR_dhlvshDES::FR_dhlvshDES(NeoErgo* sheet, QWidget* parent) : forms::Form(parent
     Bind(G1, "G1");
     Bind(Command1, "Command1");
     Bind(Bal1, "Bal1");
-    SetEnterMovesNext(true);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     G1.OnBeforeEdit([this](int Index, int Row, int Col, bool& Cancel) { G1_BeforeEdit(Index, Row, Col, Cancel); });
     G1.OnKeyPressEdit([this](int Index, int Row, int Col, int& KeyAscii) { G1_KeyPressEdit(Index, Row, Col, KeyAscii); });
@@ -124,6 +126,8 @@ void FR_dhlvshDES::SetUpMemoGrid()
     g.SetRows(Memo::LineCount + 1);
     g.SetFixedCols(0);
     g.SetFixedRows(1);
+    // Column 0 holds nothing: only as wide as a row mark, and never edited.
+    g.SetColWidth(0, MemoRowMarkWidth);
     for (int j = 1; j <= Memo::CellCount; ++j) {
         g.SetColWidth(j, GridColumns[j - 1].width);
         g.SetTextMatrix(0, j, QString::fromUtf8(GridColumns[j - 1].header));
@@ -192,6 +196,13 @@ void FR_dhlvshDES::Command1_Click(int Index)
         // prints nor closes, so nothing typed is lost.
         ErrorMessage::Show(e);
     }
+}
+
+void FR_dhlvshDES::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    // Enter moves to the next control, and in the grid to the next cell.
+    GridEnter::Handle(*G1[0], KeyAscii, Memo::NextCell);
 }
 
 void FR_dhlvshDES::G1_BeforeEdit(int Index, int Row, int Col, bool& Cancel)

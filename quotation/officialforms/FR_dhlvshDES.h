@@ -39,6 +39,7 @@ public:
     void G1_AfterEdit(int Index, int Row, int Col);
 
 protected:
+    void Form_KeyPress(int& KeyAscii) override;
     void Form_Load() override;
     void Form_Unload(int& Cancel) override;
 

@@ -216,4 +216,17 @@ void RunSaveFaultForTests()
     if (SaveFault()) SaveFault()();
 }
 
+QString TooLongPower(dao::Recordset& row, std::span<const PowerValue> values)
+{
+    for (const PowerValue& v : values) {
+        const int size = row.Fields(QString::fromLatin1(v.column)).Size();
+        if (size > 0 && v.value.size() > size)
+            return QStringLiteral("Η τιμή «%1» του πεδίου «%2» δεν χωράει: το πεδίο δέχεται έως %3 χαρακτήρες. "
+                                  "Τα στοιχεία δεν φυλάχτηκαν.")
+                .arg(v.value, v.label)
+                .arg(size);
+    }
+    return QString();
+}
+
 } // namespace InstallerDeclaration

@@ -68,6 +68,18 @@ float PowerSum(const forms::FlexGrid& grid);
 // Section Δ: the three totals' texts added.
 QString TotalPower(const QString& sectionB, const QString& devices, const QString& motors);
 
+// A power value the save writes, its column and the box that shows it, by
+// the form's own caption. A large installation makes these longer than
+// their columns.
+struct PowerValue {
+    QString value;
+    const char* column;
+    QString label;
+};
+// The message refusing the first value longer than its column's size in
+// the set, naming its box; empty when every value fits.
+QString TooLongPower(dao::Recordset& row, std::span<const PowerValue> values);
+
 // The equipment grids: set-ups, the tables they mirror and the cell rules.
 enum Grid { Devices = 0, Motors = 1, Generators = 2 };
 void SetUpGrid(forms::FlexGrid& grid, Grid which);

@@ -2,6 +2,7 @@
 #include "platform/print/Layout.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
+#include <algorithm>
 
 namespace {
 
@@ -53,6 +54,7 @@ bool OfficialFormWindow::LoadBlankForm(const QString& image)
 void OfficialFormWindow::DrawBlankForm(const QString& image, print::Length left, print::Length top,
                                        print::Length width, print::Length height)
 {
+    frameRight_ = left.Twips() + width.Twips();
     if (LoadBlankForm(image)) Tg->DrawPicture(Picture1->Picture(), left, top, width, height);
 }
 
@@ -61,5 +63,43 @@ void OfficialFormWindow::Place(const QString& text, print::Length x, print::Leng
     if (text.isEmpty()) return;
     Tg->SetCurrentX(x);
     Tg->SetCurrentY(y);
-    Tg->Text(text);
+    PlaceHere(text);
+}
+
+void OfficialFormWindow::PlaceHere(const QString& text)
+{
+    if (text.isEmpty()) return;
+    waiting_.push_back({text, Tg->CurrentX(), Tg->CurrentY(), Tg->Font(), Tg->TextColor()});
+}
+
+void OfficialFormWindow::SettleValues()
+{
+    if (waiting_.empty()) return;
+    // A value stays clear of the form's frame line.
+    double right = Tg->PageWidth() - FittedValues::EdgeMargin;
+    if (frameRight_ > 0) right = std::min(right, frameRight_ - FittedValues::FrameMargin);
+    const std::vector<FittedValues::Value> lines = FittedValues::Fit(waiting_, right);
+    waiting_.clear();
+    frameRight_ = 0;
+    const print::FontSpec font = Tg->Font();
+    const long colour = Tg->TextColor();
+    const double x = Tg->CurrentX(), y = Tg->CurrentY();
+    auto use = [this](const print::FontSpec& f) {
+        Tg->SetFontName(f.name);
+        Tg->SetFontSize(f.size);
+        Tg->SetFontBold(f.bold);
+        Tg->SetFontItalic(f.italic);
+        Tg->SetFontUnderline(f.underline);
+    };
+    for (const FittedValues::Value& l : lines) {
+        use(l.font);
+        Tg->SetTextColor(l.colour);
+        Tg->SetCurrentX(l.x);
+        Tg->SetCurrentY(l.y);
+        Tg->Text(l.text);
+    }
+    use(font);
+    Tg->SetTextColor(colour);
+    Tg->SetCurrentX(x);
+    Tg->SetCurrentY(y);
 }

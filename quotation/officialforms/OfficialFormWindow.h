@@ -6,6 +6,8 @@
 // into its box and a value placed at its position.
 #include "quotation/officialforms/PrintPreviewWindow.h"
 #include "platform/forms/PictureBox.h"
+#include "quotation/officialforms/FittedValues.h"
+#include <vector>
 
 class OfficialFormWindow : public PrintPreviewWindow {
     Q_OBJECT
@@ -27,10 +29,24 @@ protected:
     // and Picture1 is then empty: a page never gets an earlier picture.
     bool LoadBlankForm(const QString& image);
     // Loads the image and draws it into the box; a missing one leaves the
-    // page without a background and the layout goes on.
+    // page without a background and the layout goes on. The page's values
+    // then stay inside the box's right edge.
     void DrawBlankForm(const QString& image, print::Length left, print::Length top, print::Length width,
                        print::Length height);
-    // Sets the position and prints the text there; an empty text prints
-    // nothing.
+    // Sets the position and puts the text there in the current font and
+    // colour; an empty text puts nothing. The values of a page wait until
+    // SettleValues, which sets them all so that none leaves the paper or
+    // overprints another (FittedValues).
     void Place(const QString& text, print::Length x, print::Length y);
+    // The same at the current position.
+    void PlaceHere(const QString& text);
+    // Prints the waiting values, inside the paper's edge or the blank
+    // form's box; a layout calls it before anything that follows them on
+    // the page, a new page and the end of the document. The font, colour
+    // and position stay as they were.
+    void SettleValues();
+
+private:
+    std::vector<FittedValues::Value> waiting_;
+    double frameRight_ = 0;                // twips; the blank form's right edge on this page, 0 none
 };

@@ -60,6 +60,7 @@ void PR_AithshOTE::DrawBlankInstallerDeclaration()
     DrawBlankForm(QStringLiteral("Ypeyuhnh_dhlvsh_1.jpg"), "1.5cm", "1.4cm", "19cm", "27.2cm");
     Tg->NewPage();
     DrawBlankForm(QStringLiteral("Ypeyuhnh_dhlvsh_2.jpg"), "0.8cm", ".9cm", "18.5cm", "27.2cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -76,6 +77,7 @@ void PR_AithshOTE::DrawMillimetrePaper()
     Tg->SetPhysicalPage(true);
     if (LoadBlankForm(QStringLiteral("milimetre16.bmp")))
         Tg->DrawPicture(Picture1->Picture(), "-0.3cm", "-0.5cm", 11904, 16836, 10, false);
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -86,6 +88,7 @@ void PR_AithshOTE::DrawBlankTypeA()
     Tg->SetMarginBottom("1cm");
     Tg->StartDoc();
     DrawBlankForm(QStringLiteral("typoya.jpg"), "1.6cm", "0.3cm", "18.5cm", "14.2cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -99,6 +102,7 @@ void PR_AithshOTE::DrawBlankTypeB()
     Tg->NewPage();
     Tg->SetCurrentY("2cm");
     MachinesTable::Print(*Tg, MachinesTable::Machines());
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -111,6 +115,7 @@ void PR_AithshOTE::DrawBlankAuthorisation()
     Tg->SetFontBold(true);
     DrawBlankForm(QStringLiteral("ejoysiodothsh.jpg"), "0.6cm", "0.9cm", "18.3cm", "26.5cm");
     Place(AreaSetting(), "2.8cm", "4.9cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -121,6 +126,7 @@ void PR_AithshOTE::DrawBlankConsumerDeclaration()
     DrawBlankForm(QStringLiteral("dhlvsh_katanalvth.jpg"), "2cm", "1cm", "17.2cm", "27cm");
     Place(AreaSetting(), "3.5cm", "1.7cm");
     Place(OfficeSetting(), "4.5cm", "2.4cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -155,6 +161,7 @@ void PR_AithshOTE::DrawDisabledEntry(int selector)
     case 140: DrawBlankForm(QStringLiteral("ekueshParadoshsselida1.jpg"), "1.6cm", "0.6cm", "18.8cm", "28cm"); break;
     default: DrawBlankForm(QStringLiteral("ekueshParadoshsselida3.jpg"), "1.6cm", "0.6cm", "18.8cm", "28cm"); break;
     }
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -206,10 +213,11 @@ void PR_AithshOTE::DrawOteApplication()
     Tg->SetFontSize(12);
     Tg->SetFontName(QStringLiteral("arial"));
     if (!Picture1->Picture().isNull()) Tg->DrawPicture(Picture1->Picture(), ".0cm", "1.2cm", "20cm", "28.5cm");
-    for (const Placement& p : OteValues) PlaceParagraph(Application->Text1[p.box]->Text(), p.x, p.y);
+    for (const Placement& p : OteValues) Place(Application->Text1[p.box]->Text(), p.x, p.y);
     // The place and date of signing: the branch's town and the date.
-    PlaceParagraph(Application->Text1[0]->Text() + QLatin1Char(' ') + FormRow::DateText(*Application->DEdit1[0]),
-                   "12cm", "25.9cm");
+    Place(Application->Text1[0]->Text() + QLatin1Char(' ') + FormRow::DateText(*Application->DEdit1[0]), "12cm",
+          "25.9cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -221,8 +229,9 @@ void PR_AithshOTE::DrawBlankOteApplication()
     Tg->SetMarginRight(".1cm");
     Tg->StartDoc();
     if (!Picture1->Picture().isNull()) Tg->DrawPicture(Picture1->Picture(), ".0cm", "1.2cm", "20cm", "28.5cm");
-    PlaceParagraph(Variable("PerioxhOTE"), "15cm", "1.9cm");
-    PlaceParagraph(Variable("ThlefvnoOTE"), "15cm", "2.8cm");
+    Place(Variable("PerioxhOTE"), "15cm", "1.9cm");
+    Place(Variable("ThlefvnoOTE"), "15cm", "2.8cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -237,7 +246,8 @@ void PR_AithshOTE::DrawSolemnDeclaration()
     Tg->SetFontName(QStringLiteral("arial"));
     Tg->SetFontSize(11);
     DrawBlankForm(QStringLiteral("dhlvsh_ypeyu.bmp"), 0, ".2 cm", "21cm", "29.1cm");
-    for (const Placement& p : SolemnValues) PlaceParagraph(Declaration->Text1[p.box]->Text(), p.x, p.y);
+    for (const Placement& p : SolemnValues) Place(Declaration->Text1[p.box]->Text(), p.x, p.y);
+    SettleValues();
     Tg->SetMarginLeft("1.5cm");
     Tg->SetMarginBottom(".5cm");
     Tg->SetFontName(QStringLiteral("courier new"));
@@ -245,7 +255,8 @@ void PR_AithshOTE::DrawSolemnDeclaration()
     // The declared text keeps its own line breaks; its lines after the
     // first start at the left margin.
     PlaceParagraph(Declaration->Text1[15]->Text(), "1.5cm", "16.4cm");
-    PlaceParagraph(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
+    Place(FormRow::DateText(*Declaration->DEdit1[0]), "15.5cm", "20.7cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -258,6 +269,7 @@ void PR_AithshOTE::DrawBlankSolemnDeclaration()
     Tg->SetFontName(QStringLiteral("arial"));
     Tg->SetFontSize(11);
     DrawBlankForm(QStringLiteral("dhlvsh_ypeyu_2.bmp"), 0, ".2 cm", "21cm", "29.1cm");
+    SettleValues();
     Tg->EndDoc();
 }
 
@@ -367,5 +379,6 @@ void PR_AithshOTE::DrawMemoPage(const FR_dhlvshDES* form)
     Tg->Paragraph(QStringLiteral(" ΑΡΙΘΜ. ΠΑΡΟΧΗΣ ΕΡΓΟΤΑΞΙΟΥ = ") + box(8));
     const double secondBottom = Tg->CurrentY();
     frame(Tg->CurrentX(), secondTop, secondBottom, "11.8cm");
+    SettleValues();
     Tg->EndDoc();
 }

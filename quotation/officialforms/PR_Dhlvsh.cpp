@@ -6,8 +6,8 @@
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/Ektypvsh_dhlvshs.h"
+#include "quotation/officialforms/GridEnter.h"
 #include "quotation/officialforms/InstallerDeclaration.h"
-#include <QApplication>
 
 using forms::Kind;
 namespace decl = InstallerDeclaration;
@@ -130,8 +130,8 @@ const forms::ControlDef PR_DhlvshControls[] = {
     {.kind = Kind::Label, .name = "Label8", .index = 1, .container = "SSTab1", .rect = {7000, 8160, 2200, 300}, .caption = "0", .font = {.name = "Arial", .size = 11.25}, .alignment = forms::Alignment::Right, .tab = 2},
     {.kind = Kind::Label, .name = "Label6", .index = 0, .container = "SSTab1", .rect = {90, 150, 5800, 300}, .caption = "Δ' ΣΥΝΟΛΙΚΗ ΕΓΚΑΤΕΣΤΗΜΕΝΗ ΙΣΧΥΣ (Β+Γ)", .font = {.name = "Arial", .size = 11.25}, .tab = 3},
     {.kind = Kind::TextBox, .name = "Text3", .index = 0, .container = "SSTab1", .rect = {6000, 110, 1900, 375}, .font = {.name = "Arial", .size = 11.25}, .maxLength = 11, .enabled = false, .alignment = forms::Alignment::Right, .tab = 3},
-    {.kind = Kind::Frame, .name = "SSFrame1", .index = 6, .container = "SSTab1", .rect = {90, 600, 9150, 1700}, .caption = "Ε' ΗΛΕΚΤΡΟΠΑΡΑΓΩΓΑ ΖΕΥΓΗ", .font = {.name = "Arial", .size = 11.25}, .tab = 3},
-    {.kind = Kind::FlexGrid, .name = "G1", .index = 2, .container = "SSFrame1(6)", .rect = {120, 360, 8900, 1220}},
+    {.kind = Kind::Frame, .name = "SSFrame1", .index = 6, .container = "SSTab1", .rect = {90, 600, 9150, 1770}, .caption = "Ε' ΗΛΕΚΤΡΟΠΑΡΑΓΩΓΑ ΖΕΥΓΗ", .font = {.name = "Arial", .size = 11.25}, .tab = 3},
+    {.kind = Kind::FlexGrid, .name = "G1", .index = 2, .container = "SSFrame1(6)", .rect = {120, 330, 8900, 1400}},
     {.kind = Kind::Frame, .name = "SSFrame1", .index = 7, .container = "SSTab1", .rect = {90, 2380, 9150, 5900}, .caption = "Ζ' ΥΠΟΛΟΙΠΑ ΣΤΟΙΧΕΙΑ ΕΓΚΑΤΑΣΤΑΣΗΣ", .font = {.name = "Arial", .size = 11.25}, .tab = 3},
     {.kind = Kind::Label, .name = "Label6", .index = 1, .container = "SSFrame1(7)", .rect = {120, 400, 6900, 300}, .caption = "Γραμμή Γενικού πίνακα  - Μετρητή (πλήθος - διατομή αγωγών)   "},
     {.kind = Kind::TextBox, .name = "Text4", .index = 0, .container = "SSFrame1(7)", .rect = {7100, 360, 1900, 375}, .maxLength = 15, .selectOnFocus = 15, .alignment = forms::Alignment::Right},
@@ -329,6 +329,17 @@ void PR_Dhlvsh::WriteRow()
 
 bool PR_Dhlvsh::SaveInstallerDeclaration()
 {
+    // Refused before anything is written: the stored row stays as it was.
+    const decl::PowerValue powers[] = {
+        {Text1[12]->Text(), "Egkatesthmenh_isxys", Label1[15]->Caption().simplified()},
+        {rt::Trim(Text3[0]->Text()), "Synolikh_isxys", QStringLiteral("Δ' ΣΥΝΟΛΙΚΗ ΕΓΚΑΤΕΣΤΗΜΕΝΗ ΙΣΧΥΣ (Β+Γ)")},
+        {Label8[0]->Caption(), "Synolo_Syskeyvn", QStringLiteral("Σύνολο συσκευών")},
+        {Label8[1]->Caption(), "Synolo_Kinhthrvn", QStringLiteral("Σύνολο κινητήρων")}};
+    const QString tooLong = decl::TooLongPower(*DeclarationRow, powers);
+    if (!tooLong.isEmpty()) {
+        forms::MsgBox(tooLong, forms::vbExclamation, Caption());
+        return false;
+    }
     try {
         dao::Transaction tx(*JobDb);
         WriteRow();
@@ -403,26 +414,32 @@ void PR_Dhlvsh::Text1_LostFocus(int Index)
     SSTab1->SetTab(1);
 }
 
+namespace {
+
+// Enter in a grid moves right, and from the last column down.
+std::pair<int, int> DeclarationNextCell(const forms::FlexGrid& grid, int row, int col)
+{
+    if (col < grid.Cols() - 1) return {row, col + 1};
+    return {row < grid.Rows() - 1 ? row + 1 : row, col};
+}
+
+} // namespace
+
 void PR_Dhlvsh::Form_KeyPress(int& KeyAscii)
 {
     if (KeyAscii != 13) return;
-    // Enter ends a grid cell's edit and moves on in the grid (G1_AfterEdit);
-    // anywhere else it moves to the next control.
-    const int grid = GridBeingEdited();
-    if (grid >= 0) {
-        enterInGrid_ = grid;
-        return;
-    }
-    KeyAscii = 0;
-    SendKey::SendKeyInput(9, true);
-}
-
-int PR_Dhlvsh::GridBeingEdited() const
-{
-    QWidget* focus = QApplication::focusWidget();
+    // Enter ends a grid cell's edit and moves on in the grid (G1_AfterEdit),
+    // on a grid it moves on at once; anywhere else it moves to the next
+    // control.
+    int index = 0;
     for (const auto& [i, grid] : G1)
-        if (focus && focus != grid && grid->isAncestorOf(focus)) return i;
-    return -1;
+        if (GridEnter::Of(*grid) != GridEnter::Focus::Outside) index = i;
+    const forms::FlexGrid& grid = *G1[index];
+    const auto next = [&grid](int row, int col) { return DeclarationNextCell(grid, row, col); };
+    // The edit ends inside Handle, whose after-edit then moves on.
+    if (GridEnter::Of(grid) == GridEnter::Focus::Editing) enterInGrid_ = index;
+    GridEnter::Handle(*G1[index], KeyAscii, next);
+    enterInGrid_ = -1;
 }
 
 void PR_Dhlvsh::G1_BeforeEdit(int Index, int Row, int Col, bool& Cancel)
@@ -452,8 +469,9 @@ void PR_Dhlvsh::G1_AfterEdit(int Index, int Row, int Col)
     grid.SetTextMatrix(Row, Col, decl::AfterEditText(Col, grid.TextMatrix(Row, Col)));
     if (enterInGrid_ == Index) {
         enterInGrid_ = -1;
-        if (Col < grid.Cols() - 1) grid.SetCol(Col + 1);
-        else if (Row < grid.Rows() - 1) grid.SetRow(Row + 1);
+        const auto [row, col] = DeclarationNextCell(grid, Row, Col);
+        grid.SetRow(row);
+        grid.SetCol(col);
     }
 }
 

@@ -63,7 +63,6 @@ private:
     void Label3_Change(int Index);
     void Text1_KeyPress(int Index, int& KeyAscii);
     void Text1_LostFocus(int Index);
-    int GridBeingEdited() const;
     NeoErgo* sheet_;
     bool loading_ = false;                         // dates set by the load change nothing
     int enterInGrid_ = -1;                         // the grid whose edit Enter ended

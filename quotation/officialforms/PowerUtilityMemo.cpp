@@ -32,7 +32,7 @@ int EditLimit(int col)
 {
     switch (col) {
     case 1: case 2: case 3: case 4: return 5;
-    case 5: return 0;
+    case 0: case 5: return 0;
     case 6: return 10;
     case 7: return 25;
     case 8: return 37;

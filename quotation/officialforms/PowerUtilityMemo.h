@@ -22,8 +22,9 @@ QStringList DecodeLine(const QString& line);
 
 // The most characters a cell of the column takes: 5 in columns 1 to 4, 10
 // in 6, 25 in 7 and 37 in 8, so that a whole line stays within its column's
-// 100 characters. 0: the column is not edited (the gap, column 5), and
-// columns outside 1 to 8 keep the limit they had (-1).
+// 100 characters. 0: the column is not edited (column 0, which stores
+// nothing, and the gap, column 5); columns outside 0 to 8 keep the limit
+// they had (-1).
 int EditLimit(int col);
 // The typed character the cell takes: a bar would split its cell when the
 // line is read again, so it is refused (0).

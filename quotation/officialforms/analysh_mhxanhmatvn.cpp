@@ -5,6 +5,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/ConnectionApplication.h"
+#include "quotation/officialforms/GridEnter.h"
 
 namespace ca = ConnectionApplication;
 
@@ -58,6 +59,19 @@ analysh_mhxanhmatvn::analysh_mhxanhmatvn(Aithsh* application, QWidget* parent)
             g.SetRow(r);
             g.SetCol(c);
         };
+    }
+}
+
+void analysh_mhxanhmatvn::Form_KeyPress(int& KeyAscii)
+{
+    if (KeyAscii != 13) return;
+    // Enter on a grid moves to its next cell; in a cell's editor it ends
+    // the edit, and the grid's after-edit moves on.
+    for (int i = 0; i < 3; ++i) {
+        forms::FlexGrid& g = *G1[i];
+        if (GridEnter::Of(g) != GridEnter::Focus::OnGrid) continue;
+        const int rows = Groups[i].rows;
+        GridEnter::Handle(g, KeyAscii, [rows](int row, int col) { return ca::NextMachineCell(row, col, rows); });
     }
 }
 

@@ -28,6 +28,7 @@ public:
     void Command1_Click(int Index);
 
 protected:
+    void Form_KeyPress(int& KeyAscii) override;
     void Form_Load() override;
 
 private:

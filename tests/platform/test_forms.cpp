@@ -3,7 +3,10 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -352,6 +355,84 @@ void PressLater(const QString& caption, std::function<void(QWidget*)> inspect = 
             }
         ADD_FAILURE() << "no button " << caption.toStdString();
     });
+}
+
+// CR, LF and CR LF each break the line of a label, a balloon and a message
+// box: the text the widget shows has two lines, and it is as tall as two.
+TEST_F(FormsTest, EveryLineEndBreaksTheLineOfLabelsBalloonsAndMessages)
+{
+    forms::Script::End();
+    // The label among a window's labels that shows the text, and its lines.
+    auto lines = [](QWidget* window) {
+        for (QLabel* l : window->findChildren<QLabel*>())
+            if (l->text().startsWith(u'a') && l->text().endsWith(u'b'))
+                return l->sizeHint().height() >= 2 * l->fontMetrics().height() ? l->text() : QStringLiteral("<one line>");
+        return QStringLiteral("<none>");
+    };
+    for (const char* text : {"a\rb", "a\nb", "a\r\nb"}) {
+        SCOPED_TRACE(QByteArray(text).toPercentEncoding().toStdString());
+        forms::Label label(QString::fromLatin1(text));
+        EXPECT_EQ(label.Caption(), QString::fromLatin1(text));
+        EXPECT_EQ(label.text(), QStringLiteral("a\nb"));
+        EXPECT_GE(label.sizeHint().height(), 2 * label.fontMetrics().height());
+
+        QString balloon, message;
+        forms::Balloon bal;
+        PressLater(QStringLiteral("&Ok"), [&](QWidget* w) { balloon = lines(w); });
+        bal.MsgBalloon(QString::fromLatin1(text), 64, QStringLiteral("Προσοχή"));
+        EXPECT_EQ(balloon, QStringLiteral("a\nb"));
+        PressLater(QStringLiteral("&Ok"), [&](QWidget* w) { message = lines(w); });
+        forms::MsgBox(QString::fromLatin1(text));
+        EXPECT_EQ(message, QStringLiteral("a\nb"));
+    }
+}
+
+// The standard dialogs speak Greek once the program has installed the
+// translations: the file dialog's buttons and labels and the printer
+// chooser's, read from the widgets.
+TEST_F(FormsTest, StandardDialogsShowGreekTexts)
+{
+    forms::Script::End();
+    forms::InstallGreekTranslations();
+    struct Removed {
+        ~Removed() { forms::RemoveGreekTranslations(); }
+    } removed;
+    // The texts of the window's buttons and labels, then Escape.
+    QStringList texts;
+    auto read = [&texts] {
+        QTimer::singleShot(0, [&texts] {
+            QWidget* w = QApplication::activeModalWidget();
+            ASSERT_NE(w, nullptr);
+            texts.clear();
+            texts << w->windowTitle();
+            for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+                if (!b->text().isEmpty()) texts << b->text();
+            for (QLabel* l : w->findChildren<QLabel*>())
+                if (!l->text().isEmpty()) texts << l->text();
+            static_cast<QDialog*>(w)->reject();
+        });
+    };
+    read();
+    EXPECT_EQ(forms::GetSaveFileName(nullptr, QStringLiteral("Αποθήκευση"), QDir::tempPath(), QStringLiteral("Κείμενο|*.txt")),
+              QString());
+    for (const char* greek : {"&Αποθήκευση", "Άκυρο", "Αναζήτηση σε:", "Όνομα &αρχείου:", "Αρχεία τύπου:"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(greek))) << greek << " in " << texts.join(u'|').toStdString();
+    for (const char* english : {"&Save", "Cancel", "Look in:", "File &name:", "Files of type:"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+
+    read();
+    forms::PrintChoice choice;
+    choice.printers = {QStringLiteral("PDF")};
+    choice.printer = QStringLiteral("PDF");
+    choice.max = 3;
+    EXPECT_FALSE(forms::ChoosePrint(nullptr, choice));
+    for (const char* greek : {"Εκτύπωση", "Εντάξει", "Άκυρο", "Εκτυπωτής:", "Αντίτυπα:", "Όλες", "Σελίδες"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(greek))) << greek << " in " << texts.join(u'|').toStdString();
+
+    read();
+    EXPECT_EQ(forms::ChoosePrinter(nullptr, {QStringLiteral("PDF")}, QStringLiteral("PDF")), QString());
+    for (const char* greek : {"Εκτύπωση", "Εντάξει", "Άκυρο", "Εκτυπωτής:"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(greek))) << greek << " in " << texts.join(u'|').toStdString();
 }
 
 TEST_F(FormsTest, RealDialogsShowTheProgramsButtons)

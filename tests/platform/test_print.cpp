@@ -190,12 +190,18 @@ TEST(PrintLayout, AWordWiderThanItsCellIsSetSmallerNotSplit)
         const Item& c = byText[QString::fromUtf8(whole)];
         EXPECT_EQ(print::CellLines(c.text, print::QtFont(c.font), c.rect.width() - 120), QStringList{whole}) << whole;
     }
-    EXPECT_EQ(byText["55,47"].font.size, 11);                  // fits: the table's size
+    // One size for the body, the largest at which every cell fits, so that
+    // a column's figures never differ; one for the header likewise.
     const double smaller = byText["2.716,03"].font.size;
     EXPECT_LT(smaller, 11);
     EXPECT_EQ(smaller * 2, std::floor(smaller * 2));          // in half points
-    EXPECT_EQ(byText["Αξία εκπτ"].font.size, 11);              // wraps instead
-    EXPECT_GT(byText["Αξία εκπτ"].rect.height(), byText["55,47"].rect.height());
+    for (const char* body : {"55,47", "1", "Γραμμή τροφοδοσίας", "217,28", "18,49", "3"})
+        EXPECT_EQ(byText[QString::fromUtf8(body)].font.size, smaller) << body;
+    const double header = byText["Μονάδα"].font.size;
+    EXPECT_LT(header, 11);
+    EXPECT_EQ(header * 2, std::floor(header * 2));
+    for (const char* caption : {"AA", "Εργασία", "Τεμάχια", "Εκπτωση", "Αξία εκπτ", "Σύνολο"})
+        EXPECT_EQ(byText[QString::fromUtf8(caption)].font.size, header) << caption;
 
     // The rich text carries the same widths and sizes.
     const auto& rows = std::get<rtf::Table>(doc.AsRtf().blocks.back()).rows;
@@ -203,7 +209,8 @@ TEST(PrintLayout, AWordWiderThanItsCellIsSetSmallerNotSplit)
     const double printable = doc.PageWidth() - doc.MarginLeft() - doc.MarginRight();
     for (const rtf::Row& r : rows) EXPECT_LE(r.cells.back().rightEdge, printable);
     EXPECT_EQ(rows[2].cells[7].paragraphs.front().runs.front().format.halfPoints, int(smaller * 2));
-    EXPECT_EQ(rows[3].cells[7].paragraphs.front().runs.front().format.halfPoints, 22);
+    EXPECT_EQ(rows[3].cells[7].paragraphs.front().runs.front().format.halfPoints, int(smaller * 2));
+    EXPECT_EQ(rows[0].cells[2].paragraphs.front().runs.front().format.halfPoints, int(header * 2));
 }
 
 TEST(PrintLayout, GridAndRichTextTablesAreScaledToo)

@@ -398,3 +398,38 @@ TEST(RuntimeOneBased, BoundsAndTheCheckedAccessor)
     a.Add(50);
     EXPECT_EQ(a.UBound(), 5);
 }
+
+// What a user is shown of an error: Greek for the runtime's, the file
+// system's and the engine's errors, with the name or path kept; the
+// program's own Greek texts and unknown texts unchanged.
+TEST(RuntimeErrors, GreekDescriptionsKeepTheNameOrPath)
+{
+    struct Case {
+        int number;
+        QString description;
+        QString shown;
+    };
+    const Case cases[] = {
+        {94, rt::Error(94).Description(), QStringLiteral("Μη έγκυρη χρήση κενής τιμής (Null)")},
+        {3049,
+         QStringLiteral("Cannot open database '/data/0503241020.mdb'. It may not be a database that your application "
+                        "recognizes, or the file may be corrupt."),
+         QStringLiteral("Δεν ανοίγει η βάση δεδομένων «/data/0503241020.mdb». Ίσως δεν είναι βάση δεδομένων του "
+                        "προγράμματος ή το αρχείο είναι κατεστραμμένο.")},
+        {75, QStringLiteral("Path/File access error (/data/x.txt: Input/output error)"),
+         QStringLiteral("Σφάλμα πρόσβασης σε διαδρομή ή αρχείο (/data/x.txt: Input/output error)")},
+        {75, QStringLiteral("Cannot write /data/x.pdf: disk full"), QStringLiteral("Δεν γράφτηκε το αρχείο /data/x.pdf: disk full")},
+        {-2147024784, QStringLiteral("There is not enough space on the disk. (/x: No space left on device)"),
+         QStringLiteral("Δεν υπάρχει αρκετός χώρος στον δίσκο. (/x: No space left on device)")},
+        {3021, QStringLiteral("No current record."), QStringLiteral("Δεν υπάρχει τρέχουσα εγγραφή.")},
+        {3343, QStringLiteral("Unrecognized database format."), QStringLiteral("Η μορφή της βάσης δεδομένων δεν αναγνωρίζεται.")},
+        {52, QStringLiteral("Μη αποδεκτό αρχείο έργου: ../x.mdb"), QStringLiteral("Μη αποδεκτό αρχείο έργου: ../x.mdb")},
+        {3260, QStringLiteral("locked"), QStringLiteral("locked")},
+        {12345, QStringLiteral("Something else"), QStringLiteral("Something else")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rt::GreekDescription(c.number, c.description), c.shown) << c.number;
+    // The error keeps the engine's text.
+    EXPECT_EQ(rt::Error(94).Description(), QStringLiteral("Invalid use of Null"));
+    EXPECT_EQ(rt::GreekDescription(rt::Error(76)), QStringLiteral("Η διαδρομή δεν βρέθηκε"));
+}

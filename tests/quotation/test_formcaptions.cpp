@@ -1,7 +1,9 @@
 // Every form of the program, built from its control table and loaded on a
 // small client book with jobs: each caption, label, button, check box,
 // option, frame caption and fixed grid header fits its control in the
-// control's own font, and no two visible controls of one container overlap.
+// control's own font, a grid of a few rows shows them all, each box that
+// holds a number shows its widest allowed value whole, and no two visible
+// controls of one container overlap.
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
@@ -39,13 +41,17 @@
 #include "quotation/jobs/Ylika.h"
 #include "quotation/jobs/Ypokathgories.h"
 #include "quotation/clientbook/PrintPreviewWindow.h"
+#include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/FR_AithshOTE.h"
 #include "quotation/officialforms/FR_YpeyuhnhDhlvsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"
 #include "quotation/officialforms/PR_Dhlvsh.h"
+#include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
+#include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include "tests/quotation/cashbook/PersonnelFixture.h"
 
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOption>
@@ -113,6 +119,79 @@ QRect CaptionBox(forms::Frame* f)
     return f->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, f);
 }
 
+// The widest values a form's boxes take, where a box holds a number: each
+// must show whole in the box.
+struct FormCaptionsWidest {
+    const char* form;
+    const char* box;                       // the control array
+    int from, to;                          // its indexes
+    const char* values;                    // "|"-separated
+};
+const FormCaptionsWidest WidestValues[] = {
+    {"Pr_dioruosh_ektypvshs", "Text1", 0, 17, "327,67|-327,68"},
+    {"Pr_dioruosh_ektypvshs", "Text1", 18, 21, "9999"},
+    {"Pr_dioruosh_ektypvshs", "Text2", 0, 17, "9999"},
+    {"Pr_dioruosh_ektypvshs", "Text3", 0, 8, "9999"},
+    {"Aithsh", "Text1", 11, 22, "99.999"},
+    {"FR_dhlvshDES", "Text1", 4, 7, "99999"},
+    {"PR_Dhlvsh", "Text2", 0, 2, "9999"},
+    {"PR_Dhlvsh", "Text2", 3, 3, "999"},
+    {"PR_Dhlvsh", "Text2", 4, 4, "9999"},
+    {"PR_Dhlvsh", "Text2", 5, 5, "999"},
+    {"PR_Dhlvsh", "Text2", 6, 7, "9999"},
+};
+
+// The room a line box gives its text.
+int FormCaptionsTextRoom(const QLineEdit* box)
+{
+    QStyleOptionFrame opt;
+    opt.initFrom(box);
+    opt.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, box) : 0;
+    const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
+    const QMargins m = box->textMargins();
+    return contents.width() - m.left() - m.right() - 2 * 2;   // the line edit's own margin each side
+}
+
+// Each box of the table that cannot show its widest value whole.
+QStringList WidestFaults(forms::Form& form, const char* name)
+{
+    QStringList faults;
+    for (const FormCaptionsWidest& w : WidestValues) {
+        if (qstrcmp(w.form, name) != 0) continue;
+        for (int i = w.from; i <= w.to; ++i) {
+            const QString box = QStringLiteral("%1(%2)").arg(QLatin1String(w.box)).arg(i);
+            QLineEdit* edit = nullptr;
+            for (QLineEdit* e : form.findChildren<QLineEdit*>())
+                if (e->objectName() == box || (e->parentWidget() && e->parentWidget()->objectName() == box)) edit = e;
+            if (!edit) {
+                faults << box + QStringLiteral(": no such box");
+                continue;
+            }
+            const QFontMetrics fm(edit->font());
+            for (const QString& value : QString::fromLatin1(w.values).split(u'|')) {
+                const int room = FormCaptionsTextRoom(edit);
+                if (fm.horizontalAdvance(value) > room)
+                    faults << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(box, value)
+                                  .arg(fm.horizontalAdvance(value)).arg(room);
+            }
+        }
+    }
+    return faults;
+}
+
+// A check box set into a frame's caption, which leaves blanks for it: it
+// lies on the frame's top edge, over those blanks.
+bool SetIntoCaption(const QWidget* control, const QWidget* other)
+{
+    const auto* frame = qobject_cast<const forms::Frame*>(other);
+    if (!frame || !frame->title().startsWith(QLatin1String("   ")) || !qobject_cast<const QAbstractButton*>(control))
+        return false;
+    const QFontMetrics fm(frame->font());
+    const QRect blanks(frame->x(), frame->y() - fm.height(), fm.horizontalAdvance(QStringLiteral("   ")) + fm.height(),
+                       2 * fm.height());
+    return blanks.contains(control->geometry().center());
+}
+
 // Every text of the form that does not fit its control, and every pair of
 // visible controls of one container that overlap, one line each.
 QStringList Faults(forms::Form& form)
@@ -171,6 +250,14 @@ QStringList Faults(forms::Form& form)
                         faults << QStringLiteral("%1: header %2 \"%3\" needs %4 px, has %5")
                                       .arg(NameOf(g)).arg(c).arg(text).arg(m.horizontalAdvance(text)).arg(room);
                 }
+            // A grid of a few rows shows them all.
+            if (g->Rows() <= 4) {
+                int height = 0;
+                for (int r = 0; r < g->Rows(); ++r) height += g->rowHeight(r);
+                if (height > g->viewport()->height())
+                    faults << QStringLiteral("%1: %2 rows need %3 px, has %4")
+                                  .arg(NameOf(g)).arg(g->Rows()).arg(height).arg(g->viewport()->height());
+            }
         }
     }
     // Two visible controls of one container that share a pixel.
@@ -180,7 +267,7 @@ QStringList Faults(forms::Form& form)
             QWidget* b = controls[j];
             if (a->parentWidget() != b->parentWidget()) continue;
             if (!a->isVisibleTo(a->parentWidget()) || !b->isVisibleTo(b->parentWidget())) continue;
-            if (a->geometry().intersects(b->geometry()))
+            if (a->geometry().intersects(b->geometry()) && !SetIntoCaption(a, b) && !SetIntoCaption(b, a))
                 faults << QStringLiteral("%1 overlaps %2").arg(NameOf(a), NameOf(b));
         }
     return faults;
@@ -215,6 +302,7 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
     };
     auto pelatologio = std::make_unique<Pelatologio>();
     auto preferense = std::make_unique<Preferense>();
+    std::unique_ptr<Aithsh> application;
     auto grid = std::make_unique<forms::FlexGrid>();
     grid->SetCols(4);
     grid->SetRows(2);
@@ -259,6 +347,16 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
         {"FR_AithshOTE", [] { return std::make_unique<FR_AithshOTE>(nullptr); }},
         {"FR_YpeyuhnhDhlvsh", [] { return std::make_unique<FR_YpeyuhnhDhlvsh>(nullptr); }},
         {"FR_dhlvshDES", [] { return std::make_unique<FR_dhlvshDES>(nullptr); }},
+        {"Pr_dioruosh_ektypvshs", [] { return std::make_unique<Pr_dioruosh_ektypvshs>(nullptr); }},
+        // The connection application of each type, and its machine analysis.
+        {"Aithsh", [] { ParamText = QStringLiteral("a"); return std::make_unique<Aithsh>(); }},
+        {"Aithsh", [] { ParamText = QStringLiteral("b"); return std::make_unique<Aithsh>(); }},
+        {"analysh_mhxanhmatvn", [&] {
+             ParamText = QStringLiteral("b");
+             application = std::make_unique<Aithsh>();
+             application->Load();
+             return std::make_unique<analysh_mhxanhmatvn>(application.get());
+         }},
     };
     for (const Entry& e : entries) {
         SCOPED_TRACE(e.name);
@@ -272,7 +370,8 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
                 ADD_FAILURE() << e.name << " does not load: " << ex.what();
             }
         }
-        const QStringList faults = Faults(*form);
+        QStringList faults = Faults(*form);
+        faults << WidestFaults(*form, e.name);
         EXPECT_TRUE(faults.isEmpty()) << e.name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         form.reset();
         forms::Script::ClearLog();

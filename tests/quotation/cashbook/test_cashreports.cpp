@@ -3,7 +3,9 @@
 // the client's statement as they are laid out.
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
+#include "quotation/cashbook/CashBook.h"
 #include "quotation/clientbook/kentriko.h"
+#include "quotation/jobs/JobSheet.h"
 
 #include <QFile>
 #include <algorithm>
@@ -270,6 +272,54 @@ TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
     for (const forms::Prompt& prompt : forms::Script::Log())
         told = told || (prompt.kind == forms::Prompt::Message && prompt.text.contains(more[2]));
     EXPECT_TRUE(told);
+}
+
+// A job whose title is longer than the cash book keeps is one job of the
+// statement, its value counted once: the job sheet's save and the cash form
+// store the same text, and rows an older program wrote with the whole title
+// are merged with them.
+TEST_F(CashReportsTest, ClientStatementShowsAJobWithALongTitleOnce)
+{
+    const QString title = QStringLiteral("Ηλεκτρολογική εγκατάσταση οικία");   // 31 characters
+    ASSERT_EQ(title.size(), 31);
+    const QString file = AddJob(alpha, title);
+    const int32_t job = JobKey(file);
+    SetValues(file, {rt::Variant(6000.0f), rt::Variant::Null(), rt::Variant(11.0005f), rt::Variant(6660.03f),
+                     rt::Variant::Null()});
+    // A row as an older program wrote it on saving the job sheet: the whole title.
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), job, title, 50, 5});
+    // The job sheet saved: every row of the job takes the title.
+    JobSheet::UpdateCashBookTitle(*ClientBookDb, file, title);
+    EXPECT_EQ(Scalar(QStringLiteral("select count(*) from Oikonomika where AA_ergo = ? and Ergo = ?"),
+                     {rt::Variant(job), rt::Variant(title.left(25))}),
+              Scalar(QStringLiteral("select count(*) from Oikonomika where AA_ergo = ?"), {rt::Variant(job)}));
+    // The cash form's movement, and once more an older row with the whole title.
+    CashBook::Movement m;
+    m.day = Today();
+    m.client = alpha;
+    m.clientName = QStringLiteral("ΑΛΦΑ");
+    m.job = job;
+    m.jobTitle = title;
+    m.income = 100;
+    CashBook::InsertMovement(*ClientBookDb, m);
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), job, title, 1, 0});
+    ClientBookDb->Execute(QStringLiteral("update Oikonomika set Pelaths = 'ΑΛΦΑ'"), dao::dbFailOnError);
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika where AA_ergo <> ?"), dao::dbFailOnError,
+                          {rt::Variant(job)});
+
+    Open();
+    f->List1[0]->ClickItem(0);
+    const Printed p = Print(4);
+    ASSERT_TRUE(p.shown);
+    int rows = 0;
+    for (size_t i = 1; i + 1 < p.rows.size(); ++i)
+        if (p.rows[i].cells.value(1) == title.left(25)) {
+            ++rows;
+            EXPECT_EQ(QStringList(p.rows[i].cells.mid(2)).join(u'|'), QStringLiteral("151,00|5,00|||6.660,03"));
+        }
+    EXPECT_EQ(rows, 1);
+    EXPECT_TRUE(p.texts.contains(QStringLiteral("Σύνολο έργων    :       6.660,03")))
+        << p.texts.join(u'\n').toStdString();
 }
 
 TEST_F(CashReportsTest, AReportThatCannotBeReadIsToldOverAnEmptyDocument)

@@ -6,6 +6,9 @@
 
 #include <QTest>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 #include <memory>
 #include <sqlite3.h>
 
@@ -84,6 +87,33 @@ TEST_F(BackupFormTest, SavesTheClientFolderInItsFormat)
     EXPECT_EQ(employees[0][0], QStringLiteral("ΠΑΠΑΣ"));
     EXPECT_EQ(employees[1][0], QStringLiteral("ΛΑΜΠΡΟΥ"));
     backup->Close();
+}
+
+// A killed backup leaves its hidden staging folder; the next backup removes
+// it before it starts, and leaves the staging folder of a backup that is
+// still running (it holds the folder's lock).
+TEST_F(BackupFormTest, ABackupRemovesTheStagingFoldersOfKilledRuns)
+{
+    SeedAlpha();
+    const QString killed = Place(QStringLiteral(".tavlora-backup-Ab12Cd"));
+    ASSERT_TRUE(QDir().mkpath(killed + QStringLiteral("/inner")));
+    WriteFile(killed + QStringLiteral("/bk_pelaths.mdb"), QByteArray(4096, 'x'));
+    WriteFile(killed + QStringLiteral("/inner/x"), "x");
+    const QString running = Place(QStringLiteral(".tavlora-backup-Zz99Yy"));
+    ASSERT_TRUE(QDir().mkpath(running));
+    const int fd = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    Open();
+    Tick(AlphaText);
+    Press(1);
+    EXPECT_EQ(LastBalloon(), QStringLiteral("Η φύλαξη του πελάτη έγινε με επιτυχία"));
+    EXPECT_EQ(Entries(place.path()), (QStringList{QStringLiteral(".tavlora-backup-Zz99Yy"), AlphaText}));
+    ::close(fd);
+    // Once that run is gone, the next backup takes its folder away too.
+    QString step;
+    ClientBackup::BackupClient(*ClientBookDb, dir.path(), place.path(), 12, AlphaText, step);
+    EXPECT_EQ(Entries(place.path()), QStringList{AlphaText});
 }
 
 TEST_F(BackupFormTest, ProgressCountsTheTickedClientsAndNoneWritesNothing)

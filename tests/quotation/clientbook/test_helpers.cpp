@@ -3,11 +3,15 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
+#include "platform/dao/Dao.h"
+#include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QApplication>
+#include <cerrno>
+#include <functional>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -179,3 +183,36 @@ TEST_F(HelpersTest, SendKeyTabMovesTheFocus)
 }
 
 } // namespace
+
+// The errors the program tells the user about are described in Greek, the
+// file or database they concern kept.
+TEST_F(HelpersTest, ErrorMessagesDescribeTheErrorInGreek)
+{
+    const QString job = QStringLiteral("/data/050324102012.mdb");
+    struct Case {
+        std::function<void()> fail;
+        QString message;
+    };
+    const Case cases[] = {
+        {[] { throw rt::Error(94); }, QStringLiteral("Λάθος με αριθμό 94 και περιγραφή Μη έγκυρη χρήση κενής τιμής (Null)")},
+        {[&] {
+             // A damaged job database as the engine reports it.
+             throw dao::Error(3049, QStringLiteral("Cannot open database '%1'. It may not be a database that your "
+                                                   "application recognizes, or the file may be corrupt.").arg(job));
+         },
+         QStringLiteral("Λάθος με αριθμό 3049 και περιγραφή Δεν ανοίγει η βάση δεδομένων «%1». Ίσως δεν είναι βάση "
+                        "δεδομένων του προγράμματος ή το αρχείο είναι κατεστραμμένο.").arg(job)},
+        {[&] { throw win32::FileError(EIO, job); },
+         QStringLiteral("Λάθος με αριθμό 75 και περιγραφή Σφάλμα πρόσβασης σε διαδρομή ή αρχείο (%1: ").arg(job)},
+    };
+    for (const Case& c : cases) {
+        forms::Script::ClearLog();
+        try {
+            c.fail();
+        } catch (const rt::Error& e) {
+            ErrorMessage::Show(e);
+        }
+        ASSERT_EQ(forms::Script::Log().size(), 1u);
+        EXPECT_TRUE(forms::Script::Log()[0].text.startsWith(c.message)) << forms::Script::Log()[0].text.toStdString();
+    }
+}

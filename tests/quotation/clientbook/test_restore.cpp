@@ -280,7 +280,7 @@ TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
                  if (from.endsWith(QLatin1String("_3.wmf")))
                      throw win32::FileError(ENOSPC, to);
              });
-         }, error + QStringLiteral("-2147024784\rΠεριγραφή There is not enough space on the disk.")},
+         }, error + QStringLiteral("-2147024784\rΠεριγραφή Δεν υπάρχει αρκετός χώρος στον δίσκο.")},
         {"a failing commit", [](RestoreFormTest& t, const QString&) {
              // A reader keeps the book: the commit cannot take it.
              ASSERT_EQ(sqlite3_open(t.App(QStringLiteral("pr_pelath.mdb")).toUtf8().constData(), &t.reader), SQLITE_OK);
@@ -309,6 +309,89 @@ TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
             reader = nullptr;
         }
         ClientBackup::SetCopyHookForTests({});
+        f.reset();
+        for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"})
+            Exec(QStringLiteral("delete from ") + QLatin1String(t));
+        ASSERT_TRUE(win32::DeleteFolder(folder));
+        win32::DeleteFolder(App(QStringLiteral("sxediastiko")));
+    }
+}
+
+// A job database of the folder that is damaged, cut short or empty (or a
+// damaged client data file) is refused before anything is written: the
+// program folder, the client book's file included, stays byte for byte.
+TEST_F(RestoreFormTest, DamagedDatabasesOfTheFolderAreRefused)
+{
+    const QString failed = QStringLiteral("\r Η επαναφορά απέτυχε");
+    // Bytes 100 to 400 of pages 3 to 10 inverted.
+    auto damage = [](const QString& path) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const int pageSize = (uchar(bytes[16]) << 8) | uchar(bytes[17]);
+        ASSERT_GE(bytes.size(), 10 * pageSize);
+        for (int page = 3; page <= 10; ++page)
+            for (int i = 100; i <= 400; ++i)
+                bytes[(page - 1) * pageSize + i] = char(~bytes[(page - 1) * pageSize + i]);
+        f.seek(0);
+        f.write(bytes);
+    };
+    struct Case {
+        const char* what;
+        std::function<void(RestoreFormTest&, const QString& folder)> arrange;
+        QString balloon;
+    };
+    const QString job2 = QStringLiteral("Το αρχείο του έργου 060324111512.mdb στο αντίγραφο είναι κατεστραμμένο") + failed;
+    const Case cases[] = {
+        {"damaged in the middle", [&](RestoreFormTest& t, const QString& folder) { damage(folder + u'/' + t.Job2); }, job2},
+        {"cut short", [](RestoreFormTest& t, const QString& folder) {
+             ASSERT_TRUE(QFile::resize(folder + u'/' + t.Job2, 100000));
+         }, job2},
+        {"an empty file", [](RestoreFormTest& t, const QString& folder) {
+             ASSERT_TRUE(QFile::resize(folder + u'/' + t.Job2, 0));
+         }, job2},
+        {"an index that does not match its table", [](RestoreFormTest& t, const QString& folder) {
+             // The file opens and reads; only the integrity check finds it.
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open((folder + u'/' + t.Job2).toUtf8().constData(), &db), SQLITE_OK);
+             const int rc = sqlite3_exec(db, "CREATE TABLE chk (a INTEGER, b INTEGER); INSERT INTO chk VALUES (1, 2), (3, 4); "
+                                             "CREATE INDEX chk_a ON chk (a); PRAGMA writable_schema = ON; "
+                                             "UPDATE sqlite_master SET sql = 'CREATE INDEX chk_a ON chk (b)' "
+                                             "WHERE name = 'chk_a'; PRAGMA writable_schema = OFF;",
+                                         nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             ASSERT_EQ(rc, SQLITE_OK);
+         }, job2},
+        {"damaged client data", [](RestoreFormTest&, const QString& folder) {
+             ASSERT_TRUE(QFile::resize(folder + QStringLiteral("/bk_pelaths.mdb"), 5000));
+         }, QStringLiteral("Το αρχείο με τα στοιχεία του πελάτη είναι κατεστραμμένο") + failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedAlpha();
+        // A job database big enough to be damaged in its tenth page.
+        {
+            dao::DatabasePtr job = dao::OpenDatabase(App(Job2));
+            job->Execute(QStringLiteral("create table padding (t memo)"));
+            for (int i = 0; i < 40; ++i)
+                job->Execute(QStringLiteral("insert into padding (t) values (?)"), dao::dbFailOnError,
+                             {rt::Variant(QString(1000, QChar(u'α' + i % 20)))});
+            job->Close();
+        }
+        const QString folder = SaveAlpha();
+        Exec(QStringLiteral("update Pelatologio set Polh = 'ΠΑΤΡΑ'"));
+        c.arrange(*this, folder);
+        Open();
+        Choose(folder);
+        const Snapshot before = Take(dir.path());
+        const QByteArray book = ReadFile(App(QStringLiteral("pr_pelath.mdb")));
+        forms::Script::ClearLog();
+        forms::Script::Answer(forms::vbYes);
+        Restore();
+        EXPECT_EQ(LastBalloon(), c.balloon);
+        EXPECT_EQ(Balloons().size(), 1u) << "no question before the refusal";
+        EXPECT_EQ(Take(dir.path()), before);
+        EXPECT_EQ(ReadFile(App(QStringLiteral("pr_pelath.mdb"))), book);
         f.reset();
         for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"})
             Exec(QStringLiteral("delete from ") + QLatin1String(t));

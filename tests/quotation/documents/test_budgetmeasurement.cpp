@@ -7,6 +7,9 @@
 #include "platform/print/PagePainter.h"
 #include "platform/print/Printers.h"
 #include <QFile>
+#include <QSet>
+#include <map>
+#include <set>
 #include <QFontMetricsF>
 #include <QProcess>
 #include <QRegularExpression>
@@ -323,4 +326,57 @@ TEST_F(BudgetMeasurementTest, TablesOfTheDefaultsStayInsideThePrintableWidth)
         if (c.table == first->table && c.row == first->row) widths.push_back(c.rect.width());
     }
     EXPECT_EQ(widths, (std::vector<double>{680, 4252, 680, 1134, 1020}));
+}
+
+// A table fitted to the page is set in one size for its body and one for
+// its header, the largest at which every cell fits: in the PDF every figure
+// of the table has one height.
+TEST_F(BudgetMeasurementTest, AFittedTableSetsItsBodyAndItsHeaderInOneSizeEach)
+{
+    Category(1, QStringLiteral("Ηλεκτρικά"));
+    Subcategory(11, 1, QStringLiteral("Γραμμές"));
+    AddWork({.aa = 1, .category = 1, .subcategory = 11, .description = QStringLiteral("Γραμμή τροφοδοσίας"),
+             .quantity = 120, .price = 217.2824, .total = 26073.89});
+    AddWork({.aa = 2, .category = 1, .subcategory = 11, .description = QStringLiteral("Πρίζα"),
+             .unit = QStringLiteral("Τεμ."), .quantity = 3, .price = 85, .total = 255});
+    AddWork({.aa = 3, .category = 1, .subcategory = 11, .description = QStringLiteral("Πίνακας"),
+             .unit = QStringLiteral("Τεμ."), .quantity = 1, .price = 1234.56, .total = 1234.56});
+    Exec(QStringLiteral("update taytothta set Eisagvgh = null, epilogos = null"));
+    Params(QStringLiteral("epi_perigrafh_sthlvn = 1, ycos_grammatoshras = 14"));
+    const print::Layout& doc = *Load(2).Tg;
+
+    // The page model: one size for the header row, one for the body rows.
+    std::map<int, std::set<double>> header, body;
+    QSet<QString> figures;
+    const QRegularExpression figure(QStringLiteral("^[\\d.]+,\\d\\d$"));
+    for (const print::Page& page : doc.Pages())
+        for (const print::Item& c : page.items) {
+            if (c.kind != print::Item::Cell) continue;
+            (c.row == 0 ? header : body)[c.table].insert(c.font.size);
+            if (c.row > 0 && figure.match(c.text).hasMatch() && c.text != QLatin1String("0,00")) figures.insert(c.text);
+        }
+    ASSERT_EQ(body.size(), 1u);
+    EXPECT_EQ(header.begin()->second.size(), 1u);
+    ASSERT_EQ(body.begin()->second.size(), 1u);
+    EXPECT_LT(*body.begin()->second.begin(), 14.0);        // the table was fitted
+    EXPECT_GE(figures.size(), 6);
+
+    // The PDF: every figure of the table as high as every other.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()) GTEST_SKIP() << "no pdftotext";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("budget.pdf"));
+    print::WritePdf(doc.Pages(), pdf, QStringLiteral("Προϋπολογισμός"));
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(20000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpression word(QStringLiteral("<word xMin=\"[-\\d.]+\" yMin=\"([-\\d.]+)\" "
+                                                 "xMax=\"[-\\d.]+\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
+    std::map<QString, double> heights;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html))
+        if (figures.contains(m.captured(3)))
+            heights[m.captured(3)] = m.captured(2).toDouble() - m.captured(1).toDouble();
+    ASSERT_EQ(heights.size(), size_t(figures.size())) << html.left(800).toStdString();
+    for (const auto& [text, height] : heights)
+        EXPECT_NEAR(height, heights.begin()->second, 0.01) << text.toStdString();
 }

@@ -1,8 +1,10 @@
 // The template merge and the contract: placeholders by mode, expressions in
 // the money format, the "#" pairing, the template file and the appendix title.
+#include "quotation/documents/ContractTemplate.h"
 #include "quotation/documents/TemplateMerge.h"
 #include "tests/quotation/documents/DocumentFixture.h"
 #include "platform/runtime/CodePage.h"
+#include <QDir>
 #include <QFile>
 #include <variant>
 
@@ -17,6 +19,11 @@ protected:
         window->RowText = text;
         window->MergeText();
         return window->RowText;
+    }
+    static QByteArray ReadBytes(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
     void Template(const QString& name, const QString& text)
     {
@@ -127,4 +134,61 @@ TEST_F(MergeTest, ContractThenTheAppendixTitleOfTheModeOnANewPage)
         EXPECT_EQ(tg.Font(), (print::FontSpec{QStringLiteral("Times New Roman greek"), 13, false, false}));
         EXPECT_EQ(window->Oros4Text, QStringLiteral("Legrand"));
     }
+}
+
+// The first start places the program's Greek contract template in a new
+// data folder, never over a template the user has; the contract then
+// prints with every placeholder filled from the job.
+TEST_F(MergeTest, TheFirstStartPlacesTheContractTemplate)
+{
+    const QString path = dir.filePath(QStringLiteral("symfvnitiko.txt"));
+    ASSERT_FALSE(QFile::exists(path));
+    ContractTemplate::EnsureInFolder(dir.path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    f.close();
+    EXPECT_EQ(bytes, ContractTemplate::DeliveredBytes());
+    EXPECT_TRUE(bytes.endsWith("\r\n"));
+    EXPECT_FALSE(bytes.contains("\n\n"));                   // every line ends in CR LF
+    const QString text = rt::FromAnsi(bytes, 1253);
+    EXPECT_TRUE(text.contains(QStringLiteral("ΣΥΜΦΩΝΗΤΙΚΟ")));
+    EXPECT_EQ(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral(".symfvnitiko-*")}, QDir::Files | QDir::Hidden), QStringList());
+
+    // The user's own template (under any case of its name) stays.
+    Template(QStringLiteral("symfvnitiko.txt"), QStringLiteral("Δικό μου @ergo@"));
+    ContractTemplate::EnsureInFolder(dir.path());
+    EXPECT_EQ(rt::FromAnsi(ReadBytes(path), 1253), QStringLiteral("Δικό μου @ergo@"));
+    ASSERT_TRUE(QFile::remove(path));
+    Template(QStringLiteral("SYMFVNITIKO.TXT"), QStringLiteral("Κεφαλαία"));
+    ContractTemplate::EnsureInFolder(dir.path());
+    EXPECT_FALSE(QFile::exists(path));
+    ASSERT_TRUE(QFile::remove(dir.filePath(QStringLiteral("SYMFVNITIKO.TXT"))));
+
+    // The delivered template merged with a job whose data are all there.
+    ContractTemplate::EnsureInFolder(dir.path());
+    Exec("update taytothta set ergodoths = 'Νίκας Γεώργιος', KatoikosErgodoths = 'Πάτρα', OdosErgodoth = 'Ερμού 5', "
+         "AFMergodoth = '012345678', ergo = 'Κατοικία', uesh = 'Ερμού 5', nomos = 'Αχαΐας', kataskeyh = 'Πάτρα', "
+         "ArAdeias = '1234', LhjhA = '2030', eidikothta = 'Ηλεκτρολόγος', XronosPeratvshs = '30/06/2026', "
+         "KostosDhloshsKaiRuzadun = '150', posostoProkatabolhs = '30', PosostoSolinoseos = '30', "
+         "PosostoSirmatoshs = '30', PosostoDokimhs = '10', prokatabolh = 300, synolotavloras_proyp = 1000, "
+         "hmeromhnia_proypologismoy = ?, oros3 = 'Πίνακες ΑΒΒ', oros4 = 'Legrand'",
+         {rt::Variant(QDateTime(QDate(2026, 3, 5), QTime()))});
+    Exec("update stoixeia_xrhsth set epvnymo = 'Παππάς', Onoma = 'Ιωάννης', Dieyuhnsh = 'Κορίνθου 10', Polh = 'Πάτρα', "
+         "TK = '26221', AFM = '098765432', Thlefvno = '2610123456', Epaggelma = 'Ηλεκτρολόγος'");
+    print::LayoutControl& tg = *Load(2).Tg;
+    tg.StartDoc();
+    window->PrintContract();
+    EXPECT_EQ(Count(Prompt::Balloon, QStringLiteral("Δεν βρέθηκε το αρχείο του συμφωνητικού")), 0);
+    QStringList lines;
+    for (const rtf::Block& block : tg.AsRtf().blocks)
+        if (const auto* p = std::get_if<rtf::Paragraph>(&block)) lines << p->Text();
+    const QString contract = lines.join(u'\n');
+    EXPECT_FALSE(contract.contains(u'@')) << contract.toStdString();
+    for (const char* filled : {"Νίκας Γεώργιος", "Παππάς Ιωάννης", "Κατοικία", "1.000,00", "300,00", "Πίνακες ΑΒΒ",
+                               "Legrand", "Μάρτιος 2026"})
+        EXPECT_TRUE(contract.contains(QString::fromUtf8(filled))) << filled;
+    EXPECT_EQ(tg.Pages().back().items.front().text, QStringLiteral("Παράρτημα συμφωνητικού ΠΡΟΥΠΟΛΟΓΙΣΜΌΣ ΕΡΓΑΣΙΩΝ"));
 }

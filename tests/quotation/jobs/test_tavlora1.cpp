@@ -4,6 +4,7 @@
 // through Qt once; balloons and modal forms scripted.
 #include "quotation/documents/Katametrhsh.h"
 #include "quotation/jobs/Ergasies.h"
+#include "quotation/jobs/PriceList.h"
 #include "quotation/jobs/Tavlora1.h"
 #include "quotation/clientbook/kentriko.h"
 #include "tests/quotation/jobs/QuotationFixture.h"
@@ -141,6 +142,47 @@ TEST_F(Tavlora1Test, EachModeOpensWithItsCaptionColumnsAndButtons)
     List("Y5");
     EXPECT_NEAR(Grid().Height(), 5200, forms::TwipsPerPixel - 1);
     EXPECT_FALSE(Grid().ColHidden(11));
+}
+
+// A work the price-list editor adds opens in every mode of the editor with
+// its Yes/No at No and its amounts at 0.
+TEST_F(Tavlora1Test, AWorkAddedInThePriceListOpensUnchosen)
+{
+    const int32_t aa = PriceList::InsertWork(*db, 1, 6, {QStringLiteral("Νέα πρίζα"), QStringLiteral("τεμ"), 9.5f}, 5);
+    for (int16_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        forms::Script::ClearLog();
+        Open(mode);
+        List("Y6");
+        int row = -1;
+        for (int r = 1; r < Grid().Rows(); ++r)
+            if (Cell(r, 0) == QString::number(aa)) row = r;
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(Cell(row, mode == 0 ? 7 : 10), QStringLiteral("False"));
+        if (mode != 0) {
+            EXPECT_EQ(Cell(row, 5), QStringLiteral("0"));
+        }
+        EXPECT_EQ(ErrorMessages(), 0);
+    }
+}
+
+// A cost box narrower than its value shows the start of the value once it
+// is not being edited: after the load and after the user leaves it.
+TEST_F(Tavlora1Test, CostBoxesShowTheStartOfTheirValue)
+{
+    Open(2);
+    ShowActive();
+    for (auto& [i, box] : e->Text2) EXPECT_EQ(box->cursorPosition(), 0) << i;
+    forms::TextBox& cost = *e->Text2[2];
+    cost.setFocus();
+    cost.SetText(QStringLiteral("9,99999812345678901234"));
+    cost.setCursorPosition(int(cost.text().size()));
+    ASSERT_GT(cost.fontMetrics().horizontalAdvance(cost.text()), cost.width());
+    e->Text2[3]->setFocus();
+    QApplication::processEvents();
+    e->Text2_LostFocus(2);
+    EXPECT_EQ(cost.cursorPosition(), 0);
+    EXPECT_TRUE(cost.text().startsWith(QStringLiteral("9,99"))) << cost.text().toStdString();
 }
 
 TEST_F(Tavlora1Test, TreeMarksAndClicks)

@@ -2,6 +2,7 @@
 // the arithmetic and checks of the grid, the save question and the settings.
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/documents/EktypvshYlikvn.h"
+#include "quotation/jobs/PriceList.h"
 #include "quotation/jobs/Ylika.h"
 #include "tests/quotation/jobs/PriceListFixture.h"
 
@@ -83,6 +84,36 @@ TEST_F(YlikaTest, ADoubleClickAddsAStoredMaterialWithItsOwnKey)
     QTest::mouseClick(f->Command1[0], Qt::LeftButton);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika"), "i2");
+}
+
+// A work the price-list editor adds is listed by the picker, not chosen,
+// and so is a work an older writer left with Null in its Yes/No field.
+TEST_F(YlikaTest, AWorkAddedInThePriceListIsPickedWithoutError)
+{
+    const int32_t sub = Query("tavlora.mdb", "select AA_ypokathgorias from ergasies where Perigrafh = 'Σημείο φωτισμού'")
+                            .mid(1).toInt();
+    const int32_t added = PriceList::InsertWork(*JobDb, 1, sub, {QStringLiteral("Νέο σημείο"), QStringLiteral("τεμ"), 3}, 9);
+    const int32_t old = PriceList::InsertWork(*JobDb, 1, sub, {QStringLiteral("Παλιό σημείο"), QStringLiteral("τεμ"), 4}, 10);
+    JobDb->Execute(QStringLiteral("update ergasies set Einai_Epilegmenh = null, Posothta = null where aa = ?"),
+                   dao::dbFailOnError, {rt::Variant(old)});
+    for (const char* t : {"ergasies", "ergasies_proyp"})
+        EXPECT_EQ(Query("tavlora.mdb", QStringLiteral("select Posothta, Geniko_Synolo, Einai_Epilegmenh, "
+                                                      "NaEnhmervneiToLogistirio from %1 where aa = %2")
+                                           .arg(QLatin1String(t)).arg(added).toUtf8().constData()),
+                  "n0|n0|b0|b0") << t;
+    Open();
+    Script::ClearLog();
+    f->T1->SetSelectedItem(f->T1->Nodes()("Y1"));
+    f->T1_Click();
+    EXPECT_TRUE(Prompts(forms::Prompt::Message).empty());
+    int found = 0;
+    for (int r = 1; r < f->G1[0]->Rows(); ++r)
+        if (f->G1[0]->TextMatrix(r, 0) == QString::number(added) || f->G1[0]->TextMatrix(r, 0) == QString::number(old)) {
+            ++found;
+            EXPECT_EQ(f->G1[0]->TextMatrix(r, 7), QStringLiteral("False"));
+            EXPECT_NE(f->G1[0]->CellBackColor(r, 7), GridColourSelected);
+        }
+    EXPECT_EQ(found, 2);
 }
 
 TEST_F(YlikaTest, SumsRowsAndTheArithmeticOfARow)

@@ -161,6 +161,68 @@ TEST_F(BlankFormsTest, FormsCarryTheirHeadingAndACaptionAndLineBesideEachValue)
     }
 }
 
+// Where the prints set a value over a blank of ours, cm of the page; each is
+// a field of its drawing, so that the captions are checked against it.
+struct BlankFormsPrintSpot {
+    const char* file;
+    double x, y;
+};
+
+std::vector<BlankFormsPrintSpot> PrintSpots()
+{
+    std::vector<BlankFormsPrintSpot> spots = {
+        {"Ypeyuhnh_dhlvsh_1.jpg", 15.5, 8.9},  {"Ypeyuhnh_dhlvsh_1.jpg", 16.7, 10.5},
+        {"Ypeyuhnh_dhlvsh_1.jpg", 17.7, 13.8}, {"Ypeyuhnh_dhlvsh_2.jpg", 10.8, 1.65},
+        {"Ypeyuhnh_dhlvsh_2.jpg", 13.7, 1.65}, {"Ypeyuhnh_dhlvsh_2.jpg", 16.5, 1.65},
+        {"Ypeyuhnh_dhlvsh_2.jpg", 1.9, 17.6},  {"Ypeyuhnh_dhlvsh_2.jpg", 1.9, 18.2},
+        {"Ypeyuhnh_dhlvsh_2.jpg", 5.4, 22.9},  {"typoya.jpg", 3.0, 6.6},
+        {"typoya.jpg", 16.9, 5.75},            {"typoyb.jpg", 3.5, 6.3},
+        {"typoyb.jpg", 16.8, 5.3},             {"ejoysiodothsh.jpg", 15.5, 15.9},
+        {"dhlvsh_katanalvth.jpg", 11, 17.2},   {"aithshote.jpg", 12, 25.9},
+        {"dhlvsh_ypeyu.bmp", 15.5, 20.7}};
+    // The device and motor rows of the back page: 5443.2 twips down, then
+    // every 295 twips.
+    for (int r = 0; r < 9; ++r) {
+        const double y = (5443.2 + r * 295) / (1440 / 2.54);
+        spots.push_back({"Ypeyuhnh_dhlvsh_2.jpg", 1.0, y});
+        spots.push_back({"Ypeyuhnh_dhlvsh_2.jpg", 11.1, y});
+    }
+    return spots;
+}
+
+TEST_F(BlankFormsTest, EveryCaptionLiesInItsBoxClearOfEveryValue)
+{
+    const std::vector<BlankForms::Description> all = BlankForms::Descriptions();
+    for (const BlankFormsPrintSpot& s : PrintSpots()) {
+        const auto d = std::find_if(all.begin(), all.end(), [&](const auto& d) { return d.file == QLatin1String(s.file); });
+        ASSERT_NE(d, all.end()) << s.file;
+        EXPECT_TRUE(std::any_of(d->fields.begin(), d->fields.end(), [&](const BlankForms::Field& f) {
+            return std::abs(f.x - s.x) < 0.01 && std::abs(f.y - s.y) < 0.01;
+        })) << s.file << " " << s.x << ", " << s.y;
+    }
+    for (const BlankForms::Description& d : all) {
+        if (d.grid) continue;
+        SCOPED_TRACE(d.file.toStdString());
+        const std::vector<BlankForms::Caption> captions = BlankForms::Captions(d);
+        EXPECT_EQ(captions.size(), 2 + std::count_if(d.fields.begin(), d.fields.end(), [](const BlankForms::Field& f) {
+                                           return f.side != BlankForms::Field::None;
+                                       }));
+        for (const BlankForms::Caption& c : captions) {
+            EXPECT_TRUE(d.box.contains(c.rect)) << c.text.toStdString();
+            for (const BlankForms::Field& f : d.fields)
+                EXPECT_FALSE(c.rect.intersects(BlankForms::ValueRect(f)))
+                    << c.text.toStdString() << " over the value at " << f.x << ", " << f.y;
+        }
+    }
+    // The horsepower column of the power grid has its heading.
+    for (const BlankForms::Description& d : all) {
+        if (!d.file.startsWith(QLatin1String("typoy"))) continue;
+        EXPECT_TRUE(std::any_of(d.fields.begin(), d.fields.end(), [](const BlankForms::Field& f) {
+            return f.caption == QStringLiteral("ΗΡ") && f.side == BlankForms::Field::Above;
+        })) << d.file.toStdString();
+    }
+}
+
 TEST_F(BlankFormsTest, BadDescriptionsAreRefusedNamingTheLine)
 {
     const char* bad[] = {"file x.jpg\nbox 1 2 3\n", "file x.jpg\nbox 1 2 a 4\n", "box 1 2 3 4\n",

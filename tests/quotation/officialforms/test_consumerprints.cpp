@@ -124,8 +124,17 @@ TEST_F(ConsumerPrintTest, AuthorisationPlacesItsFourteenValues)
                                                 {QStringLiteral("123  2010"), Cm(15.5), Cm(15.9)},
                                                 {QStringLiteral("2030"), Cm(5.7), Cm(16.8)},
                                                 {QStringLiteral("ΠΑΤΡΑ  2/3/2024"), Cm(13), Cm(20)}}));
-    for (const Item& t : Of(page, Item::Text))
-        EXPECT_EQ(t.font, (print::FontSpec{QStringLiteral("arial"), 10, true, false}));
+    for (const Item& t : Of(page, Item::Text)) {
+        // The installer's name beside the form's right edge is set smaller,
+        // so that it ends inside the frame (0.6 cm + 18.3 cm).
+        const bool besideTheEdge = std::abs(t.rect.left() - Cm(14.5)) < 1 && std::abs(t.rect.top() - Cm(7.55)) < 1;
+        print::FontSpec expected{QStringLiteral("arial"), besideTheEdge ? t.font.size : 10, true, false};
+        EXPECT_EQ(t.font, expected) << t.text.toStdString();
+        EXPECT_LE(t.rect.right(), Cm(18.9)) << t.text.toStdString();
+        if (besideTheEdge) {
+            EXPECT_LT(t.font.size, 10);
+        }
+    }
     EXPECT_EQ(window->Tg->MarginBottom(), 100);
     const std::vector<Item> pictures = Of(page, Item::Picture);
     ASSERT_EQ(pictures.size(), 1u);

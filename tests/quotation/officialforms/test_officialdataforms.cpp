@@ -372,7 +372,7 @@ TEST(PowerUtilityMemo, LinesAreEightBarClosedCells)
         {"a|b|c|d|e|f|g|h|i|", {"a", "b", "c", "d", "e", "f", "g", "h"}},    // a bar typed in a cell
     };
     for (const auto& r : reads) EXPECT_EQ(M::DecodeLine(QString::fromUtf8(r.line)), r.cells) << r.line;
-    const int limits[] = {-1, 5, 5, 5, 5, 0, 10, 25, 37};
+    const int limits[] = {0, 5, 5, 5, 5, 0, 10, 25, 37};
     int longest = M::CellCount;
     for (int col = 0; col <= 8; ++col) {
         EXPECT_EQ(M::EditLimit(col), limits[col]) << col;
@@ -432,7 +432,10 @@ TEST_F(DataFormsTest, MemoGridSkipsTheGapLimitsItsCellsAndRefusesABar)
         g.SetCol(col);
         g.setFocus();
         QTest::keyClick(&g, Qt::Key_F2);
-        auto* editor = g.findChild<QLineEdit*>();
+        // The editor on view: one closed before may wait for its deletion.
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : g.findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
         if (!editor) return false;
         QTest::keyClicks(editor, keys);
         QTest::keyClick(editor, Qt::Key_Return);

@@ -213,4 +213,40 @@ TEST_F(InstallerDeclarationTest, AFailedSaveWritesNothingKeepsTheEditsAndPrintsN
     EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
 }
 
+TEST_F(InstallerDeclarationTest, AnInstalledPowerThatDoesNotFitIsRefusedBeforeWriting)
+{
+    PR_Dhlvsh& f = Open();
+    f.G1[0]->SetTextMatrix(3, 7, QStringLiteral("2,50"));
+    f.SumEquipmentPower(0);
+    Press(f.Command1[6]);
+    ASSERT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+    const QString stored = Stored(QStringLiteral("select Egkatesthmenh_isxys from Ypeyuhnh_dhlvsh")).toText();
+    EXPECT_EQ(stored, QStringLiteral("2,50"));
+
+    // 99.999 kW in every device and motor row.
+    for (int g = 0; g <= 1; ++g)
+        for (int r = 1; r <= 9; ++r) f.G1[g]->SetTextMatrix(r, 7, QStringLiteral("99.999,00"));
+    f.G1[0]->SetTextMatrix(4, 3, QStringLiteral("ΝΕΟΣ"));
+    f.SumEquipmentPower(0);
+    ASSERT_GT(f.Text1[12]->Text().size(), 10);
+    // Both save buttons and a print button.
+    for (int button : {6, 7, 2}) {
+        forms::Script::ClearLog();
+        Press(f.Command1[button]);
+        const std::vector<Prompt> messages = Prompts(Prompt::Message);
+        ASSERT_EQ(messages.size(), 1u) << button;
+        const QString& text = messages[0].text;
+        EXPECT_TRUE(text.contains(QStringLiteral("«Συνολική εγκατεστημένη ισχυς εγκ/σης»"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(f.Text1[12]->Text())) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Egkatesthmenh"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("field"), Qt::CaseInsensitive)) << text.toStdString();
+        EXPECT_TRUE(Prompts(Prompt::Modal).empty());
+        // Nothing written: the row and the grid tables as they were.
+        EXPECT_EQ(Stored(QStringLiteral("select Egkatesthmenh_isxys from Ypeyuhnh_dhlvsh")).toText(), stored);
+        EXPECT_EQ(Stored(QStringLiteral("select Synolo_Syskeyvn from Ypeyuhnh_dhlvsh")).toText(), QStringLiteral("2,50"));
+        EXPECT_EQ(Stored(QStringLiteral("select count(*) from Syskeyes where Kataskeyasths = 'ΝΕΟΣ'")).toLong(), 0);
+        EXPECT_EQ(Count(QStringLiteral("Ypeyuhnh_dhlvsh")), 1);
+    }
+}
+
 } // namespace
