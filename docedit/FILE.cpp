@@ -5,9 +5,9 @@
 #include "docedit/frmMDIParent.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/TextEditor.h"
 #include "platform/print/Printers.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/SaveFile.h"
 

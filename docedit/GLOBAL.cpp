@@ -5,7 +5,7 @@
 #include "docedit/frmPageDlg.h"
 #include "docedit/frmMDIParent.h"
 #include "platform/forms/CommonDialog.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/Toolbar.h"
 
 namespace lexor::GLOBAL {

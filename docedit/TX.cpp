@@ -2,7 +2,7 @@
 #include "docedit/LexorState.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QCoreApplication>

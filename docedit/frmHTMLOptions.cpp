@@ -1,7 +1,7 @@
 #include "docedit/frmHTMLOptions.h"
 
 #include "docedit/EscapeCancels.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 
 namespace {
 

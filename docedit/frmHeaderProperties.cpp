@@ -1,5 +1,5 @@
 #include "docedit/frmHeaderProperties.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/UpDown.h"
 #include "platform/runtime/Runtime.h"
 

@@ -3,7 +3,7 @@
 #include "docedit/TX.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/OptionButton.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/UpDown.h"
 #include "platform/runtime/Runtime.h"
 

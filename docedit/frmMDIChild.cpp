@@ -12,7 +12,7 @@
 #include "docedit/frmPDFOptions.h"
 #include "docedit/frmPrintPreview.h"
 #include "docedit/frmTableDlg.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/Toolbar.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/runtime/Runtime.h"

@@ -8,7 +8,7 @@
 #include "docedit/frmPrintPreview.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/ImageList.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/Toolbar.h"
 #include "platform/print/Printers.h"
 

@@ -2,7 +2,7 @@
 
 #include "docedit/EscapeCancels.h"
 #include "docedit/LexorState.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 
 
 namespace lexor {

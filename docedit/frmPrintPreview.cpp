@@ -3,7 +3,7 @@
 #include "docedit/EscapeCancels.h"
 
 #include "docedit/LexorState.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/print/Printer.h"
 #include "platform/print/Printers.h"
 #include "platform/runtime/Runtime.h"

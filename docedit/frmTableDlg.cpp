@@ -1,7 +1,7 @@
 #include "docedit/frmTableDlg.h"
 #include "docedit/TX.h"
 #include "platform/forms/ComboBox.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/random.h>
@@ -182,7 +183,7 @@ void ReplacingFile::Discard() noexcept
     temp_.clear();
 }
 
-int ReplacingFile::Commit()
+int ReplacingFile::Commit(Existing existing)
 {
     if (error_ != 0 || temp_.empty())
         return error_ != 0 ? error_ : ENOENT;
@@ -200,8 +201,20 @@ int ReplacingFile::Commit()
     if (fd_ >= 0 && ::close(fd_) != 0 && err == 0)
         err = errno;
     fd_ = -1;
-    if (err == 0 && ::rename(temp_.c_str(), target_.c_str()) != 0)
+    if (err == 0 && existing == Existing::Replace && ::rename(temp_.c_str(), target_.c_str()) != 0)
         err = errno;
+    if (err == 0 && existing == Existing::Keep) {
+        // A file system without the no-replace rename takes a hard link,
+        // which refuses an existing name as well.
+        if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) != 0) {
+            err = errno;
+            if (err == EINVAL || err == ENOSYS) {
+                err = ::link(temp_.c_str(), target_.c_str()) != 0 ? errno : 0;
+                if (err == 0)
+                    ::unlink(temp_.c_str());
+            }
+        }
+    }
     if (err != 0) {
         error_ = err;
         Discard();

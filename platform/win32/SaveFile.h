@@ -50,7 +50,11 @@ public:
     void CloseDescriptor() noexcept;
     // Flushes the new file (which the writer may also have written by its
     // path), renames it over the target and flushes the folder; 0 or errno.
-    int Commit();
+    // With Existing::Keep a file that has meanwhile come under the target's
+    // name stays as it is and the result is EEXIST: for copies that must
+    // never replace anything.
+    enum class Existing { Replace, Keep };
+    int Commit(Existing existing = Existing::Replace);
     // Drops the new file; the target stays as it was.
     void Discard() noexcept;
 

@@ -1,5 +1,5 @@
 #pragma once
-// Desktop services of the Windows platform the drawing control calls:
+// Desktop services the drawing control calls:
 // opening a document or link with the program the desktop associates with
 // it, new GUIDs, the system colours by index, and a metafile picture on the
 // clipboard.

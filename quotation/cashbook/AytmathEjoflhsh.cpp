@@ -1,10 +1,9 @@
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/clientbook/ErrorMessage.h"
-#include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QStyle>
@@ -59,7 +58,6 @@ const forms::ControlDef Controls[] = {
 #undef CAPTION
 #undef DATE
 
-bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
 QDate DateOf(const forms::DateEdit& box) { return box.Value().toDate().date(); }
 
 } // namespace
@@ -120,15 +118,15 @@ void AytmathEjoflhsh::Withdraw()
 
 bool AytmathEjoflhsh::DatesGiven(bool settlement)
 {
-    if (!HoldsDate(*DEdit1[0])) {
+    if (!PersonnelRoutines::HoldsDate(*DEdit1[0])) {
         Say(DEdit1[0], QStringLiteral("Η ημερομηνία έναρξης δεν είναι σωστή"));
         return false;
     }
-    if (!HoldsDate(*DEdit1[1])) {
+    if (!PersonnelRoutines::HoldsDate(*DEdit1[1])) {
         Say(DEdit1[1], QStringLiteral("Η ημερομηνία λήξης δεν είναι σωστή"));
         return false;
     }
-    if (settlement && !HoldsDate(*DEdit1[2])) {
+    if (settlement && !PersonnelRoutines::HoldsDate(*DEdit1[2])) {
         Say(DEdit1[2], QStringLiteral("Η ημερομηνία εξόφλησης δεν είναι σωστή"));
         return false;
     }
@@ -189,14 +187,7 @@ void AytmathEjoflhsh::Command1_Click(int Index)
     case 0: Hide(); break;
     case 1: ListCharges(); break;
     case 2: SettleCharges(); break;
-    case 7: {
-        Label1[12]->SetCaption(QStringLiteral("0"));
-        Calculator calculator;
-        forms::ShowModal(&calculator);
-        Label1[12]->SetCaption(calculator.ReadOut->Caption());
-        calculator.Unload();
-        break;
-    }
+    case 7: PersonnelRoutines::Calculate(*Label1[12]); break;
     default: break;
     }
 }

@@ -1,9 +1,9 @@
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PR_Ektypvsh.h"
+#include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/cashbook/ReportParts.h"
-#include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QStyle>
@@ -89,53 +89,28 @@ void FR_prosopiko_ektypvsh::Form_Load()
     }
 }
 
-void FR_prosopiko_ektypvsh::List1_Click(int Index)
+bool FR_prosopiko_ektypvsh::ReportHasItsChoices(int report)
 {
-    forms::ListBox& list = *List1[Index];
-    if (list.ListCount() == 0 || list.ListIndex() < 0)
-        return;
-    forms::Hourglass busy;
-    if (!busy)
-        return;
-    if (Index == 0)
-        ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
+    using PersonnelRoutines::HoldsDate;
+    if (report != 2)
+        return true;
+    if (List1[2]->ListIndex() < 0) {
+        Say(List1[2], Frame1[2], QStringLiteral("Δεν έχετε επιλέξει τον υπάλληλο"));
+        return false;
+    }
+    if (!HoldsDate(*DEdit1[0])) {
+        Say(DEdit1[0], Frame1[3], QStringLiteral("Η ημερομηνία ΑΠΟ δεν είναι σωστή"));
+        return false;
+    }
+    if (!HoldsDate(*DEdit1[1])) {
+        Say(DEdit1[1], Frame1[3], QStringLiteral("Η ημερομηνία ΕΩΣ δεν είναι σωστή"));
+        return false;
+    }
+    return true;
 }
 
-void FR_prosopiko_ektypvsh::DEdit1_Change(int Index)
+void FR_prosopiko_ektypvsh::ShowReport()
 {
-    (void)Index;
-    forms::Hourglass busy;
-    if (!busy)
-        return;
-    SendKey::SendKeyInput(forms::vbKeyTab, true);
-}
-
-void FR_prosopiko_ektypvsh::PrintCheck()
-{
-    if (List1[3]->ListIndex() < 0) {
-        Say(List1[3], Frame1[4], QStringLiteral("Δεν έχετε επιλέξει την εκτύπωση"));
-        return;
-    }
-    ReportSelector = float(ReportParts::ReportNumber(List1[3]->Text()));
-    auto holdsDate = [](const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; };
-    if (ReportSelector == 1 && List1[0]->ListIndex() < 0) {
-        Say(List1[0], Frame1[0], QStringLiteral("Δεν έχετε επιλέξει το πελάτη"));
-        return;
-    }
-    if (ReportSelector == 2) {
-        if (List1[2]->ListIndex() < 0) {
-            Say(List1[2], Frame1[2], QStringLiteral("Δεν έχετε επιλέξει τον υπάλληλο"));
-            return;
-        }
-        if (!holdsDate(*DEdit1[0])) {
-            Say(DEdit1[0], Frame1[3], QStringLiteral("Η ημερομηνία ΑΠΟ δεν είναι σωστή"));
-            return;
-        }
-        if (!holdsDate(*DEdit1[1])) {
-            Say(DEdit1[1], Frame1[3], QStringLiteral("Η ημερομηνία ΕΩΣ δεν είναι σωστή"));
-            return;
-        }
-    }
     PR_Ektypvsh window(this);
     forms::ShowModal(&window);
     window.Unload();

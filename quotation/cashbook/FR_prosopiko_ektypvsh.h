@@ -13,10 +13,9 @@ public:
 
     // Beside the shared controls: List1(2) the employees, Check1(0) unsettled
     // only, the dates from and to.
-    void List1_Click(int Index) override;
-    void DEdit1_Change(int Index) override;
-    void PrintCheck() override;
 
 protected:
     void Form_Load() override;
+    bool ReportHasItsChoices(int report) override;
+    void ShowReport() override;
 };

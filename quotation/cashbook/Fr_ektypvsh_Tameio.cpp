@@ -1,9 +1,9 @@
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
+#include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/cashbook/ReportParts.h"
-#include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QStyle>
@@ -83,68 +83,47 @@ void Fr_ektypvsh_Tameio::Form_Load()
     Check1[2]->SetValue(0);
 }
 
-void Fr_ektypvsh_Tameio::List1_Click(int Index)
+void Fr_ektypvsh_Tameio::ReportClicked(int report)
 {
-    forms::ListBox& list = *List1[Index];
-    if (list.ListCount() == 0 || list.ListIndex() < 0)
-        return;
-    forms::Hourglass busy;
-    if (!busy)
-        return;
-    if (Index == 0) {
-        ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
-    } else if (Index == 3) {
-        const int report = ReportParts::ReportNumber(list.Text());
-        if (report == 1 || report == 3) {
-            Label1[0]->SetCaption(QStringLiteral("Από"));
-            Label1[1]->SetEnabled(true);
-            DEdit1[1]->SetEnabled(true);
-        } else if (report == 2) {
-            Label1[0]->SetCaption(QStringLiteral("λήξη τη:"));
-            Label1[1]->SetEnabled(false);
-            DEdit1[1]->SetEnabled(false);
-        }
+    if (report == 1 || report == 3) {
+        Label1[0]->SetCaption(QStringLiteral("Από"));
+        Label1[1]->SetEnabled(true);
+        DEdit1[1]->SetEnabled(true);
+    } else if (report == 2) {
+        Label1[0]->SetCaption(QStringLiteral("λήξη τη:"));
+        Label1[1]->SetEnabled(false);
+        DEdit1[1]->SetEnabled(false);
     }
 }
 
-void Fr_ektypvsh_Tameio::DEdit1_Change(int Index)
+void Fr_ektypvsh_Tameio::DateChanged()
 {
-    (void)Index;
-    forms::Hourglass busy;
-    if (!busy)
-        return;
-    SendKey::SendKeyInput(forms::vbKeyTab, true);
     // The due date of report 2 is one day: the second box follows the first.
     if (!DEdit1[1]->Enabled())
         DEdit1[1]->SetValue(DEdit1[0]->Value());
 }
 
-void Fr_ektypvsh_Tameio::PrintCheck()
+bool Fr_ektypvsh_Tameio::ReportHasItsChoices(int report)
 {
-    if (List1[3]->ListIndex() < 0) {
-        Say(List1[3], Frame1[4], QStringLiteral("Δεν έχετε επιλέξει την εκτύπωση"));
-        return;
-    }
-    ReportSelector = float(ReportParts::ReportNumber(List1[3]->Text()));
-    auto holdsDate = [](const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; };
-    const QString noClient = QStringLiteral("Δεν έχετε επιλέξει το πελάτη");
-    if (ReportSelector == 1 && List1[0]->ListIndex() < 0) {
-        Say(List1[0], Frame1[0], noClient);
-        return;
-    }
-    if ((ReportSelector == 2 || ReportSelector == 3) && !holdsDate(*DEdit1[0])) {
+    using PersonnelRoutines::HoldsDate;
+    if ((report == 2 || report == 3) && !HoldsDate(*DEdit1[0])) {
         Say(DEdit1[0], Frame1[5], QStringLiteral("Η ημερομηνία ΑΠΟ δεν είναι σωστή"));
-        return;
+        return false;
     }
-    if (ReportSelector == 3 && !holdsDate(*DEdit1[1])) {
+    if (report == 3 && !HoldsDate(*DEdit1[1])) {
         Say(DEdit1[1], Frame1[5], QStringLiteral("Η ημερομηνία ΕΩΣ δεν είναι σωστή"));
-        return;
+        return false;
     }
-    if (ReportSelector == 4 && List1[0]->ListIndex() < 0) {
+    if (report == 4 && List1[0]->ListIndex() < 0) {
         // This one message stands to the right of the list, at its top.
-        Say(List1[0], Frame1[0], noClient, 2500, forms::TwipsTop(List1[0]));
-        return;
+        Say(List1[0], Frame1[0], QStringLiteral("Δεν έχετε επιλέξει το πελάτη"), 2500, forms::TwipsTop(List1[0]));
+        return false;
     }
+    return true;
+}
+
+void Fr_ektypvsh_Tameio::ShowReport()
+{
     PR_Ektypvsh_tameio_xarti window(this);
     forms::ShowModal(&window);
     window.Unload();

@@ -13,10 +13,11 @@ public:
     explicit Fr_ektypvsh_Tameio(QWidget* parent = nullptr);
 
     // Frames 0, 1, 4, 5; DEdit1(0) is the due day of report 2.
-    void List1_Click(int Index) override;
-    void DEdit1_Change(int Index) override;
-    void PrintCheck() override;
 
 protected:
     void Form_Load() override;
+    void ReportClicked(int report) override;
+    void DateChanged() override;
+    bool ReportHasItsChoices(int report) override;
+    void ShowReport() override;
 };

@@ -1,6 +1,6 @@
 #include "quotation/cashbook/PR_Ektypvsh.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/BookRecords.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/PersonnelBook.h"

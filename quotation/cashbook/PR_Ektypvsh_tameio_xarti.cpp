@@ -1,7 +1,7 @@
 #include "quotation/cashbook/PR_Ektypvsh_tameio_xarti.h"
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/CashBook.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/ReportParts.h"

@@ -1,11 +1,14 @@
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "platform/forms/ComboBox.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/DateEdit.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/PersonnelBook.h"
 #include "quotation/clientbook/ErrorMessage.h"
+#include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
 
 namespace PersonnelRoutines {
@@ -174,6 +177,28 @@ bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()
         return false;
     }
     return true;
+}
+
+bool EntryHolds(std::initializer_list<EntryCheck> checks,
+                const std::function<void(QWidget* at, const QString& text, QWidget* container)>& say)
+{
+    for (const EntryCheck& c : checks)
+        if (!c.holds) {
+            say(c.at, QString::fromUtf8(c.text), c.container);
+            return false;
+        }
+    return true;
+}
+
+bool HoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
+
+void Calculate(forms::Label& result)
+{
+    result.SetCaption(QStringLiteral("0"));
+    Calculator calculator;
+    forms::ShowModal(&calculator);
+    result.SetCaption(calculator.ReadOut->Caption());
+    calculator.Unload();
 }
 
 } // namespace PersonnelRoutines

@@ -5,12 +5,18 @@
 // routine works on the controls it is handed, so that every window binds it
 // to its own.
 #include "platform/dao/Dao.h"
+#include <QString>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+
+class QWidget;
 
 namespace forms {
 class ComboBox;
+class DateEdit;
 class FlexGrid;
+class Label;
 } // namespace forms
 
 namespace PersonnelRoutines {
@@ -49,5 +55,23 @@ void ShowCharges(forms::FlexGrid& grid, dao::Recordset& charges, ChargeGridOf ow
 // told and leaves the entry as it is, for another try. Answers whether the
 // write was made, after which the window clears its entry and shows its day.
 bool WriteEntry(const std::function<bool()>& allowed, const std::function<void()>& write);
+
+// One check of a window's entry: whether it holds, else the control and the
+// text (UTF-8) the window tells, in `container` if one is given.
+struct EntryCheck {
+    bool holds;
+    QWidget* at;
+    const char* text;
+    QWidget* container = nullptr;
+};
+// The first check that does not hold is told through `say`, and the entry is
+// refused (false); in order, as the window reads its entry.
+bool EntryHolds(std::initializer_list<EntryCheck> checks,
+                const std::function<void(QWidget* at, const QString& text, QWidget* container)>& say);
+
+// Whether the date box holds a date (and not an empty or half-typed one).
+bool HoldsDate(const forms::DateEdit& box);
+// The calculator, shown modal from "0"; its read-out then stands in `result`.
+void Calculate(forms::Label& result);
 
 } // namespace PersonnelRoutines

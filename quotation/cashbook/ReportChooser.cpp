@@ -1,7 +1,8 @@
 #include "quotation/cashbook/ReportChooser.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/ReportParts.h"
+#include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
 
 ReportChooser::ReportChooser(const forms::FormDef& window, std::span<const forms::ControlDef> controls,
@@ -69,4 +70,43 @@ void ReportChooser::Command1_Click(int Index)
         Hide();
     else if (Index == 1)
         PrintCheck();
+}
+
+void ReportChooser::List1_Click(int Index)
+{
+    forms::ListBox& list = *List1[Index];
+    if (list.ListCount() == 0 || list.ListIndex() < 0)
+        return;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    if (Index == 0)
+        ReportParts::FillList(*List1[1], PersonnelBook::Jobs(*ClientBookDb, int32_t(list.ItemData(list.ListIndex()))));
+    else if (Index == 3)
+        ReportClicked(ReportParts::ReportNumber(list.Text()));
+}
+
+void ReportChooser::DEdit1_Change(int Index)
+{
+    (void)Index;
+    forms::Hourglass busy;
+    if (!busy)
+        return;
+    SendKey::SendKeyInput(forms::vbKeyTab, true);
+    DateChanged();
+}
+
+void ReportChooser::PrintCheck()
+{
+    if (List1[3]->ListIndex() < 0) {
+        Say(List1[3], Frame1[4], QStringLiteral("Δεν έχετε επιλέξει την εκτύπωση"));
+        return;
+    }
+    ReportSelector = float(ReportParts::ReportNumber(List1[3]->Text()));
+    if (ReportSelector == 1 && List1[0]->ListIndex() < 0) {
+        Say(List1[0], Frame1[0], QStringLiteral("Δεν έχετε επιλέξει το πελάτη"));
+        return;
+    }
+    if (ReportHasItsChoices(int(ReportSelector)))
+        ShowReport();
 }

@@ -4,8 +4,11 @@
 // the reports list, two dates, the print options, the two table colours,
 // return and print), built from each one's own table and wired to the same
 // handlers; the opening that both make, the colours kept under each one's
-// own keys, and the two buttons. What to check before printing, and what a
-// click on a list or a date brings, is each chooser's own.
+// own keys, the two buttons, a click on the clients (their jobs listed) or a
+// date (on to the next box), and the start of the print check (a report
+// chosen, a client for report 1). What else a report needs, the print
+// window, and what a click on the reports or a date brings beside, is each
+// chooser's own.
 #include "platform/forms/ColourBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/DateEdit.h"
@@ -32,13 +35,14 @@ public:
 
     forms::CheckListBox& JobList() const;
 
-    // Handlers. The base ones of the list, the dates and the print check do
-    // nothing: each chooser gives its own.
-    virtual void List1_Click(int Index) { (void)Index; }
+    // Handlers.
+    void List1_Click(int Index);
     void Col1_Change(int Index);
-    virtual void DEdit1_Change(int Index) { (void)Index; }
+    void DEdit1_Change(int Index);
     void Command1_Click(int Index);
-    virtual void PrintCheck() {}
+    // Checks the choices and, when the report has what it needs, sets
+    // ReportSelector and shows the chooser's print window.
+    void PrintCheck();
 
 protected:
     // The colours are kept under the two keys of section "Tavlora".
@@ -49,6 +53,16 @@ protected:
     // today, the clients, no jobs, the reports offered, the stored colours.
     void LoadChoices(const QStringList& reports);
     void Say(QWidget* control, QWidget* frame, const QString& text, int dx = 500, int dy = 600);
+
+    // What a report chosen in the reports list brings beside (nothing here).
+    virtual void ReportClicked(int report) { (void)report; }
+    // What a date changed brings beside moving on (nothing here).
+    virtual void DateChanged() {}
+    // The rest of the print check, after a report and (for report 1) a
+    // client were found chosen: false after telling what is missing.
+    virtual bool ReportHasItsChoices(int report) = 0;
+    // The chooser's print window, shown modal.
+    virtual void ShowReport() = 0;
 
 private:
     QString headerKey_;

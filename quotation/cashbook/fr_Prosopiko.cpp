@@ -1,13 +1,12 @@
 #include "quotation/cashbook/fr_Prosopiko.h"
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/cashbook/StoixeiaProsopikoy.h"
 #include "quotation/clientbook/SendKey.h"
-#include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QStyle>
@@ -94,8 +93,6 @@ const forms::ControlDef fr_ProsopikoControls[] = {
 #undef KIND
 #undef BUTTON
 
-bool StaffHoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
-
 } // namespace
 
 fr_Prosopiko::fr_Prosopiko(QWidget* parent) : forms::Form(parent)
@@ -172,7 +169,7 @@ void fr_Prosopiko::ShowDay()
     if (charges_)
         charges_->Close();
     charges_.reset();
-    if (!StaffHoldsDate(*DEdit1[0]))
+    if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
     charges_ = PersonnelBook::ChargesOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
     PersonnelRoutines::ShowCharges(grid, *charges_, ChargeGridOf::DailyCharges);
@@ -201,34 +198,19 @@ void fr_Prosopiko::ClearCharge()
 
 bool fr_Prosopiko::ValidateCharge()
 {
-    if (!StaffHoldsDate(*DEdit1[0])) {
-        Say(DEdit1[0], QStringLiteral("Η ημερομηνία είναι λάθος"));
-        return false;
-    }
-    if (Combo1[0]->ListIndex() < 0) {
-        Say(Combo1[0], QStringLiteral("Δεν έχετε ορίσει το πελάτη"));
-        return false;
-    }
-    if (Combo1[1]->ListIndex() < 0) {
-        Say(Combo1[1], QStringLiteral("Δεν έχετε ορίσει το έργο του πελάτη"));
-        return false;
-    }
-    if (Combo1[2]->ListIndex() < 0) {
-        Say(Combo1[2], QStringLiteral("Δεν έχετε ορίσει τον υπάλληλο"));
-        return false;
-    }
+    using PersonnelRoutines::HoldsDate;
     bool kind = false;
     for (int k = 0; k < PersonnelBook::KindCount; ++k)
         kind = kind || Option1[k]->Value();
-    if (!kind) {
-        Say(Option1[0], QStringLiteral("Δεν έχετε ορίσει το είδος της εργασίας"), Frame1[1]);
-        return false;
-    }
-    if (Check1->Value() == 1 && !StaffHoldsDate(*DEdit1[1])) {
-        Say(DEdit1[1], QStringLiteral("Πρέπει να ορίσετε υποχρεωτικά την ημερομηνία εξόφλησης"));
-        return false;
-    }
-    return true;
+    return PersonnelRoutines::EntryHolds(
+        {{HoldsDate(*DEdit1[0]), DEdit1[0], "Η ημερομηνία είναι λάθος"},
+         {Combo1[0]->ListIndex() >= 0, Combo1[0], "Δεν έχετε ορίσει το πελάτη"},
+         {Combo1[1]->ListIndex() >= 0, Combo1[1], "Δεν έχετε ορίσει το έργο του πελάτη"},
+         {Combo1[2]->ListIndex() >= 0, Combo1[2], "Δεν έχετε ορίσει τον υπάλληλο"},
+         {kind, Option1[0], "Δεν έχετε ορίσει το είδος της εργασίας", Frame1[1]},
+         {Check1->Value() != 1 || HoldsDate(*DEdit1[1]), DEdit1[1],
+          "Πρέπει να ορίσετε υποχρεωτικά την ημερομηνία εξόφλησης"}},
+        [this](QWidget* at, const QString& text, QWidget* container) { Say(at, text, container); });
 }
 
 PersonnelBook::Charge fr_Prosopiko::EnteredCharge() const
@@ -336,14 +318,7 @@ void fr_Prosopiko::Command1_Click(int Index)
         ClearCharge();
         ShowDay();
         break;
-    case 7: {
-        Label1[12]->SetCaption(QStringLiteral("0"));
-        Calculator calculator;
-        forms::ShowModal(&calculator);
-        Label1[12]->SetCaption(calculator.ReadOut->Caption());
-        calculator.Unload();
-        break;
-    }
+    case 7: PersonnelRoutines::Calculate(*Label1[12]); break;
     default:
         break;
     }

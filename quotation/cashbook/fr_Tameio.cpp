@@ -1,11 +1,10 @@
 #include "quotation/cashbook/fr_Tameio.h"
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
 #include "quotation/cashbook/PersonnelRoutines.h"
 #include "quotation/clientbook/SendKey.h"
-#include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QStyle>
@@ -84,8 +83,6 @@ struct Column {
 const Column Columns[8] = {{"Tameio_hmeromhnia", 2500}, {"Tameio_Pelaths", 2500}, {"Tameio_Ergo", 2500},
                            {"Tameio_Esodo", 1200}, {"Tameio_Ejodo", 1200}, {"Tameio_Epitagh", 1050},
                            {"Tameio_LhghTH", 1200}, {"Tameio_Memo", 1500}};
-
-bool TillHoldsDate(const forms::DateEdit& box) { return box.Value().type() == rt::Variant::Type::Date; }
 
 } // namespace
 
@@ -184,7 +181,7 @@ void fr_Tameio::ShowDay()
         day_->Close();
     day_.reset();
     // A box without a date has no day to show: the header row stays alone.
-    if (!TillHoldsDate(*DEdit1[0]))
+    if (!PersonnelRoutines::HoldsDate(*DEdit1[0]))
         return;
     day_ = CashBook::MovementsOfDay(*ClientBookDb, DEdit1[0]->Value().toDate().date());
     if (day_->IsEOF())
@@ -256,36 +253,22 @@ void fr_Tameio::ClearEntry()
 
 bool fr_Tameio::ValidateEntry()
 {
+    using PersonnelRoutines::HoldsDate;
     for (int i : {0, 1})
         if (rt::Trim(Text1[i]->Text()).isEmpty())
             Text1[i]->SetText(QStringLiteral("0"));
-    if (!TillHoldsDate(*DEdit1[0])) {
-        Say(DEdit1[0], QStringLiteral("Η ημερομηνία δεν είναι σωστή"));
-        return false;
-    }
-    if (Combo1[0]->ListIndex() < 0) {
-        Say(Combo1[0], QStringLiteral("Δεν έχετε επιλέξει το πελάτη"));
-        return false;
-    }
-    if (!rt::IsNumeric(Text1[0]->Text())) {
-        Say(Text1[0], QStringLiteral("Εχετε δώσει λάθος ποσό στα έσοδα"));
-        return false;
-    }
-    if (!rt::IsNumeric(Text1[1]->Text())) {
-        Say(Text1[1], QStringLiteral("Εχετε δώσει λάθος ποσό στα έξοδα"));
-        return false;
-    }
     const bool cheque = Check1[0]->Value() == 1;
-    if (cheque && rt::SingleOrZero(Text1[0]->Text()) != 0 && rt::SingleOrZero(Text1[1]->Text()) != 0) {
-        Say(Check1[0], QStringLiteral("Εχετε ορίσει ότι η κίνηση έχει γίνει με επιταγή. Κάντε διαφοερετική εγγραφή "
-                                      "για τα έσοδα και διαφορετική για τα έξοδα"));
-        return false;
-    }
-    if (cheque && !TillHoldsDate(*DEdit1[1])) {
-        Say(DEdit1[1], QStringLiteral("Δεν έχετε ορίσει την ημερομηνία λήξη της επιταγής"));
-        return false;
-    }
-    return true;
+    const bool bothAmounts = rt::SingleOrZero(Text1[0]->Text()) != 0 && rt::SingleOrZero(Text1[1]->Text()) != 0;
+    return PersonnelRoutines::EntryHolds(
+        {{HoldsDate(*DEdit1[0]), DEdit1[0], "Η ημερομηνία δεν είναι σωστή"},
+         {Combo1[0]->ListIndex() >= 0, Combo1[0], "Δεν έχετε επιλέξει το πελάτη"},
+         {rt::IsNumeric(Text1[0]->Text()), Text1[0], "Εχετε δώσει λάθος ποσό στα έσοδα"},
+         {rt::IsNumeric(Text1[1]->Text()), Text1[1], "Εχετε δώσει λάθος ποσό στα έξοδα"},
+         {!(cheque && bothAmounts), Check1[0],
+          "Εχετε ορίσει ότι η κίνηση έχει γίνει με επιταγή. Κάντε διαφοερετική εγγραφή "
+          "για τα έσοδα και διαφορετική για τα έξοδα"},
+         {!cheque || HoldsDate(*DEdit1[1]), DEdit1[1], "Δεν έχετε ορίσει την ημερομηνία λήξη της επιταγής"}},
+        [this](QWidget* at, const QString& text, QWidget*) { Say(at, text); });
 }
 
 CashBook::Movement fr_Tameio::EnteredMovement() const
@@ -362,14 +345,7 @@ void fr_Tameio::Command1_Click(int Index)
     case 2: DeleteEntry(); break;
     case 3: Hide(); break;
     case 4: forms::ShowAndUnload<Fr_ektypvsh_Tameio>(); break;
-    case 5: {
-        Label1[8]->SetCaption(QStringLiteral("0"));
-        Calculator calculator;
-        forms::ShowModal(&calculator);
-        Label1[8]->SetCaption(calculator.ReadOut->Caption());
-        calculator.Unload();
-        break;
-    }
+    case 5: PersonnelRoutines::Calculate(*Label1[8]); break;
     default:
         break;
     }

@@ -1,7 +1,7 @@
 #include "quotation/clientbook/FR_Backup.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ClientBackup.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"

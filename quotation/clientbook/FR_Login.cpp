@@ -7,7 +7,7 @@
 #include "quotation/clientbook/LoginThrottle.h"
 #include "quotation/clientbook/FR_Kvdikoi.h"
 #include "quotation/clientbook/Pelatologio.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/Passwords.h"
 #include "quotation/clientbook/kentriko.h"
 #include <QApplication>

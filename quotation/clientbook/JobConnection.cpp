@@ -1,5 +1,5 @@
 #include "quotation/clientbook/JobConnection.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include <QFileInfo>
 
 namespace JobConnection {

@@ -14,7 +14,7 @@
 #include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/clientbook/SendKey.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/JobFiles.h"
 #include "quotation/db/UpgradeClientDatabase.h"
 #include "quotation/db/UpgradeJobDatabase.h"

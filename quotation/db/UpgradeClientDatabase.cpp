@@ -1,6 +1,6 @@
 #include "quotation/db/UpgradeClientDatabase.h"
 #include "quotation/db/ClientSchema.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 
 void UpgradeClientDatabase()
 {

@@ -1,5 +1,5 @@
 #include "quotation/db/UpgradeJobDatabase.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/JobFiles.h"
 #include "quotation/db/JobSchema.h"
 #include "platform/win32/Win32.h"

@@ -1,6 +1,6 @@
 #include "quotation/documents/AntigrafhErgoy.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ClientBook.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Pelatologio.h"

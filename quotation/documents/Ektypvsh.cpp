@@ -1,5 +1,5 @@
 #include "quotation/documents/Ektypvsh.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/jobs/Er_ektypvsh.h"

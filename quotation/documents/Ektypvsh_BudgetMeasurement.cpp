@@ -4,7 +4,7 @@
 // of the offer left without a quantity.
 #include "quotation/documents/Ektypvsh.h"
 #include "platform/runtime/NumberOrZero.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
 #include "platform/runtime/Runtime.h"
 

@@ -1,7 +1,7 @@
 // The contract and the template merge of the documents' window.
 #include "quotation/documents/Ektypvsh.h"
 #include "quotation/documents/TemplateMerge.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/jobs/Er_ektypvsh.h"
 #include "platform/runtime/Runtime.h"

@@ -3,7 +3,7 @@
 // copy of it is written as RTF beside the job file.
 #include "quotation/documents/Ektypvsh.h"
 #include "platform/runtime/NumberOrZero.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"

@@ -2,7 +2,7 @@
 // measurement lines behind each work's quantity.
 #include "quotation/documents/Ektypvsh.h"
 #include "quotation/documents/TemplateMerge.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "platform/runtime/Runtime.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // documents share.
 #include "quotation/documents/Ektypvsh.h"
 #include "platform/runtime/NumberOrZero.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/documents/DocumentTexts.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/runtime/Runtime.h"

@@ -1,14 +1,12 @@
 #include "quotation/documents/JobMaking.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/db/JobFiles.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
-#include <unistd.h>
 #include <vector>
 
 namespace JobMaking {
@@ -37,30 +35,28 @@ private:
     bool keep_ = false;
 };
 
-// Copies `from` to `to`, which must not exist: the bytes go to a fresh file
-// of our own beside `to`, which is then linked under the final name; the
-// link fails rather than replace a file that appeared meanwhile. A database
-// is read under a read transaction, since the drawing editor may be writing
-// it. Returns false, copying nothing, when `to` exists.
+// Copies `from` to `to`, which must not exist, through the save service: the
+// bytes go to a new file beside `to`, flushed, and only then under the final
+// name, which refuses a file that appeared meanwhile rather than replace it.
+// A database is read under a read transaction, since the drawing editor may
+// be writing it. Returns false, copying nothing, when `to` exists.
 bool CopyWithoutOverwrite(const QString& from, const QString& to, bool database)
 {
-    const QString folder = QFileInfo(to).absolutePath();
-    QTemporaryFile work(win32::PathJoin(folder, QStringLiteral(".tavlora-copy-XXXXXX")));
-    if (!work.open())
-        throw win32::FileError(work.error() == QFileDevice::PermissionsError ? EACCES : EIO, to);
-    work.close();
+    win32::ReplacingFile copy(QFile::encodeName(to).toStdString());
+    if (copy.Error() != 0)
+        throw win32::FileError(copy.Error(), to);
+    copy.CloseDescriptor();
+    const QString staged = QFile::decodeName(QByteArray::fromStdString(copy.TempPath()));
     if (database)
-        dao::CopyDatabaseFile(from, work.fileName());
+        dao::CopyDatabaseFile(from, staged);
     else
-        win32::CopyFileOrRaise(from, work.fileName());
-    // The work file is private to us; the copy is as open as its source.
-    QFile::setPermissions(work.fileName(), QFile::permissions(from));
-    if (::link(QFile::encodeName(work.fileName()).constData(), QFile::encodeName(to).constData()) != 0) {
-        if (errno == EEXIST)
-            return false;
-        throw win32::FileError(errno, to);
-    }
-    return true;      // the work file goes with `work`; the copy stays under its name
+        win32::CopyFileOrRaise(from, staged);
+    const int err = copy.Commit(win32::ReplacingFile::Existing::Keep);
+    if (err == EEXIST)
+        return false;
+    if (err != 0)
+        throw win32::FileError(err, to);
+    return true;
 }
 
 void Register(dao::Database& book, int32_t clientKey, const QString& clientName, const QString& name)

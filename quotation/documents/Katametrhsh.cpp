@@ -1,6 +1,6 @@
 #include "quotation/documents/Katametrhsh.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/dialogs/Calculator.h"

@@ -1,6 +1,6 @@
 #include "quotation/documents/memoForm.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/Procs.h"
 #include "quotation/documents/LexorExchange.h"
 #include "quotation/documents/MemoStore.h"

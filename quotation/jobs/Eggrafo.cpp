@@ -1,5 +1,5 @@
 #include "quotation/jobs/Eggrafo.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"

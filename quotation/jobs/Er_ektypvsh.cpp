@@ -1,5 +1,5 @@
 #include "quotation/jobs/Er_ektypvsh.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/jobs/Eggrafo.h"
 #include "quotation/jobs/JobOpeners.h"

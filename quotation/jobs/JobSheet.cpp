@@ -1,7 +1,7 @@
 #include "quotation/jobs/JobSheet.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/db/ClientSchema.h"

@@ -1,7 +1,7 @@
 #include "quotation/jobs/Preferense.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
@@ -108,23 +108,16 @@ void Preferense::LoadLists()
     Bar1->SetVisible(false);
 }
 
-int32_t Preferense::ChosenKey() const { return ListEditing::ChosenKey(Command1); }
+ListEditing::Window Preferense::Editing() { return {Command1, *Text1[0], *Data1[0]}; }
 
 void Preferense::DBList1_Click(int Index)
 {
     forms::Hourglass busy;
     if (!busy || Index != 0 || DBList1[0]->ListIndex() < 0)
         return;
-    ListEditing::EnableRowButtons(Command1, false);
-    Text1[0]->SetText(QString());
-    if (!Data1[0]->HasRows())
+    const auto row = ListEditing::ClickRow(Editing(), *DBList1[0], 1, [this] { LoadLists(); });
+    if (!row)
         return;
-    const auto row = ListEditing::Pick(*Data1[0]->Recordset(), DBList1[0]->SelectedItem(), 1);
-    if (!row) {
-        LoadLists();
-        return;
-    }
-    ListEditing::Choose(Command1, *Text1[0], *row);
     const int32_t key = row->key;
     CurrentCategoryKey[0] = key;
     Data1[1]->SetRecordSource(QStringLiteral("select * from ypokathgoria where aa_kathgorias=%1 ORDER BY aa").arg(key));
@@ -133,9 +126,8 @@ void Preferense::DBList1_Click(int Index)
 
 void Preferense::DBList1_DblClick(int Index)
 {
-    if (Index != 0 || DBList1[0]->ListIndex() < 0 || !Data1[0]->HasRows())
-        return;
-    ListEditing::EnableRowButtons(Command1, true);
+    if (Index == 0)
+        ListEditing::DoubleClickRow(Editing(), *DBList1[0]);
 }
 
 void Preferense::Command1_Click(int Index)
@@ -143,73 +135,72 @@ void Preferense::Command1_Click(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    switch (Index) {
-    case 0: AddCategory(); break;
-    case 1: ChangeCategory(); break;
-    case 2: DeleteCategory(); break;
-    case 5: ShowSubcategories(); break;
-    case 6: ImportPriceList(); break;
-    case 3: Hide(); break;
-    default: break;
+    if (Index == 6) {
+        ImportPriceList();
+        return;
     }
+    ListEditing::RunButton(Index, {.add = [this] { AddCategory(); },
+                                   .change = [this] { ChangeCategory(); },
+                                   .remove = [this] { DeleteCategory(); },
+                                   .next = [this] { ShowSubcategories(); },
+                                   .close = [this] { Hide(); }});
 }
 
 void Preferense::AddCategory()
 {
-    const QString typed = Text1[0]->Text();
-    if (!ListEditing::MayAdd(
-            *Data1[0]->Recordset(), rt::Trim(typed),
-            [this] {
-                kentriko::ShowBalloon(this, Text1[0], Frame1[0], *bal1[0], 700, 500,
-                                      QStringLiteral("Δεν έχετε δώσει νέα κατηγορία"));
-            },
-            [this] {
-                kentriko::ShowBalloon(this, Command1[0], SSPanel1, *bal1[0], 700, 500,
-                                      QStringLiteral("Η κατηγορία υπάρχει ήδη καταχωρημένη"));
-            }))
-        return;
-    if (!PriceList::Write([&] { PriceList::AddCategory(*Data1[0]->Database(), typed); }))
-        return;
-    Data1[0]->Refresh();
-    for (int i : {5, 2, 1})
-        Command1[i]->SetEnabled(false);
+    ListEditing::AddRow(
+        Editing(),
+        [this] {
+            kentriko::ShowBalloon(this, Text1[0], Frame1[0], *bal1[0], 700, 500,
+                                  QStringLiteral("Δεν έχετε δώσει νέα κατηγορία"));
+        },
+        [this] {
+            kentriko::ShowBalloon(this, Command1[0], SSPanel1, *bal1[0], 700, 500,
+                                  QStringLiteral("Η κατηγορία υπάρχει ήδη καταχωρημένη"));
+        },
+        [this](const QString& typed) {
+            return PriceList::Write([&] { PriceList::AddCategory(*Data1[0]->Database(), typed); });
+        });
 }
 
 void Preferense::ChangeCategory()
 {
-    const QString trimmed = rt::Trim(Text1[0]->Text());
-    if (trimmed.isEmpty()) {
-        forms::MsgBox(QStringLiteral("(Η περιγραφή της κατηγορίας ΔΕΝ μπορεί να ειναι κενή"),
-                      forms::vbCritical | forms::vbOKOnly, QStringLiteral("Προσοχή"));
-        return;
-    }
-    if (kentriko::AskBalloon(this, Command1[1], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η μεταβολή  της κατηγορίας;")) == forms::vbNo)
-        return;
-    const int32_t key = ChosenKey();
-    if (key == 0 || !PriceList::Write([&] { PriceList::ChangeCategory(*Data1[0]->Database(), key, trimmed); }))
-        return;
-    Data1[0]->Refresh();
-    Command1[5]->SetEnabled(false);
+    ListEditing::ChangeRow(
+        Editing(),
+        [] {
+            forms::MsgBox(QStringLiteral("(Η περιγραφή της κατηγορίας ΔΕΝ μπορεί να ειναι κενή"),
+                          forms::vbCritical | forms::vbOKOnly, QStringLiteral("Προσοχή"));
+        },
+        [this] {
+            return kentriko::AskBalloon(this, Command1[1], SSPanel1, *bal1[0], 500, 700,
+                                        QStringLiteral("Να γίνει η μεταβολή  της κατηγορίας;")) != forms::vbNo;
+        },
+        [this](int32_t key, const QString& trimmed) {
+            return PriceList::Write([&] { PriceList::ChangeCategory(*Data1[0]->Database(), key, trimmed); });
+        });
 }
 
 void Preferense::DeleteCategory()
 {
-    const int32_t key = ChosenKey();
-    if (key == 0)
-        return;
-    if (!PriceList::IsBasePriceList(CurrentFile) && PriceList::CategoryHasSubcategories(*Data1[0]->Database(), key)) {
-        kentriko::ShowBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
-                              QStringLiteral("Η κατηγορία χρησιμοποείται  και δεν μπορεί να διαγραφεί"));
-        return;
-    }
-    if (kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η διαγραφή της κατηγορίας;")) == forms::vbNo)
-        return;
-    CurrentCategoryKey[0] = key;
-    if (!PriceList::Write([&] { PriceList::DeleteCategory(*Data1[0]->Database(), key); }))
-        return;
-    LoadLists();
+    ListEditing::DeleteRow(
+        Editing(),
+        [this](int32_t key) {
+            if (PriceList::IsBasePriceList(CurrentFile) ||
+                !PriceList::CategoryHasSubcategories(*Data1[0]->Database(), key))
+                return false;
+            kentriko::ShowBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
+                                  QStringLiteral("Η κατηγορία χρησιμοποείται  και δεν μπορεί να διαγραφεί"));
+            return true;
+        },
+        [this] {
+            return kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
+                                        QStringLiteral("Να γίνει η διαγραφή της κατηγορίας;")) != forms::vbNo;
+        },
+        [this](int32_t key) {
+            CurrentCategoryKey[0] = key;
+            return PriceList::Write([&] { PriceList::DeleteCategory(*Data1[0]->Database(), key); });
+        },
+        [this] { LoadLists(); });
 }
 
 void Preferense::ShowSubcategories()

@@ -8,6 +8,7 @@
 #include "platform/forms/DataControl.h"
 #include "platform/forms/ExtraControls.h"
 #include "platform/forms/Forms.h"
+#include "quotation/jobs/ListEditing.h"
 
 class Preferense : public forms::Form {
     Q_OBJECT
@@ -42,6 +43,6 @@ private:
     void DeleteCategory();
     void ShowSubcategories();
     void ImportPriceList();
-    // The chosen category's key (the Tag of Command1(5)); 0 for none.
-    int32_t ChosenKey() const;
+    // The buttons, the description box and the categories' data control.
+    ListEditing::Window Editing();
 };

@@ -2,7 +2,7 @@
 #include "platform/runtime/NumberOrZero.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/clientbook/LockRetry.h"

@@ -1,7 +1,7 @@
 #include "quotation/jobs/Ypokathgories.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"
@@ -114,22 +114,17 @@ void Ypokathgories::Tell(forms::CommandButton* at, const QString& text)
     kentriko::ShowBalloon(this, at, SSPanel1, *bal1[0], 500, 700, text);
 }
 
+ListEditing::Window Ypokathgories::Editing() { return {Command1, *Text1[0], *Data1[0]}; }
+
 void Ypokathgories::DBList1_Click(int Index)
 {
     (void)Index;
     forms::Hourglass busy;
     if (!busy || Subcategories()->ListIndex() < 0)
         return;
-    ListEditing::EnableRowButtons(Command1, false);
-    Text1[0]->SetText(QString());
-    if (!Data1[0]->HasRows())
+    const auto row = ListEditing::ClickRow(Editing(), *Subcategories(), 2, [this] { LoadList(); });
+    if (!row)
         return;
-    const auto row = ListEditing::Pick(*Data1[0]->Recordset(), Subcategories()->SelectedItem(), 2);
-    if (!row) {
-        LoadList();
-        return;
-    }
-    ListEditing::Choose(Command1, *Text1[0], *row);
     CurrentSubcategoryKey = row->key;
     FillWorks(row->key);
 }
@@ -137,9 +132,7 @@ void Ypokathgories::DBList1_Click(int Index)
 void Ypokathgories::DBList1_DblClick(int Index)
 {
     (void)Index;
-    if (Subcategories()->ListIndex() < 0 || !Data1[0]->HasRows())
-        return;
-    ListEditing::EnableRowButtons(Command1, true);
+    ListEditing::DoubleClickRow(Editing(), *Subcategories());
 }
 
 void Ypokathgories::Command1_Click(int Index)
@@ -147,65 +140,59 @@ void Ypokathgories::Command1_Click(int Index)
     forms::Hourglass busy;
     if (!busy)
         return;
-    switch (Index) {
-    case 0: AddSubcategory(); break;
-    case 1: ChangeSubcategory(); break;
-    case 2: DeleteSubcategory(); break;
-    case 5: ShowWorks(); break;
-    case 3: Hide(); break;
-    default: break;
-    }
+    ListEditing::RunButton(Index, {.add = [this] { AddSubcategory(); },
+                                   .change = [this] { ChangeSubcategory(); },
+                                   .remove = [this] { DeleteSubcategory(); },
+                                   .next = [this] { ShowWorks(); },
+                                   .close = [this] { Hide(); }});
 }
 
 void Ypokathgories::AddSubcategory()
 {
-    const QString typed = Text1[0]->Text();
-    if (!ListEditing::MayAdd(
-            *Data1[0]->Recordset(), rt::Trim(typed),
-            [this] { Tell(Command1[1], QStringLiteral("Δεν έχετε δώσει το όνομα της υποκατηγορίας")); },
-            [this] { Tell(Command1[0], QStringLiteral("Η υποκατηγορία υπάρχει ήδη καταχωρημένη")); }))
-        return;
-    const int32_t category = CategoryKey();
-    if (!PriceList::Write([&] { PriceList::AddSubcategory(*Data1[0]->Database(), category, typed); }))
-        return;
-    Data1[0]->Refresh();
-    for (int i : {5, 2, 1})
-        Command1[i]->SetEnabled(false);
-    Text1[0]->SetFocus();
+    const bool added = ListEditing::AddRow(
+        Editing(), [this] { Tell(Command1[1], QStringLiteral("Δεν έχετε δώσει το όνομα της υποκατηγορίας")); },
+        [this] { Tell(Command1[0], QStringLiteral("Η υποκατηγορία υπάρχει ήδη καταχωρημένη")); },
+        [this](const QString& typed) {
+            const int32_t category = CategoryKey();
+            return PriceList::Write([&] { PriceList::AddSubcategory(*Data1[0]->Database(), category, typed); });
+        });
+    if (added)
+        Text1[0]->SetFocus();
 }
 
 void Ypokathgories::ChangeSubcategory()
 {
-    const QString trimmed = rt::Trim(Text1[0]->Text());
-    if (trimmed.isEmpty()) {
-        Tell(Command1[1], QStringLiteral("Η περιγραφή της υποκατηγορίας ΔΕΝ μπορεί να είναι κενή"));
-        return;
-    }
-    if (kentriko::AskBalloon(this, Command1[1], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η μεταβολή της ονομασίας της υποκατηγορίας;")) == forms::vbNo)
-        return;
-    const int32_t key = ChosenKey();
-    if (key == 0 || !PriceList::Write([&] { PriceList::ChangeSubcategory(*Data1[0]->Database(), key, trimmed); }))
-        return;
-    Data1[0]->Refresh();
-    Command1[5]->SetEnabled(false);
+    ListEditing::ChangeRow(
+        Editing(),
+        [this] { Tell(Command1[1], QStringLiteral("Η περιγραφή της υποκατηγορίας ΔΕΝ μπορεί να είναι κενή")); },
+        [this] {
+            return kentriko::AskBalloon(this, Command1[1], SSPanel1, *bal1[0], 500, 700,
+                                        QStringLiteral("Να γίνει η μεταβολή της ονομασίας της υποκατηγορίας;")) !=
+                   forms::vbNo;
+        },
+        [this](int32_t key, const QString& trimmed) {
+            return PriceList::Write([&] { PriceList::ChangeSubcategory(*Data1[0]->Database(), key, trimmed); });
+        });
 }
 
 void Ypokathgories::DeleteSubcategory()
 {
-    const int32_t key = ChosenKey();
-    if (key == 0)
-        return;
-    if (PriceList::SubcategoryHasWorks(*Data1[0]->Database(), key)) {
-        Tell(Command1[2], QStringLiteral("Η Υποκατηγορία χρησιμοποιείται και δεν μπορεί να διαγραφεί"));
-        return;
-    }
-    if (kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
-                             QStringLiteral("Να γίνει η διαγραφή της υποκατηγορίας;")) == forms::vbNo)
-        return;
-    if (!PriceList::Write([&] { PriceList::DeleteSubcategory(*Data1[0]->Database(), key); }))
-        return;
-    LoadList();
+    ListEditing::DeleteRow(
+        Editing(),
+        [this](int32_t key) {
+            if (!PriceList::SubcategoryHasWorks(*Data1[0]->Database(), key))
+                return false;
+            Tell(Command1[2], QStringLiteral("Η Υποκατηγορία χρησιμοποιείται και δεν μπορεί να διαγραφεί"));
+            return true;
+        },
+        [this] {
+            return kentriko::AskBalloon(this, Command1[2], SSPanel1, *bal1[0], 500, 700,
+                                        QStringLiteral("Να γίνει η διαγραφή της υποκατηγορίας;")) != forms::vbNo;
+        },
+        [this](int32_t key) {
+            return PriceList::Write([&] { PriceList::DeleteSubcategory(*Data1[0]->Database(), key); });
+        },
+        [this] { LoadList(); });
 }
 
 void Ypokathgories::ShowWorks()

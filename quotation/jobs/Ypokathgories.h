@@ -7,6 +7,7 @@
 #include "platform/forms/DBList.h"
 #include "platform/forms/DataControl.h"
 #include "platform/forms/Forms.h"
+#include "quotation/jobs/ListEditing.h"
 #include <cstdint>
 
 class Preferense;
@@ -49,6 +50,8 @@ private:
     void DeleteSubcategory();
     void ShowWorks();
     void Tell(forms::CommandButton* at, const QString& text);
+    // The buttons, the description box and the subcategories' data control.
+    ListEditing::Window Editing();
 
     Preferense& categories_;
 };

@@ -1,6 +1,6 @@
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/MachinesTable.h"
 #include "quotation/officialforms/PR_AithshOTE.h"

@@ -1,7 +1,7 @@
 #include "quotation/officialforms/Ektypvsh_dhlvsh_Katanalvth.h"
 #include "platform/dao/Dao.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/officialforms/PR_AithshOTE.h"
 
 Ektypvsh_dhlvsh_Katanalvth::Ektypvsh_dhlvsh_Katanalvth(NeoErgo* sheet, QWidget* parent)

@@ -3,7 +3,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/db/JobFiles.h"
 #include "quotation/clientbook/Procs.h"

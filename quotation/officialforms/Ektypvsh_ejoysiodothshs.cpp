@@ -1,7 +1,7 @@
 #include "quotation/officialforms/Ektypvsh_ejoysiodothshs.h"
 #include "platform/dao/Dao.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "quotation/db/JobFiles.h"

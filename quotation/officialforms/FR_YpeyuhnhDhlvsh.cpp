@@ -2,7 +2,7 @@
 #include "platform/forms/MultiLineTextBox.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/kentriko.h"
 #include "quotation/officialforms/FormRow.h"

@@ -2,7 +2,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/documents/LexorExchange.h"
 #include "quotation/jobs/NeoErgo.h"

@@ -1,6 +1,6 @@
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/SendKey.h"
 #include "quotation/clientbook/kentriko.h"

@@ -1,7 +1,7 @@
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include "platform/dao/Dao.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/ConnectionApplication.h"

@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -463,13 +464,29 @@ TEST_F(BlockWalkTest, ThePenIsTheSameAfterTheWalk)
     EXPECT_EQ(s->DrawStyle, 0);
 }
 
+namespace {
+
+// Whether the number stands in the bytes as a four-byte real at some place.
+bool StandsInChunk(const std::string& bytes, float value)
+{
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+        float f;
+        std::memcpy(&f, bytes.data() + i, 4);
+        if (f == value || (std::isnan(f) && std::isnan(value)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 TEST_F(BlockWalkTest, DamagedChunksEndWithoutHarm)
 {
-    // Cut records, lengths past the chunk, an arc whose transform lies past
-    // its frame, an insert too short for its block part: nothing is drawn
-    // from outside the chunk and the walk comes back.
+    // A cut record, a length past the chunk, an arc whose transform lies
+    // past its frame, a circle, an insert and a text too short for their
+    // parts, a chunk of 0xFF: nothing is drawn and nothing is queued.
     const std::string line = Line(0, 0, 1, 1);
-    std::vector<std::string> cases = {
+    const std::vector<std::string> refused = {
         line.substr(0, 20),
         Word(4000) + line.substr(2),
         Record(5, Reals({0, 0, 0, 1, 1, 0, 5, 5, 0, 1, 1, 0})),
@@ -478,18 +495,36 @@ TEST_F(BlockWalkTest, DamagedChunksEndWithoutHarm)
         Record(7, "xyz"),
         std::string(300, '\xFF'),
     };
+    for (size_t i = 0; i < refused.size(); ++i) {
+        links->calls.clear();
+        Walk({refused[i]}, 3, 1.0f);
+        Walk({refused[i]}, -1, 2.0f);
+        EXPECT_EQ(links->calls.size(), 0u) << "case " << i;
+        EXPECT_TRUE(s->RestBlock.empty()) << "case " << i;
+        s->DropRestQueue();
+    }
+    // Two lines about an insert, with bytes changed all through: what is
+    // drawn is no more than the chunk's two lines in each walk, and made of
+    // numbers that stand in the chunk (nothing is read from outside it);
+    // afterwards a sound line is drawn as before.
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         std::string r = line + Insert("X", Move(1, 1)) + line;
         for (size_t i = 2; i < r.size(); i += 3 + seed % 7)
             r[i] = static_cast<char>((r[i] * 31 + seed * 17) & 0xFF);
-        cases.push_back(r);
-    }
-    for (const std::string& c : cases) {
-        Walk({c}, 3, 1.0f);
-        Walk({c}, -1, 2.0f);
+        links->calls.clear();
+        Walk({r}, 3, 1.0f);
+        Walk({r}, -1, 2.0f);
+        EXPECT_LE(links->calls.size(), 4u) << "seed " << seed;
+        for (const Recording::Call& c : links->calls)
+            for (float v : c.v)
+                EXPECT_TRUE(StandsInChunk(r, v)) << "seed " << seed << ": " << c.what << " at " << v;
         s->DropRestQueue();
+        links->calls.clear();
+        Walk({line}, 3, 1.0f);
+        ASSERT_EQ(links->calls.size(), 1u) << "seed " << seed;
+        EXPECT_EQ(links->calls[0].what, "line");
+        EXPECT_EQ(links->calls[0].v, (std::vector<float>{0, 0, 1, 1})) << "seed " << seed;
     }
-    SUCCEED();
 }
 
 TEST_F(BlockWalkTest, SvgWritesEachLineAndEachPolylineOnceDxfInTheInsertsColour)

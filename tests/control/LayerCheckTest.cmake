@@ -2,10 +2,14 @@
 # out like the drawing control and like the quotation program: the clean
 # layout configures; a stray include or a stray link against the order fails
 # the configure with a message naming the file and include, or the targets.
+# Then the suite's own orders (cmake/LayerOrders.cmake) on a scratch tree
+# with one library in every folder they name: includes that keep to them
+# configure, relative ones too; each kind of stray include fails.
 #
-#   cmake -DLAYER_CHECK=<LayerCheck.cmake> -DSCRATCH=<folder> -DGENERATOR=<g> -P LayerCheckTest.cmake
+#   cmake -DLAYER_CHECK=<LayerCheck.cmake> -DLAYER_ORDERS=<LayerOrders.cmake> -DSCRATCH=<folder>
+#         -DGENERATOR=<g> -P LayerCheckTest.cmake
 
-foreach(v LAYER_CHECK SCRATCH GENERATOR)
+foreach(v LAYER_CHECK LAYER_ORDERS SCRATCH GENERATOR)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "LayerCheckTest: ${v} not given")
   endif()
@@ -97,4 +101,98 @@ foreach(order ${_orders})
   file(APPEND "${dir}/${root}/${low}/CMakeLists.txt" "target_link_libraries(lib_${low} PUBLIC lib_${high})\n")
   configure_case("${root}: a stray link fails the configure" "${dir}" FALSE
                  "target lib_${low} (layer ${low}) links lib_${high} of the later layer ${high}")
+endforeach()
+
+# The suite's orders. Every folder they name gets <id>.h and <id>.cpp (the
+# id is the folder's path with "_" for "/") and a library; a parent folder
+# adds its children.
+include("${LAYER_ORDERS}")
+set(_suite_folders "")
+foreach(o ${TAV_LAYER_ORDERS})
+  foreach(step ${TAV_LAYERS_${o}})
+    string(REPLACE "|" ";" _side "${step}")
+    foreach(layer ${_side})
+      if(layer STREQUAL ".")
+        set(_f "${TAV_LAYER_ROOT_${o}}")
+      elseif(TAV_LAYER_ROOT_${o} STREQUAL ".")
+        set(_f "${layer}")
+      else()
+        set(_f "${TAV_LAYER_ROOT_${o}}/${layer}")
+      endif()
+      # Every folder between the top and this one.
+      while(NOT _f STREQUAL "" AND NOT _f STREQUAL ".")
+        list(APPEND _suite_folders "${_f}")
+        get_filename_component(_f "${_f}" DIRECTORY)
+      endwhile()
+    endforeach()
+  endforeach()
+endforeach()
+list(REMOVE_DUPLICATES _suite_folders)
+list(SORT _suite_folders)
+
+function(suite_id folder out)
+  string(REPLACE "/" "_" _id "${folder}")
+  set(${out} "${_id}" PARENT_SCOPE)
+endfunction()
+
+# The clean tree, with includes that keep to the orders: a relative include
+# of a lower control layer, the vertex library on the control's shared
+# files, the quotation program's top on a subsystem, the text editor on
+# print.
+function(write_suite dir)
+  file(REMOVE_RECURSE "${dir}")
+  file(MAKE_DIRECTORY "${dir}/cmake")
+  configure_file("${LAYER_CHECK}" "${dir}/cmake/LayerCheck.cmake" COPYONLY)
+  configure_file("${LAYER_ORDERS}" "${dir}/cmake/LayerOrders.cmake" COPYONLY)
+  set(_cm_ "cmake_minimum_required(VERSION 3.20)\nproject(LayerSuite LANGUAGES CXX)\n")
+  foreach(f ${_suite_folders})
+    suite_id("${f}" id)
+    set(_cm_${id} "add_library(lib_${id} STATIC ${id}.cpp ${id}.h)\n")
+  endforeach()
+  foreach(f ${_suite_folders})
+    suite_id("${f}" id)
+    get_filename_component(_parent "${f}" DIRECTORY)
+    get_filename_component(_name "${f}" NAME)
+    suite_id("${_parent}" pid)
+    string(APPEND _cm_${pid} "add_subdirectory(${_name})\n")
+    file(WRITE "${dir}/${f}/${id}.h" "#pragma once\nint ${id}_value();\n")
+    file(WRITE "${dir}/${f}/${id}.cpp" "#include \"${f}/${id}.h\"\nint ${id}_value() { return 1; }\n")
+  endforeach()
+  file(APPEND "${dir}/control/view/control_view.cpp" "#include \"../common/control_common.h\"\n")
+  file(APPEND "${dir}/vertex/vertex.cpp" "#include \"control/common/control_common.h\"\n")
+  file(APPEND "${dir}/quotation/quotation.cpp" "#include \"quotation/cashbook/quotation_cashbook.h\"\n")
+  file(APPEND "${dir}/platform/texteditor/platform_texteditor.cpp" "#include <platform/print/platform_print.h>\n")
+  string(APPEND _cm_ "include(cmake/LayerCheck.cmake)\ninclude(cmake/LayerOrders.cmake)\ntav_check_layer_orders()\n")
+  file(WRITE "${dir}/CMakeLists.txt" "${_cm_}")
+  foreach(f ${_suite_folders})
+    suite_id("${f}" id)
+    file(WRITE "${dir}/${f}/CMakeLists.txt" "${_cm_${id}}")
+  endforeach()
+endfunction()
+
+set(dir "${SCRATCH}/suite")
+file(REMOVE_RECURSE "${dir}-build")
+write_suite("${dir}")
+configure_case("suite: the tree in its orders configures" "${dir}" TRUE "")
+
+# Each case: the file that gets the include, the include, and the message.
+set(_suite_cases
+  "a relative include of a higher control layer|control/store/control_store.h|#include \"../view/control_view.h\"|control/store/control_store.h (layer store) includes a later layer: #include \"../view/control_view.h\" (control/view/control_view.h)"
+  "platform/dao including platform/forms|platform/dao/platform_dao.cpp|#include \"platform/forms/platform_forms.h\"|platform/dao/platform_dao.cpp (layer dao) includes a later layer: #include \"platform/forms/platform_forms.h\""
+  "control/ including quotation/|control/view/control_view.cpp|#include \"quotation/jobs/quotation_jobs.h\"|control/view/control_view.cpp (layer control) includes a later layer: #include \"quotation/jobs/quotation_jobs.h\""
+  "quotation/db including a subsystem folder|quotation/db/quotation_db.cpp|#include \"quotation/clientbook/quotation_clientbook.h\"|quotation/db/quotation_db.cpp (layer db) includes a later layer: #include \"quotation/clientbook/quotation_clientbook.h\""
+  "quotation/db including the top folder|quotation/db/quotation_db.h|#include \"../quotation.h\"|quotation/db/quotation_db.h (layer db) includes a later layer: #include \"../quotation.h\" (quotation/quotation.h)"
+  "control/common including vertex/|control/common/control_common.cpp|#include <vertex/vertex.h>|control/common/control_common.cpp (layer control/common) includes a later layer: #include <vertex/vertex.h>"
+  "platform/forms including the text editor|platform/forms/platform_forms.cpp|#include \"../texteditor/platform_texteditor.h\"|platform/forms/platform_forms.cpp (layer forms) includes a later layer: #include \"../texteditor/platform_texteditor.h\" (platform/texteditor/platform_texteditor.h)"
+  "the scroll bars including the text outlines beside them|platform/kelobars/platform_kelobars.h|#include \"platform/kelogrph/platform_kelogrph.h\"|platform/kelobars/platform_kelobars.h (layer kelobars) includes the layer beside it: #include \"platform/kelogrph/platform_kelogrph.h\""
+  "platform/ including control/|platform/gdi/platform_gdi.cpp|#include \"control/common/control_common.h\"|platform/gdi/platform_gdi.cpp (layer platform) includes a later layer: #include \"control/common/control_common.h\"")
+foreach(c ${_suite_cases})
+  string(REPLACE "|" ";" _parts "${c}")
+  list(GET _parts 0 name)
+  list(GET _parts 1 file)
+  list(GET _parts 2 line)
+  list(GET _parts 3 text)
+  write_suite("${dir}")
+  file(APPEND "${dir}/${file}" "${line}\n")
+  configure_case("suite: ${name} fails the configure" "${dir}" FALSE "${text}")
 endforeach()

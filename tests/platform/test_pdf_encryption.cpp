@@ -1,7 +1,7 @@
 // Password-protected PDF: the text control's PDF with an open password, a
 // permissions password and permission bits, checked with qpdf.
 #include "tests/support/FileBytes.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/print/PdfEncryption.h"
 #include "platform/runtime/Runtime.h"
 

@@ -2,7 +2,7 @@
 // positions, frames, lists, pages and their painter, printing, the file
 // formats and the refusals of bad files.
 #include "tests/support/FileBytes.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/TextPages.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/WindowHandles.h"

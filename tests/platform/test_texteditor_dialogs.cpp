@@ -4,13 +4,13 @@
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/OptionButton.h"
-#include "platform/forms/TextDialogKit.h"
-#include "platform/forms/TextEditor.h"
-#include "platform/forms/TextListDialog.h"
-#include "platform/forms/TextParagraphDialog.h"
-#include "platform/forms/TextStyleDialog.h"
-#include "platform/forms/TextTabDialog.h"
-#include "platform/forms/TextTableDialog.h"
+#include "platform/texteditor/TextDialogKit.h"
+#include "platform/texteditor/TextEditor.h"
+#include "platform/texteditor/TextListDialog.h"
+#include "platform/texteditor/TextParagraphDialog.h"
+#include "platform/texteditor/TextStyleDialog.h"
+#include "platform/texteditor/TextTabDialog.h"
+#include "platform/texteditor/TextTableDialog.h"
 
 #include <QTextBlock>
 #include <QTextList>

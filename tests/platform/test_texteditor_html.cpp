@@ -2,7 +2,7 @@
 // alone, pictures inside or beside the page, and reading pages back with
 // pictures only from the page's own folder.
 #include "tests/support/FileBytes.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QBuffer>

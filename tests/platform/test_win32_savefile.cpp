@@ -182,6 +182,26 @@ TEST(SaveFile, StagedFilesReplaceTheirTargetsOnlyWhenCommitted)
     EXPECT_EQ(Listing(dir.path()), (QStringList{"kept.mdb", "put.mdb"}));
 }
 
+// A copy that must replace nothing: a file that came under the name while
+// the copy was staged stays, and the staged file goes.
+TEST(SaveFile, AKeepingCommitLeavesAFileThatAppearedMeanwhile)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath("fresh.mdb"), taken = dir.filePath("taken.mdb");
+    win32::ReplacingFile first(Std(fresh));
+    win32::ReplacingFile second(Std(taken));
+    ASSERT_EQ(first.Error(), 0);
+    ASSERT_EQ(second.Error(), 0);
+    ASSERT_EQ(::write(first.Descriptor(), "copy", 4), 4);
+    ASSERT_EQ(::write(second.Descriptor(), "copy", 4), 4);
+    Write(taken, "theirs");
+    EXPECT_EQ(first.Commit(win32::ReplacingFile::Existing::Keep), 0);
+    EXPECT_EQ(second.Commit(win32::ReplacingFile::Existing::Keep), EEXIST);
+    EXPECT_EQ(ReadSaved(fresh), "copy");
+    EXPECT_EQ(ReadSaved(taken), "theirs");
+    EXPECT_EQ(Listing(dir.path()), (QStringList{"fresh.mdb", "taken.mdb"}));
+}
+
 TEST(SaveFile, ALinkKeepsPointingAtTheSavedFile)
 {
     QTemporaryDir dir;

@@ -2,7 +2,7 @@
 // after the other each have their own first start, path and settings.
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/db/DeliveredDatabases.h"

@@ -11,7 +11,7 @@
 #include "platform/forms/OptionButton.h"
 #include "platform/forms/TabControl.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/cashbook/AytmathEjoflhsh.h"
 #include "quotation/cashbook/FR_prosopiko_ektypvsh.h"
 #include "quotation/cashbook/Fr_ektypvsh_Tameio.h"
@@ -26,7 +26,6 @@
 #include "quotation/clientbook/FR_Restore.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/clientbook/ProsopikaStoixeia.h"
-#include "quotation/clientbook/StandInForm.h"
 #include "quotation/clientbook/dialogs/Calculator.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "quotation/documents/AntigrafhErgoy.h"
@@ -318,7 +317,6 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
         {"AllaghStoixeivn", [] { return std::make_unique<AllaghStoixeivn>(); }},
         {"FR_Metenomasia", [] { return std::make_unique<FR_Metenomasia>(); }},
         {"Calculator", [] { return std::make_unique<Calculator>(); }},
-        {"StandInForm", [] { return std::make_unique<StandInForm>("Στοιχεία"); }},
         {"NeoErgo", [] { return std::make_unique<NeoErgo>(); }},
         // The quotation editor in each of its modes: offer, measurement, budget.
         {"Tavlora1", [] { EditorMode = 0; return std::make_unique<Tavlora1>(); }},

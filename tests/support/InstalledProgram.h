@@ -10,7 +10,7 @@
 // again afterwards, which releases the open databases.
 #include "tests/support/ProgramFolder.h"
 #include "platform/print/Printers.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ClientBackup.h"
 #include "quotation/clientbook/EndProgram.h"
 #include "quotation/clientbook/LockRetry.h"

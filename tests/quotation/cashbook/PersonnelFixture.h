@@ -5,7 +5,7 @@
 #include "platform/dao/Dao.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/documents/AntigrafhErgoy.h"
 
 #include <QApplication>

@@ -7,7 +7,7 @@
 #include "platform/forms/ExtraControls.h"
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/ClientBackup.h"
 #include "quotation/clientbook/LockRetry.h"
 #include "tests/support/InstalledProgram.h"

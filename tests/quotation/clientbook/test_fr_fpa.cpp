@@ -4,7 +4,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/FR_FPA.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/db/UpgradeJobDatabase.h"

@@ -9,7 +9,7 @@
 #include "quotation/clientbook/LoginThrottle.h"
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/db/DeliveredDatabases.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/Passwords.h"
 #include "quotation/db/PasswordsInternal.h"
 #include "quotation/clientbook/kentriko.h"

@@ -10,7 +10,7 @@
 #include "quotation/clientbook/Pelatologio.h"
 #include "quotation/jobs/Preferense.h"
 #include "quotation/db/DeliveredDatabases.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/PasswordsInternal.h"
 
 #include <QApplication>

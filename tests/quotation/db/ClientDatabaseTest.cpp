@@ -2,7 +2,7 @@
 // file with its employee codes and first cash rows, and the refusals.
 #include "DbTestSupport.h"
 #include "quotation/db/ClientSchema.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/UpgradeClientDatabase.h"
 #include "quotation/db/UpgradeJobDatabase.h"

@@ -2,7 +2,7 @@
 #include "DbTestSupport.h"
 #include "quotation/db/ClientSchema.h"
 #include "quotation/db/DeliveredDatabases.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/Passwords.h"
 #include "quotation/db/UpgradeJobDatabase.h"

@@ -2,7 +2,7 @@
 // one, and the upgrade's refusals.
 #include "DbTestSupport.h"
 #include "quotation/db/ClientSchema.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/JobSchema.h"
 #include "quotation/db/UpgradeJobDatabase.h"
 #include "platform/win32/Win32.h"

@@ -3,7 +3,7 @@
 // the unpriced works at the end.
 #include "quotation/documents/DocumentTexts.h"
 #include "tests/quotation/documents/DocumentsFixture.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "platform/print/PagePainter.h"
 #include "platform/print/Printers.h"
 #include <QFile>

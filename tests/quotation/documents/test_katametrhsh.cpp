@@ -4,7 +4,7 @@
 // lines.
 #include "quotation/documents/Katametrhsh.h"
 #include "quotation/documents/Breakdown.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/kentriko.h"
 #include "tests/support/InstalledJob.h"
 #include <QApplication>

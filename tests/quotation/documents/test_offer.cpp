@@ -2,7 +2,7 @@
 // numbering, shading, the texts around it, its RTF copy and its failures.
 #include "quotation/documents/DocumentTexts.h"
 #include "tests/quotation/documents/DocumentsFixture.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include <QDir>
 #include <QFile>
 

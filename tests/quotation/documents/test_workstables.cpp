@@ -2,7 +2,7 @@
 // the list of works left without a quantity, as text and as laid out.
 #include "quotation/documents/DocumentTexts.h"
 #include "tests/quotation/documents/DocumentsFixture.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // gives, and job or foreign databases made beside it.
 #include "platform/forms/Forms.h"
 #include "platform/win32/Win32.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/db/JobSchema.h"
 #include "tests/quotation/db/DbTestSupport.h"
 #include "tests/support/InstalledProgram.h"

@@ -2,7 +2,7 @@
 // A small job for the quotation editor's tests: two categories, four
 // subcategories (one whose category is missing), works in both work tables
 // with the same keys (one without a budget twin, one with Null quantities).
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/JobConnection.h"
 #include "quotation/db/UpgradeJobDatabase.h"
 #include "tests/quotation/db/DbTestSupport.h"

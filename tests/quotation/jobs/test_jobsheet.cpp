@@ -2,7 +2,7 @@
 // validation, the percentages, the grid settings and the hand-over file.
 #include "quotation/jobs/DrawingHandOver.h"
 #include "quotation/jobs/JobSheet.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/clientbook/kentriko.h"
 
 #include <QDir>

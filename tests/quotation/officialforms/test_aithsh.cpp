@@ -1,7 +1,7 @@
 // The connection application form on a small job: the two types at load,
 // the row saved and loaded with its counts and grid by position, the checks
 // and the copy from the installer's declaration with its motors.
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"

@@ -2,7 +2,7 @@
 // correction dialog, the shifts of pre-printed paper, the test print, a
 // cancel, and the sketch pages with their sizes, shifts and page menu.
 #include "platform/runtime/Runtime.h"
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/officialforms/BlankForms.h"
 #include "quotation/officialforms/Ektypvsh_dhlvshs.h"
 #include "quotation/officialforms/Pr_dioruosh_ektypvshs.h"

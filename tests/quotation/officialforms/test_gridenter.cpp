@@ -1,7 +1,7 @@
 // Enter in the grids of the official data-entry forms: after an edit the
 // next key lands in the next cell, the focus never leaves the grid, and the
 // boxes above the grid keep their texts.
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/jobs/NeoErgo.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/FR_dhlvshDES.h"

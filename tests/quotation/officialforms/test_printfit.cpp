@@ -2,7 +2,7 @@
 // totals of 10 kW and more, makers of 11 characters, names as long as their
 // boxes take): in the PDF, as pdftotext reads its words, no word leaves the
 // page and no two words overprint each other.
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 #include "quotation/officialforms/Aithsh.h"
 #include "quotation/officialforms/BlankForms.h"
 #include "quotation/officialforms/Ektypvsh_Typoy.h"

@@ -1,4 +1,4 @@
-#include "platform/forms/TextDialogKit.h"
+#include "platform/texteditor/TextDialogKit.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>

@@ -8,10 +8,10 @@
 
 namespace {
 
-class StandInTest : public testsupport::InstalledProgramTest {};
+class UncaughtErrorTest : public testsupport::InstalledProgramTest {};
 
 // The program's handler of errors that escape a form's handler.
-TEST_F(StandInTest, UncaughtErrorsAreShownAndEndTheProgramUnlessALock)
+TEST_F(UncaughtErrorTest, UncaughtErrorsAreShownAndEndTheProgramUnlessALock)
 {
     struct Case {
         std::function<void()> fail;

@@ -1,8 +1,8 @@
-#include "platform/forms/TextListDialog.h"
+#include "platform/texteditor/TextListDialog.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/OptionButton.h"
-#include "platform/forms/TextDialogKit.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextDialogKit.h"
+#include "platform/texteditor/TextEditor.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/forms/TextStyleDialog.h"
+#include "platform/texteditor/TextStyleDialog.h"
 #include "platform/forms/ComboBox.h"
-#include "platform/forms/TextDialogKit.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextDialogKit.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // writer with the stylesheet and picture settings, 11 the stylesheet's
 // rules alone; 4 and 10 read through QTextDocument's HTML, pictures taken
 // only from files under the page's own folder.
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/TextModel.h"
 #include "platform/rtf/HtmlWriter.h"
 #include "platform/runtime/Runtime.h"

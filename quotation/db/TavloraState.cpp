@@ -1,4 +1,4 @@
-#include "quotation/TavloraState.h"
+#include "quotation/db/TavloraState.h"
 
 TavloraState& State()
 {

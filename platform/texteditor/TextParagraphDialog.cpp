@@ -1,7 +1,7 @@
-#include "platform/forms/TextParagraphDialog.h"
+#include "platform/texteditor/TextParagraphDialog.h"
 #include "platform/forms/ComboBox.h"
-#include "platform/forms/TextDialogKit.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextDialogKit.h"
+#include "platform/texteditor/TextEditor.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "platform/forms/TextTabDialog.h"
+#include "platform/texteditor/TextTabDialog.h"
 #include "platform/forms/OptionButton.h"
-#include "platform/forms/TextDialogKit.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextDialogKit.h"
+#include "platform/texteditor/TextEditor.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "platform/forms/TextTableDialog.h"
-#include "platform/forms/TextDialogKit.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextTableDialog.h"
+#include "platform/texteditor/TextDialogKit.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
