@@ -5,7 +5,7 @@
 #include "tests/support/TestApp.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/Forms.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/TextPages.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 // fields, lists of its list table) reads here.
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestApp.h"
-#include "platform/forms/TextEditor.h"
+#include "platform/texteditor/TextEditor.h"
 #include "platform/forms/TextPages.h"
 
 #include <QPainter>
