@@ -3,6 +3,7 @@
 #include "quotation/documents/memoForm.h"
 #include "quotation/jobs/Tavlora1.h"
 #include "tests/quotation/jobs/QuotationFixture.h"
+#include "tests/support/StartedPrograms.h"
 
 #include <QTest>
 #include <memory>
