@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -681,7 +682,9 @@ TEST(DrawingFile, KeloPropertiesWithUnknownIdsOrValuesThatAreNoNumbersLoad)
             EXPECT_TRUE(out.messages.empty()) << name;
             EXPECT_EQ(out.prop->LineStyleScale(), c.wantScale) << name;
             EXPECT_EQ(out.prop->PointRadius(), c.wantRadius) << name;
-            EXPECT_EQ(out.sxd->objpoi, in.sxd->objpoi) << name;
+            // The records: none (an unused page starts at 0 or 1) or the one line.
+            auto end = [](const cModSxd& s) { return std::max<int64_t>(s.objpoi, 1); };
+            EXPECT_EQ(end(*out.sxd), end(*in.sxd)) << name;
         }
     }
 }
