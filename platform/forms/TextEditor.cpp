@@ -17,6 +17,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/SaveFile.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -1462,10 +1463,76 @@ void TextEditor::SetButtonBarHandle(long h)
 
 // --- events ------------------------------------------------------------------------------------------
 
-// The frame lines of the paragraphs, over the text as QTextEdit draws it.
+namespace {
+
+// The grid of a table on screen: a dotted grey line along every cell side
+// that has no line of its own (nor its neighbour's). It is a view aid, so
+// it is never printed and never saved.
+void PaintTableGridLines(QTextEdit& edit, QPainter& p)
+{
+    QTextDocument* doc = edit.document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    std::vector<QTextTable*> tables;
+    CollectTables(doc->rootFrame(), tables);
+    // A cell's text with its padding (its own, else the table's).
+    const auto cellRect = [&](const QTextTable& t, const QTextTableCell& cell) {
+        QRectF r;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+            if (it.currentBlock().isValid()) r = r.united(layout->blockBoundingRect(it.currentBlock()));
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const auto pad = [&](QTextFormat::Property side, double own) {
+            return f.hasProperty(side) ? own : t.format().cellPadding();
+        };
+        return r.adjusted(-pad(QTextFormat::TableCellLeftPadding, f.leftPadding()),
+                          -pad(QTextFormat::TableCellTopPadding, f.topPadding()),
+                          pad(QTextFormat::TableCellRightPadding, f.rightPadding()),
+                          pad(QTextFormat::TableCellBottomPadding, f.bottomPadding()));
+    };
+    for (QTextTable* t : tables) {
+        const QRectF whole = layout->frameBoundingRect(t);
+        const int rows = t->rows(), columns = t->columns();
+        std::vector<double> top(size_t(rows) + 1, whole.bottom());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (t->cellAt(r, c).row() == r) top[size_t(r)] = std::min(top[size_t(r)], cellRect(*t, t->cellAt(r, c)).top());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;   // the rest of a merged cell
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                const QRectF text = cellRect(*t, cell);
+                const int lastRow = r + cell.rowSpan();
+                const QRectF box(QPointF(text.left(), top[size_t(r)]), QPointF(text.right(), top[size_t(std::min(lastRow, rows))]));
+                const auto neighbour = [&](int nr, int nc) {
+                    return nr >= 0 && nc >= 0 && nr < rows && nc < columns ? t->cellAt(nr, nc).format().toTableCellFormat()
+                                                                            : QTextTableCellFormat();
+                };
+                const struct { bool drawn; QLineF line; } sides[] = {
+                    {f.leftBorder() > 0 || neighbour(r, c - 1).rightBorder() > 0, QLineF(box.topLeft(), box.bottomLeft())},
+                    {f.topBorder() > 0 || neighbour(r - 1, c).bottomBorder() > 0, QLineF(box.topLeft(), box.topRight())},
+                    {f.rightBorder() > 0 || neighbour(r, c + cell.columnSpan()).leftBorder() > 0,
+                     QLineF(box.topRight(), box.bottomRight())},
+                    {f.bottomBorder() > 0 || neighbour(lastRow, c).topBorder() > 0, QLineF(box.bottomLeft(), box.bottomRight())},
+                };
+                for (const auto& side : sides)
+                    if (!side.drawn) p.drawLine(side.line);
+            }
+    }
+}
+
+} // namespace
+
+// The grid of the tables and the frame lines of the paragraphs, over the
+// text as QTextEdit draws it.
 void TextEditor::paintEvent(QPaintEvent* e)
 {
     QTextEdit::paintEvent(e);
+    if (gridLines_) {
+        QPainter p(viewport());
+        p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        p.setPen(QPen(QColor(96, 96, 96), 0, Qt::DotLine));
+        PaintTableGridLines(*this, p);
+    }
     PaintVisibleFrameLines(*this);
 }
 

@@ -93,7 +93,9 @@ public:
     void TableDeleteLines();                                // 109: the selected rows, or the table
     bool TableCanInsert() const;                            // 110
     bool TableCanDeleteLines() const;                       // 111
-    bool TableGridLines() const { return gridLines_; }      // 115
+    // 115: a dotted grid along the cell sides without lines of their own,
+    // on screen only, for every table at once.
+    bool TableGridLines() const { return gridLines_; }
     void SetTableGridLines(bool on);
     int TableColumns(int table) const;                      // 117
     int TableRows(int table) const;                         // 118

@@ -1,5 +1,5 @@
 // The text control as a user meets it: keys in tables and for the
-// character styles, the grid of a new table, tables' borders on the page,
+// character styles, the grid of the tables, tables' borders on the page,
 // the family the character dialog keeps, the plain text of pictures.
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestApp.h"
@@ -28,19 +28,20 @@ protected:
     QTemporaryDir dir;
 };
 
-rtf::Document BorderedTable(int rightEdge)
+rtf::Document BorderedTable(int rightEdge, rtf::Border::Style style = rtf::Border::Single,
+                            const QString& text = QStringLiteral("κελί"))
 {
     rtf::Document d;
     rtf::Border line;
-    line.style = rtf::Border::Single;
-    line.width = 15;
+    line.style = style;
+    line.width = style == rtf::Border::None ? 0 : 15;
     rtf::Row row;
     for (const int edge : {rightEdge / 2, rightEdge}) {
         rtf::Cell cell;
         cell.rightEdge = edge;
         cell.borders = rtf::Borders{line, line, line, line};
         rtf::Paragraph p;
-        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("κελί")});
+        if (!text.isEmpty()) p.runs.push_back(rtf::Run{rtf::Run::Text, text});
         cell.paragraphs.push_back(p);
         row.cells.push_back(cell);
     }
@@ -127,6 +128,46 @@ TEST_F(TextEditorKeysTest, ANewTableShowsItsGridAtOnce)
     int line = 0;
     for (int x = middle - 12; x <= middle + 12; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
     EXPECT_GT(line, 15);
+}
+
+// The grid is a view of every table at once: switched off and on, it goes
+// from and comes back to a table that was there before, while a table's
+// own lines stay whatever the grid does.
+TEST_F(TextEditorKeysTest, GridLinesSwitchOnEveryTableAtOnce)
+{
+    enum Made { InsertedWithoutGrid, ReadWithoutLines, ReadWithLines };
+    for (const Made made : {InsertedWithoutGrid, ReadWithoutLines, ReadWithLines}) {
+        SCOPED_TRACE(int(made));
+        TextEditor ed;
+        ed.resize(500, 300);
+        const int body = ed.BodyRect().width();
+        if (made == InsertedWithoutGrid) {
+            ed.SetTableGridLines(false);
+            ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+        } else {
+            ed.SetDocument(BorderedTable(body, made == ReadWithLines ? rtf::Border::Single : rtf::Border::None, QString()));
+        }
+        const auto divider = [&] {
+            const QImage img = ed.viewport()->grab().toImage();
+            const int middle = int(body / 2 / forms::kTwipsPerUnit);
+            int line = 0;
+            for (int x = middle - 6; x <= middle + 6; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
+            return line;
+        };
+        // A dotted grid line darkens about every other pixel of its column.
+        const bool ownLines = made == ReadWithLines;
+        const QByteArray before = rtf::WriteRtf(ed.Document());
+        ed.SetTableGridLines(false);
+        EXPECT_EQ(divider() > 4, ownLines);
+        ed.SetTableGridLines(true);
+        EXPECT_GT(divider(), 4);
+        ed.SetTableGridLines(false);
+        EXPECT_EQ(divider() > 4, ownLines);
+        if (!ownLines) {
+            EXPECT_LE(divider(), 1);
+        }
+        EXPECT_EQ(rtf::WriteRtf(ed.Document()), before);   // nothing in the text changed
+    }
 }
 
 TEST_F(TextEditorKeysTest, TabMovesBetweenCellsAndAddsARowAtTheEnd)
