@@ -51,7 +51,7 @@ constexpr int kBadFormat = 321;
 
 // Undo kinds of the commands, as the editor's captions number them.
 enum UndoKind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertStyle = 15, kDeleteStyle = 16,
-            kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kImageAttributes = 21,
+            kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kDeleteImages = 20, kImageAttributes = 21,
             kTableAttributes = 22, kInsertTable = 23, kDeleteColumn = 24, kInsertColumn = 25,
             kDeleteRows = 26, kInsertRows = 27, kCharacter = 28, kParagraph = 29, kLists = 30, kReplace = 34 };
 
@@ -141,13 +141,17 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
     page_.height = 16837;
     page_.marginLeft = page_.marginRight = page_.marginTop = page_.marginBottom = 1440;
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        // A command of several changes takes several undo levels: each
+        // of them, from the level its command began at, is of its kind.
         const int levels = document()->availableUndoSteps();
-        undoKinds_.resize(size_t(std::max(levels - 1, 0)), kTyping);
-        undoKinds_.push_back(nextKind_ ? nextKind_ : kTyping);
+        const int start = std::clamp(nextKind_ ? blockStart_ : levels - 1, 0, std::max(levels - 1, 0));
+        undoKinds_.resize(size_t(start), kTyping);
+        undoKinds_.resize(size_t(levels), nextKind_ ? nextKind_ : kTyping);
     });
     connect(document(), &QTextDocument::contentsChanged, this, [this] { Changed(); });
-    connect(this, &QTextEdit::selectionChanged, this, [this] { Changed(); });
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { Changed(); });
+    // A picture's sides set after a move of the caret are a step of their own.
+    connect(this, &QTextEdit::selectionChanged, this, [this] { attributeStep_ = -1; Changed(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { attributeStep_ = -1; Changed(); });
 }
 
 TextEditor::~TextEditor() = default;
@@ -159,9 +163,15 @@ void TextEditor::Changed()
     RaiseEvent(this, "Change", Change);
 }
 
-template <class F> void TextEditor::Edit(int kind, F&& f)
+void TextEditor::Action(int kind)
 {
     nextKind_ = kind;
+    blockStart_ = document()->availableUndoSteps();
+}
+
+template <class F> void TextEditor::Edit(int kind, F&& f)
+{
+    Action(kind);
     QTextCursor c = textCursor();
     c.beginEditBlock();
     f(c);
@@ -184,6 +194,7 @@ void TextEditor::Show(const rtf::Document& d)
     model_.Insert(c, d, true);
     document()->clearUndoRedoStacks();
     undoKinds_.clear();
+    attributeStep_ = 0;
     moveCursor(QTextCursor::Start);
 }
 
@@ -350,10 +361,10 @@ bool TextEditor::CanPaste() const { return !isReadOnly() && canPaste(); }
 void TextEditor::Clip(int action)
 {
     switch (action) {
-    case 1: nextKind_ = kDeleting; cut(); nextKind_ = 0; break;
+    case 1: Action(DeletionKind(0)); cut(); nextKind_ = 0; break;
     case 2: copy(); break;
-    case 3: nextKind_ = kTyping; paste(); nextKind_ = 0; break;
-    case 4: Edit(kDeleting, [](QTextCursor& c) { c.removeSelectedText(); }); break;
+    case 3: Action(kTyping); paste(); nextKind_ = 0; break;
+    case 4: Edit(DeletionKind(0), [](QTextCursor& c) { c.removeSelectedText(); }); break;
     default: break;
     }
 }
@@ -1050,19 +1061,43 @@ void TextEditor::SetStyles(const std::vector<rtf::Style>& styles, int apply)
 
 // --- pictures --------------------------------------------------------------------------------
 
-const rtf::Picture* TextEditor::SelectedPicture() const
+// The image format of the picture that is the whole selection; not valid
+// when the selection is something else.
+QTextImageFormat TextEditor::SelectedImage() const
 {
     const QTextCursor c = textCursor();
-    if (c.selectionEnd() - c.selectionStart() != 1) return nullptr;
+    if (c.selectionEnd() - c.selectionStart() != 1) return QTextImageFormat();
     QTextCursor probe(document());
     probe.setPosition(c.selectionEnd());
     const QTextCharFormat f = probe.charFormat();
-    return f.isImageFormat() ? model_.PictureOf(f.toImageFormat().name()) : nullptr;
+    return f.isImageFormat() ? f.toImageFormat() : QTextImageFormat();
 }
 
-rtf::Picture* TextEditor::SelectedPicture()
+const rtf::Picture* TextEditor::SelectedPicture() const
 {
-    return const_cast<rtf::Picture*>(static_cast<const TextEditor*>(this)->SelectedPicture());
+    const QTextImageFormat f = SelectedImage();
+    return f.isValid() ? model_.PictureOf(f.name()) : nullptr;
+}
+
+// The undo kind of deleting the selection (direction 0), the character
+// after the caret (1) or the one before it (-1): pictures alone are
+// deleted images, anything else deleted text.
+int TextEditor::DeletionKind(int direction) const
+{
+    const QTextCursor c = textCursor();
+    int from = c.selectionStart(), to = c.selectionEnd();
+    if (from == to && direction != 0) {
+        if (direction < 0) from = std::max(from - 1, 0);
+        else to = std::min(to + 1, document()->characterCount() - 1);
+    }
+    if (from == to) return kDeleting;
+    for (int at = from + 1; at <= to; ++at) {
+        QTextCursor probe(document());
+        probe.setPosition(at);
+        if (!probe.charFormat().isImageFormat() || document()->characterAt(at - 1) != QChar::ObjectReplacementCharacter)
+            return kDeleting;
+    }
+    return kDeleteImages;
 }
 
 int TextEditor::ImageSelected() const { return imageSelected_ || SelectedPicture() ? 1 : 0; }
@@ -1092,19 +1127,35 @@ int TextEditor::ImageDistance(int side) const
     }
 }
 
+// A picture's attributes change as one undo step (21): the selected
+// character takes a new image name for the changed picture, so undo gives
+// it back the old one. The sides set one after another on the same
+// picture, as the picture dialog sets them, make one step.
 void TextEditor::SetImageDistance(int side, int twips)
 {
-    rtf::Picture* p = SelectedPicture();
-    if (!p) return;
+    const QTextImageFormat image = SelectedImage();
+    const rtf::Picture* old = image.isValid() ? model_.PictureOf(image.name()) : nullptr;
+    if (!old || isReadOnly()) return;
+    rtf::Picture p = *old;
     twips = std::clamp(twips, 0, 1440 * 20);
-    switch (side) {
-    case 1: p->distLeft = twips; break;
-    case 2: p->distTop = twips; break;
-    case 3: p->distRight = twips; break;
-    case 4: p->distBottom = twips; break;
-    default: return;
-    }
-    Changed();
+    int* distance = side == 1 ? &p.distLeft : side == 2 ? &p.distTop : side == 3 ? &p.distRight : side == 4 ? &p.distBottom : nullptr;
+    if (!distance || *distance == twips) return;
+    *distance = twips;
+    QTextImageFormat changed = image;
+    changed.setName(model_.PictureVariant(*document(), image.name(), p));
+    const int steps = document()->availableUndoSteps();
+    const bool join = steps > 0 && steps == attributeStep_ && !document()->isRedoAvailable() &&
+                      UndoActionNumber() == kImageAttributes && attributePicture_ == image.name();
+    if (join) nextKind_ = kImageAttributes;   // the step began with the first side
+    else Action(kImageAttributes);
+    QTextCursor c = textCursor();
+    if (join) c.joinPreviousEditBlock();
+    else c.beginEditBlock();
+    c.setCharFormat(changed);
+    c.endEditBlock();
+    nextKind_ = 0;
+    attributeStep_ = document()->availableUndoSteps();
+    attributePicture_ = changed.name();
 }
 
 void TextEditor::SetImageStorage(int v)
@@ -1578,7 +1629,7 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                 return;
             }
     }
-    nextKind_ = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ? kDeleting : kTyping;
+    Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1) : e->key() == Qt::Key_Delete ? DeletionKind(1) : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
 }
@@ -1640,7 +1691,7 @@ bool TextEditor::canInsertFromMimeData(const QMimeData* source) const { return T
 void TextEditor::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly()) return;
-    nextKind_ = nextKind_ ? nextKind_ : kTyping;
+    if (!nextKind_) Action(kTyping);
     QTextCursor c = textCursor();
     c.beginEditBlock();
     model_.Paste(c, source);

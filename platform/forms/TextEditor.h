@@ -11,6 +11,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -274,7 +275,7 @@ private:
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
     void Changed();
-    void Action(int kind);                      // the undo kind of the next command
+    void Action(int kind);                      // the undo kind of the command that begins
     template <class F> void Edit(int kind, F&& f);
     void ForEachSelectedBlock(const std::function<void(QTextCursor&)>& f);
     int FrameMeasure(int rtf::Border::*measure) const;
@@ -283,8 +284,9 @@ private:
     QTextTable* CurrentTable() const;
     void InsertPicture(const rtf::Picture& p, bool fixed, int x, int y);
     rtf::Picture PictureFromFile(const rt::Variant& source, int scaleX, int scaleY) const;
-    rtf::Picture* SelectedPicture();
     const rtf::Picture* SelectedPicture() const;
+    QTextImageFormat SelectedImage() const;
+    int DeletionKind(int direction) const;
     void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
     static void WriteWhole(const QString& path, const QByteArray& bytes);
     static rtf::Document HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font);
@@ -300,6 +302,9 @@ private:
     std::map<int, int> kept_;
     std::vector<int> undoKinds_;                        // per undo level, then the redo levels
     int nextKind_ = 0;
+    int blockStart_ = 0;                                // the undo level the command began at
+    int attributeStep_ = 0;                             // the undo level of the last picture attributes
+    QString attributePicture_;                          // and the picture's image name then
     int viewMode_ = 0;
     double zoom_ = 100;
     int mousePointer_ = 0;

@@ -579,6 +579,14 @@ rtf::Picture* TextModel::PictureOf(const QString& name)
     return it == pictures_.end() ? nullptr : &it->second;
 }
 
+QString TextModel::PictureVariant(QTextDocument& doc, const QString& name, const rtf::Picture& p)
+{
+    const QString variant = QStringLiteral("rtfpic:%1").arg(next_++);
+    doc.addResource(QTextDocument::ImageResource, QUrl(variant), doc.resource(QTextDocument::ImageResource, QUrl(name)));
+    pictures_[variant] = p;
+    return variant;
+}
+
 
 namespace {
 
