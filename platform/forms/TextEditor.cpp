@@ -811,6 +811,7 @@ int TextEditor::FrameStyle() const
     if (f.hasProperty(kBarTabs)) v |= 16;
     for (const rtf::Border* s : {&b.left, &b.right, &b.top, &b.bottom})
         if (s->style == rtf::Border::Double) v |= 64;
+    if (f.boolProperty(kFrameJoined)) v |= 128;
     return v;
 }
 
@@ -845,6 +846,9 @@ void TextEditor::SetFrameStyle(int style)
                 f.setProperty(kBarTabs, bars);
             }
             if (off & 16) f.clearProperty(kBarTabs);
+            // Joining has no bit to switch it off: it ends with the frame.
+            if (on & 128) f.setProperty(kFrameJoined, true);
+            if (!(b.left.style || b.top.style || b.right.style || b.bottom.style)) f.clearProperty(kFrameJoined);
             c.setBlockFormat(f);
         });
     });

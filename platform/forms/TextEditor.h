@@ -133,8 +133,10 @@ public:
     int FrameLineWidth() const;                             // 18, -1 mixed
     void SetFrameLineWidth(int twips);
     // 19: bits 1 left, 2 right, 4 top, 8 bottom, 16 lines at the tab
-    // stops, 64 double; a part to remove is its bit moved into the high
-    // byte (32 single lines); 0 changes nothing.
+    // stops, 64 double, 128 joined (framed paragraphs in a row share one
+    // frame); a part to remove is its bit moved into the high byte (32
+    // single lines); joining has none and ends when the frame is removed;
+    // 0 changes nothing.
     int FrameStyle() const;
     void SetFrameStyle(int style);
     // 153, 154: attributes for bullets and numbers: 1 the number style (3-7)

@@ -40,6 +40,7 @@ enum TextProperty {
     kParagraphStyle,                               // a paragraph's style number
     kStyleSheet,                                   // the document's styles (on the root frame)
     kPageNumber,                                   // characters that show the page's number (a field)
+    kFrameJoined,                                  // a paragraph's frame joins those of its framed neighbours
 };
 
 class TextModel {

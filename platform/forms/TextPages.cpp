@@ -203,6 +203,19 @@ bool OwnList(const QTextBlock& b)
 
 } // namespace
 
+namespace {
+
+// Whether two paragraphs in a row of the same text (body or cell) share one frame.
+bool FramesJoin(const QTextBlock& a, const QTextBlock& b)
+{
+    if (!a.isValid() || !b.isValid()) return false;
+    for (const QTextBlock& x : {a, b})
+        if (!x.blockFormat().hasProperty(kFrameLines) || !x.blockFormat().boolProperty(kFrameJoined)) return false;
+    return QTextCursor(a).currentFrame() == QTextCursor(b).currentFrame();
+}
+
+} // namespace
+
 void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY)
 {
     const QAbstractTextDocumentLayout* layout = d.documentLayout();
@@ -233,11 +246,16 @@ void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double 
         };
         const double sl = borders.left.space / kTwipsPerUnit, sr = borders.right.space / kTwipsPerUnit;
         const double st = borders.top.space / kTwipsPerUnit, sb = borders.bottom.space / kTwipsPerUnit;
-        const QRectF box(QPointF(left - sl, r.top() + bf.topMargin() - st), QPointF(right + sr, r.bottom() - bf.bottomMargin() + sb));
+        // Joined frames make one: the box runs on into the next paragraph
+        // of the row, and no line parts them.
+        const bool joinedBefore = FramesJoin(b.previous(), b), joinedAfter = FramesJoin(b, b.next());
+        const double top = joinedBefore ? r.top() : r.top() + bf.topMargin() - st;
+        const double bottom = joinedAfter ? layout->blockBoundingRect(b.next()).top() : r.bottom() - bf.bottomMargin() + sb;
+        const QRectF box(QPointF(left - sl, top), QPointF(right + sr, bottom));
         line(borders.left, box.topLeft(), box.bottomLeft(), QPointF(-1, 0));
         line(borders.right, box.topRight(), box.bottomRight(), QPointF(1, 0));
-        line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
-        line(borders.bottom, box.bottomLeft(), box.bottomRight(), QPointF(0, 1));
+        if (!joinedBefore) line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
+        if (!joinedAfter) line(borders.bottom, box.bottomLeft(), box.bottomRight(), QPointF(0, 1));
     }
 }
 

@@ -170,6 +170,55 @@ TEST_F(TextEditorKeysTest, GridLinesSwitchOnEveryTableAtOnce)
     }
 }
 
+// Dark runs down the column x from y0 to y1: how many lines cross it.
+int LinesAcross(const QImage& img, int x, int y0, int y1)
+{
+    int runs = 0;
+    bool dark = false;
+    for (int y = y0; y < y1; ++y) {
+        const bool now = qGray(img.pixel(x, y)) < 128;
+        if (now && !dark) ++runs;
+        dark = now;
+    }
+    return runs;
+}
+
+// Bit 128 of the frame joins the frames of paragraphs in a row into one:
+// set through the control, kept by our RTF, ended with the frame itself,
+// and printed as one box with no line between the paragraphs.
+TEST_F(TextEditorKeysTest, JoinedFramesMakeOneBox)
+{
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined);
+        TextEditor ed;
+        ed.SetSelText(QStringLiteral("Α\r\nΒ"));
+        ed.SetSelStart(0);
+        ed.SetSelLength(-1);
+        ed.SetFrameStyle(1 | 2 | 4 | 8 | (joined ? 128 : 0));
+        EXPECT_EQ(ed.FrameStyle() & 128, joined ? 128 : 0);
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+        const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+        ASSERT_EQ(back.blocks.size(), 2u);
+        for (const rtf::Block& b : back.blocks) EXPECT_EQ(std::get<rtf::Paragraph>(b).format.frameJoined, joined);
+        EXPECT_EQ(rtf::WriteRtf(back), rtf::WriteRtf(ed.Document()));
+
+        const rtf::Page page = ed.Document().page;
+        const QImage img = PagePicture(ed.Document());
+        const int x = (page.marginLeft + 1440) / 15, top = page.marginTop / 15;
+        const int lines = LinesAcross(img, x, top - 10, top + 80);
+        if (joined) {
+            EXPECT_EQ(lines, 2);
+        } else {
+            EXPECT_GE(lines, 3);
+        }
+
+        ed.SetFrameStyle(256 | 512 | 1024 | 2048);   // the frame goes, and its joining with it
+        EXPECT_EQ(ed.FrameStyle(), 0);
+        ed.SetFrameStyle(1);
+        EXPECT_EQ(ed.FrameStyle() & 128, 0);
+    }
+}
+
 TEST_F(TextEditorKeysTest, TabMovesBetweenCellsAndAddsARowAtTheEnd)
 {
     TextEditor ed;
