@@ -1,7 +1,7 @@
 // The text control's HTML formats: the stylesheet modes, XHTML, the rules
 // alone, pictures inside or beside the page, lists and shaded cells as
-// elements, and reading pages back with
-// pictures only from the page's own folder.
+// elements, and reading pages back with pictures only from the page's own
+// folder.
 #include "tests/support/FileBytes.h"
 #include "platform/forms/TextEditor.h"
 #include "platform/runtime/Runtime.h"
