@@ -320,15 +320,27 @@ void TextEditor::SetControlChars(bool on)
     document()->setDefaultTextOption(o);
 }
 
+// The whole view scales: the text is laid out for a device of the
+// screen's resolution times the zoom, so fonts, pictures, tables, indents
+// and frames grow alike and the mouse and the caret keep working in the
+// layout's own units. The document itself does not change.
 void TextEditor::SetZoomFactor(double percent)
 {
     percent = std::clamp(percent, 10.0, 400.0);
-    const double step = percent / zoom_;
+    if (percent == zoom_) return;
     zoom_ = percent;
-    QFont f = font();
-    f.setPointSizeF(std::max(1.0, f.pointSizeF() * step));
-    setFont(f);
-    zoomIn(0);
+    if (zoom_ == 100) {
+        document()->documentLayout()->setPaintDevice(nullptr);
+    } else {
+        const double dpi = logicalDpiY() * zoom_ / 100.0;
+        zoomDevice_ = QImage(1, 1, QImage::Format_RGB32);
+        zoomDevice_.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        zoomDevice_.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        document()->documentLayout()->setPaintDevice(&zoomDevice_);
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    ensureCursorVisible();
+    viewport()->update();
 }
 
 // --- undo -----------------------------------------------------------------------------------
@@ -1529,6 +1541,8 @@ void PaintTableGridLines(QTextEdit& edit, QPainter& p)
     QAbstractTextDocumentLayout* layout = doc->documentLayout();
     std::vector<QTextTable*> tables;
     CollectTables(doc->rootFrame(), tables);
+    // The formats' units in those of a zoomed layout.
+    const double scale = layout->paintDevice() ? layout->paintDevice()->logicalDpiY() / 96.0 : 1.0;
     // A cell's text with its padding (its own, else the table's).
     const auto cellRect = [&](const QTextTable& t, const QTextTableCell& cell) {
         QRectF r;
@@ -1536,7 +1550,7 @@ void PaintTableGridLines(QTextEdit& edit, QPainter& p)
             if (it.currentBlock().isValid()) r = r.united(layout->blockBoundingRect(it.currentBlock()));
         const QTextTableCellFormat f = cell.format().toTableCellFormat();
         const auto pad = [&](QTextFormat::Property side, double own) {
-            return f.hasProperty(side) ? own : t.format().cellPadding();
+            return (f.hasProperty(side) ? own : t.format().cellPadding()) * scale;
         };
         return r.adjusted(-pad(QTextFormat::TableCellLeftPadding, f.leftPadding()),
                           -pad(QTextFormat::TableCellTopPadding, f.topPadding()),

@@ -10,6 +10,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/Variant.h"
 
+#include <QImage>
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QWidget>
@@ -309,6 +310,7 @@ private:
     QString attributePicture_;                          // and the picture's image name then
     int viewMode_ = 0;
     double zoom_ = 100;
+    QImage zoomDevice_;                                 // the layout's device while zoomed
     int mousePointer_ = 0;
     bool gridLines_ = true;
     bool cutShort_ = false;

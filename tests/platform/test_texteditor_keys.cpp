@@ -8,14 +8,18 @@
 #include "platform/forms/TextEditor.h"
 #include "platform/forms/TextPages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontDialog>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using forms::TextEditor;
@@ -217,6 +221,63 @@ TEST_F(TextEditorKeysTest, JoinedFramesMakeOneBox)
         ed.SetFrameStyle(1);
         EXPECT_EQ(ed.FrameStyle() & 128, 0);
     }
+}
+
+// The columns from the first to the last where a pixel of the rows y0 to
+// y1 matches: the painted width of what is drawn there.
+int PaintedWidth(const QImage& img, int y0, int y1, const std::function<bool(QRgb)>& match)
+{
+    int first = -1, last = -1;
+    for (int y = y0; y < std::min(y1, img.height()); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (match(img.pixel(x, y))) {
+                if (first < 0 || x < first) first = x;
+                last = std::max(last, x);
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Zoom scales the whole view, text and pictures alike, and keeps the caret
+// in sight; the document stays as it was.
+TEST_F(TextEditorKeysTest, ZoomScalesTheWholeViewAndKeepsTheCaretInSight)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(dir.filePath(QStringLiteral("red.png")));
+    TextEditor ed;
+    ed.resize(700, 400);
+    ed.SetSelText(QStringLiteral("ΜΜΜΜΜ\r\n"));
+    ed.ObjectInsertAsChar(0, rt::Variant(dir.filePath(QStringLiteral("red.png"))), -1, 100, 100, 0, 0);
+    ed.SetSelStart(0);
+    const QByteArray before = rtf::WriteRtf(ed.Document());
+    const auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto isText = [](QRgb c) { return qGray(c) < 100 && !(qRed(c) > 200 && qGreen(c) < 60); };
+    const auto widths = [&] {
+        const QImage img = ed.viewport()->grab().toImage();
+        const QTextBlock second = ed.document()->begin().next();
+        const int split = int(ed.document()->documentLayout()->blockBoundingRect(second).top()) - ed.verticalScrollBar()->value();
+        return std::make_pair(PaintedWidth(img, 0, split, isText), PaintedWidth(img, split, img.height(), isRed));
+    };
+    const auto [text100, picture100] = widths();
+    ASSERT_GT(text100, 20);
+    ASSERT_EQ(picture100, 40);
+    ed.SetZoomFactor(200);
+    EXPECT_EQ(ed.ZoomFactor(), 200);
+    const auto [text200, picture200] = widths();
+    EXPECT_NEAR(text200, 2 * text100, text100 / 10.0);
+    EXPECT_NEAR(picture200, 80, 2);
+    EXPECT_EQ(rtf::WriteRtf(ed.Document()), before);
+
+    // A caret far down stays in sight whatever the zoom.
+    ed.SetSelStart(ed.Text().size());
+    ed.SetSelText(QStringLiteral("\r\nγραμμή").repeated(60));
+    for (const double zoom : {100.0, 300.0, 50.0}) {
+        SCOPED_TRACE(zoom);
+        ed.SetZoomFactor(zoom);
+        EXPECT_TRUE(ed.viewport()->rect().contains(ed.cursorRect())) << ed.cursorRect().y();
+    }
+    ed.SetZoomFactor(100);
+    EXPECT_EQ(ed.document()->documentLayout()->paintDevice(), nullptr);
 }
 
 TEST_F(TextEditorKeysTest, TabMovesBetweenCellsAndAddsARowAtTheEnd)
