@@ -201,6 +201,7 @@ void TextEditor::Show(const rtf::Document& d)
 rtf::Document TextEditor::Document() const
 {
     rtf::Document d = active_ == 16 ? Live() : body_;
+    if (active_ != 16) d.styles = DocumentStyles(document());   // the one sheet, as the area shown has it
     d.codePage = 1253;
     d.page = page_;
     d.headerFooter = areas_;
@@ -1039,6 +1040,21 @@ std::vector<rtf::Style> TextEditor::DefaultStyles()
             {3, QStringLiteral("Heading 3"), heading(26)}};
 }
 
+// The paragraphs shown whose style changed from old to styles take its new
+// format; those whose style went, that of "Normal".
+void TextEditor::Restyle(const std::vector<rtf::Style>& old, const std::vector<rtf::Style>& styles)
+{
+    rtf::Style normal = DefaultStyles().front();
+    if (const rtf::Style* n = StyleNumbered(styles, 0)) normal = *n;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int number = b.blockFormat().intProperty(kParagraphStyle);
+        const rtf::Style* now = StyleNumbered(styles, number);
+        const rtf::Style* was = StyleNumbered(old, number);
+        if (!now) GiveStyle(QTextCursor(b), normal);
+        else if (was && !(was->format == now->format)) GiveStyle(QTextCursor(b), *now);
+    }
+}
+
 std::vector<rtf::Style> TextEditor::Styles() const
 {
     std::vector<rtf::Style> styles = DocumentStyles(document());
@@ -1060,17 +1076,9 @@ void TextEditor::SetStyles(const std::vector<rtf::Style>& styles, int apply)
     const bool came = std::any_of(styles.begin(), styles.end(), [&](const rtf::Style& s) { return !StyleNumbered(old, s.number); });
     const int kind = applied ? kStyle : changed ? kStyleAttributes : gone ? kDeleteStyle : came ? kInsertStyle : 0;
     if (kind == 0) return;
-    rtf::Style normal = DefaultStyles().front();
-    if (const rtf::Style* n = StyleNumbered(styles, 0)) normal = *n;
     Edit(kind, [&](QTextCursor&) {
         SetDocumentStyles(document(), styles);
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-            const int number = b.blockFormat().intProperty(kParagraphStyle);
-            const rtf::Style* now = StyleNumbered(styles, number);
-            const rtf::Style* was = StyleNumbered(old, number);
-            if (!now) GiveStyle(QTextCursor(b), normal);
-            else if (was && !(was->format == now->format)) GiveStyle(QTextCursor(b), *now);
-        }
+        Restyle(old, styles);
         if (applied) ForEachSelectedBlock([&](QTextCursor& c) { GiveStyle(c, *applied); });
     });
 }
@@ -1279,19 +1287,31 @@ void TextEditor::HeaderFooterActivate(int area)
         && area != rtf::FooterFirst)
         return;
     if (area == active_) return;
+    // The document has one style sheet: the area shown works on it and
+    // hands it on, with the changes made there, to the next area or the body.
     rtf::Document shown = Live();
+    const std::vector<rtf::Style> sheet = shown.styles;
     if (active_ == 16) body_ = std::move(shown);
     else areas_[active_] = std::move(shown.blocks);
     const int old = active_;
     active_ = area;
     if (area == 16) {
-        const rtf::Document body = std::move(body_);
+        rtf::Document body = std::move(body_);
         body_ = rtf::Document{};
+        const std::vector<rtf::Style> before = body.styles;
+        body.styles = sheet;
         Show(body);
+        if (before != sheet) {
+            // Its paragraphs of the styles changed meanwhile follow them.
+            Restyle(before.empty() ? DefaultStyles() : before, sheet.empty() ? DefaultStyles() : sheet);
+            document()->clearUndoRedoStacks();
+            undoKinds_.clear();
+        }
         RaiseEvent(this, "HeaderFooterDeactivated", [&] { if (HeaderFooterDeactivated) HeaderFooterDeactivated(old); });
     } else {
         rtf::Document content;
         content.blocks = areas_[area];
+        content.styles = sheet;
         Show(content);
         RaiseEvent(this, "HeaderFooterActivated", [&] { if (HeaderFooterActivated) HeaderFooterActivated(area); });
     }

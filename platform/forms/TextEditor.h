@@ -281,6 +281,7 @@ private:
     void Action(int kind);                      // the undo kind of the command that begins
     template <class F> void Edit(int kind, F&& f);
     void ForEachSelectedBlock(const std::function<void(QTextCursor&)>& f);
+    void Restyle(const std::vector<rtf::Style>& old, const std::vector<rtf::Style>& styles);
     int FrameMeasure(int rtf::Border::*measure) const;
     void SetFrameMeasure(int rtf::Border::*measure, int twips);
     QTextTable* TableAt(int table) const;

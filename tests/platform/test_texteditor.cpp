@@ -823,3 +823,35 @@ TEST_F(TextEditorTest, DeletingAPictureIsOneStepOfItsOwn)
         EXPECT_EQ(runs[1].kind, rtf::Run::Image);
     }
 }
+
+// The document has one style sheet: a header edited shows it, the changes
+// made there reach the body's paragraphs and the saved document.
+TEST_F(TextEditorTest, HeaderAndBodyShareOneStyleSheet)
+{
+    TextEditor ed;
+    ed.SetSelText("Τίτλος");
+    std::vector<rtf::Style> styles = TextEditor::DefaultStyles();
+    ed.SetStyles(styles, 1);                              // the body's paragraph is a "Heading 1"
+    ed.SetHeaderFooter(1);
+    ed.HeaderFooterActivate(1);
+    EXPECT_EQ(ed.Styles(), styles);
+    styles[1].format.halfPoints = 40;
+    rtf::Style signature;
+    signature.number = 4;
+    signature.name = QStringLiteral("Υπογραφή");
+    signature.format = styles[0].format;
+    signature.format.italic = true;
+    styles.push_back(signature);
+    ed.SetStyles(styles, -1);
+    EXPECT_EQ(ed.Document().styles, styles);              // saved while the header is shown
+    ed.HeaderFooterActivate(4);                           // straight on to the footer
+    EXPECT_EQ(ed.Styles(), styles);
+    ed.HeaderFooterActivate(16);
+    EXPECT_EQ(ed.Styles(), styles);
+    const rtf::Document d = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+    EXPECT_EQ(d.styles, styles);
+    const rtf::Paragraph& title = std::get<rtf::Paragraph>(d.blocks.at(0));
+    EXPECT_EQ(title.format.style, 1);
+    ASSERT_FALSE(title.runs.empty());
+    EXPECT_EQ(title.runs[0].format.halfPoints, 40);
+}
