@@ -92,6 +92,7 @@ QTextBlockFormat BlockFormatOf(const rtf::ParagraphFormat& f)
     if (!tabs.isEmpty()) b.setTabPositions(tabs);
     if (!bars.isEmpty()) b.setProperty(kBarTabs, bars);
     if (HasLines(f.frame)) b.setProperty(kFrameLines, EncodeBorders(f.frame));
+    if (f.frameJoined) b.setProperty(kFrameJoined, true);
     if (f.style) b.setProperty(kParagraphStyle, f.style);
     return b;
 }
@@ -130,6 +131,7 @@ rtf::ParagraphFormat ParagraphFormatOf(const QTextBlockFormat& b)
     }
     for (const QVariant& v : b.property(kBarTabs).toList()) f.tabs.push_back(rtf::TabStop{v.toInt(), rtf::TabStop::Bar});
     if (b.hasProperty(kFrameLines)) f.frame = DecodeBorders(b.property(kFrameLines));
+    f.frameJoined = b.boolProperty(kFrameJoined);
     f.style = b.intProperty(kParagraphStyle);
     return f;
 }
@@ -577,6 +579,14 @@ rtf::Picture* TextModel::PictureOf(const QString& name)
 {
     auto it = pictures_.find(name);
     return it == pictures_.end() ? nullptr : &it->second;
+}
+
+QString TextModel::PictureVariant(QTextDocument& doc, const QString& name, const rtf::Picture& p)
+{
+    const QString variant = QStringLiteral("rtfpic:%1").arg(next_++);
+    doc.addResource(QTextDocument::ImageResource, QUrl(variant), doc.resource(QTextDocument::ImageResource, QUrl(name)));
+    pictures_[variant] = p;
+    return variant;
 }
 
 

@@ -40,6 +40,7 @@ enum TextProperty {
     kParagraphStyle,                               // a paragraph's style number
     kStyleSheet,                                   // the document's styles (on the root frame)
     kPageNumber,                                   // characters that show the page's number (a field)
+    kFrameJoined,                                  // a paragraph's frame joins those of its framed neighbours
 };
 
 class TextModel {
@@ -56,6 +57,9 @@ public:
     // The picture behind an image name of the document, or null.
     const rtf::Picture* PictureOf(const QString& name) const;
     rtf::Picture* PictureOf(const QString& name);
+    // A new image name of doc for the picture shown as name with other
+    // attributes p: the old name stays, so that undo can return to it.
+    QString PictureVariant(QTextDocument& doc, const QString& name, const rtf::Picture& p);
     void Clear() { pictures_.clear(); }
     const rtf::CharFormat& DefaultFormat() const { return default_; }
 

@@ -174,6 +174,14 @@ namespace {
 // The bullet or number of a list paragraph of ours, in the format of its
 // first character, right-aligned a blank's width before its first line
 // (blockOrigin: the paragraph's layout origin in the document).
+// Layout units per unit of the formats: more than one when the layout is
+// made for a device finer than the screen's 96 dots an inch (a zoomed view).
+double LayoutScale(const QTextDocument& d)
+{
+    const QPaintDevice* device = d.documentLayout()->paintDevice();
+    return device ? device->logicalDpiY() / 96.0 : 1.0;
+}
+
 void PaintListMarker(QPainter& p, const QTextBlock& b, const QPointF& blockOrigin)
 {
     const QTextLayout* layout = b.layout();
@@ -184,7 +192,7 @@ void PaintListMarker(QPainter& p, const QTextBlock& b, const QPointF& blockOrigi
     if (auto it = b.begin(); !it.atEnd() && it.fragment().isValid()) cf = it.fragment().charFormat();
     QFont font = cf.font();
     // In the layout's units (1/96 inch) whatever the device's resolution.
-    font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0))));
+    font.setPixelSize(std::max(1, int(std::lround(font.pointSizeF() * 96.0 / 72.0 * LayoutScale(*b.document())))));
     const QFontMetricsF metrics(font);
     const QTextLine line = layout->lineAt(0);
     const QPointF origin = blockOrigin + line.position();
@@ -203,9 +211,23 @@ bool OwnList(const QTextBlock& b)
 
 } // namespace
 
+namespace {
+
+// Whether two paragraphs in a row of the same text (body or cell) share one frame.
+bool FramesJoin(const QTextBlock& a, const QTextBlock& b)
+{
+    if (!a.isValid() || !b.isValid()) return false;
+    for (const QTextBlock& x : {a, b})
+        if (!x.blockFormat().hasProperty(kFrameLines) || !x.blockFormat().boolProperty(kFrameJoined)) return false;
+    return QTextCursor(a).currentFrame() == QTextCursor(b).currentFrame();
+}
+
+} // namespace
+
 void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY)
 {
     const QAbstractTextDocumentLayout* layout = d.documentLayout();
+    const double scale = LayoutScale(d), unit = kTwipsPerUnit / scale;
     for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
         const QTextBlockFormat bf = b.blockFormat();
         const bool frame = bf.hasProperty(kFrameLines);
@@ -215,29 +237,34 @@ void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double 
         const QRectF r = layout->blockBoundingRect(b);
         if (r.bottom() < firstY || r.top() > lastY) continue;
         if (list) PaintListMarker(p, b, r.topLeft());
-        const double left = r.left() + bf.leftMargin();
-        const double right = r.right() - bf.rightMargin();
+        const double left = r.left() + bf.leftMargin() * scale;
+        const double right = r.right() - bf.rightMargin() * scale;
         if (bars) {
             p.setPen(QPen(Qt::black, 1));
             for (const QVariant& v : bf.property(kBarTabs).toList())
-                p.drawLine(QPointF(left + v.toInt() / kTwipsPerUnit, r.top()), QPointF(left + v.toInt() / kTwipsPerUnit, r.bottom()));
+                p.drawLine(QPointF(left + v.toInt() / unit, r.top()), QPointF(left + v.toInt() / unit, r.bottom()));
         }
         if (!frame) continue;
         const rtf::Borders borders = DecodeBorders(bf.property(kFrameLines));
         auto line = [&](const rtf::Border& s, QPointF a, QPointF z, QPointF offset) {
             if (s.style == rtf::Border::None) return;
-            const double w = std::max(s.width, 15) / kTwipsPerUnit;
+            const double w = std::max(s.width, 15) / unit;
             p.setPen(QPen(Qt::black, w));
             p.drawLine(a, z);
             if (s.style == rtf::Border::Double) p.drawLine(a + offset * 2 * w, z + offset * 2 * w);
         };
-        const double sl = borders.left.space / kTwipsPerUnit, sr = borders.right.space / kTwipsPerUnit;
-        const double st = borders.top.space / kTwipsPerUnit, sb = borders.bottom.space / kTwipsPerUnit;
-        const QRectF box(QPointF(left - sl, r.top() + bf.topMargin() - st), QPointF(right + sr, r.bottom() - bf.bottomMargin() + sb));
+        const double sl = borders.left.space / unit, sr = borders.right.space / unit;
+        const double st = borders.top.space / unit, sb = borders.bottom.space / unit;
+        // Joined frames make one: the box runs on into the next paragraph
+        // of the row, and no line parts them.
+        const bool joinedBefore = FramesJoin(b.previous(), b), joinedAfter = FramesJoin(b, b.next());
+        const double top = joinedBefore ? r.top() : r.top() + bf.topMargin() * scale - st;
+        const double bottom = joinedAfter ? layout->blockBoundingRect(b.next()).top() : r.bottom() - bf.bottomMargin() * scale + sb;
+        const QRectF box(QPointF(left - sl, top), QPointF(right + sr, bottom));
         line(borders.left, box.topLeft(), box.bottomLeft(), QPointF(-1, 0));
         line(borders.right, box.topRight(), box.bottomRight(), QPointF(1, 0));
-        line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
-        line(borders.bottom, box.bottomLeft(), box.bottomRight(), QPointF(0, 1));
+        if (!joinedBefore) line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
+        if (!joinedAfter) line(borders.bottom, box.bottomLeft(), box.bottomRight(), QPointF(0, 1));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/rtf/HtmlWriter.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 namespace rtf {
@@ -77,6 +78,33 @@ QString ParagraphStyle(const ParagraphFormat& f)
     return s.join(QLatin1String("; "));
 }
 
+// The marker of a list: the bullet chosen (the usual three by name, any
+// other as the character itself) or the number form.
+QString ListStyle(const ListFormat& l)
+{
+    if (l.kind == ListFormat::Numbers) {
+        static const char* const forms[] = {"decimal", "upper-alpha", "lower-alpha", "upper-roman", "lower-roman"};
+        return QStringLiteral("list-style-type: %1").arg(QLatin1String(forms[std::clamp(l.style, 3, 7) - 3]));
+    }
+    switch (l.bullet) {
+    case 0x2022: case 0x00B7: return QStringLiteral("list-style-type: disc");
+    case 0x25CB: case 0x25E6: case u'o': return QStringLiteral("list-style-type: circle");
+    case 0x25A0: case 0x25AA: return QStringLiteral("list-style-type: square");
+    default: break;
+    }
+    QString bullet = QString(QChar(l.bullet)).remove(u'"').remove(u'\\');
+    if (bullet.isEmpty() || l.bullet < 0x20) return QStringLiteral("list-style-type: disc");
+    return QStringLiteral("list-style-type: \"%1 \"").arg(bullet);
+}
+
+// Paragraphs in a row of one list: of one kind, marker and first number.
+bool SameList(const ListFormat& a, const ListFormat& b)
+{
+    if (a.kind != b.kind) return false;
+    if (a.kind == ListFormat::Bullets) return a.bullet == b.bullet;
+    return a.kind == ListFormat::None || (a.style == b.style && a.start == b.start);
+}
+
 class Writer {
 public:
     explicit Writer(const HtmlOptions& o) : o_(o) {}
@@ -137,11 +165,11 @@ private:
 
     void WriteBlocks(QString& out, const std::vector<Block>& blocks)
     {
-        int openList = ListFormat::None;
+        ListFormat openList;
         const auto closeList = [&] {
-            if (openList == ListFormat::Bullets) out += QLatin1String("</ul>\n");
-            else if (openList == ListFormat::Numbers) out += QLatin1String("</ol>\n");
-            openList = ListFormat::None;
+            if (openList.kind == ListFormat::Bullets) out += QLatin1String("</ul>\n");
+            else if (openList.kind == ListFormat::Numbers) out += QLatin1String("</ol>\n");
+            openList = ListFormat();
         };
         for (const Block& b : blocks) {
             if (const auto* t = std::get_if<Table>(&b)) {
@@ -150,13 +178,14 @@ private:
                 continue;
             }
             const Paragraph& p = std::get<Paragraph>(b);
-            const int kind = p.format.list.kind;
-            if (kind != openList) {
+            const ListFormat& list = p.format.list;
+            const int kind = list.kind;
+            if (!SameList(list, openList)) {
                 closeList();
-                if (kind == ListFormat::Bullets) out += QLatin1String("<ul>\n");
+                if (kind == ListFormat::Bullets) out += QLatin1String("<ul") + Styled('l', ListStyle(list)) + QLatin1String(">\n");
                 else if (kind == ListFormat::Numbers)
-                    out += QStringLiteral("<ol start=\"%1\">\n").arg(p.format.list.start);
-                openList = kind;
+                    out += QStringLiteral("<ol start=\"%1\"").arg(list.start) + Styled('l', ListStyle(list)) + QLatin1String(">\n");
+                openList = list;
             }
             const QString tag = kind == ListFormat::None ? QStringLiteral("p") : QStringLiteral("li");
             out += QLatin1Char('<') + tag + Styled('p', ParagraphStyle(p.format)) + QLatin1Char('>');
@@ -184,6 +213,7 @@ private:
                                                                        {"bottom", &c.borders.bottom}};
                 for (auto [side, b] : sides)
                     if (const QString bs = BorderStyle(side, *b); !bs.isEmpty()) s << bs;
+                if (c.shading) s << QStringLiteral("background-color: ") + Hex(*c.shading);
                 left = c.rightEdge;
                 out += QLatin1String("<td") + Styled('c', s.join(QLatin1String("; "))) + QLatin1Char('>');
                 std::vector<Block> inner(c.paragraphs.begin(), c.paragraphs.end());

@@ -217,6 +217,9 @@ struct ParagraphFormat {
     bool lineMultiple = false;
     std::vector<TabStop> tabs;
     Borders frame;                      // the paragraph's frame lines
+    // Framed paragraphs in a row that all have this share one frame: no
+    // lines between them, the side lines running through.
+    bool frameJoined = false;
     ListFormat list;
     int style = 0;                      // the number of its paragraph style (\sN), 0 "Normal"
     bool operator==(const ParagraphFormat&) const = default;

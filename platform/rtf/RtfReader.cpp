@@ -104,7 +104,7 @@ constexpr std::string_view kWords[] = {
     "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "ilvl", "info", "intbl", "jpegblip",
     "ldblquote", "levelnfc", "levelstartat", "li", "line", "list", "listid", "listlevel", "listoverride",
     "listoverridetable", "listtable", "listtext", "lquote", "ls", "lxdb", "lxdl", "lxdr", "lxdt",
-    "lxpage", "lxpicdist", "lxpnind", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
+    "lxframejoin", "lxpage", "lxpicdist", "lxpnind", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
     "margrsxn", "margt", "margtsxn", "nonshppict", "objclass", "objdata", "page", "pagebb", "paperh", "paperw", "par",
     "pard", "pghsxn", "pgwsxn", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal",
     "plain", "pmmetafile", "pn", "pndec", "pngblip", "pnindent", "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt",
@@ -1344,6 +1344,7 @@ private:
             OnBorder([](Border& b) { b.style = Border::Single; });   // every other line style draws one line
             return;
         }
+        if (k == W("lxframejoin")) { st_.para.frameJoined = true; return; }
         if (k == W("brdrw")) { OnBorder([p](Border& b) { b.width = std::clamp(p, 0, 1440); }); return; }
         if (k == W("brsp")) { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
 

@@ -193,6 +193,7 @@ private:
         WriteBorder("\\brdrl", f.frame.left);
         WriteBorder("\\brdrb", f.frame.bottom);
         WriteBorder("\\brdrr", f.frame.right);
+        if (f.frameJoined) out_ += "\\lxframejoin";
         if (!out_.endsWith('}')) out_ += " ";   // a space after a group would be text
         for (const Run& r : p.runs) WriteRun(r);
         out_ += end;

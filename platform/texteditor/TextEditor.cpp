@@ -17,6 +17,7 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/SaveFile.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -50,7 +51,7 @@ constexpr int kBadFormat = 321;
 
 // Undo kinds of the commands, as the editor's captions number them.
 enum UndoKind { kTyping = 1, kDeleting = 2, kAttributes = 3, kInsertStyle = 15, kDeleteStyle = 16,
-            kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kImageAttributes = 21,
+            kStyleAttributes = 17, kStyle = 18, kInsertImages = 19, kDeleteImages = 20, kImageAttributes = 21,
             kTableAttributes = 22, kInsertTable = 23, kDeleteColumn = 24, kInsertColumn = 25,
             kDeleteRows = 26, kInsertRows = 27, kCharacter = 28, kParagraph = 29, kLists = 30, kReplace = 34 };
 
@@ -140,13 +141,17 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
     page_.height = 16837;
     page_.marginLeft = page_.marginRight = page_.marginTop = page_.marginBottom = 1440;
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
+        // A command of several changes takes several undo levels: each
+        // of them, from the level its command began at, is of its kind.
         const int levels = document()->availableUndoSteps();
-        undoKinds_.resize(size_t(std::max(levels - 1, 0)), kTyping);
-        undoKinds_.push_back(nextKind_ ? nextKind_ : kTyping);
+        const int start = std::clamp(nextKind_ ? blockStart_ : levels - 1, 0, std::max(levels - 1, 0));
+        undoKinds_.resize(size_t(start), kTyping);
+        undoKinds_.resize(size_t(levels), nextKind_ ? nextKind_ : kTyping);
     });
     connect(document(), &QTextDocument::contentsChanged, this, [this] { Changed(); });
-    connect(this, &QTextEdit::selectionChanged, this, [this] { Changed(); });
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { Changed(); });
+    // A picture's sides set after a move of the caret are a step of their own.
+    connect(this, &QTextEdit::selectionChanged, this, [this] { attributeStep_ = -1; Changed(); });
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { attributeStep_ = -1; Changed(); });
 }
 
 TextEditor::~TextEditor() = default;
@@ -158,9 +163,15 @@ void TextEditor::Changed()
     RaiseEvent(this, "Change", Change);
 }
 
-template <class F> void TextEditor::Edit(int kind, F&& f)
+void TextEditor::Action(int kind)
 {
     nextKind_ = kind;
+    blockStart_ = document()->availableUndoSteps();
+}
+
+template <class F> void TextEditor::Edit(int kind, F&& f)
+{
+    Action(kind);
     QTextCursor c = textCursor();
     c.beginEditBlock();
     f(c);
@@ -183,12 +194,14 @@ void TextEditor::Show(const rtf::Document& d)
     model_.Insert(c, d, true);
     document()->clearUndoRedoStacks();
     undoKinds_.clear();
+    attributeStep_ = 0;
     moveCursor(QTextCursor::Start);
 }
 
 rtf::Document TextEditor::Document() const
 {
     rtf::Document d = active_ == 16 ? Live() : body_;
+    if (active_ != 16) d.styles = DocumentStyles(document());   // the one sheet, as the area shown has it
     d.codePage = 1253;
     d.page = page_;
     d.headerFooter = areas_;
@@ -308,15 +321,27 @@ void TextEditor::SetControlChars(bool on)
     document()->setDefaultTextOption(o);
 }
 
+// The whole view scales: the text is laid out for a device of the
+// screen's resolution times the zoom, so fonts, pictures, tables, indents
+// and frames grow alike and the mouse and the caret keep working in the
+// layout's own units. The document itself does not change.
 void TextEditor::SetZoomFactor(double percent)
 {
     percent = std::clamp(percent, 10.0, 400.0);
-    const double step = percent / zoom_;
+    if (percent == zoom_) return;
     zoom_ = percent;
-    QFont f = font();
-    f.setPointSizeF(std::max(1.0, f.pointSizeF() * step));
-    setFont(f);
-    zoomIn(0);
+    if (zoom_ == 100) {
+        document()->documentLayout()->setPaintDevice(nullptr);
+    } else {
+        const double dpi = logicalDpiY() * zoom_ / 100.0;
+        zoomDevice_ = QImage(1, 1, QImage::Format_RGB32);
+        zoomDevice_.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        zoomDevice_.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        document()->documentLayout()->setPaintDevice(&zoomDevice_);
+    }
+    document()->markContentsDirty(0, document()->characterCount());
+    ensureCursorVisible();
+    viewport()->update();
 }
 
 // --- undo -----------------------------------------------------------------------------------
@@ -349,10 +374,10 @@ bool TextEditor::CanPaste() const { return !isReadOnly() && canPaste(); }
 void TextEditor::Clip(int action)
 {
     switch (action) {
-    case 1: nextKind_ = kDeleting; cut(); nextKind_ = 0; break;
+    case 1: Action(DeletionKind(0)); cut(); nextKind_ = 0; break;
     case 2: copy(); break;
-    case 3: nextKind_ = kTyping; paste(); nextKind_ = 0; break;
-    case 4: Edit(kDeleting, [](QTextCursor& c) { c.removeSelectedText(); }); break;
+    case 3: Action(kTyping); paste(); nextKind_ = 0; break;
+    case 4: Edit(DeletionKind(0), [](QTextCursor& c) { c.removeSelectedText(); }); break;
     default: break;
     }
 }
@@ -799,6 +824,7 @@ int TextEditor::FrameStyle() const
     if (f.hasProperty(kBarTabs)) v |= 16;
     for (const rtf::Border* s : {&b.left, &b.right, &b.top, &b.bottom})
         if (s->style == rtf::Border::Double) v |= 64;
+    if (f.boolProperty(kFrameJoined)) v |= 128;
     return v;
 }
 
@@ -833,6 +859,9 @@ void TextEditor::SetFrameStyle(int style)
                 f.setProperty(kBarTabs, bars);
             }
             if (off & 16) f.clearProperty(kBarTabs);
+            // Joining has no bit to switch it off: it ends with the frame.
+            if (on & 128) f.setProperty(kFrameJoined, true);
+            if (!(b.left.style || b.top.style || b.right.style || b.bottom.style)) f.clearProperty(kFrameJoined);
             c.setBlockFormat(f);
         });
     });
@@ -1011,6 +1040,21 @@ std::vector<rtf::Style> TextEditor::DefaultStyles()
             {3, QStringLiteral("Heading 3"), heading(26)}};
 }
 
+// The paragraphs shown whose style changed from old to styles take its new
+// format; those whose style went, that of "Normal".
+void TextEditor::Restyle(const std::vector<rtf::Style>& old, const std::vector<rtf::Style>& styles)
+{
+    rtf::Style normal = DefaultStyles().front();
+    if (const rtf::Style* n = StyleNumbered(styles, 0)) normal = *n;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        const int number = b.blockFormat().intProperty(kParagraphStyle);
+        const rtf::Style* now = StyleNumbered(styles, number);
+        const rtf::Style* was = StyleNumbered(old, number);
+        if (!now) GiveStyle(QTextCursor(b), normal);
+        else if (was && !(was->format == now->format)) GiveStyle(QTextCursor(b), *now);
+    }
+}
+
 std::vector<rtf::Style> TextEditor::Styles() const
 {
     std::vector<rtf::Style> styles = DocumentStyles(document());
@@ -1032,36 +1076,52 @@ void TextEditor::SetStyles(const std::vector<rtf::Style>& styles, int apply)
     const bool came = std::any_of(styles.begin(), styles.end(), [&](const rtf::Style& s) { return !StyleNumbered(old, s.number); });
     const int kind = applied ? kStyle : changed ? kStyleAttributes : gone ? kDeleteStyle : came ? kInsertStyle : 0;
     if (kind == 0) return;
-    rtf::Style normal = DefaultStyles().front();
-    if (const rtf::Style* n = StyleNumbered(styles, 0)) normal = *n;
     Edit(kind, [&](QTextCursor&) {
         SetDocumentStyles(document(), styles);
-        for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-            const int number = b.blockFormat().intProperty(kParagraphStyle);
-            const rtf::Style* now = StyleNumbered(styles, number);
-            const rtf::Style* was = StyleNumbered(old, number);
-            if (!now) GiveStyle(QTextCursor(b), normal);
-            else if (was && !(was->format == now->format)) GiveStyle(QTextCursor(b), *now);
-        }
+        Restyle(old, styles);
         if (applied) ForEachSelectedBlock([&](QTextCursor& c) { GiveStyle(c, *applied); });
     });
 }
 
 // --- pictures --------------------------------------------------------------------------------
 
-const rtf::Picture* TextEditor::SelectedPicture() const
+// The image format of the picture that is the whole selection; not valid
+// when the selection is something else.
+QTextImageFormat TextEditor::SelectedImage() const
 {
     const QTextCursor c = textCursor();
-    if (c.selectionEnd() - c.selectionStart() != 1) return nullptr;
+    if (c.selectionEnd() - c.selectionStart() != 1) return QTextImageFormat();
     QTextCursor probe(document());
     probe.setPosition(c.selectionEnd());
     const QTextCharFormat f = probe.charFormat();
-    return f.isImageFormat() ? model_.PictureOf(f.toImageFormat().name()) : nullptr;
+    return f.isImageFormat() ? f.toImageFormat() : QTextImageFormat();
 }
 
-rtf::Picture* TextEditor::SelectedPicture()
+const rtf::Picture* TextEditor::SelectedPicture() const
 {
-    return const_cast<rtf::Picture*>(static_cast<const TextEditor*>(this)->SelectedPicture());
+    const QTextImageFormat f = SelectedImage();
+    return f.isValid() ? model_.PictureOf(f.name()) : nullptr;
+}
+
+// The undo kind of deleting the selection (direction 0), the character
+// after the caret (1) or the one before it (-1): pictures alone are
+// deleted images, anything else deleted text.
+int TextEditor::DeletionKind(int direction) const
+{
+    const QTextCursor c = textCursor();
+    int from = c.selectionStart(), to = c.selectionEnd();
+    if (from == to && direction != 0) {
+        if (direction < 0) from = std::max(from - 1, 0);
+        else to = std::min(to + 1, document()->characterCount() - 1);
+    }
+    if (from == to) return kDeleting;
+    for (int at = from + 1; at <= to; ++at) {
+        QTextCursor probe(document());
+        probe.setPosition(at);
+        if (!probe.charFormat().isImageFormat() || document()->characterAt(at - 1) != QChar::ObjectReplacementCharacter)
+            return kDeleting;
+    }
+    return kDeleteImages;
 }
 
 int TextEditor::ImageSelected() const { return imageSelected_ || SelectedPicture() ? 1 : 0; }
@@ -1091,19 +1151,35 @@ int TextEditor::ImageDistance(int side) const
     }
 }
 
+// A picture's attributes change as one undo step (21): the selected
+// character takes a new image name for the changed picture, so undo gives
+// it back the old one. The sides set one after another on the same
+// picture, as the picture dialog sets them, make one step.
 void TextEditor::SetImageDistance(int side, int twips)
 {
-    rtf::Picture* p = SelectedPicture();
-    if (!p) return;
+    const QTextImageFormat image = SelectedImage();
+    const rtf::Picture* old = image.isValid() ? model_.PictureOf(image.name()) : nullptr;
+    if (!old || isReadOnly()) return;
+    rtf::Picture p = *old;
     twips = std::clamp(twips, 0, 1440 * 20);
-    switch (side) {
-    case 1: p->distLeft = twips; break;
-    case 2: p->distTop = twips; break;
-    case 3: p->distRight = twips; break;
-    case 4: p->distBottom = twips; break;
-    default: return;
-    }
-    Changed();
+    int* distance = side == 1 ? &p.distLeft : side == 2 ? &p.distTop : side == 3 ? &p.distRight : side == 4 ? &p.distBottom : nullptr;
+    if (!distance || *distance == twips) return;
+    *distance = twips;
+    QTextImageFormat changed = image;
+    changed.setName(model_.PictureVariant(*document(), image.name(), p));
+    const int steps = document()->availableUndoSteps();
+    const bool join = steps > 0 && steps == attributeStep_ && !document()->isRedoAvailable() &&
+                      UndoActionNumber() == kImageAttributes && attributePicture_ == image.name();
+    if (join) nextKind_ = kImageAttributes;   // the step began with the first side
+    else Action(kImageAttributes);
+    QTextCursor c = textCursor();
+    if (join) c.joinPreviousEditBlock();
+    else c.beginEditBlock();
+    c.setCharFormat(changed);
+    c.endEditBlock();
+    nextKind_ = 0;
+    attributeStep_ = document()->availableUndoSteps();
+    attributePicture_ = changed.name();
 }
 
 void TextEditor::SetImageStorage(int v)
@@ -1211,19 +1287,31 @@ void TextEditor::HeaderFooterActivate(int area)
         && area != rtf::FooterFirst)
         return;
     if (area == active_) return;
+    // The document has one style sheet: the area shown works on it and
+    // hands it on, with the changes made there, to the next area or the body.
     rtf::Document shown = Live();
+    const std::vector<rtf::Style> sheet = shown.styles;
     if (active_ == 16) body_ = std::move(shown);
     else areas_[active_] = std::move(shown.blocks);
     const int old = active_;
     active_ = area;
     if (area == 16) {
-        const rtf::Document body = std::move(body_);
+        rtf::Document body = std::move(body_);
         body_ = rtf::Document{};
+        const std::vector<rtf::Style> before = body.styles;
+        body.styles = sheet;
         Show(body);
+        if (before != sheet) {
+            // Its paragraphs of the styles changed meanwhile follow them.
+            Restyle(before.empty() ? DefaultStyles() : before, sheet.empty() ? DefaultStyles() : sheet);
+            document()->clearUndoRedoStacks();
+            undoKinds_.clear();
+        }
         RaiseEvent(this, "HeaderFooterDeactivated", [&] { if (HeaderFooterDeactivated) HeaderFooterDeactivated(old); });
     } else {
         rtf::Document content;
         content.blocks = areas_[area];
+        content.styles = sheet;
         Show(content);
         RaiseEvent(this, "HeaderFooterActivated", [&] { if (HeaderFooterActivated) HeaderFooterActivated(area); });
     }
@@ -1462,10 +1550,78 @@ void TextEditor::SetButtonBarHandle(long h)
 
 // --- events ------------------------------------------------------------------------------------------
 
-// The frame lines of the paragraphs, over the text as QTextEdit draws it.
+namespace {
+
+// The grid of a table on screen: a dotted grey line along every cell side
+// that has no line of its own (nor its neighbour's). It is a view aid, so
+// it is never printed and never saved.
+void PaintTableGridLines(QTextEdit& edit, QPainter& p)
+{
+    QTextDocument* doc = edit.document();
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    std::vector<QTextTable*> tables;
+    CollectTables(doc->rootFrame(), tables);
+    // The formats' units in those of a zoomed layout.
+    const double scale = layout->paintDevice() ? layout->paintDevice()->logicalDpiY() / 96.0 : 1.0;
+    // A cell's text with its padding (its own, else the table's).
+    const auto cellRect = [&](const QTextTable& t, const QTextTableCell& cell) {
+        QRectF r;
+        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it)
+            if (it.currentBlock().isValid()) r = r.united(layout->blockBoundingRect(it.currentBlock()));
+        const QTextTableCellFormat f = cell.format().toTableCellFormat();
+        const auto pad = [&](QTextFormat::Property side, double own) {
+            return (f.hasProperty(side) ? own : t.format().cellPadding()) * scale;
+        };
+        return r.adjusted(-pad(QTextFormat::TableCellLeftPadding, f.leftPadding()),
+                          -pad(QTextFormat::TableCellTopPadding, f.topPadding()),
+                          pad(QTextFormat::TableCellRightPadding, f.rightPadding()),
+                          pad(QTextFormat::TableCellBottomPadding, f.bottomPadding()));
+    };
+    for (QTextTable* t : tables) {
+        const QRectF whole = layout->frameBoundingRect(t);
+        const int rows = t->rows(), columns = t->columns();
+        std::vector<double> top(size_t(rows) + 1, whole.bottom());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (t->cellAt(r, c).row() == r) top[size_t(r)] = std::min(top[size_t(r)], cellRect(*t, t->cellAt(r, c)).top());
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = t->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c) continue;   // the rest of a merged cell
+                const QTextTableCellFormat f = cell.format().toTableCellFormat();
+                const QRectF text = cellRect(*t, cell);
+                const int lastRow = r + cell.rowSpan();
+                const QRectF box(QPointF(text.left(), top[size_t(r)]), QPointF(text.right(), top[size_t(std::min(lastRow, rows))]));
+                const auto neighbour = [&](int nr, int nc) {
+                    return nr >= 0 && nc >= 0 && nr < rows && nc < columns ? t->cellAt(nr, nc).format().toTableCellFormat()
+                                                                            : QTextTableCellFormat();
+                };
+                const struct { bool drawn; QLineF line; } sides[] = {
+                    {f.leftBorder() > 0 || neighbour(r, c - 1).rightBorder() > 0, QLineF(box.topLeft(), box.bottomLeft())},
+                    {f.topBorder() > 0 || neighbour(r - 1, c).bottomBorder() > 0, QLineF(box.topLeft(), box.topRight())},
+                    {f.rightBorder() > 0 || neighbour(r, c + cell.columnSpan()).leftBorder() > 0,
+                     QLineF(box.topRight(), box.bottomRight())},
+                    {f.bottomBorder() > 0 || neighbour(lastRow, c).topBorder() > 0, QLineF(box.bottomLeft(), box.bottomRight())},
+                };
+                for (const auto& side : sides)
+                    if (!side.drawn) p.drawLine(side.line);
+            }
+    }
+}
+
+} // namespace
+
+// The grid of the tables and the frame lines of the paragraphs, over the
+// text as QTextEdit draws it.
 void TextEditor::paintEvent(QPaintEvent* e)
 {
     QTextEdit::paintEvent(e);
+    if (gridLines_) {
+        QPainter p(viewport());
+        p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+        p.setPen(QPen(QColor(96, 96, 96), 0, Qt::DotLine));
+        PaintTableGridLines(*this, p);
+    }
     PaintVisibleFrameLines(*this);
 }
 
@@ -1511,7 +1667,7 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                 return;
             }
     }
-    nextKind_ = e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete ? kDeleting : kTyping;
+    Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1) : e->key() == Qt::Key_Delete ? DeletionKind(1) : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
 }
@@ -1573,7 +1729,7 @@ bool TextEditor::canInsertFromMimeData(const QMimeData* source) const { return T
 void TextEditor::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly()) return;
-    nextKind_ = nextKind_ ? nextKind_ : kTyping;
+    if (!nextKind_) Action(kTyping);
     QTextCursor c = textCursor();
     c.beginEditBlock();
     model_.Paste(c, source);

@@ -10,7 +10,9 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/Variant.h"
 
+#include <QImage>
 #include <QTextEdit>
+#include <QTextFormat>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -93,7 +95,9 @@ public:
     void TableDeleteLines();                                // 109: the selected rows, or the table
     bool TableCanInsert() const;                            // 110
     bool TableCanDeleteLines() const;                       // 111
-    bool TableGridLines() const { return gridLines_; }      // 115
+    // 115: a dotted grid along the cell sides without lines of their own,
+    // on screen only, for every table at once.
+    bool TableGridLines() const { return gridLines_; }
     void SetTableGridLines(bool on);
     int TableColumns(int table) const;                      // 117
     int TableRows(int table) const;                         // 118
@@ -130,8 +134,10 @@ public:
     int FrameLineWidth() const;                             // 18, -1 mixed
     void SetFrameLineWidth(int twips);
     // 19: bits 1 left, 2 right, 4 top, 8 bottom, 16 lines at the tab
-    // stops, 64 double; a part to remove is its bit moved into the high
-    // byte (32 single lines); 0 changes nothing.
+    // stops, 64 double, 128 joined (framed paragraphs in a row share one
+    // frame); a part to remove is its bit moved into the high byte (32
+    // single lines); joining has none and ends when the frame is removed;
+    // 0 changes nothing.
     int FrameStyle() const;
     void SetFrameStyle(int style);
     // 153, 154: attributes for bullets and numbers: 1 the number style (3-7)
@@ -272,17 +278,19 @@ private:
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
     void Changed();
-    void Action(int kind);                      // the undo kind of the next command
+    void Action(int kind);                      // the undo kind of the command that begins
     template <class F> void Edit(int kind, F&& f);
     void ForEachSelectedBlock(const std::function<void(QTextCursor&)>& f);
+    void Restyle(const std::vector<rtf::Style>& old, const std::vector<rtf::Style>& styles);
     int FrameMeasure(int rtf::Border::*measure) const;
     void SetFrameMeasure(int rtf::Border::*measure, int twips);
     QTextTable* TableAt(int table) const;
     QTextTable* CurrentTable() const;
     void InsertPicture(const rtf::Picture& p, bool fixed, int x, int y);
     rtf::Picture PictureFromFile(const rt::Variant& source, int scaleX, int scaleY) const;
-    rtf::Picture* SelectedPicture();
     const rtf::Picture* SelectedPicture() const;
+    QTextImageFormat SelectedImage() const;
+    int DeletionKind(int direction) const;
     void SaveHtml(const QString& path, int format, const rtf::Document& d) const;
     static void WriteWhole(const QString& path, const QByteArray& bytes);
     static rtf::Document HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font);
@@ -298,8 +306,12 @@ private:
     std::map<int, int> kept_;
     std::vector<int> undoKinds_;                        // per undo level, then the redo levels
     int nextKind_ = 0;
+    int blockStart_ = 0;                                // the undo level the command began at
+    int attributeStep_ = 0;                             // the undo level of the last picture attributes
+    QString attributePicture_;                          // and the picture's image name then
     int viewMode_ = 0;
     double zoom_ = 100;
+    QImage zoomDevice_;                                 // the layout's device while zoomed
     int mousePointer_ = 0;
     bool gridLines_ = true;
     bool cutShort_ = false;

@@ -758,3 +758,100 @@ TEST_F(TextEditorTest, FrameLinesAreDrawnOnScreen)
     ed.SetFrameStyle(1);
     EXPECT_TRUE(darkAtLeft());
 }
+
+// The picture dialog's four sides are one step (21) that undo takes back
+// whole; a second picture's change is a step of its own.
+TEST_F(TextEditorTest, PictureAttributesUndoInOneStep)
+{
+    TextEditor ed;
+    WriteFile(Path("red.png"), SmallPng());
+    ed.SetSelText("ab");
+    ed.SetSelStart(1);
+    ed.ObjectInsertAsChar(0, rt::Variant(Path("red.png")), -1, 100, 100, 0, 0);
+    ed.SetSelStart(1);
+    ed.SetSelLength(1);
+    for (const auto& [side, twips] : {std::pair{1, 120}, {2, 60}, {3, 0}, {4, 240}}) ed.SetImageDistance(side, twips);
+    EXPECT_EQ(ed.UndoActionNumber(), 21);
+    ed.Undo();
+    EXPECT_EQ(ed.UndoActionNumber(), 19);
+    EXPECT_EQ(ed.RedoActionNumber(), 21);
+    ed.SetSelStart(1);
+    ed.SetSelLength(1);
+    for (int side = 1; side <= 4; ++side) EXPECT_EQ(ed.ImageDistance(side), 0) << side;
+    ed.Redo();
+    ed.SetSelStart(1);
+    ed.SetSelLength(1);
+    EXPECT_EQ(ed.ImageDistance(1), 120);
+    EXPECT_EQ(ed.ImageDistance(2), 60);
+    EXPECT_EQ(ed.ImageDistance(4), 240);
+    const auto runs = std::get<rtf::Paragraph>(rtf::ReadRtf(rtf::WriteRtf(ed.Document())).blocks.at(0)).runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1].picture->distTop, 60);
+    ed.SetImageDistance(2, 60);                   // no change: no step
+    EXPECT_EQ(ed.RedoActionNumber(), 0);
+    ed.SetImageDistance(2, 90);
+    ed.Undo();
+    ed.SetSelStart(1);
+    ed.SetSelLength(1);
+    EXPECT_EQ(ed.ImageDistance(2), 60);
+}
+
+// Deleting pictures alone is one step (20) however it is done; with text
+// beside them it stays a text deletion (2).
+TEST_F(TextEditorTest, DeletingAPictureIsOneStepOfItsOwn)
+{
+    WriteFile(Path("red.png"), SmallPng());
+    enum How { ClipDelete, Cut, DeleteKey, Backspace, WithText };
+    for (const How how : {ClipDelete, Cut, DeleteKey, Backspace, WithText}) {
+        SCOPED_TRACE(int(how));
+        TextEditor ed;
+        ed.SetSelText("ab");
+        ed.SetSelStart(1);
+        ed.ObjectInsertAsChar(0, rt::Variant(Path("red.png")), -1, 100, 100, 0, 0);
+        ed.SetSelStart(how == Backspace ? 2 : how == WithText ? 0 : 1);
+        ed.SetSelLength(how == WithText ? 2 : how == DeleteKey || how == Backspace ? 0 : 1);
+        if (how == ClipDelete || how == WithText) ed.Clip(4);
+        else if (how == Cut) ed.Clip(1);
+        else QTest::keyClick(&ed, how == DeleteKey ? Qt::Key_Delete : Qt::Key_Backspace);
+        EXPECT_EQ(ed.Text(), how == WithText ? QStringLiteral("b") : QStringLiteral("ab"));
+        EXPECT_EQ(ed.UndoActionNumber(), how == WithText ? 2 : 20);
+        ed.Undo();
+        EXPECT_EQ(ed.UndoActionNumber(), 19);
+        EXPECT_EQ(ed.RedoActionNumber(), how == WithText ? 11 : 20);
+        const auto runs = std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs;
+        ASSERT_EQ(runs.size(), 3u);
+        EXPECT_EQ(runs[1].kind, rtf::Run::Image);
+    }
+}
+
+// The document has one style sheet: a header edited shows it, the changes
+// made there reach the body's paragraphs and the saved document.
+TEST_F(TextEditorTest, HeaderAndBodyShareOneStyleSheet)
+{
+    TextEditor ed;
+    ed.SetSelText("Τίτλος");
+    std::vector<rtf::Style> styles = TextEditor::DefaultStyles();
+    ed.SetStyles(styles, 1);                              // the body's paragraph is a "Heading 1"
+    ed.SetHeaderFooter(1);
+    ed.HeaderFooterActivate(1);
+    EXPECT_EQ(ed.Styles(), styles);
+    styles[1].format.halfPoints = 40;
+    rtf::Style signature;
+    signature.number = 4;
+    signature.name = QStringLiteral("Υπογραφή");
+    signature.format = styles[0].format;
+    signature.format.italic = true;
+    styles.push_back(signature);
+    ed.SetStyles(styles, -1);
+    EXPECT_EQ(ed.Document().styles, styles);              // saved while the header is shown
+    ed.HeaderFooterActivate(4);                           // straight on to the footer
+    EXPECT_EQ(ed.Styles(), styles);
+    ed.HeaderFooterActivate(16);
+    EXPECT_EQ(ed.Styles(), styles);
+    const rtf::Document d = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+    EXPECT_EQ(d.styles, styles);
+    const rtf::Paragraph& title = std::get<rtf::Paragraph>(d.blocks.at(0));
+    EXPECT_EQ(title.format.style, 1);
+    ASSERT_FALSE(title.runs.empty());
+    EXPECT_EQ(title.runs[0].format.halfPoints, 40);
+}

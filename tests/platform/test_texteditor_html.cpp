@@ -1,6 +1,7 @@
 // The text control's HTML formats: the stylesheet modes, XHTML, the rules
-// alone, pictures inside or beside the page, and reading pages back with
-// pictures only from the page's own folder.
+// alone, pictures inside or beside the page, lists and shaded cells as
+// elements, and reading pages back with pictures only from the page's own
+// folder.
 #include "tests/support/FileBytes.h"
 #include "platform/texteditor/TextEditor.h"
 #include "platform/runtime/Runtime.h"
@@ -9,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -147,6 +150,111 @@ TEST_F(HtmlTest, ReadingTakesPicturesOnlyFromItsFolder)
     EXPECT_EQ(back.Text(), text);
     back.Save(Path("page/back.html"), 0, 4);
     EXPECT_EQ(ReadFile(Path("page/back.html")).count("<img src=\"data:image/png;base64,"), 1);
+}
+
+// A bullet list, a list numbered from 3 and a shaded cell, through the
+// control, in the page as its elements: the lists as <ul> and <ol start>
+// with their markers, the shading as the cell's background; the XHTML
+// valid against its own document type.
+rtf::Paragraph ListItem(const QString& text, rtf::ListFormat::Kind kind, int start = 1, char16_t bullet = 0x2022)
+{
+    rtf::Paragraph p;
+    p.format.list.kind = kind;
+    p.format.list.start = start;
+    p.format.list.bullet = bullet;
+    p.runs.push_back(rtf::Run{rtf::Run::Text, text});
+    return p;
+}
+
+// The elements of an XHTML page with their attributes, as a reader finds them.
+struct HtmlElement {
+    QString name;
+    QXmlStreamAttributes attributes;
+    QString text;                               // its text up to the next element
+};
+
+std::vector<HtmlElement> XhtmlElements(const QByteArray& bytes, QString& error)
+{
+    std::vector<HtmlElement> out;
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) out.push_back({xml.name().toString(), xml.attributes(), {}});
+        else if (token == QXmlStreamReader::Characters && !out.empty()) out.back().text += xml.text();
+    }
+    error = xml.hasError() ? xml.errorString() : QString();
+    return out;
+}
+
+TEST_F(HtmlTest, ListsAndShadedCellsAsElements)
+{
+    rtf::Document d;
+    d.blocks.push_back(ListItem(QStringLiteral("ένα"), rtf::ListFormat::Bullets));
+    d.blocks.push_back(ListItem(QStringLiteral("δύο"), rtf::ListFormat::Bullets));
+    d.blocks.push_back(ListItem(QStringLiteral("τρίτο"), rtf::ListFormat::Numbers, 3));
+    d.blocks.push_back(ListItem(QStringLiteral("τέταρτο"), rtf::ListFormat::Numbers, 3));
+    d.blocks.push_back(ListItem(QStringLiteral("αστέρι"), rtf::ListFormat::Bullets, 1, u'★'));
+    rtf::Row row;
+    for (const bool shaded : {true, false}) {
+        rtf::Cell cell;
+        cell.rightEdge = shaded ? 2000 : 4000;
+        if (shaded) cell.shading = rtf::Color{0xC0, 0xE0, 0xFF};
+        cell.paragraphs.push_back(ListItem(shaded ? QStringLiteral("σκιά") : QStringLiteral("λευκό"), rtf::ListFormat::None));
+        row.cells.push_back(cell);
+    }
+    rtf::Table table;
+    table.rows = {row};
+    d.blocks.push_back(table);
+    d.blocks.push_back(rtf::Paragraph());
+    ed->SetDocument(d);
+
+    for (const int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        Mode(mode);
+        ed->Save(Path("lists.xhtml"), 0, 10);
+        const QByteArray bytes = ReadFile(Path("lists.xhtml"));
+        QString error;
+        const std::vector<HtmlElement> elements = XhtmlElements(bytes, error);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        // The style of an element, by attribute or by its class's rule.
+        const auto style = [&](const HtmlElement& e) {
+            if (mode == 0) return e.attributes.value(QStringLiteral("style")).toString();
+            const QString rule = QStringLiteral(".%1 { ").arg(e.attributes.value(QStringLiteral("class")));
+            const qsizetype at = bytes.indexOf(rule.toUtf8());
+            return at < 0 ? QString() : QString::fromUtf8(bytes.mid(at, bytes.indexOf('}', at) - at));
+        };
+        std::vector<const HtmlElement*> lists, items, cells;
+        for (const HtmlElement& e : elements) {
+            if (e.name == QLatin1String("ul") || e.name == QLatin1String("ol")) lists.push_back(&e);
+            if (e.name == QLatin1String("li")) items.push_back(&e);
+            if (e.name == QLatin1String("td")) cells.push_back(&e);
+        }
+        ASSERT_EQ(lists.size(), 3u) << bytes.toStdString();
+        EXPECT_EQ(lists[0]->name, QStringLiteral("ul"));
+        EXPECT_TRUE(style(*lists[0]).contains(QStringLiteral("list-style-type: disc"))) << bytes.toStdString();
+        EXPECT_EQ(lists[1]->name, QStringLiteral("ol"));
+        EXPECT_EQ(lists[1]->attributes.value(QStringLiteral("start")), QStringLiteral("3"));
+        EXPECT_TRUE(style(*lists[1]).contains(QStringLiteral("list-style-type: decimal")));
+        EXPECT_EQ(lists[2]->name, QStringLiteral("ul"));
+        EXPECT_TRUE(style(*lists[2]).contains(QStringLiteral("list-style-type: \"★ \"")));
+        EXPECT_EQ(items.size(), 5u);
+        ASSERT_EQ(cells.size(), 2u);
+        EXPECT_TRUE(style(*cells[0]).contains(QStringLiteral("background-color: #c0e0ff"))) << bytes.toStdString();
+        EXPECT_FALSE(style(*cells[1]).contains(QStringLiteral("background-color")));
+
+        if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty()) GTEST_SKIP() << "xmllint missing";
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--nonet"), QStringLiteral("--noout"),
+                                               Path("lists.xhtml")});
+        ASSERT_TRUE(lint.waitForFinished(60000));
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+    }
+    // The HTML page carries the same.
+    Mode(0);
+    ed->Save(Path("lists.html"), 0, 4);
+    const QByteArray html = ReadFile(Path("lists.html"));
+    EXPECT_TRUE(html.contains("<ol start=\"3\" style=\"list-style-type: decimal\">")) << html.toStdString();
+    EXPECT_TRUE(html.contains("background-color: #c0e0ff"));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The text control as a user meets it: keys in tables and for the
-// character styles, the grid of a new table, tables' borders on the page,
+// character styles, the grid of the tables, tables' borders on the page,
 // the family the character dialog keeps, the plain text of pictures.
 #include "tests/support/FileBytes.h"
 #include "tests/support/TestApp.h"
@@ -8,14 +8,18 @@
 #include "platform/texteditor/TextEditor.h"
 #include "platform/forms/TextPages.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QFontDialog>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 using forms::TextEditor;
@@ -28,19 +32,20 @@ protected:
     QTemporaryDir dir;
 };
 
-rtf::Document BorderedTable(int rightEdge)
+rtf::Document BorderedTable(int rightEdge, rtf::Border::Style style = rtf::Border::Single,
+                            const QString& text = QStringLiteral("κελί"))
 {
     rtf::Document d;
     rtf::Border line;
-    line.style = rtf::Border::Single;
-    line.width = 15;
+    line.style = style;
+    line.width = style == rtf::Border::None ? 0 : 15;
     rtf::Row row;
     for (const int edge : {rightEdge / 2, rightEdge}) {
         rtf::Cell cell;
         cell.rightEdge = edge;
         cell.borders = rtf::Borders{line, line, line, line};
         rtf::Paragraph p;
-        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("κελί")});
+        if (!text.isEmpty()) p.runs.push_back(rtf::Run{rtf::Run::Text, text});
         cell.paragraphs.push_back(p);
         row.cells.push_back(cell);
     }
@@ -127,6 +132,152 @@ TEST_F(TextEditorKeysTest, ANewTableShowsItsGridAtOnce)
     int line = 0;
     for (int x = middle - 12; x <= middle + 12; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
     EXPECT_GT(line, 15);
+}
+
+// The grid is a view of every table at once: switched off and on, it goes
+// from and comes back to a table that was there before, while a table's
+// own lines stay whatever the grid does.
+TEST_F(TextEditorKeysTest, GridLinesSwitchOnEveryTableAtOnce)
+{
+    enum Made { InsertedWithoutGrid, ReadWithoutLines, ReadWithLines };
+    for (const Made made : {InsertedWithoutGrid, ReadWithoutLines, ReadWithLines}) {
+        SCOPED_TRACE(int(made));
+        TextEditor ed;
+        ed.resize(500, 300);
+        const int body = ed.BodyRect().width();
+        if (made == InsertedWithoutGrid) {
+            ed.SetTableGridLines(false);
+            ASSERT_TRUE(ed.TableInsert(2, 2, -1));
+        } else {
+            ed.SetDocument(BorderedTable(body, made == ReadWithLines ? rtf::Border::Single : rtf::Border::None, QString()));
+        }
+        const auto divider = [&] {
+            const QImage img = ed.viewport()->grab().toImage();
+            const int middle = int(body / 2 / forms::kTwipsPerUnit);
+            int line = 0;
+            for (int x = middle - 6; x <= middle + 6; ++x) line = std::max(line, DarkInColumn(img, x, 8, 30));
+            return line;
+        };
+        // A dotted grid line darkens about every other pixel of its column.
+        const bool ownLines = made == ReadWithLines;
+        const QByteArray before = rtf::WriteRtf(ed.Document());
+        ed.SetTableGridLines(false);
+        EXPECT_EQ(divider() > 4, ownLines);
+        ed.SetTableGridLines(true);
+        EXPECT_GT(divider(), 4);
+        ed.SetTableGridLines(false);
+        EXPECT_EQ(divider() > 4, ownLines);
+        if (!ownLines) {
+            EXPECT_LE(divider(), 1);
+        }
+        EXPECT_EQ(rtf::WriteRtf(ed.Document()), before);   // nothing in the text changed
+    }
+}
+
+// Dark runs down the column x from y0 to y1: how many lines cross it.
+int LinesAcross(const QImage& img, int x, int y0, int y1)
+{
+    int runs = 0;
+    bool dark = false;
+    for (int y = y0; y < y1; ++y) {
+        const bool now = qGray(img.pixel(x, y)) < 128;
+        if (now && !dark) ++runs;
+        dark = now;
+    }
+    return runs;
+}
+
+// Bit 128 of the frame joins the frames of paragraphs in a row into one:
+// set through the control, kept by our RTF, ended with the frame itself,
+// and printed as one box with no line between the paragraphs.
+TEST_F(TextEditorKeysTest, JoinedFramesMakeOneBox)
+{
+    for (const bool joined : {false, true}) {
+        SCOPED_TRACE(joined);
+        TextEditor ed;
+        ed.SetSelText(QStringLiteral("Α\r\nΒ"));
+        ed.SetSelStart(0);
+        ed.SetSelLength(-1);
+        ed.SetFrameStyle(1 | 2 | 4 | 8 | (joined ? 128 : 0));
+        EXPECT_EQ(ed.FrameStyle() & 128, joined ? 128 : 0);
+        EXPECT_EQ(ed.UndoActionNumber(), 29);
+        const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+        ASSERT_EQ(back.blocks.size(), 2u);
+        for (const rtf::Block& b : back.blocks) EXPECT_EQ(std::get<rtf::Paragraph>(b).format.frameJoined, joined);
+        EXPECT_EQ(rtf::WriteRtf(back), rtf::WriteRtf(ed.Document()));
+
+        const rtf::Page page = ed.Document().page;
+        const QImage img = PagePicture(ed.Document());
+        const int x = (page.marginLeft + 1440) / 15, top = page.marginTop / 15;
+        const int lines = LinesAcross(img, x, top - 10, top + 80);
+        if (joined) {
+            EXPECT_EQ(lines, 2);
+        } else {
+            EXPECT_GE(lines, 3);
+        }
+
+        ed.SetFrameStyle(256 | 512 | 1024 | 2048);   // the frame goes, and its joining with it
+        EXPECT_EQ(ed.FrameStyle(), 0);
+        ed.SetFrameStyle(1);
+        EXPECT_EQ(ed.FrameStyle() & 128, 0);
+    }
+}
+
+// The columns from the first to the last where a pixel of the rows y0 to
+// y1 matches: the painted width of what is drawn there.
+int PaintedWidth(const QImage& img, int y0, int y1, const std::function<bool(QRgb)>& match)
+{
+    int first = -1, last = -1;
+    for (int y = y0; y < std::min(y1, img.height()); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (match(img.pixel(x, y))) {
+                if (first < 0 || x < first) first = x;
+                last = std::max(last, x);
+            }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+// Zoom scales the whole view, text and pictures alike, and keeps the caret
+// in sight; the document stays as it was.
+TEST_F(TextEditorKeysTest, ZoomScalesTheWholeViewAndKeepsTheCaretInSight)
+{
+    QImage red(40, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(dir.filePath(QStringLiteral("red.png")));
+    TextEditor ed;
+    ed.resize(700, 400);
+    ed.SetSelText(QStringLiteral("ΜΜΜΜΜ\r\n"));
+    ed.ObjectInsertAsChar(0, rt::Variant(dir.filePath(QStringLiteral("red.png"))), -1, 100, 100, 0, 0);
+    ed.SetSelStart(0);
+    const QByteArray before = rtf::WriteRtf(ed.Document());
+    const auto isRed = [](QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; };
+    const auto isText = [](QRgb c) { return qGray(c) < 100 && !(qRed(c) > 200 && qGreen(c) < 60); };
+    const auto widths = [&] {
+        const QImage img = ed.viewport()->grab().toImage();
+        const QTextBlock second = ed.document()->begin().next();
+        const int split = int(ed.document()->documentLayout()->blockBoundingRect(second).top()) - ed.verticalScrollBar()->value();
+        return std::make_pair(PaintedWidth(img, 0, split, isText), PaintedWidth(img, split, img.height(), isRed));
+    };
+    const auto [text100, picture100] = widths();
+    ASSERT_GT(text100, 20);
+    ASSERT_EQ(picture100, 40);
+    ed.SetZoomFactor(200);
+    EXPECT_EQ(ed.ZoomFactor(), 200);
+    const auto [text200, picture200] = widths();
+    EXPECT_NEAR(text200, 2 * text100, text100 / 10.0);
+    EXPECT_NEAR(picture200, 80, 2);
+    EXPECT_EQ(rtf::WriteRtf(ed.Document()), before);
+
+    // A caret far down stays in sight whatever the zoom.
+    ed.SetSelStart(ed.Text().size());
+    ed.SetSelText(QStringLiteral("\r\nγραμμή").repeated(60));
+    for (const double zoom : {100.0, 300.0, 50.0}) {
+        SCOPED_TRACE(zoom);
+        ed.SetZoomFactor(zoom);
+        EXPECT_TRUE(ed.viewport()->rect().contains(ed.cursorRect())) << ed.cursorRect().y();
+    }
+    ed.SetZoomFactor(100);
+    EXPECT_EQ(ed.document()->documentLayout()->paintDevice(), nullptr);
 }
 
 TEST_F(TextEditorKeysTest, TabMovesBetweenCellsAndAddsARowAtTheEnd)
