@@ -363,7 +363,7 @@ void cKeloNav::Action()
                 cancelled = true;
                 break;
             }
-            const std::vector<int32_t> items = direct->MultiSelectStrH;
+            const Handles_t items = Handles_t::FromPadded(direct->MultiSelectStrH);
             const float dx = (i - 1) * direct->MultiDx;
             const float dy = (j - 1) * direct->MultiDy;
             // The starting position is never copied.
@@ -387,9 +387,9 @@ void cKeloNav::Action()
         Step([&] { prop->CancelMulti(0); });
 }
 
-bool cKeloNav::CopyForArray(const std::vector<int32_t>& Handles, float dx, float dy)
+bool cKeloNav::CopyForArray(const Handles_t& Handles, float dx, float dy)
 {
-    if (Handles.size() < 2)
+    if (Handles.empty())
         return false;
     constexpr int32_t Copy_c = 33;
     bool fNew = false;

@@ -19,6 +19,7 @@
 #include "control/store/prgSxd4_shapes.h"
 #include "control/common/LibMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/OneBased.h"
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
@@ -264,7 +265,7 @@ public:
     // Geometry is x, y, z triples of 4-byte reals.
     using Props = std::vector<std::string>;
     using Floats = std::vector<float>;
-    using Handles_t = std::vector<int32_t>;
+    using Handles_t = rt::OneBased<int32_t>;
     using PropLists = std::vector<Props>;
     using DataLists = std::vector<Floats>;
 
@@ -475,7 +476,7 @@ private:
     void SaveDCObjects();
     void RestoreDCObjects();
     void ActionIfIdle();
-    bool CopyForArray(const std::vector<int32_t>& Handles, float dx, float dy);
+    bool CopyForArray(const Handles_t& Handles, float dx, float dy);
     void GetDrawingBounds();
     void SetDrawingBounds();
     // Steps 1 to 3 of every primitive: False when nothing may be drawn.

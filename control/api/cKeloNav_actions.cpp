@@ -79,9 +79,9 @@ bool cKeloNav::NewHandlesSince(int32_t before, Handles_t& made)
     const int32_t after = NeedPart(parts_.Handle).Handle();
     if (after <= before)
         return false;
-    made.assign(1, 0);
+    made = Handles_t();
     for (int32_t h = before + 1; h <= after; ++h)
-        made.push_back(h);
+        made.Add(h);
     return true;
 }
 
@@ -138,7 +138,7 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
 {
     fNewHandles = false;
     errCode = 0;
-    const int32_t n = UpperBound(InHandles);
+    const int32_t n = InHandles.UBound();
     if (n < 1 || n > kMaxHandles) {
         errCode = 2;
         return false;
@@ -169,7 +169,7 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
                 Command(Cancel_c);
             Interpreter().EraseArrays();
             fActionBusy_ = true;
-            const bool made = sxd.MakeHandleSelectStr(InHandles);
+            const bool made = sxd.MakeHandleSelectStr(InHandles.Padded());
             // A paste applies its action without a selection.
             if (made || dim.CopyKELO == 2) {
                 if (!HandParameters(Interpreter(), myAction, vIn)) {
@@ -226,7 +226,7 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
         std::vector<int32_t> types;
         PropLists props;
         DataLists data;
-        if (!GetProperties({0, myHandle}, types, props, data) || data.size() < 2)
+        if (!GetProperties({myHandle}, types, props, data) || data.size() < 2)
             return false;
         const Floats& g = data[1];
         int32_t count = RoundHalfEven(static_cast<double>(UpperBound(g)) / 3);
@@ -275,7 +275,7 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
         } else if (Align & Middle_a) {
             dy = cy - icy;
         }
-        Handles_t one{0, myHandle};
+        Handles_t one{myHandle};
         return MoveItems(one, KeloMove_t{dx, dy});
     } catch (const rt::Error&) {
         return false;

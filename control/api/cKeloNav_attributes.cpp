@@ -43,7 +43,7 @@ bool cKeloNav::SetHandleExtraData(int32_t lHandle, const std::string& sExtraData
 bool cKeloNav::GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr)
 {
     rt::OneBased<KeloAttributes_t> attributes;
-    const bool ok = Interpreter().GetSxdAttributes(rt::OneBased<int32_t>::FromPadded(h), attributes);
+    const bool ok = Interpreter().GetSxdAttributes(h, attributes);
     klAttr = attributes.Padded();
     return ok;
 }
@@ -115,11 +115,11 @@ bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant&
     int32_t selectedBefore = 0;
     bool selectAnew = true;
     if (ActionInProgress() == 0) {
-        Handles_t selected;
+        std::vector<int32_t> selected;
         selectedBefore = NeedPart(parts_.ModSxd).GetAllHandles(selected, 1, false);
-        bool same = selectedBefore > 0 && UpperBound(h) == UpperBound(selected);
+        bool same = selectedBefore > 0 && h.UBound() == UpperBound(selected);
         for (int32_t i = 1; same && i <= selectedBefore; ++i)
-            same = h[static_cast<size_t>(i)] == selected[static_cast<size_t>(i)];
+            same = h[i] == selected[static_cast<size_t>(i)];
         selectAnew = !same;
     }
     if (selectAnew || textOrFont) {
@@ -156,7 +156,7 @@ bool cKeloNav::GetShapeFillData(int32_t hShape, uint8_t& Fill_iType, int32_t& Fi
                                 int32_t& Fill_zOrder, int32_t& Fill_lFlags)
 {
     std::vector<KeloAttributes_t> attr;
-    if (!GetAttributes({0, hShape}, attr) || attr.size() < 2)
+    if (!GetAttributes({hShape}, attr) || attr.size() < 2)
         return false;
     const KeloAttributes_t& a = attr[1];
     if (a.Type_a == Shape_i) {
@@ -223,12 +223,12 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     std::vector<int32_t> types;
     PropLists props;
     DataLists data;
-    if (!GetProperties({0, hShape}, types, props, data) || data.size() < 2)
+    if (!GetProperties({hShape}, types, props, data) || data.size() < 2)
         return 0;
     int16_t clr = 0, width = 0, style = 0, layer = 0;
     int32_t shapeType = 0;
     std::vector<KeloAttributes_t> attr;
-    if (GetAttributes({0, hShape}, attr) && attr.size() >= 2) {
+    if (GetAttributes({hShape}, attr) && attr.size() >= 2) {
         clr = attr[1].Color_a;
         width = attr[1].Width_a;
         style = attr[1].Style_a;
@@ -261,7 +261,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     cHandle& handles = NeedPart(parts_.Handle);
     std::vector<std::string> keys;
     const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr({0, hShape}, keys) && keys.size() >= 2;
-    Handles_t old{0, hShape};
+    Handles_t old{hShape};
     if (!DeleteItems(old))
         return 0;
     if (sScaleX != 1 || sScaleY != 1) {

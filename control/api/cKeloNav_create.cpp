@@ -95,8 +95,11 @@ bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, fl
                        int16_t iLayer)
 {
     SmallCancel();
-    return NeedPart(parts_.ModSxd)
-        .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties, RetHandles);
+    std::vector<int32_t> made = RetHandles.Padded();
+    const bool ok = NeedPart(parts_.ModSxd)
+        .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties, made);
+    RetHandles = Handles_t::FromPadded(made);
+    return ok;
 }
 
 int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Floats& z1, const Floats& x2,
@@ -268,7 +271,7 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
     if (handles.Handle() == before)
         return 0;
     const int32_t made = handles.Handle();
-    RedrawItems({0, made}, iClr, 0);
+    RedrawItems({made}, iClr, 0);
     return made;
 }
 

@@ -30,13 +30,14 @@ void DistinctSorted(const cKeloNav::Floats& in, cKeloNav::Floats& out)
 bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
 {
     Floats xs(1, 0), ys(1, 0);
-    Handles_t all;
-    if (NeedPart(parts_.ModSxd).GetAllHandles(all, 0, false) > 0) {
+    std::vector<int32_t> padded;
+    if (NeedPart(parts_.ModSxd).GetAllHandles(padded, 0, false) > 0) {
+        const Handles_t all = Handles_t::FromPadded(padded);
         std::vector<int32_t> types;
         PropLists props;
         DataLists data;
         if (GetProperties(all, types, props, data)) {
-            for (int32_t i = 1; i <= UpperBound(all) && static_cast<size_t>(i) < data.size(); ++i) {
+            for (int32_t i = 1; i <= all.UBound() && static_cast<size_t>(i) < data.size(); ++i) {
                 const Floats& g = data[static_cast<size_t>(i)];
                 if (UpperBound(g) == 0)
                     continue;
@@ -57,10 +58,10 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
 
 bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHandles)
 {
-    const int32_t n = UpperBound(InHandles);
+    const int32_t n = InHandles.UBound();
     if (n == 0)
         return false;
-    Handles_t taken(1, 0);
+    Handles_t taken;
     std::vector<int32_t> types;
     PropLists props;
     DataLists data;
@@ -70,11 +71,11 @@ bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHand
             Floats x, y, z;
             if (at < data.size() && types[at] == Polyline_i && UpperBound(data[at]) > 0 &&
                 prgSxd4::LinesToVertexArrays(data[at], x, y, z))
-                taken.push_back(InHandles[at]);
+                taken.Add(InHandles[j]);
         }
     }
-    polyHandles = UpperBound(taken) > 0 ? taken : Handles_t();
-    return UpperBound(taken) > 0;
+    polyHandles = taken;
+    return !taken.empty();
 }
 
 bool cKeloNav::TextExtentPoint(const std::string& sText, const std::string& sFontName, int32_t TxtHeight,

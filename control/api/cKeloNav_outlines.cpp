@@ -53,7 +53,7 @@ bool ChainSegments(const cKeloNav::Floats& g, cKeloNav::Floats& x, cKeloNav::Flo
 
 bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, float Distance)
 {
-    const int32_t n = UpperBound(Handles);
+    const int32_t n = Handles.UBound();
     if (n == 0)
         return false;
     const int32_t k = klIndex();

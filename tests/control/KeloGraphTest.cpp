@@ -114,8 +114,9 @@ TEST(KeloGraph, ItemsDoNotMoveWhileTheInterpreterCannotMoveThem)
     LibMath::Matrix m(3, 3);
     LibMath::MatIdentity(m);
     EXPECT_FALSE(c.Links().TransformItems(handles, m, false));
-    EXPECT_FALSE(c.Nav().RotateItems(handles, KeloRotate_t{0, 0, 90}, false));
-    EXPECT_FALSE(c.Nav().MoveItems(handles, KeloMove_t{5, 5}));
+    cKeloNav::Handles_t items{h};
+    EXPECT_FALSE(c.Nav().RotateItems(items, KeloRotate_t{0, 0, 90}, false));
+    EXPECT_FALSE(c.Nav().MoveItems(items, KeloMove_t{5, 5}));
 }
 
 // The members the drawing API layer answers reach it through the links.

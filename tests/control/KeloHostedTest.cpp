@@ -220,7 +220,7 @@ TEST(KeloHosted, WithoutAZoomWindowOnlyTheBackgroundShows)
     h.Nav().Add_Line(10, 10, 0, 90, 60, 0, 1, 1, 0, 0, {});
     h.Settle();
     h.k.Shell().Paint(); // and a whole redraw
-    h.Nav().RedrawItems({0, h.In().Handles().Handle()}, 1, 0);
+    h.Nav().RedrawItems({h.In().Handles().Handle()}, 1, 0);
     h.Settle();
     const QImage after = gdi::ImageOf(h.k.hDC()).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(after.size(), before.size());

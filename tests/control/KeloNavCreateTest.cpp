@@ -174,11 +174,11 @@ TEST(KeloNavCreate, DxfOfAnUnknownKindSendsNoCommand)
     ItemsInstance t;
     const std::string file = t.dir.filePath("in.dxf").toStdString();
     std::ofstream(file) << "0\nEOF\n";
-    std::vector<int32_t> ret{0, 99};
+    cKeloNav::Handles_t ret{99};
     EXPECT_FALSE(t.nav.Add_DXF(file, "", 0, 0, 0, t.noProps, false, false, false, 2, ret));
     for (int16_t c : t.interp.taken)
         EXPECT_TRUE(c != 68 && c != 214) << c;
-    EXPECT_EQ(ret, (std::vector<int32_t>{0, 99}));
+    EXPECT_EQ(ret, (cKeloNav::Handles_t{99}));
     EXPECT_FALSE(t.in.Dim().AutoAction);
 }
 
@@ -204,13 +204,13 @@ TEST(KeloNavCreate, SvgWithoutItemsLeavesEverything)
     ItemsInstance t;
     const std::string file = t.dir.filePath("in.svg").toStdString();
     std::ofstream(file) << "<svg/>";
-    std::vector<int32_t> ret{0, 7};
+    cKeloNav::Handles_t ret{7};
     int32_t depth = 0, depthAfter = 0;
     t.NewestUndo(&depth);
     t.in.Dim().UndoPause = false;
     EXPECT_FALSE(t.nav.Add_SVG(file, 0, 0, 0, t.noProps, ret));
     t.NewestUndo(&depthAfter);
-    EXPECT_EQ(ret, (std::vector<int32_t>{0, 7}));
+    EXPECT_EQ(ret, (cKeloNav::Handles_t{7}));
     EXPECT_EQ(depthAfter, depth);
     EXPECT_FALSE(t.in.Dim().UndoPause);
     EXPECT_FALSE(t.in.Dim().AutoAction);
