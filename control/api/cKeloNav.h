@@ -264,10 +264,10 @@ public:
     // 1..n (index 0 unused); lists the members fill leave index 0 unfilled.
     // Geometry is x, y, z triples of 4-byte reals.
     using Props = std::vector<std::string>;
-    using Floats = std::vector<float>;
+    using Floats = rt::OneBased<float>;
     using Handles_t = rt::OneBased<int32_t>;
     using PropLists = std::vector<Props>;
-    using DataLists = std::vector<Floats>;
+    using DataLists = rt::OneBased<Floats>;
 
     // Item creation: the handle of the new item, 0 when none was made.
     int32_t Add_Point(float x1, float y1, float z1, int16_t iClr, int16_t iWidth, int16_t iPointStyle,

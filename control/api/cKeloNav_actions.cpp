@@ -226,9 +226,9 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
         std::vector<int32_t> types;
         PropLists props;
         DataLists data;
-        if (!GetProperties({myHandle}, types, props, data) || data.size() < 2)
+        if (!GetProperties({myHandle}, types, props, data) || data.empty())
             return false;
-        const Floats& g = data[1];
+        const std::vector<float> g = data[1].Padded();
         int32_t count = RoundHalfEven(static_cast<double>(UpperBound(g)) / 3);
         if (count == 0)
             return false;

@@ -223,7 +223,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     std::vector<int32_t> types;
     PropLists props;
     DataLists data;
-    if (!GetProperties({hShape}, types, props, data) || data.size() < 2)
+    if (!GetProperties({hShape}, types, props, data) || data.empty())
         return 0;
     int16_t clr = 0, width = 0, style = 0, layer = 0;
     int32_t shapeType = 0;
@@ -240,8 +240,8 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     const Props properties = UpperBound(props[1]) > 0 ? props[1] : Props();
 
     cGeomLib& geom = NeedPart(parts_.GeomLib);
-    Floats x, y, z;
-    const Floats& g = data[1];
+    std::vector<float> x, y, z;
+    const std::vector<float> g = data[1].Padded();
     if (types[1] == Polyline_i || types[1] == Shape_i) {
         if (geom.PointsToArrays(g, x, y, z) != -1)
             return 0;
@@ -272,7 +272,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
         if (built != 0)
             geom.TransformPointArrays(m, x, y, u);
     }
-    const int32_t made = Add_Shape(x, y, z, fill, properties, clr, width, style, layer, shapeType);
+    const int32_t made = Add_Shape(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, properties, clr, width, style, layer, shapeType);
     if (made != 0 && !NeedPart(parts_.KeloDim).UndoPause) {
         // The shape's create entry joins the erase before it: one undo
         // step brings the old item back.

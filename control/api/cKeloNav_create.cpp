@@ -108,7 +108,7 @@ int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Float
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdBlockLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdBlockLines(x1.Padded(), y1.Padded(), z1.Padded(), x2.Padded(), y2.Padded(), z2.Padded(), iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
 int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
@@ -116,7 +116,7 @@ int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats&
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdPolyLine(x1, y1, z1, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdPolyLine(x1.Padded(), y1.Padded(), z1.Padded(), iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
 // ---- Ellipses, circles and arcs ---------------------------------------------------------------------
@@ -212,7 +212,7 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                             const Props& sProperties, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
                             int32_t ShapeType)
 {
-    if (!ShapeCountFits(UpperBound(xV), ShapeType))
+    if (!ShapeCountFits(xV.UBound(), ShapeType))
         return 0;
     try {
         const int32_t k = klIndex();
@@ -242,7 +242,7 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                                   : prgSxd4::AddShapeExtents(base, extents, k);
         }
         return NeedPart(parts_.ModSxd)
-            .Direct_SxdShape(xV, yV, zV, iClr, iWidth, iStyle, iLayer, sProperties, mShape, ShapeType, true);
+            .Direct_SxdShape(xV.Padded(), yV.Padded(), zV.Padded(), iClr, iWidth, iStyle, iLayer, sProperties, mShape, ShapeType, true);
     } catch (const rt::Error&) {
         return 0;
     }
@@ -257,7 +257,7 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
     cHandle& handles = NeedPart(parts_.Handle);
     const int32_t before = handles.Handle();
     SmallCancel();
-    const std::string points = prgSxd4::XYArraysToString(x1, y1, k);
+    const std::string points = prgSxd4::XYArraysToString(x1.Padded(), y1.Padded(), k);
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.sMySets = PenCodes(iLayer, iClr, iWidth, iStyle);
     try {

@@ -32,14 +32,14 @@ bool cKeloNav::GetProperties(const Handles_t& Handles, std::vector<int32_t>& iTy
     try {
         rt::OneBased<int32_t> types;
         KeloInterpreter::PropertyLists props;
-        KeloInterpreter::DataLists data;
         types.ReDimPreserve(n);
         props.ReDimPreserve(n);
+        DataLists data;
         data.ReDimPreserve(n);
         const bool ok = Interpreter().GetSxdProperties(Handles, types, props, data);
         iType = types.Padded();
         sProperies = PaddedLists(props);
-        vData = PaddedLists(data);
+        vData = data;
         return ok;
     } catch (const rt::Error&) {
         return false;
@@ -51,7 +51,7 @@ bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iTy
 {
     const int32_t n = Handles.UBound();
     if (n < 1 || n > kMaxHandles || UpperBound(iType) != n || UpperBound(sProperies) != n ||
-        UpperBound(vData) != n)
+        vData.UBound() != n)
         return false;
     KeloStatus_t status;
     bool result = false;
@@ -67,7 +67,7 @@ bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iTy
             std::vector<int32_t> made;
             if (Interpreter().SetSxdProperties(Handles,
                                                rt::OneBased<int32_t>::FromPadded(iType), OneBasedLists(sProperies),
-                                               OneBasedLists(vData)) &&
+                                               vData) &&
                 handles.GetNewHandles(made) &&
                 UpperBound(made) >= n) {
                 for (int32_t i = 1; i <= n; ++i) {

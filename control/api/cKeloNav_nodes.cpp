@@ -15,21 +15,21 @@ using namespace kelonav;
 
 namespace {
 
-// The distinct values of a list (1..n), ascending; an empty list stays empty.
-void DistinctSorted(const cKeloNav::Floats& in, cKeloNav::Floats& out)
+// The distinct values of a padded list, ascending; an empty list stays empty.
+void DistinctSorted(const std::vector<float>& in, cKeloNav::Floats& out)
 {
-    cKeloNav::Floats sorted;
+    std::vector<float> sorted;
     if (PrgRest::SortUniqueSingles(in, sorted) > 0)
-        out = sorted;
+        out = cKeloNav::Floats::FromPadded(sorted);
     else
-        out.clear();
+        out = cKeloNav::Floats();
 }
 
 } // namespace
 
 bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
 {
-    Floats xs(1, 0), ys(1, 0);
+    std::vector<float> xs(1, 0), ys(1, 0);
     std::vector<int32_t> padded;
     if (NeedPart(parts_.ModSxd).GetAllHandles(padded, 0, false) > 0) {
         const Handles_t all = Handles_t::FromPadded(padded);
@@ -37,8 +37,8 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
         PropLists props;
         DataLists data;
         if (GetProperties(all, types, props, data)) {
-            for (int32_t i = 1; i <= all.UBound() && static_cast<size_t>(i) < data.size(); ++i) {
-                const Floats& g = data[static_cast<size_t>(i)];
+            for (int32_t i = 1; i <= all.UBound() && i <= data.UBound(); ++i) {
+                const std::vector<float> g = data[i].Padded();
                 if (UpperBound(g) == 0)
                     continue;
                 // A text's later points are not nodes.
@@ -68,9 +68,9 @@ bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHand
     if (GetProperties(InHandles, types, props, data)) {
         for (int32_t j = 1; j <= n; ++j) {
             const auto at = static_cast<size_t>(j);
-            Floats x, y, z;
-            if (at < data.size() && types[at] == Polyline_i && UpperBound(data[at]) > 0 &&
-                prgSxd4::LinesToVertexArrays(data[at], x, y, z))
+            std::vector<float> x, y, z;
+            if (j <= data.UBound() && types[at] == Polyline_i && data[j].UBound() > 0 &&
+                prgSxd4::LinesToVertexArrays(data[j].Padded(), x, y, z))
                 taken.Add(InHandles[j]);
         }
     }

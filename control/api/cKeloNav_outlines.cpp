@@ -21,7 +21,7 @@ namespace {
 // One chain of vertices from the segments (six values each) of a polyline,
 // a segment stored the other way round taken reversed; False when a segment
 // touches neither end of the chain's last vertex.
-bool ChainSegments(const cKeloNav::Floats& g, cKeloNav::Floats& x, cKeloNav::Floats& y, cKeloNav::Floats& z)
+bool ChainSegments(const std::vector<float>& g, std::vector<float>& x, std::vector<float>& y, std::vector<float>& z)
 {
     const int32_t segments = RoundHalfEven(UpperBound(g) / 6.0);
     x.assign(1, 0);
@@ -86,10 +86,10 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
         });
         Step([&] { sxd2.SetCurLCW(source.Layer_a, source.Color_a, source.Width_a); });
         const Props itemProps = at < props.size() ? props[at] : Props();
-        const Floats g = at < data.size() ? data[at] : Floats();
+        const std::vector<float> g = a <= data.UBound() ? data[a].Padded() : std::vector<float>();
         // New items are drawn in line style 0.
         const int16_t clr = source.Color_a, wid = source.Width_a, lay = source.Layer_a;
-        Floats x, y, z;
+        std::vector<float> x, y, z;
         const int32_t type = at < types.size() ? types[at] : 0;
         if (type == Polyline_i) {
             if (!ChainSegments(g, x, y, z))
@@ -128,12 +128,12 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
         }
         if (UpperBound(x) < 1)
             continue;
-        Floats ox, oy, oz;
+        std::vector<float> ox, oy, oz;
         bool offset = false;
         Step([&] { offset = PrgRest::OffsetPolygonOutline(Distance, static_cast<int16_t>(method), x, y, ox, oy, oz, k); });
         if (offset) {
             Step([&] {
-                if (Add_PolyLine(ox, oy, oz, clr, wid, 0, lay, itemProps) != 0)
+                if (Add_PolyLine(Floats::FromPadded(ox), Floats::FromPadded(oy), Floats::FromPadded(oz), clr, wid, 0, lay, itemProps) != 0)
                     sxd.MainExplodeStr();
             });
         } else {

@@ -146,11 +146,11 @@ TEST(KeloNavActions, GetPropertiesRefusesBadCounts)
          {cKeloNav::Handles_t{}, cKeloNav::Handles_t::FromPadded(std::vector<int32_t>(10002, 1))}) {
         std::vector<int32_t> types{0, 42};
         cKeloNav::PropLists props{{}, {"p"}};
-        cKeloNav::DataLists data{{}, {0, 1}};
+        cKeloNav::DataLists data{cKeloNav::Floats{1}};
         EXPECT_FALSE(t.nav.GetProperties(handles, types, props, data));
         EXPECT_EQ(types, (std::vector<int32_t>{0, 42}));
         EXPECT_EQ(props[1], (std::vector<std::string>{"p"}));
-        EXPECT_EQ(data[1], (std::vector<float>{0, 1}));
+        EXPECT_EQ(data[1], (cKeloNav::Floats{1}));
     }
 }
 
@@ -160,7 +160,8 @@ TEST(KeloNavActions, SetPropertiesGivesNewHandlesWithTheOldKeys)
     cKeloNav::Handles_t h = TwoLines(t);
     const std::vector<int32_t> types{0, 2, 2};
     const cKeloNav::PropLists props(3);
-    const cKeloNav::DataLists data(3);
+    cKeloNav::DataLists data;
+    data.ReDimPreserve(2);
     EXPECT_FALSE(t.nav.SetProperties(h, {0, 2}, props, data, false));
 
     cHandle& handles = t.in.Handles();

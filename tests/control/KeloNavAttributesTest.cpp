@@ -181,7 +181,7 @@ TEST(KeloNavAttributes, ExtraDataNeedsARow)
 TEST(KeloNavNodes, AllNodesAreDistinctCoordinates)
 {
     ItemsInstance t;
-    std::vector<float> x{1}, y{1};
+    cKeloNav::Floats x{1}, y{1};
     EXPECT_FALSE(t.nav.GetAllNodes(x, y));
     EXPECT_TRUE(x.empty());
     EXPECT_TRUE(y.empty());
@@ -191,13 +191,13 @@ TEST(KeloNavNodes, AllNodesAreDistinctCoordinates)
     t.interp.items[line] = {2, {0, 0, 0, 0, 10, 5, 0}, {""}, {}};
     t.interp.items[point] = {1, {0, 10, 7, 0}, {""}, {}};
     EXPECT_TRUE(t.nav.GetAllNodes(x, y));
-    EXPECT_EQ(std::vector<float>(x.begin() + 1, x.end()), (std::vector<float>{0, 10}));
-    EXPECT_EQ(std::vector<float>(y.begin() + 1, y.end()), (std::vector<float>{0, 5, 7}));
+    EXPECT_EQ(x, (cKeloNav::Floats{0, 10}));
+    EXPECT_EQ(y, (cKeloNav::Floats{0, 5, 7}));
 
     // A text gives its first two points only.
     t.interp.items[point] = {6, {0, 10, 7, 0, 11, 8, 0, 50, 50, 0}, {""}, {}};
     EXPECT_TRUE(t.nav.GetAllNodes(x, y));
-    EXPECT_EQ(std::vector<float>(x.begin() + 1, x.end()), (std::vector<float>{0, 10, 11}));
+    EXPECT_EQ(x, (cKeloNav::Floats{0, 10, 11}));
 }
 
 TEST(KeloNavNodes, ClosedPolygons)

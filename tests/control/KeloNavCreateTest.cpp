@@ -135,7 +135,7 @@ TEST(KeloNavCreate, ShapeVertexCounts)
     ItemsInstance t;
     KeloFill_t fill;
     fill.iType = No_f;
-    const std::vector<float> one{0, 1}, many(3852, 1.0f);
+    const cKeloNav::Floats one{1}, many = cKeloNav::Floats::FromPadded(std::vector<float>(3852, 1.0f));
     EXPECT_EQ(t.nav.Add_Shape(one, one, one, fill, t.noProps, 1, 1, 0, 0, 0), 0);
     EXPECT_EQ(t.nav.Add_Shape(many, many, many, fill, t.noProps, 1, 1, 0, 0, 0), 0);
     EXPECT_EQ(t.nav.Add_Shape(many, many, many, fill, t.noProps, 1, 1, 0, 0, Point_s), 0);
@@ -145,7 +145,7 @@ TEST(KeloNavCreate, ShapeVertexCounts)
 TEST(KeloNavCreate, PictureFillsCarryThePictureInTheirStore)
 {
     ItemsInstance t;
-    const std::vector<float> x{0, 0, 10, 10}, y{0, 0, 0, 10}, z{0, 0, 0, 0};
+    const cKeloNav::Floats x{0, 10, 10}, y{0, 0, 10}, z{0, 0, 0};
     KeloFill_t fill;
     fill.iType = WMF_f;
     fill.sPattern = t.dir.filePath("missing.wmf").toStdString();
@@ -222,7 +222,7 @@ TEST(KeloNavCreate, CurveHandsPackedPointsToTheVertexCommand)
     t.interp.onVertex = [&] {
         EXPECT_EQ(t.in.Dim().sMySets, std::string("\x02\x05\x01\x00", 4));
     };
-    const std::vector<float> x{0, 1, 2}, y{0, 3, 4};
+    const cKeloNav::Floats x{1, 2}, y{3, 4};
     EXPECT_EQ(t.nav.Add_Curve(x, y, y, 5, 1, 0, 2, t.noProps, 506), 0);
     ASSERT_EQ(t.interp.vertex.size(), 1u);
     EXPECT_EQ(t.interp.vertex[0].energty, 506);
