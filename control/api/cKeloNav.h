@@ -263,10 +263,10 @@ public:
     // Handle lists, property lists and vertex arrays hold their items at
     // 1..n (index 0 unused); lists the members fill leave index 0 unfilled.
     // Geometry is x, y, z triples of 4-byte reals.
-    using Props = std::vector<std::string>;
+    using Props = rt::OneBased<std::string>;
     using Floats = rt::OneBased<float>;
     using Handles_t = rt::OneBased<int32_t>;
-    using PropLists = std::vector<Props>;
+    using PropLists = rt::OneBased<Props>;
     using DataLists = rt::OneBased<Floats>;
 
     // Item creation: the handle of the new item, 0 when none was made.
@@ -310,9 +310,9 @@ public:
                  Handles_t& RetHandles);
 
     // Item properties, selection and transforms.
-    bool GetProperties(const Handles_t& Handles, std::vector<int32_t>& iType, PropLists& sProperies,
+    bool GetProperties(const Handles_t& Handles, rt::OneBased<int32_t>& iType, PropLists& sProperies,
                        DataLists& vData);
-    bool SetProperties(Handles_t& Handles, const std::vector<int32_t>& iType, const PropLists& sProperies,
+    bool SetProperties(Handles_t& Handles, const rt::OneBased<int32_t>& iType, const PropLists& sProperies,
                        const DataLists& vData, bool fKlSelect);
     float SnapToStepX();
     float SnapToStepY();
@@ -349,7 +349,7 @@ public:
     // Attributes, extra data and shape fills.
     std::string GetHandleExtraData(int32_t lHandle);
     bool SetHandleExtraData(int32_t lHandle, const std::string& sExtraData);
-    bool GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr);
+    bool GetAttributes(const Handles_t& h, rt::OneBased<KeloAttributes_t>& klAttr);
     bool SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant& vVal);
     bool GetShapeFillData(int32_t hShape, uint8_t& Fill_iType, int32_t& Fill_lHatchIndex, int16_t& Fill_iInForeColor,
                           int16_t& Fill_iInBackColor, std::string& Fill_sPattern, int32_t& Fill_zOrder,

@@ -223,7 +223,7 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
         const float cy = (yMax - yMin) / 2 + yMin;
         if (((Align & Left_a) && (Align & Right_a)) || ((Align & Top_a) && (Align & Bottom_a)))
             return false;
-        std::vector<int32_t> types;
+        rt::OneBased<int32_t> types;
         PropLists props;
         DataLists data;
         if (!GetProperties({myHandle}, types, props, data) || data.empty())

@@ -40,11 +40,11 @@ bool cKeloNav::SetHandleExtraData(int32_t lHandle, const std::string& sExtraData
 
 // ---- Attributes ----------------------------------------------------------------------------------------
 
-bool cKeloNav::GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr)
+bool cKeloNav::GetAttributes(const Handles_t& h, rt::OneBased<KeloAttributes_t>& klAttr)
 {
     rt::OneBased<KeloAttributes_t> attributes;
     const bool ok = Interpreter().GetSxdAttributes(h, attributes);
-    klAttr = attributes.Padded();
+    klAttr = attributes;
     return ok;
 }
 
@@ -155,8 +155,8 @@ bool cKeloNav::GetShapeFillData(int32_t hShape, uint8_t& Fill_iType, int32_t& Fi
                                 int16_t& Fill_iInForeColor, int16_t& Fill_iInBackColor, std::string& Fill_sPattern,
                                 int32_t& Fill_zOrder, int32_t& Fill_lFlags)
 {
-    std::vector<KeloAttributes_t> attr;
-    if (!GetAttributes({hShape}, attr) || attr.size() < 2)
+    rt::OneBased<KeloAttributes_t> attr;
+    if (!GetAttributes({hShape}, attr) || attr.empty())
         return false;
     const KeloAttributes_t& a = attr[1];
     if (a.Type_a == Shape_i) {
@@ -220,15 +220,15 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
                                       float sScaleX, float sScaleY)
 {
     const int32_t k = klIndex();
-    std::vector<int32_t> types;
+    rt::OneBased<int32_t> types;
     PropLists props;
     DataLists data;
     if (!GetProperties({hShape}, types, props, data) || data.empty())
         return 0;
     int16_t clr = 0, width = 0, style = 0, layer = 0;
     int32_t shapeType = 0;
-    std::vector<KeloAttributes_t> attr;
-    if (GetAttributes({hShape}, attr) && attr.size() >= 2) {
+    rt::OneBased<KeloAttributes_t> attr;
+    if (GetAttributes({hShape}, attr) && !attr.empty()) {
         clr = attr[1].Color_a;
         width = attr[1].Width_a;
         style = attr[1].Style_a;
@@ -237,7 +237,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     }
     KeloFill_t fill{Fill_iType, Fill_iInForeColor, Fill_iInBackColor, Fill_lHatchIndex, Fill_sPattern, Fill_zOrder,
                     Fill_lFlags};
-    const Props properties = UpperBound(props[1]) > 0 ? props[1] : Props();
+    const Props properties = props.empty() ? Props() : props[1];
 
     cGeomLib& geom = NeedPart(parts_.GeomLib);
     std::vector<float> x, y, z;

@@ -65,7 +65,7 @@ int32_t cKeloNav::Add_Point(float x1, float y1, float z1, int16_t iClr, int16_t 
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdPoint(x1, y1, z1, iClr, iWidth, iPointStyle, iLayer, sProperties);
+        .Direct_SxdPoint(x1, y1, z1, iClr, iWidth, iPointStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_ExternalLines(const std::string& sKey, int16_t iClr, int16_t iWidth, int16_t iStyle,
@@ -73,7 +73,7 @@ int32_t cKeloNav::Add_ExternalLines(const std::string& sKey, int16_t iClr, int16
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdExternalItem(sKey, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdExternalItem(sKey, iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_Line(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr, int16_t iWidth,
@@ -81,13 +81,13 @@ int32_t cKeloNav::Add_Line(float x1, float y1, float z1, float x2, float y2, flo
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdLine(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties, false);
+        .Direct_SxdLine(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties.Padded(), false);
 }
 
 int32_t cKeloNav::Add_Data(const Props& sProperties)
 {
     SmallCancel();
-    return NeedPart(parts_.ModSxd).Direct_SxdData(sProperties);
+    return NeedPart(parts_.ModSxd).Direct_SxdData(sProperties.Padded());
 }
 
 bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, float xDir, float yDir,
@@ -97,7 +97,7 @@ bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, fl
     SmallCancel();
     std::vector<int32_t> made = RetHandles.Padded();
     const bool ok = NeedPart(parts_.ModSxd)
-        .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties, made);
+        .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties.Padded(), made);
     RetHandles = Handles_t::FromPadded(made);
     return ok;
 }
@@ -108,7 +108,7 @@ int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Float
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdBlockLines(x1.Padded(), y1.Padded(), z1.Padded(), x2.Padded(), y2.Padded(), z2.Padded(), iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdBlockLines(x1.Padded(), y1.Padded(), z1.Padded(), x2.Padded(), y2.Padded(), z2.Padded(), iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
@@ -116,7 +116,7 @@ int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats&
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdPolyLine(x1.Padded(), y1.Padded(), z1.Padded(), iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdPolyLine(x1.Padded(), y1.Padded(), z1.Padded(), iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 // ---- Ellipses, circles and arcs ---------------------------------------------------------------------
@@ -134,7 +134,7 @@ int32_t cKeloNav::Add_Ellipse(float xc1, float yc1, float zc1, float aR, float b
     SmallCancel();
     return NeedPart(parts_.ModSxd)
         .Direct_SxdEllipse(std::min(x1, x2), std::min(y1, y2), zc1, std::max(x1, x2), std::max(y1, y2), zc1, cx, cy,
-                           0, a, b, 0, iClr, iWidth, iStyle, iLayer, sProperties);
+                           0, a, b, 0, iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_Circle(float xc1, float yc1, float zc1, float r, int16_t iClr, int16_t iWidth, int16_t iStyle,
@@ -162,7 +162,7 @@ int32_t cKeloNav::Add_Arc(float x1, float y1, float z1, float x2, float y2, floa
     const float ym = LibMath::SinDeg(am) * r + yc;
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 void KeloLinks::MakeArc3Points(int16_t mode, float xc, float yc, float radius, float x1, float y1, float x2,
@@ -196,7 +196,7 @@ int32_t cKeloNav::Add_Text(const std::string& sText, float X, float Y, float z, 
     SmallCancel();
     return NeedPart(parts_.ModSxd)
         .Direct_SxdText(text, X, Y, z, scalX, scalY, iTrns, transform, TStyle, iClr, iWidth, iStyle, iLayer,
-                        sProperties);
+                        sProperties.Padded());
 }
 
 bool kelonav::PictureFile(const KeloFill_t& fill, std::string& file, float extents[6], int32_t k)
@@ -242,7 +242,7 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                                   : prgSxd4::AddShapeExtents(base, extents, k);
         }
         return NeedPart(parts_.ModSxd)
-            .Direct_SxdShape(xV.Padded(), yV.Padded(), zV.Padded(), iClr, iWidth, iStyle, iLayer, sProperties, mShape, ShapeType, true);
+            .Direct_SxdShape(xV.Padded(), yV.Padded(), zV.Padded(), iClr, iWidth, iStyle, iLayer, sProperties.Padded(), mShape, ShapeType, true);
     } catch (const rt::Error&) {
         return 0;
     }
@@ -262,7 +262,7 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
     dim.sMySets = PenCodes(iLayer, iClr, iWidth, iStyle);
     try {
         Interpreter().VertexEnergeia(CurveType, std::string(), points, 8, iClr,
-                                     rt::OneBased<std::string>::FromPadded(sProperties));
+                                     sProperties);
     } catch (...) {
         dim.sMySets.clear();
         throw;
@@ -292,7 +292,7 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
-        direct.Set_KloInData(sKloFile, sBlockName, x1, y1, z1, sScale, sAngle, sProperties);
+        direct.Set_KloInData(sKloFile, sBlockName, x1, y1, z1, sScale, sAngle, sProperties.Padded());
         cHandle& handles = NeedPart(parts_.Handle);
         const int32_t before = handles.Handle();
         Command(Insert_Klo_c);
@@ -318,7 +318,7 @@ bool cKeloNav::Add_DXF(const std::string& sDxfFile, const std::string& sDxfLayer
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
-        direct.Set_DxfInData(sDxfFile, sDxfLayers, X, Y, z, sProperties, fNoText, fNoBlock, fNoDimension);
+        direct.Set_DxfInData(sDxfFile, sDxfLayers, X, Y, z, sProperties.Padded(), fNoText, fNoBlock, fNoDimension);
         if (iType == 0)
             Command(Dxf_In_c);
         else if (iType == 1)
@@ -352,7 +352,7 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
         prop.AutoRedraw(0);
         bool read = false;
         try {
-            oSVG->ImportSVGFile(sSVGFile, X, Y, z, sProperties, read);
+            oSVG->ImportSVGFile(sSVGFile, X, Y, z, sProperties.Padded(), read);
         } catch (...) {
             prop.AutoRedraw(autoRedraw);
             oSVG.reset();

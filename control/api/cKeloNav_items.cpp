@@ -23,7 +23,7 @@ using namespace kelonav;
 
 // ---- Properties ---------------------------------------------------------------------------------
 
-bool cKeloNav::GetProperties(const Handles_t& Handles, std::vector<int32_t>& iType, PropLists& sProperies,
+bool cKeloNav::GetProperties(const Handles_t& Handles, rt::OneBased<int32_t>& iType, PropLists& sProperies,
                              DataLists& vData)
 {
     const int32_t n = Handles.UBound();
@@ -31,14 +31,14 @@ bool cKeloNav::GetProperties(const Handles_t& Handles, std::vector<int32_t>& iTy
         return false;
     try {
         rt::OneBased<int32_t> types;
-        KeloInterpreter::PropertyLists props;
+        PropLists props;
         types.ReDimPreserve(n);
         props.ReDimPreserve(n);
         DataLists data;
         data.ReDimPreserve(n);
         const bool ok = Interpreter().GetSxdProperties(Handles, types, props, data);
-        iType = types.Padded();
-        sProperies = PaddedLists(props);
+        iType = types;
+        sProperies = props;
         vData = data;
         return ok;
     } catch (const rt::Error&) {
@@ -46,11 +46,11 @@ bool cKeloNav::GetProperties(const Handles_t& Handles, std::vector<int32_t>& iTy
     }
 }
 
-bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iType, const PropLists& sProperies,
+bool cKeloNav::SetProperties(Handles_t& Handles, const rt::OneBased<int32_t>& iType, const PropLists& sProperies,
                              const DataLists& vData, bool fKlSelect)
 {
     const int32_t n = Handles.UBound();
-    if (n < 1 || n > kMaxHandles || UpperBound(iType) != n || UpperBound(sProperies) != n ||
+    if (n < 1 || n > kMaxHandles || iType.UBound() != n || sProperies.UBound() != n ||
         vData.UBound() != n)
         return false;
     KeloStatus_t status;
@@ -65,9 +65,7 @@ bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iTy
             std::vector<std::string> keys;
             const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr(Handles.Padded(), keys);
             std::vector<int32_t> made;
-            if (Interpreter().SetSxdProperties(Handles,
-                                               rt::OneBased<int32_t>::FromPadded(iType), OneBasedLists(sProperies),
-                                               vData) &&
+            if (Interpreter().SetSxdProperties(Handles, iType, sProperies, vData) &&
                 handles.GetNewHandles(made) &&
                 UpperBound(made) >= n) {
                 for (int32_t i = 1; i <= n; ++i) {
@@ -164,14 +162,14 @@ bool cKeloNav::SelectItems(Handles_t Handles, int32_t myItemType)
         Handles = Handles_t::FromPadded(all);
     }
     if (myItemType != 0) {
-        std::vector<int32_t> types;
+        rt::OneBased<int32_t> types;
         PropLists props;
         DataLists data;
         // More handles than can be read at once are all selected.
         if (GetProperties(Handles, types, props, data)) {
             Handles_t kept;
             for (int32_t i = 1; i <= Handles.UBound(); ++i)
-                if (static_cast<size_t>(i) < types.size() && types[static_cast<size_t>(i)] == myItemType)
+                if (i <= types.UBound() && types[i] == myItemType)
                     kept.Add(Handles[i]);
             if (kept.empty())
                 return false;

@@ -33,7 +33,7 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
     std::vector<int32_t> padded;
     if (NeedPart(parts_.ModSxd).GetAllHandles(padded, 0, false) > 0) {
         const Handles_t all = Handles_t::FromPadded(padded);
-        std::vector<int32_t> types;
+        rt::OneBased<int32_t> types;
         PropLists props;
         DataLists data;
         if (GetProperties(all, types, props, data)) {
@@ -43,7 +43,7 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
                     continue;
                 // A text's later points are not nodes.
                 const int32_t m =
-                    types[static_cast<size_t>(i)] == Text_i ? 2 : RoundHalfEven(UpperBound(g) / 3.0);
+                    types[i] == Text_i ? 2 : RoundHalfEven(UpperBound(g) / 3.0);
                 for (int32_t v = 1; v <= m; ++v) {
                     xs.push_back(ValueAt(g, 3 * v - 2));
                     ys.push_back(ValueAt(g, 3 * v - 1));
@@ -62,14 +62,13 @@ bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHand
     if (n == 0)
         return false;
     Handles_t taken;
-    std::vector<int32_t> types;
+    rt::OneBased<int32_t> types;
     PropLists props;
     DataLists data;
     if (GetProperties(InHandles, types, props, data)) {
         for (int32_t j = 1; j <= n; ++j) {
-            const auto at = static_cast<size_t>(j);
             std::vector<float> x, y, z;
-            if (j <= data.UBound() && types[at] == Polyline_i && data[j].UBound() > 0 &&
+            if (j <= data.UBound() && types[j] == Polyline_i && data[j].UBound() > 0 &&
                 prgSxd4::LinesToVertexArrays(data[j].Padded(), x, y, z))
                 taken.Add(InHandles[j]);
         }

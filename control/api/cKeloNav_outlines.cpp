@@ -69,28 +69,27 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
     dim.UndoPause = true;
 
     bool answer = false;
-    std::vector<int32_t> types;
+    rt::OneBased<int32_t> types;
     PropLists props;
     DataLists data;
-    std::vector<KeloAttributes_t> attr;
+    rt::OneBased<KeloAttributes_t> attr;
     bool read = false;
     Step([&] { read = GetProperties(Handles, types, props, data); });
     if (read)
         Step([&] { GetAttributes(Handles, attr); });
     for (int32_t a = 1; read && a <= n; ++a) {
-        const auto at = static_cast<size_t>(a);
-        const KeloAttributes_t source = at < attr.size() ? attr[at] : KeloAttributes_t();
+        const KeloAttributes_t source = a <= attr.UBound() ? attr[a] : KeloAttributes_t();
         Step([&] {
             sxd.SetPalette1(source.Layer_a, source.Color_a, source.Width_a, style, elevation, height, point,
                             pointType, drawWidth, drawStyle);
         });
         Step([&] { sxd2.SetCurLCW(source.Layer_a, source.Color_a, source.Width_a); });
-        const Props itemProps = at < props.size() ? props[at] : Props();
+        const Props itemProps = a <= props.UBound() ? props[a] : Props();
         const std::vector<float> g = a <= data.UBound() ? data[a].Padded() : std::vector<float>();
         // New items are drawn in line style 0.
         const int16_t clr = source.Color_a, wid = source.Width_a, lay = source.Layer_a;
         std::vector<float> x, y, z;
-        const int32_t type = at < types.size() ? types[at] : 0;
+        const int32_t type = a <= types.UBound() ? types[a] : 0;
         if (type == Polyline_i) {
             if (!ChainSegments(g, x, y, z))
                 continue;
@@ -153,7 +152,7 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
                                LibMath::SingleToBin4(settings, y[static_cast<size_t>(v)]);
                 const std::string lastBefore = sxd.GetLastRecStr();
                 Interpreter().VertexEnergeia(command, param, records, 8, 0,
-                                             rt::OneBased<std::string>::FromPadded(itemProps));
+                                             itemProps);
                 // Only records the library really wrote join the range.
                 if (sxd.GetLastRecStr() != lastBefore)
                     sxd.MainExplodeStr();

@@ -144,12 +144,12 @@ TEST(KeloNavActions, GetPropertiesRefusesBadCounts)
     ItemsInstance t;
     for (const auto& handles :
          {cKeloNav::Handles_t{}, cKeloNav::Handles_t::FromPadded(std::vector<int32_t>(10002, 1))}) {
-        std::vector<int32_t> types{0, 42};
-        cKeloNav::PropLists props{{}, {"p"}};
+        rt::OneBased<int32_t> types{42};
+        cKeloNav::PropLists props{cKeloNav::Props{"p"}};
         cKeloNav::DataLists data{cKeloNav::Floats{1}};
         EXPECT_FALSE(t.nav.GetProperties(handles, types, props, data));
-        EXPECT_EQ(types, (std::vector<int32_t>{0, 42}));
-        EXPECT_EQ(props[1], (std::vector<std::string>{"p"}));
+        EXPECT_EQ(types, (rt::OneBased<int32_t>{42}));
+        EXPECT_EQ(props[1], (cKeloNav::Props{"p"}));
         EXPECT_EQ(data[1], (cKeloNav::Floats{1}));
     }
 }
@@ -158,11 +158,12 @@ TEST(KeloNavActions, SetPropertiesGivesNewHandlesWithTheOldKeys)
 {
     ItemsInstance t;
     cKeloNav::Handles_t h = TwoLines(t);
-    const std::vector<int32_t> types{0, 2, 2};
-    const cKeloNav::PropLists props(3);
+    const rt::OneBased<int32_t> types{2, 2};
+    cKeloNav::PropLists props;
+    props.ReDimPreserve(2);
     cKeloNav::DataLists data;
     data.ReDimPreserve(2);
-    EXPECT_FALSE(t.nav.SetProperties(h, {0, 2}, props, data, false));
+    EXPECT_FALSE(t.nav.SetProperties(h, {2}, props, data, false));
 
     cHandle& handles = t.in.Handles();
     handles.oKeys.PushData(h[1], "K1");
@@ -300,7 +301,7 @@ TEST(KeloNavActions, ArrayCopiesAreOneUndoStep)
     // Each copy the engine makes writes one record of its own.
     t.interp.during = [&](int16_t c) {
         if (c == 33)
-            t.in.Store().Direct_SxdLine(0, 0, 0, 3, 3, 0, 1, 1, 0, 0, t.noProps, false);
+            t.in.Store().Direct_SxdLine(0, 0, 0, 3, 3, 0, 1, 1, 0, 0, t.noProps.Padded(), false);
     };
     cDirect& d = t.in.Direct();
     d.MultiOn = true;
