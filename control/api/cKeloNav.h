@@ -59,10 +59,10 @@ class cDrawing2Swf;
 
 // The parameter of a direct engine action: a parameter record as its bytes
 // (IEEE reals, least significant byte first), the texts of a Block action
-// (1..n) or a transform matrix (3 x 3 from 1). Empty for the other actions.
+// or a transform matrix (3 x 3 from 1). Empty for the other actions.
 struct KeloActionParam {
     std::string bytes;
-    std::vector<std::string> texts;
+    rt::OneBased<std::string> texts;
     LibMath::Matrix matrix;
     static KeloActionParam Of(const KeloMove_t& r);
     static KeloActionParam Of(const KeloRotate_t& r);
@@ -260,9 +260,9 @@ public:
     void hPrinterDC(gdi::HDC h) { hPrinterDC_ = h; }
 
     // ---- Items: creation, properties, direct actions, attributes, nodes, outlines ------
-    // Handle lists, property lists and vertex arrays hold their items at
-    // 1..n (index 0 unused); lists the members fill leave index 0 unfilled.
-    // Geometry is x, y, z triples of 4-byte reals.
+    // Handle lists, property lists and vertex arrays are one-based arrays;
+    // the store below still takes them padded (Padded / FromPadded at the
+    // call). Geometry is x, y, z triples of 4-byte reals.
     using Props = rt::OneBased<std::string>;
     using Floats = rt::OneBased<float>;
     using Handles_t = rt::OneBased<int32_t>;
@@ -335,8 +335,8 @@ public:
     bool DeleteItems(Handles_t& Handles);
 
     // Direct engine actions, alignment, undo queries.
-    // Runs one engine command on the items; OutHandles receives (from 1)
-    // the handles it made and fNewHandles tells whether there are any;
+    // Runs one engine command on the items; OutHandles receives the
+    // handles it made and fNewHandles tells whether there are any;
     // errCode 2 for a refusal. vOut is not written.
     virtual bool DoKeloAction(const Handles_t& InHandles, const KeloActionParam& vIn, int32_t myAction,
                               bool& fNewHandles, Handles_t& OutHandles, rt::Variant& vOut, int32_t& errCode);
@@ -412,8 +412,8 @@ public:
     int16_t GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax);
     void Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle);
     int16_t FileSaveAs(const std::string& sDir, const std::string& sNewFile);
-    int32_t GetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
-    int32_t SetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
+    int32_t GetSelectedPoints(Floats& x, Floats& y, Floats& z);
+    int32_t SetSelectedPoints(Floats& x, Floats& y, Floats& z);
 
     // ---- The engine as the foundation sees it -----------------------------------------
     void SetLayerOff(const std::vector<int16_t>& states) override;
@@ -514,7 +514,7 @@ private:
     int16_t UndoRecorderOn_ = 0;
     // The SVG reader of the import that runs.
     std::unique_ptr<cSVG> oSVG;
-    // The handles made above before, at 1..n; False when none.
+    // The handles made above before, in order; False when none.
     bool NewHandlesSince(int32_t before, Handles_t& made);
     // An item edit through DoKeloAction, its stay setting (when setStay is
     // given) set to stay for the call and put back to keptStay, then

@@ -108,7 +108,7 @@ bool HandParameters(KeloInterpreter& engine, int32_t action, const KeloActionPar
         engine.SetMoveData(RealAt(p.bytes, 0), RealAt(p.bytes, 1));
         break;
     case Block_c: {
-        const int32_t n = UpperBound(p.texts);
+        const int32_t n = p.texts.UBound();
         if (n != 1 && n != 3)
             return false;
         engine.SetBlockName(p.texts[1]);

@@ -80,7 +80,7 @@ TEST(KeloNavActions, BlockTextsAreCheckedAndNeverCancelled)
     ItemsInstance t;
     const cKeloNav::Handles_t h = TwoLines(t);
     KeloActionParam p;
-    p.texts = {"", "blk", "1"};
+    p.texts = {"blk", "1"};
     t.interp.taken.clear();
     ActionCall c = Act(t, h, p, 40);
     EXPECT_FALSE(c.ok);
@@ -94,7 +94,7 @@ TEST(KeloNavActions, BlockTextsAreCheckedAndNeverCancelled)
     t.nav.Command(202);
     EXPECT_GT(t.interp.steps, steps);
 
-    p.texts = {"", "blk", "12.5abc", "x"};
+    p.texts = {"blk", "12.5abc", "x"};
     t.interp.taken.clear();
     c = Act(t, h, p, 40);
     EXPECT_TRUE(c.ok);
