@@ -180,16 +180,16 @@ public:
     int16_t mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel) override;
     int16_t mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                           int16_t fillatr) override;
-    int16_t mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+    int16_t mPlayWidthLine(const rt::OneBased<int32_t>& xV, const rt::OneBased<int32_t>& yV, int16_t atr,
                            int16_t iPaxos, int16_t fIsSel) override;
     int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel) override;
     int16_t mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
                   int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic, int16_t fUnderline,
                   int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1,
                   int32_t by1, int32_t bx2, int32_t by2) override;
-    // Vertices at 1..nCount; a shape the painter cannot fill is drawn as
-    // its outline.
-    bool mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
+    // nCount vertices; a shape the painter cannot fill is drawn as its
+    // outline.
+    bool mFillPolygon(const rt::OneBased<float>& x, const rt::OneBased<float>& y, int32_t nCount,
                       const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
                       int16_t shBrdStyle, bool fIsSel, bool fToDel) override;
     // Clears the surface for a full repaint (the redraw cache always).
