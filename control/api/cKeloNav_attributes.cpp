@@ -272,7 +272,8 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
         if (built != 0)
             geom.TransformPointArrays(m, x, y, u);
     }
-    const int32_t made = Add_Shape(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, properties, clr, width, style, layer, shapeType);
+    const int32_t made = Add_Shape(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill,
+                                   properties, clr, width, style, layer, shapeType);
     if (made != 0 && !NeedPart(parts_.KeloDim).UndoPause) {
         // The shape's create entry joins the erase before it: one undo
         // step brings the old item back.

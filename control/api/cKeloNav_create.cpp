@@ -108,7 +108,8 @@ int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Float
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdBlockLines(x1.Padded(), y1.Padded(), z1.Padded(), x2.Padded(), y2.Padded(), z2.Padded(), iClr, iWidth, iStyle, iLayer, sProperties.Padded());
+        .Direct_SxdBlockLines(x1.Padded(), y1.Padded(), z1.Padded(), x2.Padded(), y2.Padded(), z2.Padded(), iClr,
+                              iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
@@ -162,7 +163,8 @@ int32_t cKeloNav::Add_Arc(float x1, float y1, float z1, float x2, float y2, floa
     const float ym = LibMath::SinDeg(am) * r + yc;
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer, sProperties.Padded());
+        .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer,
+                       sProperties.Padded());
 }
 
 void KeloLinks::MakeArc3Points(int16_t mode, float xc, float yc, float radius, float x1, float y1, float x2,
@@ -242,7 +244,8 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                                   : prgSxd4::AddShapeExtents(base, extents, k);
         }
         return NeedPart(parts_.ModSxd)
-            .Direct_SxdShape(xV.Padded(), yV.Padded(), zV.Padded(), iClr, iWidth, iStyle, iLayer, sProperties.Padded(), mShape, ShapeType, true);
+            .Direct_SxdShape(xV.Padded(), yV.Padded(), zV.Padded(), iClr, iWidth, iStyle, iLayer,
+                             sProperties.Padded(), mShape, ShapeType, true);
     } catch (const rt::Error&) {
         return 0;
     }

@@ -37,7 +37,7 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
         PropLists props;
         DataLists data;
         if (GetProperties(all, types, props, data)) {
-            for (int32_t i = 1; i <= all.UBound() && i <= data.UBound(); ++i) {
+            for (int32_t i = 1; i <= all.UBound() && i <= data.UBound() && i <= types.UBound(); ++i) {
                 const std::vector<float> g = data[i].Padded();
                 if (UpperBound(g) == 0)
                     continue;
@@ -68,7 +68,7 @@ bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHand
     if (GetProperties(InHandles, types, props, data)) {
         for (int32_t j = 1; j <= n; ++j) {
             std::vector<float> x, y, z;
-            if (j <= data.UBound() && types[j] == Polyline_i && data[j].UBound() > 0 &&
+            if (j <= data.UBound() && j <= types.UBound() && types[j] == Polyline_i && data[j].UBound() > 0 &&
                 prgSxd4::LinesToVertexArrays(data[j].Padded(), x, y, z))
                 taken.Add(InHandles[j]);
         }

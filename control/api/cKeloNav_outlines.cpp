@@ -132,7 +132,8 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
         Step([&] { offset = PrgRest::OffsetPolygonOutline(Distance, static_cast<int16_t>(method), x, y, ox, oy, oz, k); });
         if (offset) {
             Step([&] {
-                if (Add_PolyLine(Floats::FromPadded(ox), Floats::FromPadded(oy), Floats::FromPadded(oz), clr, wid, 0, lay, itemProps) != 0)
+                if (Add_PolyLine(Floats::FromPadded(ox), Floats::FromPadded(oy), Floats::FromPadded(oz), clr, wid, 0,
+                                 lay, itemProps) != 0)
                     sxd.MainExplodeStr();
             });
         } else {
