@@ -363,7 +363,7 @@ void cKeloNav::Action()
                 cancelled = true;
                 break;
             }
-            const std::vector<int32_t> items = direct->MultiSelectStrH;
+            const Handles_t items = Handles_t::FromPadded(direct->MultiSelectStrH);
             const float dx = (i - 1) * direct->MultiDx;
             const float dy = (j - 1) * direct->MultiDy;
             // The starting position is never copied.
@@ -387,9 +387,9 @@ void cKeloNav::Action()
         Step([&] { prop->CancelMulti(0); });
 }
 
-bool cKeloNav::CopyForArray(const std::vector<int32_t>& Handles, float dx, float dy)
+bool cKeloNav::CopyForArray(const Handles_t& Handles, float dx, float dy)
 {
-    if (Handles.size() < 2)
+    if (Handles.empty())
         return false;
     constexpr int32_t Copy_c = 33;
     bool fNew = false;
@@ -586,10 +586,12 @@ int16_t cKeloNav::mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR
     return Draw(true, atr, [&](auto& p) { return p.mEllipseSolid(x11, y11, aR, bR, atr, fIsSel, fillatr); });
 }
 
-int16_t cKeloNav::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+int16_t cKeloNav::mPlayWidthLine(const rt::OneBased<int32_t>& xV, const rt::OneBased<int32_t>& yV, int16_t atr,
                                  int16_t iPaxos, int16_t fIsSel)
 {
-    return Draw(true, atr, [&](auto& p) { return p.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel); });
+    // The painters take the outline padded.
+    const std::vector<int32_t> x = xV.Padded(), y = yV.Padded();
+    return Draw(true, atr, [&](auto& p) { return p.mPlayWidthLine(x, y, atr, iPaxos, fIsSel); });
 }
 
 int16_t cKeloNav::mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel)
@@ -608,12 +610,14 @@ int16_t cKeloNav::mText(std::string& sText, std::string& sFontName, int32_t xPos
     });
 }
 
-bool cKeloNav::mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
+bool cKeloNav::mFillPolygon(const rt::OneBased<float>& x, const rt::OneBased<float>& y, int32_t nCount,
                             const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
                             int16_t shBrdStyle, bool fIsSel, bool fToDel)
 {
     if (!MayDraw(true))
         return false;
+    // The recorder and the painters take the vertices padded.
+    const std::vector<float> lpPointX = x.Padded(), lpPointY = y.Padded();
     SaveDCObjects();
     const int32_t k = klIndex();
     cKeloDim& dim = NeedPart(parts_.KeloDim);

@@ -19,6 +19,7 @@
 #include "control/store/prgSxd4_shapes.h"
 #include "control/common/LibMath.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/OneBased.h"
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
@@ -58,10 +59,10 @@ class cDrawing2Swf;
 
 // The parameter of a direct engine action: a parameter record as its bytes
 // (IEEE reals, least significant byte first), the texts of a Block action
-// (1..n) or a transform matrix (3 x 3 from 1). Empty for the other actions.
+// or a transform matrix (3 x 3 from 1). Empty for the other actions.
 struct KeloActionParam {
     std::string bytes;
-    std::vector<std::string> texts;
+    rt::OneBased<std::string> texts;
     LibMath::Matrix matrix;
     static KeloActionParam Of(const KeloMove_t& r);
     static KeloActionParam Of(const KeloRotate_t& r);
@@ -179,16 +180,16 @@ public:
     int16_t mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel) override;
     int16_t mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                           int16_t fillatr) override;
-    int16_t mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+    int16_t mPlayWidthLine(const rt::OneBased<int32_t>& xV, const rt::OneBased<int32_t>& yV, int16_t atr,
                            int16_t iPaxos, int16_t fIsSel) override;
     int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel) override;
     int16_t mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
                   int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t fItalic, int16_t fUnderline,
                   int16_t fStrikeOut, int32_t lCharSet, int16_t atr, int16_t fIsSel, int32_t wFormat, int32_t bx1,
                   int32_t by1, int32_t bx2, int32_t by2) override;
-    // Vertices at 1..nCount; a shape the painter cannot fill is drawn as
-    // its outline.
-    bool mFillPolygon(const std::vector<float>& lpPointX, const std::vector<float>& lpPointY, int32_t nCount,
+    // nCount vertices; a shape the painter cannot fill is drawn as its
+    // outline.
+    bool mFillPolygon(const rt::OneBased<float>& x, const rt::OneBased<float>& y, int32_t nCount,
                       const KeloFill_t& mFillType, int32_t ShapeType, int16_t shBrdClr, int32_t lBrdWidth,
                       int16_t shBrdStyle, bool fIsSel, bool fToDel) override;
     // Clears the surface for a full repaint (the redraw cache always).
@@ -259,14 +260,14 @@ public:
     void hPrinterDC(gdi::HDC h) { hPrinterDC_ = h; }
 
     // ---- Items: creation, properties, direct actions, attributes, nodes, outlines ------
-    // Handle lists, property lists and vertex arrays hold their items at
-    // 1..n (index 0 unused); lists the members fill leave index 0 unfilled.
-    // Geometry is x, y, z triples of 4-byte reals.
-    using Props = std::vector<std::string>;
-    using Floats = std::vector<float>;
-    using Handles_t = std::vector<int32_t>;
-    using PropLists = std::vector<Props>;
-    using DataLists = std::vector<Floats>;
+    // Handle lists, property lists and vertex arrays are one-based arrays;
+    // the store below still takes them padded (Padded / FromPadded at the
+    // call). Geometry is x, y, z triples of 4-byte reals.
+    using Props = rt::OneBased<std::string>;
+    using Floats = rt::OneBased<float>;
+    using Handles_t = rt::OneBased<int32_t>;
+    using PropLists = rt::OneBased<Props>;
+    using DataLists = rt::OneBased<Floats>;
 
     // Item creation: the handle of the new item, 0 when none was made.
     int32_t Add_Point(float x1, float y1, float z1, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
@@ -309,9 +310,9 @@ public:
                  Handles_t& RetHandles);
 
     // Item properties, selection and transforms.
-    bool GetProperties(const Handles_t& Handles, std::vector<int32_t>& iType, PropLists& sProperies,
+    bool GetProperties(const Handles_t& Handles, rt::OneBased<int32_t>& iType, PropLists& sProperies,
                        DataLists& vData);
-    bool SetProperties(Handles_t& Handles, const std::vector<int32_t>& iType, const PropLists& sProperies,
+    bool SetProperties(Handles_t& Handles, const rt::OneBased<int32_t>& iType, const PropLists& sProperies,
                        const DataLists& vData, bool fKlSelect);
     float SnapToStepX();
     float SnapToStepY();
@@ -334,8 +335,8 @@ public:
     bool DeleteItems(Handles_t& Handles);
 
     // Direct engine actions, alignment, undo queries.
-    // Runs one engine command on the items; OutHandles receives (from 1)
-    // the handles it made and fNewHandles tells whether there are any;
+    // Runs one engine command on the items; OutHandles receives the
+    // handles it made and fNewHandles tells whether there are any;
     // errCode 2 for a refusal. vOut is not written.
     virtual bool DoKeloAction(const Handles_t& InHandles, const KeloActionParam& vIn, int32_t myAction,
                               bool& fNewHandles, Handles_t& OutHandles, rt::Variant& vOut, int32_t& errCode);
@@ -348,7 +349,7 @@ public:
     // Attributes, extra data and shape fills.
     std::string GetHandleExtraData(int32_t lHandle);
     bool SetHandleExtraData(int32_t lHandle, const std::string& sExtraData);
-    bool GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr);
+    bool GetAttributes(const Handles_t& h, rt::OneBased<KeloAttributes_t>& klAttr);
     bool SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant& vVal);
     bool GetShapeFillData(int32_t hShape, uint8_t& Fill_iType, int32_t& Fill_lHatchIndex, int16_t& Fill_iInForeColor,
                           int16_t& Fill_iInBackColor, std::string& Fill_sPattern, int32_t& Fill_zOrder,
@@ -411,8 +412,8 @@ public:
     int16_t GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax);
     void Draw_Line(float x1, float y1, float x2, float y2, int16_t iClr, int16_t iWidth, int16_t iStyle);
     int16_t FileSaveAs(const std::string& sDir, const std::string& sNewFile);
-    int32_t GetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
-    int32_t SetSelectedPoints(std::vector<float>& x, std::vector<float>& y, std::vector<float>& z);
+    int32_t GetSelectedPoints(Floats& x, Floats& y, Floats& z);
+    int32_t SetSelectedPoints(Floats& x, Floats& y, Floats& z);
 
     // ---- The engine as the foundation sees it -----------------------------------------
     void SetLayerOff(const std::vector<int16_t>& states) override;
@@ -475,7 +476,7 @@ private:
     void SaveDCObjects();
     void RestoreDCObjects();
     void ActionIfIdle();
-    bool CopyForArray(const std::vector<int32_t>& Handles, float dx, float dy);
+    bool CopyForArray(const Handles_t& Handles, float dx, float dy);
     void GetDrawingBounds();
     void SetDrawingBounds();
     // Steps 1 to 3 of every primitive: False when nothing may be drawn.
@@ -513,7 +514,7 @@ private:
     int16_t UndoRecorderOn_ = 0;
     // The SVG reader of the import that runs.
     std::unique_ptr<cSVG> oSVG;
-    // The handles made above before, at 1..n; False when none.
+    // The handles made above before, in order; False when none.
     bool NewHandlesSince(int32_t before, Handles_t& made);
     // An item edit through DoKeloAction, its stay setting (when setStay is
     // given) set to stay for the call and put back to keptStay, then

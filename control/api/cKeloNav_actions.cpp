@@ -79,9 +79,9 @@ bool cKeloNav::NewHandlesSince(int32_t before, Handles_t& made)
     const int32_t after = NeedPart(parts_.Handle).Handle();
     if (after <= before)
         return false;
-    made.assign(1, 0);
+    made = Handles_t();
     for (int32_t h = before + 1; h <= after; ++h)
-        made.push_back(h);
+        made.Add(h);
     return true;
 }
 
@@ -108,7 +108,7 @@ bool HandParameters(KeloInterpreter& engine, int32_t action, const KeloActionPar
         engine.SetMoveData(RealAt(p.bytes, 0), RealAt(p.bytes, 1));
         break;
     case Block_c: {
-        const int32_t n = UpperBound(p.texts);
+        const int32_t n = p.texts.UBound();
         if (n != 1 && n != 3)
             return false;
         engine.SetBlockName(p.texts[1]);
@@ -138,7 +138,7 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
 {
     fNewHandles = false;
     errCode = 0;
-    const int32_t n = UpperBound(InHandles);
+    const int32_t n = InHandles.UBound();
     if (n < 1 || n > kMaxHandles) {
         errCode = 2;
         return false;
@@ -169,7 +169,7 @@ bool cKeloNav::DoKeloAction(const Handles_t& InHandles, const KeloActionParam& v
                 Command(Cancel_c);
             Interpreter().EraseArrays();
             fActionBusy_ = true;
-            const bool made = sxd.MakeHandleSelectStr(InHandles);
+            const bool made = sxd.MakeHandleSelectStr(InHandles.Padded());
             // A paste applies its action without a selection.
             if (made || dim.CopyKELO == 2) {
                 if (!HandParameters(Interpreter(), myAction, vIn)) {
@@ -223,12 +223,12 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
         const float cy = (yMax - yMin) / 2 + yMin;
         if (((Align & Left_a) && (Align & Right_a)) || ((Align & Top_a) && (Align & Bottom_a)))
             return false;
-        std::vector<int32_t> types;
+        rt::OneBased<int32_t> types;
         PropLists props;
         DataLists data;
-        if (!GetProperties({0, myHandle}, types, props, data) || data.size() < 2)
+        if (!GetProperties({myHandle}, types, props, data) || data.empty())
             return false;
-        const Floats& g = data[1];
+        const std::vector<float> g = data[1].Padded();
         int32_t count = RoundHalfEven(static_cast<double>(UpperBound(g)) / 3);
         if (count == 0)
             return false;
@@ -275,7 +275,7 @@ bool cKeloNav::AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int
         } else if (Align & Middle_a) {
             dy = cy - icy;
         }
-        Handles_t one{0, myHandle};
+        Handles_t one{myHandle};
         return MoveItems(one, KeloMove_t{dx, dy});
     } catch (const rt::Error&) {
         return false;

@@ -40,11 +40,11 @@ bool cKeloNav::SetHandleExtraData(int32_t lHandle, const std::string& sExtraData
 
 // ---- Attributes ----------------------------------------------------------------------------------------
 
-bool cKeloNav::GetAttributes(const Handles_t& h, std::vector<KeloAttributes_t>& klAttr)
+bool cKeloNav::GetAttributes(const Handles_t& h, rt::OneBased<KeloAttributes_t>& klAttr)
 {
     rt::OneBased<KeloAttributes_t> attributes;
-    const bool ok = Interpreter().GetSxdAttributes(rt::OneBased<int32_t>::FromPadded(h), attributes);
-    klAttr = attributes.Padded();
+    const bool ok = Interpreter().GetSxdAttributes(h, attributes);
+    klAttr = attributes;
     return ok;
 }
 
@@ -115,11 +115,11 @@ bool cKeloNav::SetAttributes(Handles_t& h, int16_t iAttrType, const rt::Variant&
     int32_t selectedBefore = 0;
     bool selectAnew = true;
     if (ActionInProgress() == 0) {
-        Handles_t selected;
+        std::vector<int32_t> selected;
         selectedBefore = NeedPart(parts_.ModSxd).GetAllHandles(selected, 1, false);
-        bool same = selectedBefore > 0 && UpperBound(h) == UpperBound(selected);
+        bool same = selectedBefore > 0 && h.UBound() == UpperBound(selected);
         for (int32_t i = 1; same && i <= selectedBefore; ++i)
-            same = h[static_cast<size_t>(i)] == selected[static_cast<size_t>(i)];
+            same = h[i] == selected[static_cast<size_t>(i)];
         selectAnew = !same;
     }
     if (selectAnew || textOrFont) {
@@ -155,8 +155,8 @@ bool cKeloNav::GetShapeFillData(int32_t hShape, uint8_t& Fill_iType, int32_t& Fi
                                 int16_t& Fill_iInForeColor, int16_t& Fill_iInBackColor, std::string& Fill_sPattern,
                                 int32_t& Fill_zOrder, int32_t& Fill_lFlags)
 {
-    std::vector<KeloAttributes_t> attr;
-    if (!GetAttributes({0, hShape}, attr) || attr.size() < 2)
+    rt::OneBased<KeloAttributes_t> attr;
+    if (!GetAttributes({hShape}, attr) || attr.empty())
         return false;
     const KeloAttributes_t& a = attr[1];
     if (a.Type_a == Shape_i) {
@@ -220,15 +220,15 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
                                       float sScaleX, float sScaleY)
 {
     const int32_t k = klIndex();
-    std::vector<int32_t> types;
+    rt::OneBased<int32_t> types;
     PropLists props;
     DataLists data;
-    if (!GetProperties({0, hShape}, types, props, data) || data.size() < 2)
+    if (!GetProperties({hShape}, types, props, data) || data.empty())
         return 0;
     int16_t clr = 0, width = 0, style = 0, layer = 0;
     int32_t shapeType = 0;
-    std::vector<KeloAttributes_t> attr;
-    if (GetAttributes({0, hShape}, attr) && attr.size() >= 2) {
+    rt::OneBased<KeloAttributes_t> attr;
+    if (GetAttributes({hShape}, attr) && !attr.empty()) {
         clr = attr[1].Color_a;
         width = attr[1].Width_a;
         style = attr[1].Style_a;
@@ -237,11 +237,11 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     }
     KeloFill_t fill{Fill_iType, Fill_iInForeColor, Fill_iInBackColor, Fill_lHatchIndex, Fill_sPattern, Fill_zOrder,
                     Fill_lFlags};
-    const Props properties = UpperBound(props[1]) > 0 ? props[1] : Props();
+    const Props properties = props.empty() ? Props() : props[1];
 
     cGeomLib& geom = NeedPart(parts_.GeomLib);
-    Floats x, y, z;
-    const Floats& g = data[1];
+    std::vector<float> x, y, z;
+    const std::vector<float> g = data[1].Padded();
     if (types[1] == Polyline_i || types[1] == Shape_i) {
         if (geom.PointsToArrays(g, x, y, z) != -1)
             return 0;
@@ -261,7 +261,7 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
     cHandle& handles = NeedPart(parts_.Handle);
     std::vector<std::string> keys;
     const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr({0, hShape}, keys) && keys.size() >= 2;
-    Handles_t old{0, hShape};
+    Handles_t old{hShape};
     if (!DeleteItems(old))
         return 0;
     if (sScaleX != 1 || sScaleY != 1) {
@@ -272,7 +272,8 @@ int32_t cKeloNav::ChangeShapeFillData(int32_t hShape, uint8_t Fill_iType, int32_
         if (built != 0)
             geom.TransformPointArrays(m, x, y, u);
     }
-    const int32_t made = Add_Shape(x, y, z, fill, properties, clr, width, style, layer, shapeType);
+    const int32_t made = Add_Shape(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill,
+                                   properties, clr, width, style, layer, shapeType);
     if (made != 0 && !NeedPart(parts_.KeloDim).UndoPause) {
         // The shape's create entry joins the erase before it: one undo
         // step brings the old item back.

@@ -65,7 +65,7 @@ int32_t cKeloNav::Add_Point(float x1, float y1, float z1, int16_t iClr, int16_t 
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdPoint(x1, y1, z1, iClr, iWidth, iPointStyle, iLayer, sProperties);
+        .Direct_SxdPoint(x1, y1, z1, iClr, iWidth, iPointStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_ExternalLines(const std::string& sKey, int16_t iClr, int16_t iWidth, int16_t iStyle,
@@ -73,7 +73,7 @@ int32_t cKeloNav::Add_ExternalLines(const std::string& sKey, int16_t iClr, int16
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdExternalItem(sKey, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdExternalItem(sKey, iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_Line(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr, int16_t iWidth,
@@ -81,13 +81,13 @@ int32_t cKeloNav::Add_Line(float x1, float y1, float z1, float x2, float y2, flo
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdLine(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties, false);
+        .Direct_SxdLine(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties.Padded(), false);
 }
 
 int32_t cKeloNav::Add_Data(const Props& sProperties)
 {
     SmallCancel();
-    return NeedPart(parts_.ModSxd).Direct_SxdData(sProperties);
+    return NeedPart(parts_.ModSxd).Direct_SxdData(sProperties.Padded());
 }
 
 bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, float xDir, float yDir,
@@ -95,8 +95,11 @@ bool cKeloNav::Add_Dim(float x1, float y1, float x2, float y2, float OffsetD, fl
                        int16_t iLayer)
 {
     SmallCancel();
-    return NeedPart(parts_.ModSxd)
-        .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties, RetHandles);
+    std::vector<int32_t> made = RetHandles.Padded();
+    const bool ok = NeedPart(parts_.ModSxd)
+        .Direct_SxdDim(x1, y1, x2, y2, OffsetD, xDir, yDir, iClr, iWidth, iStyle, iLayer, sProperties.Padded(), made);
+    RetHandles = Handles_t::FromPadded(made);
+    return ok;
 }
 
 int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Floats& z1, const Floats& x2,
@@ -105,7 +108,8 @@ int32_t cKeloNav::Add_BlockLines(const Floats& x1, const Floats& y1, const Float
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdBlockLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdBlockLines(x1.Padded(), y1.Padded(), z1.Padded(), x2.Padded(), y2.Padded(), z2.Padded(), iClr,
+                              iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats& z1, int16_t iClr, int16_t iWidth,
@@ -113,7 +117,7 @@ int32_t cKeloNav::Add_PolyLine(const Floats& x1, const Floats& y1, const Floats&
 {
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdPolyLine(x1, y1, z1, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdPolyLine(x1.Padded(), y1.Padded(), z1.Padded(), iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 // ---- Ellipses, circles and arcs ---------------------------------------------------------------------
@@ -131,7 +135,7 @@ int32_t cKeloNav::Add_Ellipse(float xc1, float yc1, float zc1, float aR, float b
     SmallCancel();
     return NeedPart(parts_.ModSxd)
         .Direct_SxdEllipse(std::min(x1, x2), std::min(y1, y2), zc1, std::max(x1, x2), std::max(y1, y2), zc1, cx, cy,
-                           0, a, b, 0, iClr, iWidth, iStyle, iLayer, sProperties);
+                           0, a, b, 0, iClr, iWidth, iStyle, iLayer, sProperties.Padded());
 }
 
 int32_t cKeloNav::Add_Circle(float xc1, float yc1, float zc1, float r, int16_t iClr, int16_t iWidth, int16_t iStyle,
@@ -159,7 +163,8 @@ int32_t cKeloNav::Add_Arc(float x1, float y1, float z1, float x2, float y2, floa
     const float ym = LibMath::SinDeg(am) * r + yc;
     SmallCancel();
     return NeedPart(parts_.ModSxd)
-        .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer, sProperties);
+        .Direct_SxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zC, xm, ym, 0, iClr, iWidth, iStyle, iLayer,
+                       sProperties.Padded());
 }
 
 void KeloLinks::MakeArc3Points(int16_t mode, float xc, float yc, float radius, float x1, float y1, float x2,
@@ -193,7 +198,7 @@ int32_t cKeloNav::Add_Text(const std::string& sText, float X, float Y, float z, 
     SmallCancel();
     return NeedPart(parts_.ModSxd)
         .Direct_SxdText(text, X, Y, z, scalX, scalY, iTrns, transform, TStyle, iClr, iWidth, iStyle, iLayer,
-                        sProperties);
+                        sProperties.Padded());
 }
 
 bool kelonav::PictureFile(const KeloFill_t& fill, std::string& file, float extents[6], int32_t k)
@@ -209,7 +214,7 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                             const Props& sProperties, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
                             int32_t ShapeType)
 {
-    if (!ShapeCountFits(UpperBound(xV), ShapeType))
+    if (!ShapeCountFits(xV.UBound(), ShapeType))
         return 0;
     try {
         const int32_t k = klIndex();
@@ -239,7 +244,8 @@ int32_t cKeloNav::Add_Shape(const Floats& xV, const Floats& yV, const Floats& zV
                                   : prgSxd4::AddShapeExtents(base, extents, k);
         }
         return NeedPart(parts_.ModSxd)
-            .Direct_SxdShape(xV, yV, zV, iClr, iWidth, iStyle, iLayer, sProperties, mShape, ShapeType, true);
+            .Direct_SxdShape(xV.Padded(), yV.Padded(), zV.Padded(), iClr, iWidth, iStyle, iLayer,
+                             sProperties.Padded(), mShape, ShapeType, true);
     } catch (const rt::Error&) {
         return 0;
     }
@@ -254,12 +260,12 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
     cHandle& handles = NeedPart(parts_.Handle);
     const int32_t before = handles.Handle();
     SmallCancel();
-    const std::string points = prgSxd4::XYArraysToString(x1, y1, k);
+    const std::string points = prgSxd4::XYArraysToString(x1.Padded(), y1.Padded(), k);
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     dim.sMySets = PenCodes(iLayer, iClr, iWidth, iStyle);
     try {
         Interpreter().VertexEnergeia(CurveType, std::string(), points, 8, iClr,
-                                     rt::OneBased<std::string>::FromPadded(sProperties));
+                                     sProperties);
     } catch (...) {
         dim.sMySets.clear();
         throw;
@@ -268,7 +274,7 @@ int32_t cKeloNav::Add_Curve(const Floats& x1, const Floats& y1, const Floats& /*
     if (handles.Handle() == before)
         return 0;
     const int32_t made = handles.Handle();
-    RedrawItems({0, made}, iClr, 0);
+    RedrawItems({made}, iClr, 0);
     return made;
 }
 
@@ -289,7 +295,7 @@ int32_t cKeloNav::Add_KeloBlock(const std::string& sKloFile, const std::string& 
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
-        direct.Set_KloInData(sKloFile, sBlockName, x1, y1, z1, sScale, sAngle, sProperties);
+        direct.Set_KloInData(sKloFile, sBlockName, x1, y1, z1, sScale, sAngle, sProperties.Padded());
         cHandle& handles = NeedPart(parts_.Handle);
         const int32_t before = handles.Handle();
         Command(Insert_Klo_c);
@@ -315,7 +321,7 @@ bool cKeloNav::Add_DXF(const std::string& sDxfFile, const std::string& sDxfLayer
     {
         KeepFlag autoAction{dim.AutoAction};
         dim.AutoAction = true;
-        direct.Set_DxfInData(sDxfFile, sDxfLayers, X, Y, z, sProperties, fNoText, fNoBlock, fNoDimension);
+        direct.Set_DxfInData(sDxfFile, sDxfLayers, X, Y, z, sProperties.Padded(), fNoText, fNoBlock, fNoDimension);
         if (iType == 0)
             Command(Dxf_In_c);
         else if (iType == 1)
@@ -349,7 +355,7 @@ bool cKeloNav::Add_SVG(const std::string& sSVGFile, float X, float Y, float z, c
         prop.AutoRedraw(0);
         bool read = false;
         try {
-            oSVG->ImportSVGFile(sSVGFile, X, Y, z, sProperties, read);
+            oSVG->ImportSVGFile(sSVGFile, X, Y, z, sProperties.Padded(), read);
         } catch (...) {
             prop.AutoRedraw(autoRedraw);
             oSVG.reset();

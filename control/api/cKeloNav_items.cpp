@@ -23,35 +23,35 @@ using namespace kelonav;
 
 // ---- Properties ---------------------------------------------------------------------------------
 
-bool cKeloNav::GetProperties(const Handles_t& Handles, std::vector<int32_t>& iType, PropLists& sProperies,
+bool cKeloNav::GetProperties(const Handles_t& Handles, rt::OneBased<int32_t>& iType, PropLists& sProperies,
                              DataLists& vData)
 {
-    const int32_t n = UpperBound(Handles);
+    const int32_t n = Handles.UBound();
     if (n < 1 || n > kMaxHandles)
         return false;
     try {
         rt::OneBased<int32_t> types;
-        KeloInterpreter::PropertyLists props;
-        KeloInterpreter::DataLists data;
+        PropLists props;
         types.ReDimPreserve(n);
         props.ReDimPreserve(n);
+        DataLists data;
         data.ReDimPreserve(n);
-        const bool ok = Interpreter().GetSxdProperties(rt::OneBased<int32_t>::FromPadded(Handles), types, props, data);
-        iType = types.Padded();
-        sProperies = PaddedLists(props);
-        vData = PaddedLists(data);
+        const bool ok = Interpreter().GetSxdProperties(Handles, types, props, data);
+        iType = types;
+        sProperies = props;
+        vData = data;
         return ok;
     } catch (const rt::Error&) {
         return false;
     }
 }
 
-bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iType, const PropLists& sProperies,
+bool cKeloNav::SetProperties(Handles_t& Handles, const rt::OneBased<int32_t>& iType, const PropLists& sProperies,
                              const DataLists& vData, bool fKlSelect)
 {
-    const int32_t n = UpperBound(Handles);
-    if (n < 1 || n > kMaxHandles || UpperBound(iType) != n || UpperBound(sProperies) != n ||
-        UpperBound(vData) != n)
+    const int32_t n = Handles.UBound();
+    if (n < 1 || n > kMaxHandles || iType.UBound() != n || sProperies.UBound() != n ||
+        vData.UBound() != n)
         return false;
     KeloStatus_t status;
     bool result = false;
@@ -60,19 +60,17 @@ bool cKeloNav::SetProperties(Handles_t& Handles, const std::vector<int32_t>& iTy
             Interpreter().GetKeloStatus(status);
             Command(Cancel_c);
         }
-        if (!fKlSelect || NeedPart(parts_.ModSxd).MakeHandleSelectStr(Handles)) {
+        if (!fKlSelect || NeedPart(parts_.ModSxd).MakeHandleSelectStr(Handles.Padded())) {
             cHandle& handles = NeedPart(parts_.Handle);
             std::vector<std::string> keys;
-            const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr(Handles, keys);
-            Handles_t made;
-            if (Interpreter().SetSxdProperties(rt::OneBased<int32_t>::FromPadded(Handles),
-                                               rt::OneBased<int32_t>::FromPadded(iType), OneBasedLists(sProperies),
-                                               OneBasedLists(vData)) &&
+            const bool keysRead = handles.oKeys.GetKeyArrByHandlesArr(Handles.Padded(), keys);
+            std::vector<int32_t> made;
+            if (Interpreter().SetSxdProperties(Handles, iType, sProperies, vData) &&
                 handles.GetNewHandles(made) &&
                 UpperBound(made) >= n) {
                 for (int32_t i = 1; i <= n; ++i) {
                     const auto at = static_cast<size_t>(i);
-                    Handles[at] = made[at];
+                    Handles[i] = made[at];
                     if (keysRead && at < keys.size() && !keys[at].empty())
                         handles.oKeys.SetHandleKey(made[at], keys[at]);
                 }
@@ -121,7 +119,10 @@ int32_t cKeloNav::GetHandlesUnderSelectCursor(Handles_t& Handles, bool fzSort)
 {
     if (MouseIsOver() == 0 || !NeedPart(parts_.KeloDim).SelectIsVisible || ActionInProgress() != 0)
         return -1;
-    return prgSxd4::NearGetHandlesUnderSelectCursor(Handles, fzSort ? -1 : 0, klIndex());
+    std::vector<int32_t> found = Handles.Padded();   // left as it was when nothing is looked up
+    const int32_t n = prgSxd4::NearGetHandlesUnderSelectCursor(found, fzSort ? -1 : 0, klIndex());
+    Handles = Handles_t::FromPadded(found);
+    return n;
 }
 
 int32_t cKeloNav::GetHandlesUnderArea(Handles_t& Handles, float xMin, float yMin, float xMax, float yMax,
@@ -129,12 +130,15 @@ int32_t cKeloNav::GetHandlesUnderArea(Handles_t& Handles, float xMin, float yMin
 {
     if (ActionInProgress() != 0)
         return -1;
-    return prgSxd4::NearGetHandlesUnderArea(Handles, xMin, yMin, xMax, yMax, fzSort ? -1 : 0, klIndex());
+    std::vector<int32_t> found = Handles.Padded();   // left as it was when nothing is looked up
+    const int32_t n = prgSxd4::NearGetHandlesUnderArea(found, xMin, yMin, xMax, yMax, fzSort ? -1 : 0, klIndex());
+    Handles = Handles_t::FromPadded(found);
+    return n;
 }
 
 bool cKeloNav::RedrawItems(const Handles_t& Handles, int16_t iClr, int32_t ItemType)
 {
-    return prgSxd4::NearRedrawItems(Handles, iClr, ItemType, klIndex()) != 0;
+    return prgSxd4::NearRedrawItems(Handles.Padded(), iClr, ItemType, klIndex()) != 0;
 }
 
 bool cKeloNav::GetBoundsSelectBox(float& xMinSel, float& yMinSel, float& xMaxSel, float& yMaxSel)
@@ -151,22 +155,23 @@ void cKeloNav::BoundsStretch_Set(float xMin, float yMin, float xMax, float yMax)
 
 bool cKeloNav::SelectItems(Handles_t Handles, int32_t myItemType)
 {
-    if (UpperBound(Handles) == 0) {
-        Handles.clear();
-        if (NeedPart(parts_.ModSxd).GetAllHandles(Handles, 0, false) == 0)
+    if (Handles.empty()) {
+        std::vector<int32_t> all;
+        if (NeedPart(parts_.ModSxd).GetAllHandles(all, 0, false) == 0)
             return false;
+        Handles = Handles_t::FromPadded(all);
     }
     if (myItemType != 0) {
-        std::vector<int32_t> types;
+        rt::OneBased<int32_t> types;
         PropLists props;
         DataLists data;
         // More handles than can be read at once are all selected.
         if (GetProperties(Handles, types, props, data)) {
-            Handles_t kept(1, 0);
-            for (int32_t i = 1; i <= UpperBound(Handles); ++i)
-                if (static_cast<size_t>(i) < types.size() && types[static_cast<size_t>(i)] == myItemType)
-                    kept.push_back(Handles[static_cast<size_t>(i)]);
-            if (UpperBound(kept) == 0)
+            Handles_t kept;
+            for (int32_t i = 1; i <= Handles.UBound(); ++i)
+                if (i <= types.UBound() && types[i] == myItemType)
+                    kept.Add(Handles[i]);
+            if (kept.empty())
                 return false;
             Handles = std::move(kept);
         }
@@ -182,7 +187,7 @@ bool cKeloNav::SelectItems(Handles_t Handles, int32_t myItemType)
 
 bool cKeloNav::StretchItems(const Handles_t& Handles, const KeloStretch_t& StretchParam)
 {
-    return prgSxd4::NearStretchItems(Handles, StretchParam, klIndex());
+    return prgSxd4::NearStretchItems(Handles.Padded(), StretchParam, klIndex());
 }
 
 bool cKeloNav::RunItemAction(Handles_t& Handles, const KeloActionParam& param, int32_t action, bool stay,
@@ -259,13 +264,13 @@ bool cKeloNav::DeleteItems(Handles_t& Handles)
 
 bool KeloLinks::MoveItems(const std::vector<int32_t>& handles, float dx, float dy)
 {
-    std::vector<int32_t> list = handles;
+    cKeloNav::Handles_t list = cKeloNav::Handles_t::FromPadded(handles);
     return nav_.MoveItems(list, KeloMove_t{dx, dy});
 }
 
 bool KeloLinks::TransformItems(const std::vector<int32_t>& handles, const LibMath::Matrix& matrix,
                                bool transformStay)
 {
-    std::vector<int32_t> list = handles;
+    cKeloNav::Handles_t list = cKeloNav::Handles_t::FromPadded(handles);
     return nav_.TransformItems(list, matrix, transformStay);
 }

@@ -15,34 +15,35 @@ using namespace kelonav;
 
 namespace {
 
-// The distinct values of a list (1..n), ascending; an empty list stays empty.
-void DistinctSorted(const cKeloNav::Floats& in, cKeloNav::Floats& out)
+// The distinct values of a padded list, ascending; an empty list stays empty.
+void DistinctSorted(const std::vector<float>& in, cKeloNav::Floats& out)
 {
-    cKeloNav::Floats sorted;
+    std::vector<float> sorted;
     if (PrgRest::SortUniqueSingles(in, sorted) > 0)
-        out = sorted;
+        out = cKeloNav::Floats::FromPadded(sorted);
     else
-        out.clear();
+        out = cKeloNav::Floats();
 }
 
 } // namespace
 
 bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
 {
-    Floats xs(1, 0), ys(1, 0);
-    Handles_t all;
-    if (NeedPart(parts_.ModSxd).GetAllHandles(all, 0, false) > 0) {
-        std::vector<int32_t> types;
+    std::vector<float> xs(1, 0), ys(1, 0);
+    std::vector<int32_t> padded;
+    if (NeedPart(parts_.ModSxd).GetAllHandles(padded, 0, false) > 0) {
+        const Handles_t all = Handles_t::FromPadded(padded);
+        rt::OneBased<int32_t> types;
         PropLists props;
         DataLists data;
         if (GetProperties(all, types, props, data)) {
-            for (int32_t i = 1; i <= UpperBound(all) && static_cast<size_t>(i) < data.size(); ++i) {
-                const Floats& g = data[static_cast<size_t>(i)];
+            for (int32_t i = 1; i <= all.UBound() && i <= data.UBound() && i <= types.UBound(); ++i) {
+                const std::vector<float> g = data[i].Padded();
                 if (UpperBound(g) == 0)
                     continue;
                 // A text's later points are not nodes.
                 const int32_t m =
-                    types[static_cast<size_t>(i)] == Text_i ? 2 : RoundHalfEven(UpperBound(g) / 3.0);
+                    types[i] == Text_i ? 2 : RoundHalfEven(UpperBound(g) / 3.0);
                 for (int32_t v = 1; v <= m; ++v) {
                     xs.push_back(ValueAt(g, 3 * v - 2));
                     ys.push_back(ValueAt(g, 3 * v - 1));
@@ -57,24 +58,23 @@ bool cKeloNav::GetAllNodes(Floats& xNode, Floats& yNode)
 
 bool cKeloNav::GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHandles)
 {
-    const int32_t n = UpperBound(InHandles);
+    const int32_t n = InHandles.UBound();
     if (n == 0)
         return false;
-    Handles_t taken(1, 0);
-    std::vector<int32_t> types;
+    Handles_t taken;
+    rt::OneBased<int32_t> types;
     PropLists props;
     DataLists data;
     if (GetProperties(InHandles, types, props, data)) {
         for (int32_t j = 1; j <= n; ++j) {
-            const auto at = static_cast<size_t>(j);
-            Floats x, y, z;
-            if (at < data.size() && types[at] == Polyline_i && UpperBound(data[at]) > 0 &&
-                prgSxd4::LinesToVertexArrays(data[at], x, y, z))
-                taken.push_back(InHandles[at]);
+            std::vector<float> x, y, z;
+            if (j <= data.UBound() && j <= types.UBound() && types[j] == Polyline_i && data[j].UBound() > 0 &&
+                prgSxd4::LinesToVertexArrays(data[j].Padded(), x, y, z))
+                taken.Add(InHandles[j]);
         }
     }
-    polyHandles = UpperBound(taken) > 0 ? taken : Handles_t();
-    return UpperBound(taken) > 0;
+    polyHandles = taken;
+    return !taken.empty();
 }
 
 bool cKeloNav::TextExtentPoint(const std::string& sText, const std::string& sFontName, int32_t TxtHeight,

@@ -21,7 +21,7 @@ namespace {
 // One chain of vertices from the segments (six values each) of a polyline,
 // a segment stored the other way round taken reversed; False when a segment
 // touches neither end of the chain's last vertex.
-bool ChainSegments(const cKeloNav::Floats& g, cKeloNav::Floats& x, cKeloNav::Floats& y, cKeloNav::Floats& z)
+bool ChainSegments(const std::vector<float>& g, std::vector<float>& x, std::vector<float>& y, std::vector<float>& z)
 {
     const int32_t segments = RoundHalfEven(UpperBound(g) / 6.0);
     x.assign(1, 0);
@@ -53,7 +53,7 @@ bool ChainSegments(const cKeloNav::Floats& g, cKeloNav::Floats& x, cKeloNav::Flo
 
 bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, float Distance)
 {
-    const int32_t n = UpperBound(Handles);
+    const int32_t n = Handles.UBound();
     if (n == 0)
         return false;
     const int32_t k = klIndex();
@@ -69,28 +69,27 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
     dim.UndoPause = true;
 
     bool answer = false;
-    std::vector<int32_t> types;
+    rt::OneBased<int32_t> types;
     PropLists props;
     DataLists data;
-    std::vector<KeloAttributes_t> attr;
+    rt::OneBased<KeloAttributes_t> attr;
     bool read = false;
     Step([&] { read = GetProperties(Handles, types, props, data); });
     if (read)
         Step([&] { GetAttributes(Handles, attr); });
     for (int32_t a = 1; read && a <= n; ++a) {
-        const auto at = static_cast<size_t>(a);
-        const KeloAttributes_t source = at < attr.size() ? attr[at] : KeloAttributes_t();
+        const KeloAttributes_t source = a <= attr.UBound() ? attr[a] : KeloAttributes_t();
         Step([&] {
             sxd.SetPalette1(source.Layer_a, source.Color_a, source.Width_a, style, elevation, height, point,
                             pointType, drawWidth, drawStyle);
         });
         Step([&] { sxd2.SetCurLCW(source.Layer_a, source.Color_a, source.Width_a); });
-        const Props itemProps = at < props.size() ? props[at] : Props();
-        const Floats g = at < data.size() ? data[at] : Floats();
+        const Props itemProps = a <= props.UBound() ? props[a] : Props();
+        const std::vector<float> g = a <= data.UBound() ? data[a].Padded() : std::vector<float>();
         // New items are drawn in line style 0.
         const int16_t clr = source.Color_a, wid = source.Width_a, lay = source.Layer_a;
-        Floats x, y, z;
-        const int32_t type = at < types.size() ? types[at] : 0;
+        std::vector<float> x, y, z;
+        const int32_t type = a <= types.UBound() ? types[a] : 0;
         if (type == Polyline_i) {
             if (!ChainSegments(g, x, y, z))
                 continue;
@@ -128,12 +127,13 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
         }
         if (UpperBound(x) < 1)
             continue;
-        Floats ox, oy, oz;
+        std::vector<float> ox, oy, oz;
         bool offset = false;
         Step([&] { offset = PrgRest::OffsetPolygonOutline(Distance, static_cast<int16_t>(method), x, y, ox, oy, oz, k); });
         if (offset) {
             Step([&] {
-                if (Add_PolyLine(ox, oy, oz, clr, wid, 0, lay, itemProps) != 0)
+                if (Add_PolyLine(Floats::FromPadded(ox), Floats::FromPadded(oy), Floats::FromPadded(oz), clr, wid, 0,
+                                 lay, itemProps) != 0)
                     sxd.MainExplodeStr();
             });
         } else {
@@ -153,7 +153,7 @@ bool cKeloNav::CreateInOutLinePolygon(const Handles_t& Handles, int32_t method, 
                                LibMath::SingleToBin4(settings, y[static_cast<size_t>(v)]);
                 const std::string lastBefore = sxd.GetLastRecStr();
                 Interpreter().VertexEnergeia(command, param, records, 8, 0,
-                                             rt::OneBased<std::string>::FromPadded(itemProps));
+                                             itemProps);
                 // Only records the library really wrote join the range.
                 if (sxd.GetLastRecStr() != lastBefore)
                     sxd.MainExplodeStr();

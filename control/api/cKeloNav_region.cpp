@@ -279,12 +279,12 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
 
 // The point selection's points live in the command interpreter; until it
 // is built there are none to read, and a preset is refused.
-int32_t cKeloNav::GetSelectedPoints(std::vector<float>& /*x*/, std::vector<float>& /*y*/, std::vector<float>& /*z*/)
+int32_t cKeloNav::GetSelectedPoints(Floats& /*x*/, Floats& /*y*/, Floats& /*z*/)
 {
     return 0;
 }
 
-int32_t cKeloNav::SetSelectedPoints(std::vector<float>& /*x*/, std::vector<float>& /*y*/, std::vector<float>& /*z*/)
+int32_t cKeloNav::SetSelectedPoints(Floats& /*x*/, Floats& /*y*/, Floats& /*z*/)
 {
     return 0;
 }

@@ -58,27 +58,10 @@ enum : int32_t {
 // The most handles one call takes.
 constexpr int32_t kMaxHandles = 10000;
 
-// The upper bound of a list used from index 1 (an empty list: 0).
+// The upper bound of a padded list from the store (an empty list: 0).
 template <class T> int32_t UpperBound(const std::vector<T>& v)
 {
     return v.empty() ? 0 : static_cast<int32_t>(v.size()) - 1;
-}
-
-// A list of lists between this layer's padded lists (element 0 of each
-// unused) and the interpreter's one-based ones.
-template <class T> rt::OneBased<rt::OneBased<T>> OneBasedLists(const std::vector<std::vector<T>>& padded)
-{
-    rt::OneBased<rt::OneBased<T>> lists;
-    for (size_t i = 1; i < padded.size(); ++i)
-        lists.Add(rt::OneBased<T>::FromPadded(padded[i]));
-    return lists;
-}
-template <class T> std::vector<std::vector<T>> PaddedLists(const rt::OneBased<rt::OneBased<T>>& lists)
-{
-    std::vector<std::vector<T>> padded(1);
-    for (const rt::OneBased<T>& list : lists)
-        padded.push_back(list.Padded());
-    return padded;
 }
 
 // Element i of a list, 0 past its end.

@@ -111,7 +111,7 @@ public:
     virtual int32_t DecodeRecordedShape(std::string_view /*packed*/, RecordedShape& /*out*/) { return 0; }
     // The filled-polygon primitive: draws the shape, or files it with the
     // instance's shape recorder while shapes are layered by z-order.
-    virtual bool mFillPolygon(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*nCount*/,
+    virtual bool mFillPolygon(const rt::OneBased<float>& /*x*/, const rt::OneBased<float>& /*y*/, int32_t /*nCount*/,
                               const KeloFill_t& /*fill*/, int32_t /*shapeType*/, int16_t /*borderColour*/,
                               int32_t /*borderWidth*/, int16_t /*borderStyle*/, bool /*selected*/, bool /*deleteFlag*/)
     {

@@ -10,6 +10,8 @@
 // off) and True otherwise, whether or not a painter drew.
 #pragma once
 
+#include "platform/runtime/OneBased.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -84,8 +86,8 @@ public:
     virtual int16_t mEllipse(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel) = 0;
     virtual int16_t mEllipseSolid(int32_t x11, int32_t y11, int32_t aR, int32_t bR, int16_t atr, int16_t fIsSel,
                                   int16_t fillatr) = 0;
-    // A wide line given as its closed outline (points from index 1).
-    virtual int16_t mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+    // A wide line given as its closed outline.
+    virtual int16_t mPlayWidthLine(const rt::OneBased<int32_t>& xV, const rt::OneBased<int32_t>& yV, int16_t atr,
                                    int16_t iPaxos, int16_t fIsSel) = 0;
     virtual int16_t mPSet(int32_t x11, int32_t y11, int16_t atr, int16_t fIsSel) = 0;
     // A text of lTxtHeight pixels at (xPos, yPos); wFormat 0 writes it at

@@ -285,7 +285,8 @@ bool cKeloDim::PlayAllShapes()
         const int32_t n =
             engine->DecodeRecordedShape(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())), shape);
         if (n > 0)
-            engine->mFillPolygon(shape.x, shape.y, n, shape.fill, shape.shapeType, shape.borderColour,
+            engine->mFillPolygon(rt::OneBased<float>::FromPadded(shape.x), rt::OneBased<float>::FromPadded(shape.y), n,
+                                 shape.fill, shape.shapeType, shape.borderColour,
                                  shape.borderWidth, shape.borderStyle, shape.selected, false);
     }
     return true;

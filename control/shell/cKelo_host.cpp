@@ -403,8 +403,7 @@ bool cKeloHost::GetScrollChange()
 void cKeloHost::RedrawShapes()
 {
     constexpr int32_t Shape_i = 7;
-    std::vector<int32_t> all{0}; // no handles listed: every item
-    Nav(k_).RedrawItems(all, -1, Shape_i);
+    Nav(k_).RedrawItems(cKeloNav::Handles_t(), -1, Shape_i); // no handles listed: every item
 }
 
 rt::OneBased<int32_t> cKeloHost::SelectedHandles()

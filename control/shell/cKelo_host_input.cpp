@@ -61,7 +61,7 @@ bool cKeloHost::SelectItems(rt::OneBased<int32_t>& handles, int32_t itemType)
 {
     if (!Working(k_))
         return false;
-    return k_.Nav()->SelectItems(handles.Padded(), itemType);
+    return k_.Nav()->SelectItems(handles, itemType);
 }
 
 bool cKeloHost::GetKeloStatus(KeloStatus_t& status)

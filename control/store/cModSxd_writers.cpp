@@ -697,7 +697,8 @@ int32_t cModSxd::Direct_SxdShape(const Floats& xV, const Floats& yV, const Float
         FlagGuard draw(dim ? &dim->WriteTohDC : nullptr, true);
         if (KeloEngine* engine = parts_.Engine)
             DrawIfMappable([&] {
-                engine->mFillPolygon(x, y, static_cast<int32_t>(n), fill, shapeType, fDirect ? iClr : ColorPenIndex,
+                engine->mFillPolygon(rt::OneBased<float>::FromPadded(x), rt::OneBased<float>::FromPadded(y),
+                                     static_cast<int32_t>(n), fill, shapeType, fDirect ? iClr : ColorPenIndex,
                                      fDirect ? iWidth : WidthPen, iStyle, false, false);
             });
         cKeloProp* prop = parts_.KeloProp;

@@ -78,7 +78,8 @@ void BlockWalk::ShapeDrawing(int16_t C)
     bool filled = false;
     KeloEngine* engine = in.Parts().Engine;
     if (engine && v.where1 != 2) // the capture of a drag's preview list takes the outline only
-        filled = engine->mFillPolygon(ShapeX, ShapeY, ShapeCount, ShapeFill, ShapeType, O, ItemWidth, ItemStyle,
+        filled = engine->mFillPolygon(rt::OneBased<float>::FromPadded(ShapeX), rt::OneBased<float>::FromPadded(ShapeY),
+                                      ShapeCount, ShapeFill, ShapeType, O, ItemWidth, ItemStyle,
                                       SelectedFlag != 0, EraseFlag != 0);
     const bool ownFill = ShapeFill.iType == 255;
     dim.ShapeRecorderOn = keptRecorder;

@@ -100,7 +100,8 @@ int16_t cModSxd3::KeloWidthLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
         std::vector<int32_t> xV, yV;
         if (!prgNew2::WideLinePolygon(x1, y1, x2, y2, iPaxos, xV, yV, parts_))
             return 0;
-        return surface.mPlayWidthLine(xV, yV, atr, iPaxos, fIsSel);
+        return surface.mPlayWidthLine(rt::OneBased<int32_t>::FromPadded(xV), rt::OneBased<int32_t>::FromPadded(yV),
+                                      atr, iPaxos, fIsSel);
     } catch (const std::exception&) {
         // Any failure is answered 0, as the caller expects of a wide line.
         return 0;

@@ -32,7 +32,8 @@ bool FillPolygon(const KeloParts& parts, const std::vector<float>& x, const std:
                  bool erase)
 {
     KeloEngine* engine = parts.Engine;
-    return engine && engine->mFillPolygon(x, y, n, fill, type, border, width, style, selected, erase);
+    return engine && engine->mFillPolygon(rt::OneBased<float>::FromPadded(x), rt::OneBased<float>::FromPadded(y), n,
+                                          fill, type, border, width, style, selected, erase);
 }
 
 } // namespace

@@ -80,7 +80,7 @@ struct FillEngine : FakeEngine {
     RecordingSurface surface;
     KeloSurface& Surface() override { return surface; }
     std::vector<int16_t> borders; // the colour of each shape drawn
-    bool mFillPolygon(const std::vector<float>&, const std::vector<float>&, int32_t, const KeloFill_t&, int32_t,
+    bool mFillPolygon(const rt::OneBased<float>&, const rt::OneBased<float>&, int32_t, const KeloFill_t&, int32_t,
                       int16_t border, int32_t, int16_t, bool, bool) override
     {
         borders.push_back(border);

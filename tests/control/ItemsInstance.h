@@ -138,7 +138,7 @@ private:
 };
 
 struct ItemsInstance : ApiInstance<cKeloNav, RecordingLinks, FakeInterpreter> {
-    const std::vector<std::string> noProps{""};
+    const cKeloNav::Props noProps; // no properties
 
     ItemsInstance()
     {

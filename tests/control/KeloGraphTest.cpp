@@ -97,7 +97,7 @@ TEST(KeloGraph, ACircleAddedWithAutoRedrawIsDrawnAtOnce)
     RealControl c;
     c.In().Prop().AutoRedraw(-1);
     const auto before = c.Pixels();
-    const std::vector<std::string> noProps{""};
+    const cKeloNav::Props noProps; // no properties
     ASSERT_GT(c.Nav().Add_Circle(50, 40, 0, 20, 3, 1, 0, 0, noProps), 0);
     const auto after = c.Pixels();
     EXPECT_TRUE(after.first != before.first || after.second != before.second);
@@ -106,7 +106,7 @@ TEST(KeloGraph, ACircleAddedWithAutoRedrawIsDrawnAtOnce)
 TEST(KeloGraph, ItemsDoNotMoveWhileTheInterpreterCannotMoveThem)
 {
     RealControl c;
-    const std::vector<std::string> noProps{""};
+    const cKeloNav::Props noProps; // no properties
     const int32_t h = c.Nav().Add_Circle(50, 50, 0, 20, 3, 1, 0, 0, noProps);
     ASSERT_GT(h, 0);
     std::vector<int32_t> handles{0, h};
@@ -114,8 +114,9 @@ TEST(KeloGraph, ItemsDoNotMoveWhileTheInterpreterCannotMoveThem)
     LibMath::Matrix m(3, 3);
     LibMath::MatIdentity(m);
     EXPECT_FALSE(c.Links().TransformItems(handles, m, false));
-    EXPECT_FALSE(c.Nav().RotateItems(handles, KeloRotate_t{0, 0, 90}, false));
-    EXPECT_FALSE(c.Nav().MoveItems(handles, KeloMove_t{5, 5}));
+    cKeloNav::Handles_t items{h};
+    EXPECT_FALSE(c.Nav().RotateItems(items, KeloRotate_t{0, 0, 90}, false));
+    EXPECT_FALSE(c.Nav().MoveItems(items, KeloMove_t{5, 5}));
 }
 
 // The members the drawing API layer answers reach it through the links.

@@ -130,7 +130,7 @@ TEST(KeloHosted, ItemMembersRefuseCoordinatesThatCannotBeDrawn)
          }},
         {"Add_PolyLine", 9,
          [](cKeloNav& n, const std::vector<float>& v) {
-             return n.Add_PolyLine({0, v[0], v[1], v[2]}, {0, v[3], v[4], v[5]}, {0, v[6], v[7], v[8]}, 1, 1, 0, 0, {});
+             return n.Add_PolyLine({v[0], v[1], v[2]}, {v[3], v[4], v[5]}, {v[6], v[7], v[8]}, 1, 1, 0, 0, {});
          }},
         {"Add_Text", 3,
          [](cKeloNav& n, const std::vector<float>& v) {
@@ -220,7 +220,7 @@ TEST(KeloHosted, WithoutAZoomWindowOnlyTheBackgroundShows)
     h.Nav().Add_Line(10, 10, 0, 90, 60, 0, 1, 1, 0, 0, {});
     h.Settle();
     h.k.Shell().Paint(); // and a whole redraw
-    h.Nav().RedrawItems({0, h.In().Handles().Handle()}, 1, 0);
+    h.Nav().RedrawItems({h.In().Handles().Handle()}, 1, 0);
     h.Settle();
     const QImage after = gdi::ImageOf(h.k.hDC()).convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(after.size(), before.size());

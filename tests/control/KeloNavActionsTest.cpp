@@ -18,22 +18,22 @@ bool Took(const ItemsInstance& t, int16_t command)
 }
 
 // Two lines in the store; their handles at 1 and 2.
-std::vector<int32_t> TwoLines(ItemsInstance& t)
+cKeloNav::Handles_t TwoLines(ItemsInstance& t)
 {
     const int32_t a = t.nav.Add_Line(0, 0, 0, 10, 5, 0, 1, 1, 0, 0, t.noProps);
     const int32_t b = t.nav.Add_Line(1, 1, 0, 4, 4, 0, 1, 1, 0, 0, t.noProps);
     t.interp.items[a] = {2, {0, 0, 0, 0, 10, 5, 0}, {""}, {}};
     t.interp.items[b] = {2, {0, 1, 1, 0, 4, 4, 0}, {""}, {}};
-    return {0, a, b};
+    return {a, b};
 }
 
 struct ActionCall {
     bool ok = false, fNew = false;
-    std::vector<int32_t> out;
+    cKeloNav::Handles_t out;
     int32_t errCode = -1;
 };
 
-ActionCall Act(ItemsInstance& t, const std::vector<int32_t>& h, const KeloActionParam& p, int32_t action)
+ActionCall Act(ItemsInstance& t, const cKeloNav::Handles_t& h, const KeloActionParam& p, int32_t action)
 {
     ActionCall c;
     rt::Variant vOut;
@@ -44,12 +44,13 @@ ActionCall Act(ItemsInstance& t, const std::vector<int32_t>& h, const KeloAction
 TEST(KeloNavActions, RefusedHandleCountsChangeNothing)
 {
     ItemsInstance t;
-    const std::vector<int32_t> h = TwoLines(t);
-    ASSERT_TRUE(Act(t, {0, h[2]}, {}, 0).ok);
+    const cKeloNav::Handles_t h = TwoLines(t);
+    ASSERT_TRUE(Act(t, {h[2]}, {}, 0).ok);
     const std::string selection = t.in.Store().SelectStr;
     t.in.Dim().StopTimerOn = true;
     t.interp.taken.clear();
-    for (const auto& handles : {std::vector<int32_t>{}, std::vector<int32_t>(10002, h[1])}) {
+    for (const auto& handles :
+         {cKeloNav::Handles_t{}, cKeloNav::Handles_t::FromPadded(std::vector<int32_t>(10002, h[1]))}) {
         const ActionCall c = Act(t, handles, KeloActionParam::Of(KeloMove_t{1, 1}), 16);
         EXPECT_FALSE(c.ok);
         EXPECT_EQ(c.errCode, 2);
@@ -63,7 +64,7 @@ TEST(KeloNavActions, RefusedHandleCountsChangeNothing)
 TEST(KeloNavActions, ActionNoneSelectsAndRefreshes)
 {
     ItemsInstance t;
-    const std::vector<int32_t> h = TwoLines(t);
+    const cKeloNav::Handles_t h = TwoLines(t);
     t.interp.taken.clear();
     const ActionCall c = Act(t, h, {}, 0);
     EXPECT_TRUE(c.ok);
@@ -77,9 +78,9 @@ TEST(KeloNavActions, ActionNoneSelectsAndRefreshes)
 TEST(KeloNavActions, BlockTextsAreCheckedAndNeverCancelled)
 {
     ItemsInstance t;
-    const std::vector<int32_t> h = TwoLines(t);
+    const cKeloNav::Handles_t h = TwoLines(t);
     KeloActionParam p;
-    p.texts = {"", "blk", "1"};
+    p.texts = {"blk", "1"};
     t.interp.taken.clear();
     ActionCall c = Act(t, h, p, 40);
     EXPECT_FALSE(c.ok);
@@ -93,7 +94,7 @@ TEST(KeloNavActions, BlockTextsAreCheckedAndNeverCancelled)
     t.nav.Command(202);
     EXPECT_GT(t.interp.steps, steps);
 
-    p.texts = {"", "blk", "12.5abc", "x"};
+    p.texts = {"blk", "12.5abc", "x"};
     t.interp.taken.clear();
     c = Act(t, h, p, 40);
     EXPECT_TRUE(c.ok);
@@ -104,7 +105,7 @@ TEST(KeloNavActions, BlockTextsAreCheckedAndNeverCancelled)
 TEST(KeloNavActions, ParameterRecordsReachTheEngine)
 {
     ItemsInstance t;
-    std::vector<int32_t> h = TwoLines(t);
+    cKeloNav::Handles_t h = TwoLines(t);
     t.interp.taken.clear();
     EXPECT_TRUE(t.nav.MoveItems(h, KeloMove_t{1.5f, -2}));
     EXPECT_TRUE(Took(t, 1));
@@ -117,11 +118,11 @@ TEST(KeloNavActions, ParameterRecordsReachTheEngine)
 TEST(KeloNavActions, StayTransformsHandBackTheCopies)
 {
     ItemsInstance t;
-    std::vector<int32_t> h = TwoLines(t);
+    cKeloNav::Handles_t h = TwoLines(t);
     t.in.Prop().RotateStay(-1);
     EXPECT_TRUE(t.nav.RotateItems(h, KeloRotate_t{0, 0, 45}, false));
     EXPECT_EQ(t.in.Prop().RotateStay(), -1);
-    const std::vector<int32_t> given = h;
+    const cKeloNav::Handles_t given = h;
     EXPECT_TRUE(t.nav.RotateItems(h, KeloRotate_t{0, 0, 45}, true));
     EXPECT_EQ(h, given) << "an action that made no copies leaves the list";
 
@@ -134,32 +135,35 @@ TEST(KeloNavActions, StayTransformsHandBackTheCopies)
     };
     t.in.Prop().RotateStay(0);
     EXPECT_TRUE(t.nav.RotateItems(h, KeloRotate_t{0, 0, 45}, true));
-    EXPECT_EQ(h, (std::vector<int32_t>{0, given[2] + 1, given[2] + 2}));
+    EXPECT_EQ(h, (cKeloNav::Handles_t{given[2] + 1, given[2] + 2}));
     EXPECT_EQ(t.in.Prop().RotateStay(), 0);
 }
 
 TEST(KeloNavActions, GetPropertiesRefusesBadCounts)
 {
     ItemsInstance t;
-    for (const auto& handles : {std::vector<int32_t>{}, std::vector<int32_t>(10002, 1)}) {
-        std::vector<int32_t> types{0, 42};
-        cKeloNav::PropLists props{{}, {"p"}};
-        cKeloNav::DataLists data{{}, {0, 1}};
+    for (const auto& handles :
+         {cKeloNav::Handles_t{}, cKeloNav::Handles_t::FromPadded(std::vector<int32_t>(10002, 1))}) {
+        rt::OneBased<int32_t> types{42};
+        cKeloNav::PropLists props{cKeloNav::Props{"p"}};
+        cKeloNav::DataLists data{cKeloNav::Floats{1}};
         EXPECT_FALSE(t.nav.GetProperties(handles, types, props, data));
-        EXPECT_EQ(types, (std::vector<int32_t>{0, 42}));
-        EXPECT_EQ(props[1], (std::vector<std::string>{"p"}));
-        EXPECT_EQ(data[1], (std::vector<float>{0, 1}));
+        EXPECT_EQ(types, (rt::OneBased<int32_t>{42}));
+        EXPECT_EQ(props[1], (cKeloNav::Props{"p"}));
+        EXPECT_EQ(data[1], (cKeloNav::Floats{1}));
     }
 }
 
 TEST(KeloNavActions, SetPropertiesGivesNewHandlesWithTheOldKeys)
 {
     ItemsInstance t;
-    std::vector<int32_t> h = TwoLines(t);
-    const std::vector<int32_t> types{0, 2, 2};
-    const cKeloNav::PropLists props(3);
-    const cKeloNav::DataLists data(3);
-    EXPECT_FALSE(t.nav.SetProperties(h, {0, 2}, props, data, false));
+    cKeloNav::Handles_t h = TwoLines(t);
+    const rt::OneBased<int32_t> types{2, 2};
+    cKeloNav::PropLists props;
+    props.ReDimPreserve(2);
+    cKeloNav::DataLists data;
+    data.ReDimPreserve(2);
+    EXPECT_FALSE(t.nav.SetProperties(h, {2}, props, data, false));
 
     cHandle& handles = t.in.Handles();
     handles.oKeys.PushData(h[1], "K1");
@@ -169,9 +173,9 @@ TEST(KeloNavActions, SetPropertiesGivesNewHandlesWithTheOldKeys)
         return handles.SetNewHandles(made, false);
     };
     t.interp.status.OrthoOn = 1;
-    const std::vector<int32_t> old = h;
+    const cKeloNav::Handles_t old = h;
     EXPECT_TRUE(t.nav.SetProperties(h, types, props, data, true));
-    EXPECT_EQ(h, (std::vector<int32_t>{0, old[2] + 1, old[2] + 2}));
+    EXPECT_EQ(h, (cKeloNav::Handles_t{old[2] + 1, old[2] + 2}));
     EXPECT_EQ(handles.oKeys.GetHandleKey(h[1]), "K1");
     EXPECT_EQ(handles.oKeys.GetHandleKey(h[2]), "K2");
     EXPECT_EQ(t.interp.status.OrthoOn, 1);
@@ -181,7 +185,7 @@ TEST(KeloNavActions, SetPropertiesGivesNewHandlesWithTheOldKeys)
 TEST(KeloNavActions, SelectItems)
 {
     ItemsInstance t;
-    std::vector<int32_t> h = TwoLines(t);
+    cKeloNav::Handles_t h = TwoLines(t);
     EXPECT_TRUE(t.nav.SelectItems({}, 0));
     EXPECT_TRUE(t.in.Store().HasSelectStr());
     const std::string all = t.in.Store().SelectStr;
@@ -192,11 +196,11 @@ TEST(KeloNavActions, SelectItems)
     // (the faked interpreter's cancel leaves the selection to the test).
     EXPECT_EQ(all.size(), 6u);
     t.in.Store().EraseSelStr();
-    ASSERT_TRUE(t.nav.SelectItems({0, h[2]}, 0));
+    ASSERT_TRUE(t.nav.SelectItems({h[2]}, 0));
     EXPECT_EQ(t.in.Store().SelectStr, all.substr(3));
     EXPECT_EQ(t.in.Dim().LastSelectHandle, h[2]);
     t.in.Store().EraseSelStr();
-    EXPECT_FALSE(t.nav.SelectItems({0, h[2] + 5}, 0));
+    EXPECT_FALSE(t.nav.SelectItems({h[2] + 5}, 0));
     EXPECT_EQ(t.in.Dim().LastSelectHandle, 0);
 }
 
@@ -205,10 +209,10 @@ TEST(KeloNavActions, NoAreaQueryDuringACommand)
     ItemsInstance t;
     TwoLines(t);
     t.interp.inProgress = true;
-    std::vector<int32_t> h{0, 5};
+    cKeloNav::Handles_t h{5};
     EXPECT_EQ(t.nav.GetHandlesUnderArea(h, 0, 0, 10, 10, false), -1);
     EXPECT_EQ(t.nav.GetHandlesUnderSelectCursor(h, false), -1);
-    EXPECT_EQ(h, (std::vector<int32_t>{0, 5}));
+    EXPECT_EQ(h, (cKeloNav::Handles_t{5}));
 }
 
 TEST(KeloNavActions, SelectItemsOfAnEmptyDrawing)
@@ -220,7 +224,7 @@ TEST(KeloNavActions, SelectItemsOfAnEmptyDrawing)
 TEST(KeloNavActions, AlignItem)
 {
     ItemsInstance t;
-    std::vector<int32_t> h = TwoLines(t);
+    cKeloNav::Handles_t h = TwoLines(t);
     t.interp.items[h[1]] = {2, {0, 0, 0, 0, 2, 2, 0}, {""}, {}};
     struct Case {
         int32_t align;
@@ -288,7 +292,7 @@ TEST(KeloNavActions, UndoRecorderPushesOneCreateEntry)
 TEST(KeloNavActions, ArrayCopiesAreOneUndoStep)
 {
     ItemsInstance t;
-    const std::vector<int32_t> h = TwoLines(t);
+    const cKeloNav::Handles_t h = TwoLines(t);
     const int32_t depth = [&] {
         int32_t d = 0;
         t.NewestUndo(&d);
@@ -297,14 +301,14 @@ TEST(KeloNavActions, ArrayCopiesAreOneUndoStep)
     // Each copy the engine makes writes one record of its own.
     t.interp.during = [&](int16_t c) {
         if (c == 33)
-            t.in.Store().Direct_SxdLine(0, 0, 0, 3, 3, 0, 1, 1, 0, 0, t.noProps, false);
+            t.in.Store().Direct_SxdLine(0, 0, 0, 3, 3, 0, 1, 1, 0, 0, t.noProps.Padded(), false);
     };
     cDirect& d = t.in.Direct();
     d.MultiOn = true;
     d.MultiCntX = 3;
     d.MultiCntY = 1;
     d.MultiDx = 5;
-    d.MultiSelectStrH = h;
+    d.MultiSelectStrH = h.Padded();
     t.nav.Command(202);
     int32_t after = 0;
     const std::string entry = t.NewestUndo(&after);

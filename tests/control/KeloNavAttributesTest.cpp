@@ -49,7 +49,7 @@ TEST(KeloNavAttributes, ChangeValuesAreBounded)
         ItemsInstance t;
         t.in.Prop().ColorPenIndex(7);
         t.in.Prop().WidthPen(3);
-        std::vector<int32_t> h{0, t.nav.Add_Line(0, 0, 0, 1, 1, 0, 1, 1, 0, 0, t.noProps)};
+        cKeloNav::Handles_t h{t.nav.Add_Line(0, 0, 0, 1, 1, 0, 1, 1, 0, 0, t.noProps)};
         double handed = -99;
         t.interp.during = [&](int16_t command) {
             rt::Variant v;
@@ -67,7 +67,7 @@ TEST(KeloNavAttributes, TheSameSelectionIsKeptAndTheNewHandlesComeBack)
     ItemsInstance t;
     const int32_t a = t.nav.Add_Line(0, 0, 0, 1, 1, 0, 1, 1, 0, 0, t.noProps);
     const int32_t b = t.nav.Add_Line(0, 0, 0, 2, 1, 0, 1, 1, 0, 0, t.noProps);
-    std::vector<int32_t> h{0, a, b};
+    cKeloNav::Handles_t h{a, b};
     ASSERT_TRUE(t.nav.SelectItems(h, 0));
     t.interp.taken.clear();
     t.interp.during = [&](int16_t command) {
@@ -78,13 +78,13 @@ TEST(KeloNavAttributes, TheSameSelectionIsKeptAndTheNewHandlesComeBack)
     };
     EXPECT_TRUE(t.nav.SetAttributes(h, 1, rt::Variant(4)));
     EXPECT_EQ(t.interp.taken, (std::vector<int16_t>{96}));
-    EXPECT_EQ(h, (std::vector<int32_t>{0, b + 1, b + 2}));
+    EXPECT_EQ(h, (cKeloNav::Handles_t{b + 1, b + 2}));
 }
 
 TEST(KeloNavAttributes, TextOnUnselectedItemsLeavesNoneSelected)
 {
     ItemsInstance t;
-    std::vector<int32_t> h{0, t.nav.Add_Line(0, 0, 0, 1, 1, 0, 1, 1, 0, 0, t.noProps)};
+    cKeloNav::Handles_t h{t.nav.Add_Line(0, 0, 0, 1, 1, 0, 1, 1, 0, 0, t.noProps)};
     t.in.Direct().m_SelText = "old";
     t.interp.taken.clear();
     EXPECT_TRUE(t.nav.SetAttributes(h, 9, rt::Variant("new")));
@@ -181,7 +181,7 @@ TEST(KeloNavAttributes, ExtraDataNeedsARow)
 TEST(KeloNavNodes, AllNodesAreDistinctCoordinates)
 {
     ItemsInstance t;
-    std::vector<float> x{1}, y{1};
+    cKeloNav::Floats x{1}, y{1};
     EXPECT_FALSE(t.nav.GetAllNodes(x, y));
     EXPECT_TRUE(x.empty());
     EXPECT_TRUE(y.empty());
@@ -191,30 +191,30 @@ TEST(KeloNavNodes, AllNodesAreDistinctCoordinates)
     t.interp.items[line] = {2, {0, 0, 0, 0, 10, 5, 0}, {""}, {}};
     t.interp.items[point] = {1, {0, 10, 7, 0}, {""}, {}};
     EXPECT_TRUE(t.nav.GetAllNodes(x, y));
-    EXPECT_EQ(std::vector<float>(x.begin() + 1, x.end()), (std::vector<float>{0, 10}));
-    EXPECT_EQ(std::vector<float>(y.begin() + 1, y.end()), (std::vector<float>{0, 5, 7}));
+    EXPECT_EQ(x, (cKeloNav::Floats{0, 10}));
+    EXPECT_EQ(y, (cKeloNav::Floats{0, 5, 7}));
 
     // A text gives its first two points only.
     t.interp.items[point] = {6, {0, 10, 7, 0, 11, 8, 0, 50, 50, 0}, {""}, {}};
     EXPECT_TRUE(t.nav.GetAllNodes(x, y));
-    EXPECT_EQ(std::vector<float>(x.begin() + 1, x.end()), (std::vector<float>{0, 10, 11}));
+    EXPECT_EQ(x, (cKeloNav::Floats{0, 10, 11}));
 }
 
 TEST(KeloNavNodes, ClosedPolygons)
 {
     ItemsInstance t;
-    std::vector<int32_t> out{0, 99};
+    cKeloNav::Handles_t out{99};
     EXPECT_FALSE(t.nav.GetClosedPolygons({}, out));
-    EXPECT_EQ(out, (std::vector<int32_t>{0, 99}));
+    EXPECT_EQ(out, (cKeloNav::Handles_t{99}));
     t.interp.items[1] = {3, {0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 1, 1, 0}, {""}, {}};   // open, connected
     t.interp.items[2] = {3, {0, 0, 0, 0, 1, 0, 0, 5, 5, 0, 1, 1, 0}, {""}, {}};   // broken
     t.interp.items[3] = {2, {0, 0, 0, 0, 1, 0, 0}, {""}, {}};                     // line
     t.interp.items[4] = {5, {0, 0, 0, 0, 1, 1, 0}, {""}, {}};                     // circle
     t.interp.items[5] = {7, {0, 0, 0, 0, 1, 0, 0, 1, 1, 0}, {""}, {}};            // shape
     t.interp.items[6] = {3, {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1, 0, 0, 0, 0}, {""}, {}};
-    EXPECT_TRUE(t.nav.GetClosedPolygons({0, 1, 2, 3, 4, 5, 6}, out));
-    EXPECT_EQ(out, (std::vector<int32_t>{0, 1, 6}));
-    EXPECT_FALSE(t.nav.GetClosedPolygons({0, 3, 4}, out));
+    EXPECT_TRUE(t.nav.GetClosedPolygons({1, 2, 3, 4, 5, 6}, out));
+    EXPECT_EQ(out, (cKeloNav::Handles_t{1, 6}));
+    EXPECT_FALSE(t.nav.GetClosedPolygons({3, 4}, out));
     EXPECT_TRUE(out.empty());
 }
 
@@ -253,7 +253,7 @@ TEST(KeloNavOutlines, CirclesAndEllipses)
         const int32_t h = Source(t, 5, c.box);
         const int32_t depth = Depth(t);
         t.links.ellipses.clear();
-        const bool made = t.nav.CreateInOutLinePolygon({0, h}, c.method, c.distance);
+        const bool made = t.nav.CreateInOutLinePolygon({h}, c.method, c.distance);
         if (c.a == 0) {
             EXPECT_FALSE(made);
             EXPECT_TRUE(t.links.ellipses.empty());
@@ -280,7 +280,7 @@ TEST(KeloNavOutlines, SquareOfSegmentsOneReversedIsOnePolylineAndOneUndo)
     const int32_t broken = Source(t, 3, {0, 0, 0, 0, 1, 0, 0, 5, 5, 0, 6, 6, 0});
     const int32_t before = t.LastHandle();
     const int32_t depth = Depth(t);
-    EXPECT_TRUE(t.nav.CreateInOutLinePolygon({0, square, circle, broken}, 2, 1));
+    EXPECT_TRUE(t.nav.CreateInOutLinePolygon({square, circle, broken}, 2, 1));
     EXPECT_EQ(t.LastHandle(), before + 2);
     EXPECT_TRUE(t.interp.vertex.empty());
     EXPECT_EQ(Depth(t), depth + 1);
@@ -291,7 +291,7 @@ TEST(KeloNavOutlines, OutlinesTheEngineCannotOffsetGoToTheVertexLibrary)
 {
     ItemsInstance t;
     const int32_t h = Source(t, 3, {0, 0, 0, 0, 10, 0, 0});
-    EXPECT_TRUE(t.nav.CreateInOutLinePolygon({0, h}, 1, 0.5f));
+    EXPECT_TRUE(t.nav.CreateInOutLinePolygon({h}, 1, 0.5f));
     ASSERT_EQ(t.interp.vertex.size(), 1u);
     const auto& v = t.interp.vertex[0];
     EXPECT_EQ(v.energty, 501);
@@ -308,7 +308,7 @@ TEST(KeloNavOutlines, ItemsWithoutOutlineMakeNothing)
     const int32_t point = Source(t, 1, {0, 0, 0, 0});
     const int32_t before = t.LastHandle();
     const int32_t depth = Depth(t);
-    EXPECT_FALSE(t.nav.CreateInOutLinePolygon({0, line, text, point}, 1, 1));
+    EXPECT_FALSE(t.nav.CreateInOutLinePolygon({line, text, point}, 1, 1));
     EXPECT_FALSE(t.nav.CreateInOutLinePolygon({}, 1, 1));
     EXPECT_EQ(t.LastHandle(), before);
     EXPECT_EQ(Depth(t), depth);

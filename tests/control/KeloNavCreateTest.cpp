@@ -135,7 +135,7 @@ TEST(KeloNavCreate, ShapeVertexCounts)
     ItemsInstance t;
     KeloFill_t fill;
     fill.iType = No_f;
-    const std::vector<float> one{0, 1}, many(3852, 1.0f);
+    const cKeloNav::Floats one{1}, many = cKeloNav::Floats::FromPadded(std::vector<float>(3852, 1.0f));
     EXPECT_EQ(t.nav.Add_Shape(one, one, one, fill, t.noProps, 1, 1, 0, 0, 0), 0);
     EXPECT_EQ(t.nav.Add_Shape(many, many, many, fill, t.noProps, 1, 1, 0, 0, 0), 0);
     EXPECT_EQ(t.nav.Add_Shape(many, many, many, fill, t.noProps, 1, 1, 0, 0, Point_s), 0);
@@ -145,7 +145,7 @@ TEST(KeloNavCreate, ShapeVertexCounts)
 TEST(KeloNavCreate, PictureFillsCarryThePictureInTheirStore)
 {
     ItemsInstance t;
-    const std::vector<float> x{0, 0, 10, 10}, y{0, 0, 0, 10}, z{0, 0, 0, 0};
+    const cKeloNav::Floats x{0, 10, 10}, y{0, 0, 10}, z{0, 0, 0};
     KeloFill_t fill;
     fill.iType = WMF_f;
     fill.sPattern = t.dir.filePath("missing.wmf").toStdString();
@@ -174,11 +174,11 @@ TEST(KeloNavCreate, DxfOfAnUnknownKindSendsNoCommand)
     ItemsInstance t;
     const std::string file = t.dir.filePath("in.dxf").toStdString();
     std::ofstream(file) << "0\nEOF\n";
-    std::vector<int32_t> ret{0, 99};
+    cKeloNav::Handles_t ret{99};
     EXPECT_FALSE(t.nav.Add_DXF(file, "", 0, 0, 0, t.noProps, false, false, false, 2, ret));
     for (int16_t c : t.interp.taken)
         EXPECT_TRUE(c != 68 && c != 214) << c;
-    EXPECT_EQ(ret, (std::vector<int32_t>{0, 99}));
+    EXPECT_EQ(ret, (cKeloNav::Handles_t{99}));
     EXPECT_FALSE(t.in.Dim().AutoAction);
 }
 
@@ -204,13 +204,13 @@ TEST(KeloNavCreate, SvgWithoutItemsLeavesEverything)
     ItemsInstance t;
     const std::string file = t.dir.filePath("in.svg").toStdString();
     std::ofstream(file) << "<svg/>";
-    std::vector<int32_t> ret{0, 7};
+    cKeloNav::Handles_t ret{7};
     int32_t depth = 0, depthAfter = 0;
     t.NewestUndo(&depth);
     t.in.Dim().UndoPause = false;
     EXPECT_FALSE(t.nav.Add_SVG(file, 0, 0, 0, t.noProps, ret));
     t.NewestUndo(&depthAfter);
-    EXPECT_EQ(ret, (std::vector<int32_t>{0, 7}));
+    EXPECT_EQ(ret, (cKeloNav::Handles_t{7}));
     EXPECT_EQ(depthAfter, depth);
     EXPECT_FALSE(t.in.Dim().UndoPause);
     EXPECT_FALSE(t.in.Dim().AutoAction);
@@ -222,7 +222,7 @@ TEST(KeloNavCreate, CurveHandsPackedPointsToTheVertexCommand)
     t.interp.onVertex = [&] {
         EXPECT_EQ(t.in.Dim().sMySets, std::string("\x02\x05\x01\x00", 4));
     };
-    const std::vector<float> x{0, 1, 2}, y{0, 3, 4};
+    const cKeloNav::Floats x{1, 2}, y{3, 4};
     EXPECT_EQ(t.nav.Add_Curve(x, y, y, 5, 1, 0, 2, t.noProps, 506), 0);
     ASSERT_EQ(t.interp.vertex.size(), 1u);
     EXPECT_EQ(t.interp.vertex[0].energty, 506);

@@ -487,7 +487,7 @@ TEST(KeloNavPrimitives, FilledPolygonsByTheirVertices)
     t.in.Store().SetZoomBounds(0, 200, 0, 200, 0);
     KeloFill_t fill;
     fill.iInForeColor = 1;
-    const std::vector<float> x = {0, 10, 150, 10, 10}, y = {0, 10, 10, 150, 10};
+    const rt::OneBased<float> x = {10, 150, 10, 10}, y = {10, 10, 150, 10};
     QImage before = Screen(t);
     // Four vertices, the last repeating the first: a triangle.
     EXPECT_TRUE(t.nav.mFillPolygon(x, y, 4, fill, 0, 1, 1, 0, false, false));
@@ -498,11 +498,11 @@ TEST(KeloNavPrimitives, FilledPolygonsByTheirVertices)
     EXPECT_EQ(Screen(t).pixel(outX, outY), before.pixel(outX, outY));
     // nCount 5 with four vertices: nothing, and True.
     before = Screen(t);
-    const std::vector<float> x2 = {0, 160, 190, 190, 160}, y2 = {0, 160, 160, 190, 190};
+    const rt::OneBased<float> x2 = {160, 190, 190, 160}, y2 = {160, 160, 190, 190};
     EXPECT_TRUE(t.nav.mFillPolygon(x2, y2, 5, fill, 0, 1, 1, 0, false, false));
     EXPECT_EQ(Screen(t), before);
     // A point shape of one vertex is drawn.
-    const std::vector<float> px = {0, 180}, py = {0, 30};
+    const rt::OneBased<float> px = {180}, py = {30};
     EXPECT_TRUE(t.nav.mFillPolygon(px, py, 1, fill, 9, 1, 1, 0, false, false));
     EXPECT_NE(Screen(t), before);
 }
@@ -513,7 +513,7 @@ TEST(KeloNavPrimitives, RecordedShapesAndUnfillableShapes)
     t.in.Dim().DrawingBMPOn = false;
     t.nav.DrawMode(gdi::R2_COPYPEN);
     KeloFill_t fill;
-    const std::vector<float> x = {0, 10, 150, 10}, y = {0, 10, 10, 150};
+    const rt::OneBased<float> x = {10, 150, 10}, y = {10, 10, 150};
     const QImage before = Screen(t);
     t.in.Dim().StartShapeRecorder();
     EXPECT_TRUE(t.nav.mFillPolygon(x, y, 3, fill, 0, 1, 1, 0, false, false));

@@ -88,7 +88,7 @@ struct FillEngine : FakeEngine {
         bool selected, erase;
     };
     std::vector<Fill> fills;
-    bool mFillPolygon(const std::vector<float>&, const std::vector<float>&, int32_t, const KeloFill_t& fill, int32_t,
+    bool mFillPolygon(const rt::OneBased<float>&, const rt::OneBased<float>&, int32_t, const KeloFill_t& fill, int32_t,
                       int16_t border, int32_t, int16_t, bool selected, bool erase) override
     {
         fills.push_back({fill.iType, fill.iInForeColor, border, selected, erase});

@@ -108,11 +108,11 @@ struct RecordingSurface : KeloSurface {
     {
         return Record("mEllipseSolid", {x, y, a, b, fillatr}, atr, fIsSel);
     }
-    int16_t mPlayWidthLine(const std::vector<int32_t>& xV, const std::vector<int32_t>& yV, int16_t atr,
+    int16_t mPlayWidthLine(const rt::OneBased<int32_t>& xV, const rt::OneBased<int32_t>& yV, int16_t atr,
                            int16_t iPaxos, int16_t fIsSel) override
     {
         std::vector<int32_t> args;
-        for (size_t i = 1; i < xV.size() && i < yV.size(); ++i) {
+        for (int32_t i = 1; i <= xV.UBound() && i <= yV.UBound(); ++i) {
             args.push_back(xV[i]);
             args.push_back(yV[i]);
         }

@@ -87,7 +87,7 @@ public:
         return n;
     }
 
-    bool mFillPolygon(const std::vector<float>&, const std::vector<float>&, int32_t, const KeloFill_t& fill, int32_t,
+    bool mFillPolygon(const rt::OneBased<float>&, const rt::OneBased<float>&, int32_t, const KeloFill_t& fill, int32_t,
                       int16_t colour, int32_t width, int16_t style, bool selected, bool deleteFlag) override
     {
         drawn.push_back({fill.lHatchIndex, colour, width, style, selected, deleteFlag});

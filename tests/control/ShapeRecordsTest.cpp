@@ -45,11 +45,11 @@ struct CodecEngine : KeloEngineShapes {
     int32_t GetKeloStatus(KeloStatus_t&) override { return -1; }
     std::string GetLastRecStr() override { return {}; }
     std::shared_ptr<cAutoOSnap> NewAutoOSnap() override { return nullptr; }
-    bool mFillPolygon(const std::vector<float>& x, const std::vector<float>&, int32_t n, const KeloFill_t& fill,
+    bool mFillPolygon(const rt::OneBased<float>& x, const rt::OneBased<float>&, int32_t n, const KeloFill_t& fill,
                       int32_t, int16_t, int32_t, int16_t, bool, bool) override
     {
         drawn.push_back(fill.zOrder * 100 + n);
-        lastX = x;
+        lastX = x.Padded();
         return true;
     }
 };

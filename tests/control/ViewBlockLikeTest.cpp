@@ -72,7 +72,7 @@ struct Engine : FakeEngine {
     RecordingSurface surface;
     int fills = 0;
     KeloSurface& Surface() override { return surface; }
-    bool mFillPolygon(const std::vector<float>&, const std::vector<float>&, int32_t, const KeloFill_t&, int32_t,
+    bool mFillPolygon(const rt::OneBased<float>&, const rt::OneBased<float>&, int32_t, const KeloFill_t&, int32_t,
                       int16_t, int32_t, int16_t, bool, bool) override
     {
         ++fills;
