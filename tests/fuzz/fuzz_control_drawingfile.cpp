@@ -1,13 +1,16 @@
 // The drawing-file reader and the small readers beside it on any bytes: a
 // drawing file that is cut, overwritten or spliced (starting from a saved
 // drawing with sections and records), header parts, record runs and file
-// bundles. A load may fail, but what it committed are whole records.
+// bundles. A load may fail, but what it committed are whole records, and the
+// line-style scale it read goes through the dash walk without harm.
 #include "tests/control/DrawingInstance.h"
 
 #include "control/common/cMemStream.h"
+#include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_file.h"
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -67,6 +70,30 @@ void CheckCommitted(const cModSxd& s)
     const std::string_view page(reinterpret_cast<const char*>(s.sxdarr.data()), used);
     if (prgSxd4::CheckRunRecords(page, whole) != used || !whole)
         __builtin_trap(); // a record was committed in part
+}
+
+// The line-style scale the file gave, with a segment end from the input,
+// through the dash walk of one dashed style: whatever the values are (not
+// numbers, infinite, huge), the walk draws dashes or leaves the line solid,
+// and never casts a count it cannot hold.
+void StyledWalk(Drawing& d, std::string_view in)
+{
+    cModSxd2& s2 = *d.sxd2;
+    s2.LtypeCount = 1;
+    s2.LtypeElementCount = {0, 2};
+    s2.LtypeElements = LibMath::Matrix(1, 2);
+    s2.LtypeElements(1, 1) = 0.5f;
+    s2.LtypeElements(1, 2) = -0.25f;
+    s2.LtypeLength = {0, 0.75f};
+    s2.LtypeNames = {"", "S"};
+    s2.SetLtypeScale(d.prop->LineStyleScale(), d.prop->PointRadius());
+    float end = 10;
+    if (in.size() >= 4)
+        std::memcpy(&end, in.data() + in.size() - 4, 4);
+    size_t pieces = 0;
+    s2.DashWalk(1, 0, 0, end, 0, 1000, [&](float, float, float, float) { ++pieces; });
+    if (pieces > 1000 * 4 + 100)
+        __builtin_trap(); // denser than the pixels: it should have drawn solid
 }
 
 } // namespace
@@ -133,5 +160,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     d.sxd->OpenSxdFiles();
     d.sxd->LOADsxdFile("fuzz");
     CheckCommitted(*d.sxd);
+    StyledWalk(d, in);
     return 0;
 }
