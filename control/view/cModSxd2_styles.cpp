@@ -18,7 +18,6 @@
 #include <QString>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -151,9 +150,11 @@ void cModSxd2::SetLineStylesData(const LineStylesData_t& data)
         const std::array<std::string, 2> pair = at(data.pairs, i, std::array<std::string, 2>{});
         text += LibMath::StrConvLCID(cp, pair[0], 128) + "\r\n" + LibMath::StrConvLCID(cp, pair[1], 128) + "\r\n";
     }
+    // A control with no folder for option files keeps the table it was given
+    // and writes no file: there is nowhere of its own to write it.
     const QString target = LtypeFile(parts_);
     if (target.isEmpty())
-        throw win32::FileError(ENOTDIR, QStringLiteral("ltype.opt"));
+        return;
     if (const int err = win32::SaveBytes(target.toStdString(), text))
         throw win32::FileError(err, target);
 }

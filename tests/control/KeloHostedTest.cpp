@@ -14,6 +14,9 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -230,4 +233,46 @@ TEST(KeloHosted, WithoutAZoomWindowOnlyTheBackgroundShows)
         for (int x = 0; x < after.width(); ++x)
             other += after.pixel(x, y) != background || before.pixel(x, y) != background;
     EXPECT_EQ(other, 0);
+}
+
+// A drawing (every saved drawing carries its line styles) opened in a control
+// that was given no options folder loads, and writes nothing into the
+// process's current folder.
+TEST(KeloHosted, ADrawingOpensWithoutAnOptionsFolderAndWritesNothingHere)
+{
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    std::string path;
+    {
+        Hosted h;
+        ASSERT_NE(h.Nav().Add_Line(10, 10, 0, 90, 60, 0, 1, 1, 0, 0, {}), 0);
+        int16_t ok = 0;
+        ASSERT_TRUE(h.In().Store().SAVEsxdFile("plan", ok));
+        path = h.In().Dim().sDataDir() + "plan.KLO";
+        ASSERT_TRUE(QFileInfo::exists(QString::fromStdString(path)));
+        QFile::copy(QString::fromStdString(path), current.filePath("../kept-plan.KLO"));
+    }
+    {
+        QTemporaryDir data;
+        const QString copy = data.filePath("plan.KLO");
+        ASSERT_TRUE(QFile::copy(current.filePath("../kept-plan.KLO"), copy));
+        QFile::remove(current.filePath("../kept-plan.KLO"));
+        testsupport::App();
+        cKelo k;
+        k.resize(400, 300);
+        ASSERT_TRUE(k.StartKelo());
+        // The store reads the file as a drawing switch does, through the
+        // control's real engine and links.
+        cModSxd& store = k.Instance()->Store();
+        store.CloseSxdFiles(0);
+        store.OpenSxdFiles();
+        EXPECT_TRUE(store.LOADsxdFile(data.filePath("plan").toStdString()));
+        EXPECT_GT(store.objpoi, 1);
+        k.Terminate();
+    }
+    QStringList left = QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeAll(QStringLiteral("KLO.tmp")); // the undo stream, until the engine start gives a work folder
+    EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
+    QDir::setCurrent(before);
 }

@@ -426,7 +426,7 @@ TEST_F(PaintView, ThePreviewListGrows)
 
 // With no options folder the line styles live in the work folder's
 // "~OPTKELO/"; nothing is ever written into the process's current folder,
-// and with no folder at all the write fails.
+// and with no folder at all the table is kept without a file.
 TEST_F(Styles, WithoutAnOptionsFolderTheStylesGoToTheWorkFolder)
 {
     QTemporaryDir work, current;
@@ -440,8 +440,11 @@ TEST_F(Styles, WithoutAnOptionsFolderTheStylesGoToTheWorkFolder)
     s2->GetLtype();
     EXPECT_EQ(s2->LtypeCount, 1);
 
+    // No folder at all: the table is taken, no file written anywhere.
     in->Dim().sWorkDir("");
-    EXPECT_THROW(SetStyles({{1.0f}}), rt::Error);
+    EXPECT_NO_THROW(SetStyles({{1.0f, -1.0f}}));
+    EXPECT_FLOAT_EQ(s2->LtypeLength[1], 2.0f);
+    EXPECT_EQ(ReadAll(work.filePath("~OPTKELO/ltype.opt").toStdString()), "1\r\n2\r\n\r\n\r\n");
     EXPECT_TRUE(QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
     QDir::setCurrent(before);
 }
