@@ -3,6 +3,7 @@
 // windows the view cannot map, and a control with no zoom window yet.
 #include "control/api/cKeloNav.h"
 #include "control/common/cHandle.h"
+#include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
@@ -42,10 +43,14 @@ struct PaintCounter : QObject {
 
 struct Hosted {
     bool app = (testsupport::App(), true);
-    QTemporaryDir data;
+    QTemporaryDir data, work;
     cKelo k;
     Hosted()
     {
+        // The engine start that gives a control its work folder is not built
+        // yet: without one, the undo stream would go to the current folder,
+        // which test programs running side by side share.
+        k.Instance()->Dim().sWorkDir(work.path().toStdString());
         k.resize(400, 300);
         EXPECT_TRUE(k.StartKelo(data.path().toStdString() + "/plan"));
     }
@@ -259,7 +264,9 @@ TEST(KeloHosted, ADrawingOpensWithoutAnOptionsFolderAndWritesNothingHere)
         ASSERT_TRUE(QFile::copy(current.filePath("../kept-plan.KLO"), copy));
         QFile::remove(current.filePath("../kept-plan.KLO"));
         testsupport::App();
+        QTemporaryDir work;
         cKelo k;
+        k.Instance()->Dim().sWorkDir(work.path().toStdString());
         k.resize(400, 300);
         ASSERT_TRUE(k.StartKelo());
         // The store reads the file as a drawing switch does, through the
@@ -271,8 +278,7 @@ TEST(KeloHosted, ADrawingOpensWithoutAnOptionsFolderAndWritesNothingHere)
         EXPECT_GT(store.objpoi, 1);
         k.Terminate();
     }
-    QStringList left = QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-    left.removeAll(QStringLiteral("KLO.tmp")); // the undo stream, until the engine start gives a work folder
+    const QStringList left = QDir(current.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
     EXPECT_TRUE(left.isEmpty()) << left.join(u' ').toStdString();
     QDir::setCurrent(before);
 }
