@@ -30,21 +30,20 @@ namespace {
 // some zoom. A value that is not a number, or lies beyond 1e30, could never
 // be drawn, picked or read back sensibly: the writers refuse it before they
 // take a handle or write a byte.
+bool Storable(float v)
+{
+    return std::fabs(v) <= 1e30f;
+}
+
 bool Storable(std::initializer_list<float> values)
 {
-    for (const float v : values)
-        if (!(std::fabs(v) <= 1e30f))
-            return false;
-    return true;
+    return std::all_of(values.begin(), values.end(), [](float v) { return Storable(v); });
 }
 
 // Elements 1..n of a list, as the writers read them.
 bool StorableList(const std::vector<float>& v)
 {
-    for (size_t i = 1; i < v.size(); ++i)
-        if (!(std::fabs(v[i]) <= 1e30f))
-            return false;
-    return true;
+    return v.empty() || std::all_of(v.begin() + 1, v.end(), [](float x) { return Storable(x); });
 }
 
 // The immediate drawing of an item just stored: one that cannot be mapped at
