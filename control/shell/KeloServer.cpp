@@ -1,6 +1,7 @@
 // The one symbol the control's shared library exports beside its classes:
-// registers the control and its geometry library with the host's object
+// registers the control, its geometry library and its DXF reader with the host's object
 // factory, in place of the self-registration entries of a server.
+#include "control/exchange/Exchange.h"
 #include "control/shell/GeomLibObject.h"
 #include "control/shell/cKelo.h"
 
@@ -15,5 +16,7 @@ extern "C" __attribute__((visibility("default"))) int32_t ComRegisterServer(com:
         return com::kInvalidArgument;
     if (const int32_t rc = registrar(cKelo::kProgId, cKelo::kClsid, &MakeKelo); rc != 0)
         return rc;
-    return registrar(GeomLibObject::kProgId, GeomLibObject::kClsid, &MakeGeomLib);
+    if (const int32_t rc = registrar(GeomLibObject::kProgId, GeomLibObject::kClsid, &MakeGeomLib); rc != 0)
+        return rc;
+    return registrar(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn);
 }

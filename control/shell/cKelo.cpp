@@ -6,6 +6,7 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/cMouse.h"
 #include "control/common/prgGlobals.h"
+#include "control/exchange/Exchange.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/GeomLibObject.h"
 #include "platform/kelobars/KeloScrollBars.h"
@@ -48,11 +49,13 @@ void cKelo::RegisterClasses()
         com::Register(kProgId, kClsid, &MakeKelo);
         com::Register(GeomLibObject::kProgId, GeomLibObject::kClsid, &MakeGeomLib);
         com::Register(KeloScrollBars::kProgId, KeloScrollBars::kClsid, &MakeScrollBars);
+        com::Register(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn);
     });
 }
 
 cKelo::cKelo(QWidget* parent) : QWidget(parent)
 {
+    exchange::InstallFactories();
     RegisterClasses();
     hwnd_ = static_cast<int32_t>(forms::WindowHandle(this));
     // One surface for the control's life, at the screen's logical resolution.

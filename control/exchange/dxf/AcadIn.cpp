@@ -1,0 +1,562 @@
+// Reading a text DXF file into the entity lists and tables, and the import
+// around it.
+#include "control/exchange/dxf/AcadIn.h"
+
+#include "control/common/KeloParts.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/StreamSupport.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+#include "control/exchange/dxf/DxfTarget.h"
+#include "platform/runtime/Runtime.h"
+
+#include <cfloat>
+#include <climits>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// The reader states (the kind of the entity collected in them).
+constexpr int16_t AcadNothing = 0, AcadBlock = 8, AcadLayer = 9, AcadExtMin = 25, AcadExtMax = 26;
+// A SPLINE: its own state, stored as a polyline.
+constexpr int16_t AcadSpline = 11, AcadPolyline = 3;
+
+// The state a code-0 value enters, -1 for a value that leaves it.
+int16_t AcadStateOf(std::string_view v)
+{
+    if (v == "LINE")
+        return 1;
+    if (v == "SOLID")
+        return 2;
+    if (v == "LWPOLYLINE" || v == "POLYLINE")
+        return AcadPolyline;
+    if (v == "TEXT" || v == "ATTRIB" || v == "ATTDEF")
+        return 4;
+    if (v == "CIRCLE")
+        return 5;
+    if (v == "ARC")
+        return 6;
+    if (v == "INSERT" || v == "DIMENSION")
+        return 7;
+    if (v == "BLOCK")
+        return AcadBlock;
+    if (v == "LAYER")
+        return AcadLayer;
+    if (v == "POINT")
+        return 10;
+    if (v == "SPLINE")
+        return AcadSpline;
+    if (v == "ENDBLK")
+        return AcadNothing;
+    return -1;
+}
+
+bool AcadBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A number text beyond the range of a double: too large (infinite) or too
+// small (0), by the place of its first significant digit.
+double AcadBeyondRange(const std::string& num)
+{
+    const size_t e = num.find('e');
+    const std::string mantissa = num.substr(0, e);
+    long long exponent = 0;
+    if (e != std::string::npos) {
+        const char* b = num.data() + e + 1;
+        const bool down = *b == '-';
+        if (*b == '+' || *b == '-')
+            ++b;
+        if (std::from_chars(b, num.data() + num.size(), exponent).ec != std::errc())
+            exponent = LLONG_MAX / 4;
+        if (down)
+            exponent = -exponent;
+    }
+    const size_t point = mantissa.find('.');
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos)
+        return 0;
+    const long long place = point == std::string::npos || first < point
+                                ? static_cast<long long>((point == std::string::npos ? mantissa.size() : point) - first)
+                                : -static_cast<long long>(first - point - 1);
+    return place + exponent > 0 ? HUGE_VAL : 0.0;
+}
+
+// The runtime's Val over bytes: blanks, tabs and line ends are skipped
+// anywhere; "&H" and "&O" read hexadecimal and octal; else a sign, digits
+// with one point, and an exponent after E or D; anything else ends the
+// number, and no digits give 0.
+double AcadVal(std::string_view s)
+{
+    size_t i = 0;
+    const size_t n = s.size();
+    auto next = [&](size_t& at) {
+        while (at < n && AcadBlank(s[at]))
+            ++at;
+        return at < n;
+    };
+    if (!next(i))
+        return 0;
+    if (s[i] == '&') {
+        size_t j = i + 1;
+        if (!next(j))
+            return 0;
+        const char k = static_cast<char>(s[j] | 0x20);
+        const int base = k == 'h' ? 16 : (k == 'o' ? 8 : 0);
+        if (base == 0)
+            return 0;
+        ++j;
+        uint64_t u = 0;
+        int digits = 0;
+        while (next(j)) {
+            const char c = s[j];
+            int d = -1;
+            if (c >= '0' && c <= '9')
+                d = c - '0';
+            else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
+                d = (c | 0x20) - 'a' + 10;
+            if (d < 0 || d >= base)
+                break;
+            u = (u * static_cast<uint64_t>(base) + static_cast<uint64_t>(d)) & 0xFFFFFFFFull;
+            ++digits;
+            ++j;
+        }
+        if (digits == 0)
+            return 0;
+        if (base == 16 && digits <= 4)
+            return static_cast<int16_t>(static_cast<uint16_t>(u));
+        return static_cast<int32_t>(static_cast<uint32_t>(u));
+    }
+    std::string num;
+    bool negative = false;
+    if (s[i] == '-' || s[i] == '+') {
+        negative = s[i] == '-';
+        ++i;
+    }
+    bool point = false, digit = false;
+    while (next(i)) {
+        const char c = s[i];
+        if (c >= '0' && c <= '9')
+            digit = true;
+        else if (c != '.' || point)
+            break;
+        else
+            point = true;
+        num.push_back(c);
+        ++i;
+    }
+    if (!digit)
+        return 0;
+    if (next(i) && ((s[i] | 0x20) == 'e' || (s[i] | 0x20) == 'd')) {
+        std::string ex = "e";
+        size_t j = i + 1;
+        if (next(j) && (s[j] == '+' || s[j] == '-')) {
+            ex.push_back(s[j]);
+            ++j;
+        }
+        bool expDigit = false;
+        while (next(j) && s[j] >= '0' && s[j] <= '9') {
+            ex.push_back(s[j]);
+            expDigit = true;
+            ++j;
+        }
+        if (expDigit)
+            num += ex;
+    }
+    double v = 0;
+    const auto r = std::from_chars(num.data(), num.data() + num.size(), v);
+    if (r.ec == std::errc::result_out_of_range)
+        v = AcadBeyondRange(num);
+    return negative ? -v : v;
+}
+
+// A number into a 4-byte real; beyond its range the runtime's overflow.
+float AcadSingle(std::string_view s)
+{
+    const double v = AcadVal(s);
+    if (std::fabs(v) > FLT_MAX)
+        throw rt::Error(6);
+    return static_cast<float>(v);
+}
+
+int16_t AcadInt16(std::string_view s)
+{
+    return rt::CInt(AcadVal(s));
+}
+
+} // namespace
+
+// The file's lines: a line ends at CR, CR LF or LF.
+struct AcadIn::Pairs {
+    std::string_view bytes;
+    size_t pos = 0;
+    bool Line(std::string_view& line)
+    {
+        if (pos >= bytes.size())
+            return false;
+        const size_t start = pos;
+        const char* p = bytes.data();
+        const size_t n = bytes.size();
+        size_t i = pos;
+        while (i < n && p[i] != '\r' && p[i] != '\n')
+            ++i;
+        line = bytes.substr(start, i - start);
+        if (i < n && p[i] == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        pos = i < n ? i + 1 : n;
+        return true;
+    }
+};
+
+AcadIn::AcadIn() = default;
+AcadIn::~AcadIn() = default;
+
+std::unique_ptr<DxfTarget> AcadIn::MakeTarget(const KeloParts& parts)
+{
+    return std::make_unique<NavTarget>(parts);
+}
+
+bool AcadIn::ImportDXFFile(const std::string& sDxfFile, float pInsX, float pInsY, float pInsZ,
+                           const std::string& sLayerNames, const rt::OneBased<std::string>& sDxfProperties,
+                           bool fNoText, bool fNoBlock, bool fNoDimension, int32_t myIndex)
+{
+    if (!LibFileIO::FileExists(sDxfFile))
+        return false;
+    const KeloParts& parts = prgGlobals::PartsOf(myIndex);
+    const LibMath::Settings& settings = parts.Conversion();
+    options_ = DxfOptions{};
+    options_.codePage = LibMath::CodePageOf(settings);
+    options_.layerNames =
+        StreamSupport::UpperBytes(LibMath::StrConvLCID(settings, sLayerNames, 128), options_.codePage);
+    options_.properties = sDxfProperties;
+    options_.noText = fNoText;
+    options_.noBlock = fNoBlock;
+    options_.noDimension = fNoDimension;
+    std::unique_ptr<DxfTarget> target = MakeTarget(parts);
+    cKeloProp& prop = target->Prop();
+    const int16_t layer = prop.LayerPen();
+    // No item is drawn while the import runs; the setting comes back on
+    // every road out, a creator's error included.
+    struct KeepRedraw {
+        cKeloProp& prop;
+        const KeloBool kept = prop.AutoRedraw();
+        ~KeepRedraw() { prop.AutoRedraw(kept); }
+    } keep{prop};
+    prop.AutoRedraw(0);
+    layer_ = layer;
+    return ReadDXFFile(sDxfFile, pInsX, pInsY, pInsZ, *target);
+}
+
+bool AcadIn::ReadDXFFile(const std::string& file, float pInsX, float pInsY, float pInsZ, DxfTarget& target)
+{
+    if (file.empty() || !LibFileIO::FileExists(file))
+        return false;
+    try {
+        std::ifstream in(file, std::ios::binary);
+        if (!in)
+            return false;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad())
+            return false;
+        ImportDXFBytes(bytes, pInsX, pInsY, pInsZ, options_, layer_, target);
+        return true;
+    } catch (const std::exception&) {
+        // A fault of reading, measuring or writing ends the import; the
+        // items written before it stay in the drawing.
+        return false;
+    }
+}
+
+void AcadIn::ImportDXFBytes(std::string_view bytes, float pInsX, float pInsY, float pInsZ, const DxfOptions& options,
+                            int16_t layer, DxfTarget& target)
+{
+    options_ = options;
+    layer_ = layer;
+    target_ = &target;
+    struct Release {
+        DxfTarget*& target;
+        ~Release() { target = nullptr; }
+    } release{target_};
+    ReadDXFBytes(bytes);
+    PlaceDrawing();
+    WriteDXFDrawing(pInsX - minX_, pInsY - minY_, pInsZ);
+}
+
+// ---- Reading ---------------------------------------------------------------------------------
+
+bool AcadIn::ReadGroupPair(Pairs& in, int16_t& code, std::string_view& value)
+{
+    std::string_view codeLine;
+    if (!in.Line(codeLine) || !in.Line(value))
+        return false;
+    code = AcadInt16(codeLine);
+    return true;
+}
+
+void AcadIn::ReadDXFBytes(std::string_view bytes)
+{
+    // One object reads one file at a time: nothing of an earlier file stays.
+    main_.clear();
+    blockList_.clear();
+    blocks_.clear();
+    layers_.clear();
+    members_.clear();
+    allMain_.clear();
+    extentsKnown_ = false;
+    minX_ = minY_ = maxX_ = maxY_ = 0;
+    state_ = AcadNothing;
+    buffer_.clear();
+    fit_.clear();
+    c_ = Collected{};
+    blockName_.clear();
+    listedLayer_.clear();
+    listedAnswer_ = false;
+    depth_ = 0;
+
+    Pairs in{bytes};
+    int16_t code = 0;
+    std::string_view value;
+    while (ReadGroupPair(in, code, value)) {
+        if (value == "EOF")
+            break;
+        if (code == 9 && value == "$EXTMIN") {
+            buffer_.clear();
+            state_ = AcadExtMin;
+            continue;
+        }
+        if (code == 9 && value == "$EXTMAX") {
+            state_ = AcadExtMax;
+            continue;
+        }
+        if (state_ != AcadLayer && HoldsPoint()) {
+            if ((code == 0 && value != "VERTEX" && state_ != AcadNothing && state_ != AcadBlock) || value == "SEQEND")
+                StoreDXFEntity();
+        }
+        if (state_ == AcadLayer && code == 0) {
+            AddDXFLayer(c_.layer, c_.colour);
+            c_.layer.clear();
+            c_.colour = 0;
+        }
+        if (code == 0) {
+            const int16_t next = AcadStateOf(value);
+            if (next >= 0) {
+                if (value == "POLYLINE" && !ScanPolylineHeader(in))
+                    return;
+                if (value != "BLOCK" && value != "INSERT" && value != "DIMENSION" && value != "ENDBLK") {
+                    buffer_.clear();
+                    fit_.clear();
+                }
+                if (value == "ENDBLK")
+                    blockName_.clear();
+                state_ = next;
+                continue;
+            }
+        }
+        if (state_ != AcadNothing && code >= 1 && code <= 80)
+            Field(code, value);
+    }
+}
+
+// The header of a POLYLINE up to its first VERTEX: widths and flags; every
+// other group of it is skipped. False when the file's "EOF" came first.
+bool AcadIn::ScanPolylineHeader(Pairs& in)
+{
+    int16_t code = 0;
+    std::string_view value;
+    for (;;) {
+        if (!ReadGroupPair(in, code, value))
+            throw rt::Error(62); // input past end of file
+        if (value == "VERTEX")
+            return true;
+        if (value == "EOF")
+            return false;
+        if (code == 40)
+            c_.startWidth = AcadSingle(value);
+        else if (code == 41)
+            c_.endWidth = AcadSingle(value);
+        else if (code == 70)
+            c_.flags = AcadInt16(value);
+    }
+}
+
+void AcadIn::Field(int16_t code, std::string_view value)
+{
+    const bool blockBase = state_ == AcadBlock && !blocks_.empty();
+    if (code >= 10 && code <= 39 && state_ == AcadSpline) {
+        // A SPLINE's control points (10/20/30) and fit points (11/21/31);
+        // its tangents and every other point group are not points of it.
+        std::vector<DXFPoint>* list = code % 10 == 0 ? &buffer_ : code % 10 == 1 ? &fit_ : nullptr;
+        if (!list)
+            return;
+        if (code < 20)
+            list->push_back({AcadSingle(value), 0, 0});
+        else if (!list->empty())
+            (code < 30 ? list->back().y : list->back().z) = AcadSingle(value);
+        return;
+    }
+    switch (code) {
+    case 1:
+        c_.text = value;
+        return;
+    case 2:
+        if (state_ == AcadBlock) {
+            blockName_ = value;
+            blocks_.push_back({std::string(value), 0, 0});
+        } else if (state_ == 7) {
+            c_.block = value;
+        } else if (state_ == AcadLayer) {
+            c_.layer = value;
+        }
+        return;
+    case 8:
+        c_.layer = value;
+        return;
+    case 40:
+        c_.height = AcadSingle(value);
+        return;
+    case 41:
+        c_.scaleX = AcadSingle(value);
+        return;
+    case 42:
+        c_.scaleY = AcadSingle(value);
+        return;
+    case 50:
+        c_.angle = AcadSingle(value);
+        return;
+    case 51:
+        c_.endAngle = AcadSingle(value);
+        return;
+    case 62:
+        c_.colour = AcadInt16(value);
+        return;
+    case 70:
+        if (state_ == AcadPolyline || state_ == AcadSpline)
+            c_.flags = AcadInt16(value);
+        return;
+    default:
+        break;
+    }
+    if (code >= 10 && code <= 19) {
+        if (blockBase)
+            blocks_.back().baseX = AcadSingle(value);
+        else
+            buffer_.push_back({AcadSingle(value), 0, 0});
+    } else if (code >= 20 && code <= 29) {
+        if (blockBase) {
+            blocks_.back().baseY = AcadSingle(value);
+        } else if (!buffer_.empty()) {
+            buffer_.back().y = AcadSingle(value);
+            if (state_ == AcadExtMax)
+                TakeHeaderExtents();
+        }
+    } else if (code >= 30 && code <= 39) {
+        if (!buffer_.empty())
+            buffer_.back().z = AcadSingle(value);
+    }
+}
+
+// "$EXTMIN" and "$EXTMAX" as two points of the buffer. Extents whose
+// minimum lies above their maximum are the "not known" values writers put
+// there (1e+20 and -1e+20): the measured extents place such a drawing.
+void AcadIn::TakeHeaderExtents()
+{
+    if (buffer_.size() >= 2) {
+        const DXFPoint lo = buffer_[0], hi = buffer_[1];
+        if (lo.x <= hi.x && lo.y <= hi.y) {
+            minX_ = lo.x;
+            minY_ = lo.y;
+            maxX_ = hi.x;
+            maxY_ = hi.y;
+            extentsKnown_ = true;
+        }
+    }
+    buffer_.clear();
+    state_ = AcadNothing;
+}
+
+bool AcadIn::HoldsPoint() const
+{
+    return !buffer_.empty() || (state_ == AcadSpline && !fit_.empty());
+}
+
+void AcadIn::StoreDXFEntity()
+{
+    DXFEntity e;
+    e.kind = state_ == AcadSpline ? AcadPolyline : state_;
+    e.flags = c_.flags;
+    e.layer = std::move(c_.layer);
+    // A SPLINE goes through its fit points when it has any, else through
+    // its control points.
+    e.points = std::move(state_ == AcadSpline && !fit_.empty() ? fit_ : buffer_);
+    int32_t colour = c_.colour;
+    if (colour == 256)
+        colour = GetDXFLayerColor(e.layer);
+    // The palette has 256 entries; anything else (a layer switched off
+    // gives its colour negated, resolved above) is no colour of it.
+    e.colour = colour >= 0 && colour <= 255 ? static_cast<int16_t>(colour) : 0;
+    e.text = std::move(c_.text);
+    e.angle = c_.angle;
+    e.scaleX = c_.scaleX == 0 && c_.scaleY != 0 ? c_.scaleY : c_.scaleX;
+    e.scaleY = c_.scaleY;
+    e.height = c_.height;
+    e.ownerBlock = blockName_;
+    e.block = std::move(c_.block);
+    e.endAngle = c_.endAngle;
+    e.startWidth = c_.startWidth;
+    e.endWidth = c_.endWidth;
+    if (!blockName_.empty())
+        blockList_.push_back(std::move(e));
+    else if (LayerListed(e.layer))
+        main_.push_back(std::move(e));
+    buffer_.clear();
+    fit_.clear();
+    state_ = AcadNothing;
+    c_ = Collected{};
+}
+
+// The layer filter: "[" + the layer in upper case + "]" in the list; an
+// empty list or an entity without layer reads everything.
+bool AcadIn::LayerListed(const std::string& layer)
+{
+    if (options_.layerNames.empty() || layer.empty())
+        return true;
+    if (layer != listedLayer_ || listedLayer_.empty()) {
+        listedLayer_ = layer;
+        const std::string key = "[" + StreamSupport::UpperBytes(layer, options_.codePage) + "]";
+        listedAnswer_ = options_.layerNames.find(key) != std::string::npos;
+    }
+    return listedAnswer_;
+}
+
+void AcadIn::AddDXFLayer(const std::string& name, int16_t colour)
+{
+    for (const DXFLayerEntry& l : layers_)
+        if (l.name == name)
+            return;
+    layers_.push_back({name, colour});
+}
+
+int32_t AcadIn::GetDXFLayerColor(std::string_view name) const
+{
+    for (const DXFLayerEntry& l : layers_)
+        if (l.name == name)
+            return std::abs(static_cast<int32_t>(l.colour));
+    return 0;
+}
+
+bool AcadIn::GetDXFBlockBase(std::string_view name, float& x, float& y) const
+{
+    for (const DXFBlockEntry& b : blocks_)
+        if (b.name == name) {
+            x = b.baseX;
+            y = b.baseY;
+            return true;
+        }
+    x = y = 0;
+    return false;
+}

@@ -1,0 +1,94 @@
+// The DXF reader against an independent writer: python3-ezdxf writes R12 and
+// R2000 files and gives the world coordinates of their entities (blocks
+// expanded by ezdxf itself); every item the reader makes lies there, up to
+// the one translation that places the drawing.
+#include "DxfInstance.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+namespace {
+
+bool EzdxfClose(float ours, double theirs)
+{
+    return std::fabs(ours - theirs) <= 1e-4 * std::max(1.0, std::fabs(theirs));
+}
+
+TEST(DxfEzdxf, ItemsLieWhereEzdxfPutsTheEntities)
+{
+    // Debian's own interpreter, whatever another on the PATH holds.
+    const QString python = QStringLiteral("/usr/bin/python3");
+    if (!QFile::exists(python))
+        GTEST_SKIP() << "python3 missing";
+    QTemporaryDir out;
+    QProcess py;
+    py.start(python, {QStringLiteral(DXF_FIXTURES_PY), out.path()});
+    ASSERT_TRUE(py.waitForFinished(120000));
+    const QByteArray err = py.readAllStandardError();
+    if (py.exitCode() != 0 && err.contains("No module named 'ezdxf'"))
+        GTEST_SKIP() << "python3-ezdxf missing";
+    ASSERT_EQ(py.exitCode(), 0) << err.toStdString();
+    const QJsonObject fixtures = QJsonDocument::fromJson(py.readAllStandardOutput()).object();
+    const QJsonArray items = fixtures["items"].toArray();
+    const QJsonObject files = fixtures["files"].toObject();
+    ASSERT_EQ(files.size(), 4);
+    const double extX = fixtures["extmin"].toArray()[0].toDouble(), extY = fixtures["extmin"].toArray()[1].toDouble();
+    for (const QString& name : files.keys()) {
+        SCOPED_TRACE(name.toStdString());
+        DxfInstance t;
+        const float insX = 100, insY = 200;
+        ASSERT_TRUE(t.ImportFile(files[name].toString().toStdString(), insX, insY));
+        ASSERT_EQ(t.Items().size(), static_cast<size_t>(items.size()));
+        // With header extents the drawing moves by the insertion point less
+        // $EXTMIN exactly; without, by what the first line shows.
+        const QJsonArray first = items[0].toObject()["points"].toArray()[0].toArray();
+        const bool headerExtents = name.contains("_ext");
+        const double dx = headerExtents ? insX - extX : t.Items()[0].pts[0][0] - first[0].toDouble();
+        const double dy = headerExtents ? insY - extY : t.Items()[0].pts[0][1] - first[1].toDouble();
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QJsonObject want = items[i].toObject();
+            const DxfItem& got = t.Items()[static_cast<size_t>(i)];
+            const QString kind = want["kind"].toString();
+            const QJsonArray points = want["points"].toArray();
+            SCOPED_TRACE(kind.toStdString());
+            if (!want["colour"].isNull()) {
+                EXPECT_EQ(got.colour, want["colour"].toInt());
+            }
+            auto at = [&](qsizetype k, const std::array<float, 3>& p) {
+                const QJsonArray w = points[k].toArray();
+                EXPECT_TRUE(EzdxfClose(p[0], w[0].toDouble() + dx)) << p[0] << " " << w[0].toDouble() + dx;
+                EXPECT_TRUE(EzdxfClose(p[1], w[1].toDouble() + dy)) << p[1] << " " << w[1].toDouble() + dy;
+            };
+            if (kind == "arc") {
+                // Segments from the start point to the end point, every end
+                // on the circle.
+                ASSERT_EQ(got.kind, "lines");
+                at(1, got.pts.front());
+                at(2, got.pts.back());
+                const QJsonArray c = points[0].toArray();
+                for (const auto& p : got.pts) {
+                    const double r = std::hypot(p[0] - (c[0].toDouble() + dx), p[1] - (c[1].toDouble() + dy));
+                    EXPECT_TRUE(EzdxfClose(static_cast<float>(r), want["radius"].toDouble()));
+                }
+                continue;
+            }
+            ASSERT_EQ(QString::fromStdString(got.kind), kind);
+            ASSERT_EQ(got.pts.size(), static_cast<size_t>(points.size()));
+            for (qsizetype k = 0; k < points.size(); ++k)
+                at(k, got.pts[static_cast<size_t>(k)]);
+            if (kind == "circle") {
+                EXPECT_TRUE(EzdxfClose(got.r, want["radius"].toDouble()));
+            }
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,320 @@
+// The DXF reader: pairs into lists, placement by the extents, and the
+// faults decided for its only road on this platform.
+#include "DxfInstance.h"
+
+#include "platform/runtime/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The header's extents section.
+Lines ReadHeader(float x0, float y0, float x1, float y1, const std::string& minX = "", const std::string& maxX = "")
+{
+    return {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", minX.empty() ? DxfNum(x0) : minX,
+            "20", DxfNum(y0), "30", "0", "9", "$EXTMAX", "10", maxX.empty() ? DxfNum(x1) : maxX,
+            "20", DxfNum(y1), "30", "0", "0", "ENDSEC"};
+}
+
+Lines ReadLayers(const Lines& entries)
+{
+    Lines all{"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER"};
+    all = all + entries;
+    return all + Lines{"0", "ENDTAB", "0", "ENDSEC"};
+}
+
+Lines ReadLayer(const std::string& name, int colour)
+{
+    return {"0", "LAYER", "2", name, "70", "0", "62", std::to_string(colour), "6", "CONTINUOUS"};
+}
+
+void ExpectLine(const DxfItem& it, float x1, float y1, float x2, float y2)
+{
+    ASSERT_EQ(it.kind, "line");
+    EXPECT_FLOAT_EQ(it.pts[0][0], x1);
+    EXPECT_FLOAT_EQ(it.pts[0][1], y1);
+    EXPECT_FLOAT_EQ(it.pts[1][0], x2);
+    EXPECT_FLOAT_EQ(it.pts[1][1], y2);
+}
+
+TEST(DxfRead, HeaderExtentsPlaceWithoutMargin)
+{
+    DxfInstance t;
+    ASSERT_TRUE(t.Import(ReadHeader(5, 5, 15, 15) + DxfEntities(DxfLine(5, 5, 15, 15) + DxfLine(100, 100, 200, 200))));
+    ASSERT_EQ(t.Items().size(), 2u);
+    ExpectLine(t.Items()[0], 0, 0, 10, 10);
+    ExpectLine(t.Items()[1], 95, 95, 195, 195);
+}
+
+TEST(DxfRead, MeasuredExtentsGetAFifthOnEachSide)
+{
+    DxfInstance t;
+    // x from 0 to 10, y from 0 to 5: minimum -2, maximum 12.4 (from the
+    // widened minimum); y -1 and 6.2. The insertion point (3, 4) takes the
+    // minimum; its z moves nothing.
+    ASSERT_TRUE(t.Import(DxfEntities({"0", "LINE", "10", "0", "20", "0", "30", "7", "11", "10", "21", "5", "31", "9"}),
+                         3, 4, 50));
+    EXPECT_FLOAT_EQ(t.reader.MinX(), -2);
+    EXPECT_FLOAT_EQ(t.reader.MaxX(), 12.4f);
+    EXPECT_FLOAT_EQ(t.reader.MinY(), -1);
+    EXPECT_FLOAT_EQ(t.reader.MaxY(), 6.2f);
+    ASSERT_EQ(t.Items().size(), 1u);
+    ExpectLine(t.Items()[0], 5, 5, 15, 10);
+    EXPECT_EQ(t.Items()[0].pts[0][2], 7);
+    EXPECT_EQ(t.Items()[0].pts[1][2], 9);
+}
+
+TEST(DxfRead, HeaderExtentsNotKnownPlaceByTheMeasuredOnes)
+{
+    DxfInstance t;
+    ASSERT_TRUE(t.Import(ReadHeader(0, 1e20f, 0, -1e20f, "1e+20", "-1e+20") + DxfEntities(DxfLine(0, 0, 10, 10))));
+    EXPECT_FLOAT_EQ(t.reader.MinX(), -2);
+    ASSERT_EQ(t.Items().size(), 1u);
+    ExpectLine(t.Items()[0], 2, 2, 12, 12);
+}
+
+// One file a row: the lines written (their first x), the result.
+TEST(DxfRead, PairsTable)
+{
+    const Lines a = DxfLine(1, 0, 1, 1), b = DxfLine(2, 0, 2, 1), c = DxfLine(3, 0, 3, 1);
+    const Lines head = ReadHeader(0, 0, 10, 10) + Lines{"0", "SECTION", "2", "ENTITIES"};
+    struct Case {
+        const char* what;
+        Lines file;
+        bool result;
+        std::vector<float> written;
+    };
+    const Case cases[] = {
+        {"an entity right before EOF", head + a + b + Lines{"0", "EOF"}, true, {1}},
+        {"an entity at the end of the file", head + a + b, true, {1}},
+        {"a text whose value is EOF", head + a + Lines{"0", "TEXT", "10", "0", "20", "0", "1", "EOF"} + c, true, {1}},
+        {"an unknown entity with its groups",
+         head + a + Lines{"0", "HATCH", "8", "0", "62", "5", "10", "9", "20", "9", "11", "8", "21", "8"} + b +
+             Lines{"0", "ENDSEC"},
+         true,
+         {1, 2}},
+        {"keywords compared exactly",
+         head + a + Lines{"0", "line", "10", "7", "20", "7", "11", "8", "21", "8"} +
+             Lines{"0", "LINE ", "10", "7", "20", "7", "11", "8", "21", "8", "0", "ENDSEC"},
+         true,
+         {1}},
+        {"only a header and tables", ReadHeader(0, 0, 1, 1) + ReadLayers(ReadLayer("A", 1)) + Lines{"0", "EOF"},
+         false, {}},
+        {"a POLYLINE header at the end of the file", head + a + Lines{"0", "POLYLINE", "8", "0", "70", "1"}, false,
+         {}},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        t.in.Prop().AutoRedraw(-1);
+        EXPECT_EQ(t.Import(k.file), k.result) << k.what;
+        std::vector<float> xs;
+        for (const DxfItem& it : t.Items()) {
+            xs.push_back(it.pts[0][0]);
+            EXPECT_EQ(it.autoRedraw, 0) << k.what;
+        }
+        // The polyline case ends before writing: nothing of the file is written.
+        EXPECT_EQ(xs, k.written) << k.what;
+        EXPECT_EQ(t.in.Prop().AutoRedraw(), -1) << k.what;
+    }
+}
+
+TEST(DxfRead, MissingFileLeavesAutoRedraw)
+{
+    DxfInstance t;
+    t.in.Prop().AutoRedraw(0);
+    EXPECT_FALSE(t.ImportFile(t.dir.filePath("none.dxf").toStdString()));
+    EXPECT_EQ(t.in.Prop().AutoRedraw(), 0);
+    t.in.Prop().AutoRedraw(-1);
+    EXPECT_FALSE(t.ImportFile(""));
+    EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
+    EXPECT_TRUE(t.Items().empty());
+}
+
+TEST(DxfRead, PolylineFlagsAndColours)
+{
+    struct Case {
+        const char* what;
+        Lines polyline;
+        size_t vertices;
+        int16_t colour;
+    };
+    auto vertex = [](const char* x, Lines extra) {
+        return Lines{"0", "VERTEX", "8", "0", "10", x, "20", "0"} + extra;
+    };
+    const Case cases[] = {
+        {"header 70 = 1, vertices 70 = 0: open",
+         Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "62", "5"} + vertex("0", {"70", "0"}) +
+             vertex("1", {"70", "0"}) + vertex("2", {"70", "0"}) + Lines{"0", "SEQEND"},
+         3, 0},
+        {"header 70 = 1: closed, the header's colour not taken",
+         Lines{"0", "POLYLINE", "8", "0", "62", "5", "70", "1"} + vertex("0", {}) + vertex("1", {}) +
+             vertex("2", {}) + Lines{"0", "SEQEND"},
+         4, 0},
+        {"a vertex's colour",
+         Lines{"0", "POLYLINE", "8", "0", "70", "0"} + vertex("0", {}) + vertex("1", {"62", "3"}) +
+             Lines{"0", "SEQEND"},
+         2, 3},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(DxfEntities(k.polyline))) << k.what;
+        ASSERT_EQ(t.Items().size(), 1u) << k.what;
+        EXPECT_EQ(t.Items()[0].kind, "polyline") << k.what;
+        EXPECT_EQ(t.Items()[0].pts.size(), k.vertices) << k.what;
+        EXPECT_EQ(t.Items()[0].colour, k.colour) << k.what;
+    }
+}
+
+TEST(DxfRead, LayerColours)
+{
+    struct Case {
+        const char* what;
+        Lines colour; // the entity's group 62, if any
+        const char* layer;
+        int16_t expected;
+    };
+    const Case cases[] = {
+        {"by layer, listed with 3", {"62", "256"}, "WALLS", 3},
+        {"by layer, not listed", {"62", "256"}, "DOORS", 0},
+        {"no colour", {}, "WALLS", 0},
+        {"by layer, switched off (-5)", {"62", "256"}, "OFF", 5},
+        {"beyond the palette", {"62", "300"}, "WALLS", 0},
+        {"own colour", {"62", "7"}, "WALLS", 7},
+    };
+    for (const Case& k : cases) {
+        DxfInstance t;
+        const Lines line = Lines{"0", "LINE", "8", k.layer} + k.colour + Lines{"10", "0", "20", "0", "11", "1", "21", "1"};
+        ASSERT_TRUE(t.Import(ReadLayers(ReadLayer("WALLS", 3) + ReadLayer("OFF", -5) + ReadLayer("WALLS", 4)) +
+                             DxfEntities(line)))
+            << k.what;
+        ASSERT_EQ(t.Items().size(), 1u) << k.what;
+        EXPECT_EQ(t.Items()[0].colour, k.expected) << k.what;
+    }
+}
+
+TEST(DxfRead, LayerFilter)
+{
+    const Lines file = ReadHeader(0, 0, 10, 10) + DxfEntities(DxfLine(1, 0, 1, 1, "Walls") + DxfLine(2, 0, 2, 1, "DOORS") +
+                                   DxfLine(3, 0, 3, 1, "WALLS2") + DxfLine(4, 0, 4, 1, ""));
+    struct Case {
+        const char* layers;
+        std::vector<float> written;
+    };
+    const Case cases[] = {{"[WALLS]", {1, 4}}, {"[walls][doors]", {1, 2, 4}}, {"", {1, 2, 3, 4}}, {"[NONE]", {4}}};
+    for (const Case& k : cases) {
+        DxfInstance t;
+        t.layers = k.layers;
+        EXPECT_TRUE(t.Import(file));
+        std::vector<float> xs;
+        for (const DxfItem& it : t.Items())
+            xs.push_back(it.pts[0][0]);
+        EXPECT_EQ(xs, k.written) << k.layers;
+    }
+}
+
+TEST(DxfRead, LineFeedsAloneEndLinesToo)
+{
+    const Lines file = ReadLayers(ReadLayer("A", 2)) +
+                       DxfEntities(DxfLine(0, 0, 4, 3, "A") + Lines{"62", "256"} + Lines{"0", "CIRCLE", "8", "A", "62", "256", "10", "1",
+                                                                       "20", "1", "40", "2"});
+    DxfInstance crlf, lf;
+    ASSERT_TRUE(crlf.ImportFile(crlf.Write(DxfLines(file, "\r\n"))));
+    ASSERT_TRUE(lf.ImportFile(lf.Write(DxfLines(file, "\n"))));
+    ASSERT_EQ(crlf.Items().size(), 2u);
+    ASSERT_EQ(lf.Items().size(), crlf.Items().size());
+    for (size_t i = 0; i < lf.Items().size(); ++i) {
+        EXPECT_EQ(lf.Items()[i].kind, crlf.Items()[i].kind);
+        EXPECT_EQ(lf.Items()[i].pts, crlf.Items()[i].pts);
+        EXPECT_EQ(lf.Items()[i].colour, 2);
+        EXPECT_EQ(lf.Items()[i].r, crlf.Items()[i].r);
+    }
+}
+
+TEST(DxfRead, SecondImportOnOneObjectStartsAfresh)
+{
+    DxfInstance t;
+    ASSERT_TRUE(t.Import(ReadHeader(0, 0, 10, 10) + DxfBlocks(DxfBlock("B", 0, 0, DxfLine(0, 0, 1, 0))) +
+                         DxfEntities(DxfInsert("B", 5, 5))));
+    ASSERT_EQ(t.Items().size(), 1u);
+    // The second file refers to B without defining it, and has no header
+    // extents: nothing of the first stays.
+    EXPECT_TRUE(t.Import(DxfBlocks(DxfBlock("C", 0, 0, DxfLine(0, 0, 2, 0))) +
+                         DxfEntities(DxfInsert("B", 5, 5) + DxfLine(0, 0, 10, 0))));
+    ASSERT_EQ(t.Items().size(), 1u);
+    EXPECT_FLOAT_EQ(t.Items()[0].pts[1][0], 12);
+    EXPECT_TRUE(t.reader.BlockTable().size() == 1 && t.reader.BlockTable()[0].name == "C");
+}
+
+TEST(DxfRead, FortyThousandLinesAllWritten)
+{
+    DxfInstance t;
+    const int32_t before = t.LastHandle();
+    std::string body = DxfLines({"0", "SECTION", "2", "ENTITIES"});
+    for (int i = 0; i < 40000; ++i)
+        body += "0\r\nLINE\r\n8\r\n0\r\n10\r\n" + std::to_string(i) + "\r\n20\r\n0\r\n11\r\n" + std::to_string(i) +
+                "\r\n21\r\n1\r\n";
+    body += DxfLines({"0", "ENDSEC", "0", "EOF"});
+    ASSERT_TRUE(t.ImportFile(t.Write(body)));
+    ASSERT_EQ(t.Items().size(), 40000u);
+    EXPECT_GT(t.Items().back().handle, 0);
+    EXPECT_EQ(t.LastHandle(), before + 40000);
+}
+
+TEST(DxfRead, SplineThroughItsFitPointsElseItsControlPoints)
+{
+    DxfInstance t;
+    const Lines fit = {"0", "SPLINE", "8", "0", "70", "8", "71", "3", "72", "8", "73", "4", "74", "4", "40", "0",
+                       "10", "0", "20", "0", "30", "0", "10", "1", "20", "2", "30", "0", "10", "2", "20", "2",
+                       "30", "0", "10", "3", "20", "0", "30", "0", "11", "0", "21", "0", "31", "0", "11", "1",
+                       "21", "1.5", "31", "0", "11", "2", "21", "1.5", "31", "0", "11", "3", "21", "0", "31", "0",
+                       "12", "1", "22", "1", "32", "0"};
+    const Lines control = {"0", "SPLINE", "8", "0", "70", "1", "10", "0", "20", "0", "10", "4", "20", "0", "10", "4",
+                           "20", "4"};
+    ASSERT_TRUE(t.Import(ReadHeader(0, 0, 10, 10) + DxfEntities(fit + control + DxfLine(5, 5, 6, 6))));
+    ASSERT_EQ(t.Items().size(), 3u);
+    EXPECT_EQ(t.Items()[0].kind, "polyline");
+    ASSERT_EQ(t.Items()[0].pts.size(), 4u);
+    EXPECT_FLOAT_EQ(t.Items()[0].pts[1][1], 1.5f);
+    EXPECT_FLOAT_EQ(t.Items()[0].pts[3][0], 3);
+    // Closed (70 bit 1): the first control point again at the end.
+    ASSERT_EQ(t.Items()[1].pts.size(), 4u);
+    EXPECT_EQ(t.Items()[1].pts[3], t.Items()[1].pts[0]);
+    ExpectLine(t.Items()[2], 5, 5, 6, 6);
+}
+
+TEST(DxfRead, ReadingAloneFillsTheListsAndTables)
+{
+    AcadIn reader;
+    reader.ReadDXFBytes(DxfLines(ReadLayers(ReadLayer("A", 1) + ReadLayer("A", 2)) +
+                                 DxfBlocks(DxfBlock("B", 1, 2, DxfLine(0, 0, 1, 1))) +
+                                 DxfEntities(DxfInsert("B", 3, 4) + DxfLine(0, 0, 1, 1)), "\n"));
+    // The first entry of a name counts; the pairs after the table hand on
+    // names too, none of them "A".
+    ASSERT_GE(reader.LayerTable().size(), 1u);
+    EXPECT_EQ(reader.LayerTable()[0].name, "A");
+    EXPECT_EQ(reader.LayerTable()[0].colour, 1);
+    for (size_t i = 1; i < reader.LayerTable().size(); ++i)
+        EXPECT_NE(reader.LayerTable()[i].name, "A");
+    ASSERT_EQ(reader.BlockTable().size(), 1u);
+    EXPECT_FLOAT_EQ(reader.BlockTable()[0].baseX, 1);
+    EXPECT_FLOAT_EQ(reader.BlockTable()[0].baseY, 2);
+    ASSERT_EQ(reader.BlockEntities().size(), 1u);
+    EXPECT_EQ(reader.BlockEntities()[0].ownerBlock, "B");
+    ASSERT_EQ(reader.MainEntities().size(), 2u);
+    EXPECT_EQ(reader.MainEntities()[0].kind, 7);
+    EXPECT_EQ(reader.MainEntities()[0].block, "B");
+    EXPECT_FALSE(reader.ExtentsKnown());
+    // Numbers as the runtime's Val reads them; a group code beyond 16 bits
+    // is an overflow.
+    reader.ReadDXFBytes(DxfLines({" 0", "POINT", "10", " 1 2.5e1x", "20", "-.5D1", "30", "&H10", "0", "ENDSEC", "0", "EOF"}));
+    ASSERT_EQ(reader.MainEntities().size(), 1u);
+    EXPECT_FLOAT_EQ(reader.MainEntities()[0].points[0].x, 125);
+    EXPECT_FLOAT_EQ(reader.MainEntities()[0].points[0].y, -5);
+    EXPECT_FLOAT_EQ(reader.MainEntities()[0].points[0].z, 16);
+    EXPECT_THROW(reader.ReadDXFBytes(DxfLines({"99999", "LINE"})), rt::Error);
+    EXPECT_THROW(reader.ReadDXFBytes(DxfLines({"0", "POINT", "10", "1e39"})), rt::Error);
+}
+
+} // namespace
