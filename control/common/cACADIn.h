@@ -21,9 +21,8 @@ public:
     // sLayerNames: "[NAME]" entries, the layers whose entities are read (all
     // when empty); sDxfProperties go to every item; myIndex the instance.
     virtual bool ImportDXFFile(const std::string& /*sDxfFile*/, float /*pInsX*/, float /*pInsY*/, float /*pInsZ*/,
-                               const std::string& /*sLayerNames*/,
-                               const rt::OneBased<std::string>& /*sDxfProperties*/, bool /*fNoText*/,
-                               bool /*fNoBlock*/, bool /*fNoDimension*/, int32_t /*myIndex*/)
+                               const std::string& /*sLayerNames*/, const rt::OneBased<std::string>& /*sDxfProperties*/,
+                               bool /*fNoText*/, bool /*fNoBlock*/, bool /*fNoDimension*/, int32_t /*myIndex*/)
     {
         return false;
     }

@@ -27,10 +27,10 @@ public:
                             props.Add(v.toText().toStdString());
                         if (a[5].type() == rt::Variant::Type::String)
                             props.Add(a[5].toText().toStdString());
-                        const bool ok = reader_->ImportDXFFile(
-                            a[0].toString().toStdString(), a[1].toSingle(), a[2].toSingle(), a[3].toSingle(),
-                            a[4].toText().toStdString(), props, a[6].toBool(), a[7].toBool(), a[8].toBool(),
-                            a[9].toLong());
+                        const bool ok =
+                            reader_->ImportDXFFile(a[0].toString().toStdString(), a[1].toSingle(), a[2].toSingle(),
+                                                   a[3].toSingle(), a[4].toText().toStdString(), props, a[6].toBool(),
+                                                   a[7].toBool(), a[8].toBool(), a[9].toLong());
                         result = rt::Variant(ok);
                     }});
     }

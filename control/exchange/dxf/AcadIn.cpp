@@ -82,8 +82,8 @@ double AcadBeyondRange(const std::string& num)
     if (first == std::string::npos)
         return 0;
     const long long place = point == std::string::npos || first < point
-                                ? static_cast<long long>((point == std::string::npos ? mantissa.size() : point) - first)
-                                : -static_cast<long long>(first - point - 1);
+        ? static_cast<long long>((point == std::string::npos ? mantissa.size() : point) - first)
+        : -static_cast<long long>(first - point - 1);
     return place + exponent > 0 ? HUGE_VAL : 0.0;
 }
 
@@ -316,7 +316,6 @@ void AcadIn::ReadDXFBytes(std::string_view bytes)
     blockName_.clear();
     listedLayer_.clear();
     listedAnswer_ = false;
-    depth_ = 0;
 
     Pairs in{bytes};
     int16_t code = 0;

@@ -18,6 +18,7 @@
 #include "control/common/cGeomLib.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,19 +34,19 @@ struct DXFPoint {
 
 // One collected entity.
 struct DXFEntity {
-    int16_t kind = 0;  // the reader state it was collected in (1 line ... 10 point)
+    int16_t kind = 0; // the reader state it was collected in (1 line ... 10 point)
     int16_t flags = 0; // the last group 70 of a polyline
     std::string layer; // group 8
     std::vector<DXFPoint> points;
     int16_t colour = 0; // group 62, 256 resolved through the layer table, 0..255
-    std::string text;   // group 1
-    float angle = 0;    // group 50, degrees
-    float scaleX = 0;   // group 41 (group 42 where it is 0)
-    float scaleY = 0;   // group 42
-    float height = 0;   // group 40: text height, radius
+    std::string text; // group 1
+    float angle = 0; // group 50, degrees
+    float scaleX = 0; // group 41 (group 42 where it is 0)
+    float scaleY = 0; // group 42
+    float height = 0; // group 40: text height, radius
     std::string ownerBlock; // the block being defined, empty outside one
-    std::string block;      // group 2 of an INSERT or DIMENSION
-    float endAngle = 0;     // group 51
+    std::string block; // group 2 of an INSERT or DIMENSION
+    float endAngle = 0; // group 51
     float startWidth = 0, endWidth = 0; // a POLYLINE header's 40 and 41
 };
 
@@ -141,6 +142,10 @@ private:
     const std::vector<size_t>& Members(const std::vector<DXFEntity>& list, const std::string& filter);
     bool Expandable(const DXFEntity& ref) const;
     void ReferenceMatrix(const DXFEntity& ref, const LibMath::Matrix& m, LibMath::Matrix& out);
+    // Runs the walk over the block of a reference under the reference's
+    // matrix, the block open meanwhile; nothing where it is not expanded.
+    void ExpandReference(const DXFEntity& ref, const LibMath::Matrix& m,
+                         const std::function<void(const LibMath::Matrix&)>& walk);
     DXFPoint Through(const DXFPoint& p, const LibMath::Matrix& m);
 
     int32_t WriteDXFPoint(float x, float y, float z, int16_t colour);
@@ -150,13 +155,10 @@ private:
     int32_t WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16_t colour);
     int32_t WriteDXFCircle(float xc, float yc, float zc, float r, int16_t colour);
     int32_t WriteDXFArc(float cx, float cy, float r, float a0, float a1, int16_t colour);
-
-public:
     static std::string ConvertDXFText(std::string text);
     float TransformDXFLength(float length, const LibMath::Matrix& m);
     float TransformDXFAngle(float angle, const LibMath::Matrix& m);
 
-private:
     // Lists and tables of the file read.
     std::vector<DXFEntity> main_, blockList_;
     std::vector<DXFBlockEntry> blocks_;
@@ -178,8 +180,7 @@ private:
     DxfOptions options_;
     int16_t layer_ = 0;
     DxfTarget* target_ = nullptr;
-    int32_t depth_ = 0;
-    std::vector<std::string> open_; // the blocks being expanded
+    std::vector<std::string> open_; // the blocks being expanded, the nesting depth
     int64_t expanded_ = 0;
     cGeomLib geom_;
 };

@@ -31,8 +31,7 @@ int32_t NavTarget::Add_BlockLines(const Floats& x1, const Floats& y1, const Floa
                                   const Floats& y2, const Floats& z2, int16_t iClr, int16_t iWidth, int16_t iStyle,
                                   int16_t iLayer, const Props& sProperties)
 {
-    return NeedPart(parts_.KeloNav)
-        .Add_BlockLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties);
+    return NeedPart(parts_.KeloNav).Add_BlockLines(x1, y1, z1, x2, y2, z2, iClr, iWidth, iStyle, iLayer, sProperties);
 }
 
 int32_t NavTarget::Add_PolyLine(const Floats& x, const Floats& y, const Floats& z, int16_t iClr, int16_t iWidth,

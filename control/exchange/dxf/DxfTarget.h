@@ -31,8 +31,8 @@ public:
     // item's handle, 0 when none was made.
     virtual int32_t Add_Point(float x, float y, float z, int16_t iClr, int16_t iWidth, int16_t iPointStyle,
                               int16_t iLayer, const Props& sProperties) = 0;
-    virtual int32_t Add_Line(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr,
-                             int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& sProperties) = 0;
+    virtual int32_t Add_Line(float x1, float y1, float z1, float x2, float y2, float z2, int16_t iClr, int16_t iWidth,
+                             int16_t iStyle, int16_t iLayer, const Props& sProperties) = 0;
     virtual int32_t Add_BlockLines(const Floats& x1, const Floats& y1, const Floats& z1, const Floats& x2,
                                    const Floats& y2, const Floats& z2, int16_t iClr, int16_t iWidth, int16_t iStyle,
                                    int16_t iLayer, const Props& sProperties) = 0;
@@ -41,8 +41,8 @@ public:
     virtual int32_t Add_Circle(float xc, float yc, float zc, float r, int16_t iClr, int16_t iWidth, int16_t iStyle,
                                int16_t iLayer, const Props& sProperties) = 0;
     virtual int32_t Add_Shape(const Floats& x, const Floats& y, const Floats& z, KeloFill_t& fill,
-                              const Props& sProperties, int16_t iClr, int16_t iWidth, int16_t iStyle,
-                              int16_t iLayer, int32_t ShapeType) = 0;
+                              const Props& sProperties, int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer,
+                              int32_t ShapeType) = 0;
     virtual int32_t Add_Text(const std::string& sText, float x, float y, float z, float scalX, float scalY,
                              int16_t iTrns, const LibMath::Matrix& transform, int16_t TStyle, int16_t iClr,
                              int16_t iWidth, int16_t iStyle, int16_t iLayer, const Props& sProperties) = 0;
@@ -54,7 +54,7 @@ public:
 // part it has not).
 class NavTarget : public DxfTarget {
 public:
-    explicit NavTarget(const KeloParts& parts) : parts_(parts) {}
+    explicit NavTarget(const KeloParts& parts) : parts_(parts) { }
 
     cKeloProp& Prop() override;
     cKeloDim& Dim() override;

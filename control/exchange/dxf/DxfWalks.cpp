@@ -134,6 +134,21 @@ void AcadIn::ReferenceMatrix(const DXFEntity& ref, const LibMath::Matrix& m, Lib
     geom_.GetProductMatrix(out, u);
 }
 
+void AcadIn::ExpandReference(const DXFEntity& ref, const LibMath::Matrix& m,
+                             const std::function<void(const LibMath::Matrix&)>& walk)
+{
+    if (!Expandable(ref))
+        return;
+    LibMath::Matrix inner;
+    ReferenceMatrix(ref, m, inner);
+    open_.push_back(ref.block);
+    struct Close {
+        std::vector<std::string>& open;
+        ~Close() { open.pop_back(); }
+    } close{open_};
+    walk(inner);
+}
+
 DXFPoint AcadIn::Through(const DXFPoint& p, const LibMath::Matrix& m)
 {
     DXFPoint q = p;
@@ -173,8 +188,7 @@ std::string AcadIn::ConvertDXFText(std::string text)
 
 // ---- Measuring --------------------------------------------------------------------------------
 
-void AcadIn::MeasureDXFEntities(const std::vector<DXFEntity>& list, const LibMath::Matrix& m,
-                                const std::string& filter)
+void AcadIn::MeasureDXFEntities(const std::vector<DXFEntity>& list, const LibMath::Matrix& m, const std::string& filter)
 {
     auto widen = [&](float x, float y) { PrgRest::UpdateMinMax2(x, y, maxX_, minX_, maxY_, minY_); };
     auto widenPoint = [&](const DXFPoint& p) {
@@ -214,13 +228,8 @@ void AcadIn::MeasureDXFEntities(const std::vector<DXFEntity>& list, const LibMat
             break;
         }
         case WalkReference:
-            if (Expandable(e)) {
-                LibMath::Matrix inner;
-                ReferenceMatrix(e, m, inner);
-                open_.push_back(e.block);
-                MeasureDXFEntities(blockList_, inner, e.block);
-                open_.pop_back();
-            }
+            ExpandReference(e, m,
+                            [&](const LibMath::Matrix& inner) { MeasureDXFEntities(blockList_, inner, e.block); });
             break;
         case WalkPoint:
             widenPoint(e.points[0]);
@@ -250,11 +259,6 @@ void AcadIn::WriteDXFEntities(const std::vector<DXFEntity>& list, const LibMath:
                               int16_t colour)
 {
     const std::vector<size_t>& members = Members(list, filter);
-    ++depth_;
-    struct Leave {
-        int32_t& depth;
-        ~Leave() { --depth; }
-    } leave{depth_};
     // Anonymous blocks (a dimension's) take the colour of their reference.
     const bool anonymous = !filter.empty() && filter[0] == '*' && colour != -1;
     for (const size_t i : members) {
@@ -304,16 +308,8 @@ void AcadIn::WriteDXFEntity(const DXFEntity& e, const LibMath::Matrix& m, int16_
         break;
     }
     case WalkReference:
-        if (Expandable(e)) {
-            LibMath::Matrix inner;
-            ReferenceMatrix(e, m, inner);
-            open_.push_back(e.block);
-            struct Close {
-                std::vector<std::string>& open;
-                ~Close() { open.pop_back(); }
-            } close{open_};
-            WriteDXFEntities(blockList_, inner, e.block, e.colour);
-        }
+        ExpandReference(e, m,
+                        [&](const LibMath::Matrix& inner) { WriteDXFEntities(blockList_, inner, e.block, e.colour); });
         break;
     case WalkPoint: {
         const DXFPoint p = Through(e.points[0], m);

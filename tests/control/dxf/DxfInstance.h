@@ -16,6 +16,7 @@
 
 #include <array>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct DxfItem {
     rt::OneBased<std::string> props;
     KeloFill_t fill;
     int32_t shapeType = -1;
-    bool extractOff = false;  // during the call
+    bool extractOff = false; // during the call
     KeloBool autoRedraw = -1; // during the call
     std::string text;
     float sx = 0, sy = 0;
@@ -43,8 +44,9 @@ struct DxfItem {
 
 class DxfRecordingTarget : public NavTarget {
 public:
-    DxfRecordingTarget(const KeloParts& parts, std::vector<DxfItem>& items)
-        : NavTarget(parts), parts_(parts), items_(items)
+    DxfRecordingTarget(const KeloParts& parts, std::vector<DxfItem>& items,
+                       const std::function<void(const DxfItem&)>& onItem)
+        : NavTarget(parts), parts_(parts), items_(items), onItem_(onItem)
     {
     }
 
@@ -134,6 +136,8 @@ private:
         it.extractOff = Dim().ExtractOff;
         it.autoRedraw = Prop().AutoRedraw();
         items_.push_back(std::move(it));
+        if (onItem_)
+            onItem_(items_.back());
         return items_.back();
     }
     int32_t End(int32_t handle)
@@ -144,17 +148,20 @@ private:
     }
     KeloParts parts_;
     std::vector<DxfItem>& items_;
+    const std::function<void(const DxfItem&)>& onItem_;
 };
 
 // The reader with the recording target in place of the instance's own.
 class DxfRecordingReader : public AcadIn {
 public:
     std::vector<DxfItem> items;
+    // Runs as each item reaches the target, before the instance writes it.
+    std::function<void(const DxfItem&)> onItem;
 
 protected:
     std::unique_ptr<DxfTarget> MakeTarget(const KeloParts& parts) override
     {
-        return std::make_unique<DxfRecordingTarget>(parts, items);
+        return std::make_unique<DxfRecordingTarget>(parts, items, onItem);
     }
 };
 
@@ -193,15 +200,15 @@ inline std::string DxfNum(float v)
 
 inline std::vector<std::string> DxfLine(float x1, float y1, float x2, float y2, const std::string& layer = "0")
 {
-    return {"0", "LINE", "8", layer, "10", DxfNum(x1), "20", DxfNum(y1), "30", "0",
-            "11", DxfNum(x2), "21", DxfNum(y2), "31", "0"};
+    return {"0",  "LINE", "8",  layer,      "10", DxfNum(x1), "20", DxfNum(y1),
+            "30", "0",    "11", DxfNum(x2), "21", DxfNum(y2), "31", "0"};
 }
 
 // A block of those entities, its base point (bx, by).
 inline std::vector<std::string> DxfBlock(const std::string& name, float bx, float by, std::vector<std::string> body)
 {
-    std::vector<std::string> all{"0", "BLOCK", "8", "0", "2", name, "70", "0", "10", DxfNum(bx), "20", DxfNum(by),
-                                 "30", "0"};
+    std::vector<std::string> all{"0", "BLOCK", "8",        "0",  "2",        name, "70",
+                                 "0", "10",    DxfNum(bx), "20", DxfNum(by), "30", "0"};
     all.insert(all.end(), body.begin(), body.end());
     all.insert(all.end(), {"0", "ENDBLK"});
     return all;

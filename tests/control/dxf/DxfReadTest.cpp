@@ -13,9 +13,9 @@ using Lines = std::vector<std::string>;
 // The header's extents section.
 Lines ReadHeader(float x0, float y0, float x1, float y1, const std::string& minX = "", const std::string& maxX = "")
 {
-    return {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", minX.empty() ? DxfNum(x0) : minX,
-            "20", DxfNum(y0), "30", "0", "9", "$EXTMAX", "10", maxX.empty() ? DxfNum(x1) : maxX,
-            "20", DxfNum(y1), "30", "0", "0", "ENDSEC"};
+    return {"0",  "SECTION",  "2",  "HEADER", "9", "$EXTMIN", "10", minX.empty() ? DxfNum(x0) : minX,
+            "20", DxfNum(y0), "30", "0",      "9", "$EXTMAX", "10", maxX.empty() ? DxfNum(x1) : maxX,
+            "20", DxfNum(y1), "30", "0",      "0", "ENDSEC"};
 }
 
 Lines ReadLayers(const Lines& entries)
@@ -100,10 +100,11 @@ TEST(DxfRead, PairsTable)
              Lines{"0", "LINE ", "10", "7", "20", "7", "11", "8", "21", "8", "0", "ENDSEC"},
          true,
          {1}},
-        {"only a header and tables", ReadHeader(0, 0, 1, 1) + ReadLayers(ReadLayer("A", 1)) + Lines{"0", "EOF"},
-         false, {}},
-        {"a POLYLINE header at the end of the file", head + a + Lines{"0", "POLYLINE", "8", "0", "70", "1"}, false,
+        {"only a header and tables",
+         ReadHeader(0, 0, 1, 1) + ReadLayers(ReadLayer("A", 1)) + Lines{"0", "EOF"},
+         false,
          {}},
+        {"a POLYLINE header at the end of the file", head + a + Lines{"0", "POLYLINE", "8", "0", "70", "1"}, false, {}},
     };
     for (const Case& k : cases) {
         DxfInstance t;
@@ -140,17 +141,15 @@ TEST(DxfRead, PolylineFlagsAndColours)
         size_t vertices;
         int16_t colour;
     };
-    auto vertex = [](const char* x, Lines extra) {
-        return Lines{"0", "VERTEX", "8", "0", "10", x, "20", "0"} + extra;
-    };
+    auto vertex = [](const char* x, Lines extra) { return Lines{"0", "VERTEX", "8", "0", "10", x, "20", "0"} + extra; };
     const Case cases[] = {
         {"header 70 = 1, vertices 70 = 0: open",
          Lines{"0", "POLYLINE", "8", "0", "66", "1", "70", "1", "62", "5"} + vertex("0", {"70", "0"}) +
              vertex("1", {"70", "0"}) + vertex("2", {"70", "0"}) + Lines{"0", "SEQEND"},
          3, 0},
         {"header 70 = 1: closed, the header's colour not taken",
-         Lines{"0", "POLYLINE", "8", "0", "62", "5", "70", "1"} + vertex("0", {}) + vertex("1", {}) +
-             vertex("2", {}) + Lines{"0", "SEQEND"},
+         Lines{"0", "POLYLINE", "8", "0", "62", "5", "70", "1"} + vertex("0", {}) + vertex("1", {}) + vertex("2", {}) +
+             Lines{"0", "SEQEND"},
          4, 0},
         {"a vertex's colour",
          Lines{"0", "POLYLINE", "8", "0", "70", "0"} + vertex("0", {}) + vertex("1", {"62", "3"}) +
@@ -185,7 +184,8 @@ TEST(DxfRead, LayerColours)
     };
     for (const Case& k : cases) {
         DxfInstance t;
-        const Lines line = Lines{"0", "LINE", "8", k.layer} + k.colour + Lines{"10", "0", "20", "0", "11", "1", "21", "1"};
+        const Lines line =
+            Lines{"0", "LINE", "8", k.layer} + k.colour + Lines{"10", "0", "20", "0", "11", "1", "21", "1"};
         ASSERT_TRUE(t.Import(ReadLayers(ReadLayer("WALLS", 3) + ReadLayer("OFF", -5) + ReadLayer("WALLS", 4)) +
                              DxfEntities(line)))
             << k.what;
@@ -196,8 +196,9 @@ TEST(DxfRead, LayerColours)
 
 TEST(DxfRead, LayerFilter)
 {
-    const Lines file = ReadHeader(0, 0, 10, 10) + DxfEntities(DxfLine(1, 0, 1, 1, "Walls") + DxfLine(2, 0, 2, 1, "DOORS") +
-                                   DxfLine(3, 0, 3, 1, "WALLS2") + DxfLine(4, 0, 4, 1, ""));
+    const Lines file = ReadHeader(0, 0, 10, 10) +
+        DxfEntities(DxfLine(1, 0, 1, 1, "Walls") + DxfLine(2, 0, 2, 1, "DOORS") + DxfLine(3, 0, 3, 1, "WALLS2") +
+                    DxfLine(4, 0, 4, 1, ""));
     struct Case {
         const char* layers;
         std::vector<float> written;
@@ -217,8 +218,8 @@ TEST(DxfRead, LayerFilter)
 TEST(DxfRead, LineFeedsAloneEndLinesToo)
 {
     const Lines file = ReadLayers(ReadLayer("A", 2)) +
-                       DxfEntities(DxfLine(0, 0, 4, 3, "A") + Lines{"62", "256"} + Lines{"0", "CIRCLE", "8", "A", "62", "256", "10", "1",
-                                                                       "20", "1", "40", "2"});
+        DxfEntities(DxfLine(0, 0, 4, 3, "A") + Lines{"62", "256"} +
+                    Lines{"0", "CIRCLE", "8", "A", "62", "256", "10", "1", "20", "1", "40", "2"});
     DxfInstance crlf, lf;
     ASSERT_TRUE(crlf.ImportFile(crlf.Write(DxfLines(file, "\r\n"))));
     ASSERT_TRUE(lf.ImportFile(lf.Write(DxfLines(file, "\n"))));
@@ -254,7 +255,7 @@ TEST(DxfRead, FortyThousandLinesAllWritten)
     std::string body = DxfLines({"0", "SECTION", "2", "ENTITIES"});
     for (int i = 0; i < 40000; ++i)
         body += "0\r\nLINE\r\n8\r\n0\r\n10\r\n" + std::to_string(i) + "\r\n20\r\n0\r\n11\r\n" + std::to_string(i) +
-                "\r\n21\r\n1\r\n";
+            "\r\n21\r\n1\r\n";
     body += DxfLines({"0", "ENDSEC", "0", "EOF"});
     ASSERT_TRUE(t.ImportFile(t.Write(body)));
     ASSERT_EQ(t.Items().size(), 40000u);
@@ -265,13 +266,13 @@ TEST(DxfRead, FortyThousandLinesAllWritten)
 TEST(DxfRead, SplineThroughItsFitPointsElseItsControlPoints)
 {
     DxfInstance t;
-    const Lines fit = {"0", "SPLINE", "8", "0", "70", "8", "71", "3", "72", "8", "73", "4", "74", "4", "40", "0",
-                       "10", "0", "20", "0", "30", "0", "10", "1", "20", "2", "30", "0", "10", "2", "20", "2",
-                       "30", "0", "10", "3", "20", "0", "30", "0", "11", "0", "21", "0", "31", "0", "11", "1",
-                       "21", "1.5", "31", "0", "11", "2", "21", "1.5", "31", "0", "11", "3", "21", "0", "31", "0",
-                       "12", "1", "22", "1", "32", "0"};
-    const Lines control = {"0", "SPLINE", "8", "0", "70", "1", "10", "0", "20", "0", "10", "4", "20", "0", "10", "4",
-                           "20", "4"};
+    const Lines fit = {"0",  "SPLINE", "8",  "0", "70", "8", "71", "3",   "72", "8", "73", "4", "74", "4",
+                       "40", "0",      "10", "0", "20", "0", "30", "0",   "10", "1", "20", "2", "30", "0",
+                       "10", "2",      "20", "2", "30", "0", "10", "3",   "20", "0", "30", "0", "11", "0",
+                       "21", "0",      "31", "0", "11", "1", "21", "1.5", "31", "0", "11", "2", "21", "1.5",
+                       "31", "0",      "11", "3", "21", "0", "31", "0",   "12", "1", "22", "1", "32", "0"};
+    const Lines control = {"0", "SPLINE", "8", "0",  "70", "1",  "10", "0",  "20",
+                           "0", "10",     "4", "20", "0",  "10", "4",  "20", "4"};
     ASSERT_TRUE(t.Import(ReadHeader(0, 0, 10, 10) + DxfEntities(fit + control + DxfLine(5, 5, 6, 6))));
     ASSERT_EQ(t.Items().size(), 3u);
     EXPECT_EQ(t.Items()[0].kind, "polyline");
@@ -288,8 +289,9 @@ TEST(DxfRead, ReadingAloneFillsTheListsAndTables)
 {
     AcadIn reader;
     reader.ReadDXFBytes(DxfLines(ReadLayers(ReadLayer("A", 1) + ReadLayer("A", 2)) +
-                                 DxfBlocks(DxfBlock("B", 1, 2, DxfLine(0, 0, 1, 1))) +
-                                 DxfEntities(DxfInsert("B", 3, 4) + DxfLine(0, 0, 1, 1)), "\n"));
+                                     DxfBlocks(DxfBlock("B", 1, 2, DxfLine(0, 0, 1, 1))) +
+                                     DxfEntities(DxfInsert("B", 3, 4) + DxfLine(0, 0, 1, 1)),
+                                 "\n"));
     // The first entry of a name counts; the pairs after the table hand on
     // names too, none of them "A".
     ASSERT_GE(reader.LayerTable().size(), 1u);
@@ -308,7 +310,8 @@ TEST(DxfRead, ReadingAloneFillsTheListsAndTables)
     EXPECT_FALSE(reader.ExtentsKnown());
     // Numbers as the runtime's Val reads them; a group code beyond 16 bits
     // is an overflow.
-    reader.ReadDXFBytes(DxfLines({" 0", "POINT", "10", " 1 2.5e1x", "20", "-.5D1", "30", "&H10", "0", "ENDSEC", "0", "EOF"}));
+    reader.ReadDXFBytes(
+        DxfLines({" 0", "POINT", "10", " 1 2.5e1x", "20", "-.5D1", "30", "&H10", "0", "ENDSEC", "0", "EOF"}));
     ASSERT_EQ(reader.MainEntities().size(), 1u);
     EXPECT_FLOAT_EQ(reader.MainEntities()[0].points[0].x, 125);
     EXPECT_FLOAT_EQ(reader.MainEntities()[0].points[0].y, -5);

@@ -5,6 +5,7 @@
 #include "control/common/cACADIn.h"
 #include "control/exchange/Exchange.h"
 #include "platform/com/Com.h"
+#include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ using Lines = std::vector<std::string>;
 // Header extents (0, 0)-(100, 100): the file's coordinates are the items'.
 Lines WriteHeader()
 {
-    return {"0", "SECTION", "2", "HEADER", "9", "$EXTMIN", "10", "0", "20", "0", "9", "$EXTMAX",
-            "10", "100", "20", "100", "0", "ENDSEC"};
+    return {"0", "SECTION", "2",       "HEADER", "9",   "$EXTMIN", "10",  "0", "20",
+            "0", "9",       "$EXTMAX", "10",     "100", "20",      "100", "0", "ENDSEC"};
 }
 
 Lines WritePoint(float x, float y, const std::string& colour = "1")
@@ -34,8 +35,8 @@ std::array<float, 3> WriteAt(float x, float y, float z = 0)
 TEST(DxfWrite, SolidIsAFilledOutline)
 {
     DxfInstance t;
-    const Lines solid = {"0", "SOLID", "8", "0", "62", "4", "10", "0", "20", "0", "11", "1", "21", "0",
-                         "12", "0", "22", "1", "13", "1", "23", "1"};
+    const Lines solid = {"0", "SOLID", "8", "0",  "62", "4",  "10", "0",  "20", "0",  "11",
+                         "1", "21",    "0", "12", "0",  "22", "1",  "13", "1",  "23", "1"};
     const Lines triangle = {"0", "SOLID", "62", "2", "10", "0", "20", "0", "11", "1", "21", "0", "12", "0", "22", "1"};
     const Lines two = {"0", "SOLID", "10", "0", "20", "0", "11", "1", "21", "0"};
     ASSERT_TRUE(t.Import(WriteHeader() + DxfEntities(solid + triangle + two)));
@@ -64,13 +65,13 @@ TEST(DxfWrite, SolidIsAFilledOutline)
 TEST(DxfWrite, ClosedLightPolylineRepeatsItsFirstVertex)
 {
     DxfInstance t;
-    const Lines lw = {"0", "LWPOLYLINE", "8", "0", "90", "3", "70", "1", "10", "0", "20", "0", "42", "0.5",
-                      "10", "4", "20", "0", "42", "1", "10", "4", "20", "3"};
+    const Lines lw = {"0",  "LWPOLYLINE", "8",  "0", "90", "3", "70", "1", "10", "0", "20", "0",
+                      "42", "0.5",        "10", "4", "20", "0", "42", "1", "10", "4", "20", "3"};
     ASSERT_TRUE(t.Import(WriteHeader() + DxfEntities(lw)));
     ASSERT_EQ(t.Items().size(), 1u);
     EXPECT_EQ(t.Items()[0].kind, "polyline");
-    EXPECT_EQ(t.Items()[0].pts, (std::vector<std::array<float, 3>>{WriteAt(0, 0), WriteAt(4, 0), WriteAt(4, 3),
-                                                                     WriteAt(0, 0)}));
+    EXPECT_EQ(t.Items()[0].pts,
+              (std::vector<std::array<float, 3>>{WriteAt(0, 0), WriteAt(4, 0), WriteAt(4, 3), WriteAt(0, 0)}));
     EXPECT_GT(t.Items()[0].handle, 0);
 }
 
@@ -79,7 +80,7 @@ TEST(DxfWrite, ArcsAreCounterClockwiseSegmentsEndingAtTheirEndAngle)
     struct Case {
         float a0, a1;
         size_t minSegments, maxSegments;
-        float step;  // degrees between the first two points
+        float step; // degrees between the first two points
         float cross; // an angle some segment end lies on (-1: none asked)
     };
     const Case cases[] = {
@@ -89,8 +90,8 @@ TEST(DxfWrite, ArcsAreCounterClockwiseSegmentsEndingAtTheirEndAngle)
     };
     for (const Case& k : cases) {
         DxfInstance t;
-        const Lines arc = {"0", "ARC", "8", "0", "10", "50", "20", "50", "40", "10", "50", DxfNum(k.a0),
-                           "51", DxfNum(k.a1)};
+        const Lines arc = {"0",  "ARC", "8",  "0",  "10",         "50", "20",
+                           "50", "40",  "10", "50", DxfNum(k.a0), "51", DxfNum(k.a1)};
         ASSERT_TRUE(t.Import(WriteHeader() + DxfEntities(arc)));
         ASSERT_EQ(t.Items().size(), 1u);
         const DxfItem& it = t.Items()[0];
@@ -130,23 +131,31 @@ TEST(DxfWrite, BlockReferences)
         {"rotated 90 at (10, 5)", DxfBlock("P", 0, 0, WritePoint(1, 0)), DxfInsert("P", 10, 5, 90), {{10, 6}}},
         {"41 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"41", "2"}), {{0, 0}, {2, 1}}},
         {"42 = 2 alone", DxfBlock("L", 0, 0, unitLine), DxfInsert("L", 0, 0, 0, {"42", "2"}), {{0, 0}, {2, 2}}},
-        {"nested", DxfBlock("B", 0, 0, WritePoint(1, 0)) + DxfBlock("A", 0, 0, DxfInsert("B", 1, 0)),
-         DxfInsert("A", 10, 0, 90), {{10, 2}}},
+        {"nested",
+         DxfBlock("B", 0, 0, WritePoint(1, 0)) + DxfBlock("A", 0, 0, DxfInsert("B", 1, 0)),
+         DxfInsert("A", 10, 0, 90),
+         {{10, 2}}},
         {"the base point lands on the insertion point",
-         DxfBlock("Q", 2, 1, WritePoint(2, 1) + WritePoint(3, 1)), DxfInsert("Q", 10, 5, 90, {"41", "3"}),
+         DxfBlock("Q", 2, 1, WritePoint(2, 1) + WritePoint(3, 1)),
+         DxfInsert("Q", 10, 5, 90, {"41", "3"}),
          {{10, 5}, {10, 8}}},
         {"a block inserting itself",
-         DxfBlock("S", 0, 0, WritePoint(1, 1) + DxfInsert("S", 5, 5)), DxfInsert("S", 0, 0) + WritePoint(7, 7),
+         DxfBlock("S", 0, 0, WritePoint(1, 1) + DxfInsert("S", 5, 5)),
+         DxfInsert("S", 0, 0) + WritePoint(7, 7),
          {{1, 1}, {7, 7}}},
         {"A to B to A",
          DxfBlock("A", 0, 0, WritePoint(1, 1) + DxfInsert("B", 0, 0)) +
              DxfBlock("B", 0, 0, WritePoint(2, 2) + DxfInsert("A", 0, 0)),
-         DxfInsert("A", 0, 0) + WritePoint(7, 7), {{1, 1}, {2, 2}, {7, 7}}},
-        {"a block nobody defines", DxfBlock("P", 0, 0, WritePoint(1, 0)), DxfInsert("X", 3, 3) + WritePoint(7, 7),
+         DxfInsert("A", 0, 0) + WritePoint(7, 7),
+         {{1, 1}, {2, 2}, {7, 7}}},
+        {"a block nobody defines",
+         DxfBlock("P", 0, 0, WritePoint(1, 0)),
+         DxfInsert("X", 3, 3) + WritePoint(7, 7),
          {{7, 7}}},
         {"a reference of two points at its first",
          DxfBlock("P", 0, 0, WritePoint(1, 0)),
-         {"0", "INSERT", "2", "P", "10", "4", "20", "4", "11", "9", "21", "9"}, {{5, 4}}},
+         {"0", "INSERT", "2", "P", "10", "4", "20", "4", "11", "9", "21", "9"},
+         {{5, 4}}},
         {"a LINE with one point", {}, Lines{"0", "LINE", "10", "1", "20", "1"} + WritePoint(7, 7), {{7, 7}}},
     };
     for (const Case& k : cases) {
@@ -164,8 +173,9 @@ TEST(DxfWrite, NestingStopsAtItsDepth)
 {
     Lines blocks;
     for (int i = 0; i < 40; ++i)
-        blocks = blocks + DxfBlock("B" + std::to_string(i), 0, 0,
-                                   WritePoint(static_cast<float>(i), 0) + DxfInsert("B" + std::to_string(i + 1), 0, 0));
+        blocks = blocks +
+            DxfBlock("B" + std::to_string(i), 0, 0,
+                     WritePoint(static_cast<float>(i), 0) + DxfInsert("B" + std::to_string(i + 1), 0, 0));
     DxfInstance t;
     ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(blocks) + DxfEntities(DxfInsert("B0", 0, 0))));
     EXPECT_EQ(t.Items().size(), AcadIn::kMaxNesting);
@@ -173,11 +183,11 @@ TEST(DxfWrite, NestingStopsAtItsDepth)
 
 TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
 {
-    const Lines blocks = DxfBlock("*D1", 0, 0, DxfLine(0, 0, 1, 0) + Lines{"62", "5"}) +
-                         DxfBlock("*U2", 0, 0, WritePoint(1, 1, "6"));
-    const Lines entities = Lines{"0", "DIMENSION", "8", "0", "2", "*D1", "62", "3", "50", "90", "41", "2",
-                                 "10", "7", "20", "7", "11", "8", "21", "8", "12", "2", "22", "3"} +
-                           DxfInsert("*U2", 1, 1, 90);
+    const Lines blocks =
+        DxfBlock("*D1", 0, 0, DxfLine(0, 0, 1, 0) + Lines{"62", "5"}) + DxfBlock("*U2", 0, 0, WritePoint(1, 1, "6"));
+    const Lines entities = Lines{"0",  "DIMENSION", "8",  "0", "2",  "*D1", "62", "3", "50", "90", "41", "2",
+                                 "10", "7",         "20", "7", "11", "8",   "21", "8", "12", "2",  "22", "3"} +
+        DxfInsert("*U2", 1, 1, 90);
     DxfInstance t;
     ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(blocks) + DxfEntities(entities)));
     ASSERT_EQ(t.Items().size(), 2u);
@@ -203,10 +213,12 @@ TEST(DxfWrite, DimensionBlockTakesItsColourAndOnlyMoves)
 
 TEST(DxfWrite, InsertWithAttributesGivesItsBlockAndTheirTexts)
 {
-    const Lines attrib1 = {"0", "ATTRIB", "8", "0", "10", "1", "20", "1", "40", "0.2", "1", "X", "2", "TAG1", "70", "0"};
-    const Lines attrib2 = {"0", "ATTRIB", "8", "0", "10", "2", "20", "2", "40", "0.2", "1", "Y", "2", "TAG2", "70", "0"};
-    const Lines entities = DxfInsert("B", 10, 10, 0, {"66", "1"}) + attrib1 + attrib2 + Lines{"0", "SEQEND", "8", "0"} +
-                           WritePoint(7, 7);
+    const Lines attrib1 = {"0",  "ATTRIB", "8", "0", "10", "1",    "20", "1",
+                           "40", "0.2",    "1", "X", "2",  "TAG1", "70", "0"};
+    const Lines attrib2 = {"0",  "ATTRIB", "8", "0", "10", "2",    "20", "2",
+                           "40", "0.2",    "1", "Y", "2",  "TAG2", "70", "0"};
+    const Lines entities =
+        DxfInsert("B", 10, 10, 0, {"66", "1"}) + attrib1 + attrib2 + Lines{"0", "SEQEND", "8", "0"} + WritePoint(7, 7);
     DxfInstance t;
     ASSERT_TRUE(t.Import(WriteHeader() + DxfBlocks(DxfBlock("B", 0, 0, DxfLine(0, 0, 1, 0))) + DxfEntities(entities)));
     ASSERT_EQ(t.Items().size(), 4u);
@@ -229,8 +241,9 @@ TEST(DxfWrite, Texts)
     };
     const Case cases[] = {
         {"45%%d", "0.2", "0", "45\xB0", 1.0f},
-        {"%%p0.5", "0", "0", "\xB1"
-                             "0.5",
+        {"%%p0.5", "0", "0",
+         "\xB1"
+         "0.5",
          1.0f},
         {"%%%d", "0.4", "0", "%d", 2.0f},
         {"%%D", "0.2", "30", "%%D", 1.0f},
@@ -240,8 +253,8 @@ TEST(DxfWrite, Texts)
         t.in.Prop().TextInitHeight(0.3f);
         t.in.Prop().FontBold(-1);
         t.in.Prop().FontCharset(161);
-        const Lines text = {"0", "TEXT", "8", "0", "10", "3", "20", "4", "30", "2", "40", k.height, "1", k.value,
-                            "50", k.angle, "41", "0.8", "72", "1", "11", "9", "21", "9"};
+        const Lines text = {"0", "TEXT",  "8",  "0",     "10", "3",   "20", "4", "30", "2", "40", k.height,
+                            "1", k.value, "50", k.angle, "41", "0.8", "72", "1", "11", "9", "21", "9"};
         ASSERT_TRUE(t.Import(WriteHeader() + DxfEntities(text)));
         ASSERT_EQ(t.Items().size(), 1u);
         const DxfItem& it = t.Items()[0];
@@ -270,8 +283,8 @@ TEST(DxfWrite, Texts)
     }
     DxfInstance off;
     off.noText = true;
-    ASSERT_TRUE(off.Import(WriteHeader() + DxfEntities(Lines{"0", "TEXT", "10", "1", "20", "1", "1", "A"} +
-                                                       WritePoint(7, 7))));
+    ASSERT_TRUE(
+        off.Import(WriteHeader() + DxfEntities(Lines{"0", "TEXT", "10", "1", "20", "1", "1", "A"} + WritePoint(7, 7))));
     ASSERT_EQ(off.Items().size(), 1u);
     EXPECT_EQ(off.Items()[0].kind, "point");
 }
@@ -280,13 +293,11 @@ TEST(DxfWrite, EveryItemOnTheLayerOfNewItemsInOneRange)
 {
     DxfInstance t;
     t.in.Prop().LayerPen(7);
-    const Lines all = DxfLine(0, 0, 1, 1, "A") +
-                      Lines{"0", "CIRCLE", "8", "B", "10", "5", "20", "5", "40", "2"} +
-                      Lines{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "180"} + WritePoint(3, 3) +
-                      Lines{"0", "SOLID", "10", "0", "20", "0", "11", "1", "21", "0", "12", "0", "22", "1"} +
-                      Lines{"0", "LWPOLYLINE", "70", "0", "10", "0", "20", "0", "10", "5", "20", "5", "10", "9",
-                            "20", "1"} +
-                      Lines{"0", "TEXT", "10", "1", "20", "1", "40", "0.3", "1", "AB"};
+    const Lines all = DxfLine(0, 0, 1, 1, "A") + Lines{"0", "CIRCLE", "8", "B", "10", "5", "20", "5", "40", "2"} +
+        Lines{"0", "ARC", "10", "5", "20", "5", "40", "2", "50", "0", "51", "180"} + WritePoint(3, 3) +
+        Lines{"0", "SOLID", "10", "0", "20", "0", "11", "1", "21", "0", "12", "0", "22", "1"} +
+        Lines{"0", "LWPOLYLINE", "70", "0", "10", "0", "20", "0", "10", "5", "20", "5", "10", "9", "20", "1"} +
+        Lines{"0", "TEXT", "10", "1", "20", "1", "40", "0.3", "1", "AB"};
     EXPECT_TRUE(t.in.Store().GetExplodeStr().empty());
     ASSERT_TRUE(t.Import(WriteHeader() + DxfEntities(all)));
     ASSERT_EQ(t.Items().size(), 7u);
@@ -311,6 +322,24 @@ TEST(DxfWrite, EveryItemOnTheLayerOfNewItemsInOneRange)
     EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
 }
 
+TEST(DxfWrite, CreatorErrorEndsTheImportWithItsSwitchesBack)
+{
+    // The second item raises: the first stays written, the import answers
+    // False, the shape switch and AutoRedraw are back as they were.
+    DxfInstance t;
+    t.reader.onItem = [](const DxfItem& it) {
+        if (it.kind == "shape")
+            throw rt::Error(6);
+    };
+    const Lines solid = {"0", "SOLID", "10", "0", "20", "0", "11", "1", "21", "0", "12", "0", "22", "1"};
+    EXPECT_FALSE(t.Import(WriteHeader() + DxfEntities(WritePoint(1, 1) + solid + WritePoint(2, 2))));
+    ASSERT_EQ(t.Items().size(), 2u);
+    EXPECT_GT(t.Items()[0].handle, 0);
+    EXPECT_TRUE(t.Items()[1].extractOff);
+    EXPECT_FALSE(t.in.Dim().ExtractOff);
+    EXPECT_EQ(t.in.Prop().AutoRedraw(), -1);
+}
+
 TEST(DxfWrite, ReaderIsMadeAndRegisteredAsThePublicClass)
 {
     // The maker an issue installs replaces nothing a test put in first.
@@ -329,21 +358,28 @@ TEST(DxfWrite, ReaderIsMadeAndRegisteredAsThePublicClass)
     ASSERT_TRUE(com::Register(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn).Ok());
     std::unique_ptr<com::Object> object;
     ASSERT_TRUE(com::Create("Kelo.cACADIn", object).Ok());
-    std::vector<rt::Variant> args{rt::Variant(QString::fromStdString(file)), rt::Variant(0.0f), rt::Variant(0.0f),
-                                  rt::Variant(0.0f), rt::Variant(""),
-                                  rt::Variant::Array(8, {rt::Variant("a")}), rt::Variant(false), rt::Variant(false),
-                                  rt::Variant(false), rt::Variant(t.k)};
+    std::vector<rt::Variant> args{rt::Variant(QString::fromStdString(file)),
+                                  rt::Variant(0.0f),
+                                  rt::Variant(0.0f),
+                                  rt::Variant(0.0f),
+                                  rt::Variant(""),
+                                  rt::Variant::Array(8, {rt::Variant("a")}),
+                                  rt::Variant(false),
+                                  rt::Variant(false),
+                                  rt::Variant(false),
+                                  rt::Variant(t.k)};
     rt::Variant result;
+    const int32_t before = t.LastHandle();
     ASSERT_TRUE(object->Invoke(exchange::kImportDXFFileId, args, result).Ok());
     EXPECT_TRUE(result.toBool());
-    EXPECT_EQ(t.LastHandle(), 1);
+    EXPECT_EQ(t.LastHandle(), before + 1);
     args[0] = rt::Variant("missing.dxf");
     ASSERT_TRUE(object->Invoke(exchange::kImportDXFFileId, args, result).Ok());
     EXPECT_FALSE(result.toBool());
     // A number without an instance is the runtime's error 91.
     args[0] = rt::Variant(QString::fromStdString(file));
     args[9] = rt::Variant(0);
-    EXPECT_EQ(object->Invoke(exchange::kImportDXFFileId, args, result).number, 0x800A0000 + 91);
+    EXPECT_EQ(object->Invoke(exchange::kImportDXFFileId, args, result).number, static_cast<int32_t>(0x800A005B));
 }
 
 } // namespace
