@@ -4,7 +4,10 @@
 #include "control/api/InterpreterStandIn.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/cMemStream.h"
+#include "control/common/cACADIn.h"
 #include "control/common/prgGlobals.h"
+#include "control/exchange/Exchange.h"
+#include "control/exchange/dxf/AcadIn.h"
 #include "control/instance/KeloInstance.h"
 #include "control/render/cGraphics.h"
 #include "control/shell/GeomLibObject.h"
@@ -185,6 +188,26 @@ TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)
     EXPECT_EQ(kelo->Nav()->hwnd(), kelo->hwnd());
     EXPECT_EQ(gdi::GetDeviceCaps(kelo->hDC(), gdi::LOGPIXELSX),
               static_cast<int>(QGuiApplication::primaryScreen()->logicalDotsPerInchX()));
+    std::unique_ptr<com::Object> reader;
+    ASSERT_TRUE(com::Create("Kelo.cACADIn", reader).Ok());
+    EXPECT_NE(reader, nullptr);
+}
+
+TEST(KeloShell, TheControlInstallsTheExchangeMakersOfItsThread)
+{
+    Scripted s;
+    cACADIn::Make() = nullptr;
+    {
+        cKelo control;
+        EXPECT_NE(dynamic_cast<AcadIn*>(cACADIn::New().get()), nullptr);
+    }
+    // A maker put in before the control stays.
+    cACADIn::Make() = [] { return std::make_unique<cACADIn>(); };
+    {
+        cKelo control;
+        EXPECT_EQ(dynamic_cast<AcadIn*>(cACADIn::New().get()), nullptr);
+    }
+    cACADIn::Make() = nullptr;
 }
 
 TEST(KeloShell, TheInterpretersStandInTakesThePendingCommands)
@@ -200,7 +223,7 @@ TEST(KeloShell, TheInterpretersStandInTakesThePendingCommands)
     EXPECT_EQ(control.Nav()->ActionInProgress(), 0);
 }
 
-TEST(KeloShell, TheSharedLibraryRegistersTheControlAndTheGeometryLibrary)
+TEST(KeloShell, TheSharedLibraryRegistersTheControlTheGeometryLibraryAndTheDxfReader)
 {
     Scripted s;
     ASSERT_TRUE(com::LoadServer(KELO_LIBRARY_PATH).Ok());
@@ -209,10 +232,14 @@ TEST(KeloShell, TheSharedLibraryRegistersTheControlAndTheGeometryLibrary)
     EXPECT_NE(control, nullptr);
     ASSERT_TRUE(com::Create("Kelo.cGeomLib", geometry).Ok());
     EXPECT_NE(geometry, nullptr);
+    std::unique_ptr<com::Object> reader;
+    ASSERT_TRUE(com::Create("{9734308E-C3E4-40C0-8BBE-6421E462CDD7}", reader).Ok());
+    EXPECT_NE(reader, nullptr);
     EXPECT_FALSE(com::LoadServer("/nonexistent/libkelo.so").Ok());
     // This program's own classes again, for the tests after this one.
     com::Register(cKelo::kProgId, cKelo::kClsid, []() -> com::Object* { return new cKelo(); });
     com::Register(GeomLibObject::kProgId, GeomLibObject::kClsid, []() -> com::Object* { return new GeomLibObject(); });
+    com::Register(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn);
 }
 
 } // namespace
