@@ -215,21 +215,24 @@ TEST(DxfRead, LayerFilter)
     }
 }
 
-TEST(DxfRead, LineFeedsAloneEndLinesToo)
+TEST(DxfRead, LineFeedsAloneAndCarriageReturnsAloneEndLinesToo)
 {
     const Lines file = ReadLayers(ReadLayer("A", 2)) +
         DxfEntities(DxfLine(0, 0, 4, 3, "A") + Lines{"62", "256"} +
                     Lines{"0", "CIRCLE", "8", "A", "62", "256", "10", "1", "20", "1", "40", "2"});
-    DxfInstance crlf, lf;
+    DxfInstance crlf;
     ASSERT_TRUE(crlf.ImportFile(crlf.Write(DxfLines(file, "\r\n"))));
-    ASSERT_TRUE(lf.ImportFile(lf.Write(DxfLines(file, "\n"))));
     ASSERT_EQ(crlf.Items().size(), 2u);
-    ASSERT_EQ(lf.Items().size(), crlf.Items().size());
-    for (size_t i = 0; i < lf.Items().size(); ++i) {
-        EXPECT_EQ(lf.Items()[i].kind, crlf.Items()[i].kind);
-        EXPECT_EQ(lf.Items()[i].pts, crlf.Items()[i].pts);
-        EXPECT_EQ(lf.Items()[i].colour, 2);
-        EXPECT_EQ(lf.Items()[i].r, crlf.Items()[i].r);
+    for (const char* eol : {"\n", "\r"}) {
+        DxfInstance other;
+        ASSERT_TRUE(other.ImportFile(other.Write(DxfLines(file, eol))));
+        ASSERT_EQ(other.Items().size(), crlf.Items().size());
+        for (size_t i = 0; i < other.Items().size(); ++i) {
+            EXPECT_EQ(other.Items()[i].kind, crlf.Items()[i].kind);
+            EXPECT_EQ(other.Items()[i].pts, crlf.Items()[i].pts);
+            EXPECT_EQ(other.Items()[i].colour, 2);
+            EXPECT_EQ(other.Items()[i].r, crlf.Items()[i].r);
+        }
     }
 }
 

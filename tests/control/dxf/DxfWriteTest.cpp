@@ -342,8 +342,12 @@ TEST(DxfWrite, CreatorErrorEndsTheImportWithItsSwitchesBack)
 
 TEST(DxfWrite, ReaderIsMadeAndRegisteredAsThePublicClass)
 {
-    // The maker an issue installs replaces nothing a test put in first.
+    // With no maker the reader reads nothing.
     cACADIn::Make() = nullptr;
+    EXPECT_FALSE(
+        cACADIn::New()->ImportDXFFile(std::string(TAV_SOURCE_DIR) + "/tests/fuzz/seeds/fuzz_control_dxf/kinds.dxf", 0,
+                                      0, 0, "", {}, false, false, false, 1));
+    // The makers installed replace none put in first.
     exchange::InstallFactories();
     ASSERT_TRUE(cACADIn::Make());
     EXPECT_NE(dynamic_cast<AcadIn*>(cACADIn::New().get()), nullptr);
