@@ -448,8 +448,9 @@ void AcadIn::Field(int16_t code, std::string_view value)
     } else if (code >= 20 && code <= 29) {
         if (blockBase) {
             blocks_.back().baseY = AcadSingle(value);
-        } else if (!buffer_.empty()) {
-            buffer_.back().y = AcadSingle(value);
+        } else {
+            if (!buffer_.empty())
+                buffer_.back().y = AcadSingle(value);
             if (state_ == AcadExtMax)
                 TakeHeaderExtents();
         }

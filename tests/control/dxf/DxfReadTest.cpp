@@ -68,11 +68,14 @@ TEST(DxfRead, MeasuredExtentsGetAFifthOnEachSide)
 
 TEST(DxfRead, HeaderExtentsNotKnownPlaceByTheMeasuredOnes)
 {
-    DxfInstance t;
-    ASSERT_TRUE(t.Import(ReadHeader(0, 1e20f, 0, -1e20f, "1e+20", "-1e+20") + DxfEntities(DxfLine(0, 0, 10, 10))));
-    EXPECT_FLOAT_EQ(t.reader.MinX(), -2);
-    ASSERT_EQ(t.Items().size(), 1u);
-    ExpectLine(t.Items()[0], 2, 2, 12, 12);
+    const Lines onlyMax = {"0", "SECTION", "2", "HEADER", "9", "$EXTMAX", "10", "3", "20", "3", "0", "ENDSEC"};
+    for (const Lines& header : {ReadHeader(0, 1e20f, 0, -1e20f, "1e+20", "-1e+20"), onlyMax}) {
+        DxfInstance t;
+        ASSERT_TRUE(t.Import(header + DxfEntities(DxfLine(0, 0, 10, 10))));
+        EXPECT_FLOAT_EQ(t.reader.MinX(), -2);
+        ASSERT_EQ(t.Items().size(), 1u);
+        ExpectLine(t.Items()[0], 2, 2, 12, 12);
+    }
 }
 
 // One file a row: the lines written (their first x), the result.
