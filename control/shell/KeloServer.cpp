@@ -1,6 +1,7 @@
 // The one symbol the control's shared library exports beside its classes:
-// registers the control, its geometry library and its DXF reader with the host's object
-// factory, in place of the self-registration entries of a server.
+// registers the control, its geometry library and its DXF reader with the
+// host's object factory, in place of the self-registration entries of a
+// server.
 #include "control/exchange/Exchange.h"
 #include "control/shell/GeomLibObject.h"
 #include "control/shell/cKelo.h"
