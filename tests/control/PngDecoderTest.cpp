@@ -86,7 +86,8 @@ TEST(PngChunks, TextsTimeAndGamma)
     const Bytes z = pngfiles::Deflated(pngfiles::Text("packed words"));
     ztxt.insert(ztxt.end(), z.begin(), z.end());
     const std::string path =
-        d.Save(Concat({Signature(), Ihdr(2, 1, 8, 0), Chunk("tEXt", {}), Chunk("tEXt", pngfiles::Text(DecoderZeros("Title|A"))),
+        d.Save(Concat({Signature(), Ihdr(2, 1, 8, 0), Chunk("tEXt", {}),
+                       Chunk("tEXt", pngfiles::Text(DecoderZeros("Title|A"))),
                        Chunk("tEXt", pngfiles::Text(DecoderZeros("Author|B"))), Chunk("tIME", time),
                        Chunk("gAMA", {0, 0, 0xB1, 0x8F}), Chunk("zTXt", ztxt), DecoderGreyTail()}));
     cLoadPNG png;

@@ -191,7 +191,8 @@ inline QImage ReadWithLibpng(const Bytes& file)
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const int w = static_cast<int>(png_get_image_width(png, info)), h = static_cast<int>(png_get_image_height(png, info));
+    const int w = static_cast<int>(png_get_image_width(png, info));
+    const int h = static_cast<int>(png_get_image_height(png, info));
     Bytes pixels(static_cast<size_t>(w) * h * 4);
     std::vector<png_bytep> rows;
     for (int y = 0; y < h; ++y)

@@ -38,8 +38,9 @@ TEST(ImageInfo, FilesWrittenByNetpbm)
     QTemporaryDir dir;
     // A 37 x 23 picture of four colours.
     QByteArray ppm = "P6\n37 23\n255\n";
+    static const char* const colours[4] = {"\xff\x00\x00", "\x00\xff\x00", "\x00\x00\xff", "\x10\x20\x30"};
     for (int i = 0; i < 37 * 23; ++i)
-        ppm += QByteArray(i % 4 == 0 ? "\xff\x00\x00" : i % 4 == 1 ? "\x00\xff\x00" : i % 4 == 2 ? "\x00\x00\xff" : "\x10\x20\x30", 3);
+        ppm += QByteArray(colours[i % 4], 3);
     struct Tool {
         const char* program;
         int32_t type;

@@ -139,7 +139,8 @@ uint16_t InflateNlen(size_t n)
 TEST(Inflate, StoredBlocks)
 {
     const Bytes a = {1, 2, 3}, b = {4, 5, 6, 7};
-    const Bytes two = pngfiles::Concat({InflateStored(a, false, InflateNlen(3)), InflateStored(b, true, InflateNlen(4))});
+    const Bytes two =
+        pngfiles::Concat({InflateStored(a, false, InflateNlen(3)), InflateStored(b, true, InflateNlen(4))});
     EXPECT_EQ(InflateRun(two, 7), (Bytes{1, 2, 3, 4, 5, 6, 7}));
     // An empty final stored block gives an empty array.
     EXPECT_TRUE(InflateRun(InflateStored({}, true, 0xFFFF), 10).empty());
@@ -245,7 +246,8 @@ Bytes InflateSample(size_t size, bool text)
     std::mt19937 rng(static_cast<uint32_t>(size) + (text ? 7u : 3u));
     static const char words[] = "the quick brown fox jumps over the lazy dog; cables, boxes and switches ";
     for (size_t i = 0; i < size; ++i)
-        b[i] = text ? static_cast<uint8_t>(words[(i * 7 + rng() % 3) % (sizeof words - 1)]) : static_cast<uint8_t>(rng());
+        b[i] = text ? static_cast<uint8_t>(words[(i * 7 + rng() % 3) % (sizeof words - 1)])
+                    : static_cast<uint8_t>(rng());
     return b;
 }
 

@@ -3,6 +3,7 @@
 #include "control/common/LibGen.h"
 
 #include <array>
+#include <cstdint>
 
 namespace {
 
@@ -57,8 +58,8 @@ int32_t Inflate::CreateCodes(const uint8_t* lengths, int32_t count, Table& table
     table.entries.assign(size_t{1} << table.maxLength, Entry{});
     std::array<uint32_t, 17> next{};
     counts[0] = 0;
-    for (int32_t l = 1; l <= 15; ++l)
-        next[static_cast<size_t>(l)] = (next[static_cast<size_t>(l - 1)] + static_cast<uint32_t>(counts[static_cast<size_t>(l - 1)])) << 1;
+    for (size_t l = 1; l <= 15; ++l)
+        next[l] = (next[l - 1] + static_cast<uint32_t>(counts[l - 1])) << 1;
     // Each code is placed at its bit-reversed value and repeated at every
     // index whose low bits it is, so that one look-up with the longest
     // length finds it; the codes being a prefix code, no index is claimed
@@ -252,7 +253,7 @@ bool Inflate::CopyStoredBlock()
 
 int32_t Inflate::Run(std::vector<uint8_t>& data, int32_t& expectedSize)
 {
-    expectedSize += 100;
+    expectedSize = expectedSize > INT32_MAX - 100 ? INT32_MAX : expectedSize + 100;
     input_ = &data;
     InitInflate(expectedSize < 0 ? 0 : expectedSize);
     for (;;) {

@@ -240,7 +240,8 @@ void cLoadPNG::Paint(const Bytes& image, int32_t depth, bool topDown)
     case 1:
         if (colorType_ == 3) {
             // Two entries exactly; an entry the palette lacks is black.
-            Bytes two(palette_.begin(), palette_.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(6, palette_.size())));
+            const size_t kept = std::min<size_t>(6, palette_.size());
+            Bytes two(palette_.begin(), palette_.begin() + static_cast<std::ptrdiff_t>(kept));
             two.resize(6, 0);
             LibApi::SetMonoPaletteRGB(two);
         } else {

@@ -2,6 +2,7 @@
 
 #include "control/common/LibApi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -215,7 +216,9 @@ void cLoadPNG::ReadZTXt(const uint8_t* data, size_t size)
     // header, none of them checked.
     const size_t from = keyword + 4;
     PngBytes text = from < size ? PngBytes(data + from, data + size) : PngBytes();
-    int32_t expected = 12 * (static_cast<int32_t>(text.size()) - 1);
+    // Twelve times the compressed size, bounded like the image data.
+    const int64_t twelveTimes = 12 * (static_cast<int64_t>(text.size()) - 1);
+    int32_t expected = static_cast<int32_t>(std::min<int64_t>(twelveTimes, int64_t{1} << 28));
     inflate_.Run(text, expected);
     AppendText(zText_, text.data(), text.size());
 }
