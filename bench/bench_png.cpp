@@ -139,7 +139,6 @@ void InflateBesideUncompress(benchmark::State& state)
     }();
     PairedRatio pair;
     Inflate inflate;
-    BenchBytes back(raw.size());
     for (auto _ : state) {
         auto t0 = PairedRatio::Clock::now();
         BenchBytes data(z.begin() + 2, z.end());
@@ -149,6 +148,8 @@ void InflateBesideUncompress(benchmark::State& state)
         if (data != raw)
             state.SkipWithError("the inflater's output differs");
         t0 = PairedRatio::Clock::now();
+        // A fresh output for each, as the decoder makes one for each picture.
+        BenchBytes back(raw.size());
         uLongf n = static_cast<uLongf>(back.size());
         uncompress(back.data(), &n, z.data(), static_cast<uLong>(z.size()));
         pair.Add(state, job, PairedRatio::SecondsSince(t0));

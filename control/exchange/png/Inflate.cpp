@@ -87,16 +87,31 @@ void Inflate::InitInflate(int64_t capacity)
     bitCount_ = 0;
 }
 
-// Bytes past the end of the input count as zero bits.
-void Inflate::NeedBits(int32_t n)
+// Bytes past the end of the input count as zero bits. The buffer takes as
+// many whole bytes as fit (a stored block gives back those it did not use).
+inline void Inflate::NeedBits(int32_t n)
 {
-    while (bitCount_ < n && bytePos_ < input_->size()) {
+    if (bitCount_ >= n)
+        return;
+    const size_t size = input_->size();
+    if (bytePos_ + 8 <= size) {
+        const uint8_t* p = input_->data() + bytePos_;
+        uint64_t word = 0;
+        for (int i = 7; i >= 0; --i)
+            word = word << 8 | p[i];
+        const int32_t bytes = (63 - bitCount_) / 8;
+        bitBuffer_ |= (word & ((uint64_t{1} << (8 * bytes)) - 1)) << bitCount_;
+        bytePos_ += static_cast<size_t>(bytes);
+        bitCount_ += 8 * bytes;
+        return;
+    }
+    while (bitCount_ <= 56 && bytePos_ < size) {
         bitBuffer_ |= static_cast<uint64_t>((*input_)[bytePos_++]) << bitCount_;
         bitCount_ += 8;
     }
 }
 
-uint32_t Inflate::GetBits(int32_t n)
+inline uint32_t Inflate::GetBits(int32_t n)
 {
     NeedBits(n);
     if (bitCount_ < n)
@@ -106,13 +121,13 @@ uint32_t Inflate::GetBits(int32_t n)
     return v;
 }
 
-void Inflate::DropBits(int32_t n)
+inline void Inflate::DropBits(int32_t n)
 {
     bitBuffer_ >>= n;
     bitCount_ = bitCount_ > n ? bitCount_ - n : 0;
 }
 
-int32_t Inflate::ReadSymbol(const Table& table)
+inline int32_t Inflate::ReadSymbol(const Table& table)
 {
     NeedBits(table.maxLength);
     const Entry e = table.entries[static_cast<size_t>(bitBuffer_ & ((uint64_t{1} << table.maxLength) - 1))];
@@ -204,8 +219,11 @@ bool Inflate::DecodeHuffmanBlock()
         if (symbol < 0)
             return false;
         if (symbol < 256) {
-            if (!Put(static_cast<uint8_t>(symbol)))
+            if (outPos_ >= capacity_) {
+                outPos_ = capacity_;
                 return false;
+            }
+            output_[static_cast<size_t>(outPos_++)] = static_cast<uint8_t>(symbol);
             continue;
         }
         if (symbol == 256)
@@ -221,6 +239,13 @@ bool Inflate::DecodeHuffmanBlock()
             InflateDistBase[static_cast<size_t>(d)] + GetBits(InflateDistExtra[static_cast<size_t>(d)]);
         if (distance > outPos_)
             return false;
+        if (outPos_ + length <= capacity_) {
+            // Byte by byte: a copy may overlap what it writes.
+            uint8_t* out = output_.data();
+            for (int64_t from = outPos_ - distance, k = 0; k < length; ++k)
+                out[outPos_++] = out[from++];
+            continue;
+        }
         for (int32_t k = 0; k < length; ++k)
             if (!Put(output_[static_cast<size_t>(outPos_ - distance)]))
                 return false;
@@ -230,13 +255,14 @@ bool Inflate::DecodeHuffmanBlock()
 bool Inflate::CopyStoredBlock()
 {
     const std::vector<uint8_t>& in = *input_;
-    if (in.size() < 5 || bytePos_ + 4 > in.size() - 1)
-        return false;
-    // The bits of whole bytes still in the buffer go back to the input.
+    // The bits of whole bytes still in the buffer go back to the input; the
+    // rest of the byte under way is dropped.
     while (bitCount_ >= 8) {
         --bytePos_;
         bitCount_ -= 8;
     }
+    if (in.size() < 5 || bytePos_ + 4 > in.size() - 1)
+        return false;
     const size_t len = in[bytePos_] | (in[bytePos_ + 1] << 8);
     bytePos_ += 4; // NLEN is not checked
     if (bytePos_ + len > in.size() || outPos_ + static_cast<int64_t>(len) > capacity_)

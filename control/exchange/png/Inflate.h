@@ -51,10 +51,11 @@ public:
 
 private:
     void InitInflate(int64_t capacity);
-    void NeedBits(int32_t n);
-    uint32_t GetBits(int32_t n);
-    void DropBits(int32_t n);
-    int32_t ReadSymbol(const Table& table);
+    // The bit readers run for every symbol: always inlined.
+    [[gnu::always_inline]] inline void NeedBits(int32_t n);
+    [[gnu::always_inline]] inline uint32_t GetBits(int32_t n);
+    [[gnu::always_inline]] inline void DropBits(int32_t n);
+    [[gnu::always_inline]] inline int32_t ReadSymbol(const Table& table);
     bool CreateStaticTrees();
     int32_t CreateDynamicTrees();
     bool DecodeHuffmanBlock();

@@ -181,20 +181,20 @@ void cLoadPNG::BlendWithBackground(Bytes& image)
         // Each step may fail on its own; the blend then takes what the
         // buffer holds (zeros where nothing was read).
         LibApi::PaintTarget& picture = *backgroundPicture_;
-        try {
-            const float unit = picture.ContainerScaleMode() == 3 ? float(LibApi::TwipsPerPixelX()) : 1.0f;
-            const float need = float(LibApi::TwipsPerPixelX()) * float(w);
-            if (picture.Width() * unit < need)
-                picture.SetWidth((need + 100) / unit);
-        } catch (...) {
-        }
-        try {
-            const float unit = picture.ContainerScaleMode() == 3 ? float(LibApi::TwipsPerPixelY()) : 1.0f;
-            const float need = float(LibApi::TwipsPerPixelY()) * float(h);
-            if (picture.Height() * unit < need)
-                picture.SetHeight((need + 100) / unit);
-        } catch (...) {
-        }
+        // A picture smaller than the image grows to it, in twips, + 100.
+        using Get = float (LibApi::PaintTarget::*)() const;
+        using Set = void (LibApi::PaintTarget::*)(float);
+        auto widen = [&](Get get, Set set, int32_t twipsPerPixel, int64_t pixels) {
+            try {
+                const float unit = picture.ContainerScaleMode() == 3 ? float(twipsPerPixel) : 1.0f;
+                const float need = float(twipsPerPixel) * float(pixels);
+                if ((picture.*get)() * unit < need)
+                    (picture.*set)((need + 100) / unit);
+            } catch (...) {
+            }
+        };
+        widen(&LibApi::PaintTarget::Width, &LibApi::PaintTarget::SetWidth, LibApi::TwipsPerPixelX(), w);
+        widen(&LibApi::PaintTarget::Height, &LibApi::PaintTarget::SetHeight, LibApi::TwipsPerPixelY(), h);
         try {
             const QImage pixels = gdi::ImageOf(picture.hDC()).convertToFormat(QImage::Format_RGB32);
             for (int64_t r = 0; r < h; ++r) {
