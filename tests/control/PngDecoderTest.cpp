@@ -149,9 +149,10 @@ TEST(PngChunks, BackgroundColours)
 TEST(PngPainting, AlphaOverAPlainBackground)
 {
     DecoderDir d;
-    // RGBA 8-bit: black of alpha 128, white of alpha 77, red of alpha 0.
-    const Bytes rows = {0, 0, 0, 0, 128, 255, 255, 255, 77, 255, 0, 0, 0};
-    const std::string path = d.Save(pngfiles::File(Ihdr(3, 1, 8, 6), rows, Chunk("bKGD", {0, 0, 0, 0, 0, 255})));
+    // RGBA 8-bit: black of alpha 128, white of alpha 77, red of alpha 0,
+    // white of alpha 1 and 254.
+    const Bytes rows = {0, 0, 0, 0, 128, 255, 255, 255, 77, 255, 0, 0, 0, 255, 255, 255, 1, 255, 255, 255, 254};
+    const std::string path = d.Save(pngfiles::File(Ihdr(5, 1, 8, 6), rows, Chunk("bKGD", {0, 0, 0, 0, 0, 255})));
     pngfiles::Paint white{true, true, 0xFFFFFF, false};
     cLoadPNG png;
     QImage image = pngfiles::Decode(path, white, png);
@@ -159,6 +160,8 @@ TEST(PngPainting, AlphaOverAPlainBackground)
     EXPECT_EQ(image.pixel(0, 0), qRgb(127, 127, 127));
     EXPECT_EQ(image.pixel(1, 0), qRgb(255, 255, 255));
     EXPECT_EQ(image.pixel(2, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(3, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(4, 0), qRgb(255, 255, 255));
     // An own background of 0 is none: bKGD's blue.
     image = pngfiles::Decode(path, {true, true, 0, false});
     EXPECT_EQ(image.pixel(2, 0), qRgb(0, 0, 255));
@@ -171,7 +174,7 @@ TEST(PngPainting, AlphaOverAPlainBackground)
     one.SetAlpha(1);
     forms::PictureBox box;
     box.setFrameShape(QFrame::NoFrame);
-    box.resize(3, 1);
+    box.resize(5, 1);
     PictureBoxTarget target(box);
     one.SetPicBox(&target);
     one.OpenPNG(path);
