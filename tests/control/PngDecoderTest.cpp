@@ -265,6 +265,8 @@ TEST(PngRefused, HeadersThatCannotBeDecoded)
         {"interlace 2", Ihdr(2, 1, 8, 0, 2)},
         {"100000 x 100000 RGBA", Ihdr(100000, 100000, 8, 6)},
         {"width 2^31", Ihdr(0x80000000u, 1, 8, 0)},
+        {"2^31 - 1 square of 16-bit RGBA", Ihdr(0x7FFFFFFFu, 0x7FFFFFFFu, 16, 6)},
+        {"more than 2^28 bytes filtered", Ihdr(8192, 8192, 8, 6)},
     };
     for (const Case& c : cases) {
         cLoadPNG png;

@@ -306,10 +306,12 @@ bool cLoadPNG::HeaderIsDecodable() const
     }
     if (!depthAllowed)
         return false;
-    const int64_t filtered = RowBytes() * height_ + (interlacing_ == 1 ? height_ : 0);
     // The bitmap services hold at most 2^26 pixels: a larger picture could
     // never be painted, so its buffers are not made either.
-    return filtered <= (int64_t{1} << 28) && int64_t{width_} * height_ <= (int64_t{1} << 26);
+    if (int64_t{width_} * height_ > (int64_t{1} << 26))
+        return false;
+    const int64_t filtered = RowBytes() * height_ + (interlacing_ == 1 ? height_ : 0);
+    return filtered <= (int64_t{1} << 28);
 }
 
 void cLoadPNG::DecodeImage()
