@@ -202,14 +202,13 @@ void CreateDIBTrueColor(const std::vector<uint8_t>& pixels, int32_t width, int32
 {
     if (mode != 0 && mode != 1)
         return;
-    const size_t size = mode == 0 ? 4 : 3;
-    const std::vector<uint8_t> buffer(pixels.begin(),
-                                      pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / size * size));
+    // 24-bit rows are padded to 4 bytes: the array is taken whole (a pixel
+    // count cut would lose the last row's padding).
     gdi::BitmapInfo info;
     info.width = width;
     info.height = topDown ? -height : height;
     info.bitCount = mode == 0 ? 32 : 24;
-    SetPending(gdi::CreateDIBitmap(0, info, buffer));
+    SetPending(gdi::CreateDIBitmap(0, info, pixels));
 }
 
 QImage PendingBitmap()

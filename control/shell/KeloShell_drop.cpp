@@ -4,11 +4,11 @@
 #include "control/shell/KeloShell.h"
 
 #include "control/common/LibMetafile.h"
+#include "control/exchange/png/cLoadPNG.h"
 #include "control/render/PrgRest_pictures.h"
 #include "platform/gdi/Gdi.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QMimeData>
 #include <QUrl>
 
@@ -148,11 +148,9 @@ bool KeloShell::LoadTempPicture(const std::string& sFile, float& aWidth, float& 
         if (!PrgRest::GetAviVideoSize(sFile, w, h))
             return false;
     } else if (LibMetafile::IsPNGFile(sFile)) {
-        QImageReader reader(path, "png");
-        const QSize size = reader.size();
-        if (!size.isValid())
-            return false;
-        w = size.width(), h = size.height();
+        cLoadPNG png;
+        png.ReadImageInfo(sFile);
+        w = png.ImageWidth(), h = png.ImageHeight();
     } else {
         const gdi::HBITMAP picture = gdi::LoadPicture(sFile);
         if (picture == 0)

@@ -206,7 +206,16 @@ TEST_F(DropTest, PictureSizesInMillimetres)
     const QString png = files.filePath(QStringLiteral("p.png")), bmp = files.filePath(QStringLiteral("p.bmp"));
     ASSERT_TRUE(image.save(png, "PNG"));
     ASSERT_TRUE(image.save(bmp, "BMP"));
-    for (const QString& p : {png, bmp}) {
+    // The control measures PNG files with its own decoder, which reads the
+    // header's sizes without checking the chunk's CRC.
+    const QString crc = files.filePath(QStringLiteral("crc.png"));
+    QFile in(png), out(crc);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly));
+    QByteArray bytes = in.readAll();
+    bytes[29] = static_cast<char>(bytes[29] ^ 0xFF);
+    out.write(bytes);
+    out.close();
+    for (const QString& p : {png, bmp, crc}) {
         float w = 0, h = 0;
         ASSERT_TRUE(shell->LoadTempPicture(p.toStdString(), w, h)) << p.toStdString();
         EXPECT_NEAR(w, 26.458f, 0.001f);

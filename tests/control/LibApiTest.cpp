@@ -133,6 +133,11 @@ TEST(LibApi, CreateDibChecksThePixelArray)
     EXPECT_EQ(LibApi::PendingBitmap().size(), QSize(4, 1));     // mode 2 makes nothing
     LibApi::CreateDIBTrueColor({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, 4, 1, 0, 1);
     EXPECT_TRUE(LibApi::PendingBitmap().isNull());               // a short array makes no bitmap
+    // A 1 x 2 bitmap of 24 bits: two rows of 3 bytes and a byte of padding.
+    LibApi::CreateDIBTrueColor({1, 2, 3, 0, 4, 5, 6, 0}, 1, 2, -1, 1);
+    img = LibApi::PendingBitmap();
+    ASSERT_EQ(img.size(), QSize(1, 2));
+    EXPECT_EQ(img.pixel(0, 1), qRgb(6, 5, 4));
 
     LibApi::SetMonoPalette(0);
     LibApi::CreateDIB1({0x40, 0, 0, 0}, 2, 1, -1, 0);            // white, black
