@@ -1,0 +1,125 @@
+// The private geometry class of the drawing control: its own small CAD
+// model (GeoModel.h) and the toolbox that works on it. From outside the
+// class only the two intersection members are called, by the automatic
+// object snap, which makes one object per search.
+//
+// Angles are degrees counter-clockwise from +x; degrees and radians are
+// converted with the 15-digit pi of kPi, in double. Reals are 4-byte where
+// the model keeps them; expressions are worked in double and rounded when
+// they are stored, as the model's fields would round them.
+//
+// The intersection members return their points in xRes and yRes from
+// element 1 (element 0 is 0) and the count of points as result; no point
+// that is not a number is ever returned.
+#pragma once
+
+#include "control/common/cGeomLib.h"
+#include "control/geometry/GeoModel.h"
+
+#include <cstdint>
+#include <vector>
+
+class GeoPictureBox;
+
+class cGeometry {
+public:
+    static constexpr double kPi = 3.14159265358979;
+
+    cGeometry() = default;
+    virtual ~cGeometry() = default;
+
+    // ---- The snap's two members -----------------------------------------------------
+    // The crossings of the segment (x1, y1)-(x2, y2), or with fPointOnLine
+    // false of its whole line, with the ellipse of centre (xc, yc), semi-axes
+    // aR along x and bR along y, turned by Angle degrees about the centre.
+    virtual int16_t LineToEllipseIntersection(float x1, float y1, float x2, float y2, float xc, float yc, float aR,
+                                              float bR, float Angle, bool fPointOnLine, std::vector<float>& xRes,
+                                              std::vector<float>& yRes);
+    // The crossings of two such ellipses.
+    virtual int16_t EllipseToEllipseIntersection(float xc1, float yc1, float aR1, float bR1, float Angle1, float xc2,
+                                                 float yc2, float aR2, float bR2, float Angle2,
+                                                 std::vector<float>& xRes, std::vector<float>& yRes);
+
+    // ---- The model's own routines ---------------------------------------------------
+    // The index of the first block named as the insert's block, -1 for none.
+    int16_t FindBlock(const GeoDrawing& drawing, const GeoInsert& insert) const;
+    // The index of the first layer of that name, -1 for none.
+    int16_t FindLayer(const std::vector<GeoLayer>& layers, const QString& name) const;
+    void SwapEntityRefs(GeoEntityRef& a, GeoEntityRef& b) const;
+    void SwapPoints(GeoPoint& a, GeoPoint& b) const;
+    // Sets the box's DrawMode, ForeColor, DrawWidth and DrawStyle, in this
+    // order, from the attributes.
+    void ApplyPen(GeoPictureBox& box, const GeoLayer& pen) const;
+    // The arc cosine in radians: pi/2 - atan(x / sqrt(1 - x^2)); 0 at 1, pi
+    // at -1, not a number outside [-1, 1].
+    double ArcCos(float x) const;
+    GeoLine MakeLineFromXY(float x1, float y1, float x2, float y2) const;
+
+    // ---- Builders -------------------------------------------------------------------
+    GeoLine MakeLine(float x1, float y1, float x2, float y2) const;
+    // The foci form of an ellipse given by its axes. A bR above aR exchanges
+    // the axes and turns the ellipse 90 degrees more: the same curve.
+    GeoEllipse MakeEllipse(float xc, float yc, float aR, float bR, float Angle) const;
+
+    // ---- Solvers (result: the index of the last point, -1 for none) -----------------
+    // The crossings of the line through L's points with the ellipse. Each
+    // point's Attr.Color tells where it lies: 0xFF0000 in the ellipse's range
+    // and on the segment, 0xFF outside the range but on it, 0xFFFF in the
+    // range but off it, 0xFF00 outside both.
+    int16_t LineEllipseIntersection(const GeoLine& L, const GeoEllipse& E, std::vector<GeoPoint>& pts) const;
+    // The crossings of two ellipses, found along 100 chords of the first.
+    // The range tests write their adjustments back into E1 and E2.
+    int16_t EllipseEllipseIntersection(GeoEllipse& E1, GeoEllipse& E2, std::vector<GeoPoint>& pts) const;
+
+    // ---- The toolbox ----------------------------------------------------------------
+    float Distance(const GeoPoint& P, const GeoPoint& Q) const;
+    // The slope; a vertical line gives +3.2E13 upwards and -3.2E13 otherwise.
+    float SlopeOfLine(const GeoLine& L) const;
+    // The direction from P1 to P2, 0..360 (a point to itself: 270).
+    float AngleOfLine(const GeoLine& L) const;
+    float AngleOfPoints(const GeoPoint& P, const GeoPoint& Q) const;
+    GeoPoint EllipseCentre(const GeoEllipse& E) const;
+    float Hypotenuse(float a, float b) const;
+    // The direction of (dx, dy), 0..360; (0, 0) gives 90.
+    float VectorAngle(float dx, float dy) const;
+    float RotatedX(float dx, float dy, float angle) const;
+    float RotatedY(float dx, float dy, float angle) const;
+    GeoPoint RotatePoint(const GeoPoint& P, const GeoPoint& C, float angle) const;
+    GeoLine RotateLine(const GeoLine& L, const GeoPoint& C, float angle) const;
+    GeoPoint TranslatePoint(const GeoPoint& P, float dx, float dy) const;
+    GeoLine TranslateLine(const GeoLine& L, float dx, float dy) const;
+    // A segment from P at the angle, of the length; with bothSides non-zero
+    // it reaches as far the other way.
+    GeoLine PointAtAngle(float angle, const GeoPoint& P, float length, int16_t bothSides) const;
+    // The crossing of the two lines as pts(0), its Attr.Color by where it
+    // lies: 0xFF0000 on both segments, 0xFF on L only, 0xFF00 on M only,
+    // 0xFFFF on neither. -1 with pts empty for parallel lines, else 0.
+    int16_t SegmentIntersection(const GeoLine& L, const GeoLine& M, std::vector<GeoPoint>& pts) const;
+    // False when a = b; else value between them, bounds included or not.
+    bool IsBetween(double value, double a, double b, bool inclusive) const;
+    // end < start gains 360, angle < start gains 360 (both written back);
+    // then whether angle lies in [start, end].
+    bool AngleInRange(float& angle, float& start, float& end) const;
+    double ArcTangent(double x) const;
+    // The eccentric angle (degrees) of the curve point seen from the centre
+    // at the polar angle.
+    float EccentricAngle(float polar, const GeoEllipse& E) const;
+    float EccentricAngleOfPoint(const GeoEllipse& E, const GeoPoint& P) const;
+    // Whether P lies on the segment L (within 0.0005 of it).
+    bool PointOnLine(const GeoLine& L, const GeoPoint& P) const;
+
+private:
+    struct Shape; // an ellipse's derived values
+    Shape ShapeOf(const GeoEllipse& E) const;
+    int16_t LineShapeIntersection(const GeoLine& L, const Shape& e, float start, float end, bool keepOnlyOnSegment,
+                                  std::vector<GeoPoint>& pts) const;
+    float ShapeEccentricAngle(float polar, const Shape& e) const;
+    // RotatedX and RotatedY at once.
+    void Rotated(float dx, float dy, float angle, float& x, float& y) const;
+    // SegmentIntersection's point without the list; false for parallel lines.
+    bool SegmentCrossing(const GeoLine& L, const GeoLine& M, GeoPoint& at) const;
+
+    // Answers whether a point lies on a segment for the public member;
+    // mutable because its members are not const.
+    mutable cGeomLib lib_;
+};
