@@ -47,6 +47,7 @@ struct cGeometry::Shape {
     GeoPoint F1, F2, centre;
     float sum = 0, a = 0, b = 0, c = 0;
     float theta = 0;     // axis angle, 0 when the foci are the same point
+    double cosT = 1, sinT = 0; // of the axis angle
     float focusAngle = 0; // the direction Focus1 -> Focus2 as it is (270 for equal foci)
     bool valid = false;
 };
@@ -63,6 +64,10 @@ cGeometry::Shape cGeometry::ShapeOf(const GeoEllipse& E) const
     s.centre = EllipseCentre(E);
     s.focusAngle = AngleOfPoints(E.Focus1, E.Focus2);
     s.theta = SnapSamePoint(E.Focus1, E.Focus2) ? 0.0f : s.focusAngle;
+    if (s.theta != 0) {
+        s.cosT = std::cos(s.theta * kDegToRad);
+        s.sinT = std::sin(s.theta * kDegToRad);
+    }
     s.valid = SnapFinite({s.a, s.b, s.centre.X, s.centre.Y, s.theta}) && s.a > 0 && s.b > 0;
     return s;
 }
@@ -183,16 +188,38 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
                                          bool onlyOnSegment, std::vector<GeoPoint>& pts) const
 {
     pts.clear();
-    // The line in the ellipse's own frame, where the curve is x²/a² + y²/b² = 1.
-    GeoLine Lf = L;
-    if (e.theta != 0)
-        Lf = RotateLine(L, e.centre, -e.theta);
-    Lf = TranslateLine(Lf, -e.centre.X, -e.centre.Y);
+    // The line in the ellipse's own frame, where the curve is x²/a² + y²/b² = 1:
+    // turned back by the axis angle about the centre and moved by it, in one
+    // step rounded once (the rotation's matrix, not angles of each point).
+    auto toFrame = [&](const GeoPoint& p) {
+        const double dx = double(p.X) - e.centre.X, dy = double(p.Y) - e.centre.Y;
+        return SnapPointAt(dx * e.cosT + dy * e.sinT, dy * e.cosT - dx * e.sinT);
+    };
+    GeoLine Lf;
+    Lf.P1 = toFrame(L.P1);
+    Lf.P2 = toFrame(L.P2);
     const double s = SlopeOfLine(Lf);
     const auto k = static_cast<float>(Lf.P1.Y - s * Lf.P1.X);
-    const float angleF = AngleOfLine(Lf);
-    const auto turned = static_cast<float>(std::fabs(double(e.theta) - AngleOfLine(L)));
-    const bool vertical = angleF == 90 || angleF == 270 || turned == 90 || turned == 270;
+    // An angle of a line is exactly 90 or 270 only for equal x or a slope
+    // so steep that the arc tangent rounds to the right angle; below 1E6 the
+    // angle need not be worked out.
+    auto upright = [&](const GeoLine& line, double slope) {
+        if (line.P1.X == line.P2.X)
+            return true;
+        if (std::fabs(slope) < 1e6)
+            return false;
+        const float angle = AngleOfLine(line);
+        return angle == 90 || angle == 270;
+    };
+    bool vertical = upright(Lf, s);
+    if (!vertical) {
+        if (e.theta == 0) {
+            vertical = upright(L, SlopeOfLine(L));
+        } else {
+            const auto turned = static_cast<float>(std::fabs(double(e.theta) - AngleOfLine(L)));
+            vertical = turned == 90 || turned == 270;
+        }
+    }
     const double a = e.a, b = e.b;
     // The absolute value lets a line that misses still give a candidate,
     // which the foci-sum test then refuses.
@@ -213,10 +240,9 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
     // the tests there also accept what a millionth of the coordinates allows.
     const double tolerance =
         cGeomLib::FarTolerance(std::fabs(double(e.centre.X)) + std::fabs(double(e.centre.Y)) + 2.0 * e.a);
+    // A root turned and moved back to the drawing.
     auto place = [&](double x, double y, GeoPoint& P) {
-        float rx = 0, ry = 0;
-        Rotated(static_cast<float>(x), static_cast<float>(y), e.theta, rx, ry);
-        P = SnapPointAt(double(rx) + e.centre.X, double(ry) + e.centre.Y);
+        P = SnapPointAt(e.centre.X + x * e.cosT - y * e.sinT, e.centre.Y + x * e.sinT + y * e.cosT);
         P.Attr.DrawWidth = 3;
         P.Attr.Color = kOnBoth;
         return std::isfinite(P.X) && std::isfinite(P.Y);
@@ -265,14 +291,15 @@ int16_t cGeometry::EllipseEllipseIntersection(GeoEllipse& E1, GeoEllipse& E2, st
     const Shape e2 = ShapeOf(whole);
     if (!e1.valid || !e2.valid)
         return -1;
-    const double a = e1.a, b = e1.b, theta = e1.theta * kDegToRad;
-    // The point of the first ellipse at the eccentric angle t.
+    const double a = e1.a, b = e1.b;
+    // The point of the first ellipse at the eccentric angle t: (a cos t,
+    // b sin t) in its own frame, turned by its axis angle. (The same point
+    // as the polar form R (cos psi, sin psi), psi = atan(b tan t / a) + the
+    // axis angle, signed by a cos t, without its arc tangent and its
+    // undefined sign at a right angle.)
     auto at = [&](double t) {
-        const double cosT = std::cos(t);
-        const double R = std::sqrt(b * b + (a * a - b * b) * cosT * cosT);
-        const double psi = std::atan(b * std::tan(t) / a) + theta;
-        const double sigma = a * cosT > 0 ? 1 : a * cosT < 0 ? -1 : 0;
-        return SnapPointAt(e1.centre.X + sigma * R * std::cos(psi), e1.centre.Y + sigma * R * std::sin(psi));
+        const double x = a * std::cos(t), y = b * std::sin(t);
+        return SnapPointAt(e1.centre.X + x * e1.cosT - y * e1.sinT, e1.centre.Y + x * e1.sinT + y * e1.cosT);
     };
     // The first ellipse as 100 chords, each crossed exactly with the second.
     GeoPoint from = at(0);

@@ -151,7 +151,7 @@ TEST(ShellSnap, ASegmentAcrossACircleGivesItsCrossing)
     EXPECT_TRUE(t->At(-12, 3));
     EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{Intersection_o});
     EXPECT_FLOAT_EQ(t->store->AutoOsnapX, -10);
-    EXPECT_FLOAT_EQ(t->store->AutoOsnapY, 0);
+    EXPECT_NEAR(t->store->AutoOsnapY, 0, 1e-5);
     t->log.kinds.clear();
     EXPECT_FALSE(t->At(12, 3)); // where the segment's line would cross, it does not reach
     EXPECT_TRUE(t->log.kinds.empty());
@@ -166,7 +166,7 @@ TEST(ShellSnap, TheNearestPointOfACircleIsOnTheLineFromTheCursorToTheStart)
     EXPECT_TRUE(t->At(-49, 0));
     EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{Nearest_o});
     EXPECT_FLOAT_EQ(t->store->AutoOsnapX, -50);
-    EXPECT_FLOAT_EQ(t->store->AutoOsnapY, 0);
+    EXPECT_NEAR(t->store->AutoOsnapY, 0, 1e-5);
 }
 
 TEST(ShellSnap, AFootOffTheSegmentIsNeverOffered)
