@@ -16,10 +16,14 @@
 #include "control/common/cGeomLib.h"
 #include "control/geometry/GeoModel.h"
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
 class GeoPictureBox;
+class GeoProgress;
+class QIODevice;
 
 class cGeometry {
 public:
@@ -54,6 +58,82 @@ public:
     // at -1, not a number outside [-1, 1].
     double ArcCos(float x) const;
     GeoLine MakeLineFromXY(float x1, float y1, float x2, float y2) const;
+
+    // ---- Entity lists and record operations -----------------------------------------
+    // One entry per record of the set: points, lines, arcs, ellipses,
+    // splines, polylines, texts, inserts, each from index 0; faces get none.
+    void ListEntities(const GeoBlock& set, GeoEntityList& list) const;
+    // Appends the source's entries to the target, then marks every later
+    // entry naming the same entity as an earlier one "BLANK".
+    void MergeEntityLists(const GeoEntityList& source, GeoEntityList& target) const;
+    // Each appends copies of the source's records behind the target's last.
+    void AppendPoints(const std::vector<GeoPoint>& source, std::vector<GeoPoint>& target) const;
+    void AppendLines(const std::vector<GeoLine>& source, std::vector<GeoLine>& target) const;
+    void AppendArcs(const std::vector<GeoArc>& source, std::vector<GeoArc>& target) const;
+    void AppendEllipses(const std::vector<GeoEllipse>& source, std::vector<GeoEllipse>& target) const;
+    void AppendSplines(const std::vector<GeoSpline>& source, std::vector<GeoSpline>& target) const;
+    void AppendPolyLines(const std::vector<GeoPolyLine>& source, std::vector<GeoPolyLine>& target) const;
+    void AppendTexts(const std::vector<GeoText>& source, std::vector<GeoText>& target) const;
+    void AppendInserts(const std::vector<GeoInsert>& source, std::vector<GeoInsert>& target) const;
+    void AppendFaces(const std::vector<GeoFace>& source, std::vector<GeoFace>& target) const;
+    void ClearEntitySets(GeoDrawing& sets) const;
+    GeoPoint MakePoint(float x, float y) const;
+    // P1 and P2 copies of the points (their Attr too), the line's Attr zero.
+    GeoLine LineFromPoints(const GeoPoint& P1, const GeoPoint& P2) const;
+    GeoInsert MoveInsert(const GeoInsert& insert, float dx, float dy) const;
+    // The position turned about the centre, the angle increased.
+    GeoInsert RotateInsert(const GeoInsert& insert, const GeoPoint& centre, float angle) const;
+    // Scales and position multiplied (scaling about the origin).
+    GeoInsert ScaleInsert(const GeoInsert& insert, float sx, float sy) const;
+    // The arc as an ellipse with both foci on its centre.
+    GeoEllipse ArcToEllipse(const GeoArc& arc) const;
+    // Removes the record of that kind ("Point" .. "Insert"; other names do
+    // nothing) at the index: the later ones move down; an index above the
+    // upper bound drops the last one; a negative index changes nothing.
+    void RemoveEntity(GeoBlock& set, const QString& kind, int16_t index) const;
+    void RemoveEntityRef(GeoEntityList& list, int16_t position) const;
+
+    // ---- The class's own DXF reader ---------------------------------------------------
+    // The lines of a section, trimmed and upper-cased.
+    using DxfLines = std::vector<QString>;
+    struct DxfPair {
+        QString code, value;
+    };
+    // An entity being built: its upper-case name and its group pairs.
+    struct DxfItem {
+        QString name;
+        std::vector<DxfPair> pairs;
+    };
+    // Reads an ASCII DXF file (R12 to R14 layout): entity set 0 the
+    // ENTITIES section, 1.. the blocks in file order; the layer table from
+    // the LAYER entries. Errors are rt::Error: 53 for a file that does not
+    // open, 62 when a searched marker is missing (what was read is kept), 9
+    // for an entity without its first group, 13 for a value that is no
+    // number, 6 for one out of range. The file is closed on every path.
+    void ReadDxfFile(GeoProgress* caption, GeoDrawing& sets, std::vector<GeoLayer>& layers,
+                     const QString& path) const;
+    // The same from an open device (read from its current position).
+    void ReadDxf(GeoProgress* caption, GeoDrawing& sets, std::vector<GeoLayer>& layers, QIODevice& in) const;
+    // Reads lines until one equals the target (both trimmed, upper-cased).
+    void SkipToDxfLine(QIODevice& in, const QString& target) const;
+    // Reads up to the start marker (false at the stop marker first), then
+    // collects the lines up to the end marker; neither marker is collected.
+    // The list holds one empty line when nothing was collected.
+    bool CollectDxfLines(QIODevice& in, const QString& start, const QString& end, const QString& stop,
+                         DxfLines& lines) const;
+    bool SplitDxfEntities(const DxfLines& lines, GeoBlock& set, const std::vector<GeoLayer>& layers,
+                          const QString& version, bool blockMode, GeoProgress* caption) const;
+    bool IsDxfEntityName(const QString& text) const;
+    // The index of an entity's first group-code line, -1 for none.
+    int FindGroupStart(const DxfLines& lines, int nameIndex, const QString& version) const;
+    // The first index from start on whose line equals the text, -1 for none.
+    int FindLineFrom(const DxfLines& lines, int start, const QString& text) const;
+    // The value of the first pair of that code; an empty text for none.
+    QString GetGroupValue(const std::vector<DxfPair>& pairs, const QString& code) const;
+    void ReadDxfLayers(const DxfLines& lines, std::vector<GeoLayer>& layers) const;
+    // The RGB colour (red in the low byte) of a DXF colour index.
+    int32_t AciToColor(int16_t index) const;
+    void AddDxfEntity(DxfItem& item, GeoBlock& set, const std::vector<GeoLayer>& layers) const;
 
     // ---- Builders -------------------------------------------------------------------
     GeoLine MakeLine(float x1, float y1, float x2, float y2) const;
