@@ -18,16 +18,33 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class GeoPictureBox;
 class GeoProgress;
 class QIODevice;
 
+// The shape every ellipse operation derives from a record held by its foci
+// and a curve point: semi-axes a and b, half the focal distance c, the
+// centre and the axis angle rho (degrees, from Focus1 towards Focus2).
+struct EllipseShape {
+    float a = 0, b = 0, c = 0;
+    GeoPoint centre;
+    float rho = 0;
+};
+
 class cGeometry {
 public:
     static constexpr double kPi = 3.14159265358979;
+
+    // The values a loop on a 4-byte real takes from `from` while it is not
+    // above `to`, increased by the 4-byte step each time (0.01 from 0 to 1:
+    // 101 values, the last 0.99999934). Every sampled walk of the class
+    // runs on these values.
+    static std::vector<float> SingleSteps(float from, float to, float step);
 
     cGeometry() = default;
     virtual ~cGeometry() = default;
@@ -134,6 +151,109 @@ public:
     // The RGB colour (red in the low byte) of a DXF colour index.
     int32_t AciToColor(int16_t index) const;
     void AddDxfEntity(DxfItem& item, GeoBlock& set, const std::vector<GeoLayer>& layers) const;
+
+    // ---- Measures and tests ---------------------------------------------------------
+    // The direction of B seen from A, 0..360.
+    float DirectionAngle(const GeoPoint& A, const GeoPoint& B) const;
+    // 0 with the centre of the circle through the three points in result;
+    // -1 for collinear points, result unchanged.
+    int16_t CircleCentreFrom3Points(const GeoPoint& P0, const GeoPoint& P1, const GeoPoint& P2,
+                                    GeoPoint& result) const;
+    // Above 360 loses 360, below 0 gains 360, once.
+    float NormalizeAngle(float angle) const;
+    GeoPoint LineMidpoint(const GeoLine& L) const;
+    // From the midpoint a quarter turn left of P1 -> P2, half the length long.
+    GeoLine PerpendicularBisector(const GeoLine& L) const;
+    float SlopeOfPoints(const GeoPoint& P, const GeoPoint& Q) const;
+    float LineLength(const GeoLine& L) const;
+    // Completes (x2, y2) from (x1, y1) by the angle and length given and the
+    // fixed x or y; the flags are -1/0.
+    void ConstrainLineEnd(float& x1, float& y1, float& x2, float& y2, float angleValue, float lengthValue,
+                          int16_t angleGiven, int16_t lengthGiven, int16_t fixY, int16_t fixX, float xValue,
+                          float yValue) const;
+    // Whether the direction of the point from the centre lies in the arc's
+    // range (equal start and end: a full circle).
+    bool PointInArcRange(const GeoArc& arc, const GeoPoint& P) const;
+    // result -1 when P lies in the box P1 (lower left) .. P2 (upper right).
+    void PointInBox(const GeoLine& box, const GeoPoint& P, int16_t& result) const;
+    // The quadrant's first angle (0, 90, 180, 270); -1 when the sine rounds
+    // to 0 at three decimals, -2 when it rounds to 1.
+    float QuadrantOfAngle(float angle) const;
+    template <class T>
+    void SwapValues(T& a, T& b) const
+    {
+        std::swap(a, b);
+    }
+
+    // ---- Ellipse by foci ------------------------------------------------------------
+    EllipseShape ShapeOfEllipse(const GeoEllipse& E) const;
+    // The point at eccentric angle theta, marked 0xFF0000 (in the record's
+    // range) or 255 (not), width 3. A flat ellipse (a = 0) gives its centre.
+    GeoPoint EllipsePointAtAngle(const GeoEllipse& E, float theta) const;
+    // The turn parameter (degrees, t x 360) of the point where the ray from
+    // the centre at the angle leaves the ellipse; 0 for a flat ellipse.
+    void EllipseParameterAtAngle(float angle, const GeoEllipse& E, float& result) const;
+    // The point of the turn parameter (degrees; one 360 taken off the
+    // caller's variable), marked 0xFF0000, width 3.
+    GeoPoint EllipsePointAtParameter(const GeoEllipse& E, float& parameter) const;
+    // The point of turn parameter t (0..1): x runs linearly from a to -a over
+    // the upper half and back over the lower; turned and moved to the centre.
+    GeoPoint EllipseTurnPoint(const EllipseShape& e, float t) const;
+    // result -1 when the four points at 45, 135, 225 and 315 that lie in the
+    // record's range stay inside the box's edges, else 0.
+    void EllipseInsideBox(const GeoLine& box, const GeoEllipse& E, int16_t& result) const;
+
+    // ---- Entity transforms (copies; the input is never changed) ---------------------
+    GeoPoint ScalePoint(const GeoPoint& P, float sx, float sy) const;
+    GeoLine ScaleLine(const GeoLine& L, float sx, float sy) const;
+    GeoArc TranslateArc(const GeoArc& A, float dx, float dy) const;
+    // The centre turned; each angle increased and brought into range once.
+    GeoArc RotateArc(const GeoArc& A, const GeoPoint& centre, float angle) const;
+    GeoEllipse TranslateEllipse(const GeoEllipse& E, float dx, float dy) const;
+    GeoEllipse RotateEllipse(const GeoEllipse& E, const GeoPoint& centre, float angle) const;
+    GeoSpline TranslateSpline(const GeoSpline& S, float dx, float dy) const;
+    GeoPolyLine TranslatePolyLine(const GeoPolyLine& P, float dx, float dy) const;
+    GeoSpline RotateSpline(const GeoSpline& S, const GeoPoint& centre, float angle) const;
+    GeoPolyLine RotatePolyLine(const GeoPolyLine& P, const GeoPoint& centre, float angle) const;
+    GeoSpline ScaleSpline(const GeoSpline& S, float sx, float sy) const;
+    GeoPolyLine ScalePolyLine(const GeoPolyLine& P, float sx, float sy) const;
+    GeoFace TranslateFace(const GeoFace& F, float dx, float dy) const;
+    GeoFace RotateFace(const GeoFace& F, const GeoPoint& centre, float angle) const;
+    GeoFace ScaleFace(const GeoFace& F, float sx, float sy) const;
+    GeoText TranslateText(const GeoText& T, float dx, float dy) const;
+    // The position turned; the angle increased, not brought into range.
+    GeoText RotateText(const GeoText& T, const GeoPoint& centre, float angle) const;
+    // The position scaled; Height and WidthFactor kept.
+    GeoText ScaleText(const GeoText& T, float sx, float sy) const;
+
+    // ---- Curves through or along a point list ------------------------------------
+    // Arrays named 1-based hold their values from index 1 (index 0 unused).
+    // The evaluators fill X and Y of result points 0..m (m = the result's
+    // upper index): point 0 and point n exactly at the ends.
+    // The sampled curve of a spline: u^2 + 16 points (u the vertices' upper
+    // index) of its cubic spline, or the single first vertex.
+    void SplineCurvePoints(const GeoSpline& spline, std::vector<GeoPoint>& result) const;
+    void CubicSplinePoints(const std::vector<GeoPoint>& points, std::vector<GeoPoint>& result) const;
+    // 1-based by segment 1..N-1: the coefficients a, b, c, d per coordinate.
+    std::vector<std::array<GeoPoint, 4>> CubicSplineCoefficients(const std::vector<GeoPoint>& points,
+                                                                 int N) const;
+    // A tension of 0 is the natural cubic spline, its limit.
+    void TensionSplinePoints(const std::vector<GeoPoint>& points, int16_t sigma, std::vector<GeoPoint>& result) const;
+    // 1-based z(1..N): the second-derivative values (x and y).
+    std::vector<GeoPoint> TensionSplineMoments(const std::vector<GeoPoint>& points, int N, double sigma) const;
+    // Elimination without pivoting and back substitution of a tridiagonal
+    // system of size s, for x and y at once (1-based arrays); stops at a zero
+    // pivot with what was written so far; size 0 touches nothing.
+    void SolveTridiagonal(const std::vector<double>& sub, const std::vector<double>& diagonal,
+                          const std::vector<double>& super, const std::vector<GeoPoint>& rhs,
+                          std::vector<GeoPoint>& solution, int s) const;
+    // The open uniform B-spline of order k (taken into 1..n+1) with the
+    // points as control points.
+    void BSplinePoints(const std::vector<GeoPoint>& points, int16_t k, std::vector<GeoPoint>& result) const;
+    // The n + 2 basis values at x (the last always 0).
+    std::vector<double> BSplineBasis(int n, double x, int k) const;
+    double HyperbolicCosine(double x) const;
+    double HyperbolicSine(double x) const;
 
     // ---- Builders -------------------------------------------------------------------
     GeoLine MakeLine(float x1, float y1, float x2, float y2) const;

@@ -54,15 +54,16 @@ struct cGeometry::Shape {
 
 cGeometry::Shape cGeometry::ShapeOf(const GeoEllipse& E) const
 {
+    const EllipseShape base = ShapeOfEllipse(E);
     Shape s;
     s.F1 = E.Focus1;
     s.F2 = E.Focus2;
-    s.sum = Distance(E.OnCurve, E.Focus1) + Distance(E.OnCurve, E.Focus2);
-    s.a = s.sum / 2;
-    s.c = Distance(E.Focus1, E.Focus2) / 2;
-    s.b = static_cast<float>(std::sqrt(double(s.a) * s.a - double(s.c) * s.c));
-    s.centre = EllipseCentre(E);
-    s.focusAngle = AngleOfPoints(E.Focus1, E.Focus2);
+    s.a = base.a;
+    s.sum = 2 * base.a; // exact: a is half the sum
+    s.c = base.c;
+    s.b = base.b;
+    s.centre = base.centre;
+    s.focusAngle = base.rho;
     s.theta = SnapSamePoint(E.Focus1, E.Focus2) ? 0.0f : s.focusAngle;
     if (s.theta != 0) {
         s.cosT = std::cos(s.theta * kDegToRad);
