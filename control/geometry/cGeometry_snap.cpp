@@ -216,7 +216,11 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
     if (!vertical) {
         if (e.theta == 0) {
             vertical = upright(L, SlopeOfLine(L));
-        } else {
+        } else if (std::fabs(s) >= 1e3) {
+            // The line's angle less the axis angle is the frame line's angle,
+            // within far less than the 0.06 degrees that a frame slope below
+            // 1E3 keeps it away from a right angle: only a steeper one can
+            // make a right angle with the axis.
             const auto turned = static_cast<float>(std::fabs(double(e.theta) - AngleOfLine(L)));
             vertical = turned == 90 || turned == 270;
         }
