@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -275,12 +276,12 @@ int16_t cGeometry::LineShapeIntersection(const GeoLine& L, const Shape& e, float
     if (SnapThousandths(sumP) != SnapThousandths(e.sum) && !(std::fabs(double(sumP) - e.sum) <= tolerance))
         return -1; // no crossing
     classify(P);
-    pts.push_back(P);
+    pts.push_back(std::move(P));
     if (x2 != x1 || y2 != y1) {
         GeoPoint Q;
         if (place(x2, y2, Q)) {
             classify(Q);
-            pts.push_back(Q);
+            pts.push_back(std::move(Q));
         }
     }
     return static_cast<int16_t>(pts.size() - 1);
@@ -313,9 +314,9 @@ int16_t cGeometry::EllipseEllipseIntersection(GeoEllipse& E1, GeoEllipse& E2, st
         const GeoPoint to = at(k * kPi / 50);
         const GeoLine chord = MakeLine(from.X, from.Y, to.X, to.Y);
         if (LineShapeIntersection(chord, e2, 0, 360, true, found) > 0) {
-            for (const GeoPoint& p : found)
+            for (GeoPoint& p : found)
                 if (p.Attr.Color == kOnBoth)
-                    pts.push_back(p);
+                    pts.push_back(std::move(p));
         }
         from = to;
     }
