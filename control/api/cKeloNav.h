@@ -427,8 +427,6 @@ public:
     // The interpreter's status record (all modes off until it is built).
     int32_t GetKeloStatus(KeloStatus_t& status) override;
     std::string GetLastRecStr() override;
-    // The object-snap store comes with the automatic object snap: none yet.
-    std::shared_ptr<cAutoOSnap> NewAutoOSnap() override { return nullptr; }
     // The painters draw through this object.
     KeloSurface& Surface() override { return *this; }
 

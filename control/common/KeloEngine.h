@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-class cAutoOSnap;
 
 // The engine's status record.
 struct KeloStatus_t {
@@ -76,8 +75,6 @@ public:
     virtual int32_t GetKeloStatus(KeloStatus_t& status) = 0;
     // Address of the record written last: page (1 character), 2-byte offset.
     virtual std::string GetLastRecStr() = 0;
-    // A new store of object-snap candidates for the settings store.
-    virtual std::shared_ptr<cAutoOSnap> NewAutoOSnap() = 0;
     // The drawing surface whose device primitives the painters call; error
     // 91 while the engine has none.
     virtual KeloSurface& Surface() { NoPart(); }

@@ -432,7 +432,10 @@ void cGeomLib::PerpendicularOffset(float x1, float y1, float x2, float y2, float
 
 void cGeomLib::PointOnSegment(float x1, float y1, float x2, float y2, float px, float py, float& f)
 {
-    f = SegmentDistance({px, py}, {x1, y1}, {x2, y2}) < kTol ? 1.0f : 0.0f;
+    const double far = FarTolerance(std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2),
+                                              std::fabs(px), std::fabs(py)}));
+    const double d = SegmentDistance({px, py}, {x1, y1}, {x2, y2});
+    f = d < kTol || d <= far ? 1.0f : 0.0f;
 }
 
 void cGeomLib::Distance(float x1, float y1, float x2, float y2, float& d)

@@ -23,6 +23,13 @@ public:
     using Array = std::vector<float>;
     using Matrix = LibMath::Matrix;
 
+    // What a test of points lying on each other may add to its fixed
+    // tolerance when the coordinates involved reach the given magnitude: a
+    // 4-byte real holds about seven digits, so in the thousands the third
+    // decimal is noise. A millionth of the magnitude from 100 on; below 100
+    // nothing, so that the fixed tolerances alone decide there.
+    static double FarTolerance(double magnitude) { return magnitude >= 100 ? 1e-6 * magnitude : 0.0; }
+
     // ---- Segments and lines ------------------------------------------------------
     // Intersection of segment 1-2 with segment 3-4. kind: 0 parallel or a
     // segment of no length, 1 the lines meet outside a segment, 2 they meet at
@@ -69,7 +76,9 @@ public:
     void LineEquation(float x1, float y1, float x2, float y2, float& a, float& b, float& c);
     // (dx, dy) of length d, square to the segment, pointing to the side of (sx, sy).
     void PerpendicularOffset(float x1, float y1, float x2, float y2, float d, float sx, float sy, float& dx, float& dy);
-    void PointOnSegment(float x1, float y1, float x2, float y2, float px, float py, float& f); // f 1.0 or 0.0
+    // f 1.0 when the point lies within 0.0001 of the segment (or within
+    // FarTolerance of its largest coordinate), else 0.0.
+    void PointOnSegment(float x1, float y1, float x2, float y2, float px, float py, float& f);
     void Distance(float x1, float y1, float x2, float y2, float& d);
     void PointsCoincide(float x1, float y1, float x2, float y2, int16_t& f); // f -1 same
     void PolarPoint(float x, float y, float d, float deg, float& ox, float& oy);

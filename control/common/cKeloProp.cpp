@@ -4,6 +4,7 @@
 #include "control/common/cKeloProp.h"
 
 #include "control/common/KeloEngine.h"
+#include "control/common/cAutoOSnap.h"
 #include "control/common/LibMath.h"
 
 #include "platform/runtime/Runtime.h"
@@ -97,8 +98,7 @@ KELO_PROPERTIES(KELO_DEFINE_DEF)
 cKeloProp::cKeloProp(const KeloParts& parts) : parts_(parts)
 {
     InitProperties();
-    if (KeloEngine* engine = PropEngineOf(parts_))
-        oAutoOSnap = engine->NewAutoOSnap();
+    oAutoOSnap = std::make_shared<cAutoOSnap>();
 }
 
 cKeloProp::~cKeloProp() = default;

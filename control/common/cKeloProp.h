@@ -231,13 +231,13 @@ public:
     // dimensions) or any other value.
     using MouseDrawingValue = std::variant<rt::Variant, std::vector<double>, SingleMatrix>;
 
-    // The instance's store of object-snap candidates, made by its engine.
+    // The instance's store of object-snap candidates, made with the store.
     std::shared_ptr<cAutoOSnap> oAutoOSnap;
     // Set by the pen setters; the command interpreter clears it.
     KeloBool fStyleChanged = 0;
 
-    // Takes the current instance number, assigns the defaults and asks the
-    // instance's engine for the object-snap store.
+    // Takes the current instance number, assigns the defaults and makes the
+    // instance's object-snap store.
     explicit cKeloProp(const KeloParts& parts);
     ~cKeloProp();
     cKeloProp(const cKeloProp&) = delete;

@@ -6,7 +6,7 @@
 
 #include "control/api/cKeloNav.h"
 #include "control/common/KeloEngine.h"
-#include "control/common/cGeometry.h"
+#include "control/geometry/cGeometry.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"

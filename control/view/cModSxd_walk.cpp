@@ -8,6 +8,7 @@
 #include "control/common/KeloEngine.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
+#include "control/common/cAutoOSnap.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
@@ -263,6 +264,9 @@ void SxdWalk::Setup()
     if (s.SaveSxddata(s.aasxdar, s.sxdarr))
         ++PagesSaved;
     BufPage = static_cast<int32_t>(std::lround(s.aasxdar));
+    // A screen refresh collects the snap candidates of what it draws anew.
+    if (s.refreshz == 1 && prop.oAutoOSnap)
+        prop.oAutoOSnap->ClearOSnapObjects();
     PageReset = s.nonew == 1 && !dim.CntHandles && !dim.NewHandles ? 1 : 0;
 }
 

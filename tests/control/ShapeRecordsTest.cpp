@@ -44,7 +44,6 @@ struct CodecEngine : KeloEngineShapes {
     void Command(int32_t) override {}
     int32_t GetKeloStatus(KeloStatus_t&) override { return -1; }
     std::string GetLastRecStr() override { return {}; }
-    std::shared_ptr<cAutoOSnap> NewAutoOSnap() override { return nullptr; }
     bool mFillPolygon(const rt::OneBased<float>& x, const rt::OneBased<float>&, int32_t n, const KeloFill_t& fill,
                       int32_t, int16_t, int32_t, int16_t, bool, bool) override
     {

@@ -5,8 +5,8 @@
 #include "GuiApp.h"
 
 #include "control/common/KeloEngine.h"
-#include "control/common/cGeometry.h"
 #include "control/common/cKeloDim.h"
+#include "control/geometry/cGeometry.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
 #include "tests/control/NullLinks.h"

@@ -30,27 +30,6 @@ struct SnapLog : KeloEvents {
     }
 };
 
-// Circles only: the crossings of two circles (angles and half axes beyond
-// the first are not needed here).
-struct CircleCrossings : cGeometry {
-    int16_t EllipseToEllipseIntersection(float x1, float y1, float r1, float, float, float x2, float y2, float r2,
-                                         float, float, std::vector<float>& xs, std::vector<float>& ys) override
-    {
-        xs.assign(1, 0.0f);
-        ys.assign(1, 0.0f);
-        const double dx = x2 - x1, dy = y2 - y1, d = std::hypot(dx, dy);
-        if (d == 0 || d > r1 + r2)
-            return 0;
-        const double a = (double(r1) * r1 - double(r2) * r2 + d * d) / (2 * d), h = std::sqrt(r1 * r1 - a * a);
-        const double mx = x1 + a * dx / d, my = y1 + a * dy / d;
-        for (int s : {1, -1}) {
-            xs.push_back(float(mx - s * h * dy / d));
-            ys.push_back(float(my + s * h * dx / d));
-        }
-        return 2;
-    }
-};
-
 OsnapObject Line(float x1, float y1, float x2, float y2)
 {
     OsnapObject o;
@@ -147,16 +126,47 @@ TEST(ShellSnap, TheCursorOnThePointShowsNothingAndThePointAtExactlyTheApproachDo
     EXPECT_EQ(u->log.kinds, std::vector<KeloOSnapType>{Node_o});
 }
 
+// The crossings with circles come from the control's own geometry class,
+// which walks the first circle in chords of 3.6 degrees.
 TEST(ShellSnap, TwoCirclesGiveTheNearerCrossing)
 {
     auto t = MakeSnap(16);
-    t->host.geometry = [] { return std::make_unique<CircleCrossings>(); };
     t->Add(Circle(0, 0, 10));
     t->Add(Circle(10, 0, 10));
     EXPECT_TRUE(t->At(5, 6));
     EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{Intersection_o});
-    EXPECT_FLOAT_EQ(t->store->AutoOsnapX, 5);
-    EXPECT_NEAR(t->store->AutoOsnapY, 8.660254f, 1e-5);
+    EXPECT_NEAR(t->store->AutoOsnapX, 5, 0.01);
+    EXPECT_NEAR(t->store->AutoOsnapY, 8.660254f, 0.01);
+    t->log.kinds.clear();
+    EXPECT_TRUE(t->At(5, -6));
+    EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{Intersection_o});
+    EXPECT_NEAR(t->store->AutoOsnapY, -8.660254f, 0.01);
+}
+
+TEST(ShellSnap, ASegmentAcrossACircleGivesItsCrossing)
+{
+    auto t = MakeSnap(16);
+    t->Add(Circle(0, 0, 10));
+    t->Add(Line(-30, 0, 5, 0)); // crosses at (-10, 0) only
+    EXPECT_TRUE(t->At(-12, 3));
+    EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{Intersection_o});
+    EXPECT_FLOAT_EQ(t->store->AutoOsnapX, -10);
+    EXPECT_NEAR(t->store->AutoOsnapY, 0, 1e-5);
+    t->log.kinds.clear();
+    EXPECT_FALSE(t->At(12, 3)); // where the segment's line would cross, it does not reach
+    EXPECT_TRUE(t->log.kinds.empty());
+}
+
+TEST(ShellSnap, TheNearestPointOfACircleIsOnTheLineFromTheCursorToTheStart)
+{
+    auto t = MakeSnap(4);
+    t->host.hasStart = true;
+    t->host.start[0] = -100, t->host.start[1] = 0;
+    t->Add(Circle(0, 0, 50));
+    EXPECT_TRUE(t->At(-49, 0));
+    EXPECT_EQ(t->log.kinds, std::vector<KeloOSnapType>{Nearest_o});
+    EXPECT_FLOAT_EQ(t->store->AutoOsnapX, -50);
+    EXPECT_NEAR(t->store->AutoOsnapY, 0, 1e-5);
 }
 
 TEST(ShellSnap, AFootOffTheSegmentIsNeverOffered)

@@ -27,7 +27,6 @@ public:
     std::vector<int32_t> commands;
     KeloStatus_t status;
     std::string lastRec;
-    int autoSnaps = 0;
 
     void SetLayerOff(const std::vector<int16_t>& states) override
     {
@@ -51,11 +50,6 @@ public:
         return -1;
     }
     std::string GetLastRecStr() override { return lastRec; }
-    std::shared_ptr<cAutoOSnap> NewAutoOSnap() override
-    {
-        ++autoSnaps;
-        return nullptr;
-    }
 };
 
 struct TestInstance {

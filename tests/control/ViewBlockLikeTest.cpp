@@ -14,7 +14,9 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/cHandle.h"
+#include "control/common/cAutoOSnap.h"
 #include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
 #include "control/common/cStrStream.h"
 #include "control/common/prgGlobals.h"
@@ -512,3 +514,43 @@ TEST_F(BlockLike, ABlockHeldOnlyByTheDrawingIsWrittenBackWithItsSections)
 }
 
 } // namespace
+
+// ---- The object-snap candidates of a screen refresh --------------------------------------------------
+
+TEST_F(BlockLike, AScreenRefreshCollectsTheSnapCandidatesAfresh)
+{
+    LayRecords(*s, {LineRec(10, 10, 30, 10), LineRec(10, 20, 30, 40)});
+    Circle(50, 40, 5);
+    cKeloProp& prop = in->Prop();
+    ASSERT_NE(prop.oAutoOSnap, nullptr);
+    cAutoOSnap& snap = *prop.oAutoOSnap;
+    auto types = [&] {
+        std::vector<int32_t> out;
+        for (const OsnapObject& o : snap.Objects())
+            out.push_back(o.ObjectType);
+        return out;
+    };
+    prop.AutoOSnap(16);
+    dim->CrossHairOn = false;
+    OsnapObject stale;
+    stale.ObjectType = Point_i;
+    snap.SetOSnapObject(stale);
+    snap.AutoOSnapVisible = true;
+    s->refreshz = 1;
+    Walk();
+    EXPECT_EQ(types(), (std::vector<int32_t>{Line_i, Line_i, Ellipse_i}));
+    EXPECT_EQ(snap.m_MaxOsnapObjects, 3);
+    EXPECT_FALSE(snap.AutoOSnapVisible);
+    Walk();
+    EXPECT_EQ(snap.m_MaxOsnapObjects, 3);
+    // a walk that refreshes nothing adds what it draws to what is there
+    s->refreshz = 0;
+    Walk();
+    EXPECT_EQ(snap.m_MaxOsnapObjects, 6);
+    // with the snap off nothing is registered
+    prop.AutoOSnap(0);
+    s->refreshz = 1;
+    Walk();
+    EXPECT_EQ(snap.m_MaxOsnapObjects, 0);
+    s->refreshz = 0;
+}

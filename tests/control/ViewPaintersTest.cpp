@@ -436,7 +436,8 @@ TEST_F(Painters, ACircleRoundTheWindowDrawsNothing)
     EXPECT_TRUE(snap->Objects().empty());
     s->SxdCircle(0, 0, 20, 1); // three corners inside: drawn
     EXPECT_EQ(surface.Of("mNoFilledCircle").size(), 1u);
-    EXPECT_EQ(snap->Objects().at(0).ObjectType, Ellipse_i);
+    ASSERT_EQ(snap->Objects().size(), 1u);
+    EXPECT_EQ(snap->Objects()[0].ObjectType, Ellipse_i);
 }
 
 TEST_F(Painters, WideCirclesAreRingsAroundTheRadius)

@@ -340,3 +340,23 @@ TEST(cGeomLib, EmptyUnequalOrDegenerateInputIsRefused)
     g.ProcessLineArrays(a1, b1, a1, a1, a1, a1, res);
     EXPECT_EQ(res, 0);
 }
+
+// Far from the origin a point on a segment is within a millionth of the
+// coordinates' size; below 100 the fixed 0.0001 alone decides.
+TEST(cGeomLib, PointOnSegmentAcceptsTheNoiseOfLargeCoordinates)
+{
+    cGeomLib g;
+    const struct {
+        float x1, y1, x2, y2, px, py, on;
+    } cases[] = {
+        {4980, 5000, 5020, 5000, 5000, 5000.003f, 1}, {4980, 5000, 5020, 5000, 5000, 5000.01f, 0},
+        {4980, 5000, 5020, 5000, 5020.004f, 5000, 1}, {4980, 5000, 5020, 5000, 5020.02f, 5000, 0},
+        {0, 0, 4, 0, 2, 0.00009f, 1},                 {0, 0, 4, 0, 2, 0.0002f, 0},
+        {0, 0, 90, 0, 45, 0.00012f, 0},
+    };
+    for (const auto& c : cases) {
+        float v = -1;
+        g.PointOnSegment(c.x1, c.y1, c.x2, c.y2, c.px, c.py, v);
+        EXPECT_EQ(v, c.on) << c.px << "," << c.py;
+    }
+}

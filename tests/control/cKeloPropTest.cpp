@@ -2,6 +2,8 @@
 // with the engine.
 #include "TestInstance.h"
 
+#include "control/common/cAutoOSnap.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -179,7 +181,10 @@ TEST(cKeloProp, DefaultsAndDefGetters)
     EXPECT_EQ(defs, 104);
     EXPECT_EQ(p.klIndex(), k.index);
     EXPECT_EQ(p.fStyleChanged, F);
-    EXPECT_EQ(k.engine.autoSnaps, 1);
+    // Every settings store owns an empty candidate store from the start.
+    ASSERT_NE(p.oAutoOSnap, nullptr);
+    EXPECT_EQ(p.oAutoOSnap->m_MaxOsnapObjects, 0);
+    EXPECT_EQ(p.oAutoOSnap->GetOSnapObjects().size(), 1u);
     std::vector<int32_t> palette;
     std::vector<std::string> styles, fonts;
     std::vector<int32_t> sets;

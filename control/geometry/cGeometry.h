@@ -1,0 +1,325 @@
+// The private geometry class of the drawing control: its own small CAD
+// model (GeoModel.h) and the toolbox that works on it. From outside the
+// class only the two intersection members are called, by the automatic
+// object snap, which makes one object per search.
+//
+// Angles are degrees counter-clockwise from +x; degrees and radians are
+// converted with the 15-digit pi of kPi, in double. Reals are 4-byte where
+// the model keeps them; expressions are worked in double and rounded when
+// they are stored, as the model's fields would round them.
+//
+// The intersection members return their points in xRes and yRes from
+// element 1 (element 0 is 0) and the count of points as result; no point
+// that is not a number is ever returned.
+#pragma once
+
+#include "control/common/cGeomLib.h"
+#include "control/geometry/GeoModel.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class GeoPictureBox;
+class GeoProgress;
+class QIODevice;
+
+// The shape every ellipse operation derives from a record held by its foci
+// and a curve point: semi-axes a and b, half the focal distance c, the
+// centre and the axis angle rho (degrees, from Focus1 towards Focus2).
+struct EllipseShape {
+    float a = 0, b = 0, c = 0;
+    GeoPoint centre;
+    float rho = 0;
+};
+
+class cGeometry {
+public:
+    static constexpr double kPi = 3.14159265358979;
+
+    // The values a loop on a 4-byte real takes from `from` while it is not
+    // above `to`, increased by the 4-byte step each time (0.01 from 0 to 1:
+    // 101 values, the last 0.99999934). Every sampled walk of the class
+    // runs on these values.
+    static std::vector<float> SingleSteps(float from, float to, float step);
+
+    cGeometry() = default;
+    virtual ~cGeometry() = default;
+
+    // ---- The snap's two members -----------------------------------------------------
+    // The crossings of the segment (x1, y1)-(x2, y2), or with fPointOnLine
+    // false of its whole line, with the ellipse of centre (xc, yc), semi-axes
+    // aR along x and bR along y, turned by Angle degrees about the centre.
+    virtual int16_t LineToEllipseIntersection(float x1, float y1, float x2, float y2, float xc, float yc, float aR,
+                                              float bR, float Angle, bool fPointOnLine, std::vector<float>& xRes,
+                                              std::vector<float>& yRes);
+    // The crossings of two such ellipses.
+    virtual int16_t EllipseToEllipseIntersection(float xc1, float yc1, float aR1, float bR1, float Angle1, float xc2,
+                                                 float yc2, float aR2, float bR2, float Angle2,
+                                                 std::vector<float>& xRes, std::vector<float>& yRes);
+
+    // ---- The model's own routines ---------------------------------------------------
+    // The index of the first block named as the insert's block, -1 for none.
+    int16_t FindBlock(const GeoDrawing& drawing, const GeoInsert& insert) const;
+    // The index of the first layer of that name, -1 for none.
+    int16_t FindLayer(const std::vector<GeoLayer>& layers, const QString& name) const;
+    void SwapEntityRefs(GeoEntityRef& a, GeoEntityRef& b) const;
+    void SwapPoints(GeoPoint& a, GeoPoint& b) const;
+    // Sets the box's DrawMode, ForeColor, DrawWidth and DrawStyle, in this
+    // order, from the attributes.
+    void ApplyPen(GeoPictureBox& box, const GeoLayer& pen) const;
+    // The arc cosine in radians: pi/2 - atan(x / sqrt(1 - x^2)); 0 at 1, pi
+    // at -1, not a number outside [-1, 1].
+    double ArcCos(float x) const;
+    GeoLine MakeLineFromXY(float x1, float y1, float x2, float y2) const;
+
+    // ---- Entity lists and record operations -----------------------------------------
+    // One entry per record of the set: points, lines, arcs, ellipses,
+    // splines, polylines, texts, inserts, each from index 0; faces get none.
+    void ListEntities(const GeoBlock& set, GeoEntityList& list) const;
+    // Appends the source's entries to the target, then marks every later
+    // entry naming the same entity as an earlier one "BLANK".
+    void MergeEntityLists(const GeoEntityList& source, GeoEntityList& target) const;
+    // Each appends copies of the source's records behind the target's last.
+    void AppendPoints(const std::vector<GeoPoint>& source, std::vector<GeoPoint>& target) const;
+    void AppendLines(const std::vector<GeoLine>& source, std::vector<GeoLine>& target) const;
+    void AppendArcs(const std::vector<GeoArc>& source, std::vector<GeoArc>& target) const;
+    void AppendEllipses(const std::vector<GeoEllipse>& source, std::vector<GeoEllipse>& target) const;
+    void AppendSplines(const std::vector<GeoSpline>& source, std::vector<GeoSpline>& target) const;
+    void AppendPolyLines(const std::vector<GeoPolyLine>& source, std::vector<GeoPolyLine>& target) const;
+    void AppendTexts(const std::vector<GeoText>& source, std::vector<GeoText>& target) const;
+    void AppendInserts(const std::vector<GeoInsert>& source, std::vector<GeoInsert>& target) const;
+    void AppendFaces(const std::vector<GeoFace>& source, std::vector<GeoFace>& target) const;
+    void ClearEntitySets(GeoDrawing& sets) const;
+    GeoPoint MakePoint(float x, float y) const;
+    // P1 and P2 copies of the points (their Attr too), the line's Attr zero.
+    GeoLine LineFromPoints(const GeoPoint& P1, const GeoPoint& P2) const;
+    GeoInsert MoveInsert(const GeoInsert& insert, float dx, float dy) const;
+    // The position turned about the centre, the angle increased.
+    GeoInsert RotateInsert(const GeoInsert& insert, const GeoPoint& centre, float angle) const;
+    // Scales and position multiplied (scaling about the origin).
+    GeoInsert ScaleInsert(const GeoInsert& insert, float sx, float sy) const;
+    // The arc as an ellipse with both foci on its centre.
+    GeoEllipse ArcToEllipse(const GeoArc& arc) const;
+    // Removes the record of that kind ("Point" .. "Insert"; other names do
+    // nothing) at the index: the later ones move down; an index above the
+    // upper bound drops the last one; a negative index changes nothing.
+    void RemoveEntity(GeoBlock& set, const QString& kind, int16_t index) const;
+    void RemoveEntityRef(GeoEntityList& list, int16_t position) const;
+
+    // ---- The class's own DXF reader ---------------------------------------------------
+    // The lines of a section, trimmed and upper-cased.
+    using DxfLines = std::vector<QString>;
+    struct DxfPair {
+        QString code, value;
+    };
+    // An entity being built: its upper-case name and its group pairs.
+    struct DxfItem {
+        QString name;
+        std::vector<DxfPair> pairs;
+    };
+    // Reads an ASCII DXF file (R12 to R14 layout): entity set 0 the
+    // ENTITIES section, 1.. the blocks in file order; the layer table from
+    // the LAYER entries. Errors are rt::Error: 53 for a file that does not
+    // open, 62 when a searched marker is missing (what was read is kept), 9
+    // for an entity without its first group, 13 for a value that is no
+    // number, 6 for one out of range. The file is closed on every path.
+    void ReadDxfFile(GeoProgress* caption, GeoDrawing& sets, std::vector<GeoLayer>& layers,
+                     const QString& path) const;
+    // The same from an open device (read from its current position).
+    void ReadDxf(GeoProgress* caption, GeoDrawing& sets, std::vector<GeoLayer>& layers, QIODevice& in) const;
+    // Reads lines until one equals the target (both trimmed, upper-cased).
+    void SkipToDxfLine(QIODevice& in, const QString& target) const;
+    // Reads up to the start marker (false at the stop marker first), then
+    // collects the lines up to the end marker; neither marker is collected.
+    // The list holds one empty line when nothing was collected.
+    bool CollectDxfLines(QIODevice& in, const QString& start, const QString& end, const QString& stop,
+                         DxfLines& lines) const;
+    bool SplitDxfEntities(const DxfLines& lines, GeoBlock& set, const std::vector<GeoLayer>& layers,
+                          const QString& version, bool blockMode, GeoProgress* caption) const;
+    bool IsDxfEntityName(const QString& text) const;
+    // The index of an entity's first group-code line, -1 for none.
+    int FindGroupStart(const DxfLines& lines, int nameIndex, const QString& version) const;
+    // The first index from start on whose line equals the text, -1 for none.
+    int FindLineFrom(const DxfLines& lines, int start, const QString& text) const;
+    // The value of the first pair of that code; an empty text for none.
+    QString GetGroupValue(const std::vector<DxfPair>& pairs, const QString& code) const;
+    void ReadDxfLayers(const DxfLines& lines, std::vector<GeoLayer>& layers) const;
+    // The RGB colour (red in the low byte) of a DXF colour index.
+    int32_t AciToColor(int16_t index) const;
+    void AddDxfEntity(DxfItem& item, GeoBlock& set, const std::vector<GeoLayer>& layers) const;
+
+    // ---- Measures and tests ---------------------------------------------------------
+    // The direction of B seen from A, 0..360.
+    float DirectionAngle(const GeoPoint& A, const GeoPoint& B) const;
+    // 0 with the centre of the circle through the three points in result;
+    // -1 for collinear points, result unchanged.
+    int16_t CircleCentreFrom3Points(const GeoPoint& P0, const GeoPoint& P1, const GeoPoint& P2,
+                                    GeoPoint& result) const;
+    // Above 360 loses 360, below 0 gains 360, once.
+    float NormalizeAngle(float angle) const;
+    GeoPoint LineMidpoint(const GeoLine& L) const;
+    // From the midpoint a quarter turn left of P1 -> P2, half the length long.
+    GeoLine PerpendicularBisector(const GeoLine& L) const;
+    float SlopeOfPoints(const GeoPoint& P, const GeoPoint& Q) const;
+    float LineLength(const GeoLine& L) const;
+    // Completes (x2, y2) from (x1, y1) by the angle and length given and the
+    // fixed x or y; the flags are -1/0.
+    void ConstrainLineEnd(float& x1, float& y1, float& x2, float& y2, float angleValue, float lengthValue,
+                          int16_t angleGiven, int16_t lengthGiven, int16_t fixY, int16_t fixX, float xValue,
+                          float yValue) const;
+    // Whether the direction of the point from the centre lies in the arc's
+    // range (equal start and end: a full circle).
+    bool PointInArcRange(const GeoArc& arc, const GeoPoint& P) const;
+    // result -1 when P lies in the box P1 (lower left) .. P2 (upper right).
+    void PointInBox(const GeoLine& box, const GeoPoint& P, int16_t& result) const;
+    // The quadrant's first angle (0, 90, 180, 270); -1 when the sine rounds
+    // to 0 at three decimals, -2 when it rounds to 1.
+    float QuadrantOfAngle(float angle) const;
+    template <class T>
+    void SwapValues(T& a, T& b) const
+    {
+        std::swap(a, b);
+    }
+
+    // ---- Ellipse by foci ------------------------------------------------------------
+    EllipseShape ShapeOfEllipse(const GeoEllipse& E) const;
+    // The point at eccentric angle theta, marked 0xFF0000 (in the record's
+    // range) or 255 (not), width 3. A flat ellipse (a = 0) gives its centre.
+    GeoPoint EllipsePointAtAngle(const GeoEllipse& E, float theta) const;
+    // The turn parameter (degrees, t x 360) of the point where the ray from
+    // the centre at the angle leaves the ellipse; 0 for a flat ellipse.
+    void EllipseParameterAtAngle(float angle, const GeoEllipse& E, float& result) const;
+    // The point of the turn parameter (degrees; one 360 taken off the
+    // caller's variable), marked 0xFF0000, width 3.
+    GeoPoint EllipsePointAtParameter(const GeoEllipse& E, float& parameter) const;
+    // The point of turn parameter t (0..1): x runs linearly from a to -a over
+    // the upper half and back over the lower; turned and moved to the centre.
+    GeoPoint EllipseTurnPoint(const EllipseShape& e, float t) const;
+    // result -1 when the four points at 45, 135, 225 and 315 that lie in the
+    // record's range stay inside the box's edges, else 0.
+    void EllipseInsideBox(const GeoLine& box, const GeoEllipse& E, int16_t& result) const;
+
+    // ---- Entity transforms (copies; the input is never changed) ---------------------
+    GeoPoint ScalePoint(const GeoPoint& P, float sx, float sy) const;
+    GeoLine ScaleLine(const GeoLine& L, float sx, float sy) const;
+    GeoArc TranslateArc(const GeoArc& A, float dx, float dy) const;
+    // The centre turned; each angle increased and brought into range once.
+    GeoArc RotateArc(const GeoArc& A, const GeoPoint& centre, float angle) const;
+    GeoEllipse TranslateEllipse(const GeoEllipse& E, float dx, float dy) const;
+    GeoEllipse RotateEllipse(const GeoEllipse& E, const GeoPoint& centre, float angle) const;
+    GeoSpline TranslateSpline(const GeoSpline& S, float dx, float dy) const;
+    GeoPolyLine TranslatePolyLine(const GeoPolyLine& P, float dx, float dy) const;
+    GeoSpline RotateSpline(const GeoSpline& S, const GeoPoint& centre, float angle) const;
+    GeoPolyLine RotatePolyLine(const GeoPolyLine& P, const GeoPoint& centre, float angle) const;
+    GeoSpline ScaleSpline(const GeoSpline& S, float sx, float sy) const;
+    GeoPolyLine ScalePolyLine(const GeoPolyLine& P, float sx, float sy) const;
+    GeoFace TranslateFace(const GeoFace& F, float dx, float dy) const;
+    GeoFace RotateFace(const GeoFace& F, const GeoPoint& centre, float angle) const;
+    GeoFace ScaleFace(const GeoFace& F, float sx, float sy) const;
+    GeoText TranslateText(const GeoText& T, float dx, float dy) const;
+    // The position turned; the angle increased, not brought into range.
+    GeoText RotateText(const GeoText& T, const GeoPoint& centre, float angle) const;
+    // The position scaled; Height and WidthFactor kept.
+    GeoText ScaleText(const GeoText& T, float sx, float sy) const;
+
+    // ---- Curves through or along a point list ------------------------------------
+    // Arrays named 1-based hold their values from index 1 (index 0 unused).
+    // The evaluators fill X and Y of result points 0..m (m = the result's
+    // upper index): point 0 and point n exactly at the ends.
+    // The sampled curve of a spline: u^2 + 16 points (u the vertices' upper
+    // index) of its cubic spline, or the single first vertex.
+    void SplineCurvePoints(const GeoSpline& spline, std::vector<GeoPoint>& result) const;
+    void CubicSplinePoints(const std::vector<GeoPoint>& points, std::vector<GeoPoint>& result) const;
+    // 1-based by segment 1..N-1: the coefficients a, b, c, d per coordinate.
+    std::vector<std::array<GeoPoint, 4>> CubicSplineCoefficients(const std::vector<GeoPoint>& points,
+                                                                 int N) const;
+    // A tension of 0 is the natural cubic spline, its limit.
+    void TensionSplinePoints(const std::vector<GeoPoint>& points, int16_t sigma, std::vector<GeoPoint>& result) const;
+    // 1-based z(1..N): the second-derivative values (x and y).
+    std::vector<GeoPoint> TensionSplineMoments(const std::vector<GeoPoint>& points, int N, double sigma) const;
+    // Elimination without pivoting and back substitution of a tridiagonal
+    // system of size s, for x and y at once (1-based arrays); stops at a zero
+    // pivot with what was written so far; size 0 touches nothing.
+    void SolveTridiagonal(const std::vector<double>& sub, const std::vector<double>& diagonal,
+                          const std::vector<double>& super, const std::vector<GeoPoint>& rhs,
+                          std::vector<GeoPoint>& solution, int s) const;
+    // The open uniform B-spline of order k (taken into 1..n+1) with the
+    // points as control points.
+    void BSplinePoints(const std::vector<GeoPoint>& points, int16_t k, std::vector<GeoPoint>& result) const;
+    // The n + 2 basis values at x (the last always 0).
+    std::vector<double> BSplineBasis(int n, double x, int k) const;
+    double HyperbolicCosine(double x) const;
+    double HyperbolicSine(double x) const;
+
+    // ---- Builders -------------------------------------------------------------------
+    GeoLine MakeLine(float x1, float y1, float x2, float y2) const;
+    // The foci form of an ellipse given by its axes. A bR above aR exchanges
+    // the axes and turns the ellipse 90 degrees more: the same curve.
+    GeoEllipse MakeEllipse(float xc, float yc, float aR, float bR, float Angle) const;
+
+    // ---- Solvers (result: the index of the last point, -1 for none) -----------------
+    // The crossings of the line through L's points with the ellipse. Each
+    // point's Attr.Color tells where it lies: 0xFF0000 in the ellipse's range
+    // and on the segment, 0xFF outside the range but on it, 0xFFFF in the
+    // range but off it, 0xFF00 outside both.
+    int16_t LineEllipseIntersection(const GeoLine& L, const GeoEllipse& E, std::vector<GeoPoint>& pts) const;
+    // The crossings of two ellipses, found along 100 chords of the first.
+    // The range tests write their adjustments back into E1 and E2.
+    int16_t EllipseEllipseIntersection(GeoEllipse& E1, GeoEllipse& E2, std::vector<GeoPoint>& pts) const;
+
+    // ---- The toolbox ----------------------------------------------------------------
+    float Distance(const GeoPoint& P, const GeoPoint& Q) const;
+    // The slope; a vertical line gives +3.2E13 upwards and -3.2E13 otherwise.
+    float SlopeOfLine(const GeoLine& L) const;
+    // The direction from P1 to P2, 0..360 (a point to itself: 270).
+    float AngleOfLine(const GeoLine& L) const;
+    float AngleOfPoints(const GeoPoint& P, const GeoPoint& Q) const;
+    GeoPoint EllipseCentre(const GeoEllipse& E) const;
+    float Hypotenuse(float a, float b) const;
+    // The direction of (dx, dy), 0..360; (0, 0) gives 90.
+    float VectorAngle(float dx, float dy) const;
+    float RotatedX(float dx, float dy, float angle) const;
+    float RotatedY(float dx, float dy, float angle) const;
+    GeoPoint RotatePoint(const GeoPoint& P, const GeoPoint& C, float angle) const;
+    GeoLine RotateLine(const GeoLine& L, const GeoPoint& C, float angle) const;
+    GeoPoint TranslatePoint(const GeoPoint& P, float dx, float dy) const;
+    GeoLine TranslateLine(const GeoLine& L, float dx, float dy) const;
+    // A segment from P at the angle, of the length; with bothSides non-zero
+    // it reaches as far the other way.
+    GeoLine PointAtAngle(float angle, const GeoPoint& P, float length, int16_t bothSides) const;
+    // The crossing of the two lines as pts(0), its Attr.Color by where it
+    // lies: 0xFF0000 on both segments, 0xFF on L only, 0xFF00 on M only,
+    // 0xFFFF on neither. -1 with pts empty for parallel lines, else 0.
+    int16_t SegmentIntersection(const GeoLine& L, const GeoLine& M, std::vector<GeoPoint>& pts) const;
+    // False when a = b; else value between them, bounds included or not.
+    bool IsBetween(double value, double a, double b, bool inclusive) const;
+    // end < start gains 360, angle < start gains 360 (both written back);
+    // then whether angle lies in [start, end].
+    bool AngleInRange(float& angle, float& start, float& end) const;
+    double ArcTangent(double x) const;
+    // The eccentric angle (degrees) of the curve point seen from the centre
+    // at the polar angle.
+    float EccentricAngle(float polar, const GeoEllipse& E) const;
+    float EccentricAngleOfPoint(const GeoEllipse& E, const GeoPoint& P) const;
+    // Whether P lies on the segment L (within 0.0005 of it).
+    bool PointOnLine(const GeoLine& L, const GeoPoint& P) const;
+
+private:
+    struct Shape; // an ellipse's derived values
+    Shape ShapeOf(const GeoEllipse& E) const;
+    int16_t LineShapeIntersection(const GeoLine& L, const Shape& e, float start, float end, bool keepOnlyOnSegment,
+                                  std::vector<GeoPoint>& pts) const;
+    float ShapeEccentricAngle(float polar, const Shape& e) const;
+    // RotatedX and RotatedY at once.
+    void Rotated(float dx, float dy, float angle, float& x, float& y) const;
+    // SegmentIntersection's point without the list; false for parallel lines.
+    bool SegmentCrossing(const GeoLine& L, const GeoLine& M, GeoPoint& at) const;
+
+    // Answers whether a point lies on a segment for the public member;
+    // mutable because its members are not const.
+    mutable cGeomLib lib_;
+};
