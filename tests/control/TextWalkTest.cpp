@@ -18,6 +18,8 @@
 #include "control/store/prgSxd4_shapes.h"
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
+#include "control/render/cGraphics.h"
+#include "platform/gdi/Gdi.h"
 
 #include <QTemporaryDir>
 
@@ -264,6 +266,25 @@ TEST_F(TextWalk, ATurnedTextShapeIsRefittedToItsText)
     // A pattern whose lengths do not fit gives no text to fit.
     fill.sPattern.replace(0, 4, std::string("\x00\x00\xE8\x03", 4));
     EXPECT_FALSE(prgSxd4::FitTextShape(x, y, fill, in->klIndex()));
+}
+
+// A shape's pattern text reaches the painter through the view's reader of
+// text-pattern strings: one that does not decode draws nothing.
+TEST_F(TextWalk, ThePainterDrawsAPatternTextOnlyWhenItDecodes)
+{
+    cGraphics g{in->Parts()};
+    gdi::HDC rec = gdi::CreateMetaFile();
+    g.hDC(rec);
+    std::string pattern = s2->CreateTextPatternString("A\rB", "Sans", 161, 400, 0, 0, 0);
+    float x = 10, y = 50;
+    EXPECT_EQ(g.mPatternText(pattern, x, y, 40, 0, 0, 0, 1), -1);
+    EXPECT_EQ(y, 90); // two lines of 20
+    pattern.replace(0, 4, std::string("\x00\x00\xE8\x03", 4)); // a name of 1,000 bytes
+    y = 50;
+    EXPECT_EQ(g.mPatternText(pattern, x, y, 40, 0, 0, 0, 1), 0);
+    EXPECT_EQ(y, 50);
+    g.hDC(0);
+    gdi::DeleteMetaFile(gdi::CloseMetaFile(rec));
 }
 
 } // namespace
