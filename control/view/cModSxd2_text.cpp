@@ -174,7 +174,8 @@ void SxdTextCall::StrokeLine(const std::string& line)
         // The glyph's matrix: glyph scales, then the pen position, then
         // the text's own transform.
         const float a = gsx * m11, b = gsx * m12, c = gsy * m21, d = gsy * m22;
-        const float e = penX * m11 + penY * m21 + m31, f = penX * m12 + penY * m22 + m32;
+        const auto e = static_cast<float>(penX * m11 + penY * m21 + m31);
+        const auto f = static_cast<float>(penX * m12 + penY * m22 + m32);
         if (culled && (e < vx1 || e > vx2 || f < vy1 || f > vy2)) {
             penX += w;
             continue;

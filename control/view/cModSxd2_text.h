@@ -61,7 +61,7 @@ struct SxdTextCall {
 
     // ---- Stroke route -----------------------------------------------------------
     bool started = false, measured = false, cancelled = false, outlineDone = false;
-    float penX = 0, penY = 0;
+    double penX = 0, penY = 0; // kept in double: a long line adds many advances
     std::vector<StrokeFont::Segment> glyph; // of the code fetched last
 
     void Run(const std::string& TextStr);

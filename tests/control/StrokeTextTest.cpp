@@ -19,6 +19,7 @@
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_store.h"
 #include "control/view/ViewLinks.h"
+#include "platform/win32/Cursor.h"
 
 #include <QTemporaryDir>
 
@@ -268,6 +269,62 @@ TEST_F(StrokeText, OnScreenCharactersOutsideTheWidenedViewAreNotFetched)
         const size_t strokes = Drawn("ABAB\r");
         EXPECT_EQ(s2->GlyphReads - before, pass == 0 ? 3 : 4) << pass;
         EXPECT_EQ(strokes, pass == 0 ? 7u : 10u) << pass;
+    }
+}
+
+TEST_F(StrokeText, EscStopsTheTextOnTheScreenOnly)
+{
+    Drawn("A\r");
+    win32::FakeCursor keys;
+    for (int16_t pass : {0, 1}) {
+        painter.pass = pass;
+        keys.Press(27);
+        EXPECT_EQ(Drawn("AB\r"), pass == 0 ? 0u : 5u) << pass;
+        keys.Release(27);
+    }
+}
+
+TEST_F(StrokeText, ALineOfMoreThan32767CharactersIsDrawnWhole)
+{
+    Call c;
+    c.text = std::string(40000, 'A') + "\r";
+    c.measure = 1;
+    Draw(c);
+    EXPECT_NEAR(c.box[2], 10 + 0.2 * 39999 + 0.2, 0.01);
+}
+
+TEST_F(StrokeText, TheCommandSupportSplitsAFontDescriptorAndAFileReference)
+{
+    cModKelo& kelo = in->Commands();
+    const std::string font = prgSxd4::MakeTextFontString(5, -1, 0, 0, -1, 161);
+    const struct {
+        std::string text;
+        int16_t found, style;
+        std::string file;
+        int32_t start;
+    } cases[] = {
+        {font + "AB\r", -1, 5, "", static_cast<int32_t>(font.size()) + 1},
+        {font + "@F:notes.txt\r", -1, 5, "notes.txt", 0},
+        {"@f:notes.txt\r", 0, 1, "notes.txt", 0},
+        {"AB\r", 0, 1, "", 0},
+        {"\x01unclosed", 0, 1, "", 0},
+    };
+    for (const auto& c : cases) {
+        std::string file = "old", name;
+        int16_t style = 1, italic = 0, underline = 0, strikeOut = 0, bold = 0;
+        int32_t charSet = 0, start = 0;
+        EXPECT_EQ(kelo.GiveMeTextAsciiFile(c.text, file, style, name, italic, underline, strikeOut, bold, charSet,
+                                           start),
+                  c.found)
+            << c.text;
+        EXPECT_EQ(style, c.style);
+        EXPECT_EQ(file, c.file);
+        EXPECT_EQ(start, c.start);
+        if (c.found == -1) {
+            EXPECT_EQ(italic, -1);
+            EXPECT_EQ(bold, -1);
+            EXPECT_EQ(charSet, 161);
+        }
     }
 }
 
