@@ -5,6 +5,7 @@
 // recording painter.
 #include "GuiApp.h"
 #include "TestInstance.h"
+#include "TextLinks.h"
 #include "WalkFixture.h"
 
 #include "control/commands/cModKelo.h"
@@ -69,19 +70,6 @@ struct TextPainter : NullPainterCalls {
     int16_t DrawWidth() override { return 3; }
 };
 
-// The engine's box test as the command support will answer it: 1 when the
-// boxes overlap.
-struct TextLinks : ViewLinks {
-    using ViewLinks::ViewLinks;
-    int16_t SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
-                         float by2) override
-    {
-        return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2 ? 1 : 0;
-    }
-    int32_t ScaleWidth() override { return 800; }
-    int32_t ScaleHeight() override { return 600; }
-};
-
 using Seg = StrokeFont::Segment;
 
 // Glyphs whose strokes tell them apart: A two, B three, "." one, code 128
@@ -98,7 +86,7 @@ struct StrokeText : ::testing::Test {
     QTemporaryDir program, work, options, data;
     FakeEngine engine;
     std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<TextLinks> links;
+    std::unique_ptr<TextTestLinks> links;
     TextPainter painter;
     cModSxd2* s2 = nullptr;
     cKeloProp* prop = nullptr;
@@ -107,7 +95,7 @@ struct StrokeText : ::testing::Test {
     void SetUp() override
     {
         in = OpenWalkInstance(program, work, engine);
-        links = std::make_unique<TextLinks>(*in);
+        links = std::make_unique<TextTestLinks>(*in);
         s2 = &in->Store2();
         prop = &in->Prop();
         dim = &in->Dim();

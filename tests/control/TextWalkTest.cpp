@@ -5,6 +5,7 @@
 #include "GuiApp.h"
 #include "RecordingSurface.h"
 #include "TestInstance.h"
+#include "TextLinks.h"
 #include "WalkFixture.h"
 
 #include "control/common/LibMath.h"
@@ -32,18 +33,6 @@
 #include <vector>
 
 namespace {
-
-struct WalkTextLinks : ViewLinks {
-    using ViewLinks::ViewLinks;
-    // The command support's box test: 1 when the boxes overlap.
-    int16_t SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
-                         float by2) override
-    {
-        return ax1 <= bx2 && bx1 <= ax2 && ay1 <= by2 && by1 <= ay2 ? 1 : 0;
-    }
-    int32_t ScaleWidth() override { return 800; }
-    int32_t ScaleHeight() override { return 600; }
-};
 
 // The strokes the painters draw, kept besides their drawing.
 struct WalkTextPainter : ViewPainter {
@@ -78,7 +67,7 @@ struct TextWalk : ::testing::Test {
     QTemporaryDir program, work, options;
     WalkTextEngine engine;
     std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<WalkTextLinks> links;
+    std::unique_ptr<TextTestLinks> links;
     std::unique_ptr<WalkTextPainter> painter;
     cModSxd* s = nullptr;
     cModSxd2* s2 = nullptr;
@@ -88,7 +77,7 @@ struct TextWalk : ::testing::Test {
     {
         in = OpenWalkInstance(program, work, engine);
         dim = &in->Dim();
-        links = std::make_unique<WalkTextLinks>(*in);
+        links = std::make_unique<TextTestLinks>(*in);
         painter = std::make_unique<WalkTextPainter>(*in, NeedPart(in->Parts().ModSxd3));
         s = &in->Store();
         s2 = &in->Store2();
