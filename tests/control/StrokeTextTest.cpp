@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -435,11 +436,22 @@ TEST_F(StrokeText, SmallFontsAreReadWholeLargeOnesGlyphByGlyphAlike)
         big[code] = std::vector<Seg>(40, Seg{0, 0, 1, 1});
     WriteFont(4, big);
     ASSERT_GT(StrokeFont::Write(big).size(), 50000u);
+    // Whether the process holds the font file open.
+    const auto open = [&](int n) {
+        const std::filesystem::path file = StrokeFont::FileName(dim->sDirOpt(), n);
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec))
+            if (std::filesystem::read_symlink(fd.path(), ec) == file)
+                return true;
+        return false;
+    };
     Drawn("AB.\r", 1);
     EXPECT_EQ(s2->InMemory, 1);
+    EXPECT_FALSE(open(1));
     const auto small = painter.lines;
     Drawn("AB.\r", 4);
     EXPECT_EQ(s2->InMemory, 0);
+    EXPECT_TRUE(open(4));
     EXPECT_EQ(s2->Loaded, 1);
     ASSERT_EQ(painter.lines.size(), small.size());
     for (size_t i = 0; i < small.size(); ++i)
@@ -448,6 +460,7 @@ TEST_F(StrokeText, SmallFontsAreReadWholeLargeOnesGlyphByGlyphAlike)
     EXPECT_EQ(s2->Loaded, 0);
     EXPECT_EQ(s2->FontNo, 0);
     EXPECT_EQ(s2->InMemory, 0);
+    EXPECT_FALSE(open(4));
 }
 
 TEST_F(StrokeText, AFileTextDrawsItsLinesAndAMissingFileItsNameAndMessage)
