@@ -103,6 +103,21 @@ public:
                             int16_t transformFlag, LibMath::Matrix& matrix, const std::vector<std::string>& props) override;
     void PutUndoExplodeStr(SxdStoreCalls& store, std::string& range, int32_t command) override;
 
+    // Starts a record in the builder: bytes 1, 1, 0, 1, the kind, then the
+    // head of the store's current pen with a new handle.
+    void BeginObjpoints(cAddString& builder, int16_t kind);
+
+    // ---- Text items -----------------------------------------------------------------------
+    // A text that begins with a font descriptor between two byte-1 marks:
+    // -1, the descriptor's style in TStyle, its font data and lStart, the
+    // 1-based position just after the second mark. A text proper that
+    // begins with "@F:" (or "@f:") names a file: asciifl is the rest of it
+    // without its last character, lStart 0. Otherwise 0 and the outputs
+    // as they were (asciifl empty).
+    int16_t GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t& TStyle,
+                                std::string& sFontName, int16_t& fItalic, int16_t& fUnderline, int16_t& fStrikeOut,
+                                int16_t& fBold, int32_t& lCharSet, int32_t& lStart);
+
     // ---- Drawing and block files ------------------------------------------------------
     void SxdFileHeader(std::string& km, std::string_view sName, float fdmaxx, float fdminx, float fdmaxy,
                        float fdminy, float fdmaxz, float fdminz, float fwdmaxx, float fwdminx, float fwdmaxy,

@@ -1,6 +1,13 @@
 #include "control/store/cModSxd1.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
+#include "control/common/cAddString.h"
+#include "control/common/cKeloDim.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_store.h"
+
+#include <algorithm>
 
 #include <initializer_list>
 #include <vector>
@@ -67,4 +74,58 @@ int16_t cModSxd1::SpecialSxdChars(int16_t asci, float xw, float yw, int16_t& lin
     for (const Seg& s : found)
         segs += LibMath::PackSingles4(mbf, s.x1, s.y1, s.x2, s.y2);
     return 0;
+}
+
+void cModSxd1::GetTextBorder(const std::string& h, float x, float y, float z, float scalX, float scalY, float TextWX,
+                             float TextHY, const LibMath::Matrix& matrix, float& tdminx, float& tdminy, float& tdminz,
+                             float& tdmaxx, float& tdmaxy, float& tdmaxz)
+{
+    const auto lines = std::max<int64_t>(std::count(h.begin(), h.end(), '\r'), 1);
+    const auto n = static_cast<int64_t>(h.size());
+    const float width = scalX * TextWX * static_cast<float>(n - 1);
+    const float height = scalY * TextHY * static_cast<float>(lines);
+    TransFindBoxMinMaxXY(x, y, x + width, y + height, x, y + height, x + width, y, tdminx, tdminy, tdmaxx, tdmaxy,
+                         matrix);
+    tdminz = z;
+    tdmaxz = z;
+}
+
+void cModSxd1::MakeWriteText(cAddString& sObjStr, int16_t TStyle, const std::string& sMyText, float x, float y,
+                             float z, float scalX, float scalY, float TextWX, float TextHY, int16_t telch,
+                             int16_t iTrns, LibMath::Matrix& matrix, const std::vector<std::string>& sProperties,
+                             int16_t /*tDrawStyle*/, const TextMeasure& measure)
+{
+    const int32_t k = klIndex();
+    std::string fontName;
+    int16_t italic = 0, underline = 0, strikeOut = 0, bold = 0;
+    int32_t charSet = -1;
+    std::string text;
+    if (prgSxd4::GetWinFontData(TStyle, fontName, italic, underline, strikeOut, bold, charSet, k) == -1) {
+        text = prgSxd4::MakeTextFontString(TStyle, italic, underline, strikeOut, bold, charSet) + sMyText;
+    } else {
+        text = sMyText;
+        // A first byte 1 would be read as the start of a font string.
+        if (!text.empty() && text[0] == '\x01')
+            text[0] = ' ';
+    }
+    // The record's start and its transform part are the command support's.
+    cModKelo& kelo = NeedPart(dynamic_cast<cModKelo*>(parts_.ModKelo));
+    kelo.BeginObjpoints(sObjStr, 6);
+
+    // A text that measures to nothing keeps a box of no size at its origin.
+    float bx1 = x, by1 = y, bx2 = x, by2 = y;
+    if (measure)
+        measure(text, bx1, by1, bx2, by2);
+    const LibMath::Settings& s = parts_.Conversion();
+    sObjStr.Add3Strings(LibMath::PackSingles6(s, bx1, by1, 0, bx2, by2, 0),
+                        LibMath::PackSingles6(s, x, y, z, scalX, scalY, z),
+                        LibMath::PackSingles4(s, TextWX, TextHY, z, 0).substr(0, 12));
+    sObjStr.AddString(std::string(48, '\0'));
+    sObjStr.Add2Strings(LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(text.size() & 0xFFFF))), text);
+    std::string field = LibMath::IntToBin2(TStyle) + std::string(6, ' ');
+    sObjStr.AddString(kelo.sBinaryTrans(0, iTrns, telch, matrix, field));
+    prgSxd4::AddRecordProperties(sObjStr, sProperties, k);
+    cKeloDim* dim = parts_.KeloDim;
+    if (dim && dim->Properties_On)
+        sObjStr.AddString(std::string(1, static_cast<char>(static_cast<uint8_t>(telch & 0xFF))));
 }

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -339,6 +340,26 @@ public:
     void FindStretchXY(int16_t StretchOn, float selx1, float sely1, float selx2, float sely2, float x1, float y1,
                        float x2, float y2, float& xe1, float& ye1, float& xe2, float& ye2, float xDist, float yDist,
                        std::string& code);
+    // ---- Text records (control/construct) --------------------------------------------
+    // The extents of the text box of h (n characters, L lines: width
+    // scalX * TextWX * (n - 1), height scalY * TextHY * L) at (x, y) through
+    // the matrix; both z bounds are z.
+    static void GetTextBorder(const std::string& h, float x, float y, float z, float scalX, float scalY,
+                              float TextWX, float TextHY, const LibMath::Matrix& matrix, float& tdminx,
+                              float& tdminy, float& tdminz, float& tdmaxx, float& tdmaxy, float& tdmaxz);
+    // The text renderer's measuring mode as the view hands it to the text
+    // writer: the box of the text part (in: the box to keep when nothing is
+    // measured).
+    using TextMeasure = std::function<void(const std::string& text, float& x1, float& y1, float& x2, float& y2)>;
+    // Appends a text record (kind 6) to the builder: head, measured extents,
+    // position and scales, style factors, room for the four corners, the
+    // text part (the style's font string first while Windows fonts are on),
+    // the transform part with the style and the property part.
+    void MakeWriteText(cAddString& sObjStr, int16_t TStyle, const std::string& sMyText, float x, float y, float z,
+                       float scalX, float scalY, float TextWX, float TextHY, int16_t telch, int16_t iTrns,
+                       LibMath::Matrix& matrix, const std::vector<std::string>& sProperties, int16_t tDrawStyle,
+                       const TextMeasure& measure);
+
     // Extents of the four corners transformed by M.
     static void TransFindBoxMinMaxXY(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
                                      float& minx, float& miny, float& maxx, float& maxy, const LibMath::Matrix& M);

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -108,6 +109,10 @@ public:
                               bool noFill) = 0;
     virtual void SwfPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2) = 0;
     virtual void SwfAddKeloPolyline(int32_t colour, float width) = 0;
+    // One stroke of a text: an SVG line element, an SWF line.
+    virtual void SvgAddLine(const std::string& id, float x1, float y1, float x2, float y2, int32_t colour,
+                            int16_t width) = 0;
+    virtual void SwfAddLine(float x1, float y1, float x2, float y2, int32_t colour, float width) = 0;
     virtual void Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2,
                             float elevation, float height, int16_t plane, int16_t colour, int16_t width,
                             int16_t style) = 0;
@@ -148,11 +153,35 @@ public:
     void SwfAddCircle(float, float, float, int32_t, int32_t, float, bool) override {}
     void SwfPushPolyLineVertices(int32_t, float, float, float, float) override {}
     void SwfAddKeloPolyline(int32_t, float) override {}
+    void SvgAddLine(const std::string&, float, float, float, float, int32_t, int16_t) override {}
+    void SwfAddLine(float, float, float, float, int32_t, float) override {}
     void Write3Dxyz(int16_t, float, float, float, float, float, float, float, float, int16_t, int16_t, int16_t,
                     int16_t) override
     {
     }
 };
+
+// The fields of a text-pattern string (the pattern text of a shape that
+// shows a Windows-font text), in the order they are stored.
+struct TextPattern_t {
+    int32_t NameLength = 0, TextLength = 0;
+    std::array<float, 9> Reals{};
+    int32_t Weight = 0;
+    int16_t Italic = 0, Underline = 0, StrikeOut = 0;
+    int32_t CharSet = 0;
+    int16_t Reserved1 = 0, Reserved2 = 0;
+    std::string FontName, Text;
+};
+
+// What the stroke-font renderer keeps of the loaded font (the view's
+// reader of the font file); the store only owns it.
+class StrokeFontCache {
+public:
+    virtual ~StrokeFontCache() = default;
+};
+
+// One call of the text renderer with its arguments (control/view).
+struct SxdTextCall;
 
 class cModSxd2 {
 public:
@@ -184,6 +213,28 @@ public:
     // folder; otherwise the text stays as written), lines and characters
     // counted.
     KeloText_t GetKeloText(const std::string& item, int16_t style);
+    // The file a text names, when it lies in the data folder itself (a
+    // relative name is taken from there); empty otherwise: a text comes
+    // with a drawing from anywhere and must not reach other files.
+    static std::string DataFolderFile(const std::string& dataDir, std::string name);
+
+    // ---- Text-pattern strings and the text cell (control/construct) -------------------
+    // The fields of the string at their fixed places; 0 (the record
+    // emptied) when the string is shorter than the fixed part or its name
+    // and text lengths are negative or run past its end, else -1.
+    int16_t ReadTextPatternString(const std::string& pattern, TextPattern_t& record);
+    // The record packed (the lengths from its name and text); its length.
+    int32_t MakeTextPatternString(std::string& pattern, const TextPattern_t& record);
+    std::string CreateTextPatternString(const std::string& sText, const std::string& sFontName, int32_t lCharSet,
+                                        int32_t TxtWeight, int16_t fItalic, int16_t fUnderline, int16_t fStrikeOut);
+    // -1 with the text, font name, character set, weight and the three
+    // flags (-1 or 0); 0 with empty outputs for a string that does not decode.
+    int16_t GetPatternStringTextData(const std::string& sStr, std::string& sText, std::string& sFontName,
+                                     int32_t& lCharSet, int32_t& TxtWeight, int16_t& fItalic, int16_t& fUnderline,
+                                     int16_t& fStrikeOut);
+    // The text cell of a font number or style: the settings' initial text
+    // width and height, the same for every number.
+    void InfoTextStyle(int16_t style, float& width, float& height);
     // Nothing is ever moved out of memory: both reports 0.
     void MemoryManag(int16_t& moved, int16_t& error)
     {
@@ -471,14 +522,43 @@ public:
     // BlockExtents, IntersectionFound, HitSegment and HitSegmentOk out.
     void GetMinXYZ1near(float& dmaxx, float& dminx, float& dmaxy, float& dminy, float& dmaxz, float& dminz,
                         int16_t& interoff, float& lx1m, float& ly1m, float& lx2m, float& ly2m, int16_t& okd1);
-    // A text record through the stroke-font painter: its range box (x1 .. y2)
-    // gathered while ArcRange is 1, its insertion point, scale and cell
-    // points, colour atr (-1 pick: -2 when hit), font, transform kind and
-    // matrix. Until the text painter lands nothing is drawn or hit.
+    // ---- Text renderer (control/view) -------------------------------------------------
+    // A text item drawn, measured, pick-tested or exported in the stroke
+    // fonts: its box (x1 .. y2, the stored one in; the measured one out
+    // while ArcRange is not 0), origin (px3, py3), scales (px4, py4), cell
+    // (px5, py5), colour atr (-1 asks for the pick test: -2 when hit), font
+    // number (-1 closes the font; above 247 the stroke font number - 247
+    // forced), transform kind and matrix, the outline-box flag, the block
+    // flag, the alignment (iStyle) and the SVG element id (sKey).
     void SxdText(int16_t& DxfOutOn, const std::string& TextStr, float& x1, float& y1, float& x2, float& y2,
                  float& px3, float& py3, float& px4, float& py4, float& px5, float& py5, int16_t& atr,
                  int16_t& FontNo, int16_t& Atransf, const LibMath::Matrix& mat2, int16_t& ArcRange,
                  int16_t& FastTextOn, int16_t fBlock, int16_t& iStyle, const std::string& sKey);
+    // The Windows-font line step of a text (its device text, outlines and
+    // native text elements); outline 1 when it draws an item's or a file
+    // line's outline for printer output in place of the strokes.
+    void SxdWinText(SxdTextCall& call, const std::string& text, int16_t outline);
+    // The stroke font loaded, and released.
+    int16_t FontNo = 0;    // the font number whose file is loaded
+    int16_t Loaded = 0;    // 1 while a font is loaded
+    int16_t InMemory = 0;  // 1 when the whole file is held in memory
+    int32_t GlyphReads = 0; // glyph items read since the instance began
+    std::unique_ptr<StrokeFontCache> FontCache;
+    // The Font0 switch: 1 draws every stroke text in font 0 on the screen
+    // and in the fast-line capture.
+    int16_t Font0On = 0;
+    void CloseSxdFonts();
+    // Switch on for command 137 (140), off for any other; changed 1 when
+    // the switch changed.
+    void Font0OnOff(int16_t& command, int16_t& changed);
+    void NoPaxosOnOff(int16_t& command, int16_t& changed);
+    // Position (TextX, TextY), height, angle in degrees and width of a text
+    // item as the property queries report it.
+    void GetTextGeometry(std::string& sText, int16_t& iFontNumber, float& BoxX1, float& BoxY1, float& BoxX2,
+                         float& BoxY2, float& X, float& Y, float& ScaleX, float& ScaleY, float& CellWidth,
+                         float& CellHeight, int16_t& TransformOn, const LibMath::Matrix& Matrix, float& TextX,
+                         float& TextY, float& TextHeight, float& TextAngle, float& TextWidth);
+
     // 3D status of the walk: the flag, elevation, height and plane handed to
     // the painters before a block (top-level or queued) is walked.
     void Set3dStatus(int16_t& D3, float& z1, float& z2, int16_t& NPlane);

@@ -94,19 +94,10 @@ namespace {
 
 // The lines of a file in the data folder, each ended by a carriage return;
 // false when the name leads elsewhere or the file cannot be read.
-bool ReadDataFolderText(const std::string& dataDir, std::string name, std::string& text)
+bool ReadDataFolderText(const std::string& dataDir, const std::string& name, std::string& text)
 {
-    namespace fs = std::filesystem;
-    if (dataDir.empty() || name.empty())
-        return false;
-    std::replace(name.begin(), name.end(), '\\', '/');
-    std::error_code ec;
-    const fs::path folder = fs::weakly_canonical(fs::path(dataDir), ec);
-    if (ec)
-        return false;
-    const fs::path given(name);
-    const fs::path file = fs::weakly_canonical(given.is_absolute() ? given : folder / given, ec);
-    if (ec || file.parent_path() != folder || !fs::is_regular_file(file, ec))
+    const std::string file = cModSxd2::DataFolderFile(dataDir, name);
+    if (file.empty())
         return false;
     std::ifstream in(file, std::ios::binary);
     if (!in)
@@ -122,6 +113,23 @@ bool ReadDataFolderText(const std::string& dataDir, std::string name, std::strin
 }
 
 } // namespace
+
+std::string cModSxd2::DataFolderFile(const std::string& dataDir, std::string name)
+{
+    namespace fs = std::filesystem;
+    if (dataDir.empty() || name.empty())
+        return std::string();
+    std::replace(name.begin(), name.end(), '\\', '/');
+    std::error_code ec;
+    const fs::path folder = fs::weakly_canonical(fs::path(dataDir), ec);
+    if (ec)
+        return std::string();
+    const fs::path given(name);
+    const fs::path file = fs::weakly_canonical(given.is_absolute() ? given : folder / given, ec);
+    if (ec || file.parent_path() != folder || !fs::is_regular_file(file, ec))
+        return std::string();
+    return file.string();
+}
 
 KeloText_t cModSxd2::GetKeloText(const std::string& item, int16_t style)
 {

@@ -21,7 +21,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_file.h"
-#include "platform/win32/Cursor.h"
+#include "control/view/WalkParts.h"
 
 #include <algorithm>
 #include <array>
@@ -32,13 +32,6 @@ namespace {
 
 constexpr float NoCoordinates = -10000000.0f;
 constexpr uint16_t BlockLikeStartPos = 22;
-
-// Esc between chunks cancels the rest of the walk's blocks.
-void SeeForCancel(SxdWalk& w)
-{
-    if ((win32::GetAsyncKeyState(27) & 0x8001) != 0)
-        w.fCancelWalk = 1;
-}
 
 // The block file's bytes: from the \BLOCKS store, or read from disk and
 // pushed into the store for the next insert of the same block. inStore is
@@ -115,7 +108,9 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
             return false;
         const std::string_view run(bytes.data() + at, chunkLen);
         at += chunkLen;
-        SeeForCancel(w);
+        // Esc between chunks cancels the rest of the walk's blocks.
+        if (SeeForCancel() == 1)
+            w.fCancelWalk = 1;
         if (w.fCancelWalk == 1) {
             w.WalkCancelled = 1;
             return false;

@@ -45,6 +45,14 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
             w.ShapeFillFast();
             return WalkExit::NextRecord;
         }
+        if (w.is_text == 1 && s.NewTextOn == 1) {
+            // The texts written since the last redraw of new texts: drawn,
+            // and their extents found, without the selection handling.
+            s.fDrawText = 1;
+            w.DrawByKind(w.ItemColor);
+            s.fDrawText = 0;
+            return WalkExit::NextRecord;
+        }
         if (w.is_block == 1) {
             if (dim.RedrawHandles && dim.ShowClr != -1)
                 w.s2.KillFastLines(static_cast<int16_t>(w.PageNo), static_cast<int16_t>(w.RecPos));

@@ -67,6 +67,42 @@ bool ViewLinks::MeasureTextVectors(const std::string& text, const std::string& f
     return PrgRest::MeasureTextVectors(text, fontName, height, bold, italic, width, textHeight, in_.klIndex());
 }
 
+void ViewLinks::MakeWriteText(cAddString& builder, int16_t style, const std::string& text, float x, float y, float z,
+                              float xScale, float yScale, float cellWidth, float cellHeight, int16_t transformFlag,
+                              const LibMath::Matrix& matrix, const std::vector<std::string>& properties,
+                              int16_t drawStyle)
+{
+    cModSxd2& s2 = in_.Store2();
+    LibMath::Matrix m = matrix;
+    // The renderer measures the text as the record will hold it.
+    const cModSxd1::TextMeasure measure = [&](const std::string& part, float& x1, float& y1, float& x2, float& y2) {
+        int16_t dxf = 0, colour = 0, font = style, measureOn = 1, fast = 0, align = 0, transform = transformFlag;
+        float px = x, py = y, sx = xScale, sy = yScale, cw = cellWidth, ch = cellHeight;
+        s2.SxdText(dxf, part, x1, y1, x2, y2, px, py, sx, sy, cw, ch, colour, font, transform, m, measureOn, fast, 0,
+                   align, std::string());
+    };
+    in_.Store1().MakeWriteText(builder, style, text, x, y, z, xScale, yScale, cellWidth, cellHeight,
+                               in_.Store().telch, transformFlag, m, properties, drawStyle, measure);
+}
+
+int16_t ViewLinks::GetPatternStringTextData(const std::string& pattern, std::string& text, std::string& fontName,
+                                            int32_t& charSet, int32_t& weight, int16_t& italic, int16_t& underline,
+                                            int16_t& strikeOut)
+{
+    return in_.Store2().GetPatternStringTextData(pattern, text, fontName, charSet, weight, italic, underline,
+                                                 strikeOut);
+}
+
+void ViewLinks::CloseSxdFonts() { in_.Store2().CloseSxdFonts(); }
+
+int16_t ViewLinks::GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t& TStyle,
+                                       std::string& sFontName, int16_t& fItalic, int16_t& fUnderline,
+                                       int16_t& fStrikeOut, int16_t& fBold, int32_t& lCharSet, int32_t& lStart)
+{
+    return in_.Commands().GiveMeTextAsciiFile(text, asciifl, TStyle, sFontName, fItalic, fUnderline, fStrikeOut,
+                                              fBold, lCharSet, lStart);
+}
+
 void ViewLinks::ShowUnTransfEllipse(float xc, float yc, float xr, float yr, float x1, float y1, float x2, float y2,
                                     int16_t colour, int16_t width, int16_t style)
 {

@@ -103,6 +103,22 @@ public:
     // A text's outline measured by the render layer (PrgRest::MeasureTextVectors).
     bool MeasureTextVectors(const std::string& text, const std::string& fontName, float height, int16_t bold,
                             int16_t italic, float& width, float& textHeight) override;
+    // Text records built by the text writer (cModSxd1::MakeWriteText),
+    // measured by the view's text renderer; text-pattern strings read by
+    // cModSxd2::GetPatternStringTextData; the loaded stroke font released
+    // (cModSxd2::CloseSxdFonts); a text item split by the command support
+    // (cModKelo::GiveMeTextAsciiFile).
+    void MakeWriteText(cAddString& builder, int16_t style, const std::string& text, float x, float y, float z,
+                       float xScale, float yScale, float cellWidth, float cellHeight, int16_t transformFlag,
+                       const LibMath::Matrix& matrix, const std::vector<std::string>& properties,
+                       int16_t drawStyle) override;
+    int16_t GetPatternStringTextData(const std::string& pattern, std::string& text, std::string& fontName,
+                                     int32_t& charSet, int32_t& weight, int16_t& italic, int16_t& underline,
+                                     int16_t& strikeOut) override;
+    void CloseSxdFonts() override;
+    int16_t GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t& TStyle,
+                                std::string& sFontName, int16_t& fItalic, int16_t& fUnderline, int16_t& fStrikeOut,
+                                int16_t& fBold, int32_t& lCharSet, int32_t& lStart) override;
     // A new ellipse or arc drawn at once through the view's ellipse painter.
     void ShowUnTransfEllipse(float xc, float yc, float xr, float yr, float x1, float y1, float x2, float y2,
                              int16_t colour, int16_t width, int16_t style) override;
@@ -152,28 +168,17 @@ public:
     int16_t fMouseIsOver(int32_t x, int32_t y) override;
 
     // ---- Not built yet: named stand-ins (ViewLinks_StandIns.cpp) --------------------------
-    void MakeWriteText(cAddString& builder, int16_t style, const std::string& text, float x, float y, float z,
-                       float xScale, float yScale, float cellWidth, float cellHeight, int16_t transformFlag,
-                       const LibMath::Matrix& matrix, const std::vector<std::string>& properties,
-                       int16_t drawStyle) override;
     bool PutOneDim(const std::string& points, float offset, float textX, float textY) override;
     bool GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
                         float& maxZ, float& baseX, float& baseY) override;
-    int16_t GetPatternStringTextData(const std::string& pattern, std::string& text, std::string& fontName,
-                                     int32_t& charSet, int32_t& weight, int16_t& italic, int16_t& underline,
-                                     int16_t& strikeOut) override;
     bool SetInHandles(const std::vector<int32_t>& handles) override;
     void getdspentolimsg(int16_t& command, int16_t& message) override;
     void ShowMessage(int16_t n) override;
     void RenBBLFiles() override;
     void KillBlockFiles(std::string_view name) override;
     void sxdputmhn(std::string_view text) override;
-    void CloseSxdFonts() override;
     void KillAllFastMem() override;
     void ClearAllData() override;
-    int16_t GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t& TStyle,
-                                std::string& sFontName, int16_t& fItalic, int16_t& fUnderline, int16_t& fStrikeOut,
-                                int16_t& fBold, int32_t& lCharSet, int32_t& lStart) override;
     int16_t SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
                          float by2) override;
     void Mouseins() override;

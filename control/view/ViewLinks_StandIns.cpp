@@ -3,6 +3,7 @@
 // the view alone answers them. Each answers failure or nothing, never
 // success; the code that builds a member replaces its stand-in here.
 #include "control/view/ViewLinks.h"
+#include "control/view/cModSxd2_text.h"
 
 // ---- Answered by the drawing API layer ----------------------------------------------------------
 
@@ -44,15 +45,6 @@ int16_t ViewLinks::fMouseIsOver(int32_t /*x*/, int32_t /*y*/) { return 0; }
 
 // ---- Not built yet --------------------------------------------------------------------------------
 
-// Waits for the text writer, which measures a text and builds its record:
-// nothing is appended.
-void ViewLinks::MakeWriteText(cAddString& /*builder*/, int16_t /*style*/, const std::string& /*text*/, float /*x*/,
-                              float /*y*/, float /*z*/, float /*xScale*/, float /*yScale*/, float /*cellWidth*/,
-                              float /*cellHeight*/, int16_t /*transformFlag*/, const LibMath::Matrix& /*matrix*/,
-                              const std::vector<std::string>& /*properties*/, int16_t /*drawStyle*/)
-{
-}
-
 // Waits for the dimension writer: nothing is written.
 bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float /*textX*/, float /*textY*/)
 {
@@ -64,16 +56,6 @@ bool ViewLinks::GetBlocksRange(const std::string& /*path*/, float& /*minX*/, flo
                                float& /*maxX*/, float& /*maxY*/, float& /*maxZ*/, float& /*baseX*/, float& /*baseY*/)
 {
     return false;
-}
-
-// Waits for the text writer's reader of text patterns: nothing is read (0).
-int16_t ViewLinks::GetPatternStringTextData(const std::string& /*pattern*/, std::string& text, std::string& fontName,
-                                            int32_t& /*charSet*/, int32_t& /*weight*/, int16_t& /*italic*/,
-                                            int16_t& /*underline*/, int16_t& /*strikeOut*/)
-{
-    text.clear();
-    fontName.clear();
-    return 0;
 }
 
 // Waits for the command interpreter's input handles: refused.
@@ -92,9 +74,6 @@ void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}
 // Waits for the command interpreter's status line: the text is not shown.
 void ViewLinks::sxdputmhn(std::string_view /*text*/) {}
 
-// Waits for the command interpreter's stroke fonts: none are open.
-void ViewLinks::CloseSxdFonts() {}
-
 // Waits for the command interpreter's own fast memory of shapes and texts:
 // there is none to clear (the store's block cache is cleared by the store).
 void ViewLinks::KillAllFastMem() {}
@@ -102,16 +81,6 @@ void ViewLinks::KillAllFastMem() {}
 // Waits for the command interpreter's clearing of the whole drawing: nothing
 // is cleared.
 void ViewLinks::ClearAllData() {}
-
-// Waits for the text writer's reader of text items: nothing found (0).
-int16_t ViewLinks::GiveMeTextAsciiFile(const std::string& /*text*/, std::string& asciifl, int16_t& /*TStyle*/,
-                                       std::string& /*sFontName*/, int16_t& /*fItalic*/, int16_t& /*fUnderline*/,
-                                       int16_t& /*fStrikeOut*/, int16_t& /*fBold*/, int32_t& /*lCharSet*/,
-                                       int32_t& /*lStart*/)
-{
-    asciifl.clear();
-    return 0;
-}
 
 // Waits for the command interpreter's box test: the boxes do not touch (0).
 int16_t ViewLinks::SxdSelectBox(float /*ax1*/, float /*ay1*/, float /*ax2*/, float /*ay2*/, float /*bx1*/,
@@ -155,3 +124,9 @@ void ViewLinks::PushPlotLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y
                              int16_t /*style*/, int16_t /*colour*/)
 {
 }
+
+// ---- Not built yet: members of the engine ---------------------------------------------------------
+
+// Waits for the Windows-font route of the text renderer (device texts,
+// outlines, native text elements): a line in a Windows font draws nothing.
+void cModSxd2::SxdWinText(SxdTextCall& /*call*/, const std::string& /*text*/, int16_t /*outline*/) {}

@@ -6,6 +6,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "platform/win32/Cursor.h"
 
 #include <QByteArray>
 
@@ -59,4 +60,9 @@ void RegisterFillPictures(KeloInstance& in, const KeloFill_t& fill)
     default:
         break;
     }
+}
+
+int16_t SeeForCancel()
+{
+    return (win32::GetAsyncKeyState(27) & 0x8001) != 0 ? int16_t(1) : int16_t(0);
 }

@@ -20,6 +20,10 @@ bool ReadXplVertices(const KeloParts& parts, const std::string& key, std::vector
 // The pictures a shape's fill uses go to the \WMF and \BMP stores' exist check.
 void RegisterFillPictures(KeloInstance& in, const KeloFill_t& fill);
 
+// 1 when the user pressed Esc since the last look: a long walk, or the
+// text renderer's characters, stop there.
+int16_t SeeForCancel();
+
 // One step of a walk: an rt::Error it raises is counted and the walk goes on.
 template <class Step> void ResumeWalkStep(int32_t& errors, Step&& step)
 {

@@ -127,10 +127,14 @@ struct RecordingLinks : KeloLinks {
         KeloLinks::MakeArc3Points(mode, xc, yc, radius, x1, y1, x2, y2, xr, yr, zr, resolution, colour, width,
                                   style, layer, segments);
     }
-    void MakeWriteText(cAddString&, int16_t, const std::string& text, float, float, float, float, float, float,
-                       float, int16_t, const LibMath::Matrix&, const std::vector<std::string>&, int16_t) override
+    void MakeWriteText(cAddString& builder, int16_t style, const std::string& text, float x, float y, float z,
+                       float xScale, float yScale, float cellWidth, float cellHeight, int16_t transformFlag,
+                       const LibMath::Matrix& matrix, const std::vector<std::string>& properties,
+                       int16_t drawStyle) override
     {
         texts.push_back(text);
+        KeloLinks::MakeWriteText(builder, style, text, x, y, z, xScale, yScale, cellWidth, cellHeight,
+                                 transformFlag, matrix, properties, drawStyle);
     }
 
 private:

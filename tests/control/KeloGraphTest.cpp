@@ -140,20 +140,13 @@ TEST(KeloGraph, StandInsAnswerFailure)
     SxdLinks& l = c.Links();
     KeloShellHost& host = KeloShellAccess::Host(c.control);
     float f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0, f6 = 0, f7 = 0, f8 = 0;
-    std::string text, font;
-    int32_t i1 = 0, i2 = 0;
-    int16_t s1 = 0, s2 = 0, s3 = 0, s4 = 0, s5 = 0;
     const struct {
         const char* member;
         std::function<bool()> failed;
     } cases[] = {
         {"PutOneDim", [&] { return !l.PutOneDim("points", 1, 0, 0); }},
         {"GetBlocksRange", [&] { return !l.GetBlocksRange("block", f1, f2, f3, f4, f5, f6, f7, f8); }},
-        {"GetPatternStringTextData",
-         [&] { return l.GetPatternStringTextData("pattern", text, font, i1, i2, s1, s2, s3) == 0; }},
         {"SetInHandles", [&] { return !l.SetInHandles({0, 1}); }},
-        {"GiveMeTextAsciiFile",
-         [&] { return l.GiveMeTextAsciiFile("@F:a\r", text, s1, font, s2, s3, s4, s5, i1, i2) == 0; }},
         {"SxdSelectBox", [&] { return l.SxdSelectBox(0, 0, 10, 10, 5, 5, 15, 15) == 0; }},
         {"oSVG", [&] { return l.oSVG() == nullptr; }},
         {"oSWF", [&] { return l.oSWF() == nullptr; }},

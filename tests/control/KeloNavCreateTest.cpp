@@ -108,13 +108,19 @@ TEST(KeloNavCreate, TextReachesItsWriterWithOneCarriageReturn)
     ItemsInstance t;
     const LibMath::Matrix m(3, 3);
     const int32_t before = t.LastHandle();
-    // The text record builder comes with the text subsystem: nothing is
-    // written yet, the answer is 0.
-    EXPECT_EQ(t.nav.Add_Text("AB  ", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
-    EXPECT_EQ(t.nav.Add_Text("AB\r", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
+    // Each text is one kind-6 record whose handle is the answer; blanks
+    // alone or a carriage return alone write nothing.
+    const int32_t first = t.nav.Add_Text("AB  ", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps);
+    EXPECT_EQ(first, before + 1);
+    const std::string& rec = t.in.Store().LastRec;
+    ASSERT_EQ(rec.size(), 3u);
+    const size_t pos = static_cast<uint8_t>(rec[1]) | static_cast<uint8_t>(rec[2]) << 8;
+    EXPECT_EQ(t.in.Store().sxdarr[pos + 1], '[');
+    EXPECT_EQ(t.in.Store().sxdarr[pos + 6], 6); // the kind
+    EXPECT_EQ(t.nav.Add_Text("AB\r", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), before + 2);
     EXPECT_EQ(t.nav.Add_Text("   ", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
     EXPECT_EQ(t.nav.Add_Text("\r", 0, 0, 0, 1, 1, 1, m, 0, 1, 1, 0, 0, t.noProps), 0);
-    EXPECT_EQ(t.LastHandle(), before);
+    EXPECT_EQ(t.LastHandle(), before + 2);
     EXPECT_EQ(t.links.texts, (std::vector<std::string>{"AB\r", "AB\r"}));
 }
 

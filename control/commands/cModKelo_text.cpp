@@ -1,0 +1,62 @@
+// The command support's part of text items: the start of a record and the
+// split of a text item into its font descriptor, its file reference and
+// the text proper.
+#include "control/commands/cModKelo.h"
+
+#include "control/common/cAddString.h"
+#include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_store.h"
+
+void cModKelo::BeginObjpoints(cAddString& builder, int16_t kind)
+{
+    builder.Add2Strings(std::string("\x01\x01\x00\x01", 4),
+                        std::string(1, static_cast<char>(static_cast<uint8_t>(kind & 0xFF))));
+    NeedPart(parts_.ModSxd).AddInObjColorAndLayer(builder);
+}
+
+int16_t cModKelo::GiveMeTextAsciiFile(const std::string& text, std::string& asciifl, int16_t& TStyle,
+                                      std::string& sFontName, int16_t& fItalic, int16_t& fUnderline,
+                                      int16_t& fStrikeOut, int16_t& fBold, int32_t& lCharSet, int32_t& lStart)
+{
+    asciifl.clear();
+    int16_t found = 0;
+    size_t proper = 0; // 0-based start of the text proper
+    if (!text.empty() && text[0] == '\x01') {
+        const size_t second = text.find('\x01', 1);
+        if (second != std::string::npos) {
+            const std::string part = text.substr(1, second - 1);
+            // The style is the descriptor's first field.
+            int16_t style = TStyle;
+            if (part.size() > 1 && part[0] == '\x02') {
+                const size_t end = part.find('\x02', 1);
+                if (end != std::string::npos) {
+                    const std::string field = part.substr(1, end - 1);
+                    int32_t value = 0;
+                    bool digits = !field.empty() && field.size() <= 4;
+                    for (char c : field)
+                        if (c < '0' || c > '9')
+                            digits = false;
+                        else
+                            value = value * 10 + (c - '0');
+                    if (digits)
+                        style = static_cast<int16_t>(value);
+                }
+            }
+            found = prgSxd4::ParseTextFontString(part, style, sFontName, fItalic, fUnderline, fStrikeOut, fBold,
+                                                 lCharSet, klIndex());
+            TStyle = style;
+            proper = second + 1;
+            lStart = static_cast<int32_t>(proper) + 1;
+            if (found != -1)
+                found = -1; // a descriptor was there, whatever its fields said
+        }
+    }
+    if (text.size() >= proper + 3 && text[proper] == '@' && (text[proper + 1] == 'F' || text[proper + 1] == 'f') &&
+        text[proper + 2] == ':') {
+        asciifl = text.substr(proper + 3);
+        if (!asciifl.empty())
+            asciifl.pop_back();
+        lStart = 0;
+    }
+    return found;
+}
