@@ -1355,6 +1355,12 @@ void TextEditor::SetHeaderFooterPosition(int area, int twips)
 
 int TextEditor::CurrentPages() const { return TextPages(Document()).PageCount(); }
 
+QSize TextEditor::PageSizeOf(int page) const
+{
+    const rtf::Page& pg = TextPages(Document()).PageOf(page);
+    return QSize(pg.width, pg.height);
+}
+
 QRect TextEditor::BodyRect() const { return TextPages(Document()).BodyRect(); }
 
 void TextEditor::PrintPage(int page)
@@ -1379,7 +1385,11 @@ void TextEditor::PrintDoc(const QString& docName, int first, int last, int copie
     const int perCopy = last - first + 1;
     const QString printer = printer_.isEmpty() ? print::DefaultPrinter() : printer_;
     // Every copy is the whole range again, each page on a sheet of its own.
-    print::PrintSheets(printer, docName, perCopy * copies, QSizeF(page_.width, page_.height),
+    const auto size = [&](int sheet) {
+        const rtf::Page& pg = pages.PageOf(first + sheet % perCopy);
+        return QSizeF(pg.width, pg.height);
+    };
+    print::PrintSheets(printer, docName, perCopy * copies, size,
                        [&](QPainter& p, int sheet) { pages.Paint(p, first + sheet % perCopy); });
 }
 
@@ -1413,9 +1423,12 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
         const print::PdfProtection protection{LoadSaveAttribute(12).toString(), LoadSaveAttribute(11).toString(),
                                               LoadSaveAttribute(10).toInt()};
         const TextPages pages(d);
-        const QSizeF size(page_.width, page_.height);
+        const auto size = [&](int sheet) {
+            const rtf::Page& pg = pages.PageOf(sheet + 1);
+            return QSizeF(pg.width, pg.height);
+        };
         const auto writePdf = [&](const QString& to) {
-            print::WriteSheetsPdf(to, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
+            print::WriteSheetsPdf(to, QFileInfo(path).completeBaseName(), pages.PageCount(), size,
                                   [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
         };
         if (!protection.Wanted()) {

@@ -214,6 +214,8 @@ public:
     int PrintZoom() const { return printZoom_; }            // 49, percent
     void SetPrintZoom(int percent) { printZoom_ = std::clamp(percent, 1, 1000); }
     int CurrentPages() const;                               // 70
+    // The sheet of page n (from 1), twips: the page setup of its section.
+    QSize PageSizeOf(int page) const;
     void PrintPage(int page);                               // 83: onto the DC of 26 at zoom 49
     // 149: pages first to last, copies times, on Printer().
     void PrintDoc(const QString& docName, int first, int last, int copies);
