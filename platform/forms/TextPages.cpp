@@ -128,7 +128,7 @@ const TextPages::Part* TextPages::PartOf(int page) const
     return nullptr;
 }
 
-const rtf::Page& TextPages::PageOf(int page) const
+rtf::Page TextPages::PageOf(int page) const
 {
     const Part* part = PartOf(page);
     return part ? part->page : doc_.page;
@@ -175,7 +175,10 @@ void TextPages::Paint(QPainter& p, int page) const
 
 void TextPages::PaintHeaderFooter(QPainter& p, int page) const
 {
-    const Part* part = PartOf(page);
+    // Pages past the body's (a view that lays the body out itself) are
+    // pages of the last section.
+    const Part* part = page >= 1 ? PartOf(page) : nullptr;
+    if (!part && page >= 1) part = &parts_.back();
     if (!part) return;
     const auto& areas = doc_.headerFooter;
     const bool first = page == 1;

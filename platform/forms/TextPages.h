@@ -31,12 +31,13 @@ public:
     QRect BodyRect() const;
     const rtf::Page& Page() const { return doc_.page; }
     // The page setup of page n (from 1): that of its section.
-    const rtf::Page& PageOf(int page) const;
+    rtf::Page PageOf(int page) const;
     // Draws page n (from 1) with the painter's unit one twip of the page;
     // a page past the last is drawn blank.
     void Paint(QPainter& painter, int page) const;
     // The header or footer area as it shows on page n, drawn with the
-    // painter's unit one twip of the page (the page view draws them so).
+    // painter's unit one twip of the page (the page view draws them so);
+    // a page past the last is one of the last section.
     void PaintHeaderFooter(QPainter& painter, int page) const;
     // The plain text of page n, for the status bar and tests.
     QString PageText(int page) const;
