@@ -1103,16 +1103,7 @@ private:
         while (nest_.size() + 1 > size_t(std::max(level, 1))) {
             Nested v = std::move(nest_.back());
             nest_.pop_back();
-            if (!v.paragraphs.empty() || !v.tables.empty() || !v.rowCells.empty()) {   // a row cut short
-                if (!v.paragraphs.empty() || !v.tables.empty()) {
-                    Cell cell;
-                    cell.paragraphs = std::move(v.paragraphs);
-                    cell.tables = std::move(v.tables);
-                    v.rowCells.push_back(std::move(cell));
-                }
-                Row row = MakeRow(v.rowCells, v.cellDefs, v.left, v.gap);
-                if (!row.cells.empty()) v.table.rows.push_back(std::move(row));
-            }
+            if (!v.paragraphs.empty() || !v.tables.empty() || !v.rowCells.empty()) EndRowOf(v);   // a row cut short
             if (v.table.rows.empty()) continue;
             if (nest_.empty()) {
                 v.table.before = int(cellParagraphs_.size());
@@ -1127,11 +1118,10 @@ private:
     // The level a nested cell or row ends at: that of its paragraph, at least 2.
     int NestedLevel() const { return std::max(TableLevel(), 2); }
 
-    void EndNestedCell()
+    // The open cell of a nested table ends: its paragraphs and tables make
+    // a cell of the row.
+    static void EndCellOf(Nested& v)
     {
-        if (st_.dest != Dest::Body) return;
-        Nested& v = NestLevel(NestedLevel());
-        v.paragraphs.push_back(TakeParagraph());
         Cell cell;
         cell.paragraphs = std::move(v.paragraphs);
         cell.tables = std::move(v.tables);
@@ -1140,22 +1130,29 @@ private:
         v.rowCells.push_back(std::move(cell));
     }
 
+    // Its open row ends, with the cell still open (a text cut short).
+    static void EndRowOf(Nested& v)
+    {
+        if (!v.paragraphs.empty() || !v.tables.empty()) EndCellOf(v);
+        Row row = MakeRow(v.rowCells, v.cellDefs, v.left, v.gap);
+        if (!row.cells.empty()) v.table.rows.push_back(std::move(row));
+    }
+
+    void EndNestedCell()
+    {
+        if (st_.dest != Dest::Body) return;
+        Nested& v = NestLevel(NestedLevel());
+        v.paragraphs.push_back(TakeParagraph());
+        EndCellOf(v);
+    }
+
     void EndNestedRow()
     {
         if (st_.dest != Dest::Body) return;
         CloseRun();
         Nested& v = NestLevel(NestedLevel());
         if (!para_.runs.empty()) v.paragraphs.push_back(TakeParagraph());
-        if (!v.paragraphs.empty() || !v.tables.empty()) {
-            Cell cell;
-            cell.paragraphs = std::move(v.paragraphs);
-            cell.tables = std::move(v.tables);
-            v.paragraphs.clear();
-            v.tables.clear();
-            v.rowCells.push_back(std::move(cell));
-        }
-        Row row = MakeRow(v.rowCells, v.cellDefs, v.left, v.gap);
-        if (!row.cells.empty()) v.table.rows.push_back(std::move(row));
+        EndRowOf(v);
     }
 
     // Where the words of a row's definition go: a nested level's inside

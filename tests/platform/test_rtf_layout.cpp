@@ -136,6 +136,39 @@ TEST(RtfLayout, ReadsTheNestingAndSectionsOfOtherWriters)
     EXPECT_EQ(d.viewMode, -1);
 }
 
+// A text cut anywhere, or nesting deeper than tables go, reads as far as
+// it goes: every table level and section it began is closed.
+TEST(RtfLayout, CutOrOverDeepNestingReadsAsFarAsItGoes)
+{
+    Document d;
+    Cell outer = LayoutCell(4000, {QStringLiteral("a"), QStringLiteral("b")});
+    Cell middle = LayoutCell(1500, {QStringLiteral("c")});
+    middle.tables.push_back(LayoutTable({LayoutCell(700, {QStringLiteral("d")})}, 0));
+    outer.tables.push_back(LayoutTable({middle}, 1));
+    d.blocks.emplace_back(LayoutTable({outer}));
+    d.blocks.emplace_back(LayoutPara(QStringLiteral("e")));
+    d.blocks.emplace_back(LayoutPara(QStringLiteral("f")));
+    d.sections.push_back(Section{2, Page{}});
+    const QByteArray bytes = WriteRtf(d);
+    for (qsizetype n = 5; n < bytes.size(); ++n) {
+        bool cut = false;
+        const Document part = ReadRtf(bytes.left(n), cut);
+        EXPECT_TRUE(cut) << n;
+        for (const Section& s : part.sections) EXPECT_LT(s.block, part.blocks.size()) << n;
+    }
+    const Document deep = ReadRtf("{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\itap99 x\\nestcell"
+                                  "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\pard\\intbl y\\cell\\row}");
+    ASSERT_EQ(deep.blocks.size(), 1u);
+    const Cell* cell = &std::get<Table>(deep.blocks[0]).rows.at(0).cells.at(0);
+    int levels = 1;
+    while (!cell->tables.empty()) {
+        cell = &cell->tables[0].rows.at(0).cells.at(0);
+        ++levels;
+    }
+    EXPECT_EQ(levels, kMaxTableLevel);
+    EXPECT_EQ(cell->paragraphs.at(0).Text(), QStringLiteral("x"));
+}
+
 struct ShapeCase {
     const char* place;                  // the shape's words
     bool fixed;
