@@ -886,11 +886,24 @@ void TextEditor::TableInsertColumn(int where)
 namespace {
 
 // The caret's table of the document d by its number among d's tables (from 0).
+// Tables counted as the control numbers them: each before the tables
+// inside its cells, in the order of the text.
+rtf::Table* NthTableIn(rtf::Table& t, size_t& seen, size_t index)
+{
+    if (seen++ == index) return &t;
+    for (rtf::Row& row : t.rows)
+        for (rtf::Cell& cell : row.cells)
+            for (rtf::Table& inner : cell.tables)
+                if (rtf::Table* found = NthTableIn(inner, seen, index)) return found;
+    return nullptr;
+}
+
 rtf::Table* NthTable(rtf::Document& d, size_t index)
 {
     size_t seen = 0;
     for (rtf::Block& b : d.blocks)
-        if (auto* t = std::get_if<rtf::Table>(&b); t && seen++ == index) return t;
+        if (auto* t = std::get_if<rtf::Table>(&b))
+            if (rtf::Table* found = NthTableIn(*t, seen, index)) return found;
     return nullptr;
 }
 
