@@ -1667,11 +1667,15 @@ private:
             saved_.para = std::move(para_);
             saved_.cellParagraphs = std::move(cellParagraphs_);
             saved_.rowCells = std::move(rowCells_);
+            saved_.cellTables = std::move(cellTables_);
+            saved_.nest = std::move(nest_);
             saved_.tableOpen = tableOpen_;
             doc_.blocks.clear();
             para_ = Paragraph{};
             cellParagraphs_.clear();
             rowCells_.clear();
+            cellTables_.clear();
+            nest_.clear();
             tableOpen_ = false;
             area_ = it->second;
             areaDepth_ = int(stack_.size());
@@ -1792,6 +1796,8 @@ private:
         para_ = std::move(saved_.para);
         cellParagraphs_ = std::move(saved_.cellParagraphs);
         rowCells_ = std::move(saved_.rowCells);
+        cellTables_ = std::move(saved_.cellTables);
+        nest_ = std::move(saved_.nest);
         tableOpen_ = saved_.tableOpen;
         saved_ = Saved{};
         areaDepth_ = -1;
@@ -1915,6 +1921,8 @@ private:
         Paragraph para;
         std::vector<Paragraph> cellParagraphs;
         std::vector<Cell> rowCells;
+        std::vector<Table> cellTables;
+        std::vector<Nested> nest;
         bool tableOpen = false;
     };
     Saved saved_;

@@ -167,6 +167,15 @@ TEST(RtfLayout, CutOrOverDeepNestingReadsAsFarAsItGoes)
     }
     EXPECT_EQ(levels, kMaxTableLevel);
     EXPECT_EQ(cell->paragraphs.at(0).Text(), QStringLiteral("x"));
+
+    // A header group amid a nested table leaves the table to the body.
+    const Document amid = ReadRtf("{\\rtf1\\trowd\\cellx1000\\pard\\intbl\\itap2 x\\nestcell{\\header \\pard h\\par}"
+                                  "{\\*\\nesttableprops\\trowd\\cellx500\\nestrow}\\pard\\intbl y\\cell\\row}");
+    ASSERT_EQ(amid.blocks.size(), 1u);
+    const Cell& outer2 = std::get<Table>(amid.blocks[0]).rows.at(0).cells.at(0);
+    ASSERT_EQ(outer2.tables.size(), 1u);
+    EXPECT_EQ(outer2.tables[0].rows.at(0).cells.at(0).paragraphs.at(0).Text(), QStringLiteral("x"));
+    EXPECT_EQ(std::get<Paragraph>(amid.headerFooter.at(Header).at(0)).Text(), QStringLiteral("h"));
 }
 
 struct ShapeCase {
