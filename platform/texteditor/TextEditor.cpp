@@ -197,6 +197,7 @@ void TextEditor::Show(const rtf::Document& d)
     model_.Clear();
     QTextCursor c(document());
     model_.Insert(c, d, true);
+    PlaceAnchors();
     ApplyView();
     document()->clearUndoRedoStacks();
     undoKinds_.clear();
@@ -214,7 +215,7 @@ rtf::Document TextEditor::Document() const
     if (active_ != 16) d.headerFooter[active_] = Live().blocks;
     d.headerDistance = headerDistance_;
     d.footerDistance = footerDistance_;
-    d.fixedPictures = fixed_;
+    d.fixedPictures = Anchored();
     d.viewMode = viewMode_;
     return d;
 }
@@ -388,6 +389,32 @@ int TextEditor::TopBlockAt(int position) const
     return std::max(n - 1, 0);
 }
 
+void TextEditor::PlaceAnchors()
+{
+    anchors_.clear();
+    if (active_ != 16) return;
+    std::vector<int> starts;                  // where each of the body's blocks begins
+    for (auto it = document()->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* f = it.currentFrame()) starts.push_back(f->firstPosition());
+        else if (!(it.currentBlock().text().isEmpty() && it.currentBlock().blockFormat().boolProperty(kFillerBlock)))
+            starts.push_back(it.currentBlock().position());
+    }
+    for (const rtf::FixedPicture& f : fixed_) {
+        QTextCursor c(document());
+        if (f.anchor >= 0 && size_t(f.anchor) < starts.size()) c.setPosition(std::max(starts[size_t(f.anchor)], 0));
+        anchors_.push_back(c);
+    }
+}
+
+std::vector<rtf::FixedPicture> TextEditor::Anchored() const
+{
+    std::vector<rtf::FixedPicture> out = fixed_;
+    if (active_ != 16 || anchors_.size() != out.size()) return out;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i].anchor >= 0) out[i].anchor = TopBlockAt(anchors_[i].position());
+    return out;
+}
+
 // The view's page of the body's block anchor.
 int TextEditor::AnchorPage(int anchor) const
 {
@@ -434,7 +461,7 @@ void TextEditor::PaintPages(bool sheets)
         p.translate(sheet.topLeft());
         p.scale(z / kTwipsPerUnit, z / kTwipsPerUnit);
         layout->PaintHeaderFooter(p, page);
-        for (const rtf::FixedPicture& f : fixed_) {
+        for (const rtf::FixedPicture& f : Anchored()) {
             if ((f.page >= 1 ? f.page : AnchorPage(f.anchor)) != page) continue;
             const QImage decoded = DecodePicture(f.picture);
             const int w = PictureTwips(f.picture, true, decoded.width());
@@ -1513,7 +1540,9 @@ void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, i
     f.y = std::max(y, 0) % height;
     // Kept with the body's paragraph at the caret.
     f.anchor = active_ == 16 ? TopBlockAt(textCursor().position()) : -1;
+    fixed_ = Anchored();
     fixed_.push_back(std::move(f));
+    PlaceAnchors();
     Changed();
     viewport()->update();
 }
@@ -1530,8 +1559,12 @@ void TextEditor::HeaderFooterActivate(int area)
     // hands it on, with the changes made there, to the next area or the body.
     rtf::Document shown = Live();
     const std::vector<rtf::Style> sheet = shown.styles;
-    if (active_ == 16) body_ = std::move(shown);
-    else areas_[active_] = std::move(shown.blocks);
+    if (active_ == 16) {
+        fixed_ = Anchored();                  // the anchors as the body leaves the view
+        body_ = std::move(shown);
+    } else {
+        areas_[active_] = std::move(shown.blocks);
+    }
     const int old = active_;
     active_ = area;
     if (area == 16) {

@@ -11,6 +11,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QImage>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QWidget>
@@ -294,6 +295,8 @@ private:
     void SyncPageBreaks();                      // paragraphs that begin with a page break begin a page
     void PaintPages(bool sheets);               // the sheets under the text, or their headers above it
     int TopBlockAt(int position) const;         // the body's block (as the model counts them) at a place
+    void PlaceAnchors();                        // the fixed pictures' anchors in the body shown
+    std::vector<rtf::FixedPicture> Anchored() const;   // the fixed pictures with their anchors as they are now
     int AnchorPage(int anchor) const;
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
@@ -320,6 +323,9 @@ private:
     std::map<int, std::vector<rtf::Block>> areas_;      // header and footer areas not shown
     rtf::Document body_;                                // the body while an area is shown
     std::vector<rtf::FixedPicture> fixed_;
+    // Where each fixed picture's anchor paragraph begins while the body is
+    // shown: cursors move with the edits before them.
+    std::vector<QTextCursor> anchors_;
     int headerDistance_ = 720, footerDistance_ = 720;
     int active_ = 16;
     std::map<int, rt::Variant> attributes_;

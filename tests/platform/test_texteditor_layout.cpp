@@ -275,6 +275,13 @@ TEST_F(TextLayoutTest, PictureFixedOnThePagePrintsThereAndKeepsItsPlace)
         return r;
     };
     EXPECT_EQ(printedAt(ed), QRect(189, 302, 40, 40));
+    ASSERT_EQ(ed.Document().fixedPictures.size(), 1u);
+    EXPECT_EQ(ed.Document().fixedPictures[0].anchor, 0);
+    // Its anchor goes with its paragraph as paragraphs come before it.
+    ed.SetSelText(QStringLiteral("Πρώτη\r\nΔεύτερη\r\n"));
+    EXPECT_EQ(ed.Document().fixedPictures[0].anchor, 2);
+    ed.Undo();
+    EXPECT_EQ(ed.Document().fixedPictures[0].anchor, 0);
     for (const auto& [name, offset, format] : {std::tuple{"fixed.rtf", 0, 5}, std::tuple{"fixed.txm", 16, 3}}) {
         SCOPED_TRACE(name);
         ed.Save(Path(name), offset, format);
