@@ -11,6 +11,9 @@
 #include "platform/texteditor/TextStyleDialog.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextFrame>
 #include <QTextTable>
@@ -241,6 +244,17 @@ TEST_F(TextLayoutTest, TableInACellAndSectionsOfTheirOwnPageReadLayOutAndWriteBa
     EXPECT_NEAR(portrait.height(), 561, 1);
     EXPECT_NEAR(landscape.width(), 561, 1);
     EXPECT_NEAR(landscape.height(), 397, 1);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        // The PDF's sheets: A4 upright, then A4 across.
+        ed.Save(Path("nested.pdf"), 0, 12);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+                                               Path("nested.pdf")});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page +1 size: +59[56](\\.\\d+)? x 84[12](\\.\\d+)? ")))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 59[56](\\.\\d+)? ")))) << out.toStdString();
+    }
     const forms::TextPages pages(ed.Document());
     EXPECT_TRUE(pages.PageText(1).contains(QStringLiteral("βαθιά")));
     EXPECT_TRUE(pages.PageText(2).startsWith(QStringLiteral("Οριζόντια")));
