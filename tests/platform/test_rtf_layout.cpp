@@ -76,12 +76,10 @@ TEST(RtfLayout, NestedTablesSectionsAndFixedPicturesReadBackUnchanged)
     d.viewMode = 2;
 
     const QByteArray bytes = WriteRtf(d);
-    EXPECT_TRUE(bytes.contains("\\itap3")) << bytes.constData();
-    EXPECT_TRUE(bytes.contains("\\nestcell"));
-    EXPECT_TRUE(bytes.contains("{\\*\\nesttableprops\\trowd"));
-    EXPECT_TRUE(bytes.contains("\\sect\r\n\\sectd\\pgwsxn16837\\pghsxn11906\\marglsxn1000"));
-    EXPECT_TRUE(bytes.contains("\\shpleft2835\\shptop4536"));
-    EXPECT_TRUE(bytes.contains("\\viewkind1\\lxviewmode2"));
+    for (const char* words : {"\\itap3", "\\nestcell", "{\\*\\nesttableprops\\trowd",
+                              "\\sect\r\n\\sectd\\pgwsxn16837\\pghsxn11906\\marglsxn1000", "\\shpleft2835\\shptop4536",
+                              "\\viewkind1\\lxviewmode2"})
+        EXPECT_TRUE(bytes.contains(words)) << words << "\n" << bytes.constData();
     Document back = ReadRtf(bytes);
     back.codePage = d.codePage;
     EXPECT_EQ(back.sections, d.sections);
