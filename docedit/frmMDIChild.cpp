@@ -406,6 +406,8 @@ void frmMDIChild::EditMenu_Click()
 void frmMDIChild::ViewMenu_Click()
 {
     forms::TextEditor& tx = *TXTextControl1;
+    // A document brings the view it was saved in: the marks follow it.
+    for (int i = 0; i < 3; ++i) Item(ViewModes[i])->SetChecked(i == tx.ViewMode());
     Item("mnuViewHeaderFooter")->SetEnabled(tx.ViewMode() != 0);
     const int zoom = int(rt::RoundHalfEven(tx.ZoomFactor()));
     for (const char* name : ZoomItems) Item(name)->SetChecked(ZoomOf(Item(name)) == zoom);

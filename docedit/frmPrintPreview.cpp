@@ -113,15 +113,14 @@ frmPrintPreview::frmPrintPreview(QWidget* parent) : forms::Form(parent)
         page->SetMousePointer(99);
     }
 
+    // A page of another section may have a sheet of another size.
     btnNext->Click = [this] {
         layout_.Next();
-        Apply();
-        RefreshPages();
+        Relayout();
     };
     btnPrevious->Click = [this] {
         layout_.Previous();
-        Apply();
-        RefreshPages();
+        Relayout();
     };
     btnPages->Click = [this] {
         UpdateControls();
@@ -189,6 +188,13 @@ void frmPrintPreview::Relayout()
     layout_.stripHeight = StripHeight;
     layout_.scrollVWidth = scrollV->Width();
     layout_.scrollHHeight = scrollH->Height();
+    // The pictures take the shape of the page shown first, which is that of
+    // its section.
+    if (TextControl) {
+        const QSize sheet = TextControl->PageSizeOf(layout_.CurrentPage);
+        layout_.SheetWidth = sheet.width();
+        layout_.SheetHeight = sheet.height();
+    }
     layout_.Layout();
     Apply();
     RefreshPages();
@@ -225,8 +231,9 @@ void frmPrintPreview::RefreshPages()
 void frmPrintPreview::DrawPage(forms::PictureBox* picture, int page)
 {
     if (!TextControl) return;
-    const int zoom = lexor::PreviewZoom(layout_.picPage1.width, layout_.picPage1.height, TextControl->PageWidth(),
-                                        TextControl->PageHeight());
+    // Each page is drawn whole at its own size, into the picture's room.
+    const QSize sheet = TextControl->PageSizeOf(page);
+    const int zoom = lexor::PreviewZoom(layout_.picPage1.width, layout_.picPage1.height, sheet.width(), sheet.height());
     if (zoom <= 0) return;
     TextControl->SetPrintZoom(zoom);
     TextControl->SetPrintDevice(picture->hDC());

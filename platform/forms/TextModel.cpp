@@ -458,16 +458,38 @@ QImage PictureImage(const rtf::Picture& p, int widthTwips, int heightTwips)
 
 void TextModel::Insert(QTextCursor& c, const rtf::Document& d, bool whole)
 {
+    if (whole) SetDocumentStyles(c.document(), d.styles);
+    InsertBlocks(c, d.blocks, whole, whole ? &d.sections : nullptr);
+}
+
+// The page of a section, on the first block or table of the section; the
+// section's number tells a section apart from the next, when a paragraph
+// that begins one is split and its format goes with both halves.
+QVariant TextModel::SectionMark(const rtf::Page& page)
+{
+    return QVariantList{++sections_, page.width, page.height, page.marginLeft, page.marginRight, page.marginTop,
+                        page.marginBottom};
+}
+
+void TextModel::InsertBlocks(QTextCursor& c, const std::vector<rtf::Block>& blocks, bool whole,
+                             const std::vector<rtf::Section>* sections)
+{
     QTextBlockFormat filler;
     filler.setProperty(kFillerBlock, true);
     bool fresh = whole;                       // the cursor's block is empty and still unused
     bool joins = !whole;                      // a paste's first paragraph joins the one it lands in
     bool lastWasTable = false;
-    if (whole) SetDocumentStyles(c.document(), d.styles);
-    for (const rtf::Block& block : d.blocks) {
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const rtf::Block& block = blocks[i];
+        const rtf::Section* section = nullptr;
+        if (sections)
+            for (const rtf::Section& s : *sections)
+                if (s.block == i && i > 0) section = &s;
         if (const auto* p = std::get_if<rtf::Paragraph>(&block)) {
-            if (fresh) c.setBlockFormat(BlockFormatOf(p->format));
-            else if (!joins) c.insertBlock(BlockFormatOf(p->format));
+            QTextBlockFormat bf = BlockFormatOf(p->format);
+            if (section) bf.setProperty(kSectionPage, SectionMark(section->page));
+            if (fresh) c.setBlockFormat(bf);
+            else if (!joins) c.insertBlock(bf);
             if (!joins || p->format.list.kind != rtf::ListFormat::None) ApplyList(c, p->format.list);
             joins = false;
             InsertRuns(c, p->runs);
@@ -479,54 +501,72 @@ void TextModel::Insert(QTextCursor& c, const rtf::Document& d, bool whole)
         if (t.rows.empty()) continue;
         if (fresh && whole) c.setBlockFormat(filler);
         joins = false;
-        size_t columns = 0;
-        const rtf::Row* widest = &t.rows.front();
-        for (const rtf::Row& r : t.rows) {
-            if (r.cells.size() > columns) {
-                columns = r.cells.size();
-                widest = &r;
+        if (!InsertTable(c, t, section)) continue;
+        fresh = true;
+        lastWasTable = true;
+    }
+    if (whole && lastWasTable) c.setBlockFormat(filler);
+}
+
+bool TextModel::InsertTable(QTextCursor& c, const rtf::Table& t, const rtf::Section* section)
+{
+    size_t columns = 0;
+    const rtf::Row* widest = &t.rows.front();
+    for (const rtf::Row& r : t.rows) {
+        if (r.cells.size() > columns) {
+            columns = r.cells.size();
+            widest = &r;
+        }
+    }
+    if (columns == 0) return false;
+    QTextTableFormat tf;
+    tf.setBorderCollapse(true);
+    tf.setBorder(0);
+    tf.setCellSpacing(0);
+    tf.setCellPadding(Units(t.rows.front().gap));
+    if (section) tf.setProperty(kSectionPage, SectionMark(section->page));
+    QList<QTextLength> widths;
+    int edge = widest->left;
+    for (const rtf::Cell& cell : widest->cells) {
+        widths << QTextLength(QTextLength::FixedLength, Units(std::max(cell.rightEdge - edge, 15)));
+        edge = cell.rightEdge;
+    }
+    tf.setColumnWidthConstraints(widths);
+    QTextTable* table = c.insertTable(int(t.rows.size()), int(columns), tf);
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        const rtf::Row& row = t.rows[r];
+        for (size_t col = 0; col < columns; ++col) {
+            QTextTableCell cell = table->cellAt(int(r), int(col));
+            if (col >= row.cells.size()) {    // a row shorter than the table
+                QTextTableCellFormat pad;
+                pad.setProperty(kPaddingCell, true);
+                cell.setFormat(pad);
+                continue;
             }
-        }
-        if (columns == 0) continue;
-        QTextTableFormat tf;
-        tf.setBorderCollapse(true);
-        tf.setBorder(0);
-        tf.setCellSpacing(0);
-        tf.setCellPadding(Units(t.rows.front().gap));
-        QList<QTextLength> widths;
-        int edge = widest->left;
-        for (const rtf::Cell& cell : widest->cells) {
-            widths << QTextLength(QTextLength::FixedLength, Units(std::max(cell.rightEdge - edge, 15)));
-            edge = cell.rightEdge;
-        }
-        tf.setColumnWidthConstraints(widths);
-        QTextTable* table = c.insertTable(int(t.rows.size()), int(columns), tf);
-        for (size_t r = 0; r < t.rows.size(); ++r) {
-            const rtf::Row& row = t.rows[r];
-            for (size_t col = 0; col < columns; ++col) {
-                QTextTableCell cell = table->cellAt(int(r), int(col));
-                if (col >= row.cells.size()) {    // a row shorter than the table
-                    QTextTableCellFormat pad;
-                    pad.setProperty(kPaddingCell, true);
-                    cell.setFormat(pad);
-                    continue;
-                }
-                const rtf::Cell& mc = row.cells[col];
-                cell.setFormat(CellFormatOf(mc, row, col == 0));
-                QTextCursor cc = cell.firstCursorPosition();
+            const rtf::Cell& mc = row.cells[col];
+            cell.setFormat(CellFormatOf(mc, row, col == 0));
+            QTextCursor cc = cell.firstCursorPosition();
+            if (mc.tables.empty()) {
                 for (size_t i = 0; i < mc.paragraphs.size(); ++i) {
                     if (i == 0) cc.setBlockFormat(BlockFormatOf(mc.paragraphs[i].format));
                     else cc.insertBlock(BlockFormatOf(mc.paragraphs[i].format));
                     ApplyList(cc, mc.paragraphs[i].format.list);
                     InsertRuns(cc, mc.paragraphs[i].runs);
                 }
+                continue;
             }
+            // Tables inside the cell, each before its paragraph.
+            std::vector<rtf::Block> content;
+            for (size_t i = 0; i < mc.paragraphs.size(); ++i) {
+                for (const rtf::Table& inner : mc.tables)
+                    if (size_t(inner.before) == i) content.emplace_back(inner);
+                content.emplace_back(mc.paragraphs[i]);
+            }
+            InsertBlocks(cc, content, true, nullptr);
         }
-        c.setPosition(table->lastPosition() + 1);
-        fresh = true;
-        lastWasTable = true;
     }
-    if (whole && lastWasTable) c.setBlockFormat(filler);
+    c.setPosition(table->lastPosition() + 1);
+    return true;
 }
 
 void TextModel::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
@@ -664,10 +704,22 @@ struct ModelBuilder {
                     const QColor q = f.background().color();
                     cell.shading = rtf::Color{uint8_t(q.red()), uint8_t(q.green()), uint8_t(q.blue())};
                 }
-                for (QTextBlock b = qc.firstCursorPosition().block(); b.isValid(); b = b.next()) {
+                // Its paragraphs, and tables inside it before the paragraph that follows them.
+                for (QTextFrame::iterator it = qc.begin(); !it.atEnd(); ++it) {
+                    if (auto* inner = qobject_cast<QTextTable*>(it.currentFrame())) {
+                        rtf::Table nested = TableOf(inner);
+                        nested.before = int(cell.paragraphs.size());
+                        if (!nested.rows.empty()) cell.tables.push_back(std::move(nested));
+                        continue;
+                    }
+                    const QTextBlock b = it.currentBlock();
+                    if (!b.isValid() || (b.text().isEmpty() && b.blockFormat().boolProperty(kFillerBlock))) continue;
                     cell.paragraphs.push_back(ParagraphOf(b));
-                    if (b == qc.lastCursorPosition().block()) break;
                 }
+                if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
+                // A table at the cell's end stands before the cell's last paragraph.
+                for (rtf::Table& inner : cell.tables)
+                    inner.before = std::min(inner.before, int(cell.paragraphs.size()) - 1);
                 row.cells.push_back(std::move(cell));
             }
             if (!row.cells.empty()) table.rows.push_back(std::move(row));
@@ -684,16 +736,31 @@ rtf::Document TextModel::ModelOf(const QTextDocument* doc) const
     d.styles = DocumentStyles(doc);
     const ModelBuilder build{pictures_, default_};
     QTextFrame* root = doc->rootFrame();
+    int section = 0;                          // the number of the section read last
+    const auto begins = [&](const QTextFormat& f) {
+        const QVariantList mark = f.property(kSectionPage).toList();
+        if (mark.size() != 7 || mark[0].toInt() == section) return;
+        section = mark[0].toInt();
+        if (d.blocks.empty()) return;         // the first section has the document's page
+        rtf::Page page;
+        int* fields[] = {&page.width, &page.height, &page.marginLeft, &page.marginRight, &page.marginTop, &page.marginBottom};
+        for (int i = 0; i < 6; ++i) *fields[i] = mark[i + 1].toInt();
+        if (!d.sections.empty() && d.sections.back().block == d.blocks.size()) d.sections.back().page = page;
+        else d.sections.push_back(rtf::Section{d.blocks.size(), page});
+    };
     for (auto it = root->begin(); !it.atEnd(); ++it) {
         if (QTextFrame* frame = it.currentFrame()) {
             if (auto* t = qobject_cast<QTextTable*>(frame)) {
                 rtf::Table table = build.TableOf(t);
-                if (!table.rows.empty()) d.blocks.emplace_back(std::move(table));
+                if (table.rows.empty()) continue;
+                begins(t->format());
+                d.blocks.emplace_back(std::move(table));
             }
             continue;
         }
         const QTextBlock b = it.currentBlock();
         if (b.text().isEmpty() && b.blockFormat().boolProperty(kFillerBlock)) continue;
+        begins(b.blockFormat());
         d.blocks.emplace_back(build.ParagraphOf(b));
     }
     return d;

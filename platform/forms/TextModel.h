@@ -41,6 +41,7 @@ enum TextProperty {
     kStyleSheet,                                   // the document's styles (on the root frame)
     kPageNumber,                                   // characters that show the page's number (a field)
     kFrameJoined,                                  // a paragraph's frame joins those of its framed neighbours
+    kSectionPage,                                  // the first block of a section: its number and page
 };
 
 class TextModel {
@@ -73,9 +74,14 @@ public:
 
 private:
     void InsertRuns(QTextCursor& cursor, const std::vector<rtf::Run>& runs);
+    void InsertBlocks(QTextCursor& cursor, const std::vector<rtf::Block>& blocks, bool whole,
+                      const std::vector<rtf::Section>* sections);
+    bool InsertTable(QTextCursor& cursor, const rtf::Table& t, const rtf::Section* section);
+    QVariant SectionMark(const rtf::Page& page);
 
     std::map<QString, rtf::Picture> pictures_;   // the pictures shown, by resource name
     int next_ = 0;
+    int sections_ = 0;                           // sections marked so far
     rtf::CharFormat default_;
 };
 

@@ -57,17 +57,57 @@ void BreakPagesAtFormFeeds(QTextDocument& d)
 
 TextPages::TextPages(const rtf::Document& d) : doc_(d), model_(PageFont())
 {
-    const rtf::Page& pg = doc_.page;
-    bodyRect_ = QRect(pg.marginLeft, pg.marginTop, std::max(pg.width - pg.marginLeft - pg.marginRight, kMinBody),
-                      std::max(pg.height - pg.marginTop - pg.marginBottom, kMinBody));
-    body_ = std::make_unique<QTextDocument>();
-    Prepare(*body_);
-    rtf::Document flow;
-    flow.blocks = doc_.blocks;
-    QTextCursor c(body_.get());
-    model_.Insert(c, flow, true);
-    BreakPagesAtFormFeeds(*body_);
-    body_->setPageSize(QSizeF(bodyRect_.width() / kTwipsPerUnit, PageUnits()));
+    // Each section is laid out on pages of its own; the fixed pictures'
+    // anchors are found where their paragraphs begin.
+    std::vector<int> anchorAt(doc_.fixedPictures.size(), -1);
+    std::vector<size_t> anchorPart(doc_.fixedPictures.size(), 0);
+    size_t from = 0;
+    for (size_t s = 0; s <= doc_.sections.size(); ++s) {
+        const size_t to = s < doc_.sections.size() ? std::clamp(doc_.sections[s].block, from, doc_.blocks.size()) : doc_.blocks.size();
+        if (s > 0 && to == from && s < doc_.sections.size()) continue;   // a section without blocks
+        Part part;
+        part.page = s == 0 ? doc_.page : doc_.sections[s - 1].page;
+        const rtf::Page& pg = part.page;
+        part.bodyRect = QRect(pg.marginLeft, pg.marginTop, std::max(pg.width - pg.marginLeft - pg.marginRight, kMinBody),
+                              std::max(pg.height - pg.marginTop - pg.marginBottom, kMinBody));
+        part.body = std::make_unique<QTextDocument>();
+        Prepare(*part.body);
+        rtf::Document flow;
+        flow.blocks.assign(doc_.blocks.begin() + qsizetype(from), doc_.blocks.begin() + qsizetype(to));
+        QTextCursor c(part.body.get());
+        model_.Insert(c, flow, true);
+        for (size_t f = 0; f < doc_.fixedPictures.size(); ++f) {
+            const int anchor = doc_.fixedPictures[f].anchor;
+            if (anchor < int(from) || anchor >= int(to) || doc_.fixedPictures[f].page >= 1) continue;
+            // The anchor's place in the layout: form feeds become block
+            // breaks of the same length, so places stay.
+            int n = int(from);
+            for (auto it = part.body->rootFrame()->begin(); !it.atEnd(); ++it) {
+                const QTextBlock b = it.currentBlock();
+                if (!it.currentFrame() && b.text().isEmpty() && b.blockFormat().boolProperty(kFillerBlock)) continue;
+                if (n++ != anchor) continue;
+                anchorAt[f] = it.currentFrame() ? it.currentFrame()->firstPosition() : b.position();
+                anchorPart[f] = parts_.size();
+                break;
+            }
+        }
+        BreakPagesAtFormFeeds(*part.body);
+        part.body->setPageSize(QSizeF(part.bodyRect.width() / kTwipsPerUnit, part.PageUnits()));
+        part.first = parts_.empty() ? 1 : parts_.back().first + parts_.back().count;
+        part.count = std::max(part.body->pageCount(), 1);
+        parts_.push_back(std::move(part));
+        from = to;
+    }
+    for (size_t f = 0; f < doc_.fixedPictures.size(); ++f) {
+        int page = std::max(doc_.fixedPictures[f].page, 1);
+        if (anchorAt[f] >= 0) {
+            const Part& part = parts_[anchorPart[f]];
+            const QTextBlock b = part.body->findBlock(anchorAt[f]);
+            const QRectF r = part.body->documentLayout()->blockBoundingRect(b);
+            page = part.first + int(std::floor(r.top() / part.PageUnits()));
+        }
+        fixedPages_.push_back(page);
+    }
 }
 
 TextPages::~TextPages() = default;
@@ -75,40 +115,55 @@ TextPages::~TextPages() = default;
 // The layout counts in 1/64 of its unit; a page height of whole units
 // keeps page n's top exactly where the painter expects it, however many
 // pages come before.
-double TextPages::PageUnits() const { return std::floor(bodyRect_.height() / kTwipsPerUnit); }
+double TextPages::Part::PageUnits() const { return std::floor(bodyRect.height() / kTwipsPerUnit); }
 
-int TextPages::PageCount() const { return std::max(body_->pageCount(), 1); }
+int TextPages::PageCount() const { return parts_.back().first + parts_.back().count - 1; }
 
-QRect TextPages::BodyRect() const { return bodyRect_; }
+QRect TextPages::BodyRect() const { return parts_.front().bodyRect; }
+
+const TextPages::Part* TextPages::PartOf(int page) const
+{
+    for (const Part& part : parts_)
+        if (page >= part.first && page < part.first + part.count) return &part;
+    return nullptr;
+}
+
+rtf::Page TextPages::PageOf(int page) const
+{
+    const Part* part = PartOf(page);
+    return part ? part->page : doc_.page;
+}
+
+int TextPages::PageOfFixed(size_t index) const { return index < fixedPages_.size() ? fixedPages_[index] : 0; }
 
 void TextPages::Paint(QPainter& p, int page) const
 {
-    const rtf::Page& pg = doc_.page;
+    const Part* part = PartOf(page);
+    const rtf::Page& pg = part ? part->page : doc_.page;
     p.save();
     p.fillRect(QRectF(0, 0, pg.width, pg.height), Qt::white);
-    if (page >= 1 && page <= PageCount()) {
-        const auto& areas = doc_.headerFooter;
-        const bool first = page == 1;
-        PaintArea(p, first && areas.count(rtf::HeaderFirst) ? rtf::HeaderFirst : rtf::Header, true, page);
-        PaintArea(p, first && areas.count(rtf::FooterFirst) ? rtf::FooterFirst : rtf::Footer, false, page);
+    if (part) {
+        PaintHeaderFooter(p, page);
+        const QRect& bodyRect = part->bodyRect;
         p.save();
-        p.translate(bodyRect_.left(), bodyRect_.top());
+        p.translate(bodyRect.left(), bodyRect.top());
         p.scale(kTwipsPerUnit, kTwipsPerUnit);
-        const double h = PageUnits();
+        const double h = part->PageUnits();
         // Clipped to the page's band of the layout, across the whole sheet:
         // lines on the body's edges (a table as wide as the body has its
         // right border there) are drawn whole.
-        const QRectF clip(-bodyRect_.left() / kTwipsPerUnit, (page - 1) * h, pg.width / kTwipsPerUnit, h);
+        const QRectF clip(-bodyRect.left() / kTwipsPerUnit, (page - part->first) * h, pg.width / kTwipsPerUnit, h);
         p.translate(0, -clip.top());
         p.setClipRect(clip);
         // The layout is given a clip a little inside the page, so that the
         // next page's first line is not drawn at all (a PDF would keep its
         // text, clipped or not).
-        DrawLayout(p, *body_, clip.adjusted(0, 0, 0, -0.5));
-        PaintFrames(p, *body_, clip.top(), clip.bottom());
+        DrawLayout(p, *part->body, clip.adjusted(0, 0, 0, -0.5));
+        PaintFrameLines(p, *part->body, clip.top(), clip.bottom());
         p.restore();
-        for (const rtf::FixedPicture& f : doc_.fixedPictures) {
-            if (f.page != page) continue;
+        for (size_t i = 0; i < doc_.fixedPictures.size(); ++i) {
+            const rtf::FixedPicture& f = doc_.fixedPictures[i];
+            if (fixedPages_[i] != page) continue;
             const QImage decoded = DecodePicture(f.picture);
             const int w = PictureTwips(f.picture, true, decoded.width());
             const int hh = PictureTwips(f.picture, false, decoded.height());
@@ -116,6 +171,19 @@ void TextPages::Paint(QPainter& p, int page) const
         }
     }
     p.restore();
+}
+
+void TextPages::PaintHeaderFooter(QPainter& p, int page) const
+{
+    // Pages past the body's (a view that lays the body out itself) are
+    // pages of the last section.
+    const Part* part = page >= 1 ? PartOf(page) : nullptr;
+    if (!part && page >= 1) part = &parts_.back();
+    if (!part) return;
+    const auto& areas = doc_.headerFooter;
+    const bool first = page == 1;
+    PaintArea(p, *part, first && areas.count(rtf::HeaderFirst) ? rtf::HeaderFirst : rtf::Header, true, page);
+    PaintArea(p, *part, first && areas.count(rtf::FooterFirst) ? rtf::FooterFirst : rtf::Footer, false, page);
 }
 
 namespace {
@@ -140,7 +208,7 @@ void NumberPagesOf(std::vector<rtf::Block>& blocks, int page)
 
 } // namespace
 
-void TextPages::PaintArea(QPainter& p, int area, bool top, int page) const
+void TextPages::PaintArea(QPainter& p, const Part& part, int area, bool top, int page) const
 {
     const auto it = doc_.headerFooter.find(area);
     if (it == doc_.headerFooter.end() || it->second.empty()) return;
@@ -152,21 +220,16 @@ void TextPages::PaintArea(QPainter& p, int area, bool top, int page) const
     NumberPagesOf(content.blocks, page);
     QTextCursor c(&d);
     model.Insert(c, content, true);
-    d.setTextWidth(bodyRect_.width() / kTwipsPerUnit);
+    d.setTextWidth(part.bodyRect.width() / kTwipsPerUnit);
     const double height = d.size().height() * kTwipsPerUnit;
-    const double y = top ? doc_.headerDistance : doc_.page.height - doc_.footerDistance - height;
+    const double y = top ? doc_.headerDistance : part.page.height - doc_.footerDistance - height;
     p.save();
-    p.translate(bodyRect_.left(), y);
+    p.translate(part.bodyRect.left(), y);
     p.scale(kTwipsPerUnit, kTwipsPerUnit);
     const QRectF all(0, 0, d.textWidth(), d.size().height());
     DrawLayout(p, d, all);
-    PaintFrames(p, d, all.top(), all.bottom());
+    PaintFrameLines(p, d, all.top(), all.bottom());
     p.restore();
-}
-
-void TextPages::PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const
-{
-    PaintFrameLines(p, d, firstY, lastY);
 }
 
 namespace {
@@ -270,11 +333,13 @@ void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double 
 
 QString TextPages::PageText(int page) const
 {
-    const double h = PageUnits();
+    const Part* part = PartOf(page);
+    if (!part) return QString();
+    const double h = part->PageUnits();
     QStringList lines;
-    for (QTextBlock b = body_->begin(); b.isValid(); b = b.next()) {
-        const QRectF r = body_->documentLayout()->blockBoundingRect(b);
-        if (int(std::floor(r.top() / h)) + 1 == page) lines << b.text();
+    for (QTextBlock b = part->body->begin(); b.isValid(); b = b.next()) {
+        const QRectF r = part->body->documentLayout()->blockBoundingRect(b);
+        if (int(std::floor(r.top() / h)) + part->first == page) lines << b.text();
     }
     return lines.join(QStringLiteral("\r\n"));
 }

@@ -9,6 +9,7 @@
 #include <QRect>
 
 #include <memory>
+#include <vector>
 
 class QPainter;
 class QTextDocument;
@@ -24,26 +25,42 @@ public:
     TextPages& operator=(const TextPages&) = delete;
 
     int PageCount() const;
-    // The text area of a page in twips of the page. Margins that leave less
-    // than 1 cm (567 twips) of it are laid out at 1 cm, so that the page
-    // count stays finite.
+    // The text area of a page of the first section in twips of the page.
+    // Margins that leave less than 1 cm (567 twips) of it are laid out at
+    // 1 cm, so that the page count stays finite.
     QRect BodyRect() const;
     const rtf::Page& Page() const { return doc_.page; }
+    // The page setup of page n (from 1): that of its section.
+    rtf::Page PageOf(int page) const;
     // Draws page n (from 1) with the painter's unit one twip of the page;
     // a page past the last is drawn blank.
     void Paint(QPainter& painter, int page) const;
+    // The header or footer area as it shows on page n, drawn with the
+    // painter's unit one twip of the page (the page view draws them so);
+    // a page past the last is one of the last section.
+    void PaintHeaderFooter(QPainter& painter, int page) const;
     // The plain text of page n, for the status bar and tests.
     QString PageText(int page) const;
+    // The page a fixed picture stands on: its own, else its anchor's.
+    int PageOfFixed(size_t index) const;
 
 private:
-    double PageUnits() const;
-    void PaintArea(QPainter& p, int area, bool top, int page) const;
-    void PaintFrames(QPainter& p, const QTextDocument& d, double firstY, double lastY) const;
+    // A section laid out: its page, text area, body and first page.
+    struct Part {
+        rtf::Page page;
+        QRect bodyRect;
+        std::unique_ptr<QTextDocument> body;
+        int first = 1;
+        int count = 1;
+        double PageUnits() const;
+    };
+    const Part* PartOf(int page) const;
+    void PaintArea(QPainter& p, const Part& part, int area, bool top, int page) const;
 
     rtf::Document doc_;
     TextModel model_;
-    std::unique_ptr<QTextDocument> body_;
-    QRect bodyRect_;
+    std::vector<Part> parts_;
+    std::vector<int> fixedPages_;            // the page of each fixed picture
 };
 
 // Frame lines, bar tabs and the bullets and numbers of lists, which

@@ -46,7 +46,7 @@ void WriteSheetsPdf(const QString& path, const QString& title, int count, const 
         throw rt::Error(75, QStringLiteral("Cannot write %1: %2").arg(path, win32::SaveErrorText(err)));
 }
 
-bool PrintSheets(const QString& printer, const QString& docName, int count, QSizeF sheetTwips,
+bool PrintSheets(const QString& printer, const QString& docName, int count, const SheetSize& size,
                  const SheetPainter& draw)
 {
     if (printer.isEmpty() || !Printers().contains(printer))
@@ -55,7 +55,7 @@ bool PrintSheets(const QString& printer, const QString& docName, int count, QSiz
     if (printer == PdfPrinterName) {
         const QString output = PdfPrinterOutput(docName);
         if (output.isEmpty()) return false;
-        WriteSheetsPdf(output, docName, count, [&](int) { return sheetTwips; }, draw);
+        WriteSheetsPdf(output, docName, count, size, draw);
         NotePdfWritten(output);
         return true;
     }
@@ -63,10 +63,11 @@ bool PrintSheets(const QString& printer, const QString& docName, int count, QSiz
     device.setPrinterName(printer);
     device.setDocName(docName);
     device.setFullPage(true);
-    device.setPageSize(PageSizeOf(sheetTwips));
+    device.setPageSize(PageSizeOf(size(0)));
     QPainter painter;
     if (!painter.begin(&device)) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
     for (int i = 0; i < count; ++i) {
+        if (i > 0) device.setPageSize(PageSizeOf(size(i)));
         if (i > 0 && !device.newPage()) throw rt::Error(482, QStringLiteral("Printer error: %1").arg(printer));
         painter.save();
         painter.scale(device.logicalDpiX() / 1440.0, device.logicalDpiY() / 1440.0);

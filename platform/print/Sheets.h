@@ -19,11 +19,11 @@ using SheetSize = std::function<QSizeF(int sheet)>;   // twips
 void WriteSheetsPdf(const QString& path, const QString& title, int count, const SheetSize& size,
                     const SheetPainter& draw);
 
-// Sends count sheets of one size to the printer; the PDF printer writes
-// its file where its settings say (false when the user cancelled there).
-// rt::Error(482) when the printer cannot print, 75 when the file cannot be
-// written.
-bool PrintSheets(const QString& printer, const QString& docName, int count, QSizeF sheetTwips,
+// Sends count sheets, each of its own size, to the printer; the PDF
+// printer writes its file where its settings say (false when the user
+// cancelled there). rt::Error(482) when the printer cannot print, 75 when
+// the file cannot be written.
+bool PrintSheets(const QString& printer, const QString& docName, int count, const SheetSize& size,
                  const SheetPainter& draw);
 
 } // namespace print

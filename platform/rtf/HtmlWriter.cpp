@@ -216,7 +216,13 @@ private:
                 if (c.shading) s << QStringLiteral("background-color: ") + Hex(*c.shading);
                 left = c.rightEdge;
                 out += QLatin1String("<td") + Styled('c', s.join(QLatin1String("; "))) + QLatin1Char('>');
-                std::vector<Block> inner(c.paragraphs.begin(), c.paragraphs.end());
+                // The cell's paragraphs, and its tables each before its paragraph.
+                std::vector<Block> inner;
+                for (size_t i = 0; i < c.paragraphs.size(); ++i) {
+                    for (const Table& nested : c.tables)
+                        if (size_t(nested.before) == i) inner.emplace_back(nested);
+                    inner.emplace_back(c.paragraphs[i]);
+                }
                 WriteBlocks(out, inner);
                 out += QLatin1String("</td>\n");
             }

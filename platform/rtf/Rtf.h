@@ -234,10 +234,15 @@ struct Paragraph {
     bool operator==(const Paragraph&) const = default;
 };
 
+struct Table;
+
 struct Cell {
     int rightEdge = 0;                  // from the page's left margin
     Borders borders;
     std::vector<Paragraph> paragraphs;  // at least one after reading
+    // Tables inside the cell, in order; each stands before the paragraph
+    // its `before` names (a cell always ends with a paragraph).
+    std::vector<Table> tables;
     std::optional<Color> shading;       // the cell's background (\clcbpat); none = clear
     bool operator==(const Cell&) const = default;
 };
@@ -251,8 +256,13 @@ struct Row {
 
 struct Table {
     std::vector<Row> rows;
+    int before = 0;                     // inside a cell: the cell's paragraph it stands before
     bool operator==(const Table&) const = default;
 };
+
+// Tables are nested at most this deep (a table in a cell of a table is
+// level 2); deeper levels of a text are read into the deepest.
+constexpr int kMaxTableLevel = 8;
 
 using Block = std::variant<Paragraph, Table>;
 
@@ -271,13 +281,24 @@ struct Page {
 // Header and footer areas, numbered as the document editor numbers them.
 enum Area { Header = 1, HeaderFirst = 2, Footer = 4, FooterFirst = 8 };
 
-// A picture at a fixed place of a page (\phpg\pvpg\posx\posy), outside
-// the flow of the text.
+// A picture at a fixed place of a page, outside the flow of the text
+// (a shape, \shp, placed by \shpleft and \shptop from the page's corner).
+// Its anchor is the body's paragraph it is kept with; the page is the
+// anchor's page unless the picture names its own.
 struct FixedPicture {
     Picture picture;
-    int page = 1;                       // from 1
+    int page = 1;                       // from 1; 0 the page its anchor is laid out on
     int x = 0, y = 0;                   // twips from the page's top left corner
+    int anchor = -1;                    // the block (a paragraph) it is anchored to; -1 none
     bool operator==(const FixedPicture&) const = default;
+};
+
+// A section after the first (\sect, with its \sectd page setup): it
+// begins on a new page with the block blocks[block], on pages of its own.
+struct Section {
+    size_t block = 0;
+    Page page;
+    bool operator==(const Section&) const = default;
 };
 
 // A paragraph style of the document's style sheet: its number (what a
@@ -301,6 +322,12 @@ struct Document {
     int footerDistance = 720;           // from the page's bottom edge to the footer (\footery)
     std::vector<FixedPicture> fixedPictures;
     std::vector<Style> styles;          // the paragraph styles (\stylesheet); empty: none given
+    // The sections after the first, in the order of their first blocks;
+    // the first section has the document's page.
+    std::vector<Section> sections;
+    // How the editor shows it: 0 continuous text, 1 pages, 2 pages
+    // centred; -1 not said (the viewer keeps its own).
+    int viewMode = -1;
     bool operator==(const Document&) const = default;
 };
 

@@ -52,6 +52,8 @@ struct State {
     bool listIndentIn = false;
     bool pageBreakBefore = false;         // \pagebb
     bool listOfTable = false;             // the paragraph's list is one of the list table (\ls)
+    int itap = 1;                         // the table level of a paragraph in a table (\itap)
+    bool nestProps = false;               // inside \nesttableprops: row words describe a nested row
 };
 
 struct Font {
@@ -101,16 +103,17 @@ constexpr std::string_view kWords[] = {
     "dibitmap", "ds",
     "emdash", "emfblip", "emspace", "endash", "enspace", "f", "fcharset", "fi", "field", "filetbl", "fldinst",
     "fldrslt", "fonttbl", "footer", "footerf", "footerl", "footerr", "footery", "footnote", "fs", "green",
-    "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "ilvl", "info", "intbl", "jpegblip",
+    "header", "headerf", "headerl", "headerr", "headery", "highlight", "i", "ilvl", "info", "intbl", "itap", "jpegblip",
     "ldblquote", "levelnfc", "levelstartat", "li", "line", "list", "listid", "listlevel", "listoverride",
     "listoverridetable", "listtable", "listtext", "lquote", "ls", "lxdb", "lxdl", "lxdr", "lxdt",
-    "lxframejoin", "lxpage", "lxpicdist", "lxpnind", "lxpnlvl", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
-    "margrsxn", "margt", "margtsxn", "nonshppict", "objclass", "objdata", "page", "pagebb", "paperh", "paperw", "par",
+    "lxframejoin", "lxpage", "lxpicdist", "lxpnind", "lxpnlvl", "lxviewmode", "macpict", "margb", "margbsxn", "margl", "marglsxn", "margr",
+    "margrsxn", "margt", "margtsxn", "nestcell", "nestrow", "nesttableprops", "nonesttables", "nonshppict", "objclass", "objdata", "page", "pagebb", "paperh", "paperw", "par",
     "pard", "pghsxn", "pgwsxn", "pich", "pichgoal", "picscalex", "picscaley", "pict", "picw", "picwgoal",
     "plain", "pmmetafile", "pn", "pndec", "pngblip", "pnindent", "pnlcltr", "pnlcrm", "pnlvl", "pnlvlblt",
     "pnlvlbody", "pnlvlcont", "pnstart", "pntext", "pntxta", "pntxtb", "pnucltr", "pnucrm", "posx", "posy",
     "qc", "qd", "qj", "ql", "qmspace", "qr", "rdblquote", "red", "revtbl", "ri", "row", "rquote", "rsidtbl",
-    "s", "sa", "sb", "sect", "shp", "shpinst", "shppict", "shprslt", "sl", "slmult", "sp", "strike", "striked",
+    "s", "sa", "sb", "sect", "sectd", "shp", "shpbxmargin", "shpbxpage", "shpbymargin", "shpbypage", "shpinst",
+    "shpleft", "shppict", "shprslt", "shptop", "sl", "slmult", "sp", "strike", "striked",
     "stylesheet", "sv", "tab", "tb", "tc", "ts",
     "template", "titlepg", "tqc", "tqdec", "tqr", "trgaph", "trleft", "trowd", "tx", "u", "uc", "ul", "uld",
     "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulnone", "ulth", "ulthd", "ulthdash",
@@ -230,7 +233,7 @@ bool SkippedDestination(int k)
 {
     static const std::array<bool, std::size(kWords)> skipped = [] {
         std::array<bool, std::size(kWords)> v{};
-        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
+        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "nonesttables", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
             v[size_t(WordId(w))] = true;
         return v;
     }();
@@ -246,7 +249,8 @@ bool DestinationWord(int k)
         for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
                                          "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
                                          "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg",
-                                         "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext"})
+                                         "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext",
+                                         "nesttableprops"})
             v[size_t(WordId(w))] = true;
         for (size_t i = 0; i < v.size(); ++i) v[i] = v[i] || SkippedDestination(int(i));
         return v;
@@ -291,14 +295,21 @@ public:
                 MendSurrogates(*p);
                 continue;
             }
-            for (Row& row : std::get<Table>(b).rows)
-                for (Cell& cell : row.cells)
-                    for (Paragraph& p : cell.paragraphs) MendSurrogates(p);
+            MendTable(std::get<Table>(b));
         }
         return std::move(doc_);
     }
 
 private:
+    static void MendTable(Table& t)
+    {
+        for (Row& row : t.rows)
+            for (Cell& cell : row.cells) {
+                for (Paragraph& p : cell.paragraphs) MendSurrogates(p);
+                for (Table& inner : cell.tables) MendTable(inner);
+            }
+    }
+
     // About the blocks the text makes, from the paragraph ends in its first
     // part: the block list is sized once instead of growing by copies
     // through a long text, and the whole text is not searched twice. A text
@@ -452,6 +463,7 @@ private:
         if (st_.dest == Dest::StyleSheet && stack_.size() == styleDepth_ + 1) CommitStyle();
         if (st_.ownsPicture) FinishPicture();
         if (areaDepth_ >= 0 && int(stack_.size()) == areaDepth_) FinishArea();
+        if (shapeDepth_ >= 0 && int(stack_.size()) <= shapeDepth_) shapeDepth_ = -1;
         if (stack_.empty()) {                 // a "}" with no group open: the text ends here
             done_ = true;
             return;
@@ -940,15 +952,26 @@ private:
     }
 
     // --- structure ------------------------------------------------------------
+    // The table level of the paragraph being read: 0 in the body, 1 in a
+    // table's cell, 2 in a cell of a table inside a cell, and so on.
+    int TableLevel() const { return st_.inTable ? std::clamp(st_.itap, 1, kMaxTableLevel) : 0; }
+
     void EndParagraph()
     {
         if (st_.dest != Dest::Body) return;
         if (fixed_ && TakeFixedPictures()) return;
-        if (st_.inTable) {
+        const int level = TableLevel();
+        if (level >= 2) {
+            NestLevel(level).paragraphs.push_back(TakeParagraph());
+            return;
+        }
+        CloseLevelsAbove(1);
+        if (level == 1) {
             cellParagraphs_.push_back(TakeParagraph());
             return;
         }
-        if (rowCells_.empty() && cellParagraphs_.empty()) {
+        pard_ = false;
+        if (rowCells_.empty() && cellParagraphs_.empty() && cellTables_.empty()) {
             // No row to close first: the paragraph is built in its place.
             TakeParagraph(std::get<Paragraph>(doc_.blocks.emplace_back(std::in_place_type<Paragraph>)));
         } else {
@@ -959,40 +982,75 @@ private:
         tableOpen_ = false;
     }
 
-    void EndCell()
-    {
-        if (st_.dest != Dest::Body) return;
-        cellParagraphs_.push_back(TakeParagraph());
-        Cell cell;
-        cell.paragraphs = std::move(cellParagraphs_);
-        cellParagraphs_.clear();
-        rowCells_.push_back(std::move(cell));
-    }
-
-    void EndRow()
+    // \sect: the paragraph ends (a table's row needs none), and the body
+    // goes on in a new section, of the document's page until \sectd's
+    // words say otherwise.
+    void EndSection()
     {
         if (st_.dest != Dest::Body) return;
         CloseRun();
-        if (!para_.runs.empty() || !cellParagraphs_.empty()) EndCell();
+        // Right after a row or a paragraph the break ends nothing more.
+        const bool ended = para_.runs.empty() && !pard_ && rowCells_.empty() && cellParagraphs_.empty()
+                           && cellTables_.empty() && nest_.empty();
+        if (areaDepth_ >= 0 || (!ended && TableLevel() > 0)) {
+            EndParagraph();
+            return;
+        }
+        if (!ended) EndParagraph();
+        if (doc_.sections.size() < 10000) doc_.sections.push_back(Section{doc_.blocks.size(), doc_.page});
+    }
+
+    // The page setup \sectd and its words give: of the section begun last,
+    // or of the document's first section.
+    Page& SectionPage() { return doc_.sections.empty() || areaDepth_ >= 0 ? doc_.page : doc_.sections.back().page; }
+
+    void EndCell()
+    {
+        if (st_.dest != Dest::Body) return;
+        CloseLevelsAbove(1);
+        cellParagraphs_.push_back(TakeParagraph());
+        Cell cell;
+        cell.paragraphs = std::move(cellParagraphs_);
+        cell.tables = std::move(cellTables_);
+        cellParagraphs_.clear();
+        cellTables_.clear();
+        rowCells_.push_back(std::move(cell));
+    }
+
+    // A row of the cells read and their definitions (cells beyond the
+    // definitions a cell wide each).
+    static Row MakeRow(std::vector<Cell>& cells, const std::vector<Cell>& defs, int left, int gap)
+    {
         Row row;
-        row.left = rowLeft_;
-        row.gap = rowGap_;
-        const size_t n = std::max(rowCells_.size(), cellDefs_.size());
-        int edge = rowLeft_;
+        row.left = left;
+        row.gap = gap;
+        const size_t n = std::max(cells.size(), defs.size());
+        int edge = left;
         for (size_t i = 0; i < n; ++i) {
-            Cell cell = i < rowCells_.size() ? std::move(rowCells_[i]) : Cell{};
+            Cell cell = i < cells.size() ? std::move(cells[i]) : Cell{};
             if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
-            if (i < cellDefs_.size()) {
-                cell.rightEdge = cellDefs_[i].rightEdge;
-                cell.borders = cellDefs_[i].borders;
-                cell.shading = cellDefs_[i].shading;
+            if (i < defs.size()) {
+                cell.rightEdge = defs[i].rightEdge;
+                cell.borders = defs[i].borders;
+                cell.shading = defs[i].shading;
             } else {
                 cell.rightEdge = edge + 1440;   // a cell the row forgot to define
             }
             edge = cell.rightEdge;
             row.cells.push_back(std::move(cell));
         }
-        rowCells_.clear();
+        cells.clear();
+        return row;
+    }
+
+    void EndRow()
+    {
+        if (st_.dest != Dest::Body) return;
+        CloseRun();
+        CloseLevelsAbove(1);
+        if (!para_.runs.empty() || !cellParagraphs_.empty() || !cellTables_.empty()) EndCell();
+        pard_ = false;
+        Row row = MakeRow(rowCells_, cellDefs_, rowLeft_, rowGap_);
         if (row.cells.empty()) return;
         if (!tableOpen_ || doc_.blocks.empty() || !std::holds_alternative<Table>(doc_.blocks.back())) {
             doc_.blocks.emplace_back(Table{});
@@ -1004,15 +1062,107 @@ private:
     // Cells left without \row (a text cut short) still make a row.
     void CloseRow()
     {
-        if (!rowCells_.empty() || !cellParagraphs_.empty()) {
-            if (!cellParagraphs_.empty()) {
+        CloseLevelsAbove(1);
+        if (!rowCells_.empty() || !cellParagraphs_.empty() || !cellTables_.empty()) {
+            if (!cellParagraphs_.empty() || !cellTables_.empty()) {
                 Cell cell;
                 cell.paragraphs = std::move(cellParagraphs_);
+                cell.tables = std::move(cellTables_);
                 cellParagraphs_.clear();
+                cellTables_.clear();
                 rowCells_.push_back(std::move(cell));
             }
             EndRow();
         }
+    }
+
+    // --- tables inside cells ------------------------------------------------
+    // What a table of level 2 or deeper has read: the paragraphs and tables
+    // of its open cell, the cells of its open row with their definitions,
+    // and its rows.
+    struct Nested {
+        std::vector<Paragraph> paragraphs;
+        std::vector<Table> tables;
+        std::vector<Cell> rowCells;
+        std::vector<Cell> cellDefs;
+        int left = 0, gap = 0;
+        Table table;
+    };
+
+    Nested& NestLevel(int level)
+    {
+        CloseLevelsAbove(level);
+        if (nest_.size() < size_t(level - 1)) nest_.resize(size_t(level - 1));
+        return nest_[size_t(level - 2)];
+    }
+
+    // The tables deeper than level end: each goes into the open cell of the
+    // table around it, before that cell's next paragraph.
+    void CloseLevelsAbove(int level)
+    {
+        while (nest_.size() + 1 > size_t(std::max(level, 1))) {
+            Nested v = std::move(nest_.back());
+            nest_.pop_back();
+            if (!v.paragraphs.empty() || !v.tables.empty() || !v.rowCells.empty()) EndRowOf(v);   // a row cut short
+            if (v.table.rows.empty()) continue;
+            if (nest_.empty()) {
+                v.table.before = int(cellParagraphs_.size());
+                cellTables_.push_back(std::move(v.table));
+            } else {
+                v.table.before = int(nest_.back().paragraphs.size());
+                nest_.back().tables.push_back(std::move(v.table));
+            }
+        }
+    }
+
+    // The level a nested cell or row ends at: that of its paragraph, at least 2.
+    int NestedLevel() const { return std::max(TableLevel(), 2); }
+
+    // The open cell of a nested table ends: its paragraphs and tables make
+    // a cell of the row.
+    static void EndCellOf(Nested& v)
+    {
+        Cell cell;
+        cell.paragraphs = std::move(v.paragraphs);
+        cell.tables = std::move(v.tables);
+        v.paragraphs.clear();
+        v.tables.clear();
+        v.rowCells.push_back(std::move(cell));
+    }
+
+    // Its open row ends, with the cell still open (a text cut short).
+    static void EndRowOf(Nested& v)
+    {
+        if (!v.paragraphs.empty() || !v.tables.empty()) EndCellOf(v);
+        Row row = MakeRow(v.rowCells, v.cellDefs, v.left, v.gap);
+        if (!row.cells.empty()) v.table.rows.push_back(std::move(row));
+    }
+
+    void EndNestedCell()
+    {
+        if (st_.dest != Dest::Body) return;
+        Nested& v = NestLevel(NestedLevel());
+        v.paragraphs.push_back(TakeParagraph());
+        EndCellOf(v);
+    }
+
+    void EndNestedRow()
+    {
+        if (st_.dest != Dest::Body) return;
+        CloseRun();
+        Nested& v = NestLevel(NestedLevel());
+        if (!para_.runs.empty()) v.paragraphs.push_back(TakeParagraph());
+        EndRowOf(v);
+    }
+
+    // Where the words of a row's definition go: a nested level's inside
+    // \nesttableprops or while its paragraphs are read, else the body's tables.
+    Nested* RowDefinition()
+    {
+        const int level = st_.nestProps ? NestedLevel() : TableLevel();
+        if (level < 2) return nullptr;
+        if (nest_.size() < size_t(level - 1)) nest_.resize(size_t(level - 1));
+        return &nest_[size_t(level - 2)];
     }
 
     void Finish()
@@ -1027,16 +1177,27 @@ private:
         if (st_.dest != Dest::Body) return;
         if (areaDepth_ >= 0) FinishArea();    // a header cut short keeps what it had
         CloseText();
+        // A section begins with a block: a break at the end, or one of two
+        // in a row, begins none.
+        auto& sections = doc_.sections;
+        for (size_t i = sections.size(); i-- > 0;)
+            if (sections[i].block == 0 || sections[i].block >= doc_.blocks.size()
+                || (i + 1 < sections.size() && sections[i + 1].block == sections[i].block))
+                sections.erase(sections.begin() + qsizetype(i));
     }
 
     // The text read last ends: its paragraph and any row left open.
     void CloseText()
     {
         CloseRun();
-        if (!para_.runs.empty()) {
+        if (!para_.runs.empty() && TableLevel() >= 2) {
+            NestLevel(TableLevel()).paragraphs.push_back(TakeParagraph());
+        } else if (!para_.runs.empty()) {
             Paragraph p = TakeParagraph();
-            if (st_.inTable) cellParagraphs_.push_back(std::move(p));
-            else {
+            if (st_.inTable) {
+                CloseLevelsAbove(1);
+                cellParagraphs_.push_back(std::move(p));
+            } else {
                 CloseRow();
                 doc_.blocks.emplace_back(std::move(p));
             }
@@ -1098,7 +1259,24 @@ private:
         r.format = Format();
         st_ = saved;
         CloseRun();
+        if (stack_.back().dest == Dest::Shape && PlaceShape(r)) return;
         para_.runs.push_back(std::move(r));
+    }
+
+    // A shape's picture placed on the page, not in a paragraph's line,
+    // stands there, anchored to the body's paragraph being read; one placed
+    // by its paragraph, or in a table or a header, stays in the text.
+    bool PlaceShape(Run& r)
+    {
+        if (shapeDepth_ < 0 || shape_.yFrom == ShapePlace::Paragraph || areaDepth_ >= 0 || TableLevel() > 0) return false;
+        if (doc_.fixedPictures.size() >= 10000) return false;
+        const Page& pg = doc_.sections.empty() ? doc_.page : doc_.sections.back().page;
+        FixedPicture f{std::move(*r.picture), shape_.page,
+                       ClampTwips(shape_.x + (shape_.xFrom == ShapePlace::Page ? 0 : pg.marginLeft)),
+                       ClampTwips(shape_.y + (shape_.yFrom == ShapePlace::Page ? 0 : pg.marginTop)),
+                       int(std::min<size_t>(doc_.blocks.size(), INT_MAX))};
+        doc_.fixedPictures.push_back(std::move(f));
+        return true;
     }
 
     Border* ParaBorder(BorderTarget t)
@@ -1160,7 +1338,16 @@ private:
             else st_.dest = Dest::Skip;
             return;
         }
-        if (k == W("shppict") || k == W("shp")) return;
+        if (k == W("shppict")) return;
+        if (k == W("shp")) {
+            shape_ = ShapePlace{};
+            shapeDepth_ = int(stack_.size());
+            return;
+        }
+        if (k == W("nesttableprops")) {
+            st_.nestProps = true;             // its words are those of the body
+            return;
+        }
         // The number or bullet another word processor writes before a list
         // paragraph for readers without lists: kept, unless the paragraph
         // turns out to be a list (\ls).
@@ -1191,7 +1378,19 @@ private:
             st_.dest = st_.dest == Dest::Body ? Dest::Shape : Dest::Skip;
             return;
         }
-        if (st_.dest == Dest::Shape) return;  // of a shape only its picture is read
+        if (st_.dest == Dest::Shape) {        // of a shape only its place and picture are read
+            switch (k) {
+            case W("shpleft"): shape_.x = ClampTwips(p); break;
+            case W("shptop"): shape_.y = ClampTwips(p); break;
+            case W("shpbxpage"): shape_.xFrom = ShapePlace::Page; break;
+            case W("shpbxmargin"): shape_.xFrom = ShapePlace::Margin; break;
+            case W("shpbypage"): shape_.yFrom = ShapePlace::Page; break;
+            case W("shpbymargin"): shape_.yFrom = ShapePlace::Margin; break;
+            case W("lxpage"): shape_.page = std::clamp(p, 1, 100000); break;
+            default: break;
+            }
+            return;
+        }
         if (st_.dest == Dest::FieldInst) return;
         if (st_.dest == Dest::FieldResult) {
             if (k == W("u") && hasParam) Unicode(p);
@@ -1267,12 +1466,15 @@ private:
         switch (k) {
         case W("u"): if (hasParam) Unicode(p); return;
         case W("uc"): st_.uc = std::clamp(p, 0, 16); return;
-        case W("par"): case W("sect"): EndParagraph(); return;
+        case W("par"): EndParagraph(); return;
+        case W("sect"): EndSection(); return;
         case W("tab"): Special(Run::Tab); return;
         case W("line"): Special(Run::LineBreak); return;
         case W("page"): Special(Run::PageBreak); return;
         case W("cell"): EndCell(); return;
         case W("row"): EndRow(); return;
+        case W("nestcell"): EndNestedCell(); return;
+        case W("nestrow"): EndNestedRow(); return;
         case W("lquote"): c = 0x2018; break;
         case W("rquote"): c = 0x2019; break;
         case W("ldblquote"): c = 0x201C; break;
@@ -1295,8 +1497,15 @@ private:
         }
 
         // Paragraphs.
-        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.nextTabKind = TabStop::Left; fixed_ = false; return; }
+        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
+        if (k == W("itap")) {
+            st_.itap = std::clamp(p, 0, kMaxTableLevel);
+            if (st_.itap == 0) st_.inTable = false;
+            else st_.inTable = true;
+            return;
+        }
+        if (k == W("lxviewmode")) { doc_.viewMode = std::clamp(p, 0, 2); return; }
         if (k == W("pagebb")) { st_.pageBreakBefore = true; return; }
         if (k == W("ls")) { st_.para.list = ListOfOverride(p, st_.para.list.level); st_.listIndentIn = st_.listOfTable = true; DropListText(); return; }
         if (k == W("ilvl")) { if (st_.para.list.kind != ListFormat::None) st_.para.list.level = std::clamp(p + 1, 1, 9); return; }
@@ -1350,24 +1559,40 @@ private:
 
         // Tables.
         if (k == W("clcbpat")) { cellShading_ = p; return; }
-        if (k == W("trowd")) { cellDefs_.clear(); cellBorders_ = Borders{}; cellShading_ = 0; rowLeft_ = 0; rowGap_ = 0; border_ = BorderTarget::None; return; }
-        if (k == W("trleft")) { rowLeft_ = ClampTwips(p); return; }
-        if (k == W("trgaph")) { rowGap_ = std::clamp(p, 0, 1440); return; }
-        if (k == W("cellx")) {
-            if (cellDefs_.size() < 64) cellDefs_.push_back(Cell{ClampTwips(p), cellBorders_, {}, ColorAt(cellShading_)});
-            cellBorders_ = Borders{};
-            cellShading_ = 0;
-            border_ = BorderTarget::None;
+        if (k == W("trowd") || k == W("trleft") || k == W("trgaph") || k == W("cellx")) {
+            Nested* nested = RowDefinition();
+            std::vector<Cell>& defs = nested ? nested->cellDefs : cellDefs_;
+            int& left = nested ? nested->left : rowLeft_;
+            int& gap = nested ? nested->gap : rowGap_;
+            if (k == W("trowd")) { defs.clear(); cellBorders_ = Borders{}; cellShading_ = 0; left = 0; gap = 0; border_ = BorderTarget::None; }
+            else if (k == W("trleft")) left = ClampTwips(p);
+            else if (k == W("trgaph")) gap = std::clamp(p, 0, 1440);
+            else {
+                if (defs.size() < 64) defs.push_back(Cell{ClampTwips(p), cellBorders_, {}, {}, ColorAt(cellShading_)});
+                cellBorders_ = Borders{};
+                cellShading_ = 0;
+                border_ = BorderTarget::None;
+            }
             return;
         }
 
-        // The page.
-        if (k == W("paperw") || k == W("pgwsxn")) { doc_.page.width = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("paperh") || k == W("pghsxn")) { doc_.page.height = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margl") || k == W("marglsxn")) { doc_.page.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margr") || k == W("margrsxn")) { doc_.page.marginRight = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margt") || k == W("margtsxn")) { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
-        if (k == W("margb") || k == W("margbsxn")) { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
+        // The page: the document's, and that of its sections.
+        if (k == W("paperw")) { doc_.page.width = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("paperh")) { doc_.page.height = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margl")) { doc_.page.marginLeft = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margr")) { doc_.page.marginRight = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margt")) { doc_.page.marginTop = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margb")) { doc_.page.marginBottom = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("sectd")) {
+            if (!doc_.sections.empty() && areaDepth_ < 0) doc_.sections.back().page = doc_.page;
+            return;
+        }
+        if (k == W("pgwsxn")) { SectionPage().width = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("pghsxn")) { SectionPage().height = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("marglsxn")) { SectionPage().marginLeft = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margrsxn")) { SectionPage().marginRight = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margtsxn")) { SectionPage().marginTop = std::clamp(p, 0, kMaxTwips); return; }
+        if (k == W("margbsxn")) { SectionPage().marginBottom = std::clamp(p, 0, kMaxTwips); return; }
         // Anything else is a word this reader does not need.
     }
 
@@ -1442,11 +1667,15 @@ private:
             saved_.para = std::move(para_);
             saved_.cellParagraphs = std::move(cellParagraphs_);
             saved_.rowCells = std::move(rowCells_);
+            saved_.cellTables = std::move(cellTables_);
+            saved_.nest = std::move(nest_);
             saved_.tableOpen = tableOpen_;
             doc_.blocks.clear();
             para_ = Paragraph{};
             cellParagraphs_.clear();
             rowCells_.clear();
+            cellTables_.clear();
+            nest_.clear();
             tableOpen_ = false;
             area_ = it->second;
             areaDepth_ = int(stack_.size());
@@ -1567,6 +1796,8 @@ private:
         para_ = std::move(saved_.para);
         cellParagraphs_ = std::move(saved_.cellParagraphs);
         rowCells_ = std::move(saved_.rowCells);
+        cellTables_ = std::move(saved_.cellTables);
+        nest_ = std::move(saved_.nest);
         tableOpen_ = saved_.tableOpen;
         saved_ = Saved{};
         areaDepth_ = -1;
@@ -1690,6 +1921,8 @@ private:
         Paragraph para;
         std::vector<Paragraph> cellParagraphs;
         std::vector<Cell> rowCells;
+        std::vector<Table> cellTables;
+        std::vector<Nested> nest;
         bool tableOpen = false;
     };
     Saved saved_;
@@ -1697,6 +1930,20 @@ private:
     int areaDepth_ = -1;
     bool fixed_ = false;
     int fixedX_ = 0, fixedY_ = 0, fixedPage_ = 1;
+    // The shape being read (\shp): where it is placed from, and the depth of its group.
+    struct ShapePlace {
+        enum From { Paragraph, Margin, Page };
+        int x = 0, y = 0;
+        From xFrom = Margin, yFrom = Paragraph;
+        int page = 0;                     // ours: the page it stands on; 0 its anchor's
+    };
+    ShapePlace shape_;
+    int shapeDepth_ = -1;
+    // Tables of level 2 and deeper being read (level 2 first), and the
+    // tables of the body's cell being read.
+    std::vector<Nested> nest_;
+    std::vector<Table> cellTables_;
+    bool pard_ = false;                   // a paragraph was begun (\pard) since the last block ended
 };
 
 } // namespace

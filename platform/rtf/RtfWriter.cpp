@@ -8,6 +8,7 @@
 #include "platform/win32/SaveFile.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace rtf {
 
@@ -41,12 +42,16 @@ public:
         const Page& pg = doc_.page;
         out_ += "\\paperw" + QByteArray::number(pg.width) + "\\paperh" + QByteArray::number(pg.height)
                 + "\\margl" + QByteArray::number(pg.marginLeft) + "\\margr" + QByteArray::number(pg.marginRight)
-                + "\\margt" + QByteArray::number(pg.marginTop) + "\\margb" + QByteArray::number(pg.marginBottom)
-                + "\\viewkind4\\uc1\r\n";
+                + "\\margt" + QByteArray::number(pg.marginTop) + "\\margb" + QByteArray::number(pg.marginBottom);
+        // The view: pages for other readers too, ours keeps its kind of page view.
+        if (doc_.viewMode > 0) out_ += "\\viewkind1\\lxviewmode" + Num(std::min(doc_.viewMode, 2));
+        else out_ += doc_.viewMode == 0 ? "\\viewkind4\\lxviewmode0" : "\\viewkind4";
+        out_ += "\\uc1\r\n";
         WriteHeaderFooter();
-        WriteBlocks(doc_.blocks);
+        WriteBody();
         for (const FixedPicture& f : doc_.fixedPictures) {
-            // Anchored at the end of the text; the page it stands on is ours to keep.
+            if (Anchored(f)) continue;
+            // No paragraph to keep it with: a placed paragraph of its own at the end.
             out_ += "\\pard\\phpg\\pvpg\\posx" + Num(f.x) + "\\posy" + Num(f.y) + "{\\*\\lxpage" + Num(f.page) + "}";
             WriteRun(Run{Run::Image, {}, CharFormat{}, f.picture});
             out_ += "\\par\r\n";
@@ -59,9 +64,67 @@ private:
     void WriteBlocks(const std::vector<Block>& blocks)
     {
         for (const Block& b : blocks) {
-            if (const auto* p = std::get_if<Paragraph>(&b)) WriteParagraph(*p, false, "\\par");
-            else WriteTable(std::get<Table>(b));
+            if (const auto* p = std::get_if<Paragraph>(&b)) WriteParagraph(*p, 0, "\\par");
+            else WriteTable(std::get<Table>(b), 1);
         }
+    }
+
+    bool Anchored(const FixedPicture& f) const
+    {
+        return f.anchor >= 0 && size_t(f.anchor) < doc_.blocks.size()
+               && std::holds_alternative<Paragraph>(doc_.blocks[size_t(f.anchor)]);
+    }
+
+    // The body: a block that ends its section ends with \sect, and the
+    // next section's page setup follows; fixed pictures go with the
+    // paragraphs they are anchored to.
+    void WriteBody()
+    {
+        const std::vector<Block>& blocks = doc_.blocks;
+        size_t next = 0;                      // the next section break
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            while (next < doc_.sections.size() && doc_.sections[next].block <= i) ++next;
+            const bool ends = next < doc_.sections.size() && doc_.sections[next].block == i + 1;
+            if (const auto* p = std::get_if<Paragraph>(&blocks[i])) {
+                anchoredHere_.clear();
+                for (const FixedPicture& f : doc_.fixedPictures)
+                    if (Anchored(f) && size_t(f.anchor) == i) anchoredHere_.push_back(&f);
+                WriteParagraph(*p, 0, ends ? "\\sect" : "\\par");
+                anchoredHere_.clear();
+            } else {
+                WriteTable(std::get<Table>(blocks[i]), 1);
+                if (ends) out_ += "\\sect\r\n";
+            }
+            if (!ends) continue;
+            const Page& pg = doc_.sections[next].page;
+            out_ += "\\sectd\\pgwsxn" + Num(pg.width) + "\\pghsxn" + Num(pg.height) + "\\marglsxn" + Num(pg.marginLeft)
+                    + "\\margrsxn" + Num(pg.marginRight) + "\\margtsxn" + Num(pg.marginTop) + "\\margbsxn"
+                    + Num(pg.marginBottom) + "\r\n";
+        }
+    }
+
+    // The size a picture is shown at, in twips, for the shape's frame.
+    static int ShownTwips(const Picture& p, bool across)
+    {
+        const int goal = across ? p.goalWidth : p.goalHeight;
+        const int own = across ? p.width : p.height;
+        const int scale = across ? p.scaleX : p.scaleY;
+        // A metafile measures in 0.01 mm, a bitmap in pixels of 96 an inch.
+        const long long twips = goal ? goal : (p.kind == PictureKind::Wmf || p.kind == PictureKind::Emf) ? own * 1440LL / 2540 : own * 15LL;
+        return int(std::clamp(twips * scale / 100, 0LL, 31680LL * 20));
+    }
+
+    // A picture fixed on the page as a shape placed from the page's corner;
+    // the page it stands on in a group of ours.
+    void WriteShape(const FixedPicture& f)
+    {
+        out_ += "{\\shp{\\*\\shpinst\\shpleft" + Num(f.x) + "\\shptop" + Num(f.y) + "\\shpright"
+                + Num(f.x + ShownTwips(f.picture, true)) + "\\shpbottom" + Num(f.y + ShownTwips(f.picture, false))
+                + "\\shpbxpage\\shpbxignore\\shpbypage\\shpbyignore\\shpwr3\\shpz0";
+        if (f.page >= 1) out_ += "{\\*\\lxpage" + Num(f.page) + "}";
+        out_ += "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn pib}{\\sv ";
+        WritePicture(f.picture);
+        out_ += "}}}}";
     }
 
     void WriteStyleSheet()
@@ -111,18 +174,22 @@ private:
                     if (c && std::find(colors_.begin(), colors_.end(), *c) == colors_.end()) colors_.push_back(*c);
             }
         };
+        std::function<void(const Table&)> table = [&](const Table& t) {
+            for (const Row& row : t.rows)
+                for (const Cell& cell : row.cells) {
+                    if (cell.shading && std::find(colors_.begin(), colors_.end(), *cell.shading) == colors_.end())
+                        colors_.push_back(*cell.shading);
+                    for (size_t i = 0; i < cell.paragraphs.size(); ++i) {
+                        for (const Table& inner : cell.tables)
+                            if (size_t(inner.before) == i) table(inner);
+                        runs(cell.paragraphs[i]);
+                    }
+                }
+        };
         auto blocks = [&](const std::vector<Block>& list) {
             for (const Block& b : list) {
-                if (const auto* p = std::get_if<Paragraph>(&b)) {
-                    runs(*p);
-                    continue;
-                }
-                for (const Row& row : std::get<Table>(b).rows)
-                    for (const Cell& cell : row.cells) {
-                        if (cell.shading && std::find(colors_.begin(), colors_.end(), *cell.shading) == colors_.end())
-                            colors_.push_back(*cell.shading);
-                        for (const Paragraph& p : cell.paragraphs) runs(p);
-                    }
+                if (const auto* p = std::get_if<Paragraph>(&b)) runs(*p);
+                else table(std::get<Table>(b));
             }
         };
         for (const Style& s : doc_.styles) runs(Paragraph{{}, {Run{Run::Text, {}, s.format, {}}}});
@@ -155,13 +222,16 @@ private:
         if (b.space > 0) out_ += "\\brsp" + Num(b.space);
     }
 
-    void WriteParagraph(const Paragraph& p, bool inTable, const char* end)
+    // level: 0 in the body, 1 in a table's cell, 2 in a cell of a table
+    // inside a cell, and so on.
+    void WriteParagraph(const Paragraph& p, int level, const char* end)
     {
         const ParagraphFormat& f = p.format;
         out_ += "\\pard";
         if (f.style) out_ += "\\s" + Num(f.style);
         WriteList(f.list);
-        if (inTable) out_ += "\\intbl";
+        if (level > 0) out_ += "\\intbl";
+        if (level > 1) out_ += "\\itap" + Num(level);
         switch (f.align) {
         case Align::Left: break;
         case Align::Center: out_ += "\\qc"; break;
@@ -195,6 +265,7 @@ private:
         WriteBorder("\\brdrr", f.frame.right);
         if (f.frameJoined) out_ += "\\lxframejoin";
         if (!out_.endsWith('}')) out_ += " ";   // a space after a group would be text
+        for (const FixedPicture* fixed : anchoredHere_) WriteShape(*fixed);
         for (const Run& r : p.runs) WriteRun(r);
         out_ += end;
         out_ += "\r\n";
@@ -290,10 +361,16 @@ private:
         out_ += "}";
     }
 
-    void WriteTable(const Table& t)
+    // A table at level 1 is one of the body; deeper ones stand in a cell
+    // (\itap), their rows ended by \nestcell and \nestrow with the row's
+    // definition in \nesttableprops, and a paragraph for readers without
+    // nesting in \nonesttables.
+    void WriteTable(const Table& t, int level)
     {
+        const bool nested = level > 1;
         for (const Row& row : t.rows) {
-            out_ += "\\trowd\\trgaph" + Num(row.gap) + "\\trleft" + Num(row.left);
+            QByteArray definition = "\\trowd\\trgaph" + Num(row.gap) + "\\trleft" + Num(row.left);
+            std::swap(out_, definition);
             for (const Cell& c : row.cells) {
                 WriteBorder("\\clbrdrt", c.borders.top);
                 WriteBorder("\\clbrdrl", c.borders.left);
@@ -302,16 +379,22 @@ private:
                 if (c.shading) out_ += "\\clcbpat" + Num(ColorIndex(*c.shading));
                 out_ += "\\cellx" + Num(c.rightEdge);
             }
-            out_ += "\r\n";
+            std::swap(out_, definition);
+            if (!nested) out_ += definition + "\r\n";
+            const char* cellEnd = nested ? "\\nestcell" : "\\cell";
             for (const Cell& c : row.cells) {
                 if (c.paragraphs.empty()) {
-                    WriteParagraph(Paragraph{}, true, "\\cell");
+                    WriteParagraph(Paragraph{}, level, cellEnd);
                     continue;
                 }
-                for (size_t i = 0; i < c.paragraphs.size(); ++i)
-                    WriteParagraph(c.paragraphs[i], true, i + 1 == c.paragraphs.size() ? "\\cell" : "\\par");
+                for (size_t i = 0; i < c.paragraphs.size(); ++i) {
+                    for (const Table& inner : c.tables)
+                        if (size_t(inner.before) == i && level < kMaxTableLevel) WriteTable(inner, level + 1);
+                    WriteParagraph(c.paragraphs[i], level, i + 1 == c.paragraphs.size() ? cellEnd : "\\par");
+                }
             }
-            out_ += "\\row\r\n";
+            if (nested) out_ += "{\\*\\nesttableprops" + definition + "\\nestrow}{\\nonesttables\\par}\r\n";
+            else out_ += "\\row\r\n";
         }
     }
 
@@ -347,6 +430,7 @@ private:
     std::vector<QString> fonts_;
     int symbolFont_ = -1;                  // the font of bullets, after the runs' fonts
     std::vector<Color> colors_;
+    std::vector<const FixedPicture*> anchoredHere_;   // the fixed pictures of the paragraph being written
 };
 
 } // namespace

@@ -143,12 +143,17 @@ TextEditor::TextEditor(QWidget* parent) : QTextEdit(parent), model_(EditorFont()
     connect(document(), &QTextDocument::undoCommandAdded, this, [this] {
         // A command of several changes takes several undo levels: each
         // of them, from the level its command began at, is of its kind.
+        if (syncing_) return;
         const int levels = document()->availableUndoSteps();
         const int start = std::clamp(nextKind_ ? blockStart_ : levels - 1, 0, std::max(levels - 1, 0));
         undoKinds_.resize(size_t(start), kTyping);
         undoKinds_.resize(size_t(levels), nextKind_ ? nextKind_ : kTyping);
     });
     connect(document(), &QTextDocument::contentsChanged, this, [this] { Changed(); });
+    // QTextEdit lays the text out as an endless strip whenever its window
+    // or its scroll bars change; the page view takes its sheets back.
+    connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { ApplyPageSize(); });
     // A picture's sides set after a move of the caret are a step of their own.
     connect(this, &QTextEdit::selectionChanged, this, [this] { attributeStep_ = -1; Changed(); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { attributeStep_ = -1; Changed(); });
@@ -192,6 +197,8 @@ void TextEditor::Show(const rtf::Document& d)
     model_.Clear();
     QTextCursor c(document());
     model_.Insert(c, d, true);
+    PlaceAnchors();
+    ApplyView();
     document()->clearUndoRedoStacks();
     undoKinds_.clear();
     attributeStep_ = 0;
@@ -208,7 +215,8 @@ rtf::Document TextEditor::Document() const
     if (active_ != 16) d.headerFooter[active_] = Live().blocks;
     d.headerDistance = headerDistance_;
     d.footerDistance = footerDistance_;
-    d.fixedPictures = fixed_;
+    d.fixedPictures = Anchored();
+    d.viewMode = viewMode_;
     return d;
 }
 
@@ -225,8 +233,243 @@ void TextEditor::SetDocument(const rtf::Document& d)
     footerDistance_ = d.footerDistance;
     fixed_ = d.fixedPictures;
     body_ = rtf::Document{};
+    if (d.viewMode >= 0) viewMode_ = std::clamp(d.viewMode, 0, 2);   // a document that says nothing keeps the view
     Show(d);
     Changed();
+}
+
+// --- the view -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr double kPageGap = 16;             // grey between two pages in page view, 1/96 inch
+
+} // namespace
+
+void TextEditor::SetViewMode(int mode)
+{
+    mode = std::clamp(mode, 0, 2);
+    if (mode == viewMode_) return;
+    viewMode_ = mode;
+    ApplyView();
+    document()->clearUndoRedoStacks();
+    undoKinds_.clear();
+    ensureCursorVisible();
+    viewport()->update();
+}
+
+void TextEditor::SetPage(int rtf::Page::*field, int v)
+{
+    if (page_.*field == v) return;
+    page_.*field = v;
+    if (!PageView()) return;
+    ApplyView();
+    document()->clearUndoRedoStacks();
+    undoKinds_.clear();
+}
+
+// Page view lays the text out as it prints: the layout's pages are the
+// sheets with a gap below each, the margins of its root frame the page's
+// margins, so that lines fall on pages as on paper while typing, the caret
+// and the mouse work as in any view. Normal view is one strip as wide as
+// the window. The margins are formats of the document, undone as edits
+// are: the caller starts a new undo history after a change.
+void TextEditor::ApplyView()
+{
+    QTextDocument* doc = document();
+    const bool pages = PageView();
+    QTextFrameFormat root = doc->rootFrame()->frameFormat();
+    const double top = pages ? page_.marginTop / kTwipsPerUnit : doc->documentMargin();
+    const double bottom = pages ? page_.marginBottom / kTwipsPerUnit + kPageGap : doc->documentMargin();
+    const double left = pages ? page_.marginLeft / kTwipsPerUnit : doc->documentMargin();
+    const double right = pages ? page_.marginRight / kTwipsPerUnit : doc->documentMargin();
+    if (root.topMargin() != top || root.bottomMargin() != bottom || root.leftMargin() != left || root.rightMargin() != right) {
+        root.setTopMargin(top);
+        root.setBottomMargin(bottom);
+        root.setLeftMargin(left);
+        root.setRightMargin(right);
+        const QSignalBlocker block(doc);
+        syncing_ = true;
+        doc->rootFrame()->setFrameFormat(root);
+        syncing_ = false;
+    }
+    if (pages) {
+        setLineWrapMode(QTextEdit::FixedPixelWidth);
+        setLineWrapColumnOrWidth(int(std::lround(page_.width / kTwipsPerUnit * zoom_ / 100.0)));
+        SyncPageBreaks();
+    } else {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        setViewportMargins(0, 0, 0, 0);
+    }
+    ApplyPageSize();
+}
+
+// The sheets' size in the layout, which QTextEdit sets back to an endless
+// strip whenever it lays the text out for the window. In the centred page
+// view the window's room beside the sheets is shared on both sides.
+void TextEditor::ApplyPageSize()
+{
+    if (!PageView()) return;
+    const double z = zoom_ / 100.0;
+    const double w = std::lround(page_.width / kTwipsPerUnit * z);
+    const double h = std::lround((page_.height / kTwipsPerUnit + kPageGap) * z);
+    if (document()->pageSize() != QSizeF(w, h)) document()->setPageSize(QSizeF(w, h));
+    const int side = viewMode_ == 2 ? std::max(0, (width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - int(w)) / 2) : 0;
+    if (viewportMargins().left() != side) setViewportMargins(side, 0, 0, 0);
+}
+
+void TextEditor::resizeEvent(QResizeEvent* e)
+{
+    QTextEdit::resizeEvent(e);
+    ApplyPageSize();
+}
+
+// A paragraph that begins with a page break begins a page in page view
+// (where the layout knows of no other breaks); kept with the edit that
+// made it, so that undo takes both back.
+void TextEditor::SyncPageBreaks()
+{
+    if (!PageView()) return;
+    QTextCursor c(document());
+    bool open = false;
+    int section = 0;
+    for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+        // A section begins a page too (its pages show at the document's size).
+        const QVariantList mark = b.blockFormat().property(kSectionPage).toList();
+        const bool begins = !mark.isEmpty() && mark[0].toInt() != section && b != document()->begin();
+        if (!mark.isEmpty()) section = mark[0].toInt();
+        const auto want = b.text().startsWith(u'\f') || begins ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto;
+        if (b.blockFormat().pageBreakPolicy() == want) continue;
+        if (!open) {
+            syncing_ = true;
+            if (document()->availableUndoSteps() > 0) c.joinPreviousEditBlock();
+            else c.beginEditBlock();
+            open = true;
+        }
+        c.setPosition(b.position());
+        QTextBlockFormat f;
+        f.setPageBreakPolicy(want);
+        c.mergeBlockFormat(f);
+    }
+    if (!open) return;
+    c.endEditBlock();
+    syncing_ = false;
+}
+
+int TextEditor::ViewPages() const
+{
+    if (!PageView()) return 0;
+    const double h = document()->pageSize().height();
+    return h > 0 ? std::max(1, int(std::ceil((document()->documentLayout()->documentSize().height() - 0.5) / h))) : 1;
+}
+
+QRect TextEditor::ViewPageRect(int page) const
+{
+    if (!PageView() || page < 1) return QRect();
+    const QSizeF size = document()->pageSize();
+    return QRect(int(-horizontalScrollBar()->value()), int((page - 1) * size.height() - verticalScrollBar()->value()),
+                 int(size.width()), int(std::lround(page_.height / kTwipsPerUnit * zoom_ / 100.0)));
+}
+
+// The body's block (tables count as one, as in the model) holding a place.
+int TextEditor::TopBlockAt(int position) const
+{
+    int n = 0;
+    for (auto it = document()->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* f = it.currentFrame()) {
+            if (position >= f->firstPosition() && position <= f->lastPosition()) return n;
+            ++n;
+            continue;
+        }
+        const QTextBlock b = it.currentBlock();
+        if (b.text().isEmpty() && b.blockFormat().boolProperty(kFillerBlock)) continue;
+        if (b.contains(position)) return n;
+        ++n;
+    }
+    return std::max(n - 1, 0);
+}
+
+void TextEditor::PlaceAnchors()
+{
+    anchors_.clear();
+    if (active_ != 16) return;
+    std::vector<int> starts;                  // where each of the body's blocks begins
+    for (auto it = document()->rootFrame()->begin(); !it.atEnd(); ++it) {
+        if (QTextFrame* f = it.currentFrame()) starts.push_back(f->firstPosition());
+        else if (!(it.currentBlock().text().isEmpty() && it.currentBlock().blockFormat().boolProperty(kFillerBlock)))
+            starts.push_back(it.currentBlock().position());
+    }
+    for (const rtf::FixedPicture& f : fixed_) {
+        QTextCursor c(document());
+        if (f.anchor >= 0 && size_t(f.anchor) < starts.size()) c.setPosition(std::max(starts[size_t(f.anchor)], 0));
+        anchors_.push_back(c);
+    }
+}
+
+std::vector<rtf::FixedPicture> TextEditor::Anchored() const
+{
+    std::vector<rtf::FixedPicture> out = fixed_;
+    if (active_ != 16 || anchors_.size() != out.size()) return out;
+    for (size_t i = 0; i < out.size(); ++i)
+        if (out[i].anchor >= 0) out[i].anchor = TopBlockAt(anchors_[i].position());
+    return out;
+}
+
+// The view's page of the body's block anchor.
+int TextEditor::AnchorPage(int anchor) const
+{
+    int n = 0;
+    const double h = document()->pageSize().height();
+    for (auto it = document()->rootFrame()->begin(); !it.atEnd(); ++it) {
+        QRectF r;
+        if (QTextFrame* f = it.currentFrame()) r = document()->documentLayout()->frameBoundingRect(f);
+        else if (it.currentBlock().text().isEmpty() && it.currentBlock().blockFormat().boolProperty(kFillerBlock)) continue;
+        else r = document()->documentLayout()->blockBoundingRect(it.currentBlock());
+        if (n++ == anchor) return h > 0 ? int(std::floor(r.top() / h)) + 1 : 1;
+    }
+    return 1;
+}
+
+// Page view: the grey desk and the sheets under the text, and above it
+// the headers and footers and the fixed pictures of every page in sight.
+void TextEditor::PaintPages(bool sheets)
+{
+    QPainter p(viewport());
+    const int pages = ViewPages();
+    const QRect visible = viewport()->rect();
+    if (sheets) p.fillRect(visible, QColor(128, 128, 128));
+    rtf::Document areas;
+    if (!sheets) {
+        areas.page = page_;
+        areas.headerFooter = areas_;
+        areas.headerDistance = headerDistance_;
+        areas.footerDistance = footerDistance_;
+    }
+    std::unique_ptr<TextPages> layout;
+    const double z = zoom_ / 100.0;
+    for (int page = 1; page <= pages; ++page) {
+        const QRect sheet = ViewPageRect(page);
+        if (!sheet.intersects(visible)) continue;
+        if (sheets) {
+            p.fillRect(sheet, Qt::white);
+            p.setPen(QPen(Qt::black, 0));
+            p.drawRect(sheet.adjusted(0, 0, -1, -1));
+            continue;
+        }
+        if (!layout) layout = std::make_unique<TextPages>(areas);
+        p.save();
+        p.translate(sheet.topLeft());
+        p.scale(z / kTwipsPerUnit, z / kTwipsPerUnit);
+        layout->PaintHeaderFooter(p, page);
+        for (const rtf::FixedPicture& f : Anchored()) {
+            if ((f.page >= 1 ? f.page : AnchorPage(f.anchor)) != page) continue;
+            const QImage decoded = DecodePicture(f.picture);
+            const int w = PictureTwips(f.picture, true, decoded.width());
+            const int h = PictureTwips(f.picture, false, decoded.height());
+            p.drawImage(QRectF(f.x, f.y, w, h), decoded.isNull() ? PictureImage(f.picture, w, h) : decoded);
+        }
+        p.restore();
+    }
 }
 
 // --- load-save attributes and kept members ---------------------------------------------
@@ -305,9 +548,13 @@ void TextEditor::SetSelText(const QString& text)
         c.removeSelectedText();
         for (int i = 0; i < lines.size(); ++i) {
             if (i > 0) c.insertBlock();
+            // A page break alone (the page-break command) begins a
+            // paragraph: the page view breaks pages at paragraphs.
+            if (lines[i] == QStringLiteral("\f") && !c.atBlockStart()) c.insertBlock();
             c.insertText(lines[i]);
         }
     });
+    SyncPageBreaks();
 }
 
 bool TextEditor::ControlChars() const { return controlChars_; }
@@ -339,6 +586,8 @@ void TextEditor::SetZoomFactor(double percent)
         zoomDevice_.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
         document()->documentLayout()->setPaintDevice(&zoomDevice_);
     }
+    // The sheets grow with the zoom; their margins grow as formats do.
+    if (PageView()) ApplyView();
     document()->markContentsDirty(0, document()->characterCount());
     ensureCursorVisible();
     viewport()->update();
@@ -664,11 +913,24 @@ void TextEditor::TableInsertColumn(int where)
 namespace {
 
 // The caret's table of the document d by its number among d's tables (from 0).
+// Tables counted as the control numbers them: each before the tables
+// inside its cells, in the order of the text.
+rtf::Table* NthTableIn(rtf::Table& t, size_t& seen, size_t index)
+{
+    if (seen++ == index) return &t;
+    for (rtf::Row& row : t.rows)
+        for (rtf::Cell& cell : row.cells)
+            for (rtf::Table& inner : cell.tables)
+                if (rtf::Table* found = NthTableIn(inner, seen, index)) return found;
+    return nullptr;
+}
+
 rtf::Table* NthTable(rtf::Document& d, size_t index)
 {
     size_t seen = 0;
     for (rtf::Block& b : d.blocks)
-        if (auto* t = std::get_if<rtf::Table>(&b); t && seen++ == index) return t;
+        if (auto* t = std::get_if<rtf::Table>(&b))
+            if (rtf::Table* found = NthTableIn(*t, seen, index)) return found;
     return nullptr;
 }
 
@@ -1271,12 +1533,18 @@ void TextEditor::ObjectInsertFixed(int kind, const rt::Variant& source, int x, i
     }
     rtf::FixedPicture f;
     f.picture = PictureFromFile(source, scaleX, scaleY);
-    const int height = std::max(page_.height, 567);
+    // y counts down the view: in page view each page and the gap below it.
+    const int height = std::max(page_.height + (PageView() ? int(kPageGap * kTwipsPerUnit) : 0), 567);
     f.page = std::max(y, 0) / height + 1;
     f.x = std::max(x, 0);
     f.y = std::max(y, 0) % height;
+    // Kept with the body's paragraph at the caret.
+    f.anchor = active_ == 16 ? TopBlockAt(textCursor().position()) : -1;
+    fixed_ = Anchored();
     fixed_.push_back(std::move(f));
+    PlaceAnchors();
     Changed();
+    viewport()->update();
 }
 
 // --- header and footer areas -------------------------------------------------------------------
@@ -1291,8 +1559,12 @@ void TextEditor::HeaderFooterActivate(int area)
     // hands it on, with the changes made there, to the next area or the body.
     rtf::Document shown = Live();
     const std::vector<rtf::Style> sheet = shown.styles;
-    if (active_ == 16) body_ = std::move(shown);
-    else areas_[active_] = std::move(shown.blocks);
+    if (active_ == 16) {
+        fixed_ = Anchored();                  // the anchors as the body leaves the view
+        body_ = std::move(shown);
+    } else {
+        areas_[active_] = std::move(shown.blocks);
+    }
     const int old = active_;
     active_ = area;
     if (area == 16) {
@@ -1355,6 +1627,12 @@ void TextEditor::SetHeaderFooterPosition(int area, int twips)
 
 int TextEditor::CurrentPages() const { return TextPages(Document()).PageCount(); }
 
+QSize TextEditor::PageSizeOf(int page) const
+{
+    const rtf::Page pg = TextPages(Document()).PageOf(page);
+    return QSize(pg.width, pg.height);
+}
+
 QRect TextEditor::BodyRect() const { return TextPages(Document()).BodyRect(); }
 
 void TextEditor::PrintPage(int page)
@@ -1379,7 +1657,11 @@ void TextEditor::PrintDoc(const QString& docName, int first, int last, int copie
     const int perCopy = last - first + 1;
     const QString printer = printer_.isEmpty() ? print::DefaultPrinter() : printer_;
     // Every copy is the whole range again, each page on a sheet of its own.
-    print::PrintSheets(printer, docName, perCopy * copies, QSizeF(page_.width, page_.height),
+    const auto size = [&](int sheet) {
+        const rtf::Page pg = pages.PageOf(first + sheet % perCopy);
+        return QSizeF(pg.width, pg.height);
+    };
+    print::PrintSheets(printer, docName, perCopy * copies, size,
                        [&](QPainter& p, int sheet) { pages.Paint(p, first + sheet % perCopy); });
 }
 
@@ -1413,9 +1695,12 @@ void TextEditor::Save(const QString& path, int offset, int format, bool selectio
         const print::PdfProtection protection{LoadSaveAttribute(12).toString(), LoadSaveAttribute(11).toString(),
                                               LoadSaveAttribute(10).toInt()};
         const TextPages pages(d);
-        const QSizeF size(page_.width, page_.height);
+        const auto size = [&](int sheet) {
+            const rtf::Page pg = pages.PageOf(sheet + 1);
+            return QSizeF(pg.width, pg.height);
+        };
         const auto writePdf = [&](const QString& to) {
-            print::WriteSheetsPdf(to, QFileInfo(path).completeBaseName(), pages.PageCount(), [&](int) { return size; },
+            print::WriteSheetsPdf(to, QFileInfo(path).completeBaseName(), pages.PageCount(), size,
                                   [&](QPainter& p, int sheet) { pages.Paint(p, sheet + 1); });
         };
         if (!protection.Wanted()) {
@@ -1615,7 +1900,9 @@ void PaintTableGridLines(QTextEdit& edit, QPainter& p)
 // text as QTextEdit draws it.
 void TextEditor::paintEvent(QPaintEvent* e)
 {
+    if (PageView()) PaintPages(true);
     QTextEdit::paintEvent(e);
+    if (PageView()) PaintPages(false);
     if (gridLines_) {
         QPainter p(viewport());
         p.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
@@ -1670,6 +1957,7 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
     Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1) : e->key() == Qt::Key_Delete ? DeletionKind(1) : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
+    SyncPageBreaks();
 }
 
 // In a table Tab goes to the next cell and Shift+Tab to the one before;
@@ -1736,6 +2024,7 @@ void TextEditor::insertFromMimeData(const QMimeData* source)
     c.endEditBlock();
     nextKind_ = 0;
     setTextCursor(c);
+    SyncPageBreaks();
 }
 
 QMimeData* TextEditor::createMimeDataFromSelection() const { return model_.Copy(textCursor()); }

@@ -11,6 +11,7 @@
 #include "platform/runtime/Variant.h"
 
 #include <QImage>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextFormat>
 #include <QWidget>
@@ -37,17 +38,17 @@ public:
 
     // --- page --------------------------------------------------------------
     int PageWidth() const { return page_.width; }            // 12
-    void SetPageWidth(int v) { page_.width = v; }
+    void SetPageWidth(int v) { SetPage(&rtf::Page::width, v); }
     int PageHeight() const { return page_.height; }          // 13
-    void SetPageHeight(int v) { page_.height = v; }
+    void SetPageHeight(int v) { SetPage(&rtf::Page::height, v); }
     int PageMarginL() const { return page_.marginLeft; }     // 22
-    void SetPageMarginL(int v) { page_.marginLeft = std::max(v, 0); }
+    void SetPageMarginL(int v) { SetPage(&rtf::Page::marginLeft, std::max(v, 0)); }
     int PageMarginT() const { return page_.marginTop; }      // 23
-    void SetPageMarginT(int v) { page_.marginTop = std::max(v, 0); }
+    void SetPageMarginT(int v) { SetPage(&rtf::Page::marginTop, std::max(v, 0)); }
     int PageMarginR() const { return page_.marginRight; }    // 24
-    void SetPageMarginR(int v) { page_.marginRight = std::max(v, 0); }
+    void SetPageMarginR(int v) { SetPage(&rtf::Page::marginRight, std::max(v, 0)); }
     int PageMarginB() const { return page_.marginBottom; }   // 25
-    void SetPageMarginB(int v) { page_.marginBottom = std::max(v, 0); }
+    void SetPageMarginB(int v) { SetPage(&rtf::Page::marginBottom, std::max(v, 0)); }
     // 112: 0-5 page settings carried through loads and saves, 8-12 the HTML
     // and PDF options (8 and 11, 12 texts), 37 and 38 kept.
     rt::Variant LoadSaveAttribute(int index) const;
@@ -65,8 +66,17 @@ public:
     void SetControlChars(bool on);
     bool InsertionMode() const { return !overwriteMode(); } // 29: true inserts, false overwrites
     void SetInsertionMode(bool on) { setOverwriteMode(!on); }
-    int ViewMode() const { return viewMode_; }              // 37: 0 normal, 1 page, 2 centred page
-    void SetViewMode(int mode) { viewMode_ = std::clamp(mode, 0, 2); }
+    // 37: 0 normal (the text as one strip), 1 page (the pages as they
+    // print, with margins, headers, footers and page breaks), 2 the pages
+    // centred in the window. The mode goes with the document saved. A
+    // change of mode, or of the page in page view, begins a new undo
+    // history: the page's margins are the layout's.
+    int ViewMode() const { return viewMode_; }
+    void SetViewMode(int mode);
+    // Page view: the pages laid out in the view, and page n's sheet in the
+    // view's coordinates (from 1).
+    int ViewPages() const;
+    QRect ViewPageRect(int page) const;
     double ZoomFactor() const { return zoom_; }             // 39, percent
     void SetZoomFactor(double percent);
     int UndoActionNumber() const;                           // 68
@@ -214,6 +224,8 @@ public:
     int PrintZoom() const { return printZoom_; }            // 49, percent
     void SetPrintZoom(int percent) { printZoom_ = std::clamp(percent, 1, 1000); }
     int CurrentPages() const;                               // 70
+    // The sheet of page n (from 1), twips: the page setup of its section.
+    QSize PageSizeOf(int page) const;
     void PrintPage(int page);                               // 83: onto the DC of 26 at zoom 49
     // 149: pages first to last, copies times, on Printer().
     void PrintDoc(const QString& docName, int first, int last, int copies);
@@ -267,6 +279,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -275,6 +288,16 @@ protected:
 
 private:
     bool TableKey(QKeyEvent* e);                // Tab and Shift+Tab between cells
+    void SetPage(int rtf::Page::*field, int v);
+    bool PageView() const { return viewMode_ != 0 && active_ == 16; }
+    void ApplyView();                           // the layout of the view mode, page and zoom
+    void ApplyPageSize();
+    void SyncPageBreaks();                      // paragraphs that begin with a page break begin a page
+    void PaintPages(bool sheets);               // the sheets under the text, or their headers above it
+    int TopBlockAt(int position) const;         // the body's block (as the model counts them) at a place
+    void PlaceAnchors();                        // the fixed pictures' anchors in the body shown
+    std::vector<rtf::FixedPicture> Anchored() const;   // the fixed pictures with their anchors as they are now
+    int AnchorPage(int anchor) const;
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
     void Changed();
@@ -300,6 +323,9 @@ private:
     std::map<int, std::vector<rtf::Block>> areas_;      // header and footer areas not shown
     rtf::Document body_;                                // the body while an area is shown
     std::vector<rtf::FixedPicture> fixed_;
+    // Where each fixed picture's anchor paragraph begins while the body is
+    // shown: cursors move with the edits before them.
+    std::vector<QTextCursor> anchors_;
     int headerDistance_ = 720, footerDistance_ = 720;
     int active_ = 16;
     std::map<int, rt::Variant> attributes_;
@@ -310,6 +336,7 @@ private:
     int attributeStep_ = 0;                             // the undo level of the last picture attributes
     QString attributePicture_;                          // and the picture's image name then
     int viewMode_ = 0;
+    bool syncing_ = false;                              // a change of the view's own, not an edit
     double zoom_ = 100;
     QImage zoomDevice_;                                 // the layout's device while zoomed
     int mousePointer_ = 0;

@@ -57,6 +57,26 @@ TEST_F(LexorTest, TheViewMenuMarksZoomAndViewMode)
     EXPECT_TRUE(w.Item("mnuViewToolbar")->Checked());
 }
 
+// A document opens in the view it was saved in; one that says nothing of
+// its view opens in the centred page view.
+TEST_F(LexorTest, ADocumentOpensInTheViewItWasSavedIn)
+{
+    WriteFile("plain.rtf", "{\\rtf1\\ansi\\viewkind4\\uc1 \\pard Letter\\par}");
+    WriteFile("page.rtf", "{\\rtf1\\ansi\\viewkind1\\lxviewmode1\\uc1 \\pard Letter\\par}");
+    Start(Path("plain.rtf"));
+    EXPECT_EQ(Text().ViewMode(), 2);
+    EXPECT_EQ(Text().ViewPages(), 1);
+    frame.reset();
+    lexor::State().Reset();
+    Start(Path("page.rtf"));
+    frmMDIChild& w = *Active();
+    EXPECT_EQ(Text().ViewMode(), 1);
+    emit w.mnuView->aboutToShow();
+    EXPECT_TRUE(w.Item("mnuViewPage")->Checked());
+    EXPECT_FALSE(w.Item("mnuViewCentred")->Checked());
+    EXPECT_TRUE(w.Item("mnuViewHeaderFooter")->Enabled());
+}
+
 TEST_F(LexorTest, TheHeaderAndFooterItemSwitchesEditingOnAndOff)
 {
     Start();

@@ -270,6 +270,44 @@ TEST_F(PreviewTest, ButtonsPicturesAndScrollBars)
     });
 }
 
+// A second section of landscape pages shows its pages landscape, each
+// page drawn whole at its own size.
+TEST_F(PreviewTest, ASectionOfItsOwnPageSizeShowsItsPagesAtThatSize)
+{
+    rtf::Document d;
+    for (const char* text : {"Portrait", "Landscape"}) {
+        rtf::Paragraph para;
+        para.runs.push_back(rtf::Run{rtf::Run::Text, QString::fromLatin1(text)});
+        d.blocks.emplace_back(para);
+    }
+    rtf::Page landscape;
+    landscape.width = 16837;
+    landscape.height = 11906;
+    d.sections.push_back(rtf::Section{1, landscape});
+    WriteFile("sections.rtf", rtf::WriteRtf(d));
+    Start(Path("sections.rtf"));
+    ASSERT_EQ(Text().CurrentPages(), 2);
+    forms::Script::OnModal([&](QWidget* w) {
+        auto* p = qobject_cast<frmPrintPreview*>(w);
+        ASSERT_NE(p, nullptr);
+        EXPECT_LT(p->State().picPage1.width, p->State().picPage1.height);
+        p->btnNext->click();
+        EXPECT_EQ(p->lblPage->Caption(), "Σελίδα 2 από 2");
+        const lexor::PreviewBox box = p->State().picPage1;
+        EXPECT_NEAR(box.width / box.height, 16837.0 / 11906, 0.01);
+        // Drawn whole: white to the picture's right and bottom edges.
+        p->picPage1->PaintNow();
+        const QImage page = p->picPage1->Image();
+        ASSERT_FALSE(page.isNull());
+        EXPECT_EQ(page.pixel(page.width() - 3, page.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+        EXPECT_EQ(Text().PrintZoom(), lexor::PreviewZoom(box.width, box.height, 16837, 11906));
+        p->btnPrevious->click();
+        EXPECT_LT(p->State().picPage1.width, p->State().picPage1.height);
+        p->btnClose->click();
+    });
+    Press("PrintPreview");
+}
+
 TEST_F(PreviewTest, ZoomMemberIsRestoredAtClosing)
 {
     Preview("Alpha\fBeta", [&](frmPrintPreview& p) {

@@ -113,6 +113,40 @@ TEST_F(HtmlTest, XhtmlIsWellFormedXml)
     EXPECT_TRUE(bytes.contains("<br style=\"page-break-before: always\" />")) << bytes.toStdString();
 }
 
+// A table inside a cell is a table inside the cell's element, before the
+// paragraph that follows it.
+TEST_F(HtmlTest, TableInACellIsATableInTheCell)
+{
+    rtf::Document d;
+    const auto cell = [](int edge, const char* text) {
+        rtf::Cell c;
+        c.rightEdge = edge;
+        rtf::Paragraph p;
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QString::fromLatin1(text)});
+        c.paragraphs.push_back(p);
+        return c;
+    };
+    rtf::Table inner;
+    inner.rows.push_back(rtf::Row{0, 0, {cell(1000, "inner")}});
+    rtf::Cell outer = cell(3000, "after");
+    outer.tables.push_back(inner);
+    rtf::Table t;
+    t.rows.push_back(rtf::Row{0, 0, {outer}});
+    d.blocks = {t, rtf::Paragraph{}};
+    ed->SetDocument(d);
+    Mode(1);
+    ed->Save(Path("nested.xml"), 0, 10);
+    const QByteArray bytes = ReadFile(Path("nested.xml"));
+    const qsizetype td = bytes.indexOf("<td"), nested = bytes.indexOf("<table", td), after = bytes.indexOf("after");
+    EXPECT_GT(td, 0);
+    EXPECT_GT(nested, td);
+    EXPECT_GT(bytes.indexOf("inner", nested), nested);
+    EXPECT_GT(after, bytes.indexOf("inner"));
+    QXmlStreamReader xml(bytes);
+    while (!xml.atEnd()) xml.readNext();
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+}
+
 TEST_F(HtmlTest, PicturesInsideOrBeside)
 {
     WriteFile(Path("red.png"), Png(Qt::red));

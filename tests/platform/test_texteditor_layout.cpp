@@ -1,0 +1,363 @@
+// The text control's pages: the page view with its sheets, headers and
+// footers; tables inside cells and sections of their own page size, laid
+// out, printed and saved; pictures fixed on the page; the styles dialog
+// while a header is edited.
+#include "tests/support/FileBytes.h"
+#include "tests/support/TestApp.h"
+#include "platform/forms/Forms.h"
+#include "platform/forms/TextPages.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/texteditor/TextEditor.h"
+#include "platform/texteditor/TextStyleDialog.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextFrame>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+using forms::TextEditor;
+
+namespace {
+
+class TextLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override { testsupport::App(); }
+    QTemporaryDir dir;
+    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+rtf::Paragraph LayoutText(const QString& text)
+{
+    rtf::Paragraph p;
+    rtf::CharFormat f;
+    f.font = QStringLiteral("Arial");
+    p.runs.push_back(rtf::Run{rtf::Run::Text, text, f, {}});
+    return p;
+}
+
+bool IsDesk(QRgb c) { return c == qRgb(128, 128, 128); }
+bool IsDark(QRgb c) { return qGray(c) < 110 && !IsDesk(c); }
+bool IsRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60; }
+
+// Pixels of a kind in the rows y0 to y1 between the columns x0 and x1.
+int Count(const QImage& img, int x0, int x1, int y0, int y1, bool (*kind)(QRgb))
+{
+    int n = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, img.height()); ++y)
+        for (int x = std::max(x0, 0); x < std::min(x1, img.width()); ++x)
+            if (kind(img.pixel(x, y))) ++n;
+    return n;
+}
+
+// The bounding box of the pixels of a kind.
+QRect Box(const QImage& img, bool (*kind)(QRgb))
+{
+    QRect r;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (kind(img.pixel(x, y))) r = r.united(QRect(x, y, 1, 1));
+    return r;
+}
+
+// A letter of two pages: a header and a footer, a page break.
+void TwoPageLetter(TextEditor& ed)
+{
+    rtf::Document d;
+    d.headerFooter[rtf::Header].emplace_back(LayoutText(QStringLiteral("ΚΕΦΑΛΙΔΑ ΤΗΣ ΕΠΙΣΤΟΛΗΣ")));
+    d.headerFooter[rtf::Footer].emplace_back(LayoutText(QStringLiteral("ΥΠΟΣΕΛΙΔΟ ΤΗΣ ΕΠΙΣΤΟΛΗΣ")));
+    ed.SetDocument(d);
+    ed.SetSelText(QStringLiteral("Αγαπητέ κύριε,\r\nσας στέλνουμε την προσφορά."));
+    ed.SetSelText(QStringLiteral("\f"));     // the page-break command
+    ed.SetSelText(QStringLiteral("Με εκτίμηση"));
+}
+
+TEST_F(TextLayoutTest, PageViewShowsTheSheetsWithHeadersAndFootersNormalViewOneStrip)
+{
+    TextEditor ed;
+    ed.resize(520, 1260);
+    TwoPageLetter(ed);
+    ed.SetZoomFactor(50);
+    ed.SetViewMode(1);
+    ASSERT_EQ(ed.ViewPages(), 2);
+    const QImage img = ed.viewport()->grab().toImage();
+    const double z = 0.5 / 15;              // pixels per twip
+    // Down a column inside the sheets: two sheets, grey around them.
+    const QRect first = ed.ViewPageRect(1), second = ed.ViewPageRect(2);
+    EXPECT_EQ(first.size(), QSize(397, 561));
+    EXPECT_EQ(second.size(), first.size());
+    EXPECT_GT(second.top(), first.bottom() + 1);
+    int sheets = 0;
+    bool inSheet = false;
+    for (int y = 0; y < img.height(); ++y) {
+        const bool white = img.pixel(first.left() + 20, y) == qRgb(255, 255, 255);
+        sheets += white && !inSheet;
+        inSheet = white;
+    }
+    EXPECT_EQ(sheets, 2);
+    EXPECT_TRUE(IsDesk(img.pixel(first.left() + 20, first.bottom() + 4)));
+    for (const QRect& sheet : {first, second}) {
+        SCOPED_TRACE(sheet.top());
+        // The header between its distance and the top margin, the footer
+        // above its distance from the bottom, on each page.
+        EXPECT_GT(Count(img, sheet.left() + 2, sheet.right() - 2, sheet.top() + int(700 * z), sheet.top() + int(1440 * z), IsDark), 20);
+        EXPECT_GT(Count(img, sheet.left() + 2, sheet.right() - 2, sheet.bottom() - int(1440 * z), sheet.bottom() - int(700 * z), IsDark), 20);
+        // Nothing in the side margins.
+        EXPECT_EQ(Count(img, sheet.left() + 2, sheet.left() + int(1700 * z), sheet.top() + 2, sheet.bottom() - 2, IsDark), 0);
+    }
+    // The page break sends the closing to the top of page 2's text.
+    const int bodyTop2 = second.top() + int(1440 * z);
+    EXPECT_GT(Count(img, second.left() + 2, second.right() - 2, bodyTop2, bodyTop2 + 20, IsDark), 20);
+    EXPECT_EQ(Count(img, first.left() + 2, first.right() - 2, first.top() + int(1440 * z) + 40, first.bottom() - int(1440 * z), IsDark), 0);
+
+    // Normal view: one strip, no sheets, no desk.
+    ed.SetViewMode(0);
+    EXPECT_EQ(ed.ViewPages(), 0);
+    const QImage strip = ed.viewport()->grab().toImage();
+    EXPECT_EQ(Count(strip, 0, strip.width(), 80, strip.height(), IsDesk), 0);
+    EXPECT_GT(Count(strip, 0, strip.width(), 0, 60, IsDark), 20);
+
+    // The mode goes with the document; one that says nothing keeps the view's.
+    for (const int mode : {2, 1, 0}) {
+        SCOPED_TRACE(mode);
+        ed.SetViewMode(mode);
+        ed.Save(Path("letter.rtf"), 0, 5);
+        TextEditor again;
+        again.SetViewMode(mode == 0 ? 1 : 0);
+        again.Load(Path("letter.rtf"), 0, 5, false);
+        EXPECT_EQ(again.ViewMode(), mode);
+    }
+    testsupport::WriteFile(Path("plain.rtf"), "{\\rtf1\\ansi\\viewkind4\\uc1 \\pard x\\par}");
+    TextEditor kept;
+    kept.SetViewMode(2);
+    kept.Load(Path("plain.rtf"), 0, 5, false);
+    EXPECT_EQ(kept.ViewMode(), 2);
+}
+
+// Typing in page view goes on to the next sheet, and a page break typed
+// begins one; undo takes the break back.
+TEST_F(TextLayoutTest, PageViewBreaksPagesWhileTyping)
+{
+    TextEditor ed;
+    ed.resize(500, 700);
+    ed.SetViewMode(1);
+    ed.SetSelText(QStringLiteral("γραμμή\r\n").repeated(20));
+    EXPECT_EQ(ed.ViewPages(), 1);
+    ed.SetSelText(QStringLiteral("\f"));
+    EXPECT_EQ(ed.ViewPages(), 2);
+    EXPECT_EQ(ed.UndoActionNumber(), 1);
+    ed.Undo();
+    EXPECT_EQ(ed.ViewPages(), 1);
+    ed.Redo();
+    EXPECT_EQ(ed.ViewPages(), 2);
+    ed.SetSelText(QStringLiteral("γραμμή\r\n").repeated(60));
+    EXPECT_EQ(ed.ViewPages(), 3);
+    EXPECT_EQ(ed.ViewPages(), ed.CurrentPages());
+    EXPECT_TRUE(ed.viewport()->rect().intersects(ed.cursorRect()));
+}
+
+rtf::Document NestedAndSections()
+{
+    rtf::Document d;
+    d.codePage = 1253;
+    d.viewMode = 1;
+    d.blocks.emplace_back(LayoutText(QStringLiteral("Αρχή")));
+    rtf::Table inner;
+    rtf::Row innerRow;
+    innerRow.gap = 60;
+    for (const auto& [edge, text] : {std::pair{1500, QStringLiteral("βαθιά")}, std::pair{3000, QStringLiteral("δίπλα")}}) {
+        rtf::Cell c;
+        c.rightEdge = edge;
+        c.paragraphs.push_back(LayoutText(text));
+        innerRow.cells.push_back(c);
+    }
+    inner.rows = {innerRow, innerRow};
+    inner.before = 1;
+    rtf::Row row;
+    row.gap = 108;
+    rtf::Cell outer;
+    outer.rightEdge = 4500;
+    outer.paragraphs = {LayoutText(QStringLiteral("πριν")), LayoutText(QStringLiteral("μετά"))};
+    outer.tables.push_back(inner);
+    rtf::Cell right;
+    right.rightEdge = 9000;
+    right.paragraphs = {LayoutText(QStringLiteral("δεξιά"))};
+    row.cells = {outer, right};
+    rtf::Table t;
+    t.rows = {row};
+    d.blocks.emplace_back(t);
+    d.blocks.emplace_back(LayoutText(QStringLiteral("Τέλος της πρώτης ενότητας")));
+    d.blocks.emplace_back(LayoutText(QStringLiteral("Οριζόντια σελίδα")));
+    d.blocks.emplace_back(LayoutText(QStringLiteral("Τέλος")));
+    rtf::Page landscape;
+    landscape.width = 16837;
+    landscape.height = 11906;
+    landscape.marginLeft = landscape.marginRight = landscape.marginTop = landscape.marginBottom = 1000;
+    d.sections.push_back(rtf::Section{3, landscape});
+    d.page.marginLeft = d.page.marginRight = d.page.marginTop = d.page.marginBottom = 1440;   // the control's page
+    return d;
+}
+
+// The painted part of page n of the control printed at zoom 50 on an image.
+QSize PrintedSize(TextEditor& ed, int page)
+{
+    const gdi::HDC dc = gdi::CreateImageDC(900, 900, gdi::RGB(128, 128, 128));
+    ed.SetPrintDevice(dc);
+    ed.SetPrintZoom(50);
+    ed.PrintPage(page);
+    const QImage img = gdi::ImageOf(dc);
+    gdi::DeleteDC(dc);
+    return Box(img, [](QRgb c) { return !IsDesk(c); }).size();
+}
+
+TEST_F(TextLayoutTest, TableInACellAndSectionsOfTheirOwnPageReadLayOutAndWriteBack)
+{
+    const rtf::Document d = NestedAndSections();
+    const QByteArray bytes = rtf::WriteRtf(d);
+    testsupport::WriteFile(Path("nested.rtf"), bytes);
+    TextEditor ed;
+    ed.Load(Path("nested.rtf"), 0, 5, false);
+    EXPECT_EQ(ed.Document().blocks, d.blocks);
+    EXPECT_EQ(ed.Document().sections, d.sections);
+    EXPECT_EQ(ed.Document(), d);
+
+    // Shown: the table in the cell is a table of the outer table's cell.
+    QTextTable* outer = nullptr;
+    for (QTextFrame* f : ed.document()->rootFrame()->childFrames())
+        if ((outer = qobject_cast<QTextTable*>(f))) break;
+    ASSERT_NE(outer, nullptr);
+    int innerTables = 0;
+    for (QTextFrame::iterator it = outer->cellAt(0, 0).begin(); !it.atEnd(); ++it)
+        innerTables += qobject_cast<QTextTable*>(it.currentFrame()) != nullptr;
+    EXPECT_EQ(innerTables, 1);
+
+    // Laid out: the second section on a page of its own, landscape; the
+    // preview and the printer draw each page at its own size.
+    EXPECT_EQ(ed.CurrentPages(), 2);
+    EXPECT_EQ(ed.PageSizeOf(1), QSize(11906, 16837));
+    EXPECT_EQ(ed.PageSizeOf(2), QSize(16837, 11906));
+    const QSize portrait = PrintedSize(ed, 1), landscape = PrintedSize(ed, 2);
+    EXPECT_NEAR(portrait.width(), 397, 1);
+    EXPECT_NEAR(portrait.height(), 561, 1);
+    EXPECT_NEAR(landscape.width(), 561, 1);
+    EXPECT_NEAR(landscape.height(), 397, 1);
+    if (!QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
+        // The PDF's sheets: A4 upright, then A4 across.
+        ed.Save(Path("nested.pdf"), 0, 12);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+                                               Path("nested.pdf")});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page +1 size: +59[56](\\.\\d+)? x 84[12](\\.\\d+)? ")))) << out.toStdString();
+        EXPECT_TRUE(out.contains(QRegularExpression(QStringLiteral("Page +2 size: +84[12](\\.\\d+)? x 59[56](\\.\\d+)? ")))) << out.toStdString();
+    }
+    const forms::TextPages pages(ed.Document());
+    EXPECT_TRUE(pages.PageText(1).contains(QStringLiteral("βαθιά")));
+    EXPECT_TRUE(pages.PageText(2).startsWith(QStringLiteral("Οριζόντια")));
+
+    // Written back unchanged, in RTF and in the program's own format.
+    ed.Save(Path("again.rtf"), 0, 5);
+    EXPECT_EQ(testsupport::ReadFile(Path("again.rtf")), bytes);
+    ed.Save(Path("again.txm"), 16, 3);
+    TextEditor reopened;
+    reopened.Load(Path("again.txm"), 16, 3, false);
+    EXPECT_EQ(reopened.Document(), d);
+    EXPECT_EQ(testsupport::ReadFile(Path("again.txm")).mid(16), bytes);
+}
+
+TEST_F(TextLayoutTest, PictureFixedOnThePagePrintsThereAndKeepsItsPlace)
+{
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    red.save(Path("red.png"));
+    TextEditor ed;
+    ed.SetSelText(QStringLiteral("Αρχή\r\nΤέλος"));
+    ed.SetSelStart(0);
+    // 5 cm from the left edge, 8 cm from the top of page 1.
+    ed.ObjectInsertFixed(0, rt::Variant(Path("red.png")), 2835, 4536, 100, 100, 0, 0, 3, 3, 0, 0, 0, 0);
+    const auto printedAt = [](TextEditor& e) {
+        const gdi::HDC dc = gdi::CreateImageDC(800, 1130, gdi::RGB(255, 255, 255));
+        e.SetPrintDevice(dc);
+        e.SetPrintZoom(100);
+        e.PrintPage(1);
+        const QRect r = Box(gdi::ImageOf(dc), IsRed);
+        gdi::DeleteDC(dc);
+        return r;
+    };
+    EXPECT_EQ(printedAt(ed), QRect(189, 302, 40, 40));
+    ASSERT_EQ(ed.Document().fixedPictures.size(), 1u);
+    EXPECT_EQ(ed.Document().fixedPictures[0].anchor, 0);
+    // Its anchor goes with its paragraph as paragraphs come before it.
+    ed.SetSelText(QStringLiteral("Πρώτη\r\nΔεύτερη\r\n"));
+    EXPECT_EQ(ed.Document().fixedPictures[0].anchor, 2);
+    ed.Undo();
+    EXPECT_EQ(ed.Document().fixedPictures[0].anchor, 0);
+    for (const auto& [name, offset, format] : {std::tuple{"fixed.rtf", 0, 5}, std::tuple{"fixed.txm", 16, 3}}) {
+        SCOPED_TRACE(name);
+        ed.Save(Path(name), offset, format);
+        const QByteArray bytes = testsupport::ReadFile(Path(name));
+        // A shape placed from the page's corner, in the paragraph it is kept with.
+        const qsizetype shape = bytes.indexOf("\\shpleft2835\\shptop4536");
+        EXPECT_GT(shape, 0);
+        EXPECT_LT(shape, bytes.indexOf("\\'d4\\'dd\\'eb\\'ef\\'f2"));
+        TextEditor again;
+        again.Load(Path(name), offset, format, false);
+        const rtf::Document d = again.Document();
+        ASSERT_EQ(d.fixedPictures.size(), 1u);
+        EXPECT_EQ(d.fixedPictures[0].x, 2835);
+        EXPECT_EQ(d.fixedPictures[0].y, 4536);
+        EXPECT_EQ(d.fixedPictures[0].page, 1);
+        EXPECT_EQ(d.fixedPictures[0].anchor, 0);
+        EXPECT_EQ(printedAt(again), QRect(189, 302, 40, 40));
+        // The page view shows it there as well.
+        again.resize(900, 1200);
+        again.SetViewMode(1);
+        const QImage view = again.viewport()->grab().toImage();
+        EXPECT_EQ(Box(view, IsRed), QRect(again.ViewPageRect(1).topLeft() + QPoint(189, 302), QSize(40, 40)));
+    }
+}
+
+// While a header is edited the styles dialog works on the document's one
+// style sheet: what it changes there the body's paragraphs follow.
+TEST_F(TextLayoutTest, StylesDialogInAHeaderWorksOnTheOneStyleSheet)
+{
+    forms::Script::Begin();
+    TextEditor ed;
+    ed.SetSelText(QStringLiteral("Τίτλος"));
+    std::vector<rtf::Style> styles = TextEditor::DefaultStyles();
+    ed.SetStyles(styles, 1);                  // the body's paragraph is a "Heading 1"
+    ed.SetHeaderFooter(1);
+    ed.HeaderFooterActivate(1);
+    ed.SetSelText(QStringLiteral("Κεφαλίδα"));
+    forms::Script::OnModal([](QWidget* w) {
+        auto* d = dynamic_cast<forms::TextStyleDialog*>(w);
+        ASSERT_NE(d, nullptr);
+        EXPECT_EQ(d->lstStyles->ListCount(), 4);
+        d->lstStyles->ClickItem(1);
+        d->cboSize->SetText("20");
+        d->cmdApply->click();                 // Heading 1 at 20 pt, given to the header's paragraph
+    });
+    ed.StyleDialog();
+    forms::Script::End();
+    EXPECT_EQ(ed.UndoActionNumber(), 18);
+    EXPECT_EQ(ed.ParagraphStyle(), 1);
+    styles[1].format.halfPoints = 40;
+    EXPECT_EQ(ed.Styles(), styles);
+    EXPECT_EQ(ed.Document().styles, styles);
+    ed.HeaderFooterActivate(16);
+    EXPECT_EQ(ed.Styles(), styles);
+    const rtf::Document d = rtf::ReadRtf(rtf::WriteRtf(ed.Document()));
+    EXPECT_EQ(d.styles, styles);
+    const rtf::Paragraph& body = std::get<rtf::Paragraph>(d.blocks.at(0));
+    EXPECT_EQ(body.format.style, 1);
+    EXPECT_EQ(body.runs.at(0).format.halfPoints, 40);
+    const rtf::Paragraph& header = std::get<rtf::Paragraph>(d.headerFooter.at(rtf::Header).at(0));
+    EXPECT_EQ(header.format.style, 1);
+    EXPECT_EQ(header.runs.at(0).format.halfPoints, 40);
+}
+
+} // namespace
