@@ -227,6 +227,13 @@ rt::Variant KeloShell::PenOrFont(const char* key)
 
 void KeloShell::PenOrFont(const char* key, const rt::Variant& value)
 {
+    if (std::string_view(key).substr(0, 4) == "Font" && host_.LetMember(key, value))
+        return;
+    PenOrFontStandIn(key, value);
+}
+
+void KeloShell::PenOrFontStandIn(const char* key, const rt::Variant& value)
+{
     host_.SetIndex();
     const PenFontKey* k = FindPenFont(key);
     if (!k)

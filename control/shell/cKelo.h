@@ -34,10 +34,15 @@ class KeloScrollBars;
 class KeloShell;
 class KeloEventSource;
 class cKeloHost;
+class KeloPublicCalls;
 class PicControl;
 namespace com {
 class DispatchTable;
+class FontObject;
 class PropertyBag;
+}
+namespace xml {
+class Document;
 }
 namespace forms {
 class Timer;
@@ -60,6 +65,19 @@ public:
     // by the first control (or earlier by a host or a test); later calls do
     // nothing, so a class registered again afterwards stays replaced.
     static void RegisterClasses();
+
+    // What a higher layer adds to every control made afterwards on this
+    // thread: run on each new dispatch table after the shell's own members
+    // (an entry it puts under an id present replaces that entry); it may
+    // also install its public members' object (PublicCalls). Adding the
+    // same installer again keeps one.
+    using Installer = void (*)(cKelo& control, com::DispatchTable& table);
+    static void AddInstaller(Installer installer);
+
+    // The public members the shell's routines call; the shell's stand-ins
+    // until a higher layer installs its own.
+    KeloPublicCalls& PublicCalls() { return *publicCalls_; }
+    void PublicCalls(std::unique_ptr<KeloPublicCalls> calls);
 
     // Calls by dispatch identifier through the control's dispatch table.
     com::HResult Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result) override;
@@ -110,6 +128,30 @@ public:
     cModEvents* oModEventsC() const;
     cMouse* Mouse() const { return mouse_.get(); }
     cModLb1* ModLb1() const { return modLb1_.get(); }
+
+    // ---- Numbered properties, fonts, the XML property file (control/public) ---------
+    // The setting of a number of KeloProp as a Variant of its type (Empty
+    // outside 1..141); the set converts and stores, True when taken.
+    rt::Variant GetKeloProperty(int32_t iProp);
+    bool SetKeloProperty(int32_t iProp, const rt::Variant& v);
+    // The window's drop mode (0 none, 1 manual, 2 automatic); a let outside
+    // 0..2 gives 0.
+    int16_t OLEDropMode();
+    void OLEDropMode(int16_t value);
+    // The font lets: the settings store's copy and the font object; then a
+    // redraw (name, character set) with a session, or the change notice
+    // without one.
+    void FontName(const std::string& value);
+    void FontBold(bool value);
+    void FontItalic(bool value);
+    void FontStrikethrough(bool value);
+    void FontUnderline(bool value);
+    void FontCharset(int32_t value);
+    void FontSize(int32_t value);
+    // The control's font object, made from the store's copies when first used.
+    const std::shared_ptr<com::FontObject>& font();
+    std::shared_ptr<xml::Document> SaveKeloPropertiesToXML();
+    bool LoadKeloPropertiesFromXML(const std::shared_ptr<xml::Document>& XMLProperties);
 
     // The instance record.
     struct State {
@@ -196,4 +238,8 @@ private:
     std::unique_ptr<cKeloHost> host_;
     std::unique_ptr<KeloShell> shell_;
     std::unique_ptr<com::DispatchTable> table_;
+    std::unique_ptr<KeloPublicCalls> publicCalls_;
+    std::shared_ptr<com::FontObject> font_;
+    // After a font let: the redraw or the change notice.
+    void FontLetDone(const char* name, bool redraw);
 };
