@@ -202,6 +202,26 @@ void JoinTexts(const pugi::xml_node& n, std::string& out)
     }
 }
 
+// A document has one root element, and besides it only the declaration,
+// instructions, comments and blanks.
+bool XmlOneRoot(const pugi::xml_document& doc)
+{
+    int elements = 0;
+    for (pugi::xml_node c = doc.first_child(); c; c = c.next_sibling()) {
+        switch (c.type()) {
+        case pugi::node_element: ++elements; break;
+        case pugi::node_pcdata:
+        case pugi::node_cdata:
+            for (const char* p = c.value(); *p; ++p)
+                if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+                    return false;
+            break;
+        default: break;
+        }
+    }
+    return elements == 1;
+}
+
 } // namespace
 
 // ---- Node ------------------------------------------------------------------------------
@@ -429,7 +449,7 @@ bool Document::LoadBytes(std::string_view bytes)
         }
     }
     const pugi::xml_parse_result r = fresh->load_buffer(text.data(), text.size(), kXmlParseFlags, given);
-    if (!r) {
+    if (!r || !XmlOneRoot(*fresh)) {
         doc_ = std::make_unique<pugi::xml_document>();
         return false;
     }
