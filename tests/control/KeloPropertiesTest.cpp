@@ -506,3 +506,28 @@ TEST(KeloPropertiesFont, TheNameRedrawsInASessionAndNoticesWithoutOne)
         EXPECT_EQ(closed.k.font()->Name, "Times") << c.what;
     }
 }
+
+TEST(KeloProperties, TheStoreRefusesAFillTypeBeyondAByte)
+{
+    PublicControl c;
+    c.Prop().SetFillType(3, 1, 2, 4, "p", 5, 6);
+    const rt::Variant before = c.k.GetKeloProperty(FillType_p);
+    for (int16_t type : {int16_t(256), int16_t(300), int16_t(-1)}) {
+        try {
+            c.Prop().SetFillType(type, 9, 9, 9, "q", 9, 9);
+            ADD_FAILURE() << type;
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 6) << type;
+        }
+        EXPECT_EQ(c.k.GetKeloProperty(FillType_p), before) << type;
+    }
+    c.Prop().SetFillType(255, 9, 9, 9, "q", 9, 9);
+    EXPECT_EQ(c.k.GetKeloProperty(FillType_p).recordField(QStringLiteral("iType")).toLong(), 255);
+    // Through the numbered set: a record whose type is beyond a byte.
+    rt::Variant record = c.k.GetKeloProperty(FillType_p);
+    const rt::Variant big = rt::Variant::Record(record.recordTypeName(), record.recordFieldNames(),
+                                                {rt::Variant(int16_t(300)), rt::Variant(1), rt::Variant(1),
+                                                 rt::Variant(1), rt::Variant(""), rt::Variant(1), rt::Variant(1)});
+    EXPECT_FALSE(c.k.SetKeloProperty(FillType_p, big));
+    EXPECT_EQ(c.k.GetKeloProperty(FillType_p), record);
+}
