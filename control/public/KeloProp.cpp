@@ -48,30 +48,17 @@ rt::Variant FontGetName(cKelo& k)
     PropStore(k).FontName(name);
     return rt::Variant(QString::fromStdString(name));
 }
-rt::Variant FontGetBold(cKelo& k)
+// The four switches of the font: the object's field read, the store's copy set.
+template <bool com::FontObject::*Field, void (cKeloProp::*Copy)(KeloBool)> rt::Variant FontGetSwitch(cKelo& k)
 {
-    const bool on = k.font()->Bold;
-    PropStore(k).FontBold(on ? -1 : 0);
+    const bool on = (*k.font()).*Field;
+    (PropStore(k).*Copy)(on ? -1 : 0);
     return rt::Variant(on);
 }
-rt::Variant FontGetItalic(cKelo& k)
-{
-    const bool on = k.font()->Italic;
-    PropStore(k).FontItalic(on ? -1 : 0);
-    return rt::Variant(on);
-}
-rt::Variant FontGetStrikethrough(cKelo& k)
-{
-    const bool on = k.font()->Strikethrough;
-    PropStore(k).FontStrikethrough(on ? -1 : 0);
-    return rt::Variant(on);
-}
-rt::Variant FontGetUnderline(cKelo& k)
-{
-    const bool on = k.font()->Underline;
-    PropStore(k).FontUnderline(on ? -1 : 0);
-    return rt::Variant(on);
-}
+constexpr Getter FontGetBold = &FontGetSwitch<&com::FontObject::Bold, &cKeloProp::FontBold>;
+constexpr Getter FontGetItalic = &FontGetSwitch<&com::FontObject::Italic, &cKeloProp::FontItalic>;
+constexpr Getter FontGetStrikethrough = &FontGetSwitch<&com::FontObject::Strikethrough, &cKeloProp::FontStrikethrough>;
+constexpr Getter FontGetUnderline = &FontGetSwitch<&com::FontObject::Underline, &cKeloProp::FontUnderline>;
 rt::Variant FontGetCharset(cKelo& k)
 {
     const int16_t set = k.font()->Charset;
@@ -155,7 +142,7 @@ void DropLet(cKelo& k, const rt::Variant& v) { k.OLEDropMode(v.toInt()); }
         [](cKelo& k, const rt::Variant& v) { PropStore(k).FIELD(PropIn##T(v)); }, Redraw::RD}
 #define KELO_STORE_ROW(N, FIELD, T, RD) KELO_STORE_ROW_AS(N, FIELD##_p, FIELD, T, RD)
 #define KELO_FONT_ROW(N, FIELD, RD)                                                                            \
-    Row{KeloProp(N), "Font" #FIELD "_p", FontGetType##FIELD, FontSetType##FIELD, &FontGet##FIELD, &FontLet##FIELD,     \
+    Row{KeloProp(N), "Font" #FIELD "_p", FontGetType##FIELD, FontSetType##FIELD, FontGet##FIELD, &FontLet##FIELD,     \
         Redraw::RD, [](cKelo& k) { return ConvertTo(FontSetType##FIELD, FontStoreGet##FIELD(PropStore(k))); },  \
         [](cKelo& k, const rt::Variant& v) { FontStoreLet##FIELD(PropStore(k), v); }}
 #define KELO_FILL_ROW(N, RD) Row{KeloProp(N), "FillType_p", Type::Record, Type::Record, &FillGet, &FillLet, Redraw::RD}

@@ -184,36 +184,30 @@ void cKelo::FontName(const std::string& value)
     FontLetDone("FontName", true);
 }
 
-void cKelo::FontBold(bool value)
+void cKelo::FontSwitchLet(bool value, bool com::FontObject::*field, void (cKeloProp::*copy)(int16_t),
+                          const char* name)
 {
     SetIndex();
-    PropertiesInstance(*this).Prop().FontBold(value ? -1 : 0);
-    font()->Bold = value;
-    FontLetDone("FontBold", false);
+    (PropertiesInstance(*this).Prop().*copy)(value ? -1 : 0);
+    (*font()).*field = value;
+    FontLetDone(name, false);
 }
+
+void cKelo::FontBold(bool value) { FontSwitchLet(value, &com::FontObject::Bold, &cKeloProp::FontBold, "FontBold"); }
 
 void cKelo::FontItalic(bool value)
 {
-    SetIndex();
-    PropertiesInstance(*this).Prop().FontItalic(value ? -1 : 0);
-    font()->Italic = value;
-    FontLetDone("FontItalic", false);
+    FontSwitchLet(value, &com::FontObject::Italic, &cKeloProp::FontItalic, "FontItalic");
 }
 
 void cKelo::FontStrikethrough(bool value)
 {
-    SetIndex();
-    PropertiesInstance(*this).Prop().FontStrikethrough(value ? -1 : 0);
-    font()->Strikethrough = value;
-    FontLetDone("FontStrikethrough", false);
+    FontSwitchLet(value, &com::FontObject::Strikethrough, &cKeloProp::FontStrikethrough, "FontStrikethrough");
 }
 
 void cKelo::FontUnderline(bool value)
 {
-    SetIndex();
-    PropertiesInstance(*this).Prop().FontUnderline(value ? -1 : 0);
-    font()->Underline = value;
-    FontLetDone("FontUnderline", false);
+    FontSwitchLet(value, &com::FontObject::Underline, &cKeloProp::FontUnderline, "FontUnderline");
 }
 
 void cKelo::FontCharset(int32_t value)

@@ -34,6 +34,7 @@ class KeloScrollBars;
 class KeloShell;
 class KeloEventSource;
 class cKeloHost;
+class cKeloProp;
 class KeloPublicCalls;
 class PicControl;
 namespace com {
@@ -242,4 +243,7 @@ private:
     std::shared_ptr<com::FontObject> font_;
     // After a font let: the redraw or the change notice.
     void FontLetDone(const char* name, bool redraw);
+    // A switch of the font (bold, italic, strikethrough, underline): the
+    // store's copy, the font object's field, the change notice.
+    void FontSwitchLet(bool value, bool com::FontObject::*field, void (cKeloProp::*copy)(int16_t), const char* name);
 };
