@@ -87,9 +87,9 @@ public:
     bool IsChanged();
     void IsChanged(bool on);
     // The pen and font properties by bag key ("PenColor" .. "FontSize"). A
-    // font let goes to the control's dispatch entry of that name (the public
-    // font lets, once installed); the others, and every key without an entry,
-    // to the stand-in, which stores the setting and, without a session,
+    // pen or font let goes to the control's dispatch entry of that name (the
+    // public lets, once installed; names without regard to case); Language,
+    // and every key without an entry, to the stand-in, which stores the setting and, without a session,
     // sends the change notice.
     rt::Variant PenOrFont(const char* key);
     void PenOrFont(const char* key, const rt::Variant& value);

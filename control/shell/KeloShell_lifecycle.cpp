@@ -227,7 +227,8 @@ rt::Variant KeloShell::PenOrFont(const char* key)
 
 void KeloShell::PenOrFont(const char* key, const rt::Variant& value)
 {
-    if (std::string_view(key).substr(0, 4) == "Font" && host_.LetMember(key, value))
+    const std::string_view k(key);
+    if ((k.substr(0, 4) == "Font" || k.substr(0, 3) == "Pen") && host_.LetMember(key, value))
         return;
     PenOrFontStandIn(key, value);
 }

@@ -149,8 +149,34 @@ public:
     void FontUnderline(bool value);
     void FontCharset(int32_t value);
     void FontSize(int32_t value);
-    // The control's font object, made from the store's copies when first used.
+    // The control's font object, made from the store's copies when first used;
+    // a host may put another in its place (null keeps the one there).
     const std::shared_ptr<com::FontObject>& font();
+    void font(std::shared_ptr<com::FontObject> object);
+    // The font gets read the font object: the size rounded to a whole
+    // number, the 16-bit character set widened.
+    std::string FontName();
+    bool FontBold();
+    bool FontItalic();
+    bool FontStrikethrough();
+    bool FontUnderline();
+    int32_t FontCharset();
+    int32_t FontSize();
+    // The font table (slots 1..n; the arrays keep slot 0 unused). The sets
+    // of slots and tables run the settings epilogue.
+    void SetFontName(int16_t Index, const std::string& sFontName, int32_t lFontSet = -1);
+    void GetFontName(int16_t Index, std::string& sFontName, int32_t& lFontSet);
+    bool SetFonts(const std::vector<std::string>& sFonts, const std::vector<int32_t>& lFontsSet);
+    int16_t GetFonts(std::vector<std::string>& sFonts, std::vector<int32_t>& lFontsSet);
+    // The eleven pen properties by their KeloProp number: the get reads the
+    // settings store; the let stores through SetKeloProperty (the row's rule),
+    // then reloads the engine's pen with a session (a line-style scale also
+    // redraws) or sends the change notice with the bag key without one.
+    rt::Variant PenProperty(int32_t iProp);
+    void PenProperty(int32_t iProp, const rt::Variant& value);
+    // After a change of the palette, line styles or fonts: with the control
+    // exactly Enabled and a session open, a redraw and IsChanged.
+    void SettingsEpilogue();
     std::shared_ptr<xml::Document> SaveKeloPropertiesToXML();
     bool LoadKeloPropertiesFromXML(const std::shared_ptr<xml::Document>& XMLProperties);
 
