@@ -24,5 +24,7 @@ namespace KeloPublic {
 void Install();
 // What the installer does on one control and its new table.
 void InstallMembers(cKelo& control, com::DispatchTable& table);
+// The item creation members' entries.
+void InstallAddMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic

@@ -15,6 +15,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/OneBased.h"
 
 #include <QWidget>
 
@@ -180,6 +181,56 @@ public:
     std::shared_ptr<xml::Document> SaveKeloPropertiesToXML();
     bool LoadKeloPropertiesFromXML(const std::shared_ptr<xml::Document>& XMLProperties);
 
+    // ---- Item creation (control/public) ------------------------------------------------
+    // The pen arguments of an item member (iStyle is the point style of a
+    // point): -1 stands for the current pen; the member writes the resolved
+    // values back. Vertex arrays run from 1. vItemProperties gives the item
+    // properties only when it holds an array of strings (VarType 8200);
+    // vRetHandles receives, on success, the new handles as an array of Longs
+    // (slot 0 unused). A refused call answers 0 or False.
+    struct Pen {
+        int16_t iClr = -1, iWidth = -1, iStyle = -1, iLayer = -1;
+    };
+    using Floats = rt::OneBased<float>;
+    int32_t Add_Point(float& x1, float& y1, float& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_ExternalLines(std::string& sName, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Line(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2,
+                     const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Data(const rt::Variant& vItemProperties);
+    int32_t Add_Rectangle(float& x0, float& y0, float& nWidth, float& nHeight, const rt::Variant& vItemProperties,
+                          Pen& pen);
+    bool Add_Dim(float& x1, float& y1, float& x2, float& y2, float& OffsetD, float& xDir, float& yDir,
+                 rt::Variant& vRetHandles, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_BlockLines(Floats& x1, Floats& y1, Floats& z1, Floats& x2, Floats& y2, Floats& z2,
+                           const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Block(std::string& sBlockName, float& x1, float& y1, float& z1, const rt::Variant& vItemProperties,
+                      float& sScale, float& sAngle);
+    int32_t Add_KLO(std::string& sKeloFile, float& x1, float& y1, float& z1, const rt::Variant& vItemProperties,
+                    float& sScale, float& sAngle);
+    int32_t Add_PolyLine(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    // The curves through the vertices: vertex commands 506 (CSpline1), 507
+    // (CSpline2), 508 (OBSpline), 509 (Bezier), 510 (CBSpline).
+    int32_t Add_CSpline1(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_CSpline2(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_OBSpline(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Bezier(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_CBSpline(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Arc(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2, float& xc, float& yc,
+                    float& zC, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Circle(float& xc1, float& yc1, float& zc1, float& r, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Ellipse(float& xc1, float& yc1, float& zc1, float& aR, float& bR, const rt::Variant& vItemProperties,
+                        Pen& pen);
+    bool Add_DXF(std::string& sDxfFile, std::string& sDxfLayers, float& X, float& Y, float& z,
+                 const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
+                 rt::Variant& vRetHandles);
+    bool Add_SVG(std::string& sSVGFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                 rt::Variant& vRetHandles);
+    bool Add_DWG(std::string& sDWGFile, std::string& sDWGLayers, float& X, float& Y, float& z,
+                 const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
+                 rt::Variant& vRetHandles);
+    int32_t Add_LinearHatch(Floats& xV, Floats& yV, Floats& zV, float& Distance, float& Angle, bool fOutside,
+                            bool fBorder, std::string& Mask, const rt::Variant& vItemProperties, Pen& pen);
+
     // The instance record.
     struct State {
         int16_t fLowMemShown = 0; // the low-memory message was shown
@@ -267,6 +318,26 @@ private:
     std::unique_ptr<com::DispatchTable> table_;
     std::unique_ptr<KeloPublicCalls> publicCalls_;
     std::shared_ptr<com::FontObject> font_;
+    // The frame of the public members: make current, then (as the member
+    // asks) the guard (a session open and Enabled) and the instance check;
+    // False when refused. The body runs inside the API action (StopActionsOn
+    // from its start to its end, the end run on every path) unless the
+    // member has no bracket of its own; an error of the body ends it there
+    // and goes to the host's error handler.
+    struct FrameSteps {
+        bool guard = true;
+        bool instanceCheck = true;
+        bool bracket = true;
+    };
+    bool ItemFrame(const char* member, FrameSteps steps, const std::function<void()>& body);
+    // The pen defaults: -1 to the current pen, then clamped; a member without
+    // a line style or a point style passes a private 0 for it.
+    void PenDefaults(Pen& pen, bool pointItem);
+    int32_t AddCurveItem(const char* member, Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties,
+                         Pen& pen, int32_t curveType);
+    bool AddImport(const char* member, int16_t iType, std::string& file, std::string* layers, float& X, float& Y,
+                   float& z, const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
+                   rt::Variant& vRetHandles);
     // After a font let: the redraw or the change notice.
     void FontLetDone(const char* name, bool redraw);
     // A switch of the font (bold, italic, strikethrough, underline): the

@@ -45,8 +45,20 @@ struct RecordingInterpreter : InterpreterStandIn {
         calls.push_back("SetGrid " + Args(on, x, y));
         InterpreterStandIn::SetGrid(on, x, y);
     }
+    // Called on each interpreter step and each vertex command.
+    std::function<void()> onAction;
+    std::function<void(int32_t energty)> onVertex;
+    void VertexEnergeia(int32_t energty, const std::string&, const std::string&, int16_t, int16_t,
+                        const rt::OneBased<std::string>&) override
+    {
+        calls.push_back("Vertex " + std::to_string(energty));
+        if (onVertex)
+            onVertex(energty);
+    }
     void KeloAction(int16_t& type) override
     {
+        if (onAction)
+            onAction();
         const size_t before = Taken.size();
         InterpreterStandIn::KeloAction(type);
         for (size_t i = before; i < Taken.size(); ++i)
