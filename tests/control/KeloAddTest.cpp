@@ -191,6 +191,15 @@ TEST(KeloAdd, ImportsHoldTheUsersNewItemsWhileTheyRun)
     EXPECT_FALSE(c.k.Add_SVG(file, x, y, z, rt::Variant(), handles));
     EXPECT_FALSE(c.k.Shell().HoldNewUserItemsOn);
     c.rec.onAction = nullptr;
+    // A dimension: its handles handed back, the hold ended.
+    float dx1 = 0, dy1 = 0, dx2 = 10, dy2 = 0, offset = 1, xDir = 0, yDir = 1;
+    rt::Variant dimHandles;
+    cKelo::Pen pen;
+    if (c.k.Add_Dim(dx1, dy1, dx2, dy2, offset, xDir, yDir, dimHandles, rt::Variant(), pen)) {
+        EXPECT_EQ(dimHandles.VarType(), 8195);
+        EXPECT_GT(dimHandles.arrayItems().size(), 1u);
+    }
+    EXPECT_FALSE(c.k.Shell().HoldNewUserItemsOn);
     // A missing file: False, the handles and the pointer as they were.
     std::string missing = c.data.path().toStdString() + "/none.dxf";
     EXPECT_FALSE(c.k.Add_DXF(missing, layers, x, y, z, rt::Variant(), false, false, false, handles));
