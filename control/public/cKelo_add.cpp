@@ -38,38 +38,38 @@ std::vector<float> AddPadded(const cKelo::Floats& a) { return a.Padded(); }
 
 } // namespace
 
-int32_t cKelo::Add_Point(float& x1, float& y1, float& z1, const rt::Variant& vItemProperties, Pen& pen)
+int32_t cKelo::PenItem(const char* member, const rt::Variant& vItemProperties, Pen& pen, bool pointItem,
+                       const std::function<int32_t(const rt::OneBased<std::string>& props)>& forward)
 {
     int32_t h = 0;
-    ItemFrame("Add_Point", {}, [&] {
+    ItemFrame(member, {}, [&] {
         const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, true);
-        h = nav_->Add_Point(x1, y1, z1, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+        PenDefaults(pen, pointItem);
+        h = forward(props);
     });
     return h;
 }
 
+int32_t cKelo::Add_Point(float& x1, float& y1, float& z1, const rt::Variant& vItemProperties, Pen& pen)
+{
+    return PenItem("Add_Point", vItemProperties, pen, true, [&](const cKeloNav::Props& props) {
+        return nav_->Add_Point(x1, y1, z1, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    });
+}
+
 int32_t cKelo::Add_ExternalLines(std::string& sName, const rt::Variant& vItemProperties, Pen& pen)
 {
-    int32_t h = 0;
-    ItemFrame("Add_ExternalLines", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_ExternalLines(sName, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_ExternalLines", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_ExternalLines(sName, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 int32_t cKelo::Add_Line(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2,
                         const rt::Variant& vItemProperties, Pen& pen)
 {
-    int32_t h = 0;
-    ItemFrame("Add_Line", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_Line(x1, y1, z1, x2, y2, z2, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_Line", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_Line(x1, y1, z1, x2, y2, z2, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 int32_t cKelo::Add_Data(const rt::Variant& vItemProperties)
@@ -128,13 +128,9 @@ bool cKelo::Add_Dim(float& x1, float& y1, float& x2, float& y2, float& OffsetD, 
 int32_t cKelo::Add_BlockLines(Floats& x1, Floats& y1, Floats& z1, Floats& x2, Floats& y2, Floats& z2,
                               const rt::Variant& vItemProperties, Pen& pen)
 {
-    int32_t h = 0;
-    ItemFrame("Add_BlockLines", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_BlockLines(x1, y1, z1, x2, y2, z2, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_BlockLines", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_BlockLines(x1, y1, z1, x2, y2, z2, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 int32_t cKelo::Add_Block(std::string& sBlockName, float& x1, float& y1, float& z1, const rt::Variant& vItemProperties,
@@ -175,25 +171,17 @@ int32_t cKelo::Add_KLO(std::string& sKeloFile, float& x1, float& y1, float& z1, 
 
 int32_t cKelo::Add_PolyLine(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen)
 {
-    int32_t h = 0;
-    ItemFrame("Add_PolyLine", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_PolyLine(x1, y1, z1, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_PolyLine", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_PolyLine(x1, y1, z1, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 int32_t cKelo::AddCurveItem(const char* member, Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties,
                             Pen& pen, int32_t curveType)
 {
-    int32_t h = 0;
-    ItemFrame(member, {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_Curve(x1, y1, z1, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props, curveType);
+    return PenItem(member, vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_Curve(x1, y1, z1, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props, curveType);
     });
-    return h;
 }
 
 int32_t cKelo::Add_CSpline1(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen)
@@ -220,24 +208,16 @@ int32_t cKelo::Add_CBSpline(Floats& x1, Floats& y1, Floats& z1, const rt::Varian
 int32_t cKelo::Add_Arc(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2, float& xc, float& yc,
                        float& zC, const rt::Variant& vItemProperties, Pen& pen)
 {
-    int32_t h = 0;
-    ItemFrame("Add_Arc", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_Arc(x1, y1, z1, x2, y2, z2, xc, yc, zC, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_Arc", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_Arc(x1, y1, z1, x2, y2, z2, xc, yc, zC, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 int32_t cKelo::Add_Circle(float& xc1, float& yc1, float& zc1, float& r, const rt::Variant& vItemProperties, Pen& pen)
 {
-    int32_t h = 0;
-    ItemFrame("Add_Circle", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_Circle(xc1, yc1, zc1, r, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_Circle", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_Circle(xc1, yc1, zc1, r, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 int32_t cKelo::Add_Ellipse(float& xc1, float& yc1, float& zc1, float& aR, float& bR,
@@ -246,13 +226,9 @@ int32_t cKelo::Add_Ellipse(float& xc1, float& yc1, float& zc1, float& aR, float&
     // Equal semi-axes: a circle, before any step of the ellipse's own.
     if (aR == bR)
         return Add_Circle(xc1, yc1, zc1, aR, vItemProperties, pen);
-    int32_t h = 0;
-    ItemFrame("Add_Ellipse", {}, [&] {
-        const cKeloNav::Props props = AddProperties(vItemProperties);
-        PenDefaults(pen, false);
-        h = nav_->Add_Ellipse(xc1, yc1, zc1, aR, bR, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+    return PenItem("Add_Ellipse", vItemProperties, pen, false, [&](const cKeloNav::Props& props) {
+        return nav_->Add_Ellipse(xc1, yc1, zc1, aR, bR, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
     });
-    return h;
 }
 
 bool cKelo::AddImport(const char* member, int16_t iType, std::string& file, std::string* layers, float& X, float& Y,

@@ -333,6 +333,10 @@ private:
     // The pen defaults: -1 to the current pen, then clamped; a member without
     // a line style or a point style passes a private 0 for it.
     void PenDefaults(Pen& pen, bool pointItem);
+    // The item frame of a member with a pen: the properties, the pen
+    // defaults, then the forward's handle.
+    int32_t PenItem(const char* member, const rt::Variant& vItemProperties, Pen& pen, bool pointItem,
+                    const std::function<int32_t(const rt::OneBased<std::string>& props)>& forward);
     int32_t AddCurveItem(const char* member, Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties,
                          Pen& pen, int32_t curveType);
     bool AddImport(const char* member, int16_t iType, std::string& file, std::string* layers, float& X, float& Y,
