@@ -72,3 +72,6 @@ bool InterpreterStandIn::GetSnap(float& stepX, float& stepY)
         snapOn_ = 0;
     return snapOn_ == 1;
 }
+
+// Waits for the interpreter's polyline input: no polyline is being drawn.
+int16_t InterpreterStandIn::GetPolyLnOn() { return 0; }

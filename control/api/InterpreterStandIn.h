@@ -32,6 +32,7 @@ public:
     void SetSnap(int16_t SnapOn, float stepX, float stepY) override;
     void SetGrid(int16_t GridOn, float stepX, float stepY) override;
     bool GetSnap(float& stepX, float& stepY) override;
+    int16_t GetPolyLnOn() override;
 
     // The command numbers taken, in order.
     std::vector<int16_t> Taken;

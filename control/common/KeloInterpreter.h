@@ -70,6 +70,8 @@ public:
     // Boolean: only True, -1, switches on) and the two steps, and a step of
     // exactly 0 keeps the switch off.
     virtual void RefreshProprerties() {}
+    // -1 while a polyline is being drawn, else 0.
+    virtual int16_t GetPolyLnOn() { return 0; }
     virtual void SetSnap(int16_t /*SnapOn*/, float /*stepX*/, float /*stepY*/) {}
     virtual void SetGrid(int16_t /*GridOn*/, float /*stepX*/, float /*stepY*/) {}
     virtual bool SetSnapDxy(float /*stepX*/, float /*stepY*/) { return false; }

@@ -10,9 +10,6 @@
 #include "control/store/cModSxd.h"
 #include "platform/runtime/Runtime.h"
 
-// Waits for the command interpreter's polyline input: no polyline is being
-// drawn (0).
-int16_t cKeloHost::GetPolyLnOn() { return 0; }
 
 // Wait for the control's public printing member: nothing is printed.
 bool KeloPublicStandIns::PrintToPrinter(const std::string& /*sPrinterName*/, int32_t /*klPaperSize*/,

@@ -280,6 +280,9 @@ void cKeloHost::KeloAction(int16_t& mode)
     Nav(k_).Interpreter().KeloAction(mode);
 }
 
+// The interpreter's answer: a polyline is being drawn (-1) or not (0).
+int16_t cKeloHost::GetPolyLnOn() { return k_.Nav() ? k_.Nav()->Interpreter().GetPolyLnOn() : int16_t(0); }
+
 // Until the engine start-up is built: the interpreter's start-up run with
 // the engine paused, and the engine's end when it answers so.
 void cKeloHost::StartEngine()
