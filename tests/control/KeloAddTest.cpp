@@ -224,3 +224,25 @@ TEST(KeloAdd, MembersAnswerThroughTheDispatchTable)
     ASSERT_TRUE(c.k.Dispatch().Invoke(0x6803025f, com::MemberKind::Get, none, r).Ok());
     EXPECT_EQ(r.toLong(), 7);
 }
+
+// Every property get of the control with its public members answers, and
+// each public member's name leads to its id.
+TEST(KeloAdd, TheTableWalksWithThePublicMembers)
+{
+    PublicControl c;
+    for (const com::Member& m : c.k.Dispatch().Members()) {
+        int32_t id = 0;
+        ASSERT_TRUE(c.k.Dispatch().GetIDOfName(m.name, id).Ok()) << m.name;
+        EXPECT_EQ(id, m.dispId) << m.name;
+        if (m.kind == com::MemberKind::Get) {
+            std::vector<rt::Variant> none;
+            rt::Variant r;
+            EXPECT_TRUE(c.k.Dispatch().Invoke(m.dispId, com::MemberKind::Get, none, r).Ok()) << m.name;
+        }
+    }
+    for (const char* name : {"GetKeloProperty", "SetKeloProperty", "SaveKeloPropertiesToXML",
+                             "LoadKeloPropertiesFromXML", "Add_Line", "Add_LinearHatch", "SetFonts", "font"}) {
+        int32_t id = 0;
+        EXPECT_TRUE(c.k.Dispatch().GetIDOfName(name, id).Ok()) << name;
+    }
+}
