@@ -91,51 +91,47 @@ private:
     iconv_t cd_;
 };
 
-// UTF-8 text into an encoding; a character the encoding lacks becomes a
-// character reference. False when iconv does not know the encoding.
+// Text through a converter, appended to out. A character the target cannot
+// hold becomes a character reference written in the target itself when
+// references is set, else the conversion fails.
+bool XmlConvert(iconv_t cd, std::string_view in, bool references, std::string& out)
+{
+    char buffer[4096];
+    const auto pass = [&](char** src, size_t* left) {
+        char* dst = buffer;
+        size_t room = sizeof buffer;
+        const size_t r = iconv(cd, src, left, &dst, &room);
+        out.append(buffer, static_cast<size_t>(dst - buffer));
+        return r != static_cast<size_t>(-1);
+    };
+    char* src = const_cast<char*>(in.data());
+    size_t left = in.size();
+    while (left > 0) {
+        if (pass(&src, &left) || errno == E2BIG)
+            continue;
+        if (!references || (errno != EILSEQ && errno != EINVAL))
+            return false;
+        const auto [c, n] = XmlDecodeOne(std::string_view(src, left));
+        std::string ref = "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
+        char* rs = ref.data();
+        size_t rl = ref.size();
+        if (!pass(&rs, &rl))
+            return false;
+        src += n;
+        left -= n;
+    }
+    // The closing bytes of a converter with a shift state.
+    pass(nullptr, nullptr);
+    return true;
+}
+
+// UTF-8 text into an encoding, a character the encoding lacks as a
+// character reference; False when iconv does not know the encoding.
 bool XmlEncode(std::string_view utf8, const std::string& encoding, std::string& out)
 {
     XmlIconv cv(encoding, "UTF-8");
-    if (!cv.ok())
-        return false;
     std::string result;
-    char buffer[4096];
-    auto put = [&](std::string_view in) -> bool {
-        char* src = const_cast<char*>(in.data());
-        size_t left = in.size();
-        while (left > 0) {
-            char* dst = buffer;
-            size_t room = sizeof buffer;
-            const size_t r = iconv(cv.get(), &src, &left, &dst, &room);
-            result.append(buffer, static_cast<size_t>(dst - buffer));
-            if (r != static_cast<size_t>(-1))
-                continue;
-            if (errno == E2BIG)
-                continue;
-            if (errno != EILSEQ && errno != EINVAL)
-                return false;
-            // The character the encoding cannot hold, as a reference written
-            // in the encoding itself.
-            const auto [c, n] = XmlDecodeOne(std::string_view(src, left));
-            const std::string ref = "&#" + std::to_string(static_cast<uint32_t>(c)) + ";";
-            char* rs = const_cast<char*>(ref.data());
-            size_t rl = ref.size();
-            char* dst2 = buffer;
-            size_t room2 = sizeof buffer;
-            if (iconv(cv.get(), &rs, &rl, &dst2, &room2) == static_cast<size_t>(-1))
-                return false;
-            result.append(buffer, static_cast<size_t>(dst2 - buffer));
-            src += n;
-            left -= n;
-        }
-        // The encoder's closing bytes (a shift state back to its start).
-        char* dst = buffer;
-        size_t room = sizeof buffer;
-        iconv(cv.get(), nullptr, nullptr, &dst, &room);
-        result.append(buffer, static_cast<size_t>(dst - buffer));
-        return true;
-    };
-    if (!put(utf8))
+    if (!cv.ok() || !XmlConvert(cv.get(), utf8, true, result))
         return false;
     out = std::move(result);
     return true;
@@ -146,20 +142,9 @@ bool XmlEncode(std::string_view utf8, const std::string& encoding, std::string& 
 bool XmlDecode(std::string_view bytes, const std::string& encoding, std::string& out)
 {
     XmlIconv cv("UTF-8", encoding);
-    if (!cv.ok())
-        return false;
     std::string result;
-    char buffer[4096];
-    char* src = const_cast<char*>(bytes.data());
-    size_t left = bytes.size();
-    while (left > 0) {
-        char* dst = buffer;
-        size_t room = sizeof buffer;
-        const size_t r = iconv(cv.get(), &src, &left, &dst, &room);
-        result.append(buffer, static_cast<size_t>(dst - buffer));
-        if (r == static_cast<size_t>(-1) && errno != E2BIG)
-            return false;
-    }
+    if (!cv.ok() || !XmlConvert(cv.get(), bytes, false, result))
+        return false;
     out = std::move(result);
     return true;
 }
