@@ -3,7 +3,9 @@
 // it; the Exit command (35) answers -1, as the interpreter does. No action
 // is ever in progress, and there is nothing to erase or cancel. The
 // parameters of the direct item edits are refused (Api_StandIns.cpp), so
-// an edit that would move nothing answers failure.
+// an edit that would move nothing answers failure. The settings refresh
+// reads the store into values it drops; snap and grid are kept as the
+// interpreter keeps them.
 #pragma once
 
 #include "control/common/KeloInterpreter.h"
@@ -26,10 +28,19 @@ public:
     void SetTransformArray(const LibMath::Matrix& matrix) override;
     void SetCordXY(float x, float y) override;
     void SetBlockName(const std::string& name) override;
+    void RefreshProprerties() override;
+    void SetSnap(int16_t SnapOn, float stepX, float stepY) override;
+    void SetGrid(int16_t GridOn, float stepX, float stepY) override;
+    bool GetSnap(float& stepX, float& stepY) override;
+    int16_t GetPolyLnOn() override;
 
     // The command numbers taken, in order.
     std::vector<int16_t> Taken;
 
 private:
     int32_t klIndex_ = 0;
+    // The interpreter's snap and grid as SetSnap and SetGrid leave them
+    // (switches 1 on, 0 off).
+    int16_t snapOn_ = 0, gridOn_ = 0;
+    float gridMdx_ = 0, gridMdy_ = 0, gridDx_ = 0, gridDy_ = 0;
 };

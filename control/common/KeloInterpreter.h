@@ -64,6 +64,16 @@ public:
     virtual void SetBlockName(const std::string& /*name*/) {}
     // The snap steps; True while snapping to them is on.
     virtual bool GetSnap(float& /*stepX*/, float& /*stepY*/) { return false; }
+    // The settings handed to the interpreter: RefreshProprerties reloads its
+    // working copies from the settings store (which clears the store's
+    // PropertyChange); SetSnap and SetGrid take the switch (a 16-bit
+    // Boolean: only True, -1, switches on) and the two steps, and a step of
+    // exactly 0 keeps the switch off.
+    virtual void RefreshProprerties() {}
+    // -1 while a polyline is being drawn, else 0.
+    virtual int16_t GetPolyLnOn() { return 0; }
+    virtual void SetSnap(int16_t /*SnapOn*/, float /*stepX*/, float /*stepY*/) {}
+    virtual void SetGrid(int16_t /*GridOn*/, float /*stepX*/, float /*stepY*/) {}
     virtual bool SetSnapDxy(float /*stepX*/, float /*stepY*/) { return false; }
     virtual void SetStretchBounds(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
     // One command of the vertex library: the parameter line, the data (records

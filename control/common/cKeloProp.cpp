@@ -243,6 +243,9 @@ KeloBool cKeloProp::GetPropertyChange()
 void cKeloProp::SetFillType(int16_t iHatchOn, int16_t iFillColor, int16_t iBackColor, int32_t lHatchIndex,
                             std::string_view vsPattern, int32_t vzOrder, int32_t vlFlags)
 {
+    // The fill type is kept as a byte: one beyond it is refused, not cut.
+    if (iHatchOn < 0 || iHatchOn > 255)
+        throw rt::Error(6);
     fill_ = KeloFill_t{static_cast<uint8_t>(iHatchOn), iFillColor, iBackColor, lHatchIndex, std::string(vsPattern),
                        vzOrder, vlFlags};
 }

@@ -255,7 +255,8 @@ public:
     void MouseDrawing(const MouseDrawingValue& value);
 
     // The current fill type of new shapes; iHatchOn carries the fill type
-    // (KeloFillType) and is kept as a byte.
+    // (KeloFillType) and is kept as a byte: a type outside 0..255 raises
+    // error 6 and nothing is stored.
     void SetFillType(int16_t iHatchOn, int16_t iFillColor, int16_t iBackColor, int32_t lHatchIndex,
                      std::string_view vsPattern, int32_t vzOrder, int32_t vlFlags);
     void GetFillType(int16_t& iHatchOn, int16_t& iFillColor, int16_t& iBackColor, int32_t& lHatchIndex,

@@ -86,9 +86,14 @@ public:
     void LockEdit(bool on);
     bool IsChanged();
     void IsChanged(bool on);
-    // The pen and font properties by bag key ("PenColor" .. "FontSize").
+    // The pen and font properties by bag key ("PenColor" .. "FontSize"). A
+    // pen or font let goes to the control's dispatch entry of that name (the
+    // public lets, once installed; names without regard to case); Language,
+    // and every key without an entry, to the stand-in, which stores the setting and, without a session,
+    // sends the change notice.
     rt::Variant PenOrFont(const char* key);
     void PenOrFont(const char* key, const rt::Variant& value);
+    void PenOrFontStandIn(const char* key, const rt::Variant& value);
 
     // ---- Sessions --------------------------------------------------------------------------
     bool StartKelo(const std::string& sFileName = std::string());

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/runtime/OneBased.h"
+#include "platform/runtime/Variant.h"
 
 #include <QImage>
 
@@ -230,4 +231,10 @@ public:
     virtual int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) = 0;
     // GetPictureSize: a picture's size in drawing units; False when unknown.
     virtual bool GetPictureSize(const std::string& file, float& w, float& h) = 0;
+
+    // ---- The control's dispatch table ----------------------------------------------------
+    // Lets the property of that name through the control's dispatch entry
+    // (whatever layer installed it); False when the control has no such
+    // entry. The member's error is raised again.
+    virtual bool LetMember(const char* /*name*/, const rt::Variant& /*value*/) { return false; }
 };

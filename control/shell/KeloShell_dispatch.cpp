@@ -101,7 +101,7 @@ void KeloShell::AddDispatchMembers(com::DispatchTable& t)
                              {"FontCharset", "FontCharset", 0x68030262}, {"FontSize", "FontSize", 0x68030261}}) {
         const char* key = p.key;
         prop(p.name, p.id, [this, key] { return PenOrFont(key); },
-             [this, key](const rt::Variant& v) { PenOrFont(key, v); });
+             [this, key](const rt::Variant& v) { PenOrFontStandIn(key, v); });
     }
 
     // Surface and bounds.

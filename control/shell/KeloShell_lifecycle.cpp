@@ -227,6 +227,14 @@ rt::Variant KeloShell::PenOrFont(const char* key)
 
 void KeloShell::PenOrFont(const char* key, const rt::Variant& value)
 {
+    const std::string_view k(key);
+    if ((k.substr(0, 4) == "Font" || k.substr(0, 3) == "Pen") && host_.LetMember(key, value))
+        return;
+    PenOrFontStandIn(key, value);
+}
+
+void KeloShell::PenOrFontStandIn(const char* key, const rt::Variant& value)
+{
     host_.SetIndex();
     const PenFontKey* k = FindPenFont(key);
     if (!k)

@@ -15,6 +15,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/runtime/OneBased.h"
 
 #include <QWidget>
 
@@ -34,10 +35,16 @@ class KeloScrollBars;
 class KeloShell;
 class KeloEventSource;
 class cKeloHost;
+class cKeloProp;
+class KeloPublicCalls;
 class PicControl;
 namespace com {
 class DispatchTable;
+class FontObject;
 class PropertyBag;
+}
+namespace xml {
+class Document;
 }
 namespace forms {
 class Timer;
@@ -60,6 +67,19 @@ public:
     // by the first control (or earlier by a host or a test); later calls do
     // nothing, so a class registered again afterwards stays replaced.
     static void RegisterClasses();
+
+    // What a higher layer adds to every control made afterwards on this
+    // thread: run on each new dispatch table after the shell's own members
+    // (an entry it puts under an id present replaces that entry); it may
+    // also install its public members' object (PublicCalls). Adding the
+    // same installer again keeps one.
+    using Installer = void (*)(cKelo& control, com::DispatchTable& table);
+    static void AddInstaller(Installer installer);
+
+    // The public members the shell's routines call; the shell's stand-ins
+    // until a higher layer installs its own.
+    KeloPublicCalls& PublicCalls() { return *publicCalls_; }
+    void PublicCalls(std::unique_ptr<KeloPublicCalls> calls);
 
     // Calls by dispatch identifier through the control's dispatch table.
     com::HResult Invoke(int32_t dispId, std::vector<rt::Variant>& args, rt::Variant& result) override;
@@ -110,6 +130,106 @@ public:
     cModEvents* oModEventsC() const;
     cMouse* Mouse() const { return mouse_.get(); }
     cModLb1* ModLb1() const { return modLb1_.get(); }
+
+    // ---- Numbered properties, fonts, the XML property file (control/public) ---------
+    // The setting of a number of KeloProp as a Variant of its type (Empty
+    // outside 1..141); the set converts and stores, True when taken.
+    rt::Variant GetKeloProperty(int32_t iProp);
+    bool SetKeloProperty(int32_t iProp, const rt::Variant& v);
+    // The window's drop mode (0 none, 1 manual, 2 automatic); a let outside
+    // 0..2 gives 0.
+    int16_t OLEDropMode();
+    void OLEDropMode(int16_t value);
+    // The font lets: the settings store's copy and the font object; then a
+    // redraw (name, character set) with a session, or the change notice
+    // without one.
+    void FontName(const std::string& value);
+    void FontBold(bool value);
+    void FontItalic(bool value);
+    void FontStrikethrough(bool value);
+    void FontUnderline(bool value);
+    void FontCharset(int32_t value);
+    void FontSize(int32_t value);
+    // The control's font object, made from the store's copies when first used;
+    // a host may put another in its place (null keeps the one there).
+    const std::shared_ptr<com::FontObject>& font();
+    void font(std::shared_ptr<com::FontObject> object);
+    // The font gets read the font object: the size rounded to a whole
+    // number, the 16-bit character set widened.
+    std::string FontName();
+    bool FontBold();
+    bool FontItalic();
+    bool FontStrikethrough();
+    bool FontUnderline();
+    int32_t FontCharset();
+    int32_t FontSize();
+    // The font table (slots 1..n; the arrays keep slot 0 unused). The sets
+    // of slots and tables run the settings epilogue.
+    void SetFontName(int16_t Index, const std::string& sFontName, int32_t lFontSet = -1);
+    void GetFontName(int16_t Index, std::string& sFontName, int32_t& lFontSet);
+    bool SetFonts(const std::vector<std::string>& sFonts, const std::vector<int32_t>& lFontsSet);
+    int16_t GetFonts(std::vector<std::string>& sFonts, std::vector<int32_t>& lFontsSet);
+    // The eleven pen properties by their KeloProp number: the get reads the
+    // settings store; the let stores through SetKeloProperty (the row's rule),
+    // then reloads the engine's pen with a session (a line-style scale also
+    // redraws) or sends the change notice with the bag key without one.
+    rt::Variant PenProperty(int32_t iProp);
+    void PenProperty(int32_t iProp, const rt::Variant& value);
+    // After a change of the palette, line styles or fonts: with the control
+    // exactly Enabled and a session open, a redraw and IsChanged.
+    void SettingsEpilogue();
+    std::shared_ptr<xml::Document> SaveKeloPropertiesToXML();
+    bool LoadKeloPropertiesFromXML(const std::shared_ptr<xml::Document>& XMLProperties);
+
+    // ---- Item creation (control/public) ------------------------------------------------
+    // The pen arguments of an item member (iStyle is the point style of a
+    // point): -1 stands for the current pen; the member writes the resolved
+    // values back. Vertex arrays run from 1. vItemProperties gives the item
+    // properties only when it holds an array of strings (VarType 8200);
+    // vRetHandles receives, on success, the new handles as an array of Longs
+    // (slot 0 unused). A refused call answers 0 or False.
+    struct Pen {
+        int16_t iClr = -1, iWidth = -1, iStyle = -1, iLayer = -1;
+    };
+    using Floats = rt::OneBased<float>;
+    int32_t Add_Point(float& x1, float& y1, float& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_ExternalLines(std::string& sName, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Line(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2,
+                     const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Data(const rt::Variant& vItemProperties);
+    int32_t Add_Rectangle(float& x0, float& y0, float& nWidth, float& nHeight, const rt::Variant& vItemProperties,
+                          Pen& pen);
+    bool Add_Dim(float& x1, float& y1, float& x2, float& y2, float& OffsetD, float& xDir, float& yDir,
+                 rt::Variant& vRetHandles, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_BlockLines(Floats& x1, Floats& y1, Floats& z1, Floats& x2, Floats& y2, Floats& z2,
+                           const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Block(std::string& sBlockName, float& x1, float& y1, float& z1, const rt::Variant& vItemProperties,
+                      float& sScale, float& sAngle);
+    int32_t Add_KLO(std::string& sKeloFile, float& x1, float& y1, float& z1, const rt::Variant& vItemProperties,
+                    float& sScale, float& sAngle);
+    int32_t Add_PolyLine(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    // The curves through the vertices: vertex commands 506 (CSpline1), 507
+    // (CSpline2), 508 (OBSpline), 509 (Bezier), 510 (CBSpline).
+    int32_t Add_CSpline1(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_CSpline2(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_OBSpline(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Bezier(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_CBSpline(Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Arc(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2, float& xc, float& yc,
+                    float& zC, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Circle(float& xc1, float& yc1, float& zc1, float& r, const rt::Variant& vItemProperties, Pen& pen);
+    int32_t Add_Ellipse(float& xc1, float& yc1, float& zc1, float& aR, float& bR, const rt::Variant& vItemProperties,
+                        Pen& pen);
+    bool Add_DXF(std::string& sDxfFile, std::string& sDxfLayers, float& X, float& Y, float& z,
+                 const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
+                 rt::Variant& vRetHandles);
+    bool Add_SVG(std::string& sSVGFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                 rt::Variant& vRetHandles);
+    bool Add_DWG(std::string& sDWGFile, std::string& sDWGLayers, float& X, float& Y, float& z,
+                 const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
+                 rt::Variant& vRetHandles);
+    int32_t Add_LinearHatch(Floats& xV, Floats& yV, Floats& zV, float& Distance, float& Angle, bool fOutside,
+                            bool fBorder, std::string& Mask, const rt::Variant& vItemProperties, Pen& pen);
 
     // The instance record.
     struct State {
@@ -196,4 +316,35 @@ private:
     std::unique_ptr<cKeloHost> host_;
     std::unique_ptr<KeloShell> shell_;
     std::unique_ptr<com::DispatchTable> table_;
+    std::unique_ptr<KeloPublicCalls> publicCalls_;
+    std::shared_ptr<com::FontObject> font_;
+    // The frame of the public members: make current, then (as the member
+    // asks) the guard (a session open and Enabled) and the instance check;
+    // False when refused. The body runs inside the API action (StopActionsOn
+    // from its start to its end, the end run on every path) unless the
+    // member has no bracket of its own; an error of the body ends it there
+    // and goes to the host's error handler.
+    struct FrameSteps {
+        bool guard = true;
+        bool instanceCheck = true;
+        bool bracket = true;
+    };
+    bool ItemFrame(const char* member, FrameSteps steps, const std::function<void()>& body);
+    // The pen defaults: -1 to the current pen, then clamped; a member without
+    // a line style or a point style passes a private 0 for it.
+    void PenDefaults(Pen& pen, bool pointItem);
+    // The item frame of a member with a pen: the properties, the pen
+    // defaults, then the forward's handle.
+    int32_t PenItem(const char* member, const rt::Variant& vItemProperties, Pen& pen, bool pointItem,
+                    const std::function<int32_t(const rt::OneBased<std::string>& props)>& forward);
+    int32_t AddCurveItem(const char* member, Floats& x1, Floats& y1, Floats& z1, const rt::Variant& vItemProperties,
+                         Pen& pen, int32_t curveType);
+    bool AddImport(const char* member, int16_t iType, std::string& file, std::string* layers, float& X, float& Y,
+                   float& z, const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
+                   rt::Variant& vRetHandles);
+    // After a font let: the redraw or the change notice.
+    void FontLetDone(const char* name, bool redraw);
+    // A switch of the font (bold, italic, strikethrough, underline): the
+    // store's copy, the font object's field, the change notice.
+    void FontSwitchLet(bool value, bool com::FontObject::*field, void (cKeloProp::*copy)(int16_t), const char* name);
 };

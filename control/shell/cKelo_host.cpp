@@ -13,6 +13,7 @@
 #include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
+#include "platform/com/Dispatch.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/kelobars/KeloScrollBars.h"
 #include "platform/forms/Forms.h"
@@ -279,6 +280,9 @@ void cKeloHost::KeloAction(int16_t& mode)
     Nav(k_).Interpreter().KeloAction(mode);
 }
 
+// The interpreter's answer: a polyline is being drawn (-1) or not (0).
+int16_t cKeloHost::GetPolyLnOn() { return k_.Nav() ? k_.Nav()->Interpreter().GetPolyLnOn() : int16_t(0); }
+
 // Until the engine start-up is built: the interpreter's start-up run with
 // the engine paused, and the engine's end when it answers so.
 void cKeloHost::StartEngine()
@@ -400,17 +404,65 @@ bool cKeloHost::GetScrollChange()
     return changed;
 }
 
-void cKeloHost::RedrawShapes()
+// The public members the shell calls: whatever the public layer installed.
+void cKeloHost::RedrawShapes() { k_.PublicCalls().RedrawShapes(); }
+rt::OneBased<int32_t> cKeloHost::SelectedHandles() { return k_.PublicCalls().SelectedHandles(); }
+bool cKeloHost::PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin,
+                               float yMin, float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
+                               bool fPrinterDialogOn)
 {
-    constexpr int32_t Shape_i = 7;
-    Nav(k_).RedrawItems(cKeloNav::Handles_t(), -1, Shape_i); // no handles listed: every item
+    return k_.PublicCalls().PrintToPrinter(sPrinterName, klPaperSize, UnitMM, xMin, yMin, xMax, yMax, fSelected,
+                                           fLandScape, fExtends, fPrinterDialogOn);
+}
+bool cKeloHost::PrintBox(float x1, float y1, float x2, float y2, bool fSelected)
+{
+    return k_.PublicCalls().PrintBox(x1, y1, x2, y2, fSelected);
+}
+bool cKeloHost::CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin, float xMax,
+                                float yMax, float sScale)
+{
+    return k_.PublicCalls().CopyToClipboard(lWidth, lHeight, fSelected, xMin, yMin, xMax, yMax, sScale);
+}
+int32_t cKeloHost::PasteFromClipboard(float xBase, float yBase, float dX, float dY, int32_t zOrder, int16_t iLayer,
+                                      int32_t nMapMode)
+{
+    return k_.PublicCalls().PasteFromClipboard(xBase, yBase, dX, dY, zOrder, iLayer, nMapMode);
+}
+bool cKeloHost::SelectPoints(const std::string& sSelectId, int32_t lPointsToSelect, bool fBoxOn, bool fNoSnapAndOrtho)
+{
+    return k_.PublicCalls().SelectPoints(sSelectId, lPointsToSelect, fBoxOn, fNoSnapAndOrtho);
+}
+void cKeloHost::ImportDropped(const std::string& kind, const std::string& file, float x, float y,
+                              rt::OneBased<int32_t>& Handles)
+{
+    k_.PublicCalls().ImportDropped(kind, file, x, y, Handles);
+}
+int32_t cKeloHost::Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2)
+{
+    return k_.PublicCalls().Add_Picture(files, x1, y1, x2, y2);
+}
+bool cKeloHost::GetPictureSize(const std::string& file, float& w, float& h)
+{
+    return k_.PublicCalls().GetPictureSize(file, w, h);
 }
 
-rt::OneBased<int32_t> cKeloHost::SelectedHandles()
+bool cKeloHost::LetMember(const char* name, const rt::Variant& value)
 {
-    std::vector<int32_t> padded;
-    Need(k_).Store().GetAllHandles(padded, 1, false);
-    return rt::OneBased<int32_t>::FromPadded(padded);
+    if (!k_.table_)
+        return false;
+    std::vector<rt::Variant> args{value};
+    rt::Variant result;
+    const com::HResult hr = k_.table_->InvokeByName(name, com::MemberKind::Let, args, result);
+    if (hr.number == com::kMemberNotFound)
+        return false;
+    if (!hr.Ok()) {
+        // A runtime error of the member travels as 0x800A0000 + its number.
+        const uint32_t code = static_cast<uint32_t>(hr.number);
+        throw rt::Error((code & 0xFFFF0000u) == 0x800A0000u ? static_cast<int>(code & 0xFFFFu)
+                        : hr.number == com::kTypeMismatch ? 13
+                                                           : 5);
+    }
+    return true;
 }
 
 bool cKeloHost::isSelected()

@@ -131,8 +131,8 @@ public:
     void GetScrollData(float& dminx, float& dminy, float& dmaxx, float& dmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& xStep, float& yStep) override;
 
-    // Printing, the clipboard, point selection, dropped files and pictures
-    // (Shell_StandIns.cpp).
+    // Printing, the clipboard, point selection, dropped files and pictures:
+    // the control's public members (cKelo::PublicCalls).
     bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin, float yMin,
                         float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
                         bool fPrinterDialogOn) override;
@@ -146,6 +146,7 @@ public:
                        rt::OneBased<int32_t>& Handles) override;
     int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) override;
     bool GetPictureSize(const std::string& file, float& w, float& h) override;
+    bool LetMember(const char* name, const rt::Variant& value) override;
 
     // The Qt cursor of a pointer number (0, 6-9, 11, 15; 99 the picture).
     static Qt::CursorShape CursorOf(int16_t pointer);

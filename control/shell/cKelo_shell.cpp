@@ -4,6 +4,7 @@
 
 #include "control/common/cModEvents.h"
 #include "control/instance/KeloInstance.h"
+#include "control/shell/KeloPublicCalls.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/PicControl.h"
 #include "control/shell/cKelo_host.h"
@@ -18,6 +19,31 @@
 #include <QShowEvent>
 
 #include <algorithm>
+#include <vector>
+
+namespace {
+
+// The higher layers' installers of this thread, in the order they came.
+std::vector<cKelo::Installer>& ThreadInstallers()
+{
+    thread_local std::vector<cKelo::Installer> installers;
+    return installers;
+}
+
+} // namespace
+
+void cKelo::AddInstaller(Installer installer)
+{
+    auto& all = ThreadInstallers();
+    if (installer && std::find(all.begin(), all.end(), installer) == all.end())
+        all.push_back(installer);
+}
+
+void cKelo::PublicCalls(std::unique_ptr<KeloPublicCalls> calls)
+{
+    if (calls)
+        publicCalls_ = std::move(calls);
+}
 
 void cKelo::MakeShell()
 {
@@ -39,6 +65,9 @@ void cKelo::MakeShell()
     shell_ = std::make_unique<KeloShell>(*host_);
     table_ = std::make_unique<com::DispatchTable>();
     shell_->AddDispatchMembers(*table_);
+    publicCalls_ = std::make_unique<KeloPublicStandIns>(*this);
+    for (Installer install : ThreadInstallers())
+        install(*this, *table_);
     timer1_->TimerEvent = [this] { shell_->Timer1_Timer(); };
     shell_->Initialize();
 }

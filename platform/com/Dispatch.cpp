@@ -38,6 +38,16 @@ HResult Call(const Member& m, std::vector<rt::Variant>& args, rt::Variant& resul
 
 } // namespace
 
+void DispatchTable::Put(Member member)
+{
+    for (Member& m : members_)
+        if (m.dispId == member.dispId && m.kind == member.kind) {
+            m = std::move(member);
+            return;
+        }
+    members_.push_back(std::move(member));
+}
+
 const Member* DispatchTable::Find(int32_t dispId, MemberKind kind) const
 {
     for (const Member& m : members_)

@@ -51,6 +51,10 @@ public:
     DispatchTable() = default;
     explicit DispatchTable(std::vector<Member> members) : members_(std::move(members)) {}
     void Add(Member member) { members_.push_back(std::move(member)); }
+    // Adds the member, or replaces the one of the same dispatch id and kind
+    // (a higher layer's member in place of a stand-in); the replaced one
+    // keeps its place in the table.
+    void Put(Member member);
     const std::vector<Member>& Members() const { return members_; }
 
     // The id of a member by name, letter case ignored; 0x80020003 when

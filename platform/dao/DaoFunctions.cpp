@@ -239,7 +239,9 @@ static void resultVariant(sqlite3_context* ctx, const rt::Variant& v)
         sqlite3_result_blob(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
-    case T::Array: sqlite3_result_error(ctx, "Type mismatch", -1); break;
+    case T::Array:
+    case T::Record:
+    case T::Object: sqlite3_result_error(ctx, "Type mismatch", -1); break;
     }
 }
 

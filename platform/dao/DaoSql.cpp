@@ -227,7 +227,9 @@ void bindVariant(sqlite3_stmt* s, int i, const rt::Variant& v)
         sqlite3_bind_blob(s, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         break;
     }
-    case T::Array: throw rt::Error(13); // no field holds an array
+    case T::Array:
+    case T::Record:
+    case T::Object: throw rt::Error(13); // no field holds an array, a record or an object
     }
 }
 

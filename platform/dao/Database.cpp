@@ -101,7 +101,9 @@ QString defaultLiteral(const rt::Variant& v)
     case T::Date: return quoteLiteral(dateText(v.rawDate()));
     case T::String: return quoteLiteral(v.rawString());
     case T::Bytes: return quoteLiteral(QString::fromUtf8(v.rawBytes()));
-    case T::Array: break;
+    case T::Array:
+    case T::Record:
+    case T::Object: break;
     }
     return {};
 }

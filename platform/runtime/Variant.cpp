@@ -45,6 +45,35 @@ Variant Variant::Array(int32_t elementType, std::vector<Variant> items)
     return r;
 }
 
+Variant Variant::Record(const QString& typeName, std::vector<QString> fieldNames, std::vector<Variant> values)
+{
+    if (fieldNames.size() != values.size())
+        throw Error(5);
+    Variant r;
+    r.type_ = Type::Record;
+    r.s_ = typeName;
+    r.names_ = std::move(fieldNames);
+    r.items_ = std::move(values);
+    return r;
+}
+
+Variant Variant::FromObject(std::shared_ptr<Object> object)
+{
+    Variant r;
+    r.type_ = Type::Object;
+    r.object_ = std::move(object);
+    return r;
+}
+
+const Variant& Variant::recordField(const QString& name) const
+{
+    if (type_ == Type::Record)
+        for (size_t i = 0; i < names_.size(); ++i)
+            if (names_[i].compare(name, Qt::CaseInsensitive) == 0)
+                return items_[i];
+    throw Error(13);
+}
+
 const std::vector<Variant>& Variant::arrayItems() const
 {
     return items_;
@@ -82,6 +111,8 @@ int32_t Variant::VarType() const
     case Type::String: return 8;
     case Type::Boolean: return 11;
     case Type::Bytes: return 8209;
+    case Type::Record: return 36;
+    case Type::Object: return 9;
     case Type::Array: return 8192 + elem_;
     }
     return 0;
@@ -105,7 +136,9 @@ bool Variant::toBool() const
         return CDbl(s_) != 0;
     }
     case Type::Bytes:
-    case Type::Array: break;
+    case Type::Array:
+    case Type::Record:
+    case Type::Object: break;
     }
     throw Error(13);
 }
@@ -153,7 +186,9 @@ double Variant::toDouble() const
     case Type::Date: return DateSerial(dt_);
     case Type::String: return CDbl(s_);
     case Type::Bytes:
-    case Type::Array: break;
+    case Type::Array:
+    case Type::Record:
+    case Type::Object: break;
     }
     throw Error(13);
 }
@@ -165,7 +200,9 @@ QDateTime Variant::toDate() const
     case Type::Date: return dt_;
     case Type::String: return CDate(s_);
     case Type::Bytes:
-    case Type::Array: throw Error(13);
+    case Type::Array:
+    case Type::Record:
+    case Type::Object: throw Error(13);
     default: return DateFromSerial(toDouble());
     }
 }
@@ -185,7 +222,9 @@ QString Variant::toString() const
     case Type::String: return s_;
     // Bytes are text in the ANSI code page (1253) wherever the program keeps them.
     case Type::Bytes: return FromAnsi(b_);
-    case Type::Array: break;
+    case Type::Array:
+    case Type::Record:
+    case Type::Object: break;
     }
     throw Error(13);
 }
@@ -203,7 +242,9 @@ QByteArray Variant::toBytes() const
     case Type::Empty: return QByteArray();
     case Type::Null: throw Error(94);
     case Type::Bytes: return b_;
-    case Type::Array: throw Error(13);
+    case Type::Array:
+    case Type::Record:
+    case Type::Object: throw Error(13);
     default: return ToAnsi(toString());
     }
 }
@@ -227,6 +268,8 @@ bool Variant::operator==(const Variant& o) const
     case Type::String: return s_ == o.s_;
     case Type::Bytes: return b_ == o.b_;
     case Type::Array: return elem_ == o.elem_ && items_ == o.items_;
+    case Type::Record: return s_ == o.s_ && names_ == o.names_ && items_ == o.items_;
+    case Type::Object: return object_ == o.object_;
     default: return false;
     }
 }

@@ -6,13 +6,21 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rt {
 
+// What an object reference of a Variant points at (a document, a font):
+// the runtime only keeps it alive and hands it on; its users cast it back.
+class Object {
+public:
+    virtual ~Object() = default;
+};
+
 class Variant {
 public:
-    enum class Type { Empty, Null, Boolean, Integer, Single, Double, Currency, Date, String, Bytes, Array };
+    enum class Type { Empty, Null, Boolean, Integer, Single, Double, Currency, Date, String, Bytes, Array, Record, Object };
 
     Variant() = default;                       // Empty
     static Variant Null();
@@ -34,6 +42,11 @@ public:
     // as automation members and events pass them; VarType is 8192 + that
     // code. The elements are used as given, not converted.
     static Variant Array(int32_t elementType, std::vector<Variant> items);
+    // A record of a user-defined type (VarType 36): the type's name and its
+    // fields in declaration order, each with its name and value.
+    static Variant Record(const QString& typeName, std::vector<QString> fieldNames, std::vector<Variant> values);
+    // A reference to an object (VarType 9); a null pointer is Nothing.
+    static Variant FromObject(std::shared_ptr<Object> object);
 
     Type type() const { return type_; }
     bool isEmpty() const { return type_ == Type::Empty; }
@@ -41,7 +54,8 @@ public:
     bool isNumber() const;                     // Boolean, Integer, Single, Double, Currency
     // The runtime's type code (VarType): 0 Empty, 1 Null, 2 Integer (made
     // from a 16-bit value), 3 Long (every other whole number), 4 Single,
-    // 5 Double, 6 Currency, 7 Date, 8 String, 11 Boolean, 8209 byte array
+    // 5 Double, 6 Currency, 7 Date, 8 String, 9 object, 11 Boolean, 36
+    // record, 8209 byte array
     // (array 8192 + byte 17), 8192 + element type for an Array. Stores save
     // it beside a value.
     int32_t VarType() const;
@@ -63,6 +77,15 @@ public:
     const std::vector<Variant>& arrayItems() const;
     std::vector<Variant>& arrayItems();
     int32_t arrayElementType() const { return elem_; }
+    // A record's type name, its field names and values (empty names for any
+    // other type); recordField gives the value of a field by name (letter case
+    // ignored) and raises error 13 when the record has none.
+    QString recordTypeName() const { return type_ == Type::Record ? s_ : QString(); }
+    const std::vector<QString>& recordFieldNames() const { return names_; }
+    const std::vector<Variant>& recordValues() const { return items_; }
+    const Variant& recordField(const QString& name) const;
+    // The object of an object reference; null for any other type.
+    const std::shared_ptr<Object>& object() const { return object_; }
 
     // Raw access without conversion (valid for the matching type only).
     long long rawInteger() const { return i_; }
@@ -84,6 +107,8 @@ private:
     QByteArray b_;
     int32_t elem_ = 0;
     std::vector<Variant> items_;
+    std::vector<QString> names_;
+    std::shared_ptr<Object> object_;
 };
 
 } // namespace rt

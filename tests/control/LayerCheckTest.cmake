@@ -185,6 +185,9 @@ set(_suite_cases
   "control/common including vertex/|control/common/control_common.cpp|#include <vertex/vertex.h>|control/common/control_common.cpp (layer control/common) includes a later layer: #include <vertex/vertex.h>"
   "platform/forms including the text editor|platform/forms/platform_forms.cpp|#include \"../texteditor/platform_texteditor.h\"|platform/forms/platform_forms.cpp (layer forms) includes a later layer: #include \"../texteditor/platform_texteditor.h\" (platform/texteditor/platform_texteditor.h)"
   "the scroll bars including the text outlines beside them|platform/kelobars/platform_kelobars.h|#include \"platform/kelogrph/platform_kelogrph.h\"|platform/kelobars/platform_kelobars.h (layer kelobars) includes the layer beside it: #include \"platform/kelogrph/platform_kelogrph.h\""
+  "the shell including the public members above it|control/shell/control_shell.cpp|#include \"control/public/control_public.h\"|control/shell/control_shell.cpp (layer shell) includes a later layer: #include \"control/public/control_public.h\""
+  "the public members including the assembled library|control/public/control_public.h|#include \"control/libkelo/control_libkelo.h\"|control/public/control_public.h (layer public) includes a later layer: #include \"control/libkelo/control_libkelo.h\""
+  "control/common including the assembled library|control/common/control_common.cpp|#include \"control/libkelo/control_libkelo.h\"|control/common/control_common.cpp (layer control/common) includes a later layer: #include \"control/libkelo/control_libkelo.h\""
   "platform/ including control/|platform/gdi/platform_gdi.cpp|#include \"control/common/control_common.h\"|platform/gdi/platform_gdi.cpp (layer platform) includes a later layer: #include \"control/common/control_common.h\"")
 foreach(c ${_suite_cases})
   string(REPLACE "|" ";" _parts "${c}")

@@ -1,5 +1,6 @@
 // The dispatch table, event connections and the property bag.
 #include "platform/com/Dispatch.h"
+#include "platform/com/FontObject.h"
 #include "platform/com/PropertyBag.h"
 #include "platform/runtime/Runtime.h"
 
@@ -159,3 +160,45 @@ TEST(ComVariantArray, ArraysKeepTheirElementType)
 }
 
 } // namespace
+
+// A higher layer's entry under an id and kind present replaces the stand-in
+// in its place; the other kind of the same id stays.
+TEST(ComDispatch, PutReplacesTheEntryOfTheSameIdAndKind)
+{
+    int16_t stored = 0;
+    com::DispatchTable t{{
+        {"FontSize", 0x68030261, com::MemberKind::Get, 0, 0, [](com::Args&, rt::Variant& r) { r = int32_t(8); }},
+        {"FontSize", 0x68030261, com::MemberKind::Let, 1, 1, [&](com::Args&, rt::Variant&) { stored = -1; }},
+    }};
+    t.Put({"FontSize", 0x68030261, com::MemberKind::Let, 1, 1,
+           [&](com::Args& a, rt::Variant&) { stored = a[0].toInt(); }});
+    t.Put({"Other", 0x60030001, com::MemberKind::Method, 0, 0, [](com::Args&, rt::Variant& r) { r = true; }});
+    ASSERT_EQ(t.Members().size(), 3u);
+    EXPECT_EQ(t.Members()[1].kind, com::MemberKind::Let);
+    std::vector<rt::Variant> args{rt::Variant(12)};
+    rt::Variant r;
+    ASSERT_TRUE(t.InvokeByName("fontsize", com::MemberKind::Let, args, r).Ok());
+    EXPECT_EQ(stored, 12);
+    std::vector<rt::Variant> none;
+    ASSERT_TRUE(t.Invoke(0x68030261, com::MemberKind::Get, none, r).Ok());
+    EXPECT_EQ(r.toLong(), 8);
+}
+
+// The font object's size is a Currency: four decimals.
+TEST(ComFontObject, SizeIsACurrency)
+{
+    com::FontObject f;
+    EXPECT_EQ(f.Size(), 8.0);
+    const std::pair<double, double> cases[] = {{8.25, 8.25}, {1.23456, 1.2346}, {-3.5, -3.5}};
+    for (const auto& [in, out] : cases) {
+        f.Size(in);
+        EXPECT_DOUBLE_EQ(f.Size(), out) << in;
+    }
+    try {
+        f.Size(1e300);
+        ADD_FAILURE() << "accepted";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), 6);
+    }
+    EXPECT_DOUBLE_EQ(f.Size(), -3.5);
+}

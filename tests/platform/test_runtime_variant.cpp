@@ -136,3 +136,36 @@ TEST(Variant, VarTypeCodes)
     // A 16-bit Integer is still the same whole number as a Long.
     EXPECT_EQ(Variant(int16_t(7)), Variant(7));
 }
+
+// A record keeps its type name and fields in order; an object reference
+// keeps its object alive; neither converts to a plain value.
+TEST(VariantRecord, FieldsByNameAndNoPlainConversion)
+{
+    const Variant r = Variant::Record(QStringLiteral("KeloFill_t"), {"iType", "sPattern"},
+                                      {Variant(int16_t(3)), Variant(QStringLiteral("1 0"))});
+    EXPECT_EQ(r.VarType(), 36);
+    EXPECT_EQ(r.recordTypeName(), QStringLiteral("KeloFill_t"));
+    EXPECT_EQ(r.recordFieldNames(), (std::vector<QString>{"iType", "sPattern"}));
+    EXPECT_EQ(r.recordField(QStringLiteral("SPATTERN")).toString(), QStringLiteral("1 0"));
+    EXPECT_EQ(errorOf([&] { (void)r.recordField(QStringLiteral("lFlags")); }), 13);
+    EXPECT_EQ(errorOf([&] { (void)Variant(1).recordField(QStringLiteral("iType")); }), 13);
+    EXPECT_TRUE(Variant(QStringLiteral("x")).recordTypeName().isEmpty());
+    EXPECT_EQ(r, Variant::Record(QStringLiteral("KeloFill_t"), {"iType", "sPattern"},
+                                 {Variant(int16_t(3)), Variant(QStringLiteral("1 0"))}));
+    EXPECT_NE(r, Variant::Record(QStringLiteral("Other_t"), {"iType", "sPattern"},
+                                 {Variant(int16_t(3)), Variant(QStringLiteral("1 0"))}));
+    EXPECT_EQ(errorOf([] { (void)Variant::Record(QStringLiteral("T"), {"a", "b"}, {Variant(1)}); }), 5);
+
+    struct Thing : Object {};
+    auto thing = std::make_shared<Thing>();
+    const Variant o = Variant::FromObject(thing);
+    EXPECT_EQ(o.VarType(), 9);
+    EXPECT_EQ(o.object(), thing);
+    EXPECT_EQ(o, Variant::FromObject(thing));
+    EXPECT_NE(o, Variant::FromObject(std::make_shared<Thing>()));
+    for (const Variant& v : {r, o}) {
+        EXPECT_EQ(errorOf([&] { (void)v.toLong(); }), 13);
+        EXPECT_EQ(errorOf([&] { (void)v.toString(); }), 13);
+        EXPECT_EQ(errorOf([&] { (void)v.toBool(); }), 13);
+    }
+}

@@ -65,7 +65,9 @@ static QString ValueText(const rt::Variant& v)
     case T::Date: return QStringLiteral("d") + v.rawDate().toString(Qt::ISODate);
     case T::String: return QLatin1Char('"') + v.rawString() + QLatin1Char('"');
     case T::Bytes: return QStringLiteral("x") + QString::fromLatin1(v.rawBytes().toHex());
-    case T::Array: return QStringLiteral("<array>"); // no field holds one
+    case T::Array:
+    case T::Record:
+    case T::Object: return QStringLiteral("<array>"); // no field holds one
     }
     return {};
 }

@@ -3,11 +3,17 @@
 // host's object factory, in place of the self-registration entries of a
 // server.
 #include "control/exchange/Exchange.h"
+#include "control/libkelo/KeloLibrary.h"
 #include "control/shell/GeomLibObject.h"
 #include "control/shell/cKelo.h"
 
 namespace {
-com::Object* MakeKelo() { return new cKelo(); }
+// A control made by the factory has every layer's members.
+com::Object* MakeKelo()
+{
+    KeloLibrary::InstallLayers();
+    return new cKelo();
+}
 com::Object* MakeGeomLib() { return new GeomLibObject(); }
 } // namespace
 

@@ -1,0 +1,30 @@
+// The public members' layer on the control: Install adds, on this thread,
+// the installer that puts this layer's members into the dispatch table of
+// every control made afterwards (replacing the shell's stand-in entries of
+// the same ids) and gives the control the public members the shell calls.
+#pragma once
+
+#include "control/shell/KeloPublicCalls.h"
+
+class cKelo;
+namespace com {
+class DispatchTable;
+}
+
+// The public members the shell's routines call: the stand-ins' answers
+// until each member is built here.
+class KeloPublicMembers : public KeloPublicStandIns {
+public:
+    explicit KeloPublicMembers(cKelo& control) : KeloPublicStandIns(control) {}
+};
+
+namespace KeloPublic {
+
+// Once per thread before its controls are made; again does nothing more.
+void Install();
+// What the installer does on one control and its new table.
+void InstallMembers(cKelo& control, com::DispatchTable& table);
+// The item creation members' entries.
+void InstallAddMembers(cKelo& control, com::DispatchTable& table);
+
+} // namespace KeloPublic

@@ -1,0 +1,177 @@
+// The XML document model: text forms of typed values, the declaration's
+// encoding on save and load, attributes in order, first child by name,
+// texts kept as they are, and documents refused.
+#include "platform/runtime/Runtime.h"
+#include "platform/xml/Xml.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string XmlFileBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().toStdString();
+}
+
+// A document with the declaration of an encoding and one element of text.
+std::unique_ptr<xml::Document> XmlDocOf(const std::string& encoding, const std::string& text)
+{
+    auto doc = std::make_unique<xml::Document>();
+    doc->AppendProcessingInstruction("xml", encoding.empty() ? std::string(" version='1.0'")
+                                                             : " version='1.0' encoding='" + encoding + "'");
+    doc->AppendElement("a").Text(text);
+    return doc;
+}
+
+} // namespace
+
+TEST(XmlTypedValues, TextFormsReadBackAsTheSameValues)
+{
+    const struct {
+        rt::Variant value;
+        const char* text;
+    } cases[] = {
+        {rt::Variant(true), "True"},
+        {rt::Variant(false), "False"},
+        {rt::Variant(int16_t(-32768)), "-32768"},
+        {rt::Variant(int32_t(16777215)), "16777215"},
+        {rt::Variant(0.2f), "0.2"},
+        {rt::Variant(3.1f), "3.1"},
+        {rt::Variant(0.025f), "0.025"},
+        {rt::Variant(-5.0f), "-5"},
+        {rt::Variant(21.0f), "21"},
+        {rt::Variant(QStringLiteral("  ")), "  "},
+        {rt::Variant(), ""},
+        {rt::Variant::Array(4, {rt::Variant(1.5f), rt::Variant(-0.1f)}), "1.5 -0.1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(xml::TextOf(c.value), c.text) << c.text;
+    // The shortest text of any Single gives the same 4-byte real back
+    // through the full-stop parse, without an exponent.
+    for (float f : {0.1f, 1.0f / 3.0f, 1e-7f, 123456.789f, FLT_MAX, FLT_MIN, -2.5e-20f, 16777217.0f}) {
+        const std::string text = xml::TextOf(rt::Variant(f));
+        EXPECT_EQ(text.find_first_of("eE,"), std::string::npos) << text;
+        EXPECT_EQ(rt::CSng(rt::Val(QString::fromStdString(text))), f) << text;
+    }
+    for (const rt::Variant& refused : {rt::Variant::Null(), rt::Variant(QDateTime::currentDateTime()),
+                                       rt::Variant::Record("T", {"a"}, {rt::Variant(1)})}) {
+        try {
+            (void)xml::TextOf(refused);
+            ADD_FAILURE() << "accepted VarType " << refused.VarType();
+        } catch (const rt::Error& e) {
+            EXPECT_EQ(e.Number(), 13);
+        }
+    }
+}
+
+TEST(XmlDocument, AttributesKeepTheirOrderAndTextsTheirBlanks)
+{
+    xml::Document doc;
+    xml::Node root = doc.AppendElement("root");
+    xml::Node e = root.AppendElement("e");
+    e.SetAttribute("Z", "1");
+    e.SetAttribute("A", "2");
+    e.SetAttribute("Z", "3"); // keeps its place
+    EXPECT_EQ(e.Attributes(), (std::vector<std::pair<std::string, std::string>>{{"Z", "3"}, {"A", "2"}}));
+    EXPECT_FALSE(e.Attribute("B").has_value());
+    root.AppendElement("e").Text("second");
+    root.AppendElement("blank").Text("   ");
+    xml::Node nested = root.AppendElement("n");
+    nested.Text("a");
+    nested.AppendElement("i").Text("b");
+
+    xml::Document back;
+    ASSERT_TRUE(back.LoadBytes(doc.Xml()));
+    const xml::Node r = back.DocumentElement();
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r.Name(), "root");
+    EXPECT_EQ(r.FirstChild("e").Attribute("Z"), "3"); // the first of two
+    EXPECT_EQ(r.FirstChild("blank").Text(), "   ");
+    EXPECT_EQ(r.FirstChild("n").Text(), "ab");
+    EXPECT_FALSE(r.FirstChild("missing"));
+    EXPECT_EQ(r.Children().size(), 4u);
+}
+
+TEST(XmlDocument, TheDeclarationNamesTheEncodingOfTheFile)
+{
+    QTemporaryDir dir;
+    const std::string greek = "Καλημέρα";
+    struct Case {
+        std::string encoding;
+        std::string expectedBody; // the element's bytes in the file
+    };
+    const Case cases[] = {
+        {"", "<a>" + greek + "</a>"},
+        {"UTF-8", "<a>" + greek + "</a>"},
+        {"ISO-8859-7", "<a>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1</a>"},
+        {"windows-1253", "<a>\xCA\xE1\xEB\xE7\xEC\xDD\xF1\xE1</a>"},
+    };
+    for (const Case& c : cases) {
+        const auto doc = XmlDocOf(c.encoding, greek);
+        const QString path = dir.filePath(QString::fromStdString("f" + c.encoding + ".xml"));
+        ASSERT_TRUE(doc->Save(path.toStdString())) << c.encoding;
+        const std::string bytes = XmlFileBytes(path);
+        const std::string declaration = c.encoding.empty() ? "<?xml version='1.0'?>"
+                                                           : "<?xml version='1.0' encoding='" + c.encoding + "'?>";
+        EXPECT_EQ(bytes, declaration + c.expectedBody) << c.encoding;
+        xml::Document back;
+        ASSERT_TRUE(back.Load(path.toStdString())) << c.encoding;
+        EXPECT_EQ(back.DocumentElement().Text(), greek) << c.encoding;
+        EXPECT_EQ(back.Encoding(), c.encoding);
+        EXPECT_EQ(back.Children().front().Text(), declaration.substr(5, declaration.size() - 7));
+    }
+}
+
+TEST(XmlDocument, ACharacterTheEncodingLacksIsAReference)
+{
+    std::string bytes;
+    ASSERT_TRUE(XmlDocOf("ISO-8859-7", "α中β")->SaveBytes(bytes));
+    EXPECT_EQ(bytes, "<?xml version='1.0' encoding='ISO-8859-7'?><a>\xE1&#20013;\xE2</a>");
+    xml::Document back;
+    ASSERT_TRUE(back.LoadBytes(bytes));
+    EXPECT_EQ(back.DocumentElement().Text(), "α中β");
+}
+
+TEST(XmlDocument, AnEncodingItCannotWriteFailsTheSaveAndKeepsTheFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("kept.xml");
+    ASSERT_TRUE(XmlDocOf("UTF-8", "old")->Save(path.toStdString()));
+    const std::string before = XmlFileBytes(path);
+    std::string bytes = "untouched";
+    const auto doc = XmlDocOf("NO-SUCH-ENCODING", "new");
+    EXPECT_FALSE(doc->SaveBytes(bytes));
+    EXPECT_EQ(bytes, "untouched");
+    EXPECT_FALSE(doc->Save(path.toStdString()));
+    EXPECT_EQ(XmlFileBytes(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST(XmlDocument, BrokenOrUnknownDocumentsAreRefused)
+{
+    const char* refused[] = {
+        "",                                                   // no root
+        "<a><b></a>",                                         // not well formed
+        "<?xml version='1.0' encoding='NO-SUCH'?><a>x</a>",  // encoding unknown
+        "<a>x</a><b/>",                                       // two roots
+    };
+    for (const char* text : refused) {
+        xml::Document doc;
+        doc.AppendElement("old");
+        EXPECT_FALSE(doc.LoadBytes(text)) << text;
+        EXPECT_FALSE(doc.DocumentElement()) << text;
+    }
+    xml::Document doc;
+    EXPECT_FALSE(doc.Load("/nonexistent/file.xml"));
+}
