@@ -208,9 +208,10 @@ TEST(KeloNavCreate, BlockOfAMissingFileSendsNoCommand)
 TEST(KeloNavCreate, ABlockIsInsertedByItsBasePoint)
 {
     ItemsInstance t;
+    t.in.Dim().sWorkDir(t.dir.path().toStdString());
     std::string path;
     t.in.Store1().GiveMeBlock("door", path);
-    ASSERT_FALSE(path.empty());
+    ASSERT_EQ(path.rfind(t.dir.path().toStdString(), 0), 0u) << path; // inside the test's folder
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
     std::string header = std::string("KELO 2.0 block]") + '\0';
     for (float f : {4.f, -1.f, 3.f, -2.f, 0.f, 0.f, 0.f, 5.f, 0.f, 5.f, 0.f, 0.f})
