@@ -6,6 +6,7 @@
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloDim.h"
 
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string>

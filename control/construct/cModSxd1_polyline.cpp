@@ -37,7 +37,8 @@ void cModSxd1::SetNewPolyline(float& aasxdar, float& BAKaasxdar, float& objpoi, 
 {
     cModSxd& sxd = NeedPart(parts_.ModSxd);
     sxd.SaveSxddata(aasxdar, sxdarr);
-    const int64_t first = WholeOf(BAKaasxdar), last = WholeOf(aasxdar);
+    // Pages are numbered 1 to 255.
+    const int64_t first = std::max<int64_t>(WholeOf(BAKaasxdar), 1), last = std::min<int64_t>(WholeOf(aasxdar), 255);
     const int64_t pageEnd = WholeOf(MaxBytes) + 8;
     for (int64_t p = first; p <= last; ++p) {
         if (!sxd.LoadSxddata(static_cast<float>(p), sxdarr))

@@ -331,6 +331,15 @@ TEST_F(Construct, RecordIdentityAndEllipseRange)
     EXPECT_EQ(static_cast<uint8_t>(set[15]), 20);
     EXPECT_THROW(s1->GetObjSet(30, page, set), std::out_of_range);
 
+    // An empty transform string reads as no transform: 0, and the identity
+    // of kind 0 rather than what the matrix held before.
+    LibMath::Matrix m(3, 3);
+    m(2, 3) = 9;
+    int16_t dim3 = 7, kind = 5, read = 1;
+    in->Store2().GetBlockTrans("", m, dim3, kind, 68, read);
+    EXPECT_EQ(read, 0);
+    EXPECT_EQ((std::array<float, 4>{m(1, 1), m(2, 3), m(3, 3), float(kind)}), (std::array<float, 4>{1, 0, 1, 0}));
+
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     cModSxd1::MakeRealEllipseRange(5, 6, 2, 1, x1, y1, x2, y2);
     EXPECT_EQ((std::array<float, 4>{x1, y1, x2, y2}), (std::array<float, 4>{3, 5, 7, 7}));
