@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr size_t kHeaderGroup = 24; // six reals
+constexpr size_t kBlockHeaderGroup = 24; // six reals
 
 // The items of a block file; a length that passes the bytes left ends them.
 struct BlockFileItems {
@@ -50,11 +50,11 @@ bool BlockHeaderGroups(const LibMath::Settings& set, std::string_view header, st
                        std::array<float, 6>& stored)
 {
     const size_t mark = header.find(std::string_view("]\0", 2));
-    if (mark == std::string_view::npos || header.size() - mark - 2 < 2 * kHeaderGroup)
+    if (mark == std::string_view::npos || header.size() - mark - 2 < 2 * kBlockHeaderGroup)
         return false;
     for (size_t i = 0; i < 6; ++i) {
         extents[i] = LibMath::Bin4ToSingle(set, header.substr(mark + 2 + 4 * i, 4));
-        stored[i] = LibMath::Bin4ToSingle(set, header.substr(mark + 2 + kHeaderGroup + 4 * i, 4));
+        stored[i] = LibMath::Bin4ToSingle(set, header.substr(mark + 2 + kBlockHeaderGroup + 4 * i, 4));
     }
     return true;
 }

@@ -15,7 +15,7 @@ namespace {
 constexpr int32_t kTempLineBytes = 51; // one segment's temporary line record
 
 // A page position or number held as a real, as a whole number.
-int64_t WholeOf(float v)
+int64_t PolylineWhole(float v)
 {
     const double r = std::nearbyint(static_cast<double>(v));
     return std::isfinite(r) ? static_cast<int64_t>(std::clamp(r, -1e15, 1e15)) : 0;
@@ -38,12 +38,12 @@ void cModSxd1::SetNewPolyline(float& aasxdar, float& BAKaasxdar, float& objpoi, 
     cModSxd& sxd = NeedPart(parts_.ModSxd);
     sxd.SaveSxddata(aasxdar, sxdarr);
     // Pages are numbered 1 to 255.
-    const int64_t first = std::max<int64_t>(WholeOf(BAKaasxdar), 1), last = std::min<int64_t>(WholeOf(aasxdar), 255);
-    const int64_t pageEnd = WholeOf(MaxBytes) + 8;
+    const int64_t first = std::max<int64_t>(PolylineWhole(BAKaasxdar), 1), last = std::min<int64_t>(PolylineWhole(aasxdar), 255);
+    const int64_t pageEnd = PolylineWhole(MaxBytes) + 8;
     for (int64_t p = first; p <= last; ++p) {
         if (!sxd.LoadSxddata(static_cast<float>(p), sxdarr))
             continue;
-        const int64_t start = p == first ? WholeOf(BAKobjpoi) - 1 : 0;
+        const int64_t start = p == first ? PolylineWhole(BAKobjpoi) - 1 : 0;
         ClearPolylineBytes(sxdarr, start, pageEnd - start);
         sxd.SaveSxddata(static_cast<float>(p), sxdarr);
     }
@@ -59,8 +59,8 @@ void cModSxd1::DeleteLastPolylineLine(int16_t aaLine, float& aasxdar, float& BAK
     (void)MaxBytes;
     // The polyline's records in this page start at its start in its first
     // page and at the page's front in later ones.
-    const int64_t base = WholeOf(aasxdar) == WholeOf(BAKaasxdar) ? WholeOf(BAKobjpoi) - 1 : 0;
-    const int64_t end = WholeOf(objpoi) - 1; // 0-based write position
+    const int64_t base = PolylineWhole(aasxdar) == PolylineWhole(BAKaasxdar) ? PolylineWhole(BAKobjpoi) - 1 : 0;
+    const int64_t end = PolylineWhole(objpoi) - 1; // 0-based write position
     const int64_t at = end - kTempLineBytes;
     if (at < base || end > static_cast<int64_t>(sxdarr.size()))
         return;
