@@ -664,6 +664,20 @@ TEST_F(Construct, ArcModes)
     EXPECT_EQ(poly.size(), 24 * drawn);
     EXPECT_GT(s->objpoi, before);
 
+    // A step too small to move a single's angle: the loop ends after
+    // ArcPoints + 1 points and the arc closes on its end.
+    const float a0x = 10 * LibMath::CosDeg(350), a0y = 10 * LibMath::SinDeg(350);
+    const float a1x = 10 * LibMath::CosDeg(350.001f), a1y = 10 * LibMath::SinDeg(350.001f);
+    std::string tiny;
+    float fine = 4000;
+    mode = -2;
+    s1->MakeArc3Points(0, 0, 0, 10, a0x, a0y, a1x, a1y, 10 * LibMath::CosDeg(350.0005f),
+                       10 * LibMath::SinDeg(350.0005f), fine, tiny, mode, 2, noProps);
+    EXPECT_EQ(mode, 1);
+    const auto tinySegs = ArcSegments(ieee, tiny);
+    ASSERT_FALSE(tinySegs.empty());
+    EXPECT_LE(tinySegs.size(), 2u);
+
     // The 401st segment is refused.
     std::string many;
     float thousand = 1000;
