@@ -31,6 +31,9 @@ public:
     // The redraw of a page in memory (cKeloNav::RedrawMemory).
     void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1, float zx2,
                       float zy2) override;
+    // The extents of a page in memory (cKeloNav::GetMemoryBorder).
+    bool GetMemoryBorder(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float& xMin, float& yMin,
+                         float& zMin, float& xMax, float& yMax, float& zMax) override;
 
     // The mouse (KeloLinks_mouse.cpp): the pointer in the control's client
     // pixels and the mouse-over test (-1 inside).

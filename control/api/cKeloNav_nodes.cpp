@@ -137,3 +137,10 @@ bool cKeloNav::GetMemoryBorder(std::vector<uint8_t>& sxdarr, LibMath::Matrix& ma
     zMax = walker->z_Max;
     return true;
 }
+
+bool KeloLinks::GetMemoryBorder(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float& xMin, float& yMin,
+                                float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    LibMath::Matrix m = matrix;
+    return nav_.GetMemoryBorder(page, m, xMin, yMin, zMin, xMax, yMax, zMax);
+}

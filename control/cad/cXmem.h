@@ -57,6 +57,23 @@ public:
     // block opened). No copy when the buffer has room for the whole block.
     void openXmem(int32_t Kbytes, std::vector<uint8_t>&& buffer, size_t used, int32_t& xhandle, int16_t& erk);
 
+    // Parks the bytes: in a block of their count + 1,000 bytes (where 0,
+    // handle the block's), or when no block can be had in the spill file
+    // push<n>.tmp of the work folder (where 1, handle n, the first number
+    // from 1 without a file). erk 0 parked, 1 neither could take them.
+    void PushArray(std::span<const uint8_t> bytes, int16_t& where, int32_t& handle, int16_t& erk);
+    // Gives the parked bytes back into out (its size is the count) and
+    // frees the block or deletes the spill file. erk 0 done; 1 the block or
+    // file is unknown or holds fewer bytes (out is left as it was; a spill
+    // file is kept).
+    void PopArray(std::span<uint8_t> out, int16_t where, int32_t handle, int16_t& erk);
+    // The bytes a parked run can give back: its block's size (the count
+    // rounded up, with the slack) or its spill file's length; 0 when unknown.
+    size_t ParkedBytes(int16_t where, int32_t handle);
+    // The front of a parked run copied into out, the run left parked; False
+    // when it is unknown or shorter.
+    bool PeekArray(std::span<uint8_t> out, int16_t where, int32_t handle);
+
     // The keyed record file. apy carries the mode in and the result out:
     // 0 done, 1 key not found, 2 key exists, 3 index full, 4 nothing to
     // write, 5 record over 65,000 bytes, 6 a file routine failed. sbytes is
@@ -84,6 +101,7 @@ private:
     // A record's bytes: appended ones wait in memory, others go to the file.
     bool PutRecord(int64_t pos, std::span<const uint8_t> in);
     bool FlushTail();
+    std::string SpillPath(int32_t n) const; // empty without a work folder
     bool FlushTable();
     // The table of tableBytes bytes in memory, read from the file unless it
     // is already there at that size.

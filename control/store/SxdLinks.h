@@ -27,6 +27,10 @@ public:
     // with the matrix, inside the zoom window.
     virtual void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1,
                               float zx2, float zy2) = 0;
+    // The extents of the records of the page in the buffer under the
+    // matrix (the drawing API's GetMemoryBorder); False when none were had.
+    virtual bool GetMemoryBorder(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float& xMin,
+                                 float& yMin, float& zMin, float& xMax, float& yMax, float& zMax) = 0;
     // The drawing area computed from the extents (the view's SxdWindowSize).
     virtual void SxdWindowSize() = 0;
     // World point to screen pixels.

@@ -381,10 +381,73 @@ public:
     // Built with the command interpreter: the preview transformation of show
     // mode 1 and the closing of explode, Pedit, stretch and divide.
     void NearOnlySelect();
-    void ExplPedStreDiv(int16_t ExplodeOn, std::string& SelectStr, std::string& ExplodeStr, int16_t& ContRedo,
-                        int16_t& PeditOn, std::string& BpolyStr, std::string& UndofsStr, int16_t StretchOn,
+    // The close of an explode, Pedit, stretch or divide pass (the first
+    // whose flag is on): its undo entries, or message 16, 17, 18 or 19 when
+    // it has nothing to record; then the selection is cleared and the
+    // command's flag reset to 0. A stretch records the flag string and the
+    // move back (-ScaleX, -ScaleY) and sets transdone.
+    void ExplPedStreDiv(int16_t& ExplodeOn, std::string& SelectStr, std::string& ExplodeStr, int16_t& ContRedo,
+                        int16_t& PeditOn, std::string& BpolyStr, std::string& UndofsStr, int16_t& StretchOn,
                         int16_t moveon, int16_t redoon, float ScaleX, float ScaleY, int16_t& DivideOn,
                         int16_t firstdr, int16_t& transdone, const std::vector<std::string>& props);
+    // -1 to go on with the transformation, 0 when the host cancelled its
+    // Before event (the first flag on of rotate, mirror, scale, move by
+    // ScaleX and ScaleY, the given matrix); -1 without an event while
+    // events are paused.
+    int16_t BeforeTransformation(int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon, float theta,
+                                 float RotX, float RotY, float mirX1, float mirY1, float mirX2, float mirY2,
+                                 float ScaleX, float ScaleY, int16_t TranformOn, const LibMath::Matrix& TransArr);
+    // ---- Multiple copy -----------------------------------------------------------------
+    // The base point and step; a zero x step takes the y step, then a zero
+    // y step the x step.
+    static void MultiBDxy(float FirstX, float FirstY, float NewX, float NewY, float& MultiBx, float& MultiBy,
+                          float& MultiDx, float& MultiDy);
+    // The move of copy (MultiCx, MultiCy): from the base point to its place.
+    static void MultiFirstNewXY(float& FirstX, float& FirstY, float& NewX, float& NewY, float MultiBx, float MultiBy,
+                                float MultiCx, float MultiCy, float MultiDx, float MultiDy);
+    // The next copy: along the row, then the next row; past the last row
+    // MultiOn becomes 0.
+    static void MultiCount(int16_t& MultiOn, float& MultiCx, float& MultiCy, float MultiMx, float MultiMy);
+    // ---- Polylines being drawn -------------------------------------------------------------
+    // The polyline is finished: its temporary line records are cleared from
+    // every page it wrote (from its start in its first page to each page's
+    // end) and the write position goes back to its start, that page loaded.
+    void SetNewPolyline(float& aasxdar, float& BAKaasxdar, float& objpoi, float& BAKobjpoi, float& MaxBytes,
+                        std::vector<uint8_t>& sxdarr);
+    // A back step: the last temporary record (the 51 bytes just before the
+    // write position) is cleared, the page saved and objpoi moved back by
+    // 51. Nothing when no whole record of the polyline lies before it in the
+    // current page.
+    void DeleteLastPolylineLine(int16_t aaLine, float& aasxdar, float& BAKaasxdar, float& objpoi, float& BAKobjpoi,
+                                float& MaxBytes, std::vector<uint8_t>& sxdarr);
+    // The four sides 1-2, 2-3, 3-4, 4-1 drawn in colour (0 or more), or with
+    // colour -1 tested against the pick box: colour becomes -2 at the first
+    // side that is not caught. Defined with the view.
+    void ShowParallilogrammo(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                             int16_t& colour);
+    // The preview of a circle (TojoOn 0) or an arc (polyLnOn 1) through the
+    // three points; nothing when they make no circle. Defined with the view.
+    void ShowArc3Points(int16_t TojoOn, int16_t polyLnOn, float FirstX, float FirstY, float Secndx, float Secndy,
+                        float newxe, float newye, int16_t Stclr, int16_t ipax, int16_t iStyle, float& ArcPoints,
+                        int16_t ArcCenter, const std::vector<std::string>& sProperties);
+    // ---- Parked selections ------------------------------------------------------------------
+    // Parks a text of any length outside the instance (a memory block, else
+    // a spill file of the work folder) and gives its 7-character key; an
+    // empty key when it could not be parked.
+    void PushSelectStr(const std::string& text, std::string& key);
+    // The parked text of the key, given back whole and released; False (text
+    // empty) for a key that names nothing parked.
+    bool PopSelectStr(const std::string& key, std::string& text);
+    // ---- Block files (geometry construction) ----------------------------------------------
+    // Extents of the records of a block file under the identity and the base
+    // point of its header: -1 when records gave extents, else 0.
+    int16_t GetBlockBorder(const std::string& fileName, float& minx, float& miny, float& minz, float& maxx,
+                           float& maxy, float& maxz, float& basex, float& basey, float& basez);
+    // Extents and base point of a block file: from its records, else from its
+    // header (result 1 when the header's stored range gives them). A file
+    // that is missing or empty leaves the outputs (result 0).
+    int32_t GetBlocksRange(const std::string& fileName, float& dmaxx1, float& dminx1, float& dmaxy1, float& dminy1,
+                           float& dmaxz1, float& dminz1, float& basex, float& basey, float& basez);
     // ---- Arcs and ellipses by points (geometry construction) ------------------------------
     // Centre and radii of an ellipse from two points: CentRadOn 0 centre and
     // corner, 1 centre and a point of the circle, 2 a diameter; a zero radius
@@ -397,13 +460,24 @@ public:
     // with its construction lines, -2 builds it, -3 builds and draws, -4
     // draws, any other value also writes one line record per segment; on
     // return 1, or 0 when the segment builder was full. Built segments (24
-    // bytes, the later point first) are appended to polyStr.
+    // bytes, the later point first) are appended to polyStr. ArcCenter 1
+    // takes the centre as the foot of the third point on the chord's
+    // bisector and the geometry library's points of that arc.
     void MakeArc3Points(float xc, float yc, float zc, float R, float Startx, float Starty, float Endx, float Endy,
                         float NewX, float NewY, float& ArcPoints, std::string& polyStr, int16_t& okadd1,
                         int16_t colour, const std::vector<std::string>& sProperties, int16_t width = -1,
-                        int16_t style = -1);
+                        int16_t style = -1, int16_t ArcCenter = 0);
     // kfora 1 appends the segments as they are, else in reverse order.
     static void AddTojoToPolyline(int16_t kfora, std::string& polyStr, const std::string& segments);
+    // The snap point on a segment: pointOn 1 the end nearer to the pick
+    // point (the second at equal distance), 2 the mid point, 3 the pick
+    // point when it lies on the segment (else as 1); a segment of no length
+    // gives its first end; 0 and other modes change nothing.
+    static void endpointmth(int16_t pointOn, float x1, float y1, float x2, float y2, float kx, float ky, float& NewX,
+                            float& NewY);
+    // The circle of centre (xc, yc) and radius R as ellipse outputs.
+    static void MakeCircle3Points(float xc, float yc, float R, float& fx, float& fy, float& aR, float& bR,
+                                  float& ecx1, float& ecy1, float& ecx2, float& ecy2);
     // ---- Record copies of the walk's copy mode and parallel offsets (geometry construction) ----
     // The size of the offset vector of a parallel at distance OffsetD
     // (both outputs 0 or more for OffsetD 0 or more).

@@ -2,6 +2,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 #include "control/common/prgNew1.h"
@@ -43,6 +44,18 @@ std::string ViewLinks::GiveMeBlock(const std::string& name)
     std::string path;
     in_.Store1().GiveMeBlock(name, path);
     return path;
+}
+
+bool ViewLinks::GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX,
+                               float& maxY, float& maxZ, float& baseX, float& baseY)
+{
+    int64_t length = 0;
+    LibFileIO::FileLenVar(path, length);
+    if (length <= 0)
+        return false; // missing or empty: nothing to read, the outputs stay
+    float baseZ = 0;
+    in_.Store1().GetBlocksRange(path, maxX, minX, maxY, minY, maxZ, minZ, baseX, baseY, baseZ);
+    return true;
 }
 
 bool ViewLinks::PolygonsRelation(const std::vector<float>& ax, const std::vector<float>& ay,

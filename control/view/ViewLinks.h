@@ -94,6 +94,10 @@ public:
     // The block file of a block name (cModSxd1::GiveMeBlock); empty when
     // the name gives none.
     std::string GiveMeBlock(const std::string& name) override;
+    // Extents and base point of a block file (cModSxd1::GetBlocksRange);
+    // False, the outputs left, for a missing or empty file.
+    bool GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
+                        float& maxZ, float& baseX, float& baseY) override;
     // The relation of outline a to outline b as the region test finds it.
     bool PolygonsRelation(const std::vector<float>& ax, const std::vector<float>& ay, const std::vector<float>& bx,
                           const std::vector<float>& by, int16_t& relation) override;
@@ -158,6 +162,8 @@ public:
     bool ContinueUndo() override;
     void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1, float zx2,
                       float zy2) override;
+    bool GetMemoryBorder(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float& xMin, float& yMin,
+                         float& zMin, float& xMax, float& yMax, float& zMax) override;
     void MakeArc3Points(int16_t mode, float xc, float yc, float radius, float x1, float y1, float x2, float y2,
                         float xr, float yr, float zr, int16_t resolution, int16_t colour, int16_t width,
                         int16_t style, int16_t layer, std::string& segments) override;
@@ -169,8 +175,6 @@ public:
 
     // ---- Not built yet: named stand-ins (ViewLinks_StandIns.cpp) --------------------------
     bool PutOneDim(const std::string& points, float offset, float textX, float textY) override;
-    bool GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX, float& maxY,
-                        float& maxZ, float& baseX, float& baseY) override;
     bool SetInHandles(const std::vector<int32_t>& handles) override;
     void getdspentolimsg(int16_t& command, int16_t& message) override;
     void ShowMessage(int16_t n) override;

@@ -21,6 +21,13 @@ void ViewLinks::RedrawMemory(std::vector<uint8_t>& /*page*/, const LibMath::Matr
 {
 }
 
+// The extents of records in memory come from the drawing API object: none.
+bool ViewLinks::GetMemoryBorder(std::vector<uint8_t>& /*page*/, const LibMath::Matrix& /*matrix*/, float& /*xMin*/,
+                                float& /*yMin*/, float& /*zMin*/, float& /*xMax*/, float& /*yMax*/, float& /*zMax*/)
+{
+    return false;
+}
+
 // Arcs through three points are built by the drawing API object: no segments.
 void ViewLinks::MakeArc3Points(int16_t /*mode*/, float /*xc*/, float /*yc*/, float /*radius*/, float /*x1*/,
                                float /*y1*/, float /*x2*/, float /*y2*/, float /*xr*/, float /*yr*/, float /*zr*/,
@@ -51,11 +58,6 @@ bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float
     return false;
 }
 
-// Waits for the reader of block files: a block's extents stay unknown.
-bool ViewLinks::GetBlocksRange(const std::string& /*path*/, float& /*minX*/, float& /*minY*/, float& /*minZ*/,
-                               float& /*maxX*/, float& /*maxY*/, float& /*maxZ*/, float& /*baseX*/, float& /*baseY*/)
-{
-    return false;
 }
 
 // Waits for the command interpreter's input handles: refused.

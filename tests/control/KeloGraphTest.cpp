@@ -131,6 +131,12 @@ TEST(KeloGraph, TheDrawingApiAnswersItsLinkMembers)
     std::string segments;
     c.Links().MakeArc3Points(-2, 0, 0, 10, 10, 0, -10, 0, 0, 10, 0, 12, 3, 1, 0, 0, segments);
     EXPECT_FALSE(segments.empty());
+    // The extents of records in memory come from the analysis walk.
+    std::vector<uint8_t> page(64, 0);
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    float v[6] = {1, 1, 1, 1, 1, 1};
+    EXPECT_TRUE(c.Links().GetMemoryBorder(page, m, v[0], v[1], v[2], v[3], v[4], v[5]));
 }
 
 // Every stand-in of the links and the host answers failure or nothing.
@@ -139,13 +145,12 @@ TEST(KeloGraph, StandInsAnswerFailure)
     RealControl c;
     SxdLinks& l = c.Links();
     KeloShellHost& host = KeloShellAccess::Host(c.control);
-    float f1 = 0, f2 = 0, f3 = 0, f4 = 0, f5 = 0, f6 = 0, f7 = 0, f8 = 0;
+    float f1 = 0, f2 = 0;
     const struct {
         const char* member;
         std::function<bool()> failed;
     } cases[] = {
         {"PutOneDim", [&] { return !l.PutOneDim("points", 1, 0, 0); }},
-        {"GetBlocksRange", [&] { return !l.GetBlocksRange("block", f1, f2, f3, f4, f5, f6, f7, f8); }},
         {"SetInHandles", [&] { return !l.SetInHandles({0, 1}); }},
         {"SxdSelectBox", [&] { return l.SxdSelectBox(0, 0, 10, 10, 5, 5, 15, 15) == 0; }},
         {"oSVG", [&] { return l.oSVG() == nullptr; }},

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -203,6 +207,62 @@ TEST(KeloNavCreate, BlockOfAMissingFileSendsNoCommand)
     EXPECT_EQ(t.nav.Add_KeloBlock("", "door", 0, 0, 0, t.noProps, 1, 0), 1);
     EXPECT_FALSE(t.in.Direct().Has_KloInData());
     EXPECT_FALSE(t.in.Dim().AutoAction);
+}
+
+// A block is placed by its base point: its translation is the insertion
+// point less the base point of the block file's header.
+TEST(KeloNavCreate, ABlockIsInsertedByItsBasePoint)
+{
+    ItemsInstance t;
+    t.in.Dim().sWorkDir(t.dir.path().toStdString());
+    std::string path;
+    t.in.Store1().GiveMeBlock("door", path);
+    ASSERT_EQ(path.rfind(t.dir.path().toStdString(), 0), 0u) << path; // inside the test's folder
+    QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    std::string header = std::string("KELO 2.0 block]") + '\0';
+    for (float f : {4.f, -1.f, 3.f, -2.f, 0.f, 0.f, 0.f, 5.f, 0.f, 5.f, 0.f, 0.f})
+        header += LibMath::SingleToBin4(t.in.Settings(), f);
+    std::ofstream(path, std::ios::binary) << LibMath::IntToBin2(static_cast<int16_t>(header.size() + 2)) + header;
+
+    // What the insert command does with the mailbox of the block member.
+    t.interp.during = [&](int16_t c) {
+        if (c != 117 || !t.in.Direct().Has_KloInData())
+            return;
+        std::string file, name;
+        float x = 0, y = 0, z = 0, scale = 0, angle = 0;
+        std::vector<std::string> props;
+        t.in.Direct().Get_KloInData(file, name, x, y, z, scale, angle, props);
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        t.in.Store().InsertBlock(0, name, x, y, z, 0, m, props);
+    };
+    EXPECT_NE(t.nav.Add_KeloBlock("", "door", 10, 10, 0, t.noProps, 1, 0), 0);
+    const std::vector<uint8_t>& page = t.in.Store().sxdarr;
+    const std::string name = "door    ";
+    const auto at = std::search(page.begin(), page.end(), name.begin(), name.end());
+    ASSERT_NE(at, page.end());
+    const std::string part(at + 8, at + 8 + 38);
+    EXPECT_EQ(part[1], '\x01');
+    EXPECT_EQ(LibMath::Bin4ToSingle(t.in.Settings(), part.substr(2 + 24, 4)), 5);
+    EXPECT_EQ(LibMath::Bin4ToSingle(t.in.Settings(), part.substr(2 + 28, 4)), 5);
+}
+
+// A direct arc is one polyline record with one undo entry of kind 3.
+TEST(KeloNavCreate, ADirectArcWritesOnePolylineRecord)
+{
+    ItemsInstance t;
+    const int32_t handle = t.nav.Add_Arc(10, 0, 0, 0, 10, 0, 0, 0, 0, 1, 1, 0, 0, t.noProps);
+    ASSERT_NE(handle, 0);
+    const std::vector<uint8_t>& page = t.in.Store().sxdarr;
+    const std::string& last = t.in.Store().LastRec; // page, then the 1-based position
+    ASSERT_EQ(last.size(), 3u);
+    const size_t at = static_cast<uint8_t>(last[1]) | static_cast<uint8_t>(last[2]) << 8;
+    const size_t len = page[at - 1] | page[at] << 8;
+    EXPECT_EQ(page[at - 1 + 7], 3); // the kind: a polyline
+    EXPECT_EQ(static_cast<float>(at + len), t.in.Store().objpoi);
+    const std::string entry = t.NewestUndo();
+    ASSERT_GE(entry.size(), 2u);
+    EXPECT_EQ(entry.substr(0, 2), std::string("\x03\x00", 2));
 }
 
 TEST(KeloNavCreate, SvgWithoutItemsLeavesEverything)

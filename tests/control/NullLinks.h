@@ -103,6 +103,11 @@ public:
     void ShowObjects() override {}
     void EraseRedoStr() override {}
     void RedrawMemory(std::vector<uint8_t>&, const LibMath::Matrix&, float, float, float, float) override {}
+    bool GetMemoryBorder(std::vector<uint8_t>&, const LibMath::Matrix&, float&, float&, float&, float&, float&,
+                         float&) override
+    {
+        return false;
+    }
     void SxdWindowSize() override {}
     void SxdLngPoint(float x, float y, int32_t& px, int32_t& py) override
     {
