@@ -58,8 +58,6 @@ bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float
     return false;
 }
 
-}
-
 // Waits for the command interpreter's input handles: refused.
 bool ViewLinks::SetInHandles(const std::vector<int32_t>& /*handles*/) { return false; }
 
