@@ -1792,14 +1792,23 @@ namespace {
 bool BlitImage(Dc& d, int x, int y, int width, int height, const QImage& src, QRect part, uint32_t rop)
 {
     const QPoint a = Dev(d.st, x, y), b = Dev(d.st, x + width, y + height);
-    QImage piece = src.copy(part);
-    if (piece.isNull())
-        return false;
     const bool mirrorX = b.x() < a.x(), mirrorY = b.y() < a.y();
-    if (mirrorX || mirrorY)
-        piece = piece.mirrored(mirrorX, mirrorY);
     const QRect target(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                        QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+    // A part copied one to one onto another image (a back buffer shown in
+    // its window) is drawn straight from its source: a copy of the part
+    // first would cost a fresh image of that size for every blit. A blit
+    // within one image, mirrored or stretched, or onto a painter that may
+    // scale it, draws from a copy.
+    const bool direct = !mirrorX && !mirrorY && target.size() == part.size() && d.kind != DcKind::Painter;
+    QImage piece;
+    if (!direct) {
+        piece = src.copy(part);
+        if (piece.isNull())
+            return false;
+        if (mirrorX || mirrorY)
+            piece = piece.mirrored(mirrorX, mirrorY);
+    }
     if (target.isEmpty())
         return true;
     return Paint(
@@ -1807,7 +1816,15 @@ bool BlitImage(Dc& d, int x, int y, int width, int height, const QImage& src, QR
         [&](QPainter& p) {
             p.setRenderHint(QPainter::SmoothPixmapTransform, d.st.stretchMode == HALFTONE);
             p.setCompositionMode(RopMode(rop));
-            p.drawImage(target, piece);
+            const QPaintDevice* device = p.device();
+            const bool sameImage = device && device->devType() == QInternal::Image &&
+                                   static_cast<const QImage*>(device)->constBits() == src.constBits();
+            if (!direct)
+                p.drawImage(target, piece);
+            else if (sameImage)
+                p.drawImage(target, src.copy(part));
+            else
+                p.drawImage(target.topLeft(), src, part);
         },
         false);
 }
