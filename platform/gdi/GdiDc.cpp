@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -2164,6 +2165,27 @@ int detail::SelectLogicalClip(HDC hdc, HRGN region)
         return RGN_ERROR;
     if (d->kind == DcKind::Recorder)
         return SelectClipRgn(hdc, region);
+    // A metafile selects the same few regions again and again (a clip for
+    // each part of a drawing): the regions mapped last are kept with the
+    // mapping they went through.
+    struct Mapped {
+        QRegion logical, device;
+        int mapMode = 0;
+        Point windowOrg, viewportOrg;
+        Size windowExt, viewportExt;
+        bool used = false;
+    };
+    thread_local std::array<Mapped, 4> mappedLast;
+    thread_local size_t mappedNext = 0;
+    const State& st = d->st;
+    for (const Mapped& m : mappedLast)
+        if (m.used && m.mapMode == st.mapMode && m.windowOrg.x == st.windowOrg.x && m.windowOrg.y == st.windowOrg.y &&
+            m.viewportOrg.x == st.viewportOrg.x && m.viewportOrg.y == st.viewportOrg.y &&
+            m.windowExt.cx == st.windowExt.cx && m.windowExt.cy == st.windowExt.cy &&
+            m.viewportExt.cx == st.viewportExt.cx && m.viewportExt.cy == st.viewportExt.cy && m.logical == o->region) {
+            d->st.clip = m.device;
+            return KindOf(*d->st.clip);
+        }
     // Each rectangle through the DC's mapping, kept well inside the range
     // of device coordinates whatever the mapping.
     auto dev = [&](double x, double y) {
@@ -2179,6 +2201,8 @@ int detail::SelectLogicalClip(HDC hdc, HRGN region)
                            QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
     }
     d->st.clip = RegionOfRects(std::move(rects));
+    Mapped& m = mappedLast[mappedNext++ % mappedLast.size()];
+    m = {o->region, *d->st.clip, st.mapMode, st.windowOrg, st.viewportOrg, st.windowExt, st.viewportExt, true};
     return KindOf(*d->st.clip);
 }
 
