@@ -18,12 +18,13 @@ public:
 };
 
 // Returns once the window is visible; the caller ends its process at once.
+// One pass of the events at a time: what the painted window queues for
+// later is not run.
 inline void WaitUntilVisible(QWidget& window)
 {
     StartWindowPainted watch;
     window.installEventFilter(&watch);
     while (!(watch.painted && window.windowHandle() && window.windowHandle()->isExposed()))
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::processEvents();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.removeEventFilter(&watch);
 }

@@ -100,6 +100,7 @@ int TavloraChild(int argc, char** argv)
         return *end;
     FR_Login login;
     login.Show();
+    Start::AfterShown(login);
     WaitUntilVisible(login);
     _exit(0);
 }

@@ -9,7 +9,11 @@
 #include "quotation/db/DeliveredDatabases.h"
 #include "quotation/documents/ContractTemplate.h"
 #include "quotation/officialforms/BlankForms.h"
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
+#include <QTimer>
+#include <QWidget>
 #include <clocale>
 
 namespace Start {
@@ -43,9 +47,6 @@ std::optional<int> Prepare()
     try {
         // The first start makes the databases the program is delivered with.
         DeliveredDatabases::EnsureInFolder(win32::AppPath());
-        // And the blank forms the prints draw over; one that cannot be
-        // written leaves its print without a background, nothing more.
-        BlankForms::EnsureInFolder(win32::AppPath());
         // And the contract template, the user's to edit from then on; one
         // that cannot be written leaves the contract to its message.
         try {
@@ -58,6 +59,42 @@ std::optional<int> Prepare()
         return 1;
     }
     return std::nullopt;
+}
+
+namespace {
+
+// Waits for the first window's first paint, then has the blank forms
+// written once the window is on the screen.
+class BlankFormsAfterPaint : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint && !queued_) {
+            queued_ = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, QCoreApplication::instance(), [] {
+                try {
+                    BlankForms::EnsureInFolder(win32::AppPath());
+                } catch (const rt::Error& e) {
+                    ErrorMessage::Show(e);
+                    QCoreApplication::exit(1);
+                }
+            });
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    bool queued_ = false;
+};
+
+} // namespace
+
+void AfterShown(QWidget& first)
+{
+    first.installEventFilter(new BlankFormsAfterPaint(&first));
 }
 
 } // namespace Start

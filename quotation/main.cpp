@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     try {
         FR_Login login;
         login.Show();
+        Start::AfterShown(login);
         return app.exec();
     } catch (const rt::Error& e) {
         ErrorMessage::Show(e);
