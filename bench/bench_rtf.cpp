@@ -183,7 +183,7 @@ double AddedOverFile(const char* mode, const QString& path, double& fileBytes)
         return 0;
     long long bytes = 0;
     long before = 0, peak = 0, added = 0;
-    const int read = std::fscanf(child, "file %lld bytes, result %*zu, peak before %ld KB, peak %ld KB, added %ld KB",
+    const int read = std::fscanf(child, "file %lld bytes, result %*u, peak before %ld KB, peak %ld KB, added %ld KB",
                                  &bytes, &before, &peak, &added);
     pclose(child);
     if (read != 4 || bytes <= 0)

@@ -10,15 +10,7 @@
 # compiles without it (the test programs have their own, tests/CMakeLists.txt).
 option(TAV_PCH "Precompile the headers the libraries and the test programs share" ON)
 
-function(_tav_pch_collect dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub ${_subdirs})
-    _tav_pch_collect(${sub} _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/Targets.cmake)
 
 #   tav_library_pch(folder ...): the static libraries made in the folders
 #   reuse the holder's precompiled header.
@@ -36,7 +28,7 @@ function(tav_library_pch)
     <algorithm> <array> <cmath> <cstdint> <cstring> <functional> <map> <memory> <optional> <span>
     <stdexcept> <string> <string_view> <utility> <vector>)
   foreach(dir ${ARGN})
-    _tav_pch_collect(${PROJECT_SOURCE_DIR}/${dir} _tav_libs)
+    _tav_collect_targets(${PROJECT_SOURCE_DIR}/${dir} _tav_libs)
     foreach(t ${_tav_libs})
       get_target_property(_type ${t} TYPE)
       if(_type STREQUAL "STATIC_LIBRARY")
