@@ -14,7 +14,9 @@
 // a fresh process, page faults and all, is what --peak-read and
 // --peak-scan time.
 // ReadBesideScan times the reader and the raw read in pairs, for the ratio
-// on a machine others share (counter "ratio").
+// on a machine others share (counter "ratio"); PeakMemoryOverFile runs both
+// first reads in processes of their own and gives the memory each added
+// over the file's size.
 #include "PairedRatio.h"
 #include "platform/rtf/Rtf.h"
 
@@ -25,7 +27,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <sys/resource.h>
+#include <unistd.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -166,6 +170,42 @@ long PeakKb()
     return u.ru_maxrss;
 }
 
+std::string self_;
+
+// The memory a first read adds, over the file's size, and the same for the
+// raw read and scan: each in a process of its own (--peak-read and
+// --peak-scan), as the peak of a process only grows.
+double AddedOverFile(const char* mode, const QString& path, double& fileBytes)
+{
+    const std::string command = self_ + " " + mode + " '" + path.toStdString() + "'";
+    FILE* child = popen(command.c_str(), "r");
+    if (!child)
+        return 0;
+    long long bytes = 0;
+    long before = 0, peak = 0, added = 0;
+    const int read = std::fscanf(child, "file %lld bytes, result %*u, peak before %ld KB, peak %ld KB, added %ld KB",
+                                 &bytes, &before, &peak, &added);
+    pclose(child);
+    if (read != 4 || bytes <= 0)
+        return 0;
+    fileBytes = static_cast<double>(bytes);
+    return added * 1024.0 / static_cast<double>(bytes);
+}
+
+void PeakMemoryOverFile(benchmark::State& state)
+{
+    const QString& path = File(state.range(0) != 0);
+    double bytes = 0, read = 0, scan = 0;
+    for (auto _ : state) {
+        read = AddedOverFile("--peak-read", path, bytes);
+        scan = AddedOverFile("--peak-scan", path, bytes);
+    }
+    state.counters["file_mb"] = bytes / (1 << 20);
+    state.counters["read_peak_over_file"] = read;
+    state.counters["scan_peak_over_file"] = scan;
+}
+BENCHMARK(PeakMemoryOverFile)->Arg(1)->Arg(0)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,6 +234,9 @@ int main(int argc, char** argv)
         return 0;
     }
     KeepFreedMemory();
+    char exe[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    self_ = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string(argv[0]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,7 +2,7 @@
 // pages) with SetNewZoomBounds on a 1024 x 768 back buffer, beside raw
 // QPainter drawing the same segments on an image of the same size and
 // format; then the same walk with a window that shows 1% of the drawing.
-// The goals: the whole redraw within 2 times the raw drawing, the 1% view
+// The goals: the whole redraw within 1.5 times the raw drawing, the 1% view
 // in under a fifth of the whole redraw.
 #include "tests/control/GuiApp.h"
 #include "tests/control/WalkRecords.h"

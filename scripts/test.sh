@@ -7,7 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-bash scripts/build.sh
+# ctest runs each test program's tests in two processes, not one process a
+# test: starting the programs took most of the tests' time
+# (tests/CMakeLists.txt). ctest -R then picks programs.
+bash scripts/build.sh -DTAV_CTEST_BY_PROGRAM=ON
 export QT_QPA_PLATFORM=offscreen
 jobs="$(nproc)"
 # The tests' scratch folders go to the memory file system where the machine
@@ -26,7 +29,7 @@ if [ "${TAV_QUICK:-0}" != 1 ]; then
   # Line tables (-g1) are all the sanitizers' reports need, at two thirds of
   # the compile time of full debug information.
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTAV_CTEST_BY_PROGRAM=ON >/dev/null
   cmake --build build-asan -j "$jobs"
   # Leaks are reported, and stop the run, except what Qt and fontconfig keep
   # until the process ends (scripts/lsan.supp).

@@ -108,36 +108,46 @@ int32_t cBmpScreen::GetGridMaskPen()
     return prop ? prop->GridMaskPen() : gdi::R2_MERGEPEN;
 }
 
-int16_t cBmpScreen::CreateBuffer()
+int16_t cBmpScreen::CreateBuffer(bool keepBitmap)
 {
     if (!hDC_ || ScaleWidth_ == 0 || ScaleHeight_ == 0)
         return 0;
-    ReleaseBuffer();
+    // Every redraw clears the buffer: a bitmap of the window's size made
+    // anew each time costs fresh memory (a page fault a page) and a fill.
+    gdi::HGDIOBJ kept = 0;
+    gdi::Bitmap old;
+    if (keepBitmap && hBitmap_ && gdi::GetObject(hBitmap_, old) != 0 && old.width == ScaleWidth_ + 1 &&
+        old.height == ScaleHeight_ + 1)
+        kept = hBitmap_;
+    ReleaseBuffer(kept);
     UnLockBMP_ = 0;
     MemDC(gdi::CreateCompatibleDC(hDC_));
     hOldPen_ = gdi::GetCurrentObject(MemDC_, gdi::OBJ_PEN);
     hOldBrush_ = gdi::GetCurrentObject(MemDC_, gdi::OBJ_BRUSH);
     hOldBitmap_ = gdi::GetCurrentObject(MemDC_, gdi::OBJ_BITMAP);
     SavedDC_ = gdi::SaveDC(MemDC_);
-    hBitmap_ = gdi::CreateCompatibleBitmap(hDC_, ScaleWidth_ + 1, ScaleHeight_ + 1);
+    hBitmap_ = kept ? kept : gdi::CreateCompatibleBitmap(hDC_, ScaleWidth_ + 1, ScaleHeight_ + 1);
     gdi::SelectObject(MemDC_, hBitmap_);
+    if (kept)
+        gdi::PatBlt(MemDC_, 0, 0, ScaleWidth_ + 1, ScaleHeight_ + 1, gdi::BLACKNESS);
     SetCurrentPen(DrawStyle_, pWidth_, ForeColor_);
     return MemDC_ ? -1 : 0;
 }
 
-void cBmpScreen::ReleaseBuffer()
+void cBmpScreen::ReleaseBuffer(gdi::HGDIOBJ keep)
 {
     if (MemDC_) {
         for (gdi::HGDIOBJ old : {hOldPen_, hOldBrush_, hOldBitmap_}) {
             if (!old)
                 continue;
             const gdi::HGDIOBJ replaced = gdi::SelectObject(MemDC_, old);
-            if (replaced && replaced != old)
+            if (replaced && replaced != old && replaced != keep)
                 gdi::DeleteObject(replaced);
         }
     }
     if (hBitmap_) {
-        gdi::DeleteObject(hBitmap_);
+        if (hBitmap_ != keep)
+            gdi::DeleteObject(hBitmap_);
         hBitmap_ = 0;
     }
     if (MemDC_ && SavedDC_) {
@@ -178,7 +188,7 @@ int16_t cBmpScreen::SaveToPicture(gdi::HDC pictureDC, double pictureWidth, doubl
 
 int16_t cBmpScreen::Cls(std::string& sWMFFile)
 {
-    if (!BufferMode() || CreateBuffer() == 0)
+    if (!BufferMode() || CreateBuffer(true) == 0)
         return 0;
     SyncPainter();
     oBMPGraph->Cls(sWMFFile);

@@ -82,8 +82,10 @@ public:
     }
 
 private:
-    int16_t CreateBuffer();
-    void ReleaseBuffer();
+    // A new DC for the buffer; with keepBitmap, a bitmap of the right size
+    // is kept (cleared to black, as a new one is) instead of made again.
+    int16_t CreateBuffer(bool keepBitmap = false);
+    void ReleaseBuffer(gdi::HGDIOBJ keep = 0);
     void SyncPainter();
     int32_t GetGridMaskPen();
     // Inline, with copy pen first: every primitive asks, and the usual case

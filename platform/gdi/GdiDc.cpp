@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -1792,14 +1793,23 @@ namespace {
 bool BlitImage(Dc& d, int x, int y, int width, int height, const QImage& src, QRect part, uint32_t rop)
 {
     const QPoint a = Dev(d.st, x, y), b = Dev(d.st, x + width, y + height);
-    QImage piece = src.copy(part);
-    if (piece.isNull())
-        return false;
     const bool mirrorX = b.x() < a.x(), mirrorY = b.y() < a.y();
-    if (mirrorX || mirrorY)
-        piece = piece.mirrored(mirrorX, mirrorY);
     const QRect target(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                        QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
+    // A part copied one to one onto another image (a back buffer shown in
+    // its window) is drawn straight from its source: a copy of the part
+    // first would cost a fresh image of that size for every blit. A blit
+    // within one image, mirrored or stretched, or onto a painter that may
+    // scale it, draws from a copy.
+    const bool direct = !mirrorX && !mirrorY && target.size() == part.size() && d.kind != DcKind::Painter;
+    QImage piece;
+    if (!direct) {
+        piece = src.copy(part);
+        if (piece.isNull())
+            return false;
+        if (mirrorX || mirrorY)
+            piece = piece.mirrored(mirrorX, mirrorY);
+    }
     if (target.isEmpty())
         return true;
     return Paint(
@@ -1807,7 +1817,15 @@ bool BlitImage(Dc& d, int x, int y, int width, int height, const QImage& src, QR
         [&](QPainter& p) {
             p.setRenderHint(QPainter::SmoothPixmapTransform, d.st.stretchMode == HALFTONE);
             p.setCompositionMode(RopMode(rop));
-            p.drawImage(target, piece);
+            const QPaintDevice* device = p.device();
+            const bool sameImage = device && device->devType() == QInternal::Image &&
+                                   static_cast<const QImage*>(device)->constBits() == src.constBits();
+            if (!direct)
+                p.drawImage(target, piece);
+            else if (sameImage)
+                p.drawImage(target, src.copy(part));
+            else
+                p.drawImage(target.topLeft(), src, part);
         },
         false);
 }
@@ -2147,6 +2165,27 @@ int detail::SelectLogicalClip(HDC hdc, HRGN region)
         return RGN_ERROR;
     if (d->kind == DcKind::Recorder)
         return SelectClipRgn(hdc, region);
+    // A metafile selects the same few regions again and again (a clip for
+    // each part of a drawing): the regions mapped last are kept with the
+    // mapping they went through.
+    struct Mapped {
+        QRegion logical, device;
+        int mapMode = 0;
+        Point windowOrg, viewportOrg;
+        Size windowExt, viewportExt;
+        bool used = false;
+    };
+    thread_local std::array<Mapped, 4> mappedLast;
+    thread_local size_t mappedNext = 0;
+    const State& st = d->st;
+    for (const Mapped& m : mappedLast)
+        if (m.used && m.mapMode == st.mapMode && m.windowOrg.x == st.windowOrg.x && m.windowOrg.y == st.windowOrg.y &&
+            m.viewportOrg.x == st.viewportOrg.x && m.viewportOrg.y == st.viewportOrg.y &&
+            m.windowExt.cx == st.windowExt.cx && m.windowExt.cy == st.windowExt.cy &&
+            m.viewportExt.cx == st.viewportExt.cx && m.viewportExt.cy == st.viewportExt.cy && m.logical == o->region) {
+            d->st.clip = m.device;
+            return KindOf(*d->st.clip);
+        }
     // Each rectangle through the DC's mapping, kept well inside the range
     // of device coordinates whatever the mapping.
     auto dev = [&](double x, double y) {
@@ -2162,6 +2201,8 @@ int detail::SelectLogicalClip(HDC hdc, HRGN region)
                            QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())));
     }
     d->st.clip = RegionOfRects(std::move(rects));
+    Mapped& m = mappedLast[mappedNext++ % mappedLast.size()];
+    m = {o->region, *d->st.clip, st.mapMode, st.windowOrg, st.viewportOrg, st.windowExt, st.viewportExt, true};
     return KindOf(*d->st.clip);
 }
 

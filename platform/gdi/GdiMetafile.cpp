@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiInternal.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 namespace gdi {
@@ -154,6 +155,32 @@ struct Player {
         }
         out = RegionOfRects(std::move(rects));
         return r.ok();
+    }
+
+    // The regions read last, by the bytes of their records: a metafile
+    // makes the same few clip regions again and again.
+    struct ReadRegionBytes {
+        std::vector<uint8_t> bytes;
+        QRegion region;
+    };
+    std::array<ReadRegionBytes, 4> regionsRead;
+    size_t regionsReadNext = 0;
+
+    bool RegionOfRecord(Reader& r, QRegion& out)
+    {
+        const std::span<const uint8_t> bytes = r.rest();
+        for (const ReadRegionBytes& k : regionsRead)
+            if (!k.bytes.empty() && std::equal(bytes.begin(), bytes.end(), k.bytes.begin(), k.bytes.end())) {
+                out = k.region;
+                return true;
+            }
+        Reader again(bytes);
+        if (!ReadRegion(again, out))
+            return false;
+        ReadRegionBytes& k = regionsRead[regionsReadNext++ % regionsRead.size()];
+        k.bytes.assign(bytes.begin(), bytes.end());
+        k.region = out;
+        return true;
     }
 
     bool Record(uint16_t fn, Reader& r);
@@ -377,7 +404,7 @@ bool Player::Record(uint16_t fn, Reader& r)
     case META_CREATEREGION: {
         Object o;
         o.kind = ObjKind::Region;
-        if (!ReadRegion(r, o.region))
+        if (!RegionOfRecord(r, o.region))
             return false;
         return Store(AddObject(std::move(o)));
     }
@@ -521,7 +548,7 @@ bool PlayMetaFile(HDC hdc, HMETAFILE metafile)
     const std::vector<uint8_t> bytes = it->second;
     const std::span<const uint8_t> all(bytes);
     Player pl{hdc, d, std::vector<HGDIOBJ>(Get16(all, 10), 0), d->saved.size(), d->st.pen, d->st.brush,
-              d->st.font};
+              d->st.font, {}, 0};
     const std::optional<QRegion> clip = d->st.clip;
     bool ok = true;
     size_t at = HeaderBytes;
