@@ -39,6 +39,35 @@ public:
     // otherwise energty is left as it was. Defined with the API layer.
     void GetActionID(int16_t& energty);
 
+    // ---- The command interpreter's checks and the engine's start ----------------------
+    // Before a new action (not 204): zoomon := 0, and pick selection
+    // (selecton 2) ends unless ">" + the action as the runtime's Str gives
+    // it (a leading blank when not negative) + ">" is in gselect.
+    static void NearCheckOLdContition(int16_t& zoomon, int16_t& selecton, const std::string& gselect,
+                                      int16_t energty);
+    // End of a step that had an action: oldenergty takes it (not 204); an
+    // Erase while a further point is awaited (lineon 2) or Extend or Trim
+    // runs is refused: message 20, delcmnd 1, energty 1 and only Cancel (1)
+    // queued.
+    void NearCheckEnergTy(int16_t& energty, int16_t& oldenergty, int16_t& nogood, int16_t& delcmnd,
+                          int16_t& eraseon, int16_t& selecton, int16_t& selectoff, int16_t lineon,
+                          int16_t extendon, std::string& energbuf);
+    // The pixel box covering the text cells from column ntx1, row nty1 to
+    // column ntx2, row nty2 (cells of 8 x 8 pixels).
+    static void BoxTextGraphics(int32_t ntx1, int32_t nty1, int32_t ntx2, int32_t nty2, int32_t& xminv1,
+                                int32_t& yminv1, int32_t& xmaxv1, int32_t& ymaxv1);
+    // Starts the engine of the instance (control/interp): a new work folder
+    // held by its lock file, the options folder, the mouse type, the
+    // start-up calls and the interpreter's start-up run, and the engine's
+    // end when that run answers -1.
+    void StartKelo();
+    // Creates "lock.tmp" in the work folder and holds it locked (flock) for
+    // the engine's life, so that the sweep of orphaned work folders leaves
+    // the folder alone; releases it again.
+    void OpenWorkLockFile();
+    void CloseWorkLockFile();
+    bool WorkLockOpen() const { return workLockFd_ >= 0; }
+
     // The control's mouse and focus as the interpreter reads them: the
     // control once had the focus, the pixel position of the last left press
     // or release, and which of the two was reported last.
@@ -327,4 +356,5 @@ private:
     int16_t polyColour_ = 0, polyWidth_ = 0, polyStyle_ = 0;
     int lockFd_ = -1;
     std::string lockFolder_;
+    int workLockFd_ = -1;
 };

@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 cModKelo::~cModKelo()
 {
     CloseTempLockFile();
+    CloseWorkLockFile();
 }
 
 void cModKelo::OpenTempLockFile()
@@ -36,6 +37,33 @@ void cModKelo::OpenTempLockFile()
         return;
     }
     lockFd_ = fd;
+}
+
+void cModKelo::OpenWorkLockFile()
+{
+    CloseWorkLockFile();
+    cKeloDim* dim = parts_.KeloDim;
+    const std::string folder = dim ? dim->sWorkDir() : std::string();
+    if (folder.empty())
+        return;
+    const std::string path = folder + "lock.tmp";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return;
+    }
+    workLockFd_ = fd;
+}
+
+void cModKelo::CloseWorkLockFile()
+{
+    if (workLockFd_ < 0)
+        return;
+    ::flock(workLockFd_, LOCK_UN);
+    ::close(workLockFd_);
+    workLockFd_ = -1;
 }
 
 void cModKelo::CloseTempLockFile()

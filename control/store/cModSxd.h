@@ -17,6 +17,7 @@
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
+#include "control/store/KeloActionState.h"
 #include "control/store/SxdLinks.h"
 
 #include <array>
@@ -27,6 +28,7 @@
 #include <vector>
 
 struct AnalyzeResult; // control/view/cAnalyze.h
+class KeloActionSteps; // control/store/KeloActionSteps.h
 namespace win32 {
 class ReplacingFile;
 }
@@ -51,6 +53,25 @@ public:
     // went: the parts reached through them (block files, fonts, the view's
     // fast memory) went with them, so the close leaves them alone.
     void CloseSxdFilesAlone();
+
+    // ---- Command interpreter (control/interp) ------------------------------------------
+    // The interpreter's state between steps.
+    KeloActionState ActionState;
+    // One interpreter step (mode 1), a short step that takes the pending
+    // command first (mode 2), or the start-up followed by the first step
+    // (mode 0); the phases above the store come from steps. A step that
+    // finds the lock (cKeloDim::fExitAction) set returns at once; every
+    // other way out, an error included, leaves it free and energty 0.
+    // mode reads -1 when the step ran the engine's end.
+    void KeloAction(int16_t& mode, KeloActionSteps& steps);
+    // The property refresh: the line styles when a pen property changed,
+    // the control's properties into the working copies, the pen of new
+    // items after a start-up or a drawing load.
+    void RefreshKeloProperties();
+    // The working copies of the snap, grid, hatch, dimension-scale and wall
+    // settings back into the control's properties.
+    void HandBackKeloProperties();
+    void ReSetClick() { ActionState.Click = -1; }
 
     // ---- Store state ---------------------------------------------------------------
     std::vector<uint8_t> sxdarr; // the current page (BufferBytes when set up)
@@ -579,6 +600,11 @@ public:
     void EnableOnoma(int16_t plhct, std::string& onoma);
 
 private:
+    // The interpreter's start-up: every start value, the drawing the control
+    // names opened, the command table read, the property refresh run.
+    void KeloStartUp(KeloActionSteps& steps);
+    // The grid over the zoom window again, from the working copies.
+    void RefreshActionGrid();
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);

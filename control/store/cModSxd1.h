@@ -272,6 +272,13 @@ public:
     // still holds page current).
     bool SwapSxdPages(std::vector<uint8_t>& buffer, float current, float wanted);
     static void Let4Integer(int16_t& a, int16_t& b, int16_t& c, int16_t& d, int16_t value);
+    // The transform kind of the running edit: 1 when any of TranformOn,
+    // rotateon, mirroron, scaleon is 1; else 2 when moveon is 1; else 0.
+    static void Nearmatrch(int16_t& matrch, int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon,
+                           int16_t TranformOn);
+    // The dimension settings of the control's properties into the engine's
+    // dimension state (control/construct).
+    void SetDimensionProperties();
 
     // ---- Drawing-file names ------------------------------------------------------------
     // savefile := the full path of the drawing file with ".KLO"; unchanged

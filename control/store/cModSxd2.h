@@ -333,6 +333,20 @@ public:
     // "ltype.opt") through a new file renamed into place; a failure raises
     // the file system's error and keeps the old file.
     void SetLineStylesData(const LineStylesData_t& data);
+    // No maths coprocessor is used: Mchip and the kept chip value become 0.
+    void MathChipInit(int16_t& Mchip)
+    {
+        Mchip = 0;
+        MathChip = 0;
+    }
+    // Keeps the wish for the coprocessor; 0 makes the kept chip value 0.
+    void SetMathWant(int16_t MathE)
+    {
+        MathWant = MathE;
+        if (MathE == 0)
+            MathChip = 0;
+    }
+    int16_t MathChip = 0, MathWant = 0;
     void SetLtypeScale(float LtpScl, float pointR)
     {
         LtypeScale = LtpScl;

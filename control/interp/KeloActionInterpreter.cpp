@@ -1,0 +1,46 @@
+#include "control/interp/KeloActionInterpreter.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/KeloParts.h"
+#include "control/common/LibMath.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/PrgRest_store.h"
+#include "control/store/cModSxd.h"
+
+#include <memory>
+
+KeloActionInterpreter::KeloActionInterpreter(const KeloParts& parts)
+    : InterpreterStandIn(parts.klIndex), parts_(parts)
+{
+}
+
+void KeloActionInterpreter::KeloAction(int16_t& iActionType)
+{
+    NeedPart(parts_.ModSxd).KeloAction(iActionType, *this);
+}
+
+void KeloActionInterpreter::StartKelo() { NeedPart(parts_.Instance).Commands().StartKelo(); }
+
+void KeloActionInterpreter::EraseArrays()
+{
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    sxd.EraseClipHandlesArr();
+    sxd.TransArr = LibMath::Matrix();
+}
+
+KeloActionSteps::StepEnd KeloActionInterpreter::QueueAction(int16_t action)
+{
+    KeloActionState& a = NeedPart(parts_.ModSxd).ActionState;
+    a.energty = action;
+    a.energbuf += LibMath::IntToBin2(action);
+    return StepEnd::End;
+}
+
+void KeloActionInterpreter::SetMouseType(float mouseType) { PrgRest::SetMouseType(mouseType, parts_.klIndex); }
+
+void InstallInterpreterLibrary()
+{
+    KeloInterpreter::Make() = [](const KeloParts& parts) -> std::unique_ptr<KeloInterpreter> {
+        return std::make_unique<KeloActionInterpreter>(parts);
+    };
+}
