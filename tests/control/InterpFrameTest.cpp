@@ -355,3 +355,23 @@ TEST(InterpAfter, OnlyAStepWithAnActionHandsTheSettingsBack)
     c.Step();
     EXPECT_EQ(c.Prop().WallWidth(), wall + 1);
 }
+
+TEST(InterpArrays, TheWorkArraysAreReleased)
+{
+    InterpControl c;
+    c.Store().ClipHandles = {0, 5, 6};
+    c.Store().zOrder = {0, 1, 2};
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    c.Store().TransArr = m;
+    KeloInterpreter& interpreter = c.Nav().Interpreter();
+    ASSERT_NE(dynamic_cast<KeloActionInterpreter*>(&interpreter), nullptr);
+    interpreter.EraseArrays();
+    std::vector<int32_t> handles, orders;
+    c.Store().GetClipHandlesArr(handles, orders);
+    EXPECT_TRUE(handles.empty());
+    EXPECT_TRUE(orders.empty());
+    EXPECT_TRUE(c.Store().TransArr.Empty());
+    EXPECT_FALSE(interpreter.fActionInProgress());
+    interpreter.CancelMultiOn(); // nothing to cancel yet
+}
