@@ -75,6 +75,17 @@ public:
     void ExecFile(std::string_view /*extension*/) {}
     void mousehide() {}
     void mouseshow() {}
+    // ---- The old design's mouse and key calls (control/interp) ------------------------
+    // Mouse start-up: with mouse type 5000 (no mouse) the engine's pointer
+    // goes to 8, 16; otherwise the driver is reset and, when present, polled
+    // once (without a driver: 8, 16 and mouse type 5000).
+    void Mouseins();
+    // The pending key of the control (cModKelo::WinKeyStroke).
+    void keystroke(std::string& key);
+    // Place the pointer, set its range: their only effect is clearing the
+    // stored click; nothing for mouse type 5000.
+    void mouseput();
+    void mouserange();
     void EraseMhnSxd() {}
 
 private:

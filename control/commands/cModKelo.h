@@ -75,6 +75,31 @@ public:
     int32_t CtrlMouseX = 0, CtrlMouseY = 0;
     bool EventMouseDown = false, EventMouseUp = false;
 
+    // ---- The mouse and keyboard bridge (control/interp) ---------------------------------
+    // The old mouse driver's functions over the control's pointer: 0 reset
+    // (m1 := -1), 3 position and buttons (a left click goes through the
+    // container's BeforeClick and is stored), 5 collect the stored click,
+    // 99 forget it; the other codes do nothing. fFreeze -1 waits for the
+    // button to come up. False when the container refused the click, or
+    // with fFreeze not -1 while a button is down.
+    bool gMouse(int16_t& m1, int16_t& m2, int16_t& xms, int16_t& yms, int16_t& fFreeze);
+    // The stored click: position in client pixels and the flag (1 stored
+    // and not yet collected).
+    int16_t ClickX = 0, ClickY = 0, ClickFlag = 0;
+    // What a click of the button is for (KeloClickType) in the state of
+    // the running command; 0 for any button but 1.
+    int32_t lClickType(int16_t button);
+    // 1 Shift, plus 2 Ctrl.
+    int16_t lShift();
+    // The pixel point lies in the control's window (edges included) and no
+    // child window covers it.
+    bool fMouseIsOver(int32_t xms, int32_t yms);
+    // The pointer in client pixels, without waiting for a button.
+    void MousePosition(int32_t& xms, int32_t& yms);
+    // The pending key of the control's key property, which is emptied;
+    // Chr(0) Chr(121) comes out as F10, Chr(0) Chr(68).
+    void WinKeyStroke(std::string& cs);
+
     // ---- The view's screen layout and drawing mode -----------------------------------
     // The view box from the drawing surface's size, the text box an eighth
     // of it, horind 1 when 0, the box's size in aspect-corrected pixels and

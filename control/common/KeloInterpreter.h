@@ -36,6 +36,8 @@ public:
         int16_t mode = 0;
         KeloAction(mode);
     }
+    // The mouse services installed again for the instance's mouse type.
+    virtual void Mouseins() {}
     // True while any interactive action runs.
     virtual bool fActionInProgress() = 0;
     // Releases the interpreter's work arrays.

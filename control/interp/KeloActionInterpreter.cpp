@@ -1,5 +1,6 @@
 #include "control/interp/KeloActionInterpreter.h"
 
+#include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
@@ -20,6 +21,12 @@ void KeloActionInterpreter::KeloAction(int16_t& iActionType)
 }
 
 void KeloActionInterpreter::StartKelo() { NeedPart(parts_.Instance).Commands().StartKelo(); }
+
+void KeloActionInterpreter::Mouseins()
+{
+    if (cModLb1* lb1 = parts_.ModLb1)
+        lb1->Mouseins();
+}
 
 void KeloActionInterpreter::EraseArrays()
 {

@@ -30,6 +30,8 @@ public:
     void EraseArrays() override;
     // Nothing to cancel until the Array command comes.
     void CancelMultiOn() override {}
+    // The old design's mouse start-up (cModLb1::Mouseins).
+    void Mouseins() override;
 
     // ---- Phases of the step --------------------------------------------------------------
     StepEnd CommonEnds(int16_t& mode) override;

@@ -11,7 +11,6 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cMouse.h"
 #include "control/construct/PrgRest_options.h"
-#include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_file.h"
 
 void cModKelo::StartKelo()
@@ -61,8 +60,8 @@ void cModKelo::StartKelo()
         lb1->ArxiExe();
         lb1->SetSwapProgram();
         lb1->KillAllTemp();
+        lb1->Mouseins();
     }
-    NeedPart(parts_.ModSxd).Links().Mouseins();
 
     int16_t mode = 0;
     {

@@ -41,6 +41,7 @@ struct KeloActionState {
     float NewX = 0, NewY = 0, newz = 0; // the point handed to the point step
     int16_t lineoff = 0;    // 1: a point was given in this step
     int16_t pointOn = 0;    // point counter of the running command
+    int16_t SelectV = 0;    // 1: vertices are being selected
     int16_t OsnapOn = 0;
     int16_t OsnapCmnd = 0;  // 1: the action is an object-snap mode
     int16_t zoomon = 0;     // 0 none, 1 zoom window input, 2 box drag of a window command
