@@ -1,11 +1,13 @@
-// Idle interpreter steps of a shown control (no input, the pointer still,
-// a FakeCursor) beside the same number of bare mouse polls of its drawing
-// API layer: the step around the poll costs little. The ratio of the
-// medians is meant to stay within 4.
+// Idle interpreter steps and idle polling steps of a shown control (no
+// input, the pointer still, a FakeCursor), each beside the same number of
+// bare mouse polls of its drawing API layer. The ratio of the medians is
+// meant to stay within 4 for the steps and within 3 for the polling steps.
 #include "PairedRatio.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/common/KeloInterpreter.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
 #include "control/shell/cKelo.h"
 #include "platform/win32/Cursor.h"
 
@@ -18,7 +20,10 @@ namespace {
 
 constexpr int kBatch = 10000;
 
-void IdleStepsBesidePolls(benchmark::State& state)
+// What one batch of the case does.
+enum class InterpBatch { Steps, PollingSteps };
+
+void IdleBesidePolls(benchmark::State& state, InterpBatch batch)
 {
     win32::FakeCursor cursor;
     cursor.MoveTo(100, 100);
@@ -35,9 +40,15 @@ void IdleStepsBesidePolls(benchmark::State& state)
     PairedRatio pairs;
     for (auto _ : state) {
         auto start = PairedRatio::Clock::now();
-        for (int i = 0; i < kBatch; ++i) {
-            int16_t mode = 1;
-            interpreter.KeloAction(mode);
+        if (batch == InterpBatch::Steps) {
+            for (int i = 0; i < kBatch; ++i) {
+                int16_t mode = 1;
+                interpreter.KeloAction(mode);
+            }
+        } else {
+            cModSxd& store = k.Instance()->Store();
+            for (int i = 0; i < kBatch; ++i)
+                benchmark::DoNotOptimize(store.sxdkleidi(store.ActionState.cs));
         }
         const double steps = PairedRatio::SecondsSince(start);
         start = PairedRatio::Clock::now();
@@ -51,7 +62,10 @@ void IdleStepsBesidePolls(benchmark::State& state)
     pairs.Report(state, "steps_ms", "polls_ms");
     k.Terminate();
 }
+void IdleStepsBesidePolls(benchmark::State& state) { IdleBesidePolls(state, InterpBatch::Steps); }
+void IdlePollingStepsBesidePolls(benchmark::State& state) { IdleBesidePolls(state, InterpBatch::PollingSteps); }
 BENCHMARK(IdleStepsBesidePolls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(IdlePollingStepsBesidePolls)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The interpreter's named stand-ins: the command handlers, the point step,
-// the pick processing, the cancels and the redraw that the commands build.
+// the pick processing, the cancels, the redraw and the crosshair that the
+// commands build.
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -65,4 +66,11 @@ void KeloActionInterpreter::Redraw()
 {
     Record("Redraw");
     NeedPart(parts_.ModSxd).drawchange = 0;
+}
+
+void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)
+{
+    if (CrossHairCalls.size() >= kStandInCallsKept)
+        CrossHairCalls.erase(CrossHairCalls.begin());
+    CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
 }

@@ -1,5 +1,6 @@
 #include "control/interp/KeloActionInterpreter.h"
 
+#include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
@@ -21,6 +22,16 @@ void KeloActionInterpreter::KeloAction(int16_t& iActionType)
 }
 
 void KeloActionInterpreter::StartKelo() { NeedPart(parts_.Instance).Commands().StartKelo(); }
+
+KeloActionSteps::KeyNext KeloActionInterpreter::KeyInput()
+{
+    if (NeedPart(parts_.KeloNav).MouseInRgn() != -1)
+        return KeyNext::MousePhase; // the grip takes the mouse
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    if (sxd.sxdkleidi(sxd.ActionState.cs) == 0)
+        return KeyNext::Exit;
+    return KeyNext::MousePhase;
+}
 
 void KeloActionInterpreter::Mouseins()
 {

@@ -5,8 +5,9 @@
 //
 // The command handlers, the point step, the pick processing, the rest of
 // the cancels and the redraw come with the commands; until then each
-// stand-in records its call (StandInCalls) and ends the step normally, and
-// the key, typed-text and mouse phases find nothing to do. The item data
+// stand-in records its call (StandInCalls) and ends the step normally. The
+// key phase polls mouse and keys; what a key or typed text asks for and
+// the mouse phase come later. The item data
 // and direct-edit members answer as the API layer's stand-in does.
 #pragma once
 
@@ -56,7 +57,9 @@ public:
     StepEnd HelpListCommands(int16_t& mode) override;
     StepEnd LabelLayerCommands(int16_t& mode) override;
 
-    KeyNext KeyInput() override { return KeyNext::MousePhase; }
+    // One polling step of mouse and keys, unless the mouse stands on a grip
+    // of the marked region; a click the container refused ends the step.
+    KeyNext KeyInput() override;
     void TypedText() override {}
     void MacroLines() override {}
     MouseNext MousePhase() override { return MouseNext::Nothing; }

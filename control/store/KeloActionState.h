@@ -50,6 +50,9 @@ struct KeloActionState {
     int16_t BoxEnergty = 0; // command that started the box drag (2, 21, 27)
     int32_t klikx = 0, kliky = 0;
     int16_t klikevent = 0, eventmouse = 0;
+    int16_t oldeventm = 0;  // the event code of the step before
+    int16_t checkclick = 0; // 1: look for a click that arrives during the polling step
+    int16_t oldselecton = 0; // the selection flag the crosshair was drawn with
     int16_t nowin = 0;      // 1: the mouse is inside the drawing window
     int16_t Mmove = 0;      // mouse-moved flag of the polling step
     int16_t Click = 0;      // click state of the polling step; -1 none

@@ -72,6 +72,15 @@ public:
     // settings back into the control's properties.
     void HandBackKeloProperties();
     void ReSetClick() { ActionState.Click = -1; }
+    // One polling step of mouse and keys with the interpreter's fields
+    // (cModSxd2::FastSxdKleidi); cs the key read. 1, or 0 when the container
+    // refused the click.
+    int16_t sxdkleidi(std::string& cs);
+    // The crosshair at a pixel position, with its on and selection flags:
+    // drawn, or erased by drawing it again. Until it draws, each call is
+    // recorded (the latest 1000).
+    void CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton);
+    std::vector<std::array<int32_t, 4>> CrossHairCalls;
 
     // ---- Store state ---------------------------------------------------------------
     std::vector<uint8_t> sxdarr; // the current page (BufferBytes when set up)

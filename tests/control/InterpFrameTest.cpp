@@ -240,10 +240,7 @@ TEST(InterpChecks, ADispatchedActionResetsTheMouseState)
     InterpControl c;
     c.State().Mmove = 0;
     c.State().Click = 5;
-    c.Step();
-    EXPECT_EQ(c.State().Mmove, 0); // an idle step leaves them
-    EXPECT_EQ(c.State().Click, 5);
-    c.State().energbuf = Queue({3});
+    c.State().energbuf = Queue({3}); // a queued action polls nothing
     c.Step();
     EXPECT_EQ(c.State().Mmove, 1);
     EXPECT_EQ(c.State().Click, -1);
