@@ -61,7 +61,10 @@ struct Bridge : InterpControl {
             cursor.Release(vk);
         });
         int16_t m1 = 3, fFreeze = -1;
-        return Kelo().gMouse(m1, m2, xms, yms, fFreeze);
+        Dim().fExitAction = true; // as inside a step: no timer step meanwhile
+        const bool taken = Kelo().gMouse(m1, m2, xms, yms, fFreeze);
+        Dim().fExitAction = false;
+        return taken;
     }
 };
 

@@ -35,8 +35,10 @@ struct Poll : InterpControl {
         s.xminv = 0, s.yminv = 0, s.xmaxv = 399, s.ymaxv = 299;
         s.horind = 1, s.synt = 1, s.scrwx = 400, s.scrwy = 300, s.ZoomDx = 400, s.ZoomDy = 300;
         s.Minx = s.Miny = 0, s.minscrx = 0, s.minscry = 299;
+        // No input runs.
         State().stauroson = 1;
         Store().SnapOn = 0;
+        Store().selecton = 0, Store().lineon = 0, State().zoomon = 0;
         PointerAt(50, 50);
         Kleidi(); // the pointer as the starting point
         Store().CrossHairCalls.clear();
@@ -47,7 +49,15 @@ struct Poll : InterpControl {
         const QPoint origin = k.mapToGlobal(QPoint(0, 0));
         cursor.MoveTo(origin.x() + x, origin.y() + y);
     }
-    int16_t Kleidi() { return Store().sxdkleidi(State().cs); }
+    // As inside a step: the lock keeps the control's timer from running a
+    // step while the bridge lets window events run.
+    int16_t Kleidi()
+    {
+        Dim().fExitAction = true;
+        const int16_t r = Store().sxdkleidi(State().cs);
+        Dim().fExitAction = false;
+        return r;
+    }
     // A left click at the pointer, released while the bridge waits.
     int16_t ClickStep()
     {
