@@ -38,6 +38,8 @@ public:
     }
     // The mouse services installed again for the instance's mouse type.
     virtual void Mouseins() {}
+    // Esc among the control's pending keys: True asks a long walk to stop.
+    virtual bool SeeForCancel() { return false; }
     // True while any interactive action runs.
     virtual bool fActionInProgress() = 0;
     // Releases the interpreter's work arrays.

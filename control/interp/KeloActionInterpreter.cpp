@@ -8,6 +8,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
 
 #include <memory>
 
@@ -37,6 +38,13 @@ void KeloActionInterpreter::Mouseins()
 {
     if (cModLb1* lb1 = parts_.ModLb1)
         lb1->Mouseins();
+}
+
+bool KeloActionInterpreter::SeeForCancel()
+{
+    int16_t CancOn = 0;
+    NeedPart(parts_.ModSxd1).SeeForCancel(CancOn);
+    return CancOn == 1;
 }
 
 void KeloActionInterpreter::EraseArrays()

@@ -33,6 +33,8 @@ public:
     void CancelMultiOn() override {}
     // The old design's mouse start-up (cModLb1::Mouseins).
     void Mouseins() override;
+    // cModSxd1::SeeForCancel.
+    bool SeeForCancel() override;
 
     // ---- Phases of the step --------------------------------------------------------------
     StepEnd CommonEnds(int16_t& mode) override;

@@ -7,6 +7,7 @@
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
 
 namespace {
 
@@ -41,6 +42,23 @@ void cModSxd1::SeeForMouseButtonPress(std::string& cs)
     cs.assign(1, '0');
     int16_t m2 = 0;
     MouseNow(m2);
+}
+
+void cModSxd1::SeeForCancel(int16_t& CancOn)
+{
+    CancOn = 0;
+    cModLb1* lb1 = parts_.ModLb1;
+    if (!lb1)
+        return;
+    std::string key;
+    lb1->keystroke(key);
+    if (key != "\x1b")
+        return;
+    do
+        lb1->keystroke(key);
+    while (key == "\x1b");
+    CancOn = 1;
+    NeedPart(parts_.ModSxd).SetSxdCancel();
 }
 
 void cModSxd1::MoveMouseCs(const std::string& cs, int16_t& energty, int16_t& xMouse, int16_t& yMouse,

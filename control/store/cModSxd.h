@@ -81,6 +81,11 @@ public:
     // recorded (the latest 1000).
     void CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton);
     std::vector<std::array<int32_t, 4>> CrossHairCalls;
+    // The engine's cancel-allowed flag: 0 while an action, a selection, an
+    // extents pass or a kept block list runs, else 1. Set when Esc was read
+    // during a long walk.
+    int16_t SxdCancel = 1;
+    void SetSxdCancel();
 
     // ---- Store state ---------------------------------------------------------------
     std::vector<uint8_t> sxdarr; // the current page (BufferBytes when set up)

@@ -283,6 +283,10 @@ public:
     bool MouseNow(int16_t& m2);
     // A poll whose click counts whatever it answered: m2 := 1.
     void takelastpress(int16_t& m2);
+    // Reads the pending key: Esc (and any Esc after it; the first other key
+    // read after them is dropped) gives CancOn 1 and sets the cancel flag
+    // (cModSxd::SetSxdCancel); anything else CancOn 0.
+    void SeeForCancel(int16_t& CancOn);
     // A poll that only refreshes the engine's pointer; cs := "0".
     void SeeForMouseButtonPress(std::string& cs);
     // Moves the crosshair position by staurstep with the cursor keys; a

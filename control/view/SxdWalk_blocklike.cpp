@@ -33,10 +33,13 @@ namespace {
 constexpr float NoCoordinates = -10000000.0f;
 constexpr uint16_t BlockLikeStartPos = 22;
 
-// Esc between chunks cancels the rest of the walk's blocks.
+// Esc between chunks cancels the rest of the walk's blocks: Esc from the
+// control's keys (through the interpreter), or the key's own state, which
+// is the only way the window's key presses reach here.
 void SeeForCancel(SxdWalk& w)
 {
-    if ((win32::GetAsyncKeyState(27) & 0x8001) != 0)
+    cModSxd& sxd = w.in.Store();
+    if ((sxd.HasLinks() && sxd.Links().SeeForCancel()) || (win32::GetAsyncKeyState(27) & 0x8001) != 0)
         w.fCancelWalk = 1;
 }
 

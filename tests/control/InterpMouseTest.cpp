@@ -260,3 +260,32 @@ TEST(InterpMouseStart, ThePollsRefreshTheEnginesPointer)
     EXPECT_EQ(cs, "0");
     EXPECT_EQ(b.Dim().KlMouseX, 25);
 }
+
+TEST(InterpKeys, EscAmongTheKeysCancelsALongWalk)
+{
+    InterpControl c;
+    auto pending = [&](const std::string& key) {
+        c.Dim().fExitAction = true; // no step takes the key meanwhile
+        c.Nav().KeyCode(key);
+        c.Dim().fExitAction = false;
+    };
+    struct Case {
+        std::string key;
+        int16_t selecton, cancOn, sxdCancel;
+    };
+    for (const Case& k : std::vector<Case>{{"\x1b", 0, 1, 1}, {"\x1b", 2, 1, 0}, {"x", 0, 0, 7}}) {
+        c.Store().selecton = k.selecton;
+        c.Store().LShow = 0, c.Store().ExtentsOn = 0; // no block list kept, no extents pass
+        c.Store().SxdCancel = 7;
+        pending(k.key);
+        int16_t CancOn = -1;
+        c.In().Store1().SeeForCancel(CancOn);
+        EXPECT_EQ(CancOn, k.cancOn);
+        EXPECT_EQ(c.Store().SxdCancel, k.sxdCancel);
+        EXPECT_EQ(c.Nav().KeyCode(), ""); // read, whatever it was
+    }
+    // The walk asks through the store's links.
+    pending("\x1b");
+    EXPECT_TRUE(c.Store().Links().SeeForCancel());
+    EXPECT_FALSE(c.Store().Links().SeeForCancel());
+}
