@@ -1,5 +1,6 @@
 #include "control/api/InterpreterStandIn.h"
 
+#include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/instance/KeloInstance.h"
 
@@ -13,4 +14,13 @@ void InterpreterStandIn::KeloAction(int16_t& iActionType)
     constexpr int16_t Exit_c = 35;
     if (taken == Exit_c)
         iActionType = -1;
+}
+
+void InterpreterStandIn::StartKelo()
+{
+    int16_t mode = 0;
+    KeloAction(mode);
+    if (mode == -1)
+        if (cModLb1* lb1 = KeloInstance::Of(klIndex_).Parts().ModLb1)
+            lb1->TelosExe();
 }

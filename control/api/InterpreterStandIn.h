@@ -18,6 +18,8 @@ public:
     explicit InterpreterStandIn(int32_t klIndex) : klIndex_(klIndex) {}
 
     void KeloAction(int16_t& iActionType) override;
+    // The start-up run alone; an answer of -1 ends the engine.
+    void StartKelo() override;
     bool fActionInProgress() override { return false; }
     void EraseArrays() override {}
     void CancelMultiOn() override {}

@@ -39,6 +39,10 @@ public:
     // pixels and the mouse-over test (-1 inside).
     void MousePosition(int32_t& x, int32_t& y) override;
     int16_t fMouseIsOver(int32_t x, int32_t y) override;
+    // The mouse services installed again: the interpreter's.
+    void Mouseins() override;
+    // Esc among the control's keys: the interpreter's.
+    bool SeeForCancel() override;
 
 private:
     cKeloNav& nav_;

@@ -76,6 +76,10 @@ KeloInterpreter& cKeloNav::Interpreter()
 {
     if (interpreter_)
         return *interpreter_;
+    if (!made_ && KeloInterpreter::Make())
+        made_ = KeloInterpreter::Make()(parts_);
+    if (made_)
+        return *made_;
     if (!standIn_)
         standIn_ = std::make_unique<InterpreterStandIn>(klIndex());
     return *standIn_;

@@ -96,9 +96,11 @@ public:
     // DC, is the surface's.)
 
     // ---- The interpreter -----------------------------------------------------------
-    // The instance's command interpreter; the stand-in until one is set.
+    // The instance's command interpreter: the one set, else the one the
+    // installed maker (KeloInterpreter::Make) gives, made once; the stand-in
+    // where no maker is installed.
     KeloInterpreter& Interpreter();
-    // null puts the stand-in back.
+    // null puts the made interpreter (or the stand-in) back.
     void Interpreter(KeloInterpreter* interpreter);
 
     // ---- Surface, pens and pixel resolution --------------------------------------
@@ -526,5 +528,6 @@ private:
     int32_t savedBkMode_ = 0;
     gdi::HDC hPrinterDC_ = 0;
     KeloInterpreter* interpreter_ = nullptr;
+    std::unique_ptr<KeloInterpreter> made_;
     std::unique_ptr<InterpreterStandIn> standIn_;
 };

@@ -1,12 +1,18 @@
-// The outside-tool and engine-end routines of a control instance. So far
-// the block-file clean-up the record store needs; the engine end, the
-// outside file tool and the old pointer and status calls are declared here
-// and do nothing until the parts they reach exist.
+// The outside-tool and engine-end routines of a control instance: the
+// block-file clean-up, the engine's end with the removal of its work files
+// and the sweep of orphaned work folders, the start-up calls of the old
+// design and the common data of the outside tools. What they ask of the
+// layers above goes through cModLb1Calls; the outside file tool and the old
+// pointer and status calls do nothing.
 #pragma once
 
 #include "control/common/KeloParts.h"
 
+#include "control/cad/cModLb1Calls.h"
+#include "platform/runtime/Variant.h"
+
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 class cModLb1 {
@@ -22,14 +28,67 @@ public:
     // current drawing file; errors are ignored.
     void KillAllBlk(std::string_view pattern);
 
-    // Engine end: record files, extended memory, temporary files.
-    void TelosExe() {}
+    // What the routines ask of the layers above; null detaches.
+    void Calls(cModLb1Calls* calls) { calls_ = calls; }
+    cModLb1Calls* Calls() const { return calls_; }
+
+    // The values the common data file of the outside tools carries; the
+    // engine's start fills them.
+    struct ComData {
+        int16_t Number = 0;
+        int16_t TextRows = 0;
+        int16_t ScreenMode = 0;
+        rt::Variant ScreenKind;
+        std::string CurrentFolder; // the remembered current folder
+        int16_t StatusColour = 0;
+    };
+    ComData Com;
+    // The path of the outside tools' swap program (nothing runs it).
+    std::string SwapProgram;
+
+    // Engine end: the record files and extended memory closed (through the
+    // calls; with none attached nothing happens), the work folder's temp
+    // files deleted, a temporary "@KL" work folder removed with its
+    // "~OPTKELO/", then the sweep of orphaned work folders.
+    void TelosExe();
+    // Deletes the temp files of the work folder (errors ignored): in a
+    // temporary "@KL....tmp" work folder its TMP/ folder and every file, in
+    // another folder its "*.TMP" and "*.TPL" files; then in both its
+    // "~*.TMP" files, and the "@*.BLK" files of the block library folder
+    // when one is set. A "lock.tmp" always stays: it marks a live folder.
+    void KillAllTemp();
+    // Removes every "@KL....tmp" folder of the system temp folder (with its
+    // TMP/ and "~OPTKELO/") whose "lock.tmp" is missing or not held: on
+    // Linux an open file can be deleted, so the file lock, not the open
+    // file, tells a live control's folder.
+    static void DeleteAllTmpDirs();
+    // Installs the extended-memory emulation.
+    void ArxiExe();
+    // Remembers the swap program of the tools folder, after filling the
+    // remembered current folder when it is empty.
+    void SetSwapProgram();
+    // Copies the print settings into the plot state; the plot state comes
+    // with the plot output.
+    void SetPrintProperties() {}
     // Runs the outside file tool for an extension; its answer would land in
     // the drawing name. No tool is installed: nothing happens.
     void ExecFile(std::string_view /*extension*/) {}
     void mousehide() {}
+    void mouseshow() {}
+    // ---- The old design's mouse and key calls (control/interp) ------------------------
+    // Mouse start-up: with mouse type 5000 (no mouse) the engine's pointer
+    // goes to 8, 16; otherwise the driver is reset and, when present, polled
+    // once (without a driver: 8, 16 and mouse type 5000).
+    void Mouseins();
+    // The pending key of the control (cModKelo::WinKeyStroke).
+    void keystroke(std::string& key);
+    // Place the pointer, set its range: their only effect is clearing the
+    // stored click; nothing for mouse type 5000.
+    void mouseput();
+    void mouserange();
     void EraseMhnSxd() {}
 
 private:
     const KeloParts& parts_;
+    cModLb1Calls* calls_ = nullptr;
 };

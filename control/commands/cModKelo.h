@@ -39,12 +39,66 @@ public:
     // otherwise energty is left as it was. Defined with the API layer.
     void GetActionID(int16_t& energty);
 
+    // ---- The command interpreter's checks and the engine's start ----------------------
+    // Before a new action (not 204): zoomon := 0, and pick selection
+    // (selecton 2) ends unless ">" + the action as the runtime's Str gives
+    // it (a leading blank when not negative) + ">" is in gselect.
+    static void NearCheckOLdContition(int16_t& zoomon, int16_t& selecton, const std::string& gselect,
+                                      int16_t energty);
+    // End of a step that had an action: oldenergty takes it (not 204); an
+    // Erase while a further point is awaited (lineon 2) or Extend or Trim
+    // runs is refused: message 20, delcmnd 1, energty 1 and only Cancel (1)
+    // queued.
+    void NearCheckEnergTy(int16_t& energty, int16_t& oldenergty, int16_t& nogood, int16_t& delcmnd,
+                          int16_t& eraseon, int16_t& selecton, int16_t& selectoff, int16_t lineon,
+                          int16_t extendon, std::string& energbuf);
+    // The pixel box covering the text cells from column ntx1, row nty1 to
+    // column ntx2, row nty2 (cells of 8 x 8 pixels).
+    static void BoxTextGraphics(int32_t ntx1, int32_t nty1, int32_t ntx2, int32_t nty2, int32_t& xminv1,
+                                int32_t& yminv1, int32_t& xmaxv1, int32_t& ymaxv1);
+    // Starts the engine of the instance (control/interp): a new work folder
+    // held by its lock file, the options folder, the mouse type, the
+    // start-up calls and the interpreter's start-up run, and the engine's
+    // end when that run answers -1.
+    void StartKelo();
+    // Creates "lock.tmp" in the work folder and holds it locked (flock) for
+    // the engine's life, so that the sweep of orphaned work folders leaves
+    // the folder alone; releases it again.
+    void OpenWorkLockFile();
+    void CloseWorkLockFile();
+    bool WorkLockOpen() const { return workLockFd_ >= 0; }
+
     // The control's mouse and focus as the interpreter reads them: the
     // control once had the focus, the pixel position of the last left press
     // or release, and which of the two was reported last.
     bool CtrlEnterFocus = false;
     int32_t CtrlMouseX = 0, CtrlMouseY = 0;
     bool EventMouseDown = false, EventMouseUp = false;
+
+    // ---- The mouse and keyboard bridge (control/interp) ---------------------------------
+    // The old mouse driver's functions over the control's pointer: 0 reset
+    // (m1 := -1), 3 position and buttons (a left click goes through the
+    // container's BeforeClick and is stored), 5 collect the stored click,
+    // 99 forget it; the other codes do nothing. fFreeze -1 waits for the
+    // button to come up. False when the container refused the click, or
+    // with fFreeze not -1 while a button is down.
+    bool gMouse(int16_t& m1, int16_t& m2, int16_t& xms, int16_t& yms, int16_t& fFreeze);
+    // The stored click: position in client pixels and the flag (1 stored
+    // and not yet collected).
+    int16_t ClickX = 0, ClickY = 0, ClickFlag = 0;
+    // What a click of the button is for (KeloClickType) in the state of
+    // the running command; 0 for any button but 1.
+    int32_t lClickType(int16_t button);
+    // 1 Shift, plus 2 Ctrl.
+    int16_t lShift();
+    // The pixel point lies in the control's window (edges included) and no
+    // child window covers it.
+    bool fMouseIsOver(int32_t xms, int32_t yms);
+    // The pointer in client pixels, without waiting for a button.
+    void MousePosition(int32_t& xms, int32_t& yms);
+    // The pending key of the control's key property, which is emptied;
+    // Chr(0) Chr(121) comes out as F10, Chr(0) Chr(68).
+    void WinKeyStroke(std::string& cs);
 
     // ---- The view's screen layout and drawing mode -----------------------------------
     // The view box from the drawing surface's size, the text box an eighth
@@ -342,4 +396,5 @@ private:
     int16_t polyColour_ = 0, polyWidth_ = 0, polyStyle_ = 0;
     int lockFd_ = -1;
     std::string lockFolder_;
+    int workLockFd_ = -1;
 };

@@ -17,7 +17,35 @@ namespace fs = std::filesystem;
 cModKelo::~cModKelo()
 {
     CloseTempLockFile();
+    CloseWorkLockFile();
 }
+
+namespace {
+
+// Creates the lock file anew and holds it locked (flock, exclusive); -1
+// when either fails.
+int TempLockTake(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void TempLockRelease(int& fd)
+{
+    if (fd < 0)
+        return;
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    fd = -1;
+}
+
+} // namespace
 
 void cModKelo::OpenTempLockFile()
 {
@@ -28,24 +56,21 @@ void cModKelo::OpenTempLockFile()
         return;
     const std::string path = lockFolder_ + "lock.tmp";
     ::unlink(path.c_str()); // an old lock file goes first; failure ignored
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return;
-    }
-    lockFd_ = fd;
+    lockFd_ = TempLockTake(path);
 }
 
-void cModKelo::CloseTempLockFile()
+void cModKelo::CloseTempLockFile() { TempLockRelease(lockFd_); }
+
+void cModKelo::OpenWorkLockFile()
 {
-    if (lockFd_ < 0)
-        return;
-    ::flock(lockFd_, LOCK_UN);
-    ::close(lockFd_);
-    lockFd_ = -1;
+    CloseWorkLockFile();
+    cKeloDim* dim = parts_.KeloDim;
+    const std::string folder = dim ? dim->sWorkDir() : std::string();
+    if (!folder.empty())
+        workLockFd_ = TempLockTake(folder + "lock.tmp");
 }
+
+void cModKelo::CloseWorkLockFile() { TempLockRelease(workLockFd_); }
 
 int16_t cModKelo::KillTempFileDirectory()
 {

@@ -1,20 +1,25 @@
 // What the drawing API layer of an instance asks of its command
-// interpreter: one interpreter call, whether an interactive action runs,
-// the release of its work arrays and the cancel of a running Array input.
-// The interpreter implements it; until it is built, the API layer's own
-// stand-in answers (InterpreterStandIn, control/api), and tests put a
-// recording fake in its place.
+// interpreter: one interpreter call, the engine's start, whether an
+// interactive action runs, the release of its work arrays and the cancel
+// of a running Array input. The interpreter library implements it and
+// installs its maker (Make) for the controls of its thread; where none is
+// installed the API layer's own stand-in answers (InterpreterStandIn,
+// control/api). Tests put a recording fake in its place through
+// cKeloNav::Interpreter(KeloInterpreter*).
 #pragma once
 
 #include "control/common/LibMath.h"
 #include "platform/runtime/OneBased.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 struct KeloAttributes_t; // control/common/KeloAttributes_t.h
 struct KeloStatus_t;     // control/common/KeloEngine.h
+struct KeloParts;
 
 class KeloInterpreter {
 public:
@@ -23,12 +28,33 @@ public:
     // number fetched first, 0 the start-up. Writes -1 back when the step ran
     // the Exit command (35); the caller then ends the engine.
     virtual void KeloAction(int16_t& iActionType) = 0;
+    // Starts the engine of the instance: by default only the interpreter's
+    // start-up run (mode 0); the interpreter makes the work folders first
+    // and ends the engine again when the run answers -1.
+    virtual void StartKelo()
+    {
+        int16_t mode = 0;
+        KeloAction(mode);
+    }
+    // The mouse services installed again for the instance's mouse type.
+    virtual void Mouseins() {}
+    // Esc among the control's pending keys: True asks a long walk to stop.
+    virtual bool SeeForCancel() { return false; }
     // True while any interactive action runs.
     virtual bool fActionInProgress() = 0;
     // Releases the interpreter's work arrays.
     virtual void EraseArrays() = 0;
     // Cancels a running Array input.
     virtual void CancelMultiOn() = 0;
+
+    // Makes the interpreter of one instance; empty: none is installed (the
+    // API layer's stand-in answers). Per thread, as the controls are.
+    using Maker = std::function<std::unique_ptr<KeloInterpreter>(const KeloParts&)>;
+    static Maker& Make()
+    {
+        static thread_local Maker make;
+        return make;
+    }
 
     // ---- Item data and parameters of the drawing API's direct edits -------------
     // Until the interpreter builds them: nothing is read or written and the

@@ -1,5 +1,7 @@
 #include "control/common/PrgRest.h"
 
+#include "control/common/cKeloDim.h"
+#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 
 #include <cmath>
@@ -215,6 +217,19 @@ std::string RealToText(float v)
         if (c == ',')
             c = '.';
     return s;
+}
+
+void TextToPixelBox(int32_t column, int32_t row, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
+{
+    left = 8 * (column - 1);
+    top = 8 * (row - 1);
+    right = left + 7;
+    bottom = top + 7;
+}
+
+void GetCountryNumber(int16_t& n, int32_t klIndex)
+{
+    n = NeedPart(prgGlobals::PartsOf(klIndex).KeloDim).GetCountry();
 }
 
 } // namespace PrgRest

@@ -54,4 +54,13 @@ int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<flo
 // always with a full stop.
 std::string RealToText(float v);
 
+// The pixel box of one text cell (column and row from 1; cells of 8 x 8
+// pixels): (1, 1) is 0, 0, 7, 7.
+void TextToPixelBox(int32_t column, int32_t row, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom);
+
+// The language number of the control with that instance number (1 Greek,
+// 2 English, 3 Italian, 4 French; cKeloDim::GetCountry). Error 91 for a
+// number without instance.
+void GetCountryNumber(int16_t& n, int32_t klIndex);
+
 } // namespace PrgRest

@@ -4,6 +4,7 @@
 #include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
+#include "control/commands/cModLb1CommandCalls.h"
 #include "control/common/cMouse.h"
 #include "control/common/prgGlobals.h"
 #include "control/exchange/Exchange.h"
@@ -11,6 +12,7 @@
 #include "control/shell/GeomLibObject.h"
 #include "platform/kelobars/KeloScrollBars.h"
 #include "control/shell/KeloPublicCalls.h"
+#include "control/shell/KeloLibraries.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo_host.h"
 #include "platform/com/Dispatch.h"
@@ -59,6 +61,8 @@ cKelo::cKelo(QWidget* parent) : QWidget(parent)
 {
     exchange::InstallFactories();
     RegisterClasses();
+    if (InstallInterpreterLibrary)
+        InstallInterpreterLibrary();
     hwnd_ = static_cast<int32_t>(forms::WindowHandle(this));
     // One surface for the control's life, at the screen's logical resolution.
     hDC_ = gdi::CreateWindowDC(hwnd_, std::max(width(), 1), std::max(height(), 1));
@@ -133,6 +137,7 @@ void cKelo::ReleaseEngineObjects()
     }
     links_.reset();
     modLb1_.reset();
+    lb1Calls_.reset();
     nav_.reset();
     mouse_.reset();
     instance_.reset();
@@ -161,6 +166,8 @@ void cKelo::CreateEngineObjects()
             host_->ShowError(e.Description().toStdString(), "Kelo");
     });
     modLb1_ = std::make_unique<cModLb1>(instance_->Parts());
+    lb1Calls_ = std::make_unique<cModLb1CommandCalls>(instance_->Parts());
+    modLb1_->Calls(lb1Calls_.get());
     links_ = std::make_unique<KeloLinks>(*instance_, *nav_);
 }
 

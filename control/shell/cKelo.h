@@ -27,6 +27,7 @@
 class cKeloNav;
 class cModEvents;
 class cModLb1;
+class cModLb1Calls;
 class cMouse;
 class cGeomLib;
 class KeloInstance;
@@ -307,6 +308,7 @@ private:
     std::unique_ptr<KeloInstance> instance_;
     std::unique_ptr<cKeloNav> nav_;
     std::unique_ptr<cModLb1> modLb1_;
+    std::unique_ptr<cModLb1Calls> lb1Calls_;
     std::unique_ptr<KeloLinks> links_;
     // The shell; released before the engine objects it works on.
     forms::Timer* timer1_ = nullptr;

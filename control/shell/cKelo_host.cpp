@@ -283,20 +283,18 @@ void cKeloHost::KeloAction(int16_t& mode)
 // The interpreter's answer: a polyline is being drawn (-1) or not (0).
 int16_t cKeloHost::GetPolyLnOn() { return k_.Nav() ? k_.Nav()->Interpreter().GetPolyLnOn() : int16_t(0); }
 
-// Until the engine start-up is built: the interpreter's start-up run with
-// the engine paused, and the engine's end when it answers so.
+// The engine's start through the interpreter (its work folders, the
+// start-up run, the engine's end when the run answers so), with the engine
+// marked paused for the time of it.
 void cKeloHost::StartEngine()
 {
     cKeloNav& nav = Nav(k_);
     nav.fFormOn = true;
-    int16_t mode = 0;
     struct Resume {
         cKeloNav& nav;
         ~Resume() { nav.fFormOn = false; }
     } resume{nav};
-    nav.Interpreter().KeloAction(mode);
-    if (mode == -1)
-        TelosExe();
+    nav.Interpreter().StartKelo();
 }
 
 void cKeloHost::TelosExe()

@@ -84,6 +84,9 @@ public:
     virtual int32_t hwnd() = 0;
     // Reinstalls the mouse services after a change of mouse type.
     virtual void Mouseins() = 0;
+    // Esc read from the control's keys during a long walk: True stops it.
+    // The interpreter answers it where there is one; none: False.
+    virtual bool SeeForCancel() { return false; }
     // Width and height of the drawing surface in pixels.
     virtual int32_t ScaleWidth() = 0;
     virtual int32_t ScaleHeight() = 0;

@@ -17,6 +17,7 @@
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
+#include "control/store/KeloActionState.h"
 #include "control/store/SxdLinks.h"
 
 #include <array>
@@ -27,6 +28,7 @@
 #include <vector>
 
 struct AnalyzeResult; // control/view/cAnalyze.h
+class KeloActionSteps; // control/store/KeloActionSteps.h
 namespace win32 {
 class ReplacingFile;
 }
@@ -51,6 +53,39 @@ public:
     // went: the parts reached through them (block files, fonts, the view's
     // fast memory) went with them, so the close leaves them alone.
     void CloseSxdFilesAlone();
+
+    // ---- Command interpreter (control/interp) ------------------------------------------
+    // The interpreter's state between steps.
+    KeloActionState ActionState;
+    // One interpreter step (mode 1), a short step that takes the pending
+    // command first (mode 2), or the start-up followed by the first step
+    // (mode 0); the phases above the store come from steps. A step that
+    // finds the lock (cKeloDim::fExitAction) set returns at once; every
+    // other way out, an error included, leaves it free and energty 0.
+    // mode reads -1 when the step ran the engine's end.
+    void KeloAction(int16_t& mode, KeloActionSteps& steps);
+    // The property refresh: the line styles when a pen property changed,
+    // the control's properties into the working copies, the pen of new
+    // items after a start-up or a drawing load.
+    void RefreshKeloProperties();
+    // The working copies of the snap, grid, hatch, dimension-scale and wall
+    // settings back into the control's properties.
+    void HandBackKeloProperties();
+    void ReSetClick() { ActionState.Click = -1; }
+    // One polling step of mouse and keys with the interpreter's fields
+    // (cModSxd2::FastSxdKleidi); cs the key read. 1, or 0 when the container
+    // refused the click.
+    int16_t sxdkleidi(std::string& cs);
+    // The crosshair at a pixel position, with its on and selection flags:
+    // drawn, or erased by drawing it again. Until it draws, each call is
+    // recorded (the latest 1000).
+    void CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton);
+    std::vector<std::array<int32_t, 4>> CrossHairCalls;
+    // The engine's cancel-allowed flag: 0 while an action, a selection, an
+    // extents pass or a kept block list runs, else 1. Set when Esc was read
+    // during a long walk.
+    int16_t SxdCancel = 1;
+    void SetSxdCancel();
 
     // ---- Store state ---------------------------------------------------------------
     std::vector<uint8_t> sxdarr; // the current page (BufferBytes when set up)
@@ -579,6 +614,11 @@ public:
     void EnableOnoma(int16_t plhct, std::string& onoma);
 
 private:
+    // The interpreter's start-up: every start value, the drawing the control
+    // names opened, the command table read, the property refresh run.
+    void KeloStartUp(KeloActionSteps& steps);
+    // The grid over the zoom window again, from the working copies.
+    void RefreshActionGrid();
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);

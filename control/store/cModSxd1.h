@@ -273,6 +273,33 @@ public:
     // still holds page current).
     bool SwapSxdPages(std::vector<uint8_t>& buffer, float current, float wanted);
     static void Let4Integer(int16_t& a, int16_t& b, int16_t& c, int16_t& d, int16_t value);
+    // The transform kind of the running edit: 1 when any of TranformOn,
+    // rotateon, mirroron, scaleon is 1; else 2 when moveon is 1; else 0.
+    static void Nearmatrch(int16_t& matrch, int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon,
+                           int16_t TranformOn);
+    // ---- Polls of the mouse bridge (control/interp) -----------------------------------
+    // One poll (function 3, waiting for the button to come up) from and
+    // into the engine's pointer KlMouseX, KlMouseY; m2 1 for a click taken.
+    // False when the container refused the click.
+    bool MouseNow(int16_t& m2);
+    // A poll whose click counts whatever it answered: m2 := 1.
+    void takelastpress(int16_t& m2);
+    // Reads the pending key: Esc (and any Esc after it; the first other key
+    // read after them is dropped) gives CancOn 1 and sets the cancel flag
+    // (cModSxd::SetSxdCancel); anything else CancOn 0.
+    void SeeForCancel(int16_t& CancOn);
+    // A poll that only refreshes the engine's pointer; cs := "0".
+    void SeeForMouseButtonPress(std::string& cs);
+    // Moves the crosshair position by staurstep with the cursor keys; a
+    // move that would leave the pixel window is undone and gives the
+    // cursor key's action (-72, -80, -75, -77); PgUp, PgDn, Ctrl+Left and
+    // Ctrl+Right give -73, -81, -115, -116 without a move. Any other key
+    // changes nothing.
+    static void MoveMouseCs(const std::string& cs, int16_t& energty, int16_t& xMouse, int16_t& yMouse,
+                            int16_t staurstep, int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv);
+    // The dimension settings of the control's properties into the engine's
+    // dimension state (control/construct).
+    void SetDimensionProperties();
 
     // ---- Drawing-file names ------------------------------------------------------------
     // savefile := the full path of the drawing file with ".KLO"; unchanged

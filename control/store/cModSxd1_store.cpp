@@ -332,3 +332,14 @@ void cModSxd1::Let4Integer(int16_t& a, int16_t& b, int16_t& c, int16_t& d, int16
 {
     a = b = c = d = value;
 }
+
+void cModSxd1::Nearmatrch(int16_t& matrch, int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon,
+                          int16_t TranformOn)
+{
+    if (TranformOn == 1 || rotateon == 1 || mirroron == 1 || scaleon == 1)
+        matrch = 1;
+    else if (moveon == 1)
+        matrch = 2;
+    else
+        matrch = 0;
+}

@@ -384,6 +384,40 @@ public:
     // "ltype.opt") through a new file renamed into place; a failure raises
     // the file system's error and keeps the old file.
     void SetLineStylesData(const LineStylesData_t& data);
+    // ---- Polling of mouse and keys (control/interp) -----------------------------------
+    // One polling step: the pending key, one poll of the mouse bridge, the
+    // snap, the crosshair when the pointer moved, the event code of what
+    // the mouse did and the click positions that zoom, selection and line
+    // input need. False when the container refused the click.
+    bool FastSxdKleidi(std::string& cs, int16_t& SnapOn, float& GridMdx, float& GridMdy, int32_t& xminv,
+                       int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv, int16_t& eventmouse, int16_t& OrthoOn,
+                       int16_t& stauroson, int16_t& oldstauros, int16_t& oldselecton, int32_t& oldxm,
+                       int32_t& oldym, int16_t& nowin, int16_t& checkclick, int16_t& selecton, int16_t& lineon,
+                       int16_t& zoomon, int16_t& oldeventm, int16_t& klikevent, int32_t& klikx, int32_t& kliky,
+                       int16_t& Click, int16_t& Mmove);
+    // A right click stored at a new position cancels (Mcancel 1); the
+    // bridge reports only left clicks, so this stays quiet.
+    void MouseCancel(int16_t& Mcancel);
+    // Kept between polling steps: the stored click's position at the end
+    // of the last step, the last mouse type other than no mouse, and the
+    // position of the last click MouseCancel reported.
+    int16_t PollEndX = 0, PollEndY = 0;
+    float PollMouseType = 0;
+    int16_t CancelX = 0, CancelY = 0;
+    // No maths coprocessor is used: Mchip and the kept chip value become 0.
+    void MathChipInit(int16_t& Mchip)
+    {
+        Mchip = 0;
+        MathChip = 0;
+    }
+    // Keeps the wish for the coprocessor; 0 makes the kept chip value 0.
+    void SetMathWant(int16_t MathE)
+    {
+        MathWant = MathE;
+        if (MathE == 0)
+            MathChip = 0;
+    }
+    int16_t MathChip = 0, MathWant = 0;
     void SetLtypeScale(float LtpScl, float pointR)
     {
         LtypeScale = LtpScl;

@@ -421,3 +421,9 @@ bool cModSxd::MakeHandleSelectStr(const std::vector<int32_t>& myHandle)
     dim->fExitAction = false;
     return !SelectStr.empty();
 }
+
+void cModSxd::SetSxdCancel()
+{
+    const bool busy = ActionState.energty != 0 || selecton != 0 || ExtentsOn != 0 || LShow != 0;
+    SxdCancel = busy ? 0 : 1;
+}

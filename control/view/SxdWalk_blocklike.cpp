@@ -109,7 +109,7 @@ bool WalkBlockFile(SxdWalk& w, const std::string& path)
         const std::string_view run(bytes.data() + at, chunkLen);
         at += chunkLen;
         // Esc between chunks cancels the rest of the walk's blocks.
-        if (SeeForCancel() == 1)
+        if (SeeForCancel(&w.in.Store()) == 1)
             w.fCancelWalk = 1;
         if (w.fCancelWalk == 1) {
             w.WalkCancelled = 1;

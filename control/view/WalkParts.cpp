@@ -62,7 +62,9 @@ void RegisterFillPictures(KeloInstance& in, const KeloFill_t& fill)
     }
 }
 
-int16_t SeeForCancel()
+int16_t SeeForCancel(cModSxd* sxd)
 {
+    if (sxd && sxd->HasLinks() && sxd->Links().SeeForCancel())
+        return 1;
     return (win32::GetAsyncKeyState(27) & 0x8001) != 0 ? int16_t(1) : int16_t(0);
 }

@@ -21,8 +21,10 @@ bool ReadXplVertices(const KeloParts& parts, const std::string& key, std::vector
 void RegisterFillPictures(KeloInstance& in, const KeloFill_t& fill);
 
 // 1 when the user pressed Esc since the last look: a long walk, or the
-// text renderer's characters, stop there.
-int16_t SeeForCancel();
+// text renderer's characters, stop there. Esc comes from the control's keys
+// (through the interpreter, when a store with links is given) or from the
+// key's own state, the only way the window's key presses reach a walk.
+int16_t SeeForCancel(cModSxd* sxd = nullptr);
 
 // One step of a walk: an rt::Error it raises is counted and the walk goes on.
 template <class Step> void ResumeWalkStep(int32_t& errors, Step&& step)

@@ -1036,6 +1036,12 @@ QDateTime Now()
     return QDateTime(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second()));
 }
 
+float Timer()
+{
+    const QTime t = Now().time();
+    return static_cast<float>(t.msecsSinceStartOfDay() / 1000.0);
+}
+
 QDate Date() { return Now().date(); }
 
 void SetClockForTests(const QDateTime& fixed)

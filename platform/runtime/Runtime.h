@@ -90,6 +90,9 @@ QString FirstInputItem(const QString& text);
 // --- dates and clock ----------------------------------------------------------
 QDateTime Now();                               // the clock; tests may fix it
 QDate Date();
+// Seconds since local midnight of the clock above, as the runtime's Timer
+// gave them (a Single, with the milliseconds).
+float Timer();
 void SetClockForTests(const QDateTime& fixed); // an invalid QDateTime restores the real clock
 QDateTime NoDate();                            // 1/1/1980, the program's "no date"
 // A date as the runtime's number (days since 30/12/1899, the time as the

@@ -22,6 +22,7 @@ namespace {
 struct State {
     bool fake = false;
     QPoint fakePos;
+    int fakeButtons = 3;
 
     int displayCount = 0;
     bool blank = false;            // the blank pointer is on
@@ -251,7 +252,7 @@ int GetSystemMetrics(int index)
     case SM_MOUSEPRESENT:
         return 1;   // a desktop always has a pointer; Qt cannot tell reliably
     case SM_CMOUSEBUTTONS: {
-        if (s.fake) return 3;
+        if (s.fake) return s.fakeButtons;
         const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
         return mouse && mouse->buttonCount() > 0 ? mouse->buttonCount() : 3;
     }
@@ -268,6 +269,7 @@ FakeCursor::FakeCursor()
     State& s = S();
     s.fake = true;
     s.fakePos = QPoint();
+    s.fakeButtons = 3;
 }
 
 FakeCursor::~FakeCursor()
@@ -280,5 +282,6 @@ void FakeCursor::MoveTo(int x, int y) { S().fakePos = Clamp({x, y}); }
 void FakeCursor::Press(int vk) { SetDown(vk, true); }
 void FakeCursor::Release(int vk) { SetDown(vk, false); }
 int FakeCursor::DisplayCount() const { return S().displayCount; }
+void FakeCursor::ButtonCount(int count) { S().fakeButtons = count; }
 
 } // namespace win32

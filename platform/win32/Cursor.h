@@ -84,6 +84,8 @@ public:
     void Press(int vk);
     void Release(int vk);
     int DisplayCount() const;
+    // The button count the system reports for the pointer (3 until set).
+    void ButtonCount(int count);
 };
 
 } // namespace win32

@@ -1,0 +1,76 @@
+// The interpreter's named stand-ins: the command handlers, the point step,
+// the pick processing, the cancels, the redraw and the crosshair that the
+// commands build.
+// Each records its call and ends the step normally; the redraw also takes
+// the redraw request, as the real one does, so that a request is answered
+// once. The engine's end (35) already answers -1, so that a control can be
+// ended.
+#include "control/interp/KeloActionInterpreter.h"
+
+#include "control/common/KeloParts.h"
+#include "control/store/cModSxd.h"
+
+namespace {
+
+// The record keeps the latest calls only: a control that runs for long
+// must not grow it without end.
+constexpr size_t kStandInCallsKept = 1000;
+
+constexpr int16_t StandInExit_c = 35;
+
+} // namespace
+
+KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
+{
+    if (StandInCalls.size() >= kStandInCallsKept)
+        StandInCalls.erase(StandInCalls.begin());
+    StandInCalls.push_back({member, NeedPart(parts_.ModSxd).ActionState.energty});
+    return StepEnd::End;
+}
+
+using StepEnd = KeloActionSteps::StepEnd;
+
+StepEnd KeloActionInterpreter::CommonEnds(int16_t&) { return Record("CommonEnds"); }
+StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxWindow"); }
+StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
+StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
+StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
+StepEnd KeloActionInterpreter::LineSnapCommands(int16_t&) { return Record("LineSnapCommands"); }
+StepEnd KeloActionInterpreter::TransformCommands(int16_t&) { return Record("TransformCommands"); }
+StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
+StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
+{
+    if (NeedPart(parts_.ModSxd).ActionState.energty == StandInExit_c)
+        mode = -1;
+    return Record("FileBlockCommands");
+}
+StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
+StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
+StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
+StepEnd KeloActionInterpreter::SelectionArming(int16_t&) { return Record("SelectionArming"); }
+StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
+StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
+StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
+StepEnd KeloActionInterpreter::TextCommands(int16_t&) { return Record("TextCommands"); }
+StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAids"); }
+StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
+StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
+
+void KeloActionInterpreter::PointStep() { Record("PointStep"); }
+void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
+void KeloActionInterpreter::InterruptBoxDrag() { Record("InterruptBoxDrag"); }
+void KeloActionInterpreter::RunningCommandCancel() { Record("RunningCommandCancel"); }
+void KeloActionInterpreter::CancelRoutine() { Record("CancelRoutine"); }
+
+void KeloActionInterpreter::Redraw()
+{
+    Record("Redraw");
+    NeedPart(parts_.ModSxd).drawchange = 0;
+}
+
+void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)
+{
+    if (CrossHairCalls.size() >= kStandInCallsKept)
+        CrossHairCalls.erase(CrossHairCalls.begin());
+    CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
+}

@@ -1,0 +1,106 @@
+// The state of an instance's command interpreter that lives from one step
+// to the next (one per cModSxd, as cModSxd::ActionState). The fields the
+// record store, the view and the walk already keep on cModSxd (lineon,
+// selecton, selectoff, SelectStr, drawchange, OrthoOn, GridOn, SnapOn,
+// OffsetD, VertRec, the pick and command flags, the zoom stack, ...) stay
+// there; these are the rest, under the interpreter's own names.
+//
+// Flags are 16-bit, 1 on and 0 off; Singles are world coordinates; strings
+// hold one character per byte. An action number is 16-bit: 1 to 151 the
+// command table, 200 to 219 internal actions, 501 to 521 vertex commands,
+// negative numbers the cursor keys, 0 no action.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct KeloActionState {
+    // ---- The action of a step and the queue ------------------------------------------
+    int16_t energty = 0;    // action of this step
+    int16_t oldenergty = 0; // action of the last step that had one (204 never)
+    // Actions waiting, two bytes each (low byte first), taken from the front.
+    std::string energbuf;
+    int16_t FromBuffer = 0; // 1: this step's action came from the queue
+    int16_t nogood = 0;     // 1: the action was refused
+    int16_t AfterStart = 0; // -1 from the start-up until its first step ended
+
+    // ---- Keys, typed text, macros ------------------------------------------------------
+    std::string cs;         // key string of this step: "", a character, or 0 and a scan code
+    std::string endsxd;     // the key that ends the engine: 0, 68 (F10)
+    int16_t delcmnd = 0;    // 1: clear the command line at the top of the next step
+    std::string entermsg;   // text typed for this step
+    std::string MacroFile, MacroMs;
+    int16_t mclk = 0;
+    float entryX = 0, entryY = 0;
+    std::string OldComH;    // previous command-line text
+    int16_t cmndlinew = 0, cmndlx0 = 0;
+    int16_t ena1 = 0;       // text colour flag of the command line
+    std::string selectm;    // selection prompt
+
+    // ---- Points, picks and the mouse ---------------------------------------------------
+    float NewX = 0, NewY = 0, newz = 0; // the point handed to the point step
+    int16_t lineoff = 0;    // 1: a point was given in this step
+    int16_t pointOn = 0;    // point counter of the running command
+    int16_t SelectV = 0;    // 1: vertices are being selected
+    int16_t OsnapOn = 0;
+    int16_t OsnapCmnd = 0;  // 1: the action is an object-snap mode
+    int16_t zoomon = 0;     // 0 none, 1 zoom window input, 2 box drag of a window command
+    int16_t SelStay = 0;    // 1: pick selection starts by itself when idle
+    int16_t dragon = 0, dragoff = 0;
+    int16_t BoxEnergty = 0; // command that started the box drag (2, 21, 27)
+    int32_t klikx = 0, kliky = 0;
+    int16_t klikevent = 0, eventmouse = 0;
+    int16_t oldeventm = 0;  // the event code of the step before
+    int16_t checkclick = 0; // 1: look for a click that arrives during the polling step
+    int16_t oldselecton = 0; // the selection flag the crosshair was drawn with
+    int16_t nowin = 0;      // 1: the mouse is inside the drawing window
+    int16_t Mmove = 0;      // mouse-moved flag of the polling step
+    int16_t Click = 0;      // click state of the polling step; -1 none
+    float iMouseType = 0;   // 1 to 3 buttons, 5000 no mouse
+    int16_t ZoomBoxOn = 0, ZoomBoxDrawn = 0;
+    int16_t PlotPending = 0;
+    int16_t PlotOn = 0;
+    int16_t CancelOn = 0;   // 1: a cancel key during a drag; 2: cancel at the next top
+    int16_t CmdArmed = 0, GridRefresh = 0, OwnVertSel = 0, Exec3DOn = 0, NoCross = 0;
+    int16_t menuchange = 0, Scrollchange = 0;
+    int16_t stauroson = 0, oldstauros = 0, staurstep = 0;
+    int32_t oldxm = 0, oldym = 0;
+    int32_t oldx1m = 0, oldy1m = 0, oldx2m = 0, oldy2m = 0;
+    int32_t drgx1m = 0, drgy1m = 0, drgx2m = 0, drgy2m = 0;
+
+    // ---- Selection ------------------------------------------------------------------------
+    int16_t llnff = 3;      // bytes of a record address
+    std::string AllSp = std::string("\0\xff\xff", 3); // the whole-drawing marker
+    int16_t SelRecs = 0;    // addresses in SelectStr
+    int16_t SelAll = 0;     // 1: SelectStr is AllSp and a range
+    std::string LastSelectStr;
+    // The actions that keep pick selection running.
+    std::string gselect = "> 2> 3> 26> 28> 29> 30> 8> 9> 10> 11> 12> 64> 66> 56> 209> 210>";
+
+    // ---- Drawing file and start-up ---------------------------------------------------------
+    std::string nowfile, oldnowfile;
+    int16_t MustSave = 0;   // 1: save the work drawing after the next redraw
+    int16_t MustReadPen = 0;
+    int16_t WalkMark = 0;
+    float LastTimer = 0;    // seconds since midnight at the start-up
+    int16_t Mchip = 0;      // maths coprocessor: always 0
+
+    // ---- Working copies of the control's properties ----------------------------------------
+    // (Stclr, SelClr, BakRnd, SnapOn, GridOn, horind, selectw, FastTextOn
+    // and LtypeScl are cModSxd's.)
+    int16_t GrClr = 0, viewcl = 0, GridClr = 0, GrPax = 0, GrStyle = 0;
+    float GrSthZ1 = 0, GrSthZ2 = 0;
+    float GridMdx = 0, GridMdy = 0, GridDX = 0, GridDY = 0;
+    float Hdist = 0, Htheta = 0;
+    int16_t Hin = 0, Hbrd = 0;
+    std::string HMask;
+    int16_t DSclEqu = 0, DivGrStyle = 0, ZoomUndoOn = 0;
+    float ArcPoints = 0, Arrdst = 0, CpWall = 0, kWallWidth = 0;
+    int16_t GrTxtSt = 0;
+    float GrtxtScl = 0;
+    int16_t GrPtype = 0;
+    float SlPointW = 0;
+    int16_t IconExpain = 0;
+
+    bool operator==(const KeloActionState&) const = default;
+};

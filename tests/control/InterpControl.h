@@ -1,0 +1,156 @@
+#pragma once
+// A shown control (400 x 300) with the interpreter library linked in, its
+// drawing started in a data folder, the pointer a FakeCursor; a recording
+// interpreter for the steps, and a message recorder in the store's links.
+#include "control/api/KeloLinks.h"
+#include "control/api/cKeloNav.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/instance/KeloInstance.h"
+#include "control/interp/KeloActionInterpreter.h"
+#include "control/shell/cKelo.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "platform/win32/Cursor.h"
+#include "tests/support/TestApp.h"
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The program's own temp folder, set once: the engine's end sweeps the
+// orphaned work folders of the temp folder, and those of the test programs
+// running beside this one are not its to take.
+inline void InterpTempFolder()
+{
+    static QTemporaryDir own;
+    static const bool set = (setenv("TMPDIR", own.path().toLocal8Bit().constData(), 1), true);
+    (void)set;
+}
+
+// The interpreter with hooks in the handlers the tests drive and a record
+// of what the frame asked of it.
+struct RecordingSteps : KeloActionInterpreter {
+    using KeloActionInterpreter::KeloActionInterpreter;
+    // Called inside the handlers of Line (5 to 12), Erase/Undo/Redo and the
+    // transformations, after their stand-in recorded the call.
+    std::function<void()> during;
+    int mouseTypes = 0;
+    std::vector<int16_t> redrawDrawchange, redrawMustSave;
+
+    StepEnd LineSnapCommands(int16_t& mode) override { return Hook(KeloActionInterpreter::LineSnapCommands(mode)); }
+    StepEnd EraseUndoRedo(int16_t& mode) override { return Hook(KeloActionInterpreter::EraseUndoRedo(mode)); }
+    StepEnd TransformCommands(int16_t& mode) override
+    {
+        return Hook(KeloActionInterpreter::TransformCommands(mode));
+    }
+    void Redraw() override
+    {
+        redrawDrawchange.push_back(NeedPart(Parts().ModSxd).drawchange);
+        redrawMustSave.push_back(NeedPart(Parts().ModSxd).ActionState.MustSave);
+        KeloActionInterpreter::Redraw();
+    }
+    void SetMouseType(float mouseType) override
+    {
+        ++mouseTypes;
+        KeloActionInterpreter::SetMouseType(mouseType);
+    }
+    // The members the stand-ins recorded, in order.
+    std::vector<std::string> Members() const
+    {
+        std::vector<std::string> out;
+        for (const StandInCall& c : StandInCalls)
+            out.push_back(c.member);
+        return out;
+    }
+
+private:
+    StepEnd Hook(StepEnd end)
+    {
+        if (during)
+            during();
+        return end;
+    }
+};
+
+// The store's links with the messages shown recorded.
+struct MessageLinks : KeloLinks {
+    using KeloLinks::KeloLinks;
+    std::vector<int16_t> shown;
+    void ShowMessage(int16_t n) override { shown.push_back(n); }
+};
+
+struct InterpControl {
+    bool app = (testsupport::App(), InterpTempFolder(), true);
+    win32::FakeCursor cursor;
+    QTemporaryDir data;
+    cKelo k;
+    std::string drawing;
+
+    // start: the drawing set, which starts the engine.
+    explicit InterpControl(bool start = true)
+    {
+        k.resize(400, 300);
+        drawing = data.path().toStdString() + "/plan";
+        if (start)
+            k.StartKelo(drawing);
+    }
+    ~InterpControl()
+    {
+        if (links)
+            Store().Links(previous);
+        Nav().Interpreter(nullptr);
+        k.Terminate();
+    }
+    cKeloNav& Nav() { return *k.Nav(); }
+    KeloInstance& In() { return *k.Instance(); }
+    cModSxd& Store() { return In().Store(); }
+    KeloActionState& State() { return In().Store().ActionState; }
+    cKeloDim& Dim() { return In().Dim(); }
+    cKeloProp& Prop() { return In().Prop(); }
+
+    // The recording interpreter in place of the control's own.
+    RecordingSteps& Steps()
+    {
+        if (!steps) {
+            steps = std::make_unique<RecordingSteps>(In().Parts());
+            Nav().Interpreter(steps.get());
+        }
+        return *steps;
+    }
+    // One step in mode; the mode variable afterwards.
+    int16_t Step(int16_t mode = 1)
+    {
+        Steps().KeloAction(mode);
+        return mode;
+    }
+    MessageLinks& Messages()
+    {
+        if (!links) {
+            previous = &Store().Links();
+            links = std::make_unique<MessageLinks>(In(), Nav());
+            Store().Links(links.get());
+        }
+        return *links;
+    }
+
+private:
+    std::unique_ptr<RecordingSteps> steps;
+    std::unique_ptr<MessageLinks> links;
+    SxdLinks* previous = nullptr;
+};
+
+// The queue as its bytes: two a number, low byte first.
+inline std::string Queue(std::initializer_list<int16_t> actions)
+{
+    std::string q;
+    for (int16_t a : actions) {
+        q += static_cast<char>(a & 0xff);
+        q += static_cast<char>((a >> 8) & 0xff);
+    }
+    return q;
+}
