@@ -415,6 +415,66 @@ public:
     // -1 when a curve point lies in the box, else 0.
     int16_t SplineTouchesBox(const GeoSpline& S, const GeoLine& box) const;
 
+    // ---- Entity conversions ---------------------------------------------------------
+    // Replaces the arc by the lines of its outline (appended behind the
+    // lines, the arc's Attr) and removes it; an index outside the arcs
+    // changes nothing.
+    void ExplodeArc(GeoBlock& set, int16_t index) const;
+    // Replaces the line by its two points (P1 first, the line's Attr).
+    void ExplodeLine(GeoBlock& set, int16_t index) const;
+    GeoPolyLine SplineToPolyLine(const GeoSpline& S) const;
+    // Segments steps of eccentric angle (below 1: 32), the end angle last;
+    // equal angles give one vertex.
+    GeoPolyLine EllipseToPolyLine(const GeoEllipse& E) const;
+    GeoLine ReverseLine(const GeoLine& L) const;
+    // A vertex about every 8 degrees and the end once more; a sweep above
+    // one turn is one turn from the start, angles not finite no vertex.
+    GeoPolyLine ArcToPolyLine(const GeoArc& A) const;
+
+    // ---- Arc and ellipse measures ---------------------------------------------------
+    float ArcLength(const GeoArc& A) const;
+    // The point of the arc's circle at the angle, width 3, 0xFF0000 when
+    // start <= angle <= end (the angle not raised by 360; equal start and
+    // end: always), else 0xFF.
+    GeoPoint PointOnArcAt(const GeoArc& A, float angle) const;
+    // Radians; 1 and -1 give pi/2 and -pi/2.
+    double ArcSin(float x) const;
+    // The crossings of the two circles, marked 0xFF0000 on both arcs,
+    // 0xFF00 off one, 0xFF off both; -1 with pts empty when they do not meet.
+    int16_t CircleCircleIntersection(const GeoArc& A1, const GeoArc& A2, std::vector<GeoPoint>& pts) const;
+    // A full circle (sweep 360 or 0) starts again at the direction of P.
+    void OpenCircleAt(GeoArc& A, const GeoPoint& P, bool& done) const;
+    bool OpenEllipseAt(GeoEllipse& E, const GeoPoint& P) const;
+    // The length of the chain of Segments chords (below 1: 32).
+    float EllipseArcLength(const GeoEllipse& E) const;
+    // The curve point the distance along the ellipse from the eccentric
+    // angle (degrees), in direction +1 or -1, in steps of 0.001 radians;
+    // at most 1,000,000 steps, none for a direction of 0 or a distance or
+    // angle that is not finite (the point reached last is the answer).
+    GeoPoint EllipsePointAtDistance(const GeoEllipse& E, float startParameter, float distance,
+                                    int16_t direction) const;
+    // Both angles brought into range in the record, then drawn as circle
+    // arcs of at most about a third of the sweep, y negated.
+    void DrawArc(GeoPictureBox& box, GeoArc& A, int16_t drawMode, int32_t colour, int16_t width) const;
+    // 1 when P, M, Q turn counter-clockwise about their circle, -1 when
+    // clockwise, 0 when collinear.
+    int16_t ArcTurn(const GeoPoint& P, const GeoPoint& M, const GeoPoint& Q) const;
+    // The uniform cubic B-spline over the points, the ends repeated; a
+    // sample is kept only when both its x and its y differ from the last
+    // kept one; the last point is the last input point.
+    void SmoothPointList(const std::vector<GeoPoint>& input, std::vector<GeoPoint>& output) const;
+
+    // ---- Points along lines, arcs and ellipses --------------------------------------
+    // count points from the start, spacing apart, towards the side of the
+    // direction point; each marked 0xFF0000, width 3, with its angle.
+    void MeasureLine(const GeoLine& L, const GeoPoint& start, float spacing, int16_t count,
+                     const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    void MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing, int16_t count,
+                    const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    // Point 0 is given even for a count of 0.
+    void MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float spacing, int16_t count,
+                        const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
@@ -437,6 +497,13 @@ private:
     std::vector<GeoLine> BezierChords(const std::vector<GeoPoint>& control) const;
     // The segments of a spline's curve points (segment i at index i - 1).
     std::vector<GeoLine> SplineSegments(const GeoSpline& S) const;
+
+    // The curve point of eccentric angle t (radians) in the ellipse's shape,
+    // only X and Y set; a flat ellipse gives its centre.
+    GeoPoint EllipseEccentricPoint(const EllipseShape& e, double t) const;
+    // -1 when the entity's direction and that towards the direction point
+    // differ by more than 90 degrees (a plain difference), else +1.
+    int MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
 
     // Answers whether a point lies on a segment for the public member;
     // mutable because its members are not const.
