@@ -207,3 +207,23 @@ TEST_F(FormsWorldBox, ATextHangsBelowItsTopHeightAboveThePosition)
     EXPECT_GT(T.WidthFactor, 10);
     EXPECT_EQ(T.Attr.FontName, "Arial Black");
 }
+
+TEST_F(FormsWorldBox, AQuarterArcInksOnlyItsQuarterAboveTheCentre)
+{
+    cGeometry g;
+    GeoArc A;
+    A.Center = g.MakePoint(100, 50);
+    A.Radius = 40;
+    A.StartAngle = 0;
+    A.EndAngle = 90;
+    A.Attr.DrawWidth = 1;
+    g.DrawArc(*geo, A, 13, 0, 0);
+    QRect ink;
+    ASSERT_TRUE(InkBounds(ink));
+    // World (100, 50) is pixel (100, 50); the quarter runs from (140, 50)
+    // up to (100, 10).
+    EXPECT_GE(ink.left(), 99);
+    EXPECT_LE(ink.bottom(), 51);
+    EXPECT_GE(ink.right(), 139);
+    EXPECT_LE(ink.top(), 11);
+}
