@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -497,6 +498,16 @@ private:
     std::vector<GeoLine> BezierChords(const std::vector<GeoPoint>& control) const;
     // The segments of a spline's curve points (segment i at index i - 1).
     std::vector<GeoLine> SplineSegments(const GeoSpline& S) const;
+    // The crossings of each chord of a sampled curve with a shape (cross:
+    // the shape's solver for one chord): all of those of the chord at
+    // index firstExtended and of the last chord (the curve extended), the
+    // others only with the mark 0xFF0000 or onChordOnly.
+    int16_t ChordCrossings(const std::vector<GeoLine>& chords, size_t firstExtended, int32_t onChordOnly,
+                           const std::function<void(const GeoLine&, std::vector<GeoPoint>&)>& cross,
+                           std::vector<GeoPoint>& pts) const;
+    // The crossings on both chords of every pair, a's chords outermost.
+    int16_t PairChordCrossings(const std::vector<GeoLine>& a, const std::vector<GeoLine>& b,
+                               std::vector<GeoPoint>& pts) const;
 
     // The curve point of eccentric angle t (radians) in the ellipse's shape,
     // only X and Y set; a flat ellipse gives its centre.

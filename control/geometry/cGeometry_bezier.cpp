@@ -174,64 +174,65 @@ std::vector<GeoLine> cGeometry::BezierChords(const std::vector<GeoPoint>& contro
     return chords;
 }
 
+int16_t cGeometry::ChordCrossings(const std::vector<GeoLine>& chords, size_t firstExtended, int32_t onChordOnly,
+                                  const std::function<void(const GeoLine&, std::vector<GeoPoint>&)>& cross,
+                                  std::vector<GeoPoint>& pts) const
+{
+    pts.clear();
+    std::vector<GeoPoint> found;
+    for (size_t k = 0; k < chords.size(); ++k) {
+        const bool extended = k == firstExtended || k + 1 == chords.size();
+        cross(chords[k], found);
+        for (const GeoPoint& P : found)
+            if (extended || P.Attr.Color == kBezierOnBoth || P.Attr.Color == onChordOnly)
+                pts.push_back(P);
+    }
+    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+}
+
+int16_t cGeometry::PairChordCrossings(const std::vector<GeoLine>& a, const std::vector<GeoLine>& b,
+                                      std::vector<GeoPoint>& pts) const
+{
+    pts.clear();
+    std::vector<GeoPoint> found;
+    for (const GeoLine& first : a)
+        for (const GeoLine& second : b)
+            if (SegmentIntersection(first, second, found) == 0 && found[0].Attr.Color == kBezierOnBoth &&
+                pts.size() < 32767)
+                pts.push_back(found[0]);
+    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+}
+
+// The chord of sample 0 has no length; the first true chord is index 1.
 int16_t cGeometry::BezierLineIntersection(const std::vector<GeoPoint>& control, const GeoLine& L,
                                           std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> chords = BezierChords(control);
-    std::vector<GeoPoint> found;
-    for (size_t k = 0; k < chords.size(); ++k) {
-        const bool extended = k == 1 || k + 1 == chords.size();
-        if (SegmentIntersection(L, chords[k], found) == 0 &&
-            (extended || found[0].Attr.Color == kBezierOnSecond || found[0].Attr.Color == kBezierOnBoth))
-            pts.push_back(found[0]);
-    }
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return ChordCrossings(
+        BezierChords(control), 1, kBezierOnSecond,
+        [&](const GeoLine& chord, std::vector<GeoPoint>& found) { SegmentIntersection(L, chord, found); }, pts);
 }
 
 int16_t cGeometry::BezierArcIntersection(const std::vector<GeoPoint>& control, const GeoArc& A,
                                          std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> chords = BezierChords(control);
-    std::vector<GeoPoint> found;
-    for (size_t k = 0; k < chords.size(); ++k) {
-        const bool extended = k == 1 || k + 1 == chords.size();
-        LineArcIntersection(chords[k], A, found);
-        for (const GeoPoint& P : found)
-            if (extended || P.Attr.Color == kBezierOnBoth || P.Attr.Color == kBezierOnFirst)
-                pts.push_back(P);
-    }
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return ChordCrossings(
+        BezierChords(control), 1, kBezierOnFirst,
+        [&](const GeoLine& chord, std::vector<GeoPoint>& found) { LineArcIntersection(chord, A, found); }, pts);
 }
 
 int16_t cGeometry::BezierEllipseIntersection(const std::vector<GeoPoint>& control, const GeoEllipse& E,
                                              std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> chords = BezierChords(control);
-    std::vector<GeoPoint> found;
-    for (size_t k = 0; k < chords.size(); ++k) {
-        const bool extended = k == 1 || k + 1 == chords.size();
-        LineEllipseIntersection(chords[k], E, found);
-        for (const GeoPoint& P : found)
-            if (extended || P.Attr.Color == kBezierOnBoth || P.Attr.Color == kBezierOnFirst)
-                pts.push_back(P);
-    }
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return ChordCrossings(
+        BezierChords(control), 1, kBezierOnFirst,
+        [&](const GeoLine& chord, std::vector<GeoPoint>& found) { LineEllipseIntersection(chord, E, found); },
+        pts);
 }
 
 int16_t cGeometry::BezierBezierIntersection(const std::vector<GeoPoint>& A, const std::vector<GeoPoint>& B,
                                             std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> chordsA = BezierChords(A), chordsB = BezierChords(B);
-    std::vector<GeoPoint> found;
-    for (const GeoLine& a : chordsA)
-        for (const GeoLine& b : chordsB)
-            if (SegmentIntersection(a, b, found) == 0 && found[0].Attr.Color == kBezierOnBoth && pts.size() < 32767)
-                pts.push_back(found[0]);
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return PairChordCrossings(BezierChords(A), BezierChords(B), pts);
 }
 
 int16_t cGeometry::BezierTouchesBox(const std::vector<GeoPoint>& control, const GeoLine& box) const

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr int32_t kSplineOnBoth = 0xFF0000;
 constexpr int32_t kSplineOnFirst = 0xFF;
 constexpr int32_t kSplineOnSecond = 0xFF00;
 
@@ -22,61 +21,33 @@ std::vector<GeoLine> cGeometry::SplineSegments(const GeoSpline& S) const
     return segments;
 }
 
+// Segment 1 (index 0) and the last segment count as extended.
 int16_t cGeometry::SplineLineIntersection(const GeoSpline& S, const GeoLine& L, std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> segments = SplineSegments(S);
-    std::vector<GeoPoint> found;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        const bool extended = i == 0 || i + 1 == segments.size();
-        if (SegmentIntersection(L, segments[i], found) == 0 &&
-            (extended || found[0].Attr.Color == kSplineOnSecond || found[0].Attr.Color == kSplineOnBoth))
-            pts.push_back(found[0]);
-    }
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return ChordCrossings(
+        SplineSegments(S), 0, kSplineOnSecond,
+        [&](const GeoLine& segment, std::vector<GeoPoint>& found) { SegmentIntersection(L, segment, found); }, pts);
 }
 
 int16_t cGeometry::SplineArcIntersection(const GeoSpline& S, const GeoArc& A, std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> segments = SplineSegments(S);
-    std::vector<GeoPoint> found;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        const bool extended = i == 0 || i + 1 == segments.size();
-        LineArcIntersection(segments[i], A, found);
-        for (const GeoPoint& P : found)
-            if (extended || P.Attr.Color == kSplineOnBoth || P.Attr.Color == kSplineOnFirst)
-                pts.push_back(P);
-    }
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return ChordCrossings(
+        SplineSegments(S), 0, kSplineOnFirst,
+        [&](const GeoLine& segment, std::vector<GeoPoint>& found) { LineArcIntersection(segment, A, found); }, pts);
 }
 
 int16_t cGeometry::SplineEllipseIntersection(const GeoSpline& S, const GeoEllipse& E,
                                              std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> segments = SplineSegments(S);
-    std::vector<GeoPoint> found;
-    for (size_t i = 0; i < segments.size(); ++i) {
-        const bool extended = i == 0 || i + 1 == segments.size();
-        LineEllipseIntersection(segments[i], E, found);
-        for (const GeoPoint& P : found)
-            if (extended || P.Attr.Color == kSplineOnBoth || P.Attr.Color == kSplineOnFirst)
-                pts.push_back(P);
-    }
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return ChordCrossings(
+        SplineSegments(S), 0, kSplineOnFirst,
+        [&](const GeoLine& segment, std::vector<GeoPoint>& found) { LineEllipseIntersection(segment, E, found); },
+        pts);
 }
 
 int16_t cGeometry::SplineSplineIntersection(const GeoSpline& A, const GeoSpline& B, std::vector<GeoPoint>& pts) const
 {
-    pts.clear();
-    const std::vector<GeoLine> segmentsA = SplineSegments(A), segmentsB = SplineSegments(B);
-    std::vector<GeoPoint> found;
-    for (const GeoLine& a : segmentsA)
-        for (const GeoLine& b : segmentsB)
-            if (SegmentIntersection(a, b, found) == 0 && found[0].Attr.Color == kSplineOnBoth && pts.size() < 32767)
-                pts.push_back(found[0]);
-    return static_cast<int16_t>(static_cast<int>(pts.size()) - 1);
+    return PairChordCrossings(SplineSegments(A), SplineSegments(B), pts);
 }
 
 int16_t cGeometry::SplineTouchesBox(const GeoSpline& S, const GeoLine& box) const

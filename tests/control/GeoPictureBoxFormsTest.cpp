@@ -135,18 +135,11 @@ namespace {
 
 // A box of 200 x 100 pixels, white, its scale from (0, -100) at the top
 // left over 200 x 100 units: one unit a pixel, world y drawn negated.
-struct FormsWorldBox : ::testing::Test {
-    std::unique_ptr<forms::PictureBox> box;
-    std::unique_ptr<GeoPictureBoxForms> geo;
+struct FormsWorldBox : FormsBox {
     void SetUp() override
     {
-        testsupport::App();
-        box = std::make_unique<forms::PictureBox>();
-        box->setFrameShape(QFrame::NoFrame);
+        FormsBox::SetUp();
         box->resize(200, 100);
-        box->SetBackColor(0xFFFFFF);
-        geo = std::make_unique<GeoPictureBoxForms>(*box);
-        geo->ScaleLeft(0);
         geo->ScaleTop(-100);
         geo->ScaleWidth(200);
         geo->ScaleHeight(100);
