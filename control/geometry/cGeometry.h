@@ -487,6 +487,8 @@ private:
     // SegmentIntersection's point without the list; false for parallel lines.
     bool SegmentCrossing(const GeoLine& L, const GeoLine& M, GeoPoint& at) const;
 
+    // A result point: X and Y, width 3, marked 0xFF0000; all else zero.
+    static GeoPoint MarkedPoint(double x, double y);
     // The pen of a drawing member: the width used and the colour used
     // (-1 and 0 resolved from the record), set with the mode and style.
     int32_t DrawPen(GeoPictureBox& box, const GeoLayer& attr, int16_t drawMode, int32_t colour,

@@ -8,16 +8,6 @@ namespace {
 
 constexpr double kAlongDegToRad = cGeometry::kPi / 180;
 
-GeoPoint AlongMarked(double x, double y)
-{
-    GeoPoint p;
-    p.X = static_cast<float>(x);
-    p.Y = static_cast<float>(y);
-    p.Attr.Color = 0xFF0000;
-    p.Attr.DrawWidth = 3;
-    return p;
-}
-
 } // namespace
 
 int cGeometry::MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const
@@ -35,7 +25,7 @@ void cGeometry::MeasureLine(const GeoLine& L, const GeoPoint& start, float spaci
     const int sigma = MeasureSign(theta, start, direction);
     const double r = theta * kAlongDegToRad;
     for (int i = 0; i < count; ++i) {
-        pts.push_back(AlongMarked(start.X + spacing * std::cos(r) * i * sigma,
+        pts.push_back(MarkedPoint(start.X + spacing * std::cos(r) * i * sigma,
                                   start.Y + spacing * std::sin(r) * i * sigma));
         angles.push_back(theta);
     }
@@ -50,7 +40,7 @@ void cGeometry::MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing
     const int sigma = MeasureSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
     for (int i = 0; i < count; ++i) {
         const GeoPoint P = PointOnArcAt(A, alpha);
-        pts.push_back(AlongMarked(P.X, P.Y));
+        pts.push_back(MarkedPoint(P.X, P.Y));
         angles.push_back(alpha);
         alpha = static_cast<float>(alpha + sigma * (spacing / (A.Radius * 6.28318530717958) * 360));
     }
@@ -69,11 +59,11 @@ void cGeometry::MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float
     if (axis > 89 && axis <= 270)
         sigma = -sigma;
     const GeoPoint first = EllipsePointAtAngle(E, t);
-    pts.push_back(AlongMarked(first.X, first.Y));
+    pts.push_back(MarkedPoint(first.X, first.Y));
     angles.push_back(EccentricAngle(t, E));
     for (int i = 1; i < count; ++i) {
         const GeoPoint P = EllipsePointAtDistance(E, t, spacing, static_cast<int16_t>(sigma));
-        pts.push_back(AlongMarked(P.X, P.Y));
+        pts.push_back(MarkedPoint(P.X, P.Y));
         angles.push_back(EccentricAngle(t, E));
         t = EccentricAngleOfPoint(E, P);
     }

@@ -20,16 +20,6 @@ constexpr int kArcsDefaultSegments = 32;
 // (some 159 turns).
 constexpr int kArcsMaxDistanceSteps = 1000000;
 
-GeoPoint ArcsMarked(double x, double y)
-{
-    GeoPoint p;
-    p.X = static_cast<float>(x);
-    p.Y = static_cast<float>(y);
-    p.Attr.DrawWidth = 3;
-    p.Attr.Color = kArcsOnBoth;
-    return p;
-}
-
 } // namespace
 
 float cGeometry::ArcLength(const GeoArc& A) const
@@ -42,7 +32,7 @@ float cGeometry::ArcLength(const GeoArc& A) const
 
 GeoPoint cGeometry::PointOnArcAt(const GeoArc& A, float angle) const
 {
-    GeoPoint P = ArcsMarked(A.Center.X + A.Radius * std::cos(angle * kArcsDegToRad),
+    GeoPoint P = MarkedPoint(A.Center.X + A.Radius * std::cos(angle * kArcsDegToRad),
                             A.Center.Y + A.Radius * std::sin(angle * kArcsDegToRad));
     float end = A.EndAngle;
     if (end < A.StartAngle)
@@ -72,9 +62,9 @@ int16_t cGeometry::CircleCircleIntersection(const GeoArc& A1, const GeoArc& A2, 
     const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
     const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
     const double bx = x1 + a * (x2 - x1) / d, by = y1 + a * (y2 - y1) / d;
-    pts.push_back(ArcsMarked(bx + (y2 - y1) * h / d, by - (x2 - x1) * h / d));
+    pts.push_back(MarkedPoint(bx + (y2 - y1) * h / d, by - (x2 - x1) * h / d));
     if (a != r1)
-        pts.push_back(ArcsMarked(bx - (y2 - y1) * h / d, by + (x2 - x1) * h / d));
+        pts.push_back(MarkedPoint(bx - (y2 - y1) * h / d, by + (x2 - x1) * h / d));
     for (GeoPoint& P : pts) {
         float angle = DirectionAngle(A1.Center, P), start = A1.StartAngle, end = A1.EndAngle;
         if (!AngleInRange(angle, start, end))

@@ -17,7 +17,9 @@ constexpr int32_t kShapesOffRange = 255;
 constexpr int32_t kShapesOffSegment = 0xFFFF;
 constexpr int32_t kShapesOffBoth = 0xFF00;
 
-GeoPoint ShapesMarked(double x, double y)
+} // namespace
+
+GeoPoint cGeometry::MarkedPoint(double x, double y)
 {
     GeoPoint p;
     p.X = static_cast<float>(x);
@@ -26,8 +28,6 @@ GeoPoint ShapesMarked(double x, double y)
     p.Attr.Color = kShapesOnBoth;
     return p;
 }
-
-} // namespace
 
 int16_t cGeometry::LineArcIntersection(const GeoLine& L, const GeoArc& A, std::vector<GeoPoint>& pts) const
 {
@@ -63,9 +63,9 @@ int16_t cGeometry::LineArcIntersection(const GeoLine& L, const GeoArc& A, std::v
     }
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return -1;
-    pts.push_back(ShapesMarked(double(x1) + A.Center.X, double(y1) + A.Center.Y));
+    pts.push_back(MarkedPoint(double(x1) + A.Center.X, double(y1) + A.Center.Y));
     if (!one)
-        pts.push_back(ShapesMarked(double(x2) + A.Center.X, double(y2) + A.Center.Y));
+        pts.push_back(MarkedPoint(double(x2) + A.Center.X, double(y2) + A.Center.Y));
     // A missing line gives points off the circle; those a 4-byte real
     // places just beyond it are still crossings.
     const double allowance =
@@ -104,7 +104,7 @@ int16_t cGeometry::CircleEllipseIntersection(const GeoArc& A, const GeoEllipse& 
         return -1;
     auto place = [&](double px, double py) {
         const float fx = static_cast<float>(px), fy = static_cast<float>(py);
-        return ShapesMarked(double(RotatedX(fx, fy, e.rho)) + e.centre.X,
+        return MarkedPoint(double(RotatedX(fx, fy, e.rho)) + e.centre.X,
                             double(RotatedY(fx, fy, e.rho)) + e.centre.Y);
     };
     auto classify = [&](GeoPoint& P) {
@@ -154,7 +154,7 @@ int16_t cGeometry::SampledEllipseIntersection(const GeoEllipse& E1, const GeoEll
                 chord2.P1 = innerPrevious, chord2.P2 = innerCurrent;
                 GeoPoint at;
                 if (SegmentCrossing(chord1, chord2, at) && at.Attr.Color == kShapesOnBoth && pts.size() < 32767)
-                    pts.push_back(ShapesMarked(at.X, at.Y));
+                    pts.push_back(MarkedPoint(at.X, at.Y));
                 innerPrevious = innerCurrent;
             }
             previous = current;

@@ -1,5 +1,6 @@
 // Rows of points along lines, arcs and ellipses.
 #include "control/geometry/cGeometry.h"
+#include "tests/control/GeometryTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -91,12 +92,7 @@ TEST(GeometryAlong, PointsAlongAnArc)
 TEST(GeometryAlong, PointsAlongAnEllipse)
 {
     cGeometry g;
-    GeoEllipse E;
-    E.Focus1.X = -3;
-    E.Focus2.X = 3;
-    E.OnCurve.X = 5;
-    E.EndAngle = 360;
-    E.Segments = 32;
+    const GeoEllipse E = GeoTestEllipse54(0, 360, 32);
     std::vector<GeoPoint> pts;
     std::vector<float> angles;
     g.MeasureEllipse(E, g.MakePoint(5, 0), 2, 0, g.MakePoint(5, 1), pts, angles);

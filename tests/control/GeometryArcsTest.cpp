@@ -2,6 +2,7 @@
 // distance, two circles' crossings, re-basing, the drawn arcs, the turn
 // of three points and the smoothed point list.
 #include "control/geometry/cGeometry.h"
+#include "tests/control/GeometryTestRecords.h"
 #include "tests/control/RecordingPictureBox.h"
 
 #include <gtest/gtest.h>
@@ -12,29 +13,6 @@
 
 namespace {
 
-GeoArc ArcsTestArc(float cx, float cy, float r, float start, float end)
-{
-    GeoArc A;
-    A.Center.X = cx;
-    A.Center.Y = cy;
-    A.Radius = r;
-    A.StartAngle = start;
-    A.EndAngle = end;
-    return A;
-}
-
-GeoEllipse ArcsTestEllipse()
-{
-    GeoEllipse E;
-    E.Focus1.X = -3;
-    E.Focus2.X = 3;
-    E.OnCurve.X = 5;
-    E.StartAngle = 0;
-    E.EndAngle = 360;
-    E.Segments = 32;
-    return E;
-}
-
 double ArcsTestRad(double degrees) { return degrees * cGeometry::kPi / 180; }
 
 } // namespace
@@ -42,17 +20,17 @@ double ArcsTestRad(double degrees) { return degrees * cGeometry::kPi / 180; }
 TEST(GeometryArcs, LengthsPointsOnArcsAndTheArcSine)
 {
     cGeometry g;
-    EXPECT_NEAR(g.ArcLength(ArcsTestArc(0, 0, 1, 350, 10)), 2 * cGeometry::kPi * 20 / 360, 1e-6);
+    EXPECT_NEAR(g.ArcLength(GeoTestArc(0, 0, 1, 350, 10)), 2 * cGeometry::kPi * 20 / 360, 1e-6);
     struct Case {
         GeoArc arc;
         float angle;
         int32_t colour;
     };
     const Case cases[] = {
-        {ArcsTestArc(0, 0, 1, 300, 60), 30, 0xFF}, // not raised by 360
-        {ArcsTestArc(0, 0, 1, 300, 60), 330, 0xFF0000},
-        {ArcsTestArc(0, 0, 1, 45, 45), 200, 0xFF0000},
-        {ArcsTestArc(0, 0, 1, 10, 20), 5, 0xFF},
+        {GeoTestArc(0, 0, 1, 300, 60), 30, 0xFF}, // not raised by 360
+        {GeoTestArc(0, 0, 1, 300, 60), 330, 0xFF0000},
+        {GeoTestArc(0, 0, 1, 45, 45), 200, 0xFF0000},
+        {GeoTestArc(0, 0, 1, 10, 20), 5, 0xFF},
     };
     for (const Case& c : cases) {
         const GeoPoint P = g.PointOnArcAt(c.arc, c.angle);
@@ -76,15 +54,15 @@ TEST(GeometryArcs, TwoCirclesMeetInMarkedPoints)
         std::vector<std::array<double, 3>> want; // x, y, colour
     };
     const Case cases[] = {
-        {"two points", ArcsTestArc(0, 0, 5, 0, 360), ArcsTestArc(6, 0, 5, 0, 360), 1,
+        {"two points", GeoTestArc(0, 0, 5, 0, 360), GeoTestArc(6, 0, 5, 0, 360), 1,
          {{3, -4, 0xFF0000}, {3, 4, 0xFF0000}}},
-        {"touching", ArcsTestArc(0, 0, 5, 0, 360), ArcsTestArc(10, 0, 5, 0, 360), 0, {{5, 0, 0xFF0000}}},
-        {"concentric", ArcsTestArc(0, 0, 5, 0, 360), ArcsTestArc(0, 0, 3, 0, 360), -1, {}},
-        {"apart", ArcsTestArc(0, 0, 5, 0, 360), ArcsTestArc(11, 0, 5, 0, 360), -1, {}},
-        {"inside", ArcsTestArc(0, 0, 5, 0, 360), ArcsTestArc(1, 0, 2, 0, 360), -1, {}},
-        {"arc 1 a quarter", ArcsTestArc(0, 0, 5, 0, 90), ArcsTestArc(6, 0, 5, 0, 360), 1,
+        {"touching", GeoTestArc(0, 0, 5, 0, 360), GeoTestArc(10, 0, 5, 0, 360), 0, {{5, 0, 0xFF0000}}},
+        {"concentric", GeoTestArc(0, 0, 5, 0, 360), GeoTestArc(0, 0, 3, 0, 360), -1, {}},
+        {"apart", GeoTestArc(0, 0, 5, 0, 360), GeoTestArc(11, 0, 5, 0, 360), -1, {}},
+        {"inside", GeoTestArc(0, 0, 5, 0, 360), GeoTestArc(1, 0, 2, 0, 360), -1, {}},
+        {"arc 1 a quarter", GeoTestArc(0, 0, 5, 0, 90), GeoTestArc(6, 0, 5, 0, 360), 1,
          {{3, -4, 0xFF00}, {3, 4, 0xFF0000}}},
-        {"both a quarter", ArcsTestArc(0, 0, 5, 0, 90), ArcsTestArc(6, 0, 5, 0, 90), 1,
+        {"both a quarter", GeoTestArc(0, 0, 5, 0, 90), GeoTestArc(6, 0, 5, 0, 90), 1,
          {{3, -4, 0xFF}, {3, 4, 0xFF00}}},
     };
     for (const Case& c : cases) {
@@ -103,19 +81,19 @@ TEST(GeometryArcs, TwoCirclesMeetInMarkedPoints)
 TEST(GeometryArcs, FullCirclesAndEllipsesOpenAtAPoint)
 {
     cGeometry g;
-    GeoArc circle = ArcsTestArc(2, 3, 1, 0, 360);
+    GeoArc circle = GeoTestArc(2, 3, 1, 0, 360);
     bool done = false;
     g.OpenCircleAt(circle, g.MakePoint(2, 10), done);
     EXPECT_TRUE(done);
     EXPECT_NEAR(circle.StartAngle, 90, 1e-4);
     EXPECT_NEAR(circle.EndAngle, 450, 1e-4);
-    GeoArc arc = ArcsTestArc(2, 3, 1, 10, 20);
+    GeoArc arc = GeoTestArc(2, 3, 1, 10, 20);
     g.OpenCircleAt(arc, g.MakePoint(2, 10), done);
     EXPECT_FALSE(done);
     EXPECT_EQ(arc.StartAngle, 10);
     EXPECT_EQ(arc.EndAngle, 20);
 
-    GeoEllipse E = ArcsTestEllipse();
+    GeoEllipse E = GeoTestEllipse54(0, 360, 32);
     EXPECT_TRUE(g.OpenEllipseAt(E, g.MakePoint(0, 7)));
     EXPECT_NEAR(E.StartAngle, 90, 1e-4);
     EXPECT_NEAR(E.EndAngle, 450, 1e-4);
@@ -141,7 +119,7 @@ TEST(GeometryArcs, EllipseLengthsAndPointsAtACurveDistance)
     unit.StartAngle = unit.EndAngle = 30;
     EXPECT_EQ(g.EllipseArcLength(unit), 0);
 
-    const GeoEllipse E = ArcsTestEllipse();
+    const GeoEllipse E = GeoTestEllipse54(0, 360, 32);
     GeoPoint P = g.EllipsePointAtDistance(E, 90, 0, 1);
     EXPECT_NEAR(P.X, 0, 1e-4);
     EXPECT_NEAR(P.Y, 4, 1e-4);
@@ -175,7 +153,7 @@ TEST(GeometryArcs, ArcsAreDrawnInPiecesWithTheirPen)
     };
     for (const Case& c : cases) {
         RecordingPictureBox box;
-        GeoArc A = ArcsTestArc(2, 3, 1, c.start, c.end);
+        GeoArc A = GeoTestArc(2, 3, 1, c.start, c.end);
         A.Attr.Color = 0x4455;
         A.Attr.DrawWidth = 2;
         A.Attr.DrawStyle = 3;
@@ -197,7 +175,7 @@ TEST(GeometryArcs, ArcsAreDrawnInPiecesWithTheirPen)
         }
     }
     RecordingPictureBox box;
-    GeoArc A = ArcsTestArc(0, 0, 1, 400, -30);
+    GeoArc A = GeoTestArc(0, 0, 1, 400, -30);
     g.DrawArc(box, A, 13, 5, 1);
     EXPECT_EQ(A.StartAngle, 40);
     EXPECT_EQ(A.EndAngle, 330);

@@ -2,6 +2,7 @@
 // sampled curve, the box test and the drawing.
 #include "control/geometry/cGeometry.h"
 #include "platform/runtime/Runtime.h"
+#include "tests/control/GeometryTestRecords.h"
 #include "tests/control/RecordingPictureBox.h"
 
 #include <gtest/gtest.h>
@@ -11,18 +12,6 @@
 #include <functional>
 
 namespace {
-
-std::vector<GeoPoint> BezierTestPoints(std::initializer_list<std::pair<float, float>> xy)
-{
-    std::vector<GeoPoint> out;
-    for (const auto& [x, y] : xy) {
-        GeoPoint p;
-        p.X = x;
-        p.Y = y;
-        out.push_back(p);
-    }
-    return out;
-}
 
 int BezierTestErrorOf(const std::function<void()>& f)
 {
@@ -56,7 +45,7 @@ TEST(GeometryBezier, WeightsFactorialsAndProducts)
 TEST(GeometryBezier, TheThreeEvaluatorsAgreeAndMeetTheEnds)
 {
     cGeometry g;
-    const auto control = BezierTestPoints({{0, 0}, {1, 3}, {2, -1}, {4, 4}, {5, 0}, {7, 2}});
+    const auto control = GeoTestPoints({{0, 0}, {1, 3}, {2, -1}, {4, 4}, {5, 0}, {7, 2}});
     std::vector<GeoPoint> a(11), b(11), c(11);
     g.BezierPoints(control, a);
     g.BezierPointsStepped(control, b);
@@ -89,7 +78,7 @@ TEST(GeometryBezier, TheThreeEvaluatorsAgreeAndMeetTheEnds)
 TEST(GeometryBezier, LineCrossingsCountTheExtendedFirstAndClosingChords)
 {
     cGeometry g;
-    const auto straight = BezierTestPoints({{0, 0}, {10, 0}});
+    const auto straight = GeoTestPoints({{0, 0}, {10, 0}});
     std::vector<GeoPoint> pts;
     // Crossing x = 5.1, inside an inner chord: that chord, the extended
     // chord of sample 1 and the extended closing chord.
@@ -102,7 +91,7 @@ TEST(GeometryBezier, LineCrossingsCountTheExtendedFirstAndClosingChords)
     // A curve: a line below it meets the extension of its first chord
     // (slope about 1.95) and that of the closing chord (a chord of 4-byte
     // rounding length, so only its side is certain).
-    const auto arch = BezierTestPoints({{0, 0}, {5, 10}, {10, 0}});
+    const auto arch = GeoTestPoints({{0, 0}, {5, 10}, {10, 0}});
     ASSERT_EQ(g.BezierLineIntersection(arch, g.MakeLine(-7, -12, -6, -12), pts), 1);
     EXPECT_NEAR(pts[0].Y, -12, 1e-3);
     EXPECT_NEAR(pts[0].X, -12 / 1.95, 0.05);
@@ -112,7 +101,7 @@ TEST(GeometryBezier, LineCrossingsCountTheExtendedFirstAndClosingChords)
 TEST(GeometryBezier, ArcAndEllipseCrossingsOfTheSampledCurve)
 {
     cGeometry g;
-    const auto straight = BezierTestPoints({{-10, 0}, {0, 0.001f}, {10, 0}});
+    const auto straight = GeoTestPoints({{-10, 0}, {0, 0.001f}, {10, 0}});
     GeoArc circle;
     circle.Radius = 5;
     circle.EndAngle = 360;
@@ -135,8 +124,8 @@ TEST(GeometryBezier, ArcAndEllipseCrossingsOfTheSampledCurve)
 TEST(GeometryBezier, TwoCurvesKeepOnlyCrossingsOnBothChords)
 {
     cGeometry g;
-    const auto up = BezierTestPoints({{0, 0}, {5, 10}, {10, 0}});
-    const auto down = BezierTestPoints({{0, 6}, {5, -4}, {10, 6}});
+    const auto up = GeoTestPoints({{0, 0}, {5, 10}, {10, 0}});
+    const auto down = GeoTestPoints({{0, 6}, {5, -4}, {10, 6}});
     std::vector<GeoPoint> pts;
     const int16_t code = g.BezierBezierIntersection(up, down, pts);
     ASSERT_GE(code, 1);
@@ -145,7 +134,7 @@ TEST(GeometryBezier, TwoCurvesKeepOnlyCrossingsOnBothChords)
         EXPECT_NEAR(P.Y, 3, 0.05); // 20 t (1 - t) = 6 - 20 t (1 - t)
     }
     // Curves apart: their chords' lines cross, the chords do not.
-    const auto far = BezierTestPoints({{0, 20}, {5, 30}, {10, 20}});
+    const auto far = GeoTestPoints({{0, 20}, {5, 30}, {10, 20}});
     EXPECT_EQ(g.BezierBezierIntersection(up, far, pts), -1);
     EXPECT_TRUE(pts.empty());
 }
@@ -153,7 +142,7 @@ TEST(GeometryBezier, TwoCurvesKeepOnlyCrossingsOnBothChords)
 TEST(GeometryBezier, TheBoxTestSeesSamplesAndEndsOnly)
 {
     cGeometry g;
-    const auto straight = BezierTestPoints({{0, 0}, {10, 0}});
+    const auto straight = GeoTestPoints({{0, 0}, {10, 0}});
     // Samples every 0.25: a box from 0.26 to 0.49 across the line is missed.
     EXPECT_EQ(g.BezierTouchesBox(straight, g.MakeLine(0.26f, -1, 0.49f, 1)), 0);
     EXPECT_EQ(g.BezierTouchesBox(straight, g.MakeLine(0.2f, -1, 0.3f, 1)), -1);
@@ -164,11 +153,11 @@ TEST(GeometryBezier, DrawingNeedsThreeVerticesThenDraws42Lines)
 {
     cGeometry g;
     GeoSpline S;
-    S.Points = BezierTestPoints({{0, 0}, {10, 0}});
+    S.Points = GeoTestPoints({{0, 0}, {10, 0}});
     RecordingPictureBox two;
     g.DrawBezierEntity(two, S, 13, -1, 0);
     EXPECT_TRUE(two.calls.empty());
-    S.Points = BezierTestPoints({{0, 0}, {5, 5}, {10, 0}});
+    S.Points = GeoTestPoints({{0, 0}, {5, 5}, {10, 0}});
     RecordingPictureBox three;
     g.DrawBezierEntity(three, S, 13, -1, 0);
     const auto names = three.Names();

@@ -1,6 +1,7 @@
 // Entity conversions: arcs and ellipses and splines into polylines, arcs
 // exploded into lines, lines into points, reversed lines.
 #include "control/geometry/cGeometry.h"
+#include "tests/control/GeometryTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ GeoArc ConvertTestArc(float start, float end)
 
 GeoEllipse ConvertTestEllipse(float start, float end, int16_t segments)
 {
-    GeoEllipse E;
-    E.Focus1.X = -3;
-    E.Focus2.X = 3;
-    E.OnCurve.X = 5;
-    E.StartAngle = start;
-    E.EndAngle = end;
-    E.Segments = segments;
+    GeoEllipse E = GeoTestEllipse54(start, end, segments);
     E.Attr.Color = 12;
     return E;
 }

@@ -2,6 +2,7 @@
 // ellipses by turns and by segments, texts and their fonts, lines, faces,
 // polylines and splines.
 #include "control/geometry/cGeometry.h"
+#include "tests/control/GeometryTestRecords.h"
 #include "tests/control/RecordingPictureBox.h"
 
 #include <gtest/gtest.h>
@@ -30,13 +31,7 @@ const RecordingPictureBox::Call& DrawTestFirst(const RecordingPictureBox& box, c
 // The ellipse a 5, b 4 about the origin along x (foci at -3 and 3).
 GeoEllipse DrawTestEllipse(float start, float end, int16_t segments)
 {
-    GeoEllipse E;
-    E.Focus1.X = -3;
-    E.Focus2.X = 3;
-    E.OnCurve.X = 5;
-    E.StartAngle = start;
-    E.EndAngle = end;
-    E.Segments = segments;
+    GeoEllipse E = GeoTestEllipse54(start, end, segments);
     E.Attr.Color = 0x123456;
     E.Attr.DrawWidth = 2;
     E.Attr.DrawStyle = 1;

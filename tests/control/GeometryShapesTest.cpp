@@ -3,6 +3,7 @@
 // arc, and of two sampled ellipses.
 #include "control/common/LibGen.h"
 #include "control/geometry/cGeometry.h"
+#include "tests/control/GeometryTestRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,6 @@
 #include <random>
 
 namespace {
-
-GeoArc ShapesTestArc(float cx, float cy, float r, float start, float end)
-{
-    GeoArc A;
-    A.Center.X = cx;
-    A.Center.Y = cy;
-    A.Radius = r;
-    A.StartAngle = start;
-    A.EndAngle = end;
-    return A;
-}
 
 GeoEllipse ShapesTestEllipse(float a, float b)
 {
@@ -44,16 +34,16 @@ TEST(GeometryShapes, LineWithArcMarksEachCrossingAndGivesItsCode)
     };
     cGeometry g;
     const Case cases[] = {
-        {"tangent", g.MakeLine(-3, 2, 3, 2), ShapesTestArc(0, 0, 2, 0, 360), 0, {0xFF0000}},
-        {"through the centre", g.MakeLine(-3, 0, 3, 0), ShapesTestArc(0, 0, 2, 0, 360), 1, {0xFF0000, 0xFF0000}},
-        {"short segment", g.MakeLine(-1, 0, 1, 0), ShapesTestArc(0, 0, 2, 0, 360), 1, {0xFFFF, 0xFFFF}},
+        {"tangent", g.MakeLine(-3, 2, 3, 2), GeoTestArc(0, 0, 2, 0, 360), 0, {0xFF0000}},
+        {"through the centre", g.MakeLine(-3, 0, 3, 0), GeoTestArc(0, 0, 2, 0, 360), 1, {0xFF0000, 0xFF0000}},
+        {"short segment", g.MakeLine(-1, 0, 1, 0), GeoTestArc(0, 0, 2, 0, 360), 1, {0xFFFF, 0xFFFF}},
         // The upper half: (-2, 0) and (2, 0) on its ends; a segment from the
         // right reaching only (2, 0) leaves (-2, 0) off it.
-        {"half arc, one end off", g.MakeLine(1, 0, 3, 0), ShapesTestArc(0, 0, 2, 0, 180), 1, {0xFFFF, 0xFF0000}},
-        {"out of range and off", g.MakeLine(-3, -1, -2.5f, -1), ShapesTestArc(0, 0, 2, 0, 180), 1, {0xFF00, 0xFF00}},
-        {"out of range on it", g.MakeLine(-3, -1, 3, -1), ShapesTestArc(0, 0, 2, 0, 180), 1, {255, 255}},
-        {"misses", g.MakeLine(-3, 5, 3, 5), ShapesTestArc(0, 0, 2, 0, 360), -1, {}},
-        {"misses steeply", g.MakeLine(5, -3, 5.5f, 3), ShapesTestArc(0, 0, 2, 0, 360), -1, {}},
+        {"half arc, one end off", g.MakeLine(1, 0, 3, 0), GeoTestArc(0, 0, 2, 0, 180), 1, {0xFFFF, 0xFF0000}},
+        {"out of range and off", g.MakeLine(-3, -1, -2.5f, -1), GeoTestArc(0, 0, 2, 0, 180), 1, {0xFF00, 0xFF00}},
+        {"out of range on it", g.MakeLine(-3, -1, 3, -1), GeoTestArc(0, 0, 2, 0, 180), 1, {255, 255}},
+        {"misses", g.MakeLine(-3, 5, 3, 5), GeoTestArc(0, 0, 2, 0, 360), -1, {}},
+        {"misses steeply", g.MakeLine(5, -3, 5.5f, 3), GeoTestArc(0, 0, 2, 0, 360), -1, {}},
     };
     for (const Case& c : cases) {
         std::vector<GeoPoint> pts(2);
@@ -71,7 +61,7 @@ TEST(GeometryShapes, LineWithArcMarksEachCrossingAndGivesItsCode)
 TEST(GeometryShapes, AVerticalLineGivesItsCrossingsFromTheSideOfItsFirstPoint)
 {
     cGeometry g;
-    const GeoArc circle = ShapesTestArc(0, 0, 1, 0, 360);
+    const GeoArc circle = GeoTestArc(0, 0, 1, 0, 360);
     struct Case {
         GeoLine line;
         float firstY;
@@ -101,7 +91,7 @@ TEST(GeometryShapes, RandomSegmentsThroughADiscAlwaysGiveBothCrossings)
         float cx, cy, r;
     };
     for (const Case& c : {Case{1000, 1000, 20}, Case{0, 0, 1}, Case{0, 0, 100}}) {
-        const GeoArc circle = ShapesTestArc(c.cx, c.cy, c.r, 0, 360);
+        const GeoArc circle = GeoTestArc(c.cx, c.cy, c.r, 0, 360);
         int lost = 0;
         for (int i = 0; i < 1000; ++i) {
             // A point inside the disc, a direction, ends 1.5 to 3 radii away.
@@ -125,7 +115,7 @@ TEST(GeometryShapes, ACircleMeetsAConcentricEllipseAboveItsAxisOrNotAtAll)
     cGeometry g;
     const GeoEllipse E = ShapesTestEllipse(5, 4);
     std::vector<GeoPoint> pts;
-    ASSERT_EQ(g.CircleEllipseIntersection(ShapesTestArc(7, 7, 4.5f, 0, 360), E, pts), 1);
+    ASSERT_EQ(g.CircleEllipseIntersection(GeoTestArc(7, 7, 4.5f, 0, 360), E, pts), 1);
     ASSERT_EQ(pts.size(), 2u);
     EXPECT_NEAR(pts[0].X, -pts[1].X, 1e-4);
     EXPECT_NEAR(pts[0].Y, pts[1].Y, 1e-4);
@@ -137,11 +127,11 @@ TEST(GeometryShapes, ACircleMeetsAConcentricEllipseAboveItsAxisOrNotAtAll)
     }
     GeoEllipse upperRight = E;
     upperRight.EndAngle = 90;
-    ASSERT_EQ(g.CircleEllipseIntersection(ShapesTestArc(0, 0, 4.5f, 0, 360), upperRight, pts), 1);
+    ASSERT_EQ(g.CircleEllipseIntersection(GeoTestArc(0, 0, 4.5f, 0, 360), upperRight, pts), 1);
     EXPECT_EQ(pts[0].Attr.Color, 0xFF0000);
     EXPECT_EQ(pts[1].Attr.Color, 255);
     for (const float r : {10.0f, 2.0f}) {
-        EXPECT_EQ(g.CircleEllipseIntersection(ShapesTestArc(0, 0, r, 0, 360), E, pts), -1) << r;
+        EXPECT_EQ(g.CircleEllipseIntersection(GeoTestArc(0, 0, r, 0, 360), E, pts), -1) << r;
         EXPECT_TRUE(pts.empty());
     }
 }
@@ -150,7 +140,7 @@ TEST(GeometryShapes, AnEllipseWithAnArcIsTheTwoEllipseSolverOfTheConvertedArc)
 {
     cGeometry g;
     GeoEllipse E = ShapesTestEllipse(6, 4);
-    const GeoArc A = ShapesTestArc(0, 0, 5, 0, 360);
+    const GeoArc A = GeoTestArc(0, 0, 5, 0, 360);
     std::vector<GeoPoint> got, want;
     GeoEllipse E2 = E, converted = g.ArcToEllipse(A);
     const int16_t wantCode = g.EllipseEllipseIntersection(E2, converted, want);
@@ -167,7 +157,7 @@ TEST(GeometryShapes, AnEllipseWithAnArcIsTheTwoEllipseSolverOfTheConvertedArc)
 TEST(GeometryShapes, SampledEllipsesFindTheFourCrossingsWhateverTheirRanges)
 {
     cGeometry g;
-    GeoEllipse circle = g.ArcToEllipse(ShapesTestArc(0, 0, 5, 0, 360));
+    GeoEllipse circle = g.ArcToEllipse(GeoTestArc(0, 0, 5, 0, 360));
     circle.StartAngle = 10, circle.EndAngle = 20;
     GeoEllipse E = ShapesTestEllipse(6, 4);
     E.StartAngle = 100, E.EndAngle = 110;
