@@ -16,12 +16,15 @@
 
 // The font of the box's texts, as a logical font: height and width in
 // pixels (a negative height is the character height), escapement in tenths
-// of a degree counter-clockwise, the face name.
+// of a degree counter-clockwise, the face name, the weight (0: the face's
+// own) and the character set (1: the system's own code page).
 struct GeoFont {
     int32_t Height = 0;
     int32_t Width = 0;
     int32_t Escapement = 0;
     QString FaceName;
+    int32_t Weight = 0;
+    uint8_t CharSet = 1;
 };
 
 class GeoPictureBox {
@@ -82,4 +85,6 @@ public:
     virtual float TextWidth(const QString& text) const = 0;
     virtual void Font(const GeoFont& font) = 0;
     virtual GeoFont Font() const = 0;
+    // Makes the font the box's font and gives back the one it replaces.
+    virtual GeoFont SelectFont(const GeoFont& font) = 0;
 };

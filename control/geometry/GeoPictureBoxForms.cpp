@@ -42,11 +42,15 @@ class FormsBoxFont {
 public:
     FormsBoxFont(gdi::HDC dc, const GeoFont& font) : dc_(dc)
     {
+        // Every member the record does not carry is zero, as in a logical
+        // font cleared before it is filled, not the struct's defaults.
         gdi::LogFont f;
         f.height = font.Height;
         f.width = font.Width;
         f.escapement = font.Escapement;
-        f.orientation = font.Escapement;
+        f.orientation = 0;
+        f.weight = font.Weight;
+        f.charSet = font.CharSet;
         f.faceName = rt::ToAnsi(font.FaceName).left(31).toStdString();
         font_ = gdi::CreateFontIndirect(f);
         old_ = gdi::SelectObject(dc_, font_);
@@ -204,4 +208,11 @@ float GeoPictureBoxForms::TextWidth(const QString& text) const
     gdi::Size size;
     gdi::GetTextExtentPoint32A(dc, FormsBoxBytes(text), size);
     return ScaleX(static_cast<float>(size.cx));
+}
+
+GeoFont GeoPictureBoxForms::SelectFont(const GeoFont& font)
+{
+    GeoFont old = font_;
+    font_ = font;
+    return old;
 }

@@ -51,6 +51,7 @@ public:
     float TextWidth(const QString& text) const override;
     void Font(const GeoFont& font) override { font_ = font; }
     GeoFont Font() const override { return font_; }
+    GeoFont SelectFont(const GeoFont& font) override;
 
 private:
     // Pixels of the inner area, at least 1 each way.

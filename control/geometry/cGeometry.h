@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -308,6 +309,173 @@ public:
     // Whether P lies on the segment L (within 0.0005 of it).
     bool PointOnLine(const GeoLine& L, const GeoPoint& P) const;
 
+    // ---- Drawing onto a picture box -------------------------------------------------
+    // Every member draws y negated (world y grows upwards); a colour of -1
+    // is the record's Attr.Color, a width of 0 its Attr.DrawWidth; the draw
+    // mode comes from the caller, the pen style from the record. A curve is
+    // a chain: PSet at its first point, LineTo every further one.
+    void DrawPointEntity(GeoPictureBox& box, const GeoPoint& P, int16_t drawMode, int32_t colour,
+                         int16_t width) const;
+    void DrawPointEntities(GeoPictureBox& box, const std::vector<GeoPoint>& points, int16_t drawMode,
+                           int32_t colour, int16_t width) const;
+    // Sampled by the turn parameter in steps of 0.01 between the angles
+    // (as turns, at three decimals); a colour of -1 is replaced in the
+    // caller's variable by the record's.
+    void DrawEllipseByTurns(GeoPictureBox& box, const GeoEllipse& E, int16_t& drawMode, int32_t& colour) const;
+    // Segments steps of eccentric angle; Segments 0 or below draws nothing.
+    void DrawEllipseBySegments(GeoPictureBox& box, const GeoEllipse& E, int16_t drawMode, int32_t colour,
+                               int16_t width) const;
+    // Prints the text with a font of its height and angle, its top Height
+    // above the position; an empty font name becomes "Arial Black" and
+    // WidthFactor the printed width (both written into the record).
+    void DrawTextEntity(GeoPictureBox& box, GeoText& T, int16_t drawMode, int32_t colour) const;
+    void DrawLineEntity(GeoPictureBox& box, const GeoLine& L, int16_t drawMode, int32_t colour,
+                        int16_t width) const;
+    void DrawFaceEntity(GeoPictureBox& box, const GeoFace& F, int16_t drawMode, int32_t colour,
+                        int16_t width) const;
+    void DrawPolyLineEntity(GeoPictureBox& box, const GeoPolyLine& P, int16_t drawMode, int32_t colour,
+                            int16_t width) const;
+    // The spline's curve points joined from the first (no point set there).
+    void DrawSplineEntity(GeoPictureBox& box, const GeoSpline& S, int16_t drawMode, int32_t colour,
+                          int16_t width) const;
+
+    // ---- Shape crossings (result: the upper index of pts, -1 for none) ------------
+    // The crossings of the line through L with the arc's circle, marked
+    // 0xFF0000 on the segment and in the arc's range, 255 on the segment
+    // only, 0xFFFF in the range only, 0xFF00 on neither. A steep line is
+    // solved with x and y exchanged, so that no slope near infinity enters.
+    int16_t LineArcIntersection(const GeoLine& L, const GeoArc& A, std::vector<GeoPoint>& pts) const;
+    // The crossings with y >= 0 in the ellipse's frame of the circle of the
+    // arc's radius about the ellipse's centre; 0xFF0000 in the ellipse's
+    // range, 255 outside it.
+    int16_t CircleEllipseIntersection(const GeoArc& A, const GeoEllipse& E, std::vector<GeoPoint>& pts) const;
+    // EllipseEllipseIntersection of the ellipse and the arc as an ellipse.
+    int16_t EllipseArcIntersection(GeoEllipse& E, const GeoArc& A, std::vector<GeoPoint>& pts) const;
+    // The crossings of the 100 chords of both whole ellipses (turn
+    // parameter in steps of 0.01); an error is shown and the walk goes on.
+    int16_t SampledEllipseIntersection(const GeoEllipse& E1, const GeoEllipse& E2,
+                                       std::vector<GeoPoint>& pts) const;
+
+    // ---- Bezier curves (control points 0..n; degree n) ------------------------------
+    // n!; above 170! rt::Error 6.
+    double Factorial(double n) const;
+    double BinomialCoefficient(double n, double k) const;
+    // C(n, i) t^i (1 - t)^(n - i); 0^0 is 1.
+    double BernsteinWeight(float i, int16_t n, float t) const;
+    // The product of the whole numbers b to a; 1 when b > a.
+    double IntegerRangeProduct(int32_t a, int32_t b) const;
+    // Fill X and Y of result points 0..m (m the result's upper index) at
+    // t = i / m; an empty control-point array is rt::Error 9, m = 0 gives
+    // control point 0. The stepped ones copy the ends from the control
+    // points and build the powers by repeated products.
+    void BezierPoints(const std::vector<GeoPoint>& control, std::vector<GeoPoint>& result) const;
+    void BezierPointsStepped(const std::vector<GeoPoint>& control, std::vector<GeoPoint>& result) const;
+    void BezierPointsStepped2(const std::vector<GeoPoint>& control, std::vector<GeoPoint>& result) const;
+    // Crossings with the chords of the 41 samples (t from 0 by 0.025) and
+    // the closing chord to the last control point; the other shape counts
+    // as whole, the curve as extended along its first and last chords.
+    int16_t BezierLineIntersection(const std::vector<GeoPoint>& control, const GeoLine& L,
+                                   std::vector<GeoPoint>& pts) const;
+    int16_t BezierArcIntersection(const std::vector<GeoPoint>& control, const GeoArc& A,
+                                  std::vector<GeoPoint>& pts) const;
+    int16_t BezierEllipseIntersection(const std::vector<GeoPoint>& control, const GeoEllipse& E,
+                                      std::vector<GeoPoint>& pts) const;
+    // Only crossings on both chords.
+    int16_t BezierBezierIntersection(const std::vector<GeoPoint>& A, const std::vector<GeoPoint>& B,
+                                     std::vector<GeoPoint>& pts) const;
+    // -1 when an end or a sample lies in the box (P1 lower left, P2 upper
+    // right), else 0; chords between samples are not tested.
+    int16_t BezierTouchesBox(const std::vector<GeoPoint>& control, const GeoLine& box) const;
+    // Fewer than three vertices draw nothing.
+    void DrawBezierEntity(GeoPictureBox& box, const GeoSpline& S, int16_t drawMode, int32_t colour,
+                          int16_t width) const;
+    void DrawBezierEntity(GeoPictureBox& box, const GeoPolyLine& P, int16_t drawMode, int32_t colour,
+                          int16_t width) const;
+
+    // ---- Constructions --------------------------------------------------------------
+    // base + distance (cos angle, sin angle); every other field zero.
+    void PolarPointFromPoint(float angle, const GeoPoint& base, float distance, GeoPoint& result) const;
+    void PolarPointFromXY(float angle, float x, float y, float distance, GeoPoint& result) const;
+    // The arc through points 0, 1, 2, counter-clockwise from its start to
+    // its end through point 1; collinear points leave the arc unchanged.
+    void ArcFrom3Points(const std::vector<GeoPoint>& points, GeoArc& arc) const;
+    // The angle at Q from the direction of P to that of R, 0..360.
+    float AngleAtVertex(const GeoPoint& P, const GeoPoint& Q, const GeoPoint& R) const;
+    // 42 vertices: the 41 samples of the Bezier curve and the last control
+    // point; the spline's Attr.
+    void BezierSplineToPolyline(const GeoSpline& S, GeoPolyLine& result) const;
+
+    // ---- Spline crossings (through the spline's curve points) -----------------------
+    // The other shape counts as whole, the spline as extended along its
+    // first and last segments.
+    int16_t SplineLineIntersection(const GeoSpline& S, const GeoLine& L, std::vector<GeoPoint>& pts) const;
+    int16_t SplineArcIntersection(const GeoSpline& S, const GeoArc& A, std::vector<GeoPoint>& pts) const;
+    int16_t SplineEllipseIntersection(const GeoSpline& S, const GeoEllipse& E, std::vector<GeoPoint>& pts) const;
+    // Only crossings on both segments, once for every pair holding them.
+    int16_t SplineSplineIntersection(const GeoSpline& A, const GeoSpline& B, std::vector<GeoPoint>& pts) const;
+    // -1 when a curve point lies in the box, else 0.
+    int16_t SplineTouchesBox(const GeoSpline& S, const GeoLine& box) const;
+
+    // ---- Entity conversions ---------------------------------------------------------
+    // Replaces the arc by the lines of its outline (appended behind the
+    // lines, the arc's Attr) and removes it; an index outside the arcs
+    // changes nothing.
+    void ExplodeArc(GeoBlock& set, int16_t index) const;
+    // Replaces the line by its two points (P1 first, the line's Attr).
+    void ExplodeLine(GeoBlock& set, int16_t index) const;
+    GeoPolyLine SplineToPolyLine(const GeoSpline& S) const;
+    // Segments steps of eccentric angle (below 1: 32), the end angle last;
+    // equal angles give one vertex.
+    GeoPolyLine EllipseToPolyLine(const GeoEllipse& E) const;
+    GeoLine ReverseLine(const GeoLine& L) const;
+    // A vertex about every 8 degrees and the end once more; a sweep above
+    // one turn is one turn from the start, angles not finite no vertex.
+    GeoPolyLine ArcToPolyLine(const GeoArc& A) const;
+
+    // ---- Arc and ellipse measures ---------------------------------------------------
+    float ArcLength(const GeoArc& A) const;
+    // The point of the arc's circle at the angle, width 3, 0xFF0000 when
+    // start <= angle <= end (the angle not raised by 360; equal start and
+    // end: always), else 0xFF.
+    GeoPoint PointOnArcAt(const GeoArc& A, float angle) const;
+    // Radians; 1 and -1 give pi/2 and -pi/2.
+    double ArcSin(float x) const;
+    // The crossings of the two circles, marked 0xFF0000 on both arcs,
+    // 0xFF00 off one, 0xFF off both; -1 with pts empty when they do not meet.
+    int16_t CircleCircleIntersection(const GeoArc& A1, const GeoArc& A2, std::vector<GeoPoint>& pts) const;
+    // A full circle (sweep 360 or 0) starts again at the direction of P.
+    void OpenCircleAt(GeoArc& A, const GeoPoint& P, bool& done) const;
+    bool OpenEllipseAt(GeoEllipse& E, const GeoPoint& P) const;
+    // The length of the chain of Segments chords (below 1: 32).
+    float EllipseArcLength(const GeoEllipse& E) const;
+    // The curve point the distance along the ellipse from the eccentric
+    // angle (degrees), in direction +1 or -1, in steps of 0.001 radians;
+    // at most 1,000,000 steps, none for a direction of 0 or a distance or
+    // angle that is not finite (the point reached last is the answer).
+    GeoPoint EllipsePointAtDistance(const GeoEllipse& E, float startParameter, float distance,
+                                    int16_t direction) const;
+    // Both angles brought into range in the record, then drawn as circle
+    // arcs of at most about a third of the sweep, y negated.
+    void DrawArc(GeoPictureBox& box, GeoArc& A, int16_t drawMode, int32_t colour, int16_t width) const;
+    // 1 when P, M, Q turn counter-clockwise about their circle, -1 when
+    // clockwise, 0 when collinear.
+    int16_t ArcTurn(const GeoPoint& P, const GeoPoint& M, const GeoPoint& Q) const;
+    // The uniform cubic B-spline over the points, the ends repeated; a
+    // sample is kept only when both its x and its y differ from the last
+    // kept one; the last point is the last input point.
+    void SmoothPointList(const std::vector<GeoPoint>& input, std::vector<GeoPoint>& output) const;
+
+    // ---- Points along lines, arcs and ellipses --------------------------------------
+    // count points from the start, spacing apart, towards the side of the
+    // direction point; each marked 0xFF0000, width 3, with its angle.
+    void MeasureLine(const GeoLine& L, const GeoPoint& start, float spacing, int16_t count,
+                     const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    void MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing, int16_t count,
+                    const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    // Point 0 is given even for a count of 0.
+    void MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float spacing, int16_t count,
+                        const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
@@ -318,6 +486,37 @@ private:
     void Rotated(float dx, float dy, float angle, float& x, float& y) const;
     // SegmentIntersection's point without the list; false for parallel lines.
     bool SegmentCrossing(const GeoLine& L, const GeoLine& M, GeoPoint& at) const;
+
+    // A result point: X and Y, width 3, marked 0xFF0000; all else zero.
+    static GeoPoint MarkedPoint(double x, double y);
+    // The pen of a drawing member: the width used and the colour used
+    // (-1 and 0 resolved from the record), set with the mode and style.
+    int32_t DrawPen(GeoPictureBox& box, const GeoLayer& attr, int16_t drawMode, int32_t colour,
+                    int16_t width) const;
+    // The 41 samples of a Bezier curve (t from 0 by 0.025 in 4-byte reals).
+    std::vector<GeoPoint> BezierSamples(const std::vector<GeoPoint>& control) const;
+    // The chords of the sampled curve, closing chord last (index 0 has zero
+    // length, index 1 is the first true chord).
+    std::vector<GeoLine> BezierChords(const std::vector<GeoPoint>& control) const;
+    // The segments of a spline's curve points (segment i at index i - 1).
+    std::vector<GeoLine> SplineSegments(const GeoSpline& S) const;
+    // The crossings of each chord of a sampled curve with a shape (cross:
+    // the shape's solver for one chord): all of those of the chord at
+    // index firstExtended and of the last chord (the curve extended), the
+    // others only with the mark 0xFF0000 or onChordOnly.
+    int16_t ChordCrossings(const std::vector<GeoLine>& chords, size_t firstExtended, int32_t onChordOnly,
+                           const std::function<void(const GeoLine&, std::vector<GeoPoint>&)>& cross,
+                           std::vector<GeoPoint>& pts) const;
+    // The crossings on both chords of every pair, a's chords outermost.
+    int16_t PairChordCrossings(const std::vector<GeoLine>& a, const std::vector<GeoLine>& b,
+                               std::vector<GeoPoint>& pts) const;
+
+    // The curve point of eccentric angle t (radians) in the ellipse's shape,
+    // only X and Y set; a flat ellipse gives its centre.
+    GeoPoint EllipseEccentricPoint(const EllipseShape& e, double t) const;
+    // -1 when the entity's direction and that towards the direction point
+    // differ by more than 90 degrees (a plain difference), else +1.
+    int MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
 
     // Answers whether a point lies on a segment for the public member;
     // mutable because its members are not const.

@@ -4,6 +4,7 @@
 #include "tests/support/TestApp.h"
 
 #include "control/geometry/GeoPictureBoxForms.h"
+#include "control/geometry/cGeometry.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/gdi/Gdi.h"
 
@@ -128,4 +129,94 @@ TEST_F(FormsBox, PrintWritesAtTheCurrentPointAndTextWidthMeasuresInTheScale)
     EXPECT_GT(InkCount(), 10);
     EXPECT_EQ(geo->CurrentX(), 0);
     EXPECT_GT(geo->CurrentY(), -9);
+}
+
+namespace {
+
+// A box of 200 x 100 pixels, white, its scale from (0, -100) at the top
+// left over 200 x 100 units: one unit a pixel, world y drawn negated.
+struct FormsWorldBox : FormsBox {
+    void SetUp() override
+    {
+        FormsBox::SetUp();
+        box->resize(200, 100);
+        geo->ScaleTop(-100);
+        geo->ScaleWidth(200);
+        geo->ScaleHeight(100);
+    }
+    // The inked pixels' bounds; false for a white image.
+    bool InkBounds(QRect& bounds) const
+    {
+        const QImage image = box->Image();
+        bounds = QRect();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                    bounds |= QRect(x, y, 1, 1);
+        return !bounds.isNull();
+    }
+};
+
+} // namespace
+
+TEST_F(FormsWorldBox, APointEntityColoursItsOnePixelWithYNegated)
+{
+    cGeometry g;
+    GeoPoint P = g.MakePoint(10, 20);
+    P.Attr.Color = 0x0000FF;
+    P.Attr.DrawWidth = 1;
+    g.DrawPointEntity(*geo, P, 13, -1, 0);
+    QRect ink;
+    ASSERT_TRUE(InkBounds(ink));
+    EXPECT_EQ(ink, QRect(10, 80, 1, 1));
+    EXPECT_EQ(box->Image().pixel(10, 80) & 0xFFFFFF, 0xFF0000u); // red, as the image stores it
+}
+
+TEST_F(FormsWorldBox, ALineDrawnTwiceInXorModeLeavesTheImageAsItWas)
+{
+    cGeometry g;
+    GeoLine L = g.MakeLine(5, 5, 150, 90);
+    L.Attr.DrawWidth = 1;
+    L.Attr.Color = 0x00FF00;
+    g.DrawLineEntity(*geo, L, 7, -1, 0);
+    QRect ink;
+    EXPECT_TRUE(InkBounds(ink));
+    g.DrawLineEntity(*geo, L, 7, -1, 0);
+    EXPECT_FALSE(InkBounds(ink)) << ink.x() << " " << ink.y(); // white again
+}
+
+TEST_F(FormsWorldBox, ATextHangsBelowItsTopHeightAboveThePosition)
+{
+    cGeometry g;
+    GeoText T;
+    T.Position = g.MakePoint(20, 20);
+    T.Height = 30;
+    T.Text = "EH";
+    g.DrawTextEntity(*geo, T, 13, 0);
+    QRect ink;
+    ASSERT_TRUE(InkBounds(ink));
+    EXPECT_GE(ink.top(), 50);  // world y 50 and below
+    EXPECT_GE(ink.left(), 20); // right of x 20
+    EXPECT_GT(T.WidthFactor, 10);
+    EXPECT_EQ(T.Attr.FontName, "Arial Black");
+}
+
+TEST_F(FormsWorldBox, AQuarterArcInksOnlyItsQuarterAboveTheCentre)
+{
+    cGeometry g;
+    GeoArc A;
+    A.Center = g.MakePoint(100, 50);
+    A.Radius = 40;
+    A.StartAngle = 0;
+    A.EndAngle = 90;
+    A.Attr.DrawWidth = 1;
+    g.DrawArc(*geo, A, 13, 0, 0);
+    QRect ink;
+    ASSERT_TRUE(InkBounds(ink));
+    // World (100, 50) is pixel (100, 50); the quarter runs from (140, 50)
+    // up to (100, 10).
+    EXPECT_GE(ink.left(), 99);
+    EXPECT_LE(ink.bottom(), 51);
+    EXPECT_GE(ink.right(), 139);
+    EXPECT_LE(ink.top(), 11);
 }

@@ -88,6 +88,16 @@ struct RecordingPictureBox : GeoPictureBox {
         font = f;
     }
     GeoFont Font() const override { return font; }
+    GeoFont SelectFont(const GeoFont& f) override
+    {
+        calls.push_back({"SelectFont",
+                         {double(f.Height), double(f.Width), double(f.Escapement), double(f.Weight),
+                          double(f.CharSet)},
+                         f.FaceName});
+        GeoFont old = font;
+        font = f;
+        return old;
+    }
 
 private:
     void Note(const char* name, std::vector<double> args) { calls.push_back({name, std::move(args), {}}); }

@@ -1,0 +1,70 @@
+// Rows of points at a fixed spacing along a line, an arc or an ellipse,
+// from a start point towards the side of a direction point.
+#include "control/geometry/cGeometry.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kAlongDegToRad = cGeometry::kPi / 180;
+
+} // namespace
+
+int cGeometry::MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const
+{
+    const float delta = entityDirection - AngleOfPoints(start, direction);
+    return delta > 90 || delta < -90 ? -1 : 1;
+}
+
+void cGeometry::MeasureLine(const GeoLine& L, const GeoPoint& start, float spacing, int16_t count,
+                            const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const
+{
+    pts.clear();
+    angles.clear();
+    const float theta = AngleOfLine(L);
+    const int sigma = MeasureSign(theta, start, direction);
+    const double r = theta * kAlongDegToRad;
+    for (int i = 0; i < count; ++i) {
+        pts.push_back(MarkedPoint(start.X + spacing * std::cos(r) * i * sigma,
+                                  start.Y + spacing * std::sin(r) * i * sigma));
+        angles.push_back(theta);
+    }
+}
+
+void cGeometry::MeasureArc(const GeoArc& A, const GeoPoint& start, float spacing, int16_t count,
+                           const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const
+{
+    pts.clear();
+    angles.clear();
+    float alpha = DirectionAngle(A.Center, start);
+    const int sigma = MeasureSign(AngleOfLine(PointAtAngle(alpha + 90, start, 1, 0)), start, direction);
+    for (int i = 0; i < count; ++i) {
+        const GeoPoint P = PointOnArcAt(A, alpha);
+        pts.push_back(MarkedPoint(P.X, P.Y));
+        angles.push_back(alpha);
+        alpha = static_cast<float>(alpha + sigma * (spacing / (A.Radius * 6.28318530717958) * 360));
+    }
+}
+
+void cGeometry::MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float spacing, int16_t count,
+                               const GeoPoint& direction, std::vector<GeoPoint>& pts,
+                               std::vector<float>& angles) const
+{
+    pts.clear();
+    angles.clear();
+    float t = EccentricAngleOfPoint(E, start);
+    int sigma = MeasureSign(AngleOfLine(PointAtAngle(t + 90, start, 1, 1)), start, direction);
+    // An axis turned past the vertical walks the eccentric angle the other way.
+    const double axis = std::nearbyint(double(AngleOfPoints(E.Focus1, E.Focus2)));
+    if (axis > 89 && axis <= 270)
+        sigma = -sigma;
+    const GeoPoint first = EllipsePointAtAngle(E, t);
+    pts.push_back(MarkedPoint(first.X, first.Y));
+    angles.push_back(EccentricAngle(t, E));
+    for (int i = 1; i < count; ++i) {
+        const GeoPoint P = EllipsePointAtDistance(E, t, spacing, static_cast<int16_t>(sigma));
+        pts.push_back(MarkedPoint(P.X, P.Y));
+        angles.push_back(EccentricAngle(t, E));
+        t = EccentricAngleOfPoint(E, P);
+    }
+}
