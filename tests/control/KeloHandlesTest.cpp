@@ -73,7 +73,7 @@ struct HandlesInterpreter : RecordingInterpreter {
     {
         std::string s;
         for (float v : values)
-            s += (s.empty() ? "" : " ") + rt::SingleText(v).toStdString();
+            s += (s.empty() ? "" : " ") + QString::number(v, 'g', 7).toStdString();
         return s;
     }
     bool Took(int16_t command) const { return std::count(Taken.begin(), Taken.end(), command) != 0; }
@@ -88,6 +88,8 @@ struct HandlesControl : PublicControl {
         // The interpreter's load names the drawing; the walk takes a store
         // without a name for no drawing.
         Dim().sKeloFile = "plan";
+        k.Instance()->Store().OpenSxdFiles();
+        k.Instance()->Store().LOADsxdFile("plan");
     }
     ~HandlesControl() { k.Nav()->Interpreter(nullptr); }
     int32_t Line(float x = 1)
@@ -183,6 +185,8 @@ TEST(KeloHandles, TenThousandAndOneItems)
     cKelo& k = big.c.k;
     // The type query refuses that many: every handle stays.
     cKelo::LongArr got;
+    EXPECT_EQ(std::count(big.all.begin(), big.all.end(), 0), 1);
+    EXPECT_EQ(k.GetAllHandlesArr(got), 10001);
     EXPECT_EQ(k.GetAllHandlesArr(got, 6), 10001);
     EXPECT_EQ(got, big.all);
     cKelo::LongArr types;
@@ -234,9 +238,10 @@ TEST(KeloHandles, PropertiesSelectionFilterAndRegion)
     ASSERT_TRUE(c.k.SetHandleKey(h1, "K1"));
     ASSERT_TRUE(c.k.SetHandleKey(h2, "K2"));
     c.hi.onRewrite = [&](const KeloInterpreter::Handles& h) {
+        std::vector<int32_t> made{0};
         for (int32_t i = 1; i <= h.UBound(); ++i)
-            c.Line(20);
-        return true;
+            made.push_back(c.Line(20));
+        return c.k.Instance()->Handles().SetNewHandles(made, true);
     };
     ASSERT_TRUE(c.k.SetProperties(both, types, props, data));
     ASSERT_EQ(both.size(), 3u);
@@ -418,6 +423,7 @@ TEST(KeloTransform, StretchOfAMovedBoxIsAMove)
 {
     HandlesControl c;
     cKelo::LongArr h = HandlesOf({c.Line(), c.Line(10)});
+    c.Clear();
     EXPECT_FALSE(c.k.StretchItems(h, 0, 0, 10, 10, 0, 0, 10, 10));
     EXPECT_TRUE(c.hi.Taken.empty());
     struct Before : KeloEvents {
@@ -428,6 +434,8 @@ TEST(KeloTransform, StretchOfAMovedBoxIsAMove)
             seen.push_back("Transform");
         }
     } before;
+    // The host's Before events report the selection.
+    ASSERT_TRUE(c.k.SelectItems(h));
     c.k.Events().SetListener(&before);
     EXPECT_TRUE(c.k.StretchItems(h, 0, 0, 10, 10, 3, 4, 13, 14));
     c.k.Events().SetListener(nullptr);
