@@ -11,7 +11,8 @@
 #include "control/store/cModSxd.h"
 #include "control/view/cAnalyze.h"
 
-#include <unordered_set>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -282,12 +283,19 @@ int32_t cKelo::KeepExistingHandles(LongArr& Handles)
         HandlesEmpty(Handles);
         return 0;
     }
-    // One set of the drawing's handles; the kept list keeps the array's order.
-    const std::unordered_set<int32_t> existing(all.begin() + 1, all.end());
+    // The drawing's handles marked once by number (a hash set of them costs
+    // more than the search itself); the kept list keeps the array's order.
+    const int32_t top = *std::max_element(all.begin(), all.end());
+    std::vector<bool> existing(static_cast<size_t>(std::max(top, 0)) + 1, false);
+    for (size_t i = 1; i < all.size(); ++i)
+        if (all[i] > 0 && static_cast<size_t>(all[i]) < existing.size())
+            existing[static_cast<size_t>(all[i])] = true;
     LongArr kept(1, 0);
-    for (size_t i = 1; i < Handles.size(); ++i)
-        if (existing.count(Handles[i]) != 0)
-            kept.push_back(Handles[i]);
+    for (size_t i = 1; i < Handles.size(); ++i) {
+        const int32_t h = Handles[i];
+        if (h > 0 && static_cast<size_t>(h) < existing.size() && existing[static_cast<size_t>(h)])
+            kept.push_back(h);
+    }
     Handles = std::move(kept);
     return static_cast<int32_t>(Handles.size()) - 1;
 }
