@@ -383,6 +383,13 @@ TEST(KeloHandles, TheShellsPointPickingAndSelectedHandles)
     ASSERT_TRUE(c.k.PublicCalls().SelectPoints("S", 2, false, true));
     EXPECT_EQ(c.hi.Taken, (std::vector<int16_t>{207}));
     EXPECT_EQ(c.Dim().PointsToSelect, 2);
+    // The shell's own point selection (the paste's point) through the command.
+    c.Clear();
+    constexpr int32_t PasteWindow_command = 212;
+    c.k.Shell().DispatchCommand(PasteWindow_command);
+    EXPECT_TRUE(c.hi.Took(207));
+    EXPECT_EQ(c.Dim().PointsToSelect, 1);
+    EXPECT_EQ(c.Dim().SelectPointsId, std::string(1, '\0') + "@_Paste_Win");
 
     const int32_t h1 = c.Line(), h2 = c.Line(10);
     cKelo::LongArr both = HandlesOf({h1, h2});
