@@ -598,3 +598,36 @@ TEST(KeloTransform, DeleteKeloFileLeavesTheOpenDrawingAndItsBlocks)
     EXPECT_FALSE(QFile::exists(dir + "other.KLO"));
     EXPECT_TRUE(QFile::exists(blocks + "/b.blk"));
 }
+
+TEST(KeloTransform, TheDispatchTableWritesBackArraysAndFactors)
+{
+    HandlesControl c;
+    const int32_t h1 = c.Line(), h2 = c.Line(10);
+    const auto call = [&](int32_t id, std::vector<rt::Variant>& args) {
+        rt::Variant r;
+        EXPECT_TRUE(c.k.Invoke(id, args, r).Ok());
+        return r;
+    };
+    // An argument that is no array counts as an empty list.
+    std::vector<rt::Variant> all{rt::Variant()};
+    EXPECT_EQ(call(0x600302F2, all).toLong(), 2);
+    const std::vector<rt::Variant> got = all[0].arrayItems();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[1].toLong(), h1);
+    EXPECT_EQ(got[2].toLong(), h2);
+
+    std::vector<rt::Variant> scale{all[0], rt::Variant(0.0f), rt::Variant(0.0f), rt::Variant(3.0f),
+                                   rt::Variant(0.0f)};
+    EXPECT_TRUE(call(0x60030302, scale).toBool());
+    EXPECT_EQ(scale[4].toSingle(), 3.0f);
+    EXPECT_EQ(c.hi.data.back(), "Scale 0 0 3 3");
+
+    std::vector<rt::Variant> action{all[0],          rt::Variant::Record("KeloRotate_t", {"RotX", "RotY", "theta"},
+                                                                         {rt::Variant(1.0f), rt::Variant(2.0f),
+                                                                          rt::Variant(45.0f)}),
+                                    rt::Variant(13), rt::Variant(false), rt::Variant(), rt::Variant(),
+                                    rt::Variant(9)};
+    EXPECT_TRUE(call(0x60030306, action).toBool());
+    EXPECT_EQ(action[6].toLong(), 0);
+    EXPECT_EQ(c.hi.data.back(), "Rotate 1 2 45");
+}
