@@ -277,14 +277,13 @@ int16_t cKeloNav::FileSaveAs(const std::string& sDir, const std::string& sNewFil
     return direct.SaveAsResult != 0 && LibFileIO::FileExists(target) ? -1 : 0;
 }
 
-// The point selection's points live in the command interpreter; until it
-// is built there are none to read, and a preset is refused.
-int32_t cKeloNav::GetSelectedPoints(Floats& /*x*/, Floats& /*y*/, Floats& /*z*/)
+// The points of a point picking, kept by the engine.
+int32_t cKeloNav::GetSelectedPoints(Floats& x, Floats& y, Floats& z)
 {
-    return 0;
+    return NeedPart(parts_.ModSxd).GetVertexSelectPoints(x, y, z);
 }
 
-int32_t cKeloNav::SetSelectedPoints(Floats& /*x*/, Floats& /*y*/, Floats& /*z*/)
+int32_t cKeloNav::SetSelectedPoints(Floats& x, Floats& y, Floats& /*z*/)
 {
-    return 0;
+    return NeedPart(parts_.ModSxd).SetVertexSelectPoints(x, y);
 }

@@ -16,6 +16,11 @@ class DispatchTable;
 class KeloPublicMembers : public KeloPublicStandIns {
 public:
     explicit KeloPublicMembers(cKelo& control) : KeloPublicStandIns(control) {}
+    // Point picking with no points picked yet.
+    bool SelectPoints(const std::string& sSelectId, int32_t lPointsToSelect, bool fBoxOn,
+                      bool fNoSnapAndOrtho) override;
+    // GetSelectedHandlesArr without z-sorting.
+    rt::OneBased<int32_t> SelectedHandles() override;
 };
 
 namespace KeloPublic {
@@ -26,5 +31,7 @@ void Install();
 void InstallMembers(cKelo& control, com::DispatchTable& table);
 // The item creation members' entries.
 void InstallAddMembers(cKelo& control, com::DispatchTable& table);
+// The handle, selection, key and item transformation members' entries.
+void InstallHandleMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic

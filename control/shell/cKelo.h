@@ -51,6 +51,9 @@ namespace forms {
 class Timer;
 class Shape;
 }
+namespace LibMath {
+class Matrix;
+}
 
 class cKelo : public QWidget, public com::Object {
     Q_OBJECT
@@ -232,6 +235,67 @@ public:
     int32_t Add_LinearHatch(Floats& xV, Floats& yV, Floats& zV, float& Distance, float& Angle, bool fOutside,
                             bool fBorder, std::string& Mask, const rt::Variant& vItemProperties, Pen& pen);
 
+    // ---- Handles, keys and selection; item transformation (control/public) -------------
+    // Handle arrays and the arrays these members fill run 0..n with element
+    // 0 unused and kept 0; an empty result is 0..0, and an array with no
+    // elements counts as empty.
+    using LongArr = std::vector<int32_t>;
+    using VariantArr = std::vector<rt::Variant>;
+    int32_t LastHandle();
+    int32_t GetAllHandlesArr(LongArr& Handles, int32_t ItemType = 0, bool fzSort = false);
+    int32_t MaxItems();
+    int32_t GetSelectedHandlesArr(LongArr& Handles, bool fzSort = false);
+    // One element per handle: the item type, the property texts (an array
+    // of strings) and the geometry (an array of Singles).
+    bool GetProperties(LongArr& Handles, LongArr& iType, VariantArr& vItemProperies, VariantArr& vData);
+    bool SetProperties(LongArr& Handles, LongArr& iType, VariantArr& vItemProperies, VariantArr& vData);
+    bool SetSelectFilter(int32_t lFilter);
+    bool SetSelectRegionBoundingBox(float xMin, float yMin, float xMax, float yMax);
+    bool GetSelectRegionBorders(float& xMin, float& yMin, float& xMax, float& yMax);
+    bool IsSelectedItem(int32_t Handle);
+    bool SelectItems(LongArr& Handles, int32_t ItemType = 0);
+    bool isSelected();
+    // -1 when the items cannot be looked at now.
+    int32_t GetHandlesUnderSelectCursor(LongArr& Handles, bool fzSort = false);
+    int32_t GetHandlesUnderArea(LongArr& Handles, float xMin, float yMin, float xMax, float yMax, bool fzSort = false);
+    bool GetBoundsSelectBox(float& xMinSel, float& yMinSel, float& xMaxSel, float& yMaxSel);
+    using SingleArr = std::vector<float>;
+    int32_t GetSelectedPoints(SingleArr& X, SingleArr& Y, SingleArr& z);
+    bool SelectPoints(const std::string& sSelectId, int32_t lPointsToSelect, SingleArr& ExistX, SingleArr& ExistY,
+                      SingleArr& ExistZ, bool fBoxOn = false, bool fNoSnapAndOrtho = true);
+    int32_t GetHandlesByKey(const std::string& sKey, LongArr& lHandles);
+    std::string GetHandleKey(int32_t lHandle);
+    bool SetHandleKey(int32_t lHandle, const std::string& sKey);
+    int32_t GetHandlesArrByKeyArr(const std::vector<std::string>& sKeys, LongArr& lHandles);
+    bool GetKeyArrByHandlesArr(LongArr& lHandles, std::vector<std::string>& sKeys);
+    int32_t FindHandlesArrByKey(const std::string& sKey, LongArr& lHandles, bool fFindWholeWordOnly = false,
+                                bool fMatchCase = false);
+    int32_t MaxSelectedItems();
+
+    bool MoveItems(LongArr& Handles, float xDist, float yDist);
+    bool StretchItems(LongArr& Handles, float xOldMin, float yOldMin, float xOldMax, float yOldMax, float xNewMin,
+                      float yNewMin, float xNewMax, float yNewMax);
+    // With the stay flag the copies are made and Handles receives them.
+    bool RotateItems(LongArr& Handles, float RotX, float RotY, float theta, bool fRotateStay = false);
+    bool MirrorItems(LongArr& Handles, float mirX1, float mirY1, float mirX2, float mirY2, bool fMirrorStay = false);
+    // The matrix at (1..3, 1..3).
+    bool TransformItems(LongArr& Handles, const LibMath::Matrix& TransArr33, bool fTransformStay = false);
+    // A factor of 0 takes the other's; both settled factors are written back.
+    bool ScaleItems(LongArr& Handles, float SclBaseX, float SclBaseY, float& ScaleX, float& ScaleY,
+                    bool fScaleStay = false);
+    bool DeleteItems(LongArr& Handles);
+    bool DeleteAllItems();
+    bool DeleteKeloFile(const std::string& sFileName);
+    // vIn: a parameter record's fields (KeloMove_t ... KeloScale_t) as an
+    // array of Singles, the texts of a Block action, or the rows of a
+    // transform matrix; errCode 1 without a session, 2 for a refusal.
+    bool DoKeloAction(LongArr& InHandles, const rt::Variant& vIn, int32_t myAction, bool& fNewHandles,
+                      LongArr& OutHandles, rt::Variant& vOut, int32_t& errCode);
+    // iAns: 1 inside, 2 outside, 3 crossing, 4 touching from outside.
+    bool ComparePolygons(int32_t hMain, int32_t hSec, int32_t& iAns);
+    bool AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int32_t Handle, int32_t Align);
+    bool FitToKelo();
+
     // The instance record.
     struct State {
         int16_t fLowMemShown = 0; // the low-memory message was shown
@@ -344,6 +408,12 @@ private:
     bool AddImport(const char* member, int16_t iType, std::string& file, std::string* layers, float& X, float& Y,
                    float& z, const rt::Variant& vItemProperties, bool fNoText, bool fNoBlock, bool fNoDimension,
                    rt::Variant& vRetHandles);
+    // The handles of the array that name items of the drawing, in its order.
+    int32_t KeepExistingHandles(LongArr& Handles);
+    // The frame of the item-changing members: guard, lens closed, busy
+    // pointer, the new texts drawn (when asked), the forward, then the
+    // pointer and the engine's work arrays.
+    bool EditFrame(const char* member, bool redrawNewText, const std::function<bool()>& forward);
     // After a font let: the redraw or the change notice.
     void FontLetDone(const char* name, bool redraw);
     // A switch of the font (bold, italic, strikethrough, underline): the
