@@ -16,6 +16,14 @@ class DispatchTable;
 class KeloPublicMembers : public KeloPublicStandIns {
 public:
     explicit KeloPublicMembers(cKelo& control) : KeloPublicStandIns(control) {}
+    bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin, float yMin,
+                        float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
+                        bool fPrinterDialogOn) override;
+    bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) override;
+    bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin, float xMax,
+                         float yMax, float sScale) override;
+    bool GetPictureSize(const std::string& file, float& w, float& h) override;
+    void RedrawShapes() override;
 };
 
 namespace KeloPublic {
@@ -26,5 +34,7 @@ void Install();
 void InstallMembers(cKelo& control, com::DispatchTable& table);
 // The item creation members' entries.
 void InstallAddMembers(cKelo& control, com::DispatchTable& table);
+// The undo, snap, status, output, printer and file export members' entries.
+void InstallOutputMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic
