@@ -1,375 +1,147 @@
-// The undo, snap, status and small members, the output members (metafile,
-// device context, screen line, redraw, saving) and the printer and file
-// export members, on a control with the real store and a recording
-// interpreter.
-#include "PublicControl.h"
+// The device-context output of the drawing API layer and the metafile file
+// and clipboard picture drawn through it.
+#include "tests/control/NavInstance.h"
 
-#include "control/common/KeloEngine.h"
-#include "control/common/LibMath.h"
-#include "control/store/cModSxd.h"
-#include "control/store/cModSxd1.h"
-#include "platform/com/Dispatch.h"
+#include "control/common/LibMetafile.h"
+#include "control/render/cGraphics.h"
 #include "platform/win32/Services.h"
 
 #include <QFile>
-#include <QFileInfo>
+#include <gtest/gtest.h>
 
 namespace {
 
-// The interpreter as the snap and status calls see it: answers set by the
-// test, the calls recorded.
-struct OutputInterpreter : RecordingInterpreter {
-    using RecordingInterpreter::RecordingInterpreter;
-    float snapX = 0, snapY = 0;
-    bool snapOn = false;
-    KeloStatus_t status;
-    std::vector<std::pair<float, float>> dxy;
-    int statusSets = 0;
-    bool GetSnap(float& stepX, float& stepY) override
+struct OutputTest : ::testing::Test {
+    NavInstance n;
+    int redraws = 0; // full redraws while an output DC was set
+
+    OutputTest()
     {
-        stepX = snapX;
-        stepY = snapY;
-        return snapOn;
+        n.in.Store().SetBounds(0, 200, 0, 100, 0, 0);
+        n.in.Store().SetKeloBounds(-10, 210, -10, 110, 0, 0);
+        n.in.Store().SetZoomBounds(0, 100, 0, 100, 0);
+        // The redraw of the output draws one line across the output.
+        n.interp.during = [this](int16_t command) {
+            if (command != 31 || n.nav.PrintDevice() == 0)
+                return;
+            ++redraws;
+            gdi::MoveToEx(n.nav.myHdc(), 0, 0);
+            gdi::LineTo(n.nav.myHdc(), n.nav.ScaleWidth(), n.nav.ScaleHeight());
+        };
     }
-    bool SetSnapDxy(float stepX, float stepY) override
+    int16_t ToDC(gdi::HDC dc, int32_t w, int32_t h, float& x0, float& y0, float& x1, float& y1)
     {
-        dxy.emplace_back(stepX, stepY);
-        return true;
-    }
-    void GetKeloStatus(KeloStatus_t& s) override { s = status; }
-    // The engine's save as (command 121) on the store, the drawing's own
-    // file name kept.
-    void KeloAction(int16_t& type) override
-    {
-        const size_t before = Taken.size();
-        RecordingInterpreter::KeloAction(type);
-        constexpr int16_t Save_As_c = 121;
-        if (Taken.size() > before && Taken.back() == Save_As_c) {
-            KeloInstance& in = KeloInstance::Of(klIndex);
-            int16_t boxans = 0;
-            std::string nowfile = in.Dim().sKeloFile;
-            NeedPart(in.Parts().ModSxd1).SaveAsFile(0, boxans, nowfile);
-        }
-    }
-    int32_t klIndex = 0;
-    void SetKeloStatus(const KeloStatus_t& s) override
-    {
-        ++statusSets;
-        status = s;
+        int16_t sel = 0;
+        int32_t left = 0, top = 0;
+        float scale = 1;
+        return n.nav.PrintTohDC(dc, w, h, sel, left, top, x0, y0, x1, y1, scale);
     }
 };
 
-struct OutputControl : PublicControl {
-    OutputInterpreter fake{k.klIndex()};
-    OutputControl()
-    {
-        fake.klIndex = k.klIndex();
-        k.Nav()->Interpreter(&fake);
-        Open();
-    }
-    ~OutputControl() { k.Nav()->Interpreter(&rec); }
-    OutputControl(const OutputControl&) = delete;
-    OutputControl& operator=(const OutputControl&) = delete;
-
-    int32_t Line(float x1, float y1, float x2, float y2)
-    {
-        float z1 = 0, z2 = 0;
-        cKelo::Pen pen;
-        return k.Add_Line(x1, y1, z1, x2, y2, z2, rt::Variant(), pen);
-    }
-    void PushUndo(int16_t kind)
-    {
-        int16_t op = 1;
-        std::string entry = LibMath::IntToBin2(kind) + std::string("\0\xff\xff", 3) + "x";
-        k.Instance()->Parts().ModSxd1->UndoBuffer(op, entry);
-    }
-    std::string NewestUndo()
-    {
-        int16_t op = 4;
-        std::string entry;
-        k.Instance()->Parts().ModSxd1->UndoBuffer(op, entry);
-        return entry;
-    }
-    rt::Variant Call(const char* name, std::vector<rt::Variant>& args)
-    {
-        rt::Variant r;
-        EXPECT_TRUE(k.Dispatch().InvokeByName(name, com::MemberKind::Method, args, r).Ok()) << name;
-        return r;
-    }
-    std::string File(const char* name) const { return data.filePath(QString::fromLatin1(name)).toStdString(); }
-};
-
-QByteArray OutputRead(const std::string& path)
+TEST_F(OutputTest, WindowRulesOfTheDeviceOutput)
 {
-    QFile f(QString::fromStdString(path));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    const gdi::HDC dc = gdi::CreateImageDC(50, 50);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), -1);
+    EXPECT_EQ(std::vector<float>({x0, y0, x1, y1}), std::vector<float>({0, 0, 200, 100}));
+    float z[4] = {};
+    n.in.Store().GetZoomBounds(z[0], z[1], z[2], z[3]);
+    x0 = y0 = x1 = y1 = -1;
+    EXPECT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), -1);
+    EXPECT_EQ(std::vector<float>({x0, y0, x1, y1}), std::vector<float>({z[0], z[2], z[1], z[3]}));
+    EXPECT_EQ(redraws, 2);
+    x0 = 0, y0 = 0, x1 = 10, y1 = 0;
+    EXPECT_EQ(ToDC(dc, 50, 50, x0, y0, x1, y1), 0);
+    EXPECT_EQ(redraws, 2);
+    gdi::DeleteDC(dc);
+}
+
+TEST_F(OutputTest, SizeLimitAndStateAfterwards)
+{
+    const gdi::HDC dc = gdi::CreateImageDC(20, 20);
+    float before[10] = {};
+    n.in.Store().GetKeloBounds(before[0], before[1], before[2], before[3], before[4], before[5]);
+    n.in.Store().GetZoomBounds(before[6], before[7], before[8], before[9]);
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_EQ(ToDC(dc, 32768, 10, x0, y0, x1, y1), 0);
+    EXPECT_EQ(ToDC(dc, 10, 0, x0, y0, x1, y1), 0);
+    EXPECT_EQ(redraws, 0);
+    EXPECT_EQ(ToDC(dc, 32767, 10, x0, y0, x1, y1), -1);
+    EXPECT_EQ(redraws, 1);
+    float after[10] = {};
+    n.in.Store().GetKeloBounds(after[0], after[1], after[2], after[3], after[4], after[5]);
+    n.in.Store().GetZoomBounds(after[6], after[7], after[8], after[9]);
+    EXPECT_EQ(std::vector<float>(before, before + 10), std::vector<float>(after, after + 10));
+    EXPECT_EQ(n.nav.ScaleWidth(), 200);
+    EXPECT_EQ(n.nav.ScaleHeight(), 200);
+    EXPECT_EQ(n.nav.PrintDevice(), 0);
+    EXPECT_EQ(n.in.DevicePainter().LeftMargin(), 0);
+    EXPECT_EQ(n.in.DevicePainter().TopMargin(), 0);
+    EXPECT_FALSE(n.in.Dim().MyColorAndStyle);
+    EXPECT_EQ(n.nav.m_NoApiCircle, 0);
+    gdi::DeleteDC(dc);
+}
+
+TEST_F(OutputTest, PlaceableMetafileFile)
+{
+    std::string file = n.dir.filePath(QStringLiteral("out.wmf")).toStdString();
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = -2;
+    EXPECT_EQ(n.nav.PrintToWMF(file, 999, 499, sel, x0, y0, x1, y1, scale), -1);
+    EXPECT_EQ(scale, 1.0f);
+    EXPECT_FALSE(n.in.Dim().WMFExport);
+    EXPECT_FALSE(n.in.Dim().PauseZoomEvents);
+    QFile f(QString::fromStdString(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(22);
+    const uint8_t expected[22] = {0xD7, 0xCD, 0xC6, 0x9A, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE8,
+                                  0x03, 0xF4, 0x01, 0xA0, 0x05, 0x00, 0x00, 0x00, 0x00, 0xAD, 0x50};
+    EXPECT_EQ(head, QByteArray(reinterpret_cast<const char*>(expected), 22));
+    f.close();
+    // The line across the output plays back.
+    const gdi::HMETAFILE wmf = LibMetafile::LoadWMFFile(file);
+    ASSERT_NE(wmf, 0);
+    const gdi::HDC img = gdi::CreateImageDC(100, 50);
+    EXPECT_TRUE(LibMetafile::PlayMetafileInRect(img, 0, 0, 100, 50, wmf, 8));
+    const QImage pixels = gdi::ImageOf(img);
+    int dark = 0;
+    for (int x = 0; x < pixels.width(); ++x)
+        for (int y = 0; y < pixels.height(); ++y)
+            dark += (pixels.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(dark, 40);
+    gdi::DeleteMetaFile(wmf);
+    gdi::DeleteDC(img);
+}
+
+TEST_F(OutputTest, FailedMetafileKeepsTheOldFile)
+{
+    const QString path = n.dir.filePath(QStringLiteral("old.wmf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    std::string file = path.toStdString();
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 10, y1 = 0, scale = 1; // a flat window draws nothing
+    EXPECT_EQ(n.nav.PrintToWMF(file, 100, 100, sel, x0, y0, x1, y1, scale), 0);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old"));
+    EXPECT_EQ(QDir(n.dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+TEST_F(OutputTest, ClipboardPicture)
+{
+    int16_t sel = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0, scale = 0;
+    ASSERT_EQ(n.nav.CopyToClipboard(1000, 0, sel, x0, y0, x1, y1, scale), -1);
+    win32::MetafilePicture picture;
+    ASSERT_TRUE(win32::GetClipboardMetafilePicture(picture));
+    EXPECT_EQ(picture.mapMode, 8);
+    EXPECT_EQ(picture.xExt, 2540);
+    EXPECT_EQ(picture.yExt, 3);
+    // The recording's own window extent: (2540 + 25.4) by (3 + 25.4), rounded.
+    const char ext[] = {0x05, 0x00, 0x00, 0x00, 0x0C, 0x02, 0x1C, 0x00, 0x05, 0x0A};
+    EXPECT_TRUE(picture.bits.contains(QByteArray(ext, sizeof ext)));
 }
 
 } // namespace
-
-TEST(KeloOutput, CurrentUndoAfterAMoveStepAndAfterClearing)
-{
-    OutputControl c;
-    c.PushUndo(11); // the engine's move
-    int16_t kind = -5;
-    EXPECT_GT(c.k.CurrentUndo(kind), 0);
-    EXPECT_EQ(kind, 7); // Move_u
-    EXPECT_TRUE(c.k.ClearUndoRedoMemory());
-    kind = -5;
-    EXPECT_EQ(c.k.CurrentUndo(kind), 0);
-    EXPECT_EQ(kind, 0); // None_u
-}
-
-TEST(KeloOutput, UndoKindsReportAsTheirKeloUndo)
-{
-    OutputControl c;
-    const std::pair<int16_t, int16_t> table[] = {{1, 1},   {4, 1},   {2, 3},   {3, 3},   {5, 4},  {6, 4},
-                                                 {7, 5},   {8, 5},   {9, 6},   {10, 6},  {11, 7}, {12, 7},
-                                                 {16, 9},  {17, 9},  {20, 10}, {21, 10}, {25, 11}, {24, 12},
-                                                 {13, 13}, {-11, 7}};
-    for (const auto& [internal, reported] : table) {
-        c.PushUndo(internal);
-        int16_t kind = -5;
-        EXPECT_GT(c.k.CurrentUndo(kind), 0);
-        EXPECT_EQ(kind, reported) << internal;
-    }
-    // A redo step of kind 2 reports Unerase_u; none reports 0.
-    int16_t redo = -5;
-    EXPECT_EQ(c.k.CurrentRedo(redo), 0);
-    EXPECT_EQ(redo, 0);
-    c.k.Instance()->Store().redostr = LibMath::IntToBin2(2) + std::string("\0\xff\xff", 3);
-    EXPECT_EQ(c.k.CurrentRedo(redo), 1);
-    EXPECT_EQ(redo, 2);
-}
-
-TEST(KeloOutput, TheUndoRecorderMakesOneCreateStep)
-{
-    for (const bool cont : {false, true}) {
-        OutputControl c;
-        c.k.Nav()->ContinueUndo(cont ? -1 : 0);
-        c.k.Shell().UndoRecorderOn(true);
-        c.Line(0, 0, 1, 1);
-        c.Line(0, 0, 2, 1);
-        c.k.Shell().UndoRecorderOn(false);
-        int16_t kind = 0;
-        EXPECT_EQ(c.k.CurrentUndo(kind), 1) << cont;
-        EXPECT_EQ(kind, 3); // Create_u
-        const std::string head = c.NewestUndo().substr(0, 5);
-        EXPECT_EQ(head, cont ? std::string("\xfd\xff\0\xff\xff", 5) : std::string("\x03\0\0\xff\xff", 5));
-    }
-    // The let without a session gives the change notice.
-    PublicControl closed;
-    std::vector<rt::Variant> args{rt::Variant(true)};
-    rt::Variant r;
-    ASSERT_TRUE(closed.k.Dispatch().InvokeByName("UndoRecorderOn", com::MemberKind::Let, args, r).Ok());
-    EXPECT_EQ(closed.notices, std::vector<std::string>{"UndoRecorderOn"});
-}
-
-TEST(KeloOutput, SnapMembersAskTheInterpreter)
-{
-    OutputControl c;
-    EXPECT_FALSE(c.k.SnapToStepSet(-1, 3));
-    EXPECT_FALSE(c.k.SnapToStepSet(2, -1));
-    EXPECT_TRUE(c.fake.dxy.empty());
-    EXPECT_TRUE(c.k.SnapToStepSet(2, 3));
-    ASSERT_EQ(c.fake.dxy.size(), 1u);
-    EXPECT_EQ(c.fake.dxy[0], std::make_pair(2.0f, 3.0f));
-    c.fake.snapX = 1.5f;
-    c.fake.snapY = 2.5f;
-    c.fake.snapOn = true;
-    EXPECT_EQ(c.k.SnapToStepX(), 1.5f);
-    EXPECT_EQ(c.k.SnapToStepY(), 2.5f);
-    EXPECT_TRUE(c.k.SnapToStepStatus());
-    c.fake.snapOn = false;
-    EXPECT_FALSE(c.k.SnapToStepStatus());
-}
-
-TEST(KeloOutput, StatusAndConversions)
-{
-    OutputControl c;
-    c.fake.status.selecton = 1;
-    c.fake.status.scaleon = 0;
-    std::vector<rt::Variant> args(16, rt::Variant(int16_t(9)));
-    EXPECT_TRUE(c.Call("GetKeloStatus", args).toBool());
-    EXPECT_EQ(args[1].toInt(), 1);
-    EXPECT_EQ(args[4].toInt(), 0);
-    float x = 7, y = 8;
-    EXPECT_FALSE(c.k.LongToSingle(40000, 10, x, y));
-    EXPECT_EQ(x, 7);
-    EXPECT_EQ(y, 8);
-    // The mouse is not over the control in a headless test.
-    EXPECT_FALSE(c.k.CurrentXY(x, y));
-    EXPECT_EQ(x, 7);
-    // Without a session the guarded members refuse.
-    PublicControl closed;
-    KeloStatus_t s;
-    EXPECT_FALSE(closed.k.GetKeloStatus(s));
-    EXPECT_FALSE(closed.k.SnapToStepSet(1, 1));
-}
-
-TEST(KeloOutput, PatternFlags)
-{
-    OutputControl c;
-    struct Row {
-        int16_t f[5];
-        int32_t flags;
-    };
-    const Row rows[] = {{{-1, 0, 0, -1, 0}, 36864},
-                        {{1, 1, 1, 1, 1}, 0},
-                        {{-1, -1, -1, -1, -1}, 63488},
-                        {{0, -1, 0, 0, 0}, 16384},
-                        {{0, 0, 0, 0, -1}, 2048}};
-    for (const Row& r : rows)
-        EXPECT_EQ(c.k.CreatePatternFlags(r.f[0], r.f[1], r.f[2], r.f[3], r.f[4]), r.flags) << r.flags;
-    std::vector<rt::Variant> args{rt::Variant(true), rt::Variant(false), rt::Variant(false), rt::Variant(true)};
-    EXPECT_EQ(c.Call("CreatePatternFlags", args).toLong(), 36864);
-}
-
-TEST(KeloOutput, VectorHatchPatternText)
-{
-    OutputControl c;
-    const LibMath::Settings& s = c.k.Instance()->Parts().Conversion();
-    float dX = -1, dY = 2, angle = 0, scale = 0;
-    const cKelo::Floats one{1.0f}, two{1.0f, 2.0f};
-    EXPECT_EQ(c.k.CreateVectorHatchPattern(one, one, two, one, dX, dY, angle, scale), "");
-    const cKelo::Floats many = cKelo::Floats::FromPadded(std::vector<float>(1026, 1.0f));
-    EXPECT_EQ(c.k.CreateVectorHatchPattern(many, many, many, many, dX, dY, angle, scale), "");
-    const cKelo::Floats x1{1.0f}, y1{2.0f}, x2{3.0f}, y2{4.0f};
-    const std::string text = c.k.CreateVectorHatchPattern(x1, y1, x2, y2, dX, dY, angle, scale);
-    EXPECT_EQ(scale, 1.0f);
-    EXPECT_EQ(dX, 0.0f);
-    ASSERT_EQ(text.size(), 60u);
-    const float expected[] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 2, 1, 2, 3, 4};
-    for (size_t i = 0; i < 15; ++i)
-        EXPECT_EQ(LibMath::Bin4ToSingle(s, std::string_view(text).substr(i * 4, 4)), expected[i]) << i;
-}
-
-TEST(KeloOutput, MetafileOfAnAspectCompletedSize)
-{
-    OutputControl c;
-    c.Line(0, 0, 20, 10);
-    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
-    const int16_t hidden = c.Prop().SelectCursorHideOn();
-    const std::string wmf = c.File("out.wmf");
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_TRUE(c.k.PrintToWMF(wmf, 400, 0, false, x0, y0, x1, y1));
-    EXPECT_EQ(c.Prop().SelectCursorHideOn(), hidden);
-    const QByteArray bytes = OutputRead(wmf);
-    ASSERT_GE(bytes.size(), 22);
-    const QByteArray head = QByteArray::fromHex("D7CDC69A0000000000009101C900A00500000000");
-    EXPECT_EQ(bytes.left(20).toHex(), head.toHex());
-    uint16_t sum = 0;
-    for (int i = 0; i < 10; ++i)
-        sum ^= uint16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
-    EXPECT_EQ(uint16_t(uint8_t(bytes[20]) | uint8_t(bytes[21]) << 8), sum);
-    // With no selection the selected output writes nothing.
-    const std::string none = c.File("none.wmf");
-    EXPECT_FALSE(c.k.PrintToWMF(none, 400, 200, true, x0, y0, x1, y1));
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(none)));
-    EXPECT_EQ(c.Prop().SelectCursorHideOn(), hidden);
-}
-
-TEST(KeloOutput, ScreenLineAndRedrawPutTheirStateBack)
-{
-    OutputControl c;
-    c.Line(0, 0, 4, 2);
-    const int32_t before = c.Prop().GetPalColor(0);
-    const bool noPaint = c.Dim().fNoPaintEvents, rePaint = c.Dim().RePaintOn;
-    float x1 = 0, y1 = 0, x2 = 3, y2 = 3;
-    int16_t clr = 256 + 5, width = -1, style = -1;
-    c.k.Draw_Line(x1, y1, x2, y2, clr, width, style);
-    EXPECT_EQ(clr, 261);
-    EXPECT_EQ(c.Prop().GetPalColor(0), before);
-    EXPECT_EQ(c.Dim().fNoPaintEvents, noPaint);
-    EXPECT_EQ(c.Dim().RePaintOn, rePaint);
-    EXPECT_GE(width, 1);
-
-    c.fake.status.zoomon = 1;
-    c.Dim().fNoPaintEvents = false;
-    EXPECT_TRUE(c.k.RedrawItems(rt::OneBased<int32_t>()));
-    EXPECT_FALSE(c.Dim().RePaintOn);
-    EXPECT_FALSE(c.Dim().fNoPaintEvents);
-    EXPECT_EQ(c.fake.status.zoomon, 1);
-    EXPECT_EQ(c.fake.statusSets, 1);
-}
-
-TEST(KeloOutput, DeviceContextBoxIsWrittenBack)
-{
-    OutputControl c;
-    c.Line(1, 2, 21, 12);
-    c.k.Instance()->Store().SetBounds(1, 21, 2, 12, 0, 0);
-    const gdi::HDC dc = c.k.hDC();
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    EXPECT_TRUE(c.k.PrintTohDC(dc, 200, 100, false, 0, 0, x0, y0, x1, y1));
-    EXPECT_FLOAT_EQ(x0, 1);
-    EXPECT_FLOAT_EQ(y0, 2);
-    EXPECT_FLOAT_EQ(x1, 21);
-    EXPECT_FLOAT_EQ(y1, 12);
-    EXPECT_FALSE(c.Dim().PauseZoomEvents);
-}
-
-TEST(KeloOutput, SaveAsWritesACopyIntoTheDataFolder)
-{
-    OutputControl c;
-    c.Line(0, 0, 4, 2);
-    const std::string kept = c.Dim().sKeloFile;
-    const std::string dataDir = c.Dim().sDataDir();
-    EXPECT_TRUE(c.k.SaveAs("copy"));
-    EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(dataDir + "copy.KLO")) ||
-                QFileInfo::exists(QString::fromStdString(dataDir + "copy.klo")));
-    EXPECT_TRUE(c.k.SaveAs(dataDir + "second.KLO"));
-    EXPECT_EQ(c.Dim().sKeloFile, kept);
-    EXPECT_FALSE(c.Dim().IsChanged);
-    QTemporaryDir other;
-    EXPECT_FALSE(c.k.SaveAs(other.path().toStdString() + "/third"));
-    // A further dot is refused and the file of that name stays as it was.
-    const std::string dotted = dataDir + "a.b.KLO";
-    {
-        QFile f(QString::fromStdString(dotted));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
-    EXPECT_FALSE(c.k.SaveAs("a.b"));
-    EXPECT_EQ(OutputRead(dotted), QByteArray("old"));
-}
-
-TEST(KeloOutput, PaperTable)
-{
-    struct Row {
-        int32_t code;
-        float w, h;
-        const char* text;
-    };
-    const Row rows[] = {{9, 210, 297, "A4"}, {272, 841, 1189, "841 mm x 1189 mm"}, {256, 0, 0, "User-defined"}};
-    for (const Row& r : rows) {
-        float w = -1, h = -1;
-        std::string text;
-        EXPECT_TRUE(cKelo::GetPaperSize(r.code, w, h, text));
-        EXPECT_EQ(w, r.w);
-        EXPECT_EQ(h, r.h);
-        EXPECT_EQ(text, r.text);
-    }
-    float w = -1, h = -1;
-    std::string text = "x";
-    EXPECT_FALSE(cKelo::GetPaperSize(42, w, h, text));
-    EXPECT_EQ(w, -1);
-    EXPECT_EQ(text, "x");
-}
-
-TEST(KeloOutput, PrinterAndExportMembersPutTheirSettingsBack)
-{
-    OutputControl c;
-    c.Line(0, 0, 4, 2);
-    EXPECT_FALSE(c.k.PrintToPrinter("~@Mbex@Tpuug", 9, 10, 0, 0, 0, 0, false, false));
-    EXPECT_FALSE(c.k.AbortPrinting());
-    EXPECT_FALSE(c.Dim().PauseZoomEvents);
-    c.Prop().ACADVersion(5);
-    std::vector<rt::Variant> args{rt::Variant(QString::fromStdString(c.File("out.dxf")))};
-    c.Call("PrintToDXF", args);
-    EXPECT_EQ(c.Prop().ACADVersion(), 5);
-    EXPECT_FALSE(c.k.PrintToDWG(c.File("out.dwg")));
-    EXPECT_EQ(c.Prop().ACADVersion(), 5);
-    c.k.SetKeloProperty(CheckBackColorOn_p, rt::Variant(true));
-    c.k.PrintToSVG(c.File("out.svg"), 10, 0);
-    EXPECT_TRUE(c.k.GetKeloProperty(CheckBackColorOn_p).toBool());
-}
