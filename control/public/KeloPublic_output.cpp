@@ -210,6 +210,12 @@ void InstallOutputMembers(cKelo& k, com::DispatchTable& t)
                                 box.v[0], box.v[1], box.v[2], box.v[3], OutputSingle(a, 8, 1.0f));
                box.Back();
            }});
+    t.Put({"PrintToBMP", 0x60030333, K::Method, 3, 9, [&k](Args& a, rt::Variant& r) {
+               OutputBox box(a, 4);
+               r = k.PrintToBMP(a[0].toString().toStdString(), a[1].toLong(), a[2].toLong(), OutputFlag(a, 3),
+                                box.v[0], box.v[1], box.v[2], box.v[3], OutputSingle(a, 8, 1.0f));
+               box.Back();
+           }});
     t.Put({"CopyToClipboard", 0x60030334, K::Method, 2, 8, [&k](Args& a, rt::Variant& r) {
                OutputBox box(a, 3);
                r = k.CopyToClipboard(a[0].toLong(), a[1].toLong(), OutputFlag(a, 2), box.v[0], box.v[1], box.v[2],

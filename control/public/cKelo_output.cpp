@@ -12,7 +12,10 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_file.h"
+#include "platform/win32/SaveFile.h"
 #include "platform/win32/Services.h"
+
+#include <QImage>
 
 #include <QString>
 
@@ -188,4 +191,48 @@ bool cKelo::CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, flo
         int16_t selected = fSelected ? -1 : 0;
         return nav_->CopyToClipboard(lWidth, lHeight, selected, xMin, yMin, xMax, yMax, sScale) != 0;
     });
+}
+
+bool cKelo::PrintToBMP(const std::string& sBmpFile, int32_t lWidth, int32_t lHeight, bool fSelected, float& xMin,
+                       float& yMin, float& xMax, float& yMax, float sScale)
+{
+    SetIndex();
+    if (!(shell_->fSessionOn && shell_->Enabled()) || sBmpFile.empty())
+        return false;
+    if (nav_)
+        nav_->CheckWidthAndHeight(lWidth, lHeight);
+    if (lWidth <= 0 || lHeight <= 0)
+        return false;
+    // The scratch bitmap in the control's back colour.
+    const gdi::HDC dc = gdi::CreateCompatibleDC(hDC_);
+    const gdi::HBITMAP bitmap = gdi::CreateCompatibleBitmap(hDC_, lWidth + 1, lHeight + 1);
+    if (dc == 0 || bitmap == 0) {
+        if (bitmap != 0)
+            gdi::DeleteObject(bitmap);
+        if (dc != 0)
+            gdi::DeleteDC(dc);
+        return false;
+    }
+    const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
+    const gdi::HGDIOBJ brush = gdi::CreateSolidBrush(static_cast<gdi::COLORREF>(shell_->BackColor()));
+    gdi::FillRect(dc, gdi::Rect{0, 0, lWidth + 1, lHeight + 1}, brush);
+    gdi::DeleteObject(brush);
+    cKeloDim& dim = instance_->Dim();
+    dim.NoCursorOn = true;
+    bool written = false;
+    {
+        OutputCursorHidden hidden(instance_->Prop());
+        if (PrintTohDC(dc, lWidth, lHeight, fSelected, 0, 0, xMin, yMin, xMax, yMax, sScale)) {
+            gdi::SelectObject(dc, old);
+            const QImage image = gdi::BitmapImage(bitmap);
+            written = !image.isNull() && win32::SaveFile(QString::fromStdString(sBmpFile), [&](QIODevice& file) {
+                          return image.save(&file, "BMP");
+                      }) == 0;
+        }
+    }
+    dim.NoCursorOn = false;
+    gdi::SelectObject(dc, old);
+    gdi::DeleteObject(bitmap);
+    gdi::DeleteDC(dc);
+    return written && LibFileIO::FileExists(sBmpFile);
 }

@@ -277,6 +277,10 @@ public:
                     float& yMin, float& xMax, float& yMax, float sScale = 1.0f);
     bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float& xMin, float& yMin, float& xMax,
                          float& yMax, float sScale = 1.0f);
+    // A bitmap of lWidth + 1 by lHeight + 1 pixels, written beside the file
+    // and renamed in: a failure keeps the old file.
+    bool PrintToBMP(const std::string& sBmpFile, int32_t lWidth, int32_t lHeight, bool fSelected, float& xMin,
+                    float& yMin, float& xMax, float& yMax, float sScale = 1.0f);
 
     // ---- Printer and file export (control/public) ------------------------------------------
     bool AbortPrinting();

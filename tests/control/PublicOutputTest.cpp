@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -372,4 +373,20 @@ TEST(PublicOutput, PrinterAndExportMembersPutTheirSettingsBack)
     c.k.SetKeloProperty(CheckBackColorOn_p, rt::Variant(true));
     c.k.PrintToSVG(c.File("out.svg"), 10, 0);
     EXPECT_TRUE(c.k.GetKeloProperty(CheckBackColorOn_p).toBool());
+}
+
+TEST(PublicOutput, BitmapOfTheSizePlusOne)
+{
+    OutputControl c;
+    c.Line(0, 0, 20, 10);
+    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    const std::string bmp = c.File("out.bmp");
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    ASSERT_TRUE(c.k.PrintToBMP(bmp, 100, 50, false, x0, y0, x1, y1));
+    const QImage image(QString::fromStdString(bmp), "BMP");
+    EXPECT_EQ(image.size(), QSize(101, 51));
+    EXPECT_FALSE(c.Dim().NoCursorOn);
+    // Both sizes 0: nothing, and the file there stays.
+    EXPECT_FALSE(c.k.PrintToBMP(bmp, 0, 0, false, x0, y0, x1, y1));
+    EXPECT_EQ(QImage(QString::fromStdString(bmp), "BMP").size(), QSize(101, 51));
 }
