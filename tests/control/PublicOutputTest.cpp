@@ -9,11 +9,14 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "platform/com/Dispatch.h"
+#include "platform/print/Printers.h"
+#include "control/shell/KeloPublicCalls.h"
 #include "platform/win32/Services.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QProcess>
 
 namespace {
 
@@ -389,4 +392,86 @@ TEST(PublicOutput, BitmapOfTheSizePlusOne)
     // Both sizes 0: nothing, and the file there stays.
     EXPECT_FALSE(c.k.PrintToBMP(bmp, 0, 0, false, x0, y0, x1, y1));
     EXPECT_EQ(QImage(QString::fromStdString(bmp), "BMP").size(), QSize(101, 51));
+}
+
+namespace {
+
+// The PDF printer as the only printer, writing to one file of the test.
+struct OutputPdfPrinter {
+    QTemporaryDir dir;
+    QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const QStringList printers{print::PdfPrinterName};
+    OutputPdfPrinter()
+    {
+        print::SetPrintersForTests(&printers);
+        print::PdfPrinterSettings s;
+        s.Init();
+        s.SetPrinterName(print::PdfPrinterName);
+        s.SetValue(QStringLiteral("output"), pdf);
+        s.WriteSettings(true);
+    }
+    ~OutputPdfPrinter() { print::SetPrintersForTests(nullptr); }
+    OutputPdfPrinter(const OutputPdfPrinter&) = delete;
+    OutputPdfPrinter& operator=(const OutputPdfPrinter&) = delete;
+    // pdfinfo's page count; 0 without a file.
+    int Pages() const
+    {
+        if (!QFile::exists(pdf))
+            return 0;
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        p.waitForFinished();
+        for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QLatin1String("Pages:")))
+                return line.mid(6).trimmed().toInt();
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST(PublicOutput, PrintingOnThePdfPrinter)
+{
+    OutputPdfPrinter printer;
+    OutputControl c;
+    c.Line(0, 0, 20, 10);
+    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    const int16_t hidden = c.Prop().SelectCursorHideOn();
+    EXPECT_FALSE(c.k.PrintToPrinter("~@Mbex@Tpuug", 9, 10, 0, 0, 0, 0, false, false));
+    EXPECT_FALSE(QFile::exists(printer.pdf));
+    EXPECT_FALSE(c.k.AbortPrinting());
+
+    const std::string name = print::PdfPrinterName.toStdString();
+    ASSERT_TRUE(c.k.PrintToPrinter(name, 9, 0, 0, 0, 0, 0, false, false));
+    EXPECT_EQ(printer.Pages(), 1);
+    EXPECT_EQ(c.Dim().PrintingMaxPage, 0);
+    EXPECT_EQ(c.Dim().PrintingNowPage(), 0);
+    EXPECT_FALSE(c.Dim().PauseZoomEvents);
+    EXPECT_EQ(c.Prop().SelectCursorHideOn(), hidden);
+
+    // The shell's print-box relay prints the box on the default printer.
+    QFile::remove(printer.pdf);
+    EXPECT_TRUE(c.k.PublicCalls().PrintBox(0, 0, 10, 10, false));
+    EXPECT_EQ(printer.Pages(), 1);
+}
+
+TEST(PublicOutput, TheShellReachesThePublicMembers)
+{
+    OutputControl c;
+    // The shapes' redraw: one redraw through the public member, its state
+    // put back.
+    c.fake.statusSets = 0;
+    c.k.PublicCalls().RedrawShapes();
+    EXPECT_EQ(c.fake.statusSets, 1);
+    EXPECT_FALSE(c.Dim().RePaintOn);
+    // A picture's size: millimetres over PrintUnit_MM (0 reads as 10).
+    QImage image(189, 100, QImage::Format_RGB32); // 50 mm at 96 pixels an inch
+    image.fill(Qt::white);
+    const std::string png = c.File("pic.png");
+    ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+    c.Prop().PrintUnit_MM(0);
+    float w = 0, h = 0;
+    ASSERT_TRUE(c.k.PublicCalls().GetPictureSize(png, w, h));
+    EXPECT_NEAR(w, 5, 0.01);
+    EXPECT_FALSE(c.k.GetPictureSize(c.File("missing.png"), w, h));
 }
