@@ -5,6 +5,7 @@
 #include "PublicControl.h"
 
 #include "control/common/KeloEngine.h"
+#include "control/common/cSVG.h"
 #include "control/common/LibMath.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -13,7 +14,10 @@
 #include "control/shell/KeloPublicCalls.h"
 #include "platform/win32/Services.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -474,4 +478,55 @@ TEST(PublicOutput, TheShellReachesThePublicMembers)
     ASSERT_TRUE(c.k.PublicCalls().GetPictureSize(png, w, h));
     EXPECT_NEAR(w, 5, 0.01);
     EXPECT_FALSE(c.k.GetPictureSize(c.File("missing.png"), w, h));
+}
+
+namespace {
+
+// The SVG writer of a test: takes the size it is opened with and the
+// back-colour setting it sees, writes a file.
+struct OutputSvgWriter : cSVG {
+    static inline float width = 0, height = 0;
+    static inline bool backColourOn = true;
+    static inline cKelo* control = nullptr;
+    bool OpenSVG(const std::string& file, float WidthCm, float HeightCm, float, float, float, float) override
+    {
+        width = WidthCm;
+        height = HeightCm;
+        backColourOn = control->GetKeloProperty(CheckBackColorOn_p).toBool();
+        QFile f(QString::fromStdString(file));
+        return f.open(QIODevice::WriteOnly) && f.write("<svg/>") > 0;
+    }
+    bool CloseSVG() override { return true; }
+};
+
+} // namespace
+
+TEST(PublicOutput, SvgRunsWithoutTheBackColourAndAnUnroundedHeight)
+{
+    OutputControl c;
+    OutputSvgWriter::control = &c.k;
+    cSVG::Make() = [] { return std::make_unique<OutputSvgWriter>(); };
+    c.Line(0, 0, 3, 2);
+    c.k.SetKeloProperty(CheckBackColorOn_p, rt::Variant(true));
+    const bool written = c.k.PrintToSVG(c.File("out.svg"), 10, 0, false, 0, 0, 3, 2);
+    cSVG::Make() = nullptr;
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(OutputSvgWriter::backColourOn);
+    EXPECT_EQ(OutputSvgWriter::width, 10.0f);
+    EXPECT_EQ(OutputSvgWriter::height, 10.0f / 1.5f);
+    EXPECT_TRUE(c.k.GetKeloProperty(CheckBackColorOn_p).toBool());
+}
+
+TEST(PublicOutput, CopyPutsAMetafileOnTheClipboard)
+{
+    OutputControl c;
+    c.Line(0, 0, 20, 10);
+    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    QGuiApplication::clipboard()->clear();
+    EXPECT_TRUE(c.k.PublicCalls().CopyToClipboard(400, 0, false, 0, 0, 0, 0, 1.0f));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("image/x-wmf")));
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    EXPECT_FALSE(c.k.CopyToClipboard(0, 0, false, x0, y0, x1, y1));
 }
