@@ -51,7 +51,9 @@ struct OutputInterpreter : RecordingInterpreter {
     {
         const size_t before = Taken.size();
         RecordingInterpreter::KeloAction(type);
-        constexpr int16_t Save_As_c = 121;
+        constexpr int16_t Save_As_c = 121, Dxf_Out_c = 102;
+        if (Taken.size() > before && Taken.back() == Dxf_Out_c)
+            versionAtDxf = KeloInstance::Of(klIndex).Prop().ACADVersion();
         if (Taken.size() > before && Taken.back() == Save_As_c) {
             KeloInstance& in = KeloInstance::Of(klIndex);
             int16_t boxans = 0;
@@ -60,6 +62,7 @@ struct OutputInterpreter : RecordingInterpreter {
         }
     }
     int32_t klIndex = 0;
+    int16_t versionAtDxf = -1;
     void SetKeloStatus(const KeloStatus_t& s) override
     {
         ++statusSets;
@@ -374,6 +377,7 @@ TEST(PublicOutput, PrinterAndExportMembersPutTheirSettingsBack)
     c.Prop().ACADVersion(5);
     std::vector<rt::Variant> args{rt::Variant(QString::fromStdString(c.File("out.dxf")))};
     c.Call("PrintToDXF", args);
+    EXPECT_EQ(c.fake.versionAtDxf, 3); // the default version
     EXPECT_EQ(c.Prop().ACADVersion(), 5);
     EXPECT_FALSE(c.k.PrintToDWG(c.File("out.dwg")));
     EXPECT_EQ(c.Prop().ACADVersion(), 5);
