@@ -107,6 +107,8 @@ bool cKelo::RedrawItems(const rt::OneBased<int32_t>& Handles, int16_t iClr, int3
 {
     return OutputFrame("RedrawItems", [&] {
         cKeloDim& dim = instance_->Dim();
+        if (dim.MagnifyOn)
+            shell_->CloseMagnifier();
         KeloStatus_t status;
         nav_->GetKeloStatus(status);
         struct Restore {

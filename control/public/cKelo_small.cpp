@@ -13,7 +13,6 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
 
-#include <limits>
 
 float cKelo::SnapToStepX()
 {
@@ -146,6 +145,8 @@ bool cKelo::DestroyDrawing(bool fRedraw)
     bool cleared = false;
     ItemFrame("DestroyDrawing", {true, false, true}, [&] {
         constexpr int32_t Cancel_c = 1, Redraw_c = 31;
+        if (instance_->Dim().MagnifyOn)
+            shell_->CloseMagnifier();
         nav_->Command(Cancel_c);
         cleared = instance_->Store().DestroyKeloDrawing();
         if (fRedraw && cleared)

@@ -297,7 +297,10 @@ TEST(PublicOutput, ScreenLineAndRedrawPutTheirStateBack)
 
     c.fake.status.zoomon = 1;
     c.Dim().fNoPaintEvents = false;
+    c.k.Shell().OpenMagnifier();
+    ASSERT_TRUE(c.Dim().MagnifyOn);
     EXPECT_TRUE(c.k.RedrawItems(rt::OneBased<int32_t>()));
+    EXPECT_FALSE(c.Dim().MagnifyOn); // the lens closes first
     EXPECT_FALSE(c.Dim().RePaintOn);
     EXPECT_FALSE(c.Dim().fNoPaintEvents);
     EXPECT_EQ(c.fake.status.zoomon, 1);
