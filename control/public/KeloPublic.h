@@ -21,6 +21,14 @@ public:
                       bool fNoSnapAndOrtho) override;
     // GetSelectedHandlesArr without z-sorting.
     rt::OneBased<int32_t> SelectedHandles() override;
+    bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin, float yMin,
+                        float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
+                        bool fPrinterDialogOn) override;
+    bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) override;
+    bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin, float xMax,
+                         float yMax, float sScale) override;
+    bool GetPictureSize(const std::string& file, float& w, float& h) override;
+    void RedrawShapes() override;
 };
 
 namespace KeloPublic {
@@ -33,5 +41,7 @@ void InstallMembers(cKelo& control, com::DispatchTable& table);
 void InstallAddMembers(cKelo& control, com::DispatchTable& table);
 // The handle, selection, key and item transformation members' entries.
 void InstallHandleMembers(cKelo& control, com::DispatchTable& table);
+// The undo, snap, status, output, printer and file export members' entries.
+void InstallOutputMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic

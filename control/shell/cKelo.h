@@ -38,6 +38,7 @@ class KeloEventSource;
 class cKeloHost;
 class cKeloProp;
 class KeloPublicCalls;
+struct KeloStatus_t;
 class PicControl;
 namespace com {
 class DispatchTable;
@@ -296,6 +297,72 @@ public:
     bool AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int32_t Handle, int32_t Align);
     bool FitToKelo();
 
+    // ---- Undo, snap, status and small members (control/public) --------------------------
+    // The snap-to-step grid as the interpreter answers (reading switches snap
+    // off when a current step is 0).
+    float SnapToStepX();
+    float SnapToStepY();
+    bool SnapToStepStatus();
+    bool SnapToStepSet(float stepX, float stepY);
+    bool ActionInProgress();
+    // The kind of the next undo and redo step (KeloUndo); the result is the
+    // ring's count, or 1 when a redo step exists.
+    int32_t CurrentUndo(int16_t& UndoType);
+    int32_t CurrentRedo(int16_t& RedoType);
+    bool CurrentXY(float& X, float& Y);
+    bool SingleToLong(float xS, float yS, int32_t& xL, int32_t& yL);
+    bool LongToSingle(int32_t xL, int32_t yL, float& xS, float& yS);
+    // The vector hatch-pattern text (empty for 0 or more than 1,024 segments,
+    // or arrays of different sizes); sScale, dX and dY written back settled.
+    std::string CreateVectorHatchPattern(const Floats& x1, const Floats& y1, const Floats& x2, const Floats& y2,
+                                         float& dX, float& dY, float& RotAngle, float& sScale);
+    std::string CreateACADHatchPattern(const std::string& sPatFile, const std::string& sPatternName, float RotAngle,
+                                       float sScale);
+    std::string CreateExVectorHatchPattern(const std::string& sPatFile, const std::string& sPatternName,
+                                           float xStart, float yStart, float RotAngle, float sScale);
+    // The fill flags whose argument is exactly -1 (True).
+    int32_t CreatePatternFlags(int16_t fStretchXOn, int16_t fStretchYOn, int16_t fBackgroundOn, int16_t fBorderOff,
+                               int16_t fPolylineOn);
+    bool DestroyDrawing(bool fRedraw = true);
+    float UnitX();
+    float UnitY();
+    bool GetKeloStatus(KeloStatus_t& status);
+    bool GetPictureSize(const std::string& sPictureFile, float& aWidth, float& aHeight);
+    bool ClearUndoRedoMemory();
+    bool GetLineStartPoint(float& X, float& Y, float& z);
+
+    // ---- Saving, metafile and screen output (control/public) -----------------------------
+    void Draw_Line(float& x1, float& y1, float& x2, float& y2, int16_t& iClr, int16_t& iWidth, int16_t& iStyle);
+    bool RedrawItems(const rt::OneBased<int32_t>& Handles, int16_t iClr = -1, int32_t ItemType = 0);
+    void Refresh();
+    bool SaveAs(const std::string& sNewFile);
+    bool PrintTohDC(gdi::HDC hDCToPrint, int32_t lWidth, int32_t lHeight, bool fSelected, int32_t lLeft, int32_t lTop,
+                    float& xMin, float& yMin, float& xMax, float& yMax, float sScale = 1.0f);
+    bool PrintToWMF(const std::string& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float& xMin,
+                    float& yMin, float& xMax, float& yMax, float sScale = 1.0f);
+    bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float& xMin, float& yMin, float& xMax,
+                         float& yMax, float sScale = 1.0f);
+    // A bitmap of lWidth + 1 by lHeight + 1 pixels, written beside the file
+    // and renamed in: a failure keeps the old file.
+    bool PrintToBMP(const std::string& sBmpFile, int32_t lWidth, int32_t lHeight, bool fSelected, float& xMin,
+                    float& yMin, float& xMax, float& yMax, float sScale = 1.0f);
+
+    // ---- Printer and file export (control/public) ------------------------------------------
+    bool AbortPrinting();
+    bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xKeloMin,
+                        float yKeloMin, float xKeloMax, float yKeloMax, bool fSelected, bool fLandScape,
+                        bool fExtends = false, bool fPrinterDialogOn = false);
+    bool PrintToSVG(const std::string& sSVGFile, float WidthCm, float HeightCm, bool fSelected = false,
+                    float xMin = 0, float yMin = 0, float xMax = 0, float yMax = 0);
+    bool PrintToDXF(const std::string& sDxfFile, bool fSelected = false, float xBase = 0, float yBase = 0,
+                    float zBase = 0, int16_t Version = 3);
+    bool PrintToDWG(const std::string& sDWGFile, bool fSelected = false, float xBase = 0, float yBase = 0,
+                    float zBase = 0, int16_t Version = 3);
+    bool PrintToPLT(const std::string& sPLTFile, float& xMin, float& yMin, float& xMax, float& yMax);
+    bool PrintToPIC(const std::string& sPICFile, float& xMin, float& yMin, float& xMax, float& yMax);
+    // The paper table: False (outputs untouched) for an unknown code.
+    static bool GetPaperSize(int32_t PaperSize, float& pWidthMM, float& pHeightMM, std::string& pDescription);
+
     // The instance record.
     struct State {
         int16_t fLowMemShown = 0; // the low-memory message was shown
@@ -419,4 +486,10 @@ private:
     // A switch of the font (bold, italic, strikethrough, underline): the
     // store's copy, the font object's field, the change notice.
     void FontSwitchLet(bool value, bool com::FontObject::*field, void (cKeloProp::*copy)(int16_t), const char* name);
+    // The engine's StopTimerOn flag: the let makes the instance current.
+    bool StopTimerOn();
+    void StopTimerOn(bool value);
+    // The file outputs' common frame: a dispatch of the API layer's answer
+    // inside the guard and the API action.
+    bool OutputFrame(const char* member, const std::function<bool()>& body);
 };
