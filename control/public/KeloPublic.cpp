@@ -215,6 +215,7 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     using K = com::MemberKind;
     k.PublicCalls(std::make_unique<KeloPublicMembers>(k));
     InstallAddMembers(k, t);
+    InstallTableMembers(k, t);
 
     // The numbered settings and the XML property file.
     t.Put({"GetKeloProperty", 0x6003026A, K::Method, 1, 1,

@@ -26,5 +26,7 @@ void Install();
 void InstallMembers(cKelo& control, com::DispatchTable& table);
 // The item creation members' entries.
 void InstallAddMembers(cKelo& control, com::DispatchTable& table);
+// The palette, line-style and font-table members' entries.
+void InstallTableMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic

@@ -231,6 +231,31 @@ public:
     int32_t Add_LinearHatch(Floats& xV, Floats& yV, Floats& zV, float& Distance, float& Angle, bool fOutside,
                             bool fBorder, std::string& Mask, const rt::Variant& vItemProperties, Pen& pen);
 
+    // ---- Palette, line-style and font-table files (control/public) ---------------------
+    // Palette arrays run 0..n, line-style arrays 1..m (slot 0 unused). The
+    // setters run the settings epilogue whatever they answer; the savers
+    // answer whether the file exists afterwards.
+    bool SavePalette(std::string& sPalFile);
+    bool LoadPalette(std::string& sKELOPalFile);
+    bool SetSVGPalette();
+    bool SetPalColor(int16_t index0, int32_t clr);
+    int32_t GetPalColor(int16_t index0);
+    bool SetPalette(std::vector<int32_t>& ClrPalette);
+    int16_t GetPalette(std::vector<int32_t>& ClrPalette);
+    int16_t NearestPaletteIndexColor(int32_t& RGBColor);
+    bool SaveLineStyles(std::string& sKELOLinFile);
+    bool LoadLineStyles(std::string& sKELOLinFile);
+    bool LoadACADLineStyles(std::string& sACADLinFile);
+    int16_t GetLineStyleNames(std::vector<std::string>& sLineStyleNames);
+    int16_t LineStyleIndexByName(std::string& sLineStyleName);
+    bool SetLineStyle(int16_t Index, const std::string& sLineStyle);
+    std::string GetLineStyle(int16_t Index);
+    bool SetLineStyles(std::vector<std::string>& sLineStyles);
+    int32_t GetLineStyles(std::vector<std::string>& sLineStyles);
+    std::string CreateACADLineStyleString(std::string& sStyleFile, std::string& sStyleName);
+    bool SaveFonts(std::string& sFontFile);
+    bool LoadFonts(std::string& sFontFile);
+
     // The instance record.
     struct State {
         int16_t fLowMemShown = 0; // the low-memory message was shown
