@@ -216,6 +216,7 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     k.PublicCalls(std::make_unique<KeloPublicMembers>(k));
     InstallAddMembers(k, t);
     InstallTableMembers(k, t);
+    InstallExchangeMembers(k, t);
 
     // The numbered settings and the XML property file.
     t.Put({"GetKeloProperty", 0x6003026A, K::Method, 1, 1,

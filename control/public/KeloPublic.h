@@ -28,5 +28,7 @@ void InstallMembers(cKelo& control, com::DispatchTable& table);
 void InstallAddMembers(cKelo& control, com::DispatchTable& table);
 // The palette, line-style and font-table members' entries.
 void InstallTableMembers(cKelo& control, com::DispatchTable& table);
+// The import and export members' entries.
+void InstallExchangeMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic

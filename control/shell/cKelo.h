@@ -256,6 +256,22 @@ public:
     bool SaveFonts(std::string& sFontFile);
     bool LoadFonts(std::string& sFontFile);
 
+    // ---- Imports and exports (control/public) ------------------------------------------
+    // The readers are the exchange formats' objects (cPLT, cRTFImport,
+    // cXMLImport); vRetHandles receives the new handles (slot 0 holding 0).
+    // A missing file refuses silently.
+    bool Add_PLT(std::string& sPLTFile, float& X, float& Y, float& z, float& sScale, float& sAngle,
+                 const rt::Variant& vItemProperties, int16_t& iLayer, rt::Variant& vRetHandles);
+    bool Add_RTF(std::string& sRTFFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                 int16_t& iLayer, rt::Variant& vRetHandles);
+    bool Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Variant& vRetHandles);
+    // The XML drawing document of the whole drawing, made anew on each read;
+    // null when the control refuses.
+    std::shared_ptr<xml::Document> XMLDoc();
+    bool PrintToXML(std::string& sXMLFile);
+    bool PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, int32_t& lFrameRate, bool& fSelected,
+                    float& xMin, float& yMin, float& xMax, float& yMax, int16_t& Alpha);
+
     // The instance record.
     struct State {
         int16_t fLowMemShown = 0; // the low-memory message was shown
