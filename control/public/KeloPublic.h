@@ -16,6 +16,10 @@ class DispatchTable;
 class KeloPublicMembers : public KeloPublicStandIns {
 public:
     explicit KeloPublicMembers(cKelo& control) : KeloPublicStandIns(control) {}
+    // A dropped file through the import member of its kind, at the drop
+    // point; the new handles are added to Handles.
+    void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
+                       rt::OneBased<int32_t>& Handles) override;
 };
 
 namespace KeloPublic {

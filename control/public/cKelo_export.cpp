@@ -105,6 +105,31 @@ void InstallExchangeMembers(cKelo& k, com::DispatchTable& t)
                if (!a.Missing(4))
                    a[4] = handles;
            }});
+    t.Put({"Add_SHP", 0x600303a5, K::Method, 4, 17, [&k](Args& a, rt::Variant& r) {
+               ExchangePlace p(a);
+               KeloFill_t fill;
+               fill.iType = static_cast<uint8_t>(a.Missing(5) ? 0 : a[5].toInt());
+               fill.lHatchIndex = a.Missing(6) ? 0 : a[6].toLong();
+               fill.iInForeColor = static_cast<int16_t>(a.Missing(7) ? 0 : a[7].toInt());
+               fill.iInBackColor = static_cast<int16_t>(a.Missing(8) ? 0 : a[8].toInt());
+               fill.sPattern = a.Missing(9) ? std::string() : a[9].toString().toStdString();
+               fill.zOrder = a.Missing(10) ? 0 : a[10].toLong();
+               fill.lFlags = a.Missing(11) ? 0 : a[11].toLong();
+               cKelo::Pen pen;
+               int16_t* fields[] = {&pen.iClr, &pen.iWidth, &pen.iStyle, &pen.iLayer};
+               for (size_t i = 0; i < 4; ++i)
+                   if (!a.Missing(12 + i))
+                       *fields[i] = static_cast<int16_t>(a[12 + i].toInt());
+               rt::Variant handles = ExchangeOptional(a, 16);
+               r = k.Add_SHP(p.file, p.v[0], p.v[1], p.v[2], ExchangeOptional(a, 4), fill, pen, handles);
+               p.Back();
+               const int16_t resolved[] = {pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer};
+               for (size_t i = 0; i < 4; ++i)
+                   if (!a.Missing(12 + i))
+                       a[12 + i] = rt::Variant(resolved[i]);
+               if (!a.Missing(16))
+                   a[16] = handles;
+           }});
     t.Put({"XMLDoc", 0x680303b1, K::Get, 0, 0,
            [&k](Args&, rt::Variant& r) { r = rt::Variant::FromObject(k.XMLDoc()); }});
     t.Put({"PrintToXML", 0x6003041f, K::Method, 1, 1, [&k](Args& a, rt::Variant& r) {

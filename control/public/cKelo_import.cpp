@@ -11,15 +11,21 @@
 #include "control/common/cRTFImport.h"
 #include "control/common/cXMLImport.h"
 #include "control/instance/KeloInstance.h"
+#include "control/public/KeloPublic.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/view/cAnalyze.h"
+#include "platform/com/Com.h"
 #include "platform/forms/Dispatch.h"
+#include "platform/shapefile/ShapeReader.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/xml/Xml.h"
 
 #include <QGuiApplication>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -93,6 +99,15 @@ private:
     bool undoPause_ = false;
     bool finished_ = false;
 };
+
+cKeloNav::Props ImportItemProperties(const rt::Variant& v)
+{
+    cKeloNav::Props props;
+    const std::vector<std::string> all = ImportProperties(v);
+    for (size_t i = 1; i < all.size(); ++i)
+        props.Add(all[i]);
+    return props;
+}
 
 } // namespace
 
@@ -211,4 +226,124 @@ std::shared_ptr<xml::Document> cKelo::XMLDoc()
         doc = instance_->Prop().XMLDoc();
     });
     return doc;
+}
+
+bool cKelo::Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                    const KeloFill_t& fill, Pen& pen, rt::Variant& vRetHandles)
+{
+    SetIndex();
+    if (!shell_->fSessionOn || !shell_->Enabled() || !LibFileIO::FileExists(sSHPFile))
+        return false;
+    // The index beside the file: its name without the three-letter extension.
+    if (sSHPFile.size() < 4 || !LibFileIO::FileExists(sSHPFile.substr(0, sSHPFile.size() - 3) + "shx"))
+        return false;
+    bool ok = false;
+    ItemFrame("Add_SHP", {.guard = false, .instanceCheck = false}, [&] {
+        if (!instance_)
+            throw rt::Error(91);
+        const int32_t h0 = instance_->Handles().Handle();
+        PenDefaults(pen, false);
+        const cKeloNav::Props props = ImportItemProperties(vItemProperties);
+        std::unique_ptr<com::Object> reader;
+        shapefile::Register();
+        if (!com::Create(shapefile::kReaderClsid, reader).Ok())
+            return;
+        std::vector<rt::Variant> args{rt::Variant(QString::fromStdString(sSHPFile)), rt::Variant(X), rt::Variant(Y),
+                                      rt::Variant(), rt::Variant(int16_t(0)), rt::Variant(false)};
+        rt::Variant none;
+        const com::HResult hr = reader->Invoke(shapefile::kReadDispId, args, none);
+        reader.reset();
+        if (!hr.Ok() || !args[5].toBool())
+            return;
+        std::vector<float> S;
+        for (const rt::Variant& v : args[3].arrayItems())
+            S.push_back(v.toSingle());
+        const int16_t kind = static_cast<int16_t>(args[4].toInt());
+        bool read = true;
+        {
+            ImportQuiet quiet(*instance_, *shell_);
+            cModSxd& store = instance_->Store();
+            const auto at = [&S](size_t i) { return i < S.size() ? S[i] : 0.0f; };
+            if (kind == shapefile::Point_k || kind == shapefile::MultiPoint_k) {
+                const auto n = static_cast<size_t>(std::lround(std::max(0.0f, at(0))));
+                for (size_t i = 0; i < n && 2 + 2 * i < S.size(); ++i) {
+                    nav_->Add_Point(at(1 + 2 * i), at(2 + 2 * i), z, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer,
+                                    props);
+                    store.MainExplodeStr();
+                }
+            } else if (kind == shapefile::Polygon_k || kind == shapefile::Arc_k) {
+                size_t i = 0;
+                while (i < S.size()) {
+                    const auto n = static_cast<size_t>(std::lround(std::max(0.0f, S[i])));
+                    if (n == 0 || i + 2 * n >= S.size())
+                        break;
+                    cKelo::Floats xs, ys, zs;
+                    for (size_t v = 0; v < n; ++v) {
+                        xs.Add(S[i + 1 + 2 * v]);
+                        ys.Add(S[i + 2 + 2 * v]);
+                        zs.Add(z);
+                    }
+                    i += 1 + 2 * n;
+                    if (kind == shapefile::Polygon_k) {
+                        KeloFill_t shapeFill = fill;
+                        nav_->Add_Shape(xs, ys, zs, shapeFill, props, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer,
+                                        0);
+                    } else {
+                        nav_->Add_PolyLine(xs, ys, zs, pen.iClr, pen.iWidth, pen.iStyle, pen.iLayer, props);
+                    }
+                    store.MainExplodeStr();
+                }
+            } else {
+                read = false;
+            }
+            quiet.Finish();
+        }
+        const int32_t h1 = instance_->Handles().Handle();
+        if (read && h1 > h0) {
+            vRetHandles = ImportHandles(h0, h1);
+            ok = true;
+        }
+    });
+    return ok;
+}
+
+void KeloPublicMembers::ImportDropped(const std::string& kind, const std::string& file, float x, float y,
+                                      rt::OneBased<int32_t>& Handles)
+{
+    cKelo& k = Control();
+    std::string path = file;
+    float z = 0;
+    rt::Variant made;
+    const rt::Variant noProps;
+    if (kind == "SHP") {
+        cKelo::Pen pen;
+        k.Add_SHP(path, x, y, z, noProps, KeloFill_t{}, pen, made);
+    } else if (kind == "PLT") {
+        float scale = 1, angle = 0;
+        int16_t layer = -1;
+        k.Add_PLT(path, x, y, z, scale, angle, noProps, layer, made);
+    } else if (kind == "RTF") {
+        int16_t layer = -1;
+        k.Add_RTF(path, x, y, z, noProps, layer, made);
+    } else if (kind == "XML") {
+        k.Add_XML(path, x, y, z, made);
+    } else if (kind == "DXF" || kind == "DWG") {
+        std::string layers;
+        if (kind == "DXF")
+            k.Add_DXF(path, layers, x, y, z, noProps, false, false, false, made);
+        else
+            k.Add_DWG(path, layers, x, y, z, noProps, false, false, false, made);
+    } else if (kind == "SVG") {
+        k.Add_SVG(path, x, y, z, noProps, made);
+    } else if (kind == "KLO") {
+        float scale = 1, angle = 0;
+        if (const int32_t h = k.Add_KLO(path, x, y, z, noProps, scale, angle))
+            Handles.Add(h);
+        return;
+    } else {
+        return; // a kind without its import yet brings nothing in
+    }
+    const std::vector<rt::Variant>& items = made.arrayItems();
+    for (size_t i = 1; i < items.size(); ++i)
+        Handles.Add(items[i].toLong());
 }

@@ -13,6 +13,7 @@
 // without termination still clears its entry.
 #pragma once
 
+#include "control/common/KeloFill_t.h"
 #include "platform/com/Com.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/OneBased.h"
@@ -265,6 +266,10 @@ public:
     bool Add_RTF(std::string& sRTFFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
                  int16_t& iLayer, rt::Variant& vRetHandles);
     bool Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Variant& vRetHandles);
+    // A shapefile (its ".shx" index beside it) through the shapefile reader:
+    // points, shapes with the fill or polylines, one undo entry for all.
+    bool Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                 const KeloFill_t& fill, Pen& pen, rt::Variant& vRetHandles);
     // The XML drawing document of the whole drawing, made anew on each read;
     // null when the control refuses.
     std::shared_ptr<xml::Document> XMLDoc();
