@@ -242,8 +242,20 @@ bool cKelo::Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const r
         if (!instance_)
             throw rt::Error(91);
         const int32_t h0 = instance_->Handles().Handle();
-        PenDefaults(pen, false);
         const cKeloNav::Props props = ImportItemProperties(vItemProperties);
+        // The pen resolved once the kind is known: a point file's style is
+        // its point style.
+        bool penDone = false;
+        struct PenLast {
+            cKelo& k;
+            Pen& pen;
+            bool& done;
+            ~PenLast()
+            {
+                if (!done)
+                    k.PenDefaults(pen, false);
+            }
+        } penLast{*this, pen, penDone};
         std::unique_ptr<com::Object> reader;
         shapefile::Register();
         if (!com::Create(shapefile::kReaderClsid, reader).Ok())
@@ -259,6 +271,8 @@ bool cKelo::Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const r
         for (const rt::Variant& v : args[3].arrayItems())
             S.push_back(v.toSingle());
         const int16_t kind = static_cast<int16_t>(args[4].toInt());
+        PenDefaults(pen, kind == shapefile::Point_k || kind == shapefile::MultiPoint_k);
+        penDone = true;
         bool read = true;
         {
             ImportQuiet quiet(*instance_, *shell_);

@@ -154,6 +154,12 @@ TEST(KeloShapefile, APointFileMakesPointItemsWithTheStyleAsPointStyle)
     EXPECT_TRUE(c.k.Add_SHP(file, x, y, z, rt::Variant(), KeloFill_t{}, pen, handles));
     EXPECT_EQ(ShapefileHandles(handles), (std::vector<int32_t>{0, h0 + 1, h0 + 2, h0 + 3}));
     EXPECT_EQ(pen.iStyle, 3);
+    // A style of -1 becomes the current point style.
+    c.Prop().PointStyle(2);
+    c.Prop().LineStyle(1);
+    cKelo::Pen current;
+    EXPECT_TRUE(c.k.Add_SHP(file, x, y, z, rt::Variant(), KeloFill_t{}, current, handles));
+    EXPECT_EQ(current.iStyle, 2);
 }
 
 TEST(KeloShapefile, ADroppedFileComesInThroughTheImportOfItsKind)
