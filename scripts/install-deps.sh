@@ -12,7 +12,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \
   fonts-liberation2 fonts-dejavu-core \
   poppler-utils libwmf-bin fonts-urw-base35 libqpdf-dev qpdf \
-  libxml2-utils w3c-sgml-lib libpng-dev zlib1g-dev netpbm \
+  libxml2-utils w3c-sgml-lib libpng-dev zlib1g-dev netpbm libshp-dev \
   python3 python3-ezdxf \
   libreoffice-writer-nogui >/dev/null
 # A Greek locale, so the tests can show that the machine's locale never

@@ -74,6 +74,14 @@ public:
     }
     static std::unique_ptr<cSVG> New() { return Make() ? Make()() : std::make_unique<cSVG>(); }
 
+    // The palette of the SVG colour keywords: entry 0 black, then the 147
+    // keywords in their standard order as entries 1..147 (colours as the
+    // control keeps them, red in the low byte); True when it was given.
+    virtual bool GetPalette(std::vector<int32_t>& colours);
+    static bool KeywordPalette(std::vector<int32_t>& colours);
+    // The keyword of palette entry 1..147; empty outside.
+    static const char* KeywordName(int32_t index);
+
     // rgbFill -1: not filled.
     virtual void AddCircle(const std::string& /*sId*/, float /*x*/, float /*y*/, float /*r*/, int32_t /*rgbFill*/,
                            int32_t /*rgbStroke*/, int16_t /*iStrokeWidth*/)

@@ -217,6 +217,8 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     InstallAddMembers(k, t);
     InstallHandleMembers(k, t);
     InstallOutputMembers(k, t);
+    InstallTableMembers(k, t);
+    InstallExchangeMembers(k, t);
 
     // The numbered settings and the XML property file.
     t.Put({"GetKeloProperty", 0x6003026A, K::Method, 1, 1,

@@ -29,6 +29,10 @@ public:
                          float yMax, float sScale) override;
     bool GetPictureSize(const std::string& file, float& w, float& h) override;
     void RedrawShapes() override;
+    // A dropped file through the import member of its kind, at the drop
+    // point; the new handles are added to Handles.
+    void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
+                       rt::OneBased<int32_t>& Handles) override;
 };
 
 namespace KeloPublic {
@@ -43,5 +47,9 @@ void InstallAddMembers(cKelo& control, com::DispatchTable& table);
 void InstallHandleMembers(cKelo& control, com::DispatchTable& table);
 // The undo, snap, status, output, printer and file export members' entries.
 void InstallOutputMembers(cKelo& control, com::DispatchTable& table);
+// The palette, line-style and font-table members' entries.
+void InstallTableMembers(cKelo& control, com::DispatchTable& table);
+// The import and export members' entries.
+void InstallExchangeMembers(cKelo& control, com::DispatchTable& table);
 
 } // namespace KeloPublic

@@ -13,6 +13,7 @@
 // without termination still clears its entry.
 #pragma once
 
+#include "control/common/KeloFill_t.h"
 #include "platform/com/Com.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/OneBased.h"
@@ -362,6 +363,51 @@ public:
     bool PrintToPIC(const std::string& sPICFile, float& xMin, float& yMin, float& xMax, float& yMax);
     // The paper table: False (outputs untouched) for an unknown code.
     static bool GetPaperSize(int32_t PaperSize, float& pWidthMM, float& pHeightMM, std::string& pDescription);
+
+    // ---- Palette, line-style and font-table files (control/public) ---------------------
+    // Palette arrays run 0..n, line-style arrays 1..m (slot 0 unused). The
+    // setters run the settings epilogue whatever they answer; the savers
+    // answer whether the file exists afterwards.
+    bool SavePalette(std::string& sPalFile);
+    bool LoadPalette(std::string& sKELOPalFile);
+    bool SetSVGPalette();
+    bool SetPalColor(int16_t index0, int32_t clr);
+    int32_t GetPalColor(int16_t index0);
+    bool SetPalette(std::vector<int32_t>& ClrPalette);
+    int16_t GetPalette(std::vector<int32_t>& ClrPalette);
+    int16_t NearestPaletteIndexColor(int32_t& RGBColor);
+    bool SaveLineStyles(std::string& sKELOLinFile);
+    bool LoadLineStyles(std::string& sKELOLinFile);
+    bool LoadACADLineStyles(std::string& sACADLinFile);
+    int16_t GetLineStyleNames(std::vector<std::string>& sLineStyleNames);
+    int16_t LineStyleIndexByName(std::string& sLineStyleName);
+    bool SetLineStyle(int16_t Index, const std::string& sLineStyle);
+    std::string GetLineStyle(int16_t Index);
+    bool SetLineStyles(std::vector<std::string>& sLineStyles);
+    int32_t GetLineStyles(std::vector<std::string>& sLineStyles);
+    std::string CreateACADLineStyleString(std::string& sStyleFile, std::string& sStyleName);
+    bool SaveFonts(std::string& sFontFile);
+    bool LoadFonts(std::string& sFontFile);
+
+    // ---- Imports and exports (control/public) ------------------------------------------
+    // The readers are the exchange formats' objects (cPLT, cRTFImport,
+    // cXMLImport); vRetHandles receives the new handles (slot 0 holding 0).
+    // A missing file refuses silently.
+    bool Add_PLT(std::string& sPLTFile, float& X, float& Y, float& z, float& sScale, float& sAngle,
+                 const rt::Variant& vItemProperties, int16_t& iLayer, rt::Variant& vRetHandles);
+    bool Add_RTF(std::string& sRTFFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                 int16_t& iLayer, rt::Variant& vRetHandles);
+    bool Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Variant& vRetHandles);
+    // A shapefile (its ".shx" index beside it) through the shapefile reader:
+    // points, shapes with the fill or polylines, one undo entry for all.
+    bool Add_SHP(std::string& sSHPFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                 const KeloFill_t& fill, Pen& pen, rt::Variant& vRetHandles);
+    // The XML drawing document of the whole drawing, made anew on each read;
+    // null when the control refuses.
+    std::shared_ptr<xml::Document> XMLDoc();
+    bool PrintToXML(std::string& sXMLFile);
+    bool PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, int32_t& lFrameRate, bool& fSelected,
+                    float& xMin, float& yMin, float& xMax, float& yMax, int16_t& Alpha);
 
     // The instance record.
     struct State {

@@ -792,6 +792,104 @@ bool UnpackAAFFromBytes(const std::vector<uint8_t>& bytes, rt::OneBased<rt::Vari
     return true;
 }
 
+// ---- AutoCAD line-type files -------------------------------------------------------------
+namespace {
+
+// One line type of a line-type file: its name (after the "*", before the
+// first comma) and its pattern (the values after the "A,").
+struct AcadLineType {
+    std::string name, pattern;
+};
+
+// The line types of the file in file order: a line starting with "*" names
+// one, the next line starting with "A" gives its pattern (a name without
+// one is dropped). False when the file is missing or unreadable.
+bool ReadAcadLineTypes(std::string_view path, int32_t klIndex, std::vector<AcadLineType>& types)
+{
+    if (!LibFileIO::FileExists(path))
+        return false;
+    bool ok = false;
+    SettingReader in(FileBytes(path, ok));
+    if (!ok)
+        return false;
+    std::string line, pendingName;
+    bool pending = false;
+    while (in.Line(line)) {
+        const std::string text = StreamSupport::TrimBlanks(line);
+        if (!text.empty() && text[0] == '*') {
+            const size_t comma = text.find(',');
+            pendingName = StreamSupport::TrimBlanks(text.substr(1, comma == std::string::npos ? std::string::npos : comma - 1));
+            pending = !pendingName.empty();
+        } else if (pending && !text.empty() && (text[0] == 'A' || text[0] == 'a')) {
+            const size_t comma = text.find(',');
+            types.push_back({ToText(klIndex, pendingName),
+                             comma == std::string::npos ? std::string() : text.substr(comma + 1)});
+            pending = false;
+        }
+    }
+    return true;
+}
+
+// Shape or text parts ("[...]", an "shx" file) make a line type complex.
+bool AcadLineTypeIsSimple(const AcadLineType& type)
+{
+    if (type.pattern.find_first_of("[]") != std::string::npos)
+        return false;
+    return Upper(type.pattern).find("SHX") == std::string::npos && Upper(type.name).find("SHX") == std::string::npos;
+}
+
+// The control's definition string: the name, then the lengths one comma
+// and blank apart.
+std::string AcadLineTypeDefinition(const AcadLineType& type)
+{
+    std::string out = type.name;
+    std::string_view rest = type.pattern;
+    while (!rest.empty()) {
+        const size_t comma = rest.find(',');
+        const std::string value = StreamSupport::TrimBlanks(rest.substr(0, comma));
+        if (!value.empty())
+            out += ", " + value;
+        if (comma == std::string_view::npos)
+            break;
+        rest.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+} // namespace
+
+bool ReadAcadLinFile(std::string_view path, int32_t klIndex)
+{
+    cKeloProp* prop = prgGlobals::PartsOf(klIndex).KeloProp;
+    std::vector<AcadLineType> types;
+    if (!prop || !ReadAcadLineTypes(path, klIndex, types))
+        return false;
+    std::vector<std::string> styles(1);
+    for (const AcadLineType& type : types) {
+        if (styles.size() > 255)
+            break;
+        if (AcadLineTypeIsSimple(type))
+            styles.push_back(AcadLineTypeDefinition(type));
+    }
+    if (styles.size() < 2)
+        return false;
+    return prop->SetLineStyles(styles);
+}
+
+std::string GetAcadLineTypeString(std::string_view path, std::string_view name, int32_t klIndex)
+{
+    std::vector<AcadLineType> types;
+    if (!ReadAcadLineTypes(path, klIndex, types))
+        return {};
+    const std::string wanted = Upper(StreamSupport::TrimBlanks(name));
+    if (wanted.empty())
+        return {};
+    for (const AcadLineType& type : types)
+        if (Upper(type.name) == wanted)
+            return AcadLineTypeDefinition(type);
+    return {};
+}
+
 } // namespace prgSxd4
 
 namespace PrgRest {
