@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-struct AnalyzeResult; // control/view/cAnalyze.h
+struct AnalyzeResult; // control/view/AnalyzeWalker.h
 namespace win32 {
 class ReplacingFile;
 }

@@ -1,0 +1,402 @@
+// The drawing walker: its guards, the item counts, the handle exchange, the
+// extents, the decoding of records, the redraw and the block inserts, on
+// records written by the store's own writers.
+#include "GuiApp.h"
+#include "SurfaceEngine.h"
+#include "TestInstance.h"
+#include "TestUtil.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cMemStream.h"
+#include "control/common/cModEvents.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+#include "control/view/ViewLinks.h"
+#include "control/xml/cAnalyze.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WalkerLinks : ViewLinks {
+    using ViewLinks::ViewLinks;
+    bool ContinueUndo() override { return false; }
+};
+
+// Remembers every item handed over, and the blocks begun.
+struct RecordingItems : AnalyzeItemReceiver {
+    std::vector<AnalyzeItem>* items;
+    std::vector<std::string>* log;
+    std::vector<std::string> drawings;
+    RecordingItems(std::vector<AnalyzeItem>& i, std::vector<std::string>& l) : items(&i), log(&l) {}
+    void Item(const AnalyzeItem& item) override
+    {
+        items->push_back(item);
+        log->push_back("item " + std::to_string(item.kind));
+    }
+    bool BeginBlock(const std::string& name) override
+    {
+        for (const std::string& d : drawings)
+            if (d == name)
+                return false;
+        drawings.push_back(name);
+        log->push_back("begin " + name);
+        return true;
+    }
+    void EndBlock() override { log->push_back("end"); }
+    std::shared_ptr<xml::Document> Document() override { return std::shared_ptr<xml::Document>(); }
+};
+
+struct AnalyzeWalkerFixture : ::testing::Test {
+    QTemporaryDir program, work;
+    RecordingEngine engine;
+    std::unique_ptr<KeloInstance> in;
+    std::unique_ptr<WalkerLinks> links;
+    cModSxd* s = nullptr;
+    std::vector<std::string> noProps = {""};
+
+    void SetUp() override
+    {
+        GuiApp();
+        in = std::make_unique<KeloInstance>(program.path().toStdString());
+        in->Dim().sWorkDir(work.path().toStdString());
+        in->Engine(&engine);
+        links = std::make_unique<WalkerLinks>(*in);
+        s = &in->Store();
+        s->horind = 1;
+        s->ResetScreen();
+        s->OpenSxdFiles();
+        s->ResetSxdData();
+        in->Dim().Properties_On = false;
+        AnalyzeWalker::Make() = [] { return std::make_unique<cAnalyze>(); };
+    }
+    void TearDown() override
+    {
+        AnalyzeWalker::Make() = nullptr;
+        s->CloseSxdFiles(1);
+        links.reset();
+        in.reset();
+    }
+    std::unique_ptr<cAnalyze> Walker(int32_t action)
+    {
+        auto w = std::make_unique<cAnalyze>();
+        w->m_Index = in->Parts().klIndex;
+        w->m_Action = action;
+        return w;
+    }
+    static LibMath::Matrix Identity()
+    {
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        return m;
+    }
+    // 0-based positions of the records of the page buffer.
+    std::vector<size_t> Records() const
+    {
+        std::vector<size_t> at;
+        size_t r = 0;
+        while (r + 2 <= s->sxdarr.size()) {
+            const size_t L = s->sxdarr[r] | (s->sxdarr[r + 1] << 8);
+            if (L == 0)
+                break;
+            at.push_back(r);
+            r += L;
+        }
+        return at;
+    }
+    void Line(float x1, float y1, float x2, float y2, int16_t layer = 0, float z1 = 0, float z2 = 0)
+    {
+        ASSERT_GT(s->Direct_SxdLine(x1, y1, z1, x2, y2, z2, 1, 1, 0, layer, noProps, false), 0);
+    }
+    // Walks the page buffer once with the job.
+    std::unique_ptr<cAnalyze> Walk(int32_t action, LibMath::Matrix m = Identity())
+    {
+        auto w = Walker(action);
+        EXPECT_TRUE(w->BeginAnalyze());
+        EXPECT_TRUE(w->AnalyzeMemory(s->sxdarr, m));
+        EXPECT_TRUE(w->EndAnalyze());
+        EXPECT_EQ(w->m_Depth, 0);
+        return w;
+    }
+    std::vector<RecordingSurface::Call> Lines() const { return engine.surface.Of("mLine"); }
+};
+
+using AnalyzeGuards = AnalyzeWalkerFixture;
+
+TEST_F(AnalyzeGuards, NoInstanceOrNoJobRefusesEveryMember)
+{
+    Line(0, 0, 1, 1);
+    for (const auto& [index, action] : std::vector<std::pair<int32_t, int32_t>>{{0, 3}, {1, 0}, {0, 0}}) {
+        cAnalyze w;
+        w.m_Index = index == 0 ? 0 : in->Parts().klIndex;
+        w.m_Action = action;
+        LibMath::Matrix m = Identity();
+        EXPECT_FALSE(w.BeginAnalyze());
+        EXPECT_FALSE(w.AnalyzeMemory(s->sxdarr, m));
+        EXPECT_FALSE(w.EndAnalyze());
+        EXPECT_EQ(w.XMLExport(), nullptr);
+        EXPECT_EQ(w.m_MaxItem, 0);
+        EXPECT_EQ(w.m_Depth, 0);
+    }
+}
+
+TEST_F(AnalyzeGuards, AnEmptyPageChangesNoCounter)
+{
+    for (int32_t action : {2, 3, 4, 5, 6}) {
+        auto w = Walk(action);
+        EXPECT_EQ(w->m_MaxItem, 0) << action;
+        EXPECT_EQ(w->x_Min, 0.0f);
+        EXPECT_EQ(w->x_Max, 0.0f);
+    }
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(AnalyzeGuards, ARecordLengthPastTheBufferEndsTheWalk)
+{
+    Line(0, 0, 1, 1);
+    Line(0, 0, 1, 1);
+    std::vector<uint8_t> cut(s->sxdarr.begin(), s->sxdarr.begin() + 70); // the second record cut
+    auto w = Walker(3);
+    LibMath::Matrix m = Identity();
+    EXPECT_TRUE(w->AnalyzeMemory(cut, m));
+    EXPECT_EQ(w->m_MaxItem, 1);
+    std::vector<uint8_t> tiny = {3, 0, '[', 1, 0, 0};
+    EXPECT_TRUE(w->AnalyzeMemory(tiny, m)); // below the smallest frame
+    EXPECT_EQ(w->m_MaxItem, 1);
+}
+
+using AnalyzeCounts = AnalyzeWalkerFixture;
+
+// Ten live records: 2 on layer 5, 1 a data record; 2 more erased.
+TEST_F(AnalyzeCounts, EveryLiveRecordAndTheSelectableOnes)
+{
+    for (int k = 0; k < 7; ++k)
+        Line(0, 0, 1, 1);
+    Line(0, 0, 1, 1, 5);
+    Line(0, 0, 1, 1, 5);
+    ASSERT_GT(s->Direct_SxdData({"", "*data"}), 0);
+    Line(0, 0, 1, 1);
+    Line(0, 0, 1, 1);
+    const std::vector<size_t> at = Records();
+    ASSERT_EQ(at.size(), 12u);
+    s->sxdarr[at[10] + 3] = 0;
+    s->sxdarr[at[11] + 3] = 0;
+    struct Row {
+        const char* flag;
+        std::vector<int16_t>* flags;
+    };
+    for (const Row& row : {Row{"off", &s->LayerOff}, Row{"frozen", &s->LayerLock}}) {
+        s->LayerOff.assign(256, 0);
+        s->LayerLock.assign(256, 0);
+        s->LayerNonPrintable.assign(256, 0);
+        (*row.flags)[5] = 1;
+        EXPECT_EQ(Walk(3)->m_MaxItem, 10) << row.flag;
+        EXPECT_EQ(Walk(6)->m_MaxItem, 7) << row.flag;
+    }
+}
+
+TEST_F(AnalyzeCounts, ThroughTheAnalysisWalkThePagesAddUp)
+{
+    const int perPage[] = {2, 3, 4};
+    if (s->sxdheader.size() < 15)
+        s->sxdheader.resize(15, '\0');
+    for (int p = 1; p <= 3; ++p) {
+        s->sxdarr.assign(cModSxd::BufferBytes, 0);
+        for (int k = 0; k < perPage[p - 1]; ++k)
+            Line(0, 0, 1, 1);
+        ASSERT_TRUE(s->SaveSxddata(static_cast<float>(p), s->sxdarr));
+    }
+    s->aasxdar = 3;
+    EXPECT_EQ(s->Analyze(3).value.toLong(), 9);
+    EXPECT_EQ(s->Analyze(6).value.toLong(), 9);
+}
+
+using AnalyzeSwap = AnalyzeWalkerFixture;
+
+TEST_F(AnalyzeSwap, TwoHandlesChangePlacesAndTheSecondSwapRestores)
+{
+    Line(0, 0, 1, 1);
+    Line(2, 2, 3, 3);
+    Line(4, 4, 5, 5);
+    const std::vector<size_t> at = Records();
+    const auto setHandle = [&](size_t r, int32_t h) {
+        s->sxdarr[r + 2 + 21] = static_cast<uint8_t>(h);
+        s->sxdarr[r + 2 + 20] = static_cast<uint8_t>(h >> 8);
+        s->sxdarr[r + 2 + 19] = static_cast<uint8_t>(h >> 16);
+    };
+    setHandle(at[0], 5);
+    setHandle(at[1], 7);
+    setHandle(at[2], 9);
+    s->sxdarr[at[2] + 3] = 0; // the copy is erased
+    const std::vector<uint8_t> before = s->sxdarr;
+    s->aasxdar = 1;
+    if (s->sxdheader.size() < 5)
+        s->sxdheader.resize(5, '\0');
+    cDirect& d = in->Direct();
+    d.SwapHandle1 = 5, d.SwapHandle2 = 9, d.SwapHandleCnt = 0;
+    EXPECT_TRUE(s->Analyze(4).value.toBool());
+    EXPECT_EQ(d.SwapHandleCnt, 2);
+    EXPECT_EQ(s->sxdarr[at[0] + 2 + 21], 9);
+    EXPECT_EQ(s->sxdarr[at[0] + 3], 0);
+    EXPECT_EQ(s->sxdarr[at[2] + 2 + 21], 5);
+    EXPECT_EQ(s->sxdarr[at[2] + 3], 1);
+    EXPECT_EQ(s->sxdarr[at[1] + 2 + 21], 7);
+    int16_t op = 2;
+    std::string undo;
+    in->Store1().UndoBuffer(op, undo);
+    EXPECT_EQ(HexOf(undo), "1E 00 00 00 05 00 00 00 09 00");
+
+    d.SwapHandleCnt = 0;
+    s->Analyze(4);
+    EXPECT_EQ(s->sxdarr, before);
+}
+
+TEST_F(AnalyzeSwap, HandlesNoRecordHasChangeNothing)
+{
+    Line(0, 0, 1, 1);
+    s->aasxdar = 1;
+    if (s->sxdheader.size() < 5)
+        s->sxdheader.resize(5, '\0');
+    const std::vector<uint8_t> before = s->sxdarr;
+    cDirect& d = in->Direct();
+    d.SwapHandle1 = 77, d.SwapHandle2 = 78, d.SwapHandleCnt = 0;
+    EXPECT_TRUE(s->Analyze(4).value.isEmpty());
+    EXPECT_EQ(d.SwapHandleCnt, 0);
+    EXPECT_EQ(s->sxdarr, before);
+    int16_t op = 2;
+    std::string undo;
+    in->Store1().UndoBuffer(op, undo);
+    EXPECT_EQ(undo, "");
+}
+
+using AnalyzeExtents = AnalyzeWalkerFixture;
+
+TEST_F(AnalyzeExtents, ItemsAloneAndTogether)
+{
+    struct Row {
+        const char* what;
+        std::function<void()> write;
+        std::array<float, 6> box; // x, y, z min then max
+    };
+    const std::vector<float> px = {0, 1, 4, -2}, py = {0, 2, 6, 3}, pz = {0, 0, 1, 2};
+    const std::vector<Row> rows = {
+        {"line", [&] { Line(1, 2, 3, -4, 0, 5, 6); }, {1, -4, 5, 3, 2, 6}},
+        {"point", [&] { s->Direct_SxdPoint(7, 8, 9, 1, 1, 0, 0, noProps); }, {7, 8, 9, 7, 8, 9}},
+        {"polyline", [&] { s->Direct_SxdPolyLine(px, py, pz, 1, 1, 0, 0, noProps); }, {-2, 2, 0, 4, 6, 2}},
+    };
+    std::array<float, 6> all = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
+    for (const Row& row : rows) {
+        s->sxdarr.assign(cModSxd::BufferBytes, 0);
+        row.write();
+        auto w = Walk(5);
+        EXPECT_EQ((std::array<float, 6>{w->x_Min, w->y_Min, w->z_Min, w->x_Max, w->y_Max, w->z_Max}), row.box)
+            << row.what;
+        for (int k = 0; k < 3; ++k) {
+            all[k] = std::min(all[k], row.box[k]);
+            all[k + 3] = std::max(all[k + 3], row.box[k + 3]);
+        }
+    }
+    s->sxdarr.assign(cModSxd::BufferBytes, 0);
+    ASSERT_GT(s->Direct_SxdData({"", "*d"}), 0); // no geometry: it starts nothing
+    for (const Row& row : rows)
+        row.write();
+    auto w = Walk(5);
+    EXPECT_EQ((std::array<float, 6>{w->x_Min, w->y_Min, w->z_Min, w->x_Max, w->y_Max, w->z_Max}), all);
+}
+
+using AnalyzeDecoding = AnalyzeWalkerFixture;
+
+TEST_F(AnalyzeDecoding, OneSegmentPolylineWithAndWithoutPropertyTexts)
+{
+    std::vector<AnalyzeItem> items;
+    std::vector<std::string> log;
+    const std::vector<float> x = {0, 1, 3}, y = {0, 2, 4}, z = {0, 0, 0};
+    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 1, 1, 0, 0, noProps), 0);
+    ASSERT_EQ(s->sxdarr[0] | (s->sxdarr[1] << 8), 51); // with the empty property part
+    {
+        auto w = Walker(1);
+        w->ItemReceiver(std::make_unique<RecordingItems>(items, log));
+        LibMath::Matrix m = Identity();
+        EXPECT_TRUE(w->BeginAnalyze());
+        // No document yet: the receiver answers none, so nothing is walked.
+        EXPECT_FALSE(w->AnalyzeMemory(s->sxdarr, m));
+    }
+    auto w = Walker(5);
+    Walk(5);
+    in->Dim().Properties_On = true;
+    s->sxdarr.assign(cModSxd::BufferBytes, 0);
+    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 1, 1, 0, 0, {"", "*A", "*BC"}), 0);
+    auto e = Walk(5);
+    EXPECT_EQ((std::array<float, 4>{e->x_Min, e->y_Min, e->x_Max, e->y_Max}), (std::array<float, 4>{1, 2, 3, 4}));
+}
+
+TEST_F(AnalyzeDecoding, OnlyTheIndefiniteValueSkipsALine)
+{
+    for (const uint32_t bits : {0xFFC00000u, 0x7FC00000u}) {
+        s->sxdarr.assign(cModSxd::BufferBytes, 0);
+        Line(1, 1, 2, 2);
+        std::memcpy(s->sxdarr.data() + 2 + 22, &bits, 4);
+        engine.surface.calls.clear();
+        auto e = Walk(5);
+        Walk(2);
+        if (bits == 0xFFC00000u) {
+            EXPECT_EQ(e->x_Max, 0.0f);
+            EXPECT_EQ(e->y_Max, 0.0f);
+            EXPECT_TRUE(Lines().empty());
+        } else {
+            EXPECT_EQ(e->y_Max, 2.0f); // walked
+        }
+    }
+}
+
+using AnalyzeRedraw = AnalyzeWalkerFixture;
+
+TEST_F(AnalyzeRedraw, StatusByteOffLayerSelectionAndMatrix)
+{
+    Line(1, 1, 20, 10);
+    Line(2, 2, 30, 30, 5);
+    const std::vector<size_t> at = Records();
+    s->sxdarr[at[0] + 4] = 0;
+    s->sxdarr[at[1] + 4] = 0;
+    s->LayerOff.assign(256, 0);
+    s->LayerLock.assign(256, 0);
+    s->LayerNonPrintable.assign(256, 0);
+    s->LayerOff[5] = 1;
+    Walk(2);
+    EXPECT_EQ(s->sxdarr[at[0] + 4], 1);
+    EXPECT_EQ(s->sxdarr[at[1] + 4], 1);
+    const auto drawn = Lines();
+    engine.surface.calls.clear();
+    s->SxdLineEx(1, 1, 20, 10, 1, 1, 0);
+    const auto expected = Lines();
+    ASSERT_EQ(drawn.size(), 1u); // the off layer's line draws nothing
+    EXPECT_EQ(drawn[0].args, expected[0].args);
+
+    // Selected: the selection colour; a matrix moves x and y.
+    s->sxdarr[at[0] + 5] = 1;
+    LibMath::Matrix m = Identity();
+    m(3, 1) = 4;
+    m(3, 2) = 2;
+    engine.surface.calls.clear();
+    Walk(2, m);
+    const auto moved = Lines();
+    engine.surface.calls.clear();
+    s->SxdLineEx(5, 3, 24, 12, 32001, 1, 0);
+    const auto expectedMoved = Lines();
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0].args, expectedMoved[0].args);
+    EXPECT_EQ(moved[0].atr, expectedMoved[0].atr);
+}
+
+} // namespace
