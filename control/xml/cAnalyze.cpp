@@ -117,7 +117,7 @@ bool cAnalyze::AnalyzeMemory(std::vector<uint8_t>& page, LibMath::Matrix& matrix
     bool transform = true;
     AnalyzeStep(WalkErrors, [&] { transform = prgSxd4::MatrixIsTransform(matrix); });
     if (m_Action == 2)
-        AnalyzeEachRecord(page, [&](size_t r, size_t) { page[r + 3] = 1; }); // status byte 2
+        AnalyzeEachRecord(page, [&](size_t r, size_t) { page[r + 4] = 1; }); // status byte 2
     AnalyzeEachRecord(page, [&](size_t r, size_t L) { OneRecord(page, r, L, matrix, transform); });
     return true;
 }

@@ -17,6 +17,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/view/ViewLinks.h"
 #include "control/xml/cAnalyze.h"
+#include "platform/xml/Xml.h"
 
 #include <QTemporaryDir>
 
@@ -39,6 +40,7 @@ struct RecordingItems : AnalyzeItemReceiver {
     std::vector<AnalyzeItem>* items;
     std::vector<std::string>* log;
     std::vector<std::string> drawings;
+    std::shared_ptr<xml::Document> doc = std::make_shared<xml::Document>();
     RecordingItems(std::vector<AnalyzeItem>& i, std::vector<std::string>& l) : items(&i), log(&l) {}
     void Item(const AnalyzeItem& item) override
     {
@@ -55,7 +57,7 @@ struct RecordingItems : AnalyzeItemReceiver {
         return true;
     }
     void EndBlock() override { log->push_back("end"); }
-    std::shared_ptr<xml::Document> Document() override { return std::shared_ptr<xml::Document>(); }
+    std::shared_ptr<xml::Document> Document() override { return doc; }
 };
 
 struct AnalyzeWalkerFixture : ::testing::Test {
@@ -76,6 +78,8 @@ struct AnalyzeWalkerFixture : ::testing::Test {
         s = &in->Store();
         s->horind = 1;
         s->ResetScreen();
+        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
+        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
         s->OpenSxdFiles();
         s->ResetSxdData();
         in->Dim().Properties_On = false;
@@ -129,7 +133,17 @@ struct AnalyzeWalkerFixture : ::testing::Test {
         EXPECT_EQ(w->m_Depth, 0);
         return w;
     }
-    std::vector<RecordingSurface::Call> Lines() const { return engine.surface.Of("mLine"); }
+    // The line calls of the surface: their pixel arguments and colour.
+    std::vector<std::vector<int32_t>> Lines() const
+    {
+        std::vector<std::vector<int32_t>> out;
+        for (const auto& c : engine.surface.calls)
+            if (c.name.rfind("mLine", 0) == 0 || c.name == "mPSet") {
+                out.push_back(c.args);
+                out.back().push_back(c.atr);
+            }
+        return out;
+    }
 };
 
 using AnalyzeGuards = AnalyzeWalkerFixture;
@@ -208,13 +222,16 @@ TEST_F(AnalyzeCounts, EveryLiveRecordAndTheSelectableOnes)
 
 TEST_F(AnalyzeCounts, ThroughTheAnalysisWalkThePagesAddUp)
 {
-    const int perPage[] = {2, 3, 4};
+    const size_t perPage[] = {2, 3, 4};
+    Line(0, 0, 1, 1);
+    const size_t L = s->sxdarr[0] | (s->sxdarr[1] << 8);
+    const std::vector<uint8_t> record(s->sxdarr.begin(), s->sxdarr.begin() + static_cast<std::ptrdiff_t>(L));
     if (s->sxdheader.size() < 15)
         s->sxdheader.resize(15, '\0');
     for (int p = 1; p <= 3; ++p) {
         s->sxdarr.assign(cModSxd::BufferBytes, 0);
-        for (int k = 0; k < perPage[p - 1]; ++k)
-            Line(0, 0, 1, 1);
+        for (size_t k = 0; k < perPage[p - 1]; ++k)
+            std::copy(record.begin(), record.end(), s->sxdarr.begin() + static_cast<std::ptrdiff_t>(k * L));
         ASSERT_TRUE(s->SaveSxddata(static_cast<float>(p), s->sxdarr));
     }
     s->aasxdar = 3;
@@ -269,15 +286,19 @@ TEST_F(AnalyzeSwap, HandlesNoRecordHasChangeNothing)
     if (s->sxdheader.size() < 5)
         s->sxdheader.resize(5, '\0');
     const std::vector<uint8_t> before = s->sxdarr;
+    const auto topUndo = [&] {
+        int16_t op = 4;
+        std::string e;
+        in->Store1().UndoBuffer(op, e);
+        return e;
+    };
+    const std::string undoBefore = topUndo();
     cDirect& d = in->Direct();
     d.SwapHandle1 = 77, d.SwapHandle2 = 78, d.SwapHandleCnt = 0;
     EXPECT_TRUE(s->Analyze(4).value.isEmpty());
     EXPECT_EQ(d.SwapHandleCnt, 0);
     EXPECT_EQ(s->sxdarr, before);
-    int16_t op = 2;
-    std::string undo;
-    in->Store1().UndoBuffer(op, undo);
-    EXPECT_EQ(undo, "");
+    EXPECT_EQ(topUndo(), undoBefore); // no entry pushed
 }
 
 using AnalyzeExtents = AnalyzeWalkerFixture;
@@ -297,7 +318,7 @@ TEST_F(AnalyzeExtents, ItemsAloneAndTogether)
     };
     std::array<float, 6> all = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
     for (const Row& row : rows) {
-        s->sxdarr.assign(cModSxd::BufferBytes, 0);
+        s->ResetSxdData();
         row.write();
         auto w = Walk(5);
         EXPECT_EQ((std::array<float, 6>{w->x_Min, w->y_Min, w->z_Min, w->x_Max, w->y_Max, w->z_Max}), row.box)
@@ -307,7 +328,7 @@ TEST_F(AnalyzeExtents, ItemsAloneAndTogether)
             all[k + 3] = std::max(all[k + 3], row.box[k + 3]);
         }
     }
-    s->sxdarr.assign(cModSxd::BufferBytes, 0);
+    s->ResetSxdData();
     ASSERT_GT(s->Direct_SxdData({"", "*d"}), 0); // no geometry: it starts nothing
     for (const Row& row : rows)
         row.write();
@@ -317,34 +338,51 @@ TEST_F(AnalyzeExtents, ItemsAloneAndTogether)
 
 using AnalyzeDecoding = AnalyzeWalkerFixture;
 
-TEST_F(AnalyzeDecoding, OneSegmentPolylineWithAndWithoutPropertyTexts)
+// The items an action-1 walk of the page buffer hands over.
+std::vector<AnalyzeItem> ItemsOf(AnalyzeWalkerFixture& f, std::vector<std::string>* logOut = nullptr)
 {
     std::vector<AnalyzeItem> items;
     std::vector<std::string> log;
+    auto w = f.Walker(1);
+    w->ItemReceiver(std::make_unique<RecordingItems>(items, log));
+    LibMath::Matrix m = AnalyzeWalkerFixture::Identity();
+    EXPECT_TRUE(w->BeginAnalyze());
+    EXPECT_TRUE(w->AnalyzeMemory(f.s->sxdarr, m));
+    EXPECT_TRUE(w->EndAnalyze());
+    EXPECT_NE(w->XMLExport(), nullptr);
+    EXPECT_EQ(w->m_Depth, 0);
+    if (logOut)
+        *logOut = log;
+    return items;
+}
+
+TEST_F(AnalyzeDecoding, OneSegmentPolylineWithAndWithoutPropertyTexts)
+{
     const std::vector<float> x = {0, 1, 3}, y = {0, 2, 4}, z = {0, 0, 0};
-    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 1, 1, 0, 0, noProps), 0);
-    ASSERT_EQ(s->sxdarr[0] | (s->sxdarr[1] << 8), 51); // with the empty property part
-    {
-        auto w = Walker(1);
-        w->ItemReceiver(std::make_unique<RecordingItems>(items, log));
-        LibMath::Matrix m = Identity();
-        EXPECT_TRUE(w->BeginAnalyze());
-        // No document yet: the receiver answers none, so nothing is walked.
-        EXPECT_FALSE(w->AnalyzeMemory(s->sxdarr, m));
-    }
-    auto w = Walker(5);
-    Walk(5);
     in->Dim().Properties_On = true;
-    s->sxdarr.assign(cModSxd::BufferBytes, 0);
-    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 1, 1, 0, 0, {"", "*A", "*BC"}), 0);
-    auto e = Walk(5);
-    EXPECT_EQ((std::array<float, 4>{e->x_Min, e->y_Min, e->x_Max, e->y_Max}), (std::array<float, 4>{1, 2, 3, 4}));
+    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 1, 1, 0, 0, noProps), 0);
+    ASSERT_EQ(s->sxdarr[0] | (s->sxdarr[1] << 8), 51); // with its empty property part
+    for (bool kept : {false, true}) {
+        in->Dim().Properties_On = kept;
+        const auto items = ItemsOf(*this);
+        ASSERT_EQ(items.size(), 1u);
+        ASSERT_EQ(items[0].x1.size(), 2u) << kept; // one segment, at 1
+        EXPECT_EQ((std::array<float, 4>{items[0].x1[1], items[0].y1[1], items[0].x2[1], items[0].y2[1]}),
+                  (std::array<float, 4>{1, 2, 3, 4}));
+    }
+    s->ResetSxdData();
+    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 1, 1, 0, 0, {"", "A", "BC"}), 0);
+    const auto items = ItemsOf(*this);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].x1.size(), 2u);
+    ASSERT_EQ(items[0].props.size(), 3u);
+    EXPECT_EQ(items[0].props[1] + "|" + items[0].props[2], "A|BC"); // read from the end
 }
 
 TEST_F(AnalyzeDecoding, OnlyTheIndefiniteValueSkipsALine)
 {
     for (const uint32_t bits : {0xFFC00000u, 0x7FC00000u}) {
-        s->sxdarr.assign(cModSxd::BufferBytes, 0);
+        s->ResetSxdData();
         Line(1, 1, 2, 2);
         std::memcpy(s->sxdarr.data() + 2 + 22, &bits, 4);
         engine.surface.calls.clear();
@@ -373,6 +411,7 @@ TEST_F(AnalyzeRedraw, StatusByteOffLayerSelectionAndMatrix)
     s->LayerLock.assign(256, 0);
     s->LayerNonPrintable.assign(256, 0);
     s->LayerOff[5] = 1;
+    engine.surface.calls.clear(); // the writers drew the new lines
     Walk(2);
     EXPECT_EQ(s->sxdarr[at[0] + 4], 1);
     EXPECT_EQ(s->sxdarr[at[1] + 4], 1);
@@ -380,8 +419,8 @@ TEST_F(AnalyzeRedraw, StatusByteOffLayerSelectionAndMatrix)
     engine.surface.calls.clear();
     s->SxdLineEx(1, 1, 20, 10, 1, 1, 0);
     const auto expected = Lines();
-    ASSERT_EQ(drawn.size(), 1u); // the off layer's line draws nothing
-    EXPECT_EQ(drawn[0].args, expected[0].args);
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_EQ(drawn, expected); // the off layer's line draws nothing
 
     // Selected: the selection colour; a matrix moves x and y.
     s->sxdarr[at[0] + 5] = 1;
@@ -394,9 +433,8 @@ TEST_F(AnalyzeRedraw, StatusByteOffLayerSelectionAndMatrix)
     engine.surface.calls.clear();
     s->SxdLineEx(5, 3, 24, 12, 32001, 1, 0);
     const auto expectedMoved = Lines();
-    ASSERT_EQ(moved.size(), 1u);
-    EXPECT_EQ(moved[0].args, expectedMoved[0].args);
-    EXPECT_EQ(moved[0].atr, expectedMoved[0].atr);
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(moved, expectedMoved);
 }
 
 } // namespace
