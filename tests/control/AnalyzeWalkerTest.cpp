@@ -15,6 +15,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 #include "control/view/ViewLinks.h"
 #include "control/xml/cAnalyze.h"
 #include "platform/xml/Xml.h"
@@ -24,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -435,6 +438,129 @@ TEST_F(AnalyzeRedraw, StatusByteOffLayerSelectionAndMatrix)
     const auto expectedMoved = Lines();
     ASSERT_FALSE(moved.empty());
     EXPECT_EQ(moved, expectedMoved);
+}
+
+using AnalyzeBlocks = AnalyzeWalkerFixture;
+
+// A block file: its header item, then each record after a two-character
+// item holding its size.
+std::string AnalyzeBlockFile(const std::vector<std::string>& records, const std::string& version = "2.00")
+{
+    const std::string header = "KLO v." + version + " " + std::string(prgSxd4::MakerSignature);
+    std::string b = LibMath::IntToBin2(static_cast<int16_t>(header.size() + 2)) + header;
+    for (const std::string& r : records)
+        b += LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(r.size())) + r;
+    return b;
+}
+
+void AnalyzeWriteFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct BlockSetUp {
+    AnalyzeWalkerFixture& f;
+    std::string path, line;
+    explicit BlockSetUp(AnalyzeWalkerFixture& fixture, const std::string& name = "DOOR") : f(fixture)
+    {
+        f.Line(1, 2, 3, 4);
+        const size_t L = f.s->sxdarr[0] | (f.s->sxdarr[1] << 8);
+        line.assign(reinterpret_cast<const char*>(f.s->sxdarr.data()), L);
+        f.s->ResetSxdData();
+        f.in->Store1().GiveMeBlock(name, path);
+        f.in->Store1().MakeBlockDirectory();
+        AnalyzeWriteFile(path, AnalyzeBlockFile({line}));
+    }
+    void Insert(const std::string& name, float x, float y)
+    {
+        LibMath::Matrix m = AnalyzeWalkerFixture::Identity();
+        ASSERT_GT(f.s->InsertBlock(0, name, x, y, 0, 0, m, {""}), 0);
+    }
+};
+
+TEST_F(AnalyzeBlocks, ABlockInsertedTwiceIsWalkedAtBothInsertsAndWrittenOnce)
+{
+    BlockSetUp b(*this);
+    b.Insert("DOOR", 10, 20);
+    b.Insert("DOOR", 30, 40);
+    auto e = Walk(5);
+    EXPECT_EQ(e->m_MaxItem, 4); // two inserts, the block's line at each
+    EXPECT_EQ((std::array<float, 4>{e->x_Min, e->y_Min, e->x_Max, e->y_Max}), (std::array<float, 4>{1, 2, 30, 40}));
+    EXPECT_EQ(e->m_Depth, 0);
+
+    std::vector<std::string> log;
+    const auto items = ItemsOf(*this, &log);
+    EXPECT_EQ(log, (std::vector<std::string>{"item 4", "begin DOOR", "item 2", "end", "item 4"}));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].blockName, "DOOR");
+    EXPECT_EQ(items[0].x, 10.0f);
+    EXPECT_EQ(items[2].y, 40.0f);
+
+    engine.surface.calls.clear();
+    Walk(2);
+    const auto twice = Lines();
+    EXPECT_EQ(twice.size(), 2u); // the block's line at each insert
+    int32_t size = 0;
+    EXPECT_TRUE(in->BlocksMem().ExistData(prgSxd4::BlockStreamKey(b.path), size));
+}
+
+TEST_F(AnalyzeBlocks, FromTheStoreWhenTheFileIsGoneAndWrittenBack)
+{
+    BlockSetUp b(*this);
+    b.Insert("DOOR", 10, 20);
+    Walk(5); // loads the bytes into the store
+    std::filesystem::remove(b.path);
+    auto e = Walk(5);
+    EXPECT_EQ(e->m_MaxItem, 2);
+    EXPECT_TRUE(std::filesystem::exists(b.path));
+}
+
+TEST_F(AnalyzeBlocks, BlockFilesThatYieldNothingOrStopEarly)
+{
+    BlockSetUp b(*this);
+    b.Insert("DOOR", 10, 20);
+    struct Row {
+        const char* what;
+        std::string bytes; // empty: no file
+        int32_t items;     // action 5's count
+    };
+    const std::string twoLines = AnalyzeBlockFile({b.line, b.line});
+    const std::vector<Row> rows = {
+        {"version 1.0: handed over, not walked", AnalyzeBlockFile({b.line}, "1.00"), 1},
+        {"a cut record stops the block", twoLines.substr(0, twoLines.size() - 10), 2},
+        {"a missing file yields nothing", "", 1},
+    };
+    for (const Row& row : rows) {
+        in->BlocksMem().DeleteAllData();
+        std::filesystem::remove(b.path);
+        if (!row.bytes.empty())
+            AnalyzeWriteFile(b.path, row.bytes);
+        auto e = Walk(5);
+        EXPECT_EQ(e->m_MaxItem, row.items) << row.what;
+        EXPECT_EQ(e->m_Depth, 0);
+    }
+    // The missing file: not even the insert is handed over.
+    std::vector<std::string> log;
+    ItemsOf(*this, &log);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(AnalyzeBlocks, ABlockThatInsertsItselfIsExpandedOnce)
+{
+    BlockSetUp b(*this, "LOOP");
+    b.Insert("LOOP", 10, 20);
+    const size_t L = s->sxdarr[0] | (s->sxdarr[1] << 8);
+    const std::string insert(reinterpret_cast<const char*>(s->sxdarr.data()), L);
+    in->BlocksMem().DeleteAllData();
+    AnalyzeWriteFile(b.path, AnalyzeBlockFile({b.line, insert}));
+    auto e = Walk(5);
+    EXPECT_EQ(e->m_MaxItem, 3); // the insert, the block's line, the inner insert
+    engine.surface.calls.clear();
+    Walk(2);
+    EXPECT_EQ(Lines().size(), 1u);
+    std::vector<std::string> log;
+    ItemsOf(*this, &log);
+    EXPECT_EQ(log, (std::vector<std::string>{"item 4", "begin LOOP", "item 2", "item 4", "end"}));
 }
 
 } // namespace
