@@ -318,6 +318,11 @@ TEST_F(AnalyzeExtents, ItemsAloneAndTogether)
         {"line", [&] { Line(1, 2, 3, -4, 0, 5, 6); }, {1, -4, 5, 3, 2, 6}},
         {"point", [&] { s->Direct_SxdPoint(7, 8, 9, 1, 1, 0, 0, noProps); }, {7, 8, 9, 7, 8, 9}},
         {"polyline", [&] { s->Direct_SxdPolyLine(px, py, pz, 1, 1, 0, 0, noProps); }, {-2, 2, 0, 4, 6, 2}},
+        {"extended polyline", [&] { s->Direct_SxdXPolyLine(px, py, pz, 1, 1, 0, 0, noProps); }, {-2, 2, 0, 4, 6, 2}},
+        {"ellipse", [&] { s->Direct_SxdEllipse(0, 0, 0, 0, 0, 0, 5, 6, 0, 2, 1, 0, 1, 1, 0, 0, noProps); },
+         {3, 5, 0, 7, 7, 0}},
+        {"shape", [&] { s->Direct_SxdShape(px, py, pz, 1, 1, 0, 0, noProps, KeloFill_t{}, 0, true); },
+         {-2, 2, 0, 4, 6, 2}},
     };
     std::array<float, 6> all = {1e9f, 1e9f, 1e9f, -1e9f, -1e9f, -1e9f};
     for (const Row& row : rows) {
@@ -380,6 +385,45 @@ TEST_F(AnalyzeDecoding, OneSegmentPolylineWithAndWithoutPropertyTexts)
     EXPECT_EQ(items[0].x1.size(), 2u);
     ASSERT_EQ(items[0].props.size(), 3u);
     EXPECT_EQ(items[0].props[1] + "|" + items[0].props[2], "A|BC"); // read from the end
+}
+
+// The host answers three external lines for the key "EXT", none else.
+struct ExternalLines : cModEvents::Events {
+    int calls = 0;
+    void SetExternalLines(std::string& key, std::vector<float>& x1, std::vector<float>& y1, std::vector<float>& z1,
+                          std::vector<float>& x2, std::vector<float>& y2, std::vector<float>& z2) override
+    {
+        ++calls;
+        if (key != "EXT")
+            return;
+        x1 = {0, 1, 2, 3}, y1 = {0, 1, 2, 3}, z1 = {0, 0, 0, 0};
+        x2 = {9, 2, 3, 4}, y2 = {9, 2, 3, 4}, z2 = {0, 0, 0, 0};
+    }
+};
+
+TEST_F(AnalyzeDecoding, ExtendedPolylinesAndExternalLines)
+{
+    const std::vector<float> x = {0, 1, 2, 3, 4}, y = {0, 5, 6, 7, 8}, z = {0, 0, 0, 0, 0};
+    ASSERT_GT(s->Direct_SxdXPolyLine(x, y, z, 1, 1, 0, 0, noProps), 0);
+    auto items = ItemsOf(*this);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].x1.size(), 4u); // 4 vertices: 3 segments
+    EXPECT_EQ(items[0].x2[3], 4.0f);
+    EXPECT_EQ(items[0].y1[1], 5.0f);
+    in->CoordinatesMem().DeleteAllData(); // the key is missing: no item
+    EXPECT_TRUE(ItemsOf(*this).empty());
+
+    ExternalLines host;
+    in->Events().SetListener(&host);
+    for (const auto& [key, segments] : std::vector<std::pair<std::string, size_t>>{{"EXT", 3}, {"NONE", 0}}) {
+        s->ResetSxdData();
+        ASSERT_GT(s->Direct_SxdExternalItem(key, 1, 1, 0, 0, noProps), 0);
+        items = ItemsOf(*this);
+        ASSERT_EQ(items.size(), 1u) << key;
+        EXPECT_EQ(items[0].x1.size(), segments + 1) << key;
+    }
+    EXPECT_EQ(items[0].kind, 8);
+    in->Events().SetListener(nullptr);
 }
 
 TEST_F(AnalyzeDecoding, OnlyTheIndefiniteValueSkipsALine)
