@@ -484,6 +484,35 @@ TEST_F(AnalyzeRedraw, StatusByteOffLayerSelectionAndMatrix)
     EXPECT_EQ(moved, expectedMoved);
 }
 
+TEST_F(AnalyzeRedraw, TheShapeRecorderRunsAroundTheWalkOnlyWithShapesInZOrder)
+{
+    for (bool zOrder : {false, true}) {
+        in->Prop().ShapeZorderOn(zOrder);
+        auto w = Walker(2);
+        ASSERT_TRUE(w->BeginAnalyze());
+        EXPECT_EQ(in->Dim().ShapeRecorderOn, zOrder);
+        LibMath::Matrix m = Identity();
+        EXPECT_TRUE(w->AnalyzeMemory(s->sxdarr, m));
+        EXPECT_TRUE(w->EndAnalyze());
+        EXPECT_FALSE(in->Dim().ShapeRecorderOn);
+    }
+}
+
+TEST_F(AnalyzeExtents, ATextWidensByItsWidthByteAndHeight)
+{
+    LibMath::Matrix m = Identity();
+    ASSERT_GT(s->Direct_SxdText("ab", 4, 5, 0, 2, 3, 0, m, 1, 1, 2, 0, 0, noProps), 0);
+    auto w = Walk(5);
+    EXPECT_EQ(w->x_Min, 4.0f);
+    EXPECT_EQ(w->y_Min, 5.0f);
+    EXPECT_EQ(w->x_Max, 6.0f); // the width byte 2
+    EXPECT_GT(w->y_Max, 5.0f);
+    const auto items = ItemsOf(*this);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text.Text_t, "ab");
+    EXPECT_EQ(w->y_Max, 5.0f + items[0].textHeight);
+}
+
 using AnalyzeBlocks = AnalyzeWalkerFixture;
 
 // A block file: its header item, then each record after a two-character
@@ -546,6 +575,36 @@ TEST_F(AnalyzeBlocks, ABlockInsertedTwiceIsWalkedAtBothInsertsAndWrittenOnce)
     EXPECT_EQ(twice.size(), 2u); // the block's line at each insert
     int32_t size = 0;
     EXPECT_TRUE(in->BlocksMem().ExistData(prgSxd4::BlockStreamKey(b.path), size));
+}
+
+TEST_F(AnalyzeBlocks, ANestedBlockIsDrawnWithTheComposedMatrix)
+{
+    BlockSetUp inner(*this, "INNER");
+    LibMath::Matrix right = Identity(), up = Identity();
+    right(3, 1) = 10;
+    up(3, 2) = 5;
+    ASSERT_GT(s->InsertBlock(0, "INNER", 0, 0, 0, 1, right, {""}), 0);
+    const size_t L = s->sxdarr[0] | (s->sxdarr[1] << 8);
+    const std::string insert(reinterpret_cast<const char*>(s->sxdarr.data()), L);
+    s->ResetSxdData();
+    std::string outer;
+    in->Store1().GiveMeBlock("OUTER", outer);
+    AnalyzeWriteFile(outer, AnalyzeBlockFile({insert}));
+    ASSERT_GT(s->InsertBlock(0, "OUTER", 0, 0, 0, 1, up, {""}), 0);
+    engine.surface.calls.clear();
+    Walk(2);
+    const auto drawn = Lines();
+    engine.surface.calls.clear();
+    s->SxdLineEx(11, 7, 13, 9, 1, 1, 0); // (1, 2)-(3, 4) moved right, then up
+    EXPECT_EQ(drawn, Lines());
+    // No matrix for the extents: the block's line as stored (1, 2)-(3, 4),
+    // never the drawn (11, 7)-(13, 9).
+    auto e = Walk(5);
+    EXPECT_EQ(e->m_MaxItem, 3);
+    EXPECT_LE(e->x_Min, 1.0f);
+    EXPECT_LE(e->y_Min, 2.0f);
+    EXPECT_LT(e->x_Max, 11.0f);
+    EXPECT_LT(e->y_Max, 7.0f);
 }
 
 TEST_F(AnalyzeBlocks, FromTheStoreWhenTheFileIsGoneAndWrittenBack)
