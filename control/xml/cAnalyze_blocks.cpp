@@ -3,56 +3,17 @@
 #include "control/xml/cAnalyze.h"
 
 #include "control/commands/cModKelo.h"
-#include "control/common/LibFileIO.h"
-#include "control/common/LibMemory.h"
-#include "control/common/cMemStream.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
+#include "control/view/WalkParts.h"
 #include "control/xml/cAnalyze_records.h"
 #include "platform/runtime/Runtime.h"
-
-#include <QByteArray>
 
 #include <algorithm>
 #include <cmath>
 
 using AnalyzeRecords::AnalyzeStep;
-
-namespace {
-
-// The block file's bytes; inStore when they are the \BLOCKS store's.
-bool AnalyzeBlockBytes(KeloInstance& in, const std::string& path, int32_t handle, std::vector<uint8_t>& bytes,
-                       bool& inStore)
-{
-    cMemStream& blocks = in.BlocksMem();
-    const std::string key = prgSxd4::BlockStreamKey(path);
-    int32_t size = 0;
-    rt::Variant v;
-    inStore = false;
-    if (!key.empty() && blocks.ExistData(key, size) && blocks.PopData(key, v)) {
-        const QByteArray b = v.toBytes();
-        bytes.assign(b.constData(), b.constData() + b.size());
-        inStore = true;
-        if (!LibFileIO::FileExists(path)) {
-            // Known only to the drawing: back to its folder, and its
-            // section part into the control's stores.
-            in.Store1().MakeBlockDirectory();
-            if (LibMemory::SaveBytesToFile(path, bytes))
-                in.Commands().GetExternalData(path, handle - 1, -1);
-        }
-        return true;
-    }
-    if (!LibMemory::LoadFileBytes(path, bytes))
-        return false;
-    // Bytes the store refuses are walked from the file's bytes all the same.
-    if (!key.empty())
-        inStore = blocks.PushData(key, rt::Variant(QByteArray(reinterpret_cast<const char*>(bytes.data()),
-                                                              static_cast<qsizetype>(bytes.size()))));
-    return true;
-}
-
-} // namespace
 
 void cAnalyze::Block(const AnalyzeItem& item, const LibMath::Matrix& matrix)
 {
@@ -87,9 +48,14 @@ void cAnalyze::Block(const AnalyzeItem& item, const LibMath::Matrix& matrix)
     if (m_Action == 2)
         AnalyzeStep(WalkErrors, [&] { blockMatrix = AnalyzeRecords::Product(item.own, matrix); });
 
+    // Bytes the store refused are walked from the file's bytes all the same.
     std::vector<uint8_t> bytes;
     bool inStore = false, read = false;
-    AnalyzeStep(WalkErrors, [&] { read = AnalyzeBlockBytes(in, path, item.handle, bytes, inStore); });
+    AnalyzeStep(WalkErrors, [&] {
+        std::string raw;
+        read = ReadBlockFileBytes(in, path, item.handle, raw, inStore);
+        bytes.assign(raw.begin(), raw.end());
+    });
     if (read) {
         expanding_.push_back(key);
         AnalyzeStep(WalkErrors, [&] { WalkBlockBytes(bytes, blockMatrix); });
