@@ -117,7 +117,10 @@ bool cAnalyze::AnalyzeMemory(std::vector<uint8_t>& page, LibMath::Matrix& matrix
     bool transform = true;
     AnalyzeStep(WalkErrors, [&] { transform = prgSxd4::MatrixIsTransform(matrix); });
     if (m_Action == 2)
-        AnalyzeEachRecord(page, [&](size_t r, size_t) { page[r + 4] = 1; }); // status byte 2
+        AnalyzeEachRecord(page, [&](size_t r, size_t L) {
+            if (L > 4)
+                page[r + 4] = 1; // status byte 2
+        });
     AnalyzeEachRecord(page, [&](size_t r, size_t L) { OneRecord(page, r, L, matrix, transform); });
     return true;
 }
@@ -225,9 +228,11 @@ void cAnalyze::SwapHandle(std::vector<uint8_t>& page, const Record& rec)
     cDirect& d = Instance().Direct();
     const auto write = [&](int32_t handle, uint8_t status) {
         const std::string bytes = cHandle::sHandle(handle);
-        for (size_t k = 0; k < 3 && k < bytes.size(); ++k)
-            page.at(rec.P + 19 + k) = static_cast<uint8_t>(bytes[k]);
-        page.at(rec.P + 1) = status;
+        if (bytes.size() < 3 || rec.P + 22 > page.size())
+            throw rt::Error(9, "walker: handle outside the buffer");
+        for (size_t k = 0; k < 3; ++k)
+            page[rec.P + 19 + k] = static_cast<uint8_t>(bytes[k]);
+        page[rec.P + 1] = status;
         ++d.SwapHandleCnt;
     };
     // Compared with the handle the record had before: a record changed

@@ -426,6 +426,16 @@ TEST_F(AnalyzeDecoding, ExtendedPolylinesAndExternalLines)
     in->Events().SetListener(nullptr);
 }
 
+TEST_F(AnalyzeDecoding, ASelectedRecordKeepsItsStoredColourAsAnItem)
+{
+    ASSERT_GT(s->Direct_SxdLine(1, 2, 0, 3, 4, 0, 7, 1, 0, 0, noProps, false), 0);
+    s->sxdarr[5] = 1; // status byte 3: selected
+    const auto items = ItemsOf(*this);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].colour, 7);
+    EXPECT_EQ(items[0].kind, 2);
+}
+
 TEST_F(AnalyzeDecoding, OnlyTheIndefiniteValueSkipsALine)
 {
     for (const uint32_t bits : {0xFFC00000u, 0x7FC00000u}) {
