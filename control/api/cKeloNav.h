@@ -431,6 +431,8 @@ public:
     std::string GetLastRecStr() override;
     // The painters draw through this object.
     KeloSurface& Surface() override { return *this; }
+    // The record walker of control/xml.
+    std::shared_ptr<AnalyzeWalker> NewAnalyze() override;
 
     // ---- Printing and the outputs to a device context, metafile and clipboard ------------
     // The window (or the extents, all 0, or the zoom window, all -1) on a

@@ -15,7 +15,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>

@@ -9,7 +9,8 @@
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_jobs.h"
 #include "control/store/prgSxd4_polygons.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
+#include "control/xml/cAnalyze.h"
 
 using namespace kelonav;
 
@@ -97,10 +98,15 @@ void cKeloNav::GetMyWindowRect(int32_t& mLeft, int32_t& mTop, int32_t& mRight, i
     mBottom = mTop + ScaleHeight_;
 }
 
+std::shared_ptr<AnalyzeWalker> cKeloNav::NewAnalyze()
+{
+    return std::make_shared<cAnalyze>();
+}
+
 bool cKeloNav::RedrawMemory(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float zx1, float zy1, float zx2,
                             float zy2)
 {
-    std::unique_ptr<cAnalyze> walker = cAnalyze::New();
+    std::shared_ptr<AnalyzeWalker> walker = AnalyzeWalker::New(parts_);
     walker->m_Index = klIndex();
     walker->m_Action = 2;
     walker->x_Min = zx1;
@@ -123,7 +129,7 @@ void KeloLinks::RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& 
 bool cKeloNav::GetMemoryBorder(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float& xMin, float& yMin,
                                float& zMin, float& xMax, float& yMax, float& zMax)
 {
-    std::unique_ptr<cAnalyze> walker = cAnalyze::New();
+    std::shared_ptr<AnalyzeWalker> walker = AnalyzeWalker::New(parts_);
     walker->m_Index = klIndex();
     walker->m_Action = 5;
     walker->BeginAnalyze();

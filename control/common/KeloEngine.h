@@ -20,6 +20,8 @@
 #include <vector>
 
 
+class AnalyzeWalker; // control/view/AnalyzeWalker.h
+
 // The engine's status record.
 struct KeloStatus_t {
     int16_t zoomon = 0;
@@ -78,6 +80,9 @@ public:
     // The drawing surface whose device primitives the painters call; error
     // 91 while the engine has none.
     virtual KeloSurface& Surface() { NoPart(); }
+    // A new record walker for one job of this instance's engine (the
+    // analysis walk, the memory redraw and extents); none by default.
+    virtual std::shared_ptr<AnalyzeWalker> NewAnalyze() { return nullptr; }
 
     // ---- Shapes (what the shape recorder needs) ----------------------------
     // Vertex arrays hold their vertices at 1..n; index 0 carries none.

@@ -28,7 +28,7 @@
 #include <string>
 #include <vector>
 
-struct AnalyzeResult; // control/view/cAnalyze.h
+struct AnalyzeResult; // control/view/AnalyzeWalker.h
 class KeloActionSteps; // control/store/KeloActionSteps.h
 namespace win32 {
 class ReplacingFile;

@@ -33,38 +33,11 @@ namespace {
 constexpr float NoCoordinates = -10000000.0f;
 constexpr uint16_t BlockLikeStartPos = 22;
 
-// The block file's bytes: from the \BLOCKS store, or read from disk and
-// pushed into the store for the next insert of the same block. inStore is
-// true when they came from (or went into) the store.
+// The block file's bytes (ReadBlockFileBytes); the keys of a block known
+// only to the drawing belong to this insert.
 bool BlockBytes(SxdWalk& w, const std::string& path, std::string& bytes, bool& inStore)
 {
-    cMemStream& blocks = w.in.BlocksMem();
-    const std::string key = prgSxd4::BlockStreamKey(path);
-    int32_t size = 0;
-    rt::Variant v;
-    inStore = false;
-    if (!key.empty() && blocks.ExistData(key, size) && blocks.PopData(key, v)) {
-        const QByteArray b = v.toBytes();
-        bytes.assign(b.constData(), static_cast<size_t>(b.size()));
-        inStore = true;
-        if (!LibFileIO::FileExists(path)) {
-            // A block known only to the drawing goes back to its folder, and
-            // its section part into the control's stores. Its keys belong to
-            // this insert: the merge gives a block's keys to the handle after
-            // the one it is handed.
-            w.s1.MakeBlockDirectory();
-            if (LibMemory::SaveBytesToFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end())))
-                w.kelo.GetExternalData(path, w.RecHandle - 1, -1);
-        }
-        return true;
-    }
-    std::vector<uint8_t> disk;
-    if (!LibMemory::LoadFileBytes(path, disk))
-        return false;
-    bytes.assign(disk.begin(), disk.end());
-    if (!key.empty())
-        inStore = blocks.PushData(key, rt::Variant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
-    return true;
+    return ReadBlockFileBytes(w.in, path, w.RecHandle, bytes, inStore);
 }
 
 // Reads one block file chunk by chunk into the block walk. False when the

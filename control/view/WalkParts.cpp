@@ -1,9 +1,13 @@
 // Parts of a record that the page walk and the block walk decode alike.
 #include "control/view/WalkParts.h"
 
+#include "control/commands/cModKelo.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibMemory.h"
 #include "control/common/cMemStream.h"
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_shapes.h"
 #include "platform/win32/Cursor.h"
@@ -67,4 +71,35 @@ int16_t SeeForCancel(cModSxd* sxd)
     if (sxd && sxd->HasLinks() && sxd->Links().SeeForCancel())
         return 1;
     return (win32::GetAsyncKeyState(27) & 0x8001) != 0 ? int16_t(1) : int16_t(0);
+}
+
+bool ReadBlockFileBytes(KeloInstance& in, const std::string& path, int32_t handle, std::string& bytes, bool& inStore)
+{
+    cMemStream& blocks = in.BlocksMem();
+    const std::string key = prgSxd4::BlockStreamKey(path);
+    int32_t size = 0;
+    rt::Variant v;
+    inStore = false;
+    if (!key.empty() && blocks.ExistData(key, size) && blocks.PopData(key, v)) {
+        const QByteArray b = v.toBytes();
+        bytes.assign(b.constData(), static_cast<size_t>(b.size()));
+        inStore = true;
+        if (!LibFileIO::FileExists(path)) {
+            // A block known only to the drawing goes back to its folder, and
+            // its section part into the control's stores. Its keys belong to
+            // this insert: the merge gives a block's keys to the handle after
+            // the one it is handed.
+            in.Store1().MakeBlockDirectory();
+            if (LibMemory::SaveBytesToFile(path, std::vector<uint8_t>(bytes.begin(), bytes.end())))
+                in.Commands().GetExternalData(path, handle - 1, -1);
+        }
+        return true;
+    }
+    std::vector<uint8_t> disk;
+    if (!LibMemory::LoadFileBytes(path, disk))
+        return false;
+    bytes.assign(disk.begin(), disk.end());
+    if (!key.empty())
+        inStore = blocks.PushData(key, rt::Variant(QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    return true;
 }

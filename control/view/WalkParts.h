@@ -17,6 +17,13 @@ class KeloInstance;
 // is not whole 12-byte vertices, at least two besides element 0.
 bool ReadXplVertices(const KeloParts& parts, const std::string& key, std::vector<float>& x, std::vector<float>& y,
                      std::vector<float>& z, int32_t& ub);
+// The bytes of a block file: from the \BLOCKS store (a block known only
+// to the drawing is written back to its folder first, and its section part
+// loaded for the handle after handle - 1), or read from disk and pushed into
+// the store for the next insert. inStore is true when they came from (or
+// went into) the store. False when neither has them.
+bool ReadBlockFileBytes(KeloInstance& in, const std::string& path, int32_t handle, std::string& bytes,
+                        bool& inStore);
 // The pictures a shape's fill uses go to the \WMF and \BMP stores' exist check.
 void RegisterFillPictures(KeloInstance& in, const KeloFill_t& fill);
 

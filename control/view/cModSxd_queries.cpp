@@ -2,13 +2,14 @@
 // API, and the small queries the control and the interpreter make of it:
 // the redo string, the first point of the line being entered and the check
 // mark of a toggle command's caption.
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/cDirect.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
+#include "control/common/KeloEngine.h"
 #include "control/common/LibMath.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
@@ -16,18 +17,21 @@
 
 #include <string>
 
-std::function<std::unique_ptr<cAnalyze>()>& cAnalyze::Make()
+std::function<std::unique_ptr<AnalyzeWalker>()>& AnalyzeWalker::Make()
 {
-    static thread_local std::function<std::unique_ptr<cAnalyze>()> make;
+    static thread_local std::function<std::unique_ptr<AnalyzeWalker>()> make;
     return make;
 }
 
-std::unique_ptr<cAnalyze> cAnalyze::New()
+std::shared_ptr<AnalyzeWalker> AnalyzeWalker::New(const KeloParts& parts)
 {
     if (Make())
-        if (std::unique_ptr<cAnalyze> walker = Make()())
+        if (std::unique_ptr<AnalyzeWalker> walker = Make()())
             return walker;
-    return std::make_unique<cAnalyze>();
+    if (parts.Engine)
+        if (std::shared_ptr<AnalyzeWalker> walker = parts.Engine->NewAnalyze())
+            return walker;
+    return std::make_shared<AnalyzeWalker>();
 }
 
 namespace {
@@ -57,7 +61,7 @@ AnalyzeResult cModSxd::Analyze(int32_t lAnalyzeAction)
     AnalyzeResult result;
     if (lAnalyzeAction == 1)
         in.Prop().XMLDoc(nullptr);
-    std::unique_ptr<cAnalyze> walker = cAnalyze::New();
+    std::shared_ptr<AnalyzeWalker> walker = AnalyzeWalker::New(parts_);
     walker->m_Index = klIndex();
     walker->m_Action = lAnalyzeAction;
     walker->BeginAnalyze();

@@ -16,7 +16,8 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/view/ViewLinks.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
+#include "control/xml/cAnalyze.h"
 
 #include <QTemporaryDir>
 
@@ -34,27 +35,33 @@ struct Walked {
     int32_t action = 0;
 };
 
-struct RecordingWalker : cAnalyze {
+struct RecordingWalker : AnalyzeWalker {
     Walked& w;
     explicit RecordingWalker(Walked& walked) : w(walked)
     {
         x_Min = 1, y_Min = 2, z_Min = 3, x_Max = 4, y_Max = 5, z_Max = 6;
         m_MaxItem = 42;
     }
-    void BeginAnalyze() override
+    bool BeginAnalyze() override
     {
         w.action = m_Action;
         w.steps.push_back("begin");
+        return true;
     }
-    void AnalyzeMemory(std::vector<uint8_t>& page, LibMath::Matrix& m) override
+    bool AnalyzeMemory(std::vector<uint8_t>& page, LibMath::Matrix& m) override
     {
         bool identity = m.RowsUpper() == 3 && m.ColsUpper() == 3;
         for (int32_t r = 0; r <= 3 && identity; ++r)
             for (int32_t c = 0; c <= 3; ++c)
                 identity = identity && m(r, c) == (r == c ? 1.0f : 0.0f);
         w.steps.push_back(std::string("page ") + static_cast<char>('0' + page[0]) + (identity ? " identity" : ""));
+        return true;
     }
-    void EndAnalyze() override { w.steps.push_back("end"); }
+    bool EndAnalyze() override
+    {
+        w.steps.push_back("end");
+        return true;
+    }
 };
 
 struct Links : ViewLinks {
@@ -86,11 +93,11 @@ struct Queries : ::testing::Test {
         s = &in->Store();
         s->OpenSxdFiles();
         s->ResetSxdData();
-        cAnalyze::Make() = [this] { return std::make_unique<RecordingWalker>(walked); };
+        AnalyzeWalker::Make() = [this] { return std::make_unique<RecordingWalker>(walked); };
     }
     void TearDown() override
     {
-        cAnalyze::Make() = nullptr;
+        AnalyzeWalker::Make() = nullptr;
         s->CloseSxdFiles(1);
         links.reset();
         in.reset();
@@ -118,7 +125,7 @@ struct Queries : ::testing::Test {
 
 TEST_F(Queries, ExtentsOfAnEmptyDrawingAreSixValues)
 {
-    cAnalyze::Make() = nullptr; // the walker that walks nothing
+    AnalyzeWalker::Make() = [] { return std::make_unique<cAnalyze>(); }; // the real walker
     const AnalyzeResult r = s->Analyze(5);
     EXPECT_TRUE(r.value.isEmpty());
     ASSERT_EQ(r.extents.size(), 7u); // 1..6

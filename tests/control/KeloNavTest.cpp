@@ -7,7 +7,9 @@
 #include "control/common/cHandle.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
+#include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
+#include "control/view/AnalyzeWalker.h"
 #include "control/render/cBmpScreen.h"
 #include "control/render/cGraphics.h"
 #include "platform/runtime/Runtime.h"
@@ -616,6 +618,27 @@ TEST(KeloNavEngine, LineStylesReachTheViewAndItsFile)
     EXPECT_EQ(t.in.Store2().LtypeCount, 1);
     EXPECT_EQ(t.in.Store2().sLineStyleName(1), "DASHED");
     EXPECT_TRUE(QFile::exists(t.dir.filePath("ltype.opt")));
+}
+
+// The engine makes the drawing walker: the border of a buffer of one line
+// record is that line's box, and the analysis walk counts with it.
+TEST(KeloNav, TheMemoryBorderOfOneRecordIsItsBox)
+{
+    NavInstance t;
+    cModSxd& s = t.in.Store();
+    s.OpenSxdFiles();
+    s.ResetSxdData();
+    ASSERT_GT(s.Direct_SxdLine(5, -1, 2, 1, 3, 4, 1, 1, 0, 0, {""}, false), 0);
+    const size_t L = s.sxdarr[0] | (s.sxdarr[1] << 8);
+    std::vector<uint8_t> one(s.sxdarr.begin(), s.sxdarr.begin() + static_cast<std::ptrdiff_t>(L + 2));
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+    EXPECT_TRUE(t.nav.GetMemoryBorder(one, m, x1, y1, z1, x2, y2, z2));
+    EXPECT_EQ((std::vector<float>{x1, y1, z1, x2, y2, z2}), (std::vector<float>{1, -1, 2, 5, 3, 4}));
+    ASSERT_FALSE(AnalyzeWalker::Make());
+    EXPECT_EQ(s.Analyze(3).value.toLong(), 1);
+    s.CloseSxdFiles(1);
 }
 
 } // namespace

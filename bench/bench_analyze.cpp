@@ -1,0 +1,90 @@
+// The walker's item count (action 3) over a drawing of 100,000 line records
+// in its pages, beside a raw loop that reads the same pages' record lengths
+// and status bytes. Target: within 3 times the raw loop (median ratio).
+#include "DrawingInstance.h"
+#include "PairedRatio.h"
+
+#include "control/store/cModSxd.h"
+#include "control/xml/cAnalyze.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kAnalyzeBenchLines = 100000;
+
+struct AnalyzeBench {
+    DrawingInstance d;
+    std::vector<std::vector<uint8_t>> pages;
+    AnalyzeBench()
+    {
+        d.sxd->OpenSxdFiles();
+        d.sxd->ResetSxdData();
+        d.dim->Properties_On = false;
+        d.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, {""}, false);
+        const size_t L = d.sxd->sxdarr[0] | (d.sxd->sxdarr[1] << 8);
+        const std::vector<uint8_t> record(d.sxd->sxdarr.begin(), d.sxd->sxdarr.begin() + static_cast<std::ptrdiff_t>(L));
+        const size_t perPage = (static_cast<size_t>(cModSxd::BufferBytes) - 10) / L;
+        for (int made = 0; made < kAnalyzeBenchLines;) {
+            std::vector<uint8_t> page(static_cast<size_t>(cModSxd::BufferBytes), 0);
+            for (size_t k = 0; k < perPage && made < kAnalyzeBenchLines; ++k, ++made)
+                std::copy(record.begin(), record.end(), page.begin() + static_cast<std::ptrdiff_t>(k * L));
+            pages.push_back(std::move(page));
+        }
+    }
+    int32_t Count()
+    {
+        cAnalyze w;
+        w.m_Index = d.index;
+        w.m_Action = 3;
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        w.BeginAnalyze();
+        for (std::vector<uint8_t>& page : pages)
+            w.AnalyzeMemory(page, m);
+        w.EndAnalyze();
+        return w.m_MaxItem;
+    }
+    int32_t Raw() const
+    {
+        int32_t n = 0;
+        for (const std::vector<uint8_t>& page : pages) {
+            size_t r = 0;
+            while (r + 4 <= page.size()) {
+                const size_t L = page[r] | (page[r + 1] << 8);
+                if (L == 0)
+                    break;
+                n += page[r + 3] != 0;
+                r += L;
+            }
+        }
+        return n;
+    }
+};
+
+void CountBesideRaw(benchmark::State& state)
+{
+    AnalyzeBench b;
+    if (b.Count() != kAnalyzeBenchLines || b.Raw() != kAnalyzeBenchLines) {
+        state.SkipWithError("the counts differ");
+        return;
+    }
+    PairedRatio pairs;
+    for (auto _ : state) {
+        auto start = PairedRatio::Clock::now();
+        benchmark::DoNotOptimize(b.Count());
+        const double job = PairedRatio::SecondsSince(start);
+        start = PairedRatio::Clock::now();
+        benchmark::DoNotOptimize(b.Raw());
+        pairs.Add(state, job, PairedRatio::SecondsSince(start));
+    }
+    pairs.Report(state, "count_ms", "raw_ms");
+}
+
+} // namespace
+
+BENCHMARK(CountBesideRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
