@@ -9,7 +9,7 @@
 #include "control/shell/cKelo_host.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 
 #include <algorithm>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 #include "platform/com/Com.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/shapefile/ShapeReader.h"

@@ -5,7 +5,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 
 #include <string>
 

@@ -10,7 +10,7 @@
 #include "control/common/cXMLImport.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 #include "platform/com/Dispatch.h"
 #include "platform/xml/Xml.h"
 
@@ -86,7 +86,7 @@ struct ExchangeReaders {
         cPLT::Make() = nullptr;
         cRTFImport::Make() = nullptr;
         cXMLImport::Make() = nullptr;
-        cAnalyze::Make() = nullptr;
+        AnalyzeWalker::Make() = nullptr;
         cDrawing2Swf::Make() = nullptr;
     }
     ExchangeReaders(const ExchangeReaders&) = delete;
@@ -275,7 +275,7 @@ TEST(KeloExchange, TheXmlDocumentIsMadeAnewOnEachReadAndWrittenByPrintToXml)
 {
     ExchangeReaders readers;
     int made = 0;
-    struct Walker : cAnalyze {
+    struct Walker : AnalyzeWalker {
         int* made;
         explicit Walker(int* n) : made(n) {}
         std::shared_ptr<xml::Document> XMLExport() override
@@ -285,7 +285,7 @@ TEST(KeloExchange, TheXmlDocumentIsMadeAnewOnEachReadAndWrittenByPrintToXml)
             return doc;
         }
     };
-    cAnalyze::Make() = [&] { return std::make_unique<Walker>(&made); };
+    AnalyzeWalker::Make() = [&] { return std::make_unique<Walker>(&made); };
     PublicControl c;
     c.Open();
     const std::shared_ptr<xml::Document> first = c.k.XMLDoc();

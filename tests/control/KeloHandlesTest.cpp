@@ -7,7 +7,7 @@
 #include "control/shell/cKelo_events.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
-#include "control/view/cAnalyze.h"
+#include "control/view/AnalyzeWalker.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,13 +112,14 @@ struct HandlesControl : PublicControl {
 };
 
 // A walker that counts by the action it is given.
-struct HandlesWalker : cAnalyze {
+struct HandlesWalker : AnalyzeWalker {
     std::vector<int32_t>& actions;
     explicit HandlesWalker(std::vector<int32_t>& a) : actions(a) {}
-    void EndAnalyze() override
+    bool EndAnalyze() override
     {
         actions.push_back(m_Action);
         m_MaxItem = m_Action == 3 ? 7 : 5;
+        return true;
     }
 };
 
@@ -208,7 +209,7 @@ TEST(KeloHandles, CountsThroughTheAnalysisWalkAndTheSelectionString)
 {
     HandlesControl c;
     std::vector<int32_t> actions;
-    cAnalyze::Make() = [&] { return std::make_unique<HandlesWalker>(actions); };
+    AnalyzeWalker::Make() = [&] { return std::make_unique<HandlesWalker>(actions); };
     EXPECT_EQ(c.k.MaxItems(), 7);
     cModSxd& sxd = c.k.Instance()->Store();
     EXPECT_EQ(c.k.MaxSelectedItems(), 0);
@@ -216,7 +217,7 @@ TEST(KeloHandles, CountsThroughTheAnalysisWalkAndTheSelectionString)
     EXPECT_EQ(c.k.MaxSelectedItems(), 3);
     sxd.SelectStr = prgSxd4::AllSelectMarker();
     EXPECT_EQ(c.k.MaxSelectedItems(), 5);
-    cAnalyze::Make() = nullptr;
+    AnalyzeWalker::Make() = nullptr;
     EXPECT_EQ(actions, (std::vector<int32_t>{3, 6}));
     sxd.SelectStr.clear();
 }
