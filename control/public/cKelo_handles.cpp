@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int32_t String_vt = 8, Single_vt = 4;
+constexpr int32_t HandleString_vt = 8, HandleSingle_vt = 4;
 
 cKeloNav::Handles_t HandlesOf(const cKelo::LongArr& padded) { return cKeloNav::Handles_t::FromPadded(padded); }
 
@@ -98,8 +98,8 @@ bool cKelo::GetProperties(LongArr& Handles, LongArr& iType, VariantArr& vItemPro
             if (i <= data.UBound())
                 for (float v : data[i])
                     reals.emplace_back(v);
-            vItemProperies.push_back(rt::Variant::Array(String_vt, std::move(texts)));
-            vData.push_back(rt::Variant::Array(Single_vt, std::move(reals)));
+            vItemProperies.push_back(rt::Variant::Array(HandleString_vt, std::move(texts)));
+            vData.push_back(rt::Variant::Array(HandleSingle_vt, std::move(reals)));
         }
         ok = true;
     });

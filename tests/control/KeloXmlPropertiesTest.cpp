@@ -4,6 +4,7 @@
 #include "PublicControl.h"
 
 #include "control/common/prgGlobals.h"
+#include "platform/com/FontObject.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/xml/Xml.h"
 
