@@ -1,6 +1,7 @@
 // Curves from point lists: the tridiagonal solver, the natural cubic
 // spline, the spline under tension, the open uniform B-spline and their
 // edges.
+#include "GeometryTestRecords.h"
 #include "control/geometry/cGeometry.h"
 
 #include <gtest/gtest.h>
@@ -9,18 +10,6 @@
 #include <numeric>
 
 namespace {
-
-std::vector<GeoPoint> CurvesTestPoints(std::initializer_list<std::pair<float, float>> xy)
-{
-    std::vector<GeoPoint> out;
-    for (const auto& [x, y] : xy) {
-        GeoPoint p;
-        p.X = x;
-        p.Y = y;
-        out.push_back(p);
-    }
-    return out;
-}
 
 void CurvesTestExpect(const std::vector<GeoPoint>& got, std::initializer_list<std::pair<float, float>> want,
                       double tolerance, const char* name)
@@ -34,7 +23,7 @@ void CurvesTestExpect(const std::vector<GeoPoint>& got, std::initializer_list<st
     }
 }
 
-const std::vector<GeoPoint> kCurvesHump = CurvesTestPoints({{0, 0}, {1, 1}, {2, 0}});
+const std::vector<GeoPoint> kCurvesHump = GeoTestPoints({{0, 0}, {1, 1}, {2, 0}});
 
 } // namespace
 
@@ -42,14 +31,14 @@ TEST(GeometryCurves, TheTridiagonalSolverAndItsZeroPivot)
 {
     const cGeometry g;
     const std::vector<double> off = {0, 1, 1, 1}, four = {0, 4, 4, 4};
-    const std::vector<GeoPoint> rhs = CurvesTestPoints({{0, 0}, {5, 5}, {6, 6}, {5, 5}});
+    const std::vector<GeoPoint> rhs = GeoTestPoints({{0, 0}, {5, 5}, {6, 6}, {5, 5}});
     std::vector<GeoPoint> x(4);
     g.SolveTridiagonal(off, four, off, rhs, x, 3);
     for (size_t j = 1; j <= 3; ++j) {
         EXPECT_NEAR(x[j].X, 1, 1e-6) << j;
         EXPECT_NEAR(x[j].Y, 1, 1e-6) << j;
     }
-    std::vector<GeoPoint> untouched = CurvesTestPoints({{9, 9}, {9, 9}, {9, 9}, {9, 9}});
+    std::vector<GeoPoint> untouched = GeoTestPoints({{9, 9}, {9, 9}, {9, 9}, {9, 9}});
     g.SolveTridiagonal(off, {0, 0, 4, 4}, off, rhs, untouched, 3);
     for (const GeoPoint& p : untouched)
         EXPECT_EQ(p.X, 9);
@@ -103,7 +92,7 @@ TEST(GeometryCurves, TheSplineUnderTensionLiesBetweenTheCubicAndThePolyline)
 TEST(GeometryCurves, BSplinesOfOrderTwoAndThree)
 {
     const cGeometry g;
-    const std::vector<GeoPoint> P = CurvesTestPoints({{0, 0}, {1, 2}, {3, 2}});
+    const std::vector<GeoPoint> P = GeoTestPoints({{0, 0}, {1, 2}, {3, 2}});
     std::vector<GeoPoint> r(5);
     g.BSplinePoints(P, 2, r);
     CurvesTestExpect(r, {{0, 0}, {0.5f, 1}, {1, 2}, {2, 2}, {3, 2}}, 1e-4, "order 2");
@@ -131,7 +120,7 @@ TEST(GeometryCurves, BSplinesOfOrderTwoAndThree)
 TEST(GeometryCurves, EveryEvaluatorKeepsTheEndsAndALineStaysALine)
 {
     const cGeometry g;
-    const std::vector<GeoPoint> line = CurvesTestPoints({{0, 1}, {1, 3}, {2, 5}, {3, 7}});
+    const std::vector<GeoPoint> line = GeoTestPoints({{0, 1}, {1, 3}, {2, 5}, {3, 7}});
     for (int which = 0; which < 3; ++which) {
         std::vector<GeoPoint> r(9);
         if (which == 0)
@@ -152,13 +141,13 @@ TEST(GeometryCurves, EveryEvaluatorKeepsTheEndsAndALineStaysALine)
 TEST(GeometryCurves, EdgesTwoPointsOnePointAndOneResult)
 {
     const cGeometry g;
-    const std::vector<GeoPoint> two = CurvesTestPoints({{0, 0}, {4, 2}});
+    const std::vector<GeoPoint> two = GeoTestPoints({{0, 0}, {4, 2}});
     std::vector<GeoPoint> r(5);
     g.CubicSplinePoints(two, r);
     CurvesTestExpect(r, {{0, 0}, {1, 0.5f}, {2, 1}, {3, 1.5f}, {4, 2}}, 1e-5, "two points");
     g.TensionSplinePoints(two, 4, r);
     CurvesTestExpect(r, {{0, 0}, {1, 0.5f}, {2, 1}, {3, 1.5f}, {4, 2}}, 1e-5, "two points, tension");
-    const std::vector<GeoPoint> lone = CurvesTestPoints({{3, 4}});
+    const std::vector<GeoPoint> lone = GeoTestPoints({{3, 4}});
     for (int which = 0; which < 3; ++which) {
         std::vector<GeoPoint> s(4);
         if (which == 0)
