@@ -6,6 +6,8 @@
 // times the segments alone.
 #include "tests/control/GuiApp.h"
 
+#include "BenchSurface.h"
+
 #include "PairedRatio.h"
 
 #include "control/api/KeloLinks.h"
@@ -42,27 +44,14 @@ struct Capture : NullPainterCalls {
 
 // One control instance whose window shows (0, 0)-(51.2, 38.4): a drawing
 // unit is 20 pixels, a text of 20 capitals about 80 pixels long.
-struct TextScene {
-    QTemporaryDir program, options;
-    std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<cKeloNav> surface;
-    std::unique_ptr<KeloLinks> links;
-    gdi::HDC window = gdi::CreateWindowDC(11, Width, Height);
+struct TextScene : BenchSurface {
+    QTemporaryDir options;
     std::vector<std::array<float, 2>> origins;
     std::vector<std::array<float, 4>> segments;
 
     TextScene()
+        : BenchSurface(11, Width, Height)
     {
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        surface = std::make_unique<cKeloNav>(in->Parts());
-        in->Attach(surface.get(), nullptr, nullptr);
-        in->Engine(surface.get());
-        links = std::make_unique<KeloLinks>(*in, *surface);
-        surface->ScaleWidth(Width);
-        surface->ScaleHeight(Height);
-        surface->DrawMode(gdi::R2_COPYPEN);
-        surface->hDC(window);
-        surface->Cls();
         in->Dim().sDirOpt(options.path().toStdString());
         PrgRest::ExtractOptionFiles(options.path().toStdString());
         in->Prop().PltTextQuality(-1);
@@ -98,17 +87,6 @@ struct TextScene {
             s2.SxdText(dxf, Capitals, b[0], b[1], b[2], b[3], x, y, sx, sy, cw, ch, colour, font, transform, m,
                        measure, fast, 0, align, std::string());
         }
-    }
-    ~TextScene()
-    {
-        links.reset();
-        in->BackBuffer().hDC(0);
-        in->Painter().hDC(0);
-        in->Attach(nullptr, nullptr, nullptr);
-        in->Engine(nullptr);
-        surface.reset();
-        in.reset();
-        gdi::DeleteDC(window);
     }
 };
 

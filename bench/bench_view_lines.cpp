@@ -5,6 +5,8 @@
 // same size and format. The goal: within 1.5 times the raw drawing.
 #include "tests/control/GuiApp.h"
 
+#include "BenchSurface.h"
+
 #include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/cKeloProp.h"
@@ -30,27 +32,13 @@ constexpr int Width = 1024, Height = 768, Segments = 100000;
 
 // One control instance showing the window (0, 0)-(1024, 768): a drawing
 // unit is a pixel.
-struct Scene {
-    QTemporaryDir program;
-    std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<cKeloNav> surface;
-    std::unique_ptr<KeloLinks> links;
-    gdi::HDC window = gdi::CreateWindowDC(11, Width, Height);
+struct Scene : BenchSurface {
     std::vector<std::array<float, 4>> world;
     std::vector<std::array<int32_t, 4>> pixels;
 
     Scene()
+        : BenchSurface(11, Width, Height)
     {
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        surface = std::make_unique<cKeloNav>(in->Parts());
-        in->Attach(surface.get(), nullptr, nullptr);
-        in->Engine(surface.get());
-        links = std::make_unique<KeloLinks>(*in, *surface);
-        surface->ScaleWidth(Width);
-        surface->ScaleHeight(Height);
-        surface->DrawMode(gdi::R2_COPYPEN);
-        surface->hDC(window);
-        surface->Cls();
         cModSxd& s = in->Store();
         s.horind = 1;
         s.ResetScreen();
@@ -76,17 +64,6 @@ struct Scene {
             world.push_back({x1, y1, x2, y2});
             pixels.push_back(p);
         }
-    }
-    ~Scene()
-    {
-        links.reset();
-        in->BackBuffer().hDC(0);
-        in->Painter().hDC(0);
-        in->Attach(nullptr, nullptr, nullptr);
-        in->Engine(nullptr);
-        surface.reset();
-        in.reset();
-        gdi::DeleteDC(window);
     }
 };
 

@@ -5,6 +5,8 @@
 // The goals: the whole redraw within 1.5 times the raw drawing, the 1% view
 // in under a fifth of the whole redraw.
 #include "tests/control/GuiApp.h"
+
+#include "BenchSurface.h"
 #include "tests/control/WalkRecords.h"
 
 #include "control/common/cKeloDim.h"
@@ -32,29 +34,18 @@ namespace {
 
 constexpr int Width = 1024, Height = 768, Records = 100000;
 
-struct Scene {
-    QTemporaryDir program, work, data;
-    std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<cKeloNav> surface;
-    std::unique_ptr<KeloLinks> links;
-    gdi::HDC window = gdi::CreateWindowDC(12, Width, Height);
+// The work and data folders are made before the instance that uses them.
+struct WalkFolders {
+    QTemporaryDir work, data;
+};
+
+struct Scene : WalkFolders, BenchSurface {
     std::vector<std::array<float, 4>> world;
     std::vector<std::array<int32_t, 4>> pixels;
 
     Scene()
+        : BenchSurface(12, Width, Height, work.path().toStdString(), data.path().toStdString())
     {
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Dim().sDataDir(data.path().toStdString());
-        surface = std::make_unique<cKeloNav>(in->Parts());
-        in->Attach(surface.get(), nullptr, nullptr);
-        in->Engine(surface.get());
-        links = std::make_unique<KeloLinks>(*in, *surface);
-        surface->ScaleWidth(Width);
-        surface->ScaleHeight(Height);
-        surface->DrawMode(gdi::R2_COPYPEN);
-        surface->hDC(window);
-        surface->Cls();
         cModSxd& s = in->Store();
         NewPlan(s, in->Dim());
         std::mt19937 random(54);
@@ -80,18 +71,7 @@ struct Scene {
     {
         in->Store().SetNewZoomBounds(x1, x2, y1, y2);
     }
-    ~Scene()
-    {
-        in->Store().CloseSxdFiles(1);
-        links.reset();
-        in->BackBuffer().hDC(0);
-        in->Painter().hDC(0);
-        in->Attach(nullptr, nullptr, nullptr);
-        in->Engine(nullptr);
-        surface.reset();
-        in.reset();
-        gdi::DeleteDC(window);
-    }
+    ~Scene() { in->Store().CloseSxdFiles(1); }
 };
 
 Scene* scene_ = nullptr;
