@@ -50,20 +50,19 @@ struct AddPen {
     }
 };
 
-// A vertex array of the caller (slot 0 unused).
-cKelo::Floats AddArray(const rt::Variant& v)
+rt::Variant AddOptional(com::Args& a, size_t i) { return a.Missing(i) ? rt::Variant() : a[i]; }
+
+} // namespace
+
+namespace KeloPublic {
+
+cKelo::Floats SingleArray(const rt::Variant& v)
 {
     std::vector<float> padded;
     for (const rt::Variant& item : v.arrayItems())
         padded.push_back(item.toSingle());
     return cKelo::Floats::FromPadded(padded);
 }
-
-rt::Variant AddOptional(com::Args& a, size_t i) { return a.Missing(i) ? rt::Variant() : a[i]; }
-
-} // namespace
-
-namespace KeloPublic {
 
 void InstallAddMembers(cKelo& k, com::DispatchTable& t)
 {
@@ -118,7 +117,7 @@ void InstallAddMembers(cKelo& k, com::DispatchTable& t)
     t.Put({"Add_BlockLines", 0x600302c9, K::Method, 6, 11, [&k](Args& a, rt::Variant& r) {
                cKelo::Floats v[6];
                for (size_t i = 0; i < 6; ++i)
-                   v[i] = AddArray(a[i]);
+                   v[i] = SingleArray(a[i]);
                AddPen p(a, 7);
                r = k.Add_BlockLines(v[0], v[1], v[2], v[3], v[4], v[5], AddOptional(a, 6), p.pen);
                p.Back();
@@ -142,7 +141,7 @@ void InstallAddMembers(cKelo& k, com::DispatchTable& t)
     using Vertices = int32_t (cKelo::*)(cKelo::Floats&, cKelo::Floats&, cKelo::Floats&, const rt::Variant&, Pen&);
     const auto vertices = [&](const char* name, int32_t id, Vertices f) {
         t.Put({name, id, K::Method, 3, 8, [&k, f](Args& a, rt::Variant& r) {
-                   cKelo::Floats x = AddArray(a[0]), y = AddArray(a[1]), z = AddArray(a[2]);
+                   cKelo::Floats x = SingleArray(a[0]), y = SingleArray(a[1]), z = SingleArray(a[2]);
                    AddPen p(a, 4);
                    r = (k.*f)(x, y, z, AddOptional(a, 3), p.pen);
                    p.Back();
@@ -196,7 +195,7 @@ void InstallAddMembers(cKelo& k, com::DispatchTable& t)
                    a[5] = handles;
            }});
     t.Put({"Add_LinearHatch", 0x600303ff, K::Method, 8, 13, [&k](Args& a, rt::Variant& r) {
-               cKelo::Floats x = AddArray(a[0]), y = AddArray(a[1]), z = AddArray(a[2]);
+               cKelo::Floats x = SingleArray(a[0]), y = SingleArray(a[1]), z = SingleArray(a[2]);
                AddSingles s(a, 3, 2);
                std::string mask = a[7].toString().toStdString();
                AddPen p(a, 9);

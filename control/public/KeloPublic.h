@@ -5,6 +5,7 @@
 #pragma once
 
 #include "control/shell/KeloPublicCalls.h"
+#include "platform/runtime/Variant.h"
 
 class cKelo;
 namespace com {
@@ -36,6 +37,9 @@ public:
 };
 
 namespace KeloPublic {
+
+// A Single array of a caller (slot 0 unused), as the members take it.
+rt::OneBased<float> SingleArray(const rt::Variant& v);
 
 // Once per thread before its controls are made; again does nothing more.
 void Install();

@@ -8,15 +8,6 @@
 
 namespace {
 
-// A Single array of the caller (slot 0 unused).
-cKelo::Floats OutputArray(const rt::Variant& v)
-{
-    std::vector<float> padded;
-    for (const rt::Variant& item : v.arrayItems())
-        padded.push_back(item.toSingle());
-    return cKelo::Floats::FromPadded(padded);
-}
-
 // The output box arguments from `first` on (0 when missing), written back
 // into the ones given.
 struct OutputBox {
@@ -118,8 +109,8 @@ void InstallOutputMembers(cKelo& k, com::DispatchTable& t)
     t.Put({"CreateVectorHatchPattern", 0x6003031B, K::Method, 4, 8, [&k](Args& a, rt::Variant& r) {
                float dX = OutputSingle(a, 4, 0), dY = OutputSingle(a, 5, 0), angle = OutputSingle(a, 6, 0),
                      scale = OutputSingle(a, 7, 1.0f);
-               const std::string text = k.CreateVectorHatchPattern(OutputArray(a[0]), OutputArray(a[1]),
-                                                                   OutputArray(a[2]), OutputArray(a[3]), dX, dY,
+               const std::string text = k.CreateVectorHatchPattern(KeloPublic::SingleArray(a[0]), KeloPublic::SingleArray(a[1]),
+                                                                   KeloPublic::SingleArray(a[2]), KeloPublic::SingleArray(a[3]), dX, dY,
                                                                    angle, scale);
                r = rt::Variant(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
                const float back[] = {dX, dY, angle, scale};
