@@ -119,14 +119,17 @@ void InstallOutputMembers(cKelo& k, com::DispatchTable& t)
                        a[4 + i] = rt::Variant(back[i]);
            }});
     t.Put({"CreateACADHatchPattern", 0x6003031C, K::Method, 2, 4, [&k](Args& a, rt::Variant& r) {
-               r = rt::Variant(QString::fromStdString(
-                   k.CreateACADHatchPattern(a[0].toString().toStdString(), a[1].toString().toStdString(),
-                                            OutputSingle(a, 2, 0), OutputSingle(a, 3, 1.0f))));
+               // A binary string: one byte a character, as the fill record keeps it.
+               const std::string text = k.CreateACADHatchPattern(a[0].toString().toStdString(),
+                                                                 a[1].toString().toStdString(), OutputSingle(a, 2, 0),
+                                                                 OutputSingle(a, 3, 1.0f));
+               r = rt::Variant(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
            }});
     t.Put({"CreateExVectorHatchPattern", 0x6003031D, K::Method, 4, 6, [&k](Args& a, rt::Variant& r) {
-               r = rt::Variant(QString::fromStdString(k.CreateExVectorHatchPattern(
+               const std::string text = k.CreateExVectorHatchPattern(
                    a[0].toString().toStdString(), a[1].toString().toStdString(), a[2].toSingle(), a[3].toSingle(),
-                   OutputSingle(a, 4, 0), OutputSingle(a, 5, 1.0f))));
+                   OutputSingle(a, 4, 0), OutputSingle(a, 5, 1.0f));
+               r = rt::Variant(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
            }});
     t.Put({"CreatePatternFlags", 0x6003031E, K::Method, 0, 5, [&k](Args& a, rt::Variant& r) {
                int16_t f[5] = {};

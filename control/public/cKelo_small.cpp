@@ -11,6 +11,7 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_patternfiles.h"
 #include "control/store/prgSxd4_shapes.h"
 
 
@@ -112,20 +113,21 @@ std::string cKelo::CreateVectorHatchPattern(const Floats& x1, const Floats& y1, 
     return text;
 }
 
-// The readers of the pattern files are not there yet: no pattern.
-std::string cKelo::CreateACADHatchPattern(const std::string& /*sPatFile*/, const std::string& /*sPatternName*/,
-                                          float /*RotAngle*/, float /*sScale*/)
+// Patterns read from outside pattern files, their reals in this
+// instance's real form.
+std::string cKelo::CreateACADHatchPattern(const std::string& sPatFile, const std::string& sPatternName,
+                                          float RotAngle, float sScale)
 {
     SetIndex();
-    return std::string();
+    return prgSxd4::ReadAcadHatchPattern(instance_->Parts().Conversion(), sPatFile, sPatternName, RotAngle, sScale);
 }
 
-std::string cKelo::CreateExVectorHatchPattern(const std::string& /*sPatFile*/, const std::string& /*sPatternName*/,
-                                              float /*xStart*/, float /*yStart*/, float /*RotAngle*/,
-                                              float /*sScale*/)
+std::string cKelo::CreateExVectorHatchPattern(const std::string& sPatFile, const std::string& sPatternName,
+                                              float xStart, float yStart, float RotAngle, float sScale)
 {
     SetIndex();
-    return std::string();
+    return prgSxd4::ReadVectorHatchPattern(instance_->Parts().Conversion(), sPatFile, sPatternName, xStart, yStart,
+                                           RotAngle, sScale);
 }
 
 int32_t cKelo::CreatePatternFlags(int16_t fStretchXOn, int16_t fStretchYOn, int16_t fBackgroundOn,

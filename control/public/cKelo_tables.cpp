@@ -7,6 +7,7 @@
 #include "control/public/KeloPublic.h"
 #include "control/shell/cKelo.h"
 #include "control/store/prgSxd4_file.h"
+#include "control/store/prgSxd4_patternfiles.h"
 #include "platform/com/Dispatch.h"
 #include "platform/runtime/Runtime.h"
 

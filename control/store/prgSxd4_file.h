@@ -95,14 +95,6 @@ bool SaveLineStylesFile(std::string_view path, int32_t klIndex);
 bool LoadLineStylesFile(std::string_view path, int32_t klIndex);
 bool SaveFontsFile(std::string_view path, int32_t klIndex);
 bool LoadFontsFile(std::string_view path, int32_t klIndex);
-// AutoCAD line-type files ("*NAME,description", then "A,lengths"): the
-// simple line types (no "[" "]" shape or text part, no "shx"), at most
-// 255, become the line-style table; False for a missing file or one
-// without a simple line type. The definition string of one line type by
-// its name (upper case compared), empty when the file or the name is
-// missing.
-bool ReadAcadLinFile(std::string_view path, int32_t klIndex);
-std::string GetAcadLineTypeString(std::string_view path, std::string_view name, int32_t klIndex);
 // files 1..n (trailing blanks are removed in the caller's array). False,
 // with no bundle left behind, when a file is missing or empty or the
 // directory would pass 32,767 bytes.

@@ -203,18 +203,19 @@ TEST(KeloTables, AutoCadLineTypesGiveTheSimpleOnes)
     EXPECT_TRUE(TablesCall1(c.k, "LoadACADLineStyles", TablesPath(dir + "/a.lin")).toBool());
     std::vector<std::string> styles;
     EXPECT_EQ(c.k.GetLineStyles(styles), 2);
-    EXPECT_EQ(styles, (std::vector<std::string>{"", "DASHED, .5, -.25", "DOT2, 0, -.125"}));
+    // The name is the header up to its comma, a blank before it included.
+    EXPECT_EQ(styles, (std::vector<std::string>{"", "DASHED,.5,-.25", "DOT2 , 0,-.125"}));
     std::string manyPath = (dir + "/many.lin").toStdString();
     EXPECT_TRUE(c.k.LoadACADLineStyles(manyPath));
     EXPECT_EQ(c.k.GetLineStyles(styles), 255);
-    EXPECT_EQ(styles[255], "T255, 1, -1");
+    EXPECT_EQ(styles[255], "T255,1,-1");
 
     const struct {
         const char* file;
         const char* name;
         const char* definition;
-    } lookups[] = {{"/a.lin", "dashed", "DASHED, .5, -.25"},
-                   {"/a.lin", "Dot2", "DOT2, 0, -.125"},
+    } lookups[] = {{"/a.lin", "dashed", "DASHED,.5,-.25"},
+                   {"/a.lin", "Dot2 ", "DOT2 , 0,-.125"},
                    {"/a.lin", "NOPATTERN", ""},
                    {"/a.lin", "HIDDEN", ""},
                    {"/missing.lin", "DASHED", ""}};
@@ -253,4 +254,23 @@ TEST(KeloTables, TheFontTableFileRoundTripsAndASevenFontFileIsRefused)
     EXPECT_FALSE(TablesCall1(other.k, "LoadFonts", TablesPath(c.work.path() + "/seven.fnt")).toBool());
     other.k.GetFonts(names2, sets2);
     EXPECT_EQ(names2, names);
+}
+
+TEST(KeloTables, HatchPatternsFromTheirFilesThroughTheMembers)
+{
+    PublicControl c;
+    const QString dir = c.work.path();
+    TablesWrite(dir + "/acad.pat", "*ANSI31,ANSI Iron\r\n45,0,0,0,.125\r\n");
+    TablesWrite(dir + "/own.klp", "*CELL,cell\r\nL,0,0,10,0,5,-5\r\n");
+    std::vector<rt::Variant> acad{TablesPath(dir + "/acad.pat"), rt::Variant(QString("ansi31")), rt::Variant(0.0),
+                                  rt::Variant(-1.0)};
+    const QByteArray hatch = TablesCall(c.k, "CreateACADHatchPattern", acad).toString().toLatin1();
+    ASSERT_EQ(hatch.size(), 59);
+    EXPECT_EQ(hatch.mid(4, 6), "ANSI31");
+    EXPECT_EQ(hatch.mid(27, 4), QByteArray("\x00\x00\x80\x3F", 4)); // the scale -1 stored as 1
+    std::vector<rt::Variant> own{TablesPath(dir + "/own.klp"), rt::Variant(QString("CELL")), rt::Variant(3.0),
+                                 rt::Variant(4.0)};
+    EXPECT_EQ(TablesCall(c.k, "CreateExVectorHatchPattern", own).toString().size(), 8 + 2 * (4 + 4) + 2 + 8 + 16 + 4 + 30);
+    std::vector<rt::Variant> missing{TablesPath(dir + "/none.pat"), rt::Variant(QString("ANSI31"))};
+    EXPECT_EQ(TablesCall(c.k, "CreateACADHatchPattern", missing).toString(), "");
 }
