@@ -334,22 +334,33 @@ void cAnalyze::Draw(const AnalyzeItem& item, const Record& rec, const LibMath::M
         });
         auto p = defPts_;
         float bx1 = item.x1[1], by1 = item.y1[1], bx2 = item.x2[1], by2 = item.y2[1];
-        int16_t range = 0, dxf = 0;
+        int16_t dxf = 0;
         cModSxd2& s2 = in.Store2();
-        if (item.kind == 5) {
-            int16_t divide = 0;
-            AnalyzeStep(WalkErrors, [&] {
-                s.SetDrawWidth(width);
-                s2.SxdEllipse(p[0][1], p[0][2], p[1][1], p[1][2], p[2][1], p[2][2], p[3][1], p[3][2], colour, width,
-                              style, bx1, by1, bx2, by2, flag, combined, range, divide, dxf, {}, std::string());
-            });
-        } else {
-            int16_t font = item.text.FontNumber_t;
-            int16_t fast = in.Prop().pFastTextOn() ? 1 : 0;
-            AnalyzeStep(WalkErrors, [&] {
-                s2.SxdText(dxf, rawText_, bx1, by1, bx2, by2, p[0][1], p[0][2], p[1][1], p[1][2], p[2][1], p[2][2],
-                           colour, font, flag, combined, range, fast, m_Depth > 1 ? 1 : 0, style, std::string());
-            });
+        // The stored box is the untransformed item's, and the painters clip
+        // the outline to the box they are given: a transformed item first
+        // takes its transformed box (the range pass, which may also fold a
+        // translation into the points), then draws, as the block walks do.
+        for (int16_t range = flag == 1 ? 1 : 0;;) {
+            if (item.kind == 5) {
+                int16_t divide = 0;
+                AnalyzeStep(WalkErrors, [&] {
+                    s.SetDrawWidth(width);
+                    s2.SxdEllipse(p[0][1], p[0][2], p[1][1], p[1][2], p[2][1], p[2][2], p[3][1], p[3][2], colour,
+                                  width, style, bx1, by1, bx2, by2, flag, combined, range, divide, dxf, {},
+                                  std::string());
+                });
+            } else {
+                int16_t font = item.text.FontNumber_t;
+                int16_t fast = in.Prop().pFastTextOn() ? 1 : 0;
+                AnalyzeStep(WalkErrors, [&] {
+                    s2.SxdText(dxf, rawText_, bx1, by1, bx2, by2, p[0][1], p[0][2], p[1][1], p[1][2], p[2][1],
+                               p[2][2], colour, font, flag, combined, range, fast, m_Depth > 1 ? 1 : 0, style,
+                               std::string());
+                });
+            }
+            if (range != 1)
+                break;
+            range = 0;
         }
         break;
     }

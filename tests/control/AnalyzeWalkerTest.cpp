@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -677,3 +678,103 @@ TEST_F(AnalyzeBlocks, ABlockThatInsertsItselfIsExpandedOnce)
 }
 
 } // namespace
+
+TEST_F(AnalyzeSwap, HandlesOnTwoPagesAreBothWrittenBack)
+{
+    // Lines until a second page is begun: the first line's handle is on the
+    // parked first page, the last one's on the page in the buffer.
+    int32_t first = 0, last = 0;
+    for (int i = 0; i < 5000 && s->aasxdar < 2; ++i) {
+        last = s->Direct_SxdLine(static_cast<float>(i), 0, 0, static_cast<float>(i), 1, 0, 1, 1, 0, 0, noProps, false);
+        ASSERT_GT(last, 0);
+        if (first == 0)
+            first = last;
+    }
+    ASSERT_GE(s->aasxdar, 2);
+    cDirect& d = in->Direct();
+    d.SwapHandle1 = first, d.SwapHandle2 = last, d.SwapHandleCnt = 0;
+    EXPECT_TRUE(s->Analyze(4).value.toBool());
+    EXPECT_EQ(d.SwapHandleCnt, 2);
+
+    // Every page read back from where it is kept shows the exchange: the
+    // first line, now under the last handle, is erased; the last line,
+    // under the first handle, is live.
+    std::vector<AnalyzeItem> items;
+    std::vector<std::string> log;
+    AnalyzeWalker::Make() = [&items, &log] {
+        auto w = std::make_unique<cAnalyze>();
+        w->ItemReceiver(std::make_unique<RecordingItems>(items, log));
+        return w;
+    };
+    s->Analyze(1);
+    ASSERT_EQ(items.size(), static_cast<size_t>(last - first));
+    ASSERT_GE(items.front().x1.size(), 2u);
+    EXPECT_EQ(items.front().x1[1], 1.0f);
+    EXPECT_EQ(items.back().handle, first);
+    ASSERT_GE(items.back().x1.size(), 2u);
+    EXPECT_EQ(items.back().x1[1], static_cast<float>(last - first));
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const AnalyzeItem& i) { return i.handle == first; }), 1);
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [&](const AnalyzeItem& i) { return i.handle == last; }), 0);
+}
+
+// The outline painter's segments and circles, in world units.
+struct EllipseOutline : NullPainterCalls {
+    std::vector<std::array<float, 4>> lines;
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t) override { lines.push_back({x1, y1, x2, y2}); }
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t, int16_t, int16_t) override
+    {
+        lines.push_back({x1, y1, x2, y2});
+    }
+    void SxdCircle(float x, float y, float, int16_t) override { lines.push_back({x, y, x, y}); }
+};
+
+TEST_F(AnalyzeRedraw, AnEllipseTakesItsMatrixTimesTheWalksAndFlagOneUnlessIdentity)
+{
+    EllipseOutline painted;
+    cModSxd2& s2 = in->Store2();
+    s2.Painter(&painted);
+    // The writer draws the new ellipse untransformed.
+    ASSERT_GT(s->Direct_SxdEllipse(12, 26, 0, 28, 34, 0, 20, 30, 0, 8, 4, 0, 1, 1, 0, 0, noProps), 0);
+    const auto written = painted.lines;
+    painted.lines.clear();
+    Walk(2);
+    const auto identity = painted.lines;
+    painted.lines.clear();
+    LibMath::Matrix m = Identity();
+    m(3, 1) = 40;
+    m(3, 2) = -5;
+    Walk(2, m);
+    const auto moved = painted.lines;
+    s2.Painter(nullptr);
+
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(identity, written); // identity: flag 0, the untransformed drawing
+    ASSERT_FALSE(moved.empty());
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (const auto& l : moved) {
+        minX = std::min({minX, l[0], l[2]}), maxX = std::max({maxX, l[0], l[2]});
+        minY = std::min({minY, l[1], l[3]}), maxY = std::max({maxY, l[1], l[3]});
+    }
+    // Centre (20, 30), radii 8 and 4, moved by (40, -5).
+    EXPECT_NEAR(minX, 52, 0.01);
+    EXPECT_NEAR(maxX, 68, 0.01);
+    EXPECT_NEAR(minY, 21, 0.01);
+    EXPECT_NEAR(maxY, 29, 0.01);
+}
+
+TEST_F(AnalyzeBlocks, OnceLoadedTheBlockComesFromTheStoreNotTheFile)
+{
+    BlockSetUp b(*this);
+    Line(100, 200, 300, 400);
+    const size_t L = s->sxdarr[0] | (s->sxdarr[1] << 8);
+    const std::string far(reinterpret_cast<const char*>(s->sxdarr.data()), L);
+    s->ResetSxdData();
+    b.Insert("DOOR", 10, 20);
+    Walk(5); // loads the bytes into the store
+    // The file changes on disk; the walk keeps to the loaded block.
+    AnalyzeWriteFile(b.path, AnalyzeBlockFile({far}));
+    auto e = Walk(5);
+    EXPECT_EQ(e->m_MaxItem, 2);
+    EXPECT_EQ(e->x_Max, 10.0f);
+    EXPECT_EQ(e->y_Max, 20.0f);
+}
