@@ -1,0 +1,195 @@
+// Our movie encoder, checked by an independent reader: a line, a filled
+// polygon at half opacity, a circle, a two-character text and a JPEG
+// picture, every tag parsed and where the format puts it.
+#include "GuiApp.h"
+
+#include "control/exchange/swf/SwfServer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The movie as the reader sees it (Debian's own python3 with yaswfp).
+QJsonObject SwfDump(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(TAV_SWF_DUMP), file});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString()
+                               << " (python3-yaswfp, scripts/install-deps.sh)";
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QJsonArray SwfTagsNamed(const QJsonObject& movie, const QString& name)
+{
+    QJsonArray out;
+    for (const QJsonValue& t : movie["tags"].toArray())
+        if (t.toObject()["name"].toString() == name)
+            out.append(t);
+    return out;
+}
+
+QByteArray SwfJpeg(const QTemporaryDir& dir)
+{
+    QByteArray ppm = "P6\n8 4\n255\n";
+    for (int i = 0; i < 8 * 4; ++i)
+        ppm += QByteArray("\x20\x90\xe0", 3);
+    QProcess p;
+    p.start(QStringLiteral("pnmtojpeg"), {});
+    EXPECT_TRUE(p.waitForStarted()) << "pnmtojpeg (netpbm, scripts/install-deps.sh)";
+    p.write(ppm);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QByteArray jpeg = p.readAllStandardOutput();
+    QFile f(dir.filePath("p.jpg"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(jpeg);
+    return jpeg;
+}
+
+} // namespace
+
+TEST(SwfMovie, AMovieOfFiveObjectsAsAnotherReaderSeesIt)
+{
+    GuiApp();
+    QTemporaryDir dir;
+    const QByteArray jpeg = SwfJpeg(dir);
+    auto m = NewSwfMovie();
+    m->SetMovieSize(800, 600);
+    m->SetBackground(10, 20, 30);
+    m->SetFrameRate(12);
+    auto add = [&](swfObject& o) {
+        m->PrepareObject(0);
+        m->AddObject(o);
+    };
+    {
+        auto line = m->NewObject();
+        line->SetOrigin(0, 0);
+        line->SetLineWidth(2);
+        line->MoveTo(10, 20);
+        line->LineTo(100, 50);
+        line->LineTo(-100, -50);
+        line->SetLineColor(255, 0, 0, 255);
+        add(*line);
+    }
+    {
+        auto polygon = m->NewObject();
+        polygon->SetLineWidth(1);
+        polygon->SetLineColor(0, 0, 0, 128);
+        polygon->MoveTo(100, 100);
+        polygon->LineTo(50, 0);
+        polygon->LineTo(0, 50);
+        polygon->LineTo(-50, -50);
+        polygon->SetFillColor(0, 200, 0, 128);
+        add(*polygon);
+    }
+    {
+        auto circle = m->NewObject();
+        circle->SetCircle(400, 300, 50);
+        circle->SetLineColor(0, 0, 255, 255);
+        circle->SetLineWidth(1);
+        circle->SetNoFill();
+        add(*circle);
+    }
+    {
+        auto font = m->NewObject();
+        font->SetFontName("Arial");
+        font->DefineFontText("Arial", "AB", 49, 0);
+        auto text = m->NewObject();
+        text->SetTextFont("1", font.get(), 0, 0, 24);
+        text->SetFillColor(1, 2, 3, 255);
+        text->SetTextPosition(100, 200);
+        text->SetRotation(-30 * 65536);
+        add(*text);
+    }
+    {
+        auto picture = m->NewObject();
+        picture->SetPicture(200, 100, 280, 140, 8, 4, dir.filePath("p.jpg").toStdString());
+        add(*picture);
+    }
+    const QString file = dir.filePath("m.swf");
+    ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+
+    const QJsonObject movie = SwfDump(file);
+    const QJsonObject header = movie["header"].toObject();
+    EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << QJsonDocument(movie["unread"].toArray()).toJson().toStdString();
+    EXPECT_EQ(header["Signature"].toString(), "FWS");
+    EXPECT_EQ(header["Version"].toInt(), 6);
+    EXPECT_EQ(header["FileLength"].toInt(), QFileInfo(file).size());
+    EXPECT_EQ(header["FrameSize"].toArray(), (QJsonArray{0, 16000, 0, 12000}));
+    EXPECT_EQ(header["FrameRate"].toInt(), 12 << 8);
+    // The tags walked by their own lengths end exactly at the file's end.
+    EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt());
+
+    const QJsonArray tags = movie["tags"].toArray();
+    ASSERT_GE(tags.size(), 3);
+    const QJsonObject background = tags.first().toObject();
+    EXPECT_EQ(background["name"].toString(), "SetBackgroundColor");
+    EXPECT_EQ(background["BackgroundColor"].toArray(), (QJsonArray{10, 20, 30}));
+    EXPECT_EQ(tags.last().toObject()["name"].toString(), "ShowFrame");
+    // Every tag by its own header: ShowFrame (1) and End (0) close it.
+    const QJsonArray raw = movie["raw"].toArray();
+    ASSERT_GE(raw.size(), 2);
+    EXPECT_EQ(raw[raw.size() - 2].toArray(), (QJsonArray{1, 0}));
+    EXPECT_EQ(raw.last().toArray(), (QJsonArray{0, 0}));
+
+    const QJsonArray places = SwfTagsNamed(movie, "PlaceObject2");
+    ASSERT_EQ(places.size(), 5);
+    for (int i = 0; i < places.size(); ++i)
+        EXPECT_EQ(places[i].toObject()["Depth"].toInt(), i + 1);
+
+    const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+    ASSERT_EQ(shapes.size(), 4); // line, polygon, circle, picture
+    // The line: moved to (10, 20), then (100, 50) and back, in twips.
+    const QString line = QString::fromUtf8(QJsonDocument(shapes[0].toObject()).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(line.contains("\"MoveDeltaX\":200")) << line.toStdString();
+    EXPECT_TRUE(line.contains("\"MoveDeltaY\":400"));
+    EXPECT_TRUE(line.contains("\"DeltaX\":2000"));
+    EXPECT_TRUE(line.contains("\"DeltaY\":1000"));
+    EXPECT_TRUE(line.contains("\"DeltaX\":-2000"));
+    // The polygon's fill at half opacity.
+    const QString polygon = QString::fromUtf8(QJsonDocument(shapes[1].toObject()).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(polygon.contains("\"Color\":[0,200,0,128],\"FillStyleType\":0")) << polygon.toStdString();
+
+    // The picture: the JPEG's bytes unchanged, its 8 x 4 pixels stretched
+    // onto the 80 x 40 box.
+    const QJsonArray bits = SwfTagsNamed(movie, "DefineBitsJPEG2");
+    ASSERT_EQ(bits.size(), 1);
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray all = written.readAll();
+    const qsizetype at = all.indexOf(jpeg);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(static_cast<uint8_t>(all[at - 2]), 6); // right after the bitmap's id
+    bool tagFound = false;
+    for (const QJsonValue& t : raw)
+        tagFound = tagFound || t.toArray() == QJsonArray{21, jpeg.size() + 2};
+    EXPECT_TRUE(tagFound);
+    const QString picture = QString::fromUtf8(QJsonDocument(shapes[3].toObject()).toJson(QJsonDocument::Compact));
+    // 16.16 scales of 200 twips a pixel: 1,600 twips over 8 pixels.
+    EXPECT_TRUE(picture.contains("\"ScaleX\":13107200,\"ScaleY\":13107200,\"TranslateX\":4000,\"TranslateY\":2000"))
+        << picture.toStdString();
+
+    // The text: two glyphs, its height 24 x 20 twips.
+    const QJsonArray fonts = SwfTagsNamed(movie, "DefineFont2");
+    ASSERT_EQ(fonts.size(), 1);
+    EXPECT_EQ(fonts[0].toObject()["NumGlyphs"].toInt(), 2);
+    const QJsonArray texts = SwfTagsNamed(movie, "DefineText2");
+    ASSERT_EQ(texts.size(), 1);
+    const QString text = QString::fromUtf8(QJsonDocument(texts[0].toObject()).toJson(QJsonDocument::Compact));
+    EXPECT_TRUE(text.contains("\"TextHeight\":480")) << text.toStdString();
+
+    QProcess kind;
+    kind.start(QStringLiteral("file"), {QStringLiteral("-b"), file});
+    ASSERT_TRUE(kind.waitForFinished(30000));
+    const QString said = QString::fromUtf8(kind.readAllStandardOutput());
+    EXPECT_TRUE(said.contains("Macromedia Flash data") && said.contains("version 6")) << said.toStdString();
+}
