@@ -16,6 +16,8 @@ public:
     }
 
     int32_t hwnd() override;
+    // The movie export in progress (cKeloNav::PrintToSWF); none otherwise.
+    cDrawing2Swf* oSWF() override;
     bool UndoRecorderOn() override;
     void SetUndoRecorderOn(bool on) override;
     bool ContinueUndo() override;

@@ -2,6 +2,7 @@
 
 #include "control/api/InterpreterStandIn.h"
 #include "control/api/KeloLinks.h"
+#include "control/common/cDrawing2Swf.h"
 #include "control/common/cSVG.h"
 #include "control/cad/cModLb1.h"
 #include "control/common/cDirect.h"
@@ -877,6 +878,8 @@ std::string cKeloNav::GetLastRecStr() { return NeedPart(parts_.ModSxd).GetLastRe
 // ---- The engine links ----------------------------------------------------------------
 
 int32_t KeloLinks::hwnd() { return nav_.hwnd(); }
+
+cDrawing2Swf* KeloLinks::oSWF() { return nav_.oSWF.get(); }
 bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
 void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
 bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }

@@ -146,13 +146,19 @@ int16_t cKeloNav::PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHei
     oSWF.reset();
     oSWF = cDrawing2Swf::New();
     std::optional<win32::ReplacingFile> file = NewFileBeside(sSwfFile);
-    if (!file || !oSWF->OpenSWF(file->TempPath(), lWidth, lHeight, x0, y0, x1, y1, BackColor(), lFrameRate, Alpha)) {
+    std::string movieFile = file ? file->TempPath() : std::string();
+    int32_t background = BackColor();
+    if (!file || !oSWF->OpenSWF(movieFile, lWidth, lHeight, x0, y0, x1, y1, background, lFrameRate, Alpha)) {
         oSWF.reset();
         return 0;
     }
     DrawForWriter(parts_, fSelected != 0, &cKeloDim::WriteToSWF);
-    oSWF->CloseSWF();
+    const bool written = oSWF->CloseSWF();
     oSWF.reset();
+    if (!written) {
+        file->Discard();
+        return 0;
+    }
     return CommitWritten(*file) ? -1 : 0;
 }
 

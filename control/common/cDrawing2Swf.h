@@ -1,8 +1,7 @@
 // The SWF writer of a control instance (the drawing API holds it as oSWF):
-// points, lines, polylines, shapes and external lines of the movie, the
-// collected segments of a polyline, circles. The movie and its writing are
-// not built yet: every member writes nothing. AddPoint stays empty even
-// then (a point is not part of the movie).
+// between OpenSWF and CloseSWF the drawing code hands it every item drawn.
+// This base writes nothing (the exchange formats install the real one);
+// its Add members answer 0 and CloseSWF False.
 #pragma once
 
 #include "control/common/KeloFill_t.h"
@@ -17,45 +16,85 @@ class cDrawing2Swf {
 public:
     virtual ~cDrawing2Swf() = default;
 
-    // The movie of one output (PrintToSWF): the drawing code hands it every
-    // item drawn between OpenSWF and CloseSWF. The writer comes with the
-    // exchange formats; until then it opens nothing.
-    virtual bool OpenSWF(const std::string& /*file*/, int32_t /*lWidth*/, int32_t /*lHeight*/, float /*xMin*/,
-                         float /*yMin*/, float /*xMax*/, float /*yMax*/, int32_t /*BackColor*/,
-                         int32_t /*lFrameRate*/, int16_t /*Alpha*/)
+    // The movie of one output (PrintToSWF). A frame rate of 0 becomes 20,
+    // also in the caller's variable; an alpha above 255 is taken as 255.
+    virtual bool OpenSWF(std::string& /*sSwfFile*/, int32_t /*lWidth*/, int32_t /*lHeight*/, float /*xMin*/,
+                         float /*yMin*/, float /*xMax*/, float /*yMax*/, int32_t& /*lFrameBkColor*/,
+                         int32_t& /*lFrameRate*/, int16_t& /*Alpha*/)
     {
         return false;
     }
-    virtual void CloseSWF() {}
-    virtual void AddPoint(float /*x*/, float /*y*/, int32_t /*rgb*/, float /*width*/) {}
-    virtual void AddLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int32_t /*rgb*/, float /*width*/) {}
-    // Counter 1 restarts the list (500 rows, grown as needed).
+    // True when a movie file was written.
+    virtual bool CloseSWF() { return false; }
+
+    // Each Add member answers 1 when it handed an object to the movie.
+    virtual int32_t AddText(const std::string& /*sText*/, const std::string& /*sFontName*/, float /*x1*/,
+                            float /*y1*/, float /*pTextHeight*/, float /*Angle*/, int32_t /*lColor*/, bool /*fBold*/,
+                            bool /*fItalic*/)
+    {
+        return 0;
+    }
+    // Points are not part of the movie.
+    virtual int32_t AddPoint(float /*x*/, float /*y*/, int32_t /*rgb*/, float /*width*/) { return 0; }
+    virtual int32_t AddLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int32_t /*rgb*/, float /*width*/)
+    {
+        return 0;
+    }
+    virtual int32_t AddRect(float /*x1*/, float /*y1*/, float /*pWidth*/, float /*pHeight*/, int32_t /*lColor*/,
+                            int32_t /*lFillColor*/, float /*PenWidth*/, bool /*bNoFill*/)
+    {
+        return 0;
+    }
+    // Vertex arrays from index 1.
+    virtual int32_t AddPolygon(const std::vector<float>& /*xV*/, const std::vector<float>& /*yV*/,
+                               int32_t /*lColor*/, int32_t /*lFillColor*/, float /*PenWidth*/, bool /*bNoFill*/)
+    {
+        return 0;
+    }
+    virtual int32_t AddPolyLine(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*rgb*/,
+                                float /*width*/)
+    {
+        return 0;
+    }
+    virtual int32_t AddCircle(float /*x*/, float /*y*/, float /*radius*/, int32_t /*colour*/, int32_t /*fill*/,
+                              float /*width*/, bool /*noFill*/)
+    {
+        return 0;
+    }
+    virtual int32_t AddEllipse(float /*x1*/, float /*y1*/, float /*aR*/, float /*bR*/, int32_t /*lColor*/,
+                               int32_t /*lFillColor*/, float /*PenWidth*/, bool /*bNoFill*/)
+    {
+        return 0;
+    }
+    // A JPEG picture with its lower-left corner at (x1, y1), in world units.
+    virtual int32_t AddJPG(const std::string& /*sImageFile*/, float /*x1*/, float /*y1*/, float /*pWidth*/,
+                           float /*pHeight*/)
+    {
+        return 0;
+    }
+    // The pieces of a styled polyline: counter 1 starts a new one.
     virtual void PushPolyLineVertices(int32_t /*counter*/, float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
-    // The collected segments: one polyline when they join, else line by line.
-    virtual void AddKeloPolyline(int32_t /*rgb*/, float /*width*/) {}
-    virtual void AddPolyLine(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*rgb*/,
-                             float /*width*/)
-    {
-    }
-    virtual void AddKeloShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
-                              const KeloFill_t& /*fill*/, int32_t /*rgb*/, float /*width*/)
-    {
-    }
+    // The collected pieces: one polyline when they join, else line by line.
+    virtual bool AddKeloPolyline(int32_t /*rgb*/, float /*width*/) { return false; }
     // Segment arrays from index 1.
-    virtual void AddExternalLines(const std::vector<float>& /*x1*/, const std::vector<float>& /*y1*/,
-                                  const std::vector<float>& /*x2*/, const std::vector<float>& /*y2*/,
-                                  int32_t /*rgb*/, float /*width*/)
+    virtual int32_t AddExternalLines(const std::vector<float>& /*x1*/, const std::vector<float>& /*y1*/,
+                                     const std::vector<float>& /*x2*/, const std::vector<float>& /*y2*/,
+                                     int32_t /*rgb*/, float /*width*/)
     {
+        return 0;
     }
-    virtual void AddCircle(float /*x*/, float /*y*/, float /*radius*/, int32_t /*colour*/, int32_t /*fill*/,
-                           float /*width*/, bool /*noFill*/)
+    // A shape record with its fill; myIndex 0: the writer's own instance.
+    virtual bool AddKeloShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
+                              const KeloFill_t& /*fill*/, int32_t /*rgb*/, float /*width*/, int32_t /*myIndex*/ = 0)
     {
+        return false;
     }
 
-    // Makes the writer of one output; empty: this writer of nothing.
+    // Makes the writer of one output, per thread; empty: this writer of
+    // nothing.
     static std::function<std::unique_ptr<cDrawing2Swf>()>& Make()
     {
-        static std::function<std::unique_ptr<cDrawing2Swf>()> make;
+        static thread_local std::function<std::unique_ptr<cDrawing2Swf>()> make;
         return make;
     }
     static std::unique_ptr<cDrawing2Swf> New() { return Make() ? Make()() : std::make_unique<cDrawing2Swf>(); }

@@ -1,7 +1,9 @@
 #include "control/exchange/Exchange.h"
 
 #include "control/common/cACADIn.h"
+#include "control/common/cDrawing2Swf.h"
 #include "control/exchange/dxf/AcadIn.h"
+#include "control/exchange/swf/Drawing2Swf.h"
 #include "platform/com/Dispatch.h"
 
 #include <memory>
@@ -10,6 +12,8 @@ void exchange::InstallFactories()
 {
     if (!cACADIn::Make())
         cACADIn::Make() = [] { return std::make_unique<AcadIn>(); };
+    if (!cDrawing2Swf::Make())
+        cDrawing2Swf::Make() = [] { return std::make_unique<Drawing2Swf>(); };
 }
 
 namespace {

@@ -42,6 +42,11 @@ public:
     void DrawMode(int32_t mode) override;
     void KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16_t colour, int16_t fIsSel) override;
     void KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel) override;
+    // The movie export's circles and styled outlines (ViewPainter_swf.cpp).
+    void SwfAddCircle(float x, float y, float radius, int32_t colour, int32_t fill, float width,
+                      bool noFill) override;
+    void SwfPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2) override;
+    void SwfAddKeloPolyline(int32_t colour, float width) override;
 
 private:
     KeloInstance& in_;

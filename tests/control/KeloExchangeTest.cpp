@@ -320,8 +320,8 @@ TEST(KeloExchange, PrintToSwfHandsFrameRateTwentyForZero)
     struct Swf : cDrawing2Swf {
         int32_t* rate;
         explicit Swf(int32_t* r) : rate(r) {}
-        bool OpenSWF(const std::string&, int32_t, int32_t, float, float, float, float, int32_t, int32_t lFrameRate,
-                     int16_t) override
+        bool OpenSWF(std::string&, int32_t, int32_t, float, float, float, float, int32_t&, int32_t& lFrameRate,
+                     int16_t&) override
         {
             *rate = lFrameRate;
             return true;

@@ -39,17 +39,16 @@ struct SvgWriter : cSVG {
 struct SwfWriter : cDrawing2Swf {
     Opened& o;
     explicit SwfWriter(Opened& opened) : o(opened) {}
-    bool OpenSWF(const std::string& file, int32_t w, int32_t h, float, float, float, float, int32_t, int32_t rate,
-                 int16_t) override
+    bool OpenSWF(std::string& file, int32_t w, int32_t h, float, float, float, float, int32_t&, int32_t& rate,
+                 int16_t&) override
     {
         o.file = file, o.w = float(w), o.h = float(h), o.frameRate = rate;
         return true;
     }
-    void CloseSWF() override
+    bool CloseSWF() override
     {
         QFile f(QString::fromStdString(o.file));
-        if (o.writes && f.open(QIODevice::WriteOnly))
-            f.write("FWS");
+        return o.writes && f.open(QIODevice::WriteOnly) && f.write("FWS") == 3;
     }
 };
 

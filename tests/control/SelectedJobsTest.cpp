@@ -87,18 +87,24 @@ struct SvgRecorder : cSVG {
 struct SwfRecorder : cDrawing2Swf {
     Calls& c;
     explicit SwfRecorder(Calls& calls) : c(calls) {}
-    void AddLine(float x1, float y1, float x2, float y2, int32_t, float w) override
+    int32_t AddLine(float x1, float y1, float x2, float y2, int32_t, float w) override
     {
         c.Add("swfLine", {x1, y1, x2, y2, w});
+        return 1;
     }
     void PushPolyLineVertices(int32_t n, float x1, float y1, float x2, float y2) override
     {
         c.Add("swfPush", {double(n), x1, y1, x2, y2});
     }
-    void AddKeloPolyline(int32_t, float w) override { c.Add("swfPolyline", {w}); }
-    void AddPolyLine(const std::vector<float>& x, const std::vector<float>&, int32_t, float) override
+    bool AddKeloPolyline(int32_t, float w) override
+    {
+        c.Add("swfPolyline", {w});
+        return true;
+    }
+    int32_t AddPolyLine(const std::vector<float>& x, const std::vector<float>&, int32_t, float) override
     {
         c.Add("swfXpl", {double(x.size())});
+        return 1;
     }
 };
 

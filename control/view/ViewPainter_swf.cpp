@@ -1,0 +1,36 @@
+// The painters' side of the movie export: a circle, and the sides of a
+// styled outline collected and handed over as one polyline, go to the
+// export in progress, when there is one.
+#include "control/view/ViewLinks.h"
+
+#include "control/common/cDrawing2Swf.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
+
+namespace {
+
+cDrawing2Swf* PainterMovie(KeloInstance& in)
+{
+    cModSxd& s = in.Store();
+    return s.HasLinks() ? s.Links().oSWF() : nullptr;
+}
+
+} // namespace
+
+void ViewPainter::SwfAddCircle(float x, float y, float radius, int32_t colour, int32_t fill, float width, bool noFill)
+{
+    if (cDrawing2Swf* swf = PainterMovie(in_))
+        swf->AddCircle(x, y, radius, colour, fill, width, noFill);
+}
+
+void ViewPainter::SwfPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2)
+{
+    if (cDrawing2Swf* swf = PainterMovie(in_))
+        swf->PushPolyLineVertices(counter, x1, y1, x2, y2);
+}
+
+void ViewPainter::SwfAddKeloPolyline(int32_t colour, float width)
+{
+    if (cDrawing2Swf* swf = PainterMovie(in_))
+        swf->AddKeloPolyline(colour, width);
+}
