@@ -476,6 +476,60 @@ public:
     void MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float spacing, int16_t count,
                         const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
 
+    // ---- End points, grips and small queries ----------------------------------------
+    // The entity's two ends, or every point a user could grab it by, each
+    // marked for display (colour 0xFFFF00, style 0, width 3). A face, a
+    // kind name that is none of the nine or an index outside its array
+    // gives no points.
+    std::vector<GeoPoint> EntityEndPoints(const GeoBlock& set, const GeoEntityRef& ref) const;
+    std::vector<GeoPoint> EntityGrips(const GeoBlock& set, const GeoEntityRef& ref) const;
+    // The index of the point nearest to P, the lower index on a tie; -1 for
+    // an empty list.
+    int16_t NearestPointIndex(const GeoPoint& P, const std::vector<GeoPoint>& points) const;
+    // The sum of the segment lengths, added as 4-byte reals; 0 below two
+    // vertices.
+    float PolyLineLength(const GeoPolyLine& P) const;
+    template <class T>
+    bool HasElements(const std::vector<T>& items) const
+    {
+        return !items.empty();
+    }
+    // -1, 0 or 1.
+    int16_t SignOf(double value) const;
+
+    // ---- Selection transforms ---------------------------------------------------
+    // Each entry's entity transformed in place, or with copy non-zero a
+    // transformed copy appended to its kind's array, the entry then naming
+    // the copy. Kind names other than the nine are passed over; move and
+    // rotate stop at the first entry whose index lies outside its array
+    // (the entries before it stay done).
+    void MoveSelection(GeoBlock& set, GeoEntityList& selection, float dx, float dy, int16_t copy) const;
+    void RotateSelection(GeoBlock& set, GeoEntityList& selection, float angle, const GeoPoint& centre,
+                         int16_t copy) const;
+    // Scales about the base point. An arc or ellipse becomes the polyline
+    // of its outline (the entry then names the scaled polyline; with copy
+    // the unscaled outline stays in its place and a scaled copy is added);
+    // later entries of the same kind are renumbered after its removal. An
+    // entry that fails is passed over; the closing move always runs.
+    void ScaleSelection(GeoBlock& set, GeoEntityList& selection, float sx, float sy, const GeoPoint& base,
+                        int16_t copy) const;
+
+    // ---- Window crossing tests (window: a line between opposite corners) -------
+    // Whether a side of the window crosses the entity: a crossing point
+    // lies on both (left, bottom, top, right side in turn).
+    bool BoxCrossesLine(const GeoLine& window, const GeoLine& L) const;
+    bool BoxCrossesArc(const GeoLine& window, const GeoArc& A) const;
+    bool BoxCrossesEllipse(const GeoLine& window, const GeoEllipse& E) const;
+    // The segments between consecutive points; one point gives false.
+    bool BoxCrossesPolyline(const GeoLine& window, const std::vector<GeoPoint>& points) const;
+    // A side crosses the line, or an end lies within the window's x and y
+    // ranges (bounds included, whichever corner is P1).
+    bool LineTouchesWindow(const GeoLine& L, const GeoLine& window) const;
+    // Whether the arc's whole disc reaches into the window (P1 lower left,
+    // P2 upper right), strictly; zone 1..9 tells which case decided
+    // (9: the centre lies in the window).
+    bool CircleReachesBox(const GeoLine& window, const GeoArc& A, int16_t& zone) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
