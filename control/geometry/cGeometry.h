@@ -530,6 +530,39 @@ public:
     // (9: the centre lies in the window).
     bool CircleReachesBox(const GeoLine& window, const GeoArc& A, int16_t& zone) const;
 
+    // ---- The GEO file (GeoFile.h) ---------------------------------------------------
+    // True when the whole file is in place; false with a file already at the
+    // path unchanged and no temporary file left.
+    bool WriteGeoFile(const GeoLine& zoom, const GeoDrawing& sets, const QString& path) const;
+    // Erases the sets, then reads them and the zoom window's corners; a file
+    // that does not open leaves the sets erased and the zoom unchanged.
+    void ReadGeoFile(GeoLine& zoom, GeoDrawing& sets, const QString& path) const;
+
+    // ---- Measuring along an entity --------------------------------------------------
+    // count points (the start point always, as point 0) from the start at a
+    // path spacing along the polyline, towards the side of the direction
+    // point (a direction 90 degrees or more off the start segment's walks
+    // backward), on past the last vertex straight on; each with the
+    // direction where it lies. A start on no segment gives point 0 alone,
+    // angle 0.
+    void MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, float spacing, int16_t count,
+                         const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    // Along the spline's outline polyline.
+    void MeasureSpline(const GeoSpline& S, const GeoPoint& start, float spacing, int16_t count,
+                       const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    float SplineLength(const GeoSpline& S) const;
+    // Measures the line, arc, ellipse, spline or polyline the reference
+    // names: placeCopies 0 appends the points to the set's points; else each
+    // point (point 0 only when it is not the base point) gets a copy of the
+    // selection moved from the base point, which then becomes that point;
+    // with turn non-zero the copy is turned by the change of direction.
+    void MeasureEntity(GeoBlock& set, const GeoEntityRef& ref, const GeoPoint& start, float spacing,
+                       int16_t count, const GeoPoint& direction, int16_t placeCopies, GeoPoint& base,
+                       GeoEntityList& selection, int16_t turn) const;
+    // The start, the middle along the entity and the end; an insert's
+    // position alone; points, texts and faces leave the list as it was.
+    void EntityKeyPoints(const GeoBlock& set, const GeoEntityRef& ref, std::vector<GeoPoint>& points) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
