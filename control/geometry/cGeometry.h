@@ -563,6 +563,78 @@ public:
     // position alone; points, texts and faces leave the list as it was.
     void EntityKeyPoints(const GeoBlock& set, const GeoEntityRef& ref, std::vector<GeoPoint>& points) const;
 
+    // ---- Breaking, exploding and dividing -------------------------------------------
+    // Each break keeps the record in its place as the first piece and puts
+    // the second behind the last of its kind; an index outside its array is
+    // rt::Error 9. A line breaks at the point, an arc at the point's
+    // direction from the centre, an ellipse at its eccentric angle (a whole
+    // circle or ellipse is first opened opposite the point).
+    void BreakLine(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    void BreakArc(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    void BreakEllipse(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    // At the first segment that holds the point; false, with nothing
+    // changed, when none does.
+    bool BreakPolyLine(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    // The spline becomes its outline polyline, which is broken; false, with
+    // nothing changed, for an index outside the splines or a point on no
+    // segment of the outline.
+    bool BreakSpline(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    // The lines of the outline appended behind the set's lines with the
+    // entity's Attr, the entity removed; an index outside changes nothing.
+    void ExplodePolyLine(GeoBlock& set, int16_t index) const;
+    void ExplodeSpline(GeoBlock& set, int16_t index) const;
+    void ExplodeEllipse(GeoBlock& set, int16_t index) const;
+    // Breaks by kind; the reference then names the second piece. After a
+    // spline the list holds one entry naming the first piece; otherwise the
+    // list is not touched. A break that changes nothing leaves both.
+    void BreakEntity(GeoBlock& set, GeoEntityList& list, GeoEntityRef& ref, const GeoPoint& P) const;
+    // Arcs, ellipses, splines and polylines; any other kind changes nothing.
+    void ExplodeEntity(GeoBlock& set, const GeoEntityRef& ref) const;
+    // n + 1 points at n equal parts of the entity's length appended to the
+    // set's points (n below 1: none); an index outside its array, or a
+    // spline or polyline without two points, is rt::Error 9.
+    void DivideEntity(GeoBlock& set, const GeoEntityRef& ref, int16_t n) const;
+
+    // ---- Entity sets, inserts and extents -------------------------------------------
+    // Deletes every listed entity; entries outside their arrays are passed over.
+    void DeleteListedEntities(const GeoEntityList& list, GeoBlock& set) const;
+    // Lines, arcs, ellipses, splines and polylines.
+    float TotalLength(const GeoBlock& set) const;
+    // The Attr of the entity element 0 names; a zero record for none.
+    GeoLayer GetListAttributes(const GeoEntityList& list, const GeoBlock& set) const;
+    void SetListAttributes(const GeoEntityList& list, GeoBlock& set, const GeoLayer& attr) const;
+    // Replaces the two entities by one polyline through A's points and those
+    // of B's that differ from the last in both X and Y, with A's Attr.
+    void JoinToPolyLine(GeoBlock& set, const GeoEntityRef& A, const GeoEntityRef& B) const;
+    // Appends a copy of the entity to the target (faces are not copied).
+    void CopyEntity(const GeoBlock& source, const GeoEntityRef& ref, GeoBlock& target) const;
+    // From the line's midpoint a quarter turn left, of the length.
+    GeoLine NormalAtMiddle(const GeoLine& L, float length) const;
+    // The inserted block's entities scaled, turned and moved into place in
+    // element 0 of a drawing of as many blocks (named as the block); zero
+    // scales are taken as 1 and written back. Scaled arcs and ellipses
+    // become polylines; faces are not placed; nested inserts are placed,
+    // not expanded. Placed entities take the insert's Attr but keep their
+    // own colour, width and style; nested inserts take it whole.
+    GeoDrawing PlaceInsert(const GeoDrawing& drawing, GeoInsert& insert) const;
+    // Appends the entities of the source's first block to the target's first.
+    void MergeBlocks(const GeoDrawing& source, GeoDrawing& target) const;
+    // The placed geometry of the insert appended to the target, nested
+    // inserts expanded with the accumulated placement; a block met again
+    // while it is being expanded is passed over.
+    void CollectInsertGeometry(const GeoDrawing& drawing, const GeoInsert& insert, GeoBlock& target) const;
+    // Replaces the insert by its placed geometry in the block that held it;
+    // block definitions stay as they are.
+    void ExplodeInsertInPlace(GeoDrawing& drawing, int16_t block, int16_t index) const;
+    // Extents as (min X, min Y)-(max X, max Y); nothing measured gives
+    // (32000, 32000)-(-32000, -32000). The block placed at the origin, by
+    // the lines its entities explode into.
+    GeoLine BlockExtents(const GeoDrawing& drawing, int16_t block) const;
+    // The listed entities of the block, inserts by their placed geometry;
+    // the drawing is not changed.
+    GeoLine ListExtents(const GeoEntityList& list, const GeoDrawing& drawing, int16_t block) const;
+    GeoLine BlockListExtents(const GeoDrawing& drawing, int16_t block) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;

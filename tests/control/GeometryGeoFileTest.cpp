@@ -13,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <functional>
-#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -24,112 +22,6 @@ QByteArray GeoFileTestFixture(const char* name)
 {
     QFile f(QStringLiteral(TAV_SOURCE_DIR "/tests/control/data/geo/") + QLatin1String(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Every field of the records, reals by their bits, so that two sets compare
-// field for field with a readable difference.
-struct GeoFileTestFields {
-    std::vector<std::string> out;
-    void Add(const std::string& what, float v)
-    {
-        out.push_back(what + "=" + std::to_string(std::bit_cast<uint32_t>(v)) + " (" + std::to_string(v) + ")");
-    }
-    void Add(const std::string& what, int32_t v) { out.push_back(what + "=" + std::to_string(v)); }
-    void Add(const std::string& what, const QString& v) { out.push_back(what + "=" + v.toStdString()); }
-    void Add(const std::string& what, const GeoLayer& a)
-    {
-        Add(what + ".Mark", a.Mark);
-        Add(what + ".Name", a.Name);
-        Add(what + ".Color", a.Color);
-        Add(what + ".DrawWidth", a.DrawWidth);
-        Add(what + ".DrawStyle", a.DrawStyle);
-        Add(what + ".DrawMode", a.DrawMode);
-        Add(what + ".FontName", a.FontName);
-        Add(what + ".Frozen", a.Frozen);
-        Add(what + ".Locked", a.Locked);
-        Add(what + ".Off", a.Off);
-    }
-    void Add(const std::string& what, const GeoPoint& p)
-    {
-        Add(what + ".X", p.X);
-        Add(what + ".Y", p.Y);
-        Add(what + ".Attr", p.Attr);
-    }
-    void Add(const std::string& what, const std::vector<GeoPoint>& points)
-    {
-        Add(what + ".size", static_cast<int32_t>(points.size()));
-        for (size_t i = 0; i < points.size(); ++i)
-            Add(what + "[" + std::to_string(i) + "]", points[i]);
-    }
-    void Add(const std::string& w, const GeoBlock& b)
-    {
-        Add(w + ".Name", b.Name);
-        auto each = [&](const char* kind, const auto& items, const auto& one) {
-            Add(w + "." + kind + ".size", static_cast<int32_t>(items.size()));
-            for (size_t i = 0; i < items.size(); ++i)
-                one(w + "." + kind + "[" + std::to_string(i) + "]", items[i]);
-        };
-        each("Points", b.Points, [&](const std::string& n, const GeoPoint& p) { Add(n, p); });
-        each("Lines", b.Lines, [&](const std::string& n, const GeoLine& l) {
-            Add(n + ".P1", l.P1);
-            Add(n + ".P2", l.P2);
-            Add(n + ".Attr", l.Attr);
-        });
-        each("Arcs", b.Arcs, [&](const std::string& n, const GeoArc& a) {
-            Add(n + ".Center", a.Center);
-            Add(n + ".Radius", a.Radius);
-            Add(n + ".StartAngle", a.StartAngle);
-            Add(n + ".EndAngle", a.EndAngle);
-            Add(n + ".Attr", a.Attr);
-        });
-        each("Ellipses", b.Ellipses, [&](const std::string& n, const GeoEllipse& e) {
-            Add(n + ".Focus1", e.Focus1);
-            Add(n + ".Focus2", e.Focus2);
-            Add(n + ".OnCurve", e.OnCurve);
-            Add(n + ".StartAngle", e.StartAngle);
-            Add(n + ".EndAngle", e.EndAngle);
-            Add(n + ".Segments", e.Segments);
-            Add(n + ".Attr", e.Attr);
-        });
-        each("Splines", b.Splines, [&](const std::string& n, const GeoSpline& s) {
-            Add(n + ".Points", s.Points);
-            Add(n + ".Attr", s.Attr);
-        });
-        each("PolyLines", b.PolyLines, [&](const std::string& n, const GeoPolyLine& s) {
-            Add(n + ".Points", s.Points);
-            Add(n + ".Attr", s.Attr);
-        });
-        each("Texts", b.Texts, [&](const std::string& n, const GeoText& t) {
-            Add(n + ".Position", t.Position);
-            Add(n + ".Height", t.Height);
-            Add(n + ".Angle", t.Angle);
-            Add(n + ".Text", t.Text);
-            Add(n + ".WidthFactor", t.WidthFactor);
-            Add(n + ".Attr", t.Attr);
-        });
-        each("Inserts", b.Inserts, [&](const std::string& n, const GeoInsert& i) {
-            Add(n + ".BlockName", i.BlockName);
-            Add(n + ".ScaleX", i.ScaleX);
-            Add(n + ".ScaleY", i.ScaleY);
-            Add(n + ".Angle", i.Angle);
-            Add(n + ".Position", i.Position);
-            Add(n + ".Attr", i.Attr);
-        });
-        each("Faces", b.Faces, [&](const std::string& n, const GeoFace& f) {
-            Add(n + ".V1", f.V1);
-            Add(n + ".V2", f.V2);
-            Add(n + ".V3", f.V3);
-            Add(n + ".Attr", f.Attr);
-        });
-    }
-};
-
-std::vector<std::string> GeoFileTestList(const GeoDrawing& sets)
-{
-    GeoFileTestFields f;
-    for (size_t i = 0; i < sets.size(); ++i)
-        f.Add("set" + std::to_string(i), sets[i]);
-    return f.out;
 }
 
 // An Attr with every field set: the file keeps colour, style and width.
@@ -327,7 +219,7 @@ TEST(GeometryGeoFile, TheExampleWritesItsTwelveLinesAndReadsBack)
                                 "0,0,10,5,255,0,1\r\n\"Face\"\r\n0,0,1\r\n1,1\r\n4,1\r\n2,3\r\n"));
     EXPECT_EQ(bytes, GeoFileTestFixture("example.geo"));
     GeoLine back;
-    EXPECT_EQ(GeoFileTestList(GeoFileTestRead(bytes, back)), GeoFileTestList(sets));
+    EXPECT_EQ(GeoTestDrawingFields(GeoFileTestRead(bytes, back)), GeoTestDrawingFields(sets));
     EXPECT_EQ(back.P1.X, 0);
     EXPECT_EQ(back.P2.X, 100);
     EXPECT_EQ(back.P2.Y, 50);
@@ -347,7 +239,7 @@ TEST(GeometryGeoFile, EveryKindRoundTripsBitForBit)
     GeoLine back;
     const GeoDrawing read = GeoFileTestRead(bytes, back);
     ASSERT_EQ(read.size(), 3u);
-    EXPECT_EQ(GeoFileTestList(read), GeoFileTestList(GeoFileTestStored(sets)));
+    EXPECT_EQ(GeoTestDrawingFields(read), GeoTestDrawingFields(GeoFileTestStored(sets)));
     EXPECT_EQ(std::bit_cast<uint32_t>(back.P1.X), std::bit_cast<uint32_t>(zoom.P1.X));
     EXPECT_EQ(std::bit_cast<uint32_t>(back.P1.Y), std::bit_cast<uint32_t>(zoom.P1.Y));
     EXPECT_EQ(std::bit_cast<uint32_t>(back.P2.X), std::bit_cast<uint32_t>(zoom.P2.X));
@@ -359,7 +251,7 @@ TEST(GeometryGeoFile, EveryKindRoundTripsBitForBit)
     GeoDrawing fromFile(2);
     GeoLine zoomFromFile;
     g.ReadGeoFile(zoomFromFile, fromFile, path);
-    EXPECT_EQ(GeoFileTestList(fromFile), GeoFileTestList(read));
+    EXPECT_EQ(GeoTestDrawingFields(fromFile), GeoTestDrawingFields(read));
     EXPECT_EQ(zoomFromFile.P2.Y, zoom.P2.Y);
 }
 
@@ -372,7 +264,7 @@ TEST(GeometryGeoFile, ReaderRules)
     const QByteArray header = GeoFile::Write(g.MakeLine(0, 0, 0, 0), empty);
     EXPECT_EQ(header, "\"Zoom\"\r\n0,0,0,0\r\n\"GEO\"\r\n\"" + rt::ToAnsi(QStringLiteral("ΚΕΝΟ")) + "\"\r\n0\r\n");
     GeoLine zoom;
-    EXPECT_EQ(GeoFileTestList(GeoFileTestRead(header, zoom)), GeoFileTestList(empty));
+    EXPECT_EQ(GeoTestDrawingFields(GeoFileTestRead(header, zoom)), GeoTestDrawingFields(empty));
 
     struct Row {
         const char* what;
