@@ -635,6 +635,16 @@ public:
     GeoLine ListExtents(const GeoEntityList& list, const GeoDrawing& drawing, int16_t block) const;
     GeoLine BlockListExtents(const GeoDrawing& drawing, int16_t block) const;
 
+    // ---- Box selection --------------------------------------------------------------
+    // The entities of the block the box touches or encloses, kind by kind
+    // (Point, Line, Arc, Ellipse, Spline, PolyLine, Text, Face, Insert), by
+    // index within a kind; the box is left with P1 at the smaller X and Y.
+    // An insert counts when an entity of its block, placed by it, is
+    // touched; an insert of a block being expanded on the way to it does
+    // not. A test that raises an error is reported through the message
+    // handler ("number - description") and the selection goes on.
+    void SelectInBox(GeoLine& box, const GeoDrawing& drawing, int16_t block, GeoEntityList& result) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
