@@ -687,6 +687,13 @@ private:
     // differ by more than 90 degrees (a plain difference), else +1.
     int MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
 
+    // Measures the line, arc, ellipse, spline or polyline from its start in
+    // parts equal parts of its length (parts + 1 points); false, with pts
+    // untouched, for another kind, a record that is not there or a spline
+    // or polyline without two points.
+    bool MeasureEqualParts(const GeoBlock& set, const GeoEntityRef& ref, int16_t parts,
+                           std::vector<GeoPoint>& pts) const;
+
     // Answers whether a point lies on a segment for the public member;
     // mutable because its members are not const.
     mutable cGeomLib lib_;

@@ -5,15 +5,19 @@
 
 #include "platform/runtime/Runtime.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The record at the index; rt::Error 9 outside the array.
 template <class T>
 T& BreakRecord(std::vector<T>& items, int16_t index)
 {
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
+    T* record = GeoRecordAt(items, index);
+    if (!record)
         throw rt::Error(9);
-    return items[static_cast<size_t>(index)];
+    return *record;
 }
 
 int16_t BreakUpper(size_t size) { return static_cast<int16_t>(static_cast<int>(size) - 1); }
@@ -46,8 +50,18 @@ size_t BreakSegmentHolding(const cGeometry& g, const std::vector<GeoPoint>& V, c
 
 // Appends the lines between consecutive vertices behind the set's lines,
 // each with the Attr of what they came from.
-void BreakAppendChain(GeoBlock& set, const std::vector<GeoPoint>& V, const GeoLayer& attr)
+// Replaces the record by the lines between consecutive vertices of its
+// outline, appended behind the set's lines with the record's Attr; an index
+// outside the array changes nothing.
+template <class T, class Outline>
+void BreakExplode(const cGeometry& g, GeoBlock& set, std::vector<T>& items, int16_t index, const char* kind,
+                  const Outline& outline)
 {
+    const T* record = GeoRecordAt(items, index);
+    if (!record)
+        return;
+    const GeoLayer attr = record->Attr;
+    const std::vector<GeoPoint> V = outline(*record);
     for (size_t i = 0; i + 1 < V.size(); ++i) {
         GeoLine L;
         L.P1 = V[i];
@@ -55,6 +69,7 @@ void BreakAppendChain(GeoBlock& set, const std::vector<GeoPoint>& V, const GeoLa
         L.Attr = attr;
         set.Lines.push_back(L);
     }
+    g.RemoveEntity(set, QString::fromLatin1(kind), index);
 }
 
 } // namespace
@@ -98,9 +113,10 @@ bool cGeometry::BreakPolyLine(GeoBlock& set, int16_t index, const GeoPoint& P) c
 
 bool cGeometry::BreakSpline(GeoBlock& set, int16_t index, const GeoPoint& P) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= set.Splines.size())
+    const GeoSpline* S = GeoRecordAt(set.Splines, index);
+    if (!S)
         return false;
-    GeoPolyLine outline = SplineToPolyLine(set.Splines[static_cast<size_t>(index)]);
+    GeoPolyLine outline = SplineToPolyLine(*S);
     if (BreakSegmentHolding(*this, outline.Points, P) == 0)
         return false;
     RemoveEntity(set, QStringLiteral("Spline"), index);
@@ -110,29 +126,19 @@ bool cGeometry::BreakSpline(GeoBlock& set, int16_t index, const GeoPoint& P) con
 
 void cGeometry::ExplodePolyLine(GeoBlock& set, int16_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= set.PolyLines.size())
-        return;
-    const GeoPolyLine poly = set.PolyLines[static_cast<size_t>(index)];
-    BreakAppendChain(set, poly.Points, poly.Attr);
-    RemoveEntity(set, QStringLiteral("PolyLine"), index);
+    BreakExplode(*this, set, set.PolyLines, index, "PolyLine", [](const GeoPolyLine& p) { return p.Points; });
 }
 
 void cGeometry::ExplodeSpline(GeoBlock& set, int16_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= set.Splines.size())
-        return;
-    const GeoSpline& S = set.Splines[static_cast<size_t>(index)];
-    BreakAppendChain(set, SplineToPolyLine(S).Points, S.Attr);
-    RemoveEntity(set, QStringLiteral("Spline"), index);
+    BreakExplode(*this, set, set.Splines, index, "Spline",
+                 [this](const GeoSpline& s) { return SplineToPolyLine(s).Points; });
 }
 
 void cGeometry::ExplodeEllipse(GeoBlock& set, int16_t index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= set.Ellipses.size())
-        return;
-    const GeoEllipse& E = set.Ellipses[static_cast<size_t>(index)];
-    BreakAppendChain(set, EllipseToPolyLine(E).Points, E.Attr);
-    RemoveEntity(set, QStringLiteral("Ellipse"), index);
+    BreakExplode(*this, set, set.Ellipses, index, "Ellipse",
+                 [this](const GeoEllipse& e) { return EllipseToPolyLine(e).Points; });
 }
 
 void cGeometry::BreakEntity(GeoBlock& set, GeoEntityList& list, GeoEntityRef& ref, const GeoPoint& P) const
@@ -179,32 +185,12 @@ void cGeometry::DivideEntity(GeoBlock& set, const GeoEntityRef& ref, int16_t n) 
         return;
     if (n == 32767)
         throw rt::Error(6); // the count n + 1 has no 16-bit value
-    const auto count = static_cast<int16_t>(n + 1);
+    static const QString measured[] = {QStringLiteral("Line"), QStringLiteral("Arc"), QStringLiteral("Ellipse"),
+                                       QStringLiteral("Spline"), QStringLiteral("PolyLine")};
+    if (std::find(std::begin(measured), std::end(measured), ref.Kind) == std::end(measured))
+        return;
     std::vector<GeoPoint> pts;
-    std::vector<float> angles;
-    const QString& kind = ref.Kind;
-    if (kind == QLatin1String("Line")) {
-        const GeoLine& L = BreakRecord(set.Lines, ref.Index);
-        MeasureLine(L, L.P1, LineLength(L) / n, count, L.P2, pts, angles);
-    } else if (kind == QLatin1String("Arc")) {
-        const GeoArc& A = BreakRecord(set.Arcs, ref.Index);
-        MeasureArc(A, PointOnArcAt(A, A.StartAngle), ArcLength(A) / n, count, PointOnArcAt(A, A.StartAngle + 1), pts,
-                   angles);
-    } else if (kind == QLatin1String("Ellipse")) {
-        const GeoEllipse& E = BreakRecord(set.Ellipses, ref.Index);
-        MeasureEllipse(E, EllipsePointAtAngle(E, E.StartAngle), EllipseArcLength(E) / n, count,
-                       EllipsePointAtAngle(E, E.StartAngle + 1), pts, angles);
-    } else if (kind == QLatin1String("Spline")) {
-        const GeoSpline& S = BreakRecord(set.Splines, ref.Index);
-        const GeoPolyLine outline = SplineToPolyLine(S);
-        if (S.Points.empty() || outline.Points.size() < 2)
-            throw rt::Error(9);
-        MeasureSpline(S, S.Points[0], SplineLength(S) / n, count, outline.Points[1], pts, angles);
-    } else if (kind == QLatin1String("PolyLine")) {
-        const GeoPolyLine& P = BreakRecord(set.PolyLines, ref.Index);
-        if (P.Points.size() < 2)
-            throw rt::Error(9);
-        MeasurePolyLine(P, P.Points[0], PolyLineLength(P) / n, count, P.Points[1], pts, angles);
-    }
+    if (!MeasureEqualParts(set, ref, n, pts))
+        throw rt::Error(9); // no such record, or a curve without two points
     AppendPoints(pts, set.Points);
 }

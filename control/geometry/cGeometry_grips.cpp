@@ -8,14 +8,6 @@ namespace {
 // Grip and end points are shown in cyan (red in the low byte), solid, 3 wide.
 constexpr int32_t kGripsColour = 0xFFFF00;
 
-template <class T>
-const T* GripsRecord(const std::vector<T>& items, int16_t index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
-        return nullptr;
-    return &items[static_cast<size_t>(index)];
-}
-
 void GripsMark(std::vector<GeoPoint>& points)
 {
     for (GeoPoint& p : points) {
@@ -40,28 +32,28 @@ std::vector<GeoPoint> cGeometry::EntityEndPoints(const GeoBlock& set, const GeoE
     std::vector<GeoPoint> out;
     const QString& kind = ref.Kind;
     if (kind == QLatin1String("Point")) {
-        if (const GeoPoint* p = GripsRecord(set.Points, ref.Index))
+        if (const GeoPoint* p = GeoRecordAt(set.Points, ref.Index))
             out = {*p};
     } else if (kind == QLatin1String("Line")) {
-        if (const GeoLine* l = GripsRecord(set.Lines, ref.Index))
+        if (const GeoLine* l = GeoRecordAt(set.Lines, ref.Index))
             out = {l->P1, l->P2};
     } else if (kind == QLatin1String("Arc")) {
-        if (const GeoArc* a = GripsRecord(set.Arcs, ref.Index))
+        if (const GeoArc* a = GeoRecordAt(set.Arcs, ref.Index))
             out = {PointOnArcAt(*a, a->StartAngle), PointOnArcAt(*a, a->EndAngle)};
     } else if (kind == QLatin1String("Ellipse")) {
-        if (const GeoEllipse* e = GripsRecord(set.Ellipses, ref.Index))
+        if (const GeoEllipse* e = GeoRecordAt(set.Ellipses, ref.Index))
             out = {EllipsePointAtAngle(*e, e->StartAngle), EllipsePointAtAngle(*e, e->EndAngle)};
     } else if (kind == QLatin1String("Spline")) {
-        if (const GeoSpline* s = GripsRecord(set.Splines, ref.Index))
+        if (const GeoSpline* s = GeoRecordAt(set.Splines, ref.Index))
             out = GripsEnds(s->Points);
     } else if (kind == QLatin1String("PolyLine")) {
-        if (const GeoPolyLine* p = GripsRecord(set.PolyLines, ref.Index))
+        if (const GeoPolyLine* p = GeoRecordAt(set.PolyLines, ref.Index))
             out = GripsEnds(p->Points);
     } else if (kind == QLatin1String("Text")) {
-        if (const GeoText* t = GripsRecord(set.Texts, ref.Index))
+        if (const GeoText* t = GeoRecordAt(set.Texts, ref.Index))
             out = {t->Position};
     } else if (kind == QLatin1String("Insert")) {
-        if (const GeoInsert* i = GripsRecord(set.Inserts, ref.Index))
+        if (const GeoInsert* i = GeoRecordAt(set.Inserts, ref.Index))
             out = {i->Position};
     }
     GripsMark(out);
@@ -73,17 +65,17 @@ std::vector<GeoPoint> cGeometry::EntityGrips(const GeoBlock& set, const GeoEntit
     std::vector<GeoPoint> out;
     const QString& kind = ref.Kind;
     if (kind == QLatin1String("Arc")) {
-        if (const GeoArc* a = GripsRecord(set.Arcs, ref.Index))
+        if (const GeoArc* a = GeoRecordAt(set.Arcs, ref.Index))
             out = {a->Center, PointOnArcAt(*a, a->StartAngle), PointOnArcAt(*a, a->EndAngle)};
     } else if (kind == QLatin1String("Ellipse")) {
-        if (const GeoEllipse* e = GripsRecord(set.Ellipses, ref.Index))
+        if (const GeoEllipse* e = GeoRecordAt(set.Ellipses, ref.Index))
             out = {e->Focus1, e->Focus2, e->OnCurve, EllipsePointAtAngle(*e, e->StartAngle),
                    EllipsePointAtAngle(*e, e->EndAngle)};
     } else if (kind == QLatin1String("Spline")) {
-        if (const GeoSpline* s = GripsRecord(set.Splines, ref.Index))
+        if (const GeoSpline* s = GeoRecordAt(set.Splines, ref.Index))
             out = s->Points;
     } else if (kind == QLatin1String("PolyLine")) {
-        if (const GeoPolyLine* p = GripsRecord(set.PolyLines, ref.Index))
+        if (const GeoPolyLine* p = GeoRecordAt(set.PolyLines, ref.Index))
             out = p->Points;
     } else {
         // Points, lines, texts and inserts are grabbed by their ends.

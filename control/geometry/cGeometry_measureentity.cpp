@@ -10,14 +10,6 @@ namespace {
 constexpr double kMeasureDegToRad = cGeometry::kPi / 180;
 constexpr int32_t kMeasureMark = 0xFF0000;
 
-template <class T>
-const T* MeasureRecord(const std::vector<T>& items, int16_t index)
-{
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
-        return nullptr;
-    return &items[static_cast<size_t>(index)];
-}
-
 } // namespace
 
 void cGeometry::MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, float spacing, int16_t count,
@@ -117,19 +109,19 @@ void cGeometry::MeasureEntity(GeoBlock& set, const GeoEntityRef& ref, const GeoP
     std::vector<float> angles;
     const QString& kind = ref.Kind;
     if (kind == QLatin1String("Line")) {
-        if (const GeoLine* l = MeasureRecord(set.Lines, ref.Index))
+        if (const GeoLine* l = GeoRecordAt(set.Lines, ref.Index))
             MeasureLine(*l, start, spacing, count, direction, pts, angles);
     } else if (kind == QLatin1String("Arc")) {
-        if (const GeoArc* a = MeasureRecord(set.Arcs, ref.Index))
+        if (const GeoArc* a = GeoRecordAt(set.Arcs, ref.Index))
             MeasureArc(*a, start, spacing, count, direction, pts, angles);
     } else if (kind == QLatin1String("Ellipse")) {
-        if (const GeoEllipse* e = MeasureRecord(set.Ellipses, ref.Index))
+        if (const GeoEllipse* e = GeoRecordAt(set.Ellipses, ref.Index))
             MeasureEllipse(*e, start, spacing, count, direction, pts, angles);
     } else if (kind == QLatin1String("Spline")) {
-        if (const GeoSpline* s = MeasureRecord(set.Splines, ref.Index))
+        if (const GeoSpline* s = GeoRecordAt(set.Splines, ref.Index))
             MeasureSpline(*s, start, spacing, count, direction, pts, angles);
     } else if (kind == QLatin1String("PolyLine")) {
-        if (const GeoPolyLine* p = MeasureRecord(set.PolyLines, ref.Index))
+        if (const GeoPolyLine* p = GeoRecordAt(set.PolyLines, ref.Index))
             MeasurePolyLine(*p, start, spacing, count, direction, pts, angles);
     }
     if (placeCopies == 0) {
@@ -148,39 +140,63 @@ void cGeometry::MeasureEntity(GeoBlock& set, const GeoEntityRef& ref, const GeoP
     }
 }
 
-void cGeometry::EntityKeyPoints(const GeoBlock& set, const GeoEntityRef& ref, std::vector<GeoPoint>& points) const
+bool cGeometry::MeasureEqualParts(const GeoBlock& set, const GeoEntityRef& ref, int16_t parts,
+                                  std::vector<GeoPoint>& pts) const
 {
+    // Each kind from its start towards the point one step along it, at its
+    // length over the parts, for parts + 1 points.
     std::vector<float> angles;
+    const auto count = static_cast<int16_t>(parts + 1);
     const QString& kind = ref.Kind;
     if (kind == QLatin1String("Line")) {
-        if (const GeoLine* l = MeasureRecord(set.Lines, ref.Index))
-            MeasureLine(*l, l->P1, LineLength(*l) / 2, 3, l->P2, points, angles);
+        const GeoLine* l = GeoRecordAt(set.Lines, ref.Index);
+        if (!l)
+            return false;
+        MeasureLine(*l, l->P1, LineLength(*l) / parts, count, l->P2, pts, angles);
     } else if (kind == QLatin1String("Arc")) {
-        if (const GeoArc* a = MeasureRecord(set.Arcs, ref.Index))
-            MeasureArc(*a, PointOnArcAt(*a, a->StartAngle), ArcLength(*a) / 2, 3,
-                       PointOnArcAt(*a, a->StartAngle + 1), points, angles);
+        const GeoArc* a = GeoRecordAt(set.Arcs, ref.Index);
+        if (!a)
+            return false;
+        MeasureArc(*a, PointOnArcAt(*a, a->StartAngle), ArcLength(*a) / parts, count,
+                   PointOnArcAt(*a, a->StartAngle + 1), pts, angles);
     } else if (kind == QLatin1String("Ellipse")) {
-        if (const GeoEllipse* e = MeasureRecord(set.Ellipses, ref.Index))
-            MeasureEllipse(*e, EllipsePointAtAngle(*e, e->StartAngle), EllipseArcLength(*e) / 2, 3,
-                           EllipsePointAtAngle(*e, e->StartAngle + 1), points, angles);
+        const GeoEllipse* e = GeoRecordAt(set.Ellipses, ref.Index);
+        if (!e)
+            return false;
+        MeasureEllipse(*e, EllipsePointAtAngle(*e, e->StartAngle), EllipseArcLength(*e) / parts, count,
+                       EllipsePointAtAngle(*e, e->StartAngle + 1), pts, angles);
     } else if (kind == QLatin1String("Spline")) {
-        const GeoSpline* s = MeasureRecord(set.Splines, ref.Index);
+        const GeoSpline* s = GeoRecordAt(set.Splines, ref.Index);
         if (!s || s->Points.empty())
-            return;
+            return false;
         const GeoPolyLine outline = SplineToPolyLine(*s);
         if (outline.Points.size() < 2)
-            return;
-        MeasureSpline(*s, s->Points[0], SplineLength(*s) / 2, 3, outline.Points[1], points, angles);
+            return false;
+        MeasureSpline(*s, s->Points[0], SplineLength(*s) / parts, count, outline.Points[1], pts, angles);
     } else if (kind == QLatin1String("PolyLine")) {
-        const GeoPolyLine* p = MeasureRecord(set.PolyLines, ref.Index);
-        if (p && p->Points.size() >= 2)
-            MeasurePolyLine(*p, p->Points[0], PolyLineLength(*p) / 2, 3, p->Points[1], points, angles);
-    } else if (kind == QLatin1String("Insert")) {
-        if (const GeoInsert* i = MeasureRecord(set.Inserts, ref.Index)) {
+        const GeoPolyLine* p = GeoRecordAt(set.PolyLines, ref.Index);
+        if (!p || p->Points.size() < 2)
+            return false;
+        MeasurePolyLine(*p, p->Points[0], PolyLineLength(*p) / parts, count, p->Points[1], pts, angles);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void cGeometry::EntityKeyPoints(const GeoBlock& set, const GeoEntityRef& ref, std::vector<GeoPoint>& points) const
+{
+    if (ref.Kind == QLatin1String("Insert")) {
+        if (const GeoInsert* i = GeoRecordAt(set.Inserts, ref.Index)) {
             GeoPoint at = i->Position;
             at.Attr.Color = kMeasureMark;
             at.Attr.DrawWidth = 3;
             points = {at};
         }
+        return;
     }
+    // The start, the middle along the entity and the end.
+    std::vector<GeoPoint> found;
+    if (MeasureEqualParts(set, ref, 2, found))
+        points = std::move(found);
 }

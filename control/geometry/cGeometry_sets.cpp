@@ -10,14 +10,6 @@ namespace {
 
 constexpr int16_t kSetsListMark = -99;
 
-template <class V>
-auto SetsRecord(V& items, int16_t index) -> decltype(&items[0])
-{
-    if (index < 0 || static_cast<size_t>(index) >= items.size())
-        return nullptr;
-    return &items[static_cast<size_t>(index)];
-}
-
 // The Attr of the record the reference names; null for none.
 template <class Block>
 auto SetsAttrOf(Block& set, const GeoEntityRef& ref) -> decltype(&set.Name, &set.Points[0].Attr)
@@ -25,23 +17,23 @@ auto SetsAttrOf(Block& set, const GeoEntityRef& ref) -> decltype(&set.Name, &set
     const QString& k = ref.Kind;
     auto attr = [](auto* record) -> decltype(&set.Points[0].Attr) { return record ? &record->Attr : nullptr; };
     if (k == QLatin1String("Point"))
-        return attr(SetsRecord(set.Points, ref.Index));
+        return attr(GeoRecordAt(set.Points, ref.Index));
     if (k == QLatin1String("Line"))
-        return attr(SetsRecord(set.Lines, ref.Index));
+        return attr(GeoRecordAt(set.Lines, ref.Index));
     if (k == QLatin1String("Arc"))
-        return attr(SetsRecord(set.Arcs, ref.Index));
+        return attr(GeoRecordAt(set.Arcs, ref.Index));
     if (k == QLatin1String("Ellipse"))
-        return attr(SetsRecord(set.Ellipses, ref.Index));
+        return attr(GeoRecordAt(set.Ellipses, ref.Index));
     if (k == QLatin1String("Spline"))
-        return attr(SetsRecord(set.Splines, ref.Index));
+        return attr(GeoRecordAt(set.Splines, ref.Index));
     if (k == QLatin1String("PolyLine"))
-        return attr(SetsRecord(set.PolyLines, ref.Index));
+        return attr(GeoRecordAt(set.PolyLines, ref.Index));
     if (k == QLatin1String("Text"))
-        return attr(SetsRecord(set.Texts, ref.Index));
+        return attr(GeoRecordAt(set.Texts, ref.Index));
     if (k == QLatin1String("Face"))
-        return attr(SetsRecord(set.Faces, ref.Index));
+        return attr(GeoRecordAt(set.Faces, ref.Index));
     if (k == QLatin1String("Insert"))
-        return attr(SetsRecord(set.Inserts, ref.Index));
+        return attr(GeoRecordAt(set.Inserts, ref.Index));
     return nullptr;
 }
 
@@ -51,22 +43,22 @@ std::vector<GeoPoint> SetsJoinPoints(const cGeometry& g, const GeoBlock& set, co
 {
     const QString& k = ref.Kind;
     if (k == QLatin1String("Point")) {
-        if (const GeoPoint* p = SetsRecord(set.Points, ref.Index))
+        if (const GeoPoint* p = GeoRecordAt(set.Points, ref.Index))
             return {*p};
     } else if (k == QLatin1String("Line")) {
-        if (const GeoLine* l = SetsRecord(set.Lines, ref.Index))
+        if (const GeoLine* l = GeoRecordAt(set.Lines, ref.Index))
             return {l->P1, l->P2};
     } else if (k == QLatin1String("Arc")) {
-        if (const GeoArc* a = SetsRecord(set.Arcs, ref.Index))
+        if (const GeoArc* a = GeoRecordAt(set.Arcs, ref.Index))
             return g.ArcToPolyLine(*a).Points;
     } else if (k == QLatin1String("Ellipse")) {
-        if (const GeoEllipse* e = SetsRecord(set.Ellipses, ref.Index))
+        if (const GeoEllipse* e = GeoRecordAt(set.Ellipses, ref.Index))
             return g.EllipseToPolyLine(*e).Points;
     } else if (k == QLatin1String("Spline")) {
-        if (const GeoSpline* sp = SetsRecord(set.Splines, ref.Index))
+        if (const GeoSpline* sp = GeoRecordAt(set.Splines, ref.Index))
             return g.SplineToPolyLine(*sp).Points;
     } else if (k == QLatin1String("PolyLine")) {
-        if (const GeoPolyLine* p = SetsRecord(set.PolyLines, ref.Index))
+        if (const GeoPolyLine* p = GeoRecordAt(set.PolyLines, ref.Index))
             return p->Points;
     }
     return {};
@@ -238,7 +230,7 @@ void cGeometry::CopyEntity(const GeoBlock& source, const GeoEntityRef& ref, GeoB
 {
     const GeoBlock& s = source;
     auto copy = [&](auto& from, auto& to) {
-        if (const auto* record = SetsRecord(from, ref.Index)) {
+        if (const auto* record = GeoRecordAt(from, ref.Index)) {
             auto value = *record; // before the target grows: source and target may be one set
             to.push_back(std::move(value));
         }
@@ -370,7 +362,7 @@ void cGeometry::ExplodeInsertInPlace(GeoDrawing& drawing, int16_t block, int16_t
 {
     if (block < 0 || static_cast<size_t>(block) >= drawing.size())
         return;
-    const GeoInsert* insert = SetsRecord(drawing[static_cast<size_t>(block)].Inserts, index);
+    const GeoInsert* insert = GeoRecordAt(drawing[static_cast<size_t>(block)].Inserts, index);
     if (!insert)
         return;
     GeoBlock geometry;

@@ -44,6 +44,20 @@ bool WindowAnyOnBoth(const std::vector<GeoPoint>& pts, int16_t upper)
     return false;
 }
 
+// Whether a side crosses the shape: solve gives the side's crossings with
+// it and their upper index.
+template <class Solve>
+bool WindowCrossed(const GeoLine& window, const Solve& solve)
+{
+    std::vector<GeoPoint> pts;
+    for (const GeoLine& side : WindowSides(window)) {
+        pts.clear();
+        if (WindowAnyOnBoth(pts, solve(side, pts)))
+            return true;
+    }
+    return false;
+}
+
 bool WindowHolds(const GeoLine& window, const GeoPoint& p)
 {
     const float x0 = std::min(window.P1.X, window.P2.X), x1 = std::max(window.P1.X, window.P2.X);
@@ -55,36 +69,22 @@ bool WindowHolds(const GeoLine& window, const GeoPoint& p)
 
 bool cGeometry::BoxCrossesLine(const GeoLine& window, const GeoLine& L) const
 {
-    std::vector<GeoPoint> pts;
-    for (const GeoLine& side : WindowSides(window)) {
-        pts.clear();
-        // Only the first point of a segment crossing counts.
-        if (SegmentIntersection(side, L, pts) != -1 && WindowAnyOnBoth(pts, 0))
-            return true;
-    }
-    return false;
+    // Only the first point of a segment crossing counts.
+    return WindowCrossed(window, [&](const GeoLine& side, std::vector<GeoPoint>& pts) {
+        return SegmentIntersection(side, L, pts) == -1 ? int16_t(-1) : int16_t(0);
+    });
 }
 
 bool cGeometry::BoxCrossesArc(const GeoLine& window, const GeoArc& A) const
 {
-    std::vector<GeoPoint> pts;
-    for (const GeoLine& side : WindowSides(window)) {
-        pts.clear();
-        if (WindowAnyOnBoth(pts, LineArcIntersection(side, A, pts)))
-            return true;
-    }
-    return false;
+    return WindowCrossed(
+        window, [&](const GeoLine& side, std::vector<GeoPoint>& pts) { return LineArcIntersection(side, A, pts); });
 }
 
 bool cGeometry::BoxCrossesEllipse(const GeoLine& window, const GeoEllipse& E) const
 {
-    std::vector<GeoPoint> pts;
-    for (const GeoLine& side : WindowSides(window)) {
-        pts.clear();
-        if (WindowAnyOnBoth(pts, LineEllipseIntersection(side, E, pts)))
-            return true;
-    }
-    return false;
+    return WindowCrossed(
+        window, [&](const GeoLine& side, std::vector<GeoPoint>& pts) { return LineEllipseIntersection(side, E, pts); });
 }
 
 bool cGeometry::BoxCrossesPolyline(const GeoLine& window, const std::vector<GeoPoint>& points) const
