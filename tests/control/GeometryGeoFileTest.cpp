@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -406,6 +407,21 @@ TEST(GeometryGeoFile, WritingIsWholeOrNothing)
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.geo")});
+    // A folder its user may not write (root writes any folder).
+    if (::geteuid() != 0) {
+        const QString locked = dir.filePath(QStringLiteral("locked"));
+        ASSERT_TRUE(QDir().mkdir(locked));
+        const QString inLocked = locked + QStringLiteral("/kept.geo");
+        ASSERT_TRUE(QFile::copy(path, inLocked));
+        ASSERT_EQ(::chmod(QFile::encodeName(inLocked).constData(), 0644), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0555), 0);
+        EXPECT_FALSE(g.WriteGeoFile(zoom, GeoFileTestDrawing(), inLocked));
+        QFile kept(inLocked);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old"));
+        EXPECT_EQ(QDir(locked).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.geo")});
+        ::chmod(QFile::encodeName(locked).constData(), 0755);
+    }
     // A folder that is a file.
     EXPECT_FALSE(g.WriteGeoFile(zoom, {}, path + QStringLiteral("/inner.geo")));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("kept.geo")});
