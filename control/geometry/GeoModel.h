@@ -118,3 +118,12 @@ struct GeoEntityRef {
 };
 
 using GeoEntityList = std::vector<GeoEntityRef>;
+
+// The record at an entity index of one kind's array; null outside it.
+template <class Records>
+auto GeoRecordAt(Records& items, int16_t index) -> decltype(&items[0])
+{
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        return nullptr;
+    return &items[static_cast<size_t>(index)];
+}

@@ -476,6 +476,175 @@ public:
     void MeasureEllipse(const GeoEllipse& E, const GeoPoint& start, float spacing, int16_t count,
                         const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
 
+    // ---- End points, grips and small queries ----------------------------------------
+    // The entity's two ends, or every point a user could grab it by, each
+    // marked for display (colour 0xFFFF00, style 0, width 3). A face, a
+    // kind name that is none of the nine or an index outside its array
+    // gives no points.
+    std::vector<GeoPoint> EntityEndPoints(const GeoBlock& set, const GeoEntityRef& ref) const;
+    std::vector<GeoPoint> EntityGrips(const GeoBlock& set, const GeoEntityRef& ref) const;
+    // The index of the point nearest to P, the lower index on a tie; -1 for
+    // an empty list.
+    int16_t NearestPointIndex(const GeoPoint& P, const std::vector<GeoPoint>& points) const;
+    // The sum of the segment lengths, added as 4-byte reals; 0 below two
+    // vertices.
+    float PolyLineLength(const GeoPolyLine& P) const;
+    template <class T>
+    bool HasElements(const std::vector<T>& items) const
+    {
+        return !items.empty();
+    }
+    // -1, 0 or 1.
+    int16_t SignOf(double value) const;
+
+    // ---- Selection transforms ---------------------------------------------------
+    // Each entry's entity transformed in place, or with copy non-zero a
+    // transformed copy appended to its kind's array, the entry then naming
+    // the copy. Kind names other than the nine are passed over; move and
+    // rotate stop at the first entry whose index lies outside its array
+    // (the entries before it stay done).
+    void MoveSelection(GeoBlock& set, GeoEntityList& selection, float dx, float dy, int16_t copy) const;
+    void RotateSelection(GeoBlock& set, GeoEntityList& selection, float angle, const GeoPoint& centre,
+                         int16_t copy) const;
+    // Scales about the base point. An arc or ellipse becomes the polyline
+    // of its outline (the entry then names the scaled polyline; with copy
+    // the unscaled outline stays in its place and a scaled copy is added);
+    // later entries of the same kind are renumbered after its removal. An
+    // entry that fails is passed over; the closing move always runs.
+    void ScaleSelection(GeoBlock& set, GeoEntityList& selection, float sx, float sy, const GeoPoint& base,
+                        int16_t copy) const;
+
+    // ---- Window crossing tests (window: a line between opposite corners) -------
+    // Whether a side of the window crosses the entity: a crossing point
+    // lies on both (left, bottom, top, right side in turn).
+    bool BoxCrossesLine(const GeoLine& window, const GeoLine& L) const;
+    bool BoxCrossesArc(const GeoLine& window, const GeoArc& A) const;
+    bool BoxCrossesEllipse(const GeoLine& window, const GeoEllipse& E) const;
+    // The segments between consecutive points; one point gives false.
+    bool BoxCrossesPolyline(const GeoLine& window, const std::vector<GeoPoint>& points) const;
+    // A side crosses the line, or an end lies within the window's x and y
+    // ranges (bounds included, whichever corner is P1).
+    bool LineTouchesWindow(const GeoLine& L, const GeoLine& window) const;
+    // Whether the arc's whole disc reaches into the window (P1 lower left,
+    // P2 upper right), strictly; zone 1..9 tells which case decided
+    // (9: the centre lies in the window).
+    bool CircleReachesBox(const GeoLine& window, const GeoArc& A, int16_t& zone) const;
+
+    // ---- The GEO file (GeoFile.h) ---------------------------------------------------
+    // True when the whole file is in place; false with a file already at the
+    // path unchanged and no temporary file left.
+    bool WriteGeoFile(const GeoLine& zoom, const GeoDrawing& sets, const QString& path) const;
+    // Erases the sets, then reads them and the zoom window's corners; a file
+    // that does not open leaves the sets erased and the zoom unchanged.
+    void ReadGeoFile(GeoLine& zoom, GeoDrawing& sets, const QString& path) const;
+
+    // ---- Measuring along an entity --------------------------------------------------
+    // count points (the start point always, as point 0) from the start at a
+    // path spacing along the polyline, towards the side of the direction
+    // point (a direction 90 degrees or more off the start segment's walks
+    // backward), on past the last vertex straight on; each with the
+    // direction where it lies. A start on no segment gives point 0 alone,
+    // angle 0.
+    void MeasurePolyLine(const GeoPolyLine& P, const GeoPoint& start, float spacing, int16_t count,
+                         const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    // Along the spline's outline polyline.
+    void MeasureSpline(const GeoSpline& S, const GeoPoint& start, float spacing, int16_t count,
+                       const GeoPoint& direction, std::vector<GeoPoint>& pts, std::vector<float>& angles) const;
+    float SplineLength(const GeoSpline& S) const;
+    // Measures the line, arc, ellipse, spline or polyline the reference
+    // names: placeCopies 0 appends the points to the set's points; else each
+    // point (point 0 only when it is not the base point) gets a copy of the
+    // selection moved from the base point, which then becomes that point;
+    // with turn non-zero the copy is turned by the change of direction.
+    void MeasureEntity(GeoBlock& set, const GeoEntityRef& ref, const GeoPoint& start, float spacing,
+                       int16_t count, const GeoPoint& direction, int16_t placeCopies, GeoPoint& base,
+                       GeoEntityList& selection, int16_t turn) const;
+    // The start, the middle along the entity and the end; an insert's
+    // position alone; points, texts and faces leave the list as it was.
+    void EntityKeyPoints(const GeoBlock& set, const GeoEntityRef& ref, std::vector<GeoPoint>& points) const;
+
+    // ---- Breaking, exploding and dividing -------------------------------------------
+    // Each break keeps the record in its place as the first piece and puts
+    // the second behind the last of its kind; an index outside its array is
+    // rt::Error 9. A line breaks at the point, an arc at the point's
+    // direction from the centre, an ellipse at its eccentric angle (a whole
+    // circle or ellipse is first opened opposite the point).
+    void BreakLine(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    void BreakArc(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    void BreakEllipse(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    // At the first segment that holds the point; false, with nothing
+    // changed, when none does.
+    bool BreakPolyLine(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    // The spline becomes its outline polyline, which is broken; false, with
+    // nothing changed, for an index outside the splines or a point on no
+    // segment of the outline.
+    bool BreakSpline(GeoBlock& set, int16_t index, const GeoPoint& P) const;
+    // The lines of the outline appended behind the set's lines with the
+    // entity's Attr, the entity removed; an index outside changes nothing.
+    void ExplodePolyLine(GeoBlock& set, int16_t index) const;
+    void ExplodeSpline(GeoBlock& set, int16_t index) const;
+    void ExplodeEllipse(GeoBlock& set, int16_t index) const;
+    // Breaks by kind; the reference then names the second piece. After a
+    // spline the list holds one entry naming the first piece; otherwise the
+    // list is not touched. A break that changes nothing leaves both.
+    void BreakEntity(GeoBlock& set, GeoEntityList& list, GeoEntityRef& ref, const GeoPoint& P) const;
+    // Arcs, ellipses, splines and polylines; any other kind changes nothing.
+    void ExplodeEntity(GeoBlock& set, const GeoEntityRef& ref) const;
+    // n + 1 points at n equal parts of the entity's length appended to the
+    // set's points (n below 1: none); an index outside its array, or a
+    // spline or polyline without two points, is rt::Error 9.
+    void DivideEntity(GeoBlock& set, const GeoEntityRef& ref, int16_t n) const;
+
+    // ---- Entity sets, inserts and extents -------------------------------------------
+    // Deletes every listed entity; entries outside their arrays are passed over.
+    void DeleteListedEntities(const GeoEntityList& list, GeoBlock& set) const;
+    // Lines, arcs, ellipses, splines and polylines.
+    float TotalLength(const GeoBlock& set) const;
+    // The Attr of the entity element 0 names; a zero record for none.
+    GeoLayer GetListAttributes(const GeoEntityList& list, const GeoBlock& set) const;
+    void SetListAttributes(const GeoEntityList& list, GeoBlock& set, const GeoLayer& attr) const;
+    // Replaces the two entities by one polyline through A's points and those
+    // of B's that differ from the last in both X and Y, with A's Attr.
+    void JoinToPolyLine(GeoBlock& set, const GeoEntityRef& A, const GeoEntityRef& B) const;
+    // Appends a copy of the entity to the target (faces are not copied).
+    void CopyEntity(const GeoBlock& source, const GeoEntityRef& ref, GeoBlock& target) const;
+    // From the line's midpoint a quarter turn left, of the length.
+    GeoLine NormalAtMiddle(const GeoLine& L, float length) const;
+    // The inserted block's entities scaled, turned and moved into place in
+    // element 0 of a drawing of as many blocks (named as the block); zero
+    // scales are taken as 1 and written back. Scaled arcs and ellipses
+    // become polylines; faces are not placed; nested inserts are placed,
+    // not expanded. Placed entities take the insert's Attr but keep their
+    // own colour, width and style; nested inserts take it whole.
+    GeoDrawing PlaceInsert(const GeoDrawing& drawing, GeoInsert& insert) const;
+    // Appends the entities of the source's first block to the target's first.
+    void MergeBlocks(const GeoDrawing& source, GeoDrawing& target) const;
+    // The placed geometry of the insert appended to the target, nested
+    // inserts expanded with the accumulated placement; a block met again
+    // while it is being expanded is passed over.
+    void CollectInsertGeometry(const GeoDrawing& drawing, const GeoInsert& insert, GeoBlock& target) const;
+    // Replaces the insert by its placed geometry in the block that held it;
+    // block definitions stay as they are.
+    void ExplodeInsertInPlace(GeoDrawing& drawing, int16_t block, int16_t index) const;
+    // Extents as (min X, min Y)-(max X, max Y); nothing measured gives
+    // (32000, 32000)-(-32000, -32000). The block placed at the origin, by
+    // the lines its entities explode into.
+    GeoLine BlockExtents(const GeoDrawing& drawing, int16_t block) const;
+    // The listed entities of the block, inserts by their placed geometry;
+    // the drawing is not changed.
+    GeoLine ListExtents(const GeoEntityList& list, const GeoDrawing& drawing, int16_t block) const;
+    GeoLine BlockListExtents(const GeoDrawing& drawing, int16_t block) const;
+
+    // ---- Box selection --------------------------------------------------------------
+    // The entities of the block the box touches or encloses, kind by kind
+    // (Point, Line, Arc, Ellipse, Spline, PolyLine, Text, Face, Insert), by
+    // index within a kind; the box is left with P1 at the smaller X and Y.
+    // An insert counts when an entity of its block, placed by it, is
+    // touched; an insert of a block being expanded on the way to it does
+    // not. A test that raises an error is reported through the message
+    // handler ("number - description") and the selection goes on.
+    void SelectInBox(GeoLine& box, const GeoDrawing& drawing, int16_t block, GeoEntityList& result) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
@@ -517,6 +686,13 @@ private:
     // -1 when the entity's direction and that towards the direction point
     // differ by more than 90 degrees (a plain difference), else +1.
     int MeasureSign(float entityDirection, const GeoPoint& start, const GeoPoint& direction) const;
+
+    // Measures the line, arc, ellipse, spline or polyline from its start in
+    // parts equal parts of its length (parts + 1 points); false, with pts
+    // untouched, for another kind, a record that is not there or a spline
+    // or polyline without two points.
+    bool MeasureEqualParts(const GeoBlock& set, const GeoEntityRef& ref, int16_t parts,
+                           std::vector<GeoPoint>& pts) const;
 
     // Answers whether a point lies on a segment for the public member;
     // mutable because its members are not const.

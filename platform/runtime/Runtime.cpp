@@ -4,6 +4,8 @@
 // printed with std::from_chars / std::to_chars, which ignore the locale.
 #include "platform/runtime/Runtime.h"
 
+#include "platform/runtime/InputItems.h"
+
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -1004,17 +1006,9 @@ QString Space(int n)
 
 QString FirstInputItem(const QString& text)
 {
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    qsizetype i = 0;
-    while (i < text.size() && blank(text[i])) ++i;
-    if (i < text.size() && text[i] == u'"') {
-        const qsizetype close = text.indexOf(u'"', i + 1);
-        return close < 0 ? text.mid(i + 1) : text.mid(i + 1, close - i - 1);
-    }
-    qsizetype end = i;
-    while (end < text.size() && text[end] != u',' && text[end] != u'\r' && text[end] != u'\n') ++end;
-    while (end > i && blank(text[end - 1])) --end;
-    return text.mid(i, end - i);
+    QString item;
+    InputItems(text).Next(item);
+    return item;
 }
 
 // --- clock ------------------------------------------------------------------------
