@@ -31,6 +31,12 @@ std::function<std::unique_ptr<swfMovie>()>& Drawing2Swf::Server()
     return make;
 }
 
+const KeloParts* Drawing2Swf::PartsFor(int32_t index)
+{
+    const auto& table = prgGlobals::oParts;
+    return index > 0 && static_cast<size_t>(index) < table.size() ? table[static_cast<size_t>(index)] : nullptr;
+}
+
 Drawing2Swf::Drawing2Swf() : klIndex_(prgGlobals::CurrentIndex) {}
 
 Drawing2Swf::~Drawing2Swf()
@@ -145,7 +151,8 @@ int32_t Drawing2Swf::AddLine(float x1, float y1, float x2, float y2, int32_t rgb
     if (!movie_)
         return 0;
     cGeomLib local;
-    cGeomLib* geom = prgGlobals::PartsOf(klIndex()).GeomLib;
+    const KeloParts* parts = PartsFor(klIndex());
+    cGeomLib* geom = parts ? parts->GeomLib : nullptr;
     int16_t ok = 0;
     (geom ? *geom : local).ClipSegmentToBox(zoom_.xZoomMin, zoom_.yZoomMin, zoom_.xZoomMax, zoom_.yZoomMax, x1, y1, x2,
                                             y2, 0, ok);

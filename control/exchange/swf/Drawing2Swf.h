@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+struct KeloParts;
+
 class Drawing2Swf : public cDrawing2Swf {
 public:
     Drawing2Swf();
@@ -53,6 +55,9 @@ public:
     const cZoom& Mapping() const { return zoom_; }
 
 private:
+    // The parts of an instance; null when the number has none (the export
+    // then goes on without the instance's settings).
+    static const KeloParts* PartsFor(int32_t index);
     std::unique_ptr<swfObject> NewObject();
     int32_t Finish(std::unique_ptr<swfObject>& object);
     void LineColour(swfObject& o, int32_t colour);

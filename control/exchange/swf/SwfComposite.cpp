@@ -60,16 +60,21 @@ int32_t Drawing2Swf::AddText(const std::string& sText, const std::string& sFontN
     const bool lines = text.find('\r') != std::string::npos;
     if (lines)
         prgNew1::ReplaceAll(text, "\r", "\r\n");
-    cKeloProp* prop = prgGlobals::PartsOf(klIndex()).KeloProp;
+    const KeloParts* parts = PartsFor(klIndex());
+    cKeloProp* prop = parts ? parts->KeloProp : nullptr;
     if (lines || (prop && prop->SwfVectorTextOn())) {
         // The text as the outline lines of its letters.
         std::vector<float> x1s, y1s, x2s, y2s;
-        const int32_t n = PrgRest::GetTextVectors(text, font, 0.8f * pTextHeight, fBold ? -1 : 0, fItalic ? -1 : 0,
-                                                  x1s, y1s, x2s, y2s, klIndex());
+        int32_t n = 0;
+        try {
+            n = PrgRest::GetTextVectors(text, font, 0.8f * pTextHeight, fBold ? -1 : 0, fItalic ? -1 : 0, x1s, y1s,
+                                        x2s, y2s, klIndex());
+        } catch (const rt::Error&) {
+            n = 0; // no instance to take the outlines from
+        }
         if (Angle != 0 && Angle != 360) {
             cGeomLib local;
-            cGeomLib* geom = prgGlobals::PartsOf(klIndex()).GeomLib;
-            cGeomLib& g = geom ? *geom : local;
+            cGeomLib& g = parts && parts->GeomLib ? *parts->GeomLib : local;
             cGeomLib::Matrix m;
             g.IdentityMatrix(m);
             int16_t built = 0, u = 0;
@@ -198,7 +203,10 @@ bool Drawing2Swf::AddKeloShape(const std::vector<float>& x, const std::vector<fl
     if (nv <= 0 || !movie_)
         return false;
     const int32_t index = myIndex != 0 ? myIndex : klIndex();
-    const KeloParts& parts = prgGlobals::PartsOf(index);
+    const KeloParts* found = PartsFor(index);
+    if (!found)
+        return false;
+    const KeloParts& parts = *found;
     // Picture items and picture fills: the picture only, from its store.
     const bool bitmap = fill.iType == 254 || fill.iType == BMP_f, metafile = fill.iType == 255 || fill.iType == WMF_f;
     if (bitmap || metafile) {
@@ -259,7 +267,10 @@ bool Drawing2Swf::AddKeloShape(const std::vector<float>& x, const std::vector<fl
 bool Drawing2Swf::AddShapePicture(const std::vector<float>& x, const std::vector<float>& y,
                                   const std::vector<uint8_t>& bytes)
 {
-    const KeloParts& parts = prgGlobals::PartsOf(klIndex());
+    const KeloParts* found = PartsFor(klIndex());
+    if (!found)
+        return false;
+    const KeloParts& parts = *found;
     cGeomLib local;
     cGeomLib& g = parts.GeomLib ? *parts.GeomLib : local;
     float xmin = 0, ymin = 0, xmax = 0, ymax = 0;
