@@ -7,6 +7,7 @@
 #include "control/common/LibGen.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
+#include "control/exchange/PlainText.h"
 #include "control/store/cModSxd.h"
 #include "platform/runtime/Runtime.h"
 
@@ -383,25 +384,7 @@ void PltImport::WritePLTLabel(const std::string& text, float x, float y, float h
     }
     // The text takes none of the control's text settings; they come back
     // whatever the writer does.
-    struct KeepFont {
-        cKeloProp& p;
-        const KeloBool bold = p.FontBold(), italic = p.FontItalic(), underline = p.FontUnderline(),
-                       strike = p.FontStrikethrough();
-        const int32_t charset = p.FontCharset();
-        ~KeepFont()
-        {
-            p.FontBold(bold);
-            p.FontItalic(italic);
-            p.FontUnderline(underline);
-            p.FontStrikethrough(strike);
-            p.FontCharset(charset);
-        }
-    } keep{prop};
-    prop.FontBold(0);
-    prop.FontItalic(0);
-    prop.FontUnderline(0);
-    prop.FontStrikethrough(0);
-    prop.FontCharset(-1);
+    const PlainTextSettings plain(prop);
     AddPLTText(text, x, y, z0_, s, s, flag, m, font, pen, 1, 0, iLayer_, sMyProp_);
     NeedPart(parts_->ModSxd).MainExplodeStr();
 }
