@@ -99,11 +99,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static int argc = 1;
     static char name[] = "fuzz_control_rtfimport";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Kept to the end of the process, reachable: the font caches it holds
+    // are not torn down before the leak check.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    (void)app;
     static QTemporaryDir dir;
     const std::string path = dir.filePath(QStringLiteral("f.rtf")).toStdString();
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
+        if (size > 0)
+            std::fwrite(data, 1, size, f);
         std::fclose(f);
     }
     static RtfFuzzControl control;
