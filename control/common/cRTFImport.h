@@ -1,8 +1,10 @@
 // The RTF document reader of the exchange formats: builds text items and
 // table lines at an insertion point by calling the control's own public
-// members through oKelo (each with its own frame, undo and redraw). The
-// reader comes with the exchange formats; until then it builds nothing
-// and answers False. Tests put their own object in through Make.
+// members by name through oKelo, the control's member table (each member
+// with its own frame, undo and redraw). The reader lives in
+// control/exchange; until its maker is installed (exchange::InstallFactories,
+// per thread) this default object builds nothing and answers False. Tests
+// put their own object in through Make.
 #pragma once
 
 #include "platform/runtime/Variant.h"
@@ -12,14 +14,17 @@
 #include <memory>
 #include <string>
 
-class cKelo;
+namespace com {
+class DispatchTable;
+}
 
 class cRTFImport {
 public:
     virtual ~cRTFImport() = default;
 
-    // Set before the import: the control and its instance number.
-    cKelo* oKelo = nullptr;
+    // Set before the import: the control's member table and its instance
+    // number.
+    com::DispatchTable* oKelo = nullptr;
     int32_t mIndex = 0;
 
     virtual bool ImportRTF(const std::string& /*sFile*/, float /*x*/, float /*y*/, float /*z*/, int16_t /*iLayer*/,

@@ -19,4 +19,10 @@ constexpr const char* kACADInClsid = "{9734308E-C3E4-40C0-8BBE-6421E462CDD7}";
 constexpr int32_t kImportDXFFileId = 0x60030000;
 com::Object* MakeACADIn();
 
+constexpr const char* kPLTProgId = "Kelo.cPLT";
+constexpr const char* kPLTClsid = "{5B1E7C42-9D3A-4F61-8C2B-0E7A4D95F318}";
+// The dispatch id of cPLT.ImportPLTFile.
+constexpr int32_t kImportPLTFileId = 0x60030000;
+com::Object* MakePLT();
+
 } // namespace exchange

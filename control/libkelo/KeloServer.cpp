@@ -25,5 +25,7 @@ extern "C" __attribute__((visibility("default"))) int32_t ComRegisterServer(com:
         return rc;
     if (const int32_t rc = registrar(GeomLibObject::kProgId, GeomLibObject::kClsid, &MakeGeomLib); rc != 0)
         return rc;
-    return registrar(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn);
+    if (const int32_t rc = registrar(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn); rc != 0)
+        return rc;
+    return registrar(exchange::kPLTProgId, exchange::kPLTClsid, &exchange::MakePLT);
 }

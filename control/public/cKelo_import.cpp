@@ -162,7 +162,7 @@ bool cKelo::Add_RTF(std::string& sRTFFile, float& X, float& Y, float& z, const r
     // The reader calls this control's own members, each with its frame.
     forms::Dispatch("cKelo.Add_RTF", [&] {
         std::unique_ptr<cRTFImport> reader = cRTFImport::New();
-        reader->oKelo = this;
+        reader->oKelo = &Dispatch();
         reader->mIndex = klIndex_;
         const int32_t h0 = instance_->Handles().Handle();
         if (!reader->ImportRTF(sRTFFile, X, Y, z, iLayer, vItemProperties))

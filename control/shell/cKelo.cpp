@@ -54,6 +54,7 @@ void cKelo::RegisterClasses()
         com::Register(GeomLibObject::kProgId, GeomLibObject::kClsid, &MakeGeomLib);
         com::Register(KeloScrollBars::kProgId, KeloScrollBars::kClsid, &MakeScrollBars);
         com::Register(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn);
+        com::Register(exchange::kPLTProgId, exchange::kPLTClsid, &exchange::MakePLT);
     });
 }
 

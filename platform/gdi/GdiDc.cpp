@@ -1854,6 +1854,37 @@ bool detail::DrawImagePart(Dc& d, int x, int y, int width, int height, const QIm
     return BlitImage(d, x, y, width, height, image, part, rop);
 }
 
+namespace {
+
+// A part shrunk to w x h (neither above the part's size) the way the two
+// monochrome stretch modes shrink: each destination pixel is the bitwise
+// AND (BLACKONWHITE: dark wins) or OR (WHITEONBLACK: light wins) of the
+// source pixels that fall on it, so thin lines survive the shrinking.
+QImage StretchCombined(const QImage& part, int w, int h, bool andMode)
+{
+    const QImage in = part.convertToFormat(QImage::Format_ARGB32);
+    QImage out(w, h, QImage::Format_ARGB32);
+    for (int dy = 0; dy < h; ++dy) {
+        const int y0 = static_cast<int>(int64_t(dy) * in.height() / h);
+        const int y1 = std::max(y0 + 1, static_cast<int>(int64_t(dy + 1) * in.height() / h));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(dy));
+        for (int dx = 0; dx < w; ++dx) {
+            const int x0 = static_cast<int>(int64_t(dx) * in.width() / w);
+            const int x1 = std::max(x0 + 1, static_cast<int>(int64_t(dx + 1) * in.width() / w));
+            QRgb acc = andMode ? 0xFFFFFFFFu : 0u;
+            for (int yy = y0; yy < y1; ++yy) {
+                const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(yy));
+                for (int xx = x0; xx < x1; ++xx)
+                    acc = andMode ? (acc & src[xx]) : (acc | src[xx]);
+            }
+            line[dx] = acc;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, int wSrc, int hSrc,
                 uint32_t rop)
 {
@@ -1866,6 +1897,18 @@ bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int xSrc,
     const QRect part = QRect(QPoint(std::min(a.x(), b.x()), std::min(a.y(), b.y())),
                              QSize(std::abs(b.x() - a.x()), std::abs(b.y() - a.y())))
                            .intersected(img->rect());
+    const int mode = d->st.stretchMode;
+    if ((mode == BLACKONWHITE || mode == WHITEONBLACK) && d->kind != DcKind::Recorder && !part.isEmpty()) {
+        // Shrinking combines the pixels that meet; enlarging copies the
+        // nearest ones, as every other mode but HALFTONE does.
+        const QPoint ta = Dev(d->st, x, y), tb = Dev(d->st, x + width, y + height);
+        const int tw = std::abs(tb.x() - ta.x()), th = std::abs(tb.y() - ta.y());
+        if (tw > 0 && th > 0 && (tw < part.width() || th < part.height())) {
+            const QImage small = StretchCombined(img->copy(part), std::min(tw, part.width()),
+                                                 std::min(th, part.height()), mode == BLACKONWHITE);
+            return DrawImagePart(*d, x, y, width, height, small, small.rect(), rop);
+        }
+    }
     return DrawImagePart(*d, x, y, width, height, *img, part, rop);
 }
 

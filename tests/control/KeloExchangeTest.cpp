@@ -212,10 +212,12 @@ TEST(KeloExchange, AnRtfImportReturnsTheHandlesItsReaderMade)
     struct Rtf : cRTFImport {
         bool ImportRTF(const std::string&, float x, float y, float z, int16_t, const rt::Variant&) override
         {
+            // Through the control's member table, by name.
             for (int i = 0; i < 3; ++i) {
-                cKelo::Pen pen;
-                float px = x + float(i), py = y, pz = z;
-                oKelo->Add_Point(px, py, pz, rt::Variant(), pen);
+                std::vector<rt::Variant> args{rt::Variant(x + float(i)), rt::Variant(y), rt::Variant(z)};
+                rt::Variant handle;
+                if (!oKelo->InvokeByName("Add_Point", com::MemberKind::Method, args, handle).Ok())
+                    return false;
             }
             return mIndex != 0;
         }

@@ -235,11 +235,15 @@ TEST(KeloShell, TheSharedLibraryRegistersTheControlTheGeometryLibraryAndTheDxfRe
     std::unique_ptr<com::Object> reader;
     ASSERT_TRUE(com::Create("{9734308E-C3E4-40C0-8BBE-6421E462CDD7}", reader).Ok());
     EXPECT_NE(reader, nullptr);
+    std::unique_ptr<com::Object> plot;
+    ASSERT_TRUE(com::Create("{5B1E7C42-9D3A-4F61-8C2B-0E7A4D95F318}", plot).Ok());
+    EXPECT_NE(plot, nullptr);
     EXPECT_FALSE(com::LoadServer("/nonexistent/libkelo.so").Ok());
     // This program's own classes again, for the tests after this one.
     com::Register(cKelo::kProgId, cKelo::kClsid, []() -> com::Object* { return new cKelo(); });
     com::Register(GeomLibObject::kProgId, GeomLibObject::kClsid, []() -> com::Object* { return new GeomLibObject(); });
     com::Register(exchange::kACADInProgId, exchange::kACADInClsid, &exchange::MakeACADIn);
+    com::Register(exchange::kPLTProgId, exchange::kPLTClsid, &exchange::MakePLT);
 }
 
 } // namespace

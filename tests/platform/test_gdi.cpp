@@ -3,6 +3,8 @@
 #include "platform/gdi/Gdi.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -249,6 +251,62 @@ TEST(Gdi, StretchBltScalesBetweenMemoryDcs)
     EXPECT_EQ(gdi::GetPixel(dst, 4, 0), gdi::RGB(0, 0, 255));
     gdi::DeleteDC(src);
     gdi::DeleteDC(dst);
+}
+
+TEST(Gdi, StretchBltShrinkingKeepsThinLinesInTheMonochromeModes)
+{
+    App();
+    struct Case {
+        int mode;
+        QRgb back, line;
+    };
+    // A one-pixel line at x 3 of 9, shrunk 3 : 1: nearest pixels miss it.
+    const Case cases[] = {{gdi::BLACKONWHITE, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                          {gdi::WHITEONBLACK, qRgb(0, 0, 0), qRgb(255, 255, 255)},
+                          {gdi::COLORONCOLOR, qRgb(255, 255, 255), qRgb(0, 0, 0)},
+                          {gdi::HALFTONE, qRgb(255, 255, 255), qRgb(0, 0, 0)}};
+    for (const Case& c : cases) {
+        QImage source(9, 9, QImage::Format_RGB32);
+        source.fill(c.back);
+        for (int y = 0; y < 9; ++y)
+            source.setPixel(3, y, c.line);
+        const gdi::HDC src = gdi::CreateImageDC(9, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                gdi::SetPixel(src, x, y, gdi::RGB(qRed(source.pixel(x, y)), qGreen(source.pixel(x, y)),
+                                                   qBlue(source.pixel(x, y))));
+        const gdi::HDC dst = gdi::CreateImageDC(3, 3);
+        const gdi::HDC big = gdi::CreateImageDC(27, 27);
+        gdi::SetStretchBltMode(dst, c.mode);
+        gdi::SetStretchBltMode(big, c.mode);
+        ASSERT_TRUE(gdi::StretchBlt(dst, 0, 0, 3, 3, src, 0, 0, 9, 9, gdi::SRCCOPY));
+        ASSERT_TRUE(gdi::StretchBlt(big, 0, 0, 27, 27, src, 0, 0, 9, 9, gdi::SRCCOPY));
+        const QImage shrunk = gdi::ImageOf(dst).convertToFormat(QImage::Format_RGB32);
+        const QImage grown = gdi::ImageOf(big).convertToFormat(QImage::Format_RGB32);
+        // What the other modes give: the painter's own scaling.
+        const auto painted = [&source, &c](int size) {
+            QImage out(size, size, QImage::Format_RGB32);
+            out.fill(Qt::white);
+            QPainter p(&out);
+            p.setRenderHint(QPainter::SmoothPixmapTransform, c.mode == gdi::HALFTONE);
+            p.drawImage(QRect(0, 0, size, size), source);
+            return out;
+        };
+        if (c.mode == gdi::BLACKONWHITE || c.mode == gdi::WHITEONBLACK) {
+            for (int y = 0; y < 3; ++y) {
+                EXPECT_EQ(shrunk.pixel(0, y), c.back) << c.mode;
+                EXPECT_EQ(shrunk.pixel(1, y), c.line) << c.mode;
+                EXPECT_EQ(shrunk.pixel(2, y), c.back) << c.mode;
+            }
+        } else {
+            EXPECT_EQ(shrunk, painted(3)) << c.mode;
+        }
+        // Enlarging is the same in every mode.
+        EXPECT_EQ(grown, painted(27)) << c.mode;
+        gdi::DeleteDC(src);
+        gdi::DeleteDC(dst);
+        gdi::DeleteDC(big);
+    }
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
+#include "control/exchange/PlainText.h"
 #include "control/exchange/dxf/DxfTarget.h"
 #include "platform/runtime/Runtime.h"
 
@@ -412,25 +413,7 @@ int32_t AcadIn::WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16
         geom_.RotateMatrix(a, p.x, p.y, built, t, aux);
         flag = 1;
     }
-    struct KeepFont {
-        cKeloProp& prop;
-        const KeloBool bold = prop.FontBold(), italic = prop.FontItalic(), underline = prop.FontUnderline(),
-                       strike = prop.FontStrikethrough();
-        const int32_t charset = prop.FontCharset();
-        ~KeepFont()
-        {
-            prop.FontBold(bold);
-            prop.FontItalic(italic);
-            prop.FontUnderline(underline);
-            prop.FontStrikethrough(strike);
-            prop.FontCharset(charset);
-        }
-    } keep{prop};
-    prop.FontBold(0);
-    prop.FontItalic(0);
-    prop.FontUnderline(0);
-    prop.FontStrikethrough(0);
-    prop.FontCharset(-1);
+    const PlainTextSettings plain(prop);
     const int32_t handle =
         target_->Add_Text(text, p.x, p.y, p.z, s, s, flag, t, 1, colour, 1, 0, layer_, options_.properties);
     target_->MainExplodeStr();
