@@ -162,3 +162,157 @@ TEST_F(XmlDocument, EachItemKindWithItsAttributesInOrder)
                                      {"y2", "5"},
                                      {"z2", "6"}}));
 }
+
+TEST_F(XmlDocument, EscapedTextsAndTheTextsLeftAsTheyAre)
+{
+    std::vector<std::string> names(256);
+    std::vector<int16_t> none;
+    names[1] = "A<B&C";
+    ASSERT_TRUE(in->Prop().SetLayers(names, none));
+    std::vector<std::string> styles = {"", "A<B"};
+    ASSERT_TRUE(in->Prop().SetLineStyles(styles));
+    const int32_t h = s->Direct_SxdText("say \"hi\"", 4, 5, 0, 2, 3, 0, Identity(), 1, 1, 2, 0, 0, {"", "<p>'"});
+    in->Parts().Handle->oKeys.SetHandleKey(h, "K&1");
+    const auto doc = Export();
+    const xml::Node root = doc->DocumentElement();
+    EXPECT_EQ(root.SelectNodes("Layers/Layer")[1].Attribute("Name"), "A&lt;B&amp;C");
+    EXPECT_NE(XmlDocBytes(*doc).find("Name=\"A&amp;lt;B&amp;amp;C\""), std::string::npos);
+    EXPECT_EQ(root.SelectNodes("LineStyles/LineStyle")[1].Attribute("Style"), "A<B");
+    const xml::Node text = MainItems(*doc)[0];
+    EXPECT_EQ(text.Attribute("Text"), "say &quot;hi&quot;");
+    EXPECT_EQ(text.Attribute("Key"), "K&amp;1");
+    EXPECT_EQ(text.SelectSingleNode("Properties/Property").Attribute("Value"), "&lt;p&gt;&apos;");
+    EXPECT_EQ(cAnalyzeXml::XMLEscape("&<>'\"x&amp;"), "&amp;&lt;&gt;&apos;&quot;x&amp;amp;");
+}
+
+TEST_F(XmlDocument, FillPatternsAndThePicturesOfTheirFills)
+{
+    const int32_t k = Index();
+    const auto picture = [&](cMemStream& store, const std::string& key, QByteArray bytes) {
+        ASSERT_TRUE(store.PushData(key, rt::Variant(bytes)));
+    };
+    picture(in->BMPMem(), prgSxd4::BitmapStreamKey("PIC"), QByteArray("\x01\xAB\xFF", 3));
+    picture(in->WMFMem(), prgSxd4::MetafileStreamKey("PIC"), QByteArray("\x02\x00", 2));
+    picture(in->BMPMem(), prgSxd4::BitmapStreamKey("ABCDEF"), QByteArray("\x10\x20", 2));
+    picture(in->BMPMem(), prgSxd4::BitmapStreamKey("O'Brien"), QByteArray("\x30\x40", 2));
+    const float extents[6] = {0, 0, 0, 1, 1, 0};
+    const std::string placed30 = prgSxd4::AddShapeExtents("ABCDEF", extents, k);
+    ASSERT_EQ(placed30.size(), 30u);
+    using Images = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* name;
+        std::vector<std::pair<uint8_t, std::string>> fills;
+        std::vector<std::string> patterns;
+        Images images; // name, type, data
+    } rows[] = {
+        {"hex pattern", {{1, "AB"}}, {"41004200"}, {}},
+        {"one bitmap twice", {{4, "PIC"}, {4, "PIC"}}, {"PIC", "PIC"}, {{"PIC", "4", "01ABFF"}}},
+        {"a bitmap and a metafile of one name",
+         {{4, "PIC"}, {5, "PIC"}},
+         {"PIC", "PIC"},
+         {{"PIC", "4", "01ABFF"}, {"PIC", "5", "0200"}}},
+        {"placed picture", {{254, placed30}}, {"ABCDEF"}, {{"ABCDEF", "254", "1020"}}},
+        {"placed picture too short", {{254, placed30.substr(0, 20)}}, {""}, {}},
+        {"a picture the store lacks", {{4, "NONE"}}, {"NONE"}, {}},
+        {"a name with an apostrophe", {{4, "O'Brien"}, {4, "O'Brien"}}, {"O'Brien", "O'Brien"}, {{"O'Brien", "4", "3040"}}},
+        {"solid as stored", {{0, "x&y"}}, {"x&y"}, {}},
+    };
+    std::vector<float> x = {0, 0, 1, 1}, y = {0, 0, 0, 1}, z = {0, 0, 0, 0};
+    for (const auto& row : rows) {
+        s->ResetSxdData();
+        for (const auto& [type, pattern] : row.fills) {
+            KeloFill_t fill;
+            fill.iType = type;
+            fill.sPattern = pattern;
+            ASSERT_GT(s->Direct_SxdShape(x, y, z, 1, 1, 0, 0, noProps, fill, 0, true), 0) << row.name;
+        }
+        const auto doc = Export();
+        std::vector<std::string> patterns;
+        for (const xml::Node& shape : MainItems(*doc))
+            patterns.push_back(shape.Attribute("FillPattern").value_or("?"));
+        EXPECT_EQ(patterns, row.patterns) << row.name;
+        Images images;
+        for (const xml::Node& image : doc->DocumentElement().SelectNodes("Images/Image")) {
+            EXPECT_EQ(AttributeNames(image), (std::vector<std::string>{"Name", "Type", "Data"}));
+            images.push_back({image.Attribute("Name").value_or("?"), image.Attribute("Type").value_or("?"),
+                              image.Attribute("Data").value_or("?")});
+        }
+        EXPECT_EQ(images, row.images) << row.name;
+    }
+}
+
+TEST_F(XmlDocument, EachBlockNameGetsOneDrawingOfItsOwn)
+{
+    s->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false);
+    const std::string line = TakeRecord();
+    BlockFile("INNER", {line});
+    ASSERT_GT(s->InsertBlock(0, "INNER", 0, 0, 0, 0, Identity(), {""}), 0);
+    const std::string insertInner = TakeRecord();
+    s->Direct_SxdPoint(9, 9, 0, 1, 1, 0, 0, noProps);
+    const std::string point = TakeRecord();
+    BlockFile("OUTER", {insertInner, point});
+    BlockFile("O'BRIEN", {line});
+    for (float x : {10.0f, 20.0f}) {
+        ASSERT_GT(s->InsertBlock(0, "OUTER", x, 5, 0, 0, Identity(), {""}), 0);
+        ASSERT_GT(s->InsertBlock(0, "O'BRIEN", x, 5, 0, 0, Identity(), {""}), 0);
+    }
+    const auto doc = Export();
+    const std::vector<xml::Node> drawings = doc->DocumentElement().SelectNodes("Drawings/Drawing");
+    std::vector<std::string> names, contents;
+    for (const xml::Node& d : drawings) {
+        names.push_back(d.Attribute("Name").value_or("?"));
+        std::string c;
+        for (const xml::Node& item : d.Children())
+            c += item.Name() + (item.Attribute("Handle") ? "#" : "") + " ";
+        contents.push_back(c);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"MainDrawing", "OUTER", "INNER", "O'BRIEN"}));
+    EXPECT_EQ(contents, (std::vector<std::string>{"Block# Block# Block# Block# ", "Block Point ", "Line ", "Line "}));
+    const xml::Node block = MainItems(*doc)[0];
+    EXPECT_EQ(AttributeNames(block),
+              (std::vector<std::string>{"Handle", "BlockName", "Key", "Layer", "Color", "Width", "Style", "zOrder",
+                                        "Elevation3D", "Height3D", "x", "y", "z"}));
+    EXPECT_EQ(block.Attribute("BlockName"), "OUTER");
+    EXPECT_EQ(block.Attribute("Style"), "0");
+    EXPECT_EQ(block.Attribute("x"), "10");
+}
+
+TEST_F(XmlDocument, AnOutsideReaderTakesTheSavedDocumentInBothEncodings)
+{
+    std::vector<std::string> names(256);
+    std::vector<int16_t> none;
+    names[1] = "Στρώμα <1>";
+    ASSERT_TRUE(in->Prop().SetLayers(names, none));
+    std::vector<float> px = {0, 0, 0, 4, 4}, py = {0, 0, 2, 6, 2}, pz = {0, 0, 0, 0, 0};
+    const rt::CodePage& greek = rt::CodePage::Get(1253);
+    const std::vector<std::string> props = {"", greek.Utf8ToBytes("ιδιότητα & \"x\"")};
+    s->Direct_SxdPoint(7, 8, 9, 1, 1, 0, 1, props);
+    s->Direct_SxdLine(1, 2, 3, 4, 5, 6, 1, 1, 0, 1, props, false);
+    s->Direct_SxdPolyLine(px, py, pz, 1, 1, 0, 1, props);
+    s->Direct_SxdXPolyLine(px, py, pz, 1, 1, 0, 1, props);
+    s->Direct_SxdEllipse(0, 0, 0, 0, 0, 0, 5, 6, 0, 2, 1, 0, 1, 1, 0, 1, props);
+    s->Direct_SxdText(greek.Utf8ToBytes("κείμενο <α>"), 4, 5, 0, 2, 3, 0, Identity(), 1, 1, 2, 0, 1, props);
+    KeloFill_t fill;
+    fill.iType = 1;
+    fill.sPattern = "AB";
+    s->Direct_SxdShape(px, py, pz, 1, 1, 0, 1, props, fill, 0, true);
+    s->Direct_SxdData(props);
+    BlockFile("DOOR", {});
+    s->InsertBlock(0, "DOOR", 1, 1, 0, 0, Identity(), props);
+    for (const char* encoding : {"UTF-8", "ISO-8859-7"}) {
+        in->Prop().XMLencoding(encoding);
+        const auto doc = Export();
+        ASSERT_EQ(MainItems(*doc).size(), 9u);
+        const QString path = QString::fromStdString(work.path().toStdString()) + "/drawing.xml";
+        ASSERT_TRUE(doc->Save(path.toStdString()));
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), path});
+        ASSERT_TRUE(lint.waitForFinished(-1));
+        EXPECT_EQ(lint.exitCode(), 0) << encoding << lint.readAllStandardError().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        const QByteArray name = std::string(encoding) == "UTF-8" ? QByteArray("Στρώμα") : QByteArray("\xD3\xF4\xF1\xFE\xEC\xE1");
+        EXPECT_TRUE(bytes.contains(name + " &amp;lt;1&amp;gt;")) << encoding;
+    }
+}
