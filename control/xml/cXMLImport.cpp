@@ -236,11 +236,6 @@ bool cXMLImport::ImportDrawing(const xml::Document& doc, const std::string& uppe
     Pass pass;
     pass.main = upperName == "MAINDRAWING";
     pass.xIns = x, pass.yIns = y, pass.zIns = z;
-    XmlImportStep([&] {
-        std::vector<rt::Variant> args{rt::Variant(kXmlImportTextInitHeight)};
-        const float th = Call("GetKeloProperty", args).toSingle();
-        pass.th = th > 0 ? th : 0.3f;
-    });
     const xml::Node root = doc.DocumentElement();
     float version = 0;
     XmlImportStep([&] {
@@ -250,6 +245,13 @@ bool cXMLImport::ImportDrawing(const xml::Document& doc, const std::string& uppe
     });
     if (version != 1.0f)
         return false;
+    // Read once the document is known to be one of ours: a refused
+    // document calls nothing on the control.
+    XmlImportStep([&] {
+        std::vector<rt::Variant> args{rt::Variant(kXmlImportTextInitHeight)};
+        const float th = Call("GetKeloProperty", args).toSingle();
+        pass.th = th > 0 ? th : 0.3f;
+    });
     if (pass.main)
         ImportTables(root, pass);
     const xml::Node drawings = root.FirstChild("Drawings");
