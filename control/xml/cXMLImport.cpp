@@ -200,7 +200,10 @@ struct cXMLImport::Pass {
         py = yIns + py - yMin;
         pz = zIns + pz - zMin;
     }
-    rt::Variant Props() const { return XmlImportTexts(props); }
+    // The members make one property of every string they are handed, so
+    // the unused entry 0 stays behind: an empty property would be added
+    // to every item read.
+    rt::Variant Props() const { return XmlImportTexts(std::vector<std::string>(props.begin() + 1, props.end())); }
 };
 
 cXMLImport::cXMLImport() = default;
