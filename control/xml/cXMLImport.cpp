@@ -610,13 +610,15 @@ void cXMLImport::ImportBlock(const xml::Document& doc, const xml::Node& e, Pass&
         ImportDrawing(doc, upper, pass.xMin, pass.yMin, pass.zIns);
     else
         ImportDrawing(doc, upper, pass.xIns, pass.yIns, pass.zIns);
-    if (!pass.transform)
-        return;
     int32_t h1 = 0;
     XmlImportStep([&] { h1 = Call("LastHandle", none, true).toLong(); });
     if (h1 <= h0)
         return;
+    // Items the nested drawing made are items of this import, placed or
+    // not: the caller records them as one undo step.
     pass.result = true;
+    if (!pass.transform)
+        return;
     std::vector<int32_t> handles{0};
     for (int32_t h = h0 + 1; h <= h1; ++h)
         handles.push_back(h);

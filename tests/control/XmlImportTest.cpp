@@ -480,3 +480,68 @@ TEST(XmlRoundTrip, ADrawingExportedImportedAndExportedAgainKeepsItsTablesAndItem
     EXPECT_NEAR(cx - ax, 2 * 2 * std::cos(30 * M_PI / 180), 1e-4);
     EXPECT_NEAR(cy - ay, 2 * 2 * std::sin(30 * M_PI / 180), 1e-4);
 }
+
+namespace {
+
+std::string XmlImportFixture(const char* name)
+{
+    return std::string(TAV_SOURCE_DIR) + "/tests/control/data/xml/" + name;
+}
+
+} // namespace
+
+TEST_F(XmlImport, TheFixtureOfEveryKindCallsEachMemberInDocumentOrder)
+{
+    cXMLImport reader;
+    reader.oKelo = &control.table;
+    reader.mIndex = Index();
+    std::string name = "MainDrawing";
+    ASSERT_TRUE(reader.ImportXML(XmlImportFixture("every-kind.xml"), name, 0, 0, 0));
+    std::vector<std::string> members;
+    for (const std::string& call : control.calls)
+        members.push_back(call.substr(0, call.find('(')));
+    EXPECT_EQ(members, (std::vector<std::string>{
+                           "SetLayers", "SetPalette", "SetKeloProperty", "SetLineStyles", "SetFonts", "Add_Line",
+                           "SetHandleKey", "Add_BlockLines", "Add_Shape", "Add_Picture", "Add_Shape", "Add_Point",
+                           "Add_Data", "SetHandleKey", "Add_Text",
+                           // The block's drawing, its nested drawing, then the placing of both.
+                           "Add_Line", "Add_Point", "TransformItems", "Add_Ellipse"}));
+    EXPECT_EQ(control.calls[0].substr(0, 30), "SetLayers(['0','A<B&C'],[0,1])");
+    EXPECT_EQ(control.calls[6], "SetHandleKey(101,'K&1')");
+    EXPECT_EQ(control.calls[14].substr(0, 30), "Add_Text('say \"hi\"\ragain',5,7,");
+    EXPECT_EQ(control.calls[17].substr(0, 31), "TransformItems([0,109,110],[[0,");
+    EXPECT_TRUE(Leftovers().isEmpty());
+
+    // Not a document: the message, nothing called.
+    control.calls.clear();
+    EXPECT_FALSE(reader.ImportXML(XmlImportFixture("not-xml.xml"), name, 0, 0, 0));
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(control.calls.empty());
+}
+
+TEST_F(XmlImport, ADocumentWhoseBlockNamesItselfIsReadOnce)
+{
+    cXMLImport reader;
+    reader.oKelo = &control.table;
+    reader.mIndex = Index();
+    std::string name;
+    EXPECT_TRUE(reader.ImportXML(XmlImportFixture("self-block.xml"), name, 0, 0, 0));
+    EXPECT_EQ(control.calls, (std::vector<std::string>{"SetKeloProperty(46,1)", "Add_Point(1,1,0,[],1,1,0,0)",
+                                                       "Add_Point(2,2,0,[],1,1,0,0)"}));
+}
+
+TEST(XmlRoundTrip, AddXmlOfASelfNamingBlockEndsWithOneUndoStep)
+{
+    PublicControl c;
+    c.Open();
+    std::string file = XmlImportFixture("self-block.xml");
+    float x = 0, y = 0, z = 0;
+    rt::Variant handles;
+    const int32_t h0 = c.k.Instance()->Handles().Handle();
+    ASSERT_TRUE(c.k.Add_XML(file, x, y, z, handles));
+    std::vector<int32_t> got;
+    for (const rt::Variant& h : handles.arrayItems())
+        got.push_back(h.toLong());
+    EXPECT_EQ(got, (std::vector<int32_t>{0, h0 + 1, h0 + 2}));
+    EXPECT_EQ(c.rec.Redraws(), 1);
+}
