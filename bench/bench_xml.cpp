@@ -1,0 +1,108 @@
+// The XML drawing document (the walker's job 1) of a drawing of 10,000 line
+// records, beside a raw loop that builds the same 10,000 Line elements with
+// their attributes straight through pugixml. Target: within 3 times the raw
+// loop (median ratio).
+#include "DrawingInstance.h"
+#include "PairedRatio.h"
+
+#include "control/store/cModSxd.h"
+#include "control/xml/cAnalyze.h"
+#include "platform/xml/Xml.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int kXmlBenchLines = 10000;
+
+struct XmlBench {
+    DrawingInstance d;
+    std::vector<std::vector<uint8_t>> pages;
+    XmlBench()
+    {
+        d.sxd->OpenSxdFiles();
+        d.sxd->ResetSxdData();
+        d.dim->Properties_On = false;
+        d.sxd->Direct_SxdLine(1.5f, 2, 0, 3, 4.25f, 0, 1, 1, 0, 0, {""}, false);
+        const size_t L = d.sxd->sxdarr[0] | (d.sxd->sxdarr[1] << 8);
+        const std::vector<uint8_t> record(d.sxd->sxdarr.begin(), d.sxd->sxdarr.begin() + static_cast<std::ptrdiff_t>(L));
+        const size_t perPage = (static_cast<size_t>(cModSxd::BufferBytes) - 10) / L;
+        for (int made = 0; made < kXmlBenchLines;) {
+            std::vector<uint8_t> page(static_cast<size_t>(cModSxd::BufferBytes), 0);
+            for (size_t k = 0; k < perPage && made < kXmlBenchLines; ++k, ++made)
+                std::copy(record.begin(), record.end(), page.begin() + static_cast<std::ptrdiff_t>(k * L));
+            pages.push_back(std::move(page));
+        }
+    }
+    size_t Export()
+    {
+        cAnalyze w;
+        w.m_Index = d.index;
+        w.m_Action = 1;
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        w.BeginAnalyze();
+        for (std::vector<uint8_t>& page : pages)
+            w.AnalyzeMemory(page, m);
+        w.EndAnalyze();
+        return w.XMLExport()->DocumentElement().SelectNodes("Drawings/Drawing/Line").size();
+    }
+    static size_t Raw()
+    {
+        pugi::xml_document doc;
+        pugi::xml_node drawing = doc.append_child("KELO").append_child("Drawings").append_child("Drawing");
+        const auto number = [](pugi::xml_node& e, const char* name, float v) {
+            char text[64];
+            const auto r = std::to_chars(text, text + sizeof text - 1, v, std::chars_format::fixed);
+            *r.ptr = 0;
+            e.append_attribute(name).set_value(text);
+        };
+        const auto whole = [](pugi::xml_node& e, const char* name, int v) {
+            char text[16];
+            const auto r = std::to_chars(text, text + sizeof text - 1, v);
+            *r.ptr = 0;
+            e.append_attribute(name).set_value(text);
+        };
+        for (int i = 0; i < kXmlBenchLines; ++i) {
+            pugi::xml_node e = drawing.append_child("Line");
+            whole(e, "Handle", i + 1);
+            e.append_attribute("Key").set_value("");
+            whole(e, "Layer", 0), whole(e, "Color", 1), whole(e, "Width", 1), whole(e, "Style", 0);
+            whole(e, "zOrder", 0);
+            number(e, "Elevation3D", 0), number(e, "Height3D", 0);
+            number(e, "x1", 1.5f), number(e, "y1", 2), number(e, "z1", 0);
+            number(e, "x2", 3), number(e, "y2", 4.25f), number(e, "z2", 0);
+            e.append_child("Properties");
+        }
+        return static_cast<size_t>(std::distance(drawing.children().begin(), drawing.children().end()));
+    }
+};
+
+void ExportBesideRaw(benchmark::State& state)
+{
+    XmlBench b;
+    if (b.Export() != kXmlBenchLines || XmlBench::Raw() != kXmlBenchLines) {
+        state.SkipWithError("the counts differ");
+        return;
+    }
+    PairedRatio pairs;
+    for (auto _ : state) {
+        auto start = PairedRatio::Clock::now();
+        benchmark::DoNotOptimize(b.Export());
+        const double job = PairedRatio::SecondsSince(start);
+        start = PairedRatio::Clock::now();
+        benchmark::DoNotOptimize(XmlBench::Raw());
+        pairs.Add(state, job, PairedRatio::SecondsSince(start));
+    }
+    pairs.Report(state, "export_ms", "raw_ms");
+}
+
+} // namespace
+
+BENCHMARK(ExportBesideRaw)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
