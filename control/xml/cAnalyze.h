@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -100,6 +101,8 @@ private:
     // comes (first, value) when first is given.
     xml::Node Begin(const char* name, const AnalyzeItem& item, const char* first, const std::string& value,
                     int16_t style);
+    // Single attributes, each step on its own.
+    void Singles(xml::Node element, std::initializer_list<std::pair<const char*, float>> values);
     void Properties(xml::Node element, const AnalyzeItem& item);
     void Transform(xml::Node element, const LibMath::Matrix& m);
     std::string Utf8(const std::string& bytes) const;

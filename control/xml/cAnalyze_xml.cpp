@@ -181,6 +181,12 @@ xml::Node cAnalyzeXml::Begin(const char* name, const AnalyzeItem& item, const ch
     return e;
 }
 
+void cAnalyzeXml::Singles(xml::Node element, std::initializer_list<std::pair<const char*, float>> values)
+{
+    for (const auto& [name, v] : values)
+        Step([&] { element.SetTypedAttribute(name, AnalyzeXmlSingle(v)); });
+}
+
 void cAnalyzeXml::Properties(xml::Node element, const AnalyzeItem& item)
 {
     Step([&] {
@@ -225,11 +231,14 @@ bool cAnalyzeXml::XMLAddLine(const AnalyzeItem& item)
     if (!m_DrawingNode)
         return false;
     xml::Node e = Begin("Line", item, nullptr, {}, item.style);
-    const std::pair<const char*, const std::vector<float>*> ends[] = {{"x1", &item.x1}, {"y1", &item.y1},
-                                                                      {"z1", &item.z1}, {"x2", &item.x2},
-                                                                      {"y2", &item.y2}, {"z2", &item.z2}};
-    for (const auto& [name, values] : ends)
-        Step([&] { e.SetTypedAttribute(name, AnalyzeXmlSingle(values->at(1))); });
+    Step([&] {
+        Singles(e, {{"x1", item.x1.at(1)},
+                    {"y1", item.y1.at(1)},
+                    {"z1", item.z1.at(1)},
+                    {"x2", item.x2.at(1)},
+                    {"y2", item.y2.at(1)},
+                    {"z2", item.z2.at(1)}});
+    });
     Properties(e, item);
     return true;
 }
@@ -243,13 +252,12 @@ bool cAnalyzeXml::XMLAddPolyLine(const AnalyzeItem& item)
         xml::Node lines = e.AppendElement("Lines");
         for (size_t k = 1; k < item.x1.size(); ++k)
             Step([&] {
-                xml::Node line = lines.AppendElement("Line");
-                line.SetTypedAttribute("x1", AnalyzeXmlSingle(item.x1[k]));
-                line.SetTypedAttribute("y1", AnalyzeXmlSingle(item.y1.at(k)));
-                line.SetTypedAttribute("z1", AnalyzeXmlSingle(item.z1.at(k)));
-                line.SetTypedAttribute("x2", AnalyzeXmlSingle(item.x2.at(k)));
-                line.SetTypedAttribute("y2", AnalyzeXmlSingle(item.y2.at(k)));
-                line.SetTypedAttribute("z2", AnalyzeXmlSingle(item.z2.at(k)));
+                Singles(lines.AppendElement("Line"), {{"x1", item.x1[k]},
+                                                      {"y1", item.y1.at(k)},
+                                                      {"z1", item.z1.at(k)},
+                                                      {"x2", item.x2.at(k)},
+                                                      {"y2", item.y2.at(k)},
+                                                      {"z2", item.z2.at(k)}});
             });
     });
     Properties(e, item);
@@ -292,10 +300,8 @@ bool cAnalyzeXml::XMLAddShape(const AnalyzeItem& item)
         xml::Node vertices = e.AppendElement("Vertices");
         for (size_t k = 1; k < item.vx.size(); ++k)
             Step([&] {
-                xml::Node v = vertices.AppendElement("Vertex");
-                v.SetTypedAttribute("x", AnalyzeXmlSingle(item.vx[k]));
-                v.SetTypedAttribute("y", AnalyzeXmlSingle(item.vy.at(k)));
-                v.SetTypedAttribute("z", AnalyzeXmlSingle(item.vz.at(k)));
+                Singles(vertices.AppendElement("Vertex"),
+                        {{"x", item.vx[k]}, {"y", item.vy.at(k)}, {"z", item.vz.at(k)}});
             });
     });
     Properties(e, item);
@@ -307,9 +313,7 @@ bool cAnalyzeXml::XMLAddPoint(const AnalyzeItem& item)
     if (!m_DrawingNode)
         return false;
     xml::Node e = Begin("Point", item, nullptr, {}, item.style);
-    Step([&] { e.SetTypedAttribute("x", AnalyzeXmlSingle(item.x)); });
-    Step([&] { e.SetTypedAttribute("y", AnalyzeXmlSingle(item.y)); });
-    Step([&] { e.SetTypedAttribute("z", AnalyzeXmlSingle(item.z)); });
+    Singles(e, {{"x", item.x}, {"y", item.y}, {"z", item.z}});
     Properties(e, item);
     return true;
 }
@@ -332,10 +336,7 @@ bool cAnalyzeXml::XMLAddText(const AnalyzeItem& item)
     if (!m_DrawingNode)
         return false;
     xml::Node e = Begin("Text", item, "Text", XMLEscape(Utf8(item.text.Text_t)), item.style);
-    Step([&] { e.SetTypedAttribute("x", AnalyzeXmlSingle(item.x)); });
-    Step([&] { e.SetTypedAttribute("y", AnalyzeXmlSingle(item.y)); });
-    Step([&] { e.SetTypedAttribute("z", AnalyzeXmlSingle(item.z)); });
-    Step([&] { e.SetTypedAttribute("Height", AnalyzeXmlSingle(item.textHeight)); });
+    Singles(e, {{"x", item.x}, {"y", item.y}, {"z", item.z}, {"Height", item.textHeight}});
     Step([&] { e.SetTypedAttribute("FontNumber", AnalyzeXmlLong(item.text.FontNumber_t)); });
     const std::pair<const char*, int16_t> flags[] = {{"Bold", item.text.fBold_t},
                                                      {"Italic", item.text.fItalic_t},
@@ -353,9 +354,7 @@ bool cAnalyzeXml::XMLAddBlock(const AnalyzeItem& item)
     if (!m_DrawingNode)
         return false;
     xml::Node e = Begin("Block", item, "BlockName", Utf8(item.blockName), 0);
-    Step([&] { e.SetTypedAttribute("x", AnalyzeXmlSingle(item.x)); });
-    Step([&] { e.SetTypedAttribute("y", AnalyzeXmlSingle(item.y)); });
-    Step([&] { e.SetTypedAttribute("z", AnalyzeXmlSingle(item.z)); });
+    Singles(e, {{"x", item.x}, {"y", item.y}, {"z", item.z}});
     Properties(e, item);
     Transform(e, item.own);
     return true;
@@ -366,10 +365,7 @@ bool cAnalyzeXml::XMLAddEllipse(const AnalyzeItem& item)
     if (!m_DrawingNode)
         return false;
     xml::Node e = Begin("Ellipse", item, nullptr, {}, item.style);
-    const std::pair<const char*, float> values[] = {
-        {"x", item.x}, {"y", item.y}, {"z", item.z}, {"aR", item.aR}, {"bR", item.bR}};
-    for (const auto& [name, v] : values)
-        Step([&] { e.SetTypedAttribute(name, AnalyzeXmlSingle(v)); });
+    Singles(e, {{"x", item.x}, {"y", item.y}, {"z", item.z}, {"aR", item.aR}, {"bR", item.bR}});
     Properties(e, item);
     Transform(e, item.own);
     return true;

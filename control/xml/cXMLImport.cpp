@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 
@@ -98,6 +99,15 @@ float XmlImportSingle(const xml::Node& e, const char* name)
     if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max())
         throw rt::Error(6);
     return static_cast<float>(v);
+}
+
+// Singles of a segment or a vertex into out; a missing one stays 0.
+void XmlImportSingles(const xml::Node& e, std::initializer_list<const char*> names, float* out)
+{
+    for (const char* name : names) {
+        XmlImportStep([&] { *out = XmlImportSingle(e, name); });
+        ++out;
+    }
 }
 
 // A whole number from the whole text, rounded halves to even, within the
@@ -459,9 +469,7 @@ void cXMLImport::ImportItem(const xml::Document& doc, const xml::Node& e, Pass& 
                 a.assign(1, 0.0f);
             for (const xml::Node& line : lines) {
                 float p[6] = {};
-                static const char* const names[6] = {"x1", "y1", "z1", "x2", "y2", "z2"};
-                for (size_t i = 0; i < 6; ++i)
-                    XmlImportStep([&] { p[i] = XmlImportSingle(line, names[i]); });
+                XmlImportSingles(line, {"x1", "y1", "z1", "x2", "y2", "z2"}, p);
                 pass.Place(p[0], p[1], p[2]);
                 pass.Place(p[3], p[4], p[5]);
                 for (size_t i = 0; i < 6; ++i)
@@ -505,9 +513,7 @@ void cXMLImport::ImportShape(const xml::Document& doc, const xml::Node& e, Pass&
     std::vector<float> vx{0.0f}, vy{0.0f}, vz{0.0f};
     for (const xml::Node& v : vertices) {
         float p[3] = {};
-        static const char* const names[3] = {"x", "y", "z"};
-        for (size_t i = 0; i < 3; ++i)
-            XmlImportStep([&] { p[i] = XmlImportSingle(v, names[i]); });
+        XmlImportSingles(v, {"x", "y", "z"}, p);
         pass.Place(p[0], p[1], p[2]);
         vx.push_back(p[0]);
         vy.push_back(p[1]);

@@ -3,9 +3,7 @@
 // clock fixed at 31 Dec 2004 18:05:09, for the XML drawing document: items
 // are written by the store's own writers and the document comes from the
 // whole-drawing walk of job 1.
-#include "GuiApp.h"
-#include "SurfaceEngine.h"
-#include "TestInstance.h"
+#include "WalkerStore.h"
 
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
@@ -14,7 +12,6 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
-#include "control/view/ViewLinks.h"
 #include "control/xml/cAnalyze.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/xml/Xml.h"
@@ -29,44 +26,16 @@
 #include <string>
 #include <vector>
 
-struct XmlDrawingLinks : ViewLinks {
-    using ViewLinks::ViewLinks;
-    bool ContinueUndo() override { return false; }
-};
-
-struct XmlDrawing : ::testing::Test {
-    QTemporaryDir program, work;
-    RecordingEngine engine;
-    std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<XmlDrawingLinks> links;
-    cModSxd* s = nullptr;
-    std::vector<std::string> noProps = {""};
-
+struct XmlDrawing : ::testing::Test, WalkerStore {
     void SetUp() override
     {
-        GuiApp();
         rt::SetClockForTests(QDateTime(QDate(2004, 12, 31), QTime(18, 5, 9)));
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Engine(&engine);
-        links = std::make_unique<XmlDrawingLinks>(*in);
-        s = &in->Store();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
-        in->Dim().Properties_On = true;
-        AnalyzeWalker::Make() = [] { return std::make_unique<cAnalyze>(); };
+        Open(true);
     }
     void TearDown() override
     {
-        AnalyzeWalker::Make() = nullptr;
+        Close();
         rt::SetClockForTests(QDateTime());
-        s->CloseSxdFiles(1);
-        links.reset();
-        in.reset();
     }
     int32_t Index() const { return in->Parts().klIndex; }
     // The document of the whole drawing, as the control's XMLDoc gets it.
