@@ -2,7 +2,7 @@
 // records, beside a raw loop that builds the same 10,000 Line elements with
 // their attributes straight through pugixml. Target: within 3 times the raw
 // loop (median ratio).
-#include "DrawingInstance.h"
+#include "LinePages.h"
 #include "PairedRatio.h"
 
 #include "control/store/cModSxd.h"
@@ -22,23 +22,7 @@ constexpr int kXmlBenchLines = 10000;
 
 struct XmlBench {
     DrawingInstance d;
-    std::vector<std::vector<uint8_t>> pages;
-    XmlBench()
-    {
-        d.sxd->OpenSxdFiles();
-        d.sxd->ResetSxdData();
-        d.dim->Properties_On = false;
-        d.sxd->Direct_SxdLine(1.5f, 2, 0, 3, 4.25f, 0, 1, 1, 0, 0, {""}, false);
-        const size_t L = d.sxd->sxdarr[0] | (d.sxd->sxdarr[1] << 8);
-        const std::vector<uint8_t> record(d.sxd->sxdarr.begin(), d.sxd->sxdarr.begin() + static_cast<std::ptrdiff_t>(L));
-        const size_t perPage = (static_cast<size_t>(cModSxd::BufferBytes) - 10) / L;
-        for (int made = 0; made < kXmlBenchLines;) {
-            std::vector<uint8_t> page(static_cast<size_t>(cModSxd::BufferBytes), 0);
-            for (size_t k = 0; k < perPage && made < kXmlBenchLines; ++k, ++made)
-                std::copy(record.begin(), record.end(), page.begin() + static_cast<std::ptrdiff_t>(k * L));
-            pages.push_back(std::move(page));
-        }
-    }
+    std::vector<std::vector<uint8_t>> pages = LinePages(d, kXmlBenchLines);
     size_t Export()
     {
         cAnalyze w;
