@@ -4,9 +4,11 @@
 #include "DrawingInstance.h"
 
 #include "control/store/cModSxd.h"
+#include "control/xml/cAnalyze.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 inline std::vector<std::vector<uint8_t>> LinePages(DrawingInstance& d, int lines)
@@ -26,4 +28,20 @@ inline std::vector<std::vector<uint8_t>> LinePages(DrawingInstance& d, int lines
         pages.push_back(std::move(page));
     }
     return pages;
+}
+
+// The walker of the job after its walk over the pages.
+inline std::unique_ptr<cAnalyze> WalkLinePages(DrawingInstance& d, std::vector<std::vector<uint8_t>>& pages,
+                                               int32_t action)
+{
+    auto w = std::make_unique<cAnalyze>();
+    w->m_Index = d.index;
+    w->m_Action = action;
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    w->BeginAnalyze();
+    for (std::vector<uint8_t>& page : pages)
+        w->AnalyzeMemory(page, m);
+    w->EndAnalyze();
+    return w;
 }

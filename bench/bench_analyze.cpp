@@ -19,19 +19,7 @@ constexpr int kAnalyzeBenchLines = 100000;
 struct AnalyzeBench {
     DrawingInstance d;
     std::vector<std::vector<uint8_t>> pages = LinePages(d, kAnalyzeBenchLines);
-    int32_t Count()
-    {
-        cAnalyze w;
-        w.m_Index = d.index;
-        w.m_Action = 3;
-        LibMath::Matrix m(3, 3);
-        LibMath::MatIdentity(m);
-        w.BeginAnalyze();
-        for (std::vector<uint8_t>& page : pages)
-            w.AnalyzeMemory(page, m);
-        w.EndAnalyze();
-        return w.m_MaxItem;
-    }
+    int32_t Count() { return WalkLinePages(d, pages, 3)->m_MaxItem; }
     int32_t Raw() const
     {
         int32_t n = 0;

@@ -25,16 +25,7 @@ struct XmlBench {
     std::vector<std::vector<uint8_t>> pages = LinePages(d, kXmlBenchLines);
     size_t Export()
     {
-        cAnalyze w;
-        w.m_Index = d.index;
-        w.m_Action = 1;
-        LibMath::Matrix m(3, 3);
-        LibMath::MatIdentity(m);
-        w.BeginAnalyze();
-        for (std::vector<uint8_t>& page : pages)
-            w.AnalyzeMemory(page, m);
-        w.EndAnalyze();
-        return w.XMLExport()->DocumentElement().SelectNodes("Drawings/Drawing/Line").size();
+        return WalkLinePages(d, pages, 1)->XMLExport()->DocumentElement().SelectNodes("Drawings/Drawing/Line").size();
     }
     static size_t Raw()
     {
