@@ -1,7 +1,7 @@
 // The walker's item count (action 3) over a drawing of 100,000 line records
 // in its pages, beside a raw loop that reads the same pages' record lengths
 // and status bytes. Target: within 3 times the raw loop (median ratio).
-#include "DrawingInstance.h"
+#include "LinePages.h"
 #include "PairedRatio.h"
 
 #include "control/store/cModSxd.h"
@@ -18,36 +18,8 @@ constexpr int kAnalyzeBenchLines = 100000;
 
 struct AnalyzeBench {
     DrawingInstance d;
-    std::vector<std::vector<uint8_t>> pages;
-    AnalyzeBench()
-    {
-        d.sxd->OpenSxdFiles();
-        d.sxd->ResetSxdData();
-        d.dim->Properties_On = false;
-        d.sxd->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, {""}, false);
-        const size_t L = d.sxd->sxdarr[0] | (d.sxd->sxdarr[1] << 8);
-        const std::vector<uint8_t> record(d.sxd->sxdarr.begin(), d.sxd->sxdarr.begin() + static_cast<std::ptrdiff_t>(L));
-        const size_t perPage = (static_cast<size_t>(cModSxd::BufferBytes) - 10) / L;
-        for (int made = 0; made < kAnalyzeBenchLines;) {
-            std::vector<uint8_t> page(static_cast<size_t>(cModSxd::BufferBytes), 0);
-            for (size_t k = 0; k < perPage && made < kAnalyzeBenchLines; ++k, ++made)
-                std::copy(record.begin(), record.end(), page.begin() + static_cast<std::ptrdiff_t>(k * L));
-            pages.push_back(std::move(page));
-        }
-    }
-    int32_t Count()
-    {
-        cAnalyze w;
-        w.m_Index = d.index;
-        w.m_Action = 3;
-        LibMath::Matrix m(3, 3);
-        LibMath::MatIdentity(m);
-        w.BeginAnalyze();
-        for (std::vector<uint8_t>& page : pages)
-            w.AnalyzeMemory(page, m);
-        w.EndAnalyze();
-        return w.m_MaxItem;
-    }
+    std::vector<std::vector<uint8_t>> pages = LinePages(d, kAnalyzeBenchLines);
+    int32_t Count() { return WalkLinePages(d, pages, 3)->m_MaxItem; }
     int32_t Raw() const
     {
         int32_t n = 0;

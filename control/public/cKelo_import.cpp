@@ -9,13 +9,13 @@
 #include "control/common/cKeloProp.h"
 #include "control/common/cPLT.h"
 #include "control/common/cRTFImport.h"
-#include "control/common/cXMLImport.h"
 #include "control/instance/KeloInstance.h"
 #include "control/public/KeloPublic.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/view/AnalyzeWalker.h"
+#include "control/xml/cXMLImport.h"
 #include "platform/com/Com.h"
 #include "platform/forms/Dispatch.h"
 #include "platform/shapefile/ShapeReader.h"
@@ -191,12 +191,13 @@ bool cKelo::Add_XML(std::string& sXMLFile, float& X, float& Y, float& z, rt::Var
     bool read = false;
     // A failing step is passed over; the state comes back whatever happens.
     forms::Dispatch("cKelo.Add_XML", [&] {
-        std::unique_ptr<cXMLImport> reader = cXMLImport::New();
-        reader->oKelo = this;
-        reader->mIndex = klIndex_;
+        cXMLImport reader;
+        reader.oKelo = &Dispatch();
+        reader.mIndex = klIndex_;
         shell_->DispatchCommand(ImportHideCursor_m);
         in.Prop().AutoRedraw(0);
-        read = reader->ImportXML(sXMLFile, "MainDrawing", X, Y, z);
+        std::string name = "MainDrawing";
+        read = reader.ImportXML(sXMLFile, name, X, Y, z);
     });
     in.Prop().AutoRedraw(autoRedraw);
     in.Dim().UndoPause = undoPause;

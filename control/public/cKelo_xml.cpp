@@ -16,8 +16,6 @@
 
 namespace {
 
-// The comment after the declaration: the program and where it comes from.
-constexpr const char* kXmlPropertiesComment = "Created by KELO.OCX (Tavlora, https://tavlora.example/kelo)";
 constexpr int32_t XmlRedraw_c = 31; // Redraw_c
 
 // The fill's attributes in the order they are written and read.
@@ -74,7 +72,7 @@ std::shared_ptr<xml::Document> cKelo::SaveKeloPropertiesToXML()
     const std::string encoding = prop.XMLencoding();
     doc->AppendProcessingInstruction(
         "xml", encoding.empty() ? std::string(" version='1.0'") : " version='1.0' encoding='" + encoding + "'");
-    doc->AppendComment(kXmlPropertiesComment);
+    doc->AppendComment(xml::kControlComment);
     xml::Node root = doc->AppendElement("KELO-Properties");
     xml::Node general = root.AppendElement("General");
     const QDateTime now = rt::Now();

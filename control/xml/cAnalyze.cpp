@@ -72,6 +72,12 @@ bool cAnalyze::BeginAnalyze()
 {
     if (m_Index == 0 || m_Action == 0)
         return false;
+    // Job 1 writes the XML drawing document unless a receiver was given.
+    if (m_Action == 1 && !receiver_) {
+        auto writer = std::make_unique<cAnalyzeXml>(*this);
+        writer->Skeleton();
+        receiver_ = std::move(writer);
+    }
     if (m_Action == 2)
         AnalyzeStep(WalkErrors, [&] {
             KeloInstance& in = Instance();

@@ -10,8 +10,11 @@
 #include "control/common/KeloFill_t.h"
 #include "control/common/LibMath.h"
 #include "control/view/AnalyzeWalker.h"
+#include "platform/xml/Xml.h"
 
 #include <array>
+#include <functional>
+#include <initializer_list>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -62,6 +65,56 @@ public:
     virtual std::shared_ptr<xml::Document> Document() = 0;
 };
 
+class cAnalyze;
+
+// The writers of the XML drawing document (action 1): the skeleton with
+// the tables, one element per item in the current Drawing element, a
+// Drawing element per block name, and the pictures of shape fills.
+class cAnalyzeXml : public AnalyzeItemReceiver {
+public:
+    explicit cAnalyzeXml(cAnalyze& walker);
+    // The document with its declaration, comment and root: General, the
+    // tables, Images, Fonts and Drawings with an empty "MainDrawing", which
+    // becomes the current Drawing element.
+    void Skeleton();
+    void Item(const AnalyzeItem& item) override;
+    bool BeginBlock(const std::string& name) override;
+    void EndBlock() override;
+    std::shared_ptr<xml::Document> Document() override;
+
+    // & > < ' and the double quote as their entities ("A<B" -> "A&lt;B").
+    static std::string XMLEscape(std::string_view text);
+
+private:
+    bool XMLAddLine(const AnalyzeItem& item);
+    bool XMLAddPolyLine(const AnalyzeItem& item);
+    bool XMLAddShape(const AnalyzeItem& item);
+    bool XMLAddPoint(const AnalyzeItem& item);
+    bool XMLAddData(const AnalyzeItem& item);
+    bool XMLAddText(const AnalyzeItem& item);
+    bool XMLAddBlock(const AnalyzeItem& item);
+    bool XMLAddEllipse(const AnalyzeItem& item);
+    void XMLAddImage(const std::string& name, int32_t type, const std::vector<uint8_t>& bytes);
+    // The picture of a fill added to Images when the store holds it.
+    void FillImage(const std::string& name, int32_t type);
+    // The element of an item with the common attributes; after the handle
+    // comes (first, value) when first is given.
+    xml::Node Begin(const char* name, const AnalyzeItem& item, const char* first, const std::string& value,
+                    int16_t style);
+    // Single attributes, each step on its own.
+    void Singles(xml::Node element, std::initializer_list<std::pair<const char*, float>> values);
+    void Properties(xml::Node element, const AnalyzeItem& item);
+    void Transform(xml::Node element, const LibMath::Matrix& m);
+    std::string Utf8(const std::string& bytes) const;
+    void Step(const std::function<void()>& step);
+
+    cAnalyze& walker_;
+    std::shared_ptr<xml::Document> m_XMLDoc;
+    xml::Node m_DrawingNode, m_ImagesNode, drawings_;
+    // The Drawing element current before each block being written.
+    std::vector<xml::Node> outer_;
+};
+
 class cAnalyze : public AnalyzeWalker {
 public:
     cAnalyze();
@@ -84,6 +137,7 @@ public:
 
 private:
     KeloInstance& Instance();
+    friend class cAnalyzeXml;
     // The record at index r (0-based, its length word) of length L.
     void OneRecord(std::vector<uint8_t>& page, size_t r, size_t L, const LibMath::Matrix& matrix, bool transform);
     bool ReadHead(const std::vector<uint8_t>& page, Record& rec);

@@ -15,6 +15,9 @@
 #include <iconv.h>
 
 namespace xml {
+
+const char* const kControlComment = "Created by KELO.OCX (Tavlora, https://tavlora.example/kelo)";
+
 namespace {
 
 constexpr unsigned kXmlParseFlags = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_declaration |
@@ -212,6 +215,11 @@ bool XmlOneRoot(const pugi::xml_document& doc)
 // ---- Node ------------------------------------------------------------------------------
 bool Node::IsElement() const { return Wrap(node_).type() == pugi::node_element; }
 bool Node::IsComment() const { return Wrap(node_).type() == pugi::node_comment; }
+bool Node::IsText() const
+{
+    const auto t = Wrap(node_).type();
+    return t == pugi::node_pcdata || t == pugi::node_cdata;
+}
 bool Node::IsProcessingInstruction() const
 {
     const auto t = Wrap(node_).type();
@@ -306,6 +314,63 @@ Node Node::AppendElement(std::string_view name)
     if (n.type() != pugi::node_element)
         throw rt::Error(5);
     return Node(Raw(n.append_child(std::string(name).c_str())));
+}
+
+Node Node::AppendChild(const Node& child)
+{
+    pugi::xml_node n = Wrap(node_);
+    const pugi::xml_node c = Wrap(child.node_);
+    if (n.type() != pugi::node_element || !c || c.root() != n.root())
+        throw rt::Error(5);
+    const pugi::xml_node moved = n.append_move(c);
+    if (!moved)
+        throw rt::Error(5);
+    return Node(Raw(moved));
+}
+
+Node Node::Parent() const
+{
+    const pugi::xml_node p = Wrap(node_).parent();
+    // The root's parent is the document node, which is no node here.
+    if (!p || p.type() == pugi::node_document)
+        return Node();
+    return Node(Raw(p));
+}
+
+Node Node::SelectSingleNode(std::string_view xpath) const
+{
+    const pugi::xml_node n = Wrap(node_);
+    if (!n)
+        return Node();
+    try {
+        const pugi::xpath_query query(std::string(xpath).c_str());
+        if (!query)
+            throw rt::Error(5);
+        return Node(Raw(query.evaluate_node(n).node()));
+    } catch (const pugi::xpath_exception&) {
+        throw rt::Error(5);
+    }
+}
+
+std::vector<Node> Node::SelectNodes(std::string_view xpath) const
+{
+    std::vector<Node> out;
+    const pugi::xml_node n = Wrap(node_);
+    if (!n)
+        return out;
+    try {
+        const pugi::xpath_query query(std::string(xpath).c_str());
+        if (!query)
+            throw rt::Error(5);
+        pugi::xpath_node_set set = query.evaluate_node_set(n);
+        set.sort();
+        for (const pugi::xpath_node& x : set)
+            if (x.node())
+                out.push_back(Node(Raw(x.node())));
+    } catch (const pugi::xpath_exception&) {
+        throw rt::Error(5);
+    }
+    return out;
 }
 
 // ---- Typed values ---------------------------------------------------------------------

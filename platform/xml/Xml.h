@@ -38,6 +38,7 @@ public:
     bool IsElement() const;
     bool IsComment() const;
     bool IsProcessingInstruction() const; // the declaration too
+    bool IsText() const;                  // plain text and CDATA sections
     // An element's name, a processing instruction's target.
     std::string Name() const;
     // An element: the texts inside it, at any depth, joined. A comment: its
@@ -60,12 +61,28 @@ public:
     std::vector<Node> Children() const;
     // A new child element at the end.
     Node AppendElement(std::string_view name);
+    // A node of the same document as the last child; a node that is
+    // already a child moves to the end. rt::Error 5 for a node of another
+    // document, this node itself or one of its ancestors.
+    Node AppendChild(const Node& child);
+    // The node this one is a child of: an element, or the document (a false
+    // node for the root's parent and for a node not in a document).
+    Node Parent() const;
+
+    // XPath below this node: the first node the path selects in document
+    // order (a false node when none) and all of them in document order.
+    // A path XPath cannot read fails with rt::Error 5.
+    Node SelectSingleNode(std::string_view xpath) const;
+    std::vector<Node> SelectNodes(std::string_view xpath) const;
 
 private:
     friend class Document;
     explicit Node(pugi::xml_node_struct* node) : node_(node) {}
     pugi::xml_node_struct* node_ = nullptr;
 };
+
+// The comment the control's documents carry before their root element.
+extern const char* const kControlComment;
 
 // The text form a typed value takes in a document: Booleans "True" and
 // "False"; whole numbers plain digits with an optional minus; Singles and

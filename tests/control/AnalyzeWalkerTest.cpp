@@ -5,6 +5,7 @@
 #include "SurfaceEngine.h"
 #include "TestInstance.h"
 #include "TestUtil.h"
+#include "WalkerStore.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
@@ -34,11 +35,6 @@
 
 namespace {
 
-struct WalkerLinks : ViewLinks {
-    using ViewLinks::ViewLinks;
-    bool ContinueUndo() override { return false; }
-};
-
 // Remembers every item handed over, and the blocks begun.
 struct RecordingItems : AnalyzeItemReceiver {
     std::vector<AnalyzeItem>* items;
@@ -64,38 +60,9 @@ struct RecordingItems : AnalyzeItemReceiver {
     std::shared_ptr<xml::Document> Document() override { return doc; }
 };
 
-struct AnalyzeWalkerFixture : ::testing::Test {
-    QTemporaryDir program, work;
-    RecordingEngine engine;
-    std::unique_ptr<KeloInstance> in;
-    std::unique_ptr<WalkerLinks> links;
-    cModSxd* s = nullptr;
-    std::vector<std::string> noProps = {""};
-
-    void SetUp() override
-    {
-        GuiApp();
-        in = std::make_unique<KeloInstance>(program.path().toStdString());
-        in->Dim().sWorkDir(work.path().toStdString());
-        in->Engine(&engine);
-        links = std::make_unique<WalkerLinks>(*in);
-        s = &in->Store();
-        s->horind = 1;
-        s->ResetScreen();
-        s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75;
-        s->ZoomRange(s->zx1, s->zy1, s->zx2, s->zy2);
-        s->OpenSxdFiles();
-        s->ResetSxdData();
-        in->Dim().Properties_On = false;
-        AnalyzeWalker::Make() = [] { return std::make_unique<cAnalyze>(); };
-    }
-    void TearDown() override
-    {
-        AnalyzeWalker::Make() = nullptr;
-        s->CloseSxdFiles(1);
-        links.reset();
-        in.reset();
-    }
+struct AnalyzeWalkerFixture : ::testing::Test, WalkerStore {
+    void SetUp() override { Open(false); }
+    void TearDown() override { Close(); }
     std::unique_ptr<cAnalyze> Walker(int32_t action)
     {
         auto w = std::make_unique<cAnalyze>();

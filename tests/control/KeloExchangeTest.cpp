@@ -7,7 +7,6 @@
 #include "control/common/cHandle.h"
 #include "control/common/cPLT.h"
 #include "control/common/cRTFImport.h"
-#include "control/common/cXMLImport.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/view/AnalyzeWalker.h"
@@ -85,7 +84,6 @@ struct ExchangeReaders {
     {
         cPLT::Make() = nullptr;
         cRTFImport::Make() = nullptr;
-        cXMLImport::Make() = nullptr;
         AnalyzeWalker::Make() = nullptr;
         cDrawing2Swf::Make() = nullptr;
     }
@@ -173,7 +171,7 @@ TEST(KeloExchange, AMissingFileRefusesEveryImportSilently)
     PublicControl c;
     c.Open();
     ExchangeSeen seen;
-    bool rtf = false, xmlRead = false;
+    bool rtf = false;
     cPLT::Make() = [&] { return std::make_unique<RecordingPlt>(&c, &seen, 1, false); };
     struct Rtf : cRTFImport {
         bool* called;
@@ -183,13 +181,7 @@ TEST(KeloExchange, AMissingFileRefusesEveryImportSilently)
             return *called = true;
         }
     };
-    struct Xml : cXMLImport {
-        bool* called;
-        explicit Xml(bool* b) : called(b) {}
-        bool ImportXML(const std::string&, const std::string&, float, float, float) override { return *called = true; }
-    };
     cRTFImport::Make() = [&] { return std::make_unique<Rtf>(&rtf); };
-    cXMLImport::Make() = [&] { return std::make_unique<Xml>(&xmlRead); };
     const std::string missing = c.work.path().toStdString() + "/missing";
     for (const char* member : {"Add_PLT", "Add_RTF", "Add_XML"}) {
         std::vector<rt::Variant> args{rt::Variant(QString::fromStdString(missing)), rt::Variant(0.0f),
@@ -200,7 +192,7 @@ TEST(KeloExchange, AMissingFileRefusesEveryImportSilently)
     }
     EXPECT_FALSE(seen.called);
     EXPECT_FALSE(rtf);
-    EXPECT_FALSE(xmlRead);
+    EXPECT_EQ(c.k.Instance()->Handles().Handle(), 0);
     EXPECT_EQ(c.rec.Redraws(), 0);
 }
 
@@ -242,30 +234,26 @@ TEST(KeloExchange, AnXmlImportOfNothingLeavesUndoAndRedrawAlone)
     ExchangeReaders readers;
     PublicControl c;
     c.Open();
-    int adds = 0;
-    struct Xml : cXMLImport {
-        PublicControl* c;
-        int* adds;
-        Xml(PublicControl* control, int* n) : c(control), adds(n) {}
-        bool ImportXML(const std::string&, const std::string& name, float, float, float) override
-        {
-            EXPECT_EQ(name, "MainDrawing");
-            ExchangeAddPoints(*c, *adds);
-            return true;
-        }
+    const auto document = [](const std::string& items) {
+        return QByteArray::fromStdString(
+            "<?xml version='1.0'?><KELO><General Version=\"1.0\"/><LineStyles LineStyleScale=\"2\"/><Drawings "
+            "xMin=\"0\" yMin=\"0\" zMin=\"0\"><Drawing Name=\"MainDrawing\">" +
+            items + "</Drawing></Drawings></KELO>");
     };
-    cXMLImport::Make() = [&] { return std::make_unique<Xml>(&c, &adds); };
-    std::string file = ExchangeFile(c, "a.xml");
+    // Only tables: the reader has read something, the member made nothing.
+    std::string file = ExchangeFile(c, "a.xml", document(""));
     const int32_t depth = ExchangeUndoDepth(c);
     float x = 0, y = 0, z = 0;
     rt::Variant handles;
     EXPECT_FALSE(c.k.Add_XML(file, x, y, z, handles));
+    EXPECT_EQ(c.Prop().LineStyleScale(), 2.0f);
     EXPECT_EQ(ExchangeUndoDepth(c), depth);
     EXPECT_EQ(c.rec.Redraws(), 0);
     EXPECT_FALSE(c.Dim().UndoPause);
     EXPECT_FALSE(c.k.Shell().HoldNewUserItemsOn);
 
-    adds = 2;
+    const std::string point = "<Point Layer=\"0\" Color=\"1\" Width=\"1\" Style=\"0\" x=\"1\" y=\"2\" z=\"0\"/>";
+    file = ExchangeFile(c, "b.xml", document(point + point));
     const int32_t h0 = ExchangeLast(c);
     EXPECT_TRUE(c.k.Add_XML(file, x, y, z, handles));
     EXPECT_EQ(ExchangeHandles(handles), (std::vector<int32_t>{0, h0 + 1, h0 + 2}));

@@ -175,3 +175,65 @@ TEST(XmlDocument, BrokenOrUnknownDocumentsAreRefused)
     xml::Document doc;
     EXPECT_FALSE(doc.Load("/nonexistent/file.xml"));
 }
+
+TEST(XmlTree, ParentsChildrenAndPathsBelowANode)
+{
+    xml::Document doc;
+    ASSERT_TRUE(doc.LoadBytes("<r><!--c--><a n='1'>t<b/></a><a n='2'/><x><a n='3'/></x></r>"));
+    const xml::Node root = doc.DocumentElement();
+    // Every child in document order, the comment and the text included.
+    const std::vector<xml::Node> kids = root.Children();
+    ASSERT_EQ(kids.size(), 4u);
+    EXPECT_TRUE(kids[0].IsComment());
+    EXPECT_EQ(kids[1].Name(), "a");
+    const std::vector<xml::Node> inner = kids[1].Children();
+    ASSERT_EQ(inner.size(), 2u);
+    EXPECT_TRUE(inner[0].IsText());
+    EXPECT_FALSE(inner[1].IsText());
+    EXPECT_EQ(inner[1].Parent().Attribute("n"), "1");
+    EXPECT_EQ(kids[1].Parent().Name(), "r");
+    EXPECT_FALSE(root.Parent());
+
+    // Paths below the node, not from the document: "a" is a child of r only.
+    const struct {
+        const char* path;
+        std::vector<std::string> ns;
+    } cases[] = {
+        {"a", {"1", "2"}},
+        {"x/a", {"3"}},
+        {".//a", {"1", "2", "3"}},
+        {"a[@n='2']", {"2"}},
+        {"a[@n='9']", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> got;
+        for (const xml::Node& n : root.SelectNodes(c.path))
+            got.push_back(n.Attribute("n").value_or("?"));
+        EXPECT_EQ(got, c.ns) << c.path;
+        const xml::Node first = root.SelectSingleNode(c.path);
+        EXPECT_EQ(first ? first.Attribute("n").value_or("?") : std::string(), c.ns.empty() ? "" : c.ns[0]) << c.path;
+    }
+    EXPECT_THROW(root.SelectNodes("a[@n='"), rt::Error);
+    EXPECT_THROW(root.SelectSingleNode("///"), rt::Error);
+}
+
+TEST(XmlTree, AppendingAChildThatIsThereMovesItToTheEnd)
+{
+    xml::Document doc;
+    xml::Node root = doc.AppendElement("r");
+    xml::Node a = root.AppendElement("a");
+    root.AppendElement("b");
+    a.SetAttribute("k", "v");
+    const xml::Node moved = root.AppendChild(a);
+    EXPECT_EQ(moved.Attribute("k"), "v");
+    EXPECT_EQ(doc.Xml(), "<r><b/><a k=\"v\"/></r>");
+    // Appended again where it already is last: it stays.
+    root.AppendChild(moved);
+    EXPECT_EQ(doc.Xml(), "<r><b/><a k=\"v\"/></r>");
+    // Not from another document, not into itself.
+    xml::Document other;
+    xml::Node stranger = other.AppendElement("s");
+    EXPECT_THROW(root.AppendChild(stranger), rt::Error);
+    EXPECT_THROW(root.AppendChild(root), rt::Error);
+    EXPECT_EQ(doc.Xml(), "<r><b/><a k=\"v\"/></r>");
+}
