@@ -880,3 +880,4 @@ int32_t KeloLinks::hwnd() { return nav_.hwnd(); }
 bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
 void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
 bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }
+cSVG* KeloLinks::oSVG() { return nav_.oSVG.get(); }

@@ -1,7 +1,11 @@
 #include "control/exchange/Exchange.h"
 
 #include "control/common/cACADIn.h"
+#include "control/common/cImageX.h"
+#include "control/common/cSVG.h"
 #include "control/exchange/dxf/AcadIn.h"
+#include "control/exchange/raster/ImageX.h"
+#include "control/exchange/svg/SvgFile.h"
 #include "platform/com/Dispatch.h"
 
 #include <memory>
@@ -10,6 +14,10 @@ void exchange::InstallFactories()
 {
     if (!cACADIn::Make())
         cACADIn::Make() = [] { return std::make_unique<AcadIn>(); };
+    if (!cSVG::Make())
+        cSVG::Make() = [] { return std::make_unique<SvgFile>(); };
+    if (!cImageX::Make())
+        cImageX::Make() = [] { return std::make_unique<ImageX>(); };
 }
 
 namespace {
