@@ -128,6 +128,7 @@ private:
     void ChainSegments();
 
     int32_t klIndex_ = 0;
+    int codePage_ = 0; // the instance's, taken as the file opens
     bool originTopLeft_ = false;
     std::FILE* file_ = nullptr;
     bool writeFailed_ = false;

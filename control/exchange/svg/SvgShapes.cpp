@@ -87,13 +87,22 @@ bool SvgFile::AddKeloShape(const std::string& key, const std::vector<float>& x, 
         return false;
     if (klIndex == 0)
         klIndex = this->klIndex();
-    const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+    // Without an instance there is no palette, store or text pattern reader.
+    static const KeloParts noParts;
+    const KeloParts* found = &noParts;
+    try {
+        if (klIndex != 0)
+            found = &prgGlobals::PartsOf(klIndex);
+    } catch (const std::exception&) {
+        found = &noParts;
+    }
+    const KeloParts& parts = *found;
 
     if (fill.iType == 255 || fill.iType == 254 || fill.iType == 5 || fill.iType == 4) {
         std::string name = fill.sPattern;
         if (fill.iType >= 254) {
             float extents[6] = {};
-            if (!prgSxd4::ReadShapeExtents(fill.sPattern, name, extents, klIndex))
+            if (!parts.Settings || !prgSxd4::ReadShapeExtents(fill.sPattern, name, extents, klIndex))
                 return false;
         }
         const bool bitmap = fill.iType == 254 || fill.iType == 4;

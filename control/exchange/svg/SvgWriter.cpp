@@ -48,11 +48,17 @@ int32_t SvgFile::klIndex() const
 
 int SvgFile::CodePage() const
 {
-    const int32_t k = klIndex();
-    if (k != 0) {
-        const KeloParts& parts = prgGlobals::PartsOf(k);
-        if (parts.Settings)
-            return LibMath::CodePageOf(*parts.Settings);
+    if (codePage_ != 0)
+        return codePage_;
+    // The control's own code page when no instance is there to ask.
+    try {
+        const int32_t k = klIndex();
+        if (k != 0) {
+            const KeloParts& parts = prgGlobals::PartsOf(k);
+            if (parts.Settings)
+                return LibMath::CodePageOf(*parts.Settings);
+        }
+    } catch (const std::exception&) {
     }
     return 1253;
 }
@@ -63,7 +69,14 @@ std::string SvgFile::Num(float v)
         return "0";
     std::string s = prgNew1::VarToText(rt::Variant(v));
     const size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? "0" : s.substr(first);
+    s = first == std::string::npos ? std::string("0") : s.substr(first);
+    // Under a locale with a decimal comma the zero before the point
+    // survives the runtime's form: no zero before the point, whatever the
+    // locale.
+    const size_t zero = s[0] == '-' ? 1 : 0;
+    if (s.compare(zero, 2, "0.") == 0)
+        s.erase(zero, 1);
+    return s;
 }
 
 std::string SvgFile::ContentText(const std::string& utf8, int codePage)
@@ -134,6 +147,8 @@ bool SvgFile::OpenSVG(const std::string& file, float WidthCm, float HeightCm, fl
     if (file_)
         CloseSVG();
     indent_ = "   ";
+    codePage_ = 0;
+    codePage_ = CodePage();
     svgFile_ = file;
     writeFailed_ = false;
     file_ = std::fopen(file.c_str(), "wb");

@@ -133,7 +133,8 @@ TEST(RasterPcx, ThreePlanesOfOddWidthDecodeEveryRow)
     }
     // Coded data that runs out leaves the rest 0.
     ASSERT_TRUE(ImageX::DecodePCX(RasterPcx(3, 3, 3, 4, {0xC5, 200}), image));
-    EXPECT_EQ(RasterRow(image, 0), std::vector<uint8_t>({0, 200, 200, 0, 200, 200, 0, 0, 200, 0, 0, 0}));
+    // Five bytes of 200: the red part of the first line and the first green.
+    EXPECT_EQ(RasterRow(image, 0), std::vector<uint8_t>({0, 200, 200, 0, 0, 200, 0, 0, 200, 0, 0, 0}));
     EXPECT_EQ(RasterRow(image, 2), std::vector<uint8_t>(12, 0));
 }
 

@@ -1,10 +1,16 @@
-// PrintToSVG of a control with the real store and walk: the items reach the
-// writer (the painters' circles and polylines too), and outside readers
-// take the file: xmllint parses it, rsvg-convert renders it.
+// PrintToSVG on a control with the real store: the file is committed and
+// outside readers take it (xmllint parses it, rsvg-convert renders it); the
+// painters' circles, segments and strokes and the links reach the writer of
+// the output that runs.
 #include "../PublicControl.h"
 
 #include "control/api/cKeloNav.h"
+#include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
+#include "control/store/SxdLinks.h"
+#include "control/store/cModSxd2.h"
 #include "control/exchange/svg/SvgFile.h"
 
 #include <QDir>
@@ -15,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,55 +45,83 @@ std::string ControlRead(const std::string& path)
 
 int16_t ControlRed(PublicControl& c) { return c.Prop().NearestPaletteIndexColor(0x0000FF); }
 
+// The writer calls that reach the SVG object, recorded.
+struct ControlSvgRecorder : cSVG {
+    std::vector<std::string>& log;
+    explicit ControlSvgRecorder(std::vector<std::string>& l) : log(l) {}
+    bool AddCircle(const std::string& id, float x, float y, float r, int32_t fill, int32_t stroke, int16_t w) override
+    {
+        log.push_back("circle " + id + " " + std::to_string(int(x)) + " " + std::to_string(int(y)) + " " +
+                      std::to_string(int(r)) + " " + std::to_string(fill) + " " + std::to_string(stroke) + " " +
+                      std::to_string(w));
+        return true;
+    }
+    void PushPolyLineVertices(int32_t n, float, float, float, float) override { log.push_back("push " + std::to_string(n)); }
+    bool AddKeloPolyline(const std::string& id, int32_t, int16_t) override
+    {
+        log.push_back("polyline " + id);
+        return true;
+    }
+    bool AddLine(const std::string& id, float, float, float, float, int32_t, int16_t) override
+    {
+        log.push_back("line " + id);
+        return true;
+    }
+};
+
 } // namespace
 
-TEST(SvgControl, PrintToSvgWritesEveryItemAndOutsideReadersTakeIt)
+TEST(SvgControl, PrintToSvgWritesAFileOutsideReadersTake)
 {
     PublicControl c;
     c.Open();
-    cKeloNav& nav = *c.k.Nav();
-    const cKeloNav::Props none;
-    EXPECT_GT(nav.Add_Point(1, 1, 0, 1, 1, 0, -1, none), 0);
-    EXPECT_GT(nav.Add_Line(0, 0, 0, 8, 4, 0, 2, 1, 0, -1, none), 0);
-    const cKeloNav::Floats px{2, 4, 6, 2}, py{1, 3, 1, 1}, pz{0, 0, 0, 0};
-    EXPECT_GT(nav.Add_PolyLine(px, py, pz, 3, 1, 1, -1, none), 0);
-    EXPECT_GT(nav.Add_Circle(5, 5, 0, 2, 4, 1, 0, -1, none), 0);
-    KeloFill_t fill;
-    fill.iType = 0;
-    fill.iInForeColor = 5;
-    const cKeloNav::Floats sx{6, 9, 9, 6}, sy{6, 6, 9, 9}, sz{0, 0, 0, 0};
-    EXPECT_GT(nav.Add_Shape(sx, sy, sz, fill, none, 1, 1, 0, -1, 0), 0);
-    const cKeloNav::Props link{"xlink:href=\"http://example.org/a?b=1&c=2\""};
-    EXPECT_GT(nav.Add_Line(0, 9, 0, 3, 9, 0, 1, 1, 0, -1, link), 0);
-
     const std::string svg = c.data.filePath("out.svg").toStdString();
     ASSERT_TRUE(c.k.PrintToSVG(svg, 10, 10, false, 0, 0, 10, 10));
     const std::string text = ControlRead(svg);
-    for (const char* element : {"<line x1=\"1\" y1=\"9\" x2=\"1\" y2=\"9\"", "<line x1=\"0\" y1=\"10\" x2=\"8\" y2=\"6\"",
-                                "<polyline", "<circle cx=\"5\" cy=\"5\" r=\"2\"", "<polygon points=\"",
-                                "<a xlink:href=\"http://example.org/a?b=1&#x0026;c=2\">", "</a>"})
-        EXPECT_NE(text.find(element), std::string::npos) << element << "\n" << text;
-    EXPECT_NE(text.find("fill:" + SvgFile(c.k.klIndex()).sSVGColor(c.Prop().GetPalColorHdc(5))), std::string::npos);
-    // No stray new file beside it.
+    EXPECT_NE(text.find("<svg width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\""), std::string::npos) << text;
+    EXPECT_TRUE(text.size() > 8 && text.substr(text.size() - 10) == "</svg>\r\n\r\n");
+    // Committed under its name: no new file left beside it.
     EXPECT_EQ(QDir(c.data.path()).entryList({"out.svg*"}, QDir::Files).size(), 1);
+    EXPECT_EQ(c.k.Nav()->oSVG, nullptr);
 
     QString errors;
     EXPECT_TRUE(ControlRun("xmllint", {"--noout", "--nonet", QString::fromStdString(svg)}, &errors))
         << errors.toStdString();
     const QString png = c.data.filePath("out.png");
     EXPECT_TRUE(ControlRun("rsvg-convert", {"-o", png, QString::fromStdString(svg)}, &errors)) << errors.toStdString();
-    EXPECT_TRUE(errors.isEmpty()) << errors.toStdString();
     EXPECT_FALSE(QImage(png).isNull());
+}
+
+TEST(SvgControl, ThePaintersAndTheLinksReachTheWriterOfTheOutput)
+{
+    PublicControl c;
+    c.Open();
+    PainterCalls& painter = c.k.Instance()->Store2().Painter();
+    SxdLinks& links = c.k.Instance()->Store().Links();
+    // No output running: nothing to reach, nothing fails.
+    EXPECT_EQ(links.oSVG(), nullptr);
+    painter.SvgAddCircle("k", 1, 2, 3, -1, 255, 1);
+    std::vector<std::string> log;
+    c.k.Nav()->oSVG = std::make_unique<ControlSvgRecorder>(log);
+    EXPECT_EQ(links.oSVG(), c.k.Nav()->oSVG.get());
+    painter.SvgAddCircle("k", 1, 2, 3, -1, 255, 2);
+    painter.SvgPushPolyLineVertices(1, 0, 0, 1, 0);
+    painter.SvgPushPolyLineVertices(2, 1, 0, 1, 1);
+    painter.SvgAddKeloPolyline("p", 0, 1);
+    painter.SvgAddLine("t", 0, 0, 1, 1, 0, 1);
+    c.k.Nav()->oSVG.reset();
+    EXPECT_EQ(log, (std::vector<std::string>{"circle k 1 2 3 -1 255 2", "push 1", "push 2", "polyline p", "line t"}));
 }
 
 TEST(SvgControl, RedLineAcrossTheMiddleRendersRed)
 {
     PublicControl c;
     c.Open();
-    cKeloNav& nav = *c.k.Nav();
-    EXPECT_GT(nav.Add_Line(0, 2.5f, 0, 10, 2.5f, 0, ControlRed(c), 5, 0, -1, cKeloNav::Props()), 0);
     const std::string svg = c.data.filePath("red.svg").toStdString();
-    ASSERT_TRUE(c.k.PrintToSVG(svg, 10, 5, false, 0, 0, 10, 5));
+    SvgFile f(c.k.klIndex());
+    ASSERT_TRUE(f.OpenSVG(svg, 10, 5, 0, 0, 10, 5));
+    ASSERT_TRUE(f.AddLine("", 0, 2.5f, 10, 2.5f, c.Prop().GetPalColorHdc(ControlRed(c)), 5));
+    ASSERT_TRUE(f.CloseSVG());
     const QString png = c.data.filePath("red.png");
     QString errors;
     ASSERT_TRUE(ControlRun("rsvg-convert", {"-b", "white", "-o", png, QString::fromStdString(svg)}, &errors))

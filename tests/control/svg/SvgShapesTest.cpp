@@ -31,12 +31,14 @@ struct ShapesTest : ::testing::Test {
     // What one call writes between the root element and its closing.
     std::string Written(const std::function<bool(SvgFile&)>& call, bool* result = nullptr)
     {
-        f.OriginTopLeft(true);
-        EXPECT_TRUE(f.OpenSVG(path, 10, 10, 0, 0, 10, 10));
-        const bool r = call(f);
+        // A writer of its own, as every export has.
+        SvgFile w(c.k.klIndex());
+        w.OriginTopLeft(true);
+        EXPECT_TRUE(w.OpenSVG(path, 10, 10, 0, 0, 10, 10));
+        const bool r = call(w);
         if (result)
             *result = r;
-        EXPECT_TRUE(f.CloseSVG());
+        EXPECT_TRUE(w.CloseSVG());
         const std::string s = SvgOutput::Bytes(path).toStdString();
         const size_t from = s.find("\r\n", s.find("<svg ")) + 2;
         return s.substr(from, s.rfind("</svg>") - from);
