@@ -80,10 +80,17 @@ public:
     std::string sSVGColor(int32_t rgb) override;
     float lStrokeWidthByName(const std::string& width) override;
 
-    // ---- Lengths of a document read -----------------------------------------------------
+    // ---- Lengths, coordinates and transforms of a document read -------------------------
     double SVGValX(const std::string& text) const;
     double SVGValY(const std::string& text) const;
     static bool IsNumberText(const std::string& text);
+    // A coordinate of the file in the drawing: x unchanged, y negated unless
+    // the drawing's y axis points down.
+    float ImportMapX(float v) const { return v; }
+    float ImportMapY(float v) const { return originTopLeft_ ? v : -v; }
+    // Folds an element's transform list into the current matrix (3x3, from
+    // index 1, row vectors); True when a transform of the list changed it.
+    bool AnalyzeTransform(const std::string& text, LibMath::Matrix& current);
 
     // The frame, as the writer set it (or the reader, for the lengths).
     float OffsetX = 0, OffsetY = 0;
