@@ -91,6 +91,17 @@ public:
     // Folds an element's transform list into the current matrix (3x3, from
     // index 1, row vectors); True when a transform of the list changed it.
     bool AnalyzeTransform(const std::string& text, LibMath::Matrix& current);
+    // One shape per outline of a path's data; handles from index 1 (0 for an
+    // outline that made none).
+    void ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& stroke, float& strokeWidth,
+                          std::vector<int32_t>& handles);
+    // The points of a points list, mapped, from index 1; their count.
+    int32_t ParsePointList(const std::string& text, std::vector<float>& x, std::vector<float>& y) const;
+    // The shape of mapped outline points (from index 1) with the element's
+    // colours and stroke width; its handle, 0 when none was made. The item
+    // creators of the import are not built yet: it makes nothing.
+    virtual int32_t ImportShape(const std::vector<float>& x, const std::vector<float>& y, int32_t fill,
+                                int32_t stroke, float strokeWidth);
 
     // The frame, as the writer set it (or the reader, for the lengths).
     float OffsetX = 0, OffsetY = 0;

@@ -1,9 +1,12 @@
-// The transform lists of a document read.
+// The transform lists and path data of a document read.
 #include "control/exchange/svg/SvgFile.h"
 
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
+#include "control/common/KeloParts.h"
 #include "control/common/cGeomLib.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "platform/runtime/Runtime.h"
 
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -167,4 +171,164 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
         }
     }
     return changed;
+}
+
+namespace {
+
+// A path command's argument text as parts: commas as blanks, a blank before
+// every minus sign unless one is there, an exponent's sign kept with it.
+std::vector<std::string> PathsCommandParts(std::string args)
+{
+    args = PathsTrim(args);
+    prgNew1::ReplaceAll(args, ",", " ");
+    prgNew1::ReplaceAll(args, "-", " -");
+    prgNew1::ReplaceAll(args, "  -", " -");
+    prgNew1::ReplaceAll(args, "e ", "e");
+    prgNew1::ReplaceAll(args, "E ", "E");
+    args = PathsTrim(args);
+    std::vector<std::string> parts;
+    LibGen::SplitToArray(args, parts, ' ');
+    return parts; // from index 1; two blanks in a row give an empty part
+}
+
+bool PathsIsCommand(char c) { return c != 0 && std::string_view("MmZzLlHhVvCcSsQqTtAa").find(c) != std::string_view::npos; }
+
+} // namespace
+
+int32_t SvgFile::ImportShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*fill*/,
+                             int32_t /*stroke*/, float /*strokeWidth*/)
+{
+    return 0;
+}
+
+void SvgFile::ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& stroke, float& strokeWidth,
+                               std::vector<int32_t>& handles)
+{
+    handles.assign(1, 0);
+    if (data.empty())
+        return;
+    int32_t sectors = 72;
+    try {
+        const int32_t k = klIndex();
+        if (k != 0)
+            if (cKeloProp* prop = prgGlobals::PartsOf(k).KeloProp)
+                sectors = prop->CircleSectors();
+    } catch (const std::exception&) {
+        sectors = 72;
+    }
+    cGeomLib geom;
+    // The outline in the file's coordinates; mapped when it ends.
+    std::vector<float> xs{0}, ys{0};
+    float cx = 0, cy = 0;
+    const auto append = [&](float x, float y) {
+        xs.push_back(std::isfinite(x) ? x : 0);
+        ys.push_back(std::isfinite(y) ? y : 0);
+    };
+    const auto endOutline = [&] {
+        if (xs.size() < 2)
+            return;
+        for (size_t i = 1; i < xs.size(); ++i) {
+            xs[i] = ImportMapX(xs[i]);
+            ys[i] = ImportMapY(ys[i]);
+        }
+        handles.push_back(ImportShape(xs, ys, fill, stroke, strokeWidth));
+        xs.assign(1, 0);
+        ys.assign(1, 0);
+    };
+    const auto valX = [this](const std::string& t) { return static_cast<float>(SVGValX(t)); };
+    const auto valY = [this](const std::string& t) { return static_cast<float>(SVGValY(t)); };
+
+    std::vector<size_t> commands;
+    for (size_t i = 0; i < data.size(); ++i)
+        if (PathsIsCommand(data[i]))
+            commands.push_back(i);
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const size_t at = commands[c];
+        const char letter = data[at];
+        const size_t end = c + 1 < commands.size() ? commands[c + 1] : data.size();
+        const std::vector<std::string> parts = PathsCommandParts(data.substr(at + 1, end - at - 1));
+        size_t n = parts.size() - 1;
+        switch (letter) {
+        case 'M':
+        case 'm':
+        case 'L':
+        case 'l': {
+            if (letter == 'M' || letter == 'm')
+                endOutline();
+            if (n % 2 != 0)
+                n = n > 2 ? 2 : 0;
+            const bool relative = letter == 'm' || letter == 'l';
+            for (size_t k = 1; k + 1 <= n; k += 2) {
+                if (relative) {
+                    cx += valX(parts[k]);
+                    cy += valY(parts[k + 1]);
+                } else {
+                    cx = valX(parts[k]);
+                    cy = valY(parts[k + 1]);
+                }
+                append(cx, cy);
+            }
+            break;
+        }
+        case 'H':
+        case 'h':
+            for (size_t k = 1; k <= n; ++k) {
+                cx = letter == 'H' ? valX(parts[k]) : cx + valX(parts[k]);
+                append(cx, cy);
+            }
+            break;
+        case 'V':
+        case 'v':
+            for (size_t k = 1; k <= n; ++k) {
+                cy = letter == 'V' ? valY(parts[k]) : cy + valY(parts[k]);
+                append(cx, cy);
+            }
+            break;
+        case 'Z':
+        case 'z':
+            if (xs.size() > 1) {
+                cx = xs[1];
+                cy = ys[1];
+                append(cx, cy);
+                endOutline();
+            }
+            break;
+        case 'A':
+        case 'a': {
+            if (n % 7 != 0)
+                n = n > 7 ? 7 : 0;
+            for (size_t k = 1; k + 6 <= n; k += 7) {
+                const double rx = PathsNumber(parts[k]), ry = PathsNumber(parts[k + 1]);
+                const double turn = PathsNumber(parts[k + 2]);
+                if (rx == ry && rx != 0 && turn == 0) {
+                    const float sx = cx, sy = cy;
+                    float ex = valX(parts[k + 5]), ey = valY(parts[k + 6]);
+                    if (letter == 'a') {
+                        ex += sx;
+                        ey += sy;
+                    }
+                    cx = ex;
+                    cy = ey;
+                    const bool large = PathsNumber(parts[k + 3]) == 1;
+                    const float xc = large ? sx : ex, yc = large ? ey : sy;
+                    std::vector<float> ax, ay, az;
+                    int16_t ok = 0;
+                    geom.ArcPoints(ex, ey, sx, sy, xc, yc, sectors, ax, ay, az, -1, ok);
+                    if (ok != 0)
+                        for (size_t i = ax.size() >= 2 ? ax.size() - 2 : 0; i >= 1; --i)
+                            append(ax[i], ay[i]);
+                } else {
+                    // Elliptical and turned arcs are not drawn: the start
+                    // is repeated and the current point stays there.
+                    append(cx, cy);
+                }
+            }
+            break;
+        }
+        default:
+            // Curves: their arguments are passed over.
+            break;
+        }
+    }
+    endOutline();
 }
