@@ -27,6 +27,13 @@ double PathsNumber(const std::string& text)
     return std::isfinite(v) ? v : 0;
 }
 
+// The same as a Single: what does not fit one counts as 0 too.
+float PathsSingle(const std::string& text)
+{
+    const auto v = static_cast<float>(PathsNumber(text));
+    return std::isfinite(v) ? v : 0;
+}
+
 std::string PathsTrim(const std::string& t)
 {
     const size_t first = t.find_first_not_of(' ');
@@ -87,15 +94,15 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             float cx = 0, cy = 0;
             geom.TransformPoint(cx, cy, current);
             if (key == "rotate") {
-                const auto a = static_cast<float>(-PathsNumber(args));
+                const auto a = -PathsSingle(args);
                 geom.RotateMatrix(a, cx, cy, built, m, aux);
             } else {
                 const std::vector<std::string> parts = PathsArgumentParts(args);
                 if (parts.size() == 3) {
-                    sx = static_cast<float>(PathsNumber(parts[1]));
-                    sy = static_cast<float>(PathsNumber(parts[2]));
+                    sx = PathsSingle(parts[1]);
+                    sy = PathsSingle(parts[2]);
                 } else if (parts.size() == 2) {
-                    sx = sy = static_cast<float>(PathsNumber(parts[1]));
+                    sx = sy = PathsSingle(parts[1]);
                 }
                 if (sx == 0)
                     sx = 1;
@@ -108,7 +115,7 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
             if (built)
                 PathsProduct(geom, current, m, current);
         } else if (key == "skewX" || key == "skewY") {
-            const float t = geom.TanDeg(static_cast<float>(-PathsNumber(args)));
+            const float t = geom.TanDeg(-PathsSingle(args));
             if (!std::isfinite(t))
                 return;
             if (key == "skewX")
@@ -123,7 +130,7 @@ bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current
                 return;
             float v[6];
             for (size_t k = 0; k < 6; ++k)
-                v[k] = static_cast<float>(PathsNumber(parts[k + 1]));
+                v[k] = PathsSingle(parts[k + 1]);
             m(1, 1) = v[0];
             m(2, 1) = ImportMapY(v[1]);
             m(1, 2) = ImportMapY(v[2]);
@@ -235,8 +242,15 @@ void SvgFile::ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& 
         xs.assign(1, 0);
         ys.assign(1, 0);
     };
-    const auto valX = [this](const std::string& t) { return static_cast<float>(SVGValX(t)); };
-    const auto valY = [this](const std::string& t) { return static_cast<float>(SVGValY(t)); };
+    // Lengths that do not fit a Single count as 0.
+    const auto valX = [this](const std::string& t) {
+        const auto v = static_cast<float>(SVGValX(t));
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    const auto valY = [this](const std::string& t) {
+        const auto v = static_cast<float>(SVGValY(t));
+        return std::isfinite(v) ? v : 0.0f;
+    };
 
     std::vector<size_t> commands;
     for (size_t i = 0; i < data.size(); ++i)
