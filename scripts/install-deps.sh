@@ -25,3 +25,6 @@ fi
 # standard dialogs when it is there (they carry the texts of the dialogs
 # they show themselves, for a catalogue without Greek).
 $SUDO apt-get install -y -qq --no-install-recommends qt6-translations-l10n >/dev/null
+# The SVG export's tests render its files with rsvg-convert and read its
+# JPEG pictures with djpeg.
+$SUDO apt-get install -y -qq --no-install-recommends librsvg2-bin libjpeg-turbo-progs >/dev/null

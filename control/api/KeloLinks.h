@@ -45,6 +45,8 @@ public:
     void Mouseins() override;
     // Esc among the control's keys: the interpreter's.
     bool SeeForCancel() override;
+    // The SVG writer of the output that runs (cKeloNav::oSVG); null otherwise.
+    cSVG* oSVG() override;
 
 private:
     cKeloNav& nav_;

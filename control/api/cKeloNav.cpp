@@ -883,3 +883,4 @@ cDrawing2Swf* KeloLinks::oSWF() { return nav_.oSWF.get(); }
 bool KeloLinks::UndoRecorderOn() { return nav_.UndoRecorderOn() != 0; }
 void KeloLinks::SetUndoRecorderOn(bool on) { nav_.SetUndoRecorderOn(on ? -1 : 0); }
 bool KeloLinks::ContinueUndo() { return nav_.ContinueUndo() != 0; }
+cSVG* KeloLinks::oSVG() { return nav_.oSVG.get(); }

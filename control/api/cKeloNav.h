@@ -462,6 +462,9 @@ public:
     // The writer of an SWF output in progress; empty otherwise (oSVG is the
     // SVG import's and output's).
     std::shared_ptr<cDrawing2Swf> oSWF;
+    // The SVG writer of the output, or reader of the import, that runs;
+    // empty otherwise.
+    std::unique_ptr<cSVG> oSVG;
 
     // Where the run-time errors go of the steps a routine passes over to go
     // on with its next one (the control shows them in its host's error
@@ -514,8 +517,6 @@ private:
     int16_t ContinueUndo_ = 0;
     int16_t Enabled_ = -1;
     int16_t UndoRecorderOn_ = 0;
-    // The SVG reader of the import that runs.
-    std::unique_ptr<cSVG> oSVG;
     // The handles made above before, in order; False when none.
     bool NewHandlesSince(int32_t before, Handles_t& made);
     // An item edit through DoKeloAction, its stay setting (when setStay is

@@ -122,6 +122,8 @@ int16_t cKeloNav::PrintToSVG(std::string& sSVGFile, float WidthCm, float HeightC
         oSVG.reset();
         return 0;
     }
+    // Written under a new name first: the pictures take the target's.
+    oSVG->TargetName(sSVGFile);
     DrawForWriter(parts_, fSelected != 0, &cKeloDim::WriteToSVG);
     const bool closed = oSVG->CloseSVG();
     oSVG.reset();

@@ -2,11 +2,15 @@
 
 #include "control/common/cACADIn.h"
 #include "control/common/cDrawing2Swf.h"
+#include "control/common/cImageX.h"
 #include "control/common/cPLT.h"
 #include "control/common/cRTFImport.h"
+#include "control/common/cSVG.h"
 #include "control/exchange/dxf/AcadIn.h"
 #include "control/exchange/hpgl/PltImport.h"
+#include "control/exchange/raster/ImageX.h"
 #include "control/exchange/rtf/RtfImport.h"
+#include "control/exchange/svg/SvgFile.h"
 #include "control/exchange/swf/Drawing2Swf.h"
 #include "platform/com/Dispatch.h"
 
@@ -22,6 +26,10 @@ void exchange::InstallFactories()
         cPLT::Make() = [] { return std::make_unique<PltImport>(); };
     if (!cRTFImport::Make())
         cRTFImport::Make() = [] { return std::make_unique<RtfImport>(); };
+    if (!cSVG::Make())
+        cSVG::Make() = [] { return std::make_unique<SvgFile>(); };
+    if (!cImageX::Make())
+        cImageX::Make() = [] { return std::make_unique<ImageX>(); };
 }
 
 namespace {

@@ -10,6 +10,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cSVG.h"
+#include "control/instance/KeloInstance.h"
 #include "control/store/SxdLinks.h"
 
 namespace {
@@ -59,7 +60,7 @@ WalkExit BlockExportReceiver::Step(BlockWalk& w)
             if (swf)
                 swf->AddKeloShape(w.ShapeX, w.ShapeY, w.ShapeFill, rgb, static_cast<float>(w.ItemWidth));
             else
-                svg->AddKeloShape(key, w.ShapeX, w.ShapeY, w.ShapeFill, rgb, w.ItemWidth);
+                svg->AddKeloShape(key, w.ShapeX, w.ShapeY, w.ShapeFill, rgb, w.ItemWidth, w.in.klIndex());
         } else if (w.ItemKind == 1) {
             if (swf)
                 swf->AddPoint(x1, y1, rgb, static_cast<float>(w.ItemWidth));

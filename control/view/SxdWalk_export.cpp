@@ -144,7 +144,7 @@ WalkExit Svg(SxdWalk& w, cSVG& svg)
         } else if (w.IsXpl == 1) {
             svg.AddPolyLine(key, w.XplX, w.XplY, rgb, width);
         } else if (w.IsShape == 1) {
-            svg.AddKeloShape(key, w.ShapeX, w.ShapeY, w.ShapeFill, rgb, width);
+            svg.AddKeloShape(key, w.ShapeX, w.ShapeY, w.ShapeFill, rgb, width, w.in.klIndex());
         } else if (w.IsExternal == 1) {
             svg.AddExternalLines(key, w.x1, w.y1, w.x2, w.y2, rgb, width);
         } else if (w.is_block == 1) {

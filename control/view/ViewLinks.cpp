@@ -1,5 +1,7 @@
 #include "control/view/ViewLinks.h"
 
+#include "control/common/cSVG.h"
+
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/LibFileIO.h"
@@ -350,4 +352,32 @@ void ViewPainter::KeloLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int16
 void ViewPainter::KeloPSet(int32_t x, int32_t y, int16_t colour, int16_t fIsSel)
 {
     raster_.KeloPSet(static_cast<int16_t>(x), static_cast<int16_t>(y), colour, fIsSel);
+}
+
+cSVG* ViewPainter::Svg() { return in_.Store().HasLinks() ? in_.Store().Links().oSVG() : nullptr; }
+
+void ViewPainter::SvgAddCircle(const std::string& id, float x, float y, float radius, int32_t fill, int32_t stroke,
+                               int16_t width)
+{
+    if (cSVG* svg = Svg())
+        svg->AddCircle(id, x, y, radius, fill, stroke, width);
+}
+
+void ViewPainter::SvgPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2)
+{
+    if (cSVG* svg = Svg())
+        svg->PushPolyLineVertices(counter, x1, y1, x2, y2);
+}
+
+void ViewPainter::SvgAddKeloPolyline(const std::string& id, int32_t stroke, int16_t width)
+{
+    if (cSVG* svg = Svg())
+        svg->AddKeloPolyline(id, stroke, width);
+}
+
+void ViewPainter::SvgAddLine(const std::string& id, float x1, float y1, float x2, float y2, int32_t colour,
+                             int16_t width)
+{
+    if (cSVG* svg = Svg())
+        svg->AddLine(id, x1, y1, x2, y2, colour, width);
 }

@@ -23,8 +23,9 @@
 class KeloInstance;
 
 // The calls of the view's outline painters (cModSxd2::Painter): the
-// engine's primitives as they land; the DXF, SVG and SWF writers and the 3D
-// segment file are not built yet and write nothing.
+// engine's primitives as they land, and the SVG writer of the output that
+// runs; the DXF and SWF writers and the 3D segment file are not built yet
+// and write nothing.
 class ViewPainter : public NullPainterCalls {
 public:
     ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}
@@ -47,8 +48,16 @@ public:
                       bool noFill) override;
     void SwfPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2) override;
     void SwfAddKeloPolyline(int32_t colour, float width) override;
+    // The SVG writer of the output that runs (the links' oSVG), if any.
+    void SvgAddCircle(const std::string& id, float x, float y, float radius, int32_t fill, int32_t stroke,
+                      int16_t width) override;
+    void SvgPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2) override;
+    void SvgAddKeloPolyline(const std::string& id, int32_t stroke, int16_t width) override;
+    void SvgAddLine(const std::string& id, float x1, float y1, float x2, float y2, int32_t colour,
+                    int16_t width) override;
 
 private:
+    cSVG* Svg();
     KeloInstance& in_;
     cModSxd3& raster_;
 };

@@ -21,6 +21,10 @@ void ViewLinks::RedrawMemory(std::vector<uint8_t>& /*page*/, const LibMath::Matr
 {
 }
 
+// The SVG writer of an output is the drawing API object's: the view alone
+// has none.
+cSVG* ViewLinks::oSVG() { return nullptr; }
+
 // The extents of records in memory come from the drawing API object: none.
 bool ViewLinks::GetMemoryBorder(std::vector<uint8_t>& /*page*/, const LibMath::Matrix& /*matrix*/, float& /*xMin*/,
                                 float& /*yMin*/, float& /*zMin*/, float& /*xMax*/, float& /*yMax*/, float& /*zMax*/)
@@ -115,8 +119,7 @@ void ViewLinks::ExportShapeToDxf(int32_t /*count*/, const std::vector<float>& /*
 {
 }
 
-// Wait for the SVG and SWF writers: there is none.
-cSVG* ViewLinks::oSVG() { return nullptr; }
+// Waits for the SWF writer: there is none.
 cDrawing2Swf* ViewLinks::oSWF() { return nullptr; }
 
 // Waits for the plot file writer: no segment is plotted.

@@ -37,15 +37,20 @@ namespace {
 // The SVG elements a walk writes.
 struct SvgRecorder : cSVG {
     std::vector<std::string> items;
-    void AddLine(const std::string& key, float, float, float, float, int32_t, int16_t) override
+    bool AddLine(const std::string& key, float, float, float, float, int32_t, int16_t) override
     {
         items.push_back("line " + key);
+        return true;
     }
     void PushPolyLineVertices(int32_t counter, float, float, float, float) override
     {
         items.push_back("vertex " + std::to_string(counter));
     }
-    void AddKeloPolyline(const std::string& key, int32_t, int16_t) override { items.push_back("polyline " + key); }
+    bool AddKeloPolyline(const std::string& key, int32_t, int16_t) override
+    {
+        items.push_back("polyline " + key);
+        return true;
+    }
 };
 
 struct Recording : ViewLinks {

@@ -60,27 +60,34 @@ struct Calls {
 struct SvgRecorder : cSVG {
     Calls& c;
     explicit SvgRecorder(Calls& calls) : c(calls) {}
-    int32_t BeginLink(const std::string& link) override
+    bool BeginLink(const std::string& link) override
     {
         c.Add("BeginLink", {}, link);
-        return 1;
+        return true;
     }
-    void EndLink() override { c.Add("EndLink"); }
-    void AddPoint(const std::string& key, float x, float y, int32_t, int16_t w) override
+    bool EndLink() override
+    {
+        c.Add("EndLink");
+        return true;
+    }
+    bool AddPoint(const std::string& key, float x, float y, int32_t, int16_t w) override
     {
         c.Add("svgPoint", {x, y, double(w)}, key);
+        return true;
     }
-    void AddLine(const std::string& key, float x1, float y1, float x2, float y2, int32_t, int16_t w) override
+    bool AddLine(const std::string& key, float x1, float y1, float x2, float y2, int32_t, int16_t w) override
     {
         c.Add("svgLine", {x1, y1, x2, y2, double(w)}, key);
+        return true;
     }
     void PushPolyLineVertices(int32_t n, float x1, float y1, float x2, float y2) override
     {
         c.Add("svgPush", {double(n), x1, y1, x2, y2});
     }
-    void AddKeloPolyline(const std::string& key, int32_t, int16_t w) override
+    bool AddKeloPolyline(const std::string& key, int32_t, int16_t w) override
     {
         c.Add("svgPolyline(" + key + ")", {double(w)});
+        return true;
     }
 };
 

@@ -1,0 +1,348 @@
+// The transform lists and path data of a document read.
+#include "control/exchange/svg/SvgFile.h"
+
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
+#include "control/common/KeloParts.h"
+#include "control/common/cGeomLib.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/prgGlobals.h"
+#include "control/common/prgNew1.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string_view>
+
+namespace {
+
+// The runtime's leading number of a text (blanks inside skipped); what does
+// not read as a finite number is 0.
+double PathsNumber(const std::string& text)
+{
+    const double v = rt::Val(QString::fromStdString(text));
+    return std::isfinite(v) ? v : 0;
+}
+
+// The same as a Single: what does not fit one counts as 0 too.
+float PathsSingle(const std::string& text)
+{
+    const auto v = static_cast<float>(PathsNumber(text));
+    return std::isfinite(v) ? v : 0;
+}
+
+std::string PathsTrim(const std::string& t)
+{
+    const size_t first = t.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return t.substr(first, t.find_last_not_of(' ') - first + 1);
+}
+
+// The argument list of translate, scale and matrix in parts: commas and the
+// blanks around them become single blanks.
+std::vector<std::string> PathsArgumentParts(std::string args)
+{
+    prgNew1::ReplaceAll(args, ", ", ",");
+    prgNew1::ReplaceAll(args, " ,", ",");
+    prgNew1::ReplaceAll(args, "  ", " ");
+    prgNew1::ReplaceAll(args, ",", " ");
+    std::vector<std::string> parts;
+    LibGen::SplitToArray(args, parts, ' ');
+    return parts; // from index 1
+}
+
+// current = first x second (first applied first to a row vector).
+void PathsProduct(cGeomLib& geom, const LibMath::Matrix& first, const LibMath::Matrix& second,
+                  LibMath::Matrix& current)
+{
+    int16_t ok = 0;
+    geom.MultiplyMatrices(first, second, ok);
+    if (ok != 0)
+        geom.GetProductMatrix(current, ok);
+}
+
+} // namespace
+
+bool SvgFile::AnalyzeTransform(const std::string& text, LibMath::Matrix& current)
+{
+    static const char* const keywords[] = {"translate", "rotate", "scale", "skewX", "skewY", "matrix"};
+    cGeomLib geom;
+    if (current.RowsUpper() < 3 || current.ColsUpper() < 3)
+        geom.IdentityMatrix(current);
+    bool changed = false;
+    float sx = 1, sy = 1;
+
+    const auto apply = [&](const std::string& key, const std::string& args) {
+        LibMath::Matrix m(3, 3);
+        geom.IdentityMatrix(m);
+        int16_t built = 0;
+        int32_t aux = 0;
+        if (key == "translate") {
+            const std::vector<std::string> parts = PathsArgumentParts(args);
+            if (parts.size() != 3)
+                return;
+            const auto tx = static_cast<float>(ImportMapX(static_cast<float>(SVGValX(parts[1]))));
+            const auto ty = static_cast<float>(ImportMapY(static_cast<float>(SVGValY(parts[2]))));
+            geom.MoveMatrix(std::isfinite(tx) ? tx : 0, std::isfinite(ty) ? ty : 0, built, m, aux);
+            if (built)
+                PathsProduct(geom, m, current, current);
+        } else if (key == "rotate" || key == "scale") {
+            float cx = 0, cy = 0;
+            geom.TransformPoint(cx, cy, current);
+            if (key == "rotate") {
+                const auto a = -PathsSingle(args);
+                geom.RotateMatrix(a, cx, cy, built, m, aux);
+            } else {
+                const std::vector<std::string> parts = PathsArgumentParts(args);
+                if (parts.size() == 3) {
+                    sx = PathsSingle(parts[1]);
+                    sy = PathsSingle(parts[2]);
+                } else if (parts.size() == 2) {
+                    sx = sy = PathsSingle(parts[1]);
+                }
+                if (sx == 0)
+                    sx = 1;
+                if (sy == 0)
+                    sy = 1;
+                if (sx == 1 && sy == 1)
+                    return;
+                geom.ScaleMatrix(sx, sy, cx, cy, built, m, aux);
+            }
+            if (built)
+                PathsProduct(geom, current, m, current);
+        } else if (key == "skewX" || key == "skewY") {
+            const float t = geom.TanDeg(-PathsSingle(args));
+            if (!std::isfinite(t))
+                return;
+            if (key == "skewX")
+                m(2, 1) = t;
+            else
+                m(1, 2) = t;
+            built = 1;
+            PathsProduct(geom, m, current, current);
+        } else {
+            const std::vector<std::string> parts = PathsArgumentParts(args);
+            if (parts.size() != 7)
+                return;
+            float v[6];
+            for (size_t k = 0; k < 6; ++k)
+                v[k] = PathsSingle(parts[k + 1]);
+            m(1, 1) = v[0];
+            m(2, 1) = ImportMapY(v[1]);
+            m(1, 2) = ImportMapY(v[2]);
+            m(2, 2) = ImportMapY(v[3]);
+            m(3, 1) = ImportMapY(v[4]);
+            m(3, 2) = ImportMapY(v[5]);
+            built = 1;
+            PathsProduct(geom, m, current, current);
+        }
+        changed = changed || built != 0;
+    };
+
+    // Each transform found is applied and cut out of the text, and the scan
+    // starts again, so they are taken in their order of appearance.
+    std::string t = text;
+    bool restart = true;
+    while (restart) {
+        restart = false;
+        std::string upper = t;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+        for (size_t i = 0; i < t.size() && !restart; ++i) {
+            for (const char* keyword : keywords) {
+                std::string key = keyword;
+                std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+                if (upper.compare(i, key.size(), key) != 0)
+                    continue;
+                const size_t open = t.find('(', i + 1);
+                if (open == std::string::npos)
+                    continue;
+                const size_t close = t.find(')', open + 1);
+                if (close == std::string::npos) {
+                    if (open + 1 >= t.size())
+                        return changed;
+                    t.erase(i, open - i + 1);
+                    restart = true;
+                    break;
+                }
+                apply(keyword, PathsTrim(t.substr(open + 1, close - open - 1)));
+                if (close + 1 >= t.size())
+                    return changed;
+                t.erase(i, close - i + 1);
+                restart = true;
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+namespace {
+
+// A path command's argument text as parts: commas as blanks, a blank before
+// every minus sign unless one is there, an exponent's sign kept with it.
+std::vector<std::string> PathsCommandParts(std::string args)
+{
+    args = PathsTrim(args);
+    prgNew1::ReplaceAll(args, ",", " ");
+    prgNew1::ReplaceAll(args, "-", " -");
+    prgNew1::ReplaceAll(args, "  -", " -");
+    prgNew1::ReplaceAll(args, "e ", "e");
+    prgNew1::ReplaceAll(args, "E ", "E");
+    args = PathsTrim(args);
+    std::vector<std::string> parts;
+    LibGen::SplitToArray(args, parts, ' ');
+    return parts; // from index 1; two blanks in a row give an empty part
+}
+
+bool PathsIsCommand(char c) { return c != 0 && std::string_view("MmZzLlHhVvCcSsQqTtAa").find(c) != std::string_view::npos; }
+
+} // namespace
+
+int32_t SvgFile::ImportShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*fill*/,
+                             int32_t /*stroke*/, float /*strokeWidth*/)
+{
+    return 0;
+}
+
+void SvgFile::ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& stroke, float& strokeWidth,
+                               std::vector<int32_t>& handles)
+{
+    handles.assign(1, 0);
+    if (data.empty())
+        return;
+    int32_t sectors = 72;
+    try {
+        const int32_t k = klIndex();
+        if (k != 0)
+            if (cKeloProp* prop = prgGlobals::PartsOf(k).KeloProp)
+                sectors = prop->CircleSectors();
+    } catch (const std::exception&) {
+        sectors = 72;
+    }
+    cGeomLib geom;
+    // The outline in the file's coordinates; mapped when it ends.
+    std::vector<float> xs{0}, ys{0};
+    float cx = 0, cy = 0;
+    const auto append = [&](float x, float y) {
+        xs.push_back(std::isfinite(x) ? x : 0);
+        ys.push_back(std::isfinite(y) ? y : 0);
+    };
+    const auto endOutline = [&] {
+        if (xs.size() < 2)
+            return;
+        for (size_t i = 1; i < xs.size(); ++i) {
+            xs[i] = ImportMapX(xs[i]);
+            ys[i] = ImportMapY(ys[i]);
+        }
+        handles.push_back(ImportShape(xs, ys, fill, stroke, strokeWidth));
+        xs.assign(1, 0);
+        ys.assign(1, 0);
+    };
+    // Lengths that do not fit a Single count as 0.
+    const auto valX = [this](const std::string& t) {
+        const auto v = static_cast<float>(SVGValX(t));
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    const auto valY = [this](const std::string& t) {
+        const auto v = static_cast<float>(SVGValY(t));
+        return std::isfinite(v) ? v : 0.0f;
+    };
+
+    std::vector<size_t> commands;
+    for (size_t i = 0; i < data.size(); ++i)
+        if (PathsIsCommand(data[i]))
+            commands.push_back(i);
+    for (size_t c = 0; c < commands.size(); ++c) {
+        const size_t at = commands[c];
+        const char letter = data[at];
+        const size_t end = c + 1 < commands.size() ? commands[c + 1] : data.size();
+        const std::vector<std::string> parts = PathsCommandParts(data.substr(at + 1, end - at - 1));
+        size_t n = parts.size() - 1;
+        switch (letter) {
+        case 'M':
+        case 'm':
+        case 'L':
+        case 'l': {
+            if (letter == 'M' || letter == 'm')
+                endOutline();
+            if (n % 2 != 0)
+                n = n > 2 ? 2 : 0;
+            const bool relative = letter == 'm' || letter == 'l';
+            for (size_t k = 1; k + 1 <= n; k += 2) {
+                if (relative) {
+                    cx += valX(parts[k]);
+                    cy += valY(parts[k + 1]);
+                } else {
+                    cx = valX(parts[k]);
+                    cy = valY(parts[k + 1]);
+                }
+                append(cx, cy);
+            }
+            break;
+        }
+        case 'H':
+        case 'h':
+            for (size_t k = 1; k <= n; ++k) {
+                cx = letter == 'H' ? valX(parts[k]) : cx + valX(parts[k]);
+                append(cx, cy);
+            }
+            break;
+        case 'V':
+        case 'v':
+            for (size_t k = 1; k <= n; ++k) {
+                cy = letter == 'V' ? valY(parts[k]) : cy + valY(parts[k]);
+                append(cx, cy);
+            }
+            break;
+        case 'Z':
+        case 'z':
+            if (xs.size() > 1) {
+                cx = xs[1];
+                cy = ys[1];
+                append(cx, cy);
+                endOutline();
+            }
+            break;
+        case 'A':
+        case 'a': {
+            if (n % 7 != 0)
+                n = n > 7 ? 7 : 0;
+            for (size_t k = 1; k + 6 <= n; k += 7) {
+                const double rx = PathsNumber(parts[k]), ry = PathsNumber(parts[k + 1]);
+                const double turn = PathsNumber(parts[k + 2]);
+                if (rx == ry && rx != 0 && turn == 0) {
+                    const float sx = cx, sy = cy;
+                    float ex = valX(parts[k + 5]), ey = valY(parts[k + 6]);
+                    if (letter == 'a') {
+                        ex += sx;
+                        ey += sy;
+                    }
+                    cx = ex;
+                    cy = ey;
+                    const bool large = PathsNumber(parts[k + 3]) == 1;
+                    const float xc = large ? sx : ex, yc = large ? ey : sy;
+                    std::vector<float> ax, ay, az;
+                    int16_t ok = 0;
+                    geom.ArcPoints(ex, ey, sx, sy, xc, yc, sectors, ax, ay, az, -1, ok);
+                    if (ok != 0)
+                        for (size_t i = ax.size() >= 2 ? ax.size() - 2 : 0; i >= 1; --i)
+                            append(ax[i], ay[i]);
+                } else {
+                    // Elliptical and turned arcs are not drawn: the start
+                    // is repeated and the current point stays there.
+                    append(cx, cy);
+                }
+            }
+            break;
+        }
+        default:
+            // Curves: their arguments are passed over.
+            break;
+        }
+    }
+    endOutline();
+}

@@ -1,0 +1,362 @@
+// Shape records, picture fills and the collected segments of styled
+// polylines, written with the SVG file's element writers.
+#include "control/exchange/svg/SvgFile.h"
+
+#include "control/common/KeloParts.h"
+#include "control/common/LibFileIO.h"
+#include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
+#include "control/common/LibMemory.h"
+#include "control/common/cImageX.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/common/prgGlobals.h"
+#include "control/render/prgSxd4_fill.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
+#include "control/store/prgSxd4_file.h"
+#include "control/store/prgSxd4_shapes.h"
+#include "control/store/prgSxd4_store.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/runtime/Runtime.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Deletes the temporary files of a picture conversion on every road out.
+struct SvgTempFiles {
+    std::vector<std::string> paths;
+    ~SvgTempFiles()
+    {
+        for (const std::string& p : paths)
+            if (!p.empty())
+                LibFileIO::KillFile(p);
+    }
+};
+
+// The folder part of a path, with its separator; empty when it has none.
+std::string SvgFolderOf(const std::string& path)
+{
+    const size_t sep = path.find_last_of("/\\");
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
+}
+
+// A picture name as a file name: its last path part, so that a name
+// stored in a drawing never reaches outside the picture folder.
+std::string SvgPictureFileName(const std::string& name)
+{
+    const size_t sep = name.find_last_of("/\\");
+    std::string t = sep == std::string::npos ? name : name.substr(sep + 1);
+    if (t == "." || t == "..")
+        t.clear();
+    return t;
+}
+
+} // namespace
+
+void SvgFile::PictureSize(int32_t& pw, int32_t& ph, float width, float height)
+{
+    if (pw <= 300 && ph <= 300)
+        return;
+    double r = height != 0 ? std::fabs(double(width)) / std::fabs(double(height)) : 0;
+    if (r == 0 || !std::isfinite(r))
+        r = 1;
+    if (pw > ph) {
+        pw = 300;
+        ph = static_cast<int32_t>(rt::RoundHalfEven(300 / r));
+    } else {
+        ph = 300;
+        pw = static_cast<int32_t>(rt::RoundHalfEven(r * 300));
+    }
+    pw = std::clamp(pw, 1, 30000);
+    ph = std::clamp(ph, 1, 30000);
+}
+
+bool SvgFile::AddKeloShape(const std::string& key, const std::vector<float>& x, const std::vector<float>& y,
+                           const KeloFill_t& fill, int32_t rgb, int16_t width, int32_t klIndex)
+{
+    const int32_t n = static_cast<int32_t>(std::min(x.size(), y.size())) - 1;
+    if (n <= 0)
+        return false;
+    if (klIndex == 0)
+        klIndex = this->klIndex();
+    // Without an instance there is no palette, store or text pattern reader.
+    static const KeloParts noParts;
+    const KeloParts* found = &noParts;
+    try {
+        if (klIndex != 0)
+            found = &prgGlobals::PartsOf(klIndex);
+    } catch (const std::exception&) {
+        found = &noParts;
+    }
+    const KeloParts& parts = *found;
+
+    if (fill.iType == 255 || fill.iType == 254 || fill.iType == 5 || fill.iType == 4) {
+        std::string name = fill.sPattern;
+        if (fill.iType >= 254) {
+            float extents[6] = {};
+            if (!parts.Settings || !prgSxd4::ReadShapeExtents(fill.sPattern, name, extents, klIndex))
+                return false;
+        }
+        const bool bitmap = fill.iType == 254 || fill.iType == 4;
+        cMemStream* store = bitmap ? parts.BMPMem : parts.WMFMem;
+        const std::string storeKey = bitmap ? prgSxd4::BitmapStreamKey(name) : prgSxd4::MetafileStreamKey(name);
+        int32_t length = 0;
+        rt::Variant v;
+        if (!store || storeKey.empty() || !store->ExistData(storeKey, length) || !store->PopData(storeKey, v))
+            return false;
+        const QByteArray b = v.toBytes();
+        if (b.isEmpty())
+            return false;
+        WriteSVGImage(key, name, x, y, std::vector<uint8_t>(b.begin(), b.end()), klIndex);
+        return false;
+    }
+
+    if (fill.iType == 8) {
+        cModSxd2* s2 = parts.ModSxd2;
+        if (!s2 || n < 4)
+            return false;
+        std::string text, font;
+        int32_t charset = 0, weight = 0;
+        int16_t italic = 0, underline = 0, strike = 0;
+        s2->GetPatternStringTextData(fill.sPattern, text, font, charset, weight, italic, underline, strike);
+        if (text.empty())
+            return false;
+        float a = 0, b = 0;
+        cModSxd1::FindRealAngle(x[4], y[4], x[1], y[1], a);
+        cModSxd1::FindRealAngle(x[2], y[2], x[1], y[1], b);
+        if (a >= 360)
+            a -= 360;
+        const float d = static_cast<float>(std::hypot(double(x[2]) - x[1], double(y[2]) - y[1]));
+        const float cb = LibMath::CosDeg(b);
+        float size = d;
+        if (a != 0 && a != 180 && LibMath::NearZero4(std::fabs(cb) - 1) == 0)
+            size = d * std::fabs(cb - 1);
+        bool result = AddText(key, text, font, x[1], y[1], size, weight == 800, italic != 0, a, rgb, width);
+        int16_t stretchX = 0, stretchY = 0, background = 0, borderOff = 0, polyline = 0;
+        prgSxd4::GetShapeFlagBits(fill.lFlags, stretchX, stretchY, background, borderOff, polyline);
+        if (!borderOff)
+            result = AddPolyLine(key, x, y, rgb, width);
+        return result;
+    }
+
+    if (n == 1)
+        return AddPoint(key, x[1], y[1], rgb, width);
+    if (n == 2)
+        return AddLine(key, x[1], y[1], x[2], y[2], rgb, width);
+    int16_t stretchX = 0, stretchY = 0, background = 0, borderOff = 0, polyline = 0;
+    prgSxd4::GetShapeFlagBits(fill.lFlags, stretchX, stretchY, background, borderOff, polyline);
+    int32_t fillRgb = -1;
+    if (fill.iType != 2 && !polyline && !background && parts.KeloProp)
+        fillRgb = parts.KeloProp->GetPalColorHdc(fill.iInForeColor);
+    return AddPolygon(key, x, y, fillRgb, rgb, width);
+}
+
+bool SvgFile::WriteSVGImage(const std::string& key, const std::string& name, const std::vector<float>& x,
+                            const std::vector<float>& y, const std::vector<uint8_t>& bytes, int32_t klIndex)
+{
+    const size_t n = std::min(x.size(), y.size());
+    if (n < 2)
+        return false;
+    float xMin = x[1], xMax = x[1], yMin = y[1], yMax = y[1];
+    for (size_t i = 2; i < n; ++i) {
+        xMin = std::min(xMin, x[i]);
+        xMax = std::max(xMax, x[i]);
+        yMin = std::min(yMin, y[i]);
+        yMax = std::max(yMax, y[i]);
+    }
+    const float w = xMax - xMin, h = yMax - yMin;
+    int32_t pw = 0, ph = 0;
+    try {
+        pw = std::abs(prgSxd4::DistToPixelsX(w, klIndex));
+        ph = std::abs(prgSxd4::DistToPixelsY(h, klIndex));
+    } catch (const std::exception&) {
+        pw = ph = 0;
+    }
+    PictureSize(pw, ph, w, h);
+    pw = std::max(pw, 1);
+    ph = std::max(ph, 1);
+
+    const std::string target = targetName_.empty() ? svgFile_ : targetName_;
+    const std::string base = SvgPictureFileName(name);
+    const std::string folder = SvgFolderOf(target);
+
+    // A picture supplied beside the SVG file, found whatever the case of
+    // its letters.
+    if (!base.empty()) {
+        const QString stem = QString::fromStdString(LibFileIO::FileBaseName(base)).toLower();
+        const QStringList files =
+            QDir(QString::fromStdString(folder.empty() ? std::string(".") : folder)).entryList(QDir::Files);
+        for (const char* ext : {".jpg", ".png", ".gif"}) {
+            for (const QString& f : files) {
+                if (f.toLower() == stem + QLatin1String(ext)) {
+                    AddImage(key, xMin, yMin, w, h, f.toStdString());
+                    return false;
+                }
+            }
+        }
+    }
+    if (base.empty())
+        return false;
+
+    // Otherwise the stored picture becomes a JPEG file in the picture folder.
+    SvgTempFiles temps;
+    std::string work;
+    try {
+        const KeloParts& parts = prgGlobals::PartsOf(klIndex);
+        if (parts.KeloDim)
+            work = parts.KeloDim->sWorkDir();
+    } catch (const std::exception&) {
+        work.clear();
+    }
+    const std::string picture = LibMemory::SaveBytesToTempFile("~qn", work, bytes);
+    temps.paths.push_back(picture);
+    const std::string bmp = LibGen::GetTempFileName("~qn", work);
+    temps.paths.push_back(bmp);
+    if (picture.empty() || bmp.empty())
+        return false;
+    const bool drawn = PictureFileToBmp(picture, bmp, pw, ph);
+    LibFileIO::KillFile(picture);
+    const std::string pictureFolder = LibFileIO::StripExt3(target) + "_svg_images/";
+    LibFileIO::MakeDir(pictureFolder);
+    const std::string jpgName = base + ".jpg";
+    const std::string jpg = pictureFolder + jpgName;
+    LibFileIO::KillFile(jpg);
+    bool converted = false;
+    if (drawn) {
+        std::unique_ptr<cImageX> image = cImageX::New();
+        converted = image->BMP2JPG(bmp, jpg);
+    }
+    LibFileIO::KillFile(bmp);
+    // A picture that was not produced is not referenced.
+    if (converted)
+        AddImage(key, xMin, yMin, w, h, LibFileIO::FileBaseName(target) + "_svg_images/" + jpgName);
+    return converted;
+}
+
+bool SvgFile::PictureFileToBmp(const std::string& picture, const std::string& bmp, int32_t pw, int32_t ph)
+{
+    if (bmp.empty() || !LibFileIO::FileExists(picture) || pw <= 0 || ph <= 0)
+        return false;
+    const gdi::HBITMAP loaded = gdi::LoadPicture(picture);
+    if (!loaded)
+        return false;
+    const QImage source = gdi::BitmapImage(loaded);
+    gdi::DeleteObject(loaded);
+    // The picture at its own size from the top-left corner of a white
+    // surface of the size asked for.
+    QImage surface(pw, ph, QImage::Format_RGB32);
+    surface.fill(Qt::white);
+    {
+        QPainter painter(&surface);
+        painter.drawImage(0, 0, source);
+    }
+    LibFileIO::KillFile(bmp);
+    return surface.save(QString::fromStdString(bmp), "BMP") && LibFileIO::FileExists(bmp);
+}
+
+// ---- Styled polylines --------------------------------------------------------------------
+
+void SvgFile::PushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2)
+{
+    if (counter < 1)
+        return;
+    if (counter == 1) {
+        segments_.assign(501, Segment{});
+        joined_ = true;
+    } else if (joined_ && static_cast<size_t>(counter - 1) < segments_.size()) {
+        const Segment& before = segments_[static_cast<size_t>(counter - 1)];
+        if (x1 != before.x2 || y1 != before.y2)
+            joined_ = false;
+    }
+    if (static_cast<size_t>(counter) >= segments_.size())
+        segments_.resize(static_cast<size_t>(counter) + 500);
+    segments_[static_cast<size_t>(counter)] = Segment{x1, y1, x2, y2};
+    segmentCount_ = counter;
+}
+
+void SvgFile::ChainSegments()
+{
+    const int32_t count = segmentCount_;
+    std::vector<Segment>& s = segments_;
+    std::vector<bool> used(static_cast<size_t>(count) + 1, false);
+    std::vector<Segment> chain;
+    int32_t current = 1;
+    while (static_cast<int32_t>(chain.size()) < count) {
+        Segment& c = s[static_cast<size_t>(current)];
+        const float sx = c.x1, sy = c.y1, ex = c.x2, ey = c.y2;
+        int32_t next = 0;
+        for (int32_t i = 1; i <= count; ++i) {
+            if (used[static_cast<size_t>(i)] || i == current)
+                continue;
+            Segment& o = s[static_cast<size_t>(i)];
+            if (o.x2 == ex && o.y2 == ey) {
+                std::swap(o.x1, o.x2);
+                std::swap(o.y1, o.y2);
+            }
+            if (o.x1 == ex && o.y1 == ey) {
+                next = i;
+                break;
+            }
+        }
+        if (next != 0) {
+            chain.push_back(Segment{sx, sy, ex, ey});
+            used[static_cast<size_t>(current)] = true;
+            current = next;
+            continue;
+        }
+        if (static_cast<int32_t>(chain.size()) == count - 1 && !chain.empty()) {
+            Segment last{sx, sy, ex, ey};
+            if (last.x1 == chain.front().x1 && last.y1 == chain.front().y1) {
+                std::swap(last.x1, last.x2);
+                std::swap(last.y1, last.y2);
+            }
+            if (last.x2 == chain.front().x1 && last.y2 == chain.front().y1) {
+                chain.push_back(last);
+                used[static_cast<size_t>(current)] = true;
+            }
+        }
+        break;
+    }
+    if (static_cast<int32_t>(chain.size()) == count) {
+        for (int32_t i = 1; i <= count; ++i)
+            s[static_cast<size_t>(i)] = chain[static_cast<size_t>(i) - 1];
+        joined_ = true;
+    }
+}
+
+bool SvgFile::AddKeloPolyline(const std::string& key, int32_t rgb, int16_t width)
+{
+    const int32_t count = segmentCount_;
+    if (count <= 0)
+        return false;
+    if (!joined_ && count >= 2)
+        ChainSegments();
+    bool result = false;
+    if (joined_) {
+        std::vector<float> px(static_cast<size_t>(count) + 2), py(static_cast<size_t>(count) + 2);
+        for (int32_t i = 1; i <= count; ++i) {
+            px[static_cast<size_t>(i)] = segments_[static_cast<size_t>(i)].x1;
+            py[static_cast<size_t>(i)] = segments_[static_cast<size_t>(i)].y1;
+        }
+        px[static_cast<size_t>(count) + 1] = segments_[static_cast<size_t>(count)].x2;
+        py[static_cast<size_t>(count) + 1] = segments_[static_cast<size_t>(count)].y2;
+        result = AddPolyLine(key, px, py, rgb, width);
+    } else {
+        for (int32_t i = 1; i <= count; ++i) {
+            const Segment& g = segments_[static_cast<size_t>(i)];
+            result = AddLine(key, g.x1, g.y1, g.x2, g.y2, rgb, width);
+        }
+    }
+    segments_.clear();
+    segmentCount_ = 0;
+    joined_ = false;
+    return result;
+}
