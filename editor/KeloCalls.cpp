@@ -182,6 +182,19 @@ QString filename(Target& k)
     return Call(k, "filename", com::MemberKind::Get, none).toText();
 }
 
+bool SaveAs(Target& k, const QString& sNewFile) { return Answer(Call(k, "SaveAs", {sNewFile})); }
+
+bool GetSelectRegionBorders(Target& k, float& xMin, float& yMin, float& xMax, float& yMax)
+{
+    return CallSingles(k, "GetSelectRegionBorders", {&xMin, &yMin, &xMax, &yMax});
+}
+
+bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin,
+                float yMin, float xMax, float yMax, float sScale)
+{
+    return Answer(Call(k, "PrintToWMF", {sMetaFile, lWidth, lHeight, fSelected, xMin, yMin, xMax, yMax, sScale}));
+}
+
 } // namespace KeloCalls
 
 void KeloEventSink::Handle(const std::string& event, Handler handler)

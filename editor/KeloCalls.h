@@ -66,6 +66,10 @@ bool GetBoundsZoom(Target& k, float& zxMin, float& zyMin, float& zxMax, float& z
 // The names and states of all 256 layers; the control may write the states back.
 bool SetLayers(Target& k, const std::array<QString, 256>& sLayerNames, std::array<int16_t, 256>& iLayerStatus);
 QString filename(Target& k);
+bool SaveAs(Target& k, const QString& sNewFile);
+bool GetSelectRegionBorders(Target& k, float& xMin, float& yMin, float& xMax, float& yMax);
+bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin,
+                float yMin, float xMax, float yMax, float sScale);
 
 } // namespace KeloCalls
 

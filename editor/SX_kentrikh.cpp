@@ -37,6 +37,8 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::MenuItem, .name = "Menu_New", .container = "Menu_File", .caption = "Νέο", .visible = false,
      .shortcut = "Ctrl+N"},
     {.kind = Kind::MenuItem, .name = "Menu_Open", .container = "Menu_File", .caption = "Ανοιγμα", .shortcut = "Ctrl+O"},
+    {.kind = Kind::MenuItem, .name = "Menu_Save_As", .container = "Menu_File", .caption = "Save As", .visible = false},
+    {.kind = Kind::MenuItem, .name = "Menu_Save", .container = "Menu_File", .caption = "Αποθήκευση"},
     {.kind = Kind::MenuItem, .name = "menu_seq14", .container = "Menu_File", .caption = "-"},
     {.kind = Kind::MenuItem, .name = "menu_exit", .index = 10, .container = "Menu_File", .caption = "Επιστροφή"},
     {.kind = Kind::Menu, .name = "Menu_Edit", .caption = "Επεξεργασία"},
@@ -145,6 +147,9 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::CheckEdit, .name = "Option1", .index = 2, .container = "Frame1(8)", .rect = {120, 810, 3350, 300},
      .caption = "Να συνεχίσω με  το ίδιο"},
 
+    // "Χρήστη"
+    {.kind = Kind::ListBox, .name = "List1", .container = "Tab1(1)", .rect = {60, 60, 3600, 4200}, .tab = 3},
+
     // "Ανοιγμα"
     {.kind = Kind::Frame, .name = "Frame1", .index = 9, .container = "Tab1(1)", .rect = {60, 60, 3600, 900},
      .caption = "Διεύθυνση", .tab = 4},
@@ -220,6 +225,9 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(Menu_File, "Menu_File");
     Bind(Menu_New, "Menu_New");
     Bind(Menu_Open, "Menu_Open");
+    Bind(Menu_Save_As, "Menu_Save_As");
+    Bind(Menu_Save, "Menu_Save");
+    Bind(List1, "List1");
     Bind(menu_exit, "menu_exit");
     Bind(Menu_Edit, "Menu_Edit");
     Bind(Menu_Undo, "Menu_Undo");
@@ -277,6 +285,8 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     menu_exit.OnClick([this](int Index) { menu_exit_Click(Index); });
     Menu_Open->Click = [this] { OpenDrawingDialog(); };
     Menu_New->Click = [this] { NewDrawing(); };
+    Menu_Save->Click = [this] { SaveDrawingAndSnapshots(); };
+    Menu_Save_As->Click = [this] { SaveDrawingAs(); };
     EndProgram = [] { QCoreApplication::exit(0); };
     built_ = true;
 }

@@ -25,6 +25,7 @@ class ColourBox;
 class CommandButton;
 class CommonDialog;
 class Label;
+class ListBox;
 class Menu;
 class MenuItem;
 class PictureBox;
@@ -68,9 +69,12 @@ public:
     forms::ControlArray<forms::ColourBox> Color2;
     forms::ControlArray<forms::Slider> slider1;
     forms::ControlArray<forms::Label> Label1;
+    forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
     forms::Menu* Menu_File = nullptr;
     forms::MenuItem* Menu_New = nullptr;
     forms::MenuItem* Menu_Open = nullptr;
+    forms::MenuItem* Menu_Save_As = nullptr;
+    forms::MenuItem* Menu_Save = nullptr;
     forms::ControlArray<forms::MenuItem> menu_exit;
     forms::Menu* Menu_Edit = nullptr;
     forms::MenuItem* Menu_Undo = nullptr;
@@ -139,9 +143,20 @@ public:
     // ---- the job's state --------------------------------------------------------------
     void LoadEditorState();
 
-    // ---- built with later parts of the editor ------------------------------------------
-    // Virtual: the shutdown calls it, and tests watch it.
+    // True when the job's print-position row may be written; otherwise the
+    // balloon says the job database is not there, and nothing is stored.
+    bool PrintPositionWritable();
+
+    // ---- saving -------------------------------------------------------------------------
+    // The drawing under its hand-over name, then its snapshots. Virtual: the
+    // shutdown calls it, and tests watch it.
     virtual void SaveDrawingAndSnapshots();
+    // False after a save whose drawing file the control did not write.
+    bool DrawingSaved = true;
+    bool WriteSnapshotWmf();
+    QString SaveDrawingAs();
+
+    // ---- the user symbols ------------------------------------------------------------------
     void FillSymbolList();
 
     // The inner size of the window (without the menu bar) in twips, and a

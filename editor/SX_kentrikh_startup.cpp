@@ -239,7 +239,17 @@ void SX_kentrikh::Form_QueryUnload(int& Cancel)
         answer = kentriko::AskBalloon(this, cKelo1, Data1, *Bal1[0], 100, 100,
                                       QString::fromUtf8("Να φυλάξω τις αλλαγές στο σχέδιο;"));
     });
-    if (answer != forms::vbNo) StartupStep([&] { SaveDrawingAndSnapshots(); });
+    if (answer != forms::vbNo) {
+        DrawingSaved = true;
+        StartupStep([&] { SaveDrawingAndSnapshots(); });
+        // A drawing file the control did not write: the work would be lost,
+        // so the window stays (the save's balloon said so).
+        if (!DrawingSaved) {
+            shuttingDown_ = false;
+            Cancel = 1;
+            return;
+        }
+    }
     StartupStep([&] {
         KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.ScreenPixelWidth);
         KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, false);

@@ -42,6 +42,13 @@ void SX_kentrikh::ShowWindowBalloon(const QString& text)
     kentriko::ShowBalloon(this, cKelo1, Data1, *Bal1[0], 100, 100, text);
 }
 
+bool SX_kentrikh::PrintPositionWritable()
+{
+    if (State().PrintPositionRs) return true;
+    ShowWindowBalloon(QString::fromUtf8("Η βάση της εργασίας δεν είναι διαθέσιμη"));
+    return false;
+}
+
 void SX_kentrikh::LoadEditorState()
 {
     RuzaduState& s = State();

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,12 @@ struct RecordingKelo {
     float bounds[6] = {0, 0, 0, 0, 0, 0};  // what GetBoundsSelectedItems answers
     int32_t handleCount = 0;
     bool started = true;
+    bool saveAnswer = true;                // what SaveAs answers
+    float region[4] = {0, 0, 120.5f, 80.4f};   // what GetSelectRegionBorders answers
+    // What PrintToWMF answers for its n-th call (from 1); true writes the
+    // file with the text "wmf <n>". Unset: every call writes.
+    std::function<bool(int n)> printAnswer;
+    int prints = 0;
 
     static std::string Text(const rt::Variant& v)
     {
@@ -50,7 +57,7 @@ struct RecordingKelo {
         const char* methods[] = {"SetKeloProperty", "StartKelo", "EndKelo", "DirsSet", "SetFontName", "LoadPalette",
                                  "GetPalColor", "GetAllHandlesArr", "SelectItems", "GetBoundsSelectedItems",
                                  "MoveItems", "Refresh", "SetBoundsKelo", "SetBoundsZoom", "GetBoundsZoom",
-                                 "SetLayers"};
+                                 "SetLayers", "SaveAs", "GetSelectRegionBorders", "PrintToWMF"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 10, [this, name](com::Args& a, rt::Variant& r) {
@@ -85,6 +92,19 @@ struct RecordingKelo {
             r = true;
         } else if (name == "GetPalColor") {
             r = 1000 + a[0].toLong();
+        } else if (name == "SaveAs") {
+            r = saveAnswer;
+        } else if (name == "GetSelectRegionBorders") {
+            for (size_t i = 0; i < 4; ++i) a[i] = region[i];
+            r = true;
+        } else if (name == "PrintToWMF") {
+            ++prints;
+            const bool ok = !printAnswer || printAnswer(prints);
+            if (ok) {
+                QFile f(a[0].toText());
+                if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("wmf " + QByteArray::number(prints));
+            }
+            r = ok;
         } else if (name == "StartKelo") {
             r = started;
         } else {

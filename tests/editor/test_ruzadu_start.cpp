@@ -135,6 +135,11 @@ TEST_F(RuzaduStartTest, AMissingJobDatabaseIsToldOnceAndTheNamesFallBack)
     EXPECT_TRUE(messages[0].text.contains(QStringLiteral("J1.mdb")));
     EXPECT_FALSE(State().JobDatabase);
     EXPECT_EQ(w.StatusBar1->PanelText(4), QString::fromUtf8("Διαμέρισμα 2"));
+    // A later write to the row is refused with the balloon.
+    EXPECT_FALSE(w.PrintPositionWritable());
+    const auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QString::fromUtf8("Η βάση της εργασίας δεν είναι διαθέσιμη"));
 }
 
 struct EditorStateCase {
