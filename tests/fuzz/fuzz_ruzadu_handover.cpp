@@ -4,6 +4,7 @@
 // buffer.
 #include "editor/EditorSettings.h"
 #include "editor/HandOver.h"
+#include "editor/Snapshots.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,6 +49,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (n < -9999999999L || n > 99999999999L) std::abort();
         const int digit = ES::ReadJobFirstDigit(ini, key);
         if (digit < 0 || digit > 9) std::abort();
+    }
+    // The bytes' first line as a file name of the symbol folder: an entry or
+    // a skip; an entry of a file in the eight-digit form builds its name back.
+    const QString file = QString::fromUtf8(bytes.left(80).split('\n').value(0));
+    QString symbol;
+    int32_t stamp = 0;
+    if (ruzadu::Snapshots::ParseSymbolFile(file, symbol, stamp) == ruzadu::Snapshots::SymbolFile::Symbol) {
+        if (stamp < 0 || symbol.contains(u'.')) std::abort();
+        bool eightDigits = file.size() > 13 && file[8] == u'_' && file.indexOf(u'.') == file.size() - 4
+                           && file.right(4).compare(QLatin1String(".blk"), Qt::CaseInsensitive) == 0;
+        for (int i = 0; eightDigits && i < 8; ++i) eightDigits = file[i] >= u'0' && file[i] <= u'9';
+        if (eightDigits && ruzadu::Snapshots::SymbolFileName(stamp, symbol).compare(file, Qt::CaseInsensitive) != 0)
+            std::abort();
     }
     long whole = 0;
     const QString text = QString::fromLatin1(bytes.left(64));
