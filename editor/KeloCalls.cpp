@@ -195,6 +195,79 @@ bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHe
     return Answer(Call(k, "PrintToWMF", {sMetaFile, lWidth, lHeight, fSelected, xMin, yMin, xMax, yMax, sScale}));
 }
 
+int32_t GetSelectedHandlesArr(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles)};
+    const int32_t n = LongAnswer(Call(k, "GetSelectedHandlesArr", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return n;
+}
+
+QByteArray Copy_Kelo(Target& k, std::vector<int32_t>& Handles, float xBase, float yBase)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), xBase, yBase};
+    const rt::Variant v = Call(k, "Copy_Kelo", com::MemberKind::Method, args);
+    try {
+        return v.isEmpty() || v.isNull() ? QByteArray() : v.toBytes();
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+}
+
+bool Paste_Kelo(Target& k, float X, float Y, const QByteArray& block, std::vector<int32_t>& newHandles)
+{
+    std::vector<rt::Variant> args{X, Y, block, LongArray(newHandles)};
+    const bool ok = Answer(Call(k, "Paste_Kelo", com::MemberKind::Method, args));
+    ReadLongs(args[3], newHandles);
+    return ok;
+}
+
+bool ChangeLayer(Target& k, std::vector<int32_t>& h, int16_t iLayer)
+{
+    std::vector<rt::Variant> args{LongArray(h), iLayer};
+    return Answer(Call(k, "ChangeLayer", com::MemberKind::Method, args));
+}
+
+bool DeleteItems(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles)};
+    return Answer(Call(k, "DeleteItems", com::MemberKind::Method, args));
+}
+
+bool GetProperties(Target& k, int32_t handle, int32_t& type, std::vector<float>& data)
+{
+    std::vector<rt::Variant> args{LongArray({0, handle}), LongArray({0}), rt::Variant(), rt::Variant()};
+    if (!Answer(Call(k, "GetProperties", com::MemberKind::Method, args))) return false;
+    if (args[1].VarType() < 8192 || args[1].arrayItems().size() < 2) return false;
+    type = LongAnswer(args[1].arrayItems()[1]);
+    data.clear();
+    if (args[3].VarType() >= 8192 && args[3].arrayItems().size() >= 2) {
+        const rt::Variant& item = args[3].arrayItems()[1];
+        if (item.VarType() >= 8192)
+            for (const rt::Variant& v : item.arrayItems()) {
+                try {
+                    data.push_back(v.toSingle());
+                } catch (const std::exception&) {
+                    return false;
+                }
+            }
+    }
+    return true;
+}
+
+int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,
+                  int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer)
+{
+    constexpr int32_t single = 4;
+    const auto singles = [](const std::vector<float>& a) {
+        return rt::Variant::Array(single, std::vector<rt::Variant>(a.begin(), a.end()));
+    };
+    // Solid fill (kind 0), hatch 5, fore and back colour 0, no pattern, z-order 0, no flags.
+    std::vector<rt::Variant> args{singles(x), singles(y), singles(z), rt::Variant(), int16_t(0), 5, int16_t(0),
+                                  int16_t(0), QString(), 0, 0, iClr, iWidth, iStyle, iLayer, 0};
+    return LongAnswer(Call(k, "Add_Shape", com::MemberKind::Method, args));
+}
+
 } // namespace KeloCalls
 
 void KeloEventSink::Handle(const std::string& event, Handler handler)

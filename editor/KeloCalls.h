@@ -13,6 +13,7 @@
 #include "control/public/KeloProp.h"
 #include "platform/com/Dispatch.h"
 
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -67,6 +68,18 @@ bool GetBoundsZoom(Target& k, float& zxMin, float& zyMin, float& zxMax, float& z
 bool SetLayers(Target& k, const std::array<QString, 256>& sLayerNames, std::array<int16_t, 256>& iLayerStatus);
 QString filename(Target& k);
 bool SaveAs(Target& k, const QString& sNewFile);
+int32_t GetSelectedHandlesArr(Target& k, std::vector<int32_t>& Handles);
+// The items as the control's clipboard block; empty when it made none.
+QByteArray Copy_Kelo(Target& k, std::vector<int32_t>& Handles, float xBase, float yBase);
+bool Paste_Kelo(Target& k, float X, float Y, const QByteArray& block, std::vector<int32_t>& newHandles);
+bool ChangeLayer(Target& k, std::vector<int32_t>& h, int16_t iLayer);
+bool DeleteItems(Target& k, std::vector<int32_t>& Handles);
+// The kind and the geometry data of one item; false when the control gives none.
+bool GetProperties(Target& k, int32_t handle, int32_t& type, std::vector<float>& data);
+// A filled shape of the vertices 1 to 4 (element 0 unused), solid, with the
+// pen given; the new handle, 0 when none was added.
+int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,
+                  int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer);
 bool GetSelectRegionBorders(Target& k, float& xMin, float& yMin, float& xMax, float& yMax);
 bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin,
                 float yMin, float xMax, float yMax, float sScale);

@@ -156,8 +156,13 @@ public:
     bool WriteSnapshotWmf();
     QString SaveDrawingAs();
 
-    // ---- the user symbols ------------------------------------------------------------------
+    // ---- the user symbols, copies into a layer, wall bands --------------------------------
     void FillSymbolList();
+    // Copies the selection into the layer, each copy over its original.
+    void CopySelectionToLayer(int16_t layer);
+    // Turns every item drawn since the wall command began (WallBaseCount)
+    // into a solid band 2 units wide on the layer drawn into.
+    void LinesToWalls();
 
     // The inner size of the window (without the menu bar) in twips, and a
     // control's top within it.
@@ -180,6 +185,8 @@ private:
     bool ended_ = false;
     bool shuttingDown_ = false;
     int32_t sinkCookie_ = 0;
+    // The geometry library of the wall bands, made when first needed.
+    std::unique_ptr<com::Object> geomLib_;
 };
 
 // The start of the program: ends at once (null) while another copy of the

@@ -15,6 +15,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <array>
+#include <map>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +40,18 @@ struct RecordingKelo {
     // file with the text "wmf <n>". Unset: every call writes.
     std::function<bool(int n)> printAnswer;
     int prints = 0;
+    int32_t selectedCount = 0;             // what GetSelectedHandlesArr gives: handles 1..n
+    // Per item: its kind, its data and its extents, for the wall bands.
+    struct Item {
+        int32_t type = 0;
+        std::vector<float> data;
+        std::array<float, 6> bounds{};
+    };
+    std::map<int32_t, Item> items;
+    int32_t lastSelected = 0;
+    // The vertices 1 to 4 of each shape added, and its pen and fill arguments.
+    std::vector<std::vector<std::pair<float, float>>> shapes;
+    std::vector<std::string> shapeArgs;
 
     static std::string Text(const rt::Variant& v)
     {
@@ -57,10 +71,12 @@ struct RecordingKelo {
         const char* methods[] = {"SetKeloProperty", "StartKelo", "EndKelo", "DirsSet", "SetFontName", "LoadPalette",
                                  "GetPalColor", "GetAllHandlesArr", "SelectItems", "GetBoundsSelectedItems",
                                  "MoveItems", "Refresh", "SetBoundsKelo", "SetBoundsZoom", "GetBoundsZoom",
-                                 "SetLayers", "SaveAs", "GetSelectRegionBorders", "PrintToWMF"};
+                                 "SetLayers", "SaveAs", "GetSelectRegionBorders", "PrintToWMF",
+                                 "GetSelectedHandlesArr", "Copy_Kelo", "Paste_Kelo", "ChangeLayer", "DeleteItems",
+                                 "GetProperties", "Add_Shape"};
         for (const char* m : methods) {
             const std::string name = m;
-            table.Add({name, id++, K::Method, 0, 10, [this, name](com::Args& a, rt::Variant& r) {
+            table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
                            Record(name.c_str(), a);
                            Answer(name, a, r);
                        }});
@@ -80,8 +96,38 @@ struct RecordingKelo {
             a[0] = rt::Variant::Array(3, h);
             r = handleCount;
         } else if (name == "GetBoundsSelectedItems") {
-            for (size_t i = 0; i < 6; ++i) a[i] = bounds[i];
-            r = handleCount > 0;
+            auto it = items.find(lastSelected);
+            for (size_t i = 0; i < 6; ++i) a[i] = it != items.end() ? it->second.bounds[i] : bounds[i];
+            r = handleCount > 0 || selectedCount > 0;
+        } else if (name == "SelectItems") {
+            const auto& h = a[0].arrayItems();
+            lastSelected = h.size() > 1 ? h[1].toLong() : 0;
+            r = true;
+        } else if (name == "GetSelectedHandlesArr") {
+            std::vector<rt::Variant> h(size_t(selectedCount) + 1, rt::Variant(0));
+            for (int32_t i = 1; i <= selectedCount; ++i) h[size_t(i)] = rt::Variant(i);
+            a[0] = rt::Variant::Array(3, h);
+            r = selectedCount;
+        } else if (name == "Copy_Kelo") {
+            r = selectedCount > 0 ? rt::Variant(QByteArray("block")) : rt::Variant(QByteArray());
+        } else if (name == "Paste_Kelo") {
+            a[3] = rt::Variant::Array(3, {rt::Variant(0), rt::Variant(101), rt::Variant(102), rt::Variant(103)});
+            r = true;
+        } else if (name == "GetProperties") {
+            const int32_t h = a[0].arrayItems().at(1).toLong();
+            const Item item = items.count(h) ? items[h] : Item{};
+            a[1] = rt::Variant::Array(3, {rt::Variant(0), rt::Variant(item.type)});
+            a[3] = rt::Variant::Array(12, {rt::Variant(), rt::Variant::Array(4, std::vector<rt::Variant>(item.data.begin(), item.data.end()))});
+            r = true;
+        } else if (name == "Add_Shape") {
+            std::vector<std::pair<float, float>> corners;
+            for (size_t i = 1; i <= 4; ++i)
+                corners.emplace_back(a[0].arrayItems().at(i).toSingle(), a[1].arrayItems().at(i).toSingle());
+            shapes.push_back(corners);
+            std::string tail;
+            for (size_t i = 4; i < a.Given(); ++i) tail += (i > 4 ? " " : "") + Text(a[i]);
+            shapeArgs.push_back(tail);
+            r = 200 + int(shapes.size());
         } else if (name == "SetLayers") {
             std::vector<QString> names;
             for (const rt::Variant& v : a[0].arrayItems()) names.push_back(v.toText());
