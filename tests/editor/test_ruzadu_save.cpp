@@ -2,6 +2,7 @@
 // list: the snapshot table and the file-name rules without a window, the
 // window's calls on the recording object.
 #include "editor/Snapshots.h"
+#include "editor/WindowBusy.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MenuItem.h"
 #include "tests/editor/RuzaduFixture.h"
@@ -236,6 +237,46 @@ TEST_F(RuzaduSaveTest, TheSymbolListFromTheBlockFolder)
     QDir(folder).removeRecursively();
     w.FillSymbolList();
     EXPECT_EQ(w.List1->ListCount(), 0);
+}
+
+} // namespace
+} // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduRealSaveTest : public RuzaduSaveTest {};
+
+TEST_F(RuzaduRealSaveTest, SnapshotsOfTheRealControl)
+{
+    HandOver("1");
+    JobDatabase();
+    WriteFile(EditorFile(QStringLiteral("J1_1.wmf")), "old");
+    auto& w = StartReal();
+    // An empty drawing: no selection box, no metafile, the old snapshot gone.
+    w.SaveDrawingAndSnapshots();
+    EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1_1.wmf"))));
+    EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
+
+    // Two lines: a placeable metafile.
+    std::vector<rt::Variant> args;
+    rt::Variant r;
+    for (const auto& line : {std::vector<float>{0, 0, 30, 0}, std::vector<float>{30, 0, 30, 20}}) {
+        args = {line[0], line[1], 0.0f, line[2], line[3], 0.0f};
+        ASSERT_TRUE(w.cKelo1->Dispatch().InvokeByName("Add_Line", com::MemberKind::Method, args, r).Ok());
+    }
+    w.SaveDrawingAndSnapshots();
+    const QByteArray wmf = Read(QStringLiteral("J1_1.wmf"));
+    ASSERT_GE(wmf.size(), 22);
+    EXPECT_EQ(wmf.left(4), QByteArray("\xD7\xCD\xC6\x9A", 4));
+    EXPECT_EQ(wmf, Read(QStringLiteral("1.wmf")));
+    // Its frame: the metafile's size, 57 units per drawing unit of the box.
+    const auto word = [&wmf](int at) { return int(uint8_t(wmf[at])) | int(uint8_t(wmf[at + 1])) << 8; };
+    EXPECT_EQ(word(10) - word(6), 57 * 30 + 1);
+    EXPECT_EQ(word(12) - word(8), 57 * 20 + 1);
+    // Back to the screen's pixel width, real widths off.
+    EXPECT_FLOAT_EQ(w.cKelo1->GetKeloProperty(PixelWidth_MM_p).toSingle(), State().ScreenPixelWidth);
+    EXPECT_FALSE(w.cKelo1->GetKeloProperty(ShowRealPixelWidth_p).toBool());
 }
 
 } // namespace
