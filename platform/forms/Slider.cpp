@@ -2,11 +2,11 @@
 
 namespace forms {
 
-Slider::Slider(QWidget* parent) : ControlOf<QSlider>(Qt::Horizontal, parent)
+Slider::Slider(QWidget* parent) : RangeControl<QSlider>(Qt::Horizontal, parent)
 {
     setRange(0, 10);
     setValue(0);
-    connect(this, &QAbstractSlider::valueChanged, this, [this] { Raise(this, "Change", Change); });
+    RaiseChangeOnValue();
 }
 
 } // namespace forms
