@@ -63,7 +63,11 @@ void SX_kentrikh::SaveDrawingAndSnapshots()
         if (!s.InstallationDrawing) send(Snapshots::DrawingStates(user));
         // Under the hand-over name, in the case it already has on the disk.
         s.ParamText = win32::FindNoCase(app, s.InstallationDrawing ? s.HandOverDrawing1 : s.HandOverDrawing2);
+        // The control writes a drawing into its drawings folder only: for
+        // the save that is the editor's folder, then the block folder again.
+        KeloCalls::DirsSet(k, QString(), app, QString(), QString());
         DrawingSaved = KeloCalls::SaveAs(k, s.ParamText);
+        KeloCalls::DirsSet(k, QString(), KeloFolders[1], QString(), QString());
         // The snapshots show the screen even when the file was not written.
         if (!DrawingSaved) ShowWindowBalloon(QString::fromUtf8("Το σχέδιο δεν φυλάχτηκε"));
         for (int suffix : Snapshots::Suffixes(s.InstallationDrawing)) {

@@ -102,6 +102,10 @@ TEST_F(RuzaduSaveTest, TheInstallationDrawingWritesOnlyItsOwnSnapshot)
     w.Menu_Save->trigger();
     EXPECT_TRUE(rec.Called("SaveAs " + EditorFile(QStringLiteral("J1_1.klo")).toStdString()));
     EXPECT_EQ(State().ParamText, EditorFile(QStringLiteral("J1_1.klo")));
+    // Saved with the editor's folder as the control's drawings folder.
+    const long save = rec.IndexOf("SaveAs " + EditorFile(QStringLiteral("J1_1.klo")).toStdString());
+    EXPECT_EQ(rec.IndexOf("DirsSet  " + Editor().toStdString() + "  "), save - 1);
+    EXPECT_EQ(rec.IndexOf("DirsSet  " + EditorFile(QStringLiteral("block")).toStdString() + "  "), save + 1);
     EXPECT_TRUE(rec.Called("PrintToWMF " + EditorFile(QStringLiteral("1.wmf")).toStdString()
                            + " 6840 4560 False 0 0 120,5 80,4 1"));
     EXPECT_EQ(Read(QStringLiteral("J1_1.wmf")), QByteArray("wmf 1"));
