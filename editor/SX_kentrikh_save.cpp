@@ -49,7 +49,7 @@ void SX_kentrikh::SaveDrawingAndSnapshots()
     RuzaduState& s = State();
     KeloCalls::Target& k = *Kelo;
     const QString app = win32::AppPath();
-    forms::SetScreenMousePointer(11);
+    WindowBusy busy;
     KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, true);
     KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.PrinterPixelWidth);
     {
@@ -85,13 +85,11 @@ void SX_kentrikh::SaveDrawingAndSnapshots()
                 ShowWindowBalloon(QString::fromUtf8("Δεν μπόρεσα να γράψω το ") + target);
         }
     }
-    forms::SetScreenMousePointer(0);
 }
 
 bool SX_kentrikh::WriteSnapshotWmf()
 {
     KeloCalls::Target& k = *Kelo;
-    forms::SetScreenMousePointer(0);
     std::vector<int32_t> all{0};
     KeloCalls::SelectItems(k, all);
     float xMin = 0, yMin = 0, xMax = 0, yMax = 0;
@@ -100,7 +98,6 @@ bool SX_kentrikh::WriteSnapshotWmf()
                                                Snapshots::MetafileSize(xMax - xMin), Snapshots::MetafileSize(yMax - yMin),
                                                false, xMin, yMin, xMax, yMax, 1.0f);
     KeloCalls::Command(k, Cancel_c);
-    forms::SetScreenMousePointer(11);
     return written;
 }
 

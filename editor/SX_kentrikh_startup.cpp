@@ -5,6 +5,7 @@
 #include "editor/KeloRuler.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_kentrikh.h"
+#include "editor/WindowBusy.h"
 #include "control/shell/cKelo.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/Controls.h"
@@ -93,10 +94,11 @@ void SX_kentrikh::Form_Load()
     for (auto& [i, key] : SSPanel1) key->setFont(QFont(QStringLiteral("vemar_electron"), 17));
     KeloCalls::Language(k, 30);
 
-    forms::SetScreenMousePointer(11);
-    KeloCalls::SetKeloProperty(k, yMin_p, 0.0);
-    KeloCalls::SetKeloProperty(k, xMin_p, 0.0);
-    forms::SetScreenMousePointer(0);
+    {
+        WindowBusy busy;
+        KeloCalls::SetKeloProperty(k, yMin_p, 0.0);
+        KeloCalls::SetKeloProperty(k, xMin_p, 0.0);
+    }
     KeloCalls::SetKeloProperty(k, DownLeftFactor_p, 1);
     KeloCalls::SetKeloProperty(k, UpRightFactor_p, 1);
     KeloCalls::SetKeloProperty(k, ShapeZorderOn_p, false);
@@ -125,36 +127,45 @@ void SX_kentrikh::Form_Load()
     }
     s.JobIniFile = win32::FindNoCase(app, s.JobName + QStringLiteral(".ini"));
 
-    long zoom = EditorSettings::ReadJobNumber(s.JobIniFile, EditorSettings::TrexonZoom);
-    Spin1[0]->SetValue(double(zoom));
-    ZoomValue = float(Spin1[0]->Value());
-    for (int n = 3; n <= 11; ++n)
-        Option1[n]->SetCaption(EditorSettings::ReadJob(s.JobIniFile, EditorSettings::LineKindName(n)).trimmed());
+    // Values the start sets into the side panel are no changes of the
+    // user's: under the hourglass, the panel's handlers write nothing back.
+    {
+        WindowBusy busy;
+        const long zoom = EditorSettings::ReadJobNumber(s.JobIniFile, EditorSettings::TrexonZoom);
+        Spin1[0]->SetValue(double(zoom));
+        ZoomValue = float(Spin1[0]->Value());
+        for (int n = 3; n <= 11; ++n)
+            Option1[n]->SetCaption(EditorSettings::ReadJob(s.JobIniFile, EditorSettings::LineKindName(n)).trimmed());
+    }
     LoadEditorState();
-    Spin2[11]->SetValue(EditorSettings::ReadProgramNumber(EditorSettings::PaxosGrammhsPortas));
-    s.ScreenPixelWidth = EditorSettings::ReadProgramDecimal(EditorSettings::PaxosPixelOuonhs);
-    s.PrinterPixelWidth = EditorSettings::ReadProgramDecimal(EditorSettings::PaxosPixelEktypoth);
-    Text2[0]->SetText(rt::Format(double(s.ScreenPixelWidth), QStringLiteral("#0.00")));
-    Text2[1]->SetText(rt::Format(double(s.PrinterPixelWidth), QStringLiteral("#0.00")));
+    {
+        WindowBusy busy;
+        Spin2[11]->SetValue(EditorSettings::ReadProgramNumber(EditorSettings::PaxosGrammhsPortas));
+        s.ScreenPixelWidth = EditorSettings::ReadProgramDecimal(EditorSettings::PaxosPixelOuonhs);
+        s.PrinterPixelWidth = EditorSettings::ReadProgramDecimal(EditorSettings::PaxosPixelEktypoth);
+        Text2[0]->SetText(rt::Format(double(s.ScreenPixelWidth), QStringLiteral("#0.00")));
+        Text2[1]->SetText(rt::Format(double(s.PrinterPixelWidth), QStringLiteral("#0.00")));
+    }
     KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.ScreenPixelWidth);
     KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, true);
     FillSymbolList();
 
     float b[6] = {0, 0, 0, 300, 300, 0};
     KeloCalls::SetBoundsKelo(k, b[0], b[1], b[2], b[3], b[4], b[5]);
-    forms::SetScreenMousePointer(11);
-    KeloCalls::Command(k, NoWidth_Off_c);
-    KeloCalls::Command(k, CalcExtends_c);
-    forms::DoEvents();
-
-    // The drawing's lower-left corner to the origin; the extents from before
-    // the move become the control's upper limits.
     std::vector<int32_t> handles{0};
-    KeloCalls::GetAllHandlesArr(k, handles);
-    KeloCalls::SelectItems(k, handles);
     float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
-    KeloCalls::GetBoundsSelectedItems(k, xMin, yMin, zMin, xMax, yMax, zMax);
-    forms::SetScreenMousePointer(0);
+    {
+        WindowBusy busy;
+        KeloCalls::Command(k, NoWidth_Off_c);
+        KeloCalls::Command(k, CalcExtends_c);
+        forms::DoEvents();
+
+        // The drawing's lower-left corner to the origin; the extents from before
+        // the move become the control's upper limits.
+        KeloCalls::GetAllHandlesArr(k, handles);
+        KeloCalls::SelectItems(k, handles);
+        KeloCalls::GetBoundsSelectedItems(k, xMin, yMin, zMin, xMax, yMax, zMax);
+    }
     KeloCalls::MoveItems(k, handles, -xMin, -yMin);
     KeloCalls::SetKeloProperty(k, xMax_p, xMax);
     KeloCalls::SetKeloProperty(k, yMax_p, yMax);
@@ -162,7 +173,10 @@ void SX_kentrikh::Form_Load()
     float view[4] = {0, 0, ZoomValue, ZoomValue};
     KeloCalls::SetBoundsZoom(k, view[0], view[1], view[2], view[3]);
     ZoomValue = view[2];
-    Spin1[0]->SetValue(ZoomValue);
+    {
+        WindowBusy busy;
+        Spin1[0]->SetValue(ZoomValue);
+    }
     KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.ScreenPixelWidth);
     KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, false);
     KeloCalls::Refresh(k);

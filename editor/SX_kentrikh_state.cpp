@@ -4,6 +4,7 @@
 #include "editor/EditorSettings.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_kentrikh.h"
+#include "editor/WindowBusy.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/ColourBox.h"
 #include "platform/forms/Controls.h"
@@ -133,58 +134,61 @@ void SX_kentrikh::LoadEditorState()
     grid->SetLargeChange(20);
     KeloCalls::SetKeloProperty(k, GridOn_p, true);
 
-    forms::SetScreenMousePointer(11);
-    KeloCalls::LoadPalette(k, win32::FindNoCase(app, QStringLiteral("myPalette.pal")));
-    for (int i = 0; i <= 11; ++i) Color2[i]->SetColor(KeloCalls::GetPalColor(k, int16_t(i)));
-    Spin1[3]->SetValue(10);
-    Spin1[4]->SetValue(10);
-    KeloCalls::Command(k, Endpoint_c);
-    Spin1[5]->SetValue(ES::ReadProgramNumber(ES::YcosSymboloy));
-    Text1[0]->SetText(QString());
-    for (int i = 0; i <= 39; ++i) SSPanel1[i]->setFont(QFont(QStringLiteral("vemar_electron"), 14));
-    for (int n = 0; n <= 8; ++n) {
-        Option1[n + 3]->SetValue(0);
-        Panel2[n]->SetBackColor(ES::ReadJobNumber(job, ES::LineKindColour(n)));
-        Panel2Tag[size_t(n)] = QString::number(ES::ReadJobNumber(job, ES::LineKindColourIndex(n)));
-        Spin2[n]->SetValue(double(ES::ReadJobNumber(job, ES::LineKindWidth(n))));
-    }
-    Spin2[9]->SetValue(0);
-    const int textHeight = ES::ReadProgramNumber(ES::YcosGrammatoseiras);
-    Spin2[10]->SetValue(textHeight);
-    s.TextHeight = int16_t(textHeight);
-    s.CurrentPenWidth = int16_t(ES::ReadProgramNumber(ES::PaxosGrammhs));
-    KeloCalls::SetKeloProperty(k, WidthPen_p, s.CurrentPenWidth);
-    KeloCalls::SetKeloProperty(k, TextScale_p, s.TextHeight);
-    Spin1[2]->SetValue(s.CurrentPenWidth);
-    KeloCalls::Command(k, Ortho_On_c);
+    // The side panel's change handlers take the hourglass as busy: the
+    // values set here write no settings back.
+    {
+        WindowBusy busy;
+        KeloCalls::LoadPalette(k, win32::FindNoCase(app, QStringLiteral("myPalette.pal")));
+        for (int i = 0; i <= 11; ++i) Color2[i]->SetColor(KeloCalls::GetPalColor(k, int16_t(i)));
+        Spin1[3]->SetValue(10);
+        Spin1[4]->SetValue(10);
+        KeloCalls::Command(k, Endpoint_c);
+        Spin1[5]->SetValue(ES::ReadProgramNumber(ES::YcosSymboloy));
+        Text1[0]->SetText(QString());
+        for (int i = 0; i <= 39; ++i) SSPanel1[i]->setFont(QFont(QStringLiteral("vemar_electron"), 14));
+        for (int n = 0; n <= 8; ++n) {
+            Option1[n + 3]->SetValue(0);
+            Panel2[n]->SetBackColor(ES::ReadJobNumber(job, ES::LineKindColour(n)));
+            Panel2Tag[size_t(n)] = QString::number(ES::ReadJobNumber(job, ES::LineKindColourIndex(n)));
+            Spin2[n]->SetValue(double(ES::ReadJobNumber(job, ES::LineKindWidth(n))));
+        }
+        Spin2[9]->SetValue(0);
+        const int textHeight = ES::ReadProgramNumber(ES::YcosGrammatoseiras);
+        Spin2[10]->SetValue(textHeight);
+        s.TextHeight = int16_t(textHeight);
+        s.CurrentPenWidth = int16_t(ES::ReadProgramNumber(ES::PaxosGrammhs));
+        KeloCalls::SetKeloProperty(k, WidthPen_p, s.CurrentPenWidth);
+        KeloCalls::SetKeloProperty(k, TextScale_p, s.TextHeight);
+        Spin1[2]->SetValue(s.CurrentPenWidth);
+        KeloCalls::Command(k, Ortho_On_c);
 
-    // Line ends: a value that names neither box counts as straight ends.
-    int ends = ES::ReadProgramNumber(ES::TeleiomaGrammhs);
-    if (ends != 0 && ends != 1) ends = 0;
-    option4[ends]->SetValue(1);
-    KeloCalls::SetKeloProperty(k, RoundEndCapOn_p, option4[0]->Value() == 0);
+        // Line ends: a value that names neither box counts as straight ends.
+        int ends = ES::ReadProgramNumber(ES::TeleiomaGrammhs);
+        if (ends != 0 && ends != 1) ends = 0;
+        option4[ends]->SetValue(1);
+        KeloCalls::SetKeloProperty(k, RoundEndCapOn_p, option4[0]->Value() == 0);
 
-    // The side keys: a key bound to a symbol file that is gone shows unbound.
-    const QString blocks = win32::PathJoin(app, QStringLiteral("block"));
-    for (int n = 0; n <= 7; ++n) {
-        forms::CommandButton* key = SSPanel2[n];
-        SSPanel2BevelOuter[size_t(n)] = 0;
-        QPalette p = key->palette();
-        p.setColor(QPalette::Button, QApplication::palette().color(QPalette::Button));
-        key->setPalette(p);
-        const QString prefix = QStringLiteral("Plhktro%1").arg(n);
-        const QString file = ES::ReadProgram(QStringLiteral("EidikaPlhktra"), prefix, QString());
-        const bool plain = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");
-        if (plain && kentriko::FileExists(win32::FindNoCase(blocks, file))) {
-            key->SetTag(file);
-            key->SetCaption(ES::ReadProgram(QStringLiteral("EidikaPlhktra"), prefix + QStringLiteral("_caption"),
-                                            QString::fromUtf8("Κενό")));
-        } else {
-            key->SetTag(QString());
-            key->SetCaption(QString::fromUtf8("Κενό"));
+        // The side keys: a key bound to a symbol file that is gone shows unbound.
+        const QString blocks = win32::PathJoin(app, QStringLiteral("block"));
+        for (int n = 0; n <= 7; ++n) {
+            forms::CommandButton* key = SSPanel2[n];
+            SSPanel2BevelOuter[size_t(n)] = 0;
+            QPalette p = key->palette();
+            p.setColor(QPalette::Button, QApplication::palette().color(QPalette::Button));
+            key->setPalette(p);
+            const QString prefix = QStringLiteral("Plhktro%1").arg(n);
+            const QString file = ES::ReadProgram(QStringLiteral("EidikaPlhktra"), prefix, QString());
+            const bool plain = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");
+            if (plain && kentriko::FileExists(win32::FindNoCase(blocks, file))) {
+                key->SetTag(file);
+                key->SetCaption(ES::ReadProgram(QStringLiteral("EidikaPlhktra"), prefix + QStringLiteral("_caption"),
+                                                QString::fromUtf8("Κενό")));
+            } else {
+                key->SetTag(QString());
+                key->SetCaption(QString::fromUtf8("Κενό"));
+            }
         }
     }
-    forms::SetScreenMousePointer(0);
     Option1[2]->SetValue(0);
 }
 

@@ -3,6 +3,7 @@
 // the registry value; a second copy; the way out.
 #include "editor/EditorSettings.h"
 #include "editor/HandOver.h"
+#include "editor/WindowBusy.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/ColourBox.h"
 #include "platform/forms/Controls.h"
@@ -235,6 +236,22 @@ TEST_F(RuzaduStartTest, WithoutAJobFileTheLineKindsTakeTheirDefaults)
     // Start-up writes neither settings file.
     EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1.ini"))));
     EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("ruzadu.ini"))));
+}
+
+TEST_F(RuzaduStartTest, TheSidePanelIsFilledWhileTheWindowIsBusy)
+{
+    HandOver("1");
+    JobDatabase();
+    MakeWindow();
+    window->Kelo = &rec.table;
+    std::vector<bool> busy;
+    for (auto& [i, spin] : window->Spin2) spin->Change = [&busy] { busy.push_back(ruzadu::WindowBusy::IsBusy()); };
+    window->Load();
+    // The line widths were set, each under the hourglass, so that the
+    // panel's handlers write nothing back; the pointer is normal at the end.
+    ASSERT_FALSE(busy.empty());
+    EXPECT_TRUE(std::all_of(busy.begin(), busy.end(), [](bool b) { return b; }));
+    EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
 }
 
 TEST_F(RuzaduStartTest, LineEndsAndSideKeysFromTheSettingsFile)
