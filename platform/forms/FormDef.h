@@ -50,7 +50,10 @@ enum class Kind {
     CheckEdit,      // a check editor (Value 1/0, GroupIndex)
     UpDown,         // up-down arrows; the form gives them their buddy box
     HScrollBar,     // a horizontal scroll bar
-    VScrollBar      // a vertical scroll bar
+    VScrollBar,     // a vertical scroll bar
+    SpinEdit,       // a spin editor (Value, Min, Max, Increment)
+    Slider,         // a horizontal slider (Value, Min, Max, SmallChange, LargeChange)
+    StatusBar       // a status bar; its panels from the "|"-separated caption
 };
 
 // Text alignment of labels and text boxes, with the runtime's values.

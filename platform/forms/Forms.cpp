@@ -3,6 +3,9 @@
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/ScrollBar.h"
+#include "platform/forms/Slider.h"
+#include "platform/forms/SpinEdit.h"
+#include "platform/forms/StatusBar.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DateEdit.h"
 #include "platform/forms/CheckEdit.h"
@@ -1082,6 +1085,9 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
             case Kind::UpDown: widget = new UpDown(parentWidget); break;
             case Kind::HScrollBar: widget = new ScrollBar(Qt::Horizontal, parentWidget); break;
             case Kind::VScrollBar: widget = new ScrollBar(Qt::Vertical, parentWidget); break;
+            case Kind::SpinEdit: widget = new SpinEdit(parentWidget); break;
+            case Kind::Slider: widget = new Slider(parentWidget); break;
+            case Kind::StatusBar: widget = new StatusBar(caption, parentWidget); break;
             case Kind::DateEdit: widget = new DateEdit(parentWidget); break;
             case Kind::CheckEdit: widget = new CheckEdit(caption, parentWidget); break;
             case Kind::TabControl: {

@@ -2,11 +2,11 @@
 
 namespace forms {
 
-ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : ControlOf<QScrollBar>(orientation, parent)
+ScrollBar::ScrollBar(Qt::Orientation orientation, QWidget* parent) : RangeControl<QScrollBar>(orientation, parent)
 {
     setRange(0, 32767);
     setValue(0);
-    connect(this, &QAbstractSlider::valueChanged, this, [this] { Raise(this, "Change", Change); });
+    RaiseChangeOnValue();
 }
 
 } // namespace forms

@@ -268,6 +268,11 @@ void SetRegistryFileForTests(const QString& iniPath)
     g_registryFile = iniPath;
 }
 
+void SetRegistryFile(const QString& iniPath)
+{
+    SetRegistryFileForTests(iniPath);
+}
+
 // --- processes -----------------------------------------------------------------------
 
 int RunAndWait(const QString& program, const QStringList& args)

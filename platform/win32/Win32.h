@@ -70,6 +70,9 @@ QString RegistryFile();
 // Tests point the registry at a file of their own (an empty path: back to
 // the program folder's).
 void SetRegistryFileForTests(const QString& iniPath);
+// A program working in a folder below the data folder keeps its settings in
+// the data folder's file, beside those of the program that started it.
+void SetRegistryFile(const QString& iniPath);
 
 // --- processes ----------------------------------------------------------------
 // Argument lists, never a shell command line. RunAndWait returns the exit

@@ -1,0 +1,292 @@
+#include "editor/KeloCalls.h"
+#include "control/shell/cKelo_events.h"
+
+namespace ruzadu {
+
+namespace KeloCalls {
+
+namespace {
+
+constexpr int32_t KeloCallsLong = 3, KeloCallsString = 8;
+
+// The member's answer, or Empty when the object has no such member or the
+// member failed.
+rt::Variant Call(Target& k, const char* name, com::MemberKind kind, std::vector<rt::Variant>& args)
+{
+    rt::Variant result;
+    if (!k.InvokeByName(name, kind, args, result).Ok()) return rt::Variant();
+    return result;
+}
+
+rt::Variant Call(Target& k, const char* name, std::vector<rt::Variant> args = {})
+{
+    return Call(k, name, com::MemberKind::Method, args);
+}
+
+void Let(Target& k, const char* name, const rt::Variant& value)
+{
+    std::vector<rt::Variant> args{value};
+    Call(k, name, com::MemberKind::Let, args);
+}
+
+bool Answer(const rt::Variant& v)
+{
+    try {
+        return !v.isEmpty() && !v.isNull() && v.toBool();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int32_t LongAnswer(const rt::Variant& v)
+{
+    try {
+        return v.isEmpty() || v.isNull() ? 0 : v.toLong();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+rt::Variant LongArray(const std::vector<int32_t>& a)
+{
+    return rt::Variant::Array(KeloCallsLong, std::vector<rt::Variant>(a.begin(), a.end()));
+}
+
+// A handle array written back by the member; one that is none stays as it was.
+void ReadLongs(const rt::Variant& v, std::vector<int32_t>& out)
+{
+    if (v.VarType() < 8192) return;
+    std::vector<int32_t> a;
+    for (const rt::Variant& item : v.arrayItems()) a.push_back(LongAnswer(item));
+    if (a.empty()) a.assign(1, 0);
+    out = std::move(a);
+}
+
+// Singles by reference: given, then read back when the member succeeded.
+bool CallSingles(Target& k, const char* name, std::initializer_list<float*> values)
+{
+    std::vector<rt::Variant> args;
+    for (float* f : values) args.emplace_back(*f);
+    if (!Answer(Call(k, name, com::MemberKind::Method, args))) return false;
+    size_t i = 0;
+    for (float* f : values) {
+        try {
+            *f = args[i].toSingle();
+        } catch (const std::exception&) {
+        }
+        ++i;
+    }
+    return true;
+}
+
+} // namespace
+
+bool SetKeloProperty(Target& k, int32_t iProp, const rt::Variant& v) { return Answer(Call(k, "SetKeloProperty", {iProp, v})); }
+
+void Command(Target& k, int32_t command) { Let(k, "Command", command); }
+
+bool StartKelo(Target& k, const QString& sFileName)
+{
+    return Answer(sFileName.isEmpty() ? Call(k, "StartKelo") : Call(k, "StartKelo", {sFileName}));
+}
+
+void EndKelo(Target& k) { Call(k, "EndKelo"); }
+
+void DirsSet(Target& k, const QString& sDirOpt, const QString& sDirData, const QString& sDirLib, const QString& sDirCom)
+{
+    Call(k, "DirsSet", {sDirOpt, sDirData, sDirLib, sDirCom});
+}
+
+void SetFontName(Target& k, int16_t Index, const QString& sFontName, int32_t lFontSet)
+{
+    Call(k, "SetFontName", {Index, sFontName, lFontSet});
+}
+
+void FontName(Target& k, const QString& name) { Let(k, "FontName", name); }
+void FontSize(Target& k, int32_t size) { Let(k, "FontSize", size); }
+void Language(Target& k, int32_t language) { Let(k, "Language", language); }
+void PenLayer(Target& k, int16_t layer) { Let(k, "PenLayer", layer); }
+
+bool LoadPalette(Target& k, const QString& sKELOPalFile) { return Answer(Call(k, "LoadPalette", {sKELOPalFile})); }
+
+int32_t GetPalColor(Target& k, int16_t index0) { return LongAnswer(Call(k, "GetPalColor", {index0})); }
+
+int32_t GetAllHandlesArr(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles)};
+    const int32_t n = LongAnswer(Call(k, "GetAllHandlesArr", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return n;
+}
+
+bool SelectItems(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles)};
+    const bool ok = Answer(Call(k, "SelectItems", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return ok;
+}
+
+bool GetBoundsSelectedItems(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    return CallSingles(k, "GetBoundsSelectedItems", {&xMin, &yMin, &zMin, &xMax, &yMax, &zMax});
+}
+
+bool MoveItems(Target& k, std::vector<int32_t>& Handles, float xDist, float yDist)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), xDist, yDist};
+    return Answer(Call(k, "MoveItems", com::MemberKind::Method, args));
+}
+
+void Refresh(Target& k) { Call(k, "Refresh"); }
+
+bool IsChanged(Target& k)
+{
+    std::vector<rt::Variant> none;
+    return Answer(Call(k, "IsChanged", com::MemberKind::Get, none));
+}
+
+void IsChanged(Target& k, bool changed) { Let(k, "IsChanged", changed); }
+
+bool SetBoundsKelo(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    return CallSingles(k, "SetBoundsKelo", {&xMin, &yMin, &zMin, &xMax, &yMax, &zMax});
+}
+
+bool SetBoundsZoom(Target& k, float& zxMin, float& zyMin, float& zxMax, float& zyMax)
+{
+    return CallSingles(k, "SetBoundsZoom", {&zxMin, &zyMin, &zxMax, &zyMax});
+}
+
+bool GetBoundsZoom(Target& k, float& zxMin, float& zyMin, float& zxMax, float& zyMax)
+{
+    return CallSingles(k, "GetBoundsZoom", {&zxMin, &zyMin, &zxMax, &zyMax});
+}
+
+bool SetLayers(Target& k, const std::array<QString, 256>& sLayerNames, std::array<int16_t, 256>& iLayerStatus)
+{
+    std::vector<rt::Variant> names(sLayerNames.begin(), sLayerNames.end());
+    std::vector<rt::Variant> states(iLayerStatus.begin(), iLayerStatus.end());
+    std::vector<rt::Variant> args{rt::Variant::Array(KeloCallsString, std::move(names)),
+                                  rt::Variant::Array(2, std::move(states))};
+    const bool ok = Answer(Call(k, "SetLayers", com::MemberKind::Method, args));
+    // The control takes a state above 7 as 0, in the caller's array too.
+    if (ok && args[1].VarType() >= 8192 && args[1].arrayItems().size() == iLayerStatus.size())
+        for (size_t i = 0; i < iLayerStatus.size(); ++i) iLayerStatus[i] = int16_t(LongAnswer(args[1].arrayItems()[i]));
+    return ok;
+}
+
+QString filename(Target& k)
+{
+    std::vector<rt::Variant> none;
+    return Call(k, "filename", com::MemberKind::Get, none).toText();
+}
+
+bool SaveAs(Target& k, const QString& sNewFile) { return Answer(Call(k, "SaveAs", {sNewFile})); }
+
+bool GetSelectRegionBorders(Target& k, float& xMin, float& yMin, float& xMax, float& yMax)
+{
+    return CallSingles(k, "GetSelectRegionBorders", {&xMin, &yMin, &xMax, &yMax});
+}
+
+bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin,
+                float yMin, float xMax, float yMax, float sScale)
+{
+    return Answer(Call(k, "PrintToWMF", {sMetaFile, lWidth, lHeight, fSelected, xMin, yMin, xMax, yMax, sScale}));
+}
+
+int32_t GetSelectedHandlesArr(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles)};
+    const int32_t n = LongAnswer(Call(k, "GetSelectedHandlesArr", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return n;
+}
+
+QByteArray Copy_Kelo(Target& k, std::vector<int32_t>& Handles, float xBase, float yBase)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), xBase, yBase};
+    const rt::Variant v = Call(k, "Copy_Kelo", com::MemberKind::Method, args);
+    try {
+        return v.isEmpty() || v.isNull() ? QByteArray() : v.toBytes();
+    } catch (const std::exception&) {
+        return QByteArray();
+    }
+}
+
+bool Paste_Kelo(Target& k, float X, float Y, const QByteArray& block, std::vector<int32_t>& newHandles)
+{
+    std::vector<rt::Variant> args{X, Y, block, LongArray(newHandles)};
+    const bool ok = Answer(Call(k, "Paste_Kelo", com::MemberKind::Method, args));
+    ReadLongs(args[3], newHandles);
+    return ok;
+}
+
+bool ChangeLayer(Target& k, std::vector<int32_t>& h, int16_t iLayer)
+{
+    std::vector<rt::Variant> args{LongArray(h), iLayer};
+    return Answer(Call(k, "ChangeLayer", com::MemberKind::Method, args));
+}
+
+bool DeleteItems(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles)};
+    return Answer(Call(k, "DeleteItems", com::MemberKind::Method, args));
+}
+
+bool GetProperties(Target& k, int32_t handle, int32_t& type, std::vector<float>& data)
+{
+    std::vector<rt::Variant> args{LongArray({0, handle}), LongArray({0}), rt::Variant(), rt::Variant()};
+    if (!Answer(Call(k, "GetProperties", com::MemberKind::Method, args))) return false;
+    if (args[1].VarType() < 8192 || args[1].arrayItems().size() < 2) return false;
+    type = LongAnswer(args[1].arrayItems()[1]);
+    data.clear();
+    if (args[3].VarType() >= 8192 && args[3].arrayItems().size() >= 2) {
+        const rt::Variant& item = args[3].arrayItems()[1];
+        if (item.VarType() >= 8192)
+            for (const rt::Variant& v : item.arrayItems()) {
+                try {
+                    data.push_back(v.toSingle());
+                } catch (const std::exception&) {
+                    return false;
+                }
+            }
+    }
+    return true;
+}
+
+int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,
+                  int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer)
+{
+    constexpr int32_t single = 4;
+    const auto singles = [](const std::vector<float>& a) {
+        return rt::Variant::Array(single, std::vector<rt::Variant>(a.begin(), a.end()));
+    };
+    // Solid fill (kind 0), hatch 5, fore and back colour 0, no pattern, z-order 0, no flags.
+    std::vector<rt::Variant> args{singles(x), singles(y), singles(z), rt::Variant(), int16_t(0), 5, int16_t(0),
+                                  int16_t(0), QString(), 0, 0, iClr, iWidth, iStyle, iLayer, 0};
+    return LongAnswer(Call(k, "Add_Shape", com::MemberKind::Method, args));
+}
+
+} // namespace KeloCalls
+
+void KeloEventSink::Handle(const std::string& event, Handler handler)
+{
+    for (const KeloEventInfo& e : KeloEventTable())
+        if (event == e.name) {
+            handlers_[e.dispId] = {event, std::move(handler)};
+            return;
+        }
+}
+
+void KeloEventSink::Event(int32_t dispId, std::vector<rt::Variant>& args)
+{
+    auto it = handlers_.find(dispId);
+    if (it == handlers_.end() || !it->second.second) return;
+    ++counts_[it->second.first];
+    // A copy: a handler may set the handlers anew.
+    Handler h = it->second.second;
+    h(args);
+}
+
+} // namespace ruzadu

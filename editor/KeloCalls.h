@@ -1,0 +1,107 @@
+#pragma once
+// The editor's calls into its drawing control, late-bound: each member by
+// its name through the object's dispatch table, one typed function a
+// member, arguments by reference read back where the member answers
+// through them. The object is the control's own table, or in tests one of
+// the same names that records the calls. A member the object lacks, or one
+// that fails, answers False, 0 or an empty text and changes nothing: the
+// editor goes on, as it did with every failed call.
+//
+// KeloEventSink receives the control's events (its connection point,
+// by dispatch id) and hands each one the editor handles to its handler by
+// name, the arguments by reference.
+#include "control/public/KeloProp.h"
+#include "platform/com/Dispatch.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ruzadu {
+
+// The values of the control's Command property the editor sets.
+enum KeloCommand : int32_t {
+    Cancel_c = 1,
+    Endpoint_c = 8,
+    Nearest_c = 10,
+    SelectAdd_c = 28,
+    Ortho_On_c = 58,
+    CalcExtends_c = 84,
+    NoWidth_Off_c = 141,
+};
+
+namespace KeloCalls {
+
+using Target = com::DispatchTable;
+
+bool SetKeloProperty(Target& k, int32_t iProp, const rt::Variant& v);
+void Command(Target& k, int32_t command);
+// An empty name: a new unnamed drawing (the member called without its argument).
+bool StartKelo(Target& k, const QString& sFileName = QString());
+void EndKelo(Target& k);
+void DirsSet(Target& k, const QString& sDirOpt, const QString& sDirData, const QString& sDirLib,
+             const QString& sDirCom);
+void SetFontName(Target& k, int16_t Index, const QString& sFontName, int32_t lFontSet);
+void FontName(Target& k, const QString& name);
+void FontSize(Target& k, int32_t size);
+void Language(Target& k, int32_t language);
+void PenLayer(Target& k, int16_t layer);
+bool LoadPalette(Target& k, const QString& sKELOPalFile);
+int32_t GetPalColor(Target& k, int16_t index0);
+// Handles as the control keeps them: element 0 holds no handle.
+int32_t GetAllHandlesArr(Target& k, std::vector<int32_t>& Handles);
+bool SelectItems(Target& k, std::vector<int32_t>& Handles);
+bool GetBoundsSelectedItems(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+bool MoveItems(Target& k, std::vector<int32_t>& Handles, float xDist, float yDist);
+void Refresh(Target& k);
+bool IsChanged(Target& k);
+void IsChanged(Target& k, bool changed);
+bool SetBoundsKelo(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+bool SetBoundsZoom(Target& k, float& zxMin, float& zyMin, float& zxMax, float& zyMax);
+bool GetBoundsZoom(Target& k, float& zxMin, float& zyMin, float& zxMax, float& zyMax);
+// The names and states of all 256 layers; the control may write the states back.
+bool SetLayers(Target& k, const std::array<QString, 256>& sLayerNames, std::array<int16_t, 256>& iLayerStatus);
+QString filename(Target& k);
+bool SaveAs(Target& k, const QString& sNewFile);
+int32_t GetSelectedHandlesArr(Target& k, std::vector<int32_t>& Handles);
+// The items as the control's clipboard block; empty when it made none.
+QByteArray Copy_Kelo(Target& k, std::vector<int32_t>& Handles, float xBase, float yBase);
+bool Paste_Kelo(Target& k, float X, float Y, const QByteArray& block, std::vector<int32_t>& newHandles);
+bool ChangeLayer(Target& k, std::vector<int32_t>& h, int16_t iLayer);
+bool DeleteItems(Target& k, std::vector<int32_t>& Handles);
+// The kind and the geometry data of one item; false when the control gives none.
+bool GetProperties(Target& k, int32_t handle, int32_t& type, std::vector<float>& data);
+// A filled shape of the vertices 1 to 4 (element 0 unused), solid, with the
+// pen given; the new handle, 0 when none was added.
+int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,
+                  int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer);
+bool GetSelectRegionBorders(Target& k, float& xMin, float& yMin, float& xMax, float& yMax);
+bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin,
+                float yMin, float xMax, float yMax, float sScale);
+
+} // namespace KeloCalls
+
+class KeloEventSink : public com::EventSink {
+public:
+    using Handler = std::function<void(std::vector<rt::Variant>& args)>;
+    // The handler of the event of that name (the control's event table).
+    void Handle(const std::string& event, Handler handler);
+    void Event(int32_t dispId, std::vector<rt::Variant>& args) override;
+    // How many events of that name reached their handler (test support).
+    int Handled(const std::string& event) const
+    {
+        auto it = counts_.find(event);
+        return it == counts_.end() ? 0 : it->second;
+    }
+
+private:
+    std::map<int32_t, std::pair<std::string, Handler>> handlers_;
+    std::map<std::string, int> counts_;
+};
+
+} // namespace ruzadu

@@ -1,0 +1,317 @@
+#include "editor/SX_kentrikh.h"
+#include "editor/KeloRuler.h"
+#include "control/libkelo/KeloLibrary.h"
+#include "control/shell/cKelo.h"
+#include "control/shell/cKelo_events.h"
+#include "platform/forms/CheckEdit.h"
+#include "platform/forms/ColourBox.h"
+#include "platform/forms/CommonDialog.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/MenuItem.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Slider.h"
+#include "platform/forms/SpinEdit.h"
+#include "platform/forms/StatusBar.h"
+#include "platform/forms/TabControl.h"
+
+#include <QCoreApplication>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+namespace ruzadu {
+
+namespace {
+
+using forms::Kind;
+
+const forms::FormDef SxKentrikhWindow = {.caption = "Δημιουργία διαγράμματος", .width = 15360, .height = 11520,
+    .controlBox = false, .minButton = false, .maxButton = false, .keyPreview = true,
+    .font = {.name = "Arial", .size = 11.25}};
+
+// The side panel's font: the panels are narrow.
+constexpr forms::FontDef SidePanelFont = {.name = "Arial", .size = 8.25};
+
+const forms::ControlDef SxKentrikhFixed[] = {
+    // Menus; the later entries of each come with the commands they start.
+    {.kind = Kind::Menu, .name = "Menu_File", .caption = "Αρχείο"},
+    {.kind = Kind::MenuItem, .name = "Menu_New", .container = "Menu_File", .caption = "Νέο", .visible = false,
+     .shortcut = "Ctrl+N"},
+    {.kind = Kind::MenuItem, .name = "Menu_Open", .container = "Menu_File", .caption = "Ανοιγμα", .shortcut = "Ctrl+O"},
+    {.kind = Kind::MenuItem, .name = "Menu_Save_As", .container = "Menu_File", .caption = "Save As", .visible = false},
+    {.kind = Kind::MenuItem, .name = "Menu_Save", .container = "Menu_File", .caption = "Αποθήκευση"},
+    {.kind = Kind::MenuItem, .name = "menu_seq14", .container = "Menu_File", .caption = "-"},
+    {.kind = Kind::MenuItem, .name = "menu_exit", .index = 10, .container = "Menu_File", .caption = "Επιστροφή"},
+    {.kind = Kind::Menu, .name = "Menu_Edit", .caption = "Επεξεργασία"},
+    {.kind = Kind::MenuItem, .name = "Menu_Undo", .container = "Menu_Edit", .caption = "Ανέρεση", .shortcut = "Ctrl+Z"},
+    {.kind = Kind::MenuItem, .name = "Menu_Redo", .container = "Menu_Edit", .caption = "redu"},
+    {.kind = Kind::Menu, .name = "Menu_Select", .caption = "Επιλογή"},
+    {.kind = Kind::MenuItem, .name = "Menu_Select_Add", .container = "Menu_Select", .caption = "Προσθήκη στην επιλογή",
+     .checked = true},
+    {.kind = Kind::Menu, .name = "Menu_Osnap", .caption = "Αγκίστρωση"},
+    {.kind = Kind::MenuItem, .name = "Menu_Endpoint", .container = "Menu_Osnap", .caption = "Τελικό σημείο"},
+    {.kind = Kind::MenuItem, .name = "Menu_Midpoint", .container = "Menu_Osnap", .caption = "Ενδιάμεσο"},
+    {.kind = Kind::MenuItem, .name = "Menu_Nearest", .container = "Menu_Osnap", .caption = "Κοντινότερο",
+     .checked = true},
+    {.kind = Kind::Menu, .name = "Menu_Options", .caption = "Options", .visible = false},
+    {.kind = Kind::MenuItem, .name = "Menu_Ortho", .container = "Menu_Options", .caption = "Ortho"},
+    {.kind = Kind::MenuItem, .name = "Menu_Grid", .container = "Menu_Options", .caption = "Grid"},
+    {.kind = Kind::MenuItem, .name = "Menu_Snap", .container = "Menu_Options", .caption = "Snap"},
+    {.kind = Kind::Menu, .name = "menu_Epipeda", .caption = "Εικόνες"},
+    {.kind = Kind::Menu, .name = "mez", .caption = "Διαμερίσματα"},
+
+    // The side panel: settings above, drawing tools below.
+    {.kind = Kind::TabControl, .name = "Tab1", .index = 0, .rect = {11280, 0, 3900, 4350},
+     .caption = "Πλέγμα|Στοίχιση|Pref|Γραμμές|Ρύθμιση", .font = SidePanelFont},
+    {.kind = Kind::TabControl, .name = "Tab1", .index = 1, .rect = {11280, 4400, 3900, 6300},
+     .caption = "Σχέδιο|Σύμβολα|Σύμβολα|Χρήστη|Ανοιγμα", .font = SidePanelFont},
+
+    // "Πλέγμα"
+    {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "Tab1(0)", .rect = {60, 60, 3600, 2400}, .tab = 0},
+    {.kind = Kind::Label, .name = "Label2", .index = 0, .container = "Frame1(0)", .rect = {120, 240, 2600, 300},
+     .caption = "Διαστάσεις πλέγματος"},
+    {.kind = Kind::Slider, .name = "slider1", .index = 0, .container = "Frame1(0)", .rect = {120, 600, 2600, 360}},
+    {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(0)", .rect = {2800, 630, 700, 300}},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 0, .container = "Frame1(0)", .rect = {120, 1080, 1600, 300},
+     .caption = "Ορατό"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 1, .container = "Frame1(0)", .rect = {120, 1440, 1600, 300},
+     .caption = "Στο πλέγμα"},
+    {.kind = Kind::Label, .name = "Label2", .index = 1, .container = "Frame1(0)", .rect = {1780, 1440, 500, 300},
+     .caption = "X Y "},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 6, .container = "Frame1(0)", .rect = {2350, 1410, 1000, 330}},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 14, .container = "Frame1(0)", .rect = {120, 1860, 3400, 300},
+     .caption = "Κάθετες και οριζόντιες"},
+
+    // "Pref"
+    {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Tab1(0)", .rect = {60, 60, 3600, 1300},
+     .caption = "Σημείο αγκίστρωσης", .tab = 2},
+    {.kind = Kind::Label, .name = "Label2", .index = 2, .container = "Frame1(1)", .rect = {120, 390, 900, 300},
+     .caption = "X ,Y= "},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 3, .container = "Frame1(1)", .rect = {1100, 360, 1000, 330},
+     .toolTip = "Βήμα στο πλέγμα"},
+    {.kind = Kind::Label, .name = "Label2", .index = 3, .container = "Frame1(1)", .rect = {2200, 390, 900, 300},
+     .caption = "/ 25"},
+    {.kind = Kind::Label, .name = "Label2", .index = 4, .container = "Frame1(1)", .rect = {120, 810, 900, 300},
+     .caption = "Βήμα Χ,Υ"},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 4, .container = "Frame1(1)", .rect = {1100, 780, 1000, 330},
+     .toolTip = "Βήμα μετακίνησης αντικειμένων"},
+    {.kind = Kind::Label, .name = "Label2", .index = 5, .container = "Frame1(1)", .rect = {2200, 810, 900, 300},
+     .caption = "/ 100"},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 900},
+     .caption = "Zoom ", .tab = 2},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 0, .container = "Frame1(2)", .rect = {120, 390, 1200, 330}},
+
+    // "Γραμμές"
+    {.kind = Kind::Frame, .name = "Frame1", .index = 3, .container = "Tab1(0)", .rect = {60, 60, 3600, 800}, .tab = 3},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 2, .container = "Frame1(3)", .rect = {120, 300, 1000, 330}},
+    {.kind = Kind::Label, .name = "Label2", .index = 6, .container = "Frame1(3)", .rect = {1250, 330, 2200, 300},
+     .caption = "Πάχος γραμμής"},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 4, .container = "Tab1(0)", .rect = {60, 950, 3600, 1500},
+     .caption = "Χρώμα γραμμής - σύμβολο", .tab = 3},
+
+    // "Ρύθμιση"
+    {.kind = Kind::Label, .name = "Label2", .index = 7, .container = "Tab1(0)", .rect = {120, 150, 2300, 300},
+     .caption = "Πάχος Pixel οθόνης", .tab = 4},
+    {.kind = Kind::TextBox, .name = "Text2", .index = 0, .container = "Tab1(0)", .rect = {2500, 120, 900, 330},
+     .maxLength = 4, .toolTip = "Ορίζετε το πάχος της κουκίδας της οθόνης", .alignment = forms::Alignment::Right,
+     .tab = 4},
+    {.kind = Kind::Label, .name = "Label2", .index = 8, .container = "Tab1(0)", .rect = {120, 570, 2300, 300},
+     .caption = "Πάχος Pixel εκτυπωτή", .tab = 4},
+    {.kind = Kind::TextBox, .name = "Text2", .index = 1, .container = "Tab1(0)", .rect = {2500, 540, 900, 330},
+     .maxLength = 4, .toolTip = "Ορίζετε το πάχος της κουκίδας του εκτυπωτή", .alignment = forms::Alignment::Right,
+     .tab = 4},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 5, .container = "Tab1(0)", .rect = {60, 1000, 3600, 1150},
+     .caption = "Οι άκρες των γραμμών ", .tab = 4},
+    {.kind = Kind::CheckEdit, .name = "option4", .index = 1, .container = "Frame1(5)", .rect = {120, 360, 2400, 300},
+     .caption = "Στρογγυλές"},
+    {.kind = Kind::CheckEdit, .name = "option4", .index = 0, .container = "Frame1(5)", .rect = {120, 720, 2400, 300},
+     .caption = "Ευθείες"},
+
+    // "Σχέδιο"
+    {.kind = Kind::Frame, .name = "Frame1", .index = 6, .container = "Tab1(1)", .rect = {60, 60, 3600, 3300}, .tab = 0},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 7, .container = "Tab1(1)", .rect = {60, 3450, 3600, 1300},
+     .caption = "Κείμενο (25 χαρακτήρες)", .tab = 0},
+    {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(7)", .rect = {120, 360, 3350, 330},
+     .maxLength = 25},
+    {.kind = Kind::SpinEdit, .name = "Spin2", .index = 9, .container = "Frame1(7)", .rect = {120, 810, 1000, 330},
+     .toolTip = "Γωνία περιστροφής"},
+    {.kind = Kind::SpinEdit, .name = "Spin2", .index = 10, .container = "Frame1(7)", .rect = {1200, 810, 1000, 330},
+     .toolTip = "Υψος γραμμάτων"},
+    {.kind = Kind::PictureBox, .name = "Panel2", .index = 9, .container = "Frame1(7)", .rect = {2350, 840, 500, 270}},
+
+    // "Σύμβολα": the keys' characteristics below the first 30 keys.
+    {.kind = Kind::Frame, .name = "Frame1", .index = 8, .container = "Tab1(1)", .rect = {60, 2950, 3600, 1300},
+     .caption = "Χαρακτηρστικά", .tab = 1},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 5, .container = "Frame1(8)", .rect = {120, 360, 1000, 330}},
+    {.kind = Kind::Label, .name = "Label2", .index = 9, .container = "Frame1(8)", .rect = {1250, 390, 2200, 300},
+     .caption = "Υψος συμβόλου"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 2, .container = "Frame1(8)", .rect = {120, 810, 3350, 300},
+     .caption = "Να συνεχίσω με  το ίδιο"},
+
+    // "Χρήστη"
+    {.kind = Kind::ListBox, .name = "List1", .container = "Tab1(1)", .rect = {60, 60, 3600, 4200}, .tab = 3},
+
+    // "Ανοιγμα"
+    {.kind = Kind::Frame, .name = "Frame1", .index = 9, .container = "Tab1(1)", .rect = {60, 60, 3600, 900},
+     .caption = "Διεύθυνση", .tab = 4},
+    {.kind = Kind::SpinEdit, .name = "Spin2", .index = 11, .container = "Frame1(9)", .rect = {120, 390, 1000, 330},
+     .toolTip = "Επιλέγετε το πάχος με το οποίο θα σχεδιαστεί το άνοιγμα"},
+    {.kind = Kind::Label, .name = "Label2", .index = 10, .container = "Frame1(9)", .rect = {1250, 420, 2200, 300},
+     .caption = "Πάχος γραμμής"},
+
+    {.kind = Kind::StatusBar, .name = "StatusBar1", .rect = {0, 11000, 15000, 375}, .caption = "|||"},
+    {.kind = Kind::Label, .name = "Data1", .rect = {0, 0, 15, 15}, .visible = false},
+    {.kind = Kind::Balloon, .name = "Bal1", .index = 0},
+    {.kind = Kind::CommonDialog, .name = "CommonDialog1"},
+};
+
+const char* const LineKindCaptions[] = {"Τοίχος", "Θερμ/νο",   "Κουζίνα", "Φωτισμός", "Πρίζες",
+                                        "Μουσική", "Υπολ/στές", "Ασθενή",  "Ισχυρά"};
+
+// The rows the side panel repeats: the line kinds, the palette editors and
+// the symbol keys, laid out on their grids.
+std::vector<forms::ControlDef> SxKentrikhTable()
+{
+    std::vector<forms::ControlDef> t(std::begin(SxKentrikhFixed), std::end(SxKentrikhFixed));
+    for (int n = 0; n <= 8; ++n) {
+        const int top = 240 + n * 330;
+        t.push_back({.kind = Kind::CheckEdit, .name = "Option1", .index = n + 3, .container = "Frame1(6)",
+                     .rect = {120, top, 1900, 300}, .caption = LineKindCaptions[n],
+                     .toolTip = "Με το ALT+1 επιλέγετε ξανά τη γραμμή"});
+        t.push_back({.kind = Kind::PictureBox, .name = "Panel2", .index = n, .container = "Frame1(6)",
+                     .rect = {2100, top + 15, 500, 270}});
+        t.push_back({.kind = Kind::SpinEdit, .name = "Spin2", .index = n, .container = "Frame1(6)",
+                     .rect = {2700, top, 800, 300}});
+    }
+    for (int i = 0; i <= 11; ++i)
+        t.push_back({.kind = Kind::ColourBox, .name = "Color2", .index = i, .container = "Frame1(4)",
+                     .rect = {120 + (i % 6) * 570, 360 + (i / 6) * 480, 500, 400},
+                     .toolTip = i == 0 ? "Αυτό το χρώμα είνα πάντα ΜΑΥΡΟ" : nullptr});
+    // Thirty keys on the first "Σύμβολα" tab, thirty-five on the second,
+    // six a row; the eight side keys below them.
+    for (int i = 0; i <= 64; ++i) {
+        const int k = i < 30 ? i : i - 30;
+        t.push_back({.kind = Kind::CommandButton, .name = "SSPanel1", .index = i, .container = "Tab1(1)",
+                     .rect = {60 + (k % 6) * 580, 60 + (k / 6) * 470, 560, 450}, .tab = i < 30 ? 1 : 2});
+    }
+    for (int n = 0; n <= 7; ++n)
+        t.push_back({.kind = Kind::CommandButton, .name = "SSPanel2", .index = n, .container = "Tab1(1)",
+                     .rect = {60 + (n % 4) * 880, 3450 + (n / 4) * 480, 850, 450}, .caption = "Κενό", .tab = 2});
+    return t;
+}
+
+} // namespace
+
+SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
+{
+    const std::vector<forms::ControlDef> table = SxKentrikhTable();
+    Build(SxKentrikhWindow, table);
+    Bind(Tab1, "Tab1");
+    Bind(StatusBar1, "StatusBar1");
+    Bind(Bal1, "Bal1");
+    Bind(Data1, "Data1");
+    Bind(CommonDialog1, "CommonDialog1");
+    Bind(SSPanel1, "SSPanel1");
+    Bind(SSPanel2, "SSPanel2");
+    Bind(Spin1, "Spin1");
+    Bind(Spin2, "Spin2");
+    Bind(Text1, "Text1");
+    Bind(Text2, "Text2");
+    Bind(Option1, "Option1");
+    Bind(option4, "option4");
+    Bind(Panel2, "Panel2");
+    Bind(Color2, "Color2");
+    Bind(slider1, "slider1");
+    Bind(Label1, "Label1");
+    Bind(Menu_File, "Menu_File");
+    Bind(Menu_New, "Menu_New");
+    Bind(Menu_Open, "Menu_Open");
+    Bind(Menu_Save_As, "Menu_Save_As");
+    Bind(Menu_Save, "Menu_Save");
+    Bind(List1, "List1");
+    Bind(menu_exit, "menu_exit");
+    Bind(Menu_Edit, "Menu_Edit");
+    Bind(Menu_Undo, "Menu_Undo");
+    Bind(Menu_Redo, "Menu_Redo");
+    Bind(Menu_Select, "Menu_Select");
+    Bind(Menu_Select_Add, "Menu_Select_Add");
+    Bind(Menu_Osnap, "Menu_Osnap");
+    Bind(Menu_Endpoint, "Menu_Endpoint");
+    Bind(Menu_Midpoint, "Menu_Midpoint");
+    Bind(Menu_Nearest, "Menu_Nearest");
+    Bind(Menu_Options, "Menu_Options");
+    Bind(Menu_Ortho, "Menu_Ortho");
+    Bind(Menu_Grid, "Menu_Grid");
+    Bind(Menu_Snap, "Menu_Snap");
+    Bind(menu_Epipeda, "menu_Epipeda");
+    Bind(mez, "mez");
+
+    // The line ends: one box at a time.
+    for (auto& [i, box] : option4) box->SetGroupIndex(1);
+    // The spins' ranges and first values.
+    struct SpinRange {
+        forms::ControlArray<forms::SpinEdit>* spins;
+        int from, to;
+        double min, max, first;
+    };
+    const SpinRange ranges[] = {{&Spin1, 0, 0, 1, 300, 30}, {&Spin1, 2, 2, 1, 99, 1},  {&Spin1, 3, 4, 1, 100, 10},
+                                {&Spin1, 5, 5, 1, 25, 8},   {&Spin1, 6, 6, 1, 99, 8},  {&Spin2, 0, 0, 1, 50, 1},
+                                {&Spin2, 1, 8, 1, 9, 1},    {&Spin2, 9, 9, 0, 360, 300}, {&Spin2, 10, 10, 3, 99, 99},
+                                {&Spin2, 11, 11, 1, 10, 1}};
+    for (const SpinRange& r : ranges)
+        for (int i = r.from; i <= r.to; ++i) {
+            forms::SpinEdit* spin = (*r.spins)[i];
+            spin->SetMin(r.min);
+            spin->SetMax(r.max);
+            spin->SetValue(r.first);
+        }
+    Spin2[9]->SetIncrement(2);
+
+    // The drawing control and its rulers lie on the window itself.
+    KeloLibrary::InstallLayers();
+    cKelo1 = new cKelo(this);
+    cKelo1->setObjectName(QStringLiteral("cKelo1"));
+    cKeloRuler1 = new KeloRuler(Qt::Horizontal, this);
+    cKeloRuler1->setObjectName(QStringLiteral("cKeloRuler1"));
+    cKeloRuler2 = new KeloRuler(Qt::Vertical, this);
+    cKeloRuler2->setObjectName(QStringLiteral("cKeloRuler2"));
+    Kelo = &cKelo1->Dispatch();
+
+    // The control's events the window handles.
+    for (const char* event : {"KeyDown", "SelectChange", "MouseDown", "MouseMove", "ZoomChange", "SetExternalLines",
+                              "SelectedPoints", "BeforeMove", "Click", "MouseOut", "Change", "PrintingPage"})
+        Sink.Handle(event, [](std::vector<rt::Variant>&) {});
+    sinkCookie_ = cKelo1->Events().Sinks().Advise(&Sink);
+
+    menu_exit.OnClick([this](int Index) { menu_exit_Click(Index); });
+    Menu_Open->Click = [this] { OpenDrawingDialog(); };
+    Menu_New->Click = [this] { NewDrawing(); };
+    Menu_Save->Click = [this] { SaveDrawingAndSnapshots(); };
+    Menu_Save_As->Click = [this] { SaveDrawingAs(); };
+    EndProgram = [] { QCoreApplication::exit(0); };
+    built_ = true;
+}
+
+SX_kentrikh::~SX_kentrikh()
+{
+    cKelo1->Events().Sinks().Unadvise(sinkCookie_);
+    cKelo1->Terminate();
+}
+
+int SX_kentrikh::MenuTwips() const
+{
+    return MenuBar() ? MenuBar()->sizeHint().height() * forms::TwipsPerPixel : 0;
+}
+
+int SX_kentrikh::ScaleWidth() const { return width() * forms::TwipsPerPixel; }
+
+int SX_kentrikh::ScaleHeight() const { return std::max(0, height() * forms::TwipsPerPixel - MenuTwips()); }
+
+int SX_kentrikh::ClientTop(const QWidget* w) const { return forms::TwipsTop(w) - MenuTwips(); }
+
+void SX_kentrikh::resizeEvent(QResizeEvent* e)
+{
+    forms::Form::resizeEvent(e);
+    if (built_) forms::Dispatch("SX_kentrikh.Resize", [this] { Form_Resize(); });
+}
+
+} // namespace ruzadu

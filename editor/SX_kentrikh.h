@@ -1,0 +1,197 @@
+#pragma once
+// The editor's main window: the drawing control cKelo1 with its two rulers,
+// the side panel of two tab controls at the right edge, the status bar,
+// the menus. Its Load is the editor's start (SX_kentrikh_startup.cpp),
+// which opens the drawing the hand-over file names (SX_kentrikh_open.cpp)
+// and applies the job's layer, pen and side-panel state
+// (SX_kentrikh_state.cpp); "Επιστροφή" and closing the window end it.
+//
+// Every call into the control goes through KeloCalls on `Kelo`, the
+// control's own dispatch table unless a test puts a recording one there.
+#include "editor/KeloCalls.h"
+#include "platform/forms/Forms.h"
+
+#include <QByteArray>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class cKelo;
+namespace forms {
+class CheckEdit;
+class ColourBox;
+class CommandButton;
+class CommonDialog;
+class Label;
+class ListBox;
+class Menu;
+class MenuItem;
+class PictureBox;
+class Slider;
+class SpinEdit;
+class StatusBar;
+class TabControl;
+class TextBox;
+}
+
+namespace ruzadu {
+
+class KeloRuler;
+
+// The editor's version, as the caption and the registry show it.
+QString EditorVersion();
+
+class SX_kentrikh : public forms::Form {
+public:
+    explicit SX_kentrikh(QWidget* parent = nullptr);
+    ~SX_kentrikh() override;
+
+    // ---- controls ------------------------------------------------------------------
+    cKelo* cKelo1 = nullptr;
+    KeloRuler* cKeloRuler1 = nullptr;
+    KeloRuler* cKeloRuler2 = nullptr;
+    forms::ControlArray<forms::TabControl> Tab1;
+    forms::StatusBar* StatusBar1 = nullptr;
+    forms::ControlArray<forms::Balloon> Bal1;
+    forms::Label* Data1 = nullptr;         // hidden: where the window's balloons point from
+    forms::CommonDialog* CommonDialog1 = nullptr;
+    forms::ControlArray<forms::CommandButton> SSPanel1;   // the 65 symbol keys
+    forms::ControlArray<forms::CommandButton> SSPanel2;   // the 8 user-symbol side keys
+    forms::ControlArray<forms::SpinEdit> Spin1;
+    forms::ControlArray<forms::SpinEdit> Spin2;
+    forms::ControlArray<forms::TextBox> Text1;
+    forms::ControlArray<forms::TextBox> Text2;
+    forms::ControlArray<forms::CheckEdit> Option1;
+    forms::ControlArray<forms::CheckEdit> option4;
+    forms::ControlArray<forms::PictureBox> Panel2;        // colour swatches: BackColor and Tag
+    forms::ControlArray<forms::ColourBox> Color2;
+    forms::ControlArray<forms::Slider> slider1;
+    forms::ControlArray<forms::Label> Label1;
+    forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
+    forms::Menu* Menu_File = nullptr;
+    forms::MenuItem* Menu_New = nullptr;
+    forms::MenuItem* Menu_Open = nullptr;
+    forms::MenuItem* Menu_Save_As = nullptr;
+    forms::MenuItem* Menu_Save = nullptr;
+    forms::ControlArray<forms::MenuItem> menu_exit;
+    forms::Menu* Menu_Edit = nullptr;
+    forms::MenuItem* Menu_Undo = nullptr;
+    forms::MenuItem* Menu_Redo = nullptr;
+    forms::Menu* Menu_Select = nullptr;
+    forms::MenuItem* Menu_Select_Add = nullptr;
+    forms::Menu* Menu_Osnap = nullptr;
+    forms::MenuItem* Menu_Endpoint = nullptr;
+    forms::MenuItem* Menu_Midpoint = nullptr;
+    forms::MenuItem* Menu_Nearest = nullptr;
+    forms::Menu* Menu_Options = nullptr;
+    forms::MenuItem* Menu_Ortho = nullptr;
+    forms::MenuItem* Menu_Grid = nullptr;
+    forms::MenuItem* Menu_Snap = nullptr;
+    forms::Menu* menu_Epipeda = nullptr;
+    forms::Menu* mez = nullptr;
+    // The Tag of the colour swatches (the palette index) and the look of the
+    // side keys (outer bevel: 0 not chosen, 2 chosen).
+    std::array<QString, 10> Panel2Tag;
+    std::array<int, 8> SSPanel2BevelOuter{};
+
+    // ---- window-level values ---------------------------------------------------------
+    std::vector<int32_t> SelectedHandles{0};
+    float ClickX = 0, ClickY = 0;
+    QByteArray CopyBlock;
+    QString BlockStamp;
+    int16_t LastOptionIndex = 0;
+    int32_t WallBaseCount = 0;
+    int32_t CutLineHandle = 0;
+    bool CutLineTaken = false;
+    int16_t CutClickCount = 0;
+    int32_t ExportPictureWidth = 0, ExportPictureHeight = 0;
+    float ExportSvgWidthCm = 0, ExportSvgHeightCm = 0;
+    float ZoomValue = 0;
+    // The control's options, drawings, block-library and common folders.
+    std::array<QString, 4> KeloFolders;
+
+    // The object the control's members are called on, and its events.
+    KeloCalls::Target* Kelo = nullptr;
+    KeloEventSink Sink;
+
+    // ---- start-up and shutdown -------------------------------------------------------
+    // Load's steps after the instance check: the registry value, the
+    // control's set-up, the hand-over drawing, the settings, the first view.
+    void Form_Load() override;
+    void Form_Resize();
+    void ArrangeDrawingArea();
+    // The shutdown, from "Επιστροφή" or the window's close; it never cancels.
+    void Form_QueryUnload(int& Cancel);
+    void menu_exit_Click(int Index);
+    // True once the shutdown ran (the program ends).
+    bool Ended() const { return ended_; }
+    // What ending the program does after the shutdown (the application's
+    // quit; tests put their own).
+    std::function<void()> EndProgram;
+
+    // ---- the drawing ----------------------------------------------------------------------
+    // Reads the hand-over file again and opens its drawing; false when the
+    // file is missing or incomplete (the user was told) and nothing opened.
+    bool OpenHandOverDrawing(const QString& path);
+    void OpenDrawingDialog();
+    void NewDrawing();
+    bool IsUnnamedDrawing();
+    QString DrawingFileName();
+
+    // ---- the job's state --------------------------------------------------------------
+    void LoadEditorState();
+
+    // True when the job's print-position row may be written; otherwise the
+    // balloon says the job database is not there, and nothing is stored.
+    bool PrintPositionWritable();
+
+    // ---- saving -------------------------------------------------------------------------
+    // The drawing under its hand-over name, then its snapshots. Virtual: the
+    // shutdown calls it, and tests watch it.
+    virtual void SaveDrawingAndSnapshots();
+    // False after a save whose drawing file the control did not write.
+    bool DrawingSaved = true;
+    bool WriteSnapshotWmf();
+    QString SaveDrawingAs();
+
+    // ---- the user symbols, copies into a layer, wall bands --------------------------------
+    void FillSymbolList();
+    // Copies the selection into the layer, each copy over its original.
+    void CopySelectionToLayer(int16_t layer);
+    // Turns every item drawn since the wall command began (WallBaseCount)
+    // into a solid band 2 units wide on the layer drawn into.
+    void LinesToWalls();
+
+    // The inner size of the window (without the menu bar) in twips, and a
+    // control's top within it.
+    int ScaleWidth() const;
+    int ScaleHeight() const;
+    int ClientTop(const QWidget* w) const;
+
+protected:
+    void Form_Unload(int& Cancel) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    int MenuTwips() const;
+    // The apartment and ground-floor names of the job's print-position row;
+    // the row's defaults when the job database is not there.
+    QString PrintPositionName(const QString& field);
+    // The balloon of the window, pointing from the drawing control.
+    void ShowWindowBalloon(const QString& text);
+    bool built_ = false;
+    bool ended_ = false;
+    bool shuttingDown_ = false;
+    int32_t sinkCookie_ = 0;
+    // The geometry library of the wall bands, made when first needed.
+    std::unique_ptr<com::Object> geomLib_;
+};
+
+// The start of the program: ends at once (null) while another copy of the
+// editor works in the same folder, or when the hand-over file is missing or
+// incomplete (the user is told); otherwise the main window, loaded.
+std::unique_ptr<SX_kentrikh> StartEditor();
+
+} // namespace ruzadu

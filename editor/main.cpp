@@ -1,0 +1,29 @@
+#include "editor/SX_kentrikh.h"
+#include "editor/StartFolder.h"
+#include "platform/forms/Forms.h"
+#include "platform/win32/Win32.h"
+#include "quotation/clientbook/kentriko.h"
+
+#include <QApplication>
+#include <clocale>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    // File formats always use the point; user-visible numbers go through rt::Format.
+    std::setlocale(LC_NUMERIC, "C");
+    forms::SetProgramTitle(QStringLiteral("Ruzadu"));
+    forms::InstallGreekTranslations();
+    kentriko::InstallBalloonSetUp();
+    // The editor's folder: RUZADU_HOME (Tavlora sets it to its data folder's
+    // drawing folder), else the drawing folder of TAVLORA_HOME, else the
+    // executable's folder. Nothing reads the command line.
+    win32::SetProgram(QStringLiteral("ruzadu"), QStringLiteral("RUZADU_HOME"));
+    win32::SetAppExeName(QStringLiteral("ruzadu"));
+    win32::SetAppPath(ruzadu::StartFolder());
+
+    std::unique_ptr<ruzadu::SX_kentrikh> window = ruzadu::StartEditor();
+    if (!window) return 0;
+    window->showMaximized();
+    return app.exec();
+}

@@ -1,0 +1,276 @@
+#pragma once
+// The drawing editor in-process on a fresh data folder: the editor's folder
+// "sxediastiko" below it with a hand-over file, the job database beside
+// the data folder's other files, the prompts scripted. The main window
+// calls either the real drawing control or a recording object with the
+// same member names (RecordingKelo), which answers as told.
+#include "editor/RuzaduState.h"
+#include "editor/SX_kentrikh.h"
+#include "control/shell/cKelo.h"
+#include "platform/dao/Dao.h"
+#include "platform/runtime/CodePage.h"
+#include "platform/win32/Win32.h"
+#include "quotation/db/JobSchema.h"
+#include "tests/support/ProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <array>
+#include <map>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ruzadutest {
+
+// Calls by name, recorded as "Name arg arg ...", with answers the test sets.
+struct RecordingKelo {
+    com::DispatchTable table;
+    std::vector<std::string> calls;
+    std::vector<std::vector<QString>> layerNames;
+    std::vector<std::vector<int16_t>> layerStates;
+    QString fileName;                      // the filename get
+    float bounds[6] = {0, 0, 0, 0, 0, 0};  // what GetBoundsSelectedItems answers
+    int32_t handleCount = 0;
+    bool started = true;
+    bool saveAnswer = true;                // what SaveAs answers
+    float region[4] = {0, 0, 120.5f, 80.4f};   // what GetSelectRegionBorders answers
+    // What PrintToWMF answers for its n-th call (from 1); true writes the
+    // file with the text "wmf <n>". Unset: every call writes.
+    std::function<bool(int n)> printAnswer;
+    int prints = 0;
+    int32_t selectedCount = 0;             // what GetSelectedHandlesArr gives: handles 1..n
+    // Per item: its kind, its data and its extents, for the wall bands.
+    struct Item {
+        int32_t type = 0;
+        std::vector<float> data;
+        std::array<float, 6> bounds{};
+    };
+    std::map<int32_t, Item> items;
+    int32_t lastSelected = 0;
+    // The vertices 1 to 4 of each shape added, and its pen and fill arguments.
+    std::vector<std::vector<std::pair<float, float>>> shapes;
+    std::vector<std::string> shapeArgs;
+
+    static std::string Text(const rt::Variant& v)
+    {
+        if (v.VarType() >= 8192) return "[" + std::to_string(v.arrayItems().size()) + "]";
+        return v.toText().toStdString();
+    }
+    void Record(const char* name, com::Args& a)
+    {
+        std::string line = name;
+        for (size_t i = 0; i < a.Given(); ++i) line += " " + Text(a[i]);
+        calls.push_back(line);
+    }
+    RecordingKelo()
+    {
+        using K = com::MemberKind;
+        int32_t id = 1;
+        const char* methods[] = {"SetKeloProperty", "StartKelo", "EndKelo", "DirsSet", "SetFontName", "LoadPalette",
+                                 "GetPalColor", "GetAllHandlesArr", "SelectItems", "GetBoundsSelectedItems",
+                                 "MoveItems", "Refresh", "SetBoundsKelo", "SetBoundsZoom", "GetBoundsZoom",
+                                 "SetLayers", "SaveAs", "GetSelectRegionBorders", "PrintToWMF",
+                                 "GetSelectedHandlesArr", "Copy_Kelo", "Paste_Kelo", "ChangeLayer", "DeleteItems",
+                                 "GetProperties", "Add_Shape"};
+        for (const char* m : methods) {
+            const std::string name = m;
+            table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
+                           Record(name.c_str(), a);
+                           Answer(name, a, r);
+                       }});
+        }
+        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged"}) {
+            const std::string name = p;
+            table.Add({name, id, K::Let, 1, 1, [this, name](com::Args& a, rt::Variant&) { Record(name.c_str(), a); }});
+            table.Add({name, id++, K::Get, 0, 0, [](com::Args&, rt::Variant& r) { r = false; }});
+        }
+        table.Add({"filename", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = fileName; }});
+    }
+    void Answer(const std::string& name, com::Args& a, rt::Variant& r)
+    {
+        if (name == "GetAllHandlesArr") {
+            std::vector<rt::Variant> h(size_t(handleCount) + 1, rt::Variant(0));
+            for (int32_t i = 1; i <= handleCount; ++i) h[size_t(i)] = rt::Variant(i);
+            a[0] = rt::Variant::Array(3, h);
+            r = handleCount;
+        } else if (name == "GetBoundsSelectedItems") {
+            auto it = items.find(lastSelected);
+            for (size_t i = 0; i < 6; ++i) a[i] = it != items.end() ? it->second.bounds[i] : bounds[i];
+            r = handleCount > 0 || selectedCount > 0;
+        } else if (name == "SelectItems") {
+            const auto& h = a[0].arrayItems();
+            lastSelected = h.size() > 1 ? h[1].toLong() : 0;
+            r = true;
+        } else if (name == "GetSelectedHandlesArr") {
+            std::vector<rt::Variant> h(size_t(selectedCount) + 1, rt::Variant(0));
+            for (int32_t i = 1; i <= selectedCount; ++i) h[size_t(i)] = rt::Variant(i);
+            a[0] = rt::Variant::Array(3, h);
+            r = selectedCount;
+        } else if (name == "Copy_Kelo") {
+            r = selectedCount > 0 ? rt::Variant(QByteArray("block")) : rt::Variant(QByteArray());
+        } else if (name == "Paste_Kelo") {
+            a[3] = rt::Variant::Array(3, {rt::Variant(0), rt::Variant(101), rt::Variant(102), rt::Variant(103)});
+            r = true;
+        } else if (name == "GetProperties") {
+            const int32_t h = a[0].arrayItems().at(1).toLong();
+            const Item item = items.count(h) ? items[h] : Item{};
+            a[1] = rt::Variant::Array(3, {rt::Variant(0), rt::Variant(item.type)});
+            a[3] = rt::Variant::Array(12, {rt::Variant(), rt::Variant::Array(4, std::vector<rt::Variant>(item.data.begin(), item.data.end()))});
+            r = true;
+        } else if (name == "Add_Shape") {
+            std::vector<std::pair<float, float>> corners;
+            for (size_t i = 1; i <= 4; ++i)
+                corners.emplace_back(a[0].arrayItems().at(i).toSingle(), a[1].arrayItems().at(i).toSingle());
+            shapes.push_back(corners);
+            std::string tail;
+            for (size_t i = 4; i < a.Given(); ++i) tail += (i > 4 ? " " : "") + Text(a[i]);
+            shapeArgs.push_back(tail);
+            r = 200 + int(shapes.size());
+        } else if (name == "SetLayers") {
+            std::vector<QString> names;
+            for (const rt::Variant& v : a[0].arrayItems()) names.push_back(v.toText());
+            std::vector<int16_t> states;
+            for (const rt::Variant& v : a[1].arrayItems()) states.push_back(v.toInt());
+            layerNames.push_back(names);
+            layerStates.push_back(states);
+            r = true;
+        } else if (name == "GetPalColor") {
+            r = 1000 + a[0].toLong();
+        } else if (name == "SaveAs") {
+            r = saveAnswer;
+        } else if (name == "GetSelectRegionBorders") {
+            for (size_t i = 0; i < 4; ++i) a[i] = region[i];
+            r = true;
+        } else if (name == "PrintToWMF") {
+            ++prints;
+            const bool ok = !printAnswer || printAnswer(prints);
+            if (ok) {
+                QFile f(a[0].toText());
+                if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("wmf " + QByteArray::number(prints));
+            }
+            r = ok;
+        } else if (name == "StartKelo") {
+            r = started;
+        } else {
+            r = true;
+        }
+    }
+    // Forgets what was recorded.
+    void Clear()
+    {
+        calls.clear();
+        layerNames.clear();
+        layerStates.clear();
+    }
+    // The recorded calls that begin with the text.
+    std::vector<std::string> Starting(const std::string& prefix) const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : calls)
+            if (c.rfind(prefix, 0) == 0) out.push_back(c);
+        return out;
+    }
+    bool Called(const std::string& call) const
+    {
+        return std::find(calls.begin(), calls.end(), call) != calls.end();
+    }
+    // The position of the first call equal to the text; -1 when none.
+    long IndexOf(const std::string& call) const
+    {
+        auto it = std::find(calls.begin(), calls.end(), call);
+        return it == calls.end() ? -1 : long(it - calls.begin());
+    }
+};
+
+// The hand-over file as Tavlora writes it.
+inline QByteArray HandOverBytes(const char* job, const char* mode)
+{
+    const QString text = QStringLiteral("%1_1.klo\r\n%1_2.klo\r\n%1\r\n%2\r\n%1_3.klo\r\n")
+                             .arg(QString::fromUtf8(job), QString::fromUtf8(mode));
+    return rt::CodePage::Get(1253).TextToBytes(text);
+}
+
+class RuzaduTest : public testsupport::ProgramFolderTest {
+protected:
+    void SetUp() override
+    {
+        ProgramFolderTest::SetUp();
+        ruzadu::State().Reset();
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sxediastiko")));
+        win32::SetAppPath(Editor());
+        win32::SetAppExeName(QStringLiteral("ruzadu"));
+        forms::SetProgramTitle(QStringLiteral("Ruzadu"));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        ruzadu::State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        ProgramFolderTest::TearDown();
+    }
+    QString Editor() const { return dir.filePath(QStringLiteral("sxediastiko")); }
+    QString EditorFile(const QString& name) const { return Editor() + u'/' + name; }
+    void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    }
+    void HandOver(const char* mode, const char* job = "J1")
+    {
+        WriteFile(EditorFile(QStringLiteral("Pelaths.txt")), HandOverBytes(job, mode));
+    }
+    // The job database J1.mdb of the data folder, made by Tavlora's schema.
+    void JobDatabase(const char* job = "J1")
+    {
+        auto db = dao::CreateDatabase(dir.filePath(QString::fromUtf8(job) + QStringLiteral(".mdb")));
+        JobSchema::CreateCurrent(*db);
+        db->Close();
+    }
+    void JobIni(const char* section, const char* key, const char* value, const char* job = "J1")
+    {
+        ASSERT_TRUE(win32::WritePrivateProfileString(QString::fromUtf8(section), QString::fromUtf8(key),
+                                                     QString::fromUtf8(value),
+                                                     EditorFile(QString::fromUtf8(job) + QStringLiteral(".ini"))));
+    }
+    void ProgramIni(const char* section, const char* key, const char* value)
+    {
+        ASSERT_TRUE(win32::WritePrivateProfileString(QString::fromUtf8(section), QString::fromUtf8(key),
+                                                     QString::fromUtf8(value), EditorFile(QStringLiteral("ruzadu.ini"))));
+    }
+    // The window on the recording object, loaded as the program's start
+    // loads it.
+    ruzadu::SX_kentrikh& StartRecorded()
+    {
+        MakeWindow();
+        window->Kelo = &rec.table;
+        window->Load();
+        return *window;
+    }
+    ruzadu::SX_kentrikh& StartReal()
+    {
+        MakeWindow();
+        window->Load();
+        return *window;
+    }
+    virtual void MakeWindow()
+    {
+        window = std::make_unique<ruzadu::SX_kentrikh>();
+        window->EndProgram = [this] { ++programEnds; };
+    }
+    std::vector<forms::Prompt> Prompts(forms::Prompt::Kind kind) const
+    {
+        std::vector<forms::Prompt> out;
+        for (const forms::Prompt& p : forms::Script::Log())
+            if (p.kind == kind) out.push_back(p);
+        return out;
+    }
+
+    RecordingKelo rec;
+    std::unique_ptr<ruzadu::SX_kentrikh> window;
+    int programEnds = 0;
+};
+
+} // namespace ruzadutest

@@ -1,0 +1,72 @@
+// The main window's layout: every caption fits its control and no two
+// controls overlap; the drawing area follows the window's size, the side
+// panels keep to the right edge.
+#include "platform/forms/StatusBar.h"
+#include "platform/forms/TabControl.h"
+#include "editor/KeloRuler.h"
+#include "tests/editor/RuzaduFixture.h"
+#include "tests/support/FormLayout.h"
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduLayoutTest : public RuzaduTest {};
+
+// Twips placed on the pixel grid, as the forms kit places them.
+int LayoutPixels(int twips) { return qRound(twips / double(forms::TwipsPerPixel)); }
+
+TEST_F(RuzaduLayoutTest, EveryTextFitsItsControlAndNoControlsOverlap)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartRecorded();
+    w.show();
+    for (forms::TabControl* tabs : {w.Tab1[0], w.Tab1[1]})
+        for (int t = 0; t < tabs->Tabs(); ++t) {
+            tabs->SetTab(t);
+            const QStringList faults = testsupport::formlayout::Faults(w);
+            EXPECT_TRUE(faults.isEmpty()) << "tab " << t << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        }
+}
+
+TEST_F(RuzaduLayoutTest, TheDrawingAreaFollowsTheWindowsSize)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartRecorded();
+    w.show();
+    struct Size {
+        int width, height;                 // pixels
+    };
+    for (const Size& s : {Size{1024, 768}, Size{1600, 1000}, Size{700, 500}, Size{60, 40}}) {
+        SCOPED_TRACE(s.width);
+        w.resize(s.width, s.height);
+        const int ruler = LayoutPixels(250);
+        const int top = w.ClientTop(w.cKeloRuler1) == 0 ? forms::TwipsTop(w.cKeloRuler1) : -1;
+        const int rulerWidth = std::max(0, w.ScaleWidth() - (w.Tab1[0]->Width() + 600));
+        const int rulerHeight = std::max(0, w.ScaleHeight() - (w.StatusBar1->Height() + 500));
+        // Ruler 1 at (250, 0), ruler 2 at (0, 250), each 250 thick.
+        EXPECT_EQ(w.ClientTop(w.cKeloRuler1), 0);
+        EXPECT_EQ(w.cKeloRuler1->geometry(),
+                  QRect(ruler, LayoutPixels(top), LayoutPixels(250 + rulerWidth) - ruler, ruler));
+        EXPECT_EQ(w.cKeloRuler2->geometry(), QRect(0, LayoutPixels(top + 250), ruler,
+                                                    LayoutPixels(top + 250 + rulerHeight) - LayoutPixels(top + 250)));
+        // The drawing control reaches 250 beyond the end of each ruler: to
+        // 100 before the side panel and onto the status bar's top.
+        EXPECT_EQ(w.cKelo1->x(), ruler);
+        EXPECT_EQ(w.cKelo1->y(), w.cKeloRuler2->y());
+        EXPECT_EQ(w.cKelo1->x() + w.cKelo1->width(), LayoutPixels(500 + rulerWidth));
+        EXPECT_EQ(w.cKelo1->y() + w.cKelo1->height(), LayoutPixels(top + 500 + rulerHeight));
+        // The side panels at the right edge, clear of the drawing control.
+        const int right = std::max(w.Width() - 150, w.ScaleWidth() - 100);
+        for (forms::TabControl* panel : {w.Tab1[0], w.Tab1[1]}) {
+            EXPECT_EQ(panel->x(), LayoutPixels(right - panel->Width()));
+            if (s.width > 300) {
+                EXPECT_GE(panel->x(), w.cKelo1->x() + w.cKelo1->width());
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace ruzadutest

@@ -1,0 +1,287 @@
+// Saving the drawing and its snapshots, the hidden Save As, the user-symbol
+// list: the snapshot table and the file-name rules without a window, the
+// window's calls on the recording object.
+#include "editor/Snapshots.h"
+#include "editor/WindowBusy.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/MenuItem.h"
+#include "tests/editor/RuzaduFixture.h"
+
+#include <QFileInfo>
+
+namespace ruzadutest {
+namespace {
+
+namespace SN = ruzadu::Snapshots;
+using ruzadu::State;
+
+TEST(RuzaduSnapshots, TheLayersShownInEachSnapshot)
+{
+    SN::LayerStates user{};
+    user[1] = 1;
+    user[150] = 2;
+    user[203] = 1;
+    user[252] = 1;
+    EXPECT_EQ(SN::Suffixes(true), std::vector<int>{1});
+    EXPECT_EQ(SN::Suffixes(false), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(SN::StatesFor(user, true, 1), user);
+    for (int suffix = 2; suffix <= 9; ++suffix) {
+        SCOPED_TRACE(suffix);
+        const SN::LayerStates s = SN::StatesFor(user, false, suffix);
+        const int own = suffix == 2 ? 0 : 197 + suffix;
+        for (int layer = 0; layer < 256; ++layer) {
+            if (layer >= 1 && layer <= 199)
+                EXPECT_EQ(s[size_t(layer)], user[size_t(layer)]) << layer;
+            else
+                EXPECT_EQ(s[size_t(layer)], layer == own ? 0 : 1) << layer;
+        }
+    }
+    EXPECT_EQ(SN::DrawingStates(user), SN::StatesFor(user, false, 2));
+    EXPECT_EQ(SN::FileName(QStringLiteral("J1"), 4), QStringLiteral("J1_4.wmf"));
+}
+
+TEST(RuzaduSnapshots, MetafileSizes)
+{
+    const std::pair<float, int32_t> cases[] = {{120.5f, 6840}, {80.4f, 4560}, {0.5f, 0}, {1.5f, 114}, {0, 0}};
+    for (const auto& [difference, size] : cases) EXPECT_EQ(SN::MetafileSize(difference), size) << difference;
+}
+
+TEST(RuzaduSnapshots, SymbolFileNames)
+{
+    struct Case {
+        const char* file;
+        SN::SymbolFile kind;
+        const char* name;
+        int32_t stamp;
+    };
+    const Case cases[] = {
+        {"12345678_Lamp.BLK", SN::SymbolFile::Symbol, "Lamp", 12345678},
+        {"23456789_sink.blk", SN::SymbolFile::Symbol, "sink", 23456789},
+        {"lamp.blk", SN::SymbolFile::NotASymbol, "", 0},
+        {"00012345_lamp.blk", SN::SymbolFile::Symbol, "lamp", 12345},
+        {"12345678_a.b.blk", SN::SymbolFile::Symbol, "a", 12345678},
+        {"12345678_lamp.blk.bak", SN::SymbolFile::Symbol, "lamp", 12345678},
+        {"x2345678_lamp.blk", SN::SymbolFile::BadStamp, "", 0},
+        {"03090507_Πρίζα.blk", SN::SymbolFile::Symbol, "Πρίζα", 3090507},
+        {"12345678_lamp.txt", SN::SymbolFile::NotASymbol, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        QString name;
+        int32_t stamp = 0;
+        ASSERT_EQ(SN::ParseSymbolFile(QString::fromUtf8(c.file), name, stamp), c.kind);
+        if (c.kind != SN::SymbolFile::Symbol) continue;
+        EXPECT_EQ(name, QString::fromUtf8(c.name));
+        EXPECT_EQ(stamp, c.stamp);
+    }
+    EXPECT_EQ(SN::SymbolFileName(12345, QStringLiteral("lamp")), QStringLiteral("00012345_lamp.blk"));
+    EXPECT_EQ(SN::SymbolFileName(3090507, QString::fromUtf8("Πρίζα")), QString::fromUtf8("03090507_Πρίζα.blk"));
+}
+
+class RuzaduSaveTest : public RuzaduTest {
+protected:
+    QByteArray Read(const QString& name) const
+    {
+        QFile f(EditorFile(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The layer states of each SetLayers call from the n-th on.
+    std::vector<std::vector<int16_t>> StatesFrom(size_t n) const
+    {
+        return std::vector<std::vector<int16_t>>(rec.layerStates.begin() + long(n), rec.layerStates.end());
+    }
+};
+
+TEST_F(RuzaduSaveTest, TheInstallationDrawingWritesOnlyItsOwnSnapshot)
+{
+    HandOver("1");
+    JobDatabase();
+    for (int n = 2; n <= 9; ++n) WriteFile(EditorFile(QStringLiteral("J1_%1.wmf").arg(n)), "old");
+    auto& w = StartRecorded();
+    rec.Clear();
+    w.Menu_Save->trigger();
+    EXPECT_TRUE(rec.Called("SaveAs " + EditorFile(QStringLiteral("J1_1.klo")).toStdString()));
+    EXPECT_EQ(State().ParamText, EditorFile(QStringLiteral("J1_1.klo")));
+    // Saved with the editor's folder as the control's drawings folder.
+    const long save = rec.IndexOf("SaveAs " + EditorFile(QStringLiteral("J1_1.klo")).toStdString());
+    EXPECT_EQ(rec.IndexOf("DirsSet  " + Editor().toStdString() + "  "), save - 1);
+    EXPECT_EQ(rec.IndexOf("DirsSet  " + EditorFile(QStringLiteral("block")).toStdString() + "  "), save + 1);
+    EXPECT_TRUE(rec.Called("PrintToWMF " + EditorFile(QStringLiteral("1.wmf")).toStdString()
+                           + " 6840 4560 False 0 0 120,5 80,4 1"));
+    EXPECT_EQ(Read(QStringLiteral("J1_1.wmf")), QByteArray("wmf 1"));
+    EXPECT_EQ(Read(QStringLiteral("1.wmf")), QByteArray("wmf 1"));
+    for (int n = 2; n <= 9; ++n) EXPECT_EQ(Read(QStringLiteral("J1_%1.wmf").arg(n)), QByteArray("old"));
+    // Back to the screen's pixel width with real widths off; the selection ended.
+    EXPECT_GT(rec.IndexOf("SetKeloProperty 130 False"), rec.IndexOf("Command 1"));
+    EXPECT_TRUE(rec.Called("SetKeloProperty 111 0,05"));
+    EXPECT_TRUE(rec.layerStates.empty());
+    EXPECT_TRUE(w.DrawingSaved);
+}
+
+TEST_F(RuzaduSaveTest, TheFloorPlanWritesEachLayersSnapshotAndPutsTheStatesBack)
+{
+    HandOver("2");
+    JobDatabase();
+    WriteFile(EditorFile(QStringLiteral("J1_5.wmf")), "old");
+    WriteFile(EditorFile(QStringLiteral("j1_6.WMF")), "old");
+    auto& w = StartRecorded();
+    // The user hid apartment 203 and locked layer 150.
+    State().LayerStatus[203] = 1;
+    State().LayerStatus[150] = 2;
+    const SN::LayerStates user = State().LayerStatus;
+    rec.Clear();
+    // Snapshot 5 (layer 202) is not written; snapshot 7 fails inside the control.
+    rec.printAnswer = [](int n) {
+        if (n == 6) throw rt::Error(5);
+        return n != 4;
+    };
+    w.SaveDrawingAndSnapshots();
+    EXPECT_TRUE(rec.Called("SaveAs " + EditorFile(QStringLiteral("J1_2.klo")).toStdString()));
+    // The drawing written under layer 0's states; each snapshot under its own.
+    ASSERT_EQ(rec.layerStates.size(), 10u);
+    const auto expect = [&](int suffix) {
+        const SN::LayerStates s = SN::StatesFor(user, false, suffix);
+        return std::vector<int16_t>(s.begin(), s.end());
+    };
+    EXPECT_EQ(rec.layerStates[0], expect(2));
+    for (int suffix = 2; suffix <= 9; ++suffix) EXPECT_EQ(rec.layerStates[size_t(suffix - 1)], expect(suffix)) << suffix;
+    EXPECT_EQ(rec.layerStates[9], std::vector<int16_t>(user.begin(), user.end()));
+    EXPECT_LT(rec.IndexOf("SaveAs " + EditorFile(QStringLiteral("J1_2.klo")).toStdString()), rec.IndexOf("PrintToWMF "
+              + EditorFile(QStringLiteral("1.wmf")).toStdString() + " 6840 4560 False 0 0 120,5 80,4 1"));
+    EXPECT_EQ(State().LayerStatus, user);
+    // Written when the control wrote the metafile; the old file gone otherwise.
+    for (int suffix = 2; suffix <= 9; ++suffix) {
+        SCOPED_TRACE(suffix);
+        const QString file = win32::FindNoCase(Editor(), QStringLiteral("J1_%1.wmf").arg(suffix));
+        const bool written = suffix != 5 && suffix != 7;
+        EXPECT_EQ(QFile::exists(file), written);
+        if (written) {
+            EXPECT_EQ(Read(QFileInfo(file).fileName()), "wmf " + QByteArray::number(suffix - 1));
+        }
+    }
+    // The existing file is replaced under its own name, never a second one.
+    EXPECT_TRUE(QFile::exists(EditorFile(QStringLiteral("j1_6.WMF"))));
+    EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1_6.wmf"))));
+    EXPECT_TRUE(rec.Called("SetKeloProperty 130 False"));
+}
+
+TEST_F(RuzaduSaveTest, AFailedSaveIsToldAndKeepsTheWindowAtShutdown)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartRecorded();
+    rec.saveAnswer = false;
+    forms::Script::ClearLog();
+    forms::Script::Answer(forms::vbYes);
+    w.menu_exit[10]->trigger();
+    const auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 2u);
+    EXPECT_EQ(balloons[1].text, QString::fromUtf8("Το σχέδιο δεν φυλάχτηκε"));
+    // The snapshot shows the screen all the same.
+    EXPECT_EQ(Read(QStringLiteral("J1_1.wmf")), QByteArray("wmf 1"));
+    EXPECT_FALSE(w.Ended());
+    EXPECT_EQ(programEnds, 0);
+    EXPECT_FALSE(rec.Called("EndKelo"));
+    forms::Script::Answer(forms::vbNo);
+    w.menu_exit[10]->trigger();
+    EXPECT_TRUE(w.Ended());
+    EXPECT_EQ(programEnds, 1);
+    EXPECT_TRUE(rec.Called("EndKelo"));
+}
+
+TEST_F(RuzaduSaveTest, SaveAsWritesOnlyTheChosenFile)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartRecorded();
+    const QString before = State().ParamText;
+    rec.Clear();
+    forms::Script::Type(QString());
+    w.Menu_Save_As->trigger();
+    EXPECT_TRUE(rec.Starting("SaveAs").empty());
+    const QString other = EditorFile(QStringLiteral("other.KLO"));
+    forms::Script::Type(other);
+    EXPECT_EQ(w.SaveDrawingAs(), other);
+    EXPECT_EQ(rec.Starting("SaveAs"), std::vector<std::string>{"SaveAs " + other.toStdString()});
+    EXPECT_TRUE(rec.Starting("PrintToWMF").empty());
+    EXPECT_EQ(State().ParamText, before);
+}
+
+TEST_F(RuzaduSaveTest, TheSymbolListFromTheBlockFolder)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartRecorded();
+    struct Case {
+        std::vector<const char*> files;
+        std::vector<std::pair<const char*, long>> entries;
+        bool balloon;
+    };
+    const Case cases[] = {
+        {{}, {}, false},
+        {{"23456789_sink.blk", "12345678_Lamp.BLK", "lamp.blk", "00012345_lamp.blk", "12345678_a.b.blk"},
+         {{"lamp", 12345}, {"a", 12345678}, {"Lamp", 12345678}, {"sink", 23456789}}, false},
+        {{"x2345678_lamp.blk", "12345678_Lamp.blk", "03090507_Πρίζα.blk"},
+         {{"Πρίζα", 3090507}, {"Lamp", 12345678}}, true},
+    };
+    const QString folder = EditorFile(QStringLiteral("block"));
+    for (const Case& c : cases) {
+        QDir(folder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        for (const char* f : c.files) WriteFile(folder + u'/' + QString::fromUtf8(f), "block");
+        forms::Script::ClearLog();
+        w.FillSymbolList();
+        std::vector<std::pair<QString, long>> listed;
+        for (int i = 0; i < w.List1->ListCount(); ++i) listed.emplace_back(w.List1->List(i), w.List1->ItemData(i));
+        std::vector<std::pair<QString, long>> expected;
+        for (const auto& [name, stamp] : c.entries) expected.emplace_back(QString::fromUtf8(name), stamp);
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(Prompts(forms::Prompt::Balloon).size(), c.balloon ? 1u : 0u);
+    }
+    QDir(folder).removeRecursively();
+    w.FillSymbolList();
+    EXPECT_EQ(w.List1->ListCount(), 0);
+}
+
+} // namespace
+} // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduRealSaveTest : public RuzaduSaveTest {};
+
+TEST_F(RuzaduRealSaveTest, SnapshotsOfTheRealControl)
+{
+    HandOver("1");
+    JobDatabase();
+    WriteFile(EditorFile(QStringLiteral("J1_1.wmf")), "old");
+    auto& w = StartReal();
+    // An empty drawing: no selection box, no metafile, the old snapshot gone.
+    w.SaveDrawingAndSnapshots();
+    EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1_1.wmf"))));
+    EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
+
+    // Two lines: a placeable metafile.
+    std::vector<rt::Variant> args;
+    rt::Variant r;
+    for (const auto& line : {std::vector<float>{0, 0, 30, 0}, std::vector<float>{30, 0, 30, 20}}) {
+        args = {line[0], line[1], 0.0f, line[2], line[3], 0.0f};
+        ASSERT_TRUE(w.cKelo1->Dispatch().InvokeByName("Add_Line", com::MemberKind::Method, args, r).Ok());
+    }
+    w.SaveDrawingAndSnapshots();
+    const QByteArray wmf = Read(QStringLiteral("J1_1.wmf"));
+    ASSERT_GE(wmf.size(), 22);
+    EXPECT_EQ(wmf.left(4), QByteArray("\xD7\xCD\xC6\x9A", 4));
+    EXPECT_EQ(wmf, Read(QStringLiteral("1.wmf")));
+    // Its frame: the metafile's size, 57 units per drawing unit of the box.
+    const auto word = [&wmf](int at) { return int(uint8_t(wmf[at])) | int(uint8_t(wmf[at + 1])) << 8; };
+    EXPECT_EQ(word(10) - word(6), 57 * 30 + 1);
+    EXPECT_EQ(word(12) - word(8), 57 * 20 + 1);
+    // Back to the screen's pixel width, real widths off.
+    EXPECT_FLOAT_EQ(w.cKelo1->GetKeloProperty(PixelWidth_MM_p).toSingle(), State().ScreenPixelWidth);
+    EXPECT_FALSE(w.cKelo1->GetKeloProperty(ShowRealPixelWidth_p).toBool());
+}
+
+} // namespace
+} // namespace ruzadutest

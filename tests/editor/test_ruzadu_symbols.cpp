@@ -1,0 +1,101 @@
+// The selection copied into a layer and the wall bands, on the recording
+// object: the calls and the bands' corners.
+#include "tests/editor/RuzaduFixture.h"
+
+namespace ruzadutest {
+namespace {
+
+using ruzadu::State;
+
+class RuzaduSymbolsTest : public RuzaduTest {
+protected:
+    ruzadu::SX_kentrikh& Start()
+    {
+        HandOver("2");
+        JobDatabase();
+        auto& w = StartRecorded();
+        rec.Clear();
+        return w;
+    }
+};
+
+TEST_F(RuzaduSymbolsTest, TheSelectionIsCopiedOverItselfIntoTheLayer)
+{
+    auto& w = Start();
+    rec.selectedCount = 3;
+    rec.handleCount = 3;
+    rec.bounds[0] = 2;
+    rec.bounds[1] = 3;
+    w.CopySelectionToLayer(203);
+    const std::vector<std::string> order = {"GetSelectedHandlesArr [1]", "GetBoundsSelectedItems 0 0 0 0 0 0",
+                                            "Copy_Kelo [4] 2 3", "Paste_Kelo 0 0 ", "ChangeLayer [4] 203"};
+    long at = -1;
+    for (const std::string& call : order) {
+        long i = -1;
+        for (size_t j = 0; j < rec.calls.size() && i < 0; ++j)
+            if (rec.calls[j].rfind(call, 0) == 0) i = long(j);
+        EXPECT_GT(i, at) << call;
+        at = i;
+    }
+    EXPECT_EQ(w.CopyBlock, QByteArray("block"));
+    EXPECT_TRUE(rec.layerStates.empty());
+    EXPECT_TRUE(Prompts(forms::Prompt::Balloon).empty());
+
+    // Busy, or nothing selected: nothing happens, nothing is shown.
+    for (int selected : {3, 0}) {
+        rec.Clear();
+        rec.selectedCount = selected;
+        {
+            std::unique_ptr<forms::Hourglass> busy(selected ? new forms::Hourglass : nullptr);
+            w.CopySelectionToLayer(203);
+        }
+        EXPECT_TRUE(rec.Starting("Copy_Kelo").empty());
+        EXPECT_TRUE(rec.Starting("ChangeLayer").empty());
+        EXPECT_TRUE(Prompts(forms::Prompt::Balloon).empty());
+    }
+}
+
+TEST_F(RuzaduSymbolsTest, NewItemsBecomeSolidBandsOnTheLayerDrawnInto)
+{
+    auto& w = Start();
+    State().CurrentPenLayer = 204;
+    w.WallBaseCount = 10;
+    rec.handleCount = 14;
+    rec.items[11] = {2, {0, 5, 0, 10, 5, 0}, {0, 5, 0, 10, 5, 0}};
+    rec.items[12] = {2, {4, 8, 0, 4, 0, 0}, {4, 0, 0, 4, 8, 0}};
+    rec.items[13] = {2, {0, 8, 0, 6, 2, 0}, {0, 2, 0, 6, 8, 0}};
+    rec.items[14] = {3, {}, {1, 1, 0, 3, 2, 0}};
+    w.LinesToWalls();
+    ASSERT_EQ(rec.shapes.size(), 4u);
+    const auto near = [](const std::vector<std::pair<float, float>>& got,
+                         const std::vector<std::pair<float, float>>& want) {
+        for (size_t i = 0; i < want.size(); ++i)
+            if (std::abs(got[i].first - want[i].first) > 1e-4 || std::abs(got[i].second - want[i].second) > 1e-4)
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(near(rec.shapes[0], {{0, 5}, {0, 3}, {10, 3}, {10, 5}}));
+    EXPECT_TRUE(near(rec.shapes[1], {{4, 0}, {6, 0}, {6, 8}, {4, 8}}));
+    // A falling line: the band lies along the line, 2 from it.
+    const float d = 2 / std::sqrt(2.0f);
+    EXPECT_TRUE(near(rec.shapes[2], {{0, 8}, {-d, 8 - d}, {6 - d, 2 - d}, {6, 2}}));
+    // Any other item: over the diagonal of its extents.
+    const float t = 2 / std::sqrt(5.0f);
+    EXPECT_TRUE(near(rec.shapes[3], {{1, 1}, {1 + t, 1 - 2 * t}, {3 + t, 2 - 2 * t}, {3, 2}}));
+    // Solid, hatch 5, colours 0, colour index 1, width 1, style 0, the pen layer.
+    for (const std::string& args : rec.shapeArgs) EXPECT_EQ(args, "0 5 0 0  0 0 1 1 0 204 0");
+    EXPECT_EQ(rec.Starting("DeleteItems").size(), 4u);
+
+    // No new item, or fewer items than when the command began: nothing changes.
+    for (int32_t count : {10, 8}) {
+        rec.Clear();
+        rec.shapes.clear();
+        rec.handleCount = count;
+        w.LinesToWalls();
+        EXPECT_TRUE(rec.shapes.empty());
+        EXPECT_TRUE(rec.Starting("DeleteItems").empty());
+    }
+}
+
+} // namespace
+} // namespace ruzadutest
