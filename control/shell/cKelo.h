@@ -361,6 +361,22 @@ public:
     // (x + 1, y + 1) of row y + 1 the picture's pixel (x, y).
     bool GetShapePicturePixels(int32_t klHandle, int32_t& lWidth, int32_t& lHeight, LongArr& RGBPixels);
 
+    // ---- Block, layer and zoom members (control/public) ----------------------------------
+    // A name of 1 to 8 characters that is a plain file name; an existing
+    // block file of the name is kept until the new one is written. True
+    // when the block action ran and the file is there.
+    bool CreateBlock(LongArr& lHandles, const std::string& sBlockName, float xIns, float yIns);
+    // Names and states 0..255; the count, 256.
+    int16_t GetLayers(std::vector<std::string>& sLayerNames, std::vector<int16_t>& iLayerStatus);
+    // Names 0..255 (CRs become blanks); states 0..255 or none (all 0), a
+    // state above 7 becoming 0, in the caller's array too.
+    bool SetLayers(std::vector<std::string>& sLayerNames, std::vector<int16_t>& iLayerStatus);
+    // One step of the zoom factor about the mouse or the window's centre,
+    // never on the zoom history; beyond the drawing area the previous
+    // window instead. A step of 0 leaves the window.
+    void ZoomOut();
+    void ZoomIn();
+
     // ---- Undo, snap, status and small members (control/public) --------------------------
     // The snap-to-step grid as the interpreter answers (reading switches snap
     // off when a current step is 0).
@@ -606,6 +622,9 @@ private:
     float Perimeter(int32_t lKeloHandle);
     float Area(int32_t lKeloHandle);
     bool Border(const rt::OneBased<int32_t>& handles, float (&box)[6]);
+    // One zoom step; a call while the same member runs returns at once.
+    void ZoomStep(bool out);
+    bool zoomInRunning_ = false, zoomOutRunning_ = false;
     // The frame of the item-changing members: guard, lens closed, busy
     // pointer, the new texts drawn (when asked), the forward, then the
     // pointer and the engine's work arrays.

@@ -91,6 +91,13 @@ struct QueryInterpreter : RecordingInterpreter {
         moves.push_back(rt::SingleText(x).toStdString() + " " + rt::SingleText(y).toStdString());
         RecordingInterpreter::SetMoveData(x, y);
     }
+    // The block names and insertion points handed over.
+    std::vector<std::string> blockNames, points;
+    void SetBlockName(const std::string& name) override { blockNames.push_back(name); }
+    void SetCordXY(float x, float y) override
+    {
+        points.push_back(QString::number(x).toStdString() + " " + QString::number(y).toStdString());
+    }
     void GetKeloStatus(KeloStatus_t& s) override
     {
         s = status;
