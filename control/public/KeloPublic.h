@@ -70,6 +70,8 @@ rt::Variant AttributesRecord(const KeloAttributes_t& attributes);
 rt::Variant TextRecord(const KeloText_t& text);
 // The block, layer and zoom members' entries.
 void InstallBlockMembers(cKelo& control, com::DispatchTable& table);
+// The item copy members' entries.
+void InstallCopyMembers(cKelo& control, com::DispatchTable& table);
 // A picture's pixels (row after row, (lWidth + 1) x (lHeight + 1)) as the
 // dispatch table's two-dimensional Long array: columns 0..lWidth, each of
 // rows 0..lHeight, so that element (x + 1, y + 1) is pixel (x, y).

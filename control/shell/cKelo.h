@@ -377,6 +377,15 @@ public:
     void ZoomOut();
     void ZoomIn();
 
+    // ---- Item copies (control/public) ------------------------------------------------------
+    // vRetHandles receives, when new items were made, a Long array 0..k of
+    // the handles from the last one before the call plus 1 to the last
+    // one after it; otherwise it stays as passed.
+    bool CopyItems(LongArr& Handles, float xDist, float yDist, rt::Variant& vRetHandles);
+    // Offset copies inside (outside) the closed items.
+    bool CopyInside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
+    bool CopyOutside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
+
     // ---- Undo, snap, status and small members (control/public) --------------------------
     // The snap-to-step grid as the interpreter answers (reading switches snap
     // off when a current step is 0).
@@ -625,6 +634,7 @@ private:
     // One zoom step; a call while the same member runs returns at once.
     void ZoomStep(bool out);
     bool zoomInRunning_ = false, zoomOutRunning_ = false;
+    bool CopyInOut(const char* member, LongArr& Handles, int32_t method, float Offset, rt::Variant& vRetHandles);
     // The frame of the item-changing members: guard, lens closed, busy
     // pointer, the new texts drawn (when asked), the forward, then the
     // pointer and the engine's work arrays.

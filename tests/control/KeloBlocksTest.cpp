@@ -189,3 +189,59 @@ TEST(KeloZoom, OutOfTheAreaGoesBackAndAZeroStepLeavesTheWindow)
     EXPECT_EQ(std::vector<float>(after, after + 4), std::vector<float>(before, before + 4));
     EXPECT_FALSE(t.q.Took(26));
 }
+
+TEST(KeloCopies, CopyItemsHandsTheMoveAndReturnsTheNewHandles)
+{
+    QueryControl t;
+    const int32_t a = t.Line(0, 0, 1, 1), b = t.Line(2, 2, 3, 3);
+    rt::Variant ret("kept");
+    cKelo::LongArr none{0};
+    EXPECT_FALSE(t.k.CopyItems(none, 1, 2, ret));
+    EXPECT_EQ(ret, rt::Variant("kept"));
+
+    // The copy action makes one new record an item.
+    bool heldDuring = false;
+    t.q.onCommand = [&](int16_t c) {
+        if (c != 33)
+            return;
+        heldDuring = t.k.Shell().HoldNewUserItemsOn;
+        t.Line(1, 2, 2, 3);
+        t.Line(3, 4, 4, 5);
+    };
+    cKelo::LongArr both{0, a, b};
+    ASSERT_TRUE(t.k.CopyItems(both, 1, 2, ret));
+    EXPECT_EQ(t.q.moves, (std::vector<std::string>{"1 2"}));
+    EXPECT_EQ(ret, rt::Variant::Array(3, {0, b + 1, b + 2}));
+    EXPECT_TRUE(heldDuring);
+    EXPECT_FALSE(t.k.Shell().HoldNewUserItemsOn);
+    EXPECT_FALSE(t.c.Dim().StopActionsOn);
+
+    // No copy made: False, vRetHandles as passed.
+    t.q.onCommand = nullptr;
+    ret = rt::Variant("kept");
+    EXPECT_FALSE(t.k.CopyItems(both, 1, 2, ret));
+    EXPECT_EQ(ret, rt::Variant("kept"));
+}
+
+TEST(KeloCopies, OffsetCopiesInsideAndOutsideACircle)
+{
+    struct Case {
+        const char* member;
+        bool inside;
+        float radius;
+    };
+    const Case cases[] = {{"CopyInside", true, 8}, {"CopyOutside", false, 12}};
+    for (const Case& c : cases) {
+        QueryControl t;
+        const int32_t circle = t.Nav().Add_Circle(0, 0, 0, 10, 1, 1, 0, 0, t.none);
+        cKelo::LongArr h{0, circle};
+        rt::Variant ret;
+        ASSERT_TRUE(c.inside ? t.k.CopyInside(h, 2, ret) : t.k.CopyOutside(h, 2, ret)) << c.member;
+        ASSERT_EQ(ret.arrayItems().size(), 2u) << c.member;
+        cKelo::LongArr made{0, ret.arrayItems()[1].toLong()};
+        float b[6] = {};
+        ASSERT_TRUE(t.k.GetBorder(made, b[0], b[1], b[2], b[3], b[4], b[5])) << c.member;
+        EXPECT_NEAR(b[3], c.radius, 0.05) << c.member;
+        EXPECT_NEAR(b[0], -c.radius, 0.05) << c.member;
+    }
+}

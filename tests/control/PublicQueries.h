@@ -84,12 +84,12 @@ struct QueryInterpreter : RecordingInterpreter {
     }
     // Runs when the status is read (a redraw reads it before it draws).
     std::function<void()> statusHook;
-    // The moves handed over, as "dx dy".
+    // The moves handed over, as "dx dy", taken as the interpreter takes
+    // them.
     std::vector<std::string> moves;
     void SetMoveData(float x, float y) override
     {
         moves.push_back(rt::SingleText(x).toStdString() + " " + rt::SingleText(y).toStdString());
-        RecordingInterpreter::SetMoveData(x, y);
     }
     // The block names and insertion points handed over.
     std::vector<std::string> blockNames, points;
