@@ -61,6 +61,9 @@ void InstallTableMembers(cKelo& control, com::DispatchTable& table);
 // The import and export members' entries.
 void InstallExchangeMembers(cKelo& control, com::DispatchTable& table);
 
+// A caller's handle or whole-number array with bounds 0..n as it stands
+// (0..0 for a value that is no array).
+std::vector<int32_t> LongArray(const rt::Variant& v);
 // The attribute and text change members' and the geometry query members'
 // entries.
 void InstallQueryMembers(cKelo& control, com::DispatchTable& table);

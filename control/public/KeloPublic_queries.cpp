@@ -15,18 +15,6 @@ namespace {
 
 constexpr int32_t QInteger_vt = 2, QLong_vt = 3, QSingle_vt = 4, QVariant_vt = 12;
 
-// A caller's whole-number array, padded (element 0 kept 0 when empty).
-std::vector<int32_t> QueryLongs(const rt::Variant& v)
-{
-    std::vector<int32_t> a;
-    if (v.VarType() >= 8192)
-        for (const rt::Variant& item : v.arrayItems())
-            a.push_back(item.toLong());
-    if (a.empty())
-        a.assign(1, 0);
-    return a;
-}
-
 template <class T> rt::Variant QueryArray(int32_t type, const std::vector<T>& values)
 {
     std::vector<rt::Variant> items;
@@ -109,6 +97,17 @@ void QueryFillBack(com::Args& a, const KeloFill_t& f)
 
 namespace KeloPublic {
 
+std::vector<int32_t> LongArray(const rt::Variant& v)
+{
+    std::vector<int32_t> a;
+    if (v.VarType() >= 8192)
+        for (const rt::Variant& item : v.arrayItems())
+            a.push_back(item.toLong());
+    if (a.empty())
+        a.assign(1, 0);
+    return a;
+}
+
 rt::Variant TextRecord(const KeloText_t& t)
 {
     return rt::Variant::Record(
@@ -153,7 +152,7 @@ void InstallQueryMembers(cKelo& k, com::DispatchTable& t)
     using LongArr = cKelo::LongArr;
 
     t.Put({"GetAttributes", 0x60030336, K::Method, 8, 8, [&k](Args& a, rt::Variant& r) {
-               LongArr h = QueryLongs(a[0]), type;
+               LongArr h = LongArray(a[0]), type;
                cKelo::IntegerArr colour, width, style, layer;
                cKelo::SingleArr elevation, height;
                const bool ok = k.GetAttributes(h, type, colour, width, style, layer, elevation, height);
@@ -189,7 +188,7 @@ void InstallQueryMembers(cKelo& k, com::DispatchTable& t)
     using Change = bool (cKelo::*)(LongArr&, int16_t);
     const auto change = [&](const char* name, int32_t id, Change f) {
         t.Put({name, id, K::Method, 2, 2, [&k, f](Args& a, rt::Variant& r) {
-                   LongArr h = QueryLongs(a[0]);
+                   LongArr h = LongArray(a[0]);
                    const LongArr passed = h;
                    r = (k.*f)(h, a[1].toInt());
                    if (h != passed)
@@ -217,7 +216,7 @@ void InstallQueryMembers(cKelo& k, com::DispatchTable& t)
     using Change3D = bool (cKelo::*)(LongArr&, float);
     const auto change3D = [&](const char* name, int32_t id, Change3D f) {
         t.Put({name, id, K::Method, 2, 2, [&k, f](Args& a, rt::Variant& r) {
-                   LongArr h = QueryLongs(a[0]);
+                   LongArr h = LongArray(a[0]);
                    const LongArr passed = h;
                    r = (k.*f)(h, a[1].toSingle());
                    if (h != passed)
@@ -256,7 +255,7 @@ void InstallQueryMembers(cKelo& k, com::DispatchTable& t)
                s.WriteBack(a);
            }});
     t.Put({"GetBorder", 0x600303ac, K::Method, 7, 7, [&k](Args& a, rt::Variant& r) {
-               LongArr h = QueryLongs(a[0]);
+               LongArr h = LongArray(a[0]);
                float v[6];
                for (size_t i = 0; i < 6; ++i)
                    v[i] = a[1 + i].toSingle();

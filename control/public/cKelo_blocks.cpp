@@ -176,16 +176,8 @@ void InstallBlockMembers(cKelo& k, com::DispatchTable& t)
     using com::Args;
     using K = com::MemberKind;
     constexpr int32_t Integer_vt = 2, String_vt = 8;
-    const auto longs = [](const rt::Variant& v) {
-        cKelo::LongArr a;
-        for (const rt::Variant& item : v.arrayItems())
-            a.push_back(item.toLong());
-        if (a.empty())
-            a.assign(1, 0);
-        return a;
-    };
-    t.Put({"CreateBlock", 0x600303aa, K::Method, 4, 4, [&k, longs](Args& a, rt::Variant& r) {
-               cKelo::LongArr h = longs(a[0]);
+    t.Put({"CreateBlock", 0x600303aa, K::Method, 4, 4, [&k](Args& a, rt::Variant& r) {
+               cKelo::LongArr h = LongArray(a[0]);
                r = k.CreateBlock(h, a[1].toString().toStdString(), a[2].toSingle(), a[3].toSingle());
            }});
     const auto arrays = [](const std::vector<std::string>& names, const std::vector<int16_t>& states, Args& a) {

@@ -94,16 +94,8 @@ void InstallCopyMembers(cKelo& k, com::DispatchTable& t)
 {
     using com::Args;
     using K = com::MemberKind;
-    const auto longs = [](const rt::Variant& v) {
-        cKelo::LongArr a;
-        for (const rt::Variant& item : v.arrayItems())
-            a.push_back(item.toLong());
-        if (a.empty())
-            a.assign(1, 0);
-        return a;
-    };
-    t.Put({"CopyItems", 0x600303ab, K::Method, 3, 4, [&k, longs](Args& a, rt::Variant& r) {
-               cKelo::LongArr h = longs(a[0]);
+    t.Put({"CopyItems", 0x600303ab, K::Method, 3, 4, [&k](Args& a, rt::Variant& r) {
+               cKelo::LongArr h = LongArray(a[0]);
                rt::Variant ret = a.Missing(3) ? rt::Variant() : a[3];
                r = k.CopyItems(h, a[1].toSingle(), a[2].toSingle(), ret);
                if (!a.Missing(3))
@@ -111,8 +103,8 @@ void InstallCopyMembers(cKelo& k, com::DispatchTable& t)
            }});
     using InOut = bool (cKelo::*)(cKelo::LongArr&, float, rt::Variant&);
     const auto inOut = [&](const char* name, int32_t id, InOut f) {
-        t.Put({name, id, K::Method, 2, 3, [&k, longs, f](Args& a, rt::Variant& r) {
-                   cKelo::LongArr h = longs(a[0]);
+        t.Put({name, id, K::Method, 2, 3, [&k, f](Args& a, rt::Variant& r) {
+                   cKelo::LongArr h = LongArray(a[0]);
                    rt::Variant ret = a.Missing(2) ? rt::Variant() : a[2];
                    r = (k.*f)(h, a[1].toSingle(), ret);
                    if (!a.Missing(2))
