@@ -88,6 +88,10 @@ public:
     virtual void SetTransformArray(const LibMath::Matrix& /*matrix*/) {}
     virtual void SetCordXY(float /*x*/, float /*y*/) {}
     virtual void SetBlockName(const std::string& /*name*/) {}
+    // The object-snap mode (KeloOSnapType): the stored modes 1 to 7 and 9,
+    // 8 for mode 1 with the node variant, else 0; 0 until the interpreter
+    // keeps modes.
+    virtual int32_t GetOSnapStatus() { return 0; }
     // The snap steps; True while snapping to them is on.
     virtual bool GetSnap(float& /*stepX*/, float& /*stepY*/) { return false; }
     // The settings handed to the interpreter: RefreshProprerties reloads its

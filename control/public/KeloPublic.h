@@ -7,7 +7,12 @@
 #include "control/shell/KeloPublicCalls.h"
 #include "platform/runtime/Variant.h"
 
+#include <cstdint>
+#include <vector>
+
 class cKelo;
+struct KeloAttributes_t;
+struct KeloText_t;
 namespace com {
 class DispatchTable;
 }
@@ -55,5 +60,24 @@ void InstallOutputMembers(cKelo& control, com::DispatchTable& table);
 void InstallTableMembers(cKelo& control, com::DispatchTable& table);
 // The import and export members' entries.
 void InstallExchangeMembers(cKelo& control, com::DispatchTable& table);
+
+// A caller's handle or whole-number array with bounds 0..n as it stands
+// (0..0 for a value that is no array).
+std::vector<int32_t> LongArray(const rt::Variant& v);
+// The attribute and text change members' and the geometry query members'
+// entries.
+void InstallQueryMembers(cKelo& control, com::DispatchTable& table);
+// The records of an item's attributes and of its text as the dispatch
+// table carries them (fields in the interface's order, flags as Booleans).
+rt::Variant AttributesRecord(const KeloAttributes_t& attributes);
+rt::Variant TextRecord(const KeloText_t& text);
+// The block, layer and zoom members' entries.
+void InstallBlockMembers(cKelo& control, com::DispatchTable& table);
+// The item copy members' entries.
+void InstallCopyMembers(cKelo& control, com::DispatchTable& table);
+// A picture's pixels (row after row, (lWidth + 1) x (lHeight + 1)) as the
+// dispatch table's two-dimensional Long array: columns 0..lWidth, each of
+// rows 0..lHeight, so that element (x + 1, y + 1) is pixel (x, y).
+rt::Variant PixelColumns(int32_t lWidth, int32_t lHeight, const std::vector<int32_t>& RGBPixels);
 
 } // namespace KeloPublic

@@ -40,6 +40,7 @@ class cKeloHost;
 class cKeloProp;
 class KeloPublicCalls;
 struct KeloStatus_t;
+struct KeloAttributes_t;
 class PicControl;
 namespace com {
 class DispatchTable;
@@ -298,6 +299,93 @@ public:
     bool AlignItem(float& xMin, float& yMin, float& xMax, float& yMax, int32_t Handle, int32_t Align);
     bool FitToKelo();
 
+    // ---- Attribute and text changes; geometry queries (control/public) ---------------------
+    // Arrays run 0..n with element 0 unused, as the handle members' do. An
+    // attribute change that rewrote the items as new records leaves their
+    // new handles, ascending, in h; otherwise h stays as passed. A member on
+    // an item of the wrong kind answers its neutral result and changes
+    // nothing; the optional outputs are written only on success.
+    using IntegerArr = std::vector<int16_t>;
+    bool GetAttributes(LongArr& h, LongArr& iType, IntegerArr& iColor, IntegerArr& iWidth, IntegerArr& iStyle,
+                       IntegerArr& iLayer, SingleArr& Elevation3D, SingleArr& Height3D);
+    int32_t GetShapezOrder(int32_t hShape);
+    // The shape rebuilt with the new z-order: its new handle, 0 when none.
+    int32_t ChangeShapezOrder(int32_t hShape, int32_t zOrder);
+    std::string GetShapeText(int32_t hTextShape, std::string& sFontName, bool& fBold, bool& fItalic,
+                             bool& fUnderline, bool& fStrikeOut, int32_t& lCharSet);
+    // An empty sFontName becomes the current font name, written back; the
+    // character set is stored as given. The shape's outline is scaled by
+    // the change of its line count and longest line.
+    int32_t ChangeShapeText(int32_t hTextShape, const std::string& sNewText, std::string& sFontName,
+                            bool fBold = false, bool fItalic = false, bool fUnderline = false,
+                            bool fStrikeOut = false, int32_t lCharSet = -1);
+    bool ChangeColor(LongArr& h, int16_t iColor);
+    bool ChangeWidth(LongArr& h, int16_t iWidth);
+    bool ChangeLineStyle(LongArr& h, int16_t iLineStyle);
+    bool ChangePointStyle(LongArr& h, int16_t iPointStyle);
+    bool ChangeLayer(LongArr& h, int16_t iLayer);
+    int16_t GetTextFontNumber(int32_t hTextItem);
+    std::string GetText(int32_t hTextItem);
+    int32_t ChangeFontNumber(int32_t hTextItem, int16_t iFontNumber);
+    // lCharSet -1 becomes the current character set, written back; the
+    // item keeps its key under the handle returned.
+    int32_t ChangeText(int32_t hTextItem, const std::string& sNewText, bool fBold, bool fItalic, bool fUnderline,
+                       bool fStrikeOut, int32_t& lCharSet);
+    bool ChangeElevation3D(LongArr& h, float Elevation3D);
+    bool ChangeHeight3D(LongArr& h, float Height3D);
+    // The distinct x and the distinct y of every vertex, each ascending.
+    bool GetAllNodes(SingleArr& X, SingleArr& Y);
+    bool GetShapeFill(int32_t hShape, KeloFill_t& fill);
+    // The shape keeps its handle.
+    bool ChangeShapeFill(int32_t hShape, const KeloFill_t& fill);
+    // New property texts and geometry (from 1); the item keeps its handle.
+    bool ChangeProperties(int32_t klHandle, const rt::OneBased<std::string>& sProp, const Floats& xyz);
+    float GetPerimeter(int32_t lKeloHandle);
+    float GetArea(int32_t lKeloHandle);
+    std::string GetTextAttributes(int32_t hTextItem, std::string& sFontName, bool& fBold, bool& fItalic,
+                                  bool& fUnderline, bool& fStrikeOut, int32_t& lCharSet);
+    // With no counted item the extents keep the caller's values.
+    bool GetBorder(LongArr& Handles, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+    bool GetEllipseGeometry(int32_t klHandle, float& cx, float& cy, float& aR, float& bR, float& dAngle);
+    // lTextLines is written for every kind: 1 + the CRs of its text.
+    bool GetTextGeometry(int32_t klHandle, float& X, float& Y, float& dWidth, float& dHeight, float& dAngle,
+                         int32_t& lTextLines);
+    bool MoveNode(float xOld, float yOld, float zOld, float xNew, float yNew, float zNew, float Breadth = 0);
+    // KeloOSnapType.
+    int32_t GetOSnapStatus();
+    bool SetCoordinate(float X, float Y, float z);
+    // Segments from index 1; the count.
+    int32_t GetTextVectors(const std::string& sText, const std::string& sFontName, float TextScale, bool fBold,
+                           bool fItalic, SingleArr& x1, SingleArr& y1, SingleArr& x2, SingleArr& y2);
+    // RGBPixels: (lWidth + 1) x (lHeight + 1) colours row after row, element
+    // (x + 1, y + 1) of row y + 1 the picture's pixel (x, y).
+    bool GetShapePicturePixels(int32_t klHandle, int32_t& lWidth, int32_t& lHeight, LongArr& RGBPixels);
+
+    // ---- Block, layer and zoom members (control/public) ----------------------------------
+    // A name of 1 to 8 characters that is a plain file name; an existing
+    // block file of the name is kept until the new one is written. True
+    // when the block action ran and the file is there.
+    bool CreateBlock(LongArr& lHandles, const std::string& sBlockName, float xIns, float yIns);
+    // Names and states 0..255; the count, 256.
+    int16_t GetLayers(std::vector<std::string>& sLayerNames, std::vector<int16_t>& iLayerStatus);
+    // Names 0..255 (CRs become blanks); states 0..255 or none (all 0), a
+    // state above 7 becoming 0, in the caller's array too.
+    bool SetLayers(std::vector<std::string>& sLayerNames, std::vector<int16_t>& iLayerStatus);
+    // One step of the zoom factor about the mouse or the window's centre,
+    // never on the zoom history; beyond the drawing area the previous
+    // window instead. A step of 0 leaves the window.
+    void ZoomOut();
+    void ZoomIn();
+
+    // ---- Item copies (control/public) ------------------------------------------------------
+    // vRetHandles receives, when new items were made, a Long array 0..k of
+    // the handles from the last one before the call plus 1 to the last
+    // one after it; otherwise it stays as passed.
+    bool CopyItems(LongArr& Handles, float xDist, float yDist, rt::Variant& vRetHandles);
+    // Offset copies inside (outside) the closed items.
+    bool CopyInside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
+    bool CopyOutside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
+
     // ---- Undo, snap, status and small members (control/public) --------------------------
     // The snap-to-step grid as the interpreter answers (reading switches snap
     // off when a current step is 0).
@@ -523,6 +611,30 @@ private:
                    rt::Variant& vRetHandles);
     // The handles of the array that name items of the drawing, in its order.
     int32_t KeepExistingHandles(LongArr& Handles);
+    // The steps the attribute, text and query members share.
+    bool ItemAttributes(int32_t handle, KeloAttributes_t& attr);
+    bool ItemGeometry(int32_t handle, int32_t& type, Floats& g);
+    bool ReadShapeFill(int32_t hShape, KeloFill_t& fill);
+    // Exchanges the handles of a rebuilt item and its old one in the undo
+    // step of the rebuild.
+    void KeepHandle(int32_t oldHandle, int32_t newHandle);
+    std::string ShapeTextOf(int32_t hTextShape, std::string& sFontName, bool& fBold, bool& fItalic,
+                            bool& fUnderline, bool& fStrikeOut, int32_t& lCharSet);
+    int32_t ShapeTextChange(int32_t hTextShape, const std::string& sNewText, std::string& sFontName, bool fBold,
+                            bool fItalic, bool fUnderline, bool fStrikeOut, int32_t lCharSet);
+    bool AttributeChange(const char* member, LongArr& h, int16_t code, const rt::Variant& value);
+    int32_t TextAttributeChange(int32_t hTextItem, const std::string& oldText, int16_t code,
+                                const rt::Variant& value);
+    int32_t TextChange(int32_t hTextItem, const std::string& sNewText, bool fBold, bool fItalic, bool fUnderline,
+                       bool fStrikeOut, int32_t lCharSet);
+    bool PropertiesChange(int32_t klHandle, const rt::OneBased<std::string>& sProp, const Floats& xyz);
+    float Perimeter(int32_t lKeloHandle);
+    float Area(int32_t lKeloHandle);
+    bool Border(const rt::OneBased<int32_t>& handles, float (&box)[6]);
+    // One zoom step; a call while the same member runs returns at once.
+    void ZoomStep(bool out);
+    bool zoomInRunning_ = false, zoomOutRunning_ = false;
+    bool CopyInOut(const char* member, LongArr& Handles, int32_t method, float Offset, rt::Variant& vRetHandles);
     // The frame of the item-changing members: guard, lens closed, busy
     // pointer, the new texts drawn (when asked), the forward, then the
     // pointer and the engine's work arrays.

@@ -6,6 +6,7 @@
 
 #include "control/api/cKeloNav.h"
 #include "control/common/KeloEngine.h"
+#include "control/common/KeloInterpreter.h"
 #include "control/geometry/cGeometry.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
@@ -41,10 +42,10 @@ bool cKeloHost::DragRgn(int16_t grip, int32_t& dx, int32_t& dy, bool& fNewMouseP
     return done;
 }
 
-// Explicit object-snap commands come with the command interpreter.
+// The interpreter's object-snap mode: the shell keeps no answer of its own.
 int32_t cKeloHost::GetOSnapStatus()
 {
-    return 0;
+    return k_.Nav() ? k_.Nav()->Interpreter().GetOSnapStatus() : 0;
 }
 
 bool cKeloHost::StretchItems(rt::OneBased<int32_t>& handles, const KeloStretch_t& box)

@@ -588,6 +588,8 @@ public:
     float ChangeW = 0;
     int16_t ChPstyle = 0, LastFont = 0, SetBlock = 0;
     std::string SelText, ShowBl;
+    // The text a text or font change finds its item by.
+    void SetSelText(const std::string& text) { SelText = text; }
     // The last text picked: its layer, colour and width; the block name of
     // the last insert picked through its block, as its record holds it.
     int16_t LastTextLayer = 0, LastTextColor = 0, LastTextPax = 0;
