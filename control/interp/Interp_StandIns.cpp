@@ -1,6 +1,7 @@
 // The interpreter's named stand-ins: the command handlers, the point step,
 // the pick processing, the cancels, the redraw and the crosshair that the
-// commands build.
+// commands build, the end of a drag box and the typed coordinates (which
+// answer no point unless a test sets LineNewXYZAnswer).
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -8,7 +9,9 @@
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
+#include "control/commands/cModKelo.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd2.h"
 
 namespace {
 
@@ -66,6 +69,30 @@ void KeloActionInterpreter::Redraw()
 {
     Record("Redraw");
     NeedPart(parts_.ModSxd).drawchange = 0;
+}
+
+void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, int32_t& /*drgy1m*/,
+                       int32_t& /*drgx2m*/, int32_t& /*drgy2m*/, int32_t& klikx, int32_t& kliky,
+                       int16_t& /*selecton*/, int16_t& /*selectoff*/, int16_t& /*lineon*/, int16_t& /*zoomon*/)
+{
+    if (DragEndCalls.size() >= kStandInCallsKept)
+        DragEndCalls.erase(DragEndCalls.begin());
+    DragEndCalls.push_back({dragon, dragoff, klikx, kliky});
+}
+
+void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& /*firstsec*/, float& /*FirstX*/, float& /*FirstY*/,
+                             float& /*FirstZ*/, float& /*Secndx*/, float& /*Secndy*/, float& /*Secndz*/, float& NewX,
+                             float& NewY, float& newz, int16_t& /*rotateon*/, int16_t& oknew)
+{
+    if (LineNewXYZCalls.size() >= kStandInCallsKept)
+        LineNewXYZCalls.erase(LineNewXYZCalls.begin());
+    LineNewXYZCalls.push_back(entermsg);
+    oknew = LineNewXYZAnswer.oknew;
+    if (oknew == 0)
+        return;
+    NewX = LineNewXYZAnswer.x;
+    NewY = LineNewXYZAnswer.y;
+    newz = LineNewXYZAnswer.z;
 }
 
 void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)

@@ -31,8 +31,21 @@ KeloActionSteps::KeyNext KeloActionInterpreter::KeyInput()
     cModSxd& sxd = NeedPart(parts_.ModSxd);
     if (sxd.sxdkleidi(sxd.ActionState.cs) == 0)
         return KeyNext::Exit;
-    return KeyNext::MousePhase;
+    return sxd.KeyOfStep();
 }
+
+void KeloActionInterpreter::TypedText() { NeedPart(parts_.ModSxd).TypedTextOfStep(*this); }
+
+void KeloActionInterpreter::ClearCommandLine() { NeedPart(parts_.ModSxd).CommandLineClear(); }
+
+void KeloActionInterpreter::GetStartSxd()
+{
+    NeedPart(parts_.Instance).Commands().GetStartSxd();
+    if (cModLb1* lb1 = parts_.ModLb1)
+        lb1->mouseput();
+}
+
+void KeloActionInterpreter::LoadCommandTable() { NeedPart(parts_.ModSxd).ReadCommandTable(); }
 
 void KeloActionInterpreter::Mouseins()
 {

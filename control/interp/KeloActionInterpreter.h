@@ -60,9 +60,10 @@ public:
     StepEnd LabelLayerCommands(int16_t& mode) override;
 
     // One polling step of mouse and keys, unless the mouse stands on a grip
-    // of the marked region; a click the container refused ends the step.
+    // of the marked region, and what its key does (cModSxd::KeyOfStep); a
+    // click the container refused ends the step.
     KeyNext KeyInput() override;
-    void TypedText() override {}
+    void TypedText() override;
     void MacroLines() override {}
     MouseNext MousePhase() override { return MouseNext::Nothing; }
     void PointStep() override;
@@ -72,13 +73,14 @@ public:
     void CancelRoutine() override;
     void ResetCrosshair() override {}
     void Redraw() override;
-    void ClearCommandLine() override {}
+    void ClearCommandLine() override;
     StepEnd ZoomBoxChecks() override { return StepEnd::End; }
     void CollectUserHandles() override {}
     // The mouse services installed again (PrgRest::SetMouseType).
     void SetMouseType(float mouseType) override;
-    void GetStartSxd() override {}
-    void LoadCommandTable() override {}
+    // cModKelo::GetStartSxd and the command table read from its path.
+    void GetStartSxd() override;
+    void LoadCommandTable() override;
 
     // A stand-in's call: its member and the action of the step.
     struct StandInCall {

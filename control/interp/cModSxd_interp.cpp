@@ -231,9 +231,8 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
         case InterpPhase::Choose: {
             a.FromBuffer = 0;
             a.cs.clear();
-            int16_t message = 0;
             if (!a.energbuf.empty()) {
-                if (sxd1.BufferEnergeia(a.energbuf, a.energty, message, a.FromBuffer)) {
+                if (sxd1.BufferEnergeia(a.energbuf, a.energty, a.entolmsg, a.FromBuffer)) {
                     at = InterpPhase::BeforeMouse;
                     break;
                 }
@@ -279,6 +278,9 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
                 break;
             case Steps::KeyNext::MousePhase:
                 at = InterpPhase::BeforeMouse;
+                break;
+            case Steps::KeyNext::Checks:
+                at = InterpPhase::Checks;
                 break;
             }
             break;
