@@ -8,6 +8,7 @@
 #include "control/common/LibGen.h"
 #include "control/common/PrgRest.h"
 #include "control/store/cModSxd2.h"
+#include "control/view/SxdWalk.h"
 
 #include <gtest/gtest.h>
 
@@ -264,6 +265,21 @@ TEST(InterpStatusLine, MessagesOnTheLine)
     c.Store().EraseSelStr();
     EXPECT_EQ(c.Store().SelectStr, "");
     EXPECT_EQ(a.CmdArmed, 0);
+}
+
+TEST(InterpStatusLine, SelectAllReportsTheCount)
+{
+    CmdLineControl c;
+    cModSxd& s = c.Store();
+    s.LayerLock.assign(256, 0);
+    s.LayerOff.assign(256, 0);
+    for (float x : {0.0f, 5.0f})
+        ASSERT_GT(s.Direct_SxdLine(x, 0, 0, x + 1, 1, 0, 3, 1, 0, 0, {}, false), 0);
+    s.SetAllSelectStr();
+    s.SelectAll = 1;
+    SxdWalk(c.In()).Run(0);
+    EXPECT_EQ(s.SelectAll, 0);
+    EXPECT_EQ(c.State().OldComH, Padded("Message:Selected 2 objects"));
 }
 
 TEST(InterpStatusLine, LayerLabelAndScrollThumb)
