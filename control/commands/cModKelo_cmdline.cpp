@@ -3,7 +3,6 @@
 // status lines and the view, and the choice of the next prompt.
 #include "control/commands/cModKelo.h"
 
-#include "control/cad/cModLb1.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
@@ -20,13 +19,9 @@
 
 namespace {
 
-// The text screen has 25 rows; the command area ends on row 23, the line
-// itself is row 24.
-constexpr int16_t CmdlineAreaLastRow = 23;
+// The text screen: 25 rows of 80 columns.
 constexpr int16_t CmdlineTextRows = 25;
 constexpr int16_t CmdlineScreenColumns = 80;
-
-int16_t CmdlineStatusColour(const KeloParts& parts) { return parts.ModLb1 ? parts.ModLb1->Com.StatusColour : 0; }
 
 } // namespace
 
@@ -62,7 +57,8 @@ void cModSxd::ReadCommandTable()
 void cModSxd::getdspentolimsg(int16_t& energty, std::string& enterm)
 {
     KeloActionState& a = ActionState;
-    NeedPart(dynamic_cast<cModKelo*>(parts_.ModKelo)).Neargetdspentolimsg(energty, enterm, a.maxkvd, a.entolmsg, a.cmndline, a.sxdk);
+    NeedPart(dynamic_cast<cModKelo*>(parts_.ModKelo))
+        .Neargetdspentolimsg(energty, enterm, a.maxkvd, a.entolmsg, a.cmndline, a.sxdk);
 }
 
 void cModKelo::Neargetdspentolimsg(int16_t& energty, const std::string& enterm, int16_t maxkvd, std::string& entolmsg,
@@ -86,7 +82,7 @@ void cModKelo::Neargetdspentolimsg(int16_t& energty, const std::string& enterm, 
             continue;
         entolmsg = cmndline + entry.substr(2);
         std::string shown = entolmsg;
-        NeedPart(parts_.ModSxd).statuslinemsg(shown, CmdlineStatusColour(parts_));
+        NeedPart(parts_.ModSxd).statuslinemsg(shown, NeedPart(parts_.ModSxd1).StatusColour());
         return;
     }
 }
@@ -141,8 +137,8 @@ void cModKelo::NearDelCommand(float& onoff, std::string& h1, const std::string& 
     NeedPart(parts_.ModSxd1).CompareMeanOfStrings(OldComH, h1, same);
     if (same == 1)
         return;
-    cModSxd1::scrollcmndline(upycmnd, CmdlineAreaLastRow, CmdlineStatusColour(parts_), cmndlx0, cmndlinew, inpcomx,
-                             inpcomy);
+    cModSxd1::scrollcmndline(upycmnd, cModSxd1::CommandAreaLastRow, NeedPart(parts_.ModSxd1).StatusColour(), cmndlx0,
+                             cmndlinew, inpcomx, inpcomy);
 }
 
 void cModKelo::NearBackSpace(int16_t& inpcomx, int16_t inpcomy, int16_t /*ena1*/, int16_t cmndlinew, int16_t cmndlx0)
@@ -155,5 +151,5 @@ void cModKelo::NearBackSpace(int16_t& inpcomx, int16_t inpcomy, int16_t /*ena1*/
             return;
     }
     inpcomx = static_cast<int16_t>(inpcomx - 1);
-    PrgRest::PrintTextAt(" ", inpcomx, inpcomy, CmdlineStatusColour(parts_));
+    PrgRest::PrintTextAt(" ", inpcomx, inpcomy, NeedPart(parts_.ModSxd1).StatusColour());
 }

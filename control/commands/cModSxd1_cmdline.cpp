@@ -3,7 +3,6 @@
 // and comparing two line texts.
 #include "control/store/cModSxd1.h"
 
-#include "control/cad/cModLb1.h"
 #include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
 #include "control/common/LibGen.h"
@@ -14,9 +13,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The command line is the last of the text screen's 25 rows.
-constexpr int16_t CmdLineRow = 24;
 
 std::string CmdLineJustified(const std::string& text, int16_t width)
 {
@@ -74,9 +70,9 @@ void cModSxd1::ResetCommandLine(std::string& h1, int16_t cmndlinew, int16_t cmnd
                                 int16_t& inpcomy, const std::string& cmndline, std::string& OldComH)
 {
     const std::string line = CmdLineJustified(h1, cmndlinew);
-    PrgRest::PrintTextAt(line, cmndlx0, CmdLineRow, parts_.ModLb1 ? parts_.ModLb1->Com.StatusColour : 0);
+    PrgRest::PrintTextAt(line, cmndlx0, CommandLineRow, StatusColour());
     inpcomx = static_cast<int16_t>(cmndlx0 + static_cast<int32_t>(cmndline.size()));
-    inpcomy = CmdLineRow;
+    inpcomy = CommandLineRow;
     OldComH = line;
     h1.clear();
 }

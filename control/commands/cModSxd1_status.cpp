@@ -14,13 +14,11 @@
 
 namespace {
 
-constexpr int16_t StatusLineRow = 24;
-constexpr int16_t StatusAreaLastRow = 23;
 constexpr double StatusRangeEpsilon = 0.0001;
 
-int16_t StatusColourOf(const KeloParts& parts) { return parts.ModLb1 ? parts.ModLb1->Com.StatusColour : 0; }
-
 } // namespace
+
+int16_t cModSxd1::StatusColour() const { return parts_.ModLb1 ? parts_.ModLb1->Com.StatusColour : 0; }
 
 void cModSxd1::ShowMessage(int16_t vav)
 {
@@ -35,7 +33,7 @@ void cModSxd1::StatusLineInside(std::string& j, int16_t atr, int16_t cmndlx0, in
     std::string line = j;
     line.resize(cmndlinew > 0 ? static_cast<size_t>(cmndlinew) : 0, ' ');
     PrgRest::SetTextCursor(2.0f, inpcomx, inpcomy);
-    PrgRest::PrintTextAt(line, cmndlx0, StatusLineRow, atr);
+    PrgRest::PrintTextAt(line, cmndlx0, cModSxd1::CommandLineRow, atr);
     OldComH = line;
     j.clear();
 }
@@ -76,11 +74,11 @@ void cModSxd::sxdmsg(const std::string& msg, int16_t soundon)
 {
     KeloActionState& a = ActionState;
     cModSxd1& sxd1 = NeedPart(parts_.ModSxd1);
-    const int16_t colour = StatusColourOf(parts_);
+    const int16_t colour = sxd1.StatusColour();
     std::string under, typed;
-    sxd1.GiveMeCmndLStr(a.cmndlinew, under, a.cmndlx0, StatusLineRow, typed);
+    sxd1.GiveMeCmndLStr(a.cmndlinew, under, a.cmndlx0, cModSxd1::CommandLineRow, typed);
     if (!typed.empty())
-        cModSxd1::scrollcmndline(a.upycmnd, StatusAreaLastRow, colour, a.cmndlx0, a.cmndlinew, a.inpcomx,
+        cModSxd1::scrollcmndline(a.upycmnd, cModSxd1::CommandAreaLastRow, colour, a.cmndlx0, a.cmndlinew, a.inpcomx,
                                  a.inpcomy);
     std::string line = a.msgline + msg;
     statuslinemsg(line, colour);

@@ -4,7 +4,6 @@
 // command line that other phases use.
 #include "control/store/cModSxd.h"
 
-#include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
@@ -20,7 +19,6 @@ constexpr int16_t KeysOrthoOn_c = 58;
 constexpr int16_t KeysOrthoOff_c = 59;
 constexpr int16_t KeysHelp_c = 92;
 constexpr int16_t KeysCList_c = 131;
-constexpr int16_t KeysAreaLastRow = 23;
 
 // A key of Chr(0) and a scan code.
 bool KeysIsScan(const std::string& cs, int scan)
@@ -58,10 +56,11 @@ KeyNext cModSxd::KeyOfStep()
     a.oldselecton = 0;
 
     cModSxd1& sxd1 = NeedPart(parts_.ModSxd1);
-    const int16_t colour = parts_.ModLb1 ? parts_.ModLb1->Com.StatusColour : 0;
+    const int16_t colour = sxd1.StatusColour();
     const int32_t promptEnd = a.cmndlx0 + static_cast<int32_t>(a.cmndline.size());
     if (a.inpcomx == promptEnd) {
-        cModSxd1::scrollcmndline(a.upycmnd, KeysAreaLastRow, colour, a.cmndlx0, a.cmndlinew, a.inpcomx, a.inpcomy);
+        cModSxd1::scrollcmndline(a.upycmnd, cModSxd1::CommandAreaLastRow, colour, a.cmndlx0, a.cmndlinew, a.inpcomx,
+                                 a.inpcomy);
         CommandLineReset();
         a.OldComH.clear();
         a.selectm.clear();
@@ -154,7 +153,8 @@ void cModSxd::CommandLineReset()
 {
     KeloActionState& a = ActionState;
     a.h1 = a.cmndline;
-    NeedPart(parts_.ModSxd1).ResetCommandLine(a.h1, a.cmndlinew, a.cmndlx0, a.inpcomx, a.inpcomy, a.cmndline, a.OldComH);
+    NeedPart(parts_.ModSxd1)
+        .ResetCommandLine(a.h1, a.cmndlinew, a.cmndlx0, a.inpcomx, a.inpcomy, a.cmndline, a.OldComH);
 }
 
 void cModSxd::CommandLineClear()
@@ -163,7 +163,8 @@ void cModSxd::CommandLineClear()
     NeedPart(dynamic_cast<cModKelo*>(parts_.ModKelo))
         .NearDelCommand(a.onoff, a.h1, a.cmndline, selecton, a.selectm, a.OldComH, a.upycmnd, a.cmndlx0, a.cmndlinew,
                         a.inpcomx, a.inpcomy);
-    NeedPart(parts_.ModSxd1).ResetCommandLine(a.h1, a.cmndlinew, a.cmndlx0, a.inpcomx, a.inpcomy, a.cmndline, a.OldComH);
+    NeedPart(parts_.ModSxd1)
+        .ResetCommandLine(a.h1, a.cmndlinew, a.cmndlx0, a.inpcomx, a.inpcomy, a.cmndline, a.OldComH);
     a.delcmnd = 0;
 }
 

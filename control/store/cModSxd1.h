@@ -346,6 +346,11 @@ public:
     void UnableComMsg(int16_t& delcmnd);
 
     // ---- Command table, command line and status line (control/commands) ------------------
+    // The rows of the text screen's 25: the command and status line, and
+    // the last row of the command area above it.
+    static constexpr int16_t CommandLineRow = 24, CommandAreaLastRow = 23;
+    // The status colour of the text screen (the outside tools' common data).
+    int16_t StatusColour() const;
     // Reads maxkvd entries of the table from the open input file flj into
     // sxdk: per entry its number (ending at a comma) and its name, stored
     // as the number's two bytes and the name without trailing blanks. A
