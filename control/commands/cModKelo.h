@@ -145,6 +145,24 @@ public:
     };
     LineNewXYZ LineNewXYZAnswer;
 
+    // ---- Ends of a command and the mouse phase ------------------------------------------
+    // A click: event 4 takes (x, y) as the click; then selectoff 1 while a
+    // selection runs, else lineoff 1 while point input runs.
+    static void NearKlik(int16_t& eventmouse, int32_t& klikx, int32_t& kliky, int32_t x, int32_t y, int16_t& selecton,
+                         int16_t& selectoff, int16_t& lineon, int16_t& lineoff);
+    // Message 31 "no more zoom ...".
+    void NoZoomMsg();
+    // Message 33 "No Extend ..." for extendon 1, else 34 "No Trim ...".
+    void NoExtendTrimMsg(int16_t extendon);
+    // The plot clip window, ordered, and whether the plot is clipped to it.
+    void SetPlotClip(int16_t lPlot, float x1, float y1, float x2, float y2);
+    struct PlotClipWindow {
+        int16_t on = 0;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        bool operator==(const PlotClipWindow&) const = default;
+    };
+    PlotClipWindow PlotClip;
+
     // ---- Engine queries --------------------------------------------------------------
     // Clears the redo stack: the run-time state's redo string, the work
     // folder's "~Redo.tmp", RedoPush and redostr.

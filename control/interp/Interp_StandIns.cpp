@@ -33,7 +33,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::CommonEnds(int16_t&) { return Record("CommonEnds"); }
 StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxWindow"); }
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
@@ -62,7 +61,12 @@ StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("Lab
 void KeloActionInterpreter::PointStep() { Record("PointStep"); }
 void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
 void KeloActionInterpreter::InterruptBoxDrag() { Record("InterruptBoxDrag"); }
-void KeloActionInterpreter::RunningCommandCancel() { Record("RunningCommandCancel"); }
+// Its first part is built; the rest comes with the commands.
+void KeloActionInterpreter::RunningCommandCancel()
+{
+    NeedPart(parts_.ModSxd).RunningCommandCancelStart();
+    Record("RunningCommandCancel");
+}
 void KeloActionInterpreter::CancelRoutine() { Record("CancelRoutine"); }
 
 void KeloActionInterpreter::Redraw()

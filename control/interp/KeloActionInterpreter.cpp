@@ -12,6 +12,14 @@
 
 #include <memory>
 
+namespace {
+
+constexpr int16_t CommonZoom_c = 2;
+constexpr int16_t CommonHideCursor_m = 204;
+constexpr int16_t CommonPolylineBackStep_c = 522;
+
+} // namespace
+
 KeloActionInterpreter::KeloActionInterpreter(const KeloParts& parts)
     : InterpreterStandIn(parts.klIndex), parts_(parts)
 {
@@ -33,6 +41,42 @@ KeloActionSteps::KeyNext KeloActionInterpreter::KeyInput()
         return KeyNext::Exit;
     return sxd.KeyOfStep();
 }
+
+KeloActionSteps::StepEnd KeloActionInterpreter::CommonEnds(int16_t& /*mode*/)
+{
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    KeloActionState& a = sxd.ActionState;
+    switch (a.energty) {
+    case CommonPolylineBackStep_c:
+        sxd.PolylineBackStep();
+        return StepEnd::End;
+    case CommonHideCursor_m:
+        sxd.CrosshairReset();
+        return StepEnd::End;
+    case CommonZoom_c:
+        ConditionalCancel();
+        a.zoomon = 1;
+        a.Scrollchange = 1;
+        if (sxd.selecton > 2)
+            sxd.selecton = 0;
+        a.BoxEnergty = 2;
+        return StepEnd::End;
+    default:
+        return Record("CommonEnds"); // Cancel and 208 come with the cancel routine
+    }
+}
+
+void KeloActionInterpreter::ConditionalCancel()
+{
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    const KeloActionState& a = sxd.ActionState;
+    // Only a command that waits for its first point with its selection
+    // prepared is cancelled.
+    if (sxd.lineon >= 2 && sxd.firstsec == 0 && a.CmdArmed == 1 && a.SelectV == 0)
+        RunningCommandCancel();
+}
+
+void KeloActionInterpreter::ResetCrosshair() { NeedPart(parts_.ModSxd).CrosshairReset(); }
 
 void KeloActionInterpreter::TypedText() { NeedPart(parts_.ModSxd).TypedTextOfStep(*this); }
 

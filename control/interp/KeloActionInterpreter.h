@@ -37,6 +37,8 @@ public:
     bool SeeForCancel() override;
 
     // ---- Phases of the step --------------------------------------------------------------
+    // PolylineBackStep (522), HideCursor (204) and Zoom (2); Cancel (1) and
+    // 208 are recorded until the cancel routine is built.
     StepEnd CommonEnds(int16_t& mode) override;
     StepEnd ZoomBoxWindow(int16_t& mode) override;
     StepEnd ViewCommands(int16_t& mode) override;
@@ -71,7 +73,11 @@ public:
     void InterruptBoxDrag() override;
     void RunningCommandCancel() override;
     void CancelRoutine() override;
-    void ResetCrosshair() override {}
+    // The crosshair as last drawn taken away (cModSxd::CrosshairReset).
+    void ResetCrosshair() override;
+    // The running-command cancel, only while a command waits for its first
+    // point with its selection prepared.
+    void ConditionalCancel();
     void Redraw() override;
     void ClearCommandLine() override;
     StepEnd ZoomBoxChecks() override { return StepEnd::End; }

@@ -84,6 +84,7 @@ struct KeloActionState {
     int16_t ZoomBoxOn = 0, ZoomBoxDrawn = 0;
     int16_t PlotPending = 0;
     int16_t PlotOn = 0;
+    int16_t lPlot = 0;      // 1: the plot is clipped to its window
     int16_t CancelOn = 0;   // 1: a cancel key during a drag; 2: cancel at the next top
     int16_t CmdArmed = 0, GridRefresh = 0, OwnVertSel = 0, Exec3DOn = 0, NoCross = 0;
     int16_t menuchange = 0, Scrollchange = 0;
@@ -91,6 +92,18 @@ struct KeloActionState {
     int32_t oldxm = 0, oldym = 0;
     int32_t oldx1m = 0, oldy1m = 0, oldx2m = 0, oldy2m = 0;
     int32_t drgx1m = 0, drgy1m = 0, drgx2m = 0, drgy2m = 0;
+
+    // ---- The redraw and the ends of a command ----------------------------------------------
+    int16_t WalkPass = 0;    // the pass of the record walk; 2 the second of a redraw job
+    int16_t RedrawJobOn = 0; // 1: the walk asks for a second pass
+    int16_t RedrawAgain = 0; // 1: the walk asks for one more redraw
+    int16_t LineCnt = 0;     // points given to the running polyline
+    int16_t polyLnOn = 0;    // 1: a polyline is being drawn
+    std::string polyStr;     // its segments, 24 bytes each
+    int16_t DwgInOn = 0;     // 1: a drawing file waits for its insertion point
+    int16_t transdone = 0;   // 1: the walk's transformation was done
+    // Page and position where the running polyline's records start.
+    float BAKaasxdar = 0, BAKobjpoi = 0;
 
     // ---- Selection ------------------------------------------------------------------------
     int16_t llnff = 3;      // bytes of a record address

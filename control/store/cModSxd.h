@@ -111,6 +111,21 @@ public:
     void CommandLineClear();
     // The name of command energty on the status line.
     void NameDisplay();
+
+    // ---- Common ends of a command (control/interp) -------------------------------------
+    // oldxm, oldym -1: the crosshair is drawn afresh.
+    void ResetMousePos();
+    // The crosshair as last drawn taken away, then ResetMousePos.
+    void CrosshairReset();
+    // The first part of the cancel of a running command: the plot record
+    // file closed and its ".TPL" file deleted while a plot runs, the
+    // selection filter, pan and dynamic zoom off.
+    void RunningCommandCancelStart();
+    // The next points each complete in itself (point input 2).
+    void StartPointInput();
+    // PolylineBackStep (522): the last segment of the polyline being drawn
+    // taken off and erased, or the last chosen vertex dropped.
+    void PolylineBackStep();
     // The engine's cancel-allowed flag: 0 while an action, a selection, an
     // extents pass or a kept block list runs, else 1. Set when Esc was read
     // during a long walk.

@@ -379,6 +379,11 @@ public:
     // line, j emptied.
     static void StatusLineInside(std::string& j, int16_t atr, int16_t cmndlx0, int16_t inpcomx, int16_t inpcomy,
                                  int16_t cmndlinew, std::string& OldComH);
+    // The per-command flags after a redraw: delcmnd 1, every other 0.
+    static void CancelAfterShow(int16_t& drawchange, int16_t& delcmnd, int16_t& refreshz, int16_t& zoomon,
+                                int16_t& inwinsel, int16_t& noselected, int16_t& redoon, int16_t& eraseon,
+                                int16_t& ExplodeOn, int16_t& PeditOn, int16_t& RangeSel, int16_t& DivideOn,
+                                int16_t& DivideCount);
     // The old design's message icon: nothing.
     static void ShowIconInformation(int16_t& /*delaycount*/, std::string& /*Kcs*/, float& /*StarsTime*/) {}
     // The thumb position t on a bar of barle for the visible range within

@@ -209,8 +209,14 @@ TEST(InterpSelection, HidingTheCursorEndsNoInputAndIsNotRemembered)
     c.State().zoomon = 1;
     c.Store().selecton = 2;
     c.State().energbuf = Queue({204});
+    c.State().oldxm = 12, c.State().oldym = 13;
+    c.Store().CrossHairCalls.clear();
     c.Step();
-    EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"CommonEnds", 204}));
+    // The crosshair reset, and nothing else.
+    ASSERT_FALSE(c.Store().CrossHairCalls.empty());
+    EXPECT_EQ(c.Store().CrossHairCalls.front()[0], 12);
+    EXPECT_EQ(c.Store().CrossHairCalls.front()[1], 13);
+    EXPECT_EQ(c.State().oldxm, -1);
     EXPECT_EQ(c.State().zoomon, 1);
     EXPECT_EQ(c.Store().selecton, 2);
     EXPECT_EQ(c.State().oldenergty, 7);

@@ -1,0 +1,162 @@
+// The command support's part of the ends of a command: the click, the
+// zoom and extend/trim messages, the plot clip window and the flags a
+// redraw clears.
+#include "InterpControl.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/LibMath.h"
+#include "control/store/cModSxd1.h"
+#include "platform/runtime/Runtime.h"
+
+#include "control/common/LibFileIO.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+TEST(InterpCommandEnds, AClickSetsThePositionAndTheFlag)
+{
+    struct Case {
+        int16_t eventmouse, selecton, lineon;
+        int32_t klikx;
+        int16_t selectoff, lineoff;
+    };
+    for (const Case& k : std::vector<Case>{{4, 0, 0, 30, 0, 0},
+                                           {4, 2, 1, 30, 1, 0},
+                                           {5, 0, 1, -1, 0, 1},
+                                           {5, 2, 0, -1, 1, 0}}) {
+        int16_t eventmouse = k.eventmouse, selecton = k.selecton, lineon = k.lineon, selectoff = 0, lineoff = 0;
+        int32_t klikx = -1, kliky = -1;
+        cModKelo::NearKlik(eventmouse, klikx, kliky, 30, 40, selecton, selectoff, lineon, lineoff);
+        EXPECT_EQ(klikx, k.klikx) << k.eventmouse;
+        EXPECT_EQ(kliky, k.klikx == -1 ? -1 : 40) << k.eventmouse;
+        EXPECT_EQ(selectoff, k.selectoff) << k.eventmouse << k.selecton;
+        EXPECT_EQ(lineoff, k.lineoff) << k.eventmouse << k.lineon;
+    }
+}
+
+TEST(InterpCommandEnds, MessagesAndThePlotWindow)
+{
+    InterpControl c;
+    cModKelo& kelo = c.In().Commands();
+    const auto line = [&] { return c.State().OldComH.substr(0, c.State().OldComH.find_last_not_of(' ') + 1); };
+    kelo.NoZoomMsg();
+    EXPECT_EQ(line(), "Message:no more zoom ...");
+    kelo.NoExtendTrimMsg(1);
+    EXPECT_EQ(line(), "Message:No Extend ...");
+    kelo.NoExtendTrimMsg(2);
+    EXPECT_EQ(line(), "Message:No Trim ...");
+
+    kelo.SetPlotClip(1, 700, 500, 100, 100);
+    EXPECT_EQ(kelo.PlotClip, (cModKelo::PlotClipWindow{1, 100, 100, 700, 500}));
+    kelo.SetPlotClip(0, 1, 2, 3, 4);
+    EXPECT_EQ(kelo.PlotClip, (cModKelo::PlotClipWindow{0, 1, 2, 3, 4}));
+}
+
+TEST(InterpCommandEnds, CancelAfterShowClearsTheCommandFlags)
+{
+    int16_t f[13];
+    for (int16_t& v : f)
+        v = 7;
+    cModSxd1::CancelAfterShow(f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[12]);
+    EXPECT_EQ(f[1], 1); // delcmnd
+    for (int i : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12})
+        EXPECT_EQ(f[i], 0) << i;
+}
+
+TEST(InterpCommandEnds, PolylineBackStepTakesTheLastSegmentOff)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    const LibMath::Settings& s = c.In().Parts().Conversion();
+    // (0,0)-(1,0), (1,0)-(1,1), (1,1)-(2,1): four points given.
+    const std::string segments = LibMath::PackSingles4(s, 0, 0, 0, 1) + LibMath::PackSingles2(s, 0, 0) +
+                                 LibMath::PackSingles4(s, 1, 0, 0, 1) + LibMath::PackSingles2(s, 1, 0) +
+                                 LibMath::PackSingles4(s, 1, 1, 0, 2) + LibMath::PackSingles2(s, 1, 0);
+    ASSERT_EQ(segments.size(), 72u);
+    struct Case {
+        std::string polyStr;
+        int16_t polyLnOn, LineCnt;
+        size_t left;
+        int16_t cntAfter;
+        float firstX, firstY;
+    };
+    for (const Case& k : std::vector<Case>{{segments, 1, 4, 48, 3, 1, 1},
+                                           {segments.substr(0, 23), 1, 4, 23, 4, 9, 9},
+                                           {segments, 0, 4, 72, 4, 9, 9},
+                                           {segments.substr(0, 24), 1, 2, 0, 1, 0, 0}}) {
+        a.polyStr = k.polyStr;
+        a.polyLnOn = k.polyLnOn;
+        a.LineCnt = k.LineCnt;
+        a.FirstX = a.FirstY = 9;
+        c.Store().PolylineBackStep();
+        EXPECT_EQ(a.polyStr.size(), k.left) << k.polyStr.size();
+        EXPECT_EQ(a.polyStr, k.polyStr.substr(0, k.left));
+        EXPECT_EQ(a.LineCnt, k.cntAfter);
+        EXPECT_EQ(a.FirstX, k.firstX);
+        EXPECT_EQ(a.FirstY, k.firstY);
+    }
+    // At the lowest count: the overflow error, and the polyline as it was.
+    a.polyStr = segments;
+    a.polyLnOn = 1;
+    a.LineCnt = -32768;
+    try {
+        c.Store().PolylineBackStep();
+        ADD_FAILURE() << "no error";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), 6);
+    }
+    EXPECT_EQ(a.polyStr, segments);
+    EXPECT_EQ(a.LineCnt, -32768);
+}
+
+TEST(InterpCommandEnds, ZoomCancelsACommandWaitingForItsBasePoint)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    struct Case {
+        int16_t lineon, firstsec, cmdArmed, selectV, selecton;
+        bool cancelled;
+        int16_t selectonAfter;
+    };
+    for (const Case& k : std::vector<Case>{{2, 0, 1, 0, 3, true, 0},
+                                           {2, 0, 1, 0, 2, true, 2},
+                                           {2, 1, 1, 0, 3, false, 0},
+                                           {0, 0, 1, 0, 1, false, 1},
+                                           {2, 0, 0, 0, 1, false, 1},
+                                           {2, 0, 1, 1, 1, false, 1}}) {
+        c.Steps().StandInCalls.clear();
+        c.Store().lineon = k.lineon;
+        c.Store().firstsec = k.firstsec;
+        a.CmdArmed = k.cmdArmed;
+        a.SelectV = k.selectV;
+        c.Store().selecton = k.selecton;
+        a.zoomon = a.Scrollchange = a.BoxEnergty = 0;
+        c.Dim().PanOn = true;
+        a.energbuf = Queue({2});
+        c.Step();
+        const std::vector<std::string> members = c.Steps().Members();
+        EXPECT_EQ(!members.empty() && members.front() == "RunningCommandCancel", k.cancelled) << k.lineon;
+        EXPECT_EQ(a.zoomon, 1);
+        EXPECT_EQ(a.Scrollchange, 1);
+        EXPECT_EQ(a.BoxEnergty, 2);
+        EXPECT_EQ(c.Store().selecton, k.selectonAfter);
+        EXPECT_EQ(a.oldenergty, 2);
+    }
+}
+
+TEST(InterpCommandEnds, RunningCommandCancelEndsAPlot)
+{
+    InterpControl c;
+    const std::string tpl = c.Dim().sKeloFile + ".TPL";
+    std::ofstream(tpl) << "plot";
+    c.State().PlotOn = 1;
+    c.Dim().SelectFilter = 3;
+    c.Dim().PanOn = c.Dim().ZoomDynamicOn = true;
+    c.Steps().RunningCommandCancel();
+    EXPECT_FALSE(LibFileIO::FileExists(tpl));
+    EXPECT_EQ(c.State().PlotOn, 0);
+    EXPECT_EQ(c.Dim().SelectFilter, 0);
+    EXPECT_FALSE(c.Dim().PanOn);
+    EXPECT_FALSE(c.Dim().ZoomDynamicOn);
+}
