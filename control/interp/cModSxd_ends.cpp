@@ -54,6 +54,17 @@ void cModSxd::StartPointInput()
     drawchange = 1;
 }
 
+void cModSxd::EndPointStep()
+{
+    KeloActionState& a = ActionState;
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    dim.WriteTohDC = false;
+    if (a.NoCross == 1)
+        a.NoCross = 0;
+    else
+        CrossHair(dim.KlMouseX, dim.KlMouseY, a.stauroson, selecton);
+}
+
 void cModSxd::PolylineBackStep()
 {
     KeloActionState& a = ActionState;

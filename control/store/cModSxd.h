@@ -123,6 +123,10 @@ public:
     void RunningCommandCancelStart();
     // The next points each complete in itself (point input 2).
     void StartPointInput();
+    // The end of the point step: drawing to the device context off, and
+    // the crosshair back at the engine mouse unless NoCross asked to skip
+    // it once.
+    void EndPointStep();
     // PolylineBackStep (522): the last segment of the polyline being drawn
     // taken off and erased, or the last chosen vertex dropped.
     void PolylineBackStep();

@@ -160,3 +160,25 @@ TEST(InterpCommandEnds, RunningCommandCancelEndsAPlot)
     EXPECT_FALSE(c.Dim().PanOn);
     EXPECT_FALSE(c.Dim().ZoomDynamicOn);
 }
+
+TEST(InterpCommandEnds, TheEndOfThePointStepBringsTheCrosshairBack)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    c.Dim().KlMouseX = 31, c.Dim().KlMouseY = 32;
+    a.stauroson = 1;
+    c.Store().selecton = 2;
+    for (int16_t noCross : {1, 0}) {
+        c.Store().CrossHairCalls.clear();
+        c.Dim().WriteTohDC = true;
+        a.NoCross = noCross;
+        c.Store().EndPointStep();
+        EXPECT_FALSE(c.Dim().WriteTohDC);
+        EXPECT_EQ(a.NoCross, 0);
+        if (noCross == 1) {
+            EXPECT_TRUE(c.Store().CrossHairCalls.empty());
+        } else {
+            EXPECT_EQ(c.Store().CrossHairCalls, (std::vector<std::array<int32_t, 4>>{{31, 32, 1, 2}}));
+        }
+    }
+}
