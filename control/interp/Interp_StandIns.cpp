@@ -67,7 +67,9 @@ void KeloActionInterpreter::RunningCommandCancel()
     NeedPart(parts_.ModSxd).RunningCommandCancelStart();
     Record("RunningCommandCancel");
 }
-void KeloActionInterpreter::CancelRoutine() { Record("CancelRoutine"); }
+// The selection and vertex-selection cancels come with the commands.
+void KeloActionInterpreter::StringCancel() { Record("StringCancel"); }
+void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
 void KeloActionInterpreter::Redraw()
 {

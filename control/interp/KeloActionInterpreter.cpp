@@ -5,16 +5,21 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cModEvents.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
 
 #include <memory>
 
 namespace {
 
+constexpr int16_t CommonCancel_c = 1;
 constexpr int16_t CommonZoom_c = 2;
+constexpr int16_t CommonCancelKeepSelect_c = 208;
 constexpr int16_t CommonHideCursor_m = 204;
 constexpr int16_t CommonPolylineBackStep_c = 522;
 
@@ -61,9 +66,53 @@ KeloActionSteps::StepEnd KeloActionInterpreter::CommonEnds(int16_t& /*mode*/)
             sxd.selecton = 0;
         a.BoxEnergty = 2;
         return StepEnd::End;
-    default:
-        return Record("CommonEnds"); // Cancel and 208 come with the cancel routine
+    case CommonCancelKeepSelect_c:
+        a.KeepSelect = -1;
+        a.energty = CommonCancel_c;
+        [[fallthrough]];
+    default: // Cancel
+        CancelOfStep();
+        return StepEnd::End;
     }
+}
+
+void KeloActionInterpreter::CancelOfStep()
+{
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    KeloActionState& a = sxd.ActionState;
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    const bool boxOwned = a.BoxEnergty == 2 || a.BoxEnergty == 21 || a.BoxEnergty == 27;
+    if (a.dragon == 1) {
+        a.klikx = dim.KlMouseX;
+        a.kliky = dim.KlMouseY;
+        NeedPart(parts_.ModSxd2)
+            .DragEnd(a.dragon, a.dragoff, a.drgx1m, a.drgy1m, a.drgx2m, a.drgy2m, a.klikx, a.kliky, sxd.selecton,
+                     sxd.selectoff, sxd.lineon, a.zoomon);
+        sxd.CrosshairReset();
+    } else if (!boxOwned || a.nowin != 1) {
+        sxd.CrosshairReset();
+        if (a.PlotOn == 1)
+            NeedPart(parts_.ModEvents).RaiseEventRepaint();
+    } else {
+        // The window command's box: the crosshair goes as the zoom input
+        // drew it.
+        a.zoomon = 1;
+        sxd.CrossHair(a.oldxm, a.oldym, a.stauroson, sxd.selecton);
+        a.zoomon = 0;
+        sxd.ResetMousePos();
+    }
+    CancelRoutine();
+}
+
+void KeloActionInterpreter::CancelRoutine()
+{
+    KeloActionState& a = NeedPart(parts_.ModSxd).ActionState;
+    if (a.KeepSelect != 0)
+        VertexCancel();
+    else
+        StringCancel();
+    RunningCommandCancel();
+    a.KeepSelect = 0;
 }
 
 void KeloActionInterpreter::ConditionalCancel()

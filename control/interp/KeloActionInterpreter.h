@@ -37,8 +37,8 @@ public:
     bool SeeForCancel() override;
 
     // ---- Phases of the step --------------------------------------------------------------
-    // PolylineBackStep (522), HideCursor (204) and Zoom (2); Cancel (1) and
-    // 208 are recorded until the cancel routine is built.
+    // Cancel (1), Cancel_Keep_Select_c (208), PolylineBackStep (522),
+    // HideCursor (204) and Zoom (2).
     StepEnd CommonEnds(int16_t& mode) override;
     StepEnd ZoomBoxWindow(int16_t& mode) override;
     StepEnd ViewCommands(int16_t& mode) override;
@@ -72,12 +72,22 @@ public:
     void PickProcessing() override;
     void InterruptBoxDrag() override;
     void RunningCommandCancel() override;
+    // The vertex cancel while KeepSelect is set, else the string cancel;
+    // then the running-command cancel; KeepSelect 0.
     void CancelRoutine() override;
+    // cModKelo::CancelStringS: the selection and the vertex selection
+    // dropped (a recorded stand-in until the commands build it).
+    virtual void StringCancel();
+    // cModSxd1::CancelVertexSel: vertex selection left (recorded likewise).
+    virtual void VertexCancel();
     // The crosshair as last drawn taken away (cModSxd::CrosshairReset).
     void ResetCrosshair() override;
     // The running-command cancel, only while a command waits for its first
     // point with its selection prepared.
     void ConditionalCancel();
+    // Cancel (1): the drag ended or the crosshair taken away, then the
+    // cancel routine.
+    void CancelOfStep();
     void Redraw() override;
     void ClearCommandLine() override;
     StepEnd ZoomBoxChecks() override { return StepEnd::End; }

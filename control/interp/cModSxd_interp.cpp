@@ -177,6 +177,7 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
 
     if ((mode == 1 || mode == 2) && dim.sKeloFile.empty())
         return;
+    a.KeepSelect = 0;
     KeloInstance& in = NeedPart(parts_.Instance);
     cModKelo& kelo = in.Commands();
     cModSxd1& sxd1 = NeedPart(parts_.ModSxd1);

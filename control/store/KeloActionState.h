@@ -102,6 +102,9 @@ struct KeloActionState {
     std::string polyStr;     // its segments, 24 bytes each
     int16_t DwgInOn = 0;     // 1: a drawing file waits for its insertion point
     int16_t transdone = 0;   // 1: the walk's transformation was done
+    // Step-local (0 at the top of every step): the cancel routine keeps the
+    // selection (Cancel_Keep_Select_c, SelectPoints_c).
+    int16_t KeepSelect = 0;
     // Page and position where the running polyline's records start.
     float BAKaasxdar = 0, BAKobjpoi = 0;
 

@@ -6,9 +6,11 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/cModSxd2.h"
 #include "platform/runtime/Runtime.h"
 
 #include "control/common/LibFileIO.h"
+#include "control/common/cModEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -181,4 +183,52 @@ TEST(InterpCommandEnds, TheEndOfThePointStepBringsTheCrosshairBack)
             EXPECT_EQ(c.Store().CrossHairCalls, (std::vector<std::array<int32_t, 4>>{{31, 32, 1, 2}}));
         }
     }
+}
+
+namespace {
+
+struct EndsRepaints : cModEvents::Events {
+    int repaints = 0;
+    void RePaint() override { ++repaints; }
+};
+
+} // namespace
+
+TEST(InterpCommandEnds, CancelAndCancelKeepingTheSelection)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    struct Case {
+        int16_t action;
+        std::vector<std::string> members;
+    };
+    for (const Case& k : std::vector<Case>{{1, {"StringCancel", "RunningCommandCancel"}},
+                                           {208, {"VertexCancel", "RunningCommandCancel"}}}) {
+        c.Steps().StandInCalls.clear();
+        a.energbuf = Queue({k.action});
+        c.Step();
+        EXPECT_EQ(c.Steps().Members(), k.members) << k.action;
+        EXPECT_EQ(c.Steps().StandInCalls.back().energty, 1) << k.action; // 208 runs as Cancel
+        EXPECT_EQ(a.KeepSelect, 0);
+    }
+
+    // During a drag: the drag ends at the engine mouse.
+    c.In().Store2().DragEndCalls.clear();
+    a.dragon = 1;
+    c.Dim().KlMouseX = 44, c.Dim().KlMouseY = 55;
+    a.energbuf = Queue({1});
+    c.Step();
+    EXPECT_EQ(c.In().Store2().DragEndCalls, (std::vector<cModSxd2::DragEndCall>{{1, 0, 44, 55}}));
+    a.dragon = 0;
+
+    // A plot without a window box: the host repaints once.
+    EndsRepaints listener;
+    c.In().Events().SetListener(&listener);
+    a.BoxEnergty = 0;
+    a.PlotOn = 1;
+    a.energbuf = Queue({1});
+    c.Step();
+    c.In().Events().SetListener(nullptr);
+    EXPECT_EQ(listener.repaints, 1);
+    EXPECT_EQ(a.PlotOn, 0); // the running-command cancel ended the plot
 }

@@ -237,7 +237,7 @@ TEST(InterpChecks, EraseWhileAFurtherPointIsAwaitedIsRefused)
     EXPECT_EQ(c.State().oldenergty, 23);
     c.Steps().during = nullptr;
     c.Step();
-    EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"CommonEnds", 1}));
+    EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"RunningCommandCancel", 1}));
     EXPECT_EQ(c.State().delcmnd, 0);
 }
 
@@ -318,7 +318,7 @@ TEST(InterpDispatch, EachGroupIsReachedByItsActions)
 {
     InterpControl c;
     const std::vector<Call> cases{
-        {"CommonEnds", 1},          {"ZoomBoxWindow", 112},    {"ViewCommands", 3},
+        {"RunningCommandCancel", 1}, {"ZoomBoxWindow", 112},   {"ViewCommands", 3},
         {"SelectionCommands", 4},   {"EraseUndoRedo", 23},     {"LineSnapCommands", 5},
         {"TransformCommands", 13},  {"TrimEditCommands", 36},  {"FileBlockCommands", 33},
         {"ShapeTextCommands", 42},  {"DimensionCommands", 65}, {"VertexCommands", 501},
@@ -332,7 +332,8 @@ TEST(InterpDispatch, EachGroupIsReachedByItsActions)
         ASSERT_FALSE(c.Steps().StandInCalls.empty());
         EXPECT_EQ(c.Steps().StandInCalls.back(), k);
     }
-    EXPECT_EQ(c.Steps().StandInCalls.size(), cases.size());
+    // Cancel: the string cancel, then the running-command cancel.
+    EXPECT_EQ(c.Steps().StandInCalls.size(), cases.size() + 1);
 }
 
 TEST(InterpAfter, F10QueuesOnlyTheEndAndRunsItAtOnce)

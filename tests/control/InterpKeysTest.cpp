@@ -174,7 +174,7 @@ TEST(InterpKeys, CancelDuringADrag)
     c.steps.StandInCalls.clear();
     c.StepOnce();
     ASSERT_FALSE(c.steps.StandInCalls.empty());
-    EXPECT_EQ(c.steps.StandInCalls.front(), (KeloActionInterpreter::StandInCall{"CommonEnds", 1}));
+    EXPECT_EQ(c.steps.StandInCalls.front(), (KeloActionInterpreter::StandInCall{"StringCancel", 1}));
 }
 
 TEST(InterpKeys, FunctionKeysPassTheMousePhaseBy)
