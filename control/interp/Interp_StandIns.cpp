@@ -60,7 +60,6 @@ StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("Lab
 
 void KeloActionInterpreter::PointStep() { Record("PointStep"); }
 void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
-void KeloActionInterpreter::InterruptBoxDrag() { Record("InterruptBoxDrag"); }
 // Its first part is built; the rest comes with the commands.
 void KeloActionInterpreter::RunningCommandCancel()
 {
@@ -84,6 +83,15 @@ void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, i
     if (DragEndCalls.size() >= kStandInCallsKept)
         DragEndCalls.erase(DragEndCalls.begin());
     DragEndCalls.push_back({dragon, dragoff, klikx, kliky});
+}
+
+void cModSxd2::MakeDragSxdBox(int16_t /*selectw*/, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                              int32_t /*xminv*/, int32_t /*yminv*/, int32_t /*xmaxv*/, int32_t /*ymaxv*/,
+                              int16_t /*Stclr*/)
+{
+    if (DragBoxCalls.size() >= kStandInCallsKept)
+        DragBoxCalls.erase(DragBoxCalls.begin());
+    DragBoxCalls.push_back({x1, y1, x2, y2});
 }
 
 void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& /*firstsec*/, float& /*FirstX*/, float& /*FirstY*/,

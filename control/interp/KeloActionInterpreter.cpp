@@ -115,6 +115,27 @@ void KeloActionInterpreter::CancelRoutine()
     a.KeepSelect = 0;
 }
 
+void KeloActionInterpreter::InterruptBoxDrag()
+{
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    cModSxd2& sxd2 = NeedPart(parts_.ModSxd2);
+    KeloActionState& a = sxd.ActionState;
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    // The rubber box is erased with the values it was drawn with.
+    const bool shown = a.oldx1m != -1 && a.oldy1m != -1 && a.oldx2m != -1 && a.oldy2m != -1;
+    if (shown)
+        sxd2.MakeDragSxdBox(sxd.selectw, a.oldx1m, a.oldy1m, a.oldx2m, a.oldy2m, sxd.xminv, sxd.yminv, sxd.xmaxv,
+                            sxd.ymaxv, sxd.Stclr);
+    a.klikx = dim.KlMouseX;
+    a.kliky = dim.KlMouseY;
+    sxd2.DragEnd(a.dragon, a.dragoff, a.drgx1m, a.drgy1m, a.drgx2m, a.drgy2m, a.klikx, a.kliky, sxd.selecton,
+                 sxd.selectoff, sxd.lineon, a.zoomon);
+    sxd.CrosshairReset();
+    RunningCommandCancel();
+    a.oldx1m = a.oldy1m = a.oldx2m = a.oldy2m = -1;
+    a.drgx1m = a.drgy1m = a.drgx2m = a.drgy2m = -1;
+}
+
 void KeloActionInterpreter::ConditionalCancel()
 {
     cModSxd& sxd = NeedPart(parts_.ModSxd);

@@ -70,6 +70,9 @@ public:
     MouseNext MousePhase() override { return MouseNext::Nothing; }
     void PointStep() override;
     void PickProcessing() override;
+    // A command during a box drag: the rubber box erased, the drag ended
+    // at the engine mouse, the crosshair reset, the running-command cancel,
+    // every corner -1.
     void InterruptBoxDrag() override;
     void RunningCommandCancel() override;
     // The vertex cancel while KeepSelect is set, else the string cancel;

@@ -331,6 +331,11 @@ public:
         bool operator==(const DragEndCall&) const = default;
     };
     std::vector<DragEndCall> DragEndCalls;
+    // Draws the rubber box of a drag, or erases it when it is drawn. Until
+    // it is built each call's four corners are recorded (the latest 1000).
+    void MakeDragSxdBox(int16_t selectw, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xminv,
+                        int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t Stclr);
+    std::vector<std::array<int32_t, 4>> DragBoxCalls;
 
     // ---- Block transforms and colours ------------------------------------------------------
     // Decodes a transform part (dimension byte, kind byte, nine Singles row

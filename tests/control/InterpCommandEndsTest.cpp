@@ -232,3 +232,33 @@ TEST(InterpCommandEnds, CancelAndCancelKeepingTheSelection)
     EXPECT_EQ(listener.repaints, 1);
     EXPECT_EQ(a.PlotOn, 0); // the running-command cancel ended the plot
 }
+
+TEST(InterpCommandEnds, ACommandDuringABoxDragEndsItFirst)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    cModSxd2& sxd2 = c.In().Store2();
+    sxd2.DragBoxCalls.clear();
+    sxd2.DragEndCalls.clear();
+    c.Steps();
+    c.Store().CrossHairCalls.clear();
+    a.BoxEnergty = 2;
+    a.dragon = 1;
+    a.dragoff = 0;
+    a.oldx1m = 10, a.oldy1m = 20, a.oldx2m = 30, a.oldy2m = 40;
+    a.drgx1m = 1, a.drgy1m = 2, a.drgx2m = 3, a.drgy2m = 4;
+    a.oldxm = 7, a.oldym = 8;
+    c.Dim().KlMouseX = 60, c.Dim().KlMouseY = 70;
+    c.Dim().fExitAction = true; // the command is left pending
+    c.Nav().Command(5);
+    c.Dim().fExitAction = false;
+    c.Step();
+    EXPECT_EQ(sxd2.DragBoxCalls, (std::vector<std::array<int32_t, 4>>{{10, 20, 30, 40}}));
+    EXPECT_EQ(sxd2.DragEndCalls, (std::vector<cModSxd2::DragEndCall>{{1, 0, 60, 70}}));
+    ASSERT_FALSE(c.Store().CrossHairCalls.empty());
+    EXPECT_EQ(c.Store().CrossHairCalls.front()[0], 7);
+    EXPECT_EQ(c.Steps().Members(), (std::vector<std::string>{"RunningCommandCancel", "LineSnapCommands"}));
+    EXPECT_EQ(c.Steps().StandInCalls.back().energty, 5);
+    for (int32_t v : {a.oldx1m, a.oldy1m, a.oldx2m, a.oldy2m, a.drgx1m, a.drgy1m, a.drgx2m, a.drgy2m})
+        EXPECT_EQ(v, -1);
+}
