@@ -8,6 +8,7 @@
 #include "control/common/cDirect.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cHandle.h"
+#include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
@@ -865,6 +866,8 @@ void cKeloNav::SetLineStylesData(const LineStylesData_t& data)
 }
 
 void cKeloNav::ResetScreen() { NeedPart(parts_.ModSxd).ResetScreen(); }
+
+void cKeloNav::ReloadMessages(int32_t klIndex) { PrgRest::ReloadMessages(klIndex); }
 
 int32_t cKeloNav::GetKeloStatus(KeloStatus_t& status)
 {

@@ -424,8 +424,8 @@ public:
     // The view keeps the tables and rewrites the options folder's line-style file.
     void SetLineStylesData(const LineStylesData_t& data) override;
     void ResetScreen() override;
-    // The message texts come with the message-text cache: nothing yet.
-    void ReloadMessages(int32_t /*klIndex*/) override {}
+    // The message texts read again in the instance's language.
+    void ReloadMessages(int32_t klIndex) override;
     // The interpreter's status record (all modes off until it is built).
     int32_t GetKeloStatus(KeloStatus_t& status) override;
     std::string GetLastRecStr() override;

@@ -87,6 +87,11 @@ public:
     void mouseput();
     void mouserange();
     void EraseMhnSxd() {}
+    // Write and read the common data file of the outside tools (file
+    // number of an open file). Its file form comes with the outside tools;
+    // until then Com is what they exchange and stays as it is.
+    void setcomdata(int16_t /*fileNumber*/) {}
+    void getcomdata(int16_t /*fileNumber*/) {}
 
 private:
     const KeloParts& parts_;

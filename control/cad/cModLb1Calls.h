@@ -10,4 +10,7 @@ public:
     // The engine's end: closes the record files and the extended memory of
     // the instance and releases the lock of its work folder.
     virtual void EngineEnd() = 0;
+    // Closes the plot record file when it is still open; the plot output
+    // comes with the outside tools: nothing until then.
+    virtual void CheckForOpenPrintFile() {}
 };

@@ -12,6 +12,7 @@
 
 #include "control/common/LibMath.h"
 #include "control/store/SxdCommandCalls.h"
+#include "platform/runtime/OneBased.h"
 
 #include <array>
 #include <cstdint>
@@ -110,6 +111,57 @@ public:
     // 1: the crosshair is on and the surface draws not-xor (10); 0: off and
     // copy pen (13); any other value does nothing.
     void OverwriteDrawMode(int16_t mode);
+
+    // ---- Command table, command line and status line ----------------------------------
+    // The table look-up of cModSxd::getdspentolimsg over the given table and
+    // texts: a name in enterm sets energty; with "" the name of command
+    // energty makes entolmsg (cmndline + name), which the status line shows.
+    void Neargetdspentolimsg(int16_t& energty, const std::string& enterm, int16_t maxkvd, std::string& entolmsg,
+                             const std::string& cmndline, const rt::OneBased<std::string>& sxdk);
+    // The start values of the command table's path, the command and status
+    // lines, the text window and the view, and the engine mouse at the
+    // window's centre.
+    void GetStartSxd();
+    // The next prompt: the selection prompt while a selection runs with
+    // one, else cmndline; the command area is cleared unless OldComH
+    // already means the same.
+    void NearDelCommand(float& onoff, std::string& h1, const std::string& cmndline, int16_t selecton,
+                        const std::string& selectm, const std::string& OldComH, int16_t upycmnd, int16_t cmndlx0,
+                        int16_t cmndlinew, int16_t inpcomx, int16_t inpcomy);
+    // The text cursor one column left, a blank written there.
+    void NearBackSpace(int16_t& inpcomx, int16_t inpcomy, int16_t ena1, int16_t cmndlinew, int16_t cmndlx0);
+    // "Selected n objects", or "Nothing to Select" for 0, on the status line.
+    void SelectMsg(float selectcnt);
+    // Typed coordinates into a point: oknew 0 none, 1 absolute, 2 relative,
+    // 3 polar. Until they are built each call is recorded (the latest 1000)
+    // with its text and answers LineNewXYZAnswer (no point by default).
+    void GetLineNewXYZ(std::string& entermsg, int16_t& firstsec, float& FirstX, float& FirstY, float& FirstZ,
+                       float& Secndx, float& Secndy, float& Secndz, float& NewX, float& NewY, float& newz,
+                       int16_t& rotateon, int16_t& oknew);
+    std::vector<std::string> LineNewXYZCalls;
+    struct LineNewXYZ {
+        int16_t oknew = 0;
+        float x = 0, y = 0, z = 0;
+    };
+    LineNewXYZ LineNewXYZAnswer;
+
+    // ---- Ends of a command and the mouse phase ------------------------------------------
+    // A click: event 4 takes (x, y) as the click; then selectoff 1 while a
+    // selection runs, else lineoff 1 while point input runs.
+    static void NearKlik(int16_t& eventmouse, int32_t& klikx, int32_t& kliky, int32_t x, int32_t y, int16_t& selecton,
+                         int16_t& selectoff, int16_t& lineon, int16_t& lineoff);
+    // Message 31 "no more zoom ...".
+    void NoZoomMsg();
+    // Message 33 "No Extend ..." for extendon 1, else 34 "No Trim ...".
+    void NoExtendTrimMsg(int16_t extendon);
+    // The plot clip window, ordered, and whether the plot is clipped to it.
+    void SetPlotClip(int16_t lPlot, float x1, float y1, float x2, float y2);
+    struct PlotClipWindow {
+        int16_t on = 0;
+        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        bool operator==(const PlotClipWindow&) const = default;
+    };
+    PlotClipWindow PlotClip;
 
     // ---- Engine queries --------------------------------------------------------------
     // Clears the redo stack: the run-time state's redo string, the work

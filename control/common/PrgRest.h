@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct KeloParts;
+
 namespace PrgRest {
 
 // Widen (max, min) per axis by the point: max takes a larger value, min a
@@ -62,5 +64,62 @@ void TextToPixelBox(int32_t column, int32_t row, int32_t& left, int32_t& top, in
 // 2 English, 3 Italian, 4 French; cKeloDim::GetCountry). Error 91 for a
 // number without instance.
 void GetCountryNumber(int16_t& n, int32_t klIndex);
+
+// ---- Message texts (PrgRest_messages.cpp) -------------------------------------------
+// Message n of the message file "msg" + language number + ".opt" in the
+// options folder of the instance (looked up without regard to case). The
+// file is read once into a cache that all instances of the process share:
+// line 1 the count, then one message a line between double quotes; blanks
+// after the closing quote are dropped, blanks inside the quotes are part of
+// the message. n above the count gives ""; while the file is missing the
+// text stays as it was. n = -1 empties the cache, n = -2 reloads it (the
+// text unchanged for both).
+void GetMessageText(int16_t n, std::string& text, int32_t klIndex);
+// The same for the instance of these parts (an instance without a number
+// too).
+void GetMessageText(int16_t n, std::string& text, const KeloParts& parts);
+// The cache read again in the instance's language (GetMessageText -2).
+void ReloadMessages(int32_t klIndex);
+// A text longer than two characters without its first and last; else "".
+void StripQuotes(std::string& text);
+
+// ---- The text screen of the old design ------------------------------------------------
+// The command and status lines are a model: these hooks draw nothing. Each
+// call is recorded for the calling thread (the latest 1000), so that what
+// would have been drawn can be checked.
+struct TextScreenCall {
+    std::string hook; // "PrintTextAt", "SetTextCursor", "TextWindowBox"
+    std::string text;
+    float value = 0;  // colour, cursor shape
+    int32_t column = 0, row = 0, lastColumn = 0, lastRow = 0;
+    bool operator==(const TextScreenCall&) const = default;
+};
+std::vector<TextScreenCall>& TextScreenCalls();
+void PrintTextAt(std::string_view text, int32_t column, int32_t row, int32_t colour);
+void SetTextCursor(float shape, int32_t column, int32_t row);
+// Would draw a window frame and keep what lay under it in the two texts,
+// which stay as they are.
+void TextWindowBox(int32_t firstColumn, int32_t firstRow, int32_t lastColumn, int32_t lastRow, std::string& under1,
+                   std::string& under2);
+// The message sound of the old design: silent.
+void Beep();
+// The text cell: 8 by 8 pixels, and the constant -20480.
+void GetTextCellSize(int16_t mode, int16_t& cellHeight, int16_t& cellWidth, int32_t& constant);
+
+// ---- Sequential input (PrgRest_input.cpp) ---------------------------------------------
+// Opens an existing file for sequential input on a free file number: -1 and
+// the number; 0 and number 0 when the file is missing or cannot be opened.
+int16_t OpenForInput(std::string_view path, int16_t& fileNumber);
+// The next item as the runtime's delimited input reads it: leading blanks
+// and tabs skipped; a quoted item runs to the next quote, any other to a
+// comma or the line end; byte 26 ends the file. False at the end of the
+// file. endedAtComma tells whether the item ended at a comma.
+bool InputItem(int16_t fileNumber, std::string& item, bool* endedAtComma = nullptr);
+// The next item as a 16-bit integer (rounded half to even). Error 62 past
+// the end of the file, 13 for an item that is no number, 6 out of range.
+int16_t InputInteger(int16_t fileNumber);
+void InputFourIntegers(int16_t fileNumber, int16_t& a, int16_t& b, int16_t& c, int16_t& d);
+// Closes a file opened by OpenForInput.
+void CloseInput(int16_t fileNumber);
 
 } // namespace PrgRest

@@ -20,8 +20,11 @@ std::vector<std::string> OptionFileNames()
     std::vector<std::string> names;
     for (int n = 0; n <= 8; ++n)
         names.push_back("S" + std::to_string(n) + ".OPT");
-    for (int n = 1; n <= 4; ++n)
+    for (int n = 1; n <= 4; ++n) {
         names.push_back("ALPHA" + std::to_string(n) + ".OPT");
+        names.push_back("MSG" + std::to_string(n) + ".OPT");
+        names.push_back("SXDM" + std::to_string(n) + ".OPT");
+    }
     return names;
 }
 

@@ -1,5 +1,6 @@
 // The option files the control carries inside itself: the nine stroke fonts
-// S0.OPT .. S8.OPT and the letter files ALPHA1.OPT .. ALPHA4.OPT.
+// S0.OPT .. S8.OPT and, per language 1 to 4, the letter file ALPHA<n>.OPT,
+// the message file MSG<n>.OPT and the command table SXDM<n>.OPT.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 // The interpreter's named stand-ins: the command handlers, the point step,
 // the pick processing, the cancels, the redraw and the crosshair that the
-// commands build.
+// commands build, the end of a drag box and the typed coordinates (which
+// answer no point unless a test sets LineNewXYZAnswer).
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -8,7 +9,9 @@
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
+#include "control/commands/cModKelo.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd2.h"
 
 namespace {
 
@@ -30,7 +33,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::CommonEnds(int16_t&) { return Record("CommonEnds"); }
 StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxWindow"); }
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
@@ -58,14 +60,53 @@ StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("Lab
 
 void KeloActionInterpreter::PointStep() { Record("PointStep"); }
 void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
-void KeloActionInterpreter::InterruptBoxDrag() { Record("InterruptBoxDrag"); }
-void KeloActionInterpreter::RunningCommandCancel() { Record("RunningCommandCancel"); }
-void KeloActionInterpreter::CancelRoutine() { Record("CancelRoutine"); }
+// Its first part is built; the rest comes with the commands.
+void KeloActionInterpreter::RunningCommandCancel()
+{
+    NeedPart(parts_.ModSxd).RunningCommandCancelStart();
+    Record("RunningCommandCancel");
+}
+// The selection and vertex-selection cancels come with the commands.
+void KeloActionInterpreter::StringCancel() { Record("StringCancel"); }
+void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
 void KeloActionInterpreter::Redraw()
 {
     Record("Redraw");
     NeedPart(parts_.ModSxd).drawchange = 0;
+}
+
+void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, int32_t& /*drgy1m*/,
+                       int32_t& /*drgx2m*/, int32_t& /*drgy2m*/, int32_t& klikx, int32_t& kliky,
+                       int16_t& /*selecton*/, int16_t& /*selectoff*/, int16_t& /*lineon*/, int16_t& /*zoomon*/)
+{
+    if (DragEndCalls.size() >= kStandInCallsKept)
+        DragEndCalls.erase(DragEndCalls.begin());
+    DragEndCalls.push_back({dragon, dragoff, klikx, kliky});
+}
+
+void cModSxd2::MakeDragSxdBox(int16_t /*selectw*/, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                              int32_t /*xminv*/, int32_t /*yminv*/, int32_t /*xmaxv*/, int32_t /*ymaxv*/,
+                              int16_t /*Stclr*/)
+{
+    if (DragBoxCalls.size() >= kStandInCallsKept)
+        DragBoxCalls.erase(DragBoxCalls.begin());
+    DragBoxCalls.push_back({x1, y1, x2, y2});
+}
+
+void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& /*firstsec*/, float& /*FirstX*/, float& /*FirstY*/,
+                             float& /*FirstZ*/, float& /*Secndx*/, float& /*Secndy*/, float& /*Secndz*/, float& NewX,
+                             float& NewY, float& newz, int16_t& /*rotateon*/, int16_t& oknew)
+{
+    if (LineNewXYZCalls.size() >= kStandInCallsKept)
+        LineNewXYZCalls.erase(LineNewXYZCalls.begin());
+    LineNewXYZCalls.push_back(entermsg);
+    oknew = LineNewXYZAnswer.oknew;
+    if (oknew == 0)
+        return;
+    NewX = LineNewXYZAnswer.x;
+    NewY = LineNewXYZAnswer.y;
+    newz = LineNewXYZAnswer.z;
 }
 
 void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)

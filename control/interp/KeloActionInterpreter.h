@@ -37,6 +37,8 @@ public:
     bool SeeForCancel() override;
 
     // ---- Phases of the step --------------------------------------------------------------
+    // Cancel (1), Cancel_Keep_Select_c (208), PolylineBackStep (522),
+    // HideCursor (204) and Zoom (2).
     StepEnd CommonEnds(int16_t& mode) override;
     StepEnd ZoomBoxWindow(int16_t& mode) override;
     StepEnd ViewCommands(int16_t& mode) override;
@@ -60,25 +62,44 @@ public:
     StepEnd LabelLayerCommands(int16_t& mode) override;
 
     // One polling step of mouse and keys, unless the mouse stands on a grip
-    // of the marked region; a click the container refused ends the step.
+    // of the marked region, and what its key does (cModSxd::KeyOfStep); a
+    // click the container refused ends the step.
     KeyNext KeyInput() override;
-    void TypedText() override {}
+    void TypedText() override;
     void MacroLines() override {}
     MouseNext MousePhase() override { return MouseNext::Nothing; }
     void PointStep() override;
     void PickProcessing() override;
+    // A command during a box drag: the rubber box erased, the drag ended
+    // at the engine mouse, the crosshair reset, the running-command cancel,
+    // every corner -1.
     void InterruptBoxDrag() override;
     void RunningCommandCancel() override;
+    // The vertex cancel while KeepSelect is set, else the string cancel;
+    // then the running-command cancel; KeepSelect 0.
     void CancelRoutine() override;
-    void ResetCrosshair() override {}
+    // cModKelo::CancelStringS: the selection and the vertex selection
+    // dropped (a recorded stand-in until the commands build it).
+    virtual void StringCancel();
+    // cModSxd1::CancelVertexSel: vertex selection left (recorded likewise).
+    virtual void VertexCancel();
+    // The crosshair as last drawn taken away (cModSxd::CrosshairReset).
+    void ResetCrosshair() override;
+    // The running-command cancel, only while a command waits for its first
+    // point with its selection prepared.
+    void ConditionalCancel();
+    // Cancel (1): the drag ended or the crosshair taken away, then the
+    // cancel routine.
+    void CancelOfStep();
     void Redraw() override;
-    void ClearCommandLine() override {}
+    void ClearCommandLine() override;
     StepEnd ZoomBoxChecks() override { return StepEnd::End; }
     void CollectUserHandles() override {}
     // The mouse services installed again (PrgRest::SetMouseType).
     void SetMouseType(float mouseType) override;
-    void GetStartSxd() override {}
-    void LoadCommandTable() override {}
+    // cModKelo::GetStartSxd and the command table read from its path.
+    void GetStartSxd() override;
+    void LoadCommandTable() override;
 
     // A stand-in's call: its member and the action of the step.
     struct StandInCall {

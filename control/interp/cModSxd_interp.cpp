@@ -177,6 +177,7 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
 
     if ((mode == 1 || mode == 2) && dim.sKeloFile.empty())
         return;
+    a.KeepSelect = 0;
     KeloInstance& in = NeedPart(parts_.Instance);
     cModKelo& kelo = in.Commands();
     cModSxd1& sxd1 = NeedPart(parts_.ModSxd1);
@@ -231,9 +232,8 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
         case InterpPhase::Choose: {
             a.FromBuffer = 0;
             a.cs.clear();
-            int16_t message = 0;
             if (!a.energbuf.empty()) {
-                if (sxd1.BufferEnergeia(a.energbuf, a.energty, message, a.FromBuffer)) {
+                if (sxd1.BufferEnergeia(a.energbuf, a.energty, a.entolmsg, a.FromBuffer)) {
                     at = InterpPhase::BeforeMouse;
                     break;
                 }
@@ -279,6 +279,9 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
                 break;
             case Steps::KeyNext::MousePhase:
                 at = InterpPhase::BeforeMouse;
+                break;
+            case Steps::KeyNext::Checks:
+                at = InterpPhase::Checks;
                 break;
             }
             break;

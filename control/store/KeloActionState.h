@@ -11,6 +11,8 @@
 // negative numbers the cursor keys, 0 no action.
 #pragma once
 
+#include "platform/runtime/OneBased.h"
+
 #include <cstdint>
 #include <string>
 
@@ -32,13 +34,35 @@ struct KeloActionState {
     std::string MacroFile, MacroMs;
     int16_t mclk = 0;
     float entryX = 0, entryY = 0;
-    std::string OldComH;    // previous command-line text
-    int16_t cmndlinew = 0, cmndlx0 = 0;
+    std::string Fwhat;      // the typed text handed to Help and C_List by F1 and F2
     int16_t ena1 = 0;       // text colour flag of the command line
+
+    // ---- Command table, command and status line -----------------------------------------
+    // The table: per entry the number as two bytes (low byte first) and
+    // the name; maxkvd entries.
+    int16_t maxkvd = 0;
+    rt::OneBased<std::string> sxdk;
+    std::string sxdmnf;     // path of the table file
+    // The line of the text screen: first column, width, text cursor, row of
+    // the command area; its last text (exactly cmndlinew characters).
+    int16_t cmndlinew = 0, cmndlx0 = 0;
+    int16_t inpcomx = 0, inpcomy = 0, upycmnd = 0;
+    std::string OldComH;
+    std::string h1;         // the line to show next
+    std::string cmndline;   // the prompt, message 39
+    std::string msgline;    // the message prefix, message 40
+    std::string entolmsg;   // the prompt followed by the running command's name
     std::string selectm;    // selection prompt
+    float onoff = 0;        // text cursor shape: 1 command line, 2 selection prompt
+    // The text screen: its width in columns and the text cell in pixels.
+    int16_t ScrW = 0, charh = 0, charw = 0;
+    // Limits of the vertex selection string.
+    float bufmin = 0, bufmax = 0;
 
     // ---- Points, picks and the mouse ---------------------------------------------------
     float NewX = 0, NewY = 0, newz = 0; // the point handed to the point step
+    // The first and the second point of the running command.
+    float FirstX = 0, FirstY = 0, FirstZ = 0, Secndx = 0, Secndy = 0, Secndz = 0;
     int16_t lineoff = 0;    // 1: a point was given in this step
     int16_t pointOn = 0;    // point counter of the running command
     int16_t SelectV = 0;    // 1: vertices are being selected
@@ -60,6 +84,7 @@ struct KeloActionState {
     int16_t ZoomBoxOn = 0, ZoomBoxDrawn = 0;
     int16_t PlotPending = 0;
     int16_t PlotOn = 0;
+    int16_t lPlot = 0;      // 1: the plot is clipped to its window
     int16_t CancelOn = 0;   // 1: a cancel key during a drag; 2: cancel at the next top
     int16_t CmdArmed = 0, GridRefresh = 0, OwnVertSel = 0, Exec3DOn = 0, NoCross = 0;
     int16_t menuchange = 0, Scrollchange = 0;
@@ -67,6 +92,21 @@ struct KeloActionState {
     int32_t oldxm = 0, oldym = 0;
     int32_t oldx1m = 0, oldy1m = 0, oldx2m = 0, oldy2m = 0;
     int32_t drgx1m = 0, drgy1m = 0, drgx2m = 0, drgy2m = 0;
+
+    // ---- The redraw and the ends of a command ----------------------------------------------
+    int16_t WalkPass = 0;    // the pass of the record walk; 2 the second of a redraw job
+    int16_t RedrawJobOn = 0; // 1: the walk asks for a second pass
+    int16_t RedrawAgain = 0; // 1: the walk asks for one more redraw
+    int16_t LineCnt = 0;     // points given to the running polyline
+    int16_t polyLnOn = 0;    // 1: a polyline is being drawn
+    std::string polyStr;     // its segments, 24 bytes each
+    int16_t DwgInOn = 0;     // 1: a drawing file waits for its insertion point
+    int16_t transdone = 0;   // 1: the walk's transformation was done
+    // Step-local (0 at the top of every step): the cancel routine keeps the
+    // selection (Cancel_Keep_Select_c, SelectPoints_c).
+    int16_t KeepSelect = 0;
+    // Page and position where the running polyline's records start.
+    float BAKaasxdar = 0, BAKobjpoi = 0;
 
     // ---- Selection ------------------------------------------------------------------------
     int16_t llnff = 3;      // bytes of a record address

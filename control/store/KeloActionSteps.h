@@ -45,8 +45,9 @@ public:
 
     // ---- Phases of the step ---------------------------------------------------------------
     // What the key phase leaves the step: the exit (no mouse answer),
-    // typed text to look up, or the mouse phase.
-    enum class KeyNext { Exit, TypedText, MousePhase };
+    // typed text to look up, the mouse phase, or the checks before the
+    // dispatch (a key that gave an action passes the mouse phase by).
+    enum class KeyNext { Exit, TypedText, MousePhase, Checks };
     virtual KeyNext KeyInput() = 0;
     virtual void TypedText() = 0;
     virtual void MacroLines() = 0;

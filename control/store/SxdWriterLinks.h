@@ -77,8 +77,9 @@ public:
                                 bool transformStay) = 0;
     // Hands a handle list to the interpreter for the next job; False when refused.
     virtual bool SetInHandles(const std::vector<int32_t>& handles) = 0;
-    // Maps a command number to its command-table entry.
-    virtual void getdspentolimsg(int16_t& command, int16_t& message) = 0;
+    // The command table: a name in enterm gives its number in command; an
+    // empty enterm shows the name of command on the status line.
+    virtual void getdspentolimsg(int16_t& command, std::string& enterm) = 0;
     // The current redo string.
     virtual std::string GetRedoStr() = 0;
 

@@ -18,6 +18,7 @@
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
 #include "control/store/KeloActionState.h"
+#include "control/store/KeloActionSteps.h"
 #include "control/store/SxdLinks.h"
 #include "platform/runtime/OneBased.h"
 
@@ -29,7 +30,6 @@
 #include <vector>
 
 struct AnalyzeResult; // control/view/AnalyzeWalker.h
-class KeloActionSteps; // control/store/KeloActionSteps.h
 namespace win32 {
 class ReplacingFile;
 }
@@ -82,6 +82,54 @@ public:
     // recorded (the latest 1000).
     void CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton);
     std::vector<std::array<int32_t, 4>> CrossHairCalls;
+
+    // ---- Command table, command line and status line (control/commands) ---------------
+    // The command table read again from sxdmnf, when that file exists: its
+    // count, then the entries; a fault in the file ends the read with the
+    // entries read so far. Run at the start-up and after Help.
+    void ReadCommandTable();
+    // With a name in enterm: energty becomes the number of the table entry
+    // whose name, in upper case, equals it; an unknown name changes
+    // nothing. With "": entolmsg becomes the prompt and the name of command
+    // energty, shown on the status line (a number without an entry changes
+    // nothing).
+    void getdspentolimsg(int16_t& energty, std::string& enterm);
+    // The message prefix and msg on the status line; soundon 1 would sound.
+    void sxdmsg(const std::string& msg, int16_t soundon);
+    // j on the status line in colour atr; j is emptied.
+    void statuslinemsg(std::string& j, int16_t atr);
+
+    // ---- Key input and typed text of a step (control/interp) ---------------------------
+    // What the key in ActionState.cs does, after the polling step read it.
+    KeloActionSteps::KeyNext KeyOfStep();
+    // Typed text (entermsg) as a command name, else as a point while point
+    // input runs (the point step follows), else message 3.
+    void TypedTextOfStep(KeloActionSteps& steps);
+    // The command line shown anew with the prompt.
+    void CommandLineReset();
+    // The next prompt chosen and shown, delcmnd 0.
+    void CommandLineClear();
+    // The name of command energty on the status line.
+    void NameDisplay();
+
+    // ---- Common ends of a command (control/interp) -------------------------------------
+    // oldxm, oldym -1: the crosshair is drawn afresh.
+    void ResetMousePos();
+    // The crosshair as last drawn taken away, then ResetMousePos.
+    void CrosshairReset();
+    // The first part of the cancel of a running command: the plot record
+    // file closed and its ".TPL" file deleted while a plot runs, the
+    // selection filter, pan and dynamic zoom off.
+    void RunningCommandCancelStart();
+    // The next points each complete in itself (point input 2).
+    void StartPointInput();
+    // The end of the point step: drawing to the device context off, and
+    // the crosshair back at the engine mouse unless NoCross asked to skip
+    // it once.
+    void EndPointStep();
+    // PolylineBackStep (522): the last segment of the polyline being drawn
+    // taken off and erased, or the last chosen vertex dropped.
+    void PolylineBackStep();
     // The engine's cancel-allowed flag: 0 while an action, a selection, an
     // extents pass or a kept block list runs, else 1. Set when Esc was read
     // during a long walk.
@@ -461,7 +509,12 @@ public:
     // job is the state of the instance; errors of its steps are resumed and
     // counted in WalkErrors.
     void ShowObjects(int16_t which);
-    void EraseSelStr() { SelectStr.clear(); }
+    // No selection, and no command armed on one.
+    void EraseSelStr()
+    {
+        SelectStr.clear();
+        ActionState.CmdArmed = 0;
+    }
     int32_t WalkErrors = 0;  // errors the last walk resumed
     // ---- Block walk (control/view) ----------------------------------------------------
     // The insert being walked: its matrix BLKT2 with the transform markers

@@ -8,6 +8,7 @@
 #include "control/common/KeloParts.h"
 
 #include "control/common/LibMath.h"
+#include "platform/runtime/OneBased.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -263,9 +264,10 @@ public:
     // False (t unchanged) for another kind or an entry shorter than its
     // layout; a kind-9 entry with a factor 0 leaves redo and redoFlag as they were.
     bool MakeTransfUndo(int16_t kind, const std::string& entry, TransfUndo& t);
-    // Takes the next command (2 bytes) off the front of the buffer; False
-    // when it holds less than 2 bytes.
-    bool BufferEnergeia(std::string& buffer, int16_t& command, int16_t& message, int16_t& fromBuffer);
+    // Takes the next command (2 bytes) off the front of the buffer, empties
+    // entolmsg and puts the command's name on the status line; False when
+    // the buffer holds less than 2 bytes.
+    bool BufferEnergeia(std::string& buffer, int16_t& command, std::string& entolmsg, int16_t& fromBuffer);
 
     // ---- Small routines -----------------------------------------------------------------
     // Parks the buffer as page current and loads page wanted into it; equal
@@ -342,6 +344,51 @@ public:
     void SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile);
     void FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext);
     void UnableComMsg(int16_t& delcmnd);
+
+    // ---- Command table, command line and status line (control/commands) ------------------
+    // The rows of the text screen's 25: the command and status line, and
+    // the last row of the command area above it.
+    static constexpr int16_t CommandLineRow = 24, CommandAreaLastRow = 23;
+    // The status colour of the text screen (the outside tools' common data).
+    int16_t StatusColour() const;
+    // Reads maxkvd entries of the table from the open input file flj into
+    // sxdk: per entry its number (ending at a comma) and its name, stored
+    // as the number's two bytes and the name without trailing blanks. A
+    // fault (the end of the file, an entry without a comma, a number that
+    // is none) ends the read: maxkvd becomes the count read.
+    static void loadsxdmenu(int16_t flj, int16_t& maxkvd, rt::OneBased<std::string>& sxdk);
+    // The text window of the input box's layout.
+    void SetSxdtextW(int16_t tx1, int16_t tx2, int16_t ty1, int16_t ty2);
+    int16_t TextWinX1 = 0, TextWinX2 = 0, TextWinY1 = 0, TextWinY2 = 0;
+    // h1 left-justified in cmndlinew characters shown on the last row; the
+    // cursor after the prompt; OldComH the line, h1 emptied.
+    void ResetCommandLine(std::string& h1, int16_t cmndlinew, int16_t cmndlx0, int16_t& inpcomx, int16_t& inpcomy,
+                          const std::string& cmndline, std::string& OldComH);
+    // Clears rows yapo to yto + 1 of the command area.
+    static void scrollcmndline(int16_t yapo, int16_t yto, int16_t atr, int16_t cmndlx0, int16_t cmndlinew,
+                               int16_t inpcomx, int16_t inpcomy);
+    // What was typed after the prompt's ":" (trimmed, upper case); the text
+    // screen keeps no typed text, so entermsg is always "".
+    void GiveMeCmndLStr(int16_t cmndlinew, std::string& under, int16_t cmndlx0, int16_t ycmnd, std::string& entermsg);
+    // OkSame 1 when the texts are equal, or equal without trailing blanks in
+    // upper case; else 0.
+    void CompareMeanOfStrings(const std::string& a1, const std::string& a2, int16_t& OkSame);
+    // Message vav of the language's message file on the status line.
+    void ShowMessage(int16_t vav);
+    // j left-justified in cmndlinew characters on the last row; OldComH the
+    // line, j emptied.
+    static void StatusLineInside(std::string& j, int16_t atr, int16_t cmndlx0, int16_t inpcomx, int16_t inpcomy,
+                                 int16_t cmndlinew, std::string& OldComH);
+    // The per-command flags after a redraw: delcmnd 1, every other 0.
+    static void CancelAfterShow(int16_t& drawchange, int16_t& delcmnd, int16_t& refreshz, int16_t& zoomon,
+                                int16_t& inwinsel, int16_t& noselected, int16_t& redoon, int16_t& eraseon,
+                                int16_t& ExplodeOn, int16_t& PeditOn, int16_t& RangeSel, int16_t& DivideOn,
+                                int16_t& DivideCount);
+    // The old design's message icon: nothing.
+    static void ShowIconInformation(int16_t& /*delaycount*/, std::string& /*Kcs*/, float& /*StarsTime*/) {}
+    // The thumb position t on a bar of barle for the visible range within
+    // the full range (0 when barle is 0).
+    static void sxdshbara(float barle, float anowmin, float anowmax, float amin, float amax, int16_t& t);
     static void ComSwapNewFile(int16_t& drawchange, int16_t& menuchange, int16_t& Scrollchange);
     void OpenSxdPolyline(int16_t& polyLnOn, int16_t& lineon, int16_t& firstsec, float aasxdar, float objpoi,
                          std::vector<uint8_t>& sxdarr, float& BAKaasxdar, float& BAKobjpoi);

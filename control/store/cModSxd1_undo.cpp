@@ -360,15 +360,17 @@ bool cModSxd1::MakeTransfUndo(int16_t kind, const std::string& entry, TransfUndo
     }
 }
 
-bool cModSxd1::BufferEnergeia(std::string& buffer, int16_t& command, int16_t& message, int16_t& fromBuffer)
+bool cModSxd1::BufferEnergeia(std::string& buffer, int16_t& command, std::string& entolmsg, int16_t& fromBuffer)
 {
     if (buffer.size() < 2)
         return false;
     command = LibMath::Bin2ToInt(std::string_view(buffer).substr(0, 2));
     buffer.erase(0, 2);
-    message = 0;
-    if (cModSxd* sxd = parts_.ModSxd)
-        sxd->Links().getdspentolimsg(command, message);
+    entolmsg.clear();
+    if (cModSxd* sxd = parts_.ModSxd) {
+        std::string byNumber;
+        sxd->Links().getdspentolimsg(command, byNumber);
+    }
     fromBuffer = 1;
     return true;
 }

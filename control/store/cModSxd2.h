@@ -312,10 +312,30 @@ public:
     // would be greater than both limits (okadd 0, text unchanged).
     void addinselstr(std::string& aA, std::string_view ff, float pr1, float pr2, int16_t& okadd);
     void addInAddStr(cAddString& sObjStr, std::string_view ff, float pr1, float pr2, int16_t& okadd);
-    // The status-line layer label: "Layer" and the layer number, left-padded
-    // with blanks to 8 characters.
+    // The status-line layer label: "Layer" and the layer number, filled
+    // with blanks on the right to 8 characters (a longer one is not cut).
     void SetCurLCW(int16_t layer, int16_t colour, int16_t width);
     std::string CurLCW;
+    // The old design's message hook: nothing.
+    void sxdputmhn() {}
+
+    // ---- Drag box (control/interp) -------------------------------------------------------
+    // Ends a box drag at klikx, kliky. Until the drag box is built each call
+    // is recorded (the latest 1000) with the drag flags and the click.
+    void DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& drgx1m, int32_t& drgy1m, int32_t& drgx2m,
+                 int32_t& drgy2m, int32_t& klikx, int32_t& kliky, int16_t& selecton, int16_t& selectoff,
+                 int16_t& lineon, int16_t& zoomon);
+    struct DragEndCall {
+        int16_t dragon = 0, dragoff = 0;
+        int32_t klikx = 0, kliky = 0;
+        bool operator==(const DragEndCall&) const = default;
+    };
+    std::vector<DragEndCall> DragEndCalls;
+    // Draws the rubber box of a drag, or erases it when it is drawn. Until
+    // it is built each call's four corners are recorded (the latest 1000).
+    void MakeDragSxdBox(int16_t selectw, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xminv,
+                        int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t Stclr);
+    std::vector<std::array<int32_t, 4>> DragBoxCalls;
 
     // ---- Block transforms and colours ------------------------------------------------------
     // Decodes a transform part (dimension byte, kind byte, nine Singles row

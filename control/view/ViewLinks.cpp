@@ -41,6 +41,13 @@ void ViewLinks::SxdLngPoint(float x, float y, int32_t& px, int32_t& py) { in_.St
 
 void ViewLinks::ShowObjects() { in_.Store().ShowObjects(0); }
 
+void ViewLinks::getdspentolimsg(int16_t& command, std::string& enterm)
+{
+    in_.Store().getdspentolimsg(command, enterm);
+}
+
+void ViewLinks::ShowMessage(int16_t n) { in_.Store1().ShowMessage(n); }
+
 std::string ViewLinks::GiveMeBlock(const std::string& name)
 {
     std::string path;

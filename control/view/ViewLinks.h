@@ -166,6 +166,10 @@ public:
     void PointLine(SxdLineCall& call) override;
     void PushPreviewLine(float x1, float y1, float x2, float y2) override;
 
+    // ---- The command interpreter's table and status line (control/commands) ----------
+    void getdspentolimsg(int16_t& command, std::string& enterm) override;
+    void ShowMessage(int16_t n) override;
+
     // ---- Answered by the drawing API layer (KeloLinks) --------------------------------
     // The view alone has no control window, undo recorder, arc builder, item
     // edits or pointer: these answer failure or nothing
@@ -190,8 +194,6 @@ public:
     // ---- Not built yet: named stand-ins (ViewLinks_StandIns.cpp) --------------------------
     bool PutOneDim(const std::string& points, float offset, float textX, float textY) override;
     bool SetInHandles(const std::vector<int32_t>& handles) override;
-    void getdspentolimsg(int16_t& command, int16_t& message) override;
-    void ShowMessage(int16_t n) override;
     void RenBBLFiles() override;
     void KillBlockFiles(std::string_view name) override;
     void sxdputmhn(std::string_view text) override;

@@ -65,12 +65,6 @@ bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float
 // Waits for the command interpreter's input handles: refused.
 bool ViewLinks::SetInHandles(const std::vector<int32_t>& /*handles*/) { return false; }
 
-// Waits for the command interpreter's command table: the numbers stay as given.
-void ViewLinks::getdspentolimsg(int16_t& /*command*/, int16_t& /*message*/) {}
-
-// Waits for the command interpreter's status line: no message is shown.
-void ViewLinks::ShowMessage(int16_t /*n*/) {}
-
 // Wait for the command interpreter's block files: none are renamed or removed.
 void ViewLinks::RenBBLFiles() {}
 void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}

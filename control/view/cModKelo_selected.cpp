@@ -7,6 +7,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
+#include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
@@ -32,19 +33,13 @@ std::string WorkFile(const KeloParts& parts, const char* stem, int16_t n)
     return dim->sWorkDir() + stem + std::to_string(n) + ".tmp";
 }
 
-// The kind names of the message table (messages 21 to 26). The language
-// table is not loaded by the engine yet; these are its English texts.
-std::string KindName(int16_t message)
+// A kind name of the message table (messages 21 to 26), in the control's
+// language.
+std::string KindName(const KeloParts& parts, int16_t message)
 {
-    switch (message) {
-    case 21: return "Point";
-    case 22: return "Circle/Ellipse";
-    case 23: return "Text";
-    case 24: return "Block";
-    case 25: return "Polyline";
-    case 26: return "Line";
-    default: return {};
-    }
+    std::string name;
+    PrgRest::GetMessageText(message, name, parts);
+    return name;
 }
 
 void CheckHead(std::span<const uint8_t> page, int32_t kindPos)
@@ -62,17 +57,17 @@ void cModKelo::KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipse
 {
     std::string name;
     if (pointFlag != 0)
-        name = KindName(21);
+        name = KindName(parts_, 21);
     else if (textFlag != 0)
-        name = KindName(23);
+        name = KindName(parts_, 23);
     else if (ellipseFlag != 0)
-        name = KindName(22);
+        name = KindName(parts_, 22);
     else if (blockFlag != 0)
-        name = KindName(24);
+        name = KindName(parts_, 24);
     else if (lineFlag == 2)
-        name = KindName(25);
+        name = KindName(parts_, 25);
     else if (lineFlag == 1)
-        name = KindName(26);
+        name = KindName(parts_, 26);
     else if (shapeFlag != 0 || kind == 7)
         name = "Shape";
     else if (kind == 8)

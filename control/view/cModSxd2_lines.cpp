@@ -408,8 +408,7 @@ void cModSxd2::addInAddStr(cAddString& sObjStr, std::string_view ff, float pr1, 
 
 void cModSxd2::SetCurLCW(int16_t layer, int16_t /*colour*/, int16_t /*width*/)
 {
-    std::string n = std::to_string(layer);
-    if (n.size() < 8)
-        n.insert(0, 8 - n.size(), ' ');
-    CurLCW = "Layer" + n;
+    CurLCW = "Layer" + LibMath::IntText(layer);
+    if (CurLCW.size() < 8)
+        CurLCW.append(8 - CurLCW.size(), ' ');
 }

@@ -908,6 +908,7 @@ void SxdWalk::LastClose()
     if (s.mselect == -1) {
         s.mselect = 0;
         if (s.SelectAll == 1) {
+            Resume([&] { kelo.SelectMsg(static_cast<float>(selectcnt)); });
             s.SelectAll = 0;
             if (selectcnt == 0)
                 s.EraseSelStr();

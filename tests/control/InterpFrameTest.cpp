@@ -209,8 +209,14 @@ TEST(InterpSelection, HidingTheCursorEndsNoInputAndIsNotRemembered)
     c.State().zoomon = 1;
     c.Store().selecton = 2;
     c.State().energbuf = Queue({204});
+    c.State().oldxm = 12, c.State().oldym = 13;
+    c.Store().CrossHairCalls.clear();
     c.Step();
-    EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"CommonEnds", 204}));
+    // The crosshair reset, and nothing else.
+    ASSERT_FALSE(c.Store().CrossHairCalls.empty());
+    EXPECT_EQ(c.Store().CrossHairCalls.front()[0], 12);
+    EXPECT_EQ(c.Store().CrossHairCalls.front()[1], 13);
+    EXPECT_EQ(c.State().oldxm, -1);
     EXPECT_EQ(c.State().zoomon, 1);
     EXPECT_EQ(c.Store().selecton, 2);
     EXPECT_EQ(c.State().oldenergty, 7);
@@ -231,7 +237,7 @@ TEST(InterpChecks, EraseWhileAFurtherPointIsAwaitedIsRefused)
     EXPECT_EQ(c.State().oldenergty, 23);
     c.Steps().during = nullptr;
     c.Step();
-    EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"CommonEnds", 1}));
+    EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"RunningCommandCancel", 1}));
     EXPECT_EQ(c.State().delcmnd, 0);
 }
 
@@ -312,7 +318,7 @@ TEST(InterpDispatch, EachGroupIsReachedByItsActions)
 {
     InterpControl c;
     const std::vector<Call> cases{
-        {"CommonEnds", 1},          {"ZoomBoxWindow", 112},    {"ViewCommands", 3},
+        {"RunningCommandCancel", 1}, {"ZoomBoxWindow", 112},   {"ViewCommands", 3},
         {"SelectionCommands", 4},   {"EraseUndoRedo", 23},     {"LineSnapCommands", 5},
         {"TransformCommands", 13},  {"TrimEditCommands", 36},  {"FileBlockCommands", 33},
         {"ShapeTextCommands", 42},  {"DimensionCommands", 65}, {"VertexCommands", 501},
@@ -326,7 +332,8 @@ TEST(InterpDispatch, EachGroupIsReachedByItsActions)
         ASSERT_FALSE(c.Steps().StandInCalls.empty());
         EXPECT_EQ(c.Steps().StandInCalls.back(), k);
     }
-    EXPECT_EQ(c.Steps().StandInCalls.size(), cases.size());
+    // Cancel: the string cancel, then the running-command cancel.
+    EXPECT_EQ(c.Steps().StandInCalls.size(), cases.size() + 1);
 }
 
 TEST(InterpAfter, F10QueuesOnlyTheEndAndRunsItAtOnce)

@@ -73,7 +73,7 @@ public:
         return false;
     }
     bool SetInHandles(const std::vector<int32_t>& /*handles*/) override { return false; }
-    void getdspentolimsg(int16_t& /*command*/, int16_t& /*message*/) override {}
+    void getdspentolimsg(int16_t& /*command*/, std::string& /*enterm*/) override {}
     std::string GetRedoStr() override { return {}; }
     void MousePosition(int32_t& x, int32_t& y) override
     {

@@ -17,6 +17,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cMemStream.h"
 #include "control/common/cSVG.h"
+#include "control/construct/PrgRest_options.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -167,6 +168,10 @@ struct Jobs : ::testing::Test {
         GuiApp();
         in = std::make_unique<KeloInstance>(program.path().toStdString());
         in->Dim().sWorkDir(work.path().toStdString());
+        // The options folder with the message files the kind names come from.
+        const std::string options = work.path().toStdString() + "/options/";
+        PrgRest::ExtractOptionFiles(options);
+        in->Dim().sDirOpt(options);
         in->Engine(&engine);
         links = std::make_unique<Links>(*in, calls);
         s = &in->Store();

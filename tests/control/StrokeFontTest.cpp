@@ -197,9 +197,20 @@ TEST(StrokeFontFile, ExtractOptionFiles)
     ASSERT_TRUE(PrgRest::ExtractOptionFiles(folder.string()));
     for (const std::string& name : PrgRest::OptionFileNames())
         EXPECT_EQ(ReadAll(folder / name), PrgRest::OptionFileBytes(name)) << name;
-    EXPECT_EQ(PrgRest::OptionFileNames().size(), 13u);
+    EXPECT_EQ(PrgRest::OptionFileNames().size(), 21u);
     // The letter files are the ones the vertex library reads.
     EXPECT_EQ(ReadAll(folder / "ALPHA2.OPT"), ReadAll(fs::path(TAV_SOURCE_DIR) / "resources/optklo/alpha2.opt"));
+    // The four command tables are one file; the message files are the
+    // shipped ones.
+    const std::string table = ReadAll(folder / "SXDM1.OPT");
+    EXPECT_EQ(table.size(), 2147u);
+    EXPECT_EQ(table.substr(0, 7), " 174 \r\n");
+    EXPECT_EQ(table.back(), '\x1a');
+    for (const char* name : {"SXDM2.OPT", "SXDM3.OPT", "SXDM4.OPT"})
+        EXPECT_EQ(ReadAll(folder / name), table) << name;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(ReadAll(folder / ("MSG" + std::to_string(n) + ".OPT")),
+                  ReadAll(fs::path(TAV_SOURCE_DIR) / ("resources/optklo/msg" + std::to_string(n) + ".opt")));
 
     // A file of that name in any case stays as it is, and no second one appears.
     QTemporaryDir again;

@@ -140,7 +140,7 @@ TEST_F(Painters, ThePenComesFromTheSettingsStoreAndTravelsAsTenValues)
     EXPECT_EQ(s->DrawPax, 4);
     EXPECT_EQ(s->DrawStyle, 2);
     EXPECT_EQ(s->LayerNo, 1); // a new pen layer waits for RefreshStyle
-    EXPECT_EQ(s2->CurLCW, "Layer       1");
+    EXPECT_EQ(s2->CurLCW, "Layer1  ");
     s->DrawPax = 6;
     s->RefreshStyle();
     EXPECT_EQ(s->LayerNo, 9);

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     float a = 0, b = 0, c = 0, d = 0;
     undo.Kind1617Undo(bytes, a, b, c, d);
     std::string buffer = bytes;
-    int16_t command = 0, message = 0, fromBuffer = 0;
+    std::string message;
+    int16_t command = 0, fromBuffer = 0;
     while (undo.BufferEnergeia(buffer, command, message, fromBuffer)) {
     }
     return 0;
