@@ -218,6 +218,7 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     InstallOutputMembers(k, t);
     InstallTableMembers(k, t);
     InstallExchangeMembers(k, t);
+    InstallShapeMembers(k, t);
 
     // The numbered settings and the XML property file.
     t.Put({"GetKeloProperty", 0x6003026A, K::Method, 1, 1,
