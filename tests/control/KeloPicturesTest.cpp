@@ -263,6 +263,12 @@ TEST(KeloPictures, PasteTakesTheClipboardsBitmapOrMetafile)
     EXPECT_NEAR(s.y[1] - s.y[3], 5, 0.02);
     EXPECT_FLOAT_EQ(s.x[1], 1);
     EXPECT_FLOAT_EQ(s.y[3], 2);
+    // The Command property's paste at a point: the same item.
+    ASSERT_NE(c.k.Shell().PasteAtPoint(1, 2), 0);
+    const ShapeRecord again = c.Last();
+    EXPECT_EQ(again.type, ImageBMP_f);
+    EXPECT_EQ(again.x, s.x);
+    EXPECT_EQ(again.y, s.y);
     // Through the shell's call, with the box given.
     ASSERT_NE(c.k.PublicCalls().PasteFromClipboard(0, 0, 4, 3, 0, -1, 8), 0);
     s = c.Last();
@@ -313,6 +319,10 @@ TEST(KeloPictures, PcxPicturesAndVideos)
         EXPECT_FLOAT_EQ(s.y[3], 4);
         EXPECT_NEAR(s.x[2] - s.x[1], w, 1e-3);
         EXPECT_NEAR(s.y[1] - s.y[3], h, 1e-3);
+        // A PCX dropped on the control comes in the same way.
+        rt::OneBased<int32_t> dropped;
+        c.k.PublicCalls().ImportDropped("PCX", pcx, 3, 4, dropped);
+        EXPECT_EQ(dropped, (rt::OneBased<int32_t>{c.k.LastHandle()}));
     }
     // Without a converter no PCX comes in.
     const std::string pcx = c.Write(QStringLiteral("again.pcx"), QByteArray("\x0A\x05\x01\x08", 4));
