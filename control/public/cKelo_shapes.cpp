@@ -25,6 +25,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 
 namespace KeloPublic {
 
@@ -101,6 +102,24 @@ bool ShapesOutline(int16_t PolylineType, const cKelo::Floats& x, const cKelo::Fl
         return false;
     ox = cKelo::Floats::FromPadded(cx), oy = cKelo::Floats::FromPadded(cy), oz = cKelo::Floats::FromPadded(cz);
     return true;
+}
+
+// The outline a point generator of the geometry library makes; none when
+// it reports failure.
+struct ShapesFigure {
+    cKelo::Floats x, y, z;
+    bool made = false;
+};
+using ShapesGenerator = std::function<void(std::vector<float>&, std::vector<float>&, std::vector<float>&, int16_t&)>;
+ShapesFigure ShapesPoints(const ShapesGenerator& generate)
+{
+    std::vector<float> x, y, z;
+    int16_t ok = 0;
+    generate(x, y, z, ok);
+    ShapesFigure f;
+    f.made = ok != 0;
+    f.x = cKelo::Floats::FromPadded(x), f.y = cKelo::Floats::FromPadded(y), f.z = cKelo::Floats::FromPadded(z);
+    return f;
 }
 
 } // namespace
@@ -237,11 +256,10 @@ int32_t cKelo::Add_ShapeEllipse(float& xc, float& yc, float& aR, float& bR, cons
     return PenItem("Add_ShapeEllipse", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert == -1 || nVert == 0)
             nVert = instance_->Prop().CircleSectors();
-        std::vector<float> x, y, z;
-        if (instance_->Geom().EllipsePoints(xc, yc, aR, bR, nVert, x, y, z) == 0)
-            return 0;
-        return AddShapeItem(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, props, pen,
-                            Ellipse_s);
+        const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
+            ok = instance_->Geom().EllipsePoints(xc, yc, aR, bR, nVert, x, y, z);
+        });
+        return f.made ? AddShapeItem(f.x, f.y, f.z, fill, props, pen, Ellipse_s) : 0;
     });
 }
 
@@ -251,13 +269,10 @@ int32_t cKelo::Add_ShapeCircle(float& xc, float& yc, float& r, const rt::Variant
     return PenItem("Add_ShapeCircle", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert <= 2)
             nVert = instance_->Prop().CircleSectors();
-        std::vector<float> x, y, z;
-        int16_t ok = 0;
-        instance_->Geom().CirclePoints(xc, yc, r, nVert, x, y, z, ok);
-        if (ok == 0)
-            return 0;
-        return AddShapeItem(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, props, pen,
-                            Circle_s);
+        const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
+            instance_->Geom().CirclePoints(xc, yc, r, nVert, x, y, z, ok);
+        });
+        return f.made ? AddShapeItem(f.x, f.y, f.z, fill, props, pen, Circle_s) : 0;
     });
 }
 
@@ -354,14 +369,11 @@ int32_t cKelo::Add_ShapeArc(float& x1, float& y1, float& x2, float& y2, float& x
     return PenItem("Add_ShapeArc", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert == -1 || nVert == 0)
             nVert = instance_->Prop().CircleSectors();
-        std::vector<float> x, y, z;
-        int16_t ok = 0;
         // Counter-clockwise from the start to the end.
-        instance_->Geom().ArcPoints(x1, y1, x2, y2, xc, yc, nVert, x, y, z, -1, ok);
-        if (ok == 0)
-            return 0;
-        return AddShapeItem(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, props, pen,
-                            Arc_s);
+        const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
+            instance_->Geom().ArcPoints(x1, y1, x2, y2, xc, yc, nVert, x, y, z, -1, ok);
+        });
+        return f.made ? AddShapeItem(f.x, f.y, f.z, fill, props, pen, Arc_s) : 0;
     });
 }
 
@@ -371,13 +383,10 @@ int32_t cKelo::Add_ShapeRegularPolygon(float& xc, float& yc, float& r, int32_t& 
     return PenItem("Add_ShapeRegularPolygon", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
         if (nVert <= 2)
             return 0;
-        std::vector<float> x, y, z;
-        int16_t ok = 0;
-        instance_->Geom().RegularPolygonPoints(xc, yc, r, nVert, x, y, z, ok);
-        if (ok == 0)
-            return 0;
-        return AddShapeItem(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, props, pen,
-                            RegularPolygon_s);
+        const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
+            instance_->Geom().RegularPolygonPoints(xc, yc, r, nVert, x, y, z, ok);
+        });
+        return f.made ? AddShapeItem(f.x, f.y, f.z, fill, props, pen, RegularPolygon_s) : 0;
     });
 }
 
@@ -385,12 +394,9 @@ int32_t cKelo::Add_ShapeRectangle(float& x0, float& y0, float& nWidth, float& nH
                                   const rt::Variant& vItemProperties, const KeloFill_t& fill, Pen& pen)
 {
     return PenItem("Add_ShapeRectangle", vItemProperties, pen, false, [&](const ShapeProps& props) -> int32_t {
-        std::vector<float> x, y, z;
-        int16_t ok = 0;
-        instance_->Geom().RectanglePoints(x0, y0, nWidth, nHeight, x, y, z, ok);
-        if (ok == 0)
-            return 0;
-        return AddShapeItem(Floats::FromPadded(x), Floats::FromPadded(y), Floats::FromPadded(z), fill, props, pen,
-                            Rectangle_s);
+        const ShapesFigure f = ShapesPoints([&](auto& x, auto& y, auto& z, int16_t& ok) {
+            instance_->Geom().RectanglePoints(x0, y0, nWidth, nHeight, x, y, z, ok);
+        });
+        return f.made ? AddShapeItem(f.x, f.y, f.z, fill, props, pen, Rectangle_s) : 0;
     });
 }

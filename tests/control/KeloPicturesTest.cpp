@@ -220,11 +220,7 @@ TEST(KeloPictures, APictureDroppedOnTheControlIsPlacedAtTheDropPoint)
 TEST(KeloPictures, TheDrawingAsAnRtfPicture)
 {
     ShapeControl c;
-    float z = 0;
-    cKelo::Pen pen;
-    float x1 = 0, y1 = 0, x2 = 20, y2 = 10;
-    c.k.Add_Line(x1, y1, z, x2, y2, z, {}, pen);
-    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    c.WideDrawing();
     EXPECT_FALSE(c.k.PrintToRTF(std::string(), 200, 100));
     const std::string bare = c.File(QStringLiteral("bare.rtf")), whole = c.File(QStringLiteral("whole.rtf"));
     ASSERT_TRUE(c.k.PrintToRTF(bare, 200, 100, false, 0, 0, 0, 0, 1.0f, false));
@@ -276,11 +272,7 @@ TEST(KeloPictures, PasteTakesTheClipboardsBitmapOrMetafile)
     EXPECT_FLOAT_EQ(s.y[1], 3);
 
     // A metafile on the clipboard becomes a metafile item.
-    float z = 0;
-    cKelo::Pen pen;
-    float x1 = 0, y1 = 0, x2 = 20, y2 = 10;
-    c.k.Add_Line(x1, y1, z, x2, y2, z, {}, pen);
-    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    c.WideDrawing();
     ASSERT_TRUE(c.k.PublicCalls().CopyToClipboard(200, 100, false, 0, 0, 0, 0, 1.0f));
     ASSERT_NE(c.k.PasteFromClipboard(x, y, 5, 5, 0, {}, layer), 0);
     EXPECT_EQ(c.Last().type, ImageWMF_f);
@@ -345,11 +337,7 @@ TEST(KeloPictures, JpegOfAnAspectCompletedSize)
 {
     ShapeControl c;
     PicturesImageXPlugged plugged;
-    float z = 0;
-    cKelo::Pen pen;
-    float x1 = 0, y1 = 0, x2 = 20, y2 = 10;
-    c.k.Add_Line(x1, y1, z, x2, y2, z, {}, pen);
-    c.k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    c.WideDrawing();
     const std::string jpg = c.File(QStringLiteral("out.jpg"));
     ASSERT_TRUE(c.k.PrintToJPG(jpg, 800, 0));
     EXPECT_EQ(PicturesImageX::seen, QSize(801, 401));

@@ -61,6 +61,14 @@ struct ShapeControl : PublicControl {
         EXPECT_TRUE(image.save(data.filePath(name), "PNG"));
         return File(name);
     }
+    // A drawing twice as wide as high: one line over its extents.
+    void WideDrawing()
+    {
+        float x1 = 0, y1 = 0, z = 0, x2 = 20, y2 = 10;
+        cKelo::Pen pen;
+        k.Add_Line(x1, y1, z, x2, y2, z, {}, pen);
+        k.Instance()->Store().SetBounds(0, 20, 0, 10, 0, 0);
+    }
     // The entries left in the work folder's "TMP/" (-1 when it is gone).
     int TmpEntries() const
     {
