@@ -213,7 +213,6 @@ bool cKelo::ConvertPicture(const std::string& source, const std::string& target,
                 const gdi::HDC dc = gdi::CreateCompatibleDC(0);
                 if (bitmap != 0 && dc != 0) {
                     const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
-                    LibFileIO::KillFile(target);
                     ok = LibMetafile::BitmapToWMFFile(target, dc, 0, 0, w, h, 0, 0, w, h, mapMode, gdi::SRCCOPY);
                     gdi::SelectObject(dc, old);
                 }

@@ -224,6 +224,15 @@ TEST(KeloShapes, TextShapeSpansItsLinesWithTheCurrentFont)
     EXPECT_EQ(set, charset);
     EXPECT_EQ(weight, 800);
 
+    // Turned by the angle about (X, Y): the top left corner (0, 5) goes to
+    // (-5, 0).
+    std::string one = "A";
+    float quarter = 90;
+    ASSERT_NE(c.k.Add_ShapeText(one, x, y, height, {}, quarter, font, pen, style), 0);
+    EXPECT_NEAR(ShapesMin(c.Last().x), -5, 1e-4);
+    EXPECT_NEAR(ShapesMin(c.Last().y), 0, 1e-4);
+    EXPECT_EQ(quarter, 90);
+
     // With the border asked for, no flag; an empty text makes nothing.
     style.fBorder = true;
     ASSERT_NE(c.k.Add_ShapeText(text, x, y, height, {}, angle, font, pen, style), 0);
