@@ -29,15 +29,10 @@
 
 namespace {
 
-// A new "~qn" file name in the folder (the system's temporary folder when
-// empty); the empty file the name reservation made is gone.
-std::string PicturesScratchName(std::string folder)
-{
-    const std::string name = LibGen::GetTempFileName("~qn", folder);
-    if (!name.empty())
-        LibFileIO::KillFile(name);
-    return name;
-}
+// A new "~qn" file in the folder (the system's temporary folder when
+// empty), made empty and for this user alone; the picture is written into
+// it in place, so the name is never free for another to take.
+std::string PicturesScratchName(std::string folder) { return LibGen::GetTempFileName("~qn", folder); }
 
 } // namespace
 
@@ -181,7 +176,7 @@ bool cKelo::PrintToRTF(const std::string& sRTFFile, int32_t lWidth, int32_t lHei
         // The metafile is written into the file the unique name made.
         std::string folder = instance_->Dim().sWorkDir();
         KeloPublic::PictureTempFiles temp;
-        std::string metafile = LibGen::GetTempFileName("~qn", folder);
+        std::string metafile = PicturesScratchName(folder);
         if (metafile.empty())
             return;
         temp.Add(metafile);
