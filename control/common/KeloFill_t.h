@@ -41,6 +41,29 @@ constexpr int32_t fBackgroundOn = 0x2000;
 constexpr int32_t fBorderOff = 0x1000;
 constexpr int32_t fPolylineOn = 0x0800;
 
-// The shape type the fill and the shape tests tell apart (KeloShapeType):
-// a point shape may have a single vertex.
-constexpr int32_t Point_s = 9;
+// The figure a shape was made as (KeloShapeType), stored with the shape; a
+// point shape may have a single vertex. Picture shapes store their fill
+// type (254, 255) as their shape type.
+enum KeloShapeType : int32_t {
+    Any_s = 0,
+    Rectangle_s = 1,
+    Circle_s = 2,
+    Ellipse_s = 3,
+    RegularPolygon_s = 4,
+    Arc_s = 5,
+    Line_s = 6,
+    Polyline_s = 7,
+    Text_s = 8,
+    Point_s = 9,
+};
+
+// How a shape's given points become its outline (KeloPolylineType): the
+// points themselves, or the curve through them of vertex commands 506..510.
+enum KeloPolylineType : int16_t {
+    Polyline_pt = 0,
+    CSpline1_pt = 1,
+    CSpline2_pt = 2,
+    OBSpline_pt = 3,
+    Bezier_pt = 4,
+    CBSpline_pt = 5,
+};

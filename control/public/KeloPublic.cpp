@@ -221,6 +221,7 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     InstallQueryMembers(k, t);
     InstallBlockMembers(k, t);
     InstallCopyMembers(k, t);
+    InstallShapeMembers(k, t);
 
     // The numbered settings and the XML property file.
     t.Put({"GetKeloProperty", 0x6003026A, K::Method, 1, 1,

@@ -39,6 +39,10 @@ public:
     // point; the new handles are added to Handles.
     void ImportDropped(const std::string& kind, const std::string& file, float x, float y,
                        rt::OneBased<int32_t>& Handles) override;
+    // The pictures in the box on the current layer, map mode 8.
+    int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) override;
+    int32_t PasteFromClipboard(float xBase, float yBase, float dX, float dY, int32_t zOrder, int16_t iLayer,
+                               int32_t nMapMode) override;
 };
 
 namespace KeloPublic {
@@ -60,6 +64,9 @@ void InstallOutputMembers(cKelo& control, com::DispatchTable& table);
 void InstallTableMembers(cKelo& control, com::DispatchTable& table);
 // The import and export members' entries.
 void InstallExchangeMembers(cKelo& control, com::DispatchTable& table);
+// The shape, picture and metafile members' entries, and the picture
+// imports and exports.
+void InstallShapeMembers(cKelo& control, com::DispatchTable& table);
 
 // A caller's handle or whole-number array with bounds 0..n as it stands
 // (0..0 for a value that is no array).

@@ -2,6 +2,8 @@
 // export members, and the public members the shell calls for printing, the
 // clipboard, picture sizes and the shapes' redraw.
 #include "control/common/KeloEngine.h"
+#include "control/common/cKeloDim.h"
+#include "control/instance/KeloInstance.h"
 #include "control/public/KeloPublic.h"
 #include "control/shell/cKelo.h"
 #include "platform/com/Dispatch.h"
@@ -59,6 +61,10 @@ bool KeloPublicMembers::GetPictureSize(const std::string& file, float& w, float&
 
 void KeloPublicMembers::RedrawShapes()
 {
+    // The pump's request is taken before the redraw: the redraw's own frame
+    // runs the pump again, which must not find it still standing.
+    if (KeloInstance* in = Control().Instance())
+        in->Dim().ShapeWasSelected = false;
     constexpr int32_t Shape_i = 7;
     Control().RedrawItems(rt::OneBased<int32_t>(), -1, Shape_i);
 }

@@ -350,6 +350,11 @@ void KeloPublicMembers::ImportDropped(const std::string& kind, const std::string
             k.Add_DWG(path, layers, x, y, z, noProps, false, false, false, made);
     } else if (kind == "SVG") {
         k.Add_SVG(path, x, y, z, noProps, made);
+    } else if (kind == "PCX") {
+        int16_t layer = -1;
+        if (const int32_t h = k.Add_PCX(path, x, y, 0, noProps, layer))
+            Handles.Add(h);
+        return;
     } else if (kind == "KLO") {
         float scale = 1, angle = 0;
         if (const int32_t h = k.Add_KLO(path, x, y, z, noProps, scale, angle))

@@ -18,6 +18,7 @@
 #include "platform/gdi/Gdi.h"
 #include "platform/runtime/OneBased.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <cstdint>
@@ -497,6 +498,68 @@ public:
     bool PrintToSWF(std::string& sSwfFile, int32_t lWidth, int32_t lHeight, int32_t& lFrameRate, bool& fSelected,
                     float& xMin, float& yMin, float& xMax, float& yMax, int16_t& Alpha);
 
+    // ---- Shapes, pictures and metafiles (control/public) ----------------------------------
+    // The shape members: the outline (given, or a figure of the geometry
+    // library) with the fill made of the Fill_ fields, stored as one shape;
+    // the handle, 0 when nothing was made. nVert of the round figures is
+    // written back when the circle's sector count replaced it; a fill type
+    // of 254 or 255 is the picture members' own.
+    int32_t Add_Shape(Floats& xV, Floats& yV, Floats& zV, const rt::Variant& vItemProperties, const KeloFill_t& fill,
+                      Pen& pen, int16_t PolylineType = Polyline_pt);
+    int32_t Add_ShapeEllipse(float& xc, float& yc, float& aR, float& bR, const rt::Variant& vItemProperties,
+                             const KeloFill_t& fill, int32_t& nVert, Pen& pen);
+    int32_t Add_ShapeCircle(float& xc, float& yc, float& r, const rt::Variant& vItemProperties,
+                            const KeloFill_t& fill, int32_t& nVert, Pen& pen);
+    int32_t Add_ShapeLine(float& x1, float& y1, float& x2, float& y2, const rt::Variant& vItemProperties, Pen& pen,
+                          int32_t Fill_zOrder = 0);
+    // pen.iStyle is the point style.
+    int32_t Add_ShapePoint(float& x1, float& y1, const rt::Variant& vItemProperties, Pen& pen,
+                           int32_t Fill_zOrder = 0);
+    int32_t Add_ShapePolyLine(Floats& xV, Floats& yV, Floats& zV, const rt::Variant& vItemProperties, Pen& pen,
+                              int32_t Fill_zOrder = 0, int16_t PolylineType = Polyline_pt);
+    // A text in the current font as the pattern of a rectangle; the
+    // character set -1 becomes the current one, written back.
+    struct ShapeTextStyle {
+        bool fBold = false, fItalic = false, fUnderline = false, fStrikeOut = false;
+        int32_t lCharSet = -1;
+        int32_t zOrder = 0;
+        bool fBorder = false;
+    };
+    int32_t Add_ShapeText(const std::string& sText, float& X, float& Y, float& Height,
+                          const rt::Variant& vItemProperties, float& sAngle, int16_t& iFontNumber, Pen& pen,
+                          ShapeTextStyle& style);
+    int32_t Add_ShapeArc(float& x1, float& y1, float& x2, float& y2, float& xc, float& yc,
+                         const rt::Variant& vItemProperties, const KeloFill_t& fill, int32_t& nVert, Pen& pen);
+    int32_t Add_ShapeRegularPolygon(float& xc, float& yc, float& r, int32_t& nVert, const rt::Variant& vItemProperties,
+                                    const KeloFill_t& fill, Pen& pen);
+    int32_t Add_ShapeRectangle(float& x0, float& y0, float& nWidth, float& nHeight, const rt::Variant& vItemProperties,
+                               const KeloFill_t& fill, Pen& pen);
+    // Metafiles and pictures in the box as one shape (several files or the
+    // frames of an animated GIF as one bundle); iLayer -1 becomes the
+    // current layer, written back.
+    int32_t Add_WMF(const rt::OneBased<std::string>& sWinMetaFiles, float xMin, float yMin, float xMax, float yMax,
+                    int32_t zOrder, const rt::Variant& vItemProperties, int16_t& iLayer, int32_t nMapMode = 8);
+    int32_t Add_Picture(const rt::OneBased<std::string>& sPictureFiles, float xMin, float yMin, float xMax, float yMax,
+                        int32_t zOrder, const rt::Variant& vItemProperties, int16_t& iLayer, int32_t nMapMode = 8);
+    bool PrintToRTF(const std::string& sRTFFile, int32_t lWidth, int32_t lHeight, bool fSelected = false,
+                    float xMin = 0, float yMin = 0, float xMax = 0, float yMax = 0, float sScale = 1.0f,
+                    bool fRTFHeader = true);
+    // The clipboard's metafile or bitmap as an item; with dX and dY 0 the
+    // picture's own size. The handle, 0 when the clipboard holds neither.
+    int32_t PasteFromClipboard(float& xBase, float& yBase, float dX, float dY, int32_t zOrder,
+                               const rt::Variant& vItemProperties, int16_t& iLayer, int32_t nMapMode = 8);
+    // A PCX picture (decoded by the image converter) at its own size from (X, Y).
+    int32_t Add_PCX(const std::string& sPCXFile, float& X, float& Y, int32_t zOrder,
+                    const rt::Variant& vItemProperties, int16_t& iLayer, int32_t nMapMode = 8);
+    int32_t Add_AVI(const std::string& sAVIFile, float xMin, float yMin, float xMax, float yMax, int32_t zOrder,
+                    const rt::Variant& vItemProperties, int16_t& iLayer);
+    // The drawing rendered at lWidth x lHeight pixels as a JPEG, and what
+    // the control shows as a bitmap; both written beside the target and
+    // renamed in, so a failure keeps the old file.
+    bool PrintToJPG(const std::string& sJPGFile, int32_t lWidth, int32_t lHeight, bool fSelected = false,
+                    float xMin = 0, float yMin = 0, float xMax = 0, float yMax = 0, float sScale = 1.0f);
+    bool PrintScreenToBMP(const std::string& sBmpFile);
+
     // The instance record.
     struct State {
         int16_t fLowMemShown = 0; // the low-memory message was shown
@@ -650,4 +713,20 @@ private:
     // The file outputs' common frame: a dispatch of the API layer's answer
     // inside the guard and the API action.
     bool OutputFrame(const char* member, const std::function<bool()>& body);
+    // The last step of every shape member: picture and metafile fills
+    // prepared in the work folder's "TMP/" (converted, bundled), the shape
+    // handed to the drawing API, the temporary files removed.
+    int32_t AddShapeItem(Floats xV, Floats yV, Floats zV, KeloFill_t fill, const rt::OneBased<std::string>& props,
+                         const Pen& pen, int32_t shapeType);
+    // The source picture as a placeable metafile at the target path.
+    bool ConvertPicture(const std::string& source, const std::string& target, int32_t mapMode);
+    // Empties the hidden picture box the conversions and outputs use.
+    void ClearTempPicture();
+    bool WriteRTFPicture(const std::string& metafile, const std::string& rtfFile, bool fHeader);
+    // Add_WMF and Add_Picture: one frame, picture (254) or metafile (255).
+    int32_t AddPictureShape(const char* member, bool metafile, const rt::OneBased<std::string>& files, float xMin,
+                            float yMin, float xMax, float yMax, int32_t zOrder, const rt::Variant& vItemProperties,
+                            int16_t& iLayer, int32_t nMapMode);
+    // The picture the conversions draw on (Pic_Temp): empty between uses.
+    QImage picTemp_;
 };

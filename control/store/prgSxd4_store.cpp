@@ -347,9 +347,11 @@ int32_t CleanShapeVertices(const std::vector<float>& x, const std::vector<float>
         bool take = keep;
         if (!keep) {
             int16_t same = 0;
+            // The last vertex goes when it closes on the first; a lone
+            // vertex (a point shape) is no repeat of itself.
             if (i < n)
                 geom.PointsCoincide(At(x, i), At(y, i), At(x, i + 1), At(y, i + 1), same);
-            else
+            else if (n > 1)
                 geom.PointsCoincide(At(x, 1), At(y, 1), At(x, n), At(y, n), same);
             take = same != -1;
         }
