@@ -1,6 +1,7 @@
 // The control's real object graph (cKelo with its instance, drawing API
 // object, engine links and host; no test links): each link member whose
 // code exists reaches it, and each stand-in answers failure or nothing.
+#include "KeloShellAccess.h"
 #include "control/api/cKeloNav.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
@@ -23,9 +24,6 @@
 #include <vector>
 
 // The control's host, for these tests.
-struct KeloShellAccess {
-    static KeloShellHost& Host(cKelo& c) { return *c.host_; }
-};
 
 namespace {
 

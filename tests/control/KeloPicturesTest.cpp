@@ -2,6 +2,7 @@
 // bundles, animated GIF frames, a picture dropped on the control; the RTF
 // picture; the clipboard's paste; PCX pictures and videos; the JPEG and
 // screen bitmap outputs.
+#include "KeloShellAccess.h"
 #include "ShapeControl.h"
 
 #include "control/common/cImageX.h"
@@ -18,10 +19,6 @@
 #include <QMimeData>
 #include <QUrl>
 
-// The control's host, as the shell reaches it.
-struct KeloShellAccess {
-    static KeloShellHost& Host(cKelo& c) { return *c.host_; }
-};
 
 namespace {
 

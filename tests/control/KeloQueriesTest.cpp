@@ -2,6 +2,7 @@
 // lengths, areas, extents, ellipse and text geometry, text attributes and
 // outlines, picture pixels, the move of a shared vertex, the object-snap
 // mode and typed coordinates.
+#include "KeloShellAccess.h"
 #include "PublicQueries.h"
 
 #include "control/common/cKeloDim.h"
@@ -12,9 +13,6 @@
 
 #include <cmath>
 
-struct KeloShellAccess {
-    static KeloShellHost& Host(cKelo& c) { return *c.host_; }
-};
 
 namespace {
 
