@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -644,6 +645,67 @@ public:
     // not. A test that raises an error is reported through the message
     // handler ("number - description") and the selection goes on.
     void SelectInBox(GeoLine& box, const GeoDrawing& drawing, int16_t block, GeoEntityList& result) const;
+
+    // ---- Entity-to-entity crossings (result: the upper index of pts, -1 for none) --
+    // The crossings of two curve entities ("Line", "Arc", "Ellipse",
+    // "Spline", "PolyLine") by the pair of their kinds, marked as the pair's
+    // solver marks them; a spline is always passed first, a polyline first
+    // unless a spline meets it. Any other kind gives -1 with pts untouched;
+    // an index outside its array is rt::Error 9. The set is not changed.
+    int16_t EntityIntersection(const GeoBlock& set, const GeoEntityRef& first, const GeoEntityRef& second,
+                               std::vector<GeoPoint>& pts) const;
+    // Segment by segment (the segment passed first): a crossing on a
+    // segment counts; one off it only on the first or last segment, on the
+    // near side of that segment's mid-perpendicular (the polyline extended
+    // beyond its ends).
+    int16_t PolyLineLineIntersection(const GeoPolyLine& P, const GeoLine& L, std::vector<GeoPoint>& pts) const;
+    int16_t PolyLineArcIntersection(const GeoPolyLine& P, const GeoArc& A, std::vector<GeoPoint>& pts) const;
+    int16_t PolyLineEllipseIntersection(const GeoPolyLine& P, const GeoEllipse& E, std::vector<GeoPoint>& pts) const;
+    // Every crossing of each segment with the spline, unfiltered.
+    int16_t PolyLineSplineIntersection(const GeoPolyLine& P, const GeoSpline& S, std::vector<GeoPoint>& pts) const;
+    // A's segments against B, then B's against A: a crossing found from
+    // both sides is there twice.
+    int16_t PolyLinePolyLineIntersection(const GeoPolyLine& A, const GeoPolyLine& B,
+                                         std::vector<GeoPoint>& pts) const;
+    // The crossings of every pair (i < j, by i then j) of the listed
+    // entities, with onBoth only those marked 0xFF0000. The list is
+    // replaced by what was found, and left as it was when nothing was; a
+    // failing pair ends the run with what was found before it.
+    void SelectionIntersections(const GeoBlock& set, const GeoEntityList& refs, std::vector<GeoPoint>& pts,
+                                bool onBoth) const;
+
+    // ---- The view of a set in a picture box -----------------------------------------
+    // Orders the window's corners in place (P1 the smaller x and y), then
+    // fits its larger extent into the box, the other following the box's
+    // proportions; y is shown negated. A window without width or height
+    // keeps the scale.
+    void SetViewWindow(GeoLine& window, GeoPictureBox& box) const;
+    // The window of the box's scale size centred on the set's extents,
+    // applied; a set index outside the list is rt::Error 9.
+    void CentreViewOnSet(const GeoDrawing& sets, int16_t index, GeoLine& window, GeoPictureBox& box) const;
+    // Points, lines, arcs, ellipses, splines, polylines, texts (mode and
+    // colour only), faces, inserts; a record whose drawing raises an error
+    // is passed over. Texts and arcs write back what drawing them settles.
+    void DrawEntitySet(GeoPictureBox& box, GeoDrawing& sets, int16_t index, int16_t drawMode, int32_t colour,
+                       int16_t width) const;
+    // The entity in the copy pen and the colour (an insert in 8355839),
+    // then its grips in their own marking.
+    void DrawEntityHighlighted(GeoPictureBox& box, GeoDrawing& sets, int16_t index, const GeoEntityRef& ref,
+                               int32_t colour) const;
+    // The placed block (without texts in the inverting pen, mode 6); nested
+    // inserts by name through the drawing at their accumulated place, a
+    // block met again on its own path passed over.
+    void DrawInsert(GeoPictureBox& box, const GeoInsert& insert, const GeoDrawing& drawing, int16_t drawMode,
+                    int32_t colour, int16_t width) const;
+    // The first entity under the 10 by 10 pixel box about (x, y), kind by
+    // kind (points first), with its reference and the point where it was
+    // found (an insert leaves the point as it was); false, both untouched,
+    // for none.
+    bool PickEntity(GeoPictureBox& box, const GeoDrawing& sets, int16_t index, float x, float y, GeoEntityRef& ref,
+                    GeoPoint& at) const;
+    // The set's extents in whole units (the minima rounded down, the maxima
+    // up); nothing for a set without entities or without extents.
+    std::optional<GeoLine> SweepSetExtents(const GeoDrawing& sets, int16_t index) const;
 
 private:
     struct Shape; // an ellipse's derived values
