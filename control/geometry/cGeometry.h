@@ -707,6 +707,36 @@ public:
     // up); nothing for a set without entities or without extents.
     std::optional<GeoLine> SweepSetExtents(const GeoDrawing& sets, int16_t index) const;
 
+    // ---- Entity editing: end points and picking in an aperture ----------------------
+    // End 0 is the entity's start, 1 its end; any other value, or an index
+    // outside its array, changes nothing. A point entity takes X and Y (its
+    // Attr stays); a line's P1 or P2 becomes the point; an arc's start or
+    // end angle the point's direction from the centre; an ellipse's the
+    // point's eccentric angle.
+    void SetPointPosition(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    void SetLineEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    void SetArcEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    void SetEllipseEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    // The spline becomes its outline polyline, appended behind the
+    // polylines, whose end is then set; the polyline's index, or -1 when
+    // nothing changed.
+    int16_t SetSplineEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    // A point on a segment trims the polyline there (end 0 keeps the piece
+    // from the point to the end, as the last polyline; end 1 the piece from
+    // the start to the point, in place); a point off it replaces the first
+    // or last vertex.
+    void SetPolyLineEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    // The first entity, kind by kind (points, lines, arcs, ellipses,
+    // splines, polylines, texts), that the circle of the aperture about the
+    // pick point meets: a point nearer than the aperture (hit: the pick
+    // point), a curve with a crossing on both (hit: the first such); a text
+    // by its base line and a circle of radius (Height + 1) * 2, kept for the
+    // texts after it. -1 when found; 0 with found and hit untouched when
+    // not, or for an aperture of 0 or less or not finite. An error is shown
+    // through the message handler and the search goes on.
+    int16_t PickEntityInAperture(float aperture, const GeoBlock& set, const GeoPoint& pick, GeoEntityRef& found,
+                                 GeoPoint& hit) const;
+
 private:
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
