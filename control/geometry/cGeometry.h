@@ -737,7 +737,39 @@ public:
     int16_t PickEntityInAperture(float aperture, const GeoBlock& set, const GeoPoint& pick, GeoEntityRef& found,
                                  GeoPoint& hit) const;
 
+    // ---- Fillet, trim to a boundary and end moves on a selection --------------------
+    // Moves end 0 or 1 of the entity by kind; a spline becomes a polyline,
+    // which the reference then names. Other kinds change nothing.
+    void SetEntityEnd(GeoBlock& set, GeoEntityRef& ref, int16_t end, const GeoPoint& P) const;
+    // Fillets the two lines meeting at the corner (x, y) with an arc of the
+    // radius: both lines end at the tangent points, the arc appended with
+    // the first line's Attr runs from the second line's tangent point to
+    // the first's. The flags tell which end lies at the corner (0: P1); the
+    // references and flags may be exchanged, so that the arc turns
+    // counter-clockwise from the first line. Parallel lines: nothing.
+    void FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firstEnd, GeoEntityRef& second,
+                        int16_t& secondEnd, float x, float y, float radius) const;
+    // Explodes every selected arc, ellipse, spline and polyline into lines
+    // (later entries of a removed entity's kind follow it down), then
+    // fillets every pair of those and the selected lines that cross on both.
+    void FilletSelection(GeoBlock& set, GeoEntityList& selection, float radius) const;
+    // Moves, of each selected entity crossing the boundary, the end that the
+    // pick point sees beyond the boundary to the crossing (or, when both
+    // are, the nearer end to the boundary's extension). References follow
+    // the records they name (the boundary's too); a spline ends as the
+    // polyline its entry then names.
+    void MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoEntityRef& boundary,
+                            const GeoPoint& pick) const;
+    // For every pair of listed entities, the nearest ends of both moved to
+    // each crossing on both; the entries follow their records.
+    void JoinEndsAtIntersections(GeoBlock& set, GeoEntityList& list) const;
+
 private:
+    // SetEntityEnd keeping the other references (and extra) true: they
+    // follow a spline that leaves its array or a polyline trimmed at its
+    // start, whose reference then names the last polyline.
+    void MoveEndKeepingRefs(GeoBlock& set, GeoEntityList& refs, GeoEntityRef& ref, GeoEntityRef* extra, int16_t end,
+                            const GeoPoint& P) const;
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
     int16_t LineShapeIntersection(const GeoLine& L, const Shape& e, float start, float end, bool keepOnlyOnSegment,
