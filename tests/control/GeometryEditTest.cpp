@@ -24,12 +24,6 @@ EditXY EditVertices(const GeoPolyLine& P)
     return out;
 }
 
-GeoPolyLine EditPolyLine(std::initializer_list<std::pair<float, float>> xy)
-{
-    GeoPolyLine p;
-    p.Points = GeoTestPoints(xy);
-    return p;
-}
 
 GeoPoint EditPoint(float x, float y) { return cGeometry().MakePoint(x, y); }
 
@@ -44,7 +38,7 @@ GeoBlock EditSet()
     set.Ellipses = {GeoTestEllipse54(0, 360, 32)};
     set.Splines.resize(1);
     set.Splines[0].Points = GeoTestPoints({{0, 0}, {5, 5}, {10, 0}});
-    set.PolyLines = {EditPolyLine({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}})};
+    set.PolyLines = {GeoTestPolyLine({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}})};
     return set;
 }
 
@@ -136,7 +130,7 @@ TEST(GeometryEdit, AnEndSelectorOtherThanZeroOrOneOrAnIndexOutsideChangesNothing
 TEST(GeometryEdit, PolyLineEndsTrimAtAPointOnItOrMoveToOneOffIt)
 {
     const cGeometry g;
-    const GeoPolyLine other = EditPolyLine({{-1, -1}, {-2, -2}});
+    const GeoPolyLine other = GeoTestPolyLine({{-1, -1}, {-2, -2}});
     const struct {
         const char* what;
         int16_t end;
@@ -174,13 +168,13 @@ TEST(GeometryEdit, SplineEndsGoThroughItsPolyLine)
             GeoBlock set;
             set.Splines = {spline, spline};
             set.Splines[1].Points[1].Y = 7;
-            set.PolyLines.assign(before, EditPolyLine({{1, 1}, {2, 2}}));
+            set.PolyLines.assign(before, GeoTestPolyLine({{1, 1}, {2, 2}}));
             const GeoPoint off = EditPoint(12, -3);
             EXPECT_EQ(g.SetSplineEnd(set, 0, end, off), static_cast<int16_t>(before));
             // What SetPolyLineEnd makes of the spline's polyline.
             GeoBlock expected;
             expected.Splines = {set.Splines.empty() ? GeoSpline{} : set.Splines[0]};
-            expected.PolyLines.assign(before, EditPolyLine({{1, 1}, {2, 2}}));
+            expected.PolyLines.assign(before, GeoTestPolyLine({{1, 1}, {2, 2}}));
             expected.PolyLines.push_back(g.SplineToPolyLine(spline));
             g.SetPolyLineEnd(expected, static_cast<int16_t>(before), end, off);
             ASSERT_EQ(set.Splines.size(), 1u);

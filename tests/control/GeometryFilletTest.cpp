@@ -22,19 +22,7 @@ void FilletExpectNear(const std::vector<float>& seen, const std::vector<float>& 
         EXPECT_NEAR(seen[i], expected[i], within) << "value " << i;
 }
 
-GeoPolyLine FilletPolyLine(std::initializer_list<std::pair<float, float>> xy)
-{
-    GeoPolyLine p;
-    p.Points = GeoTestPoints(xy);
-    return p;
-}
 
-GeoSpline FilletSpline(std::initializer_list<std::pair<float, float>> xy)
-{
-    GeoSpline s;
-    s.Points = GeoTestPoints(xy);
-    return s;
-}
 
 // Whether the point is an end of one of the set's lines.
 bool FilletEndsALine(const GeoBlock& set, const GeoPoint& P)
@@ -190,8 +178,8 @@ TEST(GeometryFillet, MoveEndsToBoundaryOfSplinesAndPolyLines)
     // No lines at all: the temporary line stands at 0 and goes again.
     GeoBlock set;
     set.Arcs = {GeoTestArc(0, 0, 5, 0, 360)};
-    set.Splines = {FilletSpline({{0, 0}, {4, 1}, {10, 0}}), FilletSpline({{0, 2}, {4, 3}, {10, 2}})};
-    set.PolyLines = {FilletPolyLine({{0, -1}, {10, -1}})};
+    set.Splines = {GeoTestSpline({{0, 0}, {4, 1}, {10, 0}}), GeoTestSpline({{0, 2}, {4, 3}, {10, 2}})};
+    set.PolyLines = {GeoTestPolyLine({{0, -1}, {10, -1}})};
     GeoEntityList selection{{QStringLiteral("Spline"), 0}, {QStringLiteral("PolyLine"), 0}, {QStringLiteral("Spline"), 1}};
     GeoEntityRef boundary{QStringLiteral("Arc"), 0};
     g.MoveEndsToBoundary(set, selection, boundary, g.MakePoint(1, 0));
@@ -221,8 +209,8 @@ TEST(GeometryFillet, SetEntityEndByKind)
         set.Lines = {FilletLine(0, 0, 10, 0)};
         set.Arcs = {GeoTestArc(0, 0, 5, 0, 90)};
         set.Ellipses = {GeoTestEllipse54(0, 360, 32)};
-        set.PolyLines = {FilletPolyLine({{0, 0}, {10, 0}, {10, 10}})};
-        set.Splines = {FilletSpline({{0, 0}, {5, 5}, {10, 0}})};
+        set.PolyLines = {GeoTestPolyLine({{0, 0}, {10, 0}, {10, 10}})};
+        set.Splines = {GeoTestSpline({{0, 0}, {5, 5}, {10, 0}})};
         set.Texts.resize(1);
         return set;
     };
@@ -302,8 +290,8 @@ TEST(GeometryFillet, JoinEndsAtIntersections)
         // A spline joined with a line ends as a polyline named by its entry;
         // the other spline's and polyline's entries still name their own.
         GeoBlock set;
-        set.Splines = {FilletSpline({{0, 0}, {4, 1}, {10, 0}}), FilletSpline({{50, 50}, {54, 51}, {60, 50}})};
-        set.PolyLines = {FilletPolyLine({{-2, 8}, {2, -8}, {9, -8}}), FilletPolyLine({{70, 70}, {80, 70}})};
+        set.Splines = {GeoTestSpline({{0, 0}, {4, 1}, {10, 0}}), GeoTestSpline({{50, 50}, {54, 51}, {60, 50}})};
+        set.PolyLines = {GeoTestPolyLine({{-2, 8}, {2, -8}, {9, -8}}), GeoTestPolyLine({{70, 70}, {80, 70}})};
         set.Lines = {FilletLine(8, -10, 8, 10)};
         GeoEntityList list{{QStringLiteral("Spline"), 0}, {QStringLiteral("Spline"), 1}, {QStringLiteral("PolyLine"), 0},
                            {QStringLiteral("PolyLine"), 1}, {QStringLiteral("Line"), 0}};

@@ -27,19 +27,7 @@ IntersectPoints IntersectSeen(const std::vector<GeoPoint>& pts)
 
 GeoLine IntersectLine(float x1, float y1, float x2, float y2) { return cGeometry().MakeLine(x1, y1, x2, y2); }
 
-GeoPolyLine IntersectPolyLine(std::initializer_list<std::pair<float, float>> xy)
-{
-    GeoPolyLine p;
-    p.Points = GeoTestPoints(xy);
-    return p;
-}
 
-GeoSpline IntersectSpline(std::initializer_list<std::pair<float, float>> xy)
-{
-    GeoSpline s;
-    s.Points = GeoTestPoints(xy);
-    return s;
-}
 
 // Two of every curve kind, all crossing near the origin, and one record of
 // every other kind.
@@ -55,8 +43,8 @@ GeoBlock IntersectSet()
     upright.EndAngle = 360;
     upright.Segments = 32;
     set.Ellipses = {GeoTestEllipse54(0, 360, 32), upright};
-    set.Splines = {IntersectSpline({{-8, -4}, {0, 4}, {8, -4}}), IntersectSpline({{-8, 4}, {0, -4}, {8, 4}})};
-    set.PolyLines = {IntersectPolyLine({{-9, -2}, {0, 2}, {9, -2}}), IntersectPolyLine({{-9, 2}, {0, -2}, {9, 2}})};
+    set.Splines = {GeoTestSpline({{-8, -4}, {0, 4}, {8, -4}}), GeoTestSpline({{-8, 4}, {0, -4}, {8, 4}})};
+    set.PolyLines = {GeoTestPolyLine({{-9, -2}, {0, 2}, {9, -2}}), GeoTestPolyLine({{-9, 2}, {0, -2}, {9, 2}})};
     set.Points = GeoTestPoints({{0, 0}});
     set.Texts.resize(1);
     set.Faces.resize(1);
@@ -152,8 +140,8 @@ TEST(GeometryIntersect, TwoLinesParallelOrCrossing)
 TEST(GeometryIntersect, PolyLineWithALineCountsItsEndSegmentsExtended)
 {
     const cGeometry g;
-    const GeoPolyLine corner = IntersectPolyLine({{0, 0}, {10, 0}, {10, 10}});
-    const GeoPolyLine single = IntersectPolyLine({{0, 0}, {10, 0}});
+    const GeoPolyLine corner = GeoTestPolyLine({{0, 0}, {10, 0}, {10, 10}});
+    const GeoPolyLine single = GeoTestPolyLine({{0, 0}, {10, 0}});
     const struct {
         const char* what;
         const GeoPolyLine& polyline;
@@ -184,7 +172,7 @@ TEST(GeometryIntersect, PolyLineWithALineCountsItsEndSegmentsExtended)
 TEST(GeometryIntersect, PolyLineWithAnArcOrAnEllipseKeepsPointsOnMiddleSegmentsOnly)
 {
     const cGeometry g;
-    const GeoPolyLine zigzag = IntersectPolyLine({{0, 0}, {10, 0}, {10, 10}, {20, 10}});
+    const GeoPolyLine zigzag = GeoTestPolyLine({{0, 0}, {10, 0}, {10, 10}, {20, 10}});
     std::vector<GeoPoint> pts;
     // The circle about (13, 5) of radius 4 meets the middle segment at
     // y = 5 -+ sqrt(7); the one about (13, 15) meets its line only above it.
@@ -198,7 +186,7 @@ TEST(GeometryIntersect, PolyLineWithAnArcOrAnEllipseKeepsPointsOnMiddleSegmentsO
     // the middle segment crosses it at (10, 4) only; (10, -4) lies below it.
     GeoEllipse E = GeoTestEllipse54(0, 360, 32);
     E.Focus1.X += 10, E.Focus2.X += 10, E.OnCurve.X += 10;
-    const GeoPolyLine upright = IntersectPolyLine({{-20, 20}, {-20, 0}, {10, 0}, {10, 10}, {30, 10}});
+    const GeoPolyLine upright = GeoTestPolyLine({{-20, 20}, {-20, 0}, {10, 0}, {10, 10}, {30, 10}});
     // First segment: x = -20 misses; (10 - 5, 0) and (15, 0) on the
     // segment from (-20, 0) to (10, 0): only (5, 0); the third: (10, 4).
     EXPECT_EQ(g.PolyLineEllipseIntersection(upright, E, pts), 1);
@@ -212,15 +200,15 @@ TEST(GeometryIntersect, PolyLineWithAnArcOrAnEllipseKeepsPointsOnMiddleSegmentsO
 TEST(GeometryIntersect, PolyLinePairsAndSplines)
 {
     const cGeometry g;
-    const GeoPolyLine A = IntersectPolyLine({{0, 0}, {10, 0}, {10, 10}});
-    const GeoPolyLine B = IntersectPolyLine({{5, -5}, {5, 5}});
+    const GeoPolyLine A = GeoTestPolyLine({{0, 0}, {10, 0}, {10, 10}});
+    const GeoPolyLine B = GeoTestPolyLine({{5, -5}, {5, 5}});
     std::vector<GeoPoint> pts;
     EXPECT_EQ(g.PolyLinePolyLineIntersection(A, B, pts), 1);
     EXPECT_EQ(IntersectSeen(pts), (IntersectPoints{{5.f, 0.f, 0xFF0000}, {5.f, 0.f, 0xFF0000}}));
 
     // Every point of the spline's crossings with each segment, as they come.
-    const GeoSpline S = IntersectSpline({{-8, -4}, {0, 4}, {8, -4}});
-    const GeoPolyLine shortOne = IntersectPolyLine({{-10, 1}, {-9, 1}, {-9, 0}});
+    const GeoSpline S = GeoTestSpline({{-8, -4}, {0, 4}, {8, -4}});
+    const GeoPolyLine shortOne = GeoTestPolyLine({{-10, 1}, {-9, 1}, {-9, 0}});
     std::vector<GeoPoint> expected, one;
     for (size_t i = 1; i < shortOne.Points.size(); ++i) {
         g.SplineLineIntersection(S, g.LineFromPoints(shortOne.Points[i - 1], shortOne.Points[i]), one);
