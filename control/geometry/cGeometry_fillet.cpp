@@ -139,7 +139,11 @@ void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float r
         }
         const size_t arcs = set.Arcs.size(), ellipses = set.Ellipses.size(), splines = set.Splines.size(),
                      polylines = set.PolyLines.size();
-        ExplodeEntity(set, ref);
+        try {
+            ExplodeEntity(set, ref);
+        } catch (const rt::Error&) {
+            // An entity that does not explode adds no lines.
+        }
         // An exploded entity left its array: the later entries of its kind
         // above it move down with the records.
         const bool removed = arcs != set.Arcs.size() || ellipses != set.Ellipses.size() ||
@@ -161,11 +165,17 @@ void cGeometry::FilletSelection(GeoBlock& set, GeoEntityList& selection, float r
             const GeoLine* B = GeoRecordAt(set.Lines, lines[w].Index);
             if (!A || !B || SegmentIntersection(*A, *B, pts) == -1 || pts[0].Attr.Color != kFilletOnBoth)
                 continue;
+            // The pair's own copies of the references: an exchange inside
+            // the fillet leaves the list of lines as it is.
             const GeoPoint X = pts[0];
             GeoEntityRef first = lines[u], second = lines[w];
             int16_t e1 = std::max<int16_t>(0, NearestPointIndex(X, EntityEndPoints(set, first)));
             int16_t e2 = std::max<int16_t>(0, NearestPointIndex(X, EntityEndPoints(set, second)));
-            FilletTwoLines(set, first, e1, second, e2, X.X, X.Y, radius);
+            try {
+                FilletTwoLines(set, first, e1, second, e2, X.X, X.Y, radius);
+            } catch (const rt::Error&) {
+                // A pair that fails is passed over.
+            }
         }
 }
 
