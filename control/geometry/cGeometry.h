@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -645,7 +646,130 @@ public:
     // handler ("number - description") and the selection goes on.
     void SelectInBox(GeoLine& box, const GeoDrawing& drawing, int16_t block, GeoEntityList& result) const;
 
+    // ---- Entity-to-entity crossings (result: the upper index of pts, -1 for none) --
+    // The crossings of two curve entities ("Line", "Arc", "Ellipse",
+    // "Spline", "PolyLine") by the pair of their kinds, marked as the pair's
+    // solver marks them; a spline is always passed first, a polyline first
+    // unless a spline meets it. Any other kind gives -1 with pts untouched;
+    // an index outside its array is rt::Error 9. The set is not changed.
+    int16_t EntityIntersection(const GeoBlock& set, const GeoEntityRef& first, const GeoEntityRef& second,
+                               std::vector<GeoPoint>& pts) const;
+    // Segment by segment (the segment passed first): a crossing on a
+    // segment counts; one off it only on the first or last segment, on the
+    // near side of that segment's mid-perpendicular (the polyline extended
+    // beyond its ends).
+    int16_t PolyLineLineIntersection(const GeoPolyLine& P, const GeoLine& L, std::vector<GeoPoint>& pts) const;
+    int16_t PolyLineArcIntersection(const GeoPolyLine& P, const GeoArc& A, std::vector<GeoPoint>& pts) const;
+    int16_t PolyLineEllipseIntersection(const GeoPolyLine& P, const GeoEllipse& E, std::vector<GeoPoint>& pts) const;
+    // Every crossing of each segment with the spline, unfiltered.
+    int16_t PolyLineSplineIntersection(const GeoPolyLine& P, const GeoSpline& S, std::vector<GeoPoint>& pts) const;
+    // A's segments against B, then B's against A: a crossing found from
+    // both sides is there twice.
+    int16_t PolyLinePolyLineIntersection(const GeoPolyLine& A, const GeoPolyLine& B,
+                                         std::vector<GeoPoint>& pts) const;
+    // The crossings of every pair (i < j, by i then j) of the listed
+    // entities, with onBoth only those marked 0xFF0000. The list is
+    // replaced by what was found, and left as it was when nothing was; a
+    // failing pair ends the run with what was found before it.
+    void SelectionIntersections(const GeoBlock& set, const GeoEntityList& refs, std::vector<GeoPoint>& pts,
+                                bool onBoth) const;
+
+    // ---- The view of a set in a picture box -----------------------------------------
+    // Orders the window's corners in place (P1 the smaller x and y), then
+    // fits its larger extent into the box, the other following the box's
+    // proportions; y is shown negated. A window without width or height
+    // keeps the scale.
+    void SetViewWindow(GeoLine& window, GeoPictureBox& box) const;
+    // The window of the box's scale size centred on the set's extents,
+    // applied; a set index outside the list is rt::Error 9.
+    void CentreViewOnSet(const GeoDrawing& sets, int16_t index, GeoLine& window, GeoPictureBox& box) const;
+    // Points, lines, arcs, ellipses, splines, polylines, texts (mode and
+    // colour only), faces, inserts; a record whose drawing raises an error
+    // is passed over. Texts and arcs write back what drawing them settles.
+    void DrawEntitySet(GeoPictureBox& box, GeoDrawing& sets, int16_t index, int16_t drawMode, int32_t colour,
+                       int16_t width) const;
+    // The entity in the copy pen and the colour (an insert in 8355839),
+    // then its grips in their own marking.
+    void DrawEntityHighlighted(GeoPictureBox& box, GeoDrawing& sets, int16_t index, const GeoEntityRef& ref,
+                               int32_t colour) const;
+    // The placed block (without texts in the inverting pen, mode 6); nested
+    // inserts by name through the drawing at their accumulated place, a
+    // block met again on its own path passed over.
+    void DrawInsert(GeoPictureBox& box, const GeoInsert& insert, const GeoDrawing& drawing, int16_t drawMode,
+                    int32_t colour, int16_t width) const;
+    // The first entity under the 10 by 10 pixel box about (x, y), kind by
+    // kind (points first), with its reference and the point where it was
+    // found (an insert leaves the point as it was); false, both untouched,
+    // for none.
+    bool PickEntity(GeoPictureBox& box, const GeoDrawing& sets, int16_t index, float x, float y, GeoEntityRef& ref,
+                    GeoPoint& at) const;
+    // The set's extents in whole units (the minima rounded down, the maxima
+    // up); nothing for a set without entities or without extents.
+    std::optional<GeoLine> SweepSetExtents(const GeoDrawing& sets, int16_t index) const;
+
+    // ---- Entity editing: end points and picking in an aperture ----------------------
+    // End 0 is the entity's start, 1 its end; any other value, or an index
+    // outside its array, changes nothing. A point entity takes X and Y (its
+    // Attr stays); a line's P1 or P2 becomes the point; an arc's start or
+    // end angle the point's direction from the centre; an ellipse's the
+    // point's eccentric angle.
+    void SetPointPosition(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    void SetLineEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    void SetArcEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    void SetEllipseEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    // The spline becomes its outline polyline, appended behind the
+    // polylines, whose end is then set; the polyline's index, or -1 when
+    // nothing changed.
+    int16_t SetSplineEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    // A point on a segment trims the polyline there (end 0 keeps the piece
+    // from the point to the end, as the last polyline; end 1 the piece from
+    // the start to the point, in place); a point off it replaces the first
+    // or last vertex.
+    void SetPolyLineEnd(GeoBlock& set, int16_t index, int16_t end, const GeoPoint& P) const;
+    // The first entity, kind by kind (points, lines, arcs, ellipses,
+    // splines, polylines, texts), that the circle of the aperture about the
+    // pick point meets: a point nearer than the aperture (hit: the pick
+    // point), a curve with a crossing on both (hit: the first such); a text
+    // by its base line and a circle of radius (Height + 1) * 2, kept for the
+    // texts after it. -1 when found; 0 with found and hit untouched when
+    // not, or for an aperture of 0 or less or not finite. An error is shown
+    // through the message handler and the search goes on.
+    int16_t PickEntityInAperture(float aperture, const GeoBlock& set, const GeoPoint& pick, GeoEntityRef& found,
+                                 GeoPoint& hit) const;
+
+    // ---- Fillet, trim to a boundary and end moves on a selection --------------------
+    // Moves end 0 or 1 of the entity by kind; a spline becomes a polyline,
+    // which the reference then names. Other kinds change nothing.
+    void SetEntityEnd(GeoBlock& set, GeoEntityRef& ref, int16_t end, const GeoPoint& P) const;
+    // Fillets the two lines meeting at the corner (x, y) with an arc of the
+    // radius: both lines end at the tangent points, the arc appended with
+    // the first line's Attr runs from the second line's tangent point to
+    // the first's. The flags tell which end lies at the corner (0: P1); the
+    // references and flags may be exchanged, so that the arc turns
+    // counter-clockwise from the first line. Parallel lines: nothing.
+    void FilletTwoLines(GeoBlock& set, GeoEntityRef& first, int16_t& firstEnd, GeoEntityRef& second,
+                        int16_t& secondEnd, float x, float y, float radius) const;
+    // Explodes every selected arc, ellipse, spline and polyline into lines
+    // (later entries of a removed entity's kind follow it down), then
+    // fillets every pair of those and the selected lines that cross on both.
+    void FilletSelection(GeoBlock& set, GeoEntityList& selection, float radius) const;
+    // Moves, of each selected entity crossing the boundary, the end that the
+    // pick point sees beyond the boundary to the crossing (or, when both
+    // are, the nearer end to the boundary's extension). References follow
+    // the records they name (the boundary's too); a spline ends as the
+    // polyline its entry then names.
+    void MoveEndsToBoundary(GeoBlock& set, GeoEntityList& selection, GeoEntityRef& boundary,
+                            const GeoPoint& pick) const;
+    // For every pair of listed entities, the nearest ends of both moved to
+    // each crossing on both; the entries follow their records.
+    void JoinEndsAtIntersections(GeoBlock& set, GeoEntityList& list) const;
+
 private:
+    // SetEntityEnd keeping the other references (and extra) true: they
+    // follow a spline that leaves its array or a polyline trimmed at its
+    // start, whose reference then names the last polyline.
+    void MoveEndKeepingRefs(GeoBlock& set, GeoEntityList& refs, GeoEntityRef& ref, GeoEntityRef* extra, int16_t end,
+                            const GeoPoint& P) const;
     struct Shape; // an ellipse's derived values
     Shape ShapeOf(const GeoEllipse& E) const;
     int16_t LineShapeIntersection(const GeoLine& L, const Shape& e, float start, float end, bool keepOnlyOnSegment,

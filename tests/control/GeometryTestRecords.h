@@ -25,6 +25,20 @@ inline std::vector<GeoPoint> GeoTestPoints(std::initializer_list<std::pair<float
     return out;
 }
 
+inline GeoPolyLine GeoTestPolyLine(std::initializer_list<std::pair<float, float>> xy)
+{
+    GeoPolyLine p;
+    p.Points = GeoTestPoints(xy);
+    return p;
+}
+
+inline GeoSpline GeoTestSpline(std::initializer_list<std::pair<float, float>> xy)
+{
+    GeoSpline s;
+    s.Points = GeoTestPoints(xy);
+    return s;
+}
+
 inline GeoArc GeoTestArc(float cx, float cy, float r, float start, float end)
 {
     GeoArc A;
