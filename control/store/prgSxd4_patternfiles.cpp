@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <QString>
+#include <functional>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -164,6 +165,34 @@ std::string CountedBytes(const std::string& bytes)
     return LibMath::LongToBin4HiFirst(static_cast<int32_t>(bytes.size())) + bytes;
 }
 
+// Walks the patterns of a hatch or vector pattern file up to the wanted
+// one: start() as each pattern begins (its header read into header),
+// line() with each other line that is not empty or a comment (false stops
+// the walk with nothing found). True when the wanted pattern ended, at the
+// next header or at the end of the file; only the first pattern of that
+// name counts.
+bool WalkToPattern(const LibMath::Settings& s, std::string_view bytes, const QString& wanted, PatternHeader& header,
+                   const std::function<void()>& start, const std::function<bool(bool current, std::string_view)>& line)
+{
+    bool current = false;
+    for (std::string_view raw : PatternFileLines(bytes)) {
+        const std::string_view trimmed = Trimmed(raw);
+        if (trimmed.empty() || trimmed.front() == ';')
+            continue;
+        if (trimmed.front() == '*') {
+            if (current && SameName(s, header.name, wanted))
+                return true;
+            current = true;
+            header = ReadPatternHeader(raw);
+            start();
+            continue;
+        }
+        if (!line(current, trimmed))
+            return false;
+    }
+    return current && SameName(s, header.name, wanted);
+}
+
 struct HatchLine {
     float values[5] = {};
     std::vector<float> dashes;
@@ -255,7 +284,6 @@ std::string AcadHatchPatternFromBytes(const LibMath::Settings& s, std::string_vi
     const QString wanted = WantedPatternName(name);
     if (wanted.isEmpty())
         return {};
-    bool current = false;
     PatternHeader header;
     std::vector<HatchLine> lines;
     auto build = [&]() -> std::string {
@@ -273,34 +301,23 @@ std::string AcadHatchPatternFromBytes(const LibMath::Settings& s, std::string_vi
         }
         return out;
     };
-    for (std::string_view raw : PatternFileLines(bytes)) {
-        const std::string_view line = Trimmed(raw);
-        if (line.empty() || line.front() == ';')
-            continue;
-        if (line.front() == '*') {
-            // Only the first pattern of the wanted name counts.
-            if (current && SameName(s, header.name, wanted))
-                return build();
-            current = true;
-            header = ReadPatternHeader(raw);
-            lines.clear();
-            continue;
-        }
-        if (!current)
-            continue;
-        const std::vector<std::string_view> parts = PatternLineParts(line);
-        if (parts.size() < 5)
-            continue;
-        HatchLine l;
-        for (size_t i = 0; i < 5; ++i)
-            l.values[i] = PatternSingle(parts[i]);
-        for (size_t i = 5; i < parts.size(); ++i)
-            l.dashes.push_back(PatternSingle(parts[i]));
-        lines.push_back(std::move(l));
-    }
-    if (current && SameName(s, header.name, wanted))
-        return build();
-    return {};
+    const bool found = WalkToPattern(
+        s, bytes, wanted, header, [&] { lines.clear(); },
+        [&](bool current, std::string_view line) {
+            if (!current)
+                return true;
+            const std::vector<std::string_view> parts = PatternLineParts(line);
+            if (parts.size() < 5)
+                return true;
+            HatchLine l;
+            for (size_t i = 0; i < 5; ++i)
+                l.values[i] = PatternSingle(parts[i]);
+            for (size_t i = 5; i < parts.size(); ++i)
+                l.dashes.push_back(PatternSingle(parts[i]));
+            lines.push_back(std::move(l));
+            return true;
+        });
+    return found ? build() : std::string();
 }
 
 std::string ReadAcadHatchPattern(const LibMath::Settings& s, std::string_view path, std::string_view name,
@@ -332,7 +349,6 @@ std::string VectorHatchPatternFromBytes(const LibMath::Settings& s, std::string_
             return 'O';
         return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : first;
     };
-    bool current = false;
     PatternHeader header;
     float o[2] = {}, d[2] = {};
     std::vector<VectorElement> elements;
@@ -361,46 +377,40 @@ std::string VectorHatchPatternFromBytes(const LibMath::Settings& s, std::string_
         // pattern rather than a broken one.
         return fits ? b.EndAdd() : std::string();
     };
-    for (std::string_view raw : PatternFileLines(bytes)) {
-        const std::string_view line = Trimmed(raw);
-        if (line.empty() || line.front() == ';')
-            continue;
-        if (line.front() == '*') {
-            if (current && SameName(s, header.name, wanted))
-                return build();
-            current = true;
-            header = ReadPatternHeader(raw);
+    const bool found = WalkToPattern(
+        s, bytes, wanted, header,
+        [&] {
             o[0] = o[1] = d[0] = d[1] = 0;
             elements.clear();
-            continue;
-        }
-        const char kind = kindOf(line.front());
-        if (kind != 'O' && kind != 'D' && kind != 'L' && kind != 'P' && kind != 'C')
-            continue;
-        if (!current)
-            return {};
-        const std::vector<std::string_view> parts = PatternLineParts(line);
-        if (kind == 'O' || kind == 'D') {
-            if (parts.size() != 3)
-                continue;
-            float* target = kind == 'O' ? o : d;
-            target[0] = PatternSingle(parts[1]);
-            target[1] = PatternSingle(parts[2]);
-            continue;
-        }
-        if (parts.size() < 7)
-            continue;
-        VectorElement e;
-        e.kind = kind == 'L' ? 1 : kind == 'P' ? 2 : 3;
-        for (size_t i = 0; i < 4; ++i)
-            e.numbers[i] = PatternLong(parts[i + 1]);
-        for (size_t i = 5; i < parts.size(); ++i)
-            e.further.push_back(PatternSingle(parts[i]));
-        elements.push_back(std::move(e));
-    }
-    if (current && SameName(s, header.name, wanted))
-        return build();
-    return {};
+        },
+        [&](bool current, std::string_view line) {
+            const char kind = kindOf(line.front());
+            if (kind != 'O' && kind != 'D' && kind != 'L' && kind != 'P' && kind != 'C')
+                return true;
+            // An element before any header: no pattern of this file.
+            if (!current)
+                return false;
+            const std::vector<std::string_view> parts = PatternLineParts(line);
+            if (kind == 'O' || kind == 'D') {
+                if (parts.size() == 3) {
+                    float* target = kind == 'O' ? o : d;
+                    target[0] = PatternSingle(parts[1]);
+                    target[1] = PatternSingle(parts[2]);
+                }
+                return true;
+            }
+            if (parts.size() < 7)
+                return true;
+            VectorElement e;
+            e.kind = kind == 'L' ? 1 : kind == 'P' ? 2 : 3;
+            for (size_t i = 0; i < 4; ++i)
+                e.numbers[i] = PatternLong(parts[i + 1]);
+            for (size_t i = 5; i < parts.size(); ++i)
+                e.further.push_back(PatternSingle(parts[i]));
+            elements.push_back(std::move(e));
+            return true;
+        });
+    return found ? build() : std::string();
 }
 
 std::string ReadVectorHatchPattern(const LibMath::Settings& s, std::string_view path, std::string_view name,
