@@ -36,11 +36,6 @@ struct GridControl : InterpControl {
         s.SnapOn = 0, s.selecton = 0, s.lineon = 0, State().zoomon = 0;
     }
     ~GridControl() { k.Events().SetListener(nullptr); }
-    void PointerAt(int x, int y)
-    {
-        const QPoint origin = k.mapToGlobal(QPoint(0, 0));
-        cursor.MoveTo(origin.x() + x, origin.y() + y);
-    }
     int16_t Step()
     {
         Dim().fExitAction = true;

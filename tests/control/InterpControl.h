@@ -112,6 +112,12 @@ struct InterpControl {
     KeloActionState& State() { return In().Store().ActionState; }
     cKeloDim& Dim() { return In().Dim(); }
     cKeloProp& Prop() { return In().Prop(); }
+    // The fake pointer at a point of the control's client area.
+    void PointerAt(int x, int y)
+    {
+        const QPoint origin = k.mapToGlobal(QPoint(0, 0));
+        cursor.MoveTo(origin.x() + x, origin.y() + y);
+    }
 
     // The recording interpreter in place of the control's own.
     RecordingSteps& Steps()

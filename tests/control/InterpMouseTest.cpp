@@ -45,11 +45,6 @@ struct Bridge : InterpControl {
     }
     ~Bridge() { k.Events().SetListener(nullptr); }
     cModKelo& Kelo() { return In().Commands(); }
-    void PointerAt(int x, int y)
-    {
-        const QPoint origin = k.mapToGlobal(QPoint(0, 0));
-        cursor.MoveTo(origin.x() + x, origin.y() + y);
-    }
     // Function 3 waiting for the button: pressed at (x, y), released (after
     // moving to the second point) while the bridge waits.
     bool Click(int vk, int x, int y, int x2, int y2, int16_t& m2, int16_t& xms, int16_t& yms)

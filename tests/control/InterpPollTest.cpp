@@ -44,11 +44,6 @@ struct Poll : InterpControl {
         Store().CrossHairCalls.clear();
     }
     ~Poll() { k.Events().SetListener(nullptr); }
-    void PointerAt(int x, int y)
-    {
-        const QPoint origin = k.mapToGlobal(QPoint(0, 0));
-        cursor.MoveTo(origin.x() + x, origin.y() + y);
-    }
     // As inside a step: the lock keeps the control's timer from running a
     // step while the bridge lets window events run.
     int16_t Kleidi()
