@@ -8,6 +8,8 @@
 #include "tests/support/TestApp.h"
 
 #include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 #include <png.h>
 #include <zlib.h>
@@ -203,6 +205,19 @@ inline QImage ReadWithLibpng(const Bytes& file)
     for (int y = 0; y < h; ++y)
         std::memcpy(out.scanLine(y), rows[static_cast<size_t>(y)], static_cast<size_t>(w) * 4);
     return out;
+}
+
+// What a netpbm tool writes for the input (empty when it cannot run).
+inline QByteArray Netpbm(const char* program, const QByteArray& input)
+{
+    QProcess p;
+    p.start(QString::fromLatin1(program), {});
+    EXPECT_TRUE(p.waitForStarted()) << program << " (netpbm, scripts/install-deps.sh)";
+    p.write(input);
+    p.closeWriteChannel();
+    EXPECT_TRUE(p.waitForFinished(60000)) << program;
+    EXPECT_EQ(p.exitCode(), 0) << program;
+    return p.readAllStandardOutput();
 }
 
 inline std::string Save(const QTemporaryDir& dir, const std::string& name, const Bytes& bytes)

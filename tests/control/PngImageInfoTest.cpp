@@ -46,14 +46,7 @@ TEST(ImageInfo, FilesWrittenByNetpbm)
         int32_t type;
     };
     for (const Tool& t : {Tool{"pnmtopng", 3}, Tool{"ppmtobmp", 4}, Tool{"pamtogif", 1}, Tool{"pnmtojpeg", 2}}) {
-        QProcess p;
-        p.start(QString::fromLatin1(t.program), {});
-        ASSERT_TRUE(p.waitForStarted()) << t.program << " (netpbm, scripts/install-deps.sh)";
-        p.write(ppm);
-        p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(60000)) << t.program;
-        const QByteArray out = p.readAllStandardOutput();
-        ASSERT_EQ(p.exitCode(), 0) << t.program;
+        const QByteArray out = pngfiles::Netpbm(t.program, ppm);
         ImageInfoCheck(dir, {t.program, Bytes(out.begin(), out.end()), t.type, 37, 23});
     }
 }

@@ -66,14 +66,7 @@ TEST(ImageHeaders, FilesWrittenByNetpbm)
     };
     for (const Tool& t : {Tool{"pamtogif", 1, 1}, Tool{"pnmtojpeg", 2, 24}, Tool{"pnmtopng", 3, 8}, Tool{"ppmtobmp", 4, 1},
                           Tool{"ppmtopcx", 5, 1}, Tool{"pamtotiff", 6, 8}}) {
-        QProcess p;
-        p.start(QString::fromLatin1(t.program), {});
-        ASSERT_TRUE(p.waitForStarted()) << t.program << " (netpbm, scripts/install-deps.sh)";
-        p.write(ppm);
-        p.closeWriteChannel();
-        ASSERT_TRUE(p.waitForFinished(60000)) << t.program;
-        const QByteArray out = p.readAllStandardOutput();
-        ASSERT_EQ(p.exitCode(), 0) << t.program;
+        const QByteArray out = pngfiles::Netpbm(t.program, ppm);
         clsImage i;
         i.ReadImageInfo(pngfiles::Save(dir, "n.bin", Bytes(out.begin(), out.end())));
         EXPECT_EQ(HeaderOf(i), (std::array<int32_t, 5>{t.type, 37, 23, t.depth, static_cast<int32_t>(out.size())}))
