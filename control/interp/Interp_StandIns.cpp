@@ -66,14 +66,36 @@ void KeloActionInterpreter::RunningCommandCancel()
     NeedPart(parts_.ModSxd).RunningCommandCancelStart();
     Record("RunningCommandCancel");
 }
-// The selection and vertex-selection cancels come with the commands.
-void KeloActionInterpreter::StringCancel() { Record("StringCancel"); }
+// The selection is dropped here; the vertex selection's part of the
+// string cancel and the vertex cancel come with the commands.
+void KeloActionInterpreter::StringCancel()
+{
+    Record("StringCancel");
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    sxd.SelectStr.clear();
+    sxd.ActionState.SelRecs = 0;
+}
 void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
-void KeloActionInterpreter::Redraw()
+void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
+void KeloActionInterpreter::DragStart() { Record("DragStart"); }
+void KeloActionInterpreter::OrthoSecondPoint(float& x, float& y) { RecordPoint("OrthoSecondPoint", x, y); }
+bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
 {
-    Record("Redraw");
-    NeedPart(parts_.ModSxd).drawchange = 0;
+    RecordPoint("AutoOsnapApply", x, y);
+    return false;
+}
+void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
+void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
+void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
+void KeloActionInterpreter::TransformPreviewCancel() { Record("TransformPreviewCancel"); }
+void KeloActionInterpreter::ScrollStepRefresh() { Record("ScrollStepRefresh"); }
+
+void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
+{
+    if (PointCalls.size() >= kStandInCallsKept)
+        PointCalls.erase(PointCalls.begin());
+    PointCalls.push_back({member, x, y});
 }
 
 void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, int32_t& /*drgy1m*/,
