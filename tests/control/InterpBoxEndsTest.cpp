@@ -291,3 +291,33 @@ TEST(InterpBoxEnds, PolylineBackStepDuringVertexSelectionDropsTheLastVertex)
     EXPECT_EQ(c.Steps().Members(), (std::vector<std::string>{"ShowVertices", "UndoLastVertexSel"}));
     EXPECT_EQ(c.State().polyStr, "");
 }
+
+TEST(InterpBoxEnds, AStepRunsThePickOrThePointOfAClick)
+{
+    InterpControl c;
+    KeloActionState& a = c.State();
+    cModSxd& sxd = c.Store();
+    struct Case {
+        int16_t selecton, lineon, selectoff, lineoff;
+        std::vector<std::string> members;
+    };
+    // A click the polling step took: a pick while a selection runs, even
+    // with point input running too, else a point.
+    for (const Case& k : std::vector<Case>{{2, 1, 1, 0, {"PickProcessing"}}, {0, 2, 0, 1, {"PointStep"}}}) {
+        c.Steps().StandInCalls.clear();
+        a.dragon = a.dragoff = a.zoomon = 0;
+        sxd.selecton = k.selecton;
+        sxd.lineon = k.lineon;
+        sxd.selectoff = k.selectoff;
+        a.lineoff = k.lineoff;
+        a.klikx = 70, a.kliky = 80;
+        a.OsnapOn = 8;
+        sxd.drawchange = 0;
+        c.Step();
+        EXPECT_EQ(c.Steps().Members(), k.members) << k.selecton;
+        EXPECT_EQ(a.lineoff, 0) << k.selecton;
+        if (k.lineon == 2) {
+            EXPECT_EQ(a.OsnapOn, 0);
+        }
+    }
+}
