@@ -4,6 +4,7 @@
 #include "InterpControl.h"
 
 #include "control/cad/cModLb1.h"
+#include "control/render/cKlMarkRegion.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 
@@ -190,4 +191,46 @@ TEST(InterpRedraw, TheResultOfThe3DTool)
         EXPECT_EQ(a.pointOn, inserts ? 1 : 0) << which;
         EXPECT_EQ(a.DwgInOn, inserts ? 1 : 0) << which;
     }
+}
+
+TEST(InterpRedraw, TheMarkedRegionTheVertexMarksAndTheZoomBoxWindow)
+{
+    InterpControl c;
+    cModSxd& sxd = c.Store();
+    KeloActionState& a = c.State();
+    RecordingSteps& steps = c.Steps();
+    cKlMarkRegion& grips = *c.In().Parts().KlMarkRegion;
+    c.Prop().SelectRegionOn(-1);
+    struct Case {
+        int16_t eraseon, ownVertSel, transdone, zoomBoxOn;
+        bool regionGone;
+        std::vector<std::string> asked;
+    };
+    for (const Case& k : std::vector<Case>{{1, 0, 0, 0, true, {"Redraw", "ShowVertices"}},
+                                           {0, 1, 1, 0, false, {"Redraw", "TransformPreviewCancel"}},
+                                           {0, 1, 0, 1, false, {"Redraw", "ZoomBoxRedraw"}}}) {
+        // A selection with its region marked on the window.
+        sxd.SelectStr = "s";
+        cKeloDim& d = c.Dim();
+        d.xMinSel = 50, d.yMinSel = 50, d.xMaxSel = 150, d.yMaxSel = 150;
+        int16_t force = -1;
+        c.Nav().RefreshSelectRegion(force);
+        const int32_t gx = grips.GripRect(0)[0], gy = grips.GripRect(0)[1];
+        ASSERT_NE(grips.ClickMark(gx, gy), -1);
+        steps.StandInCalls.clear();
+        steps.walkPasses.clear();
+        sxd.eraseon = k.eraseon;
+        sxd.VertexSel = "v";
+        a.OwnVertSel = k.ownVertSel;
+        a.transdone = k.transdone;
+        a.ZoomBoxOn = k.zoomBoxOn;
+        a.Scrollchange = 0;
+        sxd.drawchange = 2;
+        steps.Redraw();
+        EXPECT_EQ(grips.ClickMark(gx, gy) == -1, k.regionGone) << k.eraseon;
+        EXPECT_EQ(steps.Members(), k.asked) << k.eraseon << k.ownVertSel;
+        // The zoom box window is drawn on its own: the drawing's walk is not run.
+        EXPECT_EQ(steps.walkPasses.size(), k.zoomBoxOn == 1 ? 0u : 1u);
+    }
+    a.ZoomBoxOn = 0;
 }
