@@ -9,6 +9,7 @@
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
+#include "control/common/cKeloDim.h"
 #include "control/commands/cModKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
@@ -66,13 +67,20 @@ void KeloActionInterpreter::RunningCommandCancel()
     NeedPart(parts_.ModSxd).RunningCommandCancelStart();
     Record("RunningCommandCancel");
 }
-// The selection is dropped here; the vertex selection's part of the
-// string cancel and the vertex cancel come with the commands.
+// The selection is dropped here, with the redraw that takes its marks
+// away; the vertex selection's part of the string cancel and the vertex
+// cancel come with the commands.
 void KeloActionInterpreter::StringCancel()
 {
     Record("StringCancel");
     cModSxd& sxd = NeedPart(parts_.ModSxd);
-    sxd.SelectStr.clear();
+    if (!sxd.SelectStr.empty()) {
+        sxd.EraseSelStr();
+        sxd.drawchange = 3;
+        sxd.flcnt = 0;
+        sxd.refreshz = 0;
+        NeedPart(parts_.KeloDim).LastSelectHandle = 0;
+    }
     sxd.ActionState.SelRecs = 0;
 }
 void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }

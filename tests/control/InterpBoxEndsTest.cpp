@@ -271,9 +271,14 @@ TEST(InterpBoxEnds, CancelDropsTheSelectionAndCancelKeepSelectKeepsIt)
     InterpControl c;
     for (const auto& [action, kept] : std::vector<std::pair<int16_t, bool>>{{1, false}, {208, true}}) {
         c.Store().SelectStr = "abc";
+        c.State().CmdArmed = 1;
+        c.Steps().redrawDrawchange.clear();
         c.State().energbuf = Queue({action});
         c.Step();
         EXPECT_EQ(c.Store().SelectStr, kept ? "abc" : "") << action;
+        EXPECT_EQ(c.State().CmdArmed, kept ? 1 : 0) << action;
+        // A dropped selection is redrawn away in the same step.
+        EXPECT_EQ(c.Steps().redrawDrawchange, kept ? std::vector<int16_t>{} : std::vector<int16_t>{3}) << action;
         EXPECT_EQ(c.State().KeepSelect, 0) << action;
     }
 }
