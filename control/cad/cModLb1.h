@@ -75,6 +75,20 @@ public:
     void ExecFile(std::string_view /*extension*/) {}
     void mousehide() {}
     void mouseshow() {}
+    // The plot and the 3D tool, through the outside tools attached: error 0
+    // and no file without them.
+    void PlotExec(int16_t& ern)
+    {
+        ern = 0;
+        if (calls_)
+            calls_->PlotExec(ern);
+    }
+    void Exec3D(std::string& dxffl)
+    {
+        dxffl.clear();
+        if (calls_)
+            calls_->Exec3D(dxffl);
+    }
     // ---- The old design's mouse and key calls (control/interp) ------------------------
     // Mouse start-up: with mouse type 5000 (no mouse) the engine's pointer
     // goes to 8, 16; otherwise the driver is reset and, when present, polled

@@ -4,6 +4,9 @@
 // of what they would ask.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 class cModLb1Calls {
 public:
     virtual ~cModLb1Calls() = default;
@@ -13,4 +16,12 @@ public:
     // Closes the plot record file when it is still open; the plot output
     // comes with the outside tools: nothing until then.
     virtual void CheckForOpenPrintFile() {}
+    // The plot record file closed, the plot run (its error number: 0 none,
+    // 1 no disk space, 2 a printer problem), the 3D point file closed, the
+    // 3D tool run (the result file it names, empty for none). Nothing until
+    // the outside tools come: no error, no file.
+    virtual void ClosePrintFile() {}
+    virtual void PlotExec(int16_t& ern) { ern = 0; }
+    virtual void Close3DFile() {}
+    virtual void Exec3D(std::string& dxffl) { dxffl.clear(); }
 };

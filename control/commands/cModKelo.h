@@ -162,6 +162,11 @@ public:
         bool operator==(const PlotClipWindow&) const = default;
     };
     PlotClipWindow PlotClip;
+    // The plot record file (closed when still open; closed) and the 3D
+    // point file, through the outside tools attached to cModLb1.
+    void CheckForOpenPrintFile();
+    void ClosePrintFile();
+    void Close3DFile();
 
     // ---- Engine queries --------------------------------------------------------------
     // Clears the redo stack: the run-time state's redo string, the work

@@ -9,6 +9,7 @@
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
+#include "control/common/cKeloDim.h"
 #include "control/commands/cModKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
@@ -66,14 +67,43 @@ void KeloActionInterpreter::RunningCommandCancel()
     NeedPart(parts_.ModSxd).RunningCommandCancelStart();
     Record("RunningCommandCancel");
 }
-// The selection and vertex-selection cancels come with the commands.
-void KeloActionInterpreter::StringCancel() { Record("StringCancel"); }
+// The selection is dropped here, with the redraw that takes its marks
+// away; the vertex selection's part of the string cancel and the vertex
+// cancel come with the commands.
+void KeloActionInterpreter::StringCancel()
+{
+    Record("StringCancel");
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    if (!sxd.SelectStr.empty()) {
+        sxd.EraseSelStr();
+        sxd.drawchange = 3;
+        sxd.flcnt = 0;
+        sxd.refreshz = 0;
+        NeedPart(parts_.KeloDim).LastSelectHandle = 0;
+    }
+    sxd.ActionState.SelRecs = 0;
+}
 void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
-void KeloActionInterpreter::Redraw()
+void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
+void KeloActionInterpreter::DragStart() { Record("DragStart"); }
+void KeloActionInterpreter::OrthoSecondPoint(float& x, float& y) { RecordPoint("OrthoSecondPoint", x, y); }
+bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
 {
-    Record("Redraw");
-    NeedPart(parts_.ModSxd).drawchange = 0;
+    RecordPoint("AutoOsnapApply", x, y);
+    return false;
+}
+void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
+void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
+void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
+void KeloActionInterpreter::TransformPreviewCancel() { Record("TransformPreviewCancel"); }
+void KeloActionInterpreter::ScrollStepRefresh() { Record("ScrollStepRefresh"); }
+
+void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
+{
+    if (PointCalls.size() >= kStandInCallsKept)
+        PointCalls.erase(PointCalls.begin());
+    PointCalls.push_back({member, x, y});
 }
 
 void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, int32_t& /*drgy1m*/,

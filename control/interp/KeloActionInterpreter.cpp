@@ -22,6 +22,7 @@ constexpr int16_t CommonZoom_c = 2;
 constexpr int16_t CommonCancelKeepSelect_c = 208;
 constexpr int16_t CommonHideCursor_m = 204;
 constexpr int16_t CommonPolylineBackStep_c = 522;
+constexpr size_t CommonSegmentBytes = 24; // one segment of the polyline being drawn
 
 } // namespace
 
@@ -53,7 +54,13 @@ KeloActionSteps::StepEnd KeloActionInterpreter::CommonEnds(int16_t& /*mode*/)
     KeloActionState& a = sxd.ActionState;
     switch (a.energty) {
     case CommonPolylineBackStep_c:
-        sxd.PolylineBackStep();
+        if (a.polyStr.size() >= CommonSegmentBytes && a.polyLnOn != 0) {
+            sxd.PolylineBackStep();
+        } else if (!sxd.VertexSel.empty() && a.SelectV == 1) {
+            // During vertex selection only the last chosen vertex goes.
+            ShowVertices(-1);
+            UndoLastVertexSel();
+        }
         return StepEnd::End;
     case CommonHideCursor_m:
         sxd.CrosshairReset();

@@ -3,11 +3,11 @@
 // (cModSxd::KeloAction) and the engine's start (cModKelo::StartKelo), and
 // the phases of the step (KeloActionSteps).
 //
-// The command handlers, the point step, the pick processing, the rest of
-// the cancels and the redraw come with the commands; until then each
-// stand-in records its call (StandInCalls) and ends the step normally. The
-// key phase polls mouse and keys; what a key or typed text asks for and
-// the mouse phase come later. The item data
+// The command handlers, the point step, the pick processing and the rest
+// of the cancels come with the commands; until then each stand-in records
+// its call (StandInCalls) and ends the step normally. The key phase polls
+// mouse and keys; the mouse phase turns a drag or a click into its
+// result; the redraw finishes a step's drawing work. The item data
 // and direct-edit members answer as the API layer's stand-in does.
 #pragma once
 
@@ -67,7 +67,17 @@ public:
     KeyNext KeyInput() override;
     void TypedText() override;
     void MacroLines() override {}
-    MouseNext MousePhase() override { return MouseNext::Nothing; }
+    // The mouse phase: the rubber box follows a drag, a finished drag box
+    // ends as a selection box, the plot clip window or a zoom, zoom input
+    // starts or ends its drag, and a click becomes a pick or a point (ortho
+    // and the automatic snap applied).
+    MouseNext MousePhase() override;
+    // The end of a box drag inside the view: the box ordered, then a box
+    // selection, the plot clip window or a zoom.
+    void BoxDragResult();
+    // An undo entry of kind 16 with the current zoom window, when zoom undo
+    // is on and the zoom box window is closed.
+    void ZoomUndoPush();
     void PointStep() override;
     void PickProcessing() override;
     // A command during a box drag: the rubber box erased, the drag ended
@@ -91,7 +101,14 @@ public:
     // Cancel (1): the drag ended or the crosshair taken away, then the
     // cancel routine.
     void CancelOfStep();
+    // The redraw of a step: the marked region, the surface, the walk and
+    // its extra passes, the plot, the vertex marks, the per-command flags,
+    // the scroll state, the 3D tool; then the save of the work drawing.
     void Redraw() override;
+    // One walk over the records that draws the drawing.
+    virtual void RedrawWalk();
+    // The drawing surface cleared.
+    virtual void ClearSurface();
     void ClearCommandLine() override;
     StepEnd ZoomBoxChecks() override { return StepEnd::End; }
     void CollectUserHandles() override {}
@@ -100,6 +117,29 @@ public:
     // cModKelo::GetStartSxd and the command table read from its path.
     void GetStartSxd() override;
     void LoadCommandTable() override;
+
+    // Named stand-ins, recorded, until the commands and the drag routines
+    // build them: the rubber box moved, the drag started at the engine
+    // mouse, ortho and the automatic snap on a point (no change, no snap),
+    // the vertex marks erased and the last vertex dropped, the zoom box
+    // window's redraw, the vertex marks drawn, the transformation preview
+    // cancelled, the scroll-step refresh.
+    virtual void NearDragOn1();
+    virtual void DragStart();
+    virtual void OrthoSecondPoint(float& x, float& y);
+    virtual bool AutoOsnapApply(float& x, float& y);
+    virtual void ShowVertices(int16_t flag);
+    virtual void UndoLastVertexSel();
+    virtual void ZoomBoxRedraw();
+    virtual void TransformPreviewCancel();
+    virtual void ScrollStepRefresh();
+    // A point a stand-in was given: its member and the point.
+    struct PointCall {
+        std::string member;
+        float x = 0, y = 0;
+        bool operator==(const PointCall&) const = default;
+    };
+    std::vector<PointCall> PointCalls;
 
     // A stand-in's call: its member and the action of the step.
     struct StandInCall {
@@ -118,6 +158,7 @@ protected:
 
 private:
     StepEnd Record(const char* member);
+    void RecordPoint(const char* member, float x, float y);
     const KeloParts& parts_;
 };
 

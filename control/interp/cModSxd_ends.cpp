@@ -3,10 +3,11 @@
 // and Zoom (2).
 #include "control/store/cModSxd.h"
 
-#include "control/cad/cModLb1.h"
+#include "control/commands/cModKelo.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
+#include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd1.h"
 #include "platform/runtime/Runtime.h"
 
@@ -34,8 +35,7 @@ void cModSxd::RunningCommandCancelStart()
     KeloActionState& a = ActionState;
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     if (a.PlotOn == 1) {
-        if (cModLb1* lb1 = parts_.ModLb1; lb1 && lb1->Calls())
-            lb1->Calls()->CheckForOpenPrintFile();
+        NeedPart(parts_.Instance).Commands().CheckForOpenPrintFile();
         if (!dim.sKeloFile.empty())
             LibFileIO::KillFile(dim.sKeloFile + ".TPL");
         a.PlotOn = 0;

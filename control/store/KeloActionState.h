@@ -102,6 +102,8 @@ struct KeloActionState {
     std::string polyStr;     // its segments, 24 bytes each
     int16_t DwgInOn = 0;     // 1: a drawing file waits for its insertion point
     int16_t transdone = 0;   // 1: the walk's transformation was done
+    int16_t ArcOn = 0;       // shape of a two- or three-point input (ortho reads it)
+    std::string dxffl;       // the result file the 3D tool named
     // Step-local (0 at the top of every step): the cancel routine keeps the
     // selection (Cancel_Keep_Select_c, SelectPoints_c).
     int16_t KeepSelect = 0;

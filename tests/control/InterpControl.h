@@ -54,6 +54,11 @@ struct RecordingSteps : KeloActionInterpreter {
         redrawMustSave.push_back(NeedPart(Parts().ModSxd).ActionState.MustSave);
         KeloActionInterpreter::Redraw();
     }
+    // The redraw's walks (with the pass switch each ran with) and clears.
+    std::vector<int16_t> walkPasses;
+    int clears = 0;
+    void RedrawWalk() override { walkPasses.push_back(NeedPart(Parts().ModSxd).ActionState.WalkPass); }
+    void ClearSurface() override { ++clears; }
     void SetMouseType(float mouseType) override
     {
         ++mouseTypes;

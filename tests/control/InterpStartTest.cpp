@@ -58,7 +58,8 @@ TEST(InterpStart, TheStartUpRunsTheFirstStepAndThenTheLimits)
     InterpControl c(false);
     RecordingSteps& steps = c.Steps();
     c.k.StartKelo(c.drawing);
-    EXPECT_EQ(steps.Members(), (std::vector<std::string>{"StringCancel", "RunningCommandCancel", "Redraw", "ViewCommands"}));
+    EXPECT_EQ(steps.Members(), (std::vector<std::string>{"StringCancel", "RunningCommandCancel", "Redraw",
+                                                          "ScrollStepRefresh", "ViewCommands"}));
     EXPECT_EQ(steps.StandInCalls.back(), (Call{"ViewCommands", 50}));
     EXPECT_EQ(steps.redrawDrawchange, std::vector<int16_t>{1});
     // The drawing has no work file yet: it is saved after that redraw.
