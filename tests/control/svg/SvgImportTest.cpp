@@ -1,0 +1,290 @@
+// The reading of SVG files on a control with the real store and creators
+// and a faked interpreter: the root's units and view box, the builders'
+// items, the element walk, and the decided limits.
+#include "control/store/cModSxd1.h"
+#include "../PublicQueries.h"
+
+#include "control/common/cHandle.h"
+#include "control/exchange/svg/SvgFile.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ImportItem {
+    int32_t handle = 0;
+    int32_t type = 0;
+    std::vector<std::string> props; // from index 1
+    std::vector<float> data;        // from index 1
+};
+
+struct ImportControl : QueryControl {
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        const std::string path = c.data.filePath(QString::fromStdString(name)).toStdString();
+        QFile f(QString::fromStdString(path));
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.data(), static_cast<qint64>(text.size()));
+        return path;
+    }
+    int32_t Counter() { return c.k.Instance()->Parts().Handle->Handle(); }
+    ImportItem Item(int32_t h)
+    {
+        ImportItem item;
+        item.handle = h;
+        std::vector<int32_t> t;
+        std::vector<std::vector<std::string>> p;
+        std::vector<std::vector<float>> d;
+        if (q.Store().GetSxdProperties({0, h}, t, p, d) && t.size() > 1) {
+            item.type = t[1];
+            item.props = p[1];
+            item.data = d[1];
+        }
+        return item;
+    }
+    std::vector<ImportItem> ItemsSince(int32_t before)
+    {
+        std::vector<ImportItem> items;
+        for (int32_t h = before + 1; h <= Counter(); ++h)
+            items.push_back(Item(h));
+        return items;
+    }
+    // Imports a document text with the reader left for the test to ask.
+    bool Import(SvgFile& f, const std::string& text, bool topLeft = false, std::vector<std::string> props = {""})
+    {
+        f.OriginTopLeft(topLeft);
+        bool result = false;
+        f.ImportSVGFile(Write("in.svg", text), 0, 0, 0, props, result);
+        return result;
+    }
+};
+
+std::string ImportDoc(const std::string& rootAttributes, const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+           "xmlns:xlink=\"http://www.w3.org/1999/xlink\" " +
+           rootAttributes + ">" + body + "</svg>\n";
+}
+
+} // namespace
+
+TEST(SvgImport, DumpItems)
+{
+    ImportControl t;
+    SvgFile f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    ASSERT_TRUE(t.Import(f, ImportDoc("width=\"30cm\" height=\"20cm\" viewBox=\"0 0 30 20\"",
+                                      "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/><polygon points=\"0,0 1,0 1,1\"/>"),
+                         true));
+    for (const ImportItem& i : t.ItemsSince(before)) {
+        std::string s;
+        for (float v : i.data)
+            s += std::to_string(v) + " ";
+        std::cout << i.handle << " type " << i.type << " props " << i.props.size() << " data " << s << "\n";
+    }
+}
+
+TEST(SvgImport, RootSizesAndViewBox)
+{
+    struct Case {
+        const char* root;
+        bool result;
+        const char* defaultUnit;
+        float width, height, viewMaxX, viewMaxY, strokeScale;
+        const char* probe; // a length along x, read after the root
+        float probed;
+    };
+    const float diag = std::sqrt(100.0f + 25.0f) / std::sqrt(2.0f) / 100;
+    const Case cases[] = {
+        // A comma and a blank leave seven parts: no usable view box.
+        {"width=\"10cm\" height=\"5cm\" viewBox=\"0, 0, 100, 50\"", true, "", 10, 5, 10, 5, diag, "3", 3},
+        {"width=\"10cm\" height=\"5cm\" viewBox=\"0 0 100 50\"", true, "", 10, 5, 100, 50,
+         100 / (10 * 10 / 0.2822222f), "3", 3},
+        {"width=\"10cm\" height=\"5cm\" viewBox=\"0,0,100,50\"", true, "", 10, 5, 100, 50,
+         100 / (10 * 10 / 0.2822222f), "3", 3},
+        {"width=\"100\" height=\"50\"", true, "px", 2.8f, 1.4f, 100, 50, 100 / (2.8f * 10 / 0.2822222f), "10", 0.28f},
+        {"width=\"10cm\" height=\"5cm\" viewBox=\"0 0 1000 500\"", true, "", 10, 5, 1000, 500,
+         1000 / (10 * 10 / 0.2822222f), "2cm", 20},
+        {"viewBox=\"0 0 40 20\"", true, "", 20, 20, 40, 20, 40 / (20 * 10 / 0.2822222f), "3", 3},
+        {"width=\"0\" height=\"0\" viewBox=\"0 0 40 20\"", true, "", 20, 20, 40, 20, 40 / (20 * 10 / 0.2822222f),
+         "3", 3},
+        {"", false, "", 0, 0, 0, 0, 0, "", 0},
+        // A size beyond a Single counts as 0.
+        {"width=\"1e40\" height=\"5cm\"", false, "", 0, 5, 0, 0, 0, "", 0},
+    };
+    for (const Case& c : cases) {
+        ImportControl t;
+        SvgFile f(t.k.klIndex());
+        const int32_t before = t.Counter();
+        EXPECT_EQ(t.Import(f, ImportDoc(c.root, "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>")), c.result) << c.root;
+        EXPECT_EQ(t.Counter() > before, c.result) << c.root;
+        EXPECT_NEAR(f.SVGWidth, c.width, 1e-5) << c.root;
+        EXPECT_NEAR(f.SVGHeight, c.height, 1e-5) << c.root;
+        if (!c.result)
+            continue;
+        EXPECT_EQ(f.DefaultUnit, c.defaultUnit) << c.root;
+        EXPECT_EQ(f.ViewMinX, 0) << c.root;
+        EXPECT_NEAR(f.ViewMaxX, c.viewMaxX, 1e-4) << c.root;
+        EXPECT_NEAR(f.ViewMaxY, c.viewMaxY, 1e-4) << c.root;
+        EXPECT_NEAR(f.StrokeScale, c.strokeScale, 1e-6) << c.root;
+        EXPECT_NEAR(f.SVGValX(c.probe), c.probed, 1e-5) << c.root;
+    }
+}
+
+TEST(SvgImport, UnitsOfLengths)
+{
+    SvgFile f;
+    f.ViewMaxX = 200;
+    f.SVGWidth = 10; // view-box factor 200 / 10 / 10 = 2
+    struct Case {
+        const char* text;
+        float fontSize;
+        double value;
+    };
+    const Case cases[] = {
+        {"2em", 3, 6},      {"2em", 0, 0},       {"10px", 0, 0.28}, {"72pt", 0, 5.08}, {"6pc", 0, 5.08},
+        {"1cm", 0, 2},      {"10mm", 0, 2},      {"1in", 0, 5.08},  {"50%", 0, 100},   {"7", 0, 7},
+        {"  ", 0, 0},
+    };
+    for (const Case& c : cases) {
+        f.CurrentFontSize = c.fontSize;
+        EXPECT_NEAR(f.SVGValX(c.text), c.value, 1e-6) << c.text;
+    }
+}
+
+TEST(SvgImport, StyleTexts)
+{
+    SvgFile f;
+    f.WidthUnit = "px";
+    f.StrokeScale = 0.5f;
+    struct Case {
+        const char* text;
+        bool result;
+        int32_t fill, stroke;
+        float width;
+        bool bold, italic;
+    };
+    const Case cases[] = {
+        {"", false, 7, 7, 9, false, false},
+        {"fill:red; STROKE:#00FF00", true, 0x0000FF, 0x00FF00, 9, false, false},
+        {"stroke-width: 2", true, 7, 7, 2, false, false},
+        {"stroke-width:0", true, 7, 7, 0.5f, false, false},
+        {"font-weight:bold;font-style:italic", true, 7, 7, 9, true, true},
+        {"font-weight:700;font-style:normal", true, 7, 7, 9, false, false},
+        {"fill:'none'", true, -1, 7, 9, false, false},
+    };
+    for (const Case& c : cases) {
+        int32_t fill = 7, stroke = 7;
+        float width = 9, size = 0;
+        bool bold = false, italic = false;
+        int16_t font = 0;
+        EXPECT_EQ(f.ParseStyleText(c.text, fill, stroke, width, size, bold, italic, font), c.result) << c.text;
+        EXPECT_EQ(fill, c.fill) << c.text;
+        EXPECT_EQ(stroke, c.stroke) << c.text;
+        EXPECT_FLOAT_EQ(width, c.width) << c.text;
+        EXPECT_EQ(bold, c.bold) << c.text;
+        EXPECT_EQ(italic, c.italic) << c.text;
+    }
+    // A weight other than bold leaves what was set.
+    int32_t fill = 0, stroke = 0;
+    float width = 0, size = 0;
+    bool bold = true, italic = false;
+    int16_t font = 0;
+    f.ParseStyleText("font-weight:700", fill, stroke, width, size, bold, italic, font);
+    EXPECT_TRUE(bold);
+}
+
+TEST(SvgImport, PenWidths)
+{
+    SvgFile f;
+    struct Case {
+        const char* unit;
+        float scale, width;
+        int16_t pen;
+    };
+    const Case cases[] = {
+        {"px", 1, 2.4f, 2}, {"px", 1, 2.5f, 2}, {"px", 1, 0.4f, 1}, {"px", 1, 300, 1},
+        {"cm", 0.01f, 0.05f, 5}, {"cm", 0, 0.002f, 2}, {"px", 1, 1e30f, 1},
+    };
+    for (const Case& c : cases) {
+        f.WidthUnit = c.unit;
+        f.StrokeScale = c.scale;
+        EXPECT_EQ(f.ImportPenWidth(c.width), c.pen) << c.unit << " " << c.width;
+    }
+}
+
+TEST(SvgImport, DecidedLimits)
+{
+    std::string nested, close;
+    for (int i = 0; i < 300; ++i) {
+        nested += "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/><g>";
+        close += "</g>";
+    }
+    std::string many;
+    for (int i = 0; i < 4000; ++i)
+        many += std::to_string(i % 50) + "," + std::to_string(i / 50) + " ";
+    struct Case {
+        const char* name;
+        std::string body;
+        int32_t items;
+    };
+    const Case cases[] = {
+        // Deeper elements are not walked: the first 256 levels are.
+        {"nested", nested + close, 256},
+        // More points than a shape takes: no shape and no error.
+        {"many", "<polygon points=\"" + many + "\"/>", 0},
+        {"one point", "<polygon points=\"1,1\"/>", 0},
+    };
+    for (const Case& c : cases) {
+        ImportControl t;
+        SvgFile f(t.k.klIndex());
+        const int32_t before = t.Counter();
+        EXPECT_TRUE(t.Import(f, ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"", c.body)))
+            << c.name;
+        EXPECT_EQ(t.Counter() - before, c.items) << c.name;
+    }
+}
+
+TEST(SvgImport, LinksGiveTheirItemsOneProperty)
+{
+    ImportControl t;
+    SvgFile f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    ASSERT_TRUE(t.Import(f,
+                         ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                                   "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+                                   "<a xlink:href=\"http://h/x\"><line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"
+                                   "<g><line x1=\"0\" y1=\"0\" x2=\"2\" y2=\"1\"/></g></a>"
+                                   "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/>"),
+                         false, {"", "k=1", "m=2"}));
+    const std::vector<ImportItem> items = t.ItemsSince(before);
+    ASSERT_EQ(items.size(), 4u);
+    const std::vector<std::string> link{"xlink:href=\"http://h/x\""};
+    const auto propsOf = [](const ImportItem& i) {
+        return std::vector<std::string>(i.props.begin() + (i.props.empty() ? 0 : 1), i.props.end());
+    };
+    EXPECT_EQ(propsOf(items[0]), (std::vector<std::string>{"k=1", "m=2"}));
+    EXPECT_EQ(propsOf(items[1]), link);
+    EXPECT_EQ(propsOf(items[2]), link);
+    EXPECT_TRUE(propsOf(items[3]).empty());
+}
+
+TEST(SvgImport, AddSvgImportsThroughTheControl)
+{
+    ImportControl t;
+    const std::string path =
+        t.Write("add.svg", ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                                     "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\"/><circle cx=\"2\" cy=\"2\" r=\"1\" "
+                                     "fill=\"none\"/>"));
+    cKeloNav::Handles_t handles;
+    const int32_t before = t.Counter();
+    EXPECT_TRUE(t.k.Nav()->Add_SVG(path, 0, 0, 0, t.none, handles));
+    EXPECT_EQ(handles.UBound(), 2);
+    EXPECT_EQ(t.Counter() - before, 2);
+}
