@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -74,20 +75,103 @@ std::string ImportDoc(const std::string& rootAttributes, const std::string& body
 
 } // namespace
 
-TEST(SvgImport, DumpItems)
+// The outlines handed to the shape maker, which still makes the shapes.
+struct ImportOutlines : SvgFile {
+    using SvgFile::SvgFile;
+    std::vector<std::vector<float>> xs, ys;
+    int32_t ImportShape(const std::vector<float>& x, const std::vector<float>& y, int32_t fill, int32_t stroke,
+                        float width) override
+    {
+        xs.push_back(x);
+        ys.push_back(y);
+        return SvgFile::ImportShape(x, y, fill, stroke, width);
+    }
+};
+
+TEST(SvgImport, RoundedRectangleOutline)
+{
+    struct Case {
+        const char* rect;
+        size_t count;
+        std::vector<std::tuple<int, float, float>> points;
+    };
+    const Case cases[] = {
+        // rx 6 and no ry: both corner radii 4.
+        {"rx=\"6\"", 77, {{1, 0, -4}, {19, 4, 0}, {20, 26, 0}, {59, 4, -20}, {77, 0, -4}}},
+        // The plain rectangle: its four corners.
+        {"rx=\"0\" ry=\"0\"", 4, {{1, 0, 0}, {3, 30, -20}}},
+        // Radii over half the side are not limited.
+        {"rx=\"60\" ry=\"60\"", 77, {{1, 0, -40}, {20, 40 + (30 - 80), 0}}},
+    };
+    for (const Case& c : cases) {
+        ImportControl t;
+        ImportOutlines f(t.k.klIndex());
+        const int32_t before = t.Counter();
+        ASSERT_TRUE(t.Import(f, ImportDoc("width=\"30cm\" height=\"20cm\" viewBox=\"0 0 30 20\"",
+                                          std::string("<rect x=\"0\" y=\"0\" width=\"30\" height=\"20\" ") +
+                                              c.rect + "/>")));
+        EXPECT_EQ(t.Counter() - before, 1) << c.rect;
+        ASSERT_EQ(f.xs.size(), 1u) << c.rect;
+        ASSERT_EQ(f.xs[0].size(), c.count + 1) << c.rect;
+        for (const auto& [k, x, y] : c.points) {
+            EXPECT_NEAR(f.xs[0][static_cast<size_t>(k)], x, 1e-4) << c.rect << " " << k;
+            EXPECT_NEAR(f.ys[0][static_cast<size_t>(k)], y, 1e-4) << c.rect << " " << k;
+        }
+        if (c.count == 77) {
+            EXPECT_EQ(f.xs[0].back(), f.xs[0][1]) << c.rect;
+            EXPECT_EQ(f.ys[0].back(), f.ys[0][1]) << c.rect;
+        }
+    }
+}
+
+TEST(SvgImport, ItemsOfTheElements)
 {
     ImportControl t;
     SvgFile f(t.k.klIndex());
     const int32_t before = t.Counter();
     ASSERT_TRUE(t.Import(f, ImportDoc("width=\"30cm\" height=\"20cm\" viewBox=\"0 0 30 20\"",
-                                      "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/><polygon points=\"0,0 1,0 1,1\"/>"),
+                                      "<circle cx=\"1\" cy=\"2\" r=\"3\" fill=\"none\"/>"
+                                      "<circle cx=\"1\" cy=\"2\" r=\"3\"/>"
+                                      "<ellipse cx=\"1\" cy=\"2\" rx=\"3\" ry=\"1\" fill=\"none\"/>"
+                                      "<text x=\"1\" y=\"2\">ab&#13;&#10;cd</text>"
+                                      "<rect x=\"0\" y=\"0\" width=\"30\" height=\"20\" rx=\"0\" ry=\"0\"/>"
+                                      "<polygon points=\"0,0 1,0 1,1\" fill=\"none\"/>"
+                                      "<polygon points=\"0,0\r\n1,0\t1,1\" stroke=\"none\"/>"
+                                      "<polyline points=\"0 0 1 0 1 1\"/>"
+                                      "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/>"),
                          true));
-    for (const ImportItem& i : t.ItemsSince(before)) {
-        std::string s;
-        for (float v : i.data)
-            s += std::to_string(v) + " ";
-        std::cout << i.handle << " type " << i.type << " props " << i.props.size() << " data " << s << "\n";
+    const std::vector<ImportItem> items = t.ItemsSince(before);
+    std::vector<int32_t> types;
+    std::vector<size_t> points;
+    for (const ImportItem& i : items) {
+        types.push_back(i.type);
+        points.push_back(i.data.empty() ? 0 : (i.data.size() - 1) / 3);
     }
+    // The blank-separated polyline made nothing.
+    EXPECT_EQ(types, (std::vector<int32_t>{5, 7, 5, 6, 7, 7, 7, 2}));
+    ASSERT_EQ(points.size(), 8u);
+    EXPECT_EQ(points[1], static_cast<size_t>(t.c.Prop().CircleSectors()));
+    EXPECT_EQ(points[4], 4u);
+    EXPECT_EQ(points[5], 3u);
+    EXPECT_EQ(points[6], 3u);
+    EXPECT_EQ(items[7].data, (std::vector<float>{0, 1, 2, 0, 3, 4, 0}));
+
+    const auto flags = [&t](int32_t h) {
+        uint8_t type = 0;
+        int32_t hatch = 0, z = 0, lFlags = 0;
+        int16_t fore = 0, back = 0;
+        std::string pattern;
+        t.k.Nav()->GetShapeFillData(h, type, hatch, fore, back, pattern, z, lFlags);
+        return lFlags;
+    };
+    EXPECT_EQ(flags(items[5].handle), cKeloNav::CreatePatternFlags(false, false, false, false, true));
+    EXPECT_EQ(flags(items[6].handle), cKeloNav::CreatePatternFlags(false, false, false, true, false));
+
+    // The text's lines are separated by CR alone.
+    const auto& store = t.q.Store().sxdarr;
+    const std::string one = "ab\rcd", two = "ab\r\ncd";
+    EXPECT_NE(std::search(store.begin(), store.end(), one.begin(), one.end()), store.end());
+    EXPECT_EQ(std::search(store.begin(), store.end(), two.begin(), two.end()), store.end());
 }
 
 TEST(SvgImport, RootSizesAndViewBox)
