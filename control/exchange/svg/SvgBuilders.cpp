@@ -1,10 +1,13 @@
 // The element builders of a document read: the points list of a polyline
-// or polygon, and one item of the control per element.
+// or polygon, one item of the control per element, and the pictures
+// converted for picture shapes.
 #include "control/exchange/svg/SvgFile.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/common/KeloParts.h"
+#include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
+#include "control/common/LibMetafile.h"
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
@@ -12,6 +15,15 @@
 #include "control/common/prgGlobals.h"
 #include "control/common/prgNew1.h"
 #include "control/store/cModSxd.h"
+#include "control/store/prgSxd4_shapes.h"
+#include "platform/gdi/Gdi.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -279,5 +291,114 @@ int32_t SvgFile::ImportText(const std::string& text, float x, float y, float fon
     prop.FontUnderline(keepUnderline);
     prop.FontStrikethrough(keepStrike);
     prop.FontCharset(keepCharset);
+    return ImportMade(h);
+}
+
+// ---- Pictures ----------------------------------------------------------------------------
+
+std::string SvgFile::ImportImageFile(const std::string& link) const
+{
+    const bool folderPart = link.find_first_of("/\\") != std::string::npos;
+    const bool here = link.rfind("./", 0) == 0 || link.rfind(".\\", 0) == 0;
+    if (!folderPart || here)
+        return svgFolder_ + link;
+    if (!LibFileIO::FileExists(link) && LibFileIO::FileExists(svgFolder_ + link))
+        return svgFolder_ + link;
+    return link;
+}
+
+bool SvgFile::ConvertPictureFile(const std::string& picture, const std::string& target, int32_t mapMode)
+{
+    bool ok = false;
+    try {
+        if (LibMetafile::IsRIFFFile(picture) || LibMetafile::IsPlaceableWMFFile(picture)) {
+            // Video clips and placeable metafiles are taken as they are.
+            LibFileIO::KillFile(target);
+            QFile::copy(QString::fromStdString(picture), QString::fromStdString(target));
+            return LibFileIO::FileExists(target);
+        }
+        QImageReader reader(QString::fromStdString(picture));
+        const QImage loaded = reader.read();
+        if (loaded.isNull())
+            return false;
+        // A transparent picture over white, as the box paints it.
+        QImage box(loaded.size(), QImage::Format_RGB32);
+        box.fill(Qt::white);
+        {
+            QPainter painter(&box);
+            painter.drawImage(0, 0, loaded);
+        }
+        LibFileIO::KillFile(target);
+        const int32_t w = box.width(), h = box.height();
+        const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(box);
+        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+        if (bitmap != 0 && dc != 0) {
+            const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
+            ok = LibMetafile::BitmapToWMFFile(target, dc, 0, 0, w, h, 0, 0, w, h, mapMode, gdi::SRCCOPY);
+            gdi::SelectObject(dc, old);
+        }
+        if (dc != 0)
+            gdi::DeleteDC(dc);
+        if (bitmap != 0)
+            gdi::DeleteObject(bitmap);
+    } catch (...) {
+        ok = false; // any failure of a conversion is its failure
+    }
+    return ok;
+}
+
+int32_t SvgFile::ImportImage(const std::string& file, float x, float y, float width, float height, int32_t /*fill*/,
+                             int32_t stroke, float strokeWidth)
+{
+    const KeloParts* parts = BuildersParts(*this);
+    if (!parts || !parts->KeloNav || !parts->KeloDim || !LibFileIO::FileExists(file))
+        return 0;
+    const float bottom = originTopLeft_ ? y - height : y + height;
+    std::vector<float> px{0, x, x + width, x + width, x}, py{0, y, y, bottom, bottom};
+    for (size_t i = 1; i < px.size(); ++i) {
+        px[i] = ImportMapX(px[i]);
+        py[i] = ImportMapY(py[i]);
+    }
+    std::string folder = parts->KeloDim->sWorkDir();
+    if (!folder.empty() && folder.back() != '/' && folder.back() != '\\')
+        folder += '/';
+    folder += "TMP/";
+    if (!LibFileIO::DirExists(folder) && (!LibFileIO::MakeDir(folder) || !LibFileIO::DirExists(folder)))
+        return 0;
+    // Wildcards would make the deletion below take other files too.
+    std::string base = LibFileIO::FileBaseName(file);
+    for (char& ch : base)
+        if (ch == '.' || ch == '*' || ch == '?')
+            ch = '_';
+    // Two pictures of one import never share a name, so each keeps its own
+    // picture in the store.
+    std::string name = "~" + base;
+    for (int n = 2; std::find(pictureNames_.begin(), pictureNames_.end(), name) != pictureNames_.end(); ++n)
+        name = "~" + base + "_" + std::to_string(n);
+    pictureNames_.push_back(name);
+    const std::string temp = folder + name + ".TMP";
+
+    int32_t h = 0;
+    if (ConvertPictureFile(file, temp, 8)) {
+        KeloFill_t record;
+        record.iType = 254;
+        record.lHatchIndex = 8;
+        const float extents[6] = {1, 0, 0, 1, 0, 0};
+        record.sPattern = prgSxd4::AddShapeExtents(temp, extents, klIndex());
+        const int16_t pen = ImportPenWidth(strokeWidth);
+        const int16_t colour = ImportPenColour(stroke);
+        const std::vector<float> z(px.size(), 0.0f);
+        parts->KeloDim->ExtractOff = true;
+        try {
+            h = parts->KeloNav->Add_Shape(BuildersFloats(px), BuildersFloats(py), BuildersFloats(z), record,
+                                          cKeloNav::Props::FromPadded(ItemProperties), colour, pen, 0, ImportLayer,
+                                          254);
+        } catch (const std::exception&) {
+            h = 0;
+        }
+        parts->KeloDim->ExtractOff = false;
+    }
+    // The temporary picture goes on every path.
+    LibFileIO::KillFile(temp);
     return ImportMade(h);
 }

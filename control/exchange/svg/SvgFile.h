@@ -131,6 +131,14 @@ public:
     int32_t ImportEllipse(float cx, float cy, float rx, float ry, int32_t fill, int32_t stroke, float strokeWidth);
     int32_t ImportRect(float x, float y, float width, float height, float rx, float ry, int32_t fill, int32_t stroke,
                        float strokeWidth);
+    // A picture shape over the box (x, y, width, height) of the file.
+    int32_t ImportImage(const std::string& file, float x, float y, float width, float height, int32_t fill,
+                        int32_t stroke, float strokeWidth);
+    // The picture as a placeable metafile (or a copy) at target.
+    bool ConvertPictureFile(const std::string& picture, const std::string& target, int32_t mapMode);
+    // The file of an image link: beside the SVG file when it names no
+    // folder, or when only there it exists.
+    std::string ImportImageFile(const std::string& link) const;
     // The pen of the shared rules: width in pixels 1..255, palette index.
     int16_t ImportPenWidth(float strokeWidth) const;
     int16_t ImportPenColour(int32_t stroke);
@@ -193,6 +201,8 @@ private:
     // Every builder's item: the explode range extended with it.
     int32_t ImportMade(int32_t handle);
     std::string svgFolder_;
+    // The temporary picture names of this import, each used once.
+    std::vector<std::string> pictureNames_;
 
     int32_t klIndex_ = 0;
     int codePage_ = 0; // the instance's, taken as the file opens

@@ -223,6 +223,7 @@ void SvgFile::ImportSVGFile(const std::string& file, float x, float y, float z,
     result = false;
     xml::Document doc;
     svgFolder_ = prgSxd4::GetFilePath(file);
+    pictureNames_.clear();
     DefaultUnit = "px";
     if (!doc.Load(file))
         return;
@@ -437,6 +438,11 @@ void SvgFile::ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t s
         } else if (tag == "G" || tag == "SVG") {
             container = true;
             ImportSVGElements(e, fill, stroke, strokeWidth, fontSize, current, depth + 1);
+        } else if (tag == "IMAGE") {
+            const std::string picture = ImportImageFile(ReaderAttribute(e, "xlink:href"));
+            if (LibFileIO::FileExists(picture))
+                made[1] = ImportImage(picture, valX(e, "x"), valY(e, "y"), valX(e, "width"), valY(e, "height"), fill,
+                                      stroke, strokeWidth);
         } else if (tag == "DEFS") {
             for (const xml::Node& child : e.Children()) {
                 if (ReaderUpper(child.Name()) != "STYLE")

@@ -7,7 +7,9 @@
 #include "control/common/cHandle.h"
 #include "control/exchange/svg/SvgFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -371,4 +373,44 @@ TEST(SvgImport, AddSvgImportsThroughTheControl)
     EXPECT_TRUE(t.k.Nav()->Add_SVG(path, 0, 0, 0, t.none, handles));
     EXPECT_EQ(handles.UBound(), 2);
     EXPECT_EQ(t.Counter() - before, 2);
+}
+
+TEST(SvgImport, PicturesKeepTheirOwnNamesAndLeaveNoFile)
+{
+    ImportControl t;
+    QDir(t.c.data.path()).mkpath("a");
+    QDir(t.c.data.path()).mkpath("b");
+    const auto picture = [&t](const char* name, QColor colour, const char* format) {
+        QImage image(4, 2, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(t.c.data.filePath(name), format));
+    };
+    picture("a/p.png", Qt::red, "PNG");
+    picture("b/p.jpg", Qt::blue, "JPG");
+    SvgFile f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    ASSERT_TRUE(t.Import(f,
+                         ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                                   "<image x=\"1\" y=\"2\" width=\"4\" height=\"2\" xlink:href=\"a/p.png\"/>"
+                                   "<image x=\"1\" y=\"2\" width=\"4\" height=\"2\" xlink:href=\"b/p.jpg\"/>"
+                                   "<image x=\"1\" y=\"2\" width=\"4\" height=\"2\" xlink:href=\"c/none.png\"/>"),
+                         true));
+    const std::vector<ImportItem> items = t.ItemsSince(before);
+    ASSERT_EQ(items.size(), 2u);
+    std::vector<std::string> patterns;
+    for (const ImportItem& i : items) {
+        // With the origin at the top the box reaches from y - height to y.
+        ASSERT_EQ(i.data.size(), 13u);
+        EXPECT_FLOAT_EQ(i.data[2], 2);
+        EXPECT_FLOAT_EQ(i.data[8], 0);
+        uint8_t type = 0;
+        int32_t hatch = 0, z = 0, flags = 0;
+        int16_t fore = 0, back = 0;
+        std::string pattern;
+        ASSERT_TRUE(t.k.Nav()->GetShapeFillData(i.handle, type, hatch, fore, back, pattern, z, flags));
+        patterns.push_back(pattern.size() > 24 ? pattern.substr(24) : pattern);
+    }
+    EXPECT_EQ(patterns, (std::vector<std::string>{"~p", "~p_2"}));
+    const QString tmp = QString::fromStdString(t.c.Dim().sWorkDir()) + "/TMP";
+    EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << tmp.toStdString();
 }
