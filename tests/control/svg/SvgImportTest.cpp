@@ -81,9 +81,11 @@ std::string ImportDoc(const std::string& rootAttributes, const std::string& body
 struct ImportOutlines : SvgFile {
     using SvgFile::SvgFile;
     std::vector<std::vector<float>> xs, ys;
+    std::vector<std::pair<int32_t, int32_t>> colours; // fill, stroke
     int32_t ImportShape(const std::vector<float>& x, const std::vector<float>& y, int32_t fill, int32_t stroke,
                         float width) override
     {
+        colours.emplace_back(fill, stroke);
         xs.push_back(x);
         ys.push_back(y);
         return SvgFile::ImportShape(x, y, fill, stroke, width);
@@ -413,4 +415,72 @@ TEST(SvgImport, PicturesKeepTheirOwnNamesAndLeaveNoFile)
     EXPECT_EQ(patterns, (std::vector<std::string>{"~p", "~p_2"}));
     const QString tmp = QString::fromStdString(t.c.Dim().sWorkDir()) + "/TMP";
     EXPECT_TRUE(QDir(tmp).entryList(QDir::Files).isEmpty()) << tmp.toStdString();
+}
+
+TEST(SvgImport, StyleSheetsAndInheritedColours)
+{
+    const std::string tri = " points=\"0,0 1,0 1,1\"/>";
+    struct Case {
+        const char* name;
+        std::string root, body;
+        std::vector<std::pair<int32_t, int32_t>> colours;
+    };
+    const Case cases[] = {
+        // A style first in the root serves from the first element with a
+        // class on, element-name rules too.
+        {"root style", "",
+         "<style>.c{fill:red} polygon{stroke:blue}</style><polygon" + tri + "<polygon class=\"c\"" + tri +
+             "<polygon" + tri,
+         {{0, 0}, {0x0000FF, 0}, {0, 0xFF0000}}},
+        // A class rule whose name ends in rect also serves rect.
+        {"substring", "", "<defs><style>.myrect {fill:red}</style></defs><rect width=\"1\" height=\"1\"/>",
+         {{0x0000FF, 0}}},
+        // The root's own colours and style are not read.
+        {"root", "fill=\"red\" style=\"stroke:blue\"", "<polygon" + tri, {{0, 0}}},
+        // A group's colours reach its children, not its later siblings.
+        {"group", "", "<g fill=\"red\" stroke=\"none\"><polygon" + tri + "</g><polygon" + tri,
+         {{0x0000FF, -1}, {0, 0}}},
+        {"style over class", "",
+         "<defs><style>.c {fill:red; stroke:lime}</style></defs><polygon class=\"c\" style=\"fill:blue\"" + tri,
+         {{0xFF0000, 0x00FF00}}},
+    };
+    for (const Case& c : cases) {
+        ImportControl t;
+        ImportOutlines f(t.k.klIndex());
+        ASSERT_TRUE(t.Import(f, ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\" " + c.root, c.body)))
+            << c.name;
+        EXPECT_EQ(f.colours, c.colours) << c.name;
+    }
+}
+
+TEST(SvgImport, TransformBatchesAndTheFinalMove)
+{
+    const std::string line = "<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/>";
+    struct Case {
+        const char* name;
+        std::string body;
+        long actions; // item actions taken: the transform batches and the move
+    };
+    const Case cases[] = {
+        {"plain", line + line, 1},
+        {"own transform", "<line transform=\"translate(1,1)\" x1=\"0\" y1=\"0\" x2=\"1\" y2=\"0\"/>" + line, 2},
+        // The items before a nested group's transform go in one batch, the
+        // group's own in another; the line after the group in none.
+        {"nested", "<g transform=\"translate(1,1)\">" + line + "<g transform=\"scale(2)\">" + line + "</g></g>" + line,
+         3},
+        // A keyword without its list changes nothing.
+        {"no list", "<g transform=\"rotate\">" + line + "</g>", 1},
+    };
+    for (const Case& c : cases) {
+        ImportControl t;
+        SvgFile f(t.k.klIndex());
+        f.OriginTopLeft(false);
+        bool result = false;
+        f.ImportSVGFile(t.Write("in.svg", ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"-1 -2 10 10\"", c.body)),
+                        3, 4, 0, {""}, result);
+        ASSERT_TRUE(result) << c.name;
+        EXPECT_EQ(std::count(t.q.calls.begin(), t.q.calls.end(), "Command 1"), c.actions) << c.name;
+        // The view box's corner lands on the insertion point.
+        EXPECT_EQ(t.q.moves, (std::vector<std::string>{"4 2"})) << c.name;
+    }
 }
