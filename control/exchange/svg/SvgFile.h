@@ -125,7 +125,7 @@ public:
     int32_t ImportLine(float x1, float y1, float x2, float y2, int32_t fill, int32_t stroke, float strokeWidth);
     int32_t ImportPolyline(const std::vector<float>& x, const std::vector<float>& y, int32_t fill, int32_t stroke,
                            float strokeWidth);
-    int32_t ImportText(const std::string& text, float x, float y, float fontSize, int32_t fill, int32_t stroke,
+    virtual int32_t ImportText(const std::string& text, float x, float y, float fontSize, int32_t fill, int32_t stroke,
                        float strokeWidth, bool bold, bool italic, int16_t fontNumber);
     int32_t ImportCircle(float cx, float cy, float r, int32_t fill, int32_t stroke, float strokeWidth);
     int32_t ImportEllipse(float cx, float cy, float rx, float ry, int32_t fill, int32_t stroke, float strokeWidth);

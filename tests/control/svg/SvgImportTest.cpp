@@ -9,10 +9,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -483,4 +485,83 @@ TEST(SvgImport, TransformBatchesAndTheFinalMove)
         // The view box's corner lands on the insertion point.
         EXPECT_EQ(t.q.moves, (std::vector<std::string>{"4 2"})) << c.name;
     }
+}
+
+namespace {
+
+// The font settings each text reached its builder with.
+struct ImportTexts : SvgFile {
+    using SvgFile::SvgFile;
+    std::vector<std::string> texts;
+    int32_t ImportText(const std::string& text, float x, float y, float size, int32_t fill, int32_t stroke,
+                       float width, bool bold, bool italic, int16_t font) override
+    {
+        texts.push_back(text + (bold ? " bold" : "") + (italic ? " italic" : ""));
+        return SvgFile::ImportText(text, x, y, size, fill, stroke, width, bold, italic, font);
+    }
+};
+
+} // namespace
+
+TEST(SvgImport, WeightsStayWithTheFollowingSiblings)
+{
+    ImportControl t;
+    ImportTexts f(t.k.klIndex());
+    ASSERT_TRUE(t.Import(f, ImportDoc("width=\"10cm\" height=\"10cm\" viewBox=\"0 0 10 10\"",
+                                      "<text font-weight=\"bold\">a</text><text>b</text>"
+                                      "<g font-weight=\"bold\"><text>c</text></g><text>d</text>"
+                                      "<text font-weight=\"700\">e</text><text style=\"font-weight:bold\">f</text>"
+                                      "<text font-weight=\"Bold\">g</text><text font-style=\"italic\">h</text>")));
+    // The group's weight does not reach its text, but stays for the
+    // group's later siblings like any element's.
+    EXPECT_EQ(f.texts, (std::vector<std::string>{"a bold", "b bold", "c", "d bold", "e", "f bold", "g", "h italic"}));
+}
+
+TEST(SvgImport, FontSlotsOfFamilyLists)
+{
+    ImportControl t;
+    SvgFile f(t.k.klIndex());
+    std::vector<std::string> names;
+    std::vector<int32_t> sets;
+    const int16_t n = t.c.Prop().GetFonts(names, sets);
+    ASSERT_GE(n, 1);
+    // An installed family no slot names.
+    std::string there;
+    for (const QString& family : QFontDatabase::families())
+        if (there.empty() && !family.contains(',') &&
+            std::none_of(names.begin(), names.end(), [&family](const std::string& name) {
+                return QString::fromStdString(name).trimmed().compare(family.trimmed(), Qt::CaseInsensitive) == 0;
+            }))
+            there = family.toStdString();
+    ASSERT_FALSE(there.empty());
+    const std::string first = names[1].empty() ? t.c.Prop().FontName() : names[1];
+    // Either family matches a slot: the first slot matching wins.
+    EXPECT_EQ(f.GetFontNumber("NoSuchFamily, " + first), 1);
+    // Neither matches: the second family is never added.
+    EXPECT_EQ(f.GetFontNumber("NoSuchFamily, " + there), 0);
+    EXPECT_EQ(f.GetFontNumber("NoSuchFamily"), 0);
+    // The first family installed becomes a new slot.
+    EXPECT_EQ(f.GetFontNumber(" " + there + " , NoSuchFamily"), n + 1);
+    EXPECT_EQ(t.c.Prop().GetFonts(names, sets), n + 1);
+    EXPECT_EQ(names[static_cast<size_t>(n) + 1], there);
+    EXPECT_EQ(f.GetFontNumber(there), n + 1);
+}
+
+TEST(SvgImport, PaletteTakesNewColoursUntilFull)
+{
+    ImportControl t;
+    SvgFile f(t.k.klIndex());
+    std::vector<int32_t> p;
+    const int16_t n = t.c.Prop().GetPalette(p);
+    ASSERT_LT(n, 255);
+    EXPECT_EQ(f.NearestPaletteIndexColor(p[0]), 0);
+    EXPECT_EQ(f.NearestPaletteIndexColor(0x123456), n);
+    EXPECT_EQ(f.NearestPaletteIndexColor(0x123456), n);
+    std::vector<int32_t> full(255);
+    for (size_t i = 0; i < full.size(); ++i)
+        full[i] = static_cast<int32_t>(i * 0x010101 / 2);
+    ASSERT_TRUE(t.c.Prop().SetPalette(full));
+    // Full: the nearest colour, nothing added.
+    EXPECT_EQ(f.NearestPaletteIndexColor(0x000001), t.c.Prop().NearestPaletteIndexColor(0x000001));
+    EXPECT_EQ(t.c.Prop().GetPalette(p), 255);
 }
