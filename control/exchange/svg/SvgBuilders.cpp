@@ -58,26 +58,25 @@ int32_t SvgFile::ParsePointList(const std::string& text, std::vector<float>& x, 
 
 namespace {
 
-// The parts of the reader's control; null when it has none.
-const KeloParts* BuildersParts(const SvgFile& f)
+// A one-based vertex array of the control from a padded one.
+cKeloNav::Floats BuildersFloats(const std::vector<float>& padded) { return cKeloNav::Floats::FromPadded(padded); }
+
+} // namespace
+
+const KeloParts* SvgFile::ImportParts() const
 {
     try {
-        const int32_t k = f.klIndex();
+        const int32_t k = klIndex();
         return k != 0 ? &prgGlobals::PartsOf(k) : nullptr;
     } catch (const std::exception&) {
         return nullptr;
     }
 }
 
-// A one-based vertex array of the control from a padded one.
-cKeloNav::Floats BuildersFloats(const std::vector<float>& padded) { return cKeloNav::Floats::FromPadded(padded); }
-
-} // namespace
-
 int32_t SvgFile::ImportMade(int32_t handle)
 {
     if (handle != 0)
-        if (const KeloParts* parts = BuildersParts(*this); parts && parts->ModSxd)
+        if (const KeloParts* parts = ImportParts(); parts && parts->ModSxd)
             parts->ModSxd->MainExplodeStr();
     return handle;
 }
@@ -99,7 +98,7 @@ int16_t SvgFile::ImportPenColour(int32_t stroke) { return NearestPaletteIndexCol
 int32_t SvgFile::ImportShape(const std::vector<float>& x, const std::vector<float>& y, int32_t fill, int32_t stroke,
                              float strokeWidth)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloProp || !parts->KeloDim || x.size() != y.size())
         return 0;
     // A count the store cannot take makes no shape (one point or too many).
@@ -131,7 +130,7 @@ int32_t SvgFile::ImportShape(const std::vector<float>& x, const std::vector<floa
 int32_t SvgFile::ImportLine(float x1, float y1, float x2, float y2, int32_t /*fill*/, int32_t stroke,
                             float strokeWidth)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav)
         return 0;
     const int16_t width = ImportPenWidth(strokeWidth);
@@ -144,7 +143,7 @@ int32_t SvgFile::ImportLine(float x1, float y1, float x2, float y2, int32_t /*fi
 int32_t SvgFile::ImportPolyline(const std::vector<float>& x, const std::vector<float>& y, int32_t /*fill*/,
                                 int32_t stroke, float strokeWidth)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || x.size() != y.size())
         return 0;
     const int16_t width = ImportPenWidth(strokeWidth);
@@ -157,7 +156,7 @@ int32_t SvgFile::ImportPolyline(const std::vector<float>& x, const std::vector<f
 
 int32_t SvgFile::ImportCircle(float cx, float cy, float r, int32_t fill, int32_t stroke, float strokeWidth)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloProp)
         return 0;
     if (fill == -1) {
@@ -176,7 +175,7 @@ int32_t SvgFile::ImportCircle(float cx, float cy, float r, int32_t fill, int32_t
 int32_t SvgFile::ImportEllipse(float cx, float cy, float rx, float ry, int32_t fill, int32_t stroke,
                                float strokeWidth)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloProp)
         return 0;
     if (fill == -1) {
@@ -248,7 +247,7 @@ int32_t SvgFile::ImportRect(float x, float y, float width, float height, float r
 int32_t SvgFile::ImportText(const std::string& text, float x, float y, float fontSize, int32_t fill,
                             int32_t /*stroke*/, float strokeWidth, bool bold, bool italic, int16_t fontNumber)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloProp)
         return 0;
     cKeloProp& prop = *parts->KeloProp;
@@ -350,7 +349,7 @@ bool SvgFile::ConvertPictureFile(const std::string& picture, const std::string& 
 int32_t SvgFile::ImportImage(const std::string& file, float x, float y, float width, float height, int32_t /*fill*/,
                              int32_t stroke, float strokeWidth)
 {
-    const KeloParts* parts = BuildersParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloNav || !parts->KeloDim || !LibFileIO::FileExists(file))
         return 0;
     const float bottom = originTopLeft_ ? y - height : y + height;

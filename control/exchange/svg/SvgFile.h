@@ -20,6 +20,7 @@
 namespace xml {
 class Node;
 }
+struct KeloParts;
 
 // The system identifier of the document type written in the header; no
 // program of ours loads it.
@@ -198,6 +199,8 @@ private:
     // The element walk over one element's children.
     void ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t stroke, float strokeWidth, float fontSize,
                            LibMath::Matrix& current, int depth);
+    // The parts of the reader's control; null when it has none.
+    const KeloParts* ImportParts() const;
     // Every builder's item: the explode range extended with it.
     int32_t ImportMade(int32_t handle);
     std::string svgFolder_;

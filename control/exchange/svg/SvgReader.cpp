@@ -29,16 +29,6 @@
 
 namespace {
 
-const KeloParts* ReaderParts(const SvgFile& f)
-{
-    try {
-        const int32_t k = f.klIndex();
-        return k != 0 ? &prgGlobals::PartsOf(k) : nullptr;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 std::string ReaderTrim(const std::string& t)
 {
     const size_t first = t.find_first_not_of(' ');
@@ -111,7 +101,7 @@ float SvgFile::FontSizeFromPoints(float size) const
 
 int16_t SvgFile::GetFontNumber(const std::string& families)
 {
-    const KeloParts* parts = ReaderParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloProp)
         return 0;
     cKeloProp& prop = *parts->KeloProp;
@@ -148,7 +138,7 @@ int16_t SvgFile::GetFontNumber(const std::string& families)
 
 int16_t SvgFile::NearestPaletteIndexColor(int32_t colour)
 {
-    const KeloParts* parts = ReaderParts(*this);
+    const KeloParts* parts = ImportParts();
     if (!parts || !parts->KeloProp)
         return 0;
     cKeloProp& prop = *parts->KeloProp;
@@ -281,7 +271,7 @@ void SvgFile::ImportSVGFile(const std::string& file, float x, float y, float z,
     if (ItemProperties.empty())
         ItemProperties.assign(1, std::string());
 
-    const KeloParts* kp = ReaderParts(*this);
+    const KeloParts* kp = ImportParts();
     const int32_t before = kp && kp->Handle ? kp->Handle->Handle() : 0;
     LibMath::Matrix current(3, 3);
     cGeomLib geom;
@@ -308,7 +298,7 @@ void SvgFile::ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t s
     // Deeper elements are not read: the walk's depth has a bound.
     if (!parent || depth > MaxImportDepth)
         return;
-    const KeloParts* kp = ReaderParts(*this);
+    const KeloParts* kp = ImportParts();
     bool bold = false, italic = false, textSeen = false;
     int16_t fontNumber = 0;
     std::vector<int32_t> pending;
