@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -564,4 +565,30 @@ TEST(SvgImport, PaletteTakesNewColoursUntilFull)
     // Full: the nearest colour, nothing added.
     EXPECT_EQ(f.NearestPaletteIndexColor(0x000001), t.c.Prop().NearestPaletteIndexColor(0x000001));
     EXPECT_EQ(t.c.Prop().GetPalette(p), 255);
+}
+
+TEST(SvgImport, EachBuilderExtendsTheExplodeRange)
+{
+    ImportControl t;
+    SvgFile f(t.k.klIndex());
+    f.WidthUnit = "px";
+    f.StrokeScale = 1;
+    f.ItemProperties.assign(1, std::string());
+    cModSxd& store = t.q.Store();
+    const std::vector<float> x{0, 0, 1, 1}, y{0, 0, 0, 1};
+    const std::vector<std::pair<const char*, std::function<int32_t()>>> builders{
+        {"line", [&] { return f.ImportLine(0, 0, 1, 1, 0, 0, 1); }},
+        {"polyline", [&] { return f.ImportPolyline(x, y, 0, 0, 1); }},
+        {"shape", [&] { return f.ImportShape(x, y, 0, 0, 1); }},
+        {"text", [&] { return f.ImportText("a", 0, 0, 1, 0, 0, 1, false, false, 0); }},
+        {"circle", [&] { return f.ImportCircle(0, 0, 1, -1, 0, 1); }},
+        {"filled circle", [&] { return f.ImportCircle(0, 0, 1, 0, 0, 1); }},
+        {"ellipse", [&] { return f.ImportEllipse(0, 0, 2, 1, -1, 0, 1); }},
+        {"rect", [&] { return f.ImportRect(0, 0, 2, 1, 0, 0, 0, 0, 1); }},
+    };
+    for (const auto& [name, build] : builders) {
+        store.SetExplodeStr(std::string());
+        EXPECT_NE(build(), 0) << name;
+        EXPECT_FALSE(store.GetExplodeStr().empty()) << name;
+    }
 }
