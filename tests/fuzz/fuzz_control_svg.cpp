@@ -1,5 +1,5 @@
-// The text readers of an SVG document of any bytes: transform lists folded
-// into a matrix, path data into outlines (handed to a recording shape
+// The text readers of an SVG document of any bytes: style texts, transform
+// lists folded into a matrix, path data into outlines (handed to a recording shape
 // maker) and points lists. They must end, keep the matrix and the points
 // finite, and read nothing outside their text.
 #include "control/common/LibMath.h"
@@ -37,7 +37,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     LibMath::MatIdentity(m);
     f.AnalyzeTransform(text, m);
     int32_t fill = 0, stroke = 0;
-    float width = 0;
+    float width = 0, fontSize = 0;
+    bool bold = false, italic = false;
+    int16_t font = 0;
+    f.WidthUnit = (size & 2) != 0 ? "px" : "cm";
+    f.StrokeScale = 0.01f;
+    f.ParseStyleText(text, fill, stroke, width, fontSize, bold, italic, font);
+    if (!std::isfinite(width) || !std::isfinite(fontSize))
+        std::abort();
+    fill = stroke = 0;
+    width = 0;
     std::vector<int32_t> handles;
     f.ImportPathToKelo(text, fill, stroke, width, handles);
     if (handles.empty() || handles[0] != 0)

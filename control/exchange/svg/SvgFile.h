@@ -17,6 +17,11 @@
 #include <string>
 #include <vector>
 
+namespace xml {
+class Node;
+}
+struct KeloParts;
+
 // The system identifier of the document type written in the header; no
 // program of ours loads it.
 inline constexpr const char* SvgDtdSystemId = "http://www.w3.org/TR/2000/CR-SVG-20001102/DTD/svg-20001102.dtd";
@@ -98,10 +103,57 @@ public:
     // The points of a points list, mapped, from index 1; their count.
     int32_t ParsePointList(const std::string& text, std::vector<float>& x, std::vector<float>& y) const;
     // The shape of mapped outline points (from index 1) with the element's
-    // colours and stroke width; its handle, 0 when none was made. The item
-    // creators of the import are not built yet: it makes nothing.
+    // colours and stroke width; its handle, 0 when none was made.
     virtual int32_t ImportShape(const std::vector<float>& x, const std::vector<float>& y, int32_t fill,
                                 int32_t stroke, float strokeWidth);
+
+    // ---- The reader -------------------------------------------------------------------
+    // Imports one file at the insertion point; result True when the root
+    // had a width and a height.
+    void ImportSVGFile(const std::string& file, float x, float y, float z,
+                       const std::vector<std::string>& sProperties, bool& result) override;
+    // The control's font slot of a comma-separated family list; 0 when none.
+    int16_t GetFontNumber(const std::string& families);
+    // The palette index of a colour, added to the palette while it has room.
+    int16_t NearestPaletteIndexColor(int32_t colour);
+    // The style values of a style text; False only for an empty text.
+    bool ParseStyleText(const std::string& text, int32_t& fill, int32_t& stroke, float& strokeWidth,
+                        float& fontSize, bool& bold, bool& italic, int16_t& fontNumber);
+    float FontSizeFromPoints(float size) const;
+
+    // The element builders: coordinates as the file gives them; the handle
+    // made, 0 for none.
+    int32_t ImportLine(float x1, float y1, float x2, float y2, int32_t fill, int32_t stroke, float strokeWidth);
+    int32_t ImportPolyline(const std::vector<float>& x, const std::vector<float>& y, int32_t fill, int32_t stroke,
+                           float strokeWidth);
+    virtual int32_t ImportText(const std::string& text, float x, float y, float fontSize, int32_t fill, int32_t stroke,
+                       float strokeWidth, bool bold, bool italic, int16_t fontNumber);
+    int32_t ImportCircle(float cx, float cy, float r, int32_t fill, int32_t stroke, float strokeWidth);
+    int32_t ImportEllipse(float cx, float cy, float rx, float ry, int32_t fill, int32_t stroke, float strokeWidth);
+    int32_t ImportRect(float x, float y, float width, float height, float rx, float ry, int32_t fill, int32_t stroke,
+                       float strokeWidth);
+    // A picture shape over the box (x, y, width, height) of the file.
+    int32_t ImportImage(const std::string& file, float x, float y, float width, float height, int32_t fill,
+                        int32_t stroke, float strokeWidth);
+    // The picture as a placeable metafile (or a copy) at target.
+    bool ConvertPictureFile(const std::string& picture, const std::string& target, int32_t mapMode);
+    // The file of an image link: beside the SVG file when it names no
+    // folder, or when only there it exists.
+    std::string ImportImageFile(const std::string& link) const;
+    // The pen of the shared rules: width in pixels 1..255, palette index.
+    int16_t ImportPenWidth(float strokeWidth) const;
+    int16_t ImportPenColour(int32_t stroke);
+
+    // The reader's state of one import.
+    std::string WidthUnit;
+    bool NoViewBox = false;
+    float ImportZ = 0;
+    std::vector<std::string> ItemProperties; // from index 1
+    std::string RootStyleText, StyleText;
+    int16_t ImportLayer = 1;
+    int16_t DefaultFontNumber = 1;
+    // How deep the element walk goes; deeper elements are not read.
+    static constexpr int MaxImportDepth = 256;
 
     // The frame, as the writer set it (or the reader, for the lengths).
     float OffsetX = 0, OffsetY = 0;
@@ -144,6 +196,16 @@ private:
                        const std::vector<float>& y, const std::vector<uint8_t>& bytes, int32_t klIndex);
     bool PictureFileToBmp(const std::string& picture, const std::string& bmp, int32_t pw, int32_t ph);
     void ChainSegments();
+    // The element walk over one element's children.
+    void ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t stroke, float strokeWidth, float fontSize,
+                           LibMath::Matrix& current, int depth);
+    // The parts of the reader's control; null when it has none.
+    const KeloParts* ImportParts() const;
+    // Every builder's item: the explode range extended with it.
+    int32_t ImportMade(int32_t handle);
+    std::string svgFolder_;
+    // The temporary picture names of this import, each used once.
+    std::vector<std::string> pictureNames_;
 
     int32_t klIndex_ = 0;
     int codePage_ = 0; // the instance's, taken as the file opens

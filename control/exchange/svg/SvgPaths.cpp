@@ -202,12 +202,6 @@ bool PathsIsCommand(char c) { return c != 0 && std::string_view("MmZzLlHhVvCcSsQ
 
 } // namespace
 
-int32_t SvgFile::ImportShape(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/, int32_t /*fill*/,
-                             int32_t /*stroke*/, float /*strokeWidth*/)
-{
-    return 0;
-}
-
 void SvgFile::ImportPathToKelo(const std::string& data, int32_t& fill, int32_t& stroke, float& strokeWidth,
                                std::vector<int32_t>& handles)
 {
