@@ -7,6 +7,8 @@
 #include "platform/win32/SaveFile.h"
 #include "platform/win32/Services.h"
 
+#include <QImage>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -156,6 +158,24 @@ bool MetafileToClipboard(gdi::HMETAFILE metafile, int32_t width, int32_t height,
     QByteArray file(reinterpret_cast<const char*>(header.data()), static_cast<qsizetype>(header.size()));
     file += picture.bits;
     return win32::SetClipboardMetafilePicture(picture, file);
+}
+
+bool ImageToWMFFile(std::string_view path, const QImage& image, int32_t mapMode)
+{
+    const int32_t w = image.width(), h = image.height();
+    const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(image);
+    const gdi::HDC dc = gdi::CreateCompatibleDC(0);
+    bool ok = false;
+    if (bitmap != 0 && dc != 0) {
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
+        ok = BitmapToWMFFile(path, dc, 0, 0, w, h, 0, 0, w, h, mapMode, gdi::SRCCOPY);
+        gdi::SelectObject(dc, old);
+    }
+    if (dc != 0)
+        gdi::DeleteDC(dc);
+    if (bitmap != 0)
+        gdi::DeleteObject(bitmap);
+    return ok;
 }
 
 bool BitmapToWMFFile(std::string_view path, gdi::HDC source, int32_t xDest, int32_t yDest, int32_t wDest,

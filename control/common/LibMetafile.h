@@ -6,6 +6,8 @@
 
 #include "platform/gdi/Gdi.h"
 
+class QImage;
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -40,6 +42,8 @@ bool MetafileToClipboard(gdi::HMETAFILE metafile, int32_t width, int32_t height,
 bool BitmapToWMFFile(std::string_view path, gdi::HDC source, int32_t xDest, int32_t yDest, int32_t wDest,
                      int32_t hDest, int32_t xSrc, int32_t ySrc, int32_t wSrc, int32_t hSrc, int32_t mapMode,
                      uint32_t rop);
+// The whole image at its own size as a placeable metafile.
+bool ImageToWMFFile(std::string_view path, const QImage& image, int32_t mapMode);
 bool IsMetafileDC(gdi::HDC hdc);
 // Plays the metafile with window and viewport extents (x2 - x1, y2 - y1) and
 // both origins at 0,0; the DC's state is restored after.

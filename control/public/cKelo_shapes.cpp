@@ -208,18 +208,7 @@ bool cKelo::ConvertPicture(const std::string& source, const std::string& target,
                     QPainter painter(&picTemp_);
                     painter.drawImage(0, 0, picture);
                 }
-                const int32_t w = picTemp_.width(), h = picTemp_.height();
-                const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(picTemp_);
-                const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-                if (bitmap != 0 && dc != 0) {
-                    const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
-                    ok = LibMetafile::BitmapToWMFFile(target, dc, 0, 0, w, h, 0, 0, w, h, mapMode, gdi::SRCCOPY);
-                    gdi::SelectObject(dc, old);
-                }
-                if (dc != 0)
-                    gdi::DeleteDC(dc);
-                if (bitmap != 0)
-                    gdi::DeleteObject(bitmap);
+                ok = LibMetafile::ImageToWMFFile(target, picTemp_, mapMode);
             }
         }
     } catch (...) {

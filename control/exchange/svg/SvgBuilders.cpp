@@ -328,18 +328,7 @@ bool SvgFile::ConvertPictureFile(const std::string& picture, const std::string& 
             painter.drawImage(0, 0, loaded);
         }
         LibFileIO::KillFile(target);
-        const int32_t w = box.width(), h = box.height();
-        const gdi::HBITMAP bitmap = gdi::CreateBitmapFromImage(box);
-        const gdi::HDC dc = gdi::CreateCompatibleDC(0);
-        if (bitmap != 0 && dc != 0) {
-            const gdi::HGDIOBJ old = gdi::SelectObject(dc, bitmap);
-            ok = LibMetafile::BitmapToWMFFile(target, dc, 0, 0, w, h, 0, 0, w, h, mapMode, gdi::SRCCOPY);
-            gdi::SelectObject(dc, old);
-        }
-        if (dc != 0)
-            gdi::DeleteDC(dc);
-        if (bitmap != 0)
-            gdi::DeleteObject(bitmap);
+        ok = LibMetafile::ImageToWMFFile(target, box, mapMode);
     } catch (...) {
         ok = false; // any failure of a conversion is its failure
     }
