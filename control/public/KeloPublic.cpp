@@ -221,6 +221,7 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     InstallQueryMembers(k, t);
     InstallBlockMembers(k, t);
     InstallCopyMembers(k, t);
+    InstallTextMembers(k, t);
     InstallShapeMembers(k, t);
 
     // The numbered settings and the XML property file.

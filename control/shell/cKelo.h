@@ -238,6 +238,19 @@ public:
                  rt::Variant& vRetHandles);
     int32_t Add_LinearHatch(Floats& xV, Floats& yV, Floats& zV, float& Distance, float& Angle, bool fOutside,
                             bool fBorder, std::string& Mask, const rt::Variant& vItemProperties, Pen& pen);
+    // A text item: CR LF becomes CR (written back), a scale of 0 or less 1
+    // and a font number outside 1..255 1 (written back); a centred or
+    // right-aligned one-line text is moved within the alignment width. The
+    // pen's style is the text's alignment and is not written back.
+    int32_t Add_Text(std::string& sText, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                     float& sScale, int16_t& iFontNumber, float& Angle, bool fBold, bool fItalic, bool fUnderline,
+                     bool fStrikeOut, int32_t lCharSet, Pen& pen);
+    // A plain text file as one text (up to the line past 30,000 characters).
+    int32_t Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                         float& sScale, int16_t& TStyle, float& sAngle, Pen& pen);
+    // Chain dimensions of the whole drawing along its bottom and right side.
+    bool Add_AllDimensions(float& OffsetD, float& sSmallestDim, rt::Variant& vRetHandles,
+                           const rt::Variant& vItemProperties, Pen& pen);
 
     // ---- Handles, keys and selection; item transformation (control/public) -------------
     // Handle arrays and the arrays these members fill run 0..n with element
