@@ -82,6 +82,8 @@ rt::Variant TextRecord(const KeloText_t& text);
 void InstallBlockMembers(cKelo& control, com::DispatchTable& table);
 // The item copy members' entries.
 void InstallCopyMembers(cKelo& control, com::DispatchTable& table);
+// The clipboard block members' entries.
+void InstallClipboardMembers(cKelo& control, com::DispatchTable& table);
 // The text and dimension members' entries.
 void InstallTextMembers(cKelo& control, com::DispatchTable& table);
 // The item properties of a member: the strings of an array of strings,

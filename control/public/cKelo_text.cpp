@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <string_view>
 
 namespace {
 
@@ -158,9 +159,8 @@ int32_t cKelo::Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z
         for (std::string line; text.size() <= TextFileMost && std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
-            if (line.find_first_not_of(' ') == std::string::npos)
-                line = " ";
-            text += line;
+            const bool blank = line.find_first_not_of(' ') == std::string::npos;
+            text.append(blank ? std::string_view(" ") : std::string_view(line));
             text += '\r';
         }
         read = !in.bad();

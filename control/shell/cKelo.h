@@ -396,6 +396,13 @@ public:
     // the handles from the last one before the call plus 1 to the last
     // one after it; otherwise it stays as passed.
     bool CopyItems(LongArr& Handles, float xDist, float yDist, rt::Variant& vRetHandles);
+    // The clipboard block of the items (the signature, the base point's
+    // distance from their lower-left corner, the records and their
+    // sections), empty when refused.
+    std::vector<uint8_t> Copy_Kelo(LongArr& Handles, float& xBase, float& yBase);
+    // The block's items as new items placed at (X, Y); a block whose parts
+    // do not fit in it is refused with nothing changed.
+    bool Paste_Kelo(float& X, float& Y, const std::vector<uint8_t>& KeloClipboard, rt::Variant& vRetHandles);
     // Offset copies inside (outside) the closed items.
     bool CopyInside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
     bool CopyOutside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
