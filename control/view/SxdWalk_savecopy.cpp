@@ -127,9 +127,10 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
     }
     if (s.onlyselect != 2)
         return;
-    if (parts_.KeloDim && parts_.KeloDim->CopyKELO == 2) {
+    if (parts_.KeloDim && parts_.KeloDim->CopyKELO == 2 && Matchange == 0) {
         // A paste: the walk copied nothing; the clipboard's records are
-        // written instead.
+        // written instead (a transform of the same action, the move of
+        // the pasted records, pastes nothing again).
         if (s.thandle != 0) {
             LibFileIO::CloseFile(s.thandle);
             s.thandle = 0;
