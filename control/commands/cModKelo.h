@@ -253,6 +253,13 @@ public:
     // "\KEYS" for the handles after lLastHandle (a block: one key block for
     // lLastHandle + 1). -1 when "\ENDHEADER" was reached, else 0.
     int16_t GetExternalData(const std::string& sFile, int32_t lLastHandle, int16_t fIsBlock);
+    // The control's clipboard written into the store: its records as new
+    // records without a handle, selected as a range with one undo entry
+    // creating them (a chunk or record that does not fit in the bytes left
+    // ends it, the whole records before it kept), then its section part
+    // merged for the handles the records are given next. -1 when a record
+    // was written, else 0.
+    int16_t PasteKELOClip(cModSxd& s);
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 
     // ---- The record walk's helpers (control/view) -------------------------------------

@@ -221,6 +221,8 @@ void InstallMembers(cKelo& k, com::DispatchTable& t)
     InstallQueryMembers(k, t);
     InstallBlockMembers(k, t);
     InstallCopyMembers(k, t);
+    InstallTextMembers(k, t);
+    InstallClipboardMembers(k, t);
     InstallShapeMembers(k, t);
 
     // The numbered settings and the XML property file.

@@ -82,6 +82,15 @@ rt::Variant TextRecord(const KeloText_t& text);
 void InstallBlockMembers(cKelo& control, com::DispatchTable& table);
 // The item copy members' entries.
 void InstallCopyMembers(cKelo& control, com::DispatchTable& table);
+// The clipboard block members' entries.
+void InstallClipboardMembers(cKelo& control, com::DispatchTable& table);
+// The text and dimension members' entries.
+void InstallTextMembers(cKelo& control, com::DispatchTable& table);
+// The item properties of a member: the strings of an array of strings,
+// else none.
+rt::OneBased<std::string> ItemProperties(const rt::Variant& v);
+// The handles h0 + 1 .. h1 as a Long array 0..k (element 0 holding 0).
+rt::Variant HandleRange(int32_t h0, int32_t h1);
 // A picture's pixels (row after row, (lWidth + 1) x (lHeight + 1)) as the
 // dispatch table's two-dimensional Long array: columns 0..lWidth, each of
 // rows 0..lHeight, so that element (x + 1, y + 1) is pixel (x, y).

@@ -4,6 +4,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/cGeomLib.h"
 #include "control/instance/KeloInstance.h"
+#include "control/public/KeloPublic.h"
 #include "control/shell/KeloShell.h"
 #include "control/shell/cKelo.h"
 #include "control/store/prgSxd4_file.h"
@@ -37,6 +38,8 @@ rt::Variant AddHandles(const cKeloNav::Handles_t& handles)
 std::vector<float> AddPadded(const cKelo::Floats& a) { return a.Padded(); }
 
 } // namespace
+
+rt::OneBased<std::string> KeloPublic::ItemProperties(const rt::Variant& v) { return AddProperties(v); }
 
 int32_t cKelo::PenItem(const char* member, const rt::Variant& vItemProperties, Pen& pen, bool pointItem,
                        const std::function<int32_t(const rt::OneBased<std::string>& props)>& forward)

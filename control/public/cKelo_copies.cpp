@@ -28,6 +28,8 @@ rt::Variant CopyNewHandles(int32_t h0, int32_t h1)
 
 } // namespace
 
+rt::Variant KeloPublic::HandleRange(int32_t h0, int32_t h1) { return CopyNewHandles(h0, h1); }
+
 bool cKelo::CopyItems(LongArr& Handles, float xDist, float yDist, rt::Variant& vRetHandles)
 {
     bool ok = false;

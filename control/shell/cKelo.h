@@ -238,6 +238,19 @@ public:
                  rt::Variant& vRetHandles);
     int32_t Add_LinearHatch(Floats& xV, Floats& yV, Floats& zV, float& Distance, float& Angle, bool fOutside,
                             bool fBorder, std::string& Mask, const rt::Variant& vItemProperties, Pen& pen);
+    // A text item: CR LF becomes CR (written back), a scale of 0 or less 1
+    // and a font number outside 1..255 1 (written back); a centred or
+    // right-aligned one-line text is moved within the alignment width. The
+    // pen's style is the text's alignment and is not written back.
+    int32_t Add_Text(std::string& sText, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                     float& sScale, int16_t& iFontNumber, float& Angle, bool fBold, bool fItalic, bool fUnderline,
+                     bool fStrikeOut, int32_t lCharSet, Pen& pen);
+    // A plain text file as one text (up to the line past 30,000 characters).
+    int32_t Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z, const rt::Variant& vItemProperties,
+                         float& sScale, int16_t& TStyle, float& sAngle, Pen& pen);
+    // Chain dimensions of the whole drawing along its bottom and right side.
+    bool Add_AllDimensions(float& OffsetD, float& sSmallestDim, rt::Variant& vRetHandles,
+                           const rt::Variant& vItemProperties, Pen& pen);
 
     // ---- Handles, keys and selection; item transformation (control/public) -------------
     // Handle arrays and the arrays these members fill run 0..n with element
@@ -383,6 +396,13 @@ public:
     // the handles from the last one before the call plus 1 to the last
     // one after it; otherwise it stays as passed.
     bool CopyItems(LongArr& Handles, float xDist, float yDist, rt::Variant& vRetHandles);
+    // The clipboard block of the items (the signature, the base point's
+    // distance from their lower-left corner, the records and their
+    // sections), empty when refused.
+    std::vector<uint8_t> Copy_Kelo(LongArr& Handles, float& xBase, float& yBase);
+    // The block's items as new items placed at (X, Y); a block whose parts
+    // do not fit in it is refused with nothing changed.
+    bool Paste_Kelo(float& X, float& Y, const std::vector<uint8_t>& KeloClipboard, rt::Variant& vRetHandles);
     // Offset copies inside (outside) the closed items.
     bool CopyInside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);
     bool CopyOutside(LongArr& Handles, float Offset, rt::Variant& vRetHandles);

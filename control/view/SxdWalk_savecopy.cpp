@@ -127,6 +127,18 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
     }
     if (s.onlyselect != 2)
         return;
+    if (parts_.KeloDim && parts_.KeloDim->CopyKELO == 2 && Matchange == 0) {
+        // A paste: the walk copied nothing; the clipboard's records are
+        // written instead (a transform of the same action, the move of
+        // the pasted records, pastes nothing again).
+        if (s.thandle != 0) {
+            LibFileIO::CloseFile(s.thandle);
+            s.thandle = 0;
+            LibFileIO::KillFile(s.savefile);
+        }
+        PasteKELOClip(s);
+        return;
+    }
     // The records a property rewrite erased, one per record item of the
     // copy file: those whose items do not become records are shown again.
     std::string sources, again;

@@ -1,0 +1,221 @@
+// The text and dimension members on a control with the real store: the
+// text written and moved within the alignment width, a text file read into
+// one text, the chain dimensions of the drawing (the dimensions asked for
+// recorded by the test's engine links).
+#include "NullLinks.h"
+#include "PublicQueries.h"
+
+#include "control/common/cGeomLib.h"
+
+#include <QFile>
+
+namespace {
+
+// The engine links of a dimension: each one asked for recorded, with one
+// new handle for it.
+struct TextDimLinks : NullLinks {
+    KeloInstance& in;
+    explicit TextDimLinks(KeloInstance& instance) : in(instance) {}
+    struct Dim {
+        float offset, textX, textY;
+    };
+    std::vector<Dim> dims;
+    bool PutOneDim(const std::string&, float offset, float textX, float textY) override
+    {
+        dims.push_back({offset, textX, textY});
+        in.Handles().NewHandle();
+        return true;
+    }
+};
+
+struct TextControl : QueryControl {
+    int32_t Add(std::string& text, float scale = 1, int16_t style = -1, float angle = 0)
+    {
+        float x = 10, y = 20, z = 0;
+        int16_t font = 1;
+        cKelo::Pen pen{-1, -1, style, -1};
+        return k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen);
+    }
+    // Add_AllDimensions with the test's links in place of the view's once
+    // the nodes have been read (the walk that reads them needs the view's).
+    bool Dimensions(TextDimLinks& links, float& offset, float smallest, rt::Variant& handles)
+    {
+        struct Swap : QueryInterpreter {
+            TextDimLinks& links;
+            Swap(cKelo& k, TextDimLinks& l) : QueryInterpreter(k), links(l) {}
+            bool GetSxdProperties(const Handles& h, rt::OneBased<int32_t>& t, PropertyLists& p, DataLists& d) override
+            {
+                const bool ok = QueryInterpreter::GetSxdProperties(h, t, p, d);
+                k.Instance()->Links(&links);
+                return ok;
+            }
+        } swap(k, links);
+        SxdLinks* view = &In().Store().Links();
+        k.Nav()->Interpreter(&swap);
+        cKelo::Pen pen;
+        const bool ok = k.Add_AllDimensions(offset, smallest, handles, rt::Variant(), pen);
+        In().Links(view);
+        k.Nav()->Interpreter(&q);
+        return ok;
+    }
+    std::string StoredText(int32_t h)
+    {
+        std::string font;
+        bool b = false, i = false, u = false, s = false;
+        int32_t set = 0;
+        return k.GetTextAttributes(h, font, b, i, u, s, set);
+    }
+};
+
+} // namespace
+
+TEST(KeloText, AddTextJoinsCrLfAndWritesTheValuesBack)
+{
+    TextControl t;
+    std::string text = "A\r\nB";
+    const int32_t h = t.Add(text);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(text, "A\rB");
+    float x = 0, y = 0, w = 0, ht = 0, a = 0;
+    int32_t lines = 0;
+    ASSERT_TRUE(t.k.GetTextGeometry(h, x, y, w, ht, a, lines));
+    EXPECT_EQ(lines, 2);
+
+    // A scale of 0 reads back 1, a font number out of range 1.
+    std::string one = "X";
+    float px = 0, py = 0, pz = 0, scale = 0, angle = 0;
+    int16_t font = 300;
+    cKelo::Pen pen;
+    EXPECT_NE(t.k.Add_Text(one, px, py, pz, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen), 0);
+    EXPECT_EQ(scale, 1.0f);
+    EXPECT_EQ(font, 1);
+    EXPECT_EQ(pen.iStyle, -1); // the alignment is not written back
+}
+
+TEST(KeloText, AlignedTextsMoveWithinTheAlignmentWidth)
+{
+    struct Case {
+        int16_t style;
+        int16_t quality;
+        float share; // of (width - w)
+    };
+    for (const Case& c : {Case{16, 0, 0.5f}, Case{8, 0, 1.0f}, Case{0, 0, 0.0f}, Case{16, -1, 0.0f}}) {
+        SCOPED_TRACE(c.style * 10 + c.quality);
+        TextControl t;
+        t.In().Prop().TextAlignWidth(100);
+        t.In().Prop().PltTextQuality(c.quality);
+        t.In().Prop().FontBold(-1);
+        t.In().Prop().FontCharset(161);
+        std::string text = "AB";
+        const int32_t h = t.Add(text, 1, c.style);
+        ASSERT_NE(h, 0);
+        float x = 0, y = 0, w = 0, ht = 0, a = 0;
+        int32_t lines = 0;
+        ASSERT_TRUE(t.k.GetTextGeometry(h, x, y, w, ht, a, lines));
+        ASSERT_LT(w, 100.0f);
+        if (c.share == 0) {
+            EXPECT_TRUE(t.q.moves.empty());
+        } else {
+            ASSERT_EQ(t.q.moves.size(), 1u);
+            EXPECT_EQ(t.q.moves[0], rt::SingleText(c.share * (100 - w)).toStdString() + " 0");
+        }
+        // The store's font settings as they were.
+        EXPECT_EQ(t.In().Prop().FontBold(), -1);
+        EXPECT_EQ(t.In().Prop().FontItalic(), 0);
+        EXPECT_EQ(t.In().Prop().FontCharset(), 161);
+    }
+}
+
+TEST(KeloText, TextFileStopsPastThirtyThousandCharacters)
+{
+    TextControl t;
+    const QString big = t.c.data.filePath("big.txt"), blank = t.c.data.filePath("blank.txt");
+    {
+        QFile f(big);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 500; ++i)
+            f.write(QByteArray(100, 'a') + "\r\n");
+        QFile g(blank);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write("A\n   \nB\n");
+    }
+    float x = 0, y = 0, z = 0, scale = 1, angle = 0;
+    int16_t style = 1;
+    cKelo::Pen pen;
+    std::string file = big.toStdString();
+    const int32_t h = t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen);
+    ASSERT_NE(h, 0);
+    // The text as stored, its closing CR not read back.
+    EXPECT_EQ(t.StoredText(h).size(), 30097u);
+    file = blank.toStdString();
+    const int32_t h2 = t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen);
+    ASSERT_NE(h2, 0);
+    EXPECT_EQ(t.StoredText(h2), "A\r \rB");
+    file = t.c.data.filePath("none.txt").toStdString();
+    EXPECT_EQ(t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen), 0);
+}
+
+TEST(KeloText, AllDimensionsChainTheBottomAndTheRightSide)
+{
+    struct Case {
+        std::vector<float> xs; // a point at each, and a line from (0, 0) to (10, 4)
+        size_t bottom;         // dimensions along the bottom, the overall one included
+    };
+    for (const Case& c : {Case{{0.00005f}, 1}, Case{{5}, 3}}) {
+        TextControl t;
+        t.Line(0, 0, 10, 4);
+        for (float x : c.xs)
+            t.Nav().Add_Point(x, 0, 0, 1, 1, 0, 0, t.none);
+        TextDimLinks links(t.In());
+        float offset = 0;
+        rt::Variant handles;
+        const int32_t h0 = t.LastHandle();
+        ASSERT_TRUE(t.Dimensions(links, offset, 1, handles)) << links.dims.size();
+        EXPECT_EQ(offset, 1.0f);
+        // Placed after the drawing's extents as the member read them.
+        float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+        t.k.Shell().GetBoundsDrawing(xMin, yMin, zMin, xMax, yMax, zMax);
+        ASSERT_EQ(links.dims.size(), c.bottom + 1);
+        for (size_t i = 0; i < c.bottom; ++i) {
+            const bool overall = c.bottom > 1 && i + 1 == c.bottom;
+            EXPECT_EQ(links.dims[i].offset, overall ? 2.0f : 1.0f);
+            EXPECT_EQ(links.dims[i].textX, (xMax - xMin) / 2);
+            EXPECT_EQ(links.dims[i].textY, yMin - (overall ? 4.0f : 2.0f));
+        }
+        // The right side: one dimension, beyond the drawing.
+        EXPECT_EQ(links.dims.back().offset, 1.0f);
+        EXPECT_EQ(links.dims.back().textX, xMax + 2);
+        EXPECT_EQ(links.dims.back().textY, (yMax - yMin) / 2);
+        const std::vector<rt::Variant> items = handles.arrayItems();
+        ASSERT_EQ(items.size(), links.dims.size() + 1);
+        for (size_t i = 1; i < items.size(); ++i)
+            EXPECT_EQ(items[i].toLong(), h0 + static_cast<int32_t>(i));
+    }
+}
+
+TEST(KeloText, AllDimensionsOfAnEmptyDrawingLeaveTheHandles)
+{
+    TextControl t;
+    TextDimLinks links(t.In());
+    float offset = 2;
+    rt::Variant handles("kept");
+    EXPECT_FALSE(t.Dimensions(links, offset, 0, handles));
+    EXPECT_EQ(handles, rt::Variant("kept"));
+    EXPECT_TRUE(links.dims.empty());
+    EXPECT_FALSE(t.k.Shell().HoldNewUserItemsOn);
+}
+
+TEST(KeloText, TextMembersAnswerThroughTheDispatchTable)
+{
+    TextControl t;
+    std::vector<rt::Variant> args{rt::Variant("A\r\nB"), rt::Variant(1.0f), rt::Variant(2.0f), rt::Variant(0.0f),
+                                  rt::Variant(), rt::Variant(0.0f)};
+    rt::Variant r;
+    ASSERT_TRUE(t.k.Invoke(0x600302e6, args, r).Ok());
+    EXPECT_NE(r.toLong(), 0);
+    EXPECT_EQ(args[0].toString(), QString("A\rB"));
+    EXPECT_EQ(args[5].toSingle(), 1.0f);
+    int32_t id = 0;
+    for (const char* name : {"Add_Text", "Add_TextFile", "Add_AllDimensions"})
+        EXPECT_TRUE(t.k.Dispatch().GetIDOfName(name, id).Ok()) << name;
+}
