@@ -12,6 +12,7 @@
 #include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
 
 #include <functional>
 #include <string>

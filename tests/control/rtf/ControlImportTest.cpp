@@ -1,5 +1,6 @@
 // The readers through the real control: Add_RTF with the RTF reader calling
 // the control's public members by name, Add_PLT with the plot reader.
+#include "../PublicQueries.h"
 #include "../PublicControl.h"
 
 #include "control/api/cKeloNav.h"
@@ -59,8 +60,9 @@ void ControlImportTextMember(PublicControl& c, std::vector<std::string>& seen)
 
 TEST(ControlImport, RtfThroughTheControlsOwnMembers)
 {
-    PublicControl c;
-    c.Open();
+    // Item queries answered through the walk's own jobs.
+    QueryControl qc;
+    PublicControl& c = qc.c;
     exchange::InstallFactories();
     ASSERT_NE(dynamic_cast<RtfImport*>(cRTFImport::New().get()), nullptr);
     std::vector<std::string> seen;
@@ -77,10 +79,16 @@ TEST(ControlImport, RtfThroughTheControlsOwnMembers)
     int16_t layer = -1;
     rt::Variant handles;
     ASSERT_TRUE(c.k.Add_RTF(file, x, y, z, rt::Variant(), layer, handles));
-    EXPECT_EQ(seen, (std::vector<std::string>{"Hello", "A", "B"}));
     // Three texts and the two top lines of the row.
     const std::vector<int32_t> got = ControlImportHandles(handles);
     ASSERT_EQ(got.size(), 6u);
+    // The texts as the control's text member made them (or as the stand-in
+    // member above saw them, where the control has none of its own).
+    if (seen.empty())
+        for (size_t i = 1; i < got.size(); ++i)
+            if (const std::string t = c.k.GetText(got[i]); !t.empty())
+                seen.push_back(t);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Hello", "A", "B"}));
     EXPECT_EQ(got[0], 0);
     for (size_t i = 1; i < got.size(); ++i)
         EXPECT_EQ(got[i], h0 + static_cast<int32_t>(i));
