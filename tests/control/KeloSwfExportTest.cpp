@@ -5,8 +5,12 @@
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cMemStream.h"
 #include "control/exchange/swf/Drawing2Swf.h"
+#include "control/store/prgSxd4_file.h"
+#include "control/store/prgSxd4_store.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -71,4 +75,42 @@ TEST(KeloSwfExport, ShapeFillsAndTextsTakeTheControlsSettings)
     const int32_t rgb = c.Prop().GetPalColorHdc(1);
     EXPECT_TRUE(fill.contains(QStringLiteral("[%1,%2,%3,255]").arg(rgb & 255).arg((rgb >> 8) & 255).arg((rgb >> 16) & 255)))
         << fill.toStdString();
+}
+
+TEST(KeloSwfExport, AStoredBitmapFillGoesAsAJpegAndLeavesNoTemporaryFile)
+{
+    PublicControl c;
+    c.Open();
+    // A 4 x 2 bitmap kept in the control's picture store.
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(QColor(200, 40, 10));
+    QByteArray bmp;
+    {
+        QBuffer buffer(&bmp);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "BMP");
+    }
+    ASSERT_TRUE(c.k.Instance()->BMPMem().PushData(prgSxd4::BitmapStreamKey("p.bmp"), rt::Variant(bmp)));
+    // A view, so the shape has a size in pixels.
+    float z[4] = {0, 0, 100, 75};
+    ASSERT_TRUE(c.k.Shell().SetBoundsZoom(z[0], z[1], z[2], z[3]));
+    ASSERT_GT(prgSxd4::DistToPixelsX(30, c.k.klIndex()), 0);
+    Drawing2Swf s;
+    s.klIndex(c.k.klIndex());
+    std::string file = c.work.filePath("b.swf").toStdString();
+    int32_t bk = 0, rate = 20;
+    int16_t alpha = 255;
+    ASSERT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+    KeloFill_t fill;
+    fill.iType = BMP_f;
+    fill.sPattern = "p.bmp";
+    const std::vector<float> x{0, 10, 40, 40, 10}, y{0, 10, 10, 30, 30};
+    const QStringList before = QDir(QString::fromStdString(c.Dim().sWorkDir())).entryList(QDir::Files);
+    EXPECT_TRUE(s.AddKeloShape(x, y, fill, 0, 1));
+    EXPECT_EQ(QDir(QString::fromStdString(c.Dim().sWorkDir())).entryList(QDir::Files), before);
+    ASSERT_TRUE(s.CloseSWF());
+    int jpegs = 0;
+    for (const QJsonValue& t : KeloSwfDump(QString::fromStdString(file))["tags"].toArray())
+        jpegs += t.toObject()["name"].toString() == "DefineBitsJPEG2";
+    EXPECT_EQ(jpegs, 1);
 }
