@@ -21,6 +21,7 @@
 #include <vector>
 
 class KeloInstance;
+class cDrawing2Swf;
 
 // The calls of the view's outline painters (cModSxd2::Painter): the
 // engine's primitives as they land, and the SVG writer of the output that
@@ -58,6 +59,7 @@ public:
 
 private:
     cSVG* Svg();
+    cDrawing2Swf* Swf();
     KeloInstance& in_;
     cModSxd3& raster_;
 };

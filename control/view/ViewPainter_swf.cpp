@@ -7,30 +7,25 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 
-namespace {
-
-cDrawing2Swf* PainterMovie(KeloInstance& in)
+cDrawing2Swf* ViewPainter::Swf()
 {
-    cModSxd& s = in.Store();
-    return s.HasLinks() ? s.Links().oSWF() : nullptr;
+    return in_.Store().HasLinks() ? in_.Store().Links().oSWF() : nullptr;
 }
-
-} // namespace
 
 void ViewPainter::SwfAddCircle(float x, float y, float radius, int32_t colour, int32_t fill, float width, bool noFill)
 {
-    if (cDrawing2Swf* swf = PainterMovie(in_))
+    if (cDrawing2Swf* swf = Swf())
         swf->AddCircle(x, y, radius, colour, fill, width, noFill);
 }
 
 void ViewPainter::SwfPushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2)
 {
-    if (cDrawing2Swf* swf = PainterMovie(in_))
+    if (cDrawing2Swf* swf = Swf())
         swf->PushPolyLineVertices(counter, x1, y1, x2, y2);
 }
 
 void ViewPainter::SwfAddKeloPolyline(int32_t colour, float width)
 {
-    if (cDrawing2Swf* swf = PainterMovie(in_))
+    if (cDrawing2Swf* swf = Swf())
         swf->AddKeloPolyline(colour, width);
 }

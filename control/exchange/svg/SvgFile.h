@@ -11,6 +11,7 @@
 #pragma once
 
 #include "control/common/cSVG.h"
+#include "control/exchange/PolylinePieces.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -195,7 +196,6 @@ private:
     bool WriteSVGImage(const std::string& key, const std::string& name, const std::vector<float>& x,
                        const std::vector<float>& y, const std::vector<uint8_t>& bytes, int32_t klIndex);
     bool PictureFileToBmp(const std::string& picture, const std::string& bmp, int32_t pw, int32_t ph);
-    void ChainSegments();
     // The element walk over one element's children.
     void ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t stroke, float strokeWidth, float fontSize,
                            LibMath::Matrix& current, int depth);
@@ -217,11 +217,5 @@ private:
     std::string lastId_;
     int32_t idRepeat_ = 0;
 
-    // The segments of one styled polyline, from index 1.
-    struct Segment {
-        float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    };
-    std::vector<Segment> segments_;
-    int32_t segmentCount_ = 0;
-    bool joined_ = false;
+    PolylinePieces pieces_; // of the styled polyline being handed over
 };

@@ -266,97 +266,25 @@ bool SvgFile::PictureFileToBmp(const std::string& picture, const std::string& bm
 
 void SvgFile::PushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2)
 {
-    if (counter < 1)
-        return;
-    if (counter == 1) {
-        segments_.assign(501, Segment{});
-        joined_ = true;
-    } else if (joined_ && static_cast<size_t>(counter - 1) < segments_.size()) {
-        const Segment& before = segments_[static_cast<size_t>(counter - 1)];
-        if (x1 != before.x2 || y1 != before.y2)
-            joined_ = false;
-    }
-    if (static_cast<size_t>(counter) >= segments_.size())
-        segments_.resize(static_cast<size_t>(counter) + 500);
-    segments_[static_cast<size_t>(counter)] = Segment{x1, y1, x2, y2};
-    segmentCount_ = counter;
-}
-
-void SvgFile::ChainSegments()
-{
-    const int32_t count = segmentCount_;
-    std::vector<Segment>& s = segments_;
-    std::vector<bool> used(static_cast<size_t>(count) + 1, false);
-    std::vector<Segment> chain;
-    int32_t current = 1;
-    while (static_cast<int32_t>(chain.size()) < count) {
-        Segment& c = s[static_cast<size_t>(current)];
-        const float sx = c.x1, sy = c.y1, ex = c.x2, ey = c.y2;
-        int32_t next = 0;
-        for (int32_t i = 1; i <= count; ++i) {
-            if (used[static_cast<size_t>(i)] || i == current)
-                continue;
-            Segment& o = s[static_cast<size_t>(i)];
-            if (o.x2 == ex && o.y2 == ey) {
-                std::swap(o.x1, o.x2);
-                std::swap(o.y1, o.y2);
-            }
-            if (o.x1 == ex && o.y1 == ey) {
-                next = i;
-                break;
-            }
-        }
-        if (next != 0) {
-            chain.push_back(Segment{sx, sy, ex, ey});
-            used[static_cast<size_t>(current)] = true;
-            current = next;
-            continue;
-        }
-        if (static_cast<int32_t>(chain.size()) == count - 1 && !chain.empty()) {
-            Segment last{sx, sy, ex, ey};
-            if (last.x1 == chain.front().x1 && last.y1 == chain.front().y1) {
-                std::swap(last.x1, last.x2);
-                std::swap(last.y1, last.y2);
-            }
-            if (last.x2 == chain.front().x1 && last.y2 == chain.front().y1) {
-                chain.push_back(last);
-                used[static_cast<size_t>(current)] = true;
-            }
-        }
-        break;
-    }
-    if (static_cast<int32_t>(chain.size()) == count) {
-        for (int32_t i = 1; i <= count; ++i)
-            s[static_cast<size_t>(i)] = chain[static_cast<size_t>(i) - 1];
-        joined_ = true;
-    }
+    pieces_.Push(counter, x1, y1, x2, y2);
 }
 
 bool SvgFile::AddKeloPolyline(const std::string& key, int32_t rgb, int16_t width)
 {
-    const int32_t count = segmentCount_;
+    const int32_t count = pieces_.Count();
     if (count <= 0)
         return false;
-    if (!joined_ && count >= 2)
-        ChainSegments();
     bool result = false;
-    if (joined_) {
-        std::vector<float> px(static_cast<size_t>(count) + 2), py(static_cast<size_t>(count) + 2);
-        for (int32_t i = 1; i <= count; ++i) {
-            px[static_cast<size_t>(i)] = segments_[static_cast<size_t>(i)].x1;
-            py[static_cast<size_t>(i)] = segments_[static_cast<size_t>(i)].y1;
-        }
-        px[static_cast<size_t>(count) + 1] = segments_[static_cast<size_t>(count)].x2;
-        py[static_cast<size_t>(count) + 1] = segments_[static_cast<size_t>(count)].y2;
+    if (pieces_.Join()) {
+        std::vector<float> px, py;
+        pieces_.Points(px, py);
         result = AddPolyLine(key, px, py, rgb, width);
     } else {
         for (int32_t i = 1; i <= count; ++i) {
-            const Segment& g = segments_[static_cast<size_t>(i)];
+            const PolylinePieces::Piece& g = pieces_.At(i);
             result = AddLine(key, g.x1, g.y1, g.x2, g.y2, rgb, width);
         }
     }
-    segments_.clear();
-    segmentCount_ = 0;
-    joined_ = false;
+    pieces_.Clear();
     return result;
 }

@@ -10,20 +10,15 @@
 #include <cmath>
 #include <limits>
 
-namespace {
-
-// A pen width in movie units: the nearest Long, a half to the even one.
-int32_t PenWidthToLong(float width)
+// The nearest Long, a half to the even one; 0 when it does not fit (pen
+// widths, text sizes, positions and angles handed to the server).
+int32_t Drawing2Swf::NearestLong(double v)
 {
-    const double r = rt::RoundHalfEven(static_cast<double>(width));
+    const double r = rt::RoundHalfEven(v);
     if (!std::isfinite(r) || r < std::numeric_limits<int32_t>::min() || r > std::numeric_limits<int32_t>::max())
         return 0;
     return static_cast<int32_t>(r);
 }
-
-int32_t SwfUBound(const std::vector<float>& v) { return static_cast<int32_t>(v.size()) - 1; }
-
-} // namespace
 
 std::function<std::unique_ptr<swfMovie>()>& Drawing2Swf::Server()
 {
@@ -163,7 +158,7 @@ int32_t Drawing2Swf::AddLine(float x1, float y1, float x2, float y2, int32_t rgb
         return 0;
     auto o = NewObject();
     o->SetOrigin(0, 0);
-    o->SetLineWidth(PenWidthToLong(width));
+    o->SetLineWidth(NearestLong(width));
     o->MoveTo(ax, ay);
     o->LineTo(bx - ax, by - ay);
     o->LineTo(ax - bx, ay - by);
@@ -181,7 +176,7 @@ int32_t Drawing2Swf::AddRect(float x1, float y1, float pWidth, float pHeight, in
     const int32_t W = zoom_.SingleToLong(pWidth), H = zoom_.SingleToLong(pHeight);
     auto o = NewObject();
     o->SetOrigin(0, 0);
-    o->SetLineWidth(PenWidthToLong(PenWidth));
+    o->SetLineWidth(NearestLong(PenWidth));
     LineColour(*o, lColor);
     Fill(*o, lFillColor, bNoFill);
     // The movie's y grows downwards: right, up, left and down from the
@@ -197,12 +192,12 @@ int32_t Drawing2Swf::AddRect(float x1, float y1, float pWidth, float pHeight, in
 int32_t Drawing2Swf::PathOf(const std::vector<float>& xV, const std::vector<float>& yV, int32_t lColor,
                             int32_t lFillColor, float PenWidth, bool bNoFill, bool closed)
 {
-    const int32_t n = std::min(SwfUBound(xV), SwfUBound(yV));
+    const int32_t n = std::min(LibGen::SafeUBoundSingle(xV), LibGen::SafeUBoundSingle(yV));
     if (n <= 0 || !movie_)
         return 0;
     auto o = NewObject();
     o->SetOrigin(0, 0);
-    o->SetLineWidth(PenWidthToLong(PenWidth));
+    o->SetLineWidth(NearestLong(PenWidth));
     LineColour(*o, lColor);
     int32_t fx = 0, fy = 0;
     Map(xV[1], yV[1], fx, fy);
@@ -248,7 +243,7 @@ int32_t Drawing2Swf::AddCircle(float x, float y, float radius, int32_t colour, i
     auto o = NewObject();
     o->SetCircle(cx, cy, r);
     LineColour(*o, colour);
-    o->SetLineWidth(PenWidthToLong(width));
+    o->SetLineWidth(NearestLong(width));
     Fill(*o, fill, noFill);
     return Finish(o);
 }
@@ -265,7 +260,7 @@ int32_t Drawing2Swf::AddEllipse(float x1, float y1, float aR, float bR, int32_t 
         return 0;
     auto o = NewObject();
     o->SetEllipse(ax, ay, bx, by);
-    o->SetLineWidth(PenWidthToLong(PenWidth));
+    o->SetLineWidth(NearestLong(PenWidth));
     LineColour(*o, lColor);
     Fill(*o, lFillColor, bNoFill);
     return Finish(o);
@@ -295,7 +290,7 @@ int32_t Drawing2Swf::AddExternalLines(const std::vector<float>& x1, const std::v
     const int32_t n = LibGen::SafeUBoundSingle(x1);
     if (n <= 0)
         return 0;
-    const int32_t m = std::min({n, SwfUBound(y1), SwfUBound(x2), SwfUBound(y2)});
+    const int32_t m = std::min({n, LibGen::SafeUBoundSingle(y1), LibGen::SafeUBoundSingle(x2), LibGen::SafeUBoundSingle(y2)});
     for (int32_t i = 1; i <= m; ++i) {
         const auto k = static_cast<size_t>(i);
         AddLine(x1[k], y1[k], x2[k], y2[k], rgb, width);

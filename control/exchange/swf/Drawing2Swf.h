@@ -7,6 +7,7 @@
 
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cZoom.h"
+#include "control/exchange/PolylinePieces.h"
 #include "control/exchange/swf/SwfServer.h"
 
 #include <array>
@@ -58,6 +59,7 @@ private:
     // The parts of an instance; null when the number has none (the export
     // then goes on without the instance's settings).
     static const KeloParts* PartsFor(int32_t index);
+    static int32_t NearestLong(double v);
     std::unique_ptr<swfObject> NewObject();
     int32_t Finish(std::unique_ptr<swfObject>& object);
     void LineColour(swfObject& o, int32_t colour);
@@ -76,8 +78,5 @@ private:
     int16_t open_ = 0;
     int32_t width_ = 0, height_ = 0, background_ = 0;
     int16_t alpha_ = 255;
-    // The styled polyline's pieces, 1..segCount_ (row 0 unused).
-    std::vector<std::array<float, 4>> segments_;
-    int32_t segCount_ = 0;
-    bool joined_ = false;
+    PolylinePieces pieces_; // of the styled polyline being handed over
 };

@@ -31,14 +31,6 @@
 
 namespace {
 
-int32_t CompositeLong(double v)
-{
-    const double r = rt::RoundHalfEven(v);
-    if (!std::isfinite(r) || r < -2147483648.0 || r > 2147483647.0)
-        return 0;
-    return static_cast<int32_t>(r);
-}
-
 float CompositeAt(const std::vector<float>& v, size_t i) { return i < v.size() ? v[i] : 0.0f; }
 
 } // namespace
@@ -96,15 +88,15 @@ int32_t Drawing2Swf::AddText(const std::string& sText, const std::string& sFontN
     fontObject->SetFontName(font);
     fontObject->DefineFontText(font, text, 49, 0);
     auto o = NewObject();
-    o->SetTextFont("1", fontObject.get(), 0, 0, CompositeLong(1.5 * h));
+    o->SetTextFont("1", fontObject.get(), 0, 0, NearestLong(1.5 * h));
     if (alpha_ >= 0) {
         uint8_t r = 0, g = 0, b = 0, unused = 0;
         LibMath::SplitRGB(lColor, r, g, b, unused);
         o->SetFillColor(r, g, b, static_cast<uint8_t>(alpha_));
     }
-    o->SetTextPosition(px, CompositeLong(static_cast<double>(py) - (1.5 * h + 5000) / 11.5));
+    o->SetTextPosition(px, NearestLong(static_cast<double>(py) - (1.5 * h + 5000) / 11.5));
     if (Angle != 0)
-        o->SetRotation(CompositeLong(-static_cast<double>(Angle)) * 65536);
+        o->SetRotation(NearestLong(-static_cast<double>(Angle)) * 65536);
     const int32_t added = Finish(o);
     fontObject.reset();
     return added;
@@ -112,87 +104,24 @@ int32_t Drawing2Swf::AddText(const std::string& sText, const std::string& sFontN
 
 void Drawing2Swf::PushPolyLineVertices(int32_t counter, float x1, float y1, float x2, float y2)
 {
-    if (counter <= 0)
-        return;
-    const auto c = static_cast<size_t>(counter);
-    if (counter == 1) {
-        joined_ = true;
-        segCount_ = 0;
-        segments_.assign(501, {});
-    }
-    while (c >= segments_.size())
-        segments_.resize(segments_.size() + 500);
-    if (counter > 1 && joined_)
-        joined_ = x1 == segments_[c - 1][2] && y1 == segments_[c - 1][3];
-    segments_[c] = {x1, y1, x2, y2};
-    segCount_ = counter;
+    pieces_.Push(counter, x1, y1, x2, y2);
 }
 
 bool Drawing2Swf::AddKeloPolyline(int32_t rgb, float width)
 {
-    const int32_t n = segCount_;
-    const auto un = static_cast<size_t>(n);
-    if (n <= 0 || segments_.size() <= un) {
-        segCount_ = 0;
-        segments_.clear();
-        return false;
-    }
-    segments_.resize(un + 1);
-    auto& list = segments_;
-    auto reverse = [](std::array<float, 4>& s) { s = {s[2], s[3], s[0], s[1]}; };
-    if (!joined_ && n >= 2) {
-        // Chained into a closed ring from segment 1, where they make one.
-        std::vector<std::array<float, 4>> chain = list;
-        std::vector<bool> placedMark(un + 1, false);
-        size_t c = 1, placed = 0;
-        bool searching = true;
-        while (placed < un && searching) {
-            const std::array<float, 4> S = list[c];
-            bool found = false;
-            for (size_t j = 1; j <= un; ++j) {
-                if (placedMark[j] || j == c)
-                    continue;
-                if (S[2] == list[j][2] && S[3] == list[j][3])
-                    reverse(list[j]);
-                if (S[2] == list[j][0] && S[3] == list[j][1]) {
-                    chain[++placed] = list[c];
-                    placedMark[c] = true;
-                    c = j;
-                    found = true;
-                    break;
-                }
-            }
-            if (!found) {
-                if (placed == un - 1) {
-                    if (list[c][0] == chain[1][0] && list[c][1] == chain[1][1])
-                        reverse(list[c]);
-                    if (list[c][2] == chain[1][0] && list[c][3] == chain[1][1]) {
-                        chain[++placed] = list[c];
-                        placedMark[c] = true;
-                    }
-                }
-                searching = false;
-            }
-        }
-        if (placed == un) {
-            list = chain;
-            joined_ = true;
-        }
-    }
+    const int32_t n = pieces_.Count();
     bool result = false;
-    if (joined_) {
-        std::vector<float> x(un + 2, 0), y(un + 2, 0);
-        for (size_t k = 1; k <= un; ++k)
-            x[k] = list[k][0], y[k] = list[k][1];
-        x[un + 1] = list[un][2], y[un + 1] = list[un][3];
+    if (n > 0 && pieces_.Join()) {
+        std::vector<float> x, y;
+        pieces_.Points(x, y);
         result = AddPolyLine(x, y, rgb, width) != 0;
     } else {
-        for (size_t k = 1; k <= un; ++k)
-            result = AddLine(list[k][0], list[k][1], list[k][2], list[k][3], rgb, width) != 0;
+        for (int32_t k = 1; k <= n; ++k) {
+            const PolylinePieces::Piece& p = pieces_.At(k);
+            result = AddLine(p.x1, p.y1, p.x2, p.y2, rgb, width) != 0;
+        }
     }
-    joined_ = false;
-    segCount_ = 0;
-    segments_.clear();
+    pieces_.Clear();
     return result;
 }
 
