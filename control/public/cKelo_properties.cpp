@@ -7,7 +7,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/public/KeloProp.h"
 #include "control/shell/KeloShell.h"
-#include "control/shell/PicControl.h"
+#include "control/exchange/magnifier/PicControl.h"
 #include "control/shell/cKelo.h"
 #include "control/shell/cKelo_host.h"
 #include "control/store/cModSxd2.h"
@@ -111,12 +111,12 @@ bool cKelo::SetKeloProperty(int32_t iProp, const rt::Variant& v)
         case MagnifyScale_p:
             if (in.Dim().MagnifyOn)
                 if (PicControl* lens = host_->Lens(in.Dim().PicControlIndex))
-                    lens->Magnify = rt::CLng(prop.MagnifyScale());
+                    lens->SetMagnify(rt::CLng(prop.MagnifyScale()));
             break;
         case MagnifyLensSize_p:
             if (in.Dim().MagnifyOn)
                 if (PicControl* lens = host_->Lens(in.Dim().PicControlIndex))
-                    lens->LenzSize = prop.MagnifyLensSize();
+                    lens->SetLenzSize(prop.MagnifyLensSize());
             break;
         default:
             break;

@@ -9,7 +9,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
-#include "control/shell/PicControl.h"
+#include "control/exchange/magnifier/PicControl.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -206,6 +206,8 @@ void KeloShell::DrawMagnifier(int16_t index)
     const int32_t sw = std::max(host_.ScaleWidthPixels(), 1), sh = std::max(host_.ScaleHeightPixels(), 1);
     const float q = std::max(1.0f, std::min(2300.0f / float(sw), 2300.0f / float(sh)));
     Resume([&] { prop.MagnifyQualityScale(q); });
+    // The element's members in the order it expects them: the view picture
+    // first, the fine rendering last.
     QImage quick;
     Resume([&] {
         quick = host_.BackPicture(sw, sh);
@@ -223,9 +225,12 @@ void KeloShell::DrawMagnifier(int16_t index)
         lens->move(-1, -1);
         lens->resize(Round(host_.ControlWidth() / host_.TwipsPerPixelX()),
                      Round(host_.ControlHeight() / host_.TwipsPerPixelY()));
-        lens->BackColor = BackColor();
+        lens->SetBackColor(BackColor());
+        lens->SetMousePointer(host_.MousePointer());
+        lens->SetMagnify(Round(prop.MagnifyScale()));
+        lens->SetLenzSize(prop.MagnifyLensSize());
     });
-    // The sharp picture: the drawing drawn again into a surface q times
+    // The fine picture: the drawing drawn again into a surface q times
     // larger, under the cover, then the surface put back.
     auto scaleSurface = [&](bool up) {
         int32_t w = 0, h = 0;
@@ -239,16 +244,10 @@ void KeloShell::DrawMagnifier(int16_t index)
             fLensRender = true;
             scaleSurface(true);
         });
-    Resume([&] {
-        if (!lens)
-            return;
-        lens->MousePointer = host_.MousePointer();
-        lens->Magnify = Round(prop.MagnifyScale());
-        lens->LenzSize = prop.MagnifyLensSize();
-    });
+    QImage fine;
     Resume([&] {
         if (lens)
-            lens->Picture = host_.BackPicture(Round(lens->width() * double(q)), Round(lens->height() * double(q)));
+            fine = host_.BackPicture(Round(lens->width() * double(q)), Round(lens->height() * double(q)));
     });
     Resume([&] { prop.MagnifyQualityScale(1.0f); });
     if (q != 1.0f)
@@ -259,9 +258,11 @@ void KeloShell::DrawMagnifier(int16_t index)
             } off{fLensRender};
             scaleSurface(false);
         });
+    Resume([&] {
+        if (lens)
+            lens->SetPicture(fine);
+    });
     Resume([&] { host_.Cover(QImage()); });
-    if (lens)
-        lens->update();
 }
 
 void KeloShell::CloseMagnifier()

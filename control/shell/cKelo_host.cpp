@@ -8,7 +8,7 @@
 #include "control/common/cModEvents.h"
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloShell.h"
-#include "control/shell/PicControl.h"
+#include "control/exchange/magnifier/PicControl.h"
 #include "control/shell/cKelo.h"
 #include "control/render/cBmpScreen.h"
 #include "control/store/cModSxd.h"
@@ -593,6 +593,10 @@ PicControl* cKeloHost::LoadLens(int16_t index)
     if (lenses_.size() < size_t(index))
         lenses_.resize(size_t(index));
     auto* lens = new PicControl(&k_);
+    // A loaded element starts with the properties of element 0.
+    com::PropertyBag bag;
+    k_.picControl0_->WriteProperties(bag);
+    lens->ReadProperties(bag);
     lens->PicGotoZoom = [this, index](int32_t x, int32_t y, int32_t w, int32_t h) {
         k_.Shell().PicGotoZoom(index, x, y, w, h);
     };

@@ -6,7 +6,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/shell/KeloPublicCalls.h"
 #include "control/shell/KeloShell.h"
-#include "control/shell/PicControl.h"
+#include "control/exchange/magnifier/PicControl.h"
 #include "control/shell/cKelo_host.h"
 #include "platform/com/Dispatch.h"
 #include "platform/forms/Dispatch.h"
@@ -57,6 +57,15 @@ void cKelo::MakeShell()
     shape1_->hide();
     picControl0_ = new PicControl(this);
     picControl0_->resize(17, 17);
+    {
+        // Element 0's stored properties; the lenses loaded later copy them.
+        com::PropertyBag stored;
+        stored.Write(QStringLiteral("ScrollSpeed"), rt::Variant(int16_t(10)), rt::Variant());
+        stored.Write(QStringLiteral("BorderStyle"), rt::Variant(0), rt::Variant());
+        stored.Write(QStringLiteral("Appearance"), rt::Variant(0), rt::Variant());
+        stored.Write(QStringLiteral("Magnify"), rt::Variant(1.5f), rt::Variant());
+        picControl0_->ReadProperties(stored);
+    }
     // Moves with no button held reach the control too (the snap, the
     // pointer), and a click gives it the keyboard.
     setMouseTracking(true);

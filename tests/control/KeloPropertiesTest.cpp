@@ -406,11 +406,14 @@ TEST(KeloPropertiesRedraw, TheLensClosesBeforeTheRedrawAndFollowsItsRows)
     PicControl* lens = c.Lens();
     ASSERT_NE(lens, nullptr);
     ASSERT_TRUE(c.k.SetKeloProperty(MagnifyScale_p, rt::Variant(3)));
-    EXPECT_EQ(lens->Magnify, 3);
+    EXPECT_EQ(lens->Magnification(), 3.0f);
     ASSERT_TRUE(c.k.SetKeloProperty(MagnifyScale_p, rt::Variant(2.5f)));
-    EXPECT_EQ(lens->Magnify, 2); // halves to even
+    // Halves to even: 2, which the lens shows as 1.5 times.
+    EXPECT_EQ(lens->Magnify(), 2);
+    EXPECT_EQ(lens->Magnification(), 1.5f);
     ASSERT_TRUE(c.k.SetKeloProperty(MagnifyLensSize_p, rt::Variant(2)));
-    EXPECT_EQ(lens->LenzSize, 2);
+    EXPECT_EQ(lens->LenzSize(), 2);
+    EXPECT_EQ(lens->picZoom->size(), QSize(160, 160));
     EXPECT_EQ(c.rec.Redraws(), 0);
 
     c.rec.Clear();
@@ -423,7 +426,36 @@ TEST(KeloPropertiesRedraw, TheLensClosesBeforeTheRedrawAndFollowsItsRows)
     // The lens closed: only the store.
     ASSERT_TRUE(c.k.SetKeloProperty(MagnifyScale_p, rt::Variant(4)));
     EXPECT_EQ(c.Prop().MagnifyScale(), 4.0f);
-    EXPECT_EQ(lens->Magnify, 2);
+    EXPECT_EQ(lens->Magnify(), 2);
+}
+
+TEST(KeloPropertiesRedraw, TheLensZoomsTheViewToItsRectangleAndFollowsAResize)
+{
+    PublicControl c;
+    c.Open();
+    float zx1 = 0, zy1 = 0, zx2 = 100, zy2 = 80;
+    ASSERT_TRUE(c.k.Shell().SetBoundsZoom(zx1, zy1, zx2, zy2));
+    c.k.Shell().OpenMagnifier();
+    PicControl* lens = c.Lens();
+    ASSERT_NE(lens, nullptr);
+    ASSERT_TRUE(lens->LensVisible());
+    // A double click on the lens zooms the view to the rectangle under it
+    // (read from the store: a public member would close the lens).
+    const float x1 = c.k.Nav()->xMinZoom(), x2 = c.k.Nav()->xMaxZoom();
+    ASSERT_GT(x2 - x1, 0);
+    const QPointF on = lens->picZoom->mapToGlobal(QPointF(2, 2));
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), on, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(lens->picZoom, &twice);
+    EXPECT_LT(c.k.Nav()->xMaxZoom() - c.k.Nav()->xMinZoom(), (x2 - x1) / 2);
+    EXPECT_TRUE(c.Dim().MagnifyOn);
+    // A resize draws the element again at the control's new size.
+    c.k.show(); // a hidden widget hears of its resize only when shown
+    const QSize size = c.k.size() - QSize(30, 20);
+    c.k.resize(size);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(c.Lens(), lens);
+    EXPECT_EQ(lens->size(), size);
+    EXPECT_EQ(lens->Picture().size(), size);
 }
 
 TEST(KeloPropertiesRedraw, DisablingTheRegionDragAbandonsADrag)

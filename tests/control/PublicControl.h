@@ -11,7 +11,7 @@
 #include "control/public/KeloProp.h"
 #include "control/public/KeloPublic.h"
 #include "control/shell/KeloShell.h"
-#include "control/shell/PicControl.h"
+#include "control/exchange/magnifier/PicControl.h"
 #include "control/shell/cKelo.h"
 #include "platform/runtime/Runtime.h"
 #include "tests/support/TestApp.h"

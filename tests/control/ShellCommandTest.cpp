@@ -4,8 +4,10 @@
 #include "HostedShell.h"
 
 #include "control/common/cKeloProp.h"
-#include "control/shell/PicControl.h"
+#include "control/exchange/magnifier/PicControl.h"
 #include "tests/support/TestApp.h"
+
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -299,6 +301,14 @@ TEST(KeloCommand, ThePropertyReachesTheEngineAndOpensOneLens)
             lens = p;
     ASSERT_NE(lens, nullptr);
     EXPECT_EQ(lens->size(), k.size());
+    // The element shows the view picture with the lens centred on it, at the
+    // control's magnification and lens size.
+    EXPECT_EQ(lens->Picture().size(), k.size());
+    ASSERT_TRUE(lens->LensVisible());
+    const double side = lens->picZoom->width();
+    EXPECT_EQ(lens->LensPlace(), QPointF(125 - side / 2, 100 - side / 2));
+    EXPECT_EQ(lens->Magnify(), int32_t(std::nearbyint(k.Instance()->Prop().MagnifyScale())));
+    EXPECT_EQ(lens->LenzSize(), k.Instance()->Prop().MagnifyLensSize());
     lens->RaisePicMouseButton(2, 0);
     EXPECT_FALSE(k.Instance()->Dim().MagnifyOn);
     EXPECT_EQ(lenses(), 0);
