@@ -114,3 +114,70 @@ TEST(KeloSwfExport, AStoredBitmapFillGoesAsAJpegAndLeavesNoTemporaryFile)
         jpegs += t.toObject()["name"].toString() == "DefineBitsJPEG2";
     EXPECT_EQ(jpegs, 1);
 }
+
+TEST(KeloSwfExport, ATextPatternShapeWritesItsTextAlongTheShapeAndItsBorderUnlessOff)
+{
+    PublicControl c;
+    c.Open();
+    const std::string pattern = c.k.Instance()->Store2().CreateTextPatternString("AB", "Arial", 161, 400, 0, 0, 0);
+    // Movie A through the shape; movie B through the calls the shape must
+    // make: the text at vertex 1, its height and angle, then the border.
+    const auto movie = [&](const char* name, const std::function<bool(Drawing2Swf&)>& write, bool& wrote) {
+        Drawing2Swf s;
+        s.klIndex(c.k.klIndex());
+        std::string file = c.work.filePath(name).toStdString();
+        int32_t bk = 0, rate = 20;
+        int16_t alpha = 255;
+        EXPECT_TRUE(s.OpenSWF(file, 400, 300, 0, 0, 100, 100, bk, rate, alpha));
+        wrote = write(s);
+        s.CloseSWF();
+        QJsonArray tags;
+        if (QFile::exists(QString::fromStdString(file)))
+            tags = KeloSwfDump(QString::fromStdString(file))["tags"].toArray();
+        return tags;
+    };
+    const double c30 = std::cos(30 * M_PI / 180), s30 = std::sin(30 * M_PI / 180);
+    struct Row {
+        const char* what;
+        std::vector<float> x, y;
+        int32_t flags;
+        float height, angle;
+    } rows[] = {
+        // Upright: vertex 4 straight above vertex 1, the height the side.
+        {"upright", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 0, 20, 90},
+        {"border off", {0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, 4096, 20, 90},
+        // Slanted: side 1-2 at 30 degrees, 1-4 at 120 degrees.
+        {"slanted",
+         {0, 10, float(10 + 10 * c30), float(10 + 10 * c30 - 5), 5},
+         {0, 10, float(10 + 10 * s30), float(10 + 10 * s30 + 10 * s30 * std::sqrt(3.0)), float(10 + 10 * c30)},
+         0, float(10 * std::fabs(c30 - 1)), 120},
+    };
+    for (const Row& r : rows) {
+        KeloFill_t fill;
+        fill.iType = 8;
+        fill.sPattern = pattern;
+        fill.lFlags = r.flags;
+        bool a = false, b = false;
+        const QJsonArray shape = movie("a.swf", [&](Drawing2Swf& s) { return s.AddKeloShape(r.x, r.y, fill, 0, 1); }, a);
+        const QJsonArray calls = movie("b.swf", [&](Drawing2Swf& s) {
+            bool ok = s.AddText("AB", "Arial", r.x[1], r.y[1], r.height, r.angle, 0, false, false) != 0;
+            if (r.flags == 0)
+                ok = s.AddPolyLine(r.x, r.y, 0, 1) != 0;
+            return ok;
+        }, b);
+        EXPECT_EQ(a, b) << r.what;
+        EXPECT_FALSE(shape.isEmpty()) << r.what;
+        EXPECT_EQ(shape, calls) << r.what;
+    }
+    // An empty text writes nothing, not even the border.
+    KeloFill_t empty;
+    empty.iType = 8;
+    empty.sPattern = c.k.Instance()->Store2().CreateTextPatternString("", "Arial", 161, 400, 0, 0, 0);
+    bool wrote = true;
+    const QJsonArray none = movie("c.swf", [&](Drawing2Swf& s) {
+        return s.AddKeloShape({0, 10, 30, 30, 10}, {0, 10, 10, 30, 30}, empty, 0, 1);
+    }, wrote);
+    EXPECT_FALSE(wrote);
+    for (const QJsonValue& t : none)
+        EXPECT_NE(t.toObject()["name"].toString(), "DefineShape3");
+}
