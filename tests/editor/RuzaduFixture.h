@@ -4,9 +4,12 @@
 // the data folder's other files, the prompts scripted. The main window
 // calls either the real drawing control or a recording object with the
 // same member names (RecordingKelo), which answers as told.
+#include "editor/EditorResources.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_kentrikh.h"
+#include "editor/WindowBusy.h"
 #include "control/shell/cKelo.h"
+#include "control/shell/cKelo_events.h"
 #include "platform/dao/Dao.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/Win32.h"
@@ -46,12 +49,20 @@ struct RecordingKelo {
         int32_t type = 0;
         std::vector<float> data;
         std::array<float, 6> bounds{};
+        std::array<int16_t, 4> pen{};      // colour, width, style, layer
     };
     std::map<int32_t, Item> items;
     int32_t lastSelected = 0;
     // The vertices 1 to 4 of each shape added, and its pen and fill arguments.
     std::vector<std::vector<std::pair<float, float>>> shapes;
     std::vector<std::string> shapeArgs;
+    int16_t undoKind = 0, redoKind = 0;    // what CurrentUndo and CurrentRedo give
+    bool cursorOver = true;                // what CurrentXY answers, and its point
+    float cursor[2] = {0, 0};
+    bool pixelsOk = true;                  // what SingleToLong answers, and its pixels
+    int32_t pixels[2] = {0, 0};
+    int32_t nextHandle = 500;              // the handle the next Add_ member gives
+    int32_t lastHandle = 0;                // what LastHandle gives
 
     static std::string Text(const rt::Variant& v)
     {
@@ -73,7 +84,9 @@ struct RecordingKelo {
                                  "MoveItems", "Refresh", "SetBoundsKelo", "SetBoundsZoom", "GetBoundsZoom",
                                  "SetLayers", "SaveAs", "GetSelectRegionBorders", "PrintToWMF",
                                  "GetSelectedHandlesArr", "Copy_Kelo", "Paste_Kelo", "ChangeLayer", "DeleteItems",
-                                 "GetProperties", "Add_Shape"};
+                                 "GetProperties", "Add_Shape", "Add_Text", "Add_Line", "Add_Arc", "Add_Block",
+                                 "CurrentUndo", "CurrentRedo", "CurrentXY", "SingleToLong", "GetAttributes",
+                                 "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -81,12 +94,13 @@ struct RecordingKelo {
                            Answer(name, a, r);
                        }});
         }
-        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged"}) {
+        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged", "AutoRedraw"}) {
             const std::string name = p;
             table.Add({name, id, K::Let, 1, 1, [this, name](com::Args& a, rt::Variant&) { Record(name.c_str(), a); }});
             table.Add({name, id++, K::Get, 0, 0, [](com::Args&, rt::Variant& r) { r = false; }});
         }
         table.Add({"filename", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = fileName; }});
+        table.Add({"LastHandle", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = lastHandle; }});
     }
     void Answer(const std::string& name, com::Args& a, rt::Variant& r)
     {
@@ -151,6 +165,29 @@ struct RecordingKelo {
                 if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("wmf " + QByteArray::number(prints));
             }
             r = ok;
+        } else if (name == "CurrentUndo" || name == "CurrentRedo") {
+            a[0] = name == "CurrentUndo" ? undoKind : redoKind;
+            r = true;
+        } else if (name == "CurrentXY") {
+            if (cursorOver) {
+                a[0] = cursor[0];
+                a[1] = cursor[1];
+            }
+            r = cursorOver;
+        } else if (name == "SingleToLong") {
+            a[2] = pixels[0];
+            a[3] = pixels[1];
+            r = pixelsOk;
+        } else if (name.rfind("Add_", 0) == 0) {
+            r = nextHandle++;
+        } else if (name == "GetAttributes") {
+            const int32_t h = a[0].arrayItems().at(1).toLong();
+            const Item item = items.count(h) ? items[h] : Item{};
+            for (size_t i = 0; i < 4; ++i)
+                a[i + 2] = rt::Variant::Array(2, {rt::Variant(int16_t(0)), rt::Variant(item.pen[i])});
+            r = items.count(h) > 0;
+        } else if (name == "isSelected") {
+            r = selectedCount > 0;
         } else if (name == "StartKelo") {
             r = started;
         } else {
@@ -197,6 +234,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        ruzadu::EditorResources::InstallSymbolFont();
         ruzadu::State().Reset();
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sxediastiko")));
         win32::SetAppPath(Editor());
