@@ -287,6 +287,17 @@ protected:
         window->Load();
         return *window;
     }
+    // The installation drawing's window on the recording object, its start's calls forgotten.
+    ruzadu::SX_kentrikh& StartCleared()
+    {
+        HandOver("1");
+        JobDatabase();
+        auto& w = StartRecorded();
+        rec.Clear();
+        return w;
+    }
+    // A click on the drawing, raised by the control.
+    void Click() { window->cKelo1->Events().Click(); }
     ruzadu::SX_kentrikh& StartReal()
     {
         MakeWindow();

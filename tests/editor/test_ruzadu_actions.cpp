@@ -17,15 +17,7 @@ namespace KC = ruzadu::KeloCalls;
 
 class RuzaduActionsTest : public RuzaduTest {
 protected:
-    ruzadu::SX_kentrikh& Start()
-    {
-        HandOver("1");
-        JobDatabase();
-        auto& w = StartRecorded();
-        rec.Clear();
-        return w;
-    }
-    void Click() { window->cKelo1->Events().Click(); }
+    ruzadu::SX_kentrikh& Start() { return StartCleared(); }
     void RightButton()
     {
         int16_t button = 2, shift = 0;

@@ -18,15 +18,7 @@ namespace {
 
 class RuzaduEventsTest : public RuzaduTest {
 protected:
-    ruzadu::SX_kentrikh& Start()
-    {
-        HandOver("1");
-        JobDatabase();
-        auto& w = StartRecorded();
-        rec.Clear();
-        return w;
-    }
-    void Click() { window->cKelo1->Events().Click(); }
+    ruzadu::SX_kentrikh& Start() { return StartCleared(); }
     QString Panel(int n) const { return window->StatusBar1->PanelText(n); }
 };
 
