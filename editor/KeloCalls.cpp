@@ -377,6 +377,79 @@ int32_t LastHandle(Target& k)
 
 void AutoRedraw(Target& k, bool on) { Let(k, "AutoRedraw", on); }
 
+int32_t GetSelectedHandlesSorted(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), true};
+    const int32_t n = LongAnswer(Call(k, "GetSelectedHandlesArr", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return n;
+}
+
+bool GetKeloStatus(Target& k, bool& snapOn, bool& orthoOn, bool& gridOn)
+{
+    // The flags before SnapOn are placeholders; SnapOn, OrthoOn and GridOn
+    // are the twelfth to the fourteenth.
+    std::vector<rt::Variant> args(14, rt::Variant(int16_t(0)));
+    if (!Answer(Call(k, "GetKeloStatus", com::MemberKind::Method, args))) return false;
+    snapOn = LongAnswer(args[11]) == 1;
+    orthoOn = LongAnswer(args[12]) == 1;
+    gridOn = LongAnswer(args[13]) == 1;
+    return true;
+}
+
+namespace {
+
+bool ChangeAttribute(Target& k, const char* name, std::vector<int32_t>& Handles, int16_t value)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), value};
+    return Answer(Call(k, name, com::MemberKind::Method, args));
+}
+
+} // namespace
+
+bool ChangeColor(Target& k, std::vector<int32_t>& Handles, int16_t colour)
+{
+    return ChangeAttribute(k, "ChangeColor", Handles, colour);
+}
+
+bool ChangeWidth(Target& k, std::vector<int32_t>& Handles, int16_t width)
+{
+    return ChangeAttribute(k, "ChangeWidth", Handles, width);
+}
+
+bool ChangeLineStyle(Target& k, std::vector<int32_t>& Handles, int16_t style)
+{
+    return ChangeAttribute(k, "ChangeLineStyle", Handles, style);
+}
+
+bool ChangeFontNumber(Target& k, int32_t handle, int16_t font) { return Answer(Call(k, "ChangeFontNumber", {handle, font})); }
+
+QString GetText(Target& k, int32_t handle)
+{
+    const rt::Variant v = Call(k, "GetText", {handle});
+    return v.isEmpty() || v.isNull() ? QString() : v.toText();
+}
+
+bool GetTextGeometry(Target& k, int32_t handle, float& X, float& Y, float& width, float& height, float& angle)
+{
+    std::vector<rt::Variant> args{handle, X, Y, width, height, angle, int32_t(0)};
+    if (!Answer(Call(k, "GetTextGeometry", com::MemberKind::Method, args))) return false;
+    float* out[] = {&X, &Y, &width, &height, &angle};
+    for (size_t i = 0; i < 5; ++i) {
+        try {
+            *out[i] = args[i + 1].toSingle();
+        } catch (const std::exception&) {
+        }
+    }
+    return true;
+}
+
+bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, float x, float y)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), name, x, y};
+    return Answer(Call(k, "CreateBlock", com::MemberKind::Method, args));
+}
+
 } // namespace KeloCalls
 
 void KeloEventSink::Handle(const std::string& event, Handler handler)

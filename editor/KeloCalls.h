@@ -27,13 +27,25 @@ namespace ruzadu {
 // The values of the control's Command property the editor sets.
 enum KeloCommand : int32_t {
     Cancel_c = 1,
+    All_c = 3,
     Line_c = 5,
+    Point_c = 7,
     Endpoint_c = 8,
+    Midpoint_c = 9,
     Nearest_c = 10,
+    Unselect_c = 22,
     Erase_c = 23,
+    Undo_c = 24,
+    Redo_c = 25,
     SelectAdd_c = 28,
+    SelectSub_c = 29,
+    Redraw_c = 31,
     Ortho_On_c = 58,
     CalcExtends_c = 84,
+    Ortho_c = 105,
+    SetGrid_c = 106,
+    SetSnap_c = 107,
+    Wall_c = 108,
     NoWidth_Off_c = 141,
 };
 
@@ -112,6 +124,17 @@ bool SelectPoints(Target& k, const QString& id, int32_t count);
 bool SetSelectRegionBoundingBox(Target& k, float xMin, float yMin, float xMax, float yMax);
 int32_t LastHandle(Target& k);
 void AutoRedraw(Target& k, bool on);
+// The selection sorted by z-order, the lowest first.
+int32_t GetSelectedHandlesSorted(Target& k, std::vector<int32_t>& Handles);
+// The snap, ortho and grid flags of the control's status; false when it gave none.
+bool GetKeloStatus(Target& k, bool& snapOn, bool& orthoOn, bool& gridOn);
+bool ChangeColor(Target& k, std::vector<int32_t>& Handles, int16_t colour);
+bool ChangeWidth(Target& k, std::vector<int32_t>& Handles, int16_t width);
+bool ChangeLineStyle(Target& k, std::vector<int32_t>& Handles, int16_t style);
+bool ChangeFontNumber(Target& k, int32_t handle, int16_t font);
+QString GetText(Target& k, int32_t handle);
+bool GetTextGeometry(Target& k, int32_t handle, float& X, float& Y, float& width, float& height, float& angle);
+bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, float x, float y);
 
 } // namespace KeloCalls
 

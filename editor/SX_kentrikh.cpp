@@ -32,33 +32,6 @@ const forms::FormDef SxKentrikhWindow = {.caption = "Δημιουργία δια
 constexpr forms::FontDef SidePanelFont = {.name = "Arial", .size = 8.25};
 
 const forms::ControlDef SxKentrikhFixed[] = {
-    // Menus; the later entries of each come with the commands they start.
-    {.kind = Kind::Menu, .name = "Menu_File", .caption = "Αρχείο"},
-    {.kind = Kind::MenuItem, .name = "Menu_New", .container = "Menu_File", .caption = "Νέο", .visible = false,
-     .shortcut = "Ctrl+N"},
-    {.kind = Kind::MenuItem, .name = "Menu_Open", .container = "Menu_File", .caption = "Ανοιγμα", .shortcut = "Ctrl+O"},
-    {.kind = Kind::MenuItem, .name = "Menu_Save_As", .container = "Menu_File", .caption = "Save As", .visible = false},
-    {.kind = Kind::MenuItem, .name = "Menu_Save", .container = "Menu_File", .caption = "Αποθήκευση"},
-    {.kind = Kind::MenuItem, .name = "menu_seq14", .container = "Menu_File", .caption = "-"},
-    {.kind = Kind::MenuItem, .name = "menu_exit", .index = 10, .container = "Menu_File", .caption = "Επιστροφή"},
-    {.kind = Kind::Menu, .name = "Menu_Edit", .caption = "Επεξεργασία"},
-    {.kind = Kind::MenuItem, .name = "Menu_Undo", .container = "Menu_Edit", .caption = "Ανέρεση", .shortcut = "Ctrl+Z"},
-    {.kind = Kind::MenuItem, .name = "Menu_Redo", .container = "Menu_Edit", .caption = "redu"},
-    {.kind = Kind::Menu, .name = "Menu_Select", .caption = "Επιλογή"},
-    {.kind = Kind::MenuItem, .name = "Menu_Select_Add", .container = "Menu_Select", .caption = "Προσθήκη στην επιλογή",
-     .checked = true},
-    {.kind = Kind::Menu, .name = "Menu_Osnap", .caption = "Αγκίστρωση"},
-    {.kind = Kind::MenuItem, .name = "Menu_Endpoint", .container = "Menu_Osnap", .caption = "Τελικό σημείο"},
-    {.kind = Kind::MenuItem, .name = "Menu_Midpoint", .container = "Menu_Osnap", .caption = "Ενδιάμεσο"},
-    {.kind = Kind::MenuItem, .name = "Menu_Nearest", .container = "Menu_Osnap", .caption = "Κοντινότερο",
-     .checked = true},
-    {.kind = Kind::Menu, .name = "Menu_Options", .caption = "Options", .visible = false},
-    {.kind = Kind::MenuItem, .name = "Menu_Ortho", .container = "Menu_Options", .caption = "Ortho"},
-    {.kind = Kind::MenuItem, .name = "Menu_Grid", .container = "Menu_Options", .caption = "Grid"},
-    {.kind = Kind::MenuItem, .name = "Menu_Snap", .container = "Menu_Options", .caption = "Snap"},
-    {.kind = Kind::Menu, .name = "menu_Epipeda", .caption = "Εικόνες"},
-    {.kind = Kind::Menu, .name = "mez", .caption = "Διαμερίσματα"},
-
     // The side panel: settings above, drawing tools below.
     {.kind = Kind::TabControl, .name = "Tab1", .index = 0, .rect = {11280, 0, 3900, 4350},
      .caption = "Πλέγμα|Στοίχιση|Pref|Γραμμές|Ρύθμιση", .font = SidePanelFont},
@@ -99,6 +72,8 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 900},
      .caption = "Zoom ", .tab = 2},
     {.kind = Kind::SpinEdit, .name = "Spin1", .index = 0, .container = "Frame1(2)", .rect = {120, 390, 1200, 330}},
+    {.kind = Kind::Slider, .name = "Slider2", .container = "Frame1(2)", .rect = {1400, 375, 2100, 360},
+     .toolTip = "Αλλαγή της μεγένθησης"},
 
     // "Γραμμές"
     {.kind = Kind::Frame, .name = "Frame1", .index = 3, .container = "Tab1(0)", .rect = {60, 60, 3600, 800}, .tab = 3},
@@ -197,7 +172,8 @@ const char* const LineKindCaptions[] = {"Τοίχος", "Θερμ/νο",   "Κο
 // the symbol keys, laid out on their grids.
 std::vector<forms::ControlDef> SxKentrikhTable()
 {
-    std::vector<forms::ControlDef> t(std::begin(SxKentrikhFixed), std::end(SxKentrikhFixed));
+    std::vector<forms::ControlDef> t = SX_kentrikh::MenuRows();
+    t.insert(t.end(), std::begin(SxKentrikhFixed), std::end(SxKentrikhFixed));
     for (int n = 0; n <= 8; ++n) {
         const int top = 240 + n * 330;
         t.push_back({.kind = Kind::CheckEdit, .name = "Option1", .index = n + 3, .container = "Frame1(6)",
@@ -258,6 +234,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(Panel2, "Panel2");
     Bind(Color2, "Color2");
     Bind(slider1, "slider1");
+    Bind(Slider2, "Slider2");
     Bind(Label1, "Label1");
     Bind(Menu_File, "Menu_File");
     Bind(Menu_New, "Menu_New");
@@ -304,6 +281,8 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
             spin->SetValue(r.first);
         }
     Spin2[9]->SetIncrement(2);
+    Slider2->SetMin(1);
+    Slider2->SetMax(300);
 
     // The drawing control and its rulers lie on the window itself.
     KeloLibrary::InstallLayers();
@@ -320,10 +299,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     sinkCookie_ = cKelo1->Events().Sinks().Advise(&Sink);
 
     menu_exit.OnClick([this](int Index) { menu_exit_Click(Index); });
-    Menu_Open->Click = [this] { OpenDrawingDialog(); };
-    Menu_New->Click = [this] { NewDrawing(); };
-    Menu_Save->Click = [this] { SaveDrawingAndSnapshots(); };
-    Menu_Save_As->Click = [this] { SaveDrawingAs(); };
+    ConnectMenus();
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Command3.OnClick([this](int Index) { Command3_Click(Index); });
     Command4->Click = [this] { Command4_Click(); };

@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -71,6 +72,7 @@ public:
     forms::ControlArray<forms::PictureBox> Panel2;        // colour swatches: BackColor and Tag
     forms::ControlArray<forms::ColourBox> Color2;
     forms::ControlArray<forms::Slider> slider1;
+    forms::Slider* Slider2 = nullptr;                     // the zoom value, with Spin1(0)
     forms::ControlArray<forms::Label> Label1;
     forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
     forms::Menu* Menu_File = nullptr;
@@ -203,6 +205,41 @@ public:
     void Command3_Click(int Index);
     void Command4_Click();
     void List1_DblClick();
+    // ---- the menu bar ------------------------------------------------------------------
+    // The rows of the menu bar for the window's table.
+    static std::vector<forms::ControlDef> MenuRows();
+    // An entry of the menu bar by name (and index in its array); a top menu.
+    forms::MenuItem* Entry(const char* name, int index = -1) const;
+    forms::Menu* TopMenu(const char* name) const;
+    void UndoRedo(int32_t command);
+    void Menu_Clipboard_Copy_Click();
+    void Menu_insert_block_Click();
+    // "Με άκρα" and "Ολόκληρο": the command, then the zoom value from the new view.
+    void ZoomToWindow(int32_t command);
+    void Menu_Select_Add_Click();
+    void SnapEntry(forms::MenuItem* chosen, int32_t command);
+    void Menu_Tile_Click();
+    void menu_rotate_angle_Click();
+    void Menu_Grammatoseira_Click();
+    void Menu_Color_Click();
+    void Menu_Width_Click();
+    void Menu_Line_type_Click();
+    // Entries whose routines come with the editor's later parts: they do nothing yet.
+    void ImportFromFile();
+    void ExportToFile();
+    void ChangeSelectionFill();
+    void PrintPreview();
+    void Menu_Print_Click();
+    void Epipeda_bitmap_Click(int Index);
+    void mezoneta_Click(int Index);
+    void Metafora();
+    void zoom1_Click(int Index);
+
+    // ---- block creation and text editing -------------------------------------------------
+    void CreateUserBlock();
+    void ReplaceSelectedText();
+    void ChangeSelectedTextFont();
+
     // A key shown chosen (raised, light orange) or not (flat, button face).
     static void ShowKeyChosen(forms::CommandButton* key, int& bevelOuter, bool chosen);
 
@@ -229,6 +266,9 @@ private:
     void DrawArcThroughTwo(float x1, float y1, float x2, float y2);
     bool CutLineClick();
     void ConnectEvents();
+    void ConnectMenus();
+    void EnableWhenSelected(std::initializer_list<const char*> names);
+    void NameUserBlock();
     void CutLineCancel();
     bool keyUpFilter_ = false;
     bool built_ = false;
