@@ -63,6 +63,13 @@ struct RecordingKelo {
     int32_t pixels[2] = {0, 0};
     int32_t nextHandle = 500;              // the handle the next Add_ member gives
     int32_t lastHandle = 0;                // what LastHandle gives
+    float zoom[4] = {0, 0, 30, 30};        // what GetBoundsZoom gives
+    bool statusOk = true;                  // what GetKeloStatus answers, and its snap, ortho, grid flags
+    int16_t status[3] = {0, 0, 0};
+    std::map<int32_t, QString> texts;      // what GetText gives per handle
+    float textGeometry[5] = {0, 0, 0, 0, 0};   // X, Y, width, height, angle
+    bool createOk = true;                  // CreateBlock writes block/<name>.blk into blockFolder
+    QString blockFolder;
 
     static std::string Text(const rt::Variant& v)
     {
@@ -86,7 +93,9 @@ struct RecordingKelo {
                                  "GetSelectedHandlesArr", "Copy_Kelo", "Paste_Kelo", "ChangeLayer", "DeleteItems",
                                  "GetProperties", "Add_Shape", "Add_Text", "Add_Line", "Add_Arc", "Add_Block",
                                  "CurrentUndo", "CurrentRedo", "CurrentXY", "SingleToLong", "GetAttributes",
-                                 "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox"};
+                                 "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox",
+                                 "GetKeloStatus", "ChangeColor", "ChangeWidth", "ChangeLineStyle", "ChangeFontNumber",
+                                 "GetText", "GetTextGeometry", "CreateBlock"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -186,6 +195,24 @@ struct RecordingKelo {
             for (size_t i = 0; i < 4; ++i)
                 a[i + 2] = rt::Variant::Array(2, {rt::Variant(int16_t(0)), rt::Variant(item.pen[i])});
             r = items.count(h) > 0;
+        } else if (name == "GetBoundsZoom") {
+            for (size_t i = 0; i < 4; ++i) a[i] = zoom[i];
+            r = true;
+        } else if (name == "GetKeloStatus") {
+            for (size_t i = 0; i < 3; ++i)
+                if (a.Given() > 11 + i) a[11 + i] = status[i];
+            r = statusOk;
+        } else if (name == "GetText") {
+            r = texts.count(a[0].toLong()) ? texts[a[0].toLong()] : QString();
+        } else if (name == "GetTextGeometry") {
+            for (size_t i = 0; i < 5; ++i) a[i + 1] = textGeometry[i];
+            r = true;
+        } else if (name == "CreateBlock") {
+            if (createOk) {
+                QFile f(blockFolder + u'/' + a[1].toText() + QStringLiteral(".blk"));
+                if (f.open(QIODevice::WriteOnly)) f.write("block");
+            }
+            r = createOk;
         } else if (name == "isSelected") {
             r = selectedCount > 0;
         } else if (name == "StartKelo") {
