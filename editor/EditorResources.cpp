@@ -20,12 +20,12 @@ bool InstallSymbolFont()
     return id >= 0;
 }
 
-void PlaceCursorFiles(const QString& folder)
+void PlaceDrawingFiles(const QString& folder)
 {
-    for (const char* name : {"box11.cur", "stoxos.cur"}) {
+    for (const char* name : {"box11.cur", "stoxos.cur", "tile.bmp"}) {
         const QString file = QString::fromLatin1(name);
         if (QFile::exists(win32::FindNoCase(folder, file))) continue;
-        // A cursor that cannot be written leaves the control's own pointer.
+        // A file that cannot be written leaves the control's own pointer or no tile.
         QFile::copy(QStringLiteral(":/ruzadu/") + file, win32::PathJoin(folder, file));
         QFile::setPermissions(win32::PathJoin(folder, file), QFile::ReadOwner | QFile::WriteOwner);
     }

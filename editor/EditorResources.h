@@ -1,8 +1,8 @@
 #pragma once
 // The data the editor carries inside the program: the electrical-symbol
 // font "vemar_electron" of the symbol keys and of the texts of font slot 4,
-// and the two cursor files of the drawing, which the control reads from
-// the editor's folder.
+// and the two cursor files and the background tile of the drawing, which
+// the control reads from the editor's folder.
 #include <QString>
 
 namespace ruzadu::EditorResources {
@@ -12,8 +12,8 @@ namespace ruzadu::EditorResources {
 bool InstallSymbolFont();
 // The font file's bytes (empty when the program carries none).
 QByteArray SymbolFontData();
-// Writes box11.cur and stoxos.cur into the folder, each only when no file
-// of that name (in any letter case) is there.
-void PlaceCursorFiles(const QString& folder);
+// Writes box11.cur, stoxos.cur and the background tile tile.bmp into the
+// folder, each only when no file of that name (in any letter case) is there.
+void PlaceDrawingFiles(const QString& folder);
 
 } // namespace ruzadu::EditorResources

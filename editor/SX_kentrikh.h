@@ -229,7 +229,9 @@ public:
     void ExportToFile();
     void ChangeSelectionFill();
     void PrintPreview();
+    // "Εκτύπωση": the save, then the sheet print.
     void Menu_Print_Click();
+    void SheetPrint();
     void Epipeda_bitmap_Click(int Index);
     void mezoneta_Click(int Index);
     void Metafora();

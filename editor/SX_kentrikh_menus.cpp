@@ -536,7 +536,14 @@ void SX_kentrikh::ImportFromFile() {}
 void SX_kentrikh::ExportToFile() {}
 void SX_kentrikh::ChangeSelectionFill() {}
 void SX_kentrikh::PrintPreview() {}
-void SX_kentrikh::Menu_Print_Click() {}
+void SX_kentrikh::Menu_Print_Click()
+{
+    // The sheet print shows the snapshots the save writes.
+    SaveDrawingAndSnapshots();
+    SheetPrint();
+}
+
+void SX_kentrikh::SheetPrint() {}
 void SX_kentrikh::Epipeda_bitmap_Click(int) {}
 void SX_kentrikh::mezoneta_Click(int) {}
 void SX_kentrikh::Metafora() {}

@@ -91,8 +91,8 @@ void SX_kentrikh::Form_Load()
     Procs::CenterForm(this);
     KeloFolders.fill(win32::PathJoin(app, QStringLiteral("block")));
     kentriko::SetupBalloon(*Bal1[0]);
-    // The drawing's two cursors, read by the control from the editor's folder.
-    EditorResources::PlaceCursorFiles(app);
+    // The drawing's two cursors and its tile, read by the control from the editor's folder.
+    EditorResources::PlaceDrawingFiles(app);
     forms::SetScreenMousePointer(0);
     for (auto& [i, key] : SSPanel1) key->setFont(QFont(QStringLiteral("vemar_electron"), 17));
     KeloCalls::Language(k, 30);

@@ -17,7 +17,7 @@ Sx_Rotate_Angle::Sx_Rotate_Angle(QWidget* parent) : AttributeDialog(parent)
          .caption = "Στοιχεία περιστροφής"},
         {.kind = forms::Kind::Frame, .name = "Frame1", .index = 1, .container = "Frame1(0)",
          .rect = {120, 300, 1900, 1750}},
-        {.kind = forms::Kind::Label, .name = "Label1", .container = "Frame1(1)", .rect = {120, 240, 900, 300},
+        {.kind = forms::Kind::Label, .name = "Label1", .container = "Frame1(1)", .rect = {120, 240, 700, 300},
          .caption = "Μοίρες"},
         {.kind = forms::Kind::TextBox, .name = "Text1", .container = "Frame1(1)", .rect = {900, 210, 900, 330},
          .caption = "0", .maxLength = 6, .alignment = forms::Alignment::Right},

@@ -426,6 +426,12 @@ TEST_F(RuzaduActionsTest, TheCursorFilesArePlacedAtTheStart)
     EXPECT_EQ(bytes.left(6), QByteArray::fromHex("000002000100"));
     EXPECT_EQ(bytes.mid(6, 2), QByteArray::fromHex("2020"));
     EXPECT_EQ(bytes.mid(10, 4), QByteArray::fromHex("10001000"));
+    // The background tile: a 64 x 64 bitmap.
+    QFile tile(EditorFile(QStringLiteral("tile.bmp")));
+    ASSERT_TRUE(tile.open(QIODevice::ReadOnly));
+    const QByteArray bmp = tile.readAll();
+    EXPECT_EQ(bmp.left(2), QByteArray("BM"));
+    EXPECT_EQ(bmp.mid(18, 8), QByteArray::fromHex("4000000040000000"));
 }
 
 } // namespace
