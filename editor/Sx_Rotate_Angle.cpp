@@ -74,10 +74,12 @@ void Sx_Rotate_Angle::Text1_KeyPress(int& KeyAscii)
 
 void Sx_Rotate_Angle::Text1_LostFocus()
 {
-    const QString text = Text1->Text().trimmed();
-    double v = 0;
-    if (!text.isEmpty() && rt::IsNumeric(text)) v = rt::CDbl(text);
-    Text1->SetText(rt::Format(v, QStringLiteral("###,###,###,##0.00")));
+    // An empty box counts as 0 and is shown as a number; any other text
+    // that is no number becomes "0".
+    QString text = Text1->Text();
+    if (text.trimmed().isEmpty()) text = QStringLiteral("0");
+    Text1->SetText(rt::IsNumeric(text) ? rt::Format(rt::CDbl(text), QStringLiteral("###,###,###,##0.00"))
+                                       : QStringLiteral("0"));
 }
 
 int Sx_Rotate_Angle::Pivot() const

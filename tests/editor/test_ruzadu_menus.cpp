@@ -16,7 +16,9 @@
 #include "quotation/clientbook/kentriko.h"
 #include "tests/editor/RuzaduFixture.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <QMenu>
 
 namespace ruzadutest {
@@ -363,6 +365,51 @@ TEST_F(RuzaduMenusTest, RotationByDegreesTurnsAboutTheChosenPivot)
     Trigger("menu_rotate_angle");
     EXPECT_TRUE(rec.Starting("RotateItems").empty());
     (void)w;
+}
+
+TEST(RuzaduRotateAngleTest, TheAngleBoxTakesDigitsAndShowsTwoDecimals)
+{
+    ruzadu::Sx_Rotate_Angle d;
+    d.Load();
+    EXPECT_EQ(d.Text1->Text(), QStringLiteral("0"));
+    EXPECT_TRUE(d.Option1[0]->Value());
+    EXPECT_EQ(d.Pivot(), 4);
+    d.Text1->SetText(QString());
+    d.Text1->TypeText(QStringLiteral("3a0,5x"));
+    EXPECT_EQ(d.Text1->Text(), QStringLiteral("30,5"));
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"45", "45,00"}, Case{"30,5", "30,50"}, Case{"  ", "0,00"}, Case{"abc", "0"},
+                          Case{"1234", "1.234,00"}}) {
+        d.Text1->SetText(QString::fromLatin1(c.typed));
+        d.Text1_LostFocus();
+        EXPECT_EQ(d.Text1->Text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+    // A right turn answers with a minus; the close box gives no answer.
+    d.Ask();
+    d.Text1->SetText(QStringLiteral("30,00"));
+    d.Option1[1]->SetValue(true);
+    d.Command1->click();
+    EXPECT_TRUE(d.Answered());
+    EXPECT_EQ(d.Tag, QStringLiteral("-30,00"));
+    d.Ask();
+    EXPECT_FALSE(d.Answered());
+    EXPECT_EQ(d.Tag, QStringLiteral("-1"));
+}
+
+TEST_F(RuzaduMenusTest, OnlyShownEntriesAnswerTheirShortcuts)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.cKelo1->setFocus();
+    QTest::keyClick(&w, Qt::Key_L, Qt::ControlModifier);
+    EXPECT_EQ(Commands(), std::vector<std::string>{"Command 5"});
+    rec.Clear();
+    QTest::keyClick(&w, Qt::Key_T, Qt::ControlModifier);
+    EXPECT_TRUE(rec.calls.empty());
 }
 
 TEST_F(RuzaduMenusTest, TheOptionsMenuFollowsTheControlsStatus)
