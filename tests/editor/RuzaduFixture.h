@@ -314,10 +314,11 @@ protected:
         window->Load();
         return *window;
     }
-    // The installation drawing's window on the recording object, its start's calls forgotten.
-    ruzadu::SX_kentrikh& StartCleared()
+    // The window on the recording object (mode "1": the installation
+    // drawing, "2": the floor plan), its start's calls forgotten.
+    ruzadu::SX_kentrikh& StartCleared(const char* mode = "1")
     {
-        HandOver("1");
+        HandOver(mode);
         JobDatabase();
         auto& w = StartRecorded();
         rec.Clear();

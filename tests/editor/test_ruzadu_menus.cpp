@@ -26,14 +26,7 @@ namespace {
 
 class RuzaduMenusTest : public RuzaduTest {
 protected:
-    ruzadu::SX_kentrikh& Start()
-    {
-        HandOver("2");
-        JobDatabase();
-        auto& w = StartRecorded();
-        rec.Clear();
-        return w;
-    }
+    ruzadu::SX_kentrikh& Start() { return StartCleared("2"); }
     void Trigger(const char* name, int index = -1) { window->Entry(name, index)->trigger(); }
     void Open(const char* menu) { emit window->TopMenu(menu)->aboutToShow(); }
     std::vector<std::string> Commands() const { return rec.Starting("Command "); }
