@@ -104,8 +104,9 @@ TEST_F(RuzaduBlocksTest, TheNameDecidesTheFileOrKeepsTheStamp)
         }
         const std::vector<forms::Prompt> balloons = Prompts(forms::Prompt::Balloon);
         EXPECT_EQ(balloons.size(), c.balloon ? 1u : 0u);
-        if (c.balloon && !balloons.empty())
+        if (c.balloon && !balloons.empty()) {
             EXPECT_EQ(balloons[0].text, QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
+        }
         for (const QString& f : QDir(rec.blockFolder).entryList(QDir::Files)) QFile::remove(rec.blockFolder + u'/' + f);
         w.FillSymbolList();
         rec.Clear();

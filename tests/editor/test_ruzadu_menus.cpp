@@ -439,7 +439,7 @@ TEST_F(RuzaduMenusTest, TheOptionsMenuFollowsTheControlsStatus)
 
 TEST_F(RuzaduMenusTest, TheAttributeDialogsAnswerOrNot)
 {
-    auto& w = Start();
+    Start();
     rec.selectedCount = 1;
     // The palette: panel 7, or the close box.
     forms::Script::OnModal([](QWidget* f) {
