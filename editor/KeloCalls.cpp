@@ -268,6 +268,188 @@ int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<floa
     return LongAnswer(Call(k, "Add_Shape", com::MemberKind::Method, args));
 }
 
+
+namespace {
+
+// The four pen arguments after the item properties.
+void AppendPen(std::vector<rt::Variant>& args, const ItemPen& pen)
+{
+    args.emplace_back(pen.colour);
+    args.emplace_back(pen.width);
+    args.emplace_back(pen.style);
+    args.emplace_back(pen.layer);
+}
+
+int16_t KindAnswer(Target& k, const char* name)
+{
+    std::vector<rt::Variant> args{int16_t(0)};
+    Call(k, name, com::MemberKind::Method, args);
+    return int16_t(LongAnswer(args[0]));
+}
+
+} // namespace
+
+int32_t Add_Text(Target& k, const QString& text, float x, float y, float scale, int16_t font, float angle,
+                 const ItemPen& pen)
+{
+    std::vector<rt::Variant> args{text, x, y, 0.0f, rt::Variant(), scale, font, angle};
+    AppendPen(args, pen);
+    return LongAnswer(Call(k, "Add_Text", com::MemberKind::Method, args));
+}
+
+int32_t Add_Line(Target& k, float x1, float y1, float z1, float x2, float y2, float z2, const ItemPen& pen)
+{
+    std::vector<rt::Variant> args{x1, y1, z1, x2, y2, z2, rt::Variant()};
+    AppendPen(args, pen);
+    return LongAnswer(Call(k, "Add_Line", com::MemberKind::Method, args));
+}
+
+int32_t Add_Arc(Target& k, float xStart, float yStart, float xEnd, float yEnd, float xCentre, float yCentre,
+                const ItemPen& pen)
+{
+    std::vector<rt::Variant> args{xStart, yStart, 0.0f, xEnd, yEnd, 0.0f, xCentre, yCentre, 0.0f, rt::Variant()};
+    AppendPen(args, pen);
+    return LongAnswer(Call(k, "Add_Arc", com::MemberKind::Method, args));
+}
+
+int32_t Add_Block(Target& k, const QString& name, float x, float y, float scale, float angle)
+{
+    std::vector<rt::Variant> args{name, x, y, 0.0f, rt::Variant(), scale, angle};
+    return LongAnswer(Call(k, "Add_Block", com::MemberKind::Method, args));
+}
+
+int16_t CurrentUndo(Target& k) { return KindAnswer(k, "CurrentUndo"); }
+int16_t CurrentRedo(Target& k) { return KindAnswer(k, "CurrentRedo"); }
+
+bool CurrentXY(Target& k, float& X, float& Y) { return CallSingles(k, "CurrentXY", {&X, &Y}); }
+
+bool SingleToLong(Target& k, float xS, float yS, int32_t& xL, int32_t& yL)
+{
+    std::vector<rt::Variant> args{xS, yS, xL, yL};
+    if (!Answer(Call(k, "SingleToLong", com::MemberKind::Method, args))) return false;
+    xL = LongAnswer(args[2]);
+    yL = LongAnswer(args[3]);
+    return true;
+}
+
+bool GetAttributes(Target& k, int32_t handle, int16_t& colour, int16_t& width, int16_t& style, int16_t& layer)
+{
+    std::vector<rt::Variant> args{LongArray({0, handle}), rt::Variant(), rt::Variant(), rt::Variant(),
+                                  rt::Variant(), rt::Variant(), rt::Variant(), rt::Variant()};
+    if (!Answer(Call(k, "GetAttributes", com::MemberKind::Method, args))) return false;
+    int16_t* out[] = {&colour, &width, &style, &layer};
+    for (size_t i = 0; i < 4; ++i) {
+        const rt::Variant& a = args[i + 2];
+        if (a.VarType() < 8192 || a.arrayItems().size() < 2) return false;
+        *out[i] = int16_t(LongAnswer(a.arrayItems()[1]));
+    }
+    return true;
+}
+
+bool RotateItems(Target& k, std::vector<int32_t>& Handles, float x, float y, float angle, bool copy)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), x, y, angle, copy};
+    const bool ok = Answer(Call(k, "RotateItems", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return ok;
+}
+
+bool isSelected(Target& k) { return Answer(Call(k, "isSelected")); }
+
+bool SelectPoints(Target& k, const QString& id, int32_t count)
+{
+    constexpr int32_t singles = 4;
+    const auto none = [] { return rt::Variant::Array(singles, {rt::Variant(0.0f)}); };
+    std::vector<rt::Variant> args{id, count, none(), none(), none()};
+    return Answer(Call(k, "SelectPoints", com::MemberKind::Method, args));
+}
+
+bool SetSelectRegionBoundingBox(Target& k, float xMin, float yMin, float xMax, float yMax)
+{
+    return Answer(Call(k, "SetSelectRegionBoundingBox", {xMin, yMin, xMax, yMax}));
+}
+
+int32_t LastHandle(Target& k)
+{
+    std::vector<rt::Variant> none;
+    return LongAnswer(Call(k, "LastHandle", com::MemberKind::Get, none));
+}
+
+void AutoRedraw(Target& k, bool on) { Let(k, "AutoRedraw", on); }
+
+int32_t GetSelectedHandlesSorted(Target& k, std::vector<int32_t>& Handles)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), true};
+    const int32_t n = LongAnswer(Call(k, "GetSelectedHandlesArr", com::MemberKind::Method, args));
+    ReadLongs(args[0], Handles);
+    return n;
+}
+
+bool GetKeloStatus(Target& k, bool& snapOn, bool& orthoOn, bool& gridOn)
+{
+    // The flags before SnapOn are placeholders; SnapOn, OrthoOn and GridOn
+    // are the twelfth to the fourteenth.
+    std::vector<rt::Variant> args(14, rt::Variant(int16_t(0)));
+    if (!Answer(Call(k, "GetKeloStatus", com::MemberKind::Method, args))) return false;
+    snapOn = LongAnswer(args[11]) == 1;
+    orthoOn = LongAnswer(args[12]) == 1;
+    gridOn = LongAnswer(args[13]) == 1;
+    return true;
+}
+
+namespace {
+
+bool ChangeAttribute(Target& k, const char* name, std::vector<int32_t>& Handles, int16_t value)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), value};
+    return Answer(Call(k, name, com::MemberKind::Method, args));
+}
+
+} // namespace
+
+bool ChangeColor(Target& k, std::vector<int32_t>& Handles, int16_t colour)
+{
+    return ChangeAttribute(k, "ChangeColor", Handles, colour);
+}
+
+bool ChangeWidth(Target& k, std::vector<int32_t>& Handles, int16_t width)
+{
+    return ChangeAttribute(k, "ChangeWidth", Handles, width);
+}
+
+bool ChangeLineStyle(Target& k, std::vector<int32_t>& Handles, int16_t style)
+{
+    return ChangeAttribute(k, "ChangeLineStyle", Handles, style);
+}
+
+bool ChangeFontNumber(Target& k, int32_t handle, int16_t font) { return Answer(Call(k, "ChangeFontNumber", {handle, font})); }
+
+QString GetText(Target& k, int32_t handle)
+{
+    const rt::Variant v = Call(k, "GetText", {handle});
+    return v.isEmpty() || v.isNull() ? QString() : v.toText();
+}
+
+bool GetTextGeometry(Target& k, int32_t handle, float& X, float& Y, float& width, float& height, float& angle)
+{
+    std::vector<rt::Variant> args{handle, X, Y, width, height, angle, int32_t(0)};
+    if (!Answer(Call(k, "GetTextGeometry", com::MemberKind::Method, args))) return false;
+    float* out[] = {&X, &Y, &width, &height, &angle};
+    for (size_t i = 0; i < 5; ++i) {
+        try {
+            *out[i] = args[i + 1].toSingle();
+        } catch (const std::exception&) {
+        }
+    }
+    return true;
+}
+
+bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, float x, float y)
+{
+    std::vector<rt::Variant> args{LongArray(Handles), name, x, y};
+    return Answer(Call(k, "CreateBlock", com::MemberKind::Method, args));
+}
+
 } // namespace KeloCalls
 
 void KeloEventSink::Handle(const std::string& event, Handler handler)

@@ -27,11 +27,25 @@ namespace ruzadu {
 // The values of the control's Command property the editor sets.
 enum KeloCommand : int32_t {
     Cancel_c = 1,
+    All_c = 3,
+    Line_c = 5,
+    Point_c = 7,
     Endpoint_c = 8,
+    Midpoint_c = 9,
     Nearest_c = 10,
+    Unselect_c = 22,
+    Erase_c = 23,
+    Undo_c = 24,
+    Redo_c = 25,
     SelectAdd_c = 28,
+    SelectSub_c = 29,
+    Redraw_c = 31,
     Ortho_On_c = 58,
     CalcExtends_c = 84,
+    Ortho_c = 105,
+    SetGrid_c = 106,
+    SetSnap_c = 107,
+    Wall_c = 108,
     NoWidth_Off_c = 141,
 };
 
@@ -83,6 +97,44 @@ int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<floa
 bool GetSelectRegionBorders(Target& k, float& xMin, float& yMin, float& xMax, float& yMax);
 bool PrintToWMF(Target& k, const QString& sMetaFile, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin,
                 float yMin, float xMax, float yMax, float sScale);
+
+// The pen of a new item: -1 for a value takes the control's current one.
+struct ItemPen {
+    int16_t colour = -1, width = -1, style = -1, layer = -1;
+};
+// New items without item properties; each answers its handle, 0 when none was added.
+int32_t Add_Text(Target& k, const QString& text, float x, float y, float scale, int16_t font, float angle,
+                 const ItemPen& pen);
+int32_t Add_Line(Target& k, float x1, float y1, float z1, float x2, float y2, float z2, const ItemPen& pen);
+// Counterclockwise from the start to the end about the centre, all at z 0.
+int32_t Add_Arc(Target& k, float xStart, float yStart, float xEnd, float yEnd, float xCentre, float yCentre,
+                const ItemPen& pen);
+int32_t Add_Block(Target& k, const QString& name, float x, float y, float scale, float angle);
+// The kind of the next undo and redo step (0 when there is none).
+int16_t CurrentUndo(Target& k);
+int16_t CurrentRedo(Target& k);
+bool CurrentXY(Target& k, float& X, float& Y);
+bool SingleToLong(Target& k, float xS, float yS, int32_t& xL, int32_t& yL);
+// The colour, width, style and layer of one item.
+bool GetAttributes(Target& k, int32_t handle, int16_t& colour, int16_t& width, int16_t& style, int16_t& layer);
+bool RotateItems(Target& k, std::vector<int32_t>& Handles, float x, float y, float angle, bool copy);
+bool isSelected(Target& k);
+// A pick of that many points, reported by the SelectedPoints event.
+bool SelectPoints(Target& k, const QString& id, int32_t count);
+bool SetSelectRegionBoundingBox(Target& k, float xMin, float yMin, float xMax, float yMax);
+int32_t LastHandle(Target& k);
+void AutoRedraw(Target& k, bool on);
+// The selection sorted by z-order, the lowest first.
+int32_t GetSelectedHandlesSorted(Target& k, std::vector<int32_t>& Handles);
+// The snap, ortho and grid flags of the control's status; false when it gave none.
+bool GetKeloStatus(Target& k, bool& snapOn, bool& orthoOn, bool& gridOn);
+bool ChangeColor(Target& k, std::vector<int32_t>& Handles, int16_t colour);
+bool ChangeWidth(Target& k, std::vector<int32_t>& Handles, int16_t width);
+bool ChangeLineStyle(Target& k, std::vector<int32_t>& Handles, int16_t style);
+bool ChangeFontNumber(Target& k, int32_t handle, int16_t font);
+QString GetText(Target& k, int32_t handle);
+bool GetTextGeometry(Target& k, int32_t handle, float& X, float& Y, float& width, float& height, float& angle);
+bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, float x, float y);
 
 } // namespace KeloCalls
 

@@ -32,33 +32,6 @@ const forms::FormDef SxKentrikhWindow = {.caption = "Δημιουργία δια
 constexpr forms::FontDef SidePanelFont = {.name = "Arial", .size = 8.25};
 
 const forms::ControlDef SxKentrikhFixed[] = {
-    // Menus; the later entries of each come with the commands they start.
-    {.kind = Kind::Menu, .name = "Menu_File", .caption = "Αρχείο"},
-    {.kind = Kind::MenuItem, .name = "Menu_New", .container = "Menu_File", .caption = "Νέο", .visible = false,
-     .shortcut = "Ctrl+N"},
-    {.kind = Kind::MenuItem, .name = "Menu_Open", .container = "Menu_File", .caption = "Ανοιγμα", .shortcut = "Ctrl+O"},
-    {.kind = Kind::MenuItem, .name = "Menu_Save_As", .container = "Menu_File", .caption = "Save As", .visible = false},
-    {.kind = Kind::MenuItem, .name = "Menu_Save", .container = "Menu_File", .caption = "Αποθήκευση"},
-    {.kind = Kind::MenuItem, .name = "menu_seq14", .container = "Menu_File", .caption = "-"},
-    {.kind = Kind::MenuItem, .name = "menu_exit", .index = 10, .container = "Menu_File", .caption = "Επιστροφή"},
-    {.kind = Kind::Menu, .name = "Menu_Edit", .caption = "Επεξεργασία"},
-    {.kind = Kind::MenuItem, .name = "Menu_Undo", .container = "Menu_Edit", .caption = "Ανέρεση", .shortcut = "Ctrl+Z"},
-    {.kind = Kind::MenuItem, .name = "Menu_Redo", .container = "Menu_Edit", .caption = "redu"},
-    {.kind = Kind::Menu, .name = "Menu_Select", .caption = "Επιλογή"},
-    {.kind = Kind::MenuItem, .name = "Menu_Select_Add", .container = "Menu_Select", .caption = "Προσθήκη στην επιλογή",
-     .checked = true},
-    {.kind = Kind::Menu, .name = "Menu_Osnap", .caption = "Αγκίστρωση"},
-    {.kind = Kind::MenuItem, .name = "Menu_Endpoint", .container = "Menu_Osnap", .caption = "Τελικό σημείο"},
-    {.kind = Kind::MenuItem, .name = "Menu_Midpoint", .container = "Menu_Osnap", .caption = "Ενδιάμεσο"},
-    {.kind = Kind::MenuItem, .name = "Menu_Nearest", .container = "Menu_Osnap", .caption = "Κοντινότερο",
-     .checked = true},
-    {.kind = Kind::Menu, .name = "Menu_Options", .caption = "Options", .visible = false},
-    {.kind = Kind::MenuItem, .name = "Menu_Ortho", .container = "Menu_Options", .caption = "Ortho"},
-    {.kind = Kind::MenuItem, .name = "Menu_Grid", .container = "Menu_Options", .caption = "Grid"},
-    {.kind = Kind::MenuItem, .name = "Menu_Snap", .container = "Menu_Options", .caption = "Snap"},
-    {.kind = Kind::Menu, .name = "menu_Epipeda", .caption = "Εικόνες"},
-    {.kind = Kind::Menu, .name = "mez", .caption = "Διαμερίσματα"},
-
     // The side panel: settings above, drawing tools below.
     {.kind = Kind::TabControl, .name = "Tab1", .index = 0, .rect = {11280, 0, 3900, 4350},
      .caption = "Πλέγμα|Στοίχιση|Pref|Γραμμές|Ρύθμιση", .font = SidePanelFont},
@@ -99,6 +72,8 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 900},
      .caption = "Zoom ", .tab = 2},
     {.kind = Kind::SpinEdit, .name = "Spin1", .index = 0, .container = "Frame1(2)", .rect = {120, 390, 1200, 330}},
+    {.kind = Kind::Slider, .name = "Slider2", .container = "Frame1(2)", .rect = {1400, 375, 2100, 360},
+     .toolTip = "Αλλαγή της μεγένθησης"},
 
     // "Γραμμές"
     {.kind = Kind::Frame, .name = "Frame1", .index = 3, .container = "Tab1(0)", .rect = {60, 60, 3600, 800}, .tab = 3},
@@ -128,7 +103,7 @@ const forms::ControlDef SxKentrikhFixed[] = {
 
     // "Σχέδιο"
     {.kind = Kind::Frame, .name = "Frame1", .index = 6, .container = "Tab1(1)", .rect = {60, 60, 3600, 3300}, .tab = 0},
-    {.kind = Kind::Frame, .name = "Frame1", .index = 7, .container = "Tab1(1)", .rect = {60, 3450, 3600, 1300},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 7, .container = "Tab1(1)", .rect = {60, 3450, 3600, 1700},
      .caption = "Κείμενο (25 χαρακτήρες)", .tab = 0},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(7)", .rect = {120, 360, 3350, 330},
      .maxLength = 25},
@@ -137,26 +112,52 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::SpinEdit, .name = "Spin2", .index = 10, .container = "Frame1(7)", .rect = {1200, 810, 1000, 330},
      .toolTip = "Υψος γραμμάτων"},
     {.kind = Kind::PictureBox, .name = "Panel2", .index = 9, .container = "Frame1(7)", .rect = {2350, 840, 500, 270}},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 12, .container = "Frame1(7)", .rect = {120, 1260, 1500, 300},
+     .caption = "Μαύρο χρώμα"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 3, .container = "Frame1(7)", .rect = {1700, 1220, 1150, 380},
+     .caption = "Γράψε το"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 4, .container = "Frame1(7)", .rect = {2950, 1220, 500, 380},
+     .pictures = ":/forms/rotate90.png"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 15, .container = "Tab1(1)", .rect = {180, 5250, 2400, 300},
+     .caption = "Κόψιμο γραμμής", .tab = 0},
 
     // "Σύμβολα": the keys' characteristics below the first 30 keys.
-    {.kind = Kind::Frame, .name = "Frame1", .index = 8, .container = "Tab1(1)", .rect = {60, 2950, 3600, 1300},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 8, .container = "Tab1(1)", .rect = {60, 2500, 3600, 1950},
      .caption = "Χαρακτηρστικά", .tab = 1},
-    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 5, .container = "Frame1(8)", .rect = {120, 360, 1000, 330}},
-    {.kind = Kind::Label, .name = "Label2", .index = 9, .container = "Frame1(8)", .rect = {1250, 390, 2200, 300},
+    {.kind = Kind::SpinEdit, .name = "Spin1", .index = 5, .container = "Frame1(8)", .rect = {120, 330, 1000, 330}},
+    {.kind = Kind::Label, .name = "Label2", .index = 9, .container = "Frame1(8)", .rect = {1250, 360, 2200, 300},
      .caption = "Υψος συμβόλου"},
-    {.kind = Kind::CheckEdit, .name = "Option1", .index = 2, .container = "Frame1(8)", .rect = {120, 810, 3350, 300},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 2, .container = "Frame1(8)", .rect = {120, 750, 3350, 300},
      .caption = "Να συνεχίσω με  το ίδιο"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 13, .container = "Frame1(8)", .rect = {120, 1110, 3350, 300},
+     .caption = "Μαύρο χρώμα"},
 
     // "Χρήστη"
     {.kind = Kind::ListBox, .name = "List1", .container = "Tab1(1)", .rect = {60, 60, 3600, 4200}, .tab = 3},
+    {.kind = Kind::CommandButton, .name = "Command3", .index = 0, .container = "Tab1(1)", .rect = {60, 4350, 1750, 420},
+     .caption = "Σχεδίασε το ", .tab = 3},
 
     // "Ανοιγμα"
-    {.kind = Kind::Frame, .name = "Frame1", .index = 9, .container = "Tab1(1)", .rect = {60, 60, 3600, 900},
-     .caption = "Διεύθυνση", .tab = 4},
-    {.kind = Kind::SpinEdit, .name = "Spin2", .index = 11, .container = "Frame1(9)", .rect = {120, 390, 1000, 330},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 10, .container = "Tab1(1)", .rect = {60, 60, 3600, 2900},
+     .caption = "Πόρτα", .tab = 4},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 9, .container = "Frame1(10)", .rect = {60, 300, 3480, 1700},
+     .caption = "Διεύθυνση"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 16, .container = "Frame1(9)", .rect = {120, 330, 1600, 300},
+     .caption = "Αριστερή", .toolTip = "Διεύθυνση του ανοίγματος"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 17, .container = "Frame1(9)", .rect = {1800, 330, 1600, 300},
+     .caption = "Δεξιά", .toolTip = "Διεύθυνση του ανοίγματος"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 18, .container = "Frame1(9)", .rect = {120, 690, 1600, 300},
+     .caption = "Πάνω", .toolTip = "Διεύθυνση του ανοίγματος"},
+    {.kind = Kind::CheckEdit, .name = "Option1", .index = 19, .container = "Frame1(9)", .rect = {1800, 690, 1600, 300},
+     .caption = "Κάτω", .toolTip = "Διεύθυνση του ανοίγματος"},
+    {.kind = Kind::SpinEdit, .name = "Spin2", .index = 11, .container = "Frame1(9)", .rect = {120, 1140, 1000, 330},
      .toolTip = "Επιλέγετε το πάχος με το οποίο θα σχεδιαστεί το άνοιγμα"},
-    {.kind = Kind::Label, .name = "Label2", .index = 10, .container = "Frame1(9)", .rect = {1250, 420, 2200, 300},
+    {.kind = Kind::Label, .name = "Label2", .index = 10, .container = "Frame1(9)", .rect = {1250, 1170, 2100, 300},
      .caption = "Πάχος γραμμής"},
+    {.kind = Kind::CommandButton, .name = "Command1", .index = 5, .container = "Frame1(10)", .rect = {120, 2200, 2400, 420},
+     .caption = "Φτιάξε πόρτα ", .toolTip = "Σχεδίασε το άνοιγμα"},
+    {.kind = Kind::CommandButton, .name = "Command4", .container = "Tab1(1)", .rect = {120, 3100, 1500, 420},
+     .caption = "Toxow ", .visible = false, .tab = 4},
 
     {.kind = Kind::StatusBar, .name = "StatusBar1", .rect = {0, 11000, 15000, 375}, .caption = "|||"},
     {.kind = Kind::Label, .name = "Data1", .rect = {0, 0, 15, 15}, .visible = false},
@@ -171,7 +172,8 @@ const char* const LineKindCaptions[] = {"Τοίχος", "Θερμ/νο",   "Κο
 // the symbol keys, laid out on their grids.
 std::vector<forms::ControlDef> SxKentrikhTable()
 {
-    std::vector<forms::ControlDef> t(std::begin(SxKentrikhFixed), std::end(SxKentrikhFixed));
+    std::vector<forms::ControlDef> t = SX_kentrikh::MenuRows();
+    t.insert(t.end(), std::begin(SxKentrikhFixed), std::end(SxKentrikhFixed));
     for (int n = 0; n <= 8; ++n) {
         const int top = 240 + n * 330;
         t.push_back({.kind = Kind::CheckEdit, .name = "Option1", .index = n + 3, .container = "Frame1(6)",
@@ -193,6 +195,14 @@ std::vector<forms::ControlDef> SxKentrikhTable()
         t.push_back({.kind = Kind::CommandButton, .name = "SSPanel1", .index = i, .container = "Tab1(1)",
                      .rect = {60 + (k % 6) * 580, 60 + (k / 6) * 470, 560, 450}, .tab = i < 30 ? 1 : 2});
     }
+    // The rotation buttons: a quarter, half and three-quarter turn.
+    const char* const turns[] = {":/forms/rotate90.png", ":/forms/rotate180.png", ":/forms/rotate270.png"};
+    for (int i = 0; i <= 2; ++i) {
+        t.push_back({.kind = Kind::CommandButton, .name = "Command1", .index = i, .container = "Frame1(8)",
+                     .rect = {120 + i * 620, 1470, 560, 400}, .pictures = turns[i]});
+        t.push_back({.kind = Kind::CommandButton, .name = "Command1", .index = 6 + i, .container = "Tab1(1)",
+                     .rect = {60 + i * 620, 2950, 560, 420}, .pictures = turns[i], .tab = 2});
+    }
     for (int n = 0; n <= 7; ++n)
         t.push_back({.kind = Kind::CommandButton, .name = "SSPanel2", .index = n, .container = "Tab1(1)",
                      .rect = {60 + (n % 4) * 880, 3450 + (n / 4) * 480, 850, 450}, .caption = "Κενό", .tab = 2});
@@ -212,6 +222,9 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(CommonDialog1, "CommonDialog1");
     Bind(SSPanel1, "SSPanel1");
     Bind(SSPanel2, "SSPanel2");
+    Bind(Command1, "Command1");
+    Bind(Command3, "Command3");
+    Bind(Command4, "Command4");
     Bind(Spin1, "Spin1");
     Bind(Spin2, "Spin2");
     Bind(Text1, "Text1");
@@ -221,6 +234,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(Panel2, "Panel2");
     Bind(Color2, "Color2");
     Bind(slider1, "slider1");
+    Bind(Slider2, "Slider2");
     Bind(Label1, "Label1");
     Bind(Menu_File, "Menu_File");
     Bind(Menu_New, "Menu_New");
@@ -245,8 +259,10 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(menu_Epipeda, "menu_Epipeda");
     Bind(mez, "mez");
 
-    // The line ends: one box at a time.
+    // The line ends: one box at a time; so the door's directions, the left one first.
     for (auto& [i, box] : option4) box->SetGroupIndex(1);
+    for (int i = 16; i <= 19; ++i) Option1[i]->SetGroupIndex(2);
+    for (int i : {12, 13, 16}) Option1[i]->SetValue(1);
     // The spins' ranges and first values.
     struct SpinRange {
         forms::ControlArray<forms::SpinEdit>* spins;
@@ -265,6 +281,8 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
             spin->SetValue(r.first);
         }
     Spin2[9]->SetIncrement(2);
+    Slider2->SetMin(1);
+    Slider2->SetMax(300);
 
     // The drawing control and its rulers lie on the window itself.
     KeloLibrary::InstallLayers();
@@ -277,16 +295,15 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Kelo = &cKelo1->Dispatch();
 
     // The control's events the window handles.
-    for (const char* event : {"KeyDown", "SelectChange", "MouseDown", "MouseMove", "ZoomChange", "SetExternalLines",
-                              "SelectedPoints", "BeforeMove", "Click", "MouseOut", "Change", "PrintingPage"})
-        Sink.Handle(event, [](std::vector<rt::Variant>&) {});
+    ConnectEvents();
     sinkCookie_ = cKelo1->Events().Sinks().Advise(&Sink);
 
     menu_exit.OnClick([this](int Index) { menu_exit_Click(Index); });
-    Menu_Open->Click = [this] { OpenDrawingDialog(); };
-    Menu_New->Click = [this] { NewDrawing(); };
-    Menu_Save->Click = [this] { SaveDrawingAndSnapshots(); };
-    Menu_Save_As->Click = [this] { SaveDrawingAs(); };
+    ConnectMenus();
+    Command1.OnClick([this](int Index) { Command1_Click(Index); });
+    Command3.OnClick([this](int Index) { Command3_Click(Index); });
+    Command4->Click = [this] { Command4_Click(); };
+    List1->DblClick = [this] { List1_DblClick(); };
     EndProgram = [] { QCoreApplication::exit(0); };
     built_ = true;
 }

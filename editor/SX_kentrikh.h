@@ -15,6 +15,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -59,6 +60,9 @@ public:
     forms::CommonDialog* CommonDialog1 = nullptr;
     forms::ControlArray<forms::CommandButton> SSPanel1;   // the 65 symbol keys
     forms::ControlArray<forms::CommandButton> SSPanel2;   // the 8 user-symbol side keys
+    forms::ControlArray<forms::CommandButton> Command1;   // rotations, "Γράψε το", the door
+    forms::ControlArray<forms::CommandButton> Command3;   // the user symbols' buttons
+    forms::CommandButton* Command4 = nullptr;              // hidden: walls from the lines drawn
     forms::ControlArray<forms::SpinEdit> Spin1;
     forms::ControlArray<forms::SpinEdit> Spin2;
     forms::ControlArray<forms::TextBox> Text1;
@@ -68,6 +72,7 @@ public:
     forms::ControlArray<forms::PictureBox> Panel2;        // colour swatches: BackColor and Tag
     forms::ControlArray<forms::ColourBox> Color2;
     forms::ControlArray<forms::Slider> slider1;
+    forms::Slider* Slider2 = nullptr;                     // the zoom value, with Spin1(0)
     forms::ControlArray<forms::Label> Label1;
     forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
     forms::Menu* Menu_File = nullptr;
@@ -95,6 +100,10 @@ public:
     // side keys (outer bevel: 0 not chosen, 2 chosen).
     std::array<QString, 10> Panel2Tag;
     std::array<int, 8> SSPanel2BevelOuter{};
+    std::array<int, 65> SSPanel1BevelOuter{};
+    // The lines of the external-lines item "My Map": never filled, so that
+    // item has no lines.
+    std::array<std::vector<float>, 6> ExternalLines;
 
     // ---- window-level values ---------------------------------------------------------
     std::vector<int32_t> SelectedHandles{0};
@@ -164,6 +173,78 @@ public:
     // into a solid band 2 units wide on the layer drawn into.
     void LinesToWalls();
 
+    // ---- the control's events, the rulers, the undo captions, the keys -----------------
+    void cKelo1_KeyDown(int16_t& KeyCode, int16_t& Shift);
+    void cKelo1_MouseDown(int16_t& Button, int16_t& Shift, float& X, float& Y);
+    void cKelo1_ZoomChange(float& xMin, float& yMin, float& xMax, float& yMax);
+    void cKelo1_Change();
+    void cKelo1_Click();
+    // The points of a pick, elements 1 to lPointNumber.
+    void cKelo1_SelectedPoints(const QString& SelectId, int32_t lPointNumber, const std::vector<float>& x1,
+                               const std::vector<float>& y1);
+    void cKelo1_BeforeMove(bool& fCancel);
+    void cKelo1_SetExternalLines(const QString& sName, std::array<std::vector<float>, 6>& lines);
+    // Enter moves on as Tab; Delete released without Shift, Ctrl or Alt erases.
+    void Form_KeyPress(int& KeyAscii) override;
+    void Form_KeyUp(int KeyCode, int Shift);
+    void ShowCursorPosition();
+    // The Greek names of the kinds of the control's next undo and redo step.
+    bool GetUndoRedo(KeloCalls::Target& Ctrl, QString& sUndoMsg, QString& sRedoMsg);
+
+    // ---- the side panel's click actions ----------------------------------------------
+    // What the pending action does with a click (false: the click handler
+    // ends without its redraw), and with the right button.
+    bool RunClickAction();
+    void RightButtonAction();
+    void EndClickAction();
+    void ResetSideKeys();
+    void RestoreSelectCursor();
+    void DrawDoorArc(float& x1, float& y1, float& x2, float& y2, int16_t d);
+    void CutLine(int32_t hLine, int32_t hCut);
+    void Command1_Click(int Index);
+    void Command3_Click(int Index);
+    void Command4_Click();
+    void List1_DblClick();
+    // ---- the menu bar ------------------------------------------------------------------
+    // The rows of the menu bar for the window's table.
+    static std::vector<forms::ControlDef> MenuRows();
+    // An entry of the menu bar by name (and index in its array); a top menu.
+    forms::MenuItem* Entry(const char* name, int index = -1) const;
+    forms::Menu* TopMenu(const char* name) const;
+    void UndoRedo(int32_t command);
+    void Menu_Clipboard_Copy_Click();
+    void Menu_insert_block_Click();
+    // "Με άκρα" and "Ολόκληρο": the command, then the zoom value from the new view.
+    void ZoomToWindow(int32_t command);
+    void Menu_Select_Add_Click();
+    void SnapEntry(forms::MenuItem* chosen, int32_t command);
+    void Menu_Tile_Click();
+    void menu_rotate_angle_Click();
+    void Menu_Grammatoseira_Click();
+    void Menu_Color_Click();
+    void Menu_Width_Click();
+    void Menu_Line_type_Click();
+    // Entries whose routines come with the editor's later parts: they do nothing yet.
+    void ImportFromFile();
+    void ExportToFile();
+    void ChangeSelectionFill();
+    void PrintPreview();
+    // "Εκτύπωση": the save, then the sheet print.
+    void Menu_Print_Click();
+    void SheetPrint();
+    void Epipeda_bitmap_Click(int Index);
+    void mezoneta_Click(int Index);
+    void Metafora();
+    void zoom1_Click(int Index);
+
+    // ---- block creation and text editing -------------------------------------------------
+    void CreateUserBlock();
+    void ReplaceSelectedText();
+    void ChangeSelectedTextFont();
+
+    // A key shown chosen (raised, light orange) or not (flat, button face).
+    static void ShowKeyChosen(forms::CommandButton* key, int& bevelOuter, bool chosen);
+
     // The inner size of the window (without the menu bar) in twips, and a
     // control's top within it.
     int ScaleWidth() const;
@@ -181,6 +262,17 @@ private:
     QString PrintPositionName(const QString& field);
     // The balloon of the window, pointing from the drawing control.
     void ShowWindowBalloon(const QString& text);
+    // The drawing's cursor: the cursor file found in App.Path, with the custom pointer.
+    void SetSelectCursor(const QString& file);
+    void DrawDoor(float x1, float y1, float x2, float y2);
+    void DrawArcThroughTwo(float x1, float y1, float x2, float y2);
+    bool CutLineClick();
+    void ConnectEvents();
+    void ConnectMenus();
+    void EnableWhenSelected(std::initializer_list<const char*> names);
+    void NameUserBlock();
+    void CutLineCancel();
+    bool keyUpFilter_ = false;
     bool built_ = false;
     bool ended_ = false;
     bool shuttingDown_ = false;

@@ -1,5 +1,6 @@
 // The editor's start (the window's Load), the arrangement of the drawing
 // area when the window changes size, and the way out.
+#include "editor/EditorResources.h"
 #include "editor/EditorSettings.h"
 #include "editor/HandOver.h"
 #include "editor/KeloRuler.h"
@@ -90,6 +91,8 @@ void SX_kentrikh::Form_Load()
     Procs::CenterForm(this);
     KeloFolders.fill(win32::PathJoin(app, QStringLiteral("block")));
     kentriko::SetupBalloon(*Bal1[0]);
+    // The drawing's two cursors and its tile, read by the control from the editor's folder.
+    EditorResources::PlaceDrawingFiles(app);
     forms::SetScreenMousePointer(0);
     for (auto& [i, key] : SSPanel1) key->setFont(QFont(QStringLiteral("vemar_electron"), 17));
     KeloCalls::Language(k, 30);

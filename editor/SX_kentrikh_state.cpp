@@ -16,7 +16,6 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/kentriko.h"
 
-#include <QApplication>
 #include <QFont>
 #include <QPalette>
 
@@ -172,10 +171,7 @@ void SX_kentrikh::LoadEditorState()
         const QString blocks = win32::PathJoin(app, QStringLiteral("block"));
         for (int n = 0; n <= 7; ++n) {
             forms::CommandButton* key = SSPanel2[n];
-            SSPanel2BevelOuter[size_t(n)] = 0;
-            QPalette p = key->palette();
-            p.setColor(QPalette::Button, QApplication::palette().color(QPalette::Button));
-            key->setPalette(p);
+            ShowKeyChosen(key, SSPanel2BevelOuter[size_t(n)], false);
             const QString prefix = QStringLiteral("Plhktro%1").arg(n);
             const QString file = ES::ReadProgram(QStringLiteral("EidikaPlhktra"), prefix, QString());
             const bool plain = !file.isEmpty() && !file.contains(u'/') && !file.contains(u'\\') && file != QLatin1String("..");

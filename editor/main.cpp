@@ -1,3 +1,4 @@
+#include "editor/EditorResources.h"
 #include "editor/SX_kentrikh.h"
 #include "editor/StartFolder.h"
 #include "platform/forms/Forms.h"
@@ -15,6 +16,8 @@ int main(int argc, char** argv)
     forms::SetProgramTitle(QStringLiteral("Ruzadu"));
     forms::InstallGreekTranslations();
     kentriko::InstallBalloonSetUp();
+    // The symbol keys and the texts of font slot 4 are drawn in the program's own face.
+    ruzadu::EditorResources::InstallSymbolFont();
     // The editor's folder: RUZADU_HOME (Tavlora sets it to its data folder's
     // drawing folder), else the drawing folder of TAVLORA_HOME, else the
     // executable's folder. Nothing reads the command line.

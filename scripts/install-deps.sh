@@ -13,7 +13,7 @@ $SUDO apt-get install -y -qq --no-install-recommends \
   fonts-liberation2 fonts-dejavu-core \
   poppler-utils libwmf-bin fonts-urw-base35 libqpdf-dev qpdf \
   libxml2-utils w3c-sgml-lib libpng-dev zlib1g-dev netpbm libshp-dev \
-  python3 python3-ezdxf python3-yaswfp file \
+  python3 python3-ezdxf python3-yaswfp python3-fontforge file \
   libreoffice-writer-nogui >/dev/null
 # A Greek locale, so the tests can show that the machine's locale never
 # changes the program's numbers and dates.

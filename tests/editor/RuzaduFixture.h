@@ -4,9 +4,12 @@
 // the data folder's other files, the prompts scripted. The main window
 // calls either the real drawing control or a recording object with the
 // same member names (RecordingKelo), which answers as told.
+#include "editor/EditorResources.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_kentrikh.h"
+#include "editor/WindowBusy.h"
 #include "control/shell/cKelo.h"
+#include "control/shell/cKelo_events.h"
 #include "platform/dao/Dao.h"
 #include "platform/runtime/CodePage.h"
 #include "platform/win32/Win32.h"
@@ -46,12 +49,27 @@ struct RecordingKelo {
         int32_t type = 0;
         std::vector<float> data;
         std::array<float, 6> bounds{};
+        std::array<int16_t, 4> pen{};      // colour, width, style, layer
     };
     std::map<int32_t, Item> items;
     int32_t lastSelected = 0;
     // The vertices 1 to 4 of each shape added, and its pen and fill arguments.
     std::vector<std::vector<std::pair<float, float>>> shapes;
     std::vector<std::string> shapeArgs;
+    int16_t undoKind = 0, redoKind = 0;    // what CurrentUndo and CurrentRedo give
+    bool cursorOver = true;                // what CurrentXY answers, and its point
+    float cursor[2] = {0, 0};
+    bool pixelsOk = true;                  // what SingleToLong answers, and its pixels
+    int32_t pixels[2] = {0, 0};
+    int32_t nextHandle = 500;              // the handle the next Add_ member gives
+    int32_t lastHandle = 0;                // what LastHandle gives
+    float zoom[4] = {0, 0, 30, 30};        // what GetBoundsZoom gives
+    bool statusOk = true;                  // what GetKeloStatus answers, and its snap, ortho, grid flags
+    int16_t status[3] = {0, 0, 0};
+    std::map<int32_t, QString> texts;      // what GetText gives per handle
+    float textGeometry[5] = {0, 0, 0, 0, 0};   // X, Y, width, height, angle
+    bool createOk = true;                  // CreateBlock writes block/<name>.blk into blockFolder
+    QString blockFolder;
 
     static std::string Text(const rt::Variant& v)
     {
@@ -73,7 +91,11 @@ struct RecordingKelo {
                                  "MoveItems", "Refresh", "SetBoundsKelo", "SetBoundsZoom", "GetBoundsZoom",
                                  "SetLayers", "SaveAs", "GetSelectRegionBorders", "PrintToWMF",
                                  "GetSelectedHandlesArr", "Copy_Kelo", "Paste_Kelo", "ChangeLayer", "DeleteItems",
-                                 "GetProperties", "Add_Shape"};
+                                 "GetProperties", "Add_Shape", "Add_Text", "Add_Line", "Add_Arc", "Add_Block",
+                                 "CurrentUndo", "CurrentRedo", "CurrentXY", "SingleToLong", "GetAttributes",
+                                 "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox",
+                                 "GetKeloStatus", "ChangeColor", "ChangeWidth", "ChangeLineStyle", "ChangeFontNumber",
+                                 "GetText", "GetTextGeometry", "CreateBlock"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -81,12 +103,13 @@ struct RecordingKelo {
                            Answer(name, a, r);
                        }});
         }
-        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged"}) {
+        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged", "AutoRedraw"}) {
             const std::string name = p;
             table.Add({name, id, K::Let, 1, 1, [this, name](com::Args& a, rt::Variant&) { Record(name.c_str(), a); }});
             table.Add({name, id++, K::Get, 0, 0, [](com::Args&, rt::Variant& r) { r = false; }});
         }
         table.Add({"filename", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = fileName; }});
+        table.Add({"LastHandle", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = lastHandle; }});
     }
     void Answer(const std::string& name, com::Args& a, rt::Variant& r)
     {
@@ -151,6 +174,47 @@ struct RecordingKelo {
                 if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write("wmf " + QByteArray::number(prints));
             }
             r = ok;
+        } else if (name == "CurrentUndo" || name == "CurrentRedo") {
+            a[0] = name == "CurrentUndo" ? undoKind : redoKind;
+            r = true;
+        } else if (name == "CurrentXY") {
+            if (cursorOver) {
+                a[0] = cursor[0];
+                a[1] = cursor[1];
+            }
+            r = cursorOver;
+        } else if (name == "SingleToLong") {
+            a[2] = pixels[0];
+            a[3] = pixels[1];
+            r = pixelsOk;
+        } else if (name.rfind("Add_", 0) == 0) {
+            r = nextHandle++;
+        } else if (name == "GetAttributes") {
+            const int32_t h = a[0].arrayItems().at(1).toLong();
+            const Item item = items.count(h) ? items[h] : Item{};
+            for (size_t i = 0; i < 4; ++i)
+                a[i + 2] = rt::Variant::Array(2, {rt::Variant(int16_t(0)), rt::Variant(item.pen[i])});
+            r = items.count(h) > 0;
+        } else if (name == "GetBoundsZoom") {
+            for (size_t i = 0; i < 4; ++i) a[i] = zoom[i];
+            r = true;
+        } else if (name == "GetKeloStatus") {
+            for (size_t i = 0; i < 3; ++i)
+                if (a.Given() > 11 + i) a[11 + i] = status[i];
+            r = statusOk;
+        } else if (name == "GetText") {
+            r = texts.count(a[0].toLong()) ? texts[a[0].toLong()] : QString();
+        } else if (name == "GetTextGeometry") {
+            for (size_t i = 0; i < 5; ++i) a[i + 1] = textGeometry[i];
+            r = true;
+        } else if (name == "CreateBlock") {
+            if (createOk) {
+                QFile f(blockFolder + u'/' + a[1].toText() + QStringLiteral(".blk"));
+                if (f.open(QIODevice::WriteOnly)) f.write("block");
+            }
+            r = createOk;
+        } else if (name == "isSelected") {
+            r = selectedCount > 0;
         } else if (name == "StartKelo") {
             r = started;
         } else {
@@ -197,6 +261,7 @@ protected:
     void SetUp() override
     {
         ProgramFolderTest::SetUp();
+        ruzadu::EditorResources::InstallSymbolFont();
         ruzadu::State().Reset();
         ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("sxediastiko")));
         win32::SetAppPath(Editor());
@@ -249,6 +314,18 @@ protected:
         window->Load();
         return *window;
     }
+    // The window on the recording object (mode "1": the installation
+    // drawing, "2": the floor plan), its start's calls forgotten.
+    ruzadu::SX_kentrikh& StartCleared(const char* mode = "1")
+    {
+        HandOver(mode);
+        JobDatabase();
+        auto& w = StartRecorded();
+        rec.Clear();
+        return w;
+    }
+    // A click on the drawing, raised by the control.
+    void Click() { window->cKelo1->Events().Click(); }
     ruzadu::SX_kentrikh& StartReal()
     {
         MakeWindow();

@@ -4,6 +4,13 @@
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/TabControl.h"
 #include "editor/KeloRuler.h"
+#include "editor/SX_AllaghKeimenoy.h"
+#include "editor/SX_Epilogh_grammatvn.h"
+#include "editor/SX_Grammatoseira.h"
+#include "editor/SX_Line_Style.h"
+#include "editor/SX_Pen.h"
+#include "editor/Sx_Rotate_Angle.h"
+#include "editor/sx_palette.h"
 #include "tests/editor/RuzaduFixture.h"
 #include "tests/support/FormLayout.h"
 
@@ -27,6 +34,29 @@ TEST_F(RuzaduLayoutTest, EveryTextFitsItsControlAndNoControlsOverlap)
             const QStringList faults = testsupport::formlayout::Faults(w);
             EXPECT_TRUE(faults.isEmpty()) << "tab " << t << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         }
+}
+
+TEST_F(RuzaduLayoutTest, TheAttributeDialogsShowEveryText)
+{
+    std::vector<std::unique_ptr<forms::Form>> dialogs;
+    dialogs.push_back(std::make_unique<ruzadu::sx_palette>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Pen>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Line_Style>());
+    dialogs.push_back(std::make_unique<ruzadu::Sx_Rotate_Angle>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Grammatoseira>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_AllaghKeimenoy>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_grammatvn>());
+    const char* const captions[] = {"Παλέτα χρωμάτων", "Αλλαγή πάχους", "Τύπος γραμμής", "Περιστροφή με μοίρες",
+                                    "Επιλογή γραμματοσειράς", "Αλλαγή του κειμένου", "Επιλογή γραμματοσειράς"};
+    for (size_t i = 0; i < dialogs.size(); ++i) {
+        forms::Form& d = *dialogs[i];
+        EXPECT_EQ(d.Caption(), QString::fromUtf8(captions[i]));
+        d.Load();
+        d.show();
+        const QStringList faults = testsupport::formlayout::Faults(d);
+        EXPECT_TRUE(faults.isEmpty()) << captions[i] << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+        d.hide();
+    }
 }
 
 TEST_F(RuzaduLayoutTest, TheDrawingAreaFollowsTheWindowsSize)

@@ -9,14 +9,7 @@ using ruzadu::State;
 
 class RuzaduSymbolsTest : public RuzaduTest {
 protected:
-    ruzadu::SX_kentrikh& Start()
-    {
-        HandOver("2");
-        JobDatabase();
-        auto& w = StartRecorded();
-        rec.Clear();
-        return w;
-    }
+    ruzadu::SX_kentrikh& Start() { return StartCleared("2"); }
 };
 
 TEST_F(RuzaduSymbolsTest, TheSelectionIsCopiedOverItselfIntoTheLayer)

@@ -1,0 +1,19 @@
+#pragma once
+// The data the editor carries inside the program: the electrical-symbol
+// font "vemar_electron" of the symbol keys and of the texts of font slot 4,
+// and the two cursor files and the background tile of the drawing, which
+// the control reads from the editor's folder.
+#include <QString>
+
+namespace ruzadu::EditorResources {
+
+// Registers the symbol font with the application once; false when it
+// could not be read.
+bool InstallSymbolFont();
+// The font file's bytes (empty when the program carries none).
+QByteArray SymbolFontData();
+// Writes box11.cur, stoxos.cur and the background tile tile.bmp into the
+// folder, each only when no file of that name (in any letter case) is there.
+void PlaceDrawingFiles(const QString& folder);
+
+} // namespace ruzadu::EditorResources

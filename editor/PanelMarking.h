@@ -1,0 +1,25 @@
+#pragma once
+// The chosen one of a dialog's twelve colour panels: a click marks it (2)
+// and unmarks the others (0); the opener reads back the first marked one.
+#include <array>
+#include <cstdint>
+
+namespace ruzadu {
+
+struct PanelMarking {
+    std::array<int16_t, 12> Marked{};
+    void Mark(int i)
+    {
+        Marked.fill(0);
+        if (i >= 0 && i < 12) Marked[size_t(i)] = 2;
+    }
+    // The index of the first marked panel; -1 when none is.
+    int FirstMarked() const
+    {
+        for (size_t i = 0; i < Marked.size(); ++i)
+            if (Marked[i] == 2) return int(i);
+        return -1;
+    }
+};
+
+} // namespace ruzadu

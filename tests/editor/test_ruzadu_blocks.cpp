@@ -1,0 +1,255 @@
+// Block creation from the selection of the layer drawn into, named in the
+// rename box; text replacement and font change through their dialogs.
+#include "editor/SX_AllaghKeimenoy.h"
+#include "editor/SX_Epilogh_grammatvn.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/MenuItem.h"
+#include "platform/forms/MultiLineTextBox.h"
+#include "platform/forms/OptionButton.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/SpinEdit.h"
+#include "platform/runtime/Runtime.h"
+#include "quotation/clientbook/dialogs/FR_Metenomasia.h"
+#include "tests/editor/RuzaduFixture.h"
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduBlocksTest : public RuzaduTest {
+protected:
+    void SetUp() override
+    {
+        RuzaduTest::SetUp();
+        ASSERT_TRUE(QDir(Editor()).mkpath(QStringLiteral("block")));
+        rec.blockFolder = EditorFile(QStringLiteral("block"));
+        rt::SetClockForTests(QDateTime(QDate(2026, 5, 3), QTime(9, 5, 7)));
+    }
+    void TearDown() override
+    {
+        rt::SetClockForTests(QDateTime());
+        RuzaduTest::TearDown();
+    }
+    bool BlockFile(const char* name) const { return QFile::exists(EditorFile(QStringLiteral("block/") + QString::fromUtf8(name))); }
+    // Three selected items, two on layer 0 and one on layer 200.
+    void ThreeSelected()
+    {
+        rec.selectedCount = 3;
+        rec.items[1] = {2, {}, {1, 2, 0, 5, 6, 0}};
+        rec.items[2] = {2, {}, {0, 0, 0, 9, 9, 0}};
+        rec.items[3] = {2, {}, {3, 1, 0, 4, 4, 0}};
+        rec.items[2].pen = {0, 1, 0, 200};
+    }
+    void Name(const QString& name, QString* captions = nullptr)
+    {
+        forms::Script::OnModal([name, captions](QWidget* f) {
+            auto* box = dynamic_cast<FR_Metenomasia*>(f);
+            ASSERT_NE(box, nullptr);
+            if (captions)
+                *captions = box->Caption() + u'|' + box->Command1[1]->Caption() + u'|' + box->Frame1->Caption();
+            box->Text1->SetText(name);
+            box->Command1[1]->click();
+        });
+    }
+};
+
+TEST_F(RuzaduBlocksTest, ABlockOfTheLayerDrawnIntoIsNamedAsAUserSymbol)
+{
+    auto& w = StartCleared();
+    ruzadu::State().CurrentPenLayer = 0;
+    ThreeSelected();
+    QString captions;
+    Name(QString::fromUtf8("Πρίζα"), &captions);
+    w.Entry("Menu_Create_Block")->trigger();
+    EXPECT_EQ(captions, QString::fromUtf8("Ονομα αρχείου|Φύλαξε το|Όνομα στοιχείου"));
+    EXPECT_TRUE(rec.Called("GetSelectedHandlesArr [1] True"));
+    // The selection shrinks to the two items of layer 0; the block's
+    // insertion point is their bounds' lower-left corner.
+    EXPECT_TRUE(rec.Called("SelectItems [3]"));
+    EXPECT_EQ(rec.Starting("CreateBlock"), std::vector<std::string>{"CreateBlock [3] 03090507 1 2"});
+    EXPECT_EQ(w.BlockStamp, QStringLiteral("03090507"));
+    EXPECT_TRUE(BlockFile("03090507_Πρίζα.blk"));
+    EXPECT_FALSE(BlockFile("03090507.blk"));
+    ASSERT_EQ(w.List1->ListCount(), 1);
+    EXPECT_EQ(w.List1->List(0), QString::fromUtf8("Πρίζα"));
+    EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
+}
+
+TEST_F(RuzaduBlocksTest, TheNameDecidesTheFileOrKeepsTheStamp)
+{
+    struct Case {
+        const char* name;
+        const char* file;                  // nullptr: the stamp file stays
+        bool balloon;
+    };
+    const Case cases[] = {
+        {"  Λάμπα", "03090507_  Λάμπα.blk", false},
+        {"   ", nullptr, false},
+        {"a/b", nullptr, true},
+    };
+    auto& w = StartCleared();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ruzadu::State().CurrentPenLayer = 0;
+        ThreeSelected();
+        forms::Script::ClearLog();
+        Name(QString::fromUtf8(c.name));
+        w.Entry("Menu_Create_Block")->trigger();
+        EXPECT_EQ(BlockFile("03090507.blk"), c.file == nullptr);
+        if (c.file) {
+            EXPECT_TRUE(BlockFile(c.file));
+            ASSERT_EQ(w.List1->ListCount(), 1);
+            EXPECT_EQ(w.List1->List(0), QString::fromUtf8(c.name));
+        } else {
+            EXPECT_EQ(w.List1->ListCount(), 0);
+        }
+        const std::vector<forms::Prompt> balloons = Prompts(forms::Prompt::Balloon);
+        EXPECT_EQ(balloons.size(), c.balloon ? 1u : 0u);
+        if (c.balloon && !balloons.empty()) {
+            EXPECT_EQ(balloons[0].text, QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
+        }
+        for (const QString& f : QDir(rec.blockFolder).entryList(QDir::Files)) QFile::remove(rec.blockFolder + u'/' + f);
+        w.FillSymbolList();
+        rec.Clear();
+    }
+}
+
+TEST_F(RuzaduBlocksTest, NothingOfTheLayerDrawnIntoMakesNoBlock)
+{
+    auto& w = StartCleared();
+    ruzadu::State().CurrentPenLayer = 201;
+    ThreeSelected();
+    w.Entry("Menu_Create_Block")->trigger();
+    EXPECT_TRUE(rec.Starting("CreateBlock").empty());
+    EXPECT_EQ(forms::Script::Pending(), 0);
+    // The control refusing the block: no name is asked.
+    ruzadu::State().CurrentPenLayer = 0;
+    rec.createOk = false;
+    w.Entry("Menu_Create_Block")->trigger();
+    EXPECT_EQ(rec.Starting("CreateBlock").size(), 1u);
+    EXPECT_TRUE(Prompts(forms::Prompt::Modal).empty());
+}
+
+class RuzaduTextTest : public RuzaduTest {
+protected:
+    ruzadu::SX_kentrikh& StartWithText(int32_t textHandle = 1)
+    {
+        auto& w = StartCleared();
+        rec.selectedCount = 2;
+        rec.texts[textHandle] = QString::fromUtf8("Παλιό");
+        rec.textGeometry[0] = 2;
+        rec.textGeometry[1] = 3;
+        rec.textGeometry[3] = 3;
+        rec.textGeometry[4] = 15;
+        return w;
+    }
+    void Edit(std::function<void(ruzadu::SX_AllaghKeimenoy&)> step)
+    {
+        forms::Script::OnModal([step](QWidget* f) {
+            auto* d = dynamic_cast<ruzadu::SX_AllaghKeimenoy*>(f);
+            ASSERT_NE(d, nullptr);
+            step(*d);
+        });
+        window->Entry("Menu_Change_Text")->trigger();
+    }
+};
+
+TEST_F(RuzaduTextTest, ATextIsReplacedAtItsPoint)
+{
+    StartWithText();
+    int shownHeight = 0;
+    QString shownText;
+    Edit([&](ruzadu::SX_AllaghKeimenoy& d) {
+        shownHeight = int(d.Spin2[1]->Value());
+        shownText = d.Text1->Text();
+        d.Command1[1]->click();
+    });
+    // 3 × 3.34 = 10.02 shows 10; angle 0 keeps the old angle; no panel: colour 0.
+    EXPECT_EQ(shownHeight, 10);
+    EXPECT_EQ(shownText, QString::fromUtf8("Παλιό"));
+    EXPECT_EQ(rec.Starting("Add_Text"), std::vector<std::string>{"Add_Text Παλιό 2 3 0  10 1 15 0 -1 -1 -1"});
+    EXPECT_EQ(rec.Starting("DeleteItems"), std::vector<std::string>{"DeleteItems [2]"});
+    EXPECT_GT(rec.IndexOf("DeleteItems [2]"), rec.IndexOf("Add_Text Παλιό 2 3 0  10 1 15 0 -1 -1 -1"));
+
+    struct Case {
+        std::function<void(ruzadu::SX_AllaghKeimenoy&)> step;
+        const char* added;                 // nullptr: nothing changes
+    };
+    const Case cases[] = {
+        {[](ruzadu::SX_AllaghKeimenoy& d) {
+             d.Spin2[0]->SetValue(45);
+             d.Panel2[5]->Click();
+             d.Text1->SetText(QStringLiteral("New"));
+             d.Command1[1]->click();
+         },
+         "Add_Text New 2 3 0  10 1 45 5 -1 -1 -1"},
+        {[](ruzadu::SX_AllaghKeimenoy& d) { d.Command1[0]->click(); }, nullptr},
+        {[](ruzadu::SX_AllaghKeimenoy& d) {
+             d.Text1->SetText(QString());
+             d.Command1[1]->click();
+         },
+         nullptr},
+        {[](ruzadu::SX_AllaghKeimenoy&) {}, nullptr},   // closed by its close box
+    };
+    for (const Case& c : cases) {
+        rec.Clear();
+        Edit(c.step);
+        if (c.added) {
+            EXPECT_EQ(rec.Starting("Add_Text"), std::vector<std::string>{c.added});
+            EXPECT_EQ(rec.Starting("DeleteItems").size(), 1u);
+        } else {
+            EXPECT_TRUE(rec.Starting("Add_Text").empty());
+            EXPECT_TRUE(rec.Starting("DeleteItems").empty());
+        }
+    }
+}
+
+TEST_F(RuzaduTextTest, TheOldTextStaysWhenTheNewOneIsNotAdded)
+{
+    StartWithText();
+    rec.nextHandle = 0;
+    Edit([](ruzadu::SX_AllaghKeimenoy& d) { d.Command1[1]->click(); });
+    EXPECT_EQ(rec.Starting("Add_Text").size(), 1u);
+    EXPECT_TRUE(rec.Starting("DeleteItems").empty());
+    const std::vector<forms::Prompt> balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 1u);
+    EXPECT_EQ(balloons[0].text, QString::fromUtf8("Η λειτουργία απέτυχε προσπαθήστε ξανά"));
+}
+
+TEST_F(RuzaduTextTest, OnlyATextOfTheLowerZOrderIsEdited)
+{
+    // The text second in z-order, a line first: nothing is asked.
+    StartWithText(2);
+    Edit([](ruzadu::SX_AllaghKeimenoy& d) { d.Command1[1]->click(); });
+    EXPECT_TRUE(rec.Starting("Add_Text").empty());
+    EXPECT_EQ(forms::Script::Pending(), 1);
+    forms::Script::Begin();
+    window->Entry("Menu_Font")->trigger();
+    EXPECT_TRUE(rec.Starting("ChangeFontNumber").empty());
+    EXPECT_TRUE(Prompts(forms::Prompt::Modal).empty());
+}
+
+TEST_F(RuzaduTextTest, AFontChangeGivesTheChosenSlot)
+{
+    StartWithText();
+    struct Case {
+        int option;
+        bool closeBox;
+        const char* call;
+    };
+    for (const Case& c : {Case{2, false, "ChangeFontNumber 1 3"}, Case{1, false, "ChangeFontNumber 1 2"},
+                          Case{2, true, "ChangeFontNumber 1 1"}}) {
+        rec.Clear();
+        forms::Script::OnModal([c](QWidget* f) {
+            auto* d = dynamic_cast<ruzadu::SX_Epilogh_grammatvn*>(f);
+            ASSERT_NE(d, nullptr);
+            d->Option1[c.option]->SetValue(true);
+            if (c.closeBox) f->close();
+            else d->SSCommand1->click();
+        });
+        window->Entry("Menu_Font")->trigger();
+        EXPECT_EQ(rec.Starting("ChangeFontNumber"), std::vector<std::string>{c.call});
+    }
+}
+
+} // namespace
+} // namespace ruzadutest

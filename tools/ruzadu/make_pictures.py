@@ -1,0 +1,166 @@
+#!/usr/bin/python3
+"""Draws the drawing editor's small pictures, committed under resources/:
+
+    make_pictures.py <resources folder>
+
+- ruzadu/box11.cur: the drawing's select cursor, a small square;
+- ruzadu/stoxos.cur: the cursor of a pending symbol, a target;
+  both 32 x 32 Windows cursor files, two colours and a mask, hot spot (16, 16);
+- ruzadu/tile.bmp: a light paper texture, 64 x 64, 24 bits, for the tiled background;
+- forms/rotate90.png, rotate180.png, rotate270.png: the side panel's rotation
+  buttons, a quarter, half and three-quarter turn arrow, 32 x 32.
+
+Run by hand with any python3 when a picture is to change; needs nothing
+beyond the standard library.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+SIZE = 32
+
+
+# ---- cursors ----------------------------------------------------------------------------
+
+def cursor_bytes(black, white):
+    """A 32 x 32 cursor: black and white are sets of (x, y), y downwards;
+    every other pixel is transparent."""
+    xor_rows, and_rows = [], []
+    for y in range(SIZE - 1, -1, -1):           # a bitmap is stored bottom-up
+        xor_bits = and_bits = 0
+        for x in range(SIZE):
+            bit = 1 << (31 - x)
+            if (x, y) in white:
+                xor_bits |= bit
+            elif (x, y) not in black:
+                and_bits |= bit
+        xor_rows.append(struct.pack(">I", xor_bits))
+        and_rows.append(struct.pack(">I", and_bits))
+    image = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 1, 0, SIZE * SIZE // 4, 0, 0, 2, 0)
+    image += bytes([0, 0, 0, 0, 255, 255, 255, 0])
+    image += b"".join(xor_rows) + b"".join(and_rows)
+    header = struct.pack("<HHH", 0, 2, 1)
+    entry = struct.pack("<BBBBHHII", SIZE, SIZE, 2, 0, 16, 16, len(image), 6 + 16)
+    return header + entry + image
+
+
+def box11():
+    black = set()
+    for i in range(11, 22):
+        for j in (11, 21):
+            black.add((i, j))
+            black.add((j, i))
+    return cursor_bytes(black, set())
+
+
+def stoxos():
+    black, white = set(), set()
+    for y in range(SIZE):
+        for x in range(SIZE):
+            d = math.hypot(x - 16, y - 16)
+            if 9.4 <= d <= 10.6:
+                black.add((x, y))
+            elif 8.4 <= d < 9.4 or 10.6 < d <= 11.4:
+                white.add((x, y))
+    for i in range(2, 31):
+        if abs(i - 16) >= 3:
+            black.add((16, i))
+            black.add((i, 16))
+            for p in ((15, i), (17, i), (i, 15), (i, 17)):
+                if p not in black:
+                    white.add(p)
+    return cursor_bytes(black, white - black)
+
+
+# ---- the paper tile ----------------------------------------------------------------------
+
+def tile_bmp():
+    w = h = 64
+    seed = 12345
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
+            n = (seed >> 16) % 9 - 4
+            fibre = 3 if (x * 7 + y * 3) % 23 == 0 else 0
+            r, g, b = 246 + n - fibre, 243 + n - fibre, 233 + n - fibre
+            row += bytes([b, g, r])
+        rows.append(bytes(row))
+    pixels = b"".join(reversed(rows))              # bottom-up
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return head + info + pixels
+
+
+# ---- the rotation pictures ---------------------------------------------------------------
+
+def png_bytes(pixels):
+    raw = b"".join(b"\x00" + bytes(sum((list(p) for p in row), [])) for row in pixels)
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", SIZE, SIZE, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def inside_triangle(p, a, b, c):
+    def side(p1, p2, p3):
+        return (p1[0] - p3[0]) * (p2[1] - p3[1]) - (p2[0] - p3[0]) * (p1[1] - p3[1])
+    d1, d2, d3 = side(p, a, b), side(p, b, c), side(p, c, a)
+    neg = d1 < 0 or d2 < 0 or d3 < 0
+    pos = d1 > 0 or d2 > 0 or d3 > 0
+    return not (neg and pos)
+
+
+def rotate_png(turn):
+    """An arrow turning counterclockwise through turn degrees, from the top."""
+    cx, cy, r = 15.5, 16.5, 9.5
+    start = 90.0
+    end = start + turn - 18                     # room for the head
+    colour = (0, 0, 128)
+    pixels = []
+    ex, ey = cx + r * math.cos(math.radians(start + turn)), cy - r * math.sin(math.radians(start + turn))
+    tx, ty = -math.sin(math.radians(start + turn)), -math.cos(math.radians(start + turn))   # direction of travel
+    nx, ny = math.cos(math.radians(start + turn)), -math.sin(math.radians(start + turn))
+    back = (ex - 7 * tx, ey - 7 * ty)
+    head = ((ex + 2 * tx, ey + 2 * ty), (back[0] + 5 * nx, back[1] + 5 * ny), (back[0] - 5 * nx, back[1] - 5 * ny))
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            px, py = x + 0.5, y + 0.5
+            d = math.hypot(px - cx, py - cy)
+            a = math.degrees(math.atan2(cy - py, px - cx)) % 360
+            rel = (a - start) % 360
+            on_arc = abs(d - r) <= 1.6 and rel <= end - start
+            if on_arc or inside_triangle((px, py), *head):
+                row.append(colour + (255,))
+            else:
+                row.append((0, 0, 0, 0))
+        pixels.append(row)
+    return png_bytes(pixels)
+
+
+def main(resources):
+    files = {
+        os.path.join(resources, "ruzadu", "box11.cur"): box11(),
+        os.path.join(resources, "ruzadu", "stoxos.cur"): stoxos(),
+        os.path.join(resources, "ruzadu", "tile.bmp"): tile_bmp(),
+        os.path.join(resources, "forms", "rotate90.png"): rotate_png(90),
+        os.path.join(resources, "forms", "rotate180.png"): rotate_png(180),
+        os.path.join(resources, "forms", "rotate270.png"): rotate_png(270),
+    }
+    for path, data in files.items():
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(data)
+        print(path, len(data))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_pictures.py <resources folder>")
+    main(sys.argv[1])
