@@ -7,6 +7,7 @@
 // min y, max z, min z) and the stored range (max x, base x, max y, base y,
 // max z, base z). Every later item of exactly two bytes gives the length of
 // a run of records that follows it raw.
+#include "control/construct/BlockFileRuns.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_file.h"
@@ -70,26 +71,22 @@ bool LoadBlockFile(const std::string& fileName, std::vector<uint8_t>& bytes)
 
 } // namespace
 
-int16_t cModSxd1::GetBlockBorder(const std::string& fileName, float& minx, float& miny, float& minz, float& maxx,
-                                 float& maxy, float& maxz, float& basex, float& basey, float& basez)
+bool WalkBlockFileRuns(const LibMath::Settings& set, const std::string& fileName, float& basex, float& basey,
+                       float& basez, const std::function<void(std::vector<uint8_t>& records, size_t good)>& run)
 {
     std::vector<uint8_t> file;
     if (!LoadBlockFile(fileName, file))
-        return 0;
-    const LibMath::Settings& set = parts_.Conversion();
+        return false;
     BlockFileItems items{std::string_view(reinterpret_cast<const char*>(file.data()), file.size())};
     std::string_view item;
     if (!items.Next(item))
-        return 0;
+        return false;
     std::array<float, 6> extents{}, stored{};
     if (BlockHeaderGroups(set, item, extents, stored)) {
         basex = stored[1];
         basey = stored[3];
         basez = stored[5];
     }
-    LibMath::Matrix identity(3, 3);
-    LibMath::MatIdentity(identity);
-    bool first = true;
     while (items.Next(item)) {
         if (item.size() != 2)
             continue;
@@ -98,31 +95,46 @@ int16_t cModSxd1::GetBlockBorder(const std::string& fileName, float& minx, float
             continue;
         if (runLength > items.bytes.size() - items.at)
             break; // a run longer than the file: the records before it stand
-        const std::string_view run = items.bytes.substr(items.at, runLength);
+        const std::string_view bytes = items.bytes.substr(items.at, runLength);
         items.at += runLength;
         bool whole = false;
-        const size_t good = prgSxd4::CheckRunRecords(run, whole);
+        const size_t good = prgSxd4::CheckRunRecords(bytes, whole);
         if (good > 0) {
             std::vector<uint8_t> records((good / 2 + 4) * 2, 0);
-            std::memcpy(records.data(), run.data(), good);
-            const std::span<uint8_t> walked = std::span<uint8_t>(records).first(good + 2);
-            LibMemory::ResetDrawPos(walked, 0, '[');
-            LibMemory::ResetDrawPos(walked, 1, 1);
-            float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
-            if (NeedPart(parts_.ModSxd).Links().GetMemoryBorder(records, identity, x1, y1, z1, x2, y2, z2)) {
-                LibMath::OrderRectS(x1, y1, x2, y2);
-                if (first) {
-                    minx = x1, miny = y1, minz = z1, maxx = x2, maxy = y2, maxz = z2;
-                    first = false;
-                } else {
-                    PrgRest::UpdateMinMax3(x1, y1, z1, maxx, minx, maxy, miny, maxz, minz);
-                }
-                PrgRest::UpdateMinMax3(x2, y2, z2, maxx, minx, maxy, miny, maxz, minz);
-            }
+            std::memcpy(records.data(), bytes.data(), good);
+            run(records, good);
         }
         if (!whole)
             break; // a damaged record: the ones before it stand
     }
+    return true;
+}
+
+int16_t cModSxd1::GetBlockBorder(const std::string& fileName, float& minx, float& miny, float& minz, float& maxx,
+                                 float& maxy, float& maxz, float& basex, float& basey, float& basez)
+{
+    LibMath::Matrix identity(3, 3);
+    LibMath::MatIdentity(identity);
+    bool first = true;
+    const bool read = WalkBlockFileRuns(parts_.Conversion(), fileName, basex, basey, basez,
+                                        [&](std::vector<uint8_t>& records, size_t good) {
+        const std::span<uint8_t> walked = std::span<uint8_t>(records).first(good + 2);
+        LibMemory::ResetDrawPos(walked, 0, '[');
+        LibMemory::ResetDrawPos(walked, 1, 1);
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        if (NeedPart(parts_.ModSxd).Links().GetMemoryBorder(records, identity, x1, y1, z1, x2, y2, z2)) {
+            LibMath::OrderRectS(x1, y1, x2, y2);
+            if (first) {
+                minx = x1, miny = y1, minz = z1, maxx = x2, maxy = y2, maxz = z2;
+                first = false;
+            } else {
+                PrgRest::UpdateMinMax3(x1, y1, z1, maxx, minx, maxy, miny, maxz, minz);
+            }
+            PrgRest::UpdateMinMax3(x2, y2, z2, maxx, minx, maxy, miny, maxz, minz);
+        }
+    });
+    if (!read)
+        return 0;
     return (minx == maxx && miny == maxy && minx == 0 && miny == 0) ? int16_t(0) : int16_t(-1);
 }
 

@@ -3,6 +3,7 @@
 // intersection candidates, and the 3D segment output (the exports are in
 // BlockWalk_export.cpp).
 #include "control/view/BlockWalk.h"
+#include "control/view/cModSxd3.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloEngine.h"
@@ -18,8 +19,11 @@
 void ChooseBlockJobs(BlockWalk& w)
 {
     const int16_t c = w.a.cclrb;
-    if (c == -3)
-        return; // the font builder adds its line collector
+    if (c == -3) {
+        // The font builder's collection: the straight segments only.
+        w.AddJob(std::make_unique<BlockLineCollector>());
+        return;
+    }
     // 3D output goes with the pick and the drawing, before either.
     if (w.s2.D3On == 1)
         w.AddJob(std::make_unique<Block3DReceiver>());
@@ -32,6 +36,17 @@ void ChooseBlockJobs(BlockWalk& w)
         w.AddJob(std::make_unique<BlockExportReceiver>());
     // Each family of block jobs adds its receivers here.
     ChooseBlockExplodeJobs(w);
+}
+
+// ---- The font builder's line collection -----------------------------------------------------------
+
+WalkExit BlockLineCollector::Step(BlockWalk& w)
+{
+    if ((w.ItemKind != 2 && w.ItemKind != 3) || !w.in.Parts().ModSxd3)
+        return WalkExit::GoOn;
+    float x1 = w.xyz1[1], y1 = w.xyz1[2], z1 = w.xyz1[3], x2 = w.xyz1[4], y2 = w.xyz1[5], z2 = w.xyz1[6];
+    w.in.Parts().ModSxd3->PassRuzaduLine(x1, y1, z1, x2, y2, z2);
+    return WalkExit::GoOn;
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------

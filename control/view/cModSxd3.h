@@ -11,14 +11,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class KeloSurface;
 class cKeloProp;
+class StrokeFontBuilder;
 
 class cModSxd3 {
 public:
     explicit cModSxd3(const KeloParts& parts);
+    ~cModSxd3();
     cModSxd3(const cModSxd3&) = delete;
     cModSxd3& operator=(const cModSxd3&) = delete;
 
@@ -58,7 +62,28 @@ public:
     bool ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t oldstauros, int16_t oldselecton, int32_t xminv,
                         int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t click);
 
+    // ---- Stroke-font builder (cModSxd3_fonts.cpp) ----------------------------
+    // Command 45: the font file asked for, then built from the glyph block
+    // files of its folder; the command ends after it (delcmnd 1).
+    void MakeSxdFontFile(int16_t viewcl, int16_t& delcmnd, const std::vector<std::string>& sProperties);
+    // The record walk's callback in its line-collecting mode: one segment
+    // less the glyph's base point into the segment buffer.
+    void PassRuzaduLine(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2);
+    bool Makefonts(float first, float last, const std::string& folder, const std::string& FontFile,
+                   const std::vector<std::string>& sProperties);
+    void LoadOnlyLinesFile(std::string& fileName, const std::vector<std::string>& sProperties);
+    // The prompt "Font File: " in the in-canvas input box; boxans 1 when
+    // a usable name was given.
+    void FontFileDialogBox(int16_t viewcl, int16_t& boxans, std::string& FontFile);
+    void TaxiNomisi(std::string& passtring);
+    void MakeTwoDim(std::string& passtring);
+    StrokeFontBuilder& FontBuilder();
+
 private:
+    // The record walk of one run of a glyph's records, collecting lines.
+    void CollectGlyphLines(std::vector<int16_t>& records, uint16_t length, const std::vector<std::string>& sProperties);
+    std::unique_ptr<StrokeFontBuilder> fontBuilder_;
+
     // The segments of a mouse drawing, seven values each.
     using Segments = std::vector<std::array<float, 7>>;
     void DrawSegments(const Segments& segments);
