@@ -6,6 +6,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/PrgRest.h"
 #include "control/view/cModSxd3.h"
 #include "platform/runtime/Runtime.h"
 
@@ -227,7 +228,7 @@ TEST(InterpMacro, ClicksGiveThePointOrThePickBoxAtTheEntryPoint)
 TEST(InterpMacro, TypedTextAndTheEndOfTheMacro)
 {
     MacroControl c;
-    const std::string path = c.Macro("text.mcr", {"10,20", "nonsense", "eof", "LINE"});
+    const std::string path = c.Macro("text.mcr", {"10,20", "nonsense \xe1  ", "eof", "LINE"});
     c.Play(path);
     c.Store().lineon = 1;
     c.Store().firstsec = 0;
@@ -243,6 +244,8 @@ TEST(InterpMacro, TypedTextAndTheEndOfTheMacro)
     c.State().OldComH.clear();
     c.StepOnce();
     EXPECT_TRUE(c.BadCommandShown());
+    // Upper case in the macro's code page, trailing blanks gone.
+    EXPECT_EQ(c.State().entermsg, "NONSENSE \xc1");
     EXPECT_TRUE(LibFileIO::IsOpenFile(path));
 
     // "EOF" in the middle: the file closed, the rest never played.
@@ -289,4 +292,23 @@ TEST(InterpMacro, AMissingFileRaisesTheErrorOnceAndASecondFileClosesTheFirst)
     EXPECT_FALSE(LibFileIO::IsOpenFile(first));
     EXPECT_TRUE(LibFileIO::IsOpenFile(second));
     EXPECT_EQ(c.Reader().MacroFileName, second);
+}
+
+TEST(InterpMacro, LinesEndAtCrLfCrOrLfAndTheFileAtByte26)
+{
+    MacroControl c;
+    const std::string path = c.data.path().toStdString() + "/lines.mcr";
+    QFile f(QString::fromStdString(path));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("LINE\r\nZOOM\nA\rB\r\n\r\n last \x1a" "after", 30));
+    f.close();
+    int16_t number = 0;
+    ASSERT_EQ(PrgRest::OpenForInput(path, number), -1);
+    std::vector<std::string> lines;
+    std::string line;
+    while (PrgRest::InputLine(number, line))
+        lines.push_back(line);
+    PrgRest::CloseInput(number);
+    EXPECT_EQ(lines, (std::vector<std::string>{"LINE", "ZOOM", "A", "B", "", " last "}));
+    EXPECT_THROW(PrgRest::InputLine(number, line), rt::Error);
 }
