@@ -82,6 +82,17 @@ struct MacroControl : InterpControl {
         int16_t mode = 1;
         steps.KeloAction(mode);
     }
+    // One step that must fail: the run-time error's number.
+    int StepError()
+    {
+        int16_t mode = 1;
+        try {
+            steps.KeloAction(mode);
+        } catch (const rt::Error& e) {
+            return e.Number();
+        }
+        return 0;
+    }
     cModSxd3& Reader() { return NeedPart(In().Parts().ModSxd3); }
     bool BadCommandShown() { return State().OldComH.find("Bad Command") != std::string::npos; }
 };
@@ -179,13 +190,7 @@ TEST(InterpMacro, MouseLinesMoveTheEngineMouseInTheSameStep)
     // Past the 16-bit range: error 6, the lock free, the macro still open.
     c.Play(c.Macro("far.mcr", {"_MVMXP=40000", "ZOOM"}));
     c.Dim().KlMouseX = 10;
-    int16_t mode = 1;
-    try {
-        c.steps.KeloAction(mode);
-        ADD_FAILURE() << "no error";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.Number(), 6);
-    }
+    EXPECT_EQ(c.StepError(), 6);
     EXPECT_FALSE(c.Dim().fExitAction);
     EXPECT_EQ(c.Dim().KlMouseX, 10);
     c.StepOnce();
@@ -263,13 +268,7 @@ TEST(InterpMacro, AMissingFileRaisesTheErrorOnceAndASecondFileClosesTheFirst)
 {
     MacroControl c;
     c.Play(c.data.path().toStdString() + "/none.mcr");
-    int16_t mode = 1;
-    try {
-        c.steps.KeloAction(mode);
-        ADD_FAILURE() << "no error";
-    } catch (const rt::Error& e) {
-        EXPECT_EQ(e.Number(), 53);
-    }
+    EXPECT_EQ(c.StepError(), 53);
     EXPECT_EQ(c.State().MacroFile, "");
     EXPECT_FALSE(c.Dim().fExitAction);
     // The next step polls the keys again.
