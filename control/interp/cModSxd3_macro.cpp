@@ -13,6 +13,8 @@
 #include "control/store/prgSxd4_file.h"
 #include "platform/runtime/Runtime.h"
 
+#include <cmath>
+#include <limits>
 #include <string_view>
 
 namespace {
@@ -23,6 +25,16 @@ constexpr int MacroFileNotFound = 53;
 constexpr float MacroPickReach = 0.25f;
 
 bool MacroStartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+// The entry point moved by n world units: error 6 past the range of a
+// Single, as its arithmetic would overflow.
+float MacroMovedEntry(float at, double n)
+{
+    const double moved = at + n;
+    if (!(std::fabs(moved) <= std::numeric_limits<float>::max()))
+        throw rt::Error(6);
+    return static_cast<float>(moved);
+}
 
 } // namespace
 
@@ -87,9 +99,9 @@ void cModSxd3::MacroFileEnergeia(std::string& MacroFile, float& entryX, float& e
                 continue; // the next line belongs to this step too
             }
             if (form == "XA=")
-                entryX = static_cast<float>(entryX + n);
+                entryX = MacroMovedEntry(entryX, n);
             else if (form == "YA=")
-                entryY = static_cast<float>(entryY + n);
+                entryY = MacroMovedEntry(entryY, n);
             return;
         }
         if (MacroStartsWith(line, "_MCLK"))

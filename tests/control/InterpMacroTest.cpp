@@ -195,6 +195,11 @@ TEST(InterpMacro, MouseLinesMoveTheEngineMouseInTheSameStep)
     EXPECT_EQ(c.Dim().KlMouseX, 10);
     c.StepOnce();
     EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"CommonEnds", 2}}));
+    // The entry point past a Single: error 6 too.
+    c.Play(c.Macro("farentry.mcr", {("_MVMXA=" + std::string(40, '9')).c_str(), "ZOOM"}));
+    c.State().entryX = 1;
+    EXPECT_EQ(c.StepError(), 6);
+    EXPECT_EQ(c.State().entryX, 1.0f);
 }
 
 TEST(InterpMacro, ClicksGiveThePointOrThePickBoxAtTheEntryPoint)
