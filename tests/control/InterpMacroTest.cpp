@@ -18,10 +18,12 @@ namespace {
 
 using Call = KeloActionInterpreter::StandInCall;
 
-// The interpreter that records the common ends (Zoom is one), and the
-// point step and the pick processing with what they were handed.
+// The interpreter that records the handlers the macro's actions reach, the
+// point step and the pick processing (with what they were handed) in ran,
+// and runs only the common ends (Zoom is one) of them.
 struct MacroSteps : RecordingSteps {
     using RecordingSteps::RecordingSteps;
+    std::vector<Call> ran;
     struct Point {
         float x, y, z;
         int16_t lineoff;
@@ -37,22 +39,38 @@ struct MacroSteps : RecordingSteps {
 
     StepEnd CommonEnds(int16_t& mode) override
     {
-        StandInCalls.push_back({"CommonEnds", NeedPart(Parts().ModSxd).ActionState.energty});
+        Ran("CommonEnds");
         return RecordingSteps::CommonEnds(mode);
     }
+    StepEnd LineSnapCommands(int16_t&) override { return Ran("LineSnapCommands"); }
+    StepEnd EraseUndoRedo(int16_t&) override { return Ran("EraseUndoRedo"); }
+    StepEnd TransformCommands(int16_t&) override { return Ran("TransformCommands"); }
     void PointStep() override
     {
         const KeloActionState& a = NeedPart(Parts().ModSxd).ActionState;
         points.push_back({a.NewX, a.NewY, a.newz, a.lineoff});
-        RecordingSteps::PointStep();
+        Ran("PointStep");
     }
     void PickProcessing() override
     {
-        const cModSxd& sxd = NeedPart(Parts().ModSxd);
+        cModSxd& sxd = NeedPart(Parts().ModSxd);
         picks.push_back({sxd.selx1m, sxd.sely1m, sxd.selx2m, sxd.sely2m, sxd.selectoff});
-        RecordingSteps::PickProcessing();
-        // As the pick processing ends: the pick is taken.
-        NeedPart(Parts().ModSxd).selectoff = 0;
+        Ran("PickProcessing");
+        sxd.selectoff = 0; // as the pick processing ends: the pick is taken
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (const Call& c : ran)
+            out.push_back(c.member);
+        return out;
+    }
+
+private:
+    StepEnd Ran(const char* member)
+    {
+        ran.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
     }
 };
 
@@ -75,7 +93,7 @@ struct MacroControl : InterpControl {
     void Play(const std::string& path)
     {
         State().MacroFile = path;
-        steps.StandInCalls.clear();
+        steps.ran.clear();
     }
     void StepOnce()
     {
@@ -104,32 +122,32 @@ TEST(InterpMacro, CommandLinesRunOneAStepAndTheQueueComesFirst)
     MacroControl c;
     c.Play(c.Macro("m.mcr", {"line   ", "ZOOM", "", "zoom"}));
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"LineSnapCommands", 5}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"LineSnapCommands", 5}}));
 
     // While the macro plays, the pending command and key wait.
     c.Dim().fExitAction = true;
     c.Nav().Command(23);
     c.Nav().KeyCode("k");
     c.Dim().fExitAction = false;
-    c.steps.StandInCalls.clear();
+    c.steps.ran.clear();
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"CommonEnds", 2}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"CommonEnds", 2}}));
     EXPECT_EQ(c.Nav().Command(), 23);
     EXPECT_EQ(c.Nav().KeyCode(), "k");
 
     // The empty line: a step without an action; the macro goes on.
-    c.steps.StandInCalls.clear();
+    c.steps.ran.clear();
     c.StepOnce();
-    EXPECT_TRUE(c.steps.StandInCalls.empty());
+    EXPECT_TRUE(c.steps.ran.empty());
     EXPECT_FALSE(c.State().MacroFile.empty());
     EXPECT_FALSE(c.BadCommandShown());
 
     // A queued action runs before the next line.
     c.State().energbuf = Queue({16});
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"TransformCommands", 16}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"TransformCommands", 16}}));
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls.back(), (Call{"CommonEnds", 2}));
+    EXPECT_EQ(c.steps.ran.back(), (Call{"CommonEnds", 2}));
     EXPECT_EQ(c.Nav().Command(), 23);
     EXPECT_EQ(c.Nav().KeyCode(), "k");
 
@@ -138,9 +156,9 @@ TEST(InterpMacro, CommandLinesRunOneAStepAndTheQueueComesFirst)
     c.StepOnce();
     EXPECT_EQ(c.State().MacroFile, "");
     EXPECT_EQ(c.Reader().MacroFileNo, 0);
-    c.steps.StandInCalls.clear();
+    c.steps.ran.clear();
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls.front(), (Call{"EraseUndoRedo", 23}));
+    EXPECT_EQ(c.steps.ran.front(), (Call{"EraseUndoRedo", 23}));
     EXPECT_EQ(c.Nav().Command(), 0);
 }
 
@@ -154,7 +172,7 @@ TEST(InterpMacro, MouseLinesMoveTheEngineMouseInTheSameStep)
     c.StepOnce();
     EXPECT_EQ(c.Dim().KlMouseX, 110);
     EXPECT_EQ(c.Dim().KlMouseY, 45);
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"CommonEnds", 2}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"CommonEnds", 2}}));
     // The pointer was put there: the pending button is gone.
     EXPECT_EQ(c.In().Commands().ClickFlag, 0);
 
@@ -182,7 +200,7 @@ TEST(InterpMacro, MouseLinesMoveTheEngineMouseInTheSameStep)
         c.State().OldComH.clear();
         c.StepOnce();
         EXPECT_EQ(c.Dim().KlMouseX, k.x) << k.line;
-        EXPECT_TRUE(c.steps.StandInCalls.empty()) << k.line;
+        EXPECT_TRUE(c.steps.ran.empty()) << k.line;
         EXPECT_FALSE(c.BadCommandShown()) << k.line;
     }
     EXPECT_EQ(c.Dim().KlMouseY, 7);
@@ -194,7 +212,7 @@ TEST(InterpMacro, MouseLinesMoveTheEngineMouseInTheSameStep)
     EXPECT_FALSE(c.Dim().fExitAction);
     EXPECT_EQ(c.Dim().KlMouseX, 10);
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"CommonEnds", 2}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"CommonEnds", 2}}));
     // The entry point past a Single: error 6 too.
     c.Play(c.Macro("farentry.mcr", {("_MVMXA=" + std::string(40, '9')).c_str(), "ZOOM"}));
     c.State().entryX = 1;
@@ -223,7 +241,7 @@ TEST(InterpMacro, ClicksGiveThePointOrThePickBoxAtTheEntryPoint)
     c.Store().selectoff = 0;
     c.StepOnce();
     EXPECT_EQ(c.steps.picks, (std::vector<MacroSteps::Pick>{{4.75f, 2.75f, 5.25f, 3.25f, 1}}));
-    EXPECT_EQ(c.steps.Members(), std::vector<std::string>({"PointStep", "PointStep", "PointStep", "PickProcessing"}));
+    EXPECT_EQ(c.steps.Names(), std::vector<std::string>({"PointStep", "PointStep", "PointStep", "PickProcessing"}));
 
     // With neither running: nothing, and no message.
     c.Store().selecton = 0;
@@ -259,14 +277,14 @@ TEST(InterpMacro, TypedTextAndTheEndOfTheMacro)
     EXPECT_TRUE(LibFileIO::IsOpenFile(path));
 
     // "EOF" in the middle: the file closed, the rest never played.
-    c.steps.StandInCalls.clear();
+    c.steps.ran.clear();
     c.StepOnce();
     EXPECT_EQ(c.State().MacroFile, "");
     EXPECT_FALSE(LibFileIO::IsOpenFile(path));
     EXPECT_EQ(c.Reader().MacroFileNo, 0);
     EXPECT_EQ(c.Reader().MacroFileName, "");
     c.StepOnce();
-    EXPECT_TRUE(c.steps.StandInCalls.empty());
+    EXPECT_TRUE(c.steps.ran.empty());
 }
 
 TEST(InterpMacro, AMissingFileRaisesTheErrorOnceAndASecondFileClosesTheFirst)
@@ -288,11 +306,11 @@ TEST(InterpMacro, AMissingFileRaisesTheErrorOnceAndASecondFileClosesTheFirst)
     const std::string second = c.Macro("second.mcr", {"ZOOM"});
     c.Play(c.data.path().toStdString() + "/first.mcr");
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"LineSnapCommands", 5}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"LineSnapCommands", 5}}));
     EXPECT_TRUE(LibFileIO::IsOpenFile(first));
     c.Play(second);
     c.StepOnce();
-    EXPECT_EQ(c.steps.StandInCalls, (std::vector<Call>{{"CommonEnds", 2}}));
+    EXPECT_EQ(c.steps.ran, (std::vector<Call>{{"CommonEnds", 2}}));
     EXPECT_FALSE(LibFileIO::IsOpenFile(first));
     EXPECT_TRUE(LibFileIO::IsOpenFile(second));
     EXPECT_EQ(c.Reader().MacroFileName, second);
