@@ -132,18 +132,18 @@ public:
     void NearBackSpace(int16_t& inpcomx, int16_t inpcomy, int16_t ena1, int16_t cmndlinew, int16_t cmndlx0);
     // "Selected n objects", or "Nothing to Select" for 0, on the status line.
     void SelectMsg(float selectcnt);
-    // Typed coordinates into a point: oknew 0 none, 1 absolute, 2 relative,
-    // 3 polar. Until they are built each call is recorded (the latest 1000)
-    // with its text and answers LineNewXYZAnswer (no point by default).
+    // Typed coordinates into a point: oknew 0 none, 1 absolute ("x,y,z"),
+    // 2 relative ("@x,y,z"), 3 polar ("#angle,distance" or "@#..."); the
+    // reference point is the first point for firstsec 1 and the second for
+    // 2. Without a point NewX, NewY and newz stay as they were; entermsg is
+    // never changed.
     void GetLineNewXYZ(std::string& entermsg, int16_t& firstsec, float& FirstX, float& FirstY, float& FirstZ,
                        float& Secndx, float& Secndy, float& Secndz, float& NewX, float& NewY, float& newz,
                        int16_t& rotateon, int16_t& oknew);
-    std::vector<std::string> LineNewXYZCalls;
-    struct LineNewXYZ {
-        int16_t oknew = 0;
-        float x = 0, y = 0, z = 0;
-    };
-    LineNewXYZ LineNewXYZAnswer;
+    // A number of typed input: an optional sign, digits with "." as the
+    // decimal point; reading stops at the first other character, and no
+    // digits give 0 ("2.5x" 2.5, "1E3" 1, "-" 0).
+    static double TypedNumber(std::string_view text);
 
     // ---- Ends of a command and the mouse phase ------------------------------------------
     // A click: event 4 takes (x, y) as the click; then selectoff 1 while a

@@ -115,6 +115,9 @@ int16_t OpenForInput(std::string_view path, int16_t& fileNumber);
 // comma or the line end; byte 26 ends the file. False at the end of the
 // file. endedAtComma tells whether the item ended at a comma.
 bool InputItem(int16_t fileNumber, std::string& item, bool* endedAtComma = nullptr);
+// The next line as the runtime's line input reads it: up to a CR LF, CR or
+// LF, which is passed; False at the end of the file.
+bool InputLine(int16_t fileNumber, std::string& line);
 // The next item as a 16-bit integer (rounded half to even). Error 62 past
 // the end of the file, 13 for an item that is no number, 6 out of range.
 int16_t InputInteger(int16_t fileNumber);

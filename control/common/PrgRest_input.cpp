@@ -37,6 +37,16 @@ void SkipInputLineEnd(const std::string& b, size_t& pos)
         ++pos;
 }
 
+// The file open for input under the number (the caller holds the lock);
+// error 52 for a number that has none.
+InputFile& InputFileOf(int16_t fileNumber)
+{
+    auto found = g_inputFiles.find(fileNumber);
+    if (found == g_inputFiles.end())
+        throw rt::Error(52); // bad file number
+    return found->second;
+}
+
 } // namespace
 
 int16_t OpenForInput(std::string_view path, int16_t& fileNumber)
@@ -66,11 +76,9 @@ int16_t OpenForInput(std::string_view path, int16_t& fileNumber)
 bool InputItem(int16_t fileNumber, std::string& item, bool* endedAtComma)
 {
     std::lock_guard lock(g_inputMutex);
-    auto found = g_inputFiles.find(fileNumber);
-    if (found == g_inputFiles.end())
-        throw rt::Error(52); // bad file number
-    const std::string& b = found->second.bytes;
-    size_t& pos = found->second.pos;
+    InputFile& file = InputFileOf(fileNumber);
+    const std::string& b = file.bytes;
+    size_t& pos = file.pos;
     // Blank lines between items are passed over.
     while (pos < b.size() && (InputBlank(b[pos]) || InputLineEnd(b[pos])))
         ++pos;
@@ -105,6 +113,23 @@ bool InputItem(int16_t fileNumber, std::string& item, bool* endedAtComma)
     }
     if (endedAtComma)
         *endedAtComma = atComma;
+    return true;
+}
+
+bool InputLine(int16_t fileNumber, std::string& line)
+{
+    std::lock_guard lock(g_inputMutex);
+    InputFile& file = InputFileOf(fileNumber);
+    const std::string& b = file.bytes;
+    size_t& pos = file.pos;
+    if (pos >= b.size())
+        return false;
+    size_t end = pos;
+    while (end < b.size() && !InputLineEnd(b[end]))
+        ++end;
+    line = b.substr(pos, end - pos);
+    pos = end;
+    SkipInputLineEnd(b, pos);
     return true;
 }
 

@@ -1,7 +1,6 @@
 // The interpreter's named stand-ins: the command handlers, the point step,
 // the pick processing, the cancels, the redraw and the crosshair that the
-// commands build, the end of a drag box and the typed coordinates (which
-// answer no point unless a test sets LineNewXYZAnswer).
+// commands build and the end of a drag box.
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -122,21 +121,6 @@ void cModSxd2::MakeDragSxdBox(int16_t /*selectw*/, int32_t x1, int32_t y1, int32
     if (DragBoxCalls.size() >= kStandInCallsKept)
         DragBoxCalls.erase(DragBoxCalls.begin());
     DragBoxCalls.push_back({x1, y1, x2, y2});
-}
-
-void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& /*firstsec*/, float& /*FirstX*/, float& /*FirstY*/,
-                             float& /*FirstZ*/, float& /*Secndx*/, float& /*Secndy*/, float& /*Secndz*/, float& NewX,
-                             float& NewY, float& newz, int16_t& /*rotateon*/, int16_t& oknew)
-{
-    if (LineNewXYZCalls.size() >= kStandInCallsKept)
-        LineNewXYZCalls.erase(LineNewXYZCalls.begin());
-    LineNewXYZCalls.push_back(entermsg);
-    oknew = LineNewXYZAnswer.oknew;
-    if (oknew == 0)
-        return;
-    NewX = LineNewXYZAnswer.x;
-    NewY = LineNewXYZAnswer.y;
-    newz = LineNewXYZAnswer.z;
 }
 
 void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)

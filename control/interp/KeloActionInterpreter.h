@@ -66,7 +66,10 @@ public:
     // click the container refused ends the step.
     KeyNext KeyInput() override;
     void TypedText() override;
-    void MacroLines() override {}
+    // The next macro lines (cModSxd3::MacroFileEnergeia) and the step's
+    // part: a click becomes the point at the entry point or a pick box
+    // around it; text that is no command goes to the typed-text processing.
+    KeyNext MacroLines() override;
     // The mouse phase: the rubber box follows a drag, a finished drag box
     // ends as a selection box, the plot clip window or a zoom, zoom input
     // starts or ends its drag, and a click becomes a pick or a point (ortho

@@ -240,8 +240,7 @@ void cModSxd::KeloAction(int16_t& mode, KeloActionSteps& steps)
                 a.energbuf.clear(); // a lone byte is no action
             }
             if (!a.MacroFile.empty()) {
-                steps.MacroLines();
-                at = InterpPhase::Typed;
+                at = steps.MacroLines() == Steps::KeyNext::TypedText ? InterpPhase::Typed : InterpPhase::BeforeMouse;
                 break;
             }
             if (lineon != 0 && direct.SetCoordinate) {

@@ -50,7 +50,9 @@ public:
     enum class KeyNext { Exit, TypedText, MousePhase, Checks };
     virtual KeyNext KeyInput() = 0;
     virtual void TypedText() = 0;
-    virtual void MacroLines() = 0;
+    // The next macro lines and what they gave: typed text to look up, or
+    // the mouse phase (a command, a click or nothing).
+    virtual KeyNext MacroLines() = 0;
     // What the mouse phase of an idle step made of a click.
     enum class MouseNext { Nothing, Pick, Point };
     virtual MouseNext MousePhase() = 0;

@@ -1,7 +1,9 @@
 #include "control/view/cModSxd3.h"
 
 #include "control/commands/cModKelo.h"
+#include "control/construct/StrokeFontBuilder.h"
 #include "control/common/KeloEngine.h"
+#include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
@@ -187,4 +189,21 @@ bool cModSxd3::ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t /*oldstauros
     MouseDrawingShown = 1;
     shownCopy_ = std::move(now);
     return true;
+}
+
+cModSxd3::~cModSxd3()
+{
+    try {
+        CloseMacroFile();
+    } catch (...) {
+        // The file table is gone at the end of the program: nothing to close.
+    }
+}
+
+void cModSxd3::CloseMacroFile()
+{
+    if (MacroFileNo != 0)
+        PrgRest::CloseInput(MacroFileNo);
+    MacroFileNo = 0;
+    MacroFileName.clear();
 }

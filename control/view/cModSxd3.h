@@ -22,9 +22,10 @@ class StrokeFontBuilder;
 class cModSxd3 {
 public:
     explicit cModSxd3(const KeloParts& parts);
-    ~cModSxd3();
     cModSxd3(const cModSxd3&) = delete;
     cModSxd3& operator=(const cModSxd3&) = delete;
+    // Closes the macro file left open.
+    ~cModSxd3();
 
     int32_t klIndex();
     const KeloParts& Parts() const { return parts_; }
@@ -78,6 +79,24 @@ public:
     void TaxiNomisi(std::string& passtring);
     void MakeTwoDim(std::string& passtring);
     StrokeFontBuilder& FontBuilder();
+    // The macro player (control/interp): reads the next lines of MacroFile,
+    // opening it first when it is not the file open now (one open under
+    // another name is closed). A command line gives energty; "_MVM" lines
+    // move the engine mouse by pixels (XP=, YP=, and the next line is read
+    // at once) or the entry point by world units (XA=, YA=); a "_MCLK" line
+    // gives mclk 1; any other text is left in MacroMs as typed text. "EOF"
+    // or the end of the file closes it and empties MacroFile. A file that
+    // cannot be opened raises error 53 with MacroFile emptied, so that
+    // playback ends. Lines are CR LF text in code page 1253, upper-cased
+    // and without trailing blanks.
+    void MacroFileEnergeia(std::string& MacroFile, float& entryX, float& entryY, int16_t& energty, int16_t& mclk,
+                           std::string& MacroMs);
+    // The macro file open for input: its number (0: none) and its name as
+    // MacroFile gave it.
+    int16_t MacroFileNo = 0;
+    std::string MacroFileName;
+    // Closes the macro file, when one is open.
+    void CloseMacroFile();
 
 private:
     // The record walk of one run of a glyph's records, collecting lines.

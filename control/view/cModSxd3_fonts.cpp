@@ -7,8 +7,6 @@
 #include "control/construct/StrokeFontBuilder.h"
 #include "control/store/cModSxd.h"
 
-cModSxd3::~cModSxd3() = default;
-
 StrokeFontBuilder& cModSxd3::FontBuilder()
 {
     if (!fontBuilder_)

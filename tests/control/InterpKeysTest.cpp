@@ -219,16 +219,15 @@ TEST(InterpTypedText, NamesPointsAndBadCommands)
     EXPECT_EQ(a.OldComH, "Command:" + std::string(32, ' '));
 
     // A point while point input runs.
-    cModKelo& kelo = c.In().Commands();
-    kelo.LineNewXYZAnswer = {1, 10, 20, 0};
-    kelo.LineNewXYZCalls.clear();
     c.steps.StandInCalls.clear();
     c.Store().lineon = 1;
+    c.Store().firstsec = 0;
     a.energty = 0;
     a.entermsg = "10,20";
+    a.NewX = a.NewY = a.newz = 7;
     a.NoCross = a.lineoff = a.delcmnd = 0;
     c.Store().TypedTextOfStep(c.steps);
-    EXPECT_EQ(kelo.LineNewXYZCalls, std::vector<std::string>{"10,20"});
+    EXPECT_EQ(a.newz, 0.0f);
     EXPECT_EQ(a.NoCross, 1);
     EXPECT_EQ(a.lineoff, 1);
     EXPECT_EQ(a.delcmnd, 1);
@@ -237,7 +236,7 @@ TEST(InterpTypedText, NamesPointsAndBadCommands)
     EXPECT_EQ(c.steps.Members(), std::vector<std::string>{"PointStep"});
 
     // No point: message 3.
-    kelo.LineNewXYZAnswer = {};
+    a.entermsg = "10 20";
     c.steps.StandInCalls.clear();
     a.OldComH.clear();
     c.Store().TypedTextOfStep(c.steps);
