@@ -30,6 +30,33 @@ struct AcadBlockRecord {
     int32_t id = 0; // the block's identifier within its database
 };
 
+struct AcadLineTypeRecord {
+    std::string handle;
+    std::string name;
+};
+
+// One entity of a block's list: what every entity tells.
+struct AcadEntity {
+    int16_t kind = 0; // the library's kind number
+    int16_t colour = 0; // 0 by block, 256 by layer
+    std::string layerHandle;
+    std::string lineTypeHandle;
+    int32_t id = 0; // loads the entity's own reader
+};
+
+struct AcadPoint {
+    double x = 0, y = 0, z = 0;
+};
+
+// What a text, attribute definition, attribute or multi-line text tells
+// (a multi-line text has no angle; its text carries formatting codes).
+struct AcadTextEntity {
+    AcadPoint point;
+    double height = 0;
+    std::string text;
+    double angle = 0; // radians
+};
+
 class AcadLibrary {
 public:
     virtual ~AcadLibrary() = default;
@@ -71,6 +98,41 @@ public:
     // Saves the database as a DWG file of a version (the control's
     // ACADVersion values, handed over unchanged).
     virtual void SaveAsDwg(int32_t database, const std::string& path, int16_t version) = 0;
+
+    // The line-type records in file order, as the layers.
+    virtual bool LineTypeCount(int32_t database, int32_t& count) = 0;
+    virtual bool LineTypeAt(int32_t database, int32_t index, AcadLineTypeRecord& lineType) = 0;
+
+    // The entities of a block by its name: their number (false when the
+    // list cannot be had), and one by its place from 0 (false: an error).
+    virtual bool EntityCount(int32_t database, const std::string& block, int32_t& count) = 0;
+    virtual bool EntityAt(int32_t database, const std::string& block, int32_t index, AcadEntity& entity) = 0;
+
+    // The readers of one entity by its identifier; false when it cannot be
+    // read. Angles are radians.
+    virtual bool ReadLine(int32_t database, int32_t id, AcadPoint& start, AcadPoint& end) = 0;
+    virtual bool ReadPoint(int32_t database, int32_t id, AcadPoint& point) = 0;
+    virtual bool ReadCircle(int32_t database, int32_t id, AcadPoint& centre, double& radius) = 0;
+    virtual bool ReadArc(int32_t database, int32_t id, AcadPoint& centre, double& radius, double& startAngle,
+                         double& endAngle) = 0;
+    // majorEnd: the end of the major axis, relative to the centre; ratio:
+    // the minor axis to the major one.
+    virtual bool ReadEllipse(int32_t database, int32_t id, AcadPoint& centre, AcadPoint& majorEnd,
+                             double& ratio) = 0;
+    virtual bool ReadSolid(int32_t database, int32_t id, std::array<AcadPoint, 4>& corners) = 0;
+    virtual bool ReadInsert(int32_t database, int32_t id, AcadPoint& point, std::string& block, double& rotation,
+                            double& xScale, double& yScale, double& zScale) = 0;
+    virtual bool ReadDimension(int32_t database, int32_t id, AcadPoint& point, std::string& block) = 0;
+    virtual bool ReadVertex(int32_t database, int32_t id, int32_t& flags, AcadPoint& point) = 0;
+    // A lightweight polyline: its vertex count and flags, then its vertex
+    // list value by value (x, y, and per vertex the values its flags add).
+    virtual bool ReadLwPolyline(int32_t database, int32_t id, int32_t& count, int32_t& flags) = 0;
+    virtual bool OpenLwVertices(int32_t database, int32_t id) = 0;
+    virtual double NextLwValue() = 0;
+    virtual void CloseLwVertices() = 0;
+    // Kinds 7 (text), 15 (attribute definition), 16 (attribute) and 28
+    // (multi-line text).
+    virtual bool ReadText(int32_t database, int32_t id, int16_t kind, AcadTextEntity& text) = 0;
 
     // Makes the library of one cAcad; empty: none installed.
     static std::function<std::unique_ptr<AcadLibrary>()>& Make()

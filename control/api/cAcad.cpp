@@ -382,12 +382,3 @@ bool AcadScratch::NameIn(const std::string& folder)
     ::unlink(path_.c_str());
     return true;
 }
-
-// The walk of one block's entities comes with the entity access; until then
-// a block walks nothing.
-bool cAcad::WalkBlock(const AcadBlockRecord& /*block*/, int16_t /*colour*/, float /*x*/, float /*y*/, float /*z*/,
-                      float /*rotation*/, float /*xScale*/, float /*yScale*/, float /*zScale*/, uint8_t /*flags*/,
-                      const LibMath::Matrix& /*parent*/, bool /*nested*/)
-{
-    return true;
-}

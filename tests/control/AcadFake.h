@@ -17,6 +17,19 @@
 #include <utility>
 #include <vector>
 
+// One entity of the fake drawing and what its reader gives.
+struct FakeAcadEntity {
+    AcadEntity e;
+    std::vector<AcadPoint> points; // line 2, point 1, circle and arc the centre, ellipse the centre and the major
+                                   // axis end, solid 4, insert, dimension and vertex 1
+    double radius = 0, start = 0, end = 0, ratio = 0, rotation = 0, xScale = 1, yScale = 1, zScale = 1;
+    std::string block;
+    int32_t flags = 0;
+    int32_t lwCount = 0;
+    std::vector<double> lwValues;
+    AcadTextEntity text;
+};
+
 struct FakeAcadState {
     int32_t initError = 0;
     int32_t openError = 0;    // the error code an opening leaves
@@ -38,6 +51,20 @@ struct FakeAcadState {
     int headerCommits = 0;
     bool saveFails = false;
     std::vector<std::pair<std::string, int16_t>> saves;
+    std::vector<AcadLineTypeRecord> lineTypes;
+    int lineTypeReads = 0;
+    std::vector<FakeAcadEntity> entities;             // by identifier - 1
+    std::map<std::string, std::vector<int32_t>> lists; // block name: entity identifiers
+
+    // Adds an entity to a block's list; its identifier.
+    int32_t Add(const std::string& block, FakeAcadEntity entity)
+    {
+        entities.push_back(std::move(entity));
+        const auto id = static_cast<int32_t>(entities.size());
+        entities.back().e.id = id;
+        lists[block].push_back(id);
+        return id;
+    }
 
     void Point(int16_t group, double x, double y, double z)
     {
@@ -135,7 +162,114 @@ public:
         std::ofstream(path, std::ios::binary) << "AC-fake-dwg v" << version;
     }
 
+    bool LineTypeCount(int32_t, int32_t& count) override
+    {
+        count = static_cast<int32_t>(s_->lineTypes.size());
+        return true;
+    }
+    bool LineTypeAt(int32_t, int32_t index, AcadLineTypeRecord& lineType) override
+    {
+        ++s_->lineTypeReads;
+        lineType = s_->lineTypes.at(static_cast<size_t>(index));
+        return true;
+    }
+    bool EntityCount(int32_t, const std::string& block, int32_t& count) override
+    {
+        auto it = s_->lists.find(block);
+        count = it == s_->lists.end() ? 0 : static_cast<int32_t>(it->second.size());
+        return it != s_->lists.end();
+    }
+    bool EntityAt(int32_t, const std::string& block, int32_t index, AcadEntity& entity) override
+    {
+        entity = Of(s_->lists.at(block).at(static_cast<size_t>(index))).e;
+        return true;
+    }
+    bool ReadLine(int32_t, int32_t id, AcadPoint& a, AcadPoint& b) override
+    {
+        a = Of(id).points.at(0);
+        b = Of(id).points.at(1);
+        return true;
+    }
+    bool ReadPoint(int32_t, int32_t id, AcadPoint& p) override
+    {
+        p = Of(id).points.at(0);
+        return true;
+    }
+    bool ReadCircle(int32_t, int32_t id, AcadPoint& c, double& r) override
+    {
+        c = Of(id).points.at(0);
+        r = Of(id).radius;
+        return true;
+    }
+    bool ReadArc(int32_t, int32_t id, AcadPoint& c, double& r, double& a1, double& a2) override
+    {
+        c = Of(id).points.at(0);
+        r = Of(id).radius;
+        a1 = Of(id).start;
+        a2 = Of(id).end;
+        return true;
+    }
+    bool ReadEllipse(int32_t, int32_t id, AcadPoint& c, AcadPoint& major, double& ratio) override
+    {
+        c = Of(id).points.at(0);
+        major = Of(id).points.at(1);
+        ratio = Of(id).ratio;
+        return true;
+    }
+    bool ReadSolid(int32_t, int32_t id, std::array<AcadPoint, 4>& corners) override
+    {
+        for (size_t i = 0; i < 4; ++i)
+            corners[i] = Of(id).points.at(i);
+        return true;
+    }
+    bool ReadInsert(int32_t, int32_t id, AcadPoint& p, std::string& block, double& rotation, double& xs, double& ys,
+                    double& zs) override
+    {
+        const FakeAcadEntity& f = Of(id);
+        p = f.points.at(0);
+        block = f.block;
+        rotation = f.rotation;
+        xs = f.xScale;
+        ys = f.yScale;
+        zs = f.zScale;
+        return true;
+    }
+    bool ReadDimension(int32_t, int32_t id, AcadPoint& p, std::string& block) override
+    {
+        p = Of(id).points.at(0);
+        block = Of(id).block;
+        return true;
+    }
+    bool ReadVertex(int32_t, int32_t id, int32_t& flags, AcadPoint& p) override
+    {
+        flags = Of(id).flags;
+        p = Of(id).points.at(0);
+        return true;
+    }
+    bool ReadLwPolyline(int32_t, int32_t id, int32_t& count, int32_t& flags) override
+    {
+        count = Of(id).lwCount;
+        flags = Of(id).flags;
+        return true;
+    }
+    bool OpenLwVertices(int32_t, int32_t id) override
+    {
+        lw_ = &Of(id).lwValues;
+        lwAt_ = 0;
+        return true;
+    }
+    double NextLwValue() override { return lw_ && lwAt_ < lw_->size() ? (*lw_)[lwAt_++] : 0.0; }
+    void CloseLwVertices() override { lw_ = nullptr; }
+    bool ReadText(int32_t, int32_t id, int16_t, AcadTextEntity& text) override
+    {
+        text = Of(id).text;
+        return true;
+    }
+
 protected:
+    FakeAcadEntity& Of(int32_t id) { return s_->entities.at(static_cast<size_t>(id - 1)); }
+    const std::vector<double>* lw_ = nullptr;
+    size_t lwAt_ = 0;
     std::shared_ptr<FakeAcadState> s_;
     int32_t last_ = 0;
 };
