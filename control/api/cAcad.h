@@ -201,6 +201,8 @@ private:
     void WalkMText(WalkFrame& f, const AcadEntity& e, int16_t colour);
     void WalkPoint(const WalkFrame& f, const AcadPoint& p, float& x, float& y, float& z) const;
     void LookUpLayer(const std::string& handle);
+    // The layer record of a handle, walked from the first.
+    bool LayerRecordByHandle(const std::string& handle, AcadLayerRecord& layer);
     int16_t EntityLineStyle(const AcadEntity& e);
     bool CanAdd() const;
     void Explode();

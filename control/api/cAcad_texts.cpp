@@ -10,6 +10,7 @@
 #include "control/common/prgNew1.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 namespace {

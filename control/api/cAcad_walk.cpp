@@ -130,19 +130,24 @@ bool cAcad::IsLayerExcluded(const std::string& name) const
     return layerFilter_.find("[" + name + "]") == std::string::npos;
 }
 
-int16_t cAcad::LayerByHandle(const std::string& handle, std::string& name)
+bool cAcad::LayerRecordByHandle(const std::string& handle, AcadLayerRecord& layer)
 {
     int32_t count = 0;
     if (!lib_ || !lib_->LayerCount(database_, count))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (lib_->LayerAt(database_, i, layer) && layer.handle == handle)
+            return true;
+    return false;
+}
+
+int16_t cAcad::LayerByHandle(const std::string& handle, std::string& name)
+{
+    AcadLayerRecord layer;
+    if (!LayerRecordByHandle(handle, layer))
         return 0;
-    for (int32_t i = 0; i < count; ++i) {
-        AcadLayerRecord layer;
-        if (lib_->LayerAt(database_, i, layer) && layer.handle == handle) {
-            name = AcadWalkUpperTrim(layer.name);
-            return layer.colour;
-        }
-    }
-    return 0;
+    name = AcadWalkUpperTrim(layer.name);
+    return layer.colour;
 }
 
 int16_t cAcad::LineStyleByHandle(const std::string& handle)
@@ -164,18 +169,12 @@ int16_t cAcad::LineStyleByHandle(const std::string& handle)
 
 int16_t cAcad::LayerLineStyle(const std::string& handle)
 {
-    int32_t count = 0;
-    if (!lib_ || !lib_->LayerCount(database_, count))
+    AcadLayerRecord layer;
+    if (!LayerRecordByHandle(handle, layer))
         return 0;
-    for (int32_t i = 0; i < count; ++i) {
-        AcadLayerRecord layer;
-        if (lib_->LayerAt(database_, i, layer) && layer.handle == handle) {
-            // A layer's own line type cannot be "by layer".
-            const int16_t style = LineStyleByHandle(layer.lineTypeHandle);
-            return style < 0 ? int16_t(0) : style;
-        }
-    }
-    return 0;
+    // A layer's own line type cannot be "by layer".
+    const int16_t style = LineStyleByHandle(layer.lineTypeHandle);
+    return style < 0 ? int16_t(0) : style;
 }
 
 int16_t cAcad::EntityLineStyle(const AcadEntity& e)
