@@ -86,6 +86,19 @@ struct AcadFixture {
     {
         return acad.ImportACADFile(file, 100, 200, 5, layers, props, true, false, true, t.k);
     }
+    // The control's 256 layer names set, a drawing of these layers
+    // imported (by an importer made with the library installed), and the
+    // control's table read back.
+    void ImportLayers(std::vector<std::string> names, std::vector<AcadLayerRecord> layers, RecordingAcad& acad,
+                      std::vector<std::string>& after, std::vector<int16_t>& afterStates)
+    {
+        seams.state->blocks = {{"*Model_Space", 0, 1}};
+        seams.state->layers = std::move(layers);
+        std::vector<int16_t> states(256, 0);
+        t.in.Prop().SetLayers(names, states);
+        ASSERT_TRUE(Import(acad, AcadWrite(folder + "/plan.dwg", "AC1015")));
+        t.in.Prop().GetLayers(after, afterStates);
+    }
 };
 
 } // namespace
@@ -237,14 +250,6 @@ TEST(AcadImport, GreekPathIsOpenedFromAScratchCopyThatGoes)
 
 TEST(AcadImport, LayersFillEmptySlotsAndKnownNamesAddNothing)
 {
-    AcadFixture f;
-    f.seams.Install();
-    f.seams.state->blocks = {{"*Model_Space", 0, 1}};
-    cKeloProp& prop = f.t.in.Prop();
-    std::vector<std::string> names(256);
-    std::vector<int16_t> states(256, 0);
-    names[3] = "WALLS";
-    prop.SetLayers(names, states);
     struct Row {
         const char* name;
         int16_t flags1, flags4;
@@ -256,14 +261,16 @@ TEST(AcadImport, LayersFillEmptySlotsAndKnownNamesAddNothing)
                         {"Locked", 1, 1, 1, 2},
                         {"Both", 0, 1, 2, 3},
                         {"Neither", 5, 0, 4, 0}};
+    std::vector<AcadLayerRecord> layers;
     for (const Row& r : rows)
-        f.seams.state->layers.push_back({r.name, 1, "h", "", r.flags1, r.flags4});
-    const std::string file = AcadWrite(f.folder + "/plan.dwg", "AC1015");
-    RecordingAcad acad;
-    ASSERT_TRUE(f.Import(acad, file));
-    std::vector<std::string> after;
+        layers.push_back({r.name, 1, "h", "", r.flags1, r.flags4});
+    std::vector<std::string> names(256), after;
     std::vector<int16_t> afterStates;
-    prop.GetLayers(after, afterStates);
+    names[3] = "WALLS";
+    AcadFixture f;
+    f.seams.Install();
+    RecordingAcad acad;
+    f.ImportLayers(names, layers, acad, after, afterStates);
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(after[static_cast<size_t>(r.slot)], r.slot == 3 ? "WALLS" : r.name);
@@ -278,22 +285,14 @@ TEST(AcadImport, LayersFillEmptySlotsAndKnownNamesAddNothing)
 
 TEST(AcadImport, LayerWithoutAFreeSlotIsDropped)
 {
-    AcadFixture f;
-    f.seams.Install();
-    f.seams.state->blocks = {{"*Model_Space", 0, 1}};
-    cKeloProp& prop = f.t.in.Prop();
-    std::vector<std::string> names(256);
-    std::vector<int16_t> states(256, 0);
+    std::vector<std::string> names(256), after;
+    std::vector<int16_t> afterStates;
     for (size_t i = 0; i < 256; ++i)
         names[i] = "L" + std::to_string(i);
-    prop.SetLayers(names, states);
-    f.seams.state->layers = {{"NEW", 1, "h", "", 0, 0}};
-    const std::string file = AcadWrite(f.folder + "/plan.dwg", "AC1015");
+    AcadFixture f;
+    f.seams.Install();
     RecordingAcad acad;
-    ASSERT_TRUE(f.Import(acad, file));
-    std::vector<std::string> after;
-    std::vector<int16_t> afterStates;
-    prop.GetLayers(after, afterStates);
+    f.ImportLayers(names, {{"NEW", 1, "h", "", 0, 0}}, acad, after, afterStates);
     EXPECT_EQ(after, names);
     EXPECT_EQ(acad.LayerCount(), 256);
 }
