@@ -4,8 +4,14 @@
 // of what they would ask.
 #pragma once
 
+#include "platform/runtime/OneBased.h"
+
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+struct KeloParts;
 
 class cModLb1Calls {
 public:
@@ -24,4 +30,28 @@ public:
     virtual void PlotExec(int16_t& ern) { ern = 0; }
     virtual void Close3DFile() {}
     virtual void Exec3D(std::string& dxffl) { dxffl.clear(); }
+    // The import of a DWG or DXF file at a point (commands 68 and 214) and
+    // the conversion of a written DXF file into DWG (215): the importer
+    // lies above the commands; without it neither succeeds.
+    virtual bool ImportACADFile(const std::string& /*sACADFile*/, float /*pInsX*/, float /*pInsY*/, float /*pInsZ*/,
+                                const std::string& /*sLayerNames*/,
+                                const rt::OneBased<std::string>& /*sDxfProperties*/, bool /*fNoText*/,
+                                bool /*fNoBlock*/, bool /*fNoDimension*/, int32_t /*myIndex*/)
+    {
+        return false;
+    }
+    virtual bool ConvertDXFtoDWG(const std::string& /*sDxfFile*/, const std::string& /*sDWGFile*/,
+                                 int32_t /*mIndex*/)
+    {
+        return false;
+    }
+
+    // Makes the calls of one control (the command interpreter's library
+    // installs it, per thread); empty: the control attaches the command
+    // support's own.
+    static std::function<std::unique_ptr<cModLb1Calls>(const KeloParts&)>& Make()
+    {
+        static thread_local std::function<std::unique_ptr<cModLb1Calls>(const KeloParts&)> make;
+        return make;
+    }
 };

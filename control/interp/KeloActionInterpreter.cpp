@@ -1,4 +1,5 @@
 #include "control/interp/KeloActionInterpreter.h"
+#include "control/interp/InterpLb1Calls.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
@@ -203,4 +204,5 @@ void InstallInterpreterLibrary()
     KeloInterpreter::Make() = [](const KeloParts& parts) -> std::unique_ptr<KeloInterpreter> {
         return std::make_unique<KeloActionInterpreter>(parts);
     };
+    InstallInterpLb1Calls();
 }

@@ -167,7 +167,10 @@ void cKelo::CreateEngineObjects()
             host_->ShowError(e.Description().toStdString(), "Kelo");
     });
     modLb1_ = std::make_unique<cModLb1>(instance_->Parts());
-    lb1Calls_ = std::make_unique<cModLb1CommandCalls>(instance_->Parts());
+    if (cModLb1Calls::Make())
+        lb1Calls_ = cModLb1Calls::Make()(instance_->Parts());
+    if (!lb1Calls_)
+        lb1Calls_ = std::make_unique<cModLb1CommandCalls>(instance_->Parts());
     modLb1_->Calls(lb1Calls_.get());
     links_ = std::make_unique<KeloLinks>(*instance_, *nav_);
 }
