@@ -449,6 +449,19 @@ public:
     std::string EraseSelList, EraseSelLast;
     size_t EraseSelAt = 0;
 
+    // ---- Selection cancels (control/interp) ---------------------------------------------
+    // The string cancel: a vertex selection kept as the last one (LVSel),
+    // the vertex selection left, the selection dropped, SelRecs 0.
+    void CancelStringS(std::string& SelectStr, int16_t& SelRecs, int16_t& drawchange, int16_t& flcnt,
+                       int16_t& refreshz, std::string& VertexSel, std::string& LVSel, int16_t& VertRec,
+                       int16_t& BakRnd, int16_t& SelectV, const std::vector<std::string>& sProperties);
+    // The end of a vertex selection before objects are selected: kept as
+    // the last one, left, and the point input reset.
+    void NearCheckVertSel(std::string& VertexSel, std::string& LVSel, int16_t& VertRec, int16_t& BakRnd,
+                          int16_t& SelectV, int16_t& lineon, int16_t& lineoff, int16_t& firstsec, int16_t& points3On,
+                          int16_t& pointOn, int16_t& ArcOn, int16_t& LineCnt,
+                          const std::vector<std::string>& sProperties);
+
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
     bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,

@@ -59,31 +59,7 @@ StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAid
 StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
-void KeloActionInterpreter::PointStep() { Record("PointStep"); }
 void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
-// Its first part is built; the rest comes with the commands.
-void KeloActionInterpreter::RunningCommandCancel()
-{
-    NeedPart(parts_.ModSxd).RunningCommandCancelStart();
-    Record("RunningCommandCancel");
-}
-// The selection is dropped here, with the redraw that takes its marks
-// away; the vertex selection's part of the string cancel and the vertex
-// cancel come with the commands.
-void KeloActionInterpreter::StringCancel()
-{
-    Record("StringCancel");
-    cModSxd& sxd = NeedPart(parts_.ModSxd);
-    if (!sxd.SelectStr.empty()) {
-        sxd.EraseSelStr();
-        sxd.drawchange = 3;
-        sxd.flcnt = 0;
-        sxd.refreshz = 0;
-        NeedPart(parts_.KeloDim).LastSelectHandle = 0;
-    }
-    sxd.ActionState.SelRecs = 0;
-}
-void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
 void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
 void KeloActionInterpreter::DragStart() { Record("DragStart"); }
@@ -96,7 +72,6 @@ bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
 void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
 void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
 void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
-void KeloActionInterpreter::TransformPreviewCancel() { Record("TransformPreviewCancel"); }
 void KeloActionInterpreter::ScrollStepRefresh() { Record("ScrollStepRefresh"); }
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
@@ -145,3 +120,23 @@ void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_
         CrossHairCalls.erase(CrossHairCalls.begin());
     CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
 }
+
+// The branches of the point step that the commands fill.
+using PointEnd = KeloActionInterpreter::PointEnd;
+PointEnd KeloActionInterpreter::SegmentPoint(KeloActionState&) { Record("SegmentPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::EllipsePoint(KeloActionState&) { Record("EllipsePoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::PolygonPoint(KeloActionState&) { Record("PolygonPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState&) { Record("ThirdPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::TwoPointEdit(KeloActionState&) { Record("TwoPointEdit"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
+{ Record("BlockInsertPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
+{ Record("DimensionLinePoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::TrianglePoint(KeloActionState&) { Record("TrianglePoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::AnglePoint(KeloActionState&) { Record("AnglePoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct KeloActionState {
     // ---- The action of a step and the queue ------------------------------------------
@@ -143,6 +144,28 @@ struct KeloActionState {
     int16_t GrPtype = 0;
     float SlPointW = 0;
     int16_t IconExpain = 0;
+
+    // ---- Point step and the cancel of a running command ---------------------------------
+    // Input of the running command: three-point input, the one-point jobs
+    // the first point goes to, what the shape commands build.
+    int16_t points3On = 0, TriangleOn = 0, AngleOn = 0, textOn = 0, DimOn = 0;
+    int16_t WallKind = 0, CentRadOn = 0, TojoOn = 0, ArcCenter = 0, newPolyL = 0;
+    std::string sLastObjs;  // the records the redraw of the last objects shows
+    int16_t ukind = 0;      // undo kind of the record a command writes
+    // The property texts new items of the interpreter carry (1..n).
+    std::vector<std::string> sProperties;
+    // Job flags the cancel resets.
+    int16_t StayOn = 0, GridBoxAns = 0, TextChangeOn = 0, FontChangeOn = 0, OffsetCnt = 0;
+    int16_t ExplodeBlockOn = 0, BlLib = 0, PrintZoomOn = 0, scaleequ = 0;
+    int16_t BreakAtPoint = 0; // 1: this cancel broke the picked item at one point
+    std::string blockname, Text;
+    float TextScaleX = 0, TextScaleY = 0, EllpseArea = 0;
+    // The multiple copy: the selection it copies, the array's text, the
+    // copy count and steps.
+    std::string CopySelStr, ArrayStr;
+    float MultiCx = 0, MultiCy = 0, MultiMx = 0, MultiMy = 0, MultiBx = 0, MultiBy = 0, MultiDx = 0, MultiDy = 0;
+    // The last vertex selection (LastSv 77 brings it back).
+    std::string LVSel;
 
     bool operator==(const KeloActionState&) const = default;
 };

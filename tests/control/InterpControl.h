@@ -64,6 +64,19 @@ struct RecordingSteps : KeloActionInterpreter {
         ++mouseTypes;
         KeloActionInterpreter::SetMouseType(mouseType);
     }
+    // The built members the frame asks for, recorded as their stand-ins
+    // were, then run.
+    void PointStep() override { Note("PointStep", [&] { KeloActionInterpreter::PointStep(); }); }
+    void RunningCommandCancel() override
+    {
+        Note("RunningCommandCancel", [&] { KeloActionInterpreter::RunningCommandCancel(); });
+    }
+    void StringCancel() override { Note("StringCancel", [&] { KeloActionInterpreter::StringCancel(); }); }
+    void VertexCancel() override { Note("VertexCancel", [&] { KeloActionInterpreter::VertexCancel(); }); }
+    void TransformPreviewCancel() override
+    {
+        Note("TransformPreviewCancel", [&] { KeloActionInterpreter::TransformPreviewCancel(); });
+    }
     // The members the stand-ins recorded, in order.
     std::vector<std::string> Members() const
     {
@@ -74,6 +87,11 @@ struct RecordingSteps : KeloActionInterpreter {
     }
 
 private:
+    void Note(const char* member, const std::function<void()>& run)
+    {
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        run();
+    }
     StepEnd Hook(StepEnd end)
     {
         if (during)
