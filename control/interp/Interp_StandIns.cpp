@@ -1,6 +1,5 @@
-// The interpreter's named stand-ins: the command handlers, the point step,
-// the pick processing, the cancels, the redraw and the crosshair that the
-// commands build, the end of a drag box and the typed coordinates (which
+// The interpreter's named stand-ins: the command handlers, the branches of
+// the point step, the redraw and the crosshair that the commands build, the end of a drag box and the typed coordinates (which
 // answer no point unless a test sets LineNewXYZAnswer).
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
@@ -38,7 +37,6 @@ StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxW
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
 StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
-StepEnd KeloActionInterpreter::LineSnapCommands(int16_t&) { return Record("LineSnapCommands"); }
 StepEnd KeloActionInterpreter::TransformCommands(int16_t&) { return Record("TransformCommands"); }
 StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
@@ -59,7 +57,6 @@ StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAid
 StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
-void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
 
 void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
 void KeloActionInterpreter::DragStart() { Record("DragStart"); }
@@ -72,7 +69,6 @@ bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
 void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
 void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
 void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
-void KeloActionInterpreter::ScrollStepRefresh() { Record("ScrollStepRefresh"); }
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 {
@@ -123,10 +119,6 @@ void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_
 
 // The branches of the point step that the commands fill.
 using PointEnd = KeloActionInterpreter::PointEnd;
-PointEnd KeloActionInterpreter::SegmentPoint(KeloActionState&) { Record("SegmentPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::EllipsePoint(KeloActionState&) { Record("EllipsePoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::PolygonPoint(KeloActionState&) { Record("PolygonPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState&) { Record("ThirdPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::TwoPointEdit(KeloActionState&) { Record("TwoPointEdit"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
@@ -135,8 +127,6 @@ PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
 PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
 { Record("DimensionLinePoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::TrianglePoint(KeloActionState&) { Record("TrianglePoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::AnglePoint(KeloActionState&) { Record("AnglePoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }

@@ -196,6 +196,37 @@ public:
     // points (ExtBoxX1, ExtBoxY1 and ExtBoxX2, ExtBoxY2).
     virtual void BreakPass();
 
+    // ---- Line commands, shapes, zoom subroutines and the pick ------------------------------
+    // The handlers of LineSnapCommands, one per command.
+    StepEnd LineCommand(KeloActionState& a);         // 5
+    StepEnd PolylineCommand(KeloActionState& a);     // 6
+    StepEnd PolylineStepCommand(KeloActionState& a); // 53
+    StepEnd PointCommand(KeloActionState& a);        // 7
+    StepEnd OsnapCommand(KeloActionState& a);        // 8 to 12, 64, 66, 219
+    StepEnd NodeCommand(KeloActionState& a);         // 56
+    StepEnd OrthoCommand(KeloActionState& a);        // 58, 59
+    // Line input starts (the automatic snap's list made again first).
+    void StartLineInput(KeloActionState& a);
+    // A polyline starts: the page written out, its start remembered.
+    void StartPolyline(KeloActionState& a);
+    // The command end: the running-command cancel, the string cancel and
+    // the command line cleared at the next step.
+    void CommandEnd();
+    // The ellipse of Xc, yc, aaR, bbR and its box written and drawn; nothing
+    // for a zero radius.
+    void WriteEllipse(KeloActionState& a);
+    // The zoom to the drawing's limits (the zoom stack emptied) and the
+    // redraw request, with the scroll steps recomputed first or not.
+    void ZoomToLimits();
+    void RedrawRequest(bool scroll);
+    // A macro click's pick box: 0.5 by 0.5 around the point.
+    void MacroClickPickBox(float x, float y);
+    void IntersectionReset();
+    // The walk over the records under the pick box.
+    virtual void PickPass();
+    // The snapped point from what the pick pass found, to the point step.
+    void ObjectSnapResolution(KeloActionState& a);
+
 protected:
     const KeloParts& Parts() const { return parts_; }
     // The shared end that queues an action for the next step: it becomes

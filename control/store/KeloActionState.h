@@ -167,5 +167,22 @@ struct KeloActionState {
     // The last vertex selection (LastSv 77 brings it back).
     std::string LVSel;
 
+    // ---- Shapes at a point and the pick step ------------------------------------------
+    float zf1 = 0, zf2 = 0; // z of the first and the second point of the element
+    // The ellipse of two points: centre, radii, the corners of its box.
+    float Xc = 0, yc = 0, aaR = 0, bbR = 0, ecx1 = 0, ecy1 = 0, ecx2 = 0, ecy2 = 0;
+    float Rvt = 0;          // radius of a regular polygon
+    int32_t nber = 0;       // its vertex count; 0 after use
+    float TriA1 = 0, TriA2 = 0; // Triangle: the lengths of the two other sides
+    float Angle = 0;        // Ang: the angle found
+    int16_t aTStyle = 0, TextStyle = 0;
+    // The pick: the crosshair state of the pick cursor, the box before and
+    // after the pass, whether the snap has a base point and found a point,
+    // the selection kept across a trim pass.
+    int16_t PickCrossOn = 0, PickCrossSel = 0, HasBasePoint = 0, SnapFound = 0;
+    float SelWinX1 = 0, SelWinY1 = 0, SelWinX2 = 0, SelWinY2 = 0;
+    float LastPickX1 = 0, LastPickY1 = 0, LastPickX2 = 0, LastPickY2 = 0;
+    std::string TrimSelKeep;
+
     bool operator==(const KeloActionState&) const = default;
 };

@@ -621,6 +621,12 @@ public:
     // redraw without the grid refresh asked, the last selected handle 0.
     void CancelSelectStr(std::string& SelectStr, int16_t& drawchange, int16_t& flcnt, int16_t& refreshz);
 
+    // The snap of the next pick asked: no intersection, pick input (selecton
+    // 1), no point or circle filter, the selection prompt the command's text.
+    static void CommonEndPoint(std::string& selectm, std::string& entolmsg, int16_t& intersecon,
+                               int16_t& intersecoff, int16_t& selecton, int16_t& selectoff, int16_t& OnlyCircleOn,
+                               int16_t& OnlyPointOn);
+
 private:
     int16_t blockLib_ = 0;
     void UndoDeactivate();

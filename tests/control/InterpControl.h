@@ -42,7 +42,18 @@ struct RecordingSteps : KeloActionInterpreter {
     int mouseTypes = 0;
     std::vector<int16_t> redrawDrawchange, redrawMustSave;
 
-    StepEnd LineSnapCommands(int16_t& mode) override { return Hook(KeloActionInterpreter::LineSnapCommands(mode)); }
+    // The frame's tests take the line commands for any command: they are
+    // only recorded unless a test asks for the real handlers.
+    bool runLines = false;
+    StepEnd LineSnapCommands(int16_t& mode) override
+    {
+        StepEnd end = StepEnd::End;
+        Note("LineSnapCommands", [&] {
+            if (runLines)
+                end = KeloActionInterpreter::LineSnapCommands(mode);
+        });
+        return Hook(end);
+    }
     StepEnd EraseUndoRedo(int16_t& mode) override { return Hook(KeloActionInterpreter::EraseUndoRedo(mode)); }
     StepEnd TransformCommands(int16_t& mode) override
     {
@@ -73,6 +84,11 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     void StringCancel() override { Note("StringCancel", [&] { KeloActionInterpreter::StringCancel(); }); }
     void VertexCancel() override { Note("VertexCancel", [&] { KeloActionInterpreter::VertexCancel(); }); }
+    void PickProcessing() override { Note("PickProcessing", [&] { KeloActionInterpreter::PickProcessing(); }); }
+    void ScrollStepRefresh() override
+    {
+        Note("ScrollStepRefresh", [&] { KeloActionInterpreter::ScrollStepRefresh(); });
+    }
     void TransformPreviewCancel() override
     {
         Note("TransformPreviewCancel", [&] { KeloActionInterpreter::TransformPreviewCancel(); });
