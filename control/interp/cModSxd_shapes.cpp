@@ -96,7 +96,7 @@ PointEnd KeloActionInterpreter::ThirdPoint(KeloActionState& a)
         const float width = a.WallKind == 2 ? prgSxd4::PointLineDistance(a.FirstX, a.FirstY, a.Secndx, a.Secndy,
                                                                           a.NewX, a.NewY, Parts().klIndex)
                                             : a.kWallWidth;
-        if (LibMath::NearZero4(width) != 0)
+        if (LibMath::NearZero4(width) == 0) // not near zero
             NeedPart(Parts().Instance)
                 .Commands()
                 .ShowWall(2, width, a.FirstX, a.FirstY, a.Secndx, a.Secndy, a.NewX, a.NewY, a.GrClr, a.sProperties);
