@@ -71,3 +71,4 @@ void BuiltAndCommittedLineRecords(benchmark::State& state)
 BENCHMARK(BuiltAndCommittedLineRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 } // namespace
+BENCHMARK_MAIN();
