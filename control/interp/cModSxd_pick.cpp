@@ -6,6 +6,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
+#include "control/common/LibGen.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cKeloDim.h"
@@ -106,6 +107,7 @@ void KeloActionInterpreter::PickProcessing()
     if (sxd.mselect == 1) {
         sxd.mselect = 0;
         kelo.NoSelectMsg();
+        LibGen::Beep(); // the bell of a failed pick is the host's
     } else if (edges) {
         sxd.extendoff = 1;
         sxd.selecton = 0;
@@ -161,6 +163,7 @@ void KeloActionInterpreter::ObjectSnapResolution(KeloActionState& a)
             a.OsnapOn = 0;
             IntersectionReset();
             kelo.NoIntersecMsg();
+            LibGen::Beep();
         }
         break;
     case 6:
@@ -178,10 +181,12 @@ void KeloActionInterpreter::ObjectSnapResolution(KeloActionState& a)
                                        a.NewY, a.SnapFound);
             PrgRest::GetMessageText(PickQuadrantWord, second, Parts());
         }
-        if (a.SnapFound != 1)
+        if (a.SnapFound != 1) {
             sxd.sxdmsg(first + second, 1);
-        else
+            LibGen::Beep();
+        } else {
             PointStep();
+        }
         break;
     }
     case 9: // the user's snap: the point the pass left

@@ -3,6 +3,7 @@
 // Ctrl.
 #include "InterpControl.h"
 
+#include "control/common/LibGen.h"
 #include "control/common/cKeloProp.h"
 
 #include <gtest/gtest.h>
@@ -39,13 +40,19 @@ struct PickFixture {
     PickSteps steps{c.In().Parts()};
     KeloActionState& a = c.State();
     cModSxd& sxd = c.Store();
+    int beeps = 0;
     PickFixture()
     {
+        LibGen::SetBeepHandler([this] { ++beeps; });
         c.Nav().Interpreter(&steps);
         sxd.selecton = 1;
         sxd.selectoff = 1;
     }
-    ~PickFixture() { c.Nav().Interpreter(nullptr); }
+    ~PickFixture()
+    {
+        c.Nav().Interpreter(nullptr);
+        LibGen::SetBeepHandler(nullptr);
+    }
     // A snap pick during line input with the box around (x, y).
     void SnapPick(int16_t OsnapOn, float x, float y)
     {
@@ -76,6 +83,7 @@ TEST(InterpPick, AMacroClickTestsAHalfUnitBoxAroundItsPoint)
     // Nothing under it.
     EXPECT_EQ(f.Status(), "Message:no select ...");
     EXPECT_EQ(f.sxd.mselect, 0);
+    EXPECT_EQ(f.beeps, 1);
 }
 
 TEST(InterpPick, SnapsThatFindNothingPlaceNoPoint)
@@ -104,6 +112,7 @@ TEST(InterpPick, SnapsThatFindNothingPlaceNoPoint)
         EXPECT_TRUE(f.steps.points.empty()) << k.OsnapOn;
         EXPECT_EQ(f.a.OsnapOn, 0) << k.OsnapOn;
         EXPECT_EQ(f.Status(), k.status) << k.OsnapOn;
+        EXPECT_EQ(f.beeps, k.status.empty() ? 0 : 1) << k.OsnapOn;
     }
 }
 
@@ -153,5 +162,24 @@ TEST(InterpPick, APlainPickReplacesTheSelectionShiftOrCtrlAdds)
         ASSERT_EQ(f.steps.passes.size(), 1u);
         EXPECT_EQ(f.steps.passes[0].SelectStr, k.seenByThePass) << k.vk;
         EXPECT_EQ(f.sxd.selecton, 2) << "pick selection stays on";
+    }
+}
+
+TEST(InterpPick, EveryPickOfBreakAsksForBreakAgain)
+{
+    for (int16_t breakOn : {1, 0}) {
+        InterpControl c;
+        KeloActionState& a = c.State();
+        c.Store().selecton = 2;
+        c.Store().selectoff = 1;
+        c.Store().lineon = 0;
+        c.Store().BreakOn = breakOn;
+        a.klikx = 70, a.kliky = 80;
+        a.dragon = a.dragoff = a.zoomon = 0;
+        a.oldenergty = 39;
+        a.energbuf.clear();
+        c.Store().drawchange = 0;
+        c.Step();
+        EXPECT_EQ(a.energbuf, breakOn == 1 ? Queue({39}) : std::string()) << breakOn;
     }
 }
