@@ -255,3 +255,26 @@ TEST(InterpCancel, TheApiCancelOfAMultipleCopyClearsOnlyMultiOn)
     EXPECT_EQ(f.a.MultiDx, 2.0f);
     EXPECT_EQ(f.a.MultiMy, 3.0f);
 }
+
+TEST(InterpCancel, TheVertexSelectionEndsBeforeObjectsAreSelected)
+{
+    for (const std::string& vertices : {std::string("12345678"), std::string()}) {
+        CancelFixture f;
+        KeloActionState& a = f.a;
+        f.sxd.VertexSel = vertices;
+        f.sxd.VertRec = 8;
+        a.LVSel = "previous";
+        a.SelectV = 1;
+        f.sxd.lineon = 2, a.lineoff = 1, f.sxd.firstsec = 1, a.points3On = 1, a.pointOn = 1, a.ArcOn = 1;
+        a.LineCnt = 3;
+        f.c.In().Commands().NearCheckVertSel(f.sxd.VertexSel, a.LVSel, f.sxd.VertRec, f.sxd.BakRnd, a.SelectV,
+                                             f.sxd.lineon, a.lineoff, f.sxd.firstsec, a.points3On, a.pointOn,
+                                             a.ArcOn, a.LineCnt, a.sProperties);
+        EXPECT_EQ(a.LVSel, vertices.empty() ? "previous" : vertices);
+        EXPECT_TRUE(f.sxd.VertexSel.empty());
+        EXPECT_EQ(a.SelectV, 0);
+        EXPECT_EQ(f.steps.marks, vertices.empty() ? 0 : 1);
+        for (int16_t v : {f.sxd.lineon, a.lineoff, f.sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt})
+            EXPECT_EQ(v, 0);
+    }
+}
