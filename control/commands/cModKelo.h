@@ -449,6 +449,49 @@ public:
     std::string EraseSelList, EraseSelLast;
     size_t EraseSelAt = 0;
 
+    // ---- Selection cancels (control/interp) ---------------------------------------------
+    // The string cancel: a vertex selection kept as the last one (LVSel),
+    // the vertex selection left, the selection dropped, SelRecs 0.
+    void CancelStringS(std::string& SelectStr, int16_t& SelRecs, int16_t& drawchange, int16_t& flcnt,
+                       int16_t& refreshz, std::string& VertexSel, std::string& LVSel, int16_t& VertRec,
+                       int16_t& BakRnd, int16_t& SelectV, const std::vector<std::string>& sProperties);
+    // The end of a vertex selection before objects are selected: kept as
+    // the last one, left, and the point input reset.
+    void NearCheckVertSel(std::string& VertexSel, std::string& LVSel, int16_t& VertRec, int16_t& BakRnd,
+                          int16_t& SelectV, int16_t& lineon, int16_t& lineoff, int16_t& firstsec, int16_t& points3On,
+                          int16_t& pointOn, int16_t& ArcOn, int16_t& LineCnt,
+                          const std::vector<std::string>& sProperties);
+
+    // ---- Line commands, shapes at a point and the pick (control/interp, view) -------------
+    // The snap mode of a snap command finished: Intersec (5) sets
+    // intersecon; Tangent (64) and Quadrant (66) become 6 and 7, circles only.
+    static void NearEndPLine(int16_t& OsnapOn, int16_t& intersecon, int16_t energty, int16_t& OnlyCircleOn);
+    // One segment of a line (a record with undo kind ukind) or of a
+    // polyline (a temporary record without undo entry, the segment added to
+    // polyStr; a full polyline: message 12, Polyline queued, delcmnd 1).
+    void NearArcOn1(int16_t& ukind, float& FirstX, float& FirstY, float& NewX, float& NewY, int16_t& GrClr,
+                    float& zf1, float& zf2, int16_t& polyLnOn, std::string& polyStr, std::string& energbuf,
+                    int16_t& delcmnd, const std::vector<std::string>& sProperties);
+    // The wall outline P1, P2, P2 + d, P1 + d, d the offset of the line
+    // P1-P2 by WallW towards the third point; enk as ShowSaveParallilogrammo.
+    void ShowWall(int16_t enk, float WallW, float FirstX, float FirstY, float Secndx, float Secndy, float newxe,
+                  float newye, int16_t atr, const std::vector<std::string>& sProperties);
+    // The triangle through the vertex library (command 521).
+    void Maketriangle(float FirstX, float FirstY, float TmpX1, float TmpY1, float TmpX2, float TmpY2, float TriA1,
+                      float TriA2, int16_t GrClr, const std::vector<std::string>& sProperties);
+    // The angle arc written (undo kind 3) and its text made; ukind -3 for
+    // the text that follows.
+    void NearAngle2Lines(std::string& polyStr, int16_t& okadd1, float flx21, float fly21, float FirstZ, float flx22,
+                         float flx11, float fly11, float flx12, float fly12, float FirstX, float FirstY,
+                         float& ArcPoints, int16_t GrClr, int16_t aTStyle, float TextScaleX, float TextScaleY,
+                         int16_t& ukind, int16_t& TextStyle, float Angle, std::string& Text,
+                         const std::vector<std::string>& sProperties);
+    // Every whole 24-byte segment of polyStr drawn in atr.
+    void ShowPolyLine(const std::string& polyStr, int16_t atr);
+    // Message 32 "no select ..." and message 35 "no intersec ...".
+    void NoSelectMsg();
+    void NoIntersecMsg();
+
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
     bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,

@@ -26,6 +26,10 @@ void cModKelo::NoZoomMsg() { NeedPart(parts_.ModSxd1).ShowMessage(31); }
 
 void cModKelo::NoExtendTrimMsg(int16_t extendon) { NeedPart(parts_.ModSxd1).ShowMessage(extendon == 1 ? 33 : 34); }
 
+void cModKelo::NoSelectMsg() { NeedPart(parts_.ModSxd1).ShowMessage(32); }
+
+void cModKelo::NoIntersecMsg() { NeedPart(parts_.ModSxd1).ShowMessage(35); }
+
 void cModKelo::SetPlotClip(int16_t lPlot, float x1, float y1, float x2, float y2)
 {
     if (x1 > x2)

@@ -9,6 +9,7 @@
 
 void cModKelo::BeginObjpoints(cAddString& builder, int16_t kind)
 {
+    builder.BeginAdd();
     builder.Add2Strings(std::string("\x01\x01\x00\x01", 4),
                         std::string(1, static_cast<char>(static_cast<uint8_t>(kind & 0xFF))));
     NeedPart(parts_.ModSxd).AddInObjColorAndLayer(builder);

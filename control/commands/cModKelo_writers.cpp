@@ -61,6 +61,10 @@ int32_t cModKelo::NearInsertBLOCK(SxdStoreCalls& store, cAddString& builder, con
                                   int16_t transformFlag, LibMath::Matrix& matrix,
                                   const std::vector<std::string>& props)
 {
+    // A name cannot be filled to its 8 characters when it is longer: the
+    // record is refused rather than written under a cut name.
+    if (name.size() > 8)
+        return 0;
     int64_t length = 0;
     LibFileIO::FileLenVar(path, length);
     if (length <= 0)

@@ -29,6 +29,7 @@ void cAddString::MaxBytes(int32_t value)
 bool cAddString::BeginAdd()
 {
     fill_ = 0;
+    refused_ = false;
     return true;
 }
 
@@ -37,8 +38,10 @@ bool cAddString::AddString(std::string_view sString)
     const int64_t b = 2 * static_cast<int64_t>(sString.size());
     if (b == 0)
         return true;
-    if (fill_ + b >= limit_)
+    if (fill_ + b >= limit_) {
+        refused_ = true;
         return false;
+    }
     std::memcpy(buffer_.data() + fill_ / 2, sString.data(), sString.size());
     fill_ += static_cast<int32_t>(b);
     return true;

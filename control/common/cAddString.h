@@ -21,6 +21,9 @@ public:
     int32_t Length() const { return fill_ / 2; }
     // Refused whole, with nothing added, when it would reach the limit.
     bool AddString(std::string_view sString);
+    // A piece was refused since the last BeginAdd: what the builder holds
+    // is not a whole record.
+    bool Refused() const { return refused_; }
     bool Add2Strings(std::string_view s1, std::string_view s2);
     bool Add3Strings(std::string_view s1, std::string_view s2, std::string_view s3);
     bool Add4Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4);
@@ -35,5 +38,6 @@ private:
     int32_t maxBytes_ = 0;
     int64_t limit_ = 0; // in counted bytes: 2 x MaxBytes - 1
     int32_t fill_ = 0;  // counted bytes, always even
+    bool refused_ = false;
     std::vector<char> buffer_;
 };

@@ -10,6 +10,11 @@ constexpr int32_t kPolylineChars = 9600; // a polyline record holds at most 400 
 
 } // namespace
 
+void cModSxd2::AddObjXYZdist(cAddString& builder, const float* xyz, float dx, float dy, float dz)
+{
+    builder.AddString(LibMath::PackSingles3(parts_.Conversion(), xyz[1] + dx, xyz[2] + dy, xyz[3] + dz));
+}
+
 void cModSxd2::AddObjXYZdist2(cAddString& builder, const float* xyz, float dx, float dy, float dz)
 {
     builder.AddString(LibMath::PackSingles6(parts_.Conversion(), xyz[1] + dx, xyz[2] + dy, xyz[3] + dz,

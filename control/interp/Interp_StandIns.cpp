@@ -1,6 +1,6 @@
-// The interpreter's named stand-ins: the command handlers, the point step,
-// the pick processing, the cancels, the redraw and the crosshair that the
-// commands build and the end of a drag box.
+// The interpreter's named stand-ins: the command handlers, the branches of
+// the point step, the redraw and the crosshair that the commands build and
+// the end of a drag box.
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -37,7 +37,6 @@ StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxW
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
 StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
-StepEnd KeloActionInterpreter::LineSnapCommands(int16_t&) { return Record("LineSnapCommands"); }
 StepEnd KeloActionInterpreter::TransformCommands(int16_t&) { return Record("TransformCommands"); }
 StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
@@ -58,31 +57,6 @@ StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAid
 StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
-void KeloActionInterpreter::PointStep() { Record("PointStep"); }
-void KeloActionInterpreter::PickProcessing() { Record("PickProcessing"); }
-// Its first part is built; the rest comes with the commands.
-void KeloActionInterpreter::RunningCommandCancel()
-{
-    NeedPart(parts_.ModSxd).RunningCommandCancelStart();
-    Record("RunningCommandCancel");
-}
-// The selection is dropped here, with the redraw that takes its marks
-// away; the vertex selection's part of the string cancel and the vertex
-// cancel come with the commands.
-void KeloActionInterpreter::StringCancel()
-{
-    Record("StringCancel");
-    cModSxd& sxd = NeedPart(parts_.ModSxd);
-    if (!sxd.SelectStr.empty()) {
-        sxd.EraseSelStr();
-        sxd.drawchange = 3;
-        sxd.flcnt = 0;
-        sxd.refreshz = 0;
-        NeedPart(parts_.KeloDim).LastSelectHandle = 0;
-    }
-    sxd.ActionState.SelRecs = 0;
-}
-void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
 void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
 void KeloActionInterpreter::DragStart() { Record("DragStart"); }
@@ -95,8 +69,6 @@ bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
 void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
 void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
 void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
-void KeloActionInterpreter::TransformPreviewCancel() { Record("TransformPreviewCancel"); }
-void KeloActionInterpreter::ScrollStepRefresh() { Record("ScrollStepRefresh"); }
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 {
@@ -129,3 +101,17 @@ void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_
         CrossHairCalls.erase(CrossHairCalls.begin());
     CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
 }
+
+// The branches of the point step that the commands fill.
+using PointEnd = KeloActionInterpreter::PointEnd;
+PointEnd KeloActionInterpreter::TwoPointEdit(KeloActionState&) { Record("TwoPointEdit"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
+{ Record("BlockInsertPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
+{ Record("DimensionLinePoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
+PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }

@@ -13,6 +13,7 @@
 
 #include "control/api/InterpreterStandIn.h"
 #include "control/store/KeloActionSteps.h"
+#include "control/store/KeloActionState.h"
 
 #include <cstdint>
 #include <string>
@@ -29,8 +30,9 @@ public:
     void StartKelo() override;
     // Empties the clip-handle lists and resets the transform array.
     void EraseArrays() override;
-    // Nothing to cancel until the Array command comes.
-    void CancelMultiOn() override {}
+    // The multiple-copy input switched off: MultiOn 0, the rest of the
+    // copy's state kept.
+    void CancelMultiOn() override;
     // The old design's mouse start-up (cModLb1::Mouseins).
     void Mouseins() override;
     // cModSxd1::SeeForCancel.
@@ -92,9 +94,9 @@ public:
     // then the running-command cancel; KeepSelect 0.
     void CancelRoutine() override;
     // cModKelo::CancelStringS: the selection and the vertex selection
-    // dropped (a recorded stand-in until the commands build it).
+    // dropped (a vertex selection kept as the last one).
     virtual void StringCancel();
-    // cModSxd1::CancelVertexSel: vertex selection left (recorded likewise).
+    // cModSxd1::CancelVertexSel: vertex selection left, its marks erased.
     virtual void VertexCancel();
     // The crosshair as last drawn taken away (cModSxd::CrosshairReset).
     void ResetCrosshair() override;
@@ -151,6 +153,82 @@ public:
         bool operator==(const StandInCall&) const = default;
     };
     std::vector<StandInCall> StandInCalls;
+
+    // ---- Point step ------------------------------------------------------------------------
+    // How a branch of the point step ends: through the end of the point
+    // step, or at once (drawing to the device context stays on and the
+    // crosshair is not drawn again).
+    enum class PointEnd { Normal, AtOnce };
+    // The branches the point step hands its point to. Until the commands
+    // build them each is a recorded stand-in that ends normally.
+    virtual PointEnd SegmentPoint(KeloActionState& a);       // lineon 1, ArcOn 0
+    virtual PointEnd EllipsePoint(KeloActionState& a);       // ArcOn 1: ellipse or circle
+    virtual PointEnd PolygonPoint(KeloActionState& a);       // ArcOn 2 or 3: polygon or box
+    virtual PointEnd ThirdPoint(KeloActionState& a);         // wall, circle or arc by three points
+    virtual PointEnd TwoPointEdit(KeloActionState& a);       // lineon 2: break, transformation, copy
+    virtual PointEnd DwgImportPoint(KeloActionState& a);
+    virtual PointEnd DxfOutPoint(KeloActionState& a);
+    virtual PointEnd BlockInsertPoint(KeloActionState& a);
+    virtual PointEnd DimensionLinePoint(KeloActionState& a); // Offset with DimOn 2
+    virtual PointEnd OffsetCopyPoint(KeloActionState& a);
+    virtual PointEnd TrianglePoint(KeloActionState& a);
+    virtual PointEnd AnglePoint(KeloActionState& a);
+    virtual PointEnd TextPoint(KeloActionState& a);
+    virtual PointEnd VertexPickPoint(KeloActionState& a);
+    virtual PointEnd PointElement(KeloActionState& a);
+    // The first point of a one-point command, to the first job whose flag
+    // is set, in a fixed order.
+    PointEnd FirstPointDispatch(KeloActionState& a);
+    // The records just written (ExplodeStr) pushed on the undo ring and
+    // redrawn; nothing for an empty range.
+    void NewRecordsUndoRedraw(KeloActionState& a);
+    // The undo entry of the range (kind -18 for 517, else 18); nothing for
+    // an empty range.
+    void ExplodeRangeUndoPush(int16_t action);
+    // An action appended to the queue for a later step.
+    void QueueFollowUp(KeloActionState& a, int16_t action);
+
+    // ---- Cancel of a running command ---------------------------------------------------------
+    // The end of a transformation: its state reset and the preview lines
+    // dropped, then the polyline finish.
+    void EndOfTransformation();
+    // A polyline being drawn completed as one record (undo kind 3), then
+    // the end of the cancel (a one-point break drops the selection).
+    void PolylineFinish();
+    // The break pass: the walk breaks the picked item between the break
+    // points (ExtBoxX1, ExtBoxY1 and ExtBoxX2, ExtBoxY2).
+    virtual void BreakPass();
+
+    // ---- Line commands, shapes, zoom subroutines and the pick ------------------------------
+    // The handlers of LineSnapCommands, one per command.
+    StepEnd LineCommand(KeloActionState& a);         // 5
+    StepEnd PolylineCommand(KeloActionState& a);     // 6
+    StepEnd PolylineStepCommand(KeloActionState& a); // 53
+    StepEnd PointCommand(KeloActionState& a);        // 7
+    StepEnd OsnapCommand(KeloActionState& a);        // 8 to 12, 64, 66, 219
+    StepEnd NodeCommand(KeloActionState& a);         // 56
+    StepEnd OrthoCommand(KeloActionState& a);        // 58, 59
+    // Line input starts (the automatic snap's list made again first).
+    void StartLineInput(KeloActionState& a);
+    // A polyline starts: the page written out, its start remembered.
+    void StartPolyline(KeloActionState& a);
+    // The command end: the running-command cancel, the string cancel and
+    // the command line cleared at the next step.
+    void CommandEnd();
+    // The ellipse of Xc, yc, aaR, bbR and its box written and drawn; nothing
+    // for a zero radius.
+    void WriteEllipse(KeloActionState& a);
+    // The zoom to the drawing's limits (the zoom stack emptied) and the
+    // redraw request, with the scroll steps recomputed first or not.
+    void ZoomToLimits();
+    void RedrawRequest(bool scroll);
+    // A macro click's pick box: 0.5 by 0.5 around the point.
+    void MacroClickPickBox(float x, float y);
+    void IntersectionReset();
+    // The walk over the records under the pick box.
+    virtual void PickPass();
+    // The snapped point from what the pick pass found, to the point step.
+    void ObjectSnapResolution(KeloActionState& a);
 
 protected:
     const KeloParts& Parts() const { return parts_; }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct KeloActionState {
     // ---- The action of a step and the queue ------------------------------------------
@@ -143,6 +144,45 @@ struct KeloActionState {
     int16_t GrPtype = 0;
     float SlPointW = 0;
     int16_t IconExpain = 0;
+
+    // ---- Point step and the cancel of a running command ---------------------------------
+    // Input of the running command: three-point input, the one-point jobs
+    // the first point goes to, what the shape commands build.
+    int16_t points3On = 0, TriangleOn = 0, AngleOn = 0, textOn = 0, DimOn = 0;
+    int16_t WallKind = 0, CentRadOn = 0, TojoOn = 0, ArcCenter = 0, newPolyL = 0;
+    std::string sLastObjs;  // the records the redraw of the last objects shows
+    int16_t ukind = 0;      // undo kind of the record a command writes
+    // The property texts new items of the interpreter carry (1..n).
+    std::vector<std::string> sProperties;
+    // Job flags the cancel resets.
+    int16_t StayOn = 0, GridBoxAns = 0, TextChangeOn = 0, FontChangeOn = 0, OffsetCnt = 0;
+    int16_t ExplodeBlockOn = 0, BlLib = 0, PrintZoomOn = 0, scaleequ = 0;
+    int16_t BreakAtPoint = 0; // 1: this cancel broke the picked item at one point
+    std::string blockname, Text;
+    float TextScaleX = 0, TextScaleY = 0, EllpseArea = 0;
+    // The multiple copy: the selection it copies, the array's text, the
+    // copy count and steps.
+    std::string CopySelStr, ArrayStr;
+    float MultiCx = 0, MultiCy = 0, MultiMx = 0, MultiMy = 0, MultiBx = 0, MultiBy = 0, MultiDx = 0, MultiDy = 0;
+    // The last vertex selection (LastSv 77 brings it back).
+    std::string LVSel;
+
+    // ---- Shapes at a point and the pick step ------------------------------------------
+    float zf1 = 0, zf2 = 0; // z of the first and the second point of the element
+    // The ellipse of two points: centre, radii, the corners of its box.
+    float Xc = 0, yc = 0, aaR = 0, bbR = 0, ecx1 = 0, ecy1 = 0, ecx2 = 0, ecy2 = 0;
+    float Rvt = 0;          // radius of a regular polygon
+    int32_t nber = 0;       // its vertex count; 0 after use
+    float TriA1 = 0, TriA2 = 0; // Triangle: the lengths of the two other sides
+    float Angle = 0;        // Ang: the angle found
+    int16_t aTStyle = 0, TextStyle = 0;
+    // The pick: the crosshair state of the pick cursor, the box before and
+    // after the pass, whether the snap has a base point and found a point,
+    // the selection kept across a trim pass.
+    int16_t PickCrossOn = 0, PickCrossSel = 0, HasBasePoint = 0, SnapFound = 0;
+    float SelWinX1 = 0, SelWinY1 = 0, SelWinX2 = 0, SelWinY2 = 0;
+    float LastPickX1 = 0, LastPickY1 = 0, LastPickX2 = 0, LastPickY2 = 0;
+    std::string TrimSelKeep;
 
     bool operator==(const KeloActionState&) const = default;
 };

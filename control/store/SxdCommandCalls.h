@@ -112,7 +112,8 @@ public:
 
     // Appends a kind-4 record body for the block file at path; the offset
     // from the block's base point to (x, y, z) goes into the matrix's
-    // translation row. Returns the block file's size (0: nothing appended).
+    // translation row. Returns the block file's size (0: nothing appended,
+    // also for a name longer than 8 characters).
     virtual int32_t NearInsertBLOCK(SxdStoreCalls& store, cAddString& builder, const std::string& chrS, int16_t telch,
                                     const std::string& name, const std::string& path, float x, float y, float z,
                                     int16_t transformFlag, LibMath::Matrix& matrix,

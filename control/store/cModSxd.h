@@ -175,8 +175,9 @@ public:
     void CloseSxdFiles(int16_t fClear);
     bool DestroyKeloDrawing();
     // False when the record was refused: the store already holds 255 pages
-    // and the current one is full, the record is larger than a page, or the
-    // full page could not be parked. Nothing is stored then and the builder
+    // and the current one is full, the record is larger than a page, the
+    // full page could not be parked, or a piece of it did not fit the
+    // builder. Nothing is stored then and the builder
     // is emptied.
     bool WriteSxdObject() override;
     bool WriteSxdArrayObject(uint16_t tbytes);
@@ -256,7 +257,8 @@ public:
                      float xr, float yr, float zr, const Props& props);
     void WriteSxdText(int16_t style, const std::string& text, float x, float y, float z, float xScale, float yScale,
                       int16_t transformFlag, const LibMath::Matrix& matrix, const Props& props, int16_t drawStyle);
-    // newKind 0, 1 or 2; returns the block file's size (0: nothing written).
+    // newKind 0, 1 or 2; returns the block file's size (0: nothing written,
+    // also for a name longer than 8 characters).
     int32_t InsertBlock(int16_t newKind, const std::string& name, float x, float y, float z, int16_t transformFlag,
                         const LibMath::Matrix& matrix, const Props& props);
     void WritePoints(float x, float y, float z);

@@ -625,6 +625,52 @@ public:
                          const float* xyzE4, const float* xyzE5, int16_t IsLine, int16_t isBlock, int16_t IsText,
                          int16_t BLKlen, int16_t colour);
 
+    // ---- Resets of the running-command cancel (control/interp) ---------------------------
+    // Each takes the interpreter's fields of its group by reference and
+    // resets them: numbers 0, texts empty, TransArr the identity.
+    static void CancelDiafora1(int16_t& DivideOn, int16_t& DivideCount, int16_t& MeasureOn, float& MeasureD,
+                               int16_t& TojoOn, int16_t& BlockOn, std::string& blockname, std::string& Text,
+                               float& TextScaleX, float& TextScaleY, int16_t& zoomon, int16_t& selecton,
+                               int16_t& selectoff, int16_t& OffsetOn, float& EllpseArea, int16_t& intersecon,
+                               int16_t& intersecoff, int16_t& OsnapOn, int16_t& OnlyPointOn);
+    // Also empties the action queue, sets delcmnd 1 and the click to -1.
+    static void CancelDiafora2(int16_t& BreakOn, int16_t& BreakOff, int16_t& CancelOn, int16_t& pointOn,
+                               int16_t& textOn, int16_t& newPolyL, int16_t& extendon, int16_t& extendoff,
+                               std::string& extstr, std::string& oldxyz, int16_t& delcmnd, int16_t& OnlyCircleOn,
+                               int16_t& ArcOn, int16_t& transtart, int16_t& refrxyz, int32_t& klikx, int32_t& kliky,
+                               std::string& energbuf);
+    static void CancelLine(int16_t& lineon, int16_t& lineoff, int16_t& firstsec, int16_t& points3On,
+                           int16_t& pointOn, int16_t& ArcOn, int16_t& LineCnt);
+    static void CancelMulti(int16_t& MultiOn, std::string& CopySelStr, std::string& ArrayStr, float& MultiCx,
+                            float& MultiCy, float& MultiMx, float& MultiMy, float& MultiBx, float& MultiBy,
+                            float& MultiDx, float& MultiDy);
+    static void CancelTransformation(int16_t& moveon, int16_t& scaleon, int16_t& rotateon, int16_t& TranformOn,
+                                     int16_t& mirroron, int16_t& scaleequ, int16_t& transdone, int16_t& ExplodeOn,
+                                     int16_t& PeditOn, int16_t& RangeSel, std::string& UndofsStr,
+                                     int16_t& StretchOn, LibMath::Matrix& TransArr);
+    static void CancelSomeTranforms(int16_t& transdone, int16_t& rotateon, int16_t& TranformOn, int16_t& mirroron,
+                                    float& ScaleX, float& ScaleY, int16_t& moveon, int16_t& transtart,
+                                    int16_t& scaleequ, int16_t& scaleon, float& RotX, float& RotY, float& theta,
+                                    float& mirX1, float& mirY1, float& mirX2, float& mirY2,
+                                    LibMath::Matrix& TransArr);
+    // The transformation array as the cancel leaves it: rows 0..2 and
+    // columns 0..3 of the old design, counted from 1 here, the identity.
+    static void ResetTransArr(LibMath::Matrix& TransArr);
+    // The vertex selection left: SelectV 0; the marks of a selection drawn
+    // once more in atr (the background takes them away) when VertRec is
+    // above 0; the selection emptied.
+    void CancelVertexSel(std::string& VertexSel, int16_t& VertRec, int16_t& atr, int16_t& SelectV,
+                         const std::vector<std::string>& sProperties);
+    // The selection dropped (nothing for an empty one): CmdArmed 0, a
+    // redraw without the grid refresh asked, the last selected handle 0.
+    void CancelSelectStr(std::string& SelectStr, int16_t& drawchange, int16_t& flcnt, int16_t& refreshz);
+
+    // The snap of the next pick asked: no intersection, pick input (selecton
+    // 1), no point or circle filter, the selection prompt the command's text.
+    static void CommonEndPoint(std::string& selectm, std::string& entolmsg, int16_t& intersecon,
+                               int16_t& intersecoff, int16_t& selecton, int16_t& selectoff, int16_t& OnlyCircleOn,
+                               int16_t& OnlyPointOn);
+
 private:
     int16_t blockLib_ = 0;
     DimensionState dim_;

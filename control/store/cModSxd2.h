@@ -544,6 +544,8 @@ public:
     // both 4,000 and 9,600 bytes; ok 1 when appended, else 0.
     void AddInPolyline(std::string& text, float x1, float y1, float z1, float x2, float y2, float z2, int16_t& ok);
     // ---- Record copies (control/construct) -----------------------------------------------
+    // Appends the point xyz[1..3] moved, as three packed Singles.
+    void AddObjXYZdist(cAddString& builder, const float* xyz, float dx, float dy, float dz);
     // Appends the points xyz[1..3] and xyz[4..6], each moved, as six packed Singles.
     void AddObjXYZdist2(cAddString& builder, const float* xyz, float dx, float dy, float dz);
     // Appends one segment as six packed Singles unless the builder would

@@ -161,6 +161,14 @@ bool cModSxd::DestroyKeloDrawing()
 
 bool cModSxd::WriteSxdObject()
 {
+    if (Builder.Refused() && asisobj != 1) {
+        // A piece did not fit: the record is incomplete and no part of it
+        // may reach a page.
+        Builder.EndAdd();
+        if (asisobj == 2)
+            asisobj = 0;
+        return false;
+    }
     std::string content = Builder.CurString();
     if (content.empty() && asisobj == 0)
         return true;

@@ -337,7 +337,9 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
         if (LibFileIO::FileExists(locked))
             path = locked;
     }
-    std::string name8 = name.substr(0, std::min<size_t>(name.size(), 8));
+    if (name.size() > 8)
+        return 0; // the commands cut a name before; a longer one is refused
+    std::string name8 = name;
     name8.resize(8, ' ');
     LibMath::Matrix m = matrix;
     Builder.BeginAdd();

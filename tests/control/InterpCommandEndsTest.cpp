@@ -121,8 +121,9 @@ TEST(InterpCommandEnds, ZoomCancelsACommandWaitingForItsBasePoint)
         bool cancelled;
         int16_t selectonAfter;
     };
+    // The cancel itself ends a pick selection too.
     for (const Case& k : std::vector<Case>{{2, 0, 1, 0, 3, true, 0},
-                                           {2, 0, 1, 0, 2, true, 2},
+                                           {2, 0, 1, 0, 2, true, 0},
                                            {2, 1, 1, 0, 3, false, 0},
                                            {0, 0, 1, 0, 1, false, 1},
                                            {2, 0, 0, 0, 1, false, 1},

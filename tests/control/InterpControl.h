@@ -42,7 +42,18 @@ struct RecordingSteps : KeloActionInterpreter {
     int mouseTypes = 0;
     std::vector<int16_t> redrawDrawchange, redrawMustSave;
 
-    StepEnd LineSnapCommands(int16_t& mode) override { return Hook(KeloActionInterpreter::LineSnapCommands(mode)); }
+    // The frame's tests take the line commands for any command: they are
+    // only recorded unless a test asks for the real handlers.
+    bool runLines = false;
+    StepEnd LineSnapCommands(int16_t& mode) override
+    {
+        StepEnd end = StepEnd::End;
+        Note("LineSnapCommands", [&] {
+            if (runLines)
+                end = KeloActionInterpreter::LineSnapCommands(mode);
+        });
+        return Hook(end);
+    }
     StepEnd EraseUndoRedo(int16_t& mode) override { return Hook(KeloActionInterpreter::EraseUndoRedo(mode)); }
     StepEnd TransformCommands(int16_t& mode) override
     {
@@ -64,6 +75,24 @@ struct RecordingSteps : KeloActionInterpreter {
         ++mouseTypes;
         KeloActionInterpreter::SetMouseType(mouseType);
     }
+    // The built members the frame asks for, recorded as their stand-ins
+    // were, then run.
+    void PointStep() override { Note("PointStep", [&] { KeloActionInterpreter::PointStep(); }); }
+    void RunningCommandCancel() override
+    {
+        Note("RunningCommandCancel", [&] { KeloActionInterpreter::RunningCommandCancel(); });
+    }
+    void StringCancel() override { Note("StringCancel", [&] { KeloActionInterpreter::StringCancel(); }); }
+    void VertexCancel() override { Note("VertexCancel", [&] { KeloActionInterpreter::VertexCancel(); }); }
+    void PickProcessing() override { Note("PickProcessing", [&] { KeloActionInterpreter::PickProcessing(); }); }
+    void ScrollStepRefresh() override
+    {
+        Note("ScrollStepRefresh", [&] { KeloActionInterpreter::ScrollStepRefresh(); });
+    }
+    void TransformPreviewCancel() override
+    {
+        Note("TransformPreviewCancel", [&] { KeloActionInterpreter::TransformPreviewCancel(); });
+    }
     // The members the stand-ins recorded, in order.
     std::vector<std::string> Members() const
     {
@@ -74,6 +103,11 @@ struct RecordingSteps : KeloActionInterpreter {
     }
 
 private:
+    void Note(const char* member, const std::function<void()>& run)
+    {
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        run();
+    }
     StepEnd Hook(StepEnd end)
     {
         if (during)

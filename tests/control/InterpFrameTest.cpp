@@ -238,7 +238,7 @@ TEST(InterpChecks, EraseWhileAFurtherPointIsAwaitedIsRefused)
     c.Steps().during = nullptr;
     c.Step();
     EXPECT_EQ(c.Steps().StandInCalls.back(), (Call{"RunningCommandCancel", 1}));
-    EXPECT_EQ(c.State().delcmnd, 0);
+    EXPECT_EQ(c.State().delcmnd, 1); // the cancel clears the command line at the next step
 }
 
 TEST(InterpChecks, ADispatchedActionResetsTheMouseState)

@@ -228,7 +228,9 @@ TEST(InterpTypedText, NamesPointsAndBadCommands)
     a.NoCross = a.lineoff = a.delcmnd = 0;
     c.Store().TypedTextOfStep(c.steps);
     EXPECT_EQ(a.newz, 0.0f);
-    EXPECT_EQ(a.NoCross, 1);
+    // The typed point skipped the crosshair once; the point step took the
+    // request back at its end.
+    EXPECT_EQ(a.NoCross, 0);
     EXPECT_EQ(a.lineoff, 1);
     EXPECT_EQ(a.delcmnd, 1);
     EXPECT_EQ(a.NewX, 10.0f);
