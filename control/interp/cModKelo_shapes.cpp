@@ -77,9 +77,9 @@ void cModKelo::NearAngle2Lines(std::string& polyStr, int16_t& okadd1, float flx2
     ukind = 3;
     sxd1.NewDrawPolyLine(ukind, polyStr, sProperties);
     polyStr.clear();
-    (void)TextScaleX;
-    (void)TextScaleY;
-    Text = LibMath::NumText(Angle);
+    (void)aTStyle;
+    // The angle in the dimension settings' format, with their angle text.
+    sxd1.SetDimensionProperties();
+    sxd1.MakeAngleText(Angle, Text, TextStyle, TextScaleX, TextScaleY);
     ukind = -3;
-    TextStyle = aTStyle;
 }

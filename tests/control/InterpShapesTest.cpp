@@ -277,6 +277,9 @@ TEST(InterpShapes, TheAngleArcAndItsTextAreOneUndoStep)
         const std::string text = f.LastBody();
         ASSERT_GT(text.size(), 5u);
         EXPECT_EQ(text[4], 6);
+        // The angle in the dimension settings' format: 90 with the degree sign.
+        EXPECT_NE(text.find("90"), std::string::npos);
+        EXPECT_NE(text.find('\xB0'), std::string::npos);
         EXPECT_EQ(f.sxd.lineon, 0);
     }
 }
