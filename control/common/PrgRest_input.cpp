@@ -139,4 +139,23 @@ void CloseInput(int16_t fileNumber)
     LibFileIO::CloseFile(fileNumber);
 }
 
+bool LineInput(int16_t fileNumber, std::string& line)
+{
+    std::lock_guard lock(g_inputMutex);
+    auto found = g_inputFiles.find(fileNumber);
+    if (found == g_inputFiles.end())
+        throw rt::Error(52); // bad file number
+    const std::string& b = found->second.bytes;
+    size_t& pos = found->second.pos;
+    if (pos >= b.size())
+        return false;
+    size_t end = pos;
+    while (end < b.size() && !InputLineEnd(b[end]))
+        ++end;
+    line = b.substr(pos, end - pos);
+    pos = end;
+    SkipInputLineEnd(b, pos);
+    return true;
+}
+
 } // namespace PrgRest

@@ -149,6 +149,10 @@ public:
     };
     std::vector<StandInCall> StandInCalls;
 
+    // The block name handed over through the API: the next Block dialog
+    // takes it (cModKelo::SetBlockName).
+    void SetBlockName(const std::string& name) override;
+
 protected:
     const KeloParts& Parts() const { return parts_; }
     // The shared end that queues an action for the next step: it becomes

@@ -8,11 +8,13 @@
 #include "control/common/KeloParts.h"
 
 #include "control/common/LibMath.h"
+#include "control/store/SxdInputBox.h"
 #include "platform/runtime/OneBased.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -581,6 +583,15 @@ public:
                          const float* xyzE4, const float* xyzE5, int16_t IsLine, int16_t isBlock, int16_t IsText,
                          int16_t BLKlen, int16_t colour);
 
+    // ---- The input box of the parameter dialogs ----------------------------------------
+    // With the control's DialogEnabled off: ans 0 and nothing else. Otherwise
+    // the box attached to the instance answers (SxdInputBox); with none
+    // attached the answer is that of DialogEnabled off.
+    void InputSxdBox(rt::OneBased<std::string>& bded, int16_t& ans, int16_t viewcl, int32_t& lTextWidth);
+    // The box replaces the one attached before (none: detaches).
+    void AttachInputBox(std::unique_ptr<SxdInputBox> box) { inputBox_ = std::move(box); }
+    SxdInputBox* InputBox() const { return inputBox_.get(); }
+
 private:
     int16_t blockLib_ = 0;
     void UndoDeactivate();
@@ -589,4 +600,5 @@ private:
 
     const KeloParts& parts_;
     std::string chrS_;
+    std::unique_ptr<SxdInputBox> inputBox_;
 };
