@@ -147,7 +147,16 @@ TEST_F(NameDialogs, BlockNames)
     EXPECT_EQ(box.calls.back().items[1], "BLOCKNAME: " + std::string(8, ' ') + "_");
 
     // A name handed over through the API is used once, without a box.
-    c.Nav().Interpreter().SetBlockName("ABCDEFGHIJ");   // as DoKeloAction 40 hands it over
+    const int32_t line = c.Nav().Add_Line(0, 0, 0, 10, 10, 0, 1, 1, 0, 0, {});
+    ASSERT_GT(line, 0);
+    KeloActionParam param;
+    param.texts = {"ABCDEFGHIJ"};
+    bool fNew = false;
+    cKeloNav::Handles_t made;
+    rt::Variant vOut;
+    int32_t err = 0;
+    c.Nav().DoKeloAction(cKeloNav::Handles_t{line}, param, 40, fNew, made, vOut, err);
+    EXPECT_EQ(err, 0);
     const size_t calls = box.calls.size();
     int16_t ans = 0;
     std::string name;
@@ -157,6 +166,34 @@ TEST_F(NameDialogs, BlockNames)
     EXPECT_EQ(box.calls.size(), calls);
     kelo.BlockDialogBox(0, ans, name);
     EXPECT_EQ(box.calls.size(), calls + 1);
+}
+
+TEST_F(NameDialogs, AnEmptyBlockMessageHasItsOwnPrompt)
+{
+    // A message file whose message 49 is empty, in an options folder of its own.
+    const std::string options = c.Dim().sDirOpt();
+    std::string found;
+    for (const auto& e : std::filesystem::directory_iterator(options))
+        if (QString::fromStdString(e.path().filename().string()).compare(QStringLiteral("msg2.opt"),
+                                                                         Qt::CaseInsensitive) == 0)
+            found = e.path().string();
+    ASSERT_FALSE(found.empty());
+    std::string bytes = NameDialogsRead(found);
+    const size_t at = bytes.find("\"BLOCKNAME: \"");
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, 13, "\"\"");
+    const std::string own = c.data.path().toStdString() + "/opt/";
+    std::filesystem::create_directories(own);
+    NameDialogsWrite(own + "msg2.opt", bytes);
+    c.Dim().sDirOpt(own);
+    PrgRest::ReloadMessages(c.In().Parts().klIndex);
+    int16_t ans = 0;
+    std::string name;
+    kelo.BlockDialogBox(0, ans, name);
+    c.Dim().sDirOpt(options);
+    PrgRest::ReloadMessages(c.In().Parts().klIndex);
+    EXPECT_EQ(box.calls.back().items[1], "Block name:" + std::string(8, ' ') + "_");
+    EXPECT_EQ(box.Labels(), (std::vector<std::string>{"Block name:  "}));
 }
 
 TEST_F(NameDialogs, ImportAndExportNames)
