@@ -11,7 +11,3 @@ void cModSxd1::GetObjSet(int32_t kindPos, std::span<const uint8_t> page, std::st
         throw std::out_of_range("GetObjSet: record outside the page");
     set.assign(reinterpret_cast<const char*>(page.data()) + kindPos, 16);
 }
-
-// The dimension settings come with the dimension texts; until then the
-// property refresh finds nothing to take over.
-void cModSxd1::SetDimensionProperties() {}

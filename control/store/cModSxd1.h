@@ -592,6 +592,43 @@ public:
     void AttachInputBox(std::unique_ptr<SxdInputBox> box) { inputBox_ = std::move(box); }
     SxdInputBox* InputBox() const { return inputBox_.get(); }
 
+    // ---- Dimension parameters and angle texts (control/construct) -----------------------
+    // The engine's dimension state, refreshed from the settings store by
+    // SetDimensionProperties (Booleans there as 1/0).
+    struct DimensionState {
+        float DimScale = 1;
+        int16_t DimTextAbove = 0, DimTextHorizontal = 0, DimTextVerticalToLine = 0;
+        float DimArrowSize = 0, DimTickSize = 0, DimOutExtLines = 0, DimInExtLines = 0;
+        int16_t DimTextFont = 0;
+        float DimTextScale = 1, DimDecimal = 0;
+        std::string DimDefText;
+        float DimFactor = 1;
+        int16_t DimArrowType = 0;
+        std::string AngleDefText;
+        float AngleFactor = 1;
+        int32_t DimUnitFormat = 0, DimFractionalTick = 0, DimAngularUnitFormat = 0;
+    };
+    DimensionState DimState;
+    // The state refreshed and handed out, with the width and height factors
+    // of the dimension text style.
+    void GetDimensionParam(float& mDimScale, int16_t& mDimTadOn, int16_t& mDimTihOn, float& mDimAsz, float& mDimTsz,
+                           float& mDimExe, float& mDimExo, int16_t& mTStyle, float& mTxtScl, float& mDakr,
+                           std::string& mDimT, float& mDimSynt, std::string& mAngT, float& mAngSynt,
+                           int16_t& mDimArrow, float& mTextWX, float& mTextHY, int16_t& mDimVertToLine);
+    // The text of an angular dimension: the angle (times the angle factor) in
+    // the control's angular unit format, the angle text and CR; the
+    // dimension text style and scale. The caller has refreshed the state.
+    void MakeAngleText(float Angle, std::string& Text, int16_t& TStyle, float& TextScaleX, float& TextScaleY);
+    // An angle in degrees as text in one of the KeloAngularUnitFormat
+    // formats (decimals below 0 count as 0); another format gives "". The
+    // degree sign is the code-page byte 0xB0.
+    std::string DimAngleToText(float angle, float decimals, int32_t format);
+    static std::string DecimalDegreesMinutesSeconds(float angle);
+    static std::string GradiansMinutesSeconds(float angle);
+    // Refreshes the state and writes the 22 lines of the dimension parameter
+    // file (VertexFiles::FormatDimParams) at the end of the open file.
+    void GetDimensionData(int16_t fileNumber, float x1hd, float y1hd, float Arrdst);
+
 private:
     int16_t blockLib_ = 0;
     void UndoDeactivate();

@@ -222,6 +222,12 @@ class Block3DReceiver : public BlockReceiver {
 public:
     WalkExit Step(BlockWalk& w) override;
 };
+// The font builder's collection (cclrb -3): each line and polyline side
+// handed to cModSxd3::PassRuzaduLine.
+class BlockLineCollector : public BlockReceiver {
+public:
+    WalkExit Step(BlockWalk& w) override;
+};
 
 // The SWF, SVG and DXF outputs of the drawn records (BlockWalk_export.cpp).
 class BlockExportReceiver : public BlockReceiver {

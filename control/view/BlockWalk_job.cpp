@@ -14,12 +14,15 @@
 #include "control/store/prgSxd4_jobs.h"
 #include "control/store/prgSxd4_pick.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "control/view/cModSxd3.h"
 
 void ChooseBlockJobs(BlockWalk& w)
 {
     const int16_t c = w.a.cclrb;
-    if (c == -3)
-        return; // the font builder adds its line collector
+    if (c == -3) {
+        w.AddJob(std::make_unique<BlockLineCollector>());
+        return;
+    }
     // 3D output goes with the pick and the drawing, before either.
     if (w.s2.D3On == 1)
         w.AddJob(std::make_unique<Block3DReceiver>());
@@ -206,5 +209,18 @@ WalkExit Block3DReceiver::Step(BlockWalk& w)
                               w.StepElevation(), w.s2.D3Z2, w.RecPlane, w.ItemColor, w.ItemWidth, w.ItemStyle);
     if (w.poly_on == 1)
         w.poly_on = 2;
+    return WalkExit::GoOn;
+}
+
+// ---- The font builder's line collection -------------------------------------------------------
+
+WalkExit BlockLineCollector::Step(BlockWalk& w)
+{
+    // Lines and the sides of polylines, as stored (the glyph's base point
+    // is taken off by the builder).
+    if (w.ItemKind != 2 && w.ItemKind != 3)
+        return WalkExit::GoOn;
+    float x1 = w.xyz1[1], y1 = w.xyz1[2], z1 = w.xyz1[3], x2 = w.xyz1[4], y2 = w.xyz1[5], z2 = w.xyz1[6];
+    NeedPart(w.in.Parts().ModSxd3).PassRuzaduLine(x1, y1, z1, x2, y2, z2);
     return WalkExit::GoOn;
 }

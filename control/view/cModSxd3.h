@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class KeloSurface;
@@ -57,6 +58,27 @@ public:
     // view is being redrawn. Errors of a step are ignored.
     bool ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t oldstauros, int16_t oldselecton, int32_t xminv,
                         int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t click);
+
+    // ---- The stroke-font builder (command 45, cModSxd3_fonts.cpp) ----------------------
+    // Asks the font file's name and builds it from the glyph block files of
+    // the name's first folder level; delcmnd 1.
+    void MakeSxdFontFile(int16_t viewcl, int16_t& delcmnd, const std::vector<std::string>& sProperties);
+    // The font of codes first..last from folder's glyph files; False (the old
+    // file kept) when it could not be written.
+    bool Makefonts(float first, float last, const std::string& folder, const std::string& FontFile,
+                   const std::vector<std::string>& sProperties);
+    // The straight segments of one glyph block file into Passtring, less its
+    // base point, through the block walk's line collection; the name emptied.
+    void LoadOnlyLinesFile(std::string& name, const std::vector<std::string>& sProperties);
+    // "Font File: " and 20 blanks through the input box; the answer trimmed
+    // and checked (CheckFileName); boxans 1 accepted.
+    void FontFileDialogBox(int16_t viewcl, int16_t& boxans, std::string& FontFile);
+    void PassRuzaduLine(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2);
+    void TaxiNomisi(std::string& passtring);
+    void MakeTwoDim(std::string& passtring);
+    // The glyph's segments (24 bytes each) and its base point.
+    std::string Passtring;
+    float BaseX = 0, BaseY = 0, BaseZ = 0;
 
 private:
     // The segments of a mouse drawing, seven values each.
