@@ -7,17 +7,20 @@
 
 namespace InputBoxItems {
 
-namespace {
-
-std::string InputBoxRTrim(std::string_view s)
+std::string RTrim(std::string_view text)
 {
-    size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ')
+    size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ')
         --n;
-    return std::string(s.substr(0, n));
+    return std::string(text.substr(0, n));
 }
 
-} // namespace
+std::string Message(const KeloParts& parts, int16_t n)
+{
+    std::string text;
+    PrgRest::GetMessageText(n, text, parts);
+    return text;
+}
 
 int32_t RightColumn(int32_t longest)
 {
@@ -45,11 +48,11 @@ Row ParseItem(std::string_view item, int32_t rightColumn)
         // No dialog passes one: the whole item is its label, the field empty.
         row.kind = TextField;
         row.sign = static_cast<int32_t>(item.size());
-        row.label = InputBoxRTrim(item) + "  ";
+        row.label = RTrim(item) + "  ";
         return row;
     }
     row.sign = static_cast<int32_t>(sign) + 1;
-    row.label = InputBoxRTrim(item.substr(0, sign)) + item[sign] + "  ";
+    row.label = RTrim(item.substr(0, sign)) + item[sign] + "  ";
     // The character right after the sign (the prompt's blank) is skipped.
     const size_t from = sign + 2;
     const int32_t most = rightColumn - row.sign - 4;
@@ -91,7 +94,7 @@ void Finish(rt::OneBased<std::string>& bded, int16_t& ans, const std::vector<Row
             item = row.start;
             continue;
         }
-        const std::string text = field < typed.size() ? InputBoxRTrim(typed[field]) : std::string();
+        const std::string text = field < typed.size() ? RTrim(typed[field]) : std::string();
         ++field;
         if (row.kind == NumberField && !NumberFieldOk(text)) {
             ans = 0;

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+struct KeloParts;
+
 namespace InputBoxItems {
 
 // The columns of the command interpreter's text window that bound the
@@ -43,6 +45,12 @@ int32_t RightColumn(int32_t longest);
 Row ParseItem(std::string_view item, int32_t rightColumn);
 // Every item of the box, in order.
 std::vector<Row> ParseItems(const rt::OneBased<std::string>& bded);
+
+// An answer without its trailing blanks, byte for byte (prompts and
+// answers may be code-page bytes).
+std::string RTrim(std::string_view text);
+// Message n of the instance's message file, "" when there is none.
+std::string Message(const KeloParts& parts, int16_t n);
 
 // A number field holds only digits, ".", "+" and "-"; an empty one passes.
 bool NumberFieldOk(std::string_view text);

@@ -4,6 +4,8 @@
 // of an import file with its extension added.
 #include "control/commands/cModKelo.h"
 
+#include "control/commands/InputBoxItems.h"
+
 #include "control/cad/cModLb1.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
@@ -18,20 +20,6 @@
 #include <QString>
 
 namespace {
-
-std::string NameDialogRTrim(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-std::string NameDialogMessage(const KeloParts& parts, int16_t n)
-{
-    std::string text;
-    PrgRest::GetMessageText(n, text, parts);
-    return text;
-}
 
 std::string NameDialogUpper(std::string text)
 {
@@ -65,10 +53,10 @@ int16_t NameDialogAsk(const KeloParts& parts, rt::OneBased<std::string>& bded, i
 
 void cModKelo::GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name)
 {
-    rt::OneBased<std::string> bded{NameDialogMessage(parts_, kind != 0 ? 71 : 65) + std::string(10, ' ') + "_"};
+    rt::OneBased<std::string> bded{InputBoxItems::Message(parts_, kind != 0 ? 71 : 65) + std::string(10, ' ') + "_"};
     boxans = NameDialogAsk(parts_, bded, viewcl);
     if (boxans == 1)
-        name = NameDialogRTrim(bded[1]);
+        name = InputBoxItems::RTrim(bded[1]);
 }
 
 void cModKelo::StringDialogBox(int16_t viewcl, int16_t& boxans, const std::string& t, std::string& h)
@@ -83,7 +71,7 @@ void cModKelo::StringDialogBox(int16_t viewcl, int16_t& boxans, const std::strin
         LibGen::Beep();
         return;
     }
-    h = NameDialogRTrim(bded[1]);
+    h = InputBoxItems::RTrim(bded[1]);
 }
 
 void cModKelo::SetBlockName(const std::string& name) { sBlockName = name; }
@@ -96,13 +84,13 @@ void cModKelo::BlockDialogBox(int16_t viewcl, int16_t& boxans, std::string& bloc
         sBlockName.clear();
         return;
     }
-    std::string prompt = NameDialogMessage(parts_, 49);
+    std::string prompt = InputBoxItems::Message(parts_, 49);
     if (prompt.empty())
         prompt = "Block name:";
     rt::OneBased<std::string> bded{prompt + std::string(8, ' ') + "_"};
     boxans = NameDialogAsk(parts_, bded, viewcl);
     // A box not shown hands its item back: that is no name.
-    blockname = boxans == 1 ? NameDialogRTrim(bded[1]) : std::string();
+    blockname = boxans == 1 ? InputBoxItems::RTrim(bded[1]) : std::string();
     if (blockname.size() > 8) {
         blockname.clear();
         boxans = 0;
@@ -118,18 +106,18 @@ void cModKelo::BlockDialogBox(int16_t viewcl, int16_t& boxans, std::string& bloc
 
 void cModKelo::DxfDialogBox(int16_t viewcl, int16_t& boxans, std::string& Dxffile, int16_t energty, std::string& Lay)
 {
-    std::string prompt = NameDialogMessage(parts_, energty == 127 ? 68 : 48);
+    std::string prompt = InputBoxItems::Message(parts_, energty == 127 ? 68 : 48);
     if (energty == 214 || energty == 215)
         for (size_t at = prompt.find("DXF"); at != std::string::npos; at = prompt.find("DXF", at + 3))
             prompt.replace(at, 3, "DWG");
     const bool layers = energty == 68 || energty == 214;
     rt::OneBased<std::string> bded{prompt + std::string(50, ' ') + "_"};
     if (layers)
-        bded.Add(NameDialogMessage(parts_, 63) + std::string(50, ' ') + "_");
+        bded.Add(InputBoxItems::Message(parts_, 63) + std::string(50, ' ') + "_");
     boxans = NameDialogAsk(parts_, bded, viewcl);
-    Dxffile = NameDialogRTrim(bded[1]);
+    Dxffile = InputBoxItems::RTrim(bded[1]);
     if (layers)
-        Lay = NameDialogRTrim(bded[2]);
+        Lay = InputBoxItems::RTrim(bded[2]);
     if (boxans == 1) {
         SxdCommandCalls::CheckFileName(Dxffile, boxans);
         if (boxans == 0)
@@ -140,18 +128,24 @@ void cModKelo::DxfDialogBox(int16_t viewcl, int16_t& boxans, std::string& Dxffil
 void cModKelo::CheckExistFileAddExt(std::string& cfl, const std::string& chext, int16_t& okchk)
 {
     okchk = 0;
-    cfl = NameDialogRTrim(cfl);
+    cfl = InputBoxItems::RTrim(cfl);
     if (cfl.empty() || chext.empty())
         return;
     if (NameDialogFileExists(cfl)) {
         okchk = 1;
         return;
     }
-    const std::string upper = NameDialogUpper(cfl);
-    if (upper.find("." + NameDialogUpper(chext)) != std::string::npos)
+    // The extension tests look at the file's own name: on this system the
+    // folders of a path often hold a "." of their own, and their letter case
+    // matters, so only the name is upper-cased.
+    const size_t slash = cfl.find_last_of("/\\");
+    const size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    const std::string name = cfl.substr(nameAt);
+    const std::string upper = cfl.substr(0, nameAt) + NameDialogUpper(name);
+    if (NameDialogUpper(name).find("." + NameDialogUpper(chext)) != std::string::npos)
         return;
-    const size_t dot = cfl.find('.', cfl.rfind("..", 0) == 0 ? 2 : 0);
-    if (dot != std::string::npos && dot + 1 < cfl.size())
+    const size_t dot = name.find('.', name.rfind("..", 0) == 0 ? 2 : 0);
+    if (dot != std::string::npos && dot + 1 < name.size())
         return; // another extension
     const std::string withExt = cfl + "." + chext;
     if (NameDialogFileExists(withExt)) {
@@ -168,7 +162,7 @@ void cModKelo::TextDialogBox(int16_t Tools, int16_t viewcl, int16_t& boxans, std
     const bool hasDirect = parts_.Direct && parts_.Direct->Get_DirectChange(direct);
     const std::string textFile = NeedPart(parts_.KeloDim).sWorkDir() + "~text.tmp";
     if (boxans != -1 || hasDirect) {
-        rt::OneBased<std::string> bded{NameDialogMessage(parts_, 50) + std::string(58, ' ') + "_"};
+        rt::OneBased<std::string> bded{InputBoxItems::Message(parts_, 50) + std::string(58, ' ') + "_"};
         boxans = 1;
         if (hasDirect)
             text = direct.toText().toStdString();
@@ -176,7 +170,7 @@ void cModKelo::TextDialogBox(int16_t Tools, int16_t viewcl, int16_t& boxans, std
             boxans = NameDialogAsk(parts_, bded, viewcl, 200);
             text = bded[1];
         }
-        text = NameDialogRTrim(text);
+        text = InputBoxItems::RTrim(text);
     } else {
         // The text to edit goes to the outside text tool in a file.
         int16_t file = 0;
@@ -205,7 +199,7 @@ void cModKelo::SaveDialog(int16_t dknd, const std::string& nowfile, int16_t& dlo
     dlok = 0;
     if (dknd < 1 || dknd > 3)
         return;
-    std::string question = NameDialogMessage(parts_, static_cast<int16_t>(58 + dknd));
+    std::string question = InputBoxItems::Message(parts_, static_cast<int16_t>(58 + dknd));
     // The message is in the DOS Greek page; the host's question box takes
     // Unicode, with the file name as it is.
     std::string asked = question;

@@ -3,6 +3,8 @@
 // the writer of the hatch parameter file of the vertex command 511.
 #include "control/commands/cModKelo.h"
 
+#include "control/commands/InputBoxItems.h"
+
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/PrgRest.h"
@@ -29,21 +31,6 @@ bool NumDialogInt16(const std::string& text, int16_t& out)
         return false;
     out = static_cast<int16_t>(v);
     return true;
-}
-
-// Trailing blanks off, byte for byte (prompts are DOS Greek bytes).
-std::string NumDialogRTrim(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-std::string NumDialogMessage(const KeloParts& parts, int16_t n)
-{
-    std::string text;
-    PrgRest::GetMessageText(n, text, parts);
-    return text;
 }
 
 std::string NumberItem(const std::string& prompt, int16_t maxle, float value)
@@ -115,15 +102,15 @@ void cModKelo::ChangeDialogBox(int16_t /*BakRnd*/, int16_t viewcl, int16_t& boxa
     }
     std::string prompt, start;
     if (font) {
-        prompt = NumDialogMessage(parts_, 62);
+        prompt = InputBoxItems::Message(parts_, 62);
         MakeOneNumber(8, ChPstyle, start);
     } else {
         Changen = static_cast<int16_t>(energty - 94);
         // Message 42 holds the seven slot names side by side in equal pieces.
-        const std::string names = NumDialogMessage(parts_, 42);
+        const std::string names = InputBoxItems::Message(parts_, 42);
         const size_t piece = static_cast<size_t>(std::nearbyint(names.size() / 7.0));
         const size_t from = piece * static_cast<size_t>(Changen - 1);
-        prompt = NumDialogRTrim(from < names.size() ? names.substr(from, piece) : std::string());
+        prompt = InputBoxItems::RTrim(from < names.size() ? names.substr(from, piece) : std::string());
         start.assign(8, ' ');
     }
     rt::OneBased<std::string> bded{prompt + " = " + start + "_"};
@@ -173,7 +160,7 @@ void cModKelo::GridDialogBox(int16_t poio, int16_t viewcl, int16_t& boxans, floa
 
 void cModKelo::DimDialogBox(int16_t viewcl, int16_t& boxans, float& Arrdst)
 {
-    const std::string prompt = NumDialogMessage(parts_, 43);
+    const std::string prompt = InputBoxItems::Message(parts_, 43);
     rt::OneBased<std::string> bded{Arrdst == 0 ? prompt + std::string(8, ' ') + "_" : NumberItem(prompt, 8, Arrdst)};
     boxans = 1;
     int32_t width = 0;
@@ -185,17 +172,17 @@ void cModKelo::DimDialogBox(int16_t viewcl, int16_t& boxans, float& Arrdst)
 void cModKelo::HatchDialogBox(int16_t viewcl, int16_t& boxans, float& Hdist, float& Htheta, int16_t& Hin,
                               int16_t& Hbrd, std::string& HMask)
 {
-    rt::OneBased<std::string> bded{NumberItem(NumDialogMessage(parts_, 44), 8, Hdist),
-                                   NumberItem(NumDialogMessage(parts_, 45), 8, Htheta),
-                                   NumberItem(NumDialogMessage(parts_, 46), 8, Hin),
-                                   NumberItem(NumDialogMessage(parts_, 47), 8, Hbrd),
-                                   NumDialogMessage(parts_, 72) + std::string(8, ' ') + "_"};
+    rt::OneBased<std::string> bded{NumberItem(InputBoxItems::Message(parts_, 44), 8, Hdist),
+                                   NumberItem(InputBoxItems::Message(parts_, 45), 8, Htheta),
+                                   NumberItem(InputBoxItems::Message(parts_, 46), 8, Hin),
+                                   NumberItem(InputBoxItems::Message(parts_, 47), 8, Hbrd),
+                                   InputBoxItems::Message(parts_, 72) + std::string(8, ' ') + "_"};
     boxans = 1;
     int32_t width = 0;
     NeedPart(parts_.ModSxd1).InputSxdBox(bded, boxans, viewcl, width);
     if (boxans != 1)
         return;
-    HMask = NumDialogRTrim(bded[5]);
+    HMask = InputBoxItems::RTrim(bded[5]);
     GetDtByteValue(Hin, 1, bded[3]);
     if (Hin > 1)
         Hin = 1;
@@ -210,7 +197,7 @@ void cModKelo::HatchDialogBox(int16_t viewcl, int16_t& boxans, float& Hdist, flo
 
 void cModKelo::VerticesDialogBox(int16_t viewcl, int16_t& boxans, int16_t& numberVrt)
 {
-    rt::OneBased<std::string> bded{NumDialogMessage(parts_, 51) + std::string(4, ' ') + "_"};
+    rt::OneBased<std::string> bded{InputBoxItems::Message(parts_, 51) + std::string(4, ' ') + "_"};
     boxans = 1;
     int32_t width = 0;
     NeedPart(parts_.ModSxd1).InputSxdBox(bded, boxans, viewcl, width);
@@ -227,7 +214,7 @@ void cModKelo::VerticesDialogBox(int16_t viewcl, int16_t& boxans, int16_t& numbe
 
 void cModKelo::ArrayDialogBox(int16_t viewcl, int16_t& boxans, int16_t& MultiMx, int16_t& MultiMy)
 {
-    const std::string counter = NumDialogMessage(parts_, 52);
+    const std::string counter = InputBoxItems::Message(parts_, 52);
     std::string mx, my;
     MakeTwoNumbers(3, MultiMx == 0 ? 2 : MultiMx, MultiMy == 0 ? 1 : MultiMy, mx, my);
     rt::OneBased<std::string> bded{counter + " X= " + mx + "_", counter + " Y= " + my + "_"};
@@ -248,7 +235,7 @@ void cModKelo::ArrayDialogBox(int16_t viewcl, int16_t& boxans, int16_t& MultiMx,
 
 void cModKelo::DivideDialogBox(int16_t viewcl, int16_t& boxans, int16_t& DivideCount)
 {
-    rt::OneBased<std::string> bded{NumDialogMessage(parts_, 53) + std::string(4, ' ') + "_"};
+    rt::OneBased<std::string> bded{InputBoxItems::Message(parts_, 53) + std::string(4, ' ') + "_"};
     boxans = 1;
     int32_t width = 0;
     NeedPart(parts_.ModSxd1).InputSxdBox(bded, boxans, viewcl, width);

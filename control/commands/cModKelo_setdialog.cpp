@@ -2,6 +2,8 @@
 // and written both to the caller's variables and to the control's pen.
 #include "control/commands/cModKelo.h"
 
+#include "control/commands/InputBoxItems.h"
+
 #include "control/common/LibGen.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloProp.h"
@@ -12,13 +14,6 @@
 #include <cmath>
 
 namespace {
-
-std::string SetDialogRTrim(std::string text)
-{
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
 
 double SetDialogVal(const std::string& text) { return rt::Val(QString::fromUtf8(text)); }
 
@@ -60,7 +55,7 @@ void cModKelo::LayerColorDialogBox(int16_t viewcl, int16_t& boxans, int16_t& GrC
         std::string prompt;
         if (i < 7) {
             const size_t from = piece * static_cast<size_t>(i);
-            prompt = SetDialogRTrim(from < names.size() ? names.substr(from, piece) : std::string());
+            prompt = InputBoxItems::RTrim(from < names.size() ? names.substr(from, piece) : std::string());
             if (L > prompt.size())
                 prompt.append(L - prompt.size(), ' ');
         } else {

@@ -37,6 +37,16 @@ void SkipInputLineEnd(const std::string& b, size_t& pos)
         ++pos;
 }
 
+// The file open for input under the number; error 52 (bad file number)
+// for one that is not. The caller holds the lock.
+InputFile& OpenInputFile(int16_t fileNumber)
+{
+    auto found = g_inputFiles.find(fileNumber);
+    if (found == g_inputFiles.end())
+        throw rt::Error(52);
+    return found->second;
+}
+
 } // namespace
 
 int16_t OpenForInput(std::string_view path, int16_t& fileNumber)
@@ -66,11 +76,9 @@ int16_t OpenForInput(std::string_view path, int16_t& fileNumber)
 bool InputItem(int16_t fileNumber, std::string& item, bool* endedAtComma)
 {
     std::lock_guard lock(g_inputMutex);
-    auto found = g_inputFiles.find(fileNumber);
-    if (found == g_inputFiles.end())
-        throw rt::Error(52); // bad file number
-    const std::string& b = found->second.bytes;
-    size_t& pos = found->second.pos;
+    InputFile& file = OpenInputFile(fileNumber);
+    const std::string& b = file.bytes;
+    size_t& pos = file.pos;
     // Blank lines between items are passed over.
     while (pos < b.size() && (InputBlank(b[pos]) || InputLineEnd(b[pos])))
         ++pos;
@@ -142,11 +150,9 @@ void CloseInput(int16_t fileNumber)
 bool LineInput(int16_t fileNumber, std::string& line)
 {
     std::lock_guard lock(g_inputMutex);
-    auto found = g_inputFiles.find(fileNumber);
-    if (found == g_inputFiles.end())
-        throw rt::Error(52); // bad file number
-    const std::string& b = found->second.bytes;
-    size_t& pos = found->second.pos;
+    InputFile& file = OpenInputFile(fileNumber);
+    const std::string& b = file.bytes;
+    size_t& pos = file.pos;
     if (pos >= b.size())
         return false;
     size_t end = pos;

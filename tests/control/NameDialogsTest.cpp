@@ -255,6 +255,17 @@ TEST_F(NameDialogs, ExistingFilesWithTheirExtension)
                   k.out.substr(folder.size() < k.out.size() ? folder.size() : 0))
             << k.name;
     }
+    // A "." in a folder of the path is no extension; the folders keep their case.
+    const std::string dotted = folder + "dir.x/";
+    std::filesystem::create_directories(dotted);
+    NameDialogsWrite(dotted + "Plan.dxf", "0\n");
+    for (const char* typed : {"plan", "other"}) {
+        std::string name = dotted + typed;
+        int16_t ok = 9;
+        cModKelo::CheckExistFileAddExt(name, "DXF", ok);
+        EXPECT_EQ(ok, std::string(typed) == "plan" ? 1 : 0) << typed;
+        EXPECT_EQ(name, dotted + (std::string(typed) == "plan" ? "plan.DXF" : "OTHER")) << typed;
+    }
 }
 
 TEST_F(NameDialogs, TextsFromThePromptTheToolAndTheApi)
