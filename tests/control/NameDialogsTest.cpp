@@ -98,9 +98,9 @@ TEST_F(NameDialogs, SaveAsAsksThroughTheBox)
     c.In().Store1().SaveAsFile(0, ans, nowfile);
     EXPECT_EQ(box.calls.size(), 1u);
     EXPECT_EQ(ans, 1);
-    EXPECT_TRUE(std::filesystem::exists(target + ".klo") || std::filesystem::exists(target + ".KLO") ||
-                std::filesystem::exists(target))
-        << nowfile;
+    std::string saved;
+    c.In().Store1().GiveMeFile(target, saved);
+    EXPECT_TRUE(std::filesystem::exists(saved)) << saved;
 }
 
 TEST_F(NameDialogs, Labels)
