@@ -89,6 +89,15 @@ public:
         if (calls_)
             calls_->Exec3D(dxffl);
     }
+    // The outside help or text tool through the outside tools attached
+    // (cModLb1Calls::ExecHelp); without them eidos 0.
+    void ExecHelp(int16_t Tools, int16_t& eidos, const std::string& text, const std::string& Fwhat)
+    {
+        if (calls_)
+            calls_->ExecHelp(Tools, eidos, text, Fwhat);
+        else
+            eidos = 0;
+    }
     // ---- The old design's mouse and key calls (control/interp) ------------------------
     // Mouse start-up: with mouse type 5000 (no mouse) the engine's pointer
     // goes to 8, 16; otherwise the driver is reset and, when present, polled

@@ -30,6 +30,15 @@ public:
     virtual void PlotExec(int16_t& ern) { ern = 0; }
     virtual void Close3DFile() {}
     virtual void Exec3D(std::string& dxffl) { dxffl.clear(); }
+    // The outside help or text tool (Tools 0) on the text file text, with
+    // the answer eidos in and out; the text prompt reads the file back when
+    // it comes back 1. Nothing is run until the outside tools come: eidos 0.
+    virtual void ExecHelp(int16_t /*Tools*/, int16_t& eidos, const std::string& /*text*/,
+                          const std::string& /*Fwhat*/)
+    {
+        eidos = 0;
+    }
+
     // The import of a DWG or DXF file at a point (commands 68 and 214) and
     // the conversion of a written DXF file into DWG (215): the importer
     // lies above the commands; without it neither succeeds.

@@ -260,6 +260,9 @@ public:
     // merged for the handles the records are given next. -1 when a record
     // was written, else 0.
     int16_t PasteKELOClip(cModSxd& s);
+    // Asks a file name through the input box (cModKelo_namedialogs.cpp):
+    // kind not 0 "File : ", 0 "An other file name : "; name the answer
+    // without trailing blanks, only when accepted.
     void GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, std::string& name) override;
 
     // ---- The record walk's helpers (control/view) -------------------------------------
@@ -491,6 +494,117 @@ public:
     // Message 32 "no select ..." and message 35 "no intersec ...".
     void NoSelectMsg();
     void NoIntersecMsg();
+    // ---- Number dialogs and the hatch parameter file ------------------------------------
+    // Each builds its prompt items, sets boxans 1, asks through the input box
+    // (cModSxd1::InputSxdBox) and reads the answers; boxans 1 go on, 0
+    // cancelled or refused. Answers are read as the runtime's Val reads a
+    // text; "Int" is the integer part towards minus infinity. Where the box
+    // did not accept (boxans 0) the outputs stay as they were.
+    //
+    // The four x/y limits, ordered; both z 0. All six answers 0: boxans 0.
+    void LimitsDialogBox(int16_t viewcl, int16_t& boxans, float& wdmaxx, float& wdminx, float& wdmaxy,
+                         float& wdminy, float& wdmaxz, float& wdminz);
+    // 119 Change_Font asks the font number, 95 to 101 a value of slot
+    // Changen (energty - 94); a direct change value stored through the API
+    // is taken without a box. Whole numbers 0..255 (a width not 0) or a
+    // beep and boxans 0; z and h any real. Changen comes back as the slot of
+    // the record change (point type shares 4, z 5, h 6), ChPstyle 1 for the
+    // point type, else 0; for 119 the new font number (the same one: boxans 0).
+    void ChangeDialogBox(int16_t BakRnd, int16_t viewcl, int16_t& boxans, int16_t energty, int16_t& Changen,
+                         float& ChangeW, int16_t& ChPstyle);
+    // poio 0 "Dx= ", "Dy= "; 1 "A1= ", "A2= ".
+    void GridDialogBox(int16_t poio, int16_t viewcl, int16_t& boxans, float& GridDX, float& GridDY);
+    void DimDialogBox(int16_t viewcl, int16_t& boxans, float& Arrdst);
+    // Inside 0 or 1 (fallback 1), border 0..3 (fallback 0), an angle
+    // outside -90..360 becomes 0; the mask field starts empty.
+    void HatchDialogBox(int16_t viewcl, int16_t& boxans, float& Hdist, float& Htheta, int16_t& Hin, int16_t& Hbrd,
+                        std::string& HMask);
+    // 3 to 60 vertices, else message 14 and boxans 0.
+    void VerticesDialogBox(int16_t viewcl, int16_t& boxans, int16_t& numberVrt);
+    // The counts of an array (0 shown as 2 for x and 1 for y).
+    void ArrayDialogBox(int16_t viewcl, int16_t& boxans, int16_t& MultiMx, int16_t& MultiMy);
+    // 0 to 32000, else boxans 0; DivideCount 0 unless boxans is 1.
+    void DivideDialogBox(int16_t viewcl, int16_t& boxans, int16_t& DivideCount);
+    // Writes the work folder's "hatch.tmp" anew (VertexFiles::FormatHatch,
+    // the mask in the instance's code page); VertInfo its path; HMask emptied.
+    void MakeHatchAsciiFile(float Hdist, float Htheta, int16_t Hin, int16_t Hbrd, std::string& VertInfo,
+                            std::string& HMask);
+    // The start value of a number: LibMath::NumTextZero padded with blanks
+    // to maxle characters (never cut).
+    static void MakeOneNumber(int16_t maxle, float m1, std::string& m);
+    static void MakeTwoNumbers(int16_t maxle, float MultiMx, float MultiMy, std::string& mx, std::string& my);
+    // GrClr = Int of the text's number when it lies in 0..255, else oldgrclr.
+    static void GetDtByteValue(int16_t& GrClr, int16_t oldgrclr, const std::string& mx);
+
+    // ---- Name, text and question dialogs ---------------------------------------------------
+    // Each asks through the input box (cModSxd1::InputSxdBox); boxans 1 go on,
+    // 0 cancelled or refused. File names are checked with CheckFileName.
+    //
+    // The label of text t: h made 40 characters, then asked; an answer with
+    // "[" or "]" is refused with a beep (h and boxans 1 stay).
+    void StringDialogBox(int16_t viewcl, int16_t& boxans, const std::string& t, std::string& h);
+    // The pending block name (SetBlockName) is used once, without a box, cut
+    // to 8 characters; otherwise asked: longer than 8 is refused (boxans 0,
+    // a beep), "~" or ":" gives an empty name and a beep.
+    void BlockDialogBox(int16_t viewcl, int16_t& boxans, std::string& blockname);
+    void SetBlockName(const std::string& name);
+    std::string sBlockName;
+    // The import or export file of command energty (127 a PCX file; 214 and
+    // 215 DWG; 68 and 214 also ask the layers).
+    void DxfDialogBox(int16_t viewcl, int16_t& boxans, std::string& Dxffile, int16_t energty, std::string& Lay);
+    // The text prompt (a direct change value stored through the API is taken
+    // without a box); boxans -1 on entry hands the text to the outside text
+    // tool through the work folder's "~text.tmp", as the answer "@T:" does:
+    // boxans 2 and the edited text when the tool answers 1.
+    void TextDialogBox(int16_t Tools, int16_t viewcl, int16_t& boxans, std::string& text);
+    // dknd 1 "SAVE ! drawing (y/n)?", 2 "OVERWRITE old drawing (y/n)?", 3
+    // "OVERWRITE ! (y/n)?" ("!" the file), on the status line and as a
+    // yes/no question (LibGen::AskYesNo); dlok 1 for Yes. Others: dlok 0.
+    void SaveDialog(int16_t dknd, const std::string& nowfile, int16_t& dlok);
+    // Saves the drawing under nowfile when the question is answered Yes.
+    void SaveFileDialog(const std::string& nowfile);
+    // okchk 1 when cfl names a file, or does with "." + chext added (then cfl
+    // has it); a name with another extension stays; a name not found
+    // becomes upper case. Names are looked up without regard to case.
+    static void CheckExistFileAddExt(std::string& cfl, const std::string& chext, int16_t& okchk);
+
+    // ---- The Set dialog (command 63) ---------------------------------------------------------
+    // Where the dialog's checked values go, in the order WidthPen,
+    // ColorPenIndex, LineStyle, PointStyle, LayerPen, TextScale, FontNumber,
+    // Elevation3D, Height3D; null: the instance's settings store.
+    struct SetDialogPen {
+        virtual ~SetDialogPen() = default;
+        virtual void WidthPen(int16_t v) = 0;
+        virtual void ColorPenIndex(int16_t v) = 0;
+        virtual void LineStyle(int16_t v) = 0;
+        virtual void PointStyle(int16_t v) = 0;
+        virtual void LayerPen(int16_t v) = 0;
+        virtual void TextScale(float v) = 0;
+        virtual void FontNumber(int16_t v) = 0;
+        virtual void Elevation3D(float v) = 0;
+        virtual void Height3D(float v) = 0;
+    };
+    SetDialogPen* PenOfSetDialog = nullptr;
+    // Nine number fields; an answer out of range keeps the old value (the
+    // font number: 1, a width 0: 1, a layer above MaxLayer: the old one).
+    void LayerColorDialogBox(int16_t viewcl, int16_t& boxans, int16_t& GrClr, int16_t& GrPax, int16_t& GrStyle,
+                             int16_t& GrPtype, int16_t& LayerNo, int16_t MaxLayer, float& GrSthZ1, float& GrSthZ2,
+                             int16_t& GrTxtSt, float& GrtxtScl);
+    static void FreStrings6(std::string& a, std::string& b, std::string& c, std::string& d, std::string& e,
+                            std::string& f);
+
+    // ---- Text sources ---------------------------------------------------------------------------
+    // The outside tools' "t_com.tmp" of the work folder (read, then deleted;
+    // boxans 1), else the text prompt. Texts in memory are UTF-8 lines, each
+    // followed by CR; the files are CR LF lines in the instance's code page.
+    void GiveTheText(int16_t viewcl, int16_t& boxans, std::string& text);
+    // Appends the file's lines; a file that cannot be opened adds nothing.
+    void GetTextFromFile(const std::string& TextTmpFl, std::string& text);
+    // Appends the remaining lines of the file open for input under fl1.
+    void ReadTextFromFile(int16_t fl1, std::string& text);
+    // The program of "@E:" (or "@e:") up to the CR, a "<" or a blank; ".exe"
+    // added to a name without "."; nothing without a CR.
+    static void GiveMeTextEXEFile(const std::string& text, std::string& TextExefl);
 
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.

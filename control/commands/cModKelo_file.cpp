@@ -169,9 +169,3 @@ void cModKelo::NearLshowRefrTxtArc(int16_t& LShow, int16_t& blockListFile)
             s1->KillNoKlBlkFiles();
     LShow = 0;
 }
-
-void cModKelo::GetFileDialogBox(int16_t /*viewcl*/, int16_t& boxans, int16_t /*kind*/, std::string& name)
-{
-    boxans = 0;
-    name.clear();
-}

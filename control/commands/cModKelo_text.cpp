@@ -21,10 +21,11 @@ int16_t cModKelo::GiveMeTextAsciiFile(const std::string& text, std::string& asci
 {
     asciifl.clear();
     int16_t found = 0;
-    size_t proper = 0; // 0-based start of the text proper
+    size_t p = 0; // 1-based position of the descriptor's closing mark; 0 without one
     if (!text.empty() && text[0] == '\x01') {
         const size_t second = text.find('\x01', 1);
         if (second != std::string::npos) {
+            p = second + 1;
             const std::string part = text.substr(1, second - 1);
             // The style is the descriptor's first field.
             int16_t style = TStyle;
@@ -43,21 +44,22 @@ int16_t cModKelo::GiveMeTextAsciiFile(const std::string& text, std::string& asci
                         style = static_cast<int16_t>(value);
                 }
             }
-            found = prgSxd4::ParseTextFontString(part, style, sFontName, fItalic, fUnderline, fStrikeOut, fBold,
-                                                 lCharSet, klIndex());
-            TStyle = style;
-            proper = second + 1;
-            lStart = static_cast<int32_t>(proper) + 1;
-            if (found != -1)
-                found = -1; // a descriptor was there, whatever its fields said
+            if (prgSxd4::ParseTextFontString(part, style, sFontName, fItalic, fUnderline, fStrikeOut, fBold,
+                                             lCharSet, klIndex()) == -1) {
+                TStyle = style;
+                lStart = static_cast<int32_t>(p) + 1; // the text starts after the closing mark
+                found = -1;
+            }
         }
     }
-    if (text.size() >= proper + 3 && text[proper] == '@' && (text[proper + 1] == 'F' || text[proper + 1] == 'f') &&
-        text[proper + 2] == ':') {
-        asciifl = text.substr(proper + 3);
-        if (!asciifl.empty())
-            asciifl.pop_back();
-        lStart = 0;
+    // "@F:" (or "@f:") right after the descriptor names a file: the rest of
+    // the item without its final character (the carriage return).
+    if (text.size() > p + 4 && text[p] == '@' && (text[p + 1] == 'F' || text[p + 1] == 'f') && text[p + 2] == ':') {
+        asciifl = text.substr(p + 3, text.size() - (p + 3) - 1);
+        // The text no longer starts after a descriptor; without one the
+        // caller's start stays.
+        if (p > 0)
+            lStart = 0;
     }
     return found;
 }

@@ -125,4 +125,16 @@ void InputFourIntegers(int16_t fileNumber, int16_t& a, int16_t& b, int16_t& c, i
 // Closes a file opened by OpenForInput.
 void CloseInput(int16_t fileNumber);
 
+
+// ---- Number fields and sequential output (PrgRest_output.cpp) ------------------------
+// ok 1 when every character of the text is a digit, "." or one of the extra
+// characters (an empty text passes), else 0.
+void CheckNumberChars(std::string_view text, int16_t& ok, std::string_view extra);
+// Creates the file anew (an old one is replaced) for sequential output on
+// a free file number: -1 and the number; 0 and number 0 when it cannot be
+// made. Lines go out with PrintLine; CloseFile of LibFileIO closes it.
+int16_t OpenForOutput(std::string_view path, int16_t& fileNumber);
+// The bytes and CR LF at the end of a file opened by OpenForOutput.
+void PrintLine(int16_t fileNumber, std::string_view bytes);
+
 } // namespace PrgRest

@@ -202,7 +202,13 @@ std::string FormatDimParams(const DimParams& d)
     w.Whole(d.DimTextVerticalToLine);
     if (d.hasUnitLines) {
         w.Whole(d.DimUnitFormat);
-        w.Number(d.DimFractionalTick);
+        // The denominator is a whole number (a Long): written whole, so that
+        // a large one keeps its digits rather than a Single's exponent form.
+        const float tick = d.DimFractionalTick;
+        if (tick == std::floor(tick) && std::fabs(tick) < 2147483520.0f)
+            w.Whole(static_cast<int32_t>(tick));
+        else
+            w.Number(tick);
         w.Whole(d.DimAngularUnitFormat);
     }
     return w.Bytes();

@@ -1,204 +1,249 @@
 #include "control/construct/StrokeFontBuilder.h"
 
-#include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
-#include "control/common/LibMemory.h"
 #include "control/common/cGeomLib.h"
-#include "control/construct/BlockFileRuns.h"
-#include "control/construct/StrokeFontFile.h"
+#include "platform/win32/SaveFile.h"
 
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <utility>
+#include <fstream>
+#include <iterator>
+
+namespace StrokeFontBuilder {
 
 namespace {
 
-// x1, y1, z1, x2, y2, z2.
-using FontSeg = std::array<float, 6>;
+using Seg = std::array<float, 6>; // x1, y1, z1, x2, y2, z2
+constexpr size_t SegBytes = 24;
 
-std::vector<FontSeg> FontUnpack(const LibMath::Settings& set, const std::string& buffer)
+bool BuilderNear(float a, float b) { return LibMath::NearZero4(a - b) == 1; }
+bool BuilderSamePoint(float x1, float y1, float x2, float y2) { return BuilderNear(x1, x2) && BuilderNear(y1, y2); }
+
+std::vector<Seg> BuilderUnpack(const LibMath::Settings& s, const std::string& buffer)
 {
-    std::vector<FontSeg> out;
-    const size_t n = buffer.size() / 24;
-    out.reserve(n);
-    for (size_t k = 0; k < n; ++k) {
-        FontSeg s{};
-        for (size_t i = 0; i < 6; ++i)
-            s[i] = LibMath::Bin4ToSingle(set, std::string_view(buffer).substr(24 * k + 4 * i, 4));
-        out.push_back(s);
+    std::vector<Seg> out;
+    for (size_t at = 0; at + SegBytes <= buffer.size(); at += SegBytes) {
+        Seg g{};
+        float pos = static_cast<float>(at) + 1;
+        for (float& v : g)
+            LibMath::ReadBinSingle(s, v, buffer, pos);
+        out.push_back(g);
     }
     return out;
 }
 
-std::string FontPack(const LibMath::Settings& set, const std::vector<FontSeg>& segs)
+std::string BuilderPack(const LibMath::Settings& s, const std::vector<Seg>& segs)
 {
     std::string out;
-    out.reserve(24 * segs.size());
-    for (const FontSeg& s : segs)
-        out += LibMath::PackSingles6(set, s[0], s[1], s[2], s[3], s[4], s[5]);
+    for (const Seg& g : segs)
+        out += LibMath::PackSingles6(s, g[0], g[1], g[2], g[3], g[4], g[5]);
     return out;
 }
 
-bool FontNear(float a, float b) { return LibMath::NearZero4(a - b) != 0; }
-
-bool FontSamePoint(float x1, float y1, float x2, float y2) { return FontNear(x1, x2) && FontNear(y1, y2); }
-
-void FontReverse(FontSeg& s)
+void BuilderReverse(Seg& g)
 {
-    std::swap(s[0], s[3]);
-    std::swap(s[1], s[4]);
-    std::swap(s[2], s[5]);
+    std::swap(g[0], g[3]);
+    std::swap(g[1], g[4]);
+    std::swap(g[2], g[5]);
 }
 
-// Whether segment j is a copy of segment i, lies within it, or has no
-// length; when the contained one is i, the two change places first so that
-// the longer stays at i.
-bool FontDuplicate(cGeomLib& g, std::vector<FontSeg>& segs, size_t i, size_t j)
+// Both ends of b on the line of a (its normalised equation within 0.0001).
+bool BuilderOnLine(const Seg& a, const Seg& b)
 {
-    FontSeg& a = segs[i];
-    FontSeg& b = segs[j];
-    if (FontSamePoint(b[0], b[1], b[3], b[4]))
-        return true;
-    if ((FontSamePoint(a[0], a[1], b[0], b[1]) && FontSamePoint(a[3], a[4], b[3], b[4])) ||
-        (FontSamePoint(a[0], a[1], b[3], b[4]) && FontSamePoint(a[3], a[4], b[0], b[1])))
-        return true;
-    float A = 0, B = 0, C = 0, A2 = 0, B2 = 0, C2 = 0;
-    g.LineEquation(a[0], a[1], a[3], a[4], A, B, C);
-    g.LineEquation(b[0], b[1], b[3], b[4], A2, B2, C2);
-    const auto on = [](float p, float q, float r, float x, float y) { return LibMath::NearZero4(p * x + q * y + r) != 0; };
-    if (!(on(A, B, C, b[0], b[1]) && on(A, B, C, b[3], b[4]) && on(A2, B2, C2, a[0], a[1]) &&
-          on(A2, B2, C2, a[3], a[4])))
-        return false;
-    float da = 0, db = 0;
-    g.Distance(a[0], a[1], a[3], a[4], da);
-    g.Distance(b[0], b[1], b[3], b[4], db);
-    const bool iShorter = db > da;
-    const FontSeg& ref = iShorter ? b : a;
-    const FontSeg& shorter = iShorter ? a : b;
-    const float minX = std::min(ref[0], ref[3]), maxX = std::max(ref[0], ref[3]);
-    const float minY = std::min(ref[1], ref[4]), maxY = std::max(ref[1], ref[4]);
-    // Strictly inside in x and in y: a piece lying on a horizontal or
-    // vertical segment is kept.
-    const auto inside = [&](float x, float y) { return x > minX && x < maxX && y > minY && y < maxY; };
-    if (!inside(shorter[0], shorter[1]) || !inside(shorter[3], shorter[4]))
-        return false;
-    if (iShorter)
-        std::swap(a, b);
-    return true;
+    cGeomLib geometry;
+    float A = 0, B = 0, C = 0;
+    geometry.LineEquation(a[0], a[1], a[3], a[4], A, B, C);
+    return LibMath::NearZero4(A * b[0] + B * b[1] + C) == 1 && LibMath::NearZero4(A * b[3] + B * b[4] + C) == 1;
+}
+
+// The ends of inner strictly inside the box of outer, in x and in y.
+bool BuilderInside(const Seg& outer, const Seg& inner)
+{
+    const float x0 = std::min(outer[0], outer[3]), x1 = std::max(outer[0], outer[3]);
+    const float y0 = std::min(outer[1], outer[4]), y1 = std::max(outer[1], outer[4]);
+    const auto in = [&](float x, float y) { return x0 < x && x < x1 && y0 < y && y < y1; };
+    return in(inner[0], inner[1]) && in(inner[3], inner[4]);
+}
+
+float BuilderLength(const Seg& g)
+{
+    cGeomLib geometry;
+    float d = 0;
+    geometry.Distance(g[0], g[1], g[3], g[4], d);
+    return d;
+}
+
+// One removal of phase 1; false when nothing was removed.
+bool BuilderRemoveOne(std::vector<Seg>& segs)
+{
+    for (size_t i = 0; i + 1 < segs.size(); ++i)
+        for (size_t j = i + 1; j < segs.size(); ++j) {
+            Seg& a = segs[i];
+            Seg& b = segs[j];
+            bool remove = BuilderSamePoint(b[0], b[1], b[3], b[4]) ||
+                          (BuilderSamePoint(a[0], a[1], b[0], b[1]) && BuilderSamePoint(a[3], a[4], b[3], b[4])) ||
+                          (BuilderSamePoint(a[0], a[1], b[3], b[4]) && BuilderSamePoint(a[3], a[4], b[0], b[1]));
+            if (!remove && BuilderOnLine(a, b) && BuilderOnLine(b, a)) {
+                const bool iLonger = BuilderLength(a) >= BuilderLength(b);
+                if (iLonger ? BuilderInside(a, b) : BuilderInside(b, a)) {
+                    // The longer stays at position i.
+                    if (!iLonger)
+                        std::swap(a, b);
+                    remove = true;
+                }
+            }
+            if (remove) {
+                segs.erase(segs.begin() + static_cast<std::ptrdiff_t>(j));
+                return true;
+            }
+        }
+    return false;
 }
 
 } // namespace
 
-void StrokeFontBuilder::PassRuzaduLine(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2)
+void PassRuzaduLine(const LibMath::Settings& s, std::string& buffer, const float base[3], float& x1, float& y1,
+                    float& z1, float& x2, float& y2, float& z2)
 {
-    x1 -= BaseX, y1 -= BaseY, z1 -= BaseZ;
-    x2 -= BaseX, y2 -= BaseY, z2 -= BaseZ;
-    Buffer += LibMath::PackSingles6(set_, x1, y1, z1, x2, y2, z2);
+    x1 -= base[0];
+    y1 -= base[1];
+    z1 -= base[2];
+    x2 -= base[0];
+    y2 -= base[1];
+    z2 -= base[2];
+    buffer += LibMath::PackSingles6(s, x1, y1, z1, x2, y2, z2);
 }
 
-void StrokeFontBuilder::LoadOnlyLinesFile(std::string& fileName, const RecordWalk& walk)
+void TaxiNomisi(const LibMath::Settings& s, std::string& passtring)
 {
-    if (fileName.empty() || LibFileIO::FileMissing(fileName) != 0)
-        return;
-    BaseX = BaseY = BaseZ = 0;
-    WalkBlockFileRuns(set_, fileName, BaseX, BaseY, BaseZ, [&](std::vector<uint8_t>& records, size_t good) {
-        std::vector<int16_t> words(records.size() / 2);
-        std::memcpy(words.data(), records.data(), 2 * words.size());
-        if (walk)
-            walk(words, static_cast<uint16_t>(good));
-    });
-    fileName.clear();
-}
-
-void StrokeFontBuilder::TaxiNomisi(std::string& passtring) const
-{
-    std::vector<FontSeg> segs = FontUnpack(set_, passtring);
+    std::vector<Seg> segs = BuilderUnpack(s, passtring);
     if (segs.size() <= 1)
         return;
-    cGeomLib g;
-    // Duplicates: every removal starts the search again from the beginning.
-    for (bool removed = true; removed;) {
-        removed = false;
-        for (size_t i = 0; i + 1 < segs.size() && !removed; ++i)
-            for (size_t j = i + 1; j < segs.size(); ++j)
-                if (FontDuplicate(g, segs, i, j)) {
-                    segs.erase(segs.begin() + static_cast<std::ptrdiff_t>(j));
-                    removed = true;
-                    break;
-                }
+    while (BuilderRemoveOne(segs)) {
     }
-    // Chains: the segment right after i is not examined.
-    for (size_t i = 0; i + 1 < segs.size(); ++i) {
-        FontSeg& a = segs[i];
+    // Chaining: the first segment from i + 2 on that touches segment i
+    // follows it, turned so that it starts where segment i ends.
+    for (size_t i = 0; i + 1 < segs.size(); ++i)
         for (size_t j = i + 2; j < segs.size(); ++j) {
-            FontSeg& b = segs[j];
+            Seg& a = segs[i];
+            Seg& b = segs[j];
             int contact = 0;
-            if (FontSamePoint(b[0], b[1], a[0], a[1]))
-                contact = 1, b[0] = a[0], b[1] = a[1];
-            else if (FontSamePoint(b[3], b[4], a[0], a[1]))
-                contact = 2, b[3] = a[0], b[4] = a[1];
-            else if (FontSamePoint(b[0], b[1], a[3], a[4]))
-                contact = 3, b[0] = a[3], b[1] = a[4];
-            else if (FontSamePoint(b[3], b[4], a[3], a[4]))
-                contact = 4, b[3] = a[3], b[4] = a[4];
+            if (BuilderSamePoint(b[0], b[1], a[0], a[1]))
+                contact = 1;
+            else if (BuilderSamePoint(b[3], b[4], a[0], a[1]))
+                contact = 2;
+            else if (BuilderSamePoint(b[0], b[1], a[3], a[4]))
+                contact = 3;
+            else if (BuilderSamePoint(b[3], b[4], a[3], a[4]))
+                contact = 4;
             if (contact == 0)
                 continue;
-            if (contact == 1 || contact == 2)
-                FontReverse(a);
-            if (contact == 2 || contact == 4)
-                FontReverse(b);
-            const FontSeg moved = b;
+            const size_t iEnd = contact <= 2 ? 0 : 3;   // the point of i touched
+            const size_t jEnd = contact % 2 == 1 ? 0 : 3;
+            for (size_t k = 0; k < 3; ++k)
+                b[jEnd + k] = a[iEnd + k];
+            if (iEnd == 0)
+                BuilderReverse(a);
+            if (jEnd == 3)
+                BuilderReverse(b);
+            const Seg moved = b;
             segs.erase(segs.begin() + static_cast<std::ptrdiff_t>(j));
             segs.insert(segs.begin() + static_cast<std::ptrdiff_t>(i + 1), moved);
             break;
         }
-    }
-    passtring = FontPack(set_, segs);
+    passtring = BuilderPack(s, segs);
 }
 
-void StrokeFontBuilder::MakeTwoDim(std::string& passtring) const
+void MakeTwoDim(const LibMath::Settings& s, std::string& passtring)
 {
     std::string out;
-    for (const FontSeg& s : FontUnpack(set_, passtring))
-        out += LibMath::PackSingles4(set_, s[0], s[1], s[3], s[4]);
+    for (const Seg& g : BuilderUnpack(s, passtring))
+        out += LibMath::PackSingles4(s, g[0], g[1], g[3], g[4]);
     passtring = out;
 }
 
-bool StrokeFontBuilder::Makefonts(float first, float last, const std::string& folder, const std::string& fontFile,
-                                  const RecordWalk& walk)
+std::vector<StrokeFont::Segment> FlatSegments(const LibMath::Settings& s, const std::string& passtring)
 {
-    if (fontFile.empty() || !std::isfinite(first) || !std::isfinite(last))
-        return false;
-    StrokeFont::Glyphs glyphs;
-    const auto from = static_cast<int32_t>(std::nearbyint(first)), to = static_cast<int32_t>(std::nearbyint(last));
-    for (int32_t c = std::max(from, 0); c <= std::min(to, 255); ++c) {
-        Buffer.clear();
-        std::string name = folder + LibMath::NumText(float(c)) + ".BLK";
-        LoadOnlyLinesFile(name, walk);
-        if (!Buffer.empty())
-            TaxiNomisi(Buffer);
-        if (Buffer.empty())
-            continue;
-        MakeTwoDim(Buffer);
-        std::vector<StrokeFont::Segment>& glyph = glyphs[c];
-        for (size_t k = 0; k + 16 <= Buffer.size(); k += 16) {
-            const std::string_view s(Buffer.data() + k, 16);
-            glyph.push_back({LibMath::Bin4ToSingle(set_, s.substr(0, 4)), LibMath::Bin4ToSingle(set_, s.substr(4, 4)),
-                             LibMath::Bin4ToSingle(set_, s.substr(8, 4)), LibMath::Bin4ToSingle(set_, s.substr(12, 4))});
-        }
+    std::vector<StrokeFont::Segment> out;
+    for (size_t at = 0; at + 16 <= passtring.size(); at += 16) {
+        StrokeFont::Segment g;
+        float pos = static_cast<float>(at) + 1;
+        LibMath::ReadBinSingle(s, g.x1, passtring, pos);
+        LibMath::ReadBinSingle(s, g.y1, passtring, pos);
+        LibMath::ReadBinSingle(s, g.x2, passtring, pos);
+        LibMath::ReadBinSingle(s, g.y2, passtring, pos);
+        out.push_back(g);
     }
-    Buffer.clear();
-    // Written beside the font and renamed in when whole: a failed build
-    // keeps the font that was there.
-    const std::string bytes = StrokeFont::Write(glyphs);
-    const std::string beside = fontFile + ".~new";
-    if (!LibMemory::SaveBytesToFile(beside, std::vector<uint8_t>(bytes.begin(), bytes.end())))
+    return out;
+}
+
+bool ReadGlyphBlock(const LibMath::Settings& s, const std::string& path, float base[3],
+                    std::vector<std::string>& records)
+{
+    records.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return false;
-    if (std::rename(beside.c_str(), fontFile.c_str()) != 0) {
-        std::remove(beside.c_str());
+    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Items: a 16-bit length (low byte first) that counts its own two bytes.
+    size_t pos = 0;
+    const auto item = [&](std::string& out) {
+        if (pos + 2 > b.size())
+            return false;
+        const size_t len = static_cast<uint8_t>(b[pos]) | (static_cast<size_t>(static_cast<uint8_t>(b[pos + 1])) << 8);
+        if (len < 2 || pos + len > b.size())
+            return false;
+        out = b.substr(pos + 2, len - 2);
+        pos += len;
+        return true;
+    };
+    std::string header;
+    if (!item(header))
         return false;
+    const size_t mark = header.find(std::string("]\0", 2));
+    if (mark == std::string::npos || mark + 2 + 48 > header.size())
+        return false;
+    const std::string second = header.substr(mark + 2 + 24, 24);
+    for (int k = 0; k < 3; ++k) {
+        float p = static_cast<float>(4 + 8 * k) + 1;
+        LibMath::ReadBinSingle(s, base[k], second, p);
+    }
+    std::string next;
+    while (item(next)) {
+        if (next.size() != 2)
+            continue;
+        const size_t L = static_cast<uint8_t>(next[0]) | (static_cast<size_t>(static_cast<uint8_t>(next[1])) << 8);
+        if (L == 0)
+            continue;
+        // A record longer than the bytes left is damage: reading stops there.
+        if (L > b.size() - pos)
+            break;
+        records.push_back(b.substr(pos, L));
+        pos += L;
     }
     return true;
 }
+
+std::string GlyphFileName(const std::string& folder, int code)
+{
+    return folder + LibMath::NumText(static_cast<float>(code)) + ".BLK";
+}
+
+bool Makefonts(const LibMath::Settings& s, int first, int last, const std::string& folder,
+               const std::string& fontFile, const std::function<void(const std::string&, std::string&)>& collect)
+{
+    StrokeFont::Glyphs glyphs;
+    for (int code = first; code <= last; ++code) {
+        std::string buffer;
+        collect(GlyphFileName(folder, code), buffer);
+        if (!buffer.empty())
+            TaxiNomisi(s, buffer);
+        if (buffer.empty())
+            continue;
+        MakeTwoDim(s, buffer);
+        glyphs[code] = FlatSegments(s, buffer);
+    }
+    return win32::SaveBytes(fontFile, StrokeFont::Write(glyphs)) == 0;
+}
+
+} // namespace StrokeFontBuilder

@@ -1,10 +1,11 @@
-// The stroke-font builder's work: the straight segments of each glyph (a
-// block file named after its character code) collected, their duplicates
-// removed and the rest ordered into chains, z dropped, and the glyphs
-// written as a stroke-font file. The drawing control's command (cModSxd3)
-// asks for the file name and hands the records of a glyph's block file to
-// the record walk, which gives their segments back through PassRuzaduLine.
+// The stroke-font builder's work that needs no window: the segments of one
+// glyph collected from its block file (24-byte segments, six 4-byte reals
+// x1, y1, z1, x2, y2, z2 in the instance's real format), freed of
+// duplicates and chained, made flat, and the font file written through
+// StrokeFont::Write.
 #pragma once
+
+#include "control/construct/StrokeFontFile.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,37 +16,37 @@ namespace LibMath {
 struct Settings;
 }
 
-class StrokeFontBuilder {
-public:
-    explicit StrokeFontBuilder(const LibMath::Settings& settings) : set_(settings) {}
+namespace StrokeFontBuilder {
 
-    // The segment buffer: 24 bytes a segment, x1, y1, z1, x2, y2, z2.
-    std::string Buffer;
-    // The base point of the glyph being read, taken off every segment.
-    float BaseX = 0, BaseY = 0, BaseZ = 0;
+// One segment less the base point, appended to the buffer.
+void PassRuzaduLine(const LibMath::Settings& s, std::string& buffer, const float base[3], float& x1, float& y1,
+                    float& z1, float& x2, float& y2, float& z2);
+// Duplicates removed (zero length, the same segment either way round, a
+// collinear segment lying strictly inside a longer one), then each segment
+// followed by one that touches it, when one further on does.
+void TaxiNomisi(const LibMath::Settings& s, std::string& passtring);
+// The 24-byte segments as 16-byte x1, y1, x2, y2 segments.
+void MakeTwoDim(const LibMath::Settings& s, std::string& passtring);
+// The 16-byte segments as the font file's segments.
+std::vector<StrokeFont::Segment> FlatSegments(const LibMath::Settings& s, const std::string& passtring);
 
-    // The walk of one run of records (the records in a buffer of whole
-    // words, `length` bytes of them), which calls PassRuzaduLine for each
-    // straight segment.
-    using RecordWalk = std::function<void(std::vector<int16_t>& records, uint16_t length)>;
+// A glyph block file: its base point (the header item's 2nd, 4th and 6th
+// real of the second group of six after "]" and byte 0) and its records
+// (each the bytes that follow a 2-byte length item). A record whose length
+// runs past the bytes left ends the reading there. False when the file is
+// missing, empty or has no header.
+bool ReadGlyphBlock(const LibMath::Settings& s, const std::string& path, float base[3],
+                    std::vector<std::string>& records);
 
-    // One segment less the base point (its arguments are changed in place).
-    void PassRuzaduLine(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2);
-    // The segments of one glyph's block file into the buffer; the name is
-    // emptied afterwards. Nothing for a missing or empty file.
-    void LoadOnlyLinesFile(std::string& fileName, const RecordWalk& walk);
-    // Duplicates removed, then chained: a segment touching segment i (two
-    // or more places on) is turned to start where i ends and moved right
-    // after it.
-    void TaxiNomisi(std::string& passtring) const;
-    // 24-byte segments into 16-byte x1, y1, x2, y2 ones.
-    void MakeTwoDim(std::string& passtring) const;
-    // The glyphs of codes first..last from folder + code text + ".BLK"
-    // into the font file, written beside it and renamed in when complete
-    // (a failed build keeps the old file). False when nothing was written.
-    bool Makefonts(float first, float last, const std::string& folder, const std::string& fontFile,
-                   const RecordWalk& walk);
+// The glyph block file of a code in a folder: folder + the code as
+// LibMath::NumText writes it + ".BLK" (code 0: " .BLK").
+std::string GlyphFileName(const std::string& folder, int code);
 
-private:
-    const LibMath::Settings& set_;
-};
+// Builds the font of codes first..last: each glyph's segments come from
+// collect(path of its block file, buffer) and are ordered and made flat.
+// The file is written beside fontFile and renamed in place only when
+// whole; False (the old file kept) otherwise.
+bool Makefonts(const LibMath::Settings& s, int first, int last, const std::string& folder,
+               const std::string& fontFile, const std::function<void(const std::string&, std::string&)>& collect);
+
+} // namespace StrokeFontBuilder

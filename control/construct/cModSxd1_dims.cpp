@@ -1,82 +1,81 @@
-// Dimension parameters and angle texts: the control's dimension settings
-// copied into the engine's state, handed to callers, written as the vertex
-// library's parameter file, and angles as text in the five angular formats.
+// The engine's dimension state from the control's settings, the dimension
+// parameter file of the vertex dimension command, and angle texts in the
+// five angular unit formats.
 #include "control/store/cModSxd1.h"
 
-#include "control/common/KeloParts.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/VertexFiles.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgNew1.h"
+#include "control/construct/KeloAngularUnitFormat.h"
 #include "control/store/cModSxd2.h"
+#include "platform/runtime/CodePage.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace {
 
-// The degree sign in code pages 1253 and 1252 alike.
-constexpr char kDimDegree = '\xB0';
+constexpr char DimDegreeSign = '\xB0'; // the same byte in 1253 and 1252
+constexpr char DimSecondsMark = '"';
 
-// A whole number's text with a blank in front when not negative.
-std::string DimWholeText(float v)
+int16_t DimFlag(KeloBool v) { return v == -1 ? 1 : 0; }
+
+// A whole number as the runtime's Str wrote it: a blank before it when not
+// negative.
+std::string DimWholeText(float v) { return prgNew1::VarToText(rt::Variant(static_cast<double>(v))); }
+
+std::string DimTrim(const std::string& s)
 {
-    const auto n = static_cast<long long>(v);
-    return (v >= 0 ? " " : "") + std::to_string(n);
+    const size_t a = s.find_first_not_of(' ');
+    if (a == std::string::npos)
+        return std::string();
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
 
-std::string DimTrim(std::string s)
+// Whole units, then minutes and seconds of base parts (60 or 100), each
+// truncated, never rounded.
+std::string DimSexagesimal(float value, char unit, float base)
 {
-    const size_t first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const size_t last = s.find_last_not_of(' ');
-    return s.substr(first, last - first + 1);
-}
-
-// Units, then minutes and seconds of `base` parts each, truncated (never
-// rounded, so no carry to the base arises); all in single precision.
-std::string DimSexagesimal(float units, char mark, float base)
-{
-    const float whole = std::floor(units);
-    std::string text = DimWholeText(whole) + mark;
-    const float f = units - whole;
+    const float whole = std::floor(value);
+    std::string text = DimWholeText(whole) + unit;
+    const float f = value - whole;
     if (f == 0)
-        return DimTrim(text + " 0' 0\"");
-    const float minutesReal = f * base;
-    const float minutes = std::floor(minutesReal);
-    text += " " + DimWholeText(minutes) + "'";
-    const float g = minutesReal - minutes;
+        return DimTrim(text + " 0' 0" + DimSecondsMark);
+    const float mm = f * base;
+    const float m = std::floor(mm);
+    text += " " + DimWholeText(m) + "'";
+    const float g = mm - m;
     if (g == 0)
-        return DimTrim(text + " 0\"");
-    return DimTrim(text + " " + DimWholeText(std::floor(g * base)) + "\"");
+        return DimTrim(text + " 0" + DimSecondsMark);
+    return DimTrim(text + " " + DimWholeText(std::floor(g * base)) + DimSecondsMark);
 }
 
 } // namespace
 
 void cModSxd1::SetDimensionProperties()
 {
-    if (!parts_.KeloProp)
-        return;
-    cKeloProp& p = *parts_.KeloProp;
-    dim_.DimScale = p.DimScale();
-    dim_.DimTextAbove = p.DimTextAbove() ? 1 : 0;
-    dim_.DimTextHorizontal = p.DimTextHorizontal() ? 1 : 0;
-    dim_.DimTextVerticalToLine = p.DimTextVerticalToLine() ? 1 : 0;
-    dim_.DimArrowSize = p.DimArrowSize();
-    dim_.DimTickSize = p.DimTickSize();
-    dim_.DimOutExtLines = p.DimOutExtLines();
-    dim_.DimInExtLines = p.DimInExtLines();
-    dim_.TextStyle = p.DimTextFont();
-    dim_.TextScale = p.DimTextScale();
-    dim_.Decimals = p.DimDecimal();
-    dim_.DimText = p.DimDefText();
-    dim_.DimFactor = p.DimFactor();
-    dim_.DimArrowType = p.DimArrowType();
-    dim_.AngleText = p.AngleDefText();
-    dim_.AngleFactor = p.AngleFactor();
-    dim_.UnitFormat = p.DimUnitFormat();
-    dim_.FractionalTick = p.DimFractionalTick();
-    dim_.AngularUnitFormat = p.DimAngularUnitFormat();
+    cKeloProp& p = NeedPart(parts_.KeloProp);
+    DimensionState& d = DimState;
+    d.DimScale = p.DimScale();
+    d.DimTextAbove = DimFlag(p.DimTextAbove());
+    d.DimTextHorizontal = DimFlag(p.DimTextHorizontal());
+    d.DimTextVerticalToLine = DimFlag(p.DimTextVerticalToLine());
+    d.DimArrowSize = p.DimArrowSize();
+    d.DimTickSize = p.DimTickSize();
+    d.DimOutExtLines = p.DimOutExtLines();
+    d.DimInExtLines = p.DimInExtLines();
+    d.DimTextFont = p.DimTextFont();
+    d.DimTextScale = p.DimTextScale();
+    d.DimDecimal = p.DimDecimal();
+    d.DimDefText = p.DimDefText();
+    d.DimFactor = p.DimFactor();
+    d.DimArrowType = p.DimArrowType();
+    d.AngleDefText = p.AngleDefText();
+    d.AngleFactor = p.AngleFactor();
+    d.DimUnitFormat = p.DimUnitFormat();
+    d.DimFractionalTick = p.DimFractionalTick();
+    d.DimAngularUnitFormat = p.DimAngularUnitFormat();
 }
 
 void cModSxd1::GetDimensionParam(float& mDimScale, int16_t& mDimTadOn, int16_t& mDimTihOn, float& mDimAsz,
@@ -86,33 +85,31 @@ void cModSxd1::GetDimensionParam(float& mDimScale, int16_t& mDimTadOn, int16_t& 
                                  int16_t& mDimVertToLine)
 {
     SetDimensionProperties();
-    mDimScale = dim_.DimScale;
-    mDimTadOn = dim_.DimTextAbove;
-    mDimTihOn = dim_.DimTextHorizontal;
-    mDimAsz = dim_.DimArrowSize;
-    mDimTsz = dim_.DimTickSize;
-    mDimExe = dim_.DimOutExtLines;
-    mDimExo = dim_.DimInExtLines;
-    mTStyle = dim_.TextStyle;
-    mTxtScl = dim_.TextScale;
-    mDakr = dim_.Decimals;
-    mDimT = dim_.DimText;
-    mDimSynt = dim_.DimFactor;
-    mAngT = dim_.AngleText;
-    mAngSynt = dim_.AngleFactor;
-    mDimArrow = dim_.DimArrowType;
-    mDimVertToLine = dim_.DimTextVerticalToLine;
-    mTextWX = 0, mTextHY = 0;
-    if (parts_.ModSxd2)
-        parts_.ModSxd2->InfoTextStyle(dim_.TextStyle, mTextWX, mTextHY);
+    const DimensionState& d = DimState;
+    mDimScale = d.DimScale;
+    mDimTadOn = d.DimTextAbove;
+    mDimTihOn = d.DimTextHorizontal;
+    mDimAsz = d.DimArrowSize;
+    mDimTsz = d.DimTickSize;
+    mDimExe = d.DimOutExtLines;
+    mDimExo = d.DimInExtLines;
+    mTStyle = d.DimTextFont;
+    mTxtScl = d.DimTextScale;
+    mDakr = d.DimDecimal;
+    mDimT = d.DimDefText;
+    mDimSynt = d.DimFactor;
+    mAngT = d.AngleDefText;
+    mAngSynt = d.AngleFactor;
+    mDimArrow = d.DimArrowType;
+    mDimVertToLine = d.DimTextVerticalToLine;
+    NeedPart(parts_.ModSxd2).InfoTextStyle(d.DimTextFont, mTextWX, mTextHY);
 }
 
-void cModSxd1::MakeAngleText(float Angle, std::string& Text, int16_t& TStyle, float& TextScaleX, float& TextScaleY)
+std::string cModSxd1::DecimalDegreesMinutesSeconds(float angle) { return DimSexagesimal(angle, DimDegreeSign, 60); }
+
+std::string cModSxd1::GradiansMinutesSeconds(float angle)
 {
-    Text = DimAngleToText(dim_.AngleFactor * Angle, dim_.Decimals, dim_.AngularUnitFormat) + dim_.AngleText + "\r";
-    TStyle = dim_.TextStyle;
-    TextScaleX = dim_.TextScale;
-    TextScaleY = dim_.TextScale;
+    return DimSexagesimal(angle * 400.0f / 360.0f, 'g', 100);
 }
 
 std::string cModSxd1::DimAngleToText(float angle, float decimals, int32_t format)
@@ -123,58 +120,70 @@ std::string cModSxd1::DimAngleToText(float angle, float decimals, int32_t format
     char suffix = 0;
     switch (format) {
     case Decimal_Degrees:
-        value = angle, suffix = kDimDegree;
+        value = angle;
+        suffix = DimDegreeSign;
         break;
     case Gradians:
-        value = angle * 400 / 360, suffix = 'g';
+        value = angle * 400.0f / 360.0f;
+        suffix = 'g';
         break;
     case Radians:
-        value = static_cast<float>(angle * M_PI / 180), suffix = 'r';
+        value = static_cast<float>(angle * std::numbers::pi / 180.0);
+        suffix = 'r';
         break;
     case Decimal_Degrees_Minutes_Seconds:
         return DecimalDegreesMinutesSeconds(angle);
     case Gradians_Minutes_Seconds:
         return GradiansMinutesSeconds(angle);
     default:
-        return {};
+        return std::string();
     }
     std::string text;
     prgNew1::RoundFormatNumber(parts_.Conversion(), decimals, value, text);
     return text + suffix;
 }
 
-std::string cModSxd1::DecimalDegreesMinutesSeconds(float angle) { return DimSexagesimal(angle, kDimDegree, 60); }
-
-std::string cModSxd1::GradiansMinutesSeconds(float angle) { return DimSexagesimal(angle * 400 / 360, 'g', 100); }
+void cModSxd1::MakeAngleText(float Angle, std::string& Text, int16_t& TStyle, float& TextScaleX, float& TextScaleY)
+{
+    const DimensionState& d = DimState;
+    const int32_t format = NeedPart(parts_.KeloProp).DimAngularUnitFormat();
+    // The settings hold Unicode; a record's text is in the instance's code page.
+    const std::string angleText =
+        rt::CodePage::Get(LibMath::CodePageOf(parts_.Conversion())).Utf8ToBytes(d.AngleDefText);
+    Text = DimAngleToText(d.AngleFactor * Angle, d.DimDecimal, format) + angleText + "\r";
+    TStyle = d.DimTextFont;
+    TextScaleX = d.DimTextScale;
+    TextScaleY = d.DimTextScale;
+}
 
 void cModSxd1::GetDimensionData(int16_t fileNumber, float x1hd, float y1hd, float Arrdst)
 {
     SetDimensionProperties();
-    VertexFiles::DimParams d;
-    d.DimScale = dim_.DimScale;
-    d.DimTextAbove = dim_.DimTextAbove;
-    d.DimTextHorizontal = dim_.DimTextHorizontal;
-    d.DimArrowSize = dim_.DimArrowSize;
-    d.DimTickSize = dim_.DimTickSize;
-    d.DimOutExtLines = dim_.DimOutExtLines;
-    d.DimInExtLines = dim_.DimInExtLines;
-    d.DimTextFont = dim_.TextStyle;
-    d.DimTextScale = dim_.TextScale;
-    d.DimDecimal = dim_.Decimals;
-    if (parts_.ModSxd2)
-        parts_.ModSxd2->InfoTextStyle(dim_.TextStyle, d.WidthFactor, d.HeightFactor);
-    d.DimDefText = dim_.DimText;
-    d.DimFactor = dim_.DimFactor;
-    d.DimArrowType = dim_.DimArrowType;
-    d.DirectionX = x1hd;
-    d.DirectionY = y1hd;
-    d.Offset = Arrdst;
-    d.DimTextVerticalToLine = dim_.DimTextVerticalToLine;
-    d.DimUnitFormat = dim_.UnitFormat;
-    d.DimFractionalTick = static_cast<float>(dim_.FractionalTick);
-    d.DimAngularUnitFormat = dim_.AngularUnitFormat;
-    const std::string lines = VertexFiles::FormatDimParams(d);
-    int64_t pos = 0;
-    LibFileIO::GetFilePos(fileNumber, pos);
-    LibFileIO::WriteStrAt(fileNumber, pos, lines);
+    const DimensionState& d = DimState;
+    VertexFiles::DimParams v;
+    v.DimScale = d.DimScale;
+    v.DimTextAbove = d.DimTextAbove;
+    v.DimTextHorizontal = d.DimTextHorizontal;
+    v.DimArrowSize = d.DimArrowSize;
+    v.DimTickSize = d.DimTickSize;
+    v.DimOutExtLines = d.DimOutExtLines;
+    v.DimInExtLines = d.DimInExtLines;
+    v.DimTextFont = d.DimTextFont;
+    v.DimTextScale = d.DimTextScale;
+    v.DimDecimal = d.DimDecimal;
+    NeedPart(parts_.ModSxd2).InfoTextStyle(d.DimTextFont, v.WidthFactor, v.HeightFactor);
+    v.DimDefText = rt::CodePage::Get(LibMath::CodePageOf(parts_.Conversion())).Utf8ToBytes(d.DimDefText);
+    v.DimFactor = d.DimFactor;
+    v.DimArrowType = d.DimArrowType;
+    v.DirectionX = x1hd;
+    v.DirectionY = y1hd;
+    v.Offset = Arrdst;
+    v.DimTextVerticalToLine = d.DimTextVerticalToLine;
+    v.DimUnitFormat = d.DimUnitFormat;
+    v.DimFractionalTick = static_cast<float>(d.DimFractionalTick);
+    v.DimAngularUnitFormat = d.DimAngularUnitFormat;
+    v.hasUnitLines = true;
+    int64_t position = 0;
+    LibFileIO::OpenFileLength(fileNumber, position);
+    LibFileIO::WriteStrAt(fileNumber, position, VertexFiles::FormatDimParams(v));
 }

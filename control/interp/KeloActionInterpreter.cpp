@@ -9,6 +9,8 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cModEvents.h"
 #include "control/instance/KeloInstance.h"
+#include "control/interp/LibGen_interp.h"
+#include "control/interp/cModSxd1_inputbox.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -30,6 +32,8 @@ constexpr size_t CommonSegmentBytes = 24; // one segment of the polyline being d
 KeloActionInterpreter::KeloActionInterpreter(const KeloParts& parts)
     : InterpreterStandIn(parts.klIndex), parts_(parts)
 {
+    AttachFormInputBox(parts);
+    InstallInterpreterQuestions();
 }
 
 void KeloActionInterpreter::KeloAction(int16_t& iActionType)
@@ -205,4 +209,9 @@ void InstallInterpreterLibrary()
         return std::make_unique<KeloActionInterpreter>(parts);
     };
     InstallInterpLb1Calls();
+}
+
+void KeloActionInterpreter::SetBlockName(const std::string& name)
+{
+    NeedPart(parts_.Instance).Commands().SetBlockName(name);
 }

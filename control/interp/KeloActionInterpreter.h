@@ -229,6 +229,9 @@ public:
     virtual void PickPass();
     // The snapped point from what the pick pass found, to the point step.
     void ObjectSnapResolution(KeloActionState& a);
+    // The block name handed over through the API: the next Block dialog
+    // takes it (cModKelo::SetBlockName).
+    void SetBlockName(const std::string& name) override;
 
 protected:
     const KeloParts& Parts() const { return parts_; }

@@ -8,27 +8,19 @@
 #include "control/common/KeloParts.h"
 
 #include "control/common/LibMath.h"
+#include "control/store/SxdInputBox.h"
 #include "platform/runtime/OneBased.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class cAddString;
-
-// The angular unit formats of dimension texts (the control's
-// DimAngularUnitFormat property).
-enum KeloAngularUnitFormat : int32_t {
-    Decimal_Degrees = 0,
-    Decimal_Degrees_Minutes_Seconds = 1,
-    Gradians = 2,
-    Gradians_Minutes_Seconds = 3,
-    Radians = 4,
-};
 
 class cModSxd1 {
 public:
@@ -309,43 +301,9 @@ public:
     // changes nothing.
     static void MoveMouseCs(const std::string& cs, int16_t& energty, int16_t& xMouse, int16_t& yMouse,
                             int16_t staurstep, int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv);
-    // ---- Dimension parameters and angle texts (control/construct) ----------
-    // The engine's dimension state, copied from the control's settings by
-    // SetDimensionProperties.
-    struct DimensionState {
-        float DimScale = 1;
-        int16_t DimTextAbove = 0, DimTextHorizontal = 0, DimTextVerticalToLine = 0;
-        float DimArrowSize = 0, DimTickSize = 0, DimOutExtLines = 0, DimInExtLines = 0;
-        int16_t TextStyle = 1;
-        float TextScale = 1, Decimals = 0;
-        std::string DimText;
-        float DimFactor = 1;
-        int16_t DimArrowType = 0;
-        std::string AngleText;
-        float AngleFactor = 1;
-        int32_t UnitFormat = 0, FractionalTick = 0, AngularUnitFormat = 0;
-    };
-    const DimensionState& DimensionSettings() const { return dim_; }
-    // The settings into the state.
+    // The dimension settings of the control's properties into the engine's
+    // dimension state (control/construct).
     void SetDimensionProperties();
-    // Refreshes the state and gives it, with the width and height factors
-    // of the dimension text style.
-    void GetDimensionParam(float& mDimScale, int16_t& mDimTadOn, int16_t& mDimTihOn, float& mDimAsz, float& mDimTsz,
-                           float& mDimExe, float& mDimExo, int16_t& mTStyle, float& mTxtScl, float& mDakr,
-                           std::string& mDimT, float& mDimSynt, std::string& mAngT, float& mAngSynt,
-                           int16_t& mDimArrow, float& mTextWX, float& mTextHY, int16_t& mDimVertToLine);
-    // The text of an angular dimension (the state refreshed by the caller):
-    // the angle in the angular format, the angle text and CR.
-    void MakeAngleText(float Angle, std::string& Text, int16_t& TStyle, float& TextScaleX, float& TextScaleY);
-    // An angle (degrees) as text in one of the five angular formats; any
-    // other format gives an empty text. Texts are in the instance's code
-    // page ("\xB0" the degree sign).
-    std::string DimAngleToText(float angle, float decimals, int32_t format);
-    static std::string DecimalDegreesMinutesSeconds(float angle);
-    static std::string GradiansMinutesSeconds(float angle);
-    // Refreshes the state and writes the 22 lines of the vertex library's
-    // dimension parameter file into the open file.
-    void GetDimensionData(int16_t fileNumber, float x1hd, float y1hd, float Arrdst);
 
     // ---- Drawing-file names ------------------------------------------------------------
     // savefile := the full path of the drawing file with ".KLO"; unchanged
@@ -670,14 +628,59 @@ public:
     static void CommonEndPoint(std::string& selectm, std::string& entolmsg, int16_t& intersecon,
                                int16_t& intersecoff, int16_t& selecton, int16_t& selectoff, int16_t& OnlyCircleOn,
                                int16_t& OnlyPointOn);
+    // ---- The input box of the parameter dialogs ----------------------------------------
+    // With the control's DialogEnabled off: ans 0 and nothing else. Otherwise
+    // the box attached to the instance answers (SxdInputBox); with none
+    // attached the answer is that of DialogEnabled off.
+    void InputSxdBox(rt::OneBased<std::string>& bded, int16_t& ans, int16_t viewcl, int32_t& lTextWidth);
+    // The box replaces the one attached before (none: detaches).
+    void AttachInputBox(std::unique_ptr<SxdInputBox> box) { inputBox_ = std::move(box); }
+    SxdInputBox* InputBox() const { return inputBox_.get(); }
+
+    // ---- Dimension parameters and angle texts (control/construct) -----------------------
+    // The engine's dimension state, refreshed from the settings store by
+    // SetDimensionProperties (Booleans there as 1/0).
+    struct DimensionState {
+        float DimScale = 1;
+        int16_t DimTextAbove = 0, DimTextHorizontal = 0, DimTextVerticalToLine = 0;
+        float DimArrowSize = 0, DimTickSize = 0, DimOutExtLines = 0, DimInExtLines = 0;
+        int16_t DimTextFont = 0;
+        float DimTextScale = 1, DimDecimal = 0;
+        std::string DimDefText;
+        float DimFactor = 1;
+        int16_t DimArrowType = 0;
+        std::string AngleDefText;
+        float AngleFactor = 1;
+        int32_t DimUnitFormat = 0, DimFractionalTick = 0, DimAngularUnitFormat = 0;
+    };
+    DimensionState DimState;
+    // The state refreshed and handed out, with the width and height factors
+    // of the dimension text style.
+    void GetDimensionParam(float& mDimScale, int16_t& mDimTadOn, int16_t& mDimTihOn, float& mDimAsz, float& mDimTsz,
+                           float& mDimExe, float& mDimExo, int16_t& mTStyle, float& mTxtScl, float& mDakr,
+                           std::string& mDimT, float& mDimSynt, std::string& mAngT, float& mAngSynt,
+                           int16_t& mDimArrow, float& mTextWX, float& mTextHY, int16_t& mDimVertToLine);
+    // The text of an angular dimension: the angle (times the angle factor) in
+    // the control's angular unit format, the angle text and CR; the
+    // dimension text style and scale. The caller has refreshed the state.
+    void MakeAngleText(float Angle, std::string& Text, int16_t& TStyle, float& TextScaleX, float& TextScaleY);
+    // An angle in degrees as text in one of the KeloAngularUnitFormat
+    // formats (decimals below 0 count as 0); another format gives "". The
+    // degree sign is the code-page byte 0xB0.
+    std::string DimAngleToText(float angle, float decimals, int32_t format);
+    static std::string DecimalDegreesMinutesSeconds(float angle);
+    static std::string GradiansMinutesSeconds(float angle);
+    // Refreshes the state and writes the 22 lines of the dimension parameter
+    // file (VertexFiles::FormatDimParams) at the end of the open file.
+    void GetDimensionData(int16_t fileNumber, float x1hd, float y1hd, float Arrdst);
 
 private:
     int16_t blockLib_ = 0;
-    DimensionState dim_;
     void UndoDeactivate();
     bool UndoStore(const std::string& entry);
     std::string UndoFile();
 
     const KeloParts& parts_;
     std::string chrS_;
+    std::unique_ptr<SxdInputBox> inputBox_;
 };

@@ -619,6 +619,12 @@ public:
     // the painters before a block (top-level or queued) is walked.
     void Set3dStatus(int16_t& D3, float& z1, float& z2, int16_t& NPlane);
 
+    // The colour index of the item being drawn, as the record walks set it
+    // beside cKeloDim::CurrentColor; the fast-text cache stores it with a
+    // text (control/view).
+    void SetItemColor(int16_t atr);
+    int16_t ItemColor = 0;
+
 private:
     NullPainterCalls nullPainter_;
     PainterCalls* painter_ = nullptr;

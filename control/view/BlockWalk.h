@@ -218,13 +218,13 @@ class BlockPickReceiver : public BlockReceiver {
 public:
     WalkExit Step(BlockWalk& w) override;
 };
-// The font builder's collection (cclrb -3): each straight segment of a
-// line or segment polyline, as stored, to cModSxd3::PassRuzaduLine.
-class BlockLineCollector : public BlockReceiver {
+class Block3DReceiver : public BlockReceiver {
 public:
     WalkExit Step(BlockWalk& w) override;
 };
-class Block3DReceiver : public BlockReceiver {
+// The font builder's collection (cclrb -3): each line and polyline side
+// handed to cModSxd3::PassRuzaduLine.
+class BlockLineCollector : public BlockReceiver {
 public:
     WalkExit Step(BlockWalk& w) override;
 };

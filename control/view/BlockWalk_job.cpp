@@ -15,12 +15,12 @@
 #include "control/store/prgSxd4_jobs.h"
 #include "control/store/prgSxd4_pick.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "control/view/cModSxd3.h"
 
 void ChooseBlockJobs(BlockWalk& w)
 {
     const int16_t c = w.a.cclrb;
     if (c == -3) {
-        // The font builder's collection: the straight segments only.
         w.AddJob(std::make_unique<BlockLineCollector>());
         return;
     }
@@ -36,17 +36,6 @@ void ChooseBlockJobs(BlockWalk& w)
         w.AddJob(std::make_unique<BlockExportReceiver>());
     // Each family of block jobs adds its receivers here.
     ChooseBlockExplodeJobs(w);
-}
-
-// ---- The font builder's line collection -----------------------------------------------------------
-
-WalkExit BlockLineCollector::Step(BlockWalk& w)
-{
-    if ((w.ItemKind != 2 && w.ItemKind != 3) || !w.in.Parts().ModSxd3)
-        return WalkExit::GoOn;
-    float x1 = w.xyz1[1], y1 = w.xyz1[2], z1 = w.xyz1[3], x2 = w.xyz1[4], y2 = w.xyz1[5], z2 = w.xyz1[6];
-    w.in.Parts().ModSxd3->PassRuzaduLine(x1, y1, z1, x2, y2, z2);
-    return WalkExit::GoOn;
 }
 
 // ---- Drawing ------------------------------------------------------------------------------------
@@ -221,5 +210,18 @@ WalkExit Block3DReceiver::Step(BlockWalk& w)
                               w.StepElevation(), w.s2.D3Z2, w.RecPlane, w.ItemColor, w.ItemWidth, w.ItemStyle);
     if (w.poly_on == 1)
         w.poly_on = 2;
+    return WalkExit::GoOn;
+}
+
+// ---- The font builder's line collection -------------------------------------------------------
+
+WalkExit BlockLineCollector::Step(BlockWalk& w)
+{
+    // Lines and the sides of polylines, as stored (the glyph's base point
+    // is taken off by the builder).
+    if (w.ItemKind != 2 && w.ItemKind != 3)
+        return WalkExit::GoOn;
+    float x1 = w.xyz1[1], y1 = w.xyz1[2], z1 = w.xyz1[3], x2 = w.xyz1[4], y2 = w.xyz1[5], z2 = w.xyz1[6];
+    NeedPart(w.in.Parts().ModSxd3).PassRuzaduLine(x1, y1, z1, x2, y2, z2);
     return WalkExit::GoOn;
 }

@@ -264,6 +264,7 @@ void BlockWalk::Head()
     if (v.where1 == 3)
         a.cclrb = ItemColor; // the fast caches keep each item in its own colour
     dim.CurrentColor = ItemColor;
+    s2.SetItemColor(ItemColor);
     Z3d = {0, 0};
     RecPlane = 0;
     if (s2.D3On == 1) {

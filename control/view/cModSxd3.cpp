@@ -1,7 +1,6 @@
 #include "control/view/cModSxd3.h"
 
 #include "control/commands/cModKelo.h"
-#include "control/construct/StrokeFontBuilder.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"

@@ -17,7 +17,6 @@
 
 class KeloSurface;
 class cKeloProp;
-class StrokeFontBuilder;
 
 class cModSxd3 {
 public:
@@ -63,22 +62,26 @@ public:
     bool ExtraCrossHair(int16_t oldxm, int16_t oldym, int16_t oldstauros, int16_t oldselecton, int32_t xminv,
                         int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t click);
 
-    // ---- Stroke-font builder (cModSxd3_fonts.cpp) ----------------------------
-    // Command 45: the font file asked for, then built from the glyph block
-    // files of its folder; the command ends after it (delcmnd 1).
+    // ---- The stroke-font builder (command 45, cModSxd3_fonts.cpp) ----------------------
+    // Asks the font file's name and builds it from the glyph block files of
+    // the name's first folder level; delcmnd 1.
     void MakeSxdFontFile(int16_t viewcl, int16_t& delcmnd, const std::vector<std::string>& sProperties);
-    // The record walk's callback in its line-collecting mode: one segment
-    // less the glyph's base point into the segment buffer.
-    void PassRuzaduLine(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2);
+    // The font of codes first..last from folder's glyph files; False (the old
+    // file kept) when it could not be written.
     bool Makefonts(float first, float last, const std::string& folder, const std::string& FontFile,
                    const std::vector<std::string>& sProperties);
-    void LoadOnlyLinesFile(std::string& fileName, const std::vector<std::string>& sProperties);
-    // The prompt "Font File: " in the in-canvas input box; boxans 1 when
-    // a usable name was given.
+    // The straight segments of one glyph block file into Passtring, less its
+    // base point, through the block walk's line collection; the name emptied.
+    void LoadOnlyLinesFile(std::string& name, const std::vector<std::string>& sProperties);
+    // "Font File: " and 20 blanks through the input box; the answer trimmed
+    // and checked (CheckFileName); boxans 1 accepted.
     void FontFileDialogBox(int16_t viewcl, int16_t& boxans, std::string& FontFile);
+    void PassRuzaduLine(float& x1, float& y1, float& z1, float& x2, float& y2, float& z2);
     void TaxiNomisi(std::string& passtring);
     void MakeTwoDim(std::string& passtring);
-    StrokeFontBuilder& FontBuilder();
+    // The glyph's segments (24 bytes each) and its base point.
+    std::string Passtring;
+    float BaseX = 0, BaseY = 0, BaseZ = 0;
     // The macro player (control/interp): reads the next lines of MacroFile,
     // opening it first when it is not the file open now (one open under
     // another name is closed). A command line gives energty; "_MVM" lines
@@ -99,10 +102,6 @@ public:
     void CloseMacroFile();
 
 private:
-    // The record walk of one run of a glyph's records, collecting lines.
-    void CollectGlyphLines(std::vector<int16_t>& records, uint16_t length, const std::vector<std::string>& sProperties);
-    std::unique_ptr<StrokeFontBuilder> fontBuilder_;
-
     // The segments of a mouse drawing, seven values each.
     using Segments = std::vector<std::array<float, 7>>;
     void DrawSegments(const Segments& segments);

@@ -517,6 +517,7 @@ inline SxdWalk::Flow SxdWalk::Head()
     if (at < 1 || at - 1 > page.size() || page.size() - (at - 1) < 17)
         OutsidePage();
     qnLib32::DrawValsAt(page.data() + at - 1, ItemKind, ItemLayer, ItemColor, s.DrawPax, s.DrawStyle, RecHandle);
+    s2.SetItemColor(ItemColor);
     dim.CurrentColor = ItemColor;
     if (dim.GetAttr || s.D3[0] == 1 || s.ChangeText[0] == 1 || s.fChangeFont == 1)
         Resume([&] { kelo.Zet3d(Page(), RecBase, static_cast<int16_t>(StartPos), 12, 1, zstathm, now_plane); });

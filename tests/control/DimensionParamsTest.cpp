@@ -4,6 +4,7 @@
 #include "TestInstance.h"
 
 #include "control/common/LibFileIO.h"
+#include "control/construct/KeloAngularUnitFormat.h"
 #include "control/common/VertexFiles.h"
 #include "control/common/prgNew1.h"
 #include "control/store/cModSxd1.h"
@@ -83,12 +84,12 @@ TEST_F(DimensionParams, TheParameterFileHas22LinesAndReadsBack)
 {
     cKeloProp& p = *t.prop;
     p.DimScale(1);
-    p.DimTextAbove(true);
+    p.DimTextAbove(-1);
     p.DimArrowSize(0.25f);
     p.DimDefText("a,b");
     p.DimFactor(2.5f);
     p.DimArrowType(2);
-    p.DimTextVerticalToLine(true);
+    p.DimTextVerticalToLine(-1);
     p.DimUnitFormat(3);
     p.DimFractionalTick(16);
     p.DimAngularUnitFormat(Radians);

@@ -1,130 +1,172 @@
-// The stroke-font builder's segment work: duplicates removed, chains
-// ordered, z dropped, and the font file written from the glyph block files
-// of a folder, read back by the font reader.
+// The stroke-font builder: the order and cleaning of a glyph's segments,
+// and the font file built from glyph block files through the block walk.
+#include "InterpControl.h"
+#include "ScriptedInputBox.h"
+
 #include "control/common/LibMath.h"
 #include "control/construct/StrokeFontBuilder.h"
 #include "control/construct/StrokeFontFile.h"
+#include "control/view/cModSxd3.h"
 
-#include <QTemporaryDir>
-
-#include <fstream>
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+
+#include <unistd.h>
 
 namespace {
 
-using BuilderSeg = std::array<float, 4>; // x1, y1, x2, y2 (z 0)
+using Seg = std::array<float, 4>; // x1, y1, x2, y2 (z 0)
 
-std::string BuilderPack(const LibMath::Settings& set, const std::vector<BuilderSeg>& segs)
+std::string BuilderSegments(const std::vector<Seg>& segs)
 {
+    LibMath::Settings s;
     std::string out;
-    for (const BuilderSeg& s : segs)
-        out += LibMath::PackSingles6(set, s[0], s[1], 0, s[2], s[3], 0);
+    for (const Seg& g : segs)
+        out += LibMath::PackSingles6(s, g[0], g[1], 0, g[2], g[3], 0);
     return out;
 }
 
-std::vector<BuilderSeg> BuilderUnpack(const LibMath::Settings& set, const std::string& buffer)
+std::vector<Seg> BuilderBack(const std::string& buffer)
 {
-    std::vector<BuilderSeg> out;
-    for (size_t k = 0; k + 24 <= buffer.size(); k += 24) {
-        const std::string_view b(buffer.data() + k, 24);
-        out.push_back({LibMath::Bin4ToSingle(set, b.substr(0, 4)), LibMath::Bin4ToSingle(set, b.substr(4, 4)),
-                       LibMath::Bin4ToSingle(set, b.substr(12, 4)), LibMath::Bin4ToSingle(set, b.substr(16, 4))});
+    LibMath::Settings s;
+    std::string flat = buffer;
+    StrokeFontBuilder::MakeTwoDim(s, flat);
+    std::vector<Seg> out;
+    for (const StrokeFont::Segment& g : StrokeFontBuilder::FlatSegments(s, flat))
+        out.push_back({g.x1, g.y1, g.x2, g.y2});
+    return out;
+}
+
+TEST(StrokeFontBuilder, DuplicatesGoAndTouchingSegmentsFollow)
+{
+    const Seg a{0, 0, 1, 0}, far{5, 5, 6, 6}, up{1, 0, 1, 1};
+    const struct {
+        const char* what;
+        std::vector<Seg> in, out;
+    } cases[] = {
+        {"twice", {a, a}, {a}},
+        {"reversed", {a, {1, 0, 0, 0}}, {a}},
+        {"zero length", {a, {3, 3, 3, 3}}, {a}},
+        {"horizontal on a longer one", {{0, 0, 10, 0}, {2, 0, 5, 0}}, {{0, 0, 10, 0}, {2, 0, 5, 0}}},
+        {"inside a longer one", {{0, 0, 10, 10}, {2, 2, 5, 5}}, {{0, 0, 10, 10}}},
+        {"the shorter first", {{2, 2, 5, 5}, {0, 0, 10, 10}}, {{0, 0, 10, 10}}},
+        {"two never reordered", {a, {2, 2, 1, 0}}, {a, {2, 2, 1, 0}}},
+        {"third at the end of the first", {a, far, up}, {a, up, far}},
+        {"third at the start of the first", {a, far, {0, 1, 0, 0}}, {{1, 0, 0, 0}, {0, 0, 0, 1}, far}},
+    };
+    LibMath::Settings s;
+    for (const auto& k : cases) {
+        std::string buffer = BuilderSegments(k.in);
+        StrokeFontBuilder::TaxiNomisi(s, buffer);
+        EXPECT_EQ(BuilderBack(buffer), k.out) << k.what;
     }
-    return out;
 }
 
-std::string BuilderFileBytes(const std::string& path)
+// A glyph block file: header item (base point in the stored range) and the
+// records of the lines drawn in a scratch control.
+struct GlyphFiles {
+    InterpControl c;
+    std::string folder;
+    std::vector<std::string> lines; // framed line records
+    GlyphFiles()
+    {
+        folder = c.data.path().toStdString() + "/glyphs/";
+        std::filesystem::create_directories(folder);
+        // Two lines written by the store, taken from its page.
+        c.Nav().Add_Line(10, 20, 0, 11, 20, 0, 1, 1, 0, 0, {});
+        c.Nav().Add_Line(11, 20, 0, 11, 22, 0, 1, 1, 0, 0, {});
+        const std::vector<uint8_t>& page = c.Store().sxdarr;
+        size_t at = 0;
+        for (int i = 0; i < 2; ++i) {
+            const size_t L = page[at] | (page[at + 1] << 8);
+            lines.emplace_back(reinterpret_cast<const char*>(page.data()) + at, L);
+            at += L;
+        }
+    }
+    void Write(const std::string& name, float baseX, float baseY, const std::vector<std::string>& records)
+    {
+        LibMath::Settings s;
+        std::string header = "KLO block]" + std::string(1, '\0') + LibMath::PackSingles6(s, 0, 0, 0, 0, 0, 0) +
+                             LibMath::PackSingles6(s, 0, baseX, 0, baseY, 0, 0);
+        std::string b = LibMath::IntToBin2(static_cast<int16_t>(header.size() + 2)) + header;
+        for (const std::string& r : records)
+            b += LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(r.size())) + r;
+        std::ofstream(folder + name, std::ios::binary | std::ios::trunc) << b;
+    }
+    std::string Read(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST(StrokeFontBuilder, AFontFromGlyphBlockFiles)
 {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
+    GlyphFiles g;
+    ASSERT_EQ(g.lines.size(), 2u);
+    cModSxd3& s3 = *g.c.In().Parts().ModSxd3;
+    const std::string font = g.folder + "F.OPT";
+
+    // No glyph files: the table alone, every entry 0.
+    ASSERT_TRUE(s3.Makefonts(0, 255, g.folder, font, {}));
+    const std::string empty = g.Read(font);
+    ASSERT_EQ(empty.size(), 1026u);
+    EXPECT_EQ(empty.substr(2), std::string(1024, '\0'));
+
+    // Glyph 65, drawn twice over itself, and glyph 0 (" .BLK").
+    g.Write("65.BLK", 10, 20, {g.lines[0], g.lines[1], g.lines[0]});
+    g.Write(" .BLK", 11, 20, {g.lines[1]});
+    // A record longer than the bytes left ends the file's reading.
+    g.Write("66.BLK", 0, 0, {g.lines[0]});
+    {
+        std::string cut = g.Read(g.folder + "66.BLK");
+        cut.resize(cut.size() - 3);
+        std::ofstream(g.folder + "66.BLK", std::ios::binary | std::ios::trunc) << cut;
+    }
+    ASSERT_TRUE(s3.Makefonts(0, 255, g.folder, font, {}));
+    StrokeFont::Reader r;
+    ASSERT_TRUE(r.OpenFile(font));
+    EXPECT_EQ(r.Glyph(65), (std::vector<StrokeFont::Segment>{{0, 0, 1, 0}, {1, 0, 1, 2}}));
+    EXPECT_EQ(r.Glyph(0), (std::vector<StrokeFont::Segment>{{0, 0, 0, 2}}));
+    EXPECT_TRUE(r.Glyph(66).empty());
+    EXPECT_EQ(r.Entry(66), -1);
+    EXPECT_EQ(StrokeFontBuilder::GlyphFileName("f/", 65), "f/65.BLK");
+    EXPECT_EQ(StrokeFontBuilder::GlyphFileName("f/", 0), "f/ .BLK");
+}
+
+TEST(StrokeFontBuilder, TheCommandAsksTheFontFile)
+{
+    GlyphFiles g;
+    ScriptedInputBox& box = AttachScriptedBox(g.c.In().Store1());
+    cModSxd3& s3 = *g.c.In().Parts().ModSxd3;
+    int16_t delcmnd = 0;
+    // Refused and empty names write nothing.
+    for (const char* typed : {"A*", "   "}) {
+        box.Ok({typed});
+        s3.MakeSxdFontFile(0, delcmnd, {});
+        EXPECT_EQ(delcmnd, 1);
+    }
+    EXPECT_EQ(box.calls.back().items[1], "Font File: " + std::string(20, ' ') + "_");
+    EXPECT_FALSE(std::filesystem::exists("A*"));
+
+    // A name of two folder levels takes its glyphs from the first.
+    const std::string first = "dlgfonts" + std::to_string(::getpid()) + "/";
+    std::filesystem::create_directories(first + "sub");
+    g.folder = first;
+    g.Write("65.BLK", 10, 20, {g.lines[0]});
+    g.folder = first + "sub/";
+    g.Write("66.BLK", 10, 20, {g.lines[0]});
+    box.Ok({first + "sub/F.OPT"});
+    s3.MakeSxdFontFile(0, delcmnd, {});
+    StrokeFont::Reader r;
+    const bool read = r.OpenFile(first + "sub/F.OPT");
+    std::filesystem::remove_all(first);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(r.Glyph(65), (std::vector<StrokeFont::Segment>{{0, 0, 1, 0}}));
+    EXPECT_TRUE(r.Glyph(66).empty());
 }
 
 } // namespace
-
-TEST(StrokeFontBuilder, DuplicatesGoAndChainsAreOrdered)
-{
-    LibMath::Settings set;
-    StrokeFontBuilder b(set);
-    const struct {
-        const char* what;
-        std::vector<BuilderSeg> in, out;
-    } cases[] = {
-        {"drawn twice, the same and reversed", {{0, 0, 1, 0}, {1, 0, 1, 1}, {0, 0, 1, 0}, {1, 1, 1, 0}},
-         {{0, 0, 1, 0}, {1, 0, 1, 1}}},
-        {"a zero-length segment", {{0, 0, 1, 0}, {2, 2, 2, 2}}, {{0, 0, 1, 0}}},
-        {"a short horizontal piece on a longer one is kept", {{0, 0, 4, 0}, {1, 0, 2, 0}},
-         {{0, 0, 4, 0}, {1, 0, 2, 0}}},
-        {"a slanted piece inside a longer one goes", {{0, 0, 4, 4}, {1, 1, 2, 2}}, {{0, 0, 4, 4}}},
-        {"the longer takes the shorter's place", {{1, 1, 2, 2}, {0, 0, 4, 4}}, {{0, 0, 4, 4}}},
-        {"two segments are never reordered", {{0, 0, 1, 0}, {5, 5, 6, 6}}, {{0, 0, 1, 0}, {5, 5, 6, 6}}},
-        {"the third starting at the first's end comes second", {{0, 0, 1, 0}, {5, 5, 6, 6}, {1, 0, 1, 1}},
-         {{0, 0, 1, 0}, {1, 0, 1, 1}, {5, 5, 6, 6}}},
-        {"ending at the first's end: turned", {{0, 0, 1, 0}, {5, 5, 6, 6}, {1, 1, 1.00005f, 0}},
-         {{0, 0, 1, 0}, {1, 0, 1, 1}, {5, 5, 6, 6}}},
-        {"touching the first's start: the first turned", {{0, 0, 1, 0}, {5, 5, 6, 6}, {0, 0, 0, 1}},
-         {{1, 0, 0, 0}, {0, 0, 0, 1}, {5, 5, 6, 6}}},
-    };
-    for (const auto& c : cases) {
-        std::string buffer = BuilderPack(set, c.in);
-        b.TaxiNomisi(buffer);
-        EXPECT_EQ(BuilderUnpack(set, buffer), c.out) << c.what;
-    }
-    // z dropped: 24-byte segments become x1, y1, x2, y2.
-    std::string two = LibMath::PackSingles6(set, 1, 2, 3, 4, 5, 6);
-    b.MakeTwoDim(two);
-    EXPECT_EQ(two, LibMath::PackSingles4(set, 1, 2, 4, 5));
-    // The base point comes off both ends.
-    b.Buffer.clear();
-    b.BaseX = 10, b.BaseY = 20, b.BaseZ = 1;
-    float x1 = 11, y1 = 22, z1 = 1, x2 = 13, y2 = 24, z2 = 2;
-    b.PassRuzaduLine(x1, y1, z1, x2, y2, z2);
-    EXPECT_EQ(b.Buffer, LibMath::PackSingles6(set, 1, 2, 0, 3, 4, 1));
-}
-
-TEST(StrokeFontBuilder, TheFontIsBuiltFromTheGlyphFilesOfTheFolder)
-{
-    LibMath::Settings set;
-    QTemporaryDir dir;
-    const std::string folder = dir.path().toStdString() + "/";
-    const std::string font = folder + "S9.OPT";
-    StrokeFontBuilder b(set);
-    std::vector<std::string> asked;
-    int walks = 0;
-    const auto walk = [&](std::vector<int16_t>&, uint16_t) {
-        ++walks;
-        float x1 = 1, y1 = 2, z1 = 0, x2 = 3, y2 = 2, z2 = 0;
-        b.PassRuzaduLine(x1, y1, z1, x2, y2, z2);
-    };
-    // No glyph files: the table alone, every entry 0.
-    ASSERT_TRUE(b.Makefonts(0, 255, folder, font, walk));
-    const std::string empty = BuilderFileBytes(font);
-    ASSERT_EQ(empty.size(), 1026u);
-    EXPECT_EQ(empty.substr(2), std::string(1024, '\0'));
-    EXPECT_EQ(walks, 0);
-
-    // Glyph 65: a header with base point (1, 0, 0) and one run of records;
-    // code 0 is looked up as " .BLK".
-    const auto glyph = [&](const std::string& name) {
-        std::string header = "KLO]" + std::string(1, '\0') + std::string(24, '\0') +
-                             LibMath::PackSingles6(set, 9, 1, 9, 0, 0, 0);
-        // One record the run check takes: length, "[", kind 2 at byte 7, "]".
-        std::string record(26, '\0');
-        record[0] = 26, record[2] = '[', record[7] = 2, record[25] = ']';
-        std::string file = LibMath::IntToBin2(int16_t(header.size() + 2)) + header + LibMath::IntToBin2(4) +
-                           LibMath::IntToBin2(int16_t(record.size())) + record;
-        std::ofstream(folder + name, std::ios::binary) << file;
-    };
-    glyph("65.BLK");
-    glyph(" .BLK");
-    ASSERT_TRUE(b.Makefonts(0, 255, folder, font, walk));
-    EXPECT_TRUE(b.Buffer.empty());
-    StrokeFont::Reader r;
-    ASSERT_TRUE(r.OpenFile(font));
-    EXPECT_EQ(r.Glyph(65), (std::vector<StrokeFont::Segment>{{0, 2, 2, 2}}));
-    EXPECT_EQ(r.Glyph(0), (std::vector<StrokeFont::Segment>{{0, 2, 2, 2}}));
-    EXPECT_TRUE(r.Glyph(66).empty());
-    // A name that cannot be written leaves nothing behind and says so.
-    EXPECT_FALSE(b.Makefonts(0, 255, folder, folder + "missing/S9.OPT", walk));
-    EXPECT_FALSE(b.Makefonts(0, 255, folder, "", walk));
-}

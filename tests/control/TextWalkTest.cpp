@@ -156,6 +156,17 @@ TEST_F(TextWalk, AWrittenTextHoldsItsMeasuredBoxAndIsDrawnByTheWalk)
     EXPECT_EQ(painter->lines.size(), 5u);
 }
 
+TEST_F(TextWalk, TheWalkKeepsTheColourOfTheItemItDraws)
+{
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    s->Direct_SxdText("AB\r", 10, 20, 0, 10, 10, 0, m, 1, 12, 2, 0, 5, {});
+    s2->SetItemColor(0);
+    Walk();
+    EXPECT_EQ(s2->ItemColor, 12);
+    EXPECT_EQ(dim->CurrentColor, 12);
+}
+
 TEST_F(TextWalk, APickReachesATextAndRemembersItsPen)
 {
     for (bool fastLines : {false, true}) {
