@@ -1,7 +1,7 @@
 // The interpreter's named stand-ins: the command handlers, the point step,
-// the pick processing, the cancels, the redraw and the crosshair that the
-// commands build, the end of a drag box and the typed coordinates (which
-// answer no point unless a test sets LineNewXYZAnswer).
+// the pick processing, the cancels, the previews of walls and vertices that
+// the commands build, and the typed coordinates (which answer no point
+// unless a test sets LineNewXYZAnswer).
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -34,7 +34,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxWindow"); }
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
 StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
@@ -85,17 +84,8 @@ void KeloActionInterpreter::StringCancel()
 }
 void KeloActionInterpreter::VertexCancel() { Record("VertexCancel"); }
 
-void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
-void KeloActionInterpreter::DragStart() { Record("DragStart"); }
-void KeloActionInterpreter::OrthoSecondPoint(float& x, float& y) { RecordPoint("OrthoSecondPoint", x, y); }
-bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
-{
-    RecordPoint("AutoOsnapApply", x, y);
-    return false;
-}
 void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
 void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
-void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
 void KeloActionInterpreter::TransformPreviewCancel() { Record("TransformPreviewCancel"); }
 void KeloActionInterpreter::ScrollStepRefresh() { Record("ScrollStepRefresh"); }
 
@@ -104,24 +94,6 @@ void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
     if (PointCalls.size() >= kStandInCallsKept)
         PointCalls.erase(PointCalls.begin());
     PointCalls.push_back({member, x, y});
-}
-
-void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, int32_t& /*drgy1m*/,
-                       int32_t& /*drgx2m*/, int32_t& /*drgy2m*/, int32_t& klikx, int32_t& kliky,
-                       int16_t& /*selecton*/, int16_t& /*selectoff*/, int16_t& /*lineon*/, int16_t& /*zoomon*/)
-{
-    if (DragEndCalls.size() >= kStandInCallsKept)
-        DragEndCalls.erase(DragEndCalls.begin());
-    DragEndCalls.push_back({dragon, dragoff, klikx, kliky});
-}
-
-void cModSxd2::MakeDragSxdBox(int16_t /*selectw*/, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                              int32_t /*xminv*/, int32_t /*yminv*/, int32_t /*xmaxv*/, int32_t /*ymaxv*/,
-                              int16_t /*Stclr*/)
-{
-    if (DragBoxCalls.size() >= kStandInCallsKept)
-        DragBoxCalls.erase(DragBoxCalls.begin());
-    DragBoxCalls.push_back({x1, y1, x2, y2});
 }
 
 void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& /*firstsec*/, float& /*FirstX*/, float& /*FirstY*/,
@@ -139,9 +111,26 @@ void cModKelo::GetLineNewXYZ(std::string& entermsg, int16_t& /*firstsec*/, float
     newz = LineNewXYZAnswer.z;
 }
 
-void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)
+void cModKelo::ShowWall(int16_t /*enk*/, float WallW, float /*FirstX*/, float /*FirstY*/, float /*Secndx*/,
+                        float /*Secndy*/, float newxe, float newye, int16_t /*atr*/,
+                        const std::vector<std::string>& /*sProperties*/)
 {
-    if (CrossHairCalls.size() >= kStandInCallsKept)
-        CrossHairCalls.erase(CrossHairCalls.begin());
-    CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
+    if (PreviewCalls.size() >= kStandInCallsKept)
+        PreviewCalls.erase(PreviewCalls.begin());
+    PreviewCalls.push_back({"ShowWall", newxe, newye, WallW, {}});
+}
+
+void cModKelo::ShowVertices(const std::string& VertexSel, int16_t /*VertRec*/, int16_t /*atr*/)
+{
+    if (PreviewCalls.size() >= kStandInCallsKept)
+        PreviewCalls.erase(PreviewCalls.begin());
+    PreviewCalls.push_back({"ShowVertices", 0, 0, 0, VertexSel});
+}
+
+void cModKelo::ShowPathVerices(const std::string& VertexSel, int16_t /*VertRec*/, float wx, float wy, int16_t /*atr*/,
+                               int16_t /*OrthoOn*/)
+{
+    if (PreviewCalls.size() >= kStandInCallsKept)
+        PreviewCalls.erase(PreviewCalls.begin());
+    PreviewCalls.push_back({"ShowPathVerices", wx, wy, 0, VertexSel});
 }

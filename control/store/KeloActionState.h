@@ -144,5 +144,19 @@ struct KeloActionState {
     float SlPointW = 0;
     int16_t IconExpain = 0;
 
+    // ---- Rubber band and the zoom box window ------------------------------------------------
+    int16_t points3On = 0;  // 1: a three-point input (wall, arc, circle)
+    int16_t WallKind = 0;   // 1 wall of width kWallWidth, 2 width from the third point, 0 no wall
+    int16_t CentRadOn = 0;  // ellipse mode of a two-point input (cModSxd1::MakeEllipse)
+    int16_t nber = 0;       // vertices of a regular polygon
+    int16_t TojoOn = 0, ArcCenter = 0; // arc through three points: arc (not circle), centre mode
+    float SelWinX1 = 0, SelWinY1 = 0, SelWinX2 = 0, SelWinY2 = 0; // the stretch window
+    std::string sLastObjs;  // the records the redraw of the last objects draws
+    // The zoom box window's world window and its area in text cells, and
+    // what the text screen held under its frame.
+    float ZoomBoxX1 = 0, ZoomBoxY1 = 0, ZoomBoxX2 = 0, ZoomBoxY2 = 0;
+    int32_t ZoomBoxTx1 = 0, ZoomBoxTy1 = 0, ZoomBoxTx2 = 0, ZoomBoxTy2 = 0;
+    std::string ZoomBoxUnder1, ZoomBoxUnder2;
+
     bool operator==(const KeloActionState&) const = default;
 };
