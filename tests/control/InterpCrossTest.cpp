@@ -37,7 +37,7 @@ struct CrossFixture {
         a.Click = 0; // as the polling step draws it
         s.OrthoOn = 0;
         s.selectw = 6;
-        s.Stclr = 0;
+        s.Stclr = 1; // not white: the not-xor pen in white changes nothing
         c.Dim().NoCursorOn = false;
         c.Dim().PanOn = c.Dim().ZoomDynamicOn = false;
         c.Prop().SelectStay(0);
@@ -45,7 +45,8 @@ struct CrossFixture {
         c.Prop().AutoRedraw(-1);
         c.Prop().SelectCursorHideOn(0);
     }
-    QImage Overlay() { return gdi::OverlayOf(c.Nav().hDC()); }
+    // A copy of its own: the overlay keeps changing under a shared one.
+    QImage Overlay() { return gdi::OverlayOf(c.Nav().hDC()).copy(); }
     // The pixels a call changed on the overlay.
     template <class F> CrossPixels Changed(F&& draw)
     {
@@ -182,13 +183,17 @@ TEST(InterpCross, PointInputAddsTheCircleAndZoomInputTheZoomCursor)
         f.c.State().zoomon = k.zoomon;
         const int r = f.c.Prop().CrossCircleSize();
         const CrossPixels p = f.Cross(150, 120);
-        // The circle passes above the pointer, off both lines.
-        EXPECT_EQ(CrossHas(p, 150 + r, 120 - 1) || CrossHas(p, 150 - 1, 120 - r) || CrossHas(p, 150, 120 - r) ||
-                      CrossHas(p, 150 + 1, 120 - r),
-                  k.circle)
-            << k.lineon << k.zoomon;
-        // The zoom cursor's diagonals.
-        EXPECT_EQ(CrossHas(p, 151, 121) && CrossHas(p, 149, 119), k.cursor) << k.lineon << k.zoomon;
+        // The circle: pixels at its radius off both lines and off the
+        // diagonals of the zoom cursor.
+        bool circle = false;
+        for (const auto& [x, y] : p) {
+            const int dx = x - 150, dy = y - 120;
+            const double d = std::hypot(dx, dy);
+            circle = circle || (dx != 0 && dy != 0 && std::abs(dx) != std::abs(dy) && std::fabs(d - r) <= 1);
+        }
+        EXPECT_EQ(circle, k.circle) << k.lineon << k.zoomon;
+        // The zoom cursor's diagonals from the pointer.
+        EXPECT_EQ(CrossHas(p, 151, 121) && CrossHas(p, 151, 119), k.cursor) << k.lineon << k.zoomon;
     }
 }
 
@@ -274,7 +279,7 @@ TEST(InterpCross, TheRubberLineOfALine)
     s.firstsec = 1;
     a.FirstX = a.FirstY = 0;
     const QPoint p0 = f.Pixel(0, 0);
-    ASSERT_TRUE(p0.x() > 40 && p0.y() > 40 && p0.x() < 300 && p0.y() < 250);
+    ASSERT_TRUE(p0.x() > 40 && p0.y() > 40 && p0.x() < s.xmaxv - 40 && p0.y() < s.ymaxv - 40);
     // To the pointer, 30 pixels right and up: the line's middle is drawn.
     const CrossPixels line = f.Cross(p0.x() + 30, p0.y() - 30);
     EXPECT_TRUE(CrossHas(line, p0.x() + 15, p0.y() - 15));
@@ -315,9 +320,10 @@ TEST(InterpCross, TheShapesOfATwoPointInput)
         int16_t ArcOn, nber;
         bool drawn;
     };
-    // The pointer 60 pixels above the first point: the circle through it,
-    // the hexagon with a corner 60 pixels right of the first point, the box
-    // with its side through the first point.
+    // The pointer 50 pixels right of and 60 above the first point: the
+    // ellipse around the first point through the pointer's box corner, the
+    // hexagon with a corner 78 pixels left of the first point, the box with
+    // its side through the first point.
     for (const Case& k : std::vector<Case>{{1, 0, true}, {2, 6, true}, {2, 0, false}, {3, 0, true}}) {
         CrossFixture f;
         cModSxd& s = f.c.Store();
@@ -326,12 +332,15 @@ TEST(InterpCross, TheShapesOfATwoPointInput)
         s.firstsec = 1;
         a.FirstX = a.FirstY = 0;
         a.ArcOn = k.ArcOn;
-        a.CentRadOn = 1;
+        a.CentRadOn = 0;
         a.nber = k.nber;
         const QPoint p0 = f.Pixel(0, 0);
-        const CrossPixels p = f.Cross(p0.x() + (k.ArcOn == 3 ? 50 : 0), p0.y() - 60);
+        const CrossPixels p = f.Cross(p0.x() + 50, p0.y() - 60);
+        const int reach = static_cast<int>(std::lround(std::hypot(50.0, 60.0)));
+        const QPoint probe = k.ArcOn == 1   ? QPoint(p0.x() - 50, p0.y())
+                             : k.ArcOn == 2 ? QPoint(p0.x() - reach, p0.y())
+                                            : QPoint(p0.x(), p0.y() - 30);
         bool near = false;
-        const QPoint probe = k.ArcOn == 3 ? QPoint(p0.x(), p0.y() - 30) : QPoint(p0.x() + 60, p0.y());
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 near = near || CrossHas(p, probe.x() + dx, probe.y() + dy);

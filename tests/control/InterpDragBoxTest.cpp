@@ -22,9 +22,10 @@ struct DragBoxFixture {
         c.Prop().CrossHairOff(0);
         c.Prop().AutoRedraw(-1);
         c.Store().selectw = 6;
-        c.Store().Stclr = 0;
+        c.Store().Stclr = 1; // not white: the not-xor pen in white changes nothing
     }
-    QImage Overlay() { return gdi::OverlayOf(c.Nav().hDC()); }
+    // A copy of its own: the overlay keeps changing under a shared one.
+    QImage Overlay() { return gdi::OverlayOf(c.Nav().hDC()).copy(); }
     cModSxd2& S2() { return c.In().Store2(); }
     void Box(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
