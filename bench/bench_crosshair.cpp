@@ -95,8 +95,8 @@ void CrosshairBesideCopy(benchmark::State& state)
 {
     CrosshairMoves(state, QPainter::CompositionMode_Source, "raw_copy_ms");
 }
-BENCHMARK(CrosshairBesideNotXor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(CrosshairBesideCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+BENCHMARK(CrosshairBesideNotXor)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(CrosshairBesideCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 
 } // namespace
 

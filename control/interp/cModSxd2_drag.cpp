@@ -84,7 +84,10 @@ void cModSxd2::MakeDragSxdBox(int16_t selectw, int32_t x1, int32_t y1, int32_t x
     if (DragBoxCalls.size() >= kDragCallsKept)
         DragBoxCalls.erase(DragBoxCalls.begin());
     DragBoxCalls.push_back({x1, y1, x2, y2});
-    if (NeedPart(parts_.KeloProp).CrossHairOff() != 0 || !DragAllGiven(x1, y1, x2, y2))
+    // A control being taken down has no raster to draw on any more.
+    if (!parts_.KeloProp || !parts_.ModSxd3 || !parts_.Instance || !parts_.ModSxd1 || !parts_.Engine)
+        return;
+    if (parts_.KeloProp->CrossHairOff() != 0 || !DragAllGiven(x1, y1, x2, y2))
         return;
     if ((x1 == x2 && y1 == y2) || !DragInView(x1, y1, xminv, yminv, xmaxv, ymaxv) ||
         !DragInView(x2, y2, xminv, yminv, xmaxv, ymaxv))

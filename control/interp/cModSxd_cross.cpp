@@ -181,7 +181,10 @@ void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_
     if (CrossHairCalls.size() >= kCrossCallsKept)
         CrossHairCalls.erase(CrossHairCalls.begin());
     CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
-    if (NeedPart(parts_.KeloProp).CrossHairOff() != 0)
+    // A control being taken down has no raster to draw on any more.
+    if (!parts_.KeloProp || !parts_.ModSxd3 || !parts_.Instance || !parts_.KeloDim || !parts_.Engine)
+        return;
+    if (parts_.KeloProp->CrossHairOff() != 0)
         return;
     KeloActionState& a = ActionState;
     NeedPart(parts_.ModSxd3)

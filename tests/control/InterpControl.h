@@ -104,6 +104,16 @@ struct MessageLinks : KeloLinks {
     using KeloLinks::KeloLinks;
     std::vector<int16_t> shown;
     void ShowMessage(int16_t n) override { shown.push_back(n); }
+    // When set, a walk the store asks for through its links runs this
+    // instead.
+    std::function<void()> walk;
+    void ShowObjects() override
+    {
+        if (walk)
+            walk();
+        else
+            KeloLinks::ShowObjects();
+    }
 };
 
 struct InterpControl {

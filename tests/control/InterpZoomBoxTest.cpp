@@ -39,22 +39,11 @@ ZoomBoxView ZoomBoxViewOf(const cModKelo::ScreenPar& p)
             {p.scrwx, p.scrwy, p.xminv, p.yminv, p.xmaxv, p.ymaxv, p.minscrx, p.minscry}};
 }
 
-// The store's links with every walk they are asked for recorded (the
-// walk itself not run): the zoom window and the view's pixel box then.
-struct ZoomBoxLinks : KeloLinks {
-    using KeloLinks::KeloLinks;
-    std::vector<std::array<float, 5>> walks;
-    cModSxd* s = nullptr;
-    void ShowObjects() override
-    {
-        walks.push_back({s->zx1, s->zy1, s->zx2, s->zy2, static_cast<float>(s->xmaxv)});
-    }
-};
-
 struct ZoomBoxFixture {
     InterpControl c;
-    std::unique_ptr<ZoomBoxLinks> links;
-    SxdLinks* previous = nullptr;
+    // Each walk the store asks for through its links (not run): the zoom
+    // window and the right edge of the view's pixel box then.
+    std::vector<std::array<float, 5>> walks;
     ZoomBoxFixture()
     {
         c.Steps();
@@ -65,18 +54,16 @@ struct ZoomBoxFixture {
     }
     ~ZoomBoxFixture()
     {
-        if (links)
-            c.Store().Links(previous);
+        // The engine's end must not walk the made-up record addresses.
+        c.State().sLastObjs.clear();
+        c.State().ZoomBoxOn = c.State().ZoomBoxDrawn = 0;
     }
-    ZoomBoxLinks& Links()
+    void RecordWalks()
     {
-        if (!links) {
-            previous = &c.Store().Links();
-            links = std::make_unique<ZoomBoxLinks>(c.In(), c.Nav());
-            links->s = &c.Store();
-            c.Store().Links(links.get());
-        }
-        return *links;
+        cModSxd& s = c.Store();
+        c.Messages().walk = [this, &s] {
+            walks.push_back({s.zx1, s.zy1, s.zx2, s.zy2, static_cast<float>(s.xmaxv)});
+        };
     }
     void Run(std::initializer_list<int16_t> queue)
     {
@@ -281,7 +268,7 @@ TEST(InterpZoomBox, TheRedrawShowsTheWindowsViewAndGivesTheMainViewBack)
         ZoomBoxFixture f;
         KeloActionState& a = f.c.State();
         cModSxd& s = f.c.Store();
-        ZoomBoxLinks& links = f.Links();
+        f.RecordWalks();
         f.Open();
         const ZoomBoxView main = ZoomBoxViewOf(s);
         // The view a zoom drag inside the window left.
@@ -293,11 +280,11 @@ TEST(InterpZoomBox, TheRedrawShowsTheWindowsViewAndGivesTheMainViewBack)
         s.drawchange = 1;
         s.refreshz = 2;
         f.c.Steps().Redraw();
-        ASSERT_EQ(links.walks.size(), lastObjects ? 1u : 0u);
+        ASSERT_EQ(f.walks.size(), lastObjects ? 1u : 0u);
         if (lastObjects) {
             // Drawn in the window's view: its zoom window within the
             // stretched one shown, the view's pixel box the surface's.
-            const std::array<float, 5>& w = links.walks[0];
+            const std::array<float, 5>& w = f.walks[0];
             EXPECT_LE(w[0], 1.0f);
             EXPECT_GE(w[2], 3.0f);
             EXPECT_LE(w[1], 1.0f);
@@ -313,13 +300,13 @@ TEST(InterpZoomBox, TheRedrawShowsTheWindowsViewAndGivesTheMainViewBack)
 
     // A window without a view draws nothing and changes no view.
     ZoomBoxFixture f;
-    ZoomBoxLinks& links = f.Links();
+    f.RecordWalks();
     f.Open();
     f.c.State().sLastObjs = std::string("\x01\x02\x03", 3);
     f.c.Store().zx1 += 2;
     const ZoomBoxView now = ZoomBoxViewOf(f.c.Store());
     f.c.Steps().ZoomBoxRedraw();
-    EXPECT_TRUE(links.walks.empty());
+    EXPECT_TRUE(f.walks.empty());
     EXPECT_EQ(ZoomBoxViewOf(f.c.Store()), now);
 }
 
