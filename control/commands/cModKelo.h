@@ -605,6 +605,64 @@ public:
     // The program of "@E:" (or "@e:") up to the CR, a "<" or a blank; ".exe"
     // added to a name without "."; nothing without a CR.
     static void GiveMeTextEXEFile(const std::string& text, std::string& TextExefl);
+    // ---- The saved view parameters and the zoom box window ------------------------------
+    // One copy of a view's parameters (not a stack): the zoom window, the
+    // screen size, the scale (pixels per drawing unit, a Single: a scale
+    // below one pixel per unit must survive the copy), the drawing's extents
+    // and offsets, the view's pixel box and the screen origin.
+    struct ScreenPar {
+        float zx1 = 0, zy1 = 0, zx2 = 0, zy2 = 0;
+        float synt = 0;
+        float wdmaxx = 0, wdmaxy = 0, Minx = 0, Miny = 0, Maxx = 0, Maxy = 0, ZoomDx = 0, ZoomDy = 0;
+        int16_t scrwx = 0, scrwy = 0, xminv = 0, yminv = 0, xmaxv = 0, ymaxv = 0, minscrx = 0, minscry = 0;
+        bool operator==(const ScreenPar&) const = default;
+    };
+    ScreenPar SavedScreenPar;
+    // The view's parameters into the copy, replacing what it held. The eight
+    // pixel values are kept as 16-bit integers: one outside -32768..32767
+    // raises error 6 before anything is stored.
+    void PushScreenPar(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy, float& synt,
+                       float& wdmaxx, float& wdmaxy, float& Minx, float& Miny, float& Maxx, float& Maxy,
+                       float& ZoomDx, float& ZoomDy, int32_t& xminv, int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv,
+                       int32_t& minscrx, int32_t& minscry);
+    // The copy back into the view's parameters.
+    void PopScreenPar(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy, float& synt,
+                      float& wdmaxx, float& wdmaxy, float& Minx, float& Miny, float& Maxx, float& Maxy, float& ZoomDx,
+                      float& ZoomDy, int32_t& xminv, int32_t& yminv, int32_t& xmaxv, int32_t& ymaxv, int32_t& minscrx,
+                      int32_t& minscry);
+    // A virtual screen of 32,000 by 32,000 pixels; the zoom window, the
+    // scale, the extents and the offsets are left alone.
+    static void SetMTFScreenPar(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
+                                float& synt, float& wdmaxx, float& wdmaxy, float& Minx, float& Miny, float& Maxx,
+                                float& Maxy, float& ZoomDx, float& ZoomDy, int32_t& xminv, int32_t& yminv,
+                                int32_t& xmaxv, int32_t& ymaxv, int32_t& minscrx, int32_t& minscry);
+    // Whether an action may run inside the zoom box window (okZb 1); 112
+    // becomes 2 (Zoom) first.
+    static void CheckZoomBoxKl(int16_t& energty, int16_t& okZb);
+    // The five pick and transformation values the transform preview of the
+    // rubber band changed, put back (defined with the crosshair).
+    static void NearStauros4(int16_t& mselect, int16_t& selecton, int16_t& onlyselect, float& x1dist, float& y1dist,
+                             int16_t oldmselect, int16_t oldselecton, int16_t oldonlyselect, float oldx1dist,
+                             float oldy1dist);
+    // The drag box follows the pointer: erased and drawn anew when it moved
+    // (defined with the drag box).
+    void NearDragOn1(int16_t selectw, int16_t zoomon, int16_t& stauroson, int32_t& oldx1m, int32_t drgx1m,
+                     int32_t& oldy1m, int32_t drgy1m, int32_t& oldx2m, int32_t drgx2m, int32_t& oldy2m,
+                     int32_t drgy2m, int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t Stclr);
+    // Previews the commands build: the vertex marks and the vertex path.
+    // Until they are built each call is recorded (the latest 1000) with its
+    // member and the point it was given; the wall of the rubber band
+    // (ShowWall, built) records its calls there too.
+    void ShowVertices(const std::string& VertexSel, int16_t VertRec, int16_t atr);
+    void ShowPathVerices(const std::string& VertexSel, int16_t VertRec, float wx, float wy, int16_t atr,
+                         int16_t OrthoOn);
+    struct PreviewCall {
+        std::string member;
+        float x = 0, y = 0, w = 0;
+        std::string text;
+        bool operator==(const PreviewCall&) const = default;
+    };
+    std::vector<PreviewCall> PreviewCalls;
 
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.

@@ -1,6 +1,6 @@
 // The interpreter's named stand-ins: the command handlers, the branches of
-// the point step, the redraw and the crosshair that the commands build and
-// the end of a drag box.
+// the point step and the previews of walls and vertices that the commands
+// build.
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
 // once. The engine's end (35) already answers -1, so that a control can be
@@ -33,7 +33,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxWindow"); }
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
 StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
@@ -58,17 +57,8 @@ StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpL
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
 
-void KeloActionInterpreter::NearDragOn1() { Record("NearDragOn1"); }
-void KeloActionInterpreter::DragStart() { Record("DragStart"); }
-void KeloActionInterpreter::OrthoSecondPoint(float& x, float& y) { RecordPoint("OrthoSecondPoint", x, y); }
-bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
-{
-    RecordPoint("AutoOsnapApply", x, y);
-    return false;
-}
 void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
 void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
-void KeloActionInterpreter::ZoomBoxRedraw() { Record("ZoomBoxRedraw"); }
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 {
@@ -77,29 +67,19 @@ void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
     PointCalls.push_back({member, x, y});
 }
 
-void cModSxd2::DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& /*drgx1m*/, int32_t& /*drgy1m*/,
-                       int32_t& /*drgx2m*/, int32_t& /*drgy2m*/, int32_t& klikx, int32_t& kliky,
-                       int16_t& /*selecton*/, int16_t& /*selectoff*/, int16_t& /*lineon*/, int16_t& /*zoomon*/)
+void cModKelo::ShowVertices(const std::string& VertexSel, int16_t /*VertRec*/, int16_t /*atr*/)
 {
-    if (DragEndCalls.size() >= kStandInCallsKept)
-        DragEndCalls.erase(DragEndCalls.begin());
-    DragEndCalls.push_back({dragon, dragoff, klikx, kliky});
+    if (PreviewCalls.size() >= kStandInCallsKept)
+        PreviewCalls.erase(PreviewCalls.begin());
+    PreviewCalls.push_back({"ShowVertices", 0, 0, 0, VertexSel});
 }
 
-void cModSxd2::MakeDragSxdBox(int16_t /*selectw*/, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                              int32_t /*xminv*/, int32_t /*yminv*/, int32_t /*xmaxv*/, int32_t /*ymaxv*/,
-                              int16_t /*Stclr*/)
+void cModKelo::ShowPathVerices(const std::string& VertexSel, int16_t /*VertRec*/, float wx, float wy, int16_t /*atr*/,
+                               int16_t /*OrthoOn*/)
 {
-    if (DragBoxCalls.size() >= kStandInCallsKept)
-        DragBoxCalls.erase(DragBoxCalls.begin());
-    DragBoxCalls.push_back({x1, y1, x2, y2});
-}
-
-void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton)
-{
-    if (CrossHairCalls.size() >= kStandInCallsKept)
-        CrossHairCalls.erase(CrossHairCalls.begin());
-    CrossHairCalls.push_back({oldxm, oldym, oldstauros, oldselecton});
+    if (PreviewCalls.size() >= kStandInCallsKept)
+        PreviewCalls.erase(PreviewCalls.begin());
+    PreviewCalls.push_back({"ShowPathVerices", wx, wy, 0, VertexSel});
 }
 
 // The branches of the point step that the commands fill.

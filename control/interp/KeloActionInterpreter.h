@@ -42,6 +42,8 @@ public:
     // Cancel (1), Cancel_Keep_Select_c (208), PolylineBackStep (522),
     // HideCursor (204) and Zoom (2).
     StepEnd CommonEnds(int16_t& mode) override;
+    // ZoomWindow (112): the checks before the dispatch open the zoom box
+    // window and hand it on as Zoom (2), which it runs as.
     StepEnd ZoomBoxWindow(int16_t& mode) override;
     StepEnd ViewCommands(int16_t& mode) override;
     StepEnd SelectionCommands(int16_t& mode) override;
@@ -115,7 +117,12 @@ public:
     // The drawing surface cleared.
     virtual void ClearSurface();
     void ClearCommandLine() override;
-    StepEnd ZoomBoxChecks() override { return StepEnd::End; }
+    // The zoom box window before the dispatch: Redraw, Refresh, RePaint and
+    // Cancel close it (the first three end the step); 112 opens it (the
+    // main view saved, the action becomes Zoom), or first ends the command
+    // that holds a selection and queues 112 again; an action the window
+    // does not take queues Redraw before it and ends the step.
+    StepEnd ZoomBoxChecks() override;
     void CollectUserHandles() override {}
     // The mouse services installed again (PrgRest::SetMouseType).
     void SetMouseType(float mouseType) override;
@@ -123,22 +130,26 @@ public:
     void GetStartSxd() override;
     void LoadCommandTable() override;
 
-    // Named stand-ins, recorded, until the commands and the drag routines
-    // build them: the rubber box moved, the drag started at the engine
-    // mouse, ortho and the automatic snap on a point (no change, no snap),
-    // the vertex marks erased and the last vertex dropped, the zoom box
-    // window's redraw, the vertex marks drawn, the transformation preview
-    // cancelled, the scroll-step refresh.
+    // The drag box with the interpreter's fields: the rubber box moved with
+    // the pointer, the drag started (or its corner moved) at the engine
+    // mouse, which takes the position the drag start gives back.
     virtual void NearDragOn1();
     virtual void DragStart();
+    // Ortho on a second point and the automatic snap on a point, with the
+    // interpreter's fields; each point asked is recorded in PointCalls.
     virtual void OrthoSecondPoint(float& x, float& y);
     virtual bool AutoOsnapApply(float& x, float& y);
+    // The zoom box window's redraw: its view laid out and the last objects
+    // drawn in it, then the main view's parameters back.
+    virtual void ZoomBoxRedraw();
+    // Named stand-ins, recorded, until the commands build them: the vertex
+    // marks erased and the last vertex dropped, the vertex marks drawn, the
+    // transformation preview cancelled, the scroll-step refresh.
     virtual void ShowVertices(int16_t flag);
     virtual void UndoLastVertexSel();
-    virtual void ZoomBoxRedraw();
     virtual void TransformPreviewCancel();
     virtual void ScrollStepRefresh();
-    // A point a stand-in was given: its member and the point.
+    // A point ortho or the snap was asked with: its member and the point.
     struct PointCall {
         std::string member;
         float x = 0, y = 0;
@@ -222,8 +233,11 @@ public:
     // redraw request, with the scroll steps recomputed first or not.
     void ZoomToLimits();
     void RedrawRequest(bool scroll);
-    // A macro click's pick box: 0.5 by 0.5 around the point.
+    // A macro click's pick box: 0.5 by 0.5 around the point. The next pick
+    // processing tests that box: its crosshair draws the pick cursor but
+    // does not take the box from the pointer.
     void MacroClickPickBox(float x, float y);
+    bool macroPickBox_ = false;
     void IntersectionReset();
     // The walk over the records under the pick box.
     virtual void PickPass();

@@ -45,6 +45,9 @@ void cModKelo::NearArcOn1(int16_t& ukind, float& FirstX, float& FirstY, float& N
 void cModKelo::ShowWall(int16_t enk, float WallW, float FirstX, float FirstY, float Secndx, float Secndy, float newxe,
                         float newye, int16_t atr, const std::vector<std::string>& sProperties)
 {
+    if (PreviewCalls.size() >= 1000)
+        PreviewCalls.erase(PreviewCalls.begin());
+    PreviewCalls.push_back({"ShowWall", newxe, newye, WallW, {}});
     float dx = 0, dy = 0;
     cModSxd1::OffsetLinePoint(FirstX, FirstY, Secndx, Secndy, WallW, newxe, newye, dx, dy);
     ShowSaveParallilogrammo(enk, FirstX, FirstY, Secndx, Secndy, Secndx + dx, Secndy + dy, FirstX + dx, FirstY + dy,

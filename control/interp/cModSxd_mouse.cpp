@@ -127,6 +127,15 @@ void KeloActionInterpreter::BoxDragResult()
             sxd.AddToZoomStack(sxd.zx1, sxd.zy1, sxd.zx2, sxd.zy2);
         sxd.drawchange = 1;
         sxd.refreshz = 2;
+        if (a.ZoomBoxOn == 1) {
+            // The box becomes the zoom box window's view; the main view
+            // keeps its saved parameters.
+            a.ZoomBoxX1 = pzX1;
+            a.ZoomBoxY1 = pzY1;
+            a.ZoomBoxX2 = pzX2;
+            a.ZoomBoxY2 = pzY2;
+            a.ZoomBoxDrawn = 1;
+        }
     }
 }
 

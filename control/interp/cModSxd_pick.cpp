@@ -4,6 +4,7 @@
 // into the snapped point for the point step.
 #include "control/interp/KeloActionInterpreter.h"
 
+
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibGen.h"
@@ -14,6 +15,8 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+
+#include <utility>
 
 namespace {
 
@@ -32,6 +35,7 @@ void KeloActionInterpreter::MacroClickPickBox(float x, float y)
     sxd.selx2m = x + PickMacroHalf;
     sxd.sely2m = y + PickMacroHalf;
     sxd.selectoff = 1;
+    macroPickBox_ = true;
 }
 
 void KeloActionInterpreter::IntersectionReset()
@@ -74,8 +78,14 @@ void KeloActionInterpreter::PickProcessing()
     sxd.mselect = 1;
     sxd.noselected = 0;
     a.PickCrossSel = sxd.selecton;
-    if (sxd.selecton != 3)
+    if (sxd.selecton != 3) {
+        const bool macroBox = std::exchange(macroPickBox_, false);
+        if (macroBox)
+            sxd.mselect = 0;
         sxd.CrossHair(dim.KlMouseX, dim.KlMouseY, a.PickCrossOn, a.PickCrossSel);
+        sxd.mselect = 1;
+    }
+    macroPickBox_ = false;
     if ((a.OsnapOn == 0 && sxd.intersecon == 0) || a.OsnapOn == 6 || a.OsnapOn == 7 || a.OsnapOn == 9) {
         a.SelWinX1 = sxd.selx1m;
         a.SelWinY1 = sxd.sely1m;

@@ -183,6 +183,12 @@ struct KeloActionState {
     float SelWinX1 = 0, SelWinY1 = 0, SelWinX2 = 0, SelWinY2 = 0;
     float LastPickX1 = 0, LastPickY1 = 0, LastPickX2 = 0, LastPickY2 = 0;
     std::string TrimSelKeep;
+    // ---- The zoom box window ------------------------------------------------------------
+    // The zoom box window's world window and its area in text cells, and
+    // what the text screen held under its frame.
+    float ZoomBoxX1 = 0, ZoomBoxY1 = 0, ZoomBoxX2 = 0, ZoomBoxY2 = 0;
+    int32_t ZoomBoxTx1 = 0, ZoomBoxTy1 = 0, ZoomBoxTx2 = 0, ZoomBoxTy2 = 0;
+    std::string ZoomBoxUnder1, ZoomBoxUnder2;
 
     bool operator==(const KeloActionState&) const = default;
 };

@@ -78,10 +78,17 @@ public:
     // refused the click.
     int16_t sxdkleidi(std::string& cs);
     // The crosshair at a pixel position, with its on and selection flags:
-    // drawn, or erased by drawing it again. Until it draws, each call is
-    // recorded (the latest 1000).
+    // drawn, or erased by drawing it again (the not-xor pen). Each call is
+    // also recorded (the latest 1000), so that what was drawn and erased
+    // can be followed.
     void CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_t oldselecton);
     std::vector<std::array<int32_t, 4>> CrossHairCalls;
+    // The crosshair inside the zoom box window: the pointer's world point
+    // shown in the window's view.
+    void StaurosWindowMouse(int32_t xms, int32_t yms, int16_t staur, int16_t selec);
+    // The crosshair, the pick box, the zoom cursor and the rubber band of
+    // the running input at a pixel position.
+    void StaurosMouse(int32_t xms, int32_t yms, int16_t staur, int16_t selec);
 
     // ---- Command table, command line and status line (control/commands) ---------------
     // The command table read again from sxdmnf, when that file exists: its

@@ -73,6 +73,30 @@ public:
     static void SetNewblockrange(std::vector<float>& xyz1, float& dminx1, float& dminy1, float& dmaxx1,
                                  float& dmaxy1, float e, int16_t& NewBlRange);
 
+    // ---- Crosshair pieces (control/interp) ---------------------------------------------
+    // The crosshair lines through the pointer (nothing while AutoRedraw is
+    // off), then the zoom cursor during zoom input, else the point circle
+    // of CrossCircleSize pixels during point input.
+    void NearStauros1(int32_t xms, int32_t yms, int16_t selectw, int16_t Stclr, int32_t xminv, int32_t yminv,
+                      int32_t xmaxv, int32_t ymaxv, int16_t zoomon, int16_t lineon);
+    // The transform preview begins: the pick values saved into the old*
+    // copies, the selection switched to drawing only the selected items;
+    // at the transformation's start they are drawn once in the copy pen.
+    void NearStauros2(int16_t& checkclick, int16_t& mselect, int16_t& selecton, int16_t& onlyselect, float& x1dist,
+                      float& y1dist, int16_t transtart, int16_t& oldmselect, int16_t& oldselecton,
+                      int16_t& oldonlyselect, float& oldx1dist, float& oldy1dist);
+    // The displacement of the transform preview from the first point to
+    // the pointer's world point.
+    static void NearStauros3(int16_t& onlyselect, float& RotX, float& RotY, float& x1dist, float& y1dist, float FirstX,
+                             float FirstY, float wx, float wy);
+    // Ortho: the new point moved onto the horizontal or the vertical
+    // through the first point (equal distances go vertical); nothing with
+    // OrthoOn 0 or a box input (ArcOn 3).
+    static void OrthoSecondPoint(int16_t OrthoOn, int16_t ArcOn, float FirstX, float FirstY, float& NewX, float& NewY);
+    // The automatic snap point, when the automatic snap is on and its
+    // object shows one: the new point becomes it (True).
+    bool AutoOsnapApply(float& NewX, float& NewY);
+
     // The pick cross: two diagonals of CrossCircleSize pixels around the
     // mouse, an end outside the view box moved to the mouse point. The
     // corners are 16-bit: one beyond raises error 6.

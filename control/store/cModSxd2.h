@@ -320,8 +320,23 @@ public:
     void sxdputmhn() {}
 
     // ---- Drag box (control/interp) -------------------------------------------------------
-    // Ends a box drag at klikx, kliky. Until the drag box is built each call
-    // is recorded (the latest 1000) with the drag flags and the click.
+    // A drag begins at the click (dragon 1), or its moving corner follows
+    // the pointer; zoom input inside the window takes the engine mouse.
+    void DragStart(int32_t& xMouse, int32_t& yMouse, int16_t& dragon, int32_t& drgx1m, int32_t& drgy1m,
+                   int32_t& drgx2m, int32_t& drgy2m, int32_t klikx, int32_t kliky, int16_t zoomon, int16_t nowin,
+                   int32_t xminv, int32_t xmaxv, int32_t yminv, int32_t ymaxv);
+    // The pick box around the pointer, clipped to the view; with mselect 1
+    // (and no box being dragged) its corners become the ordered world box.
+    void SelectStauros(int32_t xms, int16_t selectw, float horind, int32_t yms, int32_t xminv, int32_t yminv,
+                       int32_t xmaxv, int32_t ymaxv, int16_t Stclr, int16_t mselect, int16_t selecton, float& selx1m,
+                       float& sely1m, float& selx2m, float& sely2m);
+    // The coordinate-text hook of the polling step: the old text screen's,
+    // nothing here.
+    static void StauroNhma(int16_t /*OrthoOn*/, const std::string& /*text*/, float /*x*/, float /*y*/) {}
+    // Ends a box drag at klikx, kliky: dragoff 1 for a box with width and
+    // height, else the click taken back during a selection or point input.
+    // Each call is also recorded (the latest 1000) with the drag flags and
+    // the click it came with.
     void DragEnd(int16_t& dragon, int16_t& dragoff, int32_t& drgx1m, int32_t& drgy1m, int32_t& drgx2m,
                  int32_t& drgy2m, int32_t& klikx, int32_t& kliky, int16_t& selecton, int16_t& selectoff,
                  int16_t& lineon, int16_t& zoomon);
@@ -331,8 +346,9 @@ public:
         bool operator==(const DragEndCall&) const = default;
     };
     std::vector<DragEndCall> DragEndCalls;
-    // Draws the rubber box of a drag, or erases it when it is drawn. Until
-    // it is built each call's four corners are recorded (the latest 1000).
+    // Draws the rubber box of a drag in the not-xor pen, or erases it when
+    // it is drawn; only a box of two different corners inside the view.
+    // Each call's four corners are also recorded (the latest 1000).
     void MakeDragSxdBox(int16_t selectw, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t xminv,
                         int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t Stclr);
     std::vector<std::array<int32_t, 4>> DragBoxCalls;

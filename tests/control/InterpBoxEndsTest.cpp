@@ -184,20 +184,29 @@ TEST(InterpBoxEnds, ZoomInputStartsFollowsAndEndsItsDrag)
     a.dragon = a.dragoff = 0;
     a.zoomon = 1;
     a.klikevent = 1;
+    a.klikx = 40, a.kliky = 50;
     c.Steps().MousePhase();
     EXPECT_EQ(c.Steps().Members(), std::vector<std::string>{"DragStart"});
     EXPECT_EQ(a.klikevent, 0);
+    // The drag began at the click.
+    EXPECT_EQ(a.dragon, 1);
+    EXPECT_EQ(a.drgx1m, 40);
+    EXPECT_EQ(a.drgy1m, 50);
 
+    // The next step moves the rubber box; the second corner follows the
+    // last click.
     a.klikx = 120, a.kliky = 130;
     c.Steps().MousePhase();
     EXPECT_EQ(a.drgx2m, 120);
     EXPECT_EQ(a.drgy2m, 130);
 
-    a.dragon = 1;
     a.klikevent = 1;
     c.Steps().MousePhase();
-    EXPECT_EQ(c.Steps().Members(), (std::vector<std::string>{"DragStart", "NearDragOn1"}));
+    EXPECT_EQ(c.Steps().Members(), (std::vector<std::string>{"DragStart", "NearDragOn1", "NearDragOn1"}));
     EXPECT_EQ(c.In().Store2().DragEndCalls, (std::vector<cModSxd2::DragEndCall>{{1, 0, 120, 130}}));
+    // A real box: the drag has ended and waits for its result.
+    EXPECT_EQ(a.dragon, 0);
+    EXPECT_EQ(a.dragoff, 1);
 }
 
 TEST(InterpBoxEnds, AClickBecomesAPickOrAPoint)

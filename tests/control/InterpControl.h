@@ -70,6 +70,23 @@ struct RecordingSteps : KeloActionInterpreter {
     int clears = 0;
     void RedrawWalk() override { walkPasses.push_back(NeedPart(Parts().ModSxd).ActionState.WalkPass); }
     void ClearSurface() override { ++clears; }
+    // The drag routines and the zoom box window's redraw, recorded among
+    // the stand-ins' calls before they run.
+    void DragStart() override
+    {
+        StandInCalls.push_back({"DragStart", NeedPart(Parts().ModSxd).ActionState.energty});
+        KeloActionInterpreter::DragStart();
+    }
+    void NearDragOn1() override
+    {
+        StandInCalls.push_back({"NearDragOn1", NeedPart(Parts().ModSxd).ActionState.energty});
+        KeloActionInterpreter::NearDragOn1();
+    }
+    void ZoomBoxRedraw() override
+    {
+        StandInCalls.push_back({"ZoomBoxRedraw", NeedPart(Parts().ModSxd).ActionState.energty});
+        KeloActionInterpreter::ZoomBoxRedraw();
+    }
     void SetMouseType(float mouseType) override
     {
         ++mouseTypes;
@@ -121,6 +138,16 @@ struct MessageLinks : KeloLinks {
     using KeloLinks::KeloLinks;
     std::vector<int16_t> shown;
     void ShowMessage(int16_t n) override { shown.push_back(n); }
+    // When set, a walk the store asks for through its links runs this
+    // instead.
+    std::function<void()> walk;
+    void ShowObjects() override
+    {
+        if (walk)
+            walk();
+        else
+            KeloLinks::ShowObjects();
+    }
 };
 
 struct InterpControl {

@@ -318,7 +318,7 @@ TEST(InterpDispatch, EachGroupIsReachedByItsActions)
 {
     InterpControl c;
     const std::vector<Call> cases{
-        {"RunningCommandCancel", 1}, {"ZoomBoxWindow", 112},   {"ViewCommands", 3},
+        {"RunningCommandCancel", 1}, {"ViewCommands", 3},
         {"SelectionCommands", 4},   {"EraseUndoRedo", 23},     {"LineSnapCommands", 5},
         {"TransformCommands", 13},  {"TrimEditCommands", 36},  {"FileBlockCommands", 33},
         {"ShapeTextCommands", 42},  {"DimensionCommands", 65}, {"VertexCommands", 501},
