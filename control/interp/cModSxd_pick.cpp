@@ -4,7 +4,6 @@
 // into the snapped point for the point step.
 #include "control/interp/KeloActionInterpreter.h"
 
-
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibGen.h"
