@@ -144,5 +144,16 @@ struct KeloActionState {
     float SlPointW = 0;
     int16_t IconExpain = 0;
 
+    // ---- Preset by the control between steps -------------------------------------------------
+    // The window of the last window selection or pick box, and of the
+    // stretch command (ordered: x1 <= x2, y1 <= y2).
+    float SelWinX1 = 0, SelWinY1 = 0, SelWinX2 = 0, SelWinY2 = 0;
+    // Snap steps the next automatic Snap command (90) takes.
+    float AutoSnapDx = 0, AutoSnapDy = 0;
+    // A preset first point: while PresetOn is -1 the next block insertion
+    // takes it without a click and sets PresetOn to 0.
+    float PresetX = 0, PresetY = 0;
+    int16_t PresetOn = 0;
+
     bool operator==(const KeloActionState&) const = default;
 };

@@ -238,16 +238,31 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
     addFlag = 1;
 }
 
-void cModKelo::NearMeasureInfoEtc(int16_t firstdr, int16_t& InfoOn, int16_t& ChangeOn, int16_t& DxfOutOn,
-                                  int16_t noselected, int16_t& aaChange, int16_t redoon)
+void cModKelo::NearMeasureInfoEtc(int16_t& firstdr, int16_t noselected, int16_t redoon, int16_t& aaChange,
+                                  int16_t& MeasureOn, float& MeasureD, int16_t& InfoOn, int16_t& ChangeOn,
+                                  int16_t& DxfOutOn)
 {
-    if (firstdr <= 0)
-        return;
-    InfoOn = 0;
-    if (ChangeOn != 0) {
-        int16_t close = -1, drawtrans = 0;
-        NearChange(ChangeOn, 0, close, noselected, aaChange, {}, 0, {}, redoon, drawtrans);
-        ChangeOn = 0;
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    if (MeasureOn == 1) {
+        MeasureOn = 0;
+        ShowMhkos(MeasureD);
+        MeasureD = 0;
+        sxd.EraseSelStr();
     }
-    DxfOutOn = 0;
+    if (InfoOn == 1 && firstdr != 0) {
+        InfoOn = 0;
+        sxd.EraseSelStr();
+    }
+    if (ChangeOn != 0 && firstdr != 0) {
+        firstdr = -1;
+        int16_t drawtrans = 0;
+        NearChange(ChangeOn, 0, firstdr, noselected, aaChange, {}, 0, {}, redoon, drawtrans);
+        ChangeOn = 0;
+        sxd.EraseSelStr();
+        firstdr = 0;
+    }
+    if (DxfOutOn == 1 && firstdr != 0) {
+        DxfOutOn = 0;
+        sxd.EraseSelStr();
+    }
 }
