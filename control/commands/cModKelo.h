@@ -467,6 +467,9 @@ public:
     // the erase list in hand, where the last look-up found its address.
     int16_t ChangeFileNo = 0;
     int64_t ChangeRow = 0;
+    // The undo of a change met a missing or short file: nothing is restored,
+    // and the file and the counter stay.
+    bool ChangeShort = false;
     std::string EraseSelList, EraseSelLast;
     size_t EraseSelAt = 0;
 

@@ -323,13 +323,19 @@ TEST_F(Jobs, AChangeOutOfRangeOrAMissingChangeFileChangesNothing)
     s->ChangeOn = 2;
     s->noselected = 1;
     s->aaChange = 4;
+    s->SelectStr = Addresses(at);
     Walk();
     EXPECT_EQ(s->sxdarr[at[0] + 8], 9);
-    std::ofstream(work.path().toStdString() + "/~CH3.tmp", std::ios::binary) << "short";
+    EXPECT_EQ(s->aaChange, 4); // the counter stays with the missing file
+    const std::string cut = work.path().toStdString() + "/~CH4.tmp";
+    std::ofstream(cut, std::ios::binary) << "short";
     s->ChangeOn = 2;
+    s->SelectStr = Addresses(at);
     Walk();
     s->noselected = 0;
     EXPECT_EQ(s->sxdarr[at[0] + 8], 9);
+    EXPECT_EQ(s->aaChange, 4);
+    EXPECT_TRUE(LibFileIO::FileExists(cut));
 }
 
 TEST_F(Jobs, TheStyleChangeFollowsTheKindRules)
