@@ -297,7 +297,11 @@ TEST_F(Jobs, AColourChangePushesItsEntryWritesARowAndItsUndoCopiesItBack)
     // The old look erased in the background colour, the new one drawn in 5.
     EXPECT_EQ(calls.log, (std::vector<std::string>{"line 1 1 2 2 0", "line 1 1 2 2 5"}));
 
+    // The change's end dropped the selection.
+    EXPECT_TRUE(s->SelectStr.empty());
+
     // The undo: the same selection from the undo machinery.
+    s->SelectStr = Addresses(at);
     s->ChangeOn = 2;
     s->ChangeW = 5;
     s->noselected = 1;
