@@ -2,6 +2,7 @@
 
 #include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
+#include "control/common/cKeloDim.h"
 #include "control/instance/KeloInstance.h"
 
 void InterpreterStandIn::KeloAction(int16_t& iActionType)
@@ -23,4 +24,12 @@ void InterpreterStandIn::StartKelo()
     if (mode == -1)
         if (cModLb1* lb1 = KeloInstance::Of(klIndex_).Parts().ModLb1)
             lb1->TelosExe();
+}
+
+bool InterpreterStandIn::GetScrollChange()
+{
+    cKeloDim& dim = KeloInstance::Of(klIndex_).Dim();
+    const bool changed = dim.fScrollchange;
+    dim.fScrollchange = false;
+    return changed;
 }

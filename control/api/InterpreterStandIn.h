@@ -35,6 +35,9 @@ public:
     void SetGrid(int16_t GridOn, float stepX, float stepY) override;
     bool GetSnap(float& stepX, float& stepY) override;
     int16_t GetPolyLnOn() override;
+    // The control's report that the view scrolled, taken once: the
+    // interpreter reads it so too.
+    bool GetScrollChange() override;
 
     // The command numbers taken, in order.
     std::vector<int16_t> Taken;

@@ -29,6 +29,8 @@ public:
     bool MoveItems(const std::vector<int32_t>& handles, float dx, float dy) override;
     bool TransformItems(const std::vector<int32_t>& handles, const LibMath::Matrix& matrix,
                         bool transformStay) override;
+    // The handle list of the next job walk: the interpreter's (SetInHandles).
+    bool SetInHandles(const std::vector<int32_t>& handles) override;
 
     // The redraw of a page in memory (cKeloNav::RedrawMemory).
     void RedrawMemory(std::vector<uint8_t>& page, const LibMath::Matrix& matrix, float zx1, float zy1, float zx2,

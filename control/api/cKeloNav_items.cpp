@@ -274,3 +274,9 @@ bool KeloLinks::TransformItems(const std::vector<int32_t>& handles, const LibMat
     cKeloNav::Handles_t list = cKeloNav::Handles_t::FromPadded(handles);
     return nav_.TransformItems(list, matrix, transformStay);
 }
+
+// The handle list of the next job walk is the interpreter's.
+bool KeloLinks::SetInHandles(const std::vector<int32_t>& handles)
+{
+    return nav_.Interpreter().SetInHandles(KeloInterpreter::Handles::FromPadded(handles));
+}

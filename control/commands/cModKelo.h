@@ -441,14 +441,38 @@ public:
     // it up from the last one found and leaves the flag 0 when listed, else
     // sets it to 1 (also without a list); the list goes after its last entry.
     void AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t count, int16_t page, uint16_t offset);
-    // End of a walk that treated records (firstdr above 0): the info and
-    // change jobs end (the change file closed) and the DXF output flag drops.
-    void NearMeasureInfoEtc(int16_t firstdr, int16_t& InfoOn, int16_t& ChangeOn, int16_t& DxfOutOn,
-                            int16_t noselected, int16_t& aaChange, int16_t redoon);
+    // End of a walk: a measure reports its length (MeasureOn 1, then 0 and
+    // MeasureD 0); when records were treated (firstdr not 0) the info job
+    // ends, the change job closes its file and the DXF output flag drops.
+    // Each job that ends clears the selection string.
+    void NearMeasureInfoEtc(int16_t& firstdr, int16_t noselected, int16_t redoon, int16_t& aaChange,
+                            int16_t& MeasureOn, float& MeasureD, int16_t& InfoOn, int16_t& ChangeOn,
+                            int16_t& DxfOutOn);
+    // ---- The vertex selection and a length shown (control/view) -----------------------
+    // The points of the selection (records of recLen characters, 8 when 0)
+    // in colour: while points are not being picked each as a dot and the
+    // path closed; while they are, the box of two points when the box is
+    // asked for, else the open path. Repaints pause unless noPause is set.
+    void ShowVertices(const std::string& selection, int16_t recLen, int16_t colour, int16_t noPause);
+    // Message 28 and the length to 4 decimals, on the status line and in an
+    // information box.
+    void ShowMhkos(float length);
+    // The walk's small constants: 0, 1, 2, 3 and 4.
+    static void GetOneTwoEtc(int16_t& mhden, int16_t& one, int16_t& two, int16_t& three, int16_t& four)
+    {
+        mhden = 0;
+        one = 1;
+        two = 2;
+        three = 3;
+        four = 4;
+    }
     // The state these keep across a walk: the open change file and its row,
     // the erase list in hand, where the last look-up found its address.
     int16_t ChangeFileNo = 0;
     int64_t ChangeRow = 0;
+    // The undo of a change met a missing or short file: nothing is restored,
+    // and the file and the counter stay.
+    bool ChangeShort = false;
     std::string EraseSelList, EraseSelLast;
     size_t EraseSelAt = 0;
 

@@ -113,4 +113,34 @@ public:
                                 const rt::OneBased<std::string>& /*sProperties*/)
     {
     }
+
+    // ---- State the shell and the links read between steps -------------------------
+    // Until the interpreter keeps them: nothing is running, nothing is
+    // stored, and the handle list of a job is refused.
+    // The object-snap state as stored: the intersection flag, the mode (1
+    // for the node snap too) and selection by inner window.
+    virtual void GetCurrentOsnap(int16_t& intersection, int16_t& mode, int16_t& innerWindow)
+    {
+        intersection = mode = innerWindow = 0;
+    }
+    // The pick selection's sub-state (1 from a pick's start until an item is found).
+    virtual void GiveSelect(int16_t& value) { value = 0; }
+    // 1 while the mouse is inside the drawing window.
+    virtual int16_t GetNowIn() { return 0; }
+    // The handles the next job walk works on (InHandles); False for none.
+    virtual bool SetInHandles(const Handles& /*handles*/) { return false; }
+    // The scale factor of the screen parameters.
+    virtual void SetSynt(float /*value*/) {}
+    virtual float GetSynt() { return 0; }
+    // True once after the view scrolled (the flag is taken).
+    virtual bool GetScrollChange() { return false; }
+    // The drawing extents, the zoom window and the scroll steps (line x, y;
+    // page x, y) in drawing units.
+    virtual void GetScrollData(float& wdminx, float& wdminy, float& wdmaxx, float& wdmaxy, float& zx1, float& zy1,
+                               float& zx2, float& zy2, float& lineX, float& lineY, float& pageX, float& pageY)
+    {
+        wdminx = wdminy = wdmaxx = wdmaxy = zx1 = zy1 = zx2 = zy2 = lineX = lineY = pageX = pageY = 0;
+    }
+    // The crosshair taken as not drawn.
+    virtual void ResetMousePos() {}
 };

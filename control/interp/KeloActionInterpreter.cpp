@@ -186,13 +186,6 @@ bool KeloActionInterpreter::SeeForCancel()
     return CancOn == 1;
 }
 
-void KeloActionInterpreter::EraseArrays()
-{
-    cModSxd& sxd = NeedPart(parts_.ModSxd);
-    sxd.EraseClipHandlesArr();
-    sxd.TransArr = LibMath::Matrix();
-}
-
 KeloActionSteps::StepEnd KeloActionInterpreter::QueueAction(int16_t action)
 {
     KeloActionState& a = NeedPart(parts_.ModSxd).ActionState;

@@ -28,11 +28,6 @@ public:
     // ---- KeloInterpreter ----------------------------------------------------------------
     void KeloAction(int16_t& iActionType) override;
     void StartKelo() override;
-    // Empties the clip-handle lists and resets the transform array.
-    void EraseArrays() override;
-    // The multiple-copy input switched off: MultiOn 0, the rest of the
-    // copy's state kept.
-    void CancelMultiOn() override;
     // The old design's mouse start-up (cModLb1::Mouseins).
     void Mouseins() override;
     // cModSxd1::SeeForCancel.
@@ -246,6 +241,51 @@ public:
     // The block name handed over through the API: the next Block dialog
     // takes it (cModKelo::SetBlockName).
     void SetBlockName(const std::string& name) override;
+    // ---- Status and parameters (cModSxd_status.cpp) ------------------------------------------
+    // The sixteen flags of the status record; the node snap (mode 1 with
+    // only points) reads 8. SetKeloStatus stores them as given.
+    void GetKeloStatus(KeloStatus_t& status) override;
+    void SetKeloStatus(const KeloStatus_t& status) override;
+    int32_t GetOSnapStatus() override;
+    void GetCurrentOsnap(int16_t& intersection, int16_t& mode, int16_t& innerWindow) override;
+    void GiveSelect(int16_t& value) override;
+    int16_t GetPolyLnOn() override;
+    int16_t GetNowIn() override;
+    // Idle only without point picking, pan, dynamic zoom, zoom input, a
+    // drag, a line waiting for its point or an extend under way.
+    bool fActionInProgress() override;
+    void SetSnap(int16_t SnapOn, float stepX, float stepY) override;
+    void SetGrid(int16_t GridOn, float stepX, float stepY) override;
+    bool GetSnap(float& stepX, float& stepY) override;
+    // Runs the Snap command (90) with the steps as an automatic action;
+    // False for a negative step, nothing changed.
+    bool SetSnapDxy(float stepX, float stepY) override;
+    void RefreshProprerties() override;
+    void SetStretchBounds(float x1, float y1, float x2, float y2) override;
+    void SetMoveData(float xDist, float yDist) override;
+    void SetRotateData(float RotX, float RotY, float theta) override;
+    void SetMirrorData(float mirX1, float mirY1, float mirX2, float mirY2) override;
+    void SetScaleData(float sclx1, float scly1, float sclx2, float scly2) override;
+    void SetTransformArray(const LibMath::Matrix& matrix) override;
+    void SetCordXY(float x, float y) override;
+    void SetSynt(float value) override;
+    float GetSynt() override;
+    void ResetMousePos() override;
+    // Switches the multiple-copy input off.
+    void CancelMultiOn() override;
+    bool SetInHandles(const Handles& handles) override;
+    // Empties the work arrays of the job walks, the transform and the clip lists.
+    void EraseArrays() override;
+    // The job walks by handle; each leaves the error flag False.
+    bool GetSxdAttributes(const Handles& handles, rt::OneBased<KeloAttributes_t>& attributes) override;
+    bool GetSxdProperties(const Handles& handles, rt::OneBased<int32_t>& types, PropertyLists& properties,
+                          DataLists& data) override;
+    // Writes the items again with the given properties (a Copy that moves
+    // nothing); False when nothing is selected or the walk failed.
+    bool SetSxdProperties(const Handles& handles, const rt::OneBased<int32_t>& types,
+                          const PropertyLists& properties, const DataLists& data) override;
+    void GetScrollData(float& wdminx, float& wdminy, float& wdmaxx, float& wdmaxy, float& zx1, float& zy1, float& zx2,
+                       float& zy2, float& lineX, float& lineY, float& pageX, float& pageY) override;
 
 protected:
     const KeloParts& Parts() const { return parts_; }

@@ -393,14 +393,9 @@ void cKeloHost::BoundsStretch_Set(float xMin, float yMin, float xMax, float yMax
     Nav(k_).BoundsStretch_Set(xMin, yMin, xMax, yMax);
 }
 
-// The engine's report that it scrolled the view, cleared as it is read.
-bool cKeloHost::GetScrollChange()
-{
-    cKeloDim& dim = Need(k_).Dim();
-    const bool changed = dim.fScrollchange;
-    dim.fScrollchange = false;
-    return changed;
-}
+// The engine's report that it scrolled the view, cleared as it is read by
+// the interpreter.
+bool cKeloHost::GetScrollChange() { return Nav(k_).Interpreter().GetScrollChange(); }
 
 // The public members the shell calls: whatever the public layer installed.
 void cKeloHost::RedrawShapes() { k_.PublicCalls().RedrawShapes(); }

@@ -189,6 +189,13 @@ struct KeloActionState {
     float ZoomBoxX1 = 0, ZoomBoxY1 = 0, ZoomBoxX2 = 0, ZoomBoxY2 = 0;
     int32_t ZoomBoxTx1 = 0, ZoomBoxTy1 = 0, ZoomBoxTx2 = 0, ZoomBoxTy2 = 0;
     std::string ZoomBoxUnder1, ZoomBoxUnder2;
+    // ---- Preset by the control between steps -------------------------------------------------
+    // Snap steps the next automatic Snap command (90) takes.
+    float AutoSnapDx = 0, AutoSnapDy = 0;
+    // A preset first point: while PresetOn is -1 the next block insertion
+    // takes it without a click and sets PresetOn to 0.
+    float PresetX = 0, PresetY = 0;
+    int16_t PresetOn = 0;
 
     bool operator==(const KeloActionState&) const = default;
 };

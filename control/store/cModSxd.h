@@ -669,18 +669,18 @@ public:
     // One walk of every page with the record walker cAnalyze: 1 XML export,
     // 2 redraw inside a window, 3 and 6 item count, 4 handle swap, 5 extents.
     AnalyzeResult Analyze(int32_t lAnalyzeAction);
-    // The points of a point picking: one 8-character item per point, x and
-    // y as 4-byte reals (no z); the interpreter's point picking fills it.
-    std::string SelectPointsStr;
     // The selected items: 0 for none, the selection string's records (3
     // characters each), or with the whole-drawing marker the selectable
     // items the analysis walk counts (action 6).
     int32_t MaxSelectedItems();
-    // The picked points into x and y (1..n), z sized alike and left 0; 0
-    // while point picking is off or no point is held.
+    // The points of the vertex selection (VertexSel, records of VertRec
+    // characters, 8 when VertRec is 0: x and y as 4-byte reals) into x and y
+    // (1..n), z sized alike and left 0; 0 while point picking is off or no
+    // point is held.
     int32_t GetVertexSelectPoints(rt::OneBased<float>& x, rt::OneBased<float>& y, rt::OneBased<float>& z);
-    // Rebuilds the point string from x and y (z is not read); 0 and the
-    // string kept when y holds fewer values than x, else -1.
+    // Rebuilds VertexSel from x and y (z is not read, VertRec kept) and
+    // shows the vertices in SelClr; 0 and the string kept when y holds
+    // fewer values than x, else -1.
     int32_t SetVertexSelectPoints(const rt::OneBased<float>& x, const rt::OneBased<float>& y);
     // Redraws every page through the drawing API (the record walk when the
     // store is empty or no redraw was asked).

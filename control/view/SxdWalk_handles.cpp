@@ -417,7 +417,7 @@ namespace {
 
 // One walk of a job on the listed handles (rows from 1), its flag raised
 // for the walk; False without a drawing that keeps properties, with no
-// handles, or when the walk set its error flag.
+// handles, or when the walk set its error flag, which is left False.
 bool HandleListWalk(cModSxd& s, bool cKeloDim::*job, const std::vector<int32_t>& handles)
 {
     cKeloDim& dim = KeloInstance::Of(s.klIndex()).Dim();
@@ -431,7 +431,9 @@ bool HandleListWalk(cModSxd& s, bool cKeloDim::*job, const std::vector<int32_t>&
     dim.*job = false;
     dim.fExitAction = false;
     s.InHandles.clear();
-    return !dim.fError;
+    const bool failed = dim.fError;
+    dim.fError = false;
+    return !failed;
 }
 
 } // namespace

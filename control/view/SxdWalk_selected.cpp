@@ -25,6 +25,12 @@
 
 namespace {
 
+// The redraw of given items (the whole drawing's outputs) into a writer.
+bool HandlesExport(const SxdWalk& w)
+{
+    return w.dim.RedrawHandles && (w.dim.WriteToSVG || w.dim.WriteToSWF);
+}
+
 constexpr int16_t selectedClippos = 0, selectedVisPos = 1, selectedZompos = 2, selectedKindPos = 5;
 
 void JobMark(SxdWalk& w, uint32_t position, int16_t value)
@@ -85,8 +91,10 @@ WalkExit SelectedJobs::Segment(SxdWalk& w)
 {
     cModSxd& s = w.s;
     // The pick, clip and select-all tests take these segments; the handle,
-    // repaint and extents jobs draw nothing here.
-    if (w.dim.GetClipHandles || s.mselect != 0 || w.dim.fHandlesJob || w.dim.RePaintOn || s.ExtentsOn != 0)
+    // repaint and extents jobs draw nothing here, except a redraw of given
+    // items into an SVG or SWF output, which writes them.
+    if (w.dim.GetClipHandles || s.mselect != 0 || (w.dim.fHandlesJob && !HandlesExport(w)) || w.dim.RePaintOn ||
+        s.ExtentsOn != 0)
         return WalkExit::GoOn;
     if (s.SelectStr.empty())
         return WalkExit::GoOn;
@@ -298,7 +306,8 @@ void SelectedJobs::WalkEnd(SxdWalk& w)
     if (textFound_)
         WriteNewText(w);
     JobStep(w, [&] {
-        w.kelo.NearMeasureInfoEtc(w.firstdr, s.InfoOn, s.ChangeOn, s.DxfOutOn, s.noselected, s.aaChange, s.redoon);
+        w.kelo.NearMeasureInfoEtc(w.firstdr, s.noselected, s.redoon, s.aaChange, s.MeasureOn, s.MeasureD, s.InfoOn,
+                                  s.ChangeOn, s.DxfOutOn);
     });
 }
 
@@ -347,8 +356,9 @@ void JobStep(SxdWalk& w, const std::function<void()>& f)
 void ChooseSelectedJobs(SxdWalk& w)
 {
     const cModSxd& s = w.s;
-    // The handle and repaint jobs take none of them.
-    if (w.dim.fHandlesJob || w.dim.RePaintOn)
+    // The handle and repaint jobs take none of them, but for the redraw of
+    // given items into an SVG or SWF output.
+    if ((w.dim.fHandlesJob && !HandlesExport(w)) || w.dim.RePaintOn)
         return;
     if (s.RedrawListOn == 1 || s.InfoOn != 0 || s.ChangeText[0] != 0 || s.fChangeFont != 0 || s.ChangeOn != 0 ||
         s.DxfOutOn != 0 || w.dim.WriteToSWF || w.dim.WriteToSVG || s.eraseon != 0)

@@ -62,9 +62,6 @@ bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float
     return false;
 }
 
-// Waits for the command interpreter's input handles: refused.
-bool ViewLinks::SetInHandles(const std::vector<int32_t>& /*handles*/) { return false; }
-
 // Wait for the command interpreter's block files: none are renamed or removed.
 void ViewLinks::RenBBLFiles() {}
 void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}
@@ -127,3 +124,8 @@ void ViewLinks::PushPlotLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y
 // Waits for the Windows-font route of the text renderer (device texts,
 // outlines, native text elements): a line in a Windows font draws nothing.
 void cModSxd2::SxdWinText(SxdTextCall& /*call*/, const std::string& /*text*/, int16_t /*outline*/) {}
+
+// ---- Answered by the drawing API layer through its interpreter ----------------------------------
+
+// The handle list of a job walk is the interpreter's: a view alone refuses it.
+bool ViewLinks::SetInHandles(const std::vector<int32_t>& /*handles*/) { return false; }

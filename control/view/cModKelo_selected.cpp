@@ -95,13 +95,16 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
             LibFileIO::CloseFile(ChangeFileNo);
             ChangeFileNo = 0;
         }
-        if (undo) {
+        // An undo whose file was missing or short restored nothing: the file
+        // and the counter stay.
+        if (undo && !ChangeShort) {
             const std::string path = WorkFile(parts_, "~CH", aaChange);
             if (!path.empty() && LibFileIO::FileExists(path))
                 LibFileIO::KillFile(path);
             if (aaChange > 0)
                 --aaChange;
         }
+        ChangeShort = false;
         return;
     }
     CheckHead(page, kindPos);
@@ -119,19 +122,30 @@ void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int
         ChangeRow = 0;
         const std::string path = WorkFile(parts_, "~CH", aaChange);
         int16_t error = 0, number = 0;
+        ChangeShort = false;
         if (!path.empty() && (!undo || LibFileIO::FileExists(path))) {
             LibFileIO::OpenBinary(undo ? 0.0f : 1.0f, path, number, error, 0);
             if (error == 0)
                 ChangeFileNo = number;
         }
+        if (undo && ChangeFileNo == 0) {
+            ChangeShort = true;
+        } else if (undo && SelectStr.size() >= 3 && SelectStr.compare(0, 3, std::string("\0\xff\xff", 3)) != 0) {
+            // A list of addresses tells the rows the file must hold.
+            int64_t length = 0;
+            LibFileIO::OpenFileLength(ChangeFileNo, length);
+            ChangeShort = length < static_cast<int64_t>(SelectStr.size() / 3) * RowBytes;
+        }
     }
     const size_t head = static_cast<size_t>(kindPos); // 0-based index of the byte after the kind
-    if (ChangeFileNo != 0) {
+    if (ChangeFileNo != 0 && !(undo && ChangeShort)) {
         const int64_t at = ChangeRow * RowBytes;
         if (undo) {
             // A file shorter than its rows changes no record.
             int64_t length = 0;
             LibFileIO::OpenFileLength(ChangeFileNo, length);
+            if (length < at + RowBytes)
+                ChangeShort = true;
             if (length >= at + RowBytes) {
                 uint8_t row[RowBytes] = {};
                 int16_t error = 0;
@@ -238,16 +252,31 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
     addFlag = 1;
 }
 
-void cModKelo::NearMeasureInfoEtc(int16_t firstdr, int16_t& InfoOn, int16_t& ChangeOn, int16_t& DxfOutOn,
-                                  int16_t noselected, int16_t& aaChange, int16_t redoon)
+void cModKelo::NearMeasureInfoEtc(int16_t& firstdr, int16_t noselected, int16_t redoon, int16_t& aaChange,
+                                  int16_t& MeasureOn, float& MeasureD, int16_t& InfoOn, int16_t& ChangeOn,
+                                  int16_t& DxfOutOn)
 {
-    if (firstdr <= 0)
-        return;
-    InfoOn = 0;
-    if (ChangeOn != 0) {
-        int16_t close = -1, drawtrans = 0;
-        NearChange(ChangeOn, 0, close, noselected, aaChange, {}, 0, {}, redoon, drawtrans);
-        ChangeOn = 0;
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    if (MeasureOn == 1) {
+        MeasureOn = 0;
+        ShowMhkos(MeasureD);
+        MeasureD = 0;
+        sxd.EraseSelStr();
     }
-    DxfOutOn = 0;
+    if (InfoOn == 1 && firstdr != 0) {
+        InfoOn = 0;
+        sxd.EraseSelStr();
+    }
+    if (ChangeOn != 0 && firstdr != 0) {
+        firstdr = -1;
+        int16_t drawtrans = 0;
+        NearChange(ChangeOn, 0, firstdr, noselected, aaChange, {}, 0, {}, redoon, drawtrans);
+        ChangeOn = 0;
+        sxd.EraseSelStr();
+        firstdr = 0;
+    }
+    if (DxfOutOn == 1 && firstdr != 0) {
+        DxfOutOn = 0;
+        sxd.EraseSelStr();
+    }
 }

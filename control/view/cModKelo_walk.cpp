@@ -59,13 +59,16 @@ void cModKelo::NearZoomRefresh(float& zx1, float& zy1, float& zx2, float& zy2, f
     cModSxd* s = parts_.ModSxd;
     if (s && s->scrwx > 0 && s->scrwy > 0)
         s->ZoomRange(zx1, zy1, zx2, zy2);
-    if (refreshz != 0)
-        blockRefresh = 1;
+    blockRefresh = refreshz != 0 ? 1 : 0;
     if (ZoomBox == 0) {
+        // A window that grew is refreshed whole; the edges are kept only
+        // by a refresh.
         if (refreshz == 2 && (zx2 > prevX2 || zy2 > prevY2))
             refreshz = 1;
-        prevX2 = zx2;
-        prevY2 = zy2;
+        if (refreshz != 0) {
+            prevX2 = zx2;
+            prevY2 = zy2;
+        }
     }
 }
 

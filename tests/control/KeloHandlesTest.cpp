@@ -363,7 +363,7 @@ TEST(KeloHandles, PointPicking)
     // One point of three exists: the engine holds it, no z.
     cKelo::SingleArr ex{0, 2.5f}, ey{0, -4}, ez{0, 9};
     ASSERT_TRUE(c.k.SelectPoints("O", 3, ex, ey, ez));
-    EXPECT_EQ(c.k.Instance()->Store().SelectPointsStr.size(), 8u);
+    EXPECT_EQ(c.k.Instance()->Store().VertexSel.size(), 8u);
     EXPECT_EQ(c.k.GetSelectedPoints(x, y, z), 0); // picking off
     c.Dim().SelectPoints = true;
     ASSERT_EQ(c.k.GetSelectedPoints(x, y, z), 1);

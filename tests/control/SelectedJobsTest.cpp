@@ -297,7 +297,11 @@ TEST_F(Jobs, AColourChangePushesItsEntryWritesARowAndItsUndoCopiesItBack)
     // The old look erased in the background colour, the new one drawn in 5.
     EXPECT_EQ(calls.log, (std::vector<std::string>{"line 1 1 2 2 0", "line 1 1 2 2 5"}));
 
+    // The change's end dropped the selection.
+    EXPECT_TRUE(s->SelectStr.empty());
+
     // The undo: the same selection from the undo machinery.
+    s->SelectStr = Addresses(at);
     s->ChangeOn = 2;
     s->ChangeW = 5;
     s->noselected = 1;
@@ -323,13 +327,19 @@ TEST_F(Jobs, AChangeOutOfRangeOrAMissingChangeFileChangesNothing)
     s->ChangeOn = 2;
     s->noselected = 1;
     s->aaChange = 4;
+    s->SelectStr = Addresses(at);
     Walk();
     EXPECT_EQ(s->sxdarr[at[0] + 8], 9);
-    std::ofstream(work.path().toStdString() + "/~CH3.tmp", std::ios::binary) << "short";
+    EXPECT_EQ(s->aaChange, 4); // the counter stays with the missing file
+    const std::string cut = work.path().toStdString() + "/~CH4.tmp";
+    std::ofstream(cut, std::ios::binary) << "short";
     s->ChangeOn = 2;
+    s->SelectStr = Addresses(at);
     Walk();
     s->noselected = 0;
     EXPECT_EQ(s->sxdarr[at[0] + 8], 9);
+    EXPECT_EQ(s->aaChange, 4);
+    EXPECT_TRUE(LibFileIO::FileExists(cut));
 }
 
 TEST_F(Jobs, TheStyleChangeFollowsTheKindRules)
