@@ -56,6 +56,10 @@ public:
     void SvgAddKeloPolyline(const std::string& id, int32_t stroke, int16_t width) override;
     void SvgAddLine(const std::string& id, float x1, float y1, float x2, float y2, int32_t colour,
                     int16_t width) override;
+    // The DXF writer of the command support (cModKelo_dxf.cpp).
+    void SetDxfStyle(int16_t style) override;
+    void DXFLine(float x1, float y1, float z1, float x2, float y2, float z2) override;
+    void dxfCIRCLE(float x, float y, float z, float radius) override;
 
 private:
     cSVG* Svg();
