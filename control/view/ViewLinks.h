@@ -24,9 +24,9 @@ class KeloInstance;
 class cDrawing2Swf;
 
 // The calls of the view's outline painters (cModSxd2::Painter): the
-// engine's primitives as they land, and the SVG writer of the output that
-// runs; the DXF and SWF writers and the 3D segment file are not built yet
-// and write nothing.
+// engine's primitives as they land, the SVG writer of the output that
+// runs and the DXF writer of the command support; the 3D segment file is
+// not built yet and writes nothing.
 class ViewPainter : public NullPainterCalls {
 public:
     ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}

@@ -6,6 +6,9 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/PrgRest.h"
+#include "control/common/cGeomLib.h"
+#include "control/store/prgSxd4_patternfiles.h"
+#include "control/view/ViewLinks.h"
 #include "control/construct/PrgRest_options.h"
 #include "control/store/cModSxd2.h"
 #include "control/view/prgSxd4_dxfshape.h"
@@ -24,6 +27,8 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -595,4 +600,115 @@ TEST(DxfExport, ReadByAnIndependentReader)
     }
     EXPECT_EQ(types, (std::vector<std::string>{"POINT", "CIRCLE", "TEXT", "LINE", "LINE", "LINE"}));
     EXPECT_EQ(text, QStringLiteral("Πίνακας"));
+}
+
+namespace {
+
+// The drawing calls of the styled polyline, with the snap switch as the
+// styled outline found it.
+struct DxfStyleLinks : ViewLinks {
+    using ViewLinks::ViewLinks;
+    cKeloProp* prop = nullptr;
+    std::vector<std::string> calls;
+    void SxdLineEx(float x1, float y1, float x2, float y2, int16_t colour, int16_t width, int16_t style) override
+    {
+        calls.push_back("lineEx " + PrgRest::RealToText(x1) + "," + PrgRest::RealToText(y1) + " " +
+                        PrgRest::RealToText(x2) + "," + PrgRest::RealToText(y2) + " c" + std::to_string(colour) +
+                        " w" + std::to_string(width) + " s" + std::to_string(style));
+    }
+    void DrawStyleShape(const std::vector<float>& x, const std::vector<float>& y, int16_t colour, int16_t width,
+                        int16_t lineStyle, int16_t, const LibMath::Matrix&, int16_t, int16_t, int16_t& result) override
+    {
+        std::string v = "styled";
+        for (size_t i = 1; i < x.size() && i < y.size(); ++i)
+            v += " " + PrgRest::RealToText(x[i]) + "," + PrgRest::RealToText(y[i]);
+        calls.push_back(v + " c" + std::to_string(colour) + " w" + std::to_string(width) + " s" +
+                        std::to_string(lineStyle) + " snap" + std::to_string(prop->AutoOSnap()));
+        result = -1;
+    }
+};
+
+} // namespace
+
+TEST(DxfExport, AStyledPolylineIsPaintedOverThenDrawnAsOneOutline)
+{
+    // An instance of its own, whose links these are.
+    (void)testsupport::App();
+    QTemporaryDir program;
+    KeloInstance in(program.path().toStdString());
+    DxfStyleLinks links(in);
+    links.prop = &in.Prop();
+    cModKelo& kelo = in.Commands();
+    in.Prop().AutoOSnap(1);
+    int16_t n = 0;
+    for (const DxfSeg& s : std::vector<DxfSeg>{{0, 0, 1, 0}, {1, 1, 1, 0}, {1, 1, 0, 1}})
+        kelo.PushPolyLineVertices(++n, s.x1, s.y1, 0, s.x2, s.y2, 0, 4, 2, 3);
+    kelo.ShowPolylineByStyle(15);
+    // Segments out of any chain are drawn one by one in their style.
+    kelo.PushPolyLineVertices(1, 0, 0, 0, 1, 0, 0, 4, 2, 3);
+    kelo.PushPolyLineVertices(2, 5, 5, 0, 6, 6, 0, 4, 2, 3);
+    kelo.PushPolyLineVertices(3, 8, 8, 0, 9, 9, 0, 4, 2, 3);
+    kelo.ShowPolylineByStyle(15);
+    EXPECT_EQ(in.Prop().AutoOSnap(), 1);
+    EXPECT_EQ(links.calls,
+              (std::vector<std::string>{
+                  "lineEx 0.0,0.0 1.0000000,0.0 c15 w2 s0", "lineEx 1.0000000,0.0 1.0000000,1.0000000 c15 w2 s0",
+                  "lineEx 1.0000000,1.0000000 0.0,1.0000000 c15 w2 s0",
+                  "styled 0.0,0.0 1.0000000,0.0 1.0000000,1.0000000 0.0,1.0000000 c4 w2 s3 snap0",
+                  "lineEx 0.0,0.0 1.0000000,0.0 c4 w2 s3", "lineEx 5,5 6,6 c4 w2 s3", "lineEx 8,8 9,9 c4 w2 s3"}));
+    EXPECT_EQ(kelo.PolyRowCount(), 0);
+}
+
+TEST(DxfExport, FillsThatCountAsSolidAndAnLShape)
+{
+    DxfControl c;
+    const int32_t kl = c.In().klIndex();
+    auto shape = [&](std::vector<float> x, std::vector<float> y, const KeloFill_t& fill) {
+        x.insert(x.begin(), 0.0f);
+        y.insert(y.begin(), 0.0f);
+        std::vector<float> z(x.size(), 0.0f);
+        int16_t colour = 2;
+        return DxfShapes(c.Entities([&](cModKelo&) {
+            prgSxd4::ExportShapeToDxf(static_cast<int32_t>(x.size() - 1), x, y, z, fill, 0, 0, colour, 6, 0, kl);
+        }));
+    };
+    auto solids = [](const std::vector<std::string>& shapes) {
+        return std::count_if(shapes.begin(), shapes.end(), [](const std::string& s) { return s.rfind("SOLID", 0) == 0; });
+    };
+    // An AutoCAD pattern named SOLID fills; any other draws the outline only.
+    const std::string file = "*SOLID, Solid fill\r\n45, 0,0, 0,.125\r\n*ANSI31, Lines\r\n45, 0,0, 0,.125\r\n";
+    for (const auto& [name, filled] : std::vector<std::pair<std::string, bool>>{{"solid", true}, {"ANSI31", false}}) {
+        KeloFill_t hatch;
+        hatch.iType = 6;
+        float scale = 1;
+        hatch.sPattern = prgSxd4::AcadHatchPatternFromBytes(c.In().Parts().Conversion(), file, name, 0, scale);
+        ASSERT_FALSE(hatch.sPattern.empty()) << name;
+        const std::vector<std::string> out = shape({0, 1, 1, 0}, {0, 0, 1, 1}, hatch);
+        EXPECT_EQ(solids(out), filled ? 4 : 0) << name;
+        EXPECT_EQ(out.back().rfind("POLYLINE", 0), 0u) << name;
+    }
+    // An L: every triangle lies inside it, and together they reach every corner.
+    KeloFill_t solid;
+    const std::vector<float> lx{0, 2, 2, 1, 1, 0}, ly{0, 0, 1, 1, 2, 2};
+    const std::vector<std::string> out = shape(lx, ly, solid);
+    ASSERT_GE(solids(out), 4);
+    cGeomLib geo;
+    const std::vector<float> px{0, 0, 2, 2, 1, 1, 0}, py{0, 0, 0, 1, 1, 2, 2};
+    std::set<std::string> corners;
+    for (const std::string& s : out) {
+        if (s.rfind("SOLID", 0) != 0)
+            continue;
+        std::istringstream in(s.substr(6));
+        std::string p;
+        double sx = 0, sy = 0;
+        for (int i = 0; i < 3 && in >> p; ++i) {
+            const size_t comma = p.find(',');
+            sx += std::stod(p.substr(0, comma));
+            sy += std::stod(p.substr(comma + 1));
+            corners.insert(p);
+        }
+        EXPECT_EQ(geo.PointInPolygon(float(sx / 3), float(sy / 3), px, py), -1) << s;
+    }
+    for (const char* corner : {"0.0,0.0", "2,0.0", "2,1.0000000", "1.0000000,1.0000000", "1.0000000,2", "0.0,2"})
+        EXPECT_EQ(corners.count(corner), 1u) << corner;
 }
