@@ -537,6 +537,7 @@ private:
     void DxfLine(std::string_view line);
     void DxfText(std::string_view text); // a name or text in the code page
     void DxfFlush();
+    void DXfxyz(int16_t first, float x, float y, float z);
     size_t DxfEntityStart();
     void DxfEntityEnd(size_t start);
     void DxfOpenGroups(const char* entity);

@@ -219,33 +219,22 @@ void cModKelo::DXfxy1(float x, float y)
     DxfNb(20, y);
 }
 
-void cModKelo::DXfxyz1(float x, float y, float z)
+// Groups first, first + 10 and first + 20 (10/20/30 for the first point,
+// 11/21/31 for the second, ...).
+void cModKelo::DXfxyz(int16_t first, float x, float y, float z)
 {
-    DxfNb(10, x);
-    DxfNb(20, y);
-    DxfNb(30, z);
+    DxfNb(first, x);
+    DxfNb(static_cast<int16_t>(first + 10), y);
+    DxfNb(static_cast<int16_t>(first + 20), z);
 }
 
-void cModKelo::DXfxyz2(float x, float y, float z)
-{
-    DxfNb(11, x);
-    DxfNb(21, y);
-    DxfNb(31, z);
-}
+void cModKelo::DXfxyz1(float x, float y, float z) { DXfxyz(10, x, y, z); }
 
-void cModKelo::DXfxyz3(float x, float y, float z)
-{
-    DxfNb(12, x);
-    DxfNb(22, y);
-    DxfNb(32, z);
-}
+void cModKelo::DXfxyz2(float x, float y, float z) { DXfxyz(11, x, y, z); }
 
-void cModKelo::DXfxyz4(float x, float y, float z)
-{
-    DxfNb(13, x);
-    DxfNb(23, y);
-    DxfNb(33, z);
-}
+void cModKelo::DXfxyz3(float x, float y, float z) { DXfxyz(12, x, y, z); }
+
+void cModKelo::DXfxyz4(float x, float y, float z) { DXfxyz(13, x, y, z); }
 
 void cModKelo::DxfPutLayerColor()
 {
