@@ -105,6 +105,17 @@ public:
     void Mouseins();
     // The pending key of the control (cModKelo::WinKeyStroke).
     void keystroke(std::string& key);
+    // The text cell (8 x 8 pixels, from 1) of the engine's pointer.
+    void mousegetxy(int16_t& column, int16_t& row);
+    // Resets the driver: found := -1 when a mouse answers, else 0; nothing
+    // at all with mouse type 5000.
+    void mouseinstall(int16_t& found);
+    // kleidi is kleidimouse: the pointer polled once (not for mouse type
+    // 5000), then the pending key.
+    void kleidi(std::string& key);
+    void kleidimouse(std::string& key);
+    // The old status line's message: there is no status line to write.
+    void putmhn(std::string_view /*text*/) {}
     // Place the pointer, set its range: their only effect is clearing the
     // stored click; nothing for mouse type 5000.
     void mouseput();

@@ -89,12 +89,7 @@ void cXmem::closeXmem(int32_t& xhandle, int16_t& erk)
     } else {
         blocks_.erase(it);
         erk = 0;
-        const std::string key = LibMath::LongToBin4HiFirst(xhandle);
-        std::string kept;
-        for (size_t i = 0; i + 4 <= handleList_.size(); i += 4)
-            if (handleList_.compare(i, 4, key) != 0)
-                kept += handleList_.substr(i, 4);
-        handleList_ = kept;
+        Unlist(xhandle);
     }
     xhandle = 0;
 }
@@ -191,7 +186,43 @@ void cXmem::openXmem(int32_t Kbytes, std::vector<uint8_t>&& buffer, size_t used,
 
 size_t cXmem::BlockBytes(int32_t Kbytes) { return Kbytes > 0 ? (static_cast<size_t>(Kbytes) + 1) & ~size_t(1) : 0; }
 
-void cXmem::AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& erk)
+void cXmem::AllocXmem(int32_t& size)
+{
+    try {
+        int32_t handle = 0;
+        int16_t erk = 1;
+        AddBlock(std::vector<uint8_t>(BlockBytes(size), 0), handle, erk, false);
+        size = handle;
+    } catch (const std::bad_alloc&) {
+        size = -1;
+    } catch (const std::length_error&) {
+        size = -1;
+    }
+}
+
+void cXmem::DeallocXmem(int32_t& handle)
+{
+    auto it = blocks_.find(handle);
+    if (it == blocks_.end())
+        return; // not a block: the handle stays non-zero
+    blocks_.erase(it);
+    // A listed block leaves the list with it, so that no entry names a
+    // released block.
+    Unlist(handle);
+    handle = 0;
+}
+
+void cXmem::Unlist(int32_t handle)
+{
+    const std::string key = LibMath::LongToBin4HiFirst(handle);
+    std::string kept;
+    for (size_t i = 0; i + 4 <= handleList_.size(); i += 4)
+        if (handleList_.compare(i, 4, key) != 0)
+            kept += handleList_.substr(i, 4);
+    handleList_ = kept;
+}
+
+void cXmem::AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& erk, bool listed)
 {
     if (++nextHandle_ <= 0)
         nextHandle_ = 1;
@@ -200,7 +231,8 @@ void cXmem::AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& er
     blocks_.emplace(nextHandle_, std::move(block)); // may throw std::bad_alloc
     erk = 0;
     xhandle = nextHandle_;
-    handleList_ += LibMath::LongToBin4HiFirst(xhandle);
+    if (listed)
+        handleList_ += LibMath::LongToBin4HiFirst(xhandle);
 }
 
 // ---- The keyed record file --------------------------------------------------------

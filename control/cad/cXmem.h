@@ -57,22 +57,36 @@ public:
     // block opened). No copy when the buffer has room for the whole block.
     void openXmem(int32_t Kbytes, std::vector<uint8_t>&& buffer, size_t used, int32_t& xhandle, int16_t& erk);
 
-    // Parks the bytes: in a block of their count + 1,000 bytes (where 0,
-    // handle the block's), or when no block can be had in the spill file
-    // push<n>.tmp of the work folder (where 1, handle n, the first number
-    // from 1 without a file). erk 0 parked, 1 neither could take them.
+    // A block of the size (rounded up to even) that stays out of the handle
+    // list: size := its handle, -1 when no block can be had.
+    void AllocXmem(int32_t& size);
+    // Releases a block: handle := 0; a handle that is no block is left as
+    // it is (non-zero) and nothing is released.
+    void DeallocXmem(int32_t& handle);
+
+    // Parks the bytes: an even count with the store installed goes to a
+    // block of count + 1,000 bytes (where 0, handle the block's); an odd
+    // count, or when no block can be had, goes to the spill file
+    // push<n>.tmp of the work folder, n the spill counter after its
+    // increment (where 1, handle 0). erk 0 parked, 1 the spill file could
+    // not be written (nothing is parked and the counter is as it was).
     void PushArray(std::span<const uint8_t> bytes, int16_t& where, int32_t& handle, int16_t& erk);
-    // Gives the parked bytes back into out (its size is the count) and
-    // frees the block or deletes the spill file. erk 0 done; 1 the block or
-    // file is unknown or holds fewer bytes (out is left as it was; a spill
-    // file is kept).
-    void PopArray(std::span<uint8_t> out, int16_t where, int32_t handle, int16_t& erk);
+    // Gives the parked bytes back into out (its size is the count). Where 0:
+    // from the block, which is released (handle := 0). Where 1: from the
+    // spill file of the counter, which is deleted, and the counter goes
+    // down. erk 0 done; 1 the block is unknown, the counter is 0, the file
+    // is missing (the counter still goes down) or holds fewer bytes than
+    // out (out, the file and the counter are left as they were).
+    void PopArray(std::span<uint8_t> out, int16_t where, int32_t& handle, int16_t& erk);
     // The bytes a parked run can give back: its block's size (the count
-    // rounded up, with the slack) or its spill file's length; 0 when unknown.
+    // rounded up, with the slack) or the last spill file's length; 0 when
+    // unknown.
     size_t ParkedBytes(int16_t where, int32_t handle);
     // The front of a parked run copied into out, the run left parked; False
     // when it is unknown or shorter.
     bool PeekArray(std::span<uint8_t> out, int16_t where, int32_t handle);
+    // Blocks parked in spill files and not yet given back.
+    int16_t SpillCount() const { return spillCount_; }
 
     // The keyed record file. apy carries the mode in and the result out:
     // 0 done, 1 key not found, 2 key exists, 3 index full, 4 nothing to
@@ -92,7 +106,9 @@ public:
 private:
     static size_t BlockBytes(int32_t Kbytes); // a block's bytes, rounded up to even
     // Files the block under a new handle (erk 0). Throws std::bad_alloc.
-    void AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& erk);
+    // listed: the handle goes into the handle list.
+    void AddBlock(std::vector<uint8_t>&& block, int32_t& xhandle, int16_t& erk, bool listed = true);
+    void Unlist(int32_t handle); // every entry of the handle leaves the list
     void StreamClose();
     bool FileRead(int64_t pos, std::span<uint8_t> out);
     bool FileWrite(int64_t pos, std::span<const uint8_t> in);
@@ -142,4 +158,5 @@ private:
     int16_t fileNumber_ = 0;
     float capacity_ = 0;
     int16_t disabled_ = 0;
+    int16_t spillCount_ = 0;
 };

@@ -60,36 +60,37 @@ std::string cXmem::SpillPath(int32_t n) const
 
 void cXmem::PushArray(std::span<const uint8_t> bytes, int16_t& where, int32_t& handle, int16_t& erk)
 {
-    erk = 1;
+    erk = 0;
+    where = 0;
     handle = 0;
-    if (bytes.size() <= static_cast<size_t>(INT32_MAX - kParkSlack - 1)) {
+    // An even run goes to a block while the store is installed; an odd one
+    // always to a spill file.
+    if (bytes.size() % 2 == 0 && bytes.size() <= static_cast<size_t>(INT32_MAX - kParkSlack - 1)) {
         int32_t h = 0;
         int16_t e = 1;
         openXmem(static_cast<int32_t>(bytes.size()) + kParkSlack, bytes, h, e);
         if (e == 0 && h != 0) {
-            where = 0;
             handle = h;
-            erk = 0;
             return;
         }
     }
-    for (int32_t n = 1; n <= kMaxSpillFiles; ++n) {
-        const std::string path = SpillPath(n);
-        if (path.empty())
-            return;
-        bool existed = false;
-        if (WriteNewSpillFile(path, bytes, existed)) {
-            where = 1;
-            handle = n;
-            erk = 0;
-            return;
-        }
-        if (!existed)
-            return; // the folder takes no file
-    }
+    erk = 1;
+    if (spillCount_ >= kMaxSpillFiles)
+        return;
+    const std::string path = SpillPath(spillCount_ + 1);
+    if (path.empty())
+        return;
+    // An old file of that name is a leftover: it is replaced.
+    ::unlink(path.c_str());
+    bool existed = false;
+    if (!WriteNewSpillFile(path, bytes, existed))
+        return;
+    ++spillCount_;
+    where = 1;
+    erk = 0;
 }
 
-void cXmem::PopArray(std::span<uint8_t> out, int16_t where, int32_t handle, int16_t& erk)
+void cXmem::PopArray(std::span<uint8_t> out, int16_t where, int32_t& handle, int16_t& erk)
 {
     erk = 1;
     if (where == 0) {
@@ -98,21 +99,28 @@ void cXmem::PopArray(std::span<uint8_t> out, int16_t where, int32_t handle, int1
             return;
         if (!out.empty())
             std::memcpy(out.data(), it->second.data(), out.size());
-        int32_t h = handle;
         int16_t e = 0;
-        closeXmem(h, e);
+        closeXmem(handle, e);
         erk = 0;
         return;
     }
-    if (where != 1 || handle < 1)
+    if (spillCount_ < 1)
         return;
-    const std::string path = SpillPath(handle);
+    const std::string path = SpillPath(spillCount_);
+    if (path.empty())
+        return;
     std::vector<uint8_t> bytes;
-    if (path.empty() || !LibMemory::LoadFileBytes(path, bytes) || bytes.size() != out.size())
+    if (!LibMemory::LoadFileBytes(path, bytes)) {
+        if (!LibFileIO::FileExists(path))
+            --spillCount_; // its file is gone: the place is given up
+        return;
+    }
+    if (bytes.size() < out.size())
         return;
     if (!out.empty())
         std::memcpy(out.data(), bytes.data(), out.size());
     ::unlink(path.c_str());
+    --spillCount_;
     erk = 0;
 }
 
@@ -120,9 +128,9 @@ size_t cXmem::ParkedBytes(int16_t where, int32_t handle)
 {
     if (where == 0)
         return BlockSize(handle);
-    if (where != 1 || handle < 1)
+    if (spillCount_ < 1)
         return 0;
-    const std::string path = SpillPath(handle);
+    const std::string path = SpillPath(spillCount_);
     int64_t length = 0;
     if (!path.empty())
         LibFileIO::FileLenVar(path, length);
@@ -139,9 +147,9 @@ bool cXmem::PeekArray(std::span<uint8_t> out, int16_t where, int32_t handle)
             std::memcpy(out.data(), it->second.data(), out.size());
         return true;
     }
-    if (where != 1 || handle < 1)
+    if (spillCount_ < 1)
         return false;
-    const std::string path = SpillPath(handle);
+    const std::string path = SpillPath(spillCount_);
     std::vector<uint8_t> bytes;
     if (path.empty() || !LibMemory::LoadFileBytes(path, bytes) || bytes.size() < out.size())
         return false;

@@ -8,9 +8,11 @@
 // SxdStoreCalls, which the store of the instance implements.
 #pragma once
 
+#include "control/common/KeloFill_t.h"
 #include "control/common/KeloParts.h"
 
 #include "control/common/LibMath.h"
+#include "control/common/PolylinePieces.h"
 #include "control/store/SxdCommandCalls.h"
 #include "platform/runtime/OneBased.h"
 
@@ -293,7 +295,7 @@ public:
                               int16_t colour, int16_t width, int16_t style);
     // Draws the collected polyline and empties the list (see the .cpp).
     void ShowPolylineByStyle(int16_t backgroundColour);
-    int32_t PolyRowCount() const { return polyCount_; }
+    int32_t PolyRowCount() const { return poly_.Count(); }
     // The pick, window and clip walks: every visible record in the view,
     // the scan narrowed to the records whose window byte is 1.
     static void NearFndStr(std::string& Pattern, int16_t& nowzoom);
@@ -687,16 +689,103 @@ public:
         bool operator==(const PreviewCall&) const = default;
     };
     std::vector<PreviewCall> PreviewCalls;
+    // ---- DXF output (control/view: cModKelo_dxf.cpp, cModKelo_dxfpolyline.cpp) ---------
+    // An ASCII DXF of the R12 kind written into one numbered file: the
+    // header from dxfhead1.opt and dxfhead2.opt of the options folder (the
+    // LTYPE and STYLE tables written right after its "TABLES" line), then
+    // the entities the writers get, then the end CloseDxf writes. Lines end
+    // CR LF; names and texts go in the instance's code page. Every writer
+    // does nothing while no file is open. An entity with a coordinate,
+    // height, radius or angle that is no finite number is left out whole.
+    // Layer name, colour and line style of the next entities stay from one
+    // export to the next.
+    void OpenDxf(const std::string& fileName, float baseX, float baseY, float baseZ, float minX, float minY,
+                 float minZ, float maxX, float maxY, float maxZ);
+    // "  0" "ENDSEC" "  0" "EOF" and the file closed; the file is closed
+    // also when a write fails, whose error then goes to the caller.
+    void CloseDxf();
+    bool DxfIsOpen() const { return dxfFile_ != 0; }
+    // One group: the code as " " and the code with a blank for its sign
+    // ("  10", "  8"), then the value through PrgRest::RealToText.
+    void DxfNb(int16_t code, float value);
+    void DXfxy1(float x, float y);
+    void DXfxyz1(float x, float y, float z);
+    void DXfxyz2(float x, float y, float z);
+    void DXfxyz3(float x, float y, float z);
+    void DXfxyz4(float x, float y, float z);
+    // Group 8 the current layer ("0" when empty), group 6 the current line
+    // style's name when it has one, group 62 the current colour.
+    void DxfPutLayerColor();
+    // Group 8 the layer name given (an empty one becomes "0", in the
+    // caller's variable too), group 6 the style name unless empty, group 62
+    // the current colour.
+    void PutDXFLayerStyleColor(std::string& layerName, const std::string& styleName);
+    void SetDxfLayer(int16_t layer); // the layer's name, or its number when it has none
+    void SetDxfColor(int16_t colour);
+    void SetDxfStyle(int16_t style);
+    // Layer, colour and style set; one LINE unless suppress is not 0; the
+    // caller's colour := drawColour.
+    void NearDXFline(int16_t layer, int16_t suppress, float x1, float y1, float z1, float x2, float y2, float z2,
+                     int16_t& colour, int16_t drawColour, int16_t style);
+    void DxfPOINT(float x, float y, float z);
+    void DXFLine(float x1, float y1, float z1, float x2, float y2, float z2);
+    void dxfCIRCLE(float x, float y, float z, float radius);
+    // An empty style becomes "STANDARD" (in the caller's variable too).
+    void DxfTEXT(float x, float y, float z, float height, float angle, std::string& style, const std::string& text);
+    void DxfSolidTriangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3);
+    // Two triangles: p1 p2 p3 and p3 p4 p1.
+    void DxfSolidRectangle(float x1, float y1, float z1, float x2, float y2, float z2, float x3, float y3, float z3,
+                           float x4, float y4, float z4);
+    void DxfSolidBox(float ax, float ay, float az, float bx, float by, float bz);
+    // Points 1.. of the arrays (slot 0 unused; the shortest array decides)
+    // as a closed POLYLINE, or in the lines-only mode one LINE a side.
+    void DxfPolygon(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z);
+    void DxfBox(float ax, float ay, float az, float bx, float by, float bz);
+    // The LTYPE and STYLE tables (OpenDxf calls it after "TABLES").
+    void CreateDxfTables();
+    // The output state, as the next entity takes it.
+    const std::string& DxfLayerName() const { return dxfLayer_; }
+    int16_t DxfColour() const { return dxfColour_; }
+    int16_t DxfStyle() const { return dxfStyle_; }
+
+    // The styled polyline collected by PushPolyLineVertices: True (-1) when
+    // its segments make one chain, reversing segments on the way.
+    int16_t IsContPolyline();
+    // Writes the collection (one POLYLINE, LINEs in the lines-only mode, or
+    // loose LINEs when it makes no chain) and empties it; the caller's
+    // colour := drawColour. An empty collection changes nothing.
+    void SetDxfPolyLine(int16_t suppress, int16_t width, int16_t layer, int16_t& colour, int16_t drawColour);
+    // A shape of three or more vertices: SOLID triangles under a solid
+    // fill, then its closed outline (control/view/prgSxd4_dxfshape.cpp).
+    void DxfShapePolyline(int32_t n, int16_t layer, int16_t suppress, const std::vector<float>& x,
+                          const std::vector<float>& y, const std::vector<float>& z, int16_t& colour,
+                          int16_t drawColour, int16_t style, const KeloFill_t& fill);
 
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
     bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,
                   const std::vector<int16_t>& sxdhndl, int16_t yesxms, std::string& sxdheader, float kMaxBytes);
     const KeloParts& parts_;
-    // The styled polyline being collected: rows 1..polyCount_ of x1..z2.
-    std::vector<std::array<float, 6>> polyRows_;
-    int32_t polyCount_ = 0;
+    // The styled polyline being collected, with the colour, width and
+    // style of its first piece.
+    PolylinePieces poly_;
     int16_t polyColour_ = 0, polyWidth_ = 0, polyStyle_ = 0;
+    // The DXF output: the open file's number, its position and the lines
+    // not yet written; the state of the next entity.
+    void DxfLine(std::string_view line);
+    void DxfText(std::string_view text); // a name or text in the code page
+    void DxfFlush();
+    void DXfxyz(int16_t first, float x, float y, float z);
+    size_t DxfEntityStart();
+    void DxfEntityEnd(size_t start);
+    void DxfOpenGroups(const char* entity);
+    void DxfCopyTemplate(const std::string& path);
+    int16_t dxfFile_ = 0;
+    int64_t dxfPos_ = 0;
+    std::string dxfOut_;
+    bool dxfBad_ = false; // a real of the entity is no finite number
+    std::string dxfLayer_;
+    int16_t dxfColour_ = 0, dxfStyle_ = 0;
     int lockFd_ = -1;
     std::string lockFolder_;
     int workLockFd_ = -1;

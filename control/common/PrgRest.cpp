@@ -219,6 +219,14 @@ std::string RealToText(float v)
     return s;
 }
 
+std::string PadWithZeros(int16_t length, std::string_view text)
+{
+    const size_t n = length > 0 ? static_cast<size_t>(length) : 0;
+    if (text.size() >= n)
+        return std::string(text.substr(0, n));
+    return std::string(n - text.size(), '0') + std::string(text);
+}
+
 void TextToPixelBox(int32_t column, int32_t row, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom)
 {
     left = 8 * (column - 1);

@@ -55,6 +55,9 @@ int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<flo
 // magnitude of 1 ("0.7500000"), the general format above it ("1.25"),
 // always with a full stop.
 std::string RealToText(float v);
+// The text with "0"s put in front up to the length; a longer text cut to
+// its first length characters (bytes).
+std::string PadWithZeros(int16_t length, std::string_view text);
 
 // The pixel box of one text cell (column and row from 1; cells of 8 x 8
 // pixels): (1, 1) is 0, 0, 7, 7.
@@ -80,8 +83,22 @@ void GetMessageText(int16_t n, std::string& text, int32_t klIndex);
 void GetMessageText(int16_t n, std::string& text, const KeloParts& parts);
 // The cache read again in the instance's language (GetMessageText -2).
 void ReloadMessages(int32_t klIndex);
+// The messages of a message file's bytes (message k at k - 1): line 1 the
+// count, each message line without its trailing blanks and its first and
+// last character. Nothing past the bytes is read.
+std::vector<std::string> ParseMessageFile(std::string_view bytes);
 // A text longer than two characters without its first and last; else "".
 void StripQuotes(std::string& text);
+
+// The control's helper libraries (the pointer, image and outline code) are
+// linked into it, so there is nothing to copy anywhere: the first call of
+// the process sets the process-wide flag and answers True, every later
+// call returns at once with False. No file is written.
+bool CopyHelperDlls();
+
+// Sets the eight variables to the first value.
+void FillIntegers(int16_t first, int16_t& v1, int16_t& v2, int16_t& v3, int16_t& v4, int16_t& v5, int16_t& v6,
+                  int16_t& v7, int16_t& v8);
 
 // ---- The text screen of the old design ------------------------------------------------
 // The command and status lines are a model: these hooks draw nothing. Each

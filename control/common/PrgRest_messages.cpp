@@ -6,6 +6,9 @@
 #include "control/common/prgGlobals.h"
 #include "platform/win32/Win32.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -49,30 +52,7 @@ bool ReadMessageFile(const std::string& path, std::vector<std::string>& texts)
     if (!in)
         return false;
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(std::move(line));
-        start = end + 1;
-    }
-    long count = lines.empty() ? 0 : std::strtol(lines[0].c_str(), nullptr, 10);
-    // A count the 16-bit reader could not hold reads as none.
-    if (count < 0 || count > 32767)
-        count = 0;
-    texts.assign(static_cast<size_t>(count), std::string());
-    for (long k = 1; k <= count && static_cast<size_t>(k) < lines.size(); ++k) {
-        std::string text = lines[static_cast<size_t>(k)];
-        while (!text.empty() && text.back() == ' ')
-            text.pop_back();
-        StripQuotes(text);
-        texts[static_cast<size_t>(k - 1)] = std::move(text);
-    }
+    texts = ParseMessageFile(bytes);
     return true;
 }
 
@@ -129,6 +109,36 @@ void GetMessageText(int16_t n, std::string& text, const KeloParts& parts)
     text = cache.texts[static_cast<size_t>(n - 1)];
 }
 
+std::vector<std::string> ParseMessageFile(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    // A count line that is no number reads as 0 messages; a count above
+    // what the 16-bit count holds is cut to it. Messages past the lines
+    // present stay empty.
+    long count = lines.empty() ? 0 : std::strtol(std::string(lines[0]).c_str(), nullptr, 10);
+    count = std::clamp(count, 0L, 32767L);
+    std::vector<std::string> texts(static_cast<size_t>(count));
+    for (long k = 1; k <= count && static_cast<size_t>(k) < lines.size(); ++k) {
+        std::string text(lines[static_cast<size_t>(k)]);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        StripQuotes(text);
+        texts[static_cast<size_t>(k - 1)] = std::move(text);
+    }
+    return texts;
+}
+
 void ReloadMessages(int32_t klIndex)
 {
     std::string scratch;
@@ -141,6 +151,19 @@ void StripQuotes(std::string& text)
         text = text.substr(1, text.size() - 2);
     else
         text.clear();
+}
+
+bool CopyHelperDlls()
+{
+    static std::atomic<int16_t> copied{0};
+    int16_t expected = 0;
+    return copied.compare_exchange_strong(expected, 1);
+}
+
+void FillIntegers(int16_t first, int16_t& v1, int16_t& v2, int16_t& v3, int16_t& v4, int16_t& v5, int16_t& v6,
+                  int16_t& v7, int16_t& v8)
+{
+    v1 = v2 = v3 = v4 = v5 = v6 = v7 = v8 = first;
 }
 
 std::vector<TextScreenCall>& TextScreenCalls()

@@ -99,9 +99,10 @@ void cModLb1::Mouseins()
         dim.KlMouseY = 16;
         return;
     }
-    int16_t m1 = 0, m2 = 0, xms = 0, yms = 0, fFreeze = 0;
-    MouseBridge(parts_).gMouse(m1, m2, xms, yms, fFreeze);
-    if (m1 != 0) {
+    int16_t found = 0;
+    mouseinstall(found);
+    if (found != 0) {
+        int16_t m2 = 0;
         NeedPart(parts_.ModSxd1).MouseNow(m2);
         return;
     }
@@ -119,3 +120,32 @@ void cModLb1::mouseput()
 }
 
 void cModLb1::mouserange() { mouseput(); }
+
+void cModLb1::mousegetxy(int16_t& column, int16_t& row)
+{
+    const cKeloDim& dim = NeedPart(parts_.KeloDim);
+    // The whole part, also left of or above the window.
+    auto cell = [](int16_t pixels) { return static_cast<int16_t>((pixels >= 0 ? pixels : pixels - 7) / 8 + 1); };
+    column = cell(dim.KlMouseX);
+    row = cell(dim.KlMouseY);
+}
+
+void cModLb1::mouseinstall(int16_t& found)
+{
+    if (NeedPart(parts_.KeloDim).MouseType == kNoMouse)
+        return;
+    found = 0;
+    int16_t m2 = 0, xms = 0, yms = 0, fFreeze = 0;
+    MouseBridge(parts_).gMouse(found, m2, xms, yms, fFreeze);
+}
+
+void cModLb1::kleidi(std::string& key) { kleidimouse(key); }
+
+void cModLb1::kleidimouse(std::string& key)
+{
+    if (NeedPart(parts_.KeloDim).MouseType != kNoMouse) {
+        int16_t m2 = 0;
+        NeedPart(parts_.ModSxd1).MouseNow(m2);
+    }
+    keystroke(key);
+}

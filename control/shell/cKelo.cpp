@@ -5,6 +5,7 @@
 #include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/commands/cModLb1CommandCalls.h"
+#include "control/common/PrgRest.h"
 #include "control/common/cMouse.h"
 #include "control/common/prgGlobals.h"
 #include "control/exchange/Exchange.h"
@@ -60,6 +61,7 @@ void cKelo::RegisterClasses()
 
 cKelo::cKelo(QWidget* parent) : QWidget(parent)
 {
+    PrgRest::CopyHelperDlls();
     exchange::InstallFactories();
     RegisterClasses();
     if (InstallInterpreterLibrary)

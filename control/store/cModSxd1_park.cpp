@@ -53,7 +53,7 @@ bool cModSxd1::PopSelectStr(const std::string& key, std::string& text)
         return false;
     cXmem& xmem = NeedPart(parts_.Xmem);
     const auto where = static_cast<int16_t>(static_cast<uint8_t>(key[0]));
-    const int32_t handle = LibMath::Bin4HiFirstToLong(std::string_view(key).substr(1, 4));
+    int32_t handle = LibMath::Bin4HiFirstToLong(std::string_view(key).substr(1, 4));
     const size_t available = xmem.ParkedBytes(where, handle);
     // The length first, nothing released: a key that does not match its
     // run leaves the run parked.

@@ -14,6 +14,7 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_jobs.h"
+#include "control/view/prgSxd4_dxfshape.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -387,4 +388,45 @@ void ViewPainter::SvgAddLine(const std::string& id, float x1, float y1, float x2
 {
     if (cSVG* svg = Svg())
         svg->AddLine(id, x1, y1, x2, y2, colour, width);
+}
+
+// ---- The DXF writer of the command support ----------------------------------------------
+
+void ViewPainter::SetDxfStyle(int16_t style) { in_.Commands().SetDxfStyle(style); }
+
+void ViewPainter::DXFLine(float x1, float y1, float z1, float x2, float y2, float z2)
+{
+    in_.Commands().DXFLine(x1, y1, z1, x2, y2, z2);
+}
+
+void ViewPainter::dxfCIRCLE(float x, float y, float z, float radius) { in_.Commands().dxfCIRCLE(x, y, z, radius); }
+
+// The links' line has no suppress flag; the colour it leaves is the colour.
+void ViewLinks::NearDXFline(float x1, float y1, float z1, float x2, float y2, float z2, int16_t layer, int16_t colour,
+                            int16_t style)
+{
+    in_.Commands().NearDXFline(layer, 0, x1, y1, z1, x2, y2, z2, colour, colour, style);
+}
+
+void ViewLinks::SetDxfLayer(int16_t layer) { in_.Commands().SetDxfLayer(layer); }
+
+void ViewLinks::SetDxfColor(int16_t colour) { in_.Commands().SetDxfColor(colour); }
+
+void ViewLinks::SetDxfStyle(int16_t style) { in_.Commands().SetDxfStyle(style); }
+
+void ViewLinks::DxfPolygon(const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z)
+{
+    in_.Commands().DxfPolygon(x, y, z);
+}
+
+void ViewLinks::SetDxfPolyLine(int16_t isBlock, int16_t width, int16_t layer, int16_t colour, int16_t drawColour)
+{
+    in_.Commands().SetDxfPolyLine(isBlock, width, layer, colour, drawColour);
+}
+
+void ViewLinks::ExportShapeToDxf(int32_t count, const std::vector<float>& x, const std::vector<float>& y,
+                                 const std::vector<float>& z, const KeloFill_t& fill, int16_t layer,
+                                 int16_t blockLike, int16_t drawColour, int16_t colour, int16_t style)
+{
+    prgSxd4::ExportShapeToDxf(count, x, y, z, fill, layer, blockLike, colour, drawColour, style, in_.klIndex());
 }

@@ -24,9 +24,9 @@ class KeloInstance;
 class cDrawing2Swf;
 
 // The calls of the view's outline painters (cModSxd2::Painter): the
-// engine's primitives as they land, and the SVG writer of the output that
-// runs; the DXF and SWF writers and the 3D segment file are not built yet
-// and write nothing.
+// engine's primitives as they land, the SVG writer of the output that
+// runs and the DXF writer of the command support; the 3D segment file is
+// not built yet and writes nothing.
 class ViewPainter : public NullPainterCalls {
 public:
     ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}
@@ -56,6 +56,10 @@ public:
     void SvgAddKeloPolyline(const std::string& id, int32_t stroke, int16_t width) override;
     void SvgAddLine(const std::string& id, float x1, float y1, float x2, float y2, int32_t colour,
                     int16_t width) override;
+    // The DXF writer of the command support (cModKelo_dxf.cpp).
+    void SetDxfStyle(int16_t style) override;
+    void DXFLine(float x1, float y1, float z1, float x2, float y2, float z2) override;
+    void dxfCIRCLE(float x, float y, float z, float radius) override;
 
 private:
     cSVG* Svg();

@@ -87,29 +87,6 @@ int16_t ViewLinks::SxdSelectBox(float /*ax1*/, float /*ay1*/, float /*ax2*/, flo
 // Waits for the command interpreter's mouse services: nothing is reinstalled.
 void ViewLinks::Mouseins() {}
 
-// Wait for the DXF writer: nothing is written.
-void ViewLinks::NearDXFline(float /*x1*/, float /*y1*/, float /*z1*/, float /*x2*/, float /*y2*/, float /*z2*/,
-                            int16_t /*layer*/, int16_t /*colour*/, int16_t /*style*/)
-{
-}
-void ViewLinks::SetDxfLayer(int16_t /*layer*/) {}
-void ViewLinks::SetDxfColor(int16_t /*colour*/) {}
-void ViewLinks::SetDxfStyle(int16_t /*style*/) {}
-void ViewLinks::DxfPolygon(const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
-                           const std::vector<float>& /*z*/)
-{
-}
-void ViewLinks::SetDxfPolyLine(int16_t /*isBlock*/, int16_t /*width*/, int16_t /*layer*/, int16_t /*colour*/,
-                               int16_t /*drawColour*/)
-{
-}
-void ViewLinks::ExportShapeToDxf(int32_t /*count*/, const std::vector<float>& /*x*/, const std::vector<float>& /*y*/,
-                                 const std::vector<float>& /*z*/, const KeloFill_t& /*fill*/, int16_t /*layer*/,
-                                 int16_t /*blockLike*/, int16_t /*drawColour*/, int16_t /*colour*/,
-                                 int16_t /*style*/)
-{
-}
-
 // Waits for the SWF writer: there is none.
 cDrawing2Swf* ViewLinks::oSWF() { return nullptr; }
 

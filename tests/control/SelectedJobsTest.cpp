@@ -635,3 +635,38 @@ TEST_F(Jobs, ATextChangeErasesTheTextAndEndsTheWalkOnlyForATextRecord)
 }
 
 } // namespace
+
+namespace {
+
+// A DXF export through the walk with the view's own links: the records'
+// entities in record order, the polyline as one POLYLINE.
+TEST_F(Jobs, ADxfExportWritesTheRecordsInTheirOrder)
+{
+    const std::string file = work.path().toStdString() + "/walk.dxf";
+    links.reset();
+    {
+        ViewLinks own(*in);
+        const auto at = Lay({Line(5, 5, 6, 6), Polyline({0, 0, 1, 0, 1, 1}), Line(7, 7, 8, 8)});
+        MarkSelected(at);
+        s->SelectStr = Addresses(at);
+        in->Commands().OpenDxf(file, 0, 0, 0, 0, 0, 0, 10, 10, 0);
+        s->DxfOutOn = 1;
+        Walk();
+        s->DxfOutOn = 0;
+        in->Commands().CloseDxf();
+    }
+    links = std::make_unique<Links>(*in, calls); // what the fixture's end closes through
+    const std::string bytes = ReadAll(file);
+    const size_t entities = bytes.find("ENTITIES\r\n");
+    ASSERT_NE(entities, std::string::npos);
+    std::vector<std::string> kinds;
+    for (size_t at0 = bytes.find("  0\r\n", entities); at0 != std::string::npos;
+         at0 = bytes.find("  0\r\n", at0 + 5)) {
+        const size_t end = bytes.find("\r\n", at0 + 5);
+        kinds.push_back(bytes.substr(at0 + 5, end - at0 - 5));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{"LINE", "POLYLINE", "VERTEX", "VERTEX", "VERTEX", "SEQEND", "LINE",
+                                               "ENDSEC", "EOF"}));
+}
+
+} // namespace

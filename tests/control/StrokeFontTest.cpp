@@ -197,7 +197,7 @@ TEST(StrokeFontFile, ExtractOptionFiles)
     ASSERT_TRUE(PrgRest::ExtractOptionFiles(folder.string()));
     for (const std::string& name : PrgRest::OptionFileNames())
         EXPECT_EQ(ReadAll(folder / name), PrgRest::OptionFileBytes(name)) << name;
-    EXPECT_EQ(PrgRest::OptionFileNames().size(), 21u);
+    EXPECT_EQ(PrgRest::OptionFileNames().size(), 30u);
     // The letter files are the ones the vertex library reads.
     EXPECT_EQ(ReadAll(folder / "ALPHA2.OPT"), ReadAll(fs::path(TAV_SOURCE_DIR) / "resources/optklo/alpha2.opt"));
     // The four command tables are one file; the message files are the

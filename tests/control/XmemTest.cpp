@@ -8,6 +8,8 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <array>
+
 namespace {
 // What the stream left when it wrote its whole table back on every call
 // (see the pinned tests at the end): SHA-256 of the file and of the results.
@@ -309,4 +311,167 @@ TEST(Xmem, AKeyNamedTwiceInAFileAnswersWithItsFirstEntry)
     EXPECT_EQ(HexOf(XmemFileBytes(file).substr(10, 10)), "00 00 00 00 00 00 00 00 00 00");
     EXPECT_EQ(XmemFileBytes(file).substr(30, 10), entry("DUP1", 43, 2));
     EXPECT_EQ(XmemFileBytes(file).substr(40), "abcqrz");
+}
+
+// ---- Parking runs, and blocks outside the handle list -------------------------------------
+
+namespace {
+
+std::vector<uint8_t> XmemRun(size_t n, uint8_t first)
+{
+    std::vector<uint8_t> run(n);
+    for (size_t i = 0; i < n; ++i)
+        run[i] = static_cast<uint8_t>(first + i);
+    return run;
+}
+
+} // namespace
+
+TEST(Xmem, OddRunsAndRunsWithoutTheStoreSpillAndComeBackInReverse)
+{
+    struct Case {
+        bool installed;
+        size_t first, second;
+    };
+    for (const Case& k : std::vector<Case>{{true, 11, 7}, {false, 10, 4}}) {
+        StoreInstance in(k.installed);
+        cXmem& x = *in.xmem;
+        const std::vector<uint8_t> a = XmemRun(k.first, 1), b = XmemRun(k.second, 100);
+        int16_t where = -1, erk = -1;
+        int32_t handle = -1;
+        x.PushArray(a, where, handle, erk);
+        EXPECT_EQ((std::array<int32_t, 3>{where, handle, erk}), (std::array<int32_t, 3>{1, 0, 0}));
+        EXPECT_EQ(XmemFileBytes(in.Work("push1.tmp")), std::string(a.begin(), a.end()));
+        x.PushArray(b, where, handle, erk);
+        EXPECT_EQ(XmemFileBytes(in.Work("push2.tmp")), std::string(b.begin(), b.end()));
+        EXPECT_EQ(x.SpillCount(), 2);
+        EXPECT_TRUE(x.HandleList().empty());
+
+        std::vector<uint8_t> back(k.second, 0);
+        x.PopArray(back, 1, handle, erk);
+        EXPECT_EQ(erk, 0);
+        EXPECT_EQ(back, b);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(in.Work("push2.tmp"))));
+        EXPECT_TRUE(QFile::exists(QString::fromStdString(in.Work("push1.tmp"))));
+        back.assign(k.first, 0);
+        x.PopArray(back, 1, handle, erk);
+        EXPECT_EQ(erk, 0);
+        EXPECT_EQ(back, a);
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(in.Work("push1.tmp"))));
+        // Nothing parked: nothing copied, the counter stays at 0.
+        std::fill(back.begin(), back.end(), 9);
+        x.PopArray(back, 1, handle, erk);
+        EXPECT_NE(erk, 0);
+        EXPECT_EQ(back, std::vector<uint8_t>(k.first, 9));
+        EXPECT_EQ(x.SpillCount(), 0);
+    }
+}
+
+TEST(Xmem, EvenRunsGoToABlockWithSlack)
+{
+    StoreInstance in(true);
+    cXmem& x = *in.xmem;
+    for (size_t n : {size_t(10), size_t(0)}) {
+        const std::vector<uint8_t> run = XmemRun(n, 7);
+        int16_t where = -1, erk = -1;
+        int32_t handle = 0;
+        x.PushArray(run, where, handle, erk);
+        ASSERT_EQ(where, 0) << n;
+        EXPECT_EQ(erk, 0);
+        ASSERT_NE(handle, 0);
+        EXPECT_EQ(x.BlockSize(handle), n + 1000);
+        EXPECT_EQ(x.HandleList(), LibMath::LongToBin4HiFirst(handle));
+        std::vector<uint8_t> front(n, 0);
+        if (n > 0) {
+            ASSERT_TRUE(x.moveFromToXmem(1, handle, 0, static_cast<float>(n), front, erk, 0));
+            EXPECT_EQ(front, run);
+        }
+        std::fill(front.begin(), front.end(), 0);
+        const int32_t block = handle;
+        x.PopArray(front, 0, handle, erk);
+        EXPECT_EQ(erk, 0);
+        EXPECT_EQ(front, run);
+        EXPECT_EQ(handle, 0);
+        EXPECT_EQ(x.BlockSize(block), 0u);
+        EXPECT_TRUE(x.HandleList().empty());
+    }
+    EXPECT_EQ(x.SpillCount(), 0);
+}
+
+TEST(Xmem, UnlistedBlocksAndHandles)
+{
+    StoreInstance in(true);
+    cXmem& x = *in.xmem;
+    int32_t listed = 0;
+    int16_t erk = 0;
+    x.openXmem(4, listed, erk);
+    EXPECT_EQ(x.KillXmemHandle(listed + 50), 0);
+    EXPECT_EQ(x.BlockSize(listed), 4u);
+
+    int32_t h = 9;
+    x.AllocXmem(h);
+    ASSERT_GT(h, 0);
+    EXPECT_EQ(x.BlockSize(h), 10u);
+    EXPECT_EQ(x.HandleList(), LibMath::LongToBin4HiFirst(listed)); // not listed
+    EXPECT_EQ(x.KillXmemHandle(h), 0);
+    EXPECT_EQ(x.BlockSize(h), 10u);
+    int32_t released = h;
+    x.DeallocXmem(released);
+    EXPECT_EQ(released, 0);
+    EXPECT_EQ(x.BlockSize(h), 0u);
+    int32_t again = h;
+    x.DeallocXmem(again);
+    EXPECT_EQ(again, h);
+    EXPECT_EQ(x.BlockSize(listed), 4u);
+}
+
+// The stream's cases beside StreamModes: the stored length, a longer record
+// appended with its entry kept, a record too long, and an existing file
+// opened again.
+TEST(Xmem, StreamLengthsGrowthLimitsAndReopening)
+{
+    StoreInstance in;
+    cXmem& x = *in.xmem;
+    const std::string file = in.Work("r.tmp");
+    auto call = [&](int16_t mode, std::string key, std::vector<uint8_t>& mem, int16_t& n) {
+        int16_t apy = mode;
+        x.Stream(file, mem, n, key, apy, 0);
+        return apy;
+    };
+    std::vector<uint8_t> none, abc{'a', 'b', 'c'}, longer{'1', '2', '3', '4', '5'};
+    int16_t n = 3;
+    ASSERT_EQ(call(8, "", none, n), 0);
+    ASSERT_EQ(call(3, "", none, n), 0);
+    ASSERT_EQ(call(1, "REC1", abc, n), 0);
+    n = 99;
+    EXPECT_EQ(call(5, "REC1", none, n), 0);
+    EXPECT_EQ(n, 3);
+    n = 5;
+    ASSERT_EQ(call(1, "REC1", longer, n), 0);
+    ASSERT_EQ(call(4, "", none, n), 0);
+    const LibMath::Settings s;
+    std::string bytes = XmemFileBytes(file);
+    // The grown record is appended after the first; its entry (the first) stays.
+    EXPECT_EQ(bytes.substr(0, 10), "REC1" + LibMath::SingleToBin4(s, 33) + LibMath::IntToBin2(5));
+    EXPECT_EQ(bytes.substr(30), "abc12345");
+
+    // A record over 65,000 bytes: result 5, nothing written, the table not
+    // rewritten (an entry changed on disk behind the stream's back stays).
+    n = 3;
+    ASSERT_EQ(call(3, "", none, n), 0);
+    std::vector<uint8_t> big(65001, 1);
+    n = static_cast<int16_t>(static_cast<uint16_t>(65001));
+    EXPECT_EQ(call(1, "BIG1", big, n), 5);
+    ASSERT_EQ(call(4, "", none, n), 0);
+    EXPECT_EQ(XmemFileBytes(file), bytes);
+
+    // Opened again, the records are there.
+    n = 3;
+    ASSERT_EQ(call(3, "", none, n), 0);
+    std::vector<uint8_t> back(5, 0);
+    n = 0;
+    EXPECT_EQ(call(0, "REC1", back, n), 0);
+    EXPECT_EQ(n, 5);
+    EXPECT_EQ(back, longer);
+    ASSERT_EQ(call(4, "", none, n), 0);
 }

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "control/common/cSVG.h"
-#include "control/exchange/PolylinePieces.h"
+#include "control/common/PolylinePieces.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -7,7 +7,7 @@
 
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cZoom.h"
-#include "control/exchange/PolylinePieces.h"
+#include "control/common/PolylinePieces.h"
 #include "control/exchange/swf/SwfServer.h"
 
 #include <array>
