@@ -106,6 +106,11 @@ void FontName(Target& k, const QString& name) { Let(k, "FontName", name); }
 void FontSize(Target& k, int32_t size) { Let(k, "FontSize", size); }
 void Language(Target& k, int32_t language) { Let(k, "Language", language); }
 void PenLayer(Target& k, int16_t layer) { Let(k, "PenLayer", layer); }
+int16_t GetPenLayer(Target& k)
+{
+    std::vector<rt::Variant> args;
+    return int16_t(LongAnswer(Call(k, "PenLayer", com::MemberKind::Get, args)));
+}
 
 bool LoadPalette(Target& k, const QString& sKELOPalFile) { return Answer(Call(k, "LoadPalette", {sKELOPalFile})); }
 
@@ -449,6 +454,17 @@ bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, 
     std::vector<rt::Variant> args{LongArray(Handles), name, x, y};
     return Answer(Call(k, "CreateBlock", com::MemberKind::Method, args));
 }
+
+bool SetPalColor(Target& k, int16_t index0, int32_t colour) { return Answer(Call(k, "SetPalColor", {index0, colour})); }
+
+bool SavePalette(Target& k, const QString& sKELOPalFile) { return Answer(Call(k, "SavePalette", {sKELOPalFile})); }
+
+bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align)
+{
+    return Answer(Call(k, "AlignItem", {xMin, yMin, xMax, yMax, handle, align}));
+}
+
+bool SnapToStepSet(Target& k, float x, float y) { return Answer(Call(k, "SnapToStepSet", {x, y})); }
 
 } // namespace KeloCalls
 

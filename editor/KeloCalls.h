@@ -46,6 +46,8 @@ enum KeloCommand : int32_t {
     SetGrid_c = 106,
     SetSnap_c = 107,
     Wall_c = 108,
+    Ortho_Off_c = 59,
+    NoWidth_On_c = 140,
     NoWidth_Off_c = 141,
 };
 
@@ -65,6 +67,7 @@ void FontName(Target& k, const QString& name);
 void FontSize(Target& k, int32_t size);
 void Language(Target& k, int32_t language);
 void PenLayer(Target& k, int16_t layer);
+int16_t GetPenLayer(Target& k);
 bool LoadPalette(Target& k, const QString& sKELOPalFile);
 int32_t GetPalColor(Target& k, int16_t index0);
 // Handles as the control keeps them: element 0 holds no handle.
@@ -135,6 +138,11 @@ bool ChangeFontNumber(Target& k, int32_t handle, int16_t font);
 QString GetText(Target& k, int32_t handle);
 bool GetTextGeometry(Target& k, int32_t handle, float& X, float& Y, float& width, float& height, float& angle);
 bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, float x, float y);
+bool SetPalColor(Target& k, int16_t index0, int32_t colour);
+bool SavePalette(Target& k, const QString& sKELOPalFile);
+// Aligns one item to the box by the alignment value (2^k of the choices).
+bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align);
+bool SnapToStepSet(Target& k, float x, float y);
 
 } // namespace KeloCalls
 

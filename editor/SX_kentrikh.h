@@ -29,6 +29,7 @@ class Label;
 class ListBox;
 class Menu;
 class MenuItem;
+class OptionButton;
 class PictureBox;
 class Slider;
 class SpinEdit;
@@ -75,6 +76,10 @@ public:
     forms::Slider* Slider2 = nullptr;                     // the zoom value, with Spin1(0)
     forms::ControlArray<forms::Label> Label1;
     forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
+    forms::ControlArray<forms::OptionButton> option2;     // the alignment choices
+    forms::ControlArray<forms::CommandButton> Command2;   // "Στοίχισε "
+    forms::ControlArray<forms::CheckEdit> Option3;        // "Να φαίνεται το πάχος"
+    forms::ControlArray<forms::CheckEdit> Option5;        // "Να επιλέγονται  οι εικόνες"
     forms::Menu* Menu_File = nullptr;
     forms::MenuItem* Menu_New = nullptr;
     forms::MenuItem* Menu_Open = nullptr;
@@ -118,6 +123,10 @@ public:
     int32_t ExportPictureWidth = 0, ExportPictureHeight = 0;
     float ExportSvgWidthCm = 0, ExportSvgHeightCm = 0;
     float ZoomValue = 0;
+    // Round line ends ("Στρογγυλές"), as the control is given them.
+    bool RoundEnds = true;
+    // The pen colour chosen last, shown as the colour frame's foreground.
+    long PenColourShown = 0;
     // The control's options, drawings, block-library and common folders.
     std::array<QString, 4> KeloFolders;
 
@@ -237,6 +246,37 @@ public:
     void Metafora();
     void zoom1_Click(int Index);
 
+    // ---- the side panel's settings ----------------------------------------------------
+    void slider1_Change(int Index);
+    void Option5_Click(int Index);
+    void Spin1_Change(int Index);
+    void Slider2_Change();
+    void Option3_Click(int Index);
+    void Text2_GotFocus(int Index);
+    void Text2_KeyPress(int Index, int& KeyAscii);
+    void Text2_LostFocus(int Index);
+    void option4_Click(int Index);
+    void Option1_Click(int Index);
+    void Option1_GotFocus(int Index);
+    // The line kinds' rename (a double click on the box).
+    void Option1_Rename(int Index);
+    // A swatch's colour from the palette dialog (a double click on the swatch).
+    void Panel2_ChooseColour(int Index);
+    void Spin2_Change(int Index);
+    void Spin2_LostFocus(int Index);
+    void SSPanel1_Click(int Index);
+
+    // ---- palette colours, alignment, user-symbol list, pictures ----------------------
+    void Color2_Click(int Index);
+    void Color2_Change(int Index);
+    void Command2_Click(int Index);
+    void DeleteUserSymbol();
+    void List1_MouseDown(int Button);
+
+    // ---- the side keys of user symbols ---------------------------------------------------
+    void SSPanel2_Click(int Index);
+    void SSPanel2_MouseDown(int Index, int Button);
+
     // ---- block creation and text editing -------------------------------------------------
     void CreateUserBlock();
     void ReplaceSelectedText();
@@ -269,6 +309,7 @@ private:
     bool CutLineClick();
     void ConnectEvents();
     void ConnectMenus();
+    void ConnectPanel();
     void EnableWhenSelected(std::initializer_list<const char*> names);
     void NameUserBlock();
     void CutLineCancel();

@@ -544,9 +544,5 @@ void SX_kentrikh::Menu_Print_Click()
 }
 
 void SX_kentrikh::SheetPrint() {}
-void SX_kentrikh::Epipeda_bitmap_Click(int) {}
-void SX_kentrikh::mezoneta_Click(int) {}
-void SX_kentrikh::Metafora() {}
-void SX_kentrikh::zoom1_Click(int) {}
 
 } // namespace ruzadu

@@ -70,6 +70,7 @@ struct RecordingKelo {
     float textGeometry[5] = {0, 0, 0, 0, 0};   // X, Y, width, height, angle
     bool createOk = true;                  // CreateBlock writes block/<name>.blk into blockFolder
     QString blockFolder;
+    int16_t penLayer = 0;                  // what the PenLayer get gives
 
     static std::string Text(const rt::Variant& v)
     {
@@ -95,7 +96,8 @@ struct RecordingKelo {
                                  "CurrentUndo", "CurrentRedo", "CurrentXY", "SingleToLong", "GetAttributes",
                                  "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox",
                                  "GetKeloStatus", "ChangeColor", "ChangeWidth", "ChangeLineStyle", "ChangeFontNumber",
-                                 "GetText", "GetTextGeometry", "CreateBlock"};
+                                 "GetText", "GetTextGeometry", "CreateBlock", "SetPalColor", "SavePalette",
+                                 "AlignItem", "SnapToStepSet"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -106,7 +108,9 @@ struct RecordingKelo {
         for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged", "AutoRedraw"}) {
             const std::string name = p;
             table.Add({name, id, K::Let, 1, 1, [this, name](com::Args& a, rt::Variant&) { Record(name.c_str(), a); }});
-            table.Add({name, id++, K::Get, 0, 0, [](com::Args&, rt::Variant& r) { r = false; }});
+            table.Add({name, id++, K::Get, 0, 0, [this, name](com::Args&, rt::Variant& r) {
+                           if (name == "PenLayer") r = penLayer; else r = false;
+                       }});
         }
         table.Add({"filename", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = fileName; }});
         table.Add({"LastHandle", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = lastHandle; }});
