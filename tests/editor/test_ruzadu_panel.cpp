@@ -285,6 +285,49 @@ TEST_F(RuzaduPanelTest, SymbolKeysChooseTheirTrimmedCharacterOneAtATime)
     EXPECT_EQ(w.SSPanel1[2]->Tag(), QStringLiteral(" C"));
 }
 
+TEST_F(RuzaduPanelTest, TheDisplayBoxesAndTheMetafileEntry)
+{
+    auto& w = Start();
+    struct Case {
+        const char* name;
+        std::function<void(ruzadu::SX_kentrikh&)> change;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"thin lines", [](auto& w) { w.Option3[1]->SetValue(0); }, {"Command 140", "Refresh"}},
+        {"widths shown", [](auto& w) { w.Option3[1]->SetValue(1); }, {"Command 141", "Refresh"}},
+        {"pictures", [](auto& w) { w.Option5[0]->SetValue(0); }, {"SetKeloProperty 86 False"}},
+        {"ortho off", [](auto& w) { w.Option1[14]->SetValue(0); }, {"Command 59"}},
+        {"line cut", [](auto& w) { w.Option1[15]->SetValue(1); },
+         {"Command 1", "Command 58", "SetKeloProperty 100 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rec.Clear();
+        c.change(w);
+        EXPECT_EQ(rec.calls, c.calls);
+    }
+    EXPECT_EQ(ruzadu::State().ClickAction, 15);
+    EXPECT_EQ(w.Option1[14]->Value(), 1);
+
+    rec.Clear();
+    rec.handleCount = 3;
+    rec.region[0] = 10;
+    rec.region[1] = 20;
+    rec.region[2] = 110.4f;
+    rec.region[3] = 80;
+    w.Metafora();
+    const std::string file = EditorFile(QStringLiteral("test.wmf")).toStdString();
+    EXPECT_EQ(rec.Starting("MoveItems"), (std::vector<std::string>{"MoveItems [4] -10 -20", "MoveItems [4] 10 20"}));
+    EXPECT_EQ(rec.Starting("PrintToWMF"),
+              std::vector<std::string>{"PrintToWMF " + file + " 100 60 False 0 0 100,4 60 1"});
+    EXPECT_LT(rec.IndexOf("MoveItems [4] -10 -20"), rec.IndexOf("PrintToWMF " + file + " 100 60 False 0 0 100,4 60 1"));
+
+    w.Spin2[9]->clear();
+    w.Spin2_LostFocus(3);
+    EXPECT_EQ(w.Spin2[9]->Value(), 0);
+}
+
 TEST(RuzaduPanelRules, KeysStampsAndAlignment)
 {
     namespace PR = ruzadu::PanelRules;
