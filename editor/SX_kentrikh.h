@@ -231,6 +231,9 @@ public:
     void menu_rotate_angle_Click();
     void Menu_Grammatoseira_Click();
     void Menu_Color_Click();
+    // The palette dialog with the control's twelve colours: the index chosen,
+    // or empty when it was closed without a choice.
+    QString AskPaletteEntry();
     void Menu_Width_Click();
     void Menu_Line_type_Click();
     // Entries whose routines come with the editor's later parts: they do nothing yet.

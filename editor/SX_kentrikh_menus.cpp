@@ -483,20 +483,26 @@ void SX_kentrikh::Menu_Grammatoseira_Click()
     dialog.Unload();
 }
 
+QString SX_kentrikh::AskPaletteEntry()
+{
+    sx_palette dialog(this);
+    dialog.Load();
+    for (int i = 0; i < 12; ++i) dialog.Panel1[i]->SetBackColor(KeloCalls::GetPalColor(*Kelo, int16_t(i)));
+    dialog.Ask();
+    dialog.ShowModal();
+    const QString answer = dialog.Answered() ? dialog.Tag : QString();
+    dialog.Unload();
+    return answer;
+}
+
 void SX_kentrikh::Menu_Color_Click()
 {
     KeloCalls::Target& k = *Kelo;
-    sx_palette dialog(this);
-    dialog.Load();
-    for (int i = 0; i < 12; ++i) dialog.Panel1[i]->SetBackColor(KeloCalls::GetPalColor(k, int16_t(i)));
-    dialog.Ask();
-    dialog.ShowModal();
     double colour = 0;
-    if (dialog.Answered() && MenusNumber(dialog.Tag, colour)) {
+    if (MenusNumber(AskPaletteEntry(), colour)) {
         KeloCalls::GetSelectedHandlesArr(k, SelectedHandles);
         KeloCalls::ChangeColor(k, SelectedHandles, int16_t(colour));
     }
-    dialog.Unload();
 }
 
 void SX_kentrikh::Menu_Width_Click()

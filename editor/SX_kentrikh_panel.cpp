@@ -10,7 +10,6 @@
 #include "editor/SX_kentrikh.h"
 #include "editor/WindowBusy.h"
 #include "editor/sx_Diamerismata.h"
-#include "editor/sx_palette.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/ColourBox.h"
 #include "platform/forms/Controls.h"
@@ -299,16 +298,10 @@ void SX_kentrikh::Panel2_ChooseColour(int Index)
     if (!busy) return;
     RuzaduState& s = State();
     KeloCalls::Target& k = *Kelo;
-    sx_palette dialog(this);
-    dialog.Load();
-    for (int i = 0; i < 12; ++i) dialog.Panel1[i]->SetBackColor(KeloCalls::GetPalColor(k, int16_t(i)));
-    dialog.Ask();
-    dialog.ShowModal();
-    const QString t = dialog.Tag;
-    dialog.Unload();
+    const QString t = AskPaletteEntry();
     bool ok = false;
     const int index = t.toInt(&ok);
-    if (!dialog.Answered() || t.isEmpty() || t == QLatin1String("-1") || !ok) return;
+    if (t.isEmpty() || t == QLatin1String("-1") || !ok) return;
     const int32_t colour = KeloCalls::GetPalColor(k, int16_t(index));
     Panel2[Index]->SetBackColor(colour);
     if (Index <= 8) {
