@@ -466,6 +466,35 @@ bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_
 
 bool SnapToStepSet(Target& k, float x, float y) { return Answer(Call(k, "SnapToStepSet", {x, y})); }
 
+void CalcBoundsDrawing(Target& k) { Call(k, "CalcBoundsDrawing"); }
+
+bool GetBoundsDrawing(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    return CallSingles(k, "GetBoundsDrawing", {&xMin, &yMin, &zMin, &xMax, &yMax, &zMax});
+}
+
+bool PrintToCad(Target& k, const char* member, const QString& file, bool fSelected, float xBase, float yBase,
+                float zBase)
+{
+    return Answer(Call(k, member, {file, fSelected, xBase, yBase, zBase}));
+}
+
+bool PrintToPicture(Target& k, const char* member, const QString& file, int32_t lWidth, int32_t lHeight,
+                    bool fSelected)
+{
+    return Answer(Call(k, member, {file, lWidth, lHeight, fSelected}));
+}
+
+bool PrintToSVG(Target& k, const QString& file, float widthCm, float heightCm, bool fSelected)
+{
+    return Answer(Call(k, "PrintToSVG", {file, widthCm, heightCm, fSelected}));
+}
+
+bool PrintToRegion(Target& k, const char* member, const QString& file, float xMin, float yMin, float xMax, float yMax)
+{
+    return Answer(Call(k, member, {file, xMin, yMin, xMax, yMax}));
+}
+
 } // namespace KeloCalls
 
 void KeloEventSink::Handle(const std::string& event, Handler handler)

@@ -143,6 +143,17 @@ bool SavePalette(Target& k, const QString& sKELOPalFile);
 // Aligns one item to the box by the alignment value (2^k of the choices).
 bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align);
 bool SnapToStepSet(Target& k, float x, float y);
+void CalcBoundsDrawing(Target& k);
+bool GetBoundsDrawing(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+// The CAD writers (DXF, DWG): the selection only, from the base point.
+bool PrintToCad(Target& k, const char* member, const QString& file, bool fSelected, float xBase, float yBase,
+                float zBase);
+// The picture writers (BMP, JPG, RTF): the size, the selection only.
+bool PrintToPicture(Target& k, const char* member, const QString& file, int32_t lWidth, int32_t lHeight,
+                    bool fSelected);
+bool PrintToSVG(Target& k, const QString& file, float widthCm, float heightCm, bool fSelected);
+// The region writers (PLT, PIC): the whole drawing inside the region.
+bool PrintToRegion(Target& k, const char* member, const QString& file, float xMin, float yMin, float xMax, float yMax);
 
 } // namespace KeloCalls
 

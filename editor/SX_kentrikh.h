@@ -238,7 +238,20 @@ public:
     void Menu_Line_type_Click();
     // Entries whose routines come with the editor's later parts: they do nothing yet.
     void ImportFromFile();
-    void ExportToFile();
+    // "Εξαγωγή": the target named in the save dialog, written by the
+    // routine of its extension; false when nothing was written.
+    bool ExportToFile();
+    bool ExportDXFFile(const QString& sFile);
+    bool ExportDWGFile(const QString& sFile);
+    bool ExportWMFFile(const QString& sFile);
+    bool ExportBMPFile(const QString& sFile);
+    bool ExportJPGFile(const QString& sFile);
+    bool ExportRTFFile(const QString& sFile);
+    bool ExportSVGFile(const QString& sFile);
+    bool ExportPLTFile(const QString& sFile);
+    bool ExportPICFile(const QString& sFile);
+    bool ExportPDFFile(const QString& sFile);
+    bool ExportXMLFile(const QString& sFile);
     void ChangeSelectionFill();
     void PrintPreview();
     // "Εκτύπωση": the save, then the sheet print.

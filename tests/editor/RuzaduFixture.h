@@ -71,6 +71,7 @@ struct RecordingKelo {
     bool createOk = true;                  // CreateBlock writes block/<name>.blk into blockFolder
     QString blockFolder;
     int16_t penLayer = 0;                  // what the PenLayer get gives
+    float drawing[6] = {0, 0, 0, 0, 0, 0}; // what GetBoundsDrawing gives
 
     static std::string Text(const rt::Variant& v)
     {
@@ -97,7 +98,9 @@ struct RecordingKelo {
                                  "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox",
                                  "GetKeloStatus", "ChangeColor", "ChangeWidth", "ChangeLineStyle", "ChangeFontNumber",
                                  "GetText", "GetTextGeometry", "CreateBlock", "SetPalColor", "SavePalette",
-                                 "AlignItem", "SnapToStepSet"};
+                                 "AlignItem", "SnapToStepSet", "CalcBoundsDrawing", "GetBoundsDrawing",
+                                 "PrintToDXF", "PrintToDWG", "PrintToBMP", "PrintToJPG", "PrintToRTF", "PrintToSVG",
+                                 "PrintToPLT", "PrintToPIC"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -217,6 +220,9 @@ struct RecordingKelo {
                 if (f.open(QIODevice::WriteOnly)) f.write("block");
             }
             r = createOk;
+        } else if (name == "GetBoundsDrawing") {
+            for (size_t i = 0; i < 6; ++i) a[i] = drawing[i];
+            r = true;
         } else if (name == "isSelected") {
             r = selectedCount > 0;
         } else if (name == "StartKelo") {
