@@ -468,6 +468,30 @@ bool SnapToStepSet(Target& k, float x, float y) { return Answer(Call(k, "SnapToS
 
 void CalcBoundsDrawing(Target& k) { Call(k, "CalcBoundsDrawing"); }
 
+int32_t CallImport(Target& k, const char* member, std::vector<rt::Variant> args)
+{
+    const rt::Variant r = Call(k, member, com::MemberKind::Method, args);
+    try {
+        if (r.isEmpty() || r.isNull()) return 0;
+        if (r.VarType() == 11) return r.toBool() ? -1 : 0;
+        return r.toLong();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool GetPictureSize(Target& k, const QString& file, float& width, float& height)
+{
+    std::vector<rt::Variant> args{file, width, height};
+    if (!Answer(Call(k, "GetPictureSize", com::MemberKind::Method, args))) return false;
+    try {
+        width = args[1].toSingle();
+        height = args[2].toSingle();
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
 bool GetBoundsDrawing(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
 {
     return CallSingles(k, "GetBoundsDrawing", {&xMin, &yMin, &zMin, &xMax, &yMax, &zMax});

@@ -40,6 +40,7 @@ enum KeloCommand : int32_t {
     SelectAdd_c = 28,
     SelectSub_c = 29,
     Redraw_c = 31,
+    AutoLimits_c = 50,
     Ortho_On_c = 58,
     CalcExtends_c = 84,
     Ortho_c = 105,
@@ -144,6 +145,10 @@ bool SavePalette(Target& k, const QString& sKELOPalFile);
 bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align);
 bool SnapToStepSet(Target& k, float x, float y);
 void CalcBoundsDrawing(Target& k);
+// An import member by name with its arguments (Empty: the argument left
+// out); its answer as a whole number: a handle, or -1 for True, 0 when it failed.
+int32_t CallImport(Target& k, const char* member, std::vector<rt::Variant> args);
+bool GetPictureSize(Target& k, const QString& file, float& width, float& height);
 bool GetBoundsDrawing(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
 // The CAD writers (DXF, DWG): the selection only, from the base point.
 bool PrintToCad(Target& k, const char* member, const QString& file, bool fSelected, float xBase, float yBase,

@@ -236,8 +236,23 @@ public:
     QString AskPaletteEntry();
     void Menu_Width_Click();
     void Menu_Line_type_Click();
+    // "Εισαγωγή": the file named in the open dialog, brought in by the
+    // routine of its extension at the drawing extent's lower-left corner;
+    // false when nothing was imported.
+    bool ImportFromFile();
+    static QString FParseExt(const QString& sImpFile);
+    static bool IsFile(const QString& sFile);
+    bool ImportKloFile(const QString& sFile);
+    bool ImportDxfFile(const QString& sFile);
+    bool ImportDwgFile(const QString& sFile);
+    bool ImportShpFile(const QString& sFile);
+    bool ImportPltFile(const QString& sFile);
+    bool ImportPcxFile(const QString& sFile);
+    bool ImportPictureFile(const QString& sFile);
+    bool ImportRtfFile(const QString& sFile);
+    // The picture inserted last by ImportPictureFile; 0 before any.
+    int32_t LastPictureHandle = 0;
     // Entries whose routines come with the editor's later parts: they do nothing yet.
-    void ImportFromFile();
     // "Εξαγωγή": the target named in the save dialog, written by the
     // routine of its extension; false when nothing was written.
     bool ExportToFile();

@@ -538,7 +538,6 @@ void SX_kentrikh::Menu_Line_type_Click()
 
 // ---- entries whose routines come with the editor's later parts ---------------------------------
 
-void SX_kentrikh::ImportFromFile() {}
 void SX_kentrikh::ChangeSelectionFill() {}
 void SX_kentrikh::PrintPreview() {}
 void SX_kentrikh::Menu_Print_Click()

@@ -72,6 +72,7 @@ struct RecordingKelo {
     QString blockFolder;
     int16_t penLayer = 0;                  // what the PenLayer get gives
     float drawing[6] = {0, 0, 0, 0, 0, 0}; // what GetBoundsDrawing gives
+    bool importOk = true;                  // what the import members answer
 
     static std::string Text(const rt::Variant& v)
     {
@@ -100,7 +101,8 @@ struct RecordingKelo {
                                  "GetText", "GetTextGeometry", "CreateBlock", "SetPalColor", "SavePalette",
                                  "AlignItem", "SnapToStepSet", "CalcBoundsDrawing", "GetBoundsDrawing",
                                  "PrintToDXF", "PrintToDWG", "PrintToBMP", "PrintToJPG", "PrintToRTF", "PrintToSVG",
-                                 "PrintToPLT", "PrintToPIC"};
+                                 "PrintToPLT", "PrintToPIC", "Add_KLO", "Add_SHP", "Add_RTF", "Add_PLT", "Add_PCX",
+                                 "Add_DWG", "Add_DXF", "Add_Picture", "GetPictureSize"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -194,6 +196,8 @@ struct RecordingKelo {
             a[2] = pixels[0];
             a[3] = pixels[1];
             r = pixelsOk;
+        } else if (!importOk && (name == "Add_DXF" || name == "Add_KLO" || name == "Add_Picture")) {
+            r = name == "Add_DXF" ? rt::Variant(false) : rt::Variant(0);
         } else if (name.rfind("Add_", 0) == 0) {
             r = nextHandle++;
         } else if (name == "GetAttributes") {
