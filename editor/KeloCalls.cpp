@@ -468,6 +468,14 @@ bool SnapToStepSet(Target& k, float x, float y) { return Answer(Call(k, "SnapToS
 
 void CalcBoundsDrawing(Target& k) { Call(k, "CalcBoundsDrawing"); }
 
+Extent DrawingExtent(Target& k)
+{
+    Extent e;
+    CalcBoundsDrawing(k);
+    GetBoundsDrawing(k, e.xMin, e.yMin, e.zMin, e.xMax, e.yMax, e.zMax);
+    return e;
+}
+
 int32_t CallImport(Target& k, const char* member, std::vector<rt::Variant> args)
 {
     const rt::Variant r = Call(k, member, com::MemberKind::Method, args);

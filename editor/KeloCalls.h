@@ -145,6 +145,11 @@ bool SavePalette(Target& k, const QString& sKELOPalFile);
 bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align);
 bool SnapToStepSet(Target& k, float x, float y);
 void CalcBoundsDrawing(Target& k);
+// The drawing's extent, computed anew by the control and read.
+struct Extent {
+    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+};
+Extent DrawingExtent(Target& k);
 // An import member by name with its arguments (Empty: the argument left
 // out); its answer as a whole number: a handle, or -1 for True, 0 when it failed.
 int32_t CallImport(Target& k, const char* member, std::vector<rt::Variant> args);

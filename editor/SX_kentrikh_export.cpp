@@ -12,19 +12,6 @@ namespace ruzadu {
 
 namespace {
 
-// The drawing's extent as the control computes it anew.
-struct ExportExtent {
-    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
-};
-
-ExportExtent ExportBounds(KeloCalls::Target& k)
-{
-    ExportExtent e;
-    KeloCalls::CalcBoundsDrawing(k);
-    KeloCalls::GetBoundsDrawing(k, e.xMin, e.yMin, e.zMin, e.xMax, e.yMax, e.zMax);
-    return e;
-}
-
 int32_t ExportSizeOr(int32_t size, int32_t otherwise) { return size > 0 ? size : otherwise; }
 
 } // namespace
@@ -73,21 +60,21 @@ bool SX_kentrikh::ExportToFile()
 bool SX_kentrikh::ExportDXFFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    const ExportExtent e = ExportBounds(*Kelo);
+    const KeloCalls::Extent e = KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToCad(*Kelo, "PrintToDXF", sFile, KeloCalls::isSelected(*Kelo), e.xMin, e.yMin, e.zMin);
 }
 
 bool SX_kentrikh::ExportDWGFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    const ExportExtent e = ExportBounds(*Kelo);
+    const KeloCalls::Extent e = KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToCad(*Kelo, "PrintToDWG", sFile, KeloCalls::isSelected(*Kelo), e.xMin, e.yMin, e.zMin);
 }
 
 bool SX_kentrikh::ExportWMFFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    const ExportExtent e = ExportBounds(*Kelo);
+    const KeloCalls::Extent e = KeloCalls::DrawingExtent(*Kelo);
     // The size follows the extent's upper-right corner; no region.
     return KeloCalls::PrintToPicture(*Kelo, "PrintToWMF", sFile, int32_t(std::lround(e.xMax * 57)),
                                      int32_t(std::lround(e.yMax * 57)), KeloCalls::isSelected(*Kelo));
@@ -96,7 +83,7 @@ bool SX_kentrikh::ExportWMFFile(const QString& sFile)
 bool SX_kentrikh::ExportBMPFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    ExportBounds(*Kelo);
+    KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToPicture(*Kelo, "PrintToBMP", sFile, ExportSizeOr(ExportPictureWidth, 300),
                                      ExportSizeOr(ExportPictureHeight, 300), KeloCalls::isSelected(*Kelo));
 }
@@ -104,7 +91,7 @@ bool SX_kentrikh::ExportBMPFile(const QString& sFile)
 bool SX_kentrikh::ExportJPGFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    ExportBounds(*Kelo);
+    KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToPicture(*Kelo, "PrintToJPG", sFile, ExportSizeOr(ExportPictureWidth, 300),
                                      ExportSizeOr(ExportPictureHeight, 300), KeloCalls::isSelected(*Kelo));
 }
@@ -112,7 +99,7 @@ bool SX_kentrikh::ExportJPGFile(const QString& sFile)
 bool SX_kentrikh::ExportRTFFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    ExportBounds(*Kelo);
+    KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToPicture(*Kelo, "PrintToRTF", sFile, ExportSizeOr(10 * ExportPictureWidth, 3000),
                                      ExportSizeOr(10 * ExportPictureHeight, 3000), KeloCalls::isSelected(*Kelo));
 }
@@ -120,7 +107,7 @@ bool SX_kentrikh::ExportRTFFile(const QString& sFile)
 bool SX_kentrikh::ExportSVGFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    ExportBounds(*Kelo);
+    KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToSVG(*Kelo, sFile, float(std::lround(ExportSvgWidthCm)),
                                  float(std::lround(ExportSvgHeightCm)), KeloCalls::isSelected(*Kelo));
 }
@@ -128,14 +115,14 @@ bool SX_kentrikh::ExportSVGFile(const QString& sFile)
 bool SX_kentrikh::ExportPLTFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    const ExportExtent e = ExportBounds(*Kelo);
+    const KeloCalls::Extent e = KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToRegion(*Kelo, "PrintToPLT", sFile, e.xMin, e.yMin, e.xMax, e.yMax);
 }
 
 bool SX_kentrikh::ExportPICFile(const QString& sFile)
 {
     if (sFile.isEmpty()) return false;
-    const ExportExtent e = ExportBounds(*Kelo);
+    const KeloCalls::Extent e = KeloCalls::DrawingExtent(*Kelo);
     return KeloCalls::PrintToRegion(*Kelo, "PrintToPIC", sFile, e.xMin, e.yMin, e.xMax, e.yMax);
 }
 

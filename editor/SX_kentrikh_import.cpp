@@ -40,17 +40,7 @@ private:
     KeloCalls::Target& k_;
 };
 
-struct ImportCorner {
-    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
-};
-
-ImportCorner ImportExtent(KeloCalls::Target& k)
-{
-    ImportCorner c;
-    KeloCalls::CalcBoundsDrawing(k);
-    KeloCalls::GetBoundsDrawing(k, c.xMin, c.yMin, c.zMin, c.xMax, c.yMax, c.zMax);
-    return c;
-}
+using ImportCorner = KeloCalls::Extent;
 
 // The common frame of the imports of one call: the member's arguments
 // after the path come from the extent's corner.
@@ -58,7 +48,7 @@ bool ImportOneCall(KeloCalls::Target& k, const QString& file, const char* member
                    const std::function<std::vector<rt::Variant>(const ImportCorner&)>& args)
 {
     if (!SX_kentrikh::IsFile(file)) return false;
-    const ImportCorner c = ImportExtent(k);
+    const ImportCorner c = KeloCalls::DrawingExtent(k);
     ImportScope scope(k);
     std::vector<rt::Variant> all{file};
     for (rt::Variant& v : args(c)) all.push_back(std::move(v));
@@ -167,7 +157,7 @@ bool SX_kentrikh::ImportPictureFile(const QString& sFile)
     KeloCalls::Target& k = *Kelo;
     float w = 0, h = 0;
     if (!IsFile(sFile) || !KeloCalls::GetPictureSize(k, sFile, w, h)) return false;
-    const ImportCorner c = ImportExtent(k);
+    const ImportCorner c = KeloCalls::DrawingExtent(k);
     ImportScope scope(k);
     const float z = float(std::lround(Spin1[0]->Value()));
     const rt::Variant files = rt::Variant::Array(8, {rt::Variant(), rt::Variant(sFile)});
@@ -206,7 +196,7 @@ bool SX_kentrikh::ImportDxfFile(const QString& sFile)
     for (int layer : keptLayers) s.LayerStatus[size_t(layer)] = ES::LayerHidden;
     for (int layer = 2; layer <= 199; ++layer) s.LayerStatus[size_t(layer)] = ES::LayerShown;
     KeloCalls::SetLayers(k, s.LayerNames, s.LayerStatus);
-    const ImportCorner c = ImportExtent(k);
+    const ImportCorner c = KeloCalls::DrawingExtent(k);
     if (KeloCalls::CallImport(k, "Add_DXF", {sFile, QString(), c.xMin, c.yMin, c.zMin, ImportNone}) == 0) return false;
     KeloCalls::Command(k, AutoLimits_c);
     std::vector<int32_t> all{0};
