@@ -24,3 +24,41 @@ void AttributeDialog::AddPanelRows(std::vector<forms::ControlDef>& rows, const c
 }
 
 } // namespace ruzadu
+
+#include "platform/forms/Dispatch.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace ruzadu {
+
+void MouseGestures::Press(QWidget* w, std::function<void(int Button)> handler)
+{
+    auto* g = new MouseGestures(w);
+    g->press_ = std::move(handler);
+    w->installEventFilter(g);
+}
+
+void MouseGestures::DoubleClick(QWidget* w, std::function<void()> handler)
+{
+    auto* g = new MouseGestures(w);
+    g->double_ = std::move(handler);
+    w->installEventFilter(g);
+}
+
+bool MouseGestures::eventFilter(QObject* o, QEvent* e)
+{
+    if (e->type() == QEvent::MouseButtonPress && press_) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const int button = m->button() == Qt::RightButton ? 2 : m->button() == Qt::LeftButton ? 1 : 4;
+        forms::Dispatch("MouseGestures.Press", [this, button] { press_(button); });
+        // The right button acts only through the handler.
+        if (button == 2) return true;
+    } else if (e->type() == QEvent::MouseButtonDblClick && double_) {
+        forms::Dispatch("MouseGestures.DoubleClick", [this] { double_(); });
+        return true;
+    }
+    return QObject::eventFilter(o, e);
+}
+
+} // namespace ruzadu

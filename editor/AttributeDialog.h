@@ -34,3 +34,27 @@ protected:
 };
 
 } // namespace ruzadu
+
+#include <QObject>
+#include <functional>
+
+namespace ruzadu {
+
+// The gestures besides the click that the editor's panels, boxes and lists
+// take: a press of a mouse button (1 left, 2 right) and a double click of
+// the left one, raised for the widget given.
+class MouseGestures : public QObject {
+public:
+    static void Press(QWidget* w, std::function<void(int Button)> handler);
+    static void DoubleClick(QWidget* w, std::function<void()> handler);
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    using QObject::QObject;
+    std::function<void(int)> press_;
+    std::function<void()> double_;
+};
+
+} // namespace ruzadu

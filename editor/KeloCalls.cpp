@@ -106,6 +106,11 @@ void FontName(Target& k, const QString& name) { Let(k, "FontName", name); }
 void FontSize(Target& k, int32_t size) { Let(k, "FontSize", size); }
 void Language(Target& k, int32_t language) { Let(k, "Language", language); }
 void PenLayer(Target& k, int16_t layer) { Let(k, "PenLayer", layer); }
+int16_t GetPenLayer(Target& k)
+{
+    std::vector<rt::Variant> args;
+    return int16_t(LongAnswer(Call(k, "PenLayer", com::MemberKind::Get, args)));
+}
 
 bool LoadPalette(Target& k, const QString& sKELOPalFile) { return Answer(Call(k, "LoadPalette", {sKELOPalFile})); }
 
@@ -448,6 +453,78 @@ bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, 
 {
     std::vector<rt::Variant> args{LongArray(Handles), name, x, y};
     return Answer(Call(k, "CreateBlock", com::MemberKind::Method, args));
+}
+
+bool SetPalColor(Target& k, int16_t index0, int32_t colour) { return Answer(Call(k, "SetPalColor", {index0, colour})); }
+
+bool SavePalette(Target& k, const QString& sKELOPalFile) { return Answer(Call(k, "SavePalette", {sKELOPalFile})); }
+
+bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align)
+{
+    return Answer(Call(k, "AlignItem", {xMin, yMin, xMax, yMax, handle, align}));
+}
+
+bool SnapToStepSet(Target& k, float x, float y) { return Answer(Call(k, "SnapToStepSet", {x, y})); }
+
+void CalcBoundsDrawing(Target& k) { Call(k, "CalcBoundsDrawing"); }
+
+Extent DrawingExtent(Target& k)
+{
+    Extent e;
+    CalcBoundsDrawing(k);
+    GetBoundsDrawing(k, e.xMin, e.yMin, e.zMin, e.xMax, e.yMax, e.zMax);
+    return e;
+}
+
+int32_t CallImport(Target& k, const char* member, std::vector<rt::Variant> args)
+{
+    const rt::Variant r = Call(k, member, com::MemberKind::Method, args);
+    try {
+        if (r.isEmpty() || r.isNull()) return 0;
+        if (r.VarType() == 11) return r.toBool() ? -1 : 0;
+        return r.toLong();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool GetPictureSize(Target& k, const QString& file, float& width, float& height)
+{
+    std::vector<rt::Variant> args{file, width, height};
+    if (!Answer(Call(k, "GetPictureSize", com::MemberKind::Method, args))) return false;
+    try {
+        width = args[1].toSingle();
+        height = args[2].toSingle();
+    } catch (const std::exception&) {
+    }
+    return true;
+}
+
+bool GetBoundsDrawing(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax)
+{
+    return CallSingles(k, "GetBoundsDrawing", {&xMin, &yMin, &zMin, &xMax, &yMax, &zMax});
+}
+
+bool PrintToCad(Target& k, const char* member, const QString& file, bool fSelected, float xBase, float yBase,
+                float zBase)
+{
+    return Answer(Call(k, member, {file, fSelected, xBase, yBase, zBase}));
+}
+
+bool PrintToPicture(Target& k, const char* member, const QString& file, int32_t lWidth, int32_t lHeight,
+                    bool fSelected)
+{
+    return Answer(Call(k, member, {file, lWidth, lHeight, fSelected}));
+}
+
+bool PrintToSVG(Target& k, const QString& file, float widthCm, float heightCm, bool fSelected)
+{
+    return Answer(Call(k, "PrintToSVG", {file, widthCm, heightCm, fSelected}));
+}
+
+bool PrintToRegion(Target& k, const char* member, const QString& file, float xMin, float yMin, float xMax, float yMax)
+{
+    return Answer(Call(k, member, {file, xMin, yMin, xMax, yMax}));
 }
 
 } // namespace KeloCalls

@@ -40,12 +40,15 @@ enum KeloCommand : int32_t {
     SelectAdd_c = 28,
     SelectSub_c = 29,
     Redraw_c = 31,
+    AutoLimits_c = 50,
     Ortho_On_c = 58,
     CalcExtends_c = 84,
     Ortho_c = 105,
     SetGrid_c = 106,
     SetSnap_c = 107,
     Wall_c = 108,
+    Ortho_Off_c = 59,
+    NoWidth_On_c = 140,
     NoWidth_Off_c = 141,
 };
 
@@ -65,6 +68,7 @@ void FontName(Target& k, const QString& name);
 void FontSize(Target& k, int32_t size);
 void Language(Target& k, int32_t language);
 void PenLayer(Target& k, int16_t layer);
+int16_t GetPenLayer(Target& k);
 bool LoadPalette(Target& k, const QString& sKELOPalFile);
 int32_t GetPalColor(Target& k, int16_t index0);
 // Handles as the control keeps them: element 0 holds no handle.
@@ -135,6 +139,31 @@ bool ChangeFontNumber(Target& k, int32_t handle, int16_t font);
 QString GetText(Target& k, int32_t handle);
 bool GetTextGeometry(Target& k, int32_t handle, float& X, float& Y, float& width, float& height, float& angle);
 bool CreateBlock(Target& k, std::vector<int32_t>& Handles, const QString& name, float x, float y);
+bool SetPalColor(Target& k, int16_t index0, int32_t colour);
+bool SavePalette(Target& k, const QString& sKELOPalFile);
+// Aligns one item to the box by the alignment value (2^k of the choices).
+bool AlignItem(Target& k, float xMin, float yMin, float xMax, float yMax, int32_t handle, int32_t align);
+bool SnapToStepSet(Target& k, float x, float y);
+void CalcBoundsDrawing(Target& k);
+// The drawing's extent, computed anew by the control and read.
+struct Extent {
+    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+};
+Extent DrawingExtent(Target& k);
+// An import member by name with its arguments (Empty: the argument left
+// out); its answer as a whole number: a handle, or -1 for True, 0 when it failed.
+int32_t CallImport(Target& k, const char* member, std::vector<rt::Variant> args);
+bool GetPictureSize(Target& k, const QString& file, float& width, float& height);
+bool GetBoundsDrawing(Target& k, float& xMin, float& yMin, float& zMin, float& xMax, float& yMax, float& zMax);
+// The CAD writers (DXF, DWG): the selection only, from the base point.
+bool PrintToCad(Target& k, const char* member, const QString& file, bool fSelected, float xBase, float yBase,
+                float zBase);
+// The picture writers (BMP, JPG, RTF): the size, the selection only.
+bool PrintToPicture(Target& k, const char* member, const QString& file, int32_t lWidth, int32_t lHeight,
+                    bool fSelected);
+bool PrintToSVG(Target& k, const QString& file, float widthCm, float heightCm, bool fSelected);
+// The region writers (PLT, PIC): the whole drawing inside the region.
+bool PrintToRegion(Target& k, const char* member, const QString& file, float xMin, float yMin, float xMax, float yMax);
 
 } // namespace KeloCalls
 

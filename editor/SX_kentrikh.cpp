@@ -53,6 +53,26 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::SpinEdit, .name = "Spin1", .index = 6, .container = "Frame1(0)", .rect = {2350, 1410, 1000, 330}},
     {.kind = Kind::CheckEdit, .name = "Option1", .index = 14, .container = "Frame1(0)", .rect = {120, 1860, 3400, 300},
      .caption = "Κάθετες και οριζόντιες"},
+    {.kind = Kind::CheckEdit, .name = "Option5", .index = 0, .container = "Tab1(0)", .rect = {180, 2550, 3400, 300},
+     .caption = "Να επιλέγονται  οι εικόνες", .tab = 0},
+
+    // "Στοίχιση"
+    {.kind = Kind::Frame, .name = "Frame1", .index = 11, .container = "Tab1(0)", .rect = {60, 60, 3600, 2900},
+     .caption = "Τρόπος στοίχησης", .tab = 1},
+    {.kind = Kind::OptionButton, .name = "option2", .index = 0, .container = "Frame1(11)", .rect = {120, 300, 1600, 300},
+     .caption = "Πάνω"},
+    {.kind = Kind::OptionButton, .name = "option2", .index = 1, .container = "Frame1(11)", .rect = {120, 660, 1600, 300},
+     .caption = "Κάτω"},
+    {.kind = Kind::OptionButton, .name = "option2", .index = 2, .container = "Frame1(11)", .rect = {120, 1020, 1600, 300},
+     .caption = "Αριστερά"},
+    {.kind = Kind::OptionButton, .name = "option2", .index = 3, .container = "Frame1(11)", .rect = {1800, 300, 1600, 300},
+     .caption = "Δεξιά"},
+    {.kind = Kind::OptionButton, .name = "option2", .index = 4, .container = "Frame1(11)", .rect = {1800, 660, 1600, 300},
+     .caption = "Σε στήλη"},
+    {.kind = Kind::OptionButton, .name = "option2", .index = 5, .container = "Frame1(11)", .rect = {1800, 1020, 1600, 300},
+     .caption = "Σε ευθεία"},
+    {.kind = Kind::CommandButton, .name = "Command2", .index = 0, .container = "Frame1(11)",
+     .rect = {120, 1500, 1800, 420}, .caption = "Στοίχισε "},
 
     // "Pref"
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "Tab1(0)", .rect = {60, 60, 3600, 1300},
@@ -74,6 +94,8 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::SpinEdit, .name = "Spin1", .index = 0, .container = "Frame1(2)", .rect = {120, 390, 1200, 330}},
     {.kind = Kind::Slider, .name = "Slider2", .container = "Frame1(2)", .rect = {1400, 375, 2100, 360},
      .toolTip = "Αλλαγή της μεγένθησης"},
+    {.kind = Kind::CheckEdit, .name = "Option3", .index = 1, .container = "Frame1(2)", .rect = {120, 780, 3400, 300},
+     .caption = "Να φαίνεται το πάχος", .toolTip = "Οι γραμμές να εμφανίζονται με το πάχος τους"},
 
     // "Γραμμές"
     {.kind = Kind::Frame, .name = "Frame1", .index = 3, .container = "Tab1(0)", .rect = {60, 60, 3600, 800}, .tab = 3},
@@ -136,6 +158,8 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::ListBox, .name = "List1", .container = "Tab1(1)", .rect = {60, 60, 3600, 4200}, .tab = 3},
     {.kind = Kind::CommandButton, .name = "Command3", .index = 0, .container = "Tab1(1)", .rect = {60, 4350, 1750, 420},
      .caption = "Σχεδίασε το ", .tab = 3},
+    {.kind = Kind::CommandButton, .name = "Command3", .index = 1, .container = "Tab1(1)", .rect = {1900, 4350, 1750, 420},
+     .caption = "Διαγραφή ", .tab = 3},
 
     // "Ανοιγμα"
     {.kind = Kind::Frame, .name = "Frame1", .index = 10, .container = "Tab1(1)", .rect = {60, 60, 3600, 2900},
@@ -236,6 +260,10 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(slider1, "slider1");
     Bind(Slider2, "Slider2");
     Bind(Label1, "Label1");
+    Bind(option2, "option2");
+    Bind(Command2, "Command2");
+    Bind(Option3, "Option3");
+    Bind(Option5, "Option5");
     Bind(Menu_File, "Menu_File");
     Bind(Menu_New, "Menu_New");
     Bind(Menu_Open, "Menu_Open");
@@ -262,7 +290,9 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     // The line ends: one box at a time; so the door's directions, the left one first.
     for (auto& [i, box] : option4) box->SetGroupIndex(1);
     for (int i = 16; i <= 19; ++i) Option1[i]->SetGroupIndex(2);
-    for (int i : {12, 13, 16}) Option1[i]->SetValue(1);
+    for (int i : {0, 1, 2, 12, 13, 14, 16}) Option1[i]->SetValue(1);
+    Option3[1]->SetValue(1);
+    Option5[0]->SetValue(1);
     // The spins' ranges and first values.
     struct SpinRange {
         forms::ControlArray<forms::SpinEdit>* spins;
@@ -304,6 +334,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Command3.OnClick([this](int Index) { Command3_Click(Index); });
     Command4->Click = [this] { Command4_Click(); };
     List1->DblClick = [this] { List1_DblClick(); };
+    ConnectPanel();
     EndProgram = [] { QCoreApplication::exit(0); };
     built_ = true;
 }

@@ -29,6 +29,7 @@ class Label;
 class ListBox;
 class Menu;
 class MenuItem;
+class OptionButton;
 class PictureBox;
 class Slider;
 class SpinEdit;
@@ -75,6 +76,10 @@ public:
     forms::Slider* Slider2 = nullptr;                     // the zoom value, with Spin1(0)
     forms::ControlArray<forms::Label> Label1;
     forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
+    forms::ControlArray<forms::OptionButton> option2;     // the alignment choices
+    forms::ControlArray<forms::CommandButton> Command2;   // "Στοίχισε "
+    forms::ControlArray<forms::CheckEdit> Option3;        // "Να φαίνεται το πάχος"
+    forms::ControlArray<forms::CheckEdit> Option5;        // "Να επιλέγονται  οι εικόνες"
     forms::Menu* Menu_File = nullptr;
     forms::MenuItem* Menu_New = nullptr;
     forms::MenuItem* Menu_Open = nullptr;
@@ -118,6 +123,10 @@ public:
     int32_t ExportPictureWidth = 0, ExportPictureHeight = 0;
     float ExportSvgWidthCm = 0, ExportSvgHeightCm = 0;
     float ZoomValue = 0;
+    // Round line ends ("Στρογγυλές"), as the control is given them.
+    bool RoundEnds = true;
+    // The pen colour chosen last, shown as the colour frame's foreground.
+    long PenColourShown = 0;
     // The control's options, drawings, block-library and common folders.
     std::array<QString, 4> KeloFolders;
 
@@ -222,11 +231,42 @@ public:
     void menu_rotate_angle_Click();
     void Menu_Grammatoseira_Click();
     void Menu_Color_Click();
+    // The palette dialog with the control's twelve colours: the index chosen,
+    // or empty when it was closed without a choice.
+    QString AskPaletteEntry();
     void Menu_Width_Click();
     void Menu_Line_type_Click();
+    // "Εισαγωγή": the file named in the open dialog, brought in by the
+    // routine of its extension at the drawing extent's lower-left corner;
+    // false when nothing was imported.
+    bool ImportFromFile();
+    static QString FParseExt(const QString& sImpFile);
+    static bool IsFile(const QString& sFile);
+    bool ImportKloFile(const QString& sFile);
+    bool ImportDxfFile(const QString& sFile);
+    bool ImportDwgFile(const QString& sFile);
+    bool ImportShpFile(const QString& sFile);
+    bool ImportPltFile(const QString& sFile);
+    bool ImportPcxFile(const QString& sFile);
+    bool ImportPictureFile(const QString& sFile);
+    bool ImportRtfFile(const QString& sFile);
+    // The picture inserted last by ImportPictureFile; 0 before any.
+    int32_t LastPictureHandle = 0;
     // Entries whose routines come with the editor's later parts: they do nothing yet.
-    void ImportFromFile();
-    void ExportToFile();
+    // "Εξαγωγή": the target named in the save dialog, written by the
+    // routine of its extension; false when nothing was written.
+    bool ExportToFile();
+    bool ExportDXFFile(const QString& sFile);
+    bool ExportDWGFile(const QString& sFile);
+    bool ExportWMFFile(const QString& sFile);
+    bool ExportBMPFile(const QString& sFile);
+    bool ExportJPGFile(const QString& sFile);
+    bool ExportRTFFile(const QString& sFile);
+    bool ExportSVGFile(const QString& sFile);
+    bool ExportPLTFile(const QString& sFile);
+    bool ExportPICFile(const QString& sFile);
+    bool ExportPDFFile(const QString& sFile);
+    bool ExportXMLFile(const QString& sFile);
     void ChangeSelectionFill();
     void PrintPreview();
     // "Εκτύπωση": the save, then the sheet print.
@@ -236,6 +276,37 @@ public:
     void mezoneta_Click(int Index);
     void Metafora();
     void zoom1_Click(int Index);
+
+    // ---- the side panel's settings ----------------------------------------------------
+    void slider1_Change(int Index);
+    void Option5_Click(int Index);
+    void Spin1_Change(int Index);
+    void Slider2_Change();
+    void Option3_Click(int Index);
+    void Text2_GotFocus(int Index);
+    void Text2_KeyPress(int Index, int& KeyAscii);
+    void Text2_LostFocus(int Index);
+    void option4_Click(int Index);
+    void Option1_Click(int Index);
+    void Option1_GotFocus(int Index);
+    // The line kinds' rename (a double click on the box).
+    void Option1_Rename(int Index);
+    // A swatch's colour from the palette dialog (a double click on the swatch).
+    void Panel2_ChooseColour(int Index);
+    void Spin2_Change(int Index);
+    void Spin2_LostFocus(int Index);
+    void SSPanel1_Click(int Index);
+
+    // ---- palette colours, alignment, user-symbol list, pictures ----------------------
+    void Color2_Click(int Index);
+    void Color2_Change(int Index);
+    void Command2_Click(int Index);
+    void DeleteUserSymbol();
+    void List1_MouseDown(int Button);
+
+    // ---- the side keys of user symbols ---------------------------------------------------
+    void SSPanel2_Click(int Index);
+    void SSPanel2_MouseDown(int Index, int Button);
 
     // ---- block creation and text editing -------------------------------------------------
     void CreateUserBlock();
@@ -269,6 +340,7 @@ private:
     bool CutLineClick();
     void ConnectEvents();
     void ConnectMenus();
+    void ConnectPanel();
     void EnableWhenSelected(std::initializer_list<const char*> names);
     void NameUserBlock();
     void CutLineCancel();

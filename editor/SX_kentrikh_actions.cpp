@@ -297,6 +297,7 @@ void SX_kentrikh::Command1_Click(int Index)
 
 void SX_kentrikh::Command3_Click(int Index)
 {
+    if (Index == 1) DeleteUserSymbol();
     if (Index != 0) return;
     if (List1->ListIndex() < 0 || List1->ListCount() == 0) return;
     WindowBusy busy;

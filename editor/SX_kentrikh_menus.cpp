@@ -483,20 +483,26 @@ void SX_kentrikh::Menu_Grammatoseira_Click()
     dialog.Unload();
 }
 
+QString SX_kentrikh::AskPaletteEntry()
+{
+    sx_palette dialog(this);
+    dialog.Load();
+    for (int i = 0; i < 12; ++i) dialog.Panel1[i]->SetBackColor(KeloCalls::GetPalColor(*Kelo, int16_t(i)));
+    dialog.Ask();
+    dialog.ShowModal();
+    const QString answer = dialog.Answered() ? dialog.Tag : QString();
+    dialog.Unload();
+    return answer;
+}
+
 void SX_kentrikh::Menu_Color_Click()
 {
     KeloCalls::Target& k = *Kelo;
-    sx_palette dialog(this);
-    dialog.Load();
-    for (int i = 0; i < 12; ++i) dialog.Panel1[i]->SetBackColor(KeloCalls::GetPalColor(k, int16_t(i)));
-    dialog.Ask();
-    dialog.ShowModal();
     double colour = 0;
-    if (dialog.Answered() && MenusNumber(dialog.Tag, colour)) {
+    if (MenusNumber(AskPaletteEntry(), colour)) {
         KeloCalls::GetSelectedHandlesArr(k, SelectedHandles);
         KeloCalls::ChangeColor(k, SelectedHandles, int16_t(colour));
     }
-    dialog.Unload();
 }
 
 void SX_kentrikh::Menu_Width_Click()
@@ -532,8 +538,6 @@ void SX_kentrikh::Menu_Line_type_Click()
 
 // ---- entries whose routines come with the editor's later parts ---------------------------------
 
-void SX_kentrikh::ImportFromFile() {}
-void SX_kentrikh::ExportToFile() {}
 void SX_kentrikh::ChangeSelectionFill() {}
 void SX_kentrikh::PrintPreview() {}
 void SX_kentrikh::Menu_Print_Click()
@@ -544,9 +548,5 @@ void SX_kentrikh::Menu_Print_Click()
 }
 
 void SX_kentrikh::SheetPrint() {}
-void SX_kentrikh::Epipeda_bitmap_Click(int) {}
-void SX_kentrikh::mezoneta_Click(int) {}
-void SX_kentrikh::Metafora() {}
-void SX_kentrikh::zoom1_Click(int) {}
 
 } // namespace ruzadu

@@ -165,7 +165,8 @@ void SX_kentrikh::LoadEditorState()
         int ends = ES::ReadProgramNumber(ES::TeleiomaGrammhs);
         if (ends != 0 && ends != 1) ends = 0;
         option4[ends]->SetValue(1);
-        KeloCalls::SetKeloProperty(k, RoundEndCapOn_p, option4[0]->Value() == 0);
+        RoundEnds = option4[0]->Value() == 0;
+        KeloCalls::SetKeloProperty(k, RoundEndCapOn_p, RoundEnds);
 
         // The side keys: a key bound to a symbol file that is gone shows unbound.
         const QString blocks = win32::PathJoin(app, QStringLiteral("block"));

@@ -70,6 +70,9 @@ struct RecordingKelo {
     float textGeometry[5] = {0, 0, 0, 0, 0};   // X, Y, width, height, angle
     bool createOk = true;                  // CreateBlock writes block/<name>.blk into blockFolder
     QString blockFolder;
+    int16_t penLayer = 0;                  // what the PenLayer get gives
+    float drawing[6] = {0, 0, 0, 0, 0, 0}; // what GetBoundsDrawing gives
+    bool importOk = true;                  // what the import members answer
 
     static std::string Text(const rt::Variant& v)
     {
@@ -95,7 +98,11 @@ struct RecordingKelo {
                                  "CurrentUndo", "CurrentRedo", "CurrentXY", "SingleToLong", "GetAttributes",
                                  "RotateItems", "isSelected", "SelectPoints", "SetSelectRegionBoundingBox",
                                  "GetKeloStatus", "ChangeColor", "ChangeWidth", "ChangeLineStyle", "ChangeFontNumber",
-                                 "GetText", "GetTextGeometry", "CreateBlock"};
+                                 "GetText", "GetTextGeometry", "CreateBlock", "SetPalColor", "SavePalette",
+                                 "AlignItem", "SnapToStepSet", "CalcBoundsDrawing", "GetBoundsDrawing",
+                                 "PrintToDXF", "PrintToDWG", "PrintToBMP", "PrintToJPG", "PrintToRTF", "PrintToSVG",
+                                 "PrintToPLT", "PrintToPIC", "Add_KLO", "Add_SHP", "Add_RTF", "Add_PLT", "Add_PCX",
+                                 "Add_DWG", "Add_DXF", "Add_Picture", "GetPictureSize"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -106,7 +113,9 @@ struct RecordingKelo {
         for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged", "AutoRedraw"}) {
             const std::string name = p;
             table.Add({name, id, K::Let, 1, 1, [this, name](com::Args& a, rt::Variant&) { Record(name.c_str(), a); }});
-            table.Add({name, id++, K::Get, 0, 0, [](com::Args&, rt::Variant& r) { r = false; }});
+            table.Add({name, id++, K::Get, 0, 0, [this, name](com::Args&, rt::Variant& r) {
+                           if (name == "PenLayer") r = penLayer; else r = false;
+                       }});
         }
         table.Add({"filename", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = fileName; }});
         table.Add({"LastHandle", id++, K::Get, 0, 0, [this](com::Args&, rt::Variant& r) { r = lastHandle; }});
@@ -187,6 +196,8 @@ struct RecordingKelo {
             a[2] = pixels[0];
             a[3] = pixels[1];
             r = pixelsOk;
+        } else if (!importOk && (name == "Add_DXF" || name == "Add_KLO" || name == "Add_Picture")) {
+            r = name == "Add_DXF" ? rt::Variant(false) : rt::Variant(0);
         } else if (name.rfind("Add_", 0) == 0) {
             r = nextHandle++;
         } else if (name == "GetAttributes") {
@@ -213,6 +224,9 @@ struct RecordingKelo {
                 if (f.open(QIODevice::WriteOnly)) f.write("block");
             }
             r = createOk;
+        } else if (name == "GetBoundsDrawing") {
+            for (size_t i = 0; i < 6; ++i) a[i] = drawing[i];
+            r = true;
         } else if (name == "isSelected") {
             r = selectedCount > 0;
         } else if (name == "StartKelo") {

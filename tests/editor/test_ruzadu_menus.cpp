@@ -297,7 +297,11 @@ TEST_F(RuzaduMenusTest, ExtentsBringTheZoomValueInLine)
         rec.Clear();
         rec.zoom[2] = c.xMax;
         rec.zoom[3] = c.yMax;
-        w.Spin1[0]->SetValue(30);
+        {
+            // The start value, set without zooming.
+            ruzadu::WindowBusy busy;
+            w.Spin1[0]->SetValue(30);
+        }
         Trigger("Menu_Extends");
         EXPECT_EQ(w.Spin1[0]->Value(), c.spin);
         EXPECT_EQ(w.Slider2->Value(), c.slider);

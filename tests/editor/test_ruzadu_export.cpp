@@ -1,0 +1,104 @@
+// "Εξαγωγή": the routine each extension picks and the arguments it hands
+// the control, on the recording object, with the save dialog scripted.
+#include "platform/forms/CommonDialog.h"
+#include "tests/editor/RuzaduFixture.h"
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduExportTest : public RuzaduTest {
+protected:
+    std::vector<std::string> Prints() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : rec.calls)
+            if (c.rfind("PrintTo", 0) == 0) out.push_back(c);
+        return out;
+    }
+    std::vector<QString> BalloonTexts() const
+    {
+        std::vector<QString> out;
+        for (const forms::Prompt& p : Prompts(forms::Prompt::Balloon)) out.push_back(p.text);
+        return out;
+    }
+};
+
+TEST_F(RuzaduExportTest, EachExtensionHandsTheControlItsSizeBaseOrRegion)
+{
+    auto& w = StartCleared("2");
+    const float extent[6] = {1.5f, 2, 0, 40.4f, 30.6f, 0};
+    std::copy(std::begin(extent), std::end(extent), rec.drawing);
+    struct Case {
+        const char* file;
+        bool selected;
+        const char* call;                  // after "PrintToXXX <path> "; null: nothing written
+    };
+    const Case cases[] = {
+        {"a.dxf", false, "PrintToDXF False 1,5 2 0"},     {"a.Dxf", true, "PrintToDXF True 1,5 2 0"},
+        {"a.DWG", true, "PrintToDWG True 1,5 2 0"},       {"a.wmf", false, "PrintToWMF 2303 1744 False"},
+        {"a.bmp", true, "PrintToBMP 300 300 True"},       {"a.jpg", false, "PrintToJPG 300 300 False"},
+        {"a.rtf", false, "PrintToRTF 3000 3000 False"},   {"a.svg", true, "PrintToSVG 10 10 True"},
+        {"a.plt", true, "PrintToPLT 1,5 2 40,4 30,6"},    {"a.pic", false, "PrintToPIC 1,5 2 40,4 30,6"},
+        {"a.pdf", false, nullptr},                         {"a.xml", false, nullptr},
+        {"a.txt", false, nullptr},                         {"noext", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        rec.Clear();
+        forms::Script::ClearLog();
+        rec.selectedCount = c.selected ? 2 : 0;
+        const QString path = dir.filePath(QString::fromLatin1(c.file));
+        forms::Script::Type(path);
+        const bool written = w.ExportToFile();
+        EXPECT_EQ(written, c.call != nullptr);
+        if (c.call) {
+            const std::string call = c.call;
+            const std::string member = call.substr(0, call.find(' '));
+            EXPECT_EQ(Prints(), std::vector<std::string>{member + " " + path.toStdString() + call.substr(member.size())});
+            EXPECT_TRUE(rec.Called("CalcBoundsDrawing"));
+            EXPECT_TRUE(BalloonTexts().empty());
+        } else {
+            EXPECT_TRUE(Prints().empty());
+            EXPECT_EQ(BalloonTexts(), std::vector<QString>{QString::fromUtf8("Δεν γράφτηκε αρχείο: η μορφή δεν υποστηρίζεται")});
+        }
+    }
+    // xMax 0: width 0, the control's own width.
+    rec.Clear();
+    rec.drawing[3] = 0;
+    EXPECT_TRUE(w.ExportWMFFile(QStringLiteral("x.wmf")));
+    EXPECT_EQ(Prints(), std::vector<std::string>{"PrintToWMF x.wmf 0 1744 False"});
+}
+
+TEST_F(RuzaduExportTest, AnEmptyPathOrACancelWritesNothing)
+{
+    auto& w = StartCleared("2");
+    rec.Clear();
+    for (auto routine : {&ruzadu::SX_kentrikh::ExportDXFFile, &ruzadu::SX_kentrikh::ExportDWGFile,
+                         &ruzadu::SX_kentrikh::ExportWMFFile, &ruzadu::SX_kentrikh::ExportBMPFile,
+                         &ruzadu::SX_kentrikh::ExportJPGFile, &ruzadu::SX_kentrikh::ExportRTFFile,
+                         &ruzadu::SX_kentrikh::ExportSVGFile, &ruzadu::SX_kentrikh::ExportPLTFile,
+                         &ruzadu::SX_kentrikh::ExportPICFile, &ruzadu::SX_kentrikh::ExportPDFFile,
+                         &ruzadu::SX_kentrikh::ExportXMLFile})
+        EXPECT_FALSE((w.*routine)(QString()));
+    EXPECT_TRUE(rec.calls.empty());
+    forms::Script::Type(QString());
+    EXPECT_FALSE(w.ExportToFile());
+    EXPECT_TRUE(rec.calls.empty());
+}
+
+TEST_F(RuzaduExportTest, ARefusalByTheControlIsTold)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    forms::Script::ClearLog();
+    // DWG has no writer here.
+    const QString path = dir.filePath(QStringLiteral("out.dwg"));
+    forms::Script::Type(path);
+    EXPECT_FALSE(w.ExportToFile());
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(BalloonTexts(), std::vector<QString>{QString::fromUtf8("Η εξαγωγή απέτυχε")});
+}
+
+} // namespace
+} // namespace ruzadutest
