@@ -543,7 +543,6 @@ void SX_kentrikh::Menu_Print_Click()
     SheetPrint();
 }
 
-void SX_kentrikh::SheetPrint() {}
 void SX_kentrikh::Epipeda_bitmap_Click(int) {}
 void SX_kentrikh::mezoneta_Click(int) {}
 void SX_kentrikh::Metafora() {}
