@@ -5,8 +5,7 @@
 #include "editor/sx_dioruosh_ektypvshs.h"
 #include "editor/SX_Epilogh_Katochs.h"
 #include "platform/forms/Forms.h"
-#include "quotation/officialforms/PrintCorrection.h"
-#include "tests/editor/RuzaduFixture.h"
+#include "tests/editor/PrintRowFixture.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
@@ -16,26 +15,12 @@ namespace {
 
 using ruzadu::sx_dioruosh_ektypvshs;
 
-class CorrectionDialogTest : public ruzadutest::RuzaduTest {
+class CorrectionDialogTest : public ruzadutest::PrintRowTest {
 protected:
     void TearDown() override
     {
         dialog.reset();
-        RuzaduTest::TearDown();
-    }
-    // The job database with its row, opened as the editor opens it.
-    void OpenRow(const std::map<QString, rt::Variant>& values = {})
-    {
-        JobDatabase();
-        ruzadu::RuzaduState& s = ruzadu::State();
-        s.JobDatabase = dao::OpenDatabase(dir.filePath(QStringLiteral("J1.mdb")));
-        PrintCorrection::EnsureRow(*s.JobDatabase);
-        s.PrintPositionRs =
-            s.JobDatabase->OpenRecordset(QStringLiteral("select * from uesh_ektypvshs "), dao::dbOpenDynaset);
-        if (values.empty()) return;
-        s.PrintPositionRs->Edit();
-        for (const auto& [k, v] : values) s.PrintPositionRs->Fields(k).SetValue(v);
-        s.PrintPositionRs->Update();
+        PrintRowTest::TearDown();
     }
     sx_dioruosh_ektypvshs& Open()
     {

@@ -10,8 +10,7 @@
 #include "platform/print/Layout.h"
 #include "platform/print/LayoutControl.h"
 #include "platform/print/Printers.h"
-#include "quotation/officialforms/PrintCorrection.h"
-#include "tests/editor/RuzaduFixture.h"
+#include "tests/editor/PrintRowFixture.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
