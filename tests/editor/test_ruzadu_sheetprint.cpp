@@ -202,25 +202,25 @@ TEST_F(SheetPrintTest, AMissingSnapshotLeavesItsPageEmpty)
 using ruzadu::sx_dioruosh_ektypvshs;
 using ruzadu::sx_Ektypvsh_dhlvshs;
 
-class PrintWindowTest : public ruzadutest::RuzaduTest {
+class PrintWindowTest : public ruzadutest::PrintRowTest {
 protected:
     void SetUp() override
     {
-        RuzaduTest::SetUp();
+        PrintRowTest::SetUp();
         if (HasFatalFailure()) return;
         ruzadu::State().JobName = QStringLiteral("J1");
-        JobDatabase();
-        ruzadu::RuzaduState& s = ruzadu::State();
-        s.JobDatabase = dao::OpenDatabase(dir.filePath(QStringLiteral("J1.mdb")));
-        PrintCorrection::EnsureRow(*s.JobDatabase);
-        s.PrintPositionRs =
-            s.JobDatabase->OpenRecordset(QStringLiteral("select * from uesh_ektypvshs "), dao::dbOpenDynaset);
+        OpenRow();
     }
     void TearDown() override
     {
         printWindow.reset();
         print::SetPrintersForTests(nullptr);
-        RuzaduTest::TearDown();
+        // The PDF printer's settings go back to its own.
+        print::PdfPrinterSettings s;
+        s.Init();
+        s.SetPrinterName(print::PdfPrinterName);
+        s.WriteSettings(false);
+        PrintRowTest::TearDown();
     }
     void Snapshot(int n, int width, int height)
     {
@@ -317,12 +317,19 @@ TEST_F(PrintWindowTest, PrintingToThePdfPrinterWritesNineA4Pages)
     w.RefreshCaption();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("  στον  ") + print::PdfPrinterName);
     ASSERT_TRUE(w.ektypvshs[2]->isEnabled());
+    // The PDF goes into the test's folder.
+    print::PdfPrinterSettings settings;
+    settings.Init();
+    settings.SetPrinterName(print::PdfPrinterName);
+    settings.SetValue(QStringLiteral("Output"), dir.filePath(QStringLiteral("sheets.pdf")));
+    settings.WriteSettings(false);
     forms::Script::ClearLog();
     w.ektypvshs[2]->trigger();
     // The user is told where the PDF went.
     ASSERT_FALSE(forms::Script::Log().empty());
     const QString told = forms::Script::Log().back().text;
     const QString pdf = QDir::fromNativeSeparators(told.mid(told.indexOf(QLatin1Char('\n')) + 1));
+    EXPECT_EQ(pdf, dir.filePath(QStringLiteral("sheets.pdf")));
     ASSERT_FALSE(pdf.isEmpty());
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {pdf});
