@@ -547,6 +547,5 @@ void SX_kentrikh::Menu_Print_Click()
     SheetPrint();
 }
 
-void SX_kentrikh::SheetPrint() {}
 
 } // namespace ruzadu

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <clocale>
@@ -76,6 +77,9 @@ public:
             QTimer::singleShot(0, QCoreApplication::instance(), [] {
                 try {
                     BlankForms::EnsureInFolder(win32::AppPath());
+                    // The drawing editor's sheet print finds it in its own folder.
+                    const QString editor = win32::FindNoCase(win32::AppPath(), QStringLiteral("sxediastiko"));
+                    if (QFileInfo(editor).isDir()) BlankForms::EnsureMillimetrePaper(editor);
                 } catch (const rt::Error& e) {
                     ErrorMessage::Show(e);
                     QCoreApplication::exit(1);

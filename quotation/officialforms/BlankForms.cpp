@@ -239,4 +239,13 @@ QStringList EnsureInFolder(const QString& folder)
     return failed;
 }
 
+QStringList EnsureMillimetrePaper(const QString& folder)
+{
+    for (const Description& d : Descriptions()) {
+        if (!d.grid || QFileInfo(win32::FindNoCase(folder, d.file)).exists()) continue;
+        if (!Write(Draw(d), win32::PathJoin(folder, d.file))) return {d.file};
+    }
+    return {};
+}
+
 } // namespace BlankForms

@@ -67,5 +67,8 @@ QImage Draw(const Description& d);
 // any letter case); returns the names it could not write, which the prints
 // then lay out without a background.
 QStringList EnsureInFolder(const QString& folder);
+// The millimetre paper alone, for the drawing editor's folder, whose sheet
+// print lays the floor plans on it; the same rules.
+QStringList EnsureMillimetrePaper(const QString& folder);
 
 } // namespace BlankForms

@@ -46,8 +46,6 @@ struct OverlayCloser {
 
 constexpr double TwipsPerMmOfLabels = 56.51;
 
-uint16_t Word(const QByteArray& b, int at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
-
 // A percentage of a picture's own size as the print control reads it: a
 // number with a point or a comma, then "%".
 QString PercentText(float percent) { return rt::SingleText(percent) + QLatin1Char('%'); }
@@ -101,40 +99,6 @@ void Ektypvsh_dhlvshs::Form_Activate()
         return;
     }
     OfficialFormWindow::Form_Activate();
-}
-
-bool Ektypvsh_dhlvshs::LoadSnapshot(const QString& path, Snapshot& out)
-{
-    if (path.isEmpty() || !win32::FileExists(path)) return false;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    // The placeable header: key, handle, bounding box, units per inch.
-    const QByteArray head = file.read(22);
-    if (head.size() < 22 || Word(head, 0) != 0xCDD7 || Word(head, 2) != 0x9AC6) return false;
-    const int left = int16_t(Word(head, 6)), top = int16_t(Word(head, 8));
-    const int right = int16_t(Word(head, 10)), bottom = int16_t(Word(head, 12));
-    const int inch = Word(head, 14);
-    if (inch == 0 || right <= left || bottom <= top) return false;
-    std::string error;
-    const gdi::HBITMAP bitmap = gdi::LoadPicture(path.toStdString(), &error);
-    if (!bitmap) return false;
-    out.picture = gdi::BitmapImage(bitmap);
-    gdi::DeleteObject(bitmap);
-    if (out.picture.isNull()) return false;
-    out.width = (right - left) * 1440.0 / inch;
-    out.height = (bottom - top) * 1440.0 / inch;
-    return true;
-}
-
-float Ektypvsh_dhlvshs::FitPercent(double freeWidth, double freeHeight, double width, double height, bool zoomOn,
-                                   float zoom)
-{
-    float percent = float(std::min(freeWidth, freeHeight) / std::max(width, height) * 100.0);
-    if (zoomOn) {
-        const float n = rt::CInt(double(percent));
-        percent = n * zoom / 100.0f + n;
-    }
-    return percent;
 }
 
 float Ektypvsh_dhlvshs::ShiftOf(const QString& box, float fallback, float less, float plus)

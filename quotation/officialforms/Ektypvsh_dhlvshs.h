@@ -5,7 +5,7 @@
 // sketch pages 3 to 10, the panel's single-line diagram over page 1 when
 // asked), a test print of two calibration corners, or nothing.
 #include "quotation/officialforms/OfficialFormWindow.h"
-#include <QImage>
+#include "quotation/officialforms/SketchSheets.h"
 
 class PR_Dhlvsh;
 class Pr_dioruosh_ektypvshs;
@@ -36,19 +36,15 @@ public:
     // A cancelled print hides the window at once.
     void Form_Activate() override;
 
-    // A drawing editor's snapshot: a placeable metafile, its size in twips
-    // from its bounding box and units per inch, and its picture.
-    struct Snapshot {
-        double width = 0, height = 0;
-        QImage picture;
-    };
-    // False for a file that is missing or is no readable placeable metafile.
-    static bool LoadSnapshot(const QString& path, Snapshot& out);
-    // The size a fitted sketch is drawn at, percent of its own: the room
-    // (the smaller free side) over its larger side; with the zoom box on,
-    // n + n × zoom / 100 for n the whole percentage.
+    // A drawing editor's snapshot and its measure and fit, shared with the
+    // drawing editor's own sheet print.
+    using Snapshot = SketchSheets::Snapshot;
+    static bool LoadSnapshot(const QString& path, Snapshot& out) { return SketchSheets::LoadSnapshot(path, out); }
     static float FitPercent(double freeWidth, double freeHeight, double width, double height, bool zoomOn,
-                            float zoom);
+                            float zoom)
+    {
+        return SketchSheets::FitPercent(freeWidth, freeHeight, width, height, zoomOn, zoom);
+    }
     // The licence line of the front page: "speciality - category", or for
     // two licences ("A / B") each label's first parts, then " / ", then
     // their second parts.

@@ -7,6 +7,7 @@
 #include "tests/support/ProgramFolder.h"
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QImageReader>
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,23 @@ TEST_F(BlankFormsTest, AFileOfThatNameInAnyCaseStaysTheOnlyOneUnchanged)
     const QDateTime written = QFileInfo(dir.filePath("milimetre16.bmp")).lastModified();
     BlankForms::EnsureInFolder(dir.path());
     EXPECT_EQ(QFileInfo(dir.filePath("milimetre16.bmp")).lastModified(), written);
+}
+
+TEST_F(BlankFormsTest, TheDrawingEditorsFolderGetsTheMillimetrePaperAlone)
+{
+    const QString editor = dir.filePath("sxediastiko");
+    ASSERT_TRUE(QDir().mkpath(editor));
+    EXPECT_TRUE(BlankForms::EnsureMillimetrePaper(editor).isEmpty());
+    EXPECT_EQ(FilesIn(editor), QStringList{QStringLiteral("milimetre16.bmp")});
+    EXPECT_FALSE(QImage(editor + QStringLiteral("/milimetre16.bmp")).isNull());
+    // One of that name in any case stays.
+    QFile::remove(editor + QStringLiteral("/milimetre16.bmp"));
+    QFile own(editor + QStringLiteral("/MILIMETRE16.BMP"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("own");
+    own.close();
+    BlankForms::EnsureMillimetrePaper(editor);
+    EXPECT_EQ(FilesIn(editor), QStringList{QStringLiteral("MILIMETRE16.BMP")});
 }
 
 TEST_F(BlankFormsTest, MillimetreSheetHasALineAtEveryMillimetreAndNoHeading)
