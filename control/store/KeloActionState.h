@@ -184,5 +184,10 @@ struct KeloActionState {
     float LastPickX1 = 0, LastPickY1 = 0, LastPickX2 = 0, LastPickY2 = 0;
     std::string TrimSelKeep;
 
+    // ---- Selection commands, Erase, Undo and Redo --------------------------------------
+    int16_t oldcmnd = 0;          // the command whose point input is running (WinSel 21, InWinSel 27)
+    std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
+    std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
+
     bool operator==(const KeloActionState&) const = default;
 };

@@ -17,6 +17,7 @@ namespace {
 // key that names another run.
 constexpr size_t kParkedLength = 8;
 constexpr size_t kParkKeyLength = 7;
+constexpr size_t kParkMaxLength = 32767;
 
 std::string ParkKey(int16_t where, int32_t handle, uint64_t length)
 {
@@ -32,6 +33,10 @@ std::string ParkKey(int16_t where, int32_t handle, uint64_t length)
 void cModSxd1::PushSelectStr(const std::string& text, std::string& key)
 {
     key.clear();
+    // Nothing to park, or more than the key's length field can name: the
+    // key stays empty, which callers take as "not parked".
+    if (text.empty() || text.size() > kParkMaxLength)
+        return;
     cXmem& xmem = NeedPart(parts_.Xmem);
     std::vector<uint8_t> run(kParkedLength + text.size());
     const uint64_t length = text.size();

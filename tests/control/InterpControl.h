@@ -54,7 +54,27 @@ struct RecordingSteps : KeloActionInterpreter {
         });
         return Hook(end);
     }
-    StepEnd EraseUndoRedo(int16_t& mode) override { return Hook(KeloActionInterpreter::EraseUndoRedo(mode)); }
+    // Likewise the selection commands, their arming, Erase, Undo and Redo.
+    bool runSelection = false;
+    StepEnd EraseUndoRedo(int16_t& mode) override
+    {
+        return Hook(Selection("EraseUndoRedo", mode, &KeloActionInterpreter::EraseUndoRedo));
+    }
+    StepEnd SelectionCommands(int16_t& mode) override
+    {
+        return Selection("SelectionCommands", mode, &KeloActionInterpreter::SelectionCommands);
+    }
+    StepEnd SelectionArming(int16_t& mode) override
+    {
+        return Selection("SelectionArming", mode, &KeloActionInterpreter::SelectionArming);
+    }
+    StepEnd Selection(const char* member, int16_t& mode, StepEnd (KeloActionInterpreter::*real)(int16_t&))
+    {
+        if (runSelection)
+            return (this->*real)(mode);
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
+    }
     StepEnd TransformCommands(int16_t& mode) override
     {
         return Hook(KeloActionInterpreter::TransformCommands(mode));
