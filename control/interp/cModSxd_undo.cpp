@@ -157,7 +157,7 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
         cModSxd1::SeeKindUndo(probe, range, blokl, none);
         if (undostr.size() < 2 || undostr.size() < 2 + UndoKindDataLen(probe, blokl)) {
             // Nothing, or an entry cut short: nothing to undo.
-            sxd1.ShowMessage(UndoEmptyMsg_c);
+            sxd.Links().ShowMessage(UndoEmptyMsg_c);
             return StepEnd::End;
         }
     }
@@ -180,7 +180,7 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
     }
     cModSxd1::SeeKindUndo(kind, sxd.RangeSel, blokl, sxd.noselected);
     if (!ApplyUndoEntry(a, undo, kind, blokl, undostr)) {
-        sxd1.ShowMessage(UndoEmptyMsg_c);
+        sxd.Links().ShowMessage(UndoEmptyMsg_c);
         return StepEnd::End;
     }
 

@@ -832,7 +832,8 @@ TEST_F(Construct, FourSidedOutlinesDrawnOrTested)
 
 TEST_F(Construct, AParkedSelectionComesBackWholeFromMemoryOrTheSpillFile)
 {
-    std::string text(100000, '\0');
+    // The longest the key's length field names: 10,922 addresses.
+    std::string text(32766, '\0');
     for (size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char>((i * 7) & 0xFF);
     // First with no memory blocks to be had (the spill file), then with them.
@@ -852,10 +853,17 @@ TEST_F(Construct, AParkedSelectionComesBackWholeFromMemoryOrTheSpillFile)
         EXPECT_FALSE(s1->PopSelectStr(key, back));
         EXPECT_TRUE(back.empty());
     }
-    std::string key, back;
-    s1->PushSelectStr("", key);
-    EXPECT_TRUE(s1->PopSelectStr(key, back));
-    EXPECT_TRUE(back.empty());
+    // Nothing, or more than the key can name, is not parked: an empty key,
+    // which gives back an empty string.
+    for (size_t length : {size_t(0), size_t(32768)}) {
+        std::string key = "old", back = "old";
+        s1->PushSelectStr(std::string(length, 'a'), key);
+        EXPECT_TRUE(key.empty()) << length;
+        EXPECT_FALSE(s1->PopSelectStr(key, back));
+        EXPECT_TRUE(back.empty());
+    }
+    EXPECT_TRUE(QDir(work.path()).entryList({"push*.tmp"}, QDir::Files).isEmpty());
+    std::string back;
     EXPECT_FALSE(s1->PopSelectStr("short", back));
 }
 

@@ -58,20 +58,20 @@ struct RecordingSteps : KeloActionInterpreter {
     bool runSelection = false;
     StepEnd EraseUndoRedo(int16_t& mode) override
     {
-        return Hook(Selection("EraseUndoRedo", mode, &KeloActionInterpreter::EraseUndoRedo));
+        return Hook(Selection("EraseUndoRedo", [&] { return KeloActionInterpreter::EraseUndoRedo(mode); }));
     }
     StepEnd SelectionCommands(int16_t& mode) override
     {
-        return Selection("SelectionCommands", mode, &KeloActionInterpreter::SelectionCommands);
+        return Selection("SelectionCommands", [&] { return KeloActionInterpreter::SelectionCommands(mode); });
     }
     StepEnd SelectionArming(int16_t& mode) override
     {
-        return Selection("SelectionArming", mode, &KeloActionInterpreter::SelectionArming);
+        return Selection("SelectionArming", [&] { return KeloActionInterpreter::SelectionArming(mode); });
     }
-    StepEnd Selection(const char* member, int16_t& mode, StepEnd (KeloActionInterpreter::*real)(int16_t&))
+    StepEnd Selection(const char* member, const std::function<StepEnd()>& real)
     {
         if (runSelection)
-            return (this->*real)(mode);
+            return real();
         StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
         return StepEnd::End;
     }
