@@ -516,6 +516,9 @@ public:
     // The whole drawing selected: AllSp, the first and the last address.
     static void NearEnerg85(int16_t& SelectAll, int16_t& drawchange, int32_t& selectcnt, std::string& SelectStr,
                             const std::string& AllSp, float aasxdar, float objpoi, int16_t llnff, int16_t& SelRecs);
+    // The box (any corner order) against the segment's diagonal, then, when
+    // that misses, against its other diagonal: 1 something inside, 2 outside.
+    static int16_t CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2);
 
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.

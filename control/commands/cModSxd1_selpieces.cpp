@@ -1,5 +1,8 @@
 // Selection pieces of the walk kept free of the interface: the size of an
-// array parked with a selection.
+// array parked with a selection, and the box tests of a selection box.
+#include "control/commands/cModKelo.h"
+#include "control/common/LibMath.h"
+#include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd1.h"
 
 #include <cmath>
@@ -15,4 +18,26 @@ void cModSxd1::ArrayDiastBytes(const std::vector<int16_t>& values, int16_t& byte
     count = static_cast<float>(upper);
     // Stored as 16 bits, as the parking routines read it.
     bytes = static_cast<int16_t>(static_cast<uint16_t>(std::llround(2.0 * static_cast<double>(upper))));
+}
+
+int16_t cModKelo::CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2)
+{
+    LibMath::OrderRectS(bx1, by1, bx2, by2);
+    // Both clips work on copies: the caller's values stay.
+    float cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
+    int16_t answer = 2;
+    PrgRest::ClipLine(bx1, by1, bx2, by2, cx1, cy1, cx2, cy2, answer);
+    if (answer == 2) {
+        cx1 = x1, cy1 = y2, cx2 = x2, cy2 = y1;
+        PrgRest::ClipLine(bx1, by1, bx2, by2, cx1, cy1, cx2, cy2, answer);
+    }
+    return answer;
+}
+
+int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                               float by2)
+{
+    if (cModKelo::CheckPsalidisi(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) != 2)
+        return 1;
+    return cModKelo::CheckPsalidisi(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2) != 2 ? 1 : 0;
 }

@@ -388,3 +388,9 @@ void ViewPainter::SvgAddLine(const std::string& id, float x1, float y1, float x2
     if (cSVG* svg = Svg())
         svg->AddLine(id, x1, y1, x2, y2, colour, width);
 }
+
+int16_t ViewLinks::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                                float by2)
+{
+    return cModSxd1::SxdSelectBox(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+}

@@ -3,8 +3,10 @@
 #include "InterpControl.h"
 #include "TestUtil.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_store.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +206,31 @@ TEST(InterpSelection, TheArraySizeKeepsSixteenBits)
         EXPECT_EQ(bytes, k.bytes) << k.elements;
         EXPECT_EQ(count, k.count) << k.elements;
     }
+}
+
+TEST(InterpSelection, BoxTestsOfTheSelectionBox)
+{
+    struct Case {
+        float b[4], s[4];
+        int16_t psalidisi;
+    };
+    for (const Case& k : std::vector<Case>{
+             {{10, 10, 0, 0}, {2, 2, 3, 3}, 1},       // a box in any corner order
+             {{0, 0, 10, 10}, {-4, 8, 8, 20}, 1},     // only the second diagonal crosses
+             {{0, 0, 10, 10}, {20, 20, 30, 30}, 2}}) {
+        float s[4] = {k.s[0], k.s[1], k.s[2], k.s[3]};
+        EXPECT_EQ(cModKelo::CheckPsalidisi(k.b[0], k.b[1], k.b[2], k.b[3], s[0], s[1], s[2], s[3]), k.psalidisi)
+            << k.s[0];
+    }
+    struct Boxes {
+        float b[4];
+        int16_t touches;
+    };
+    for (const Boxes& k : std::vector<Boxes>{{{20, 20, 30, 30}, 0}, {{2, 2, 3, 3}, 1}, {{-5, 4, 15, 6}, 1}}) {
+        EXPECT_EQ(cModSxd1::SxdSelectBox(0, 0, 10, 10, k.b[0], k.b[1], k.b[2], k.b[3]), k.touches) << k.b[0];
+    }
+    // The store's box test asks the links, which answer for real now.
+    SelectionFixture f;
+    EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 5, 5, 15, 15, f.c.In().Parts().klIndex), -1);
+    EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 20, 20, 30, 30, f.c.In().Parts().klIndex), 0);
 }
