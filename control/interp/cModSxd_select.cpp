@@ -57,6 +57,17 @@ void SelectStartVertexInput(cModSxd& sxd)
     a.SelectV = 1;
 }
 
+// Before objects are selected: a vertex selection ended, then the arming
+// block; False when it cancelled an armed command and queued this one.
+bool SelectObjectsArmed(KeloActionInterpreter& in, KeloActionState& a)
+{
+    in.VertexSelectionEnd(a);
+    if (!in.ArmingBlock(a))
+        return false;
+    a.CmdArmed = 0;
+    return true;
+}
+
 } // namespace
 
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t& /*mode*/)
@@ -132,10 +143,8 @@ StepEnd KeloActionInterpreter::SelectCommand(KeloActionState& a)
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     if (a.SelAll != 0)
         return StepEnd::Unable;
-    VertexSelectionEnd(a);
-    if (!ArmingBlock(a))
+    if (!SelectObjectsArmed(*this, a))
         return StepEnd::End;
-    a.CmdArmed = 0;
     if (sxd.lineon != 0) {
         SelectCancelLine(sxd);
         PolylineFinish();
@@ -153,10 +162,8 @@ StepEnd KeloActionInterpreter::WinSelCommand(KeloActionState& a)
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     if (a.SelAll != 0)
         return StepEnd::Unable;
-    VertexSelectionEnd(a);
-    if (!ArmingBlock(a))
+    if (!SelectObjectsArmed(*this, a))
         return StepEnd::End;
-    a.CmdArmed = 0;
     a.oldcmnd = a.energty;
     a.zoomon = 2;
     sxd.selecton = 3;
