@@ -34,9 +34,32 @@ int16_t cModKelo::CheckPsalidisi(float bx1, float by1, float bx2, float by2, flo
     return answer;
 }
 
+namespace {
+
+// A corner of box b strictly inside the ordered box a: a diagonal of b ends
+// inside a, so the clip would find it visible.
+bool SelPiecesCornerInside(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2)
+{
+    const auto in = [&](float x, float y) { return x > ax1 && x < ax2 && y > ay1 && y < ay2; };
+    return in(bx1, by1) || in(bx1, by2) || in(bx2, by1) || in(bx2, by2);
+}
+
+} // namespace
+
 int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
                                float by2)
 {
+    // The plain cases first, with the answer the clips would give: boxes
+    // strictly apart touch nowhere; a corner strictly inside the other box
+    // touches. Only the rest (crossings, shared edges) is clipped.
+    float oax1 = ax1, oay1 = ay1, oax2 = ax2, oay2 = ay2, obx1 = bx1, oby1 = by1, obx2 = bx2, oby2 = by2;
+    LibMath::OrderRectS(oax1, oay1, oax2, oay2);
+    LibMath::OrderRectS(obx1, oby1, obx2, oby2);
+    if (oax2 < obx1 || obx2 < oax1 || oay2 < oby1 || oby2 < oay1)
+        return 0;
+    if (SelPiecesCornerInside(oax1, oay1, oax2, oay2, obx1, oby1, obx2, oby2) ||
+        SelPiecesCornerInside(obx1, oby1, obx2, oby2, oax1, oay1, oax2, oay2))
+        return 1;
     if (cModKelo::CheckPsalidisi(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) != 2)
         return 1;
     return cModKelo::CheckPsalidisi(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2) != 2 ? 1 : 0;

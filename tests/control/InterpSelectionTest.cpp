@@ -234,3 +234,24 @@ TEST(InterpSelection, BoxTestsOfTheSelectionBox)
     EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 5, 5, 15, 15, f.c.In().Parts().klIndex), -1);
     EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 20, 20, 30, 30, f.c.In().Parts().klIndex), 0);
 }
+
+TEST(InterpSelection, TheBoxTestsShortCutsAgreeWithTheClips)
+{
+    // Boxes on a coarse grid, so that shared edges and corners occur.
+    const float v[] = {-2, 0, 3, 5, 8, 10, 12};
+    uint32_t seed = 7;
+    auto pick = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return v[(seed >> 16) % std::size(v)];
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const float a0 = pick(), a1 = pick(), a2 = pick(), a3 = pick();
+        const float b0 = pick(), b1 = pick(), b2 = pick(), b3 = pick();
+        const int16_t clips = cModKelo::CheckPsalidisi(a0, a1, a2, a3, b0, b1, b2, b3) != 2 ||
+                                      cModKelo::CheckPsalidisi(b0, b1, b2, b3, a0, a1, a2, a3) != 2
+                                  ? 1
+                                  : 0;
+        ASSERT_EQ(cModSxd1::SxdSelectBox(a0, a1, a2, a3, b0, b1, b2, b3), clips)
+            << a0 << ' ' << a1 << ' ' << a2 << ' ' << a3 << " / " << b0 << ' ' << b1 << ' ' << b2 << ' ' << b3;
+    }
+}
