@@ -761,6 +761,34 @@ public:
                           const std::vector<float>& y, const std::vector<float>& z, int16_t& colour,
                           int16_t drawColour, int16_t style, const KeloFill_t& fill);
 
+    // ---- Erase, Undo, Redo and the whole-drawing selection (control/interp) ----------------
+    // The redo string parked in "~Redo.tmp" of the work folder, written
+    // whole beside its place and renamed in: a failed write keeps the file
+    // as it was, redostr in memory and RedoPush 0. An empty redostr only
+    // sets RedoPush 0.
+    void PushRedoStr(std::string& redostr, int16_t& RedoPush);
+    // The parked redo string read back whole (the file stays); nothing with
+    // RedoPush 0; a missing file empties redostr.
+    void PopRedoStr(std::string& redostr, int16_t& RedoPush);
+    // An erase or creation entry made the selection of the next walk.
+    static void NearKind1(std::string& selectm, const std::string& entolmsg, int16_t& delcmnd, int16_t blokl,
+                          std::string& BFKl, std::string& undostr, std::string& SelectStr, int16_t& SelRecs,
+                          int16_t llnff, int16_t kind, int16_t& eraseon, int16_t& drawchange, std::string& redostr);
+    // The redo string of an erase or creation entry.
+    void NearKind(int16_t kind, int16_t noselected, std::string& redostr, const std::string& SelectStr, int16_t blokl,
+                  std::string& BFKill, const std::string& BFKl, std::string& ShowBl, int16_t& SetBlock,
+                  int16_t RangeSel);
+    // A change entry (22 undone, 23 redone) made the next change walk's job.
+    static void ChangeUndoRedo(int16_t kind, std::string& redostr, std::string& SelectStr, int16_t& noselected,
+                               int16_t& redoon, int16_t& ChangeOn, float& ChangeW, int16_t& drawchange,
+                               std::string& energbuf, const LibMath::Settings& conv);
+    // The whole drawing selected: AllSp, the first and the last address.
+    static void NearEnerg85(int16_t& SelectAll, int16_t& drawchange, int32_t& selectcnt, std::string& SelectStr,
+                            const std::string& AllSp, float aasxdar, float objpoi, int16_t llnff, int16_t& SelRecs);
+    // The box (any corner order) against the segment's diagonal, then, when
+    // that misses, against its other diagonal: 1 something inside, 2 outside.
+    static int16_t CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2);
+
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
     bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,

@@ -34,8 +34,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 using StepEnd = KeloActionSteps::StepEnd;
 
 StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
-StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
-StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
 StepEnd KeloActionInterpreter::TransformCommands(int16_t&) { return Record("TransformCommands"); }
 StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
@@ -47,7 +45,6 @@ StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
 StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
 StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
-StepEnd KeloActionInterpreter::SelectionArming(int16_t&) { return Record("SelectionArming"); }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
 StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
 StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
@@ -95,3 +92,5 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("Offs
 PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
+
+void KeloActionInterpreter::MakeVertexSelection() { Record("MakeVertexSelection"); }

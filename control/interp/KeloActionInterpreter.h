@@ -205,6 +205,35 @@ public:
     // points (ExtBoxX1, ExtBoxY1 and ExtBoxX2, ExtBoxY2).
     virtual void BreakPass();
 
+    // ---- Selection commands, arming, Erase, Undo and Redo --------------------------------
+    // The handlers of SelectionCommands and SelectionArming, one per command.
+    StepEnd SelectCommand(KeloActionState& a);       // 4
+    StepEnd WinSelCommand(KeloActionState& a);       // 21, 27
+    StepEnd UnselectCommand(KeloActionState& a);     // 22
+    StepEnd SelectAddCommand(KeloActionState& a);    // 28, 29
+    StepEnd SelectToggleCommand(KeloActionState& a); // 30
+    StepEnd SelectVertexCommand(KeloActionState& a); // 74, 207
+    StepEnd LastSvCommand(KeloActionState& a);       // 77
+    StepEnd MakeSvCommand(KeloActionState& a);       // 78
+    StepEnd SelectAllCommand(KeloActionState& a);    // 85
+    StepEnd EraseCommand(KeloActionState& a);        // 23
+    StepEnd UndoRedoCommand(KeloActionState& a);     // 24, 25
+    // The arming block of the commands that act on the selection: False when
+    // an armed command still waited and was cancelled, this one queued again.
+    bool ArmingBlock(KeloActionState& a);
+    // A running vertex selection kept as the last one and ended.
+    void VertexSelectionEnd(KeloActionState& a);
+    // enterm filled with the name of the step's action.
+    void CommandNameBlock(KeloActionState& a);
+    // The vertex-selection step of MakeSv: VertexSel built from the one
+    // selected record, the object selection dropped. Recorded until the
+    // vertex commands build it.
+    virtual void MakeVertexSelection();
+    void ClearRedrawCache();
+    // One undo entry (kind normalised) made the next walk's job; False for
+    // an entry shorter than its kind's data.
+    bool ApplyUndoEntry(KeloActionState& a, bool undo, int16_t kind, int16_t blokl, std::string& undostr);
+
     // ---- Line commands, shapes, zoom subroutines and the pick ------------------------------
     // The handlers of LineSnapCommands, one per command.
     StepEnd LineCommand(KeloActionState& a);         // 5

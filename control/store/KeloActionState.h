@@ -197,5 +197,10 @@ struct KeloActionState {
     float PresetX = 0, PresetY = 0;
     int16_t PresetOn = 0;
 
+    // ---- Selection commands, Erase, Undo and Redo --------------------------------------
+    int16_t oldcmnd = 0;          // the command whose point input is running (WinSel 21, InWinSel 27)
+    std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
+    std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
+
     bool operator==(const KeloActionState&) const = default;
 };

@@ -538,6 +538,13 @@ public:
     // The parked text of the key, given back whole and released; False (text
     // empty) for a key that names nothing parked.
     bool PopSelectStr(const std::string& key, std::string& text);
+    // The size of an array of 16-bit values indexed 0..n: count n, bytes 2n
+    // kept in 16 bits (above 32,767 the value less 65,536); 0 for none.
+    static void ArrayDiastBytes(const std::vector<int16_t>& values, int16_t& bytes, float& count);
+    // 1 when box A and box B overlap (each tested against the other's
+    // diagonals), else 0.
+    static int16_t SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                                float by2);
     // ---- Block files (geometry construction) ----------------------------------------------
     // Extents of the records of a block file under the identity and the base
     // point of its header: -1 when records gave extents, else 0.

@@ -430,3 +430,9 @@ void ViewLinks::ExportShapeToDxf(int32_t count, const std::vector<float>& x, con
 {
     prgSxd4::ExportShapeToDxf(count, x, y, z, fill, layer, blockLike, colour, drawColour, style, in_.klIndex());
 }
+
+int16_t ViewLinks::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                                float by2)
+{
+    return cModSxd1::SxdSelectBox(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+}

@@ -77,13 +77,6 @@ void ViewLinks::KillAllFastMem() {}
 // is cleared.
 void ViewLinks::ClearAllData() {}
 
-// Waits for the command interpreter's box test: the boxes do not touch (0).
-int16_t ViewLinks::SxdSelectBox(float /*ax1*/, float /*ay1*/, float /*ax2*/, float /*ay2*/, float /*bx1*/,
-                                float /*by1*/, float /*bx2*/, float /*by2*/)
-{
-    return 0;
-}
-
 // Waits for the command interpreter's mouse services: nothing is reinstalled.
 void ViewLinks::Mouseins() {}
 

@@ -54,7 +54,27 @@ struct RecordingSteps : KeloActionInterpreter {
         });
         return Hook(end);
     }
-    StepEnd EraseUndoRedo(int16_t& mode) override { return Hook(KeloActionInterpreter::EraseUndoRedo(mode)); }
+    // Likewise the selection commands, their arming, Erase, Undo and Redo.
+    bool runSelection = false;
+    StepEnd EraseUndoRedo(int16_t& mode) override
+    {
+        return Hook(Selection("EraseUndoRedo", [&] { return KeloActionInterpreter::EraseUndoRedo(mode); }));
+    }
+    StepEnd SelectionCommands(int16_t& mode) override
+    {
+        return Selection("SelectionCommands", [&] { return KeloActionInterpreter::SelectionCommands(mode); });
+    }
+    StepEnd SelectionArming(int16_t& mode) override
+    {
+        return Selection("SelectionArming", [&] { return KeloActionInterpreter::SelectionArming(mode); });
+    }
+    StepEnd Selection(const char* member, const std::function<StepEnd()>& real)
+    {
+        if (runSelection)
+            return real();
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
+    }
     StepEnd TransformCommands(int16_t& mode) override
     {
         return Hook(KeloActionInterpreter::TransformCommands(mode));

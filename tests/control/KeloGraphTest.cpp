@@ -150,7 +150,6 @@ TEST(KeloGraph, StandInsAnswerFailure)
     } cases[] = {
         {"PutOneDim", [&] { return !l.PutOneDim("points", 1, 0, 0); }},
         {"SetInHandles", [&] { return !l.SetInHandles({0, 1}); }},
-        {"SxdSelectBox", [&] { return l.SxdSelectBox(0, 0, 10, 10, 5, 5, 15, 15) == 0; }},
         {"oSVG", [&] { return l.oSVG() == nullptr; }},
         {"oSWF", [&] { return l.oSWF() == nullptr; }},
         {"host PrintToPrinter",

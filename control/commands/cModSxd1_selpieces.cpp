@@ -1,0 +1,66 @@
+// Selection pieces of the walk kept free of the interface: the size of an
+// array parked with a selection, and the box tests of a selection box.
+#include "control/commands/cModKelo.h"
+#include "control/common/LibMath.h"
+#include "control/store/PrgRest_store.h"
+#include "control/store/cModSxd1.h"
+
+#include <cmath>
+
+void cModSxd1::ArrayDiastBytes(const std::vector<int16_t>& values, int16_t& bytes, float& count)
+{
+    if (values.empty()) {
+        bytes = 0;
+        count = 0;
+        return;
+    }
+    const auto upper = static_cast<int64_t>(values.size()) - 1;
+    count = static_cast<float>(upper);
+    // Stored as 16 bits, as the parking routines read it.
+    bytes = static_cast<int16_t>(static_cast<uint16_t>(std::llround(2.0 * static_cast<double>(upper))));
+}
+
+int16_t cModKelo::CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2)
+{
+    LibMath::OrderRectS(bx1, by1, bx2, by2);
+    // Both clips work on copies: the caller's values stay.
+    float cx1 = x1, cy1 = y1, cx2 = x2, cy2 = y2;
+    int16_t answer = 2;
+    PrgRest::ClipLine(bx1, by1, bx2, by2, cx1, cy1, cx2, cy2, answer);
+    if (answer == 2) {
+        cx1 = x1, cy1 = y2, cx2 = x2, cy2 = y1;
+        PrgRest::ClipLine(bx1, by1, bx2, by2, cx1, cy1, cx2, cy2, answer);
+    }
+    return answer;
+}
+
+namespace {
+
+// A corner of box b strictly inside the ordered box a: a diagonal of b ends
+// inside a, so the clip would find it visible.
+bool SelPiecesCornerInside(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2, float by2)
+{
+    const auto in = [&](float x, float y) { return x > ax1 && x < ax2 && y > ay1 && y < ay2; };
+    return in(bx1, by1) || in(bx1, by2) || in(bx2, by1) || in(bx2, by2);
+}
+
+} // namespace
+
+int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
+                               float by2)
+{
+    // The plain cases first, with the answer the clips would give: boxes
+    // strictly apart touch nowhere; a corner strictly inside the other box
+    // touches. Only the rest (crossings, shared edges) is clipped.
+    float oax1 = ax1, oay1 = ay1, oax2 = ax2, oay2 = ay2, obx1 = bx1, oby1 = by1, obx2 = bx2, oby2 = by2;
+    LibMath::OrderRectS(oax1, oay1, oax2, oay2);
+    LibMath::OrderRectS(obx1, oby1, obx2, oby2);
+    if (oax2 < obx1 || obx2 < oax1 || oay2 < oby1 || oby2 < oay1)
+        return 0;
+    if (SelPiecesCornerInside(oax1, oay1, oax2, oay2, obx1, oby1, obx2, oby2) ||
+        SelPiecesCornerInside(obx1, oby1, obx2, oby2, oax1, oay1, oax2, oay2))
+        return 1;
+    if (cModKelo::CheckPsalidisi(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) != 2)
+        return 1;
+    return cModKelo::CheckPsalidisi(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2) != 2 ? 1 : 0;
+}

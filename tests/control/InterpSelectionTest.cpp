@@ -1,0 +1,257 @@
+// The selection commands, their arming, LastSv, MakeSv and Select_All, and
+// the size routine of a parked array.
+#include "InterpControl.h"
+#include "TestUtil.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/LibMath.h"
+#include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_store.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct SelectionFixture {
+    InterpControl c;
+    KeloActionState& a = c.State();
+    cModSxd& sxd = c.Store();
+    SelectionFixture() { c.Steps().runSelection = true; }
+    KeloActionSteps::StepEnd Run(int16_t action)
+    {
+        a.energty = action;
+        int16_t mode = 1;
+        return action == 77 || action == 78 || action == 85 ? c.Steps().SelectionArming(mode)
+                                                             : c.Steps().SelectionCommands(mode);
+    }
+};
+
+} // namespace
+
+TEST(InterpSelection, WindowSelectionsRememberTheirCommand)
+{
+    for (int16_t action : {21, 27}) {
+        SelectionFixture f;
+        f.a.entolmsg = "Command:Win";
+        f.a.OsnapOn = 3;
+        EXPECT_EQ(f.Run(action), KeloActionSteps::StepEnd::End);
+        EXPECT_EQ(f.a.oldcmnd, action);
+        EXPECT_EQ(f.sxd.inwinsel, action == 27 ? 1 : 0);
+        EXPECT_EQ(f.a.zoomon, 2);
+        EXPECT_EQ(f.sxd.selecton, 3);
+        EXPECT_EQ(f.a.OsnapOn, 0);
+        EXPECT_EQ(f.a.CmdArmed, 0);
+        EXPECT_EQ(f.a.selectm, "Command:Win");
+    }
+}
+
+TEST(InterpSelection, SelectPlusThenTheToggleEndsInSelectMinus)
+{
+    SelectionFixture f;
+    f.sxd.SelectAdd = 0;
+    f.Run(28);
+    EXPECT_EQ(f.sxd.SelectAdd, 1);
+    EXPECT_EQ(f.a.energty, 30);
+    f.Run(30);
+    EXPECT_EQ(f.sxd.SelectAdd, 0);
+    EXPECT_EQ(f.a.energty, 29);
+    EXPECT_EQ(f.a.delcmnd, 1);
+}
+
+TEST(InterpSelection, RefusedCommandsChangeNothing)
+{
+    // Select- while Trim runs; Select and WinSel with the whole drawing
+    // selected; Unselect with nothing selected; LastSv with no last vertex
+    // selection; Select_All on an empty drawing; MakeSv with two records.
+    struct Case {
+        int16_t action;
+        std::function<void(SelectionFixture&)> set;
+    };
+    const std::vector<Case> cases{
+        {29, [](SelectionFixture& f) { f.sxd.extendon = 1; }},
+        {4, [](SelectionFixture& f) { f.sxd.SelectStr = f.a.AllSp + "abcdef"; }},
+        {21, [](SelectionFixture& f) { f.sxd.SelectStr = f.a.AllSp + "abcdef"; }},
+        {22, [](SelectionFixture&) {}},
+        {77, [](SelectionFixture&) {}},
+        {85, [](SelectionFixture& f) { f.sxd.LastRec.clear(); }},
+        {78, [](SelectionFixture& f) { f.sxd.SelectStr = "abcdef"; }},
+    };
+    for (const Case& k : cases) {
+        SelectionFixture f;
+        MessageLinks& messages = f.c.Messages();
+        f.sxd.SelectAdd = 1;
+        k.set(f);
+        const std::string selection = f.sxd.SelectStr;
+        f.a.energbuf = Queue({k.action});
+        f.c.Step();
+        EXPECT_EQ(messages.shown, std::vector<int16_t>{20}) << k.action;
+        EXPECT_EQ(f.sxd.SelectAdd, 1) << k.action;
+        EXPECT_EQ(f.sxd.SelectStr, selection) << k.action;
+        EXPECT_EQ(f.sxd.selecton, 0) << k.action;
+    }
+}
+
+TEST(InterpSelection, UnselectOfAVertexSelectionTakesItsMarksAway)
+{
+    SelectionFixture f;
+    f.sxd.VertexSel = "vertex";
+    f.a.LVSel = "last";
+    f.a.SelectV = 1;
+    f.sxd.drawchange = 0;
+    EXPECT_EQ(f.Run(22), KeloActionSteps::StepEnd::End);
+    EXPECT_EQ(f.c.Steps().Members().back(), "ShowVertices");
+    EXPECT_EQ(f.a.SelectV, 0);
+    EXPECT_TRUE(f.sxd.VertexSel.empty());
+    EXPECT_TRUE(f.a.LVSel.empty());
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+    EXPECT_EQ(f.sxd.drawchange, 2);
+}
+
+TEST(InterpSelection, UnselectDropsTheObjectSelection)
+{
+    SelectionFixture f;
+    f.sxd.SelectStr = "abc";
+    f.Run(22);
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+    EXPECT_EQ(f.sxd.drawchange, 3);
+}
+
+TEST(InterpSelection, AnArmedCommandWaitingIsCancelledAndTheNewOneQueued)
+{
+    SelectionFixture f;
+    // A transformation armed and waiting for its second point.
+    f.sxd.SelectStr = "abc";
+    f.a.CmdArmed = 1;
+    f.sxd.lineon = 2;
+    f.sxd.firstsec = 1;
+    f.sxd.drawchange = 0;
+    f.a.energbuf = Queue({23});
+    f.c.Step();
+    EXPECT_EQ(f.a.CmdArmed, 0);
+    EXPECT_EQ(f.sxd.eraseon, 0);
+    EXPECT_EQ(f.a.energbuf, Queue({23}));
+    const std::vector<std::string> members = f.c.Steps().Members();
+    EXPECT_NE(std::find(members.begin(), members.end(), "RunningCommandCancel"), members.end());
+    // The queue reaches the Erase: it arms and runs.
+    f.sxd.SelectStr = "abc";
+    f.a.energty = 23;
+    int16_t mode = 1;
+    f.c.Steps().EraseUndoRedo(mode);
+    EXPECT_EQ(f.sxd.eraseon, 1);
+    EXPECT_EQ(f.sxd.drawchange, 2);
+}
+
+TEST(InterpSelection, SelectAllTakesTheRangeOfTheWholeDrawing)
+{
+    SelectionFixture f;
+    f.sxd.LastRec = "xyz";
+    f.sxd.aasxdar = 2;
+    f.sxd.objpoi = 40001; // a position above 32,767 keeps its low 16 bits
+    EXPECT_EQ(f.Run(85), KeloActionSteps::StepEnd::End);
+    EXPECT_EQ(f.sxd.SelectStr, f.a.AllSp + std::string("\x01\x01\x00", 3) + "\x02" + LibMath::IntToBin2(-25536));
+    EXPECT_EQ(f.a.SelRecs, 3);
+    EXPECT_EQ(f.sxd.SelectAll, 1);
+    EXPECT_EQ(f.sxd.drawchange, 1);
+}
+
+TEST(InterpSelection, LastSvBringsBackTheDroppedVertexSelection)
+{
+    SelectionFixture f;
+    f.a.LVSel = "vertices";
+    EXPECT_EQ(f.Run(77), KeloActionSteps::StepEnd::End);
+    EXPECT_EQ(f.sxd.VertexSel, "vertices");
+    EXPECT_TRUE(f.a.LVSel.empty());
+    EXPECT_EQ(f.a.SelectV, 1);
+    EXPECT_EQ(f.sxd.lineon, 2);
+    EXPECT_EQ(f.a.pointOn, 1);
+    EXPECT_EQ(f.c.Steps().Members().back(), "ShowVertices");
+}
+
+TEST(InterpSelection, MakeSvStartsVertexInputOnlyWithAVertexSelection)
+{
+    for (bool made : {false, true}) {
+        SelectionFixture f;
+        f.sxd.SelectStr = "abc";
+        f.a.SelRecs = 1;
+        if (made)
+            f.sxd.VertexSel = "v";
+        f.Run(78);
+        const std::vector<std::string> members = f.c.Steps().Members();
+        EXPECT_NE(std::find(members.begin(), members.end(), "MakeVertexSelection"), members.end());
+        EXPECT_EQ(f.a.SelectV, made ? 1 : 0);
+        EXPECT_EQ(f.sxd.lineon, made ? 2 : 0);
+    }
+}
+
+TEST(InterpSelection, TheCancelOfAnEmptySelectionLeavesTheRedrawRequest)
+{
+    SelectionFixture f;
+    std::string empty;
+    int16_t drawchange = 5, flcnt = 1, refreshz = 1;
+    NeedPart(f.c.In().Parts().ModSxd1).CancelSelectStr(empty, drawchange, flcnt, refreshz);
+    EXPECT_EQ(drawchange, 5);
+}
+
+TEST(InterpSelection, TheArraySizeKeepsSixteenBits)
+{
+    struct Case {
+        size_t elements;
+        int16_t bytes;
+        float count;
+    };
+    for (const Case& k : std::vector<Case>{{0, 0, 0}, {1, 0, 0}, {11, 20, 10}, {20001, -25536, 20000}}) {
+        int16_t bytes = 7;
+        float count = 7;
+        cModSxd1::ArrayDiastBytes(std::vector<int16_t>(k.elements), bytes, count);
+        EXPECT_EQ(bytes, k.bytes) << k.elements;
+        EXPECT_EQ(count, k.count) << k.elements;
+    }
+}
+
+TEST(InterpSelection, BoxTestsOfTheSelectionBox)
+{
+    struct Case {
+        float b[4], s[4];
+        int16_t psalidisi;
+    };
+    for (const Case& k : std::vector<Case>{
+             {{10, 10, 0, 0}, {2, 2, 3, 3}, 1},       // a box in any corner order
+             {{0, 0, 10, 10}, {-4, 8, 8, 20}, 1},     // only the second diagonal crosses
+             {{0, 0, 10, 10}, {20, 20, 30, 30}, 2}}) {
+        float s[4] = {k.s[0], k.s[1], k.s[2], k.s[3]};
+        EXPECT_EQ(cModKelo::CheckPsalidisi(k.b[0], k.b[1], k.b[2], k.b[3], s[0], s[1], s[2], s[3]), k.psalidisi)
+            << k.s[0];
+    }
+    struct Boxes {
+        float b[4];
+        int16_t touches;
+    };
+    for (const Boxes& k : std::vector<Boxes>{{{20, 20, 30, 30}, 0}, {{2, 2, 3, 3}, 1}, {{-5, 4, 15, 6}, 1}}) {
+        EXPECT_EQ(cModSxd1::SxdSelectBox(0, 0, 10, 10, k.b[0], k.b[1], k.b[2], k.b[3]), k.touches) << k.b[0];
+    }
+    // The store's box test asks the links, which answer for real now.
+    SelectionFixture f;
+    EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 5, 5, 15, 15, f.c.In().Parts().klIndex), -1);
+    EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 20, 20, 30, 30, f.c.In().Parts().klIndex), 0);
+}
+
+TEST(InterpSelection, TheBoxTestsShortCutsAgreeWithTheClips)
+{
+    // Boxes on a coarse grid, so that shared edges and corners occur.
+    const float v[] = {-2, 0, 3, 5, 8, 10, 12};
+    uint32_t seed = 7;
+    auto pick = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return v[(seed >> 16) % std::size(v)];
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const float a0 = pick(), a1 = pick(), a2 = pick(), a3 = pick();
+        const float b0 = pick(), b1 = pick(), b2 = pick(), b3 = pick();
+        const int16_t clips = cModKelo::CheckPsalidisi(a0, a1, a2, a3, b0, b1, b2, b3) != 2 ||
+                                      cModKelo::CheckPsalidisi(b0, b1, b2, b3, a0, a1, a2, a3) != 2
+                                  ? 1
+                                  : 0;
+        ASSERT_EQ(cModSxd1::SxdSelectBox(a0, a1, a2, a3, b0, b1, b2, b3), clips)
+            << a0 << ' ' << a1 << ' ' << a2 << ' ' << a3 << " / " << b0 << ' ' << b1 << ' ' << b2 << ' ' << b3;
+    }
+}
