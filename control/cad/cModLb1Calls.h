@@ -30,6 +30,9 @@ public:
     virtual void PlotExec(int16_t& ern) { ern = 0; }
     virtual void Close3DFile() {}
     virtual void Exec3D(std::string& dxffl) { dxffl.clear(); }
+    // The 3D point file opened for the 3D view (command 18): nothing until
+    // the outside tools come.
+    virtual void Open3DFile() {}
     // The import of a DWG or DXF file at a point (commands 68 and 214) and
     // the conversion of a written DXF file into DWG (215): the importer
     // lies above the commands; without it neither succeeds.

@@ -34,10 +34,8 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 using StepEnd = KeloActionSteps::StepEnd;
 
 StepEnd KeloActionInterpreter::ZoomBoxWindow(int16_t&) { return Record("ZoomBoxWindow"); }
-StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
 StepEnd KeloActionInterpreter::SelectionCommands(int16_t&) { return Record("SelectionCommands"); }
 StepEnd KeloActionInterpreter::EraseUndoRedo(int16_t&) { return Record("EraseUndoRedo"); }
-StepEnd KeloActionInterpreter::TransformCommands(int16_t&) { return Record("TransformCommands"); }
 StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 {
@@ -104,7 +102,6 @@ void cModSxd::CrossHair(int32_t oldxm, int32_t oldym, int16_t oldstauros, int16_
 
 // The branches of the point step that the commands fill.
 using PointEnd = KeloActionInterpreter::PointEnd;
-PointEnd KeloActionInterpreter::TwoPointEdit(KeloActionState&) { Record("TwoPointEdit"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
@@ -115,3 +112,15 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("Offs
 PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
+
+// The number dialogs of Array and Offset: not accepted until they come.
+bool KeloActionInterpreter::ArrayDialog(float&, float&)
+{
+    Record("ArrayDialog");
+    return false;
+}
+bool KeloActionInterpreter::DistanceDialog(float&)
+{
+    Record("DistanceDialog");
+    return false;
+}
