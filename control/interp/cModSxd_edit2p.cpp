@@ -26,6 +26,16 @@ constexpr int16_t Edit2pCopy_c = 33;
 // One record address of a selection string.
 constexpr size_t Edit2pAddressLength = 3;
 
+// The transformation's values and the point input reset, after it was
+// applied or refused.
+void Edit2pTransformDone(cModSxd& sxd, KeloActionState& a)
+{
+    cModSxd1::CancelSomeTranforms(a.transdone, sxd.rotateon, sxd.TranformOn, sxd.mirroron, sxd.ScaleX, sxd.ScaleY,
+                                  sxd.moveon, sxd.transtart, a.scaleequ, sxd.scaleon, sxd.RotX, sxd.RotY, sxd.theta,
+                                  sxd.mirX1, sxd.mirY1, sxd.mirX2, sxd.mirY2, sxd.TransArr);
+    cModSxd1::CancelLine(sxd.lineon, a.lineoff, sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt);
+}
+
 } // namespace
 
 PointEnd KeloActionInterpreter::TwoPointEdit(KeloActionState& a)
@@ -118,10 +128,7 @@ PointEnd KeloActionInterpreter::ApplyEdit(KeloActionState& a)
         sxd.firstsec = 1;
         return PointEnd::Normal;
     }
-    cModSxd1::CancelSomeTranforms(a.transdone, sxd.rotateon, sxd.TranformOn, sxd.mirroron, sxd.ScaleX, sxd.ScaleY,
-                                  sxd.moveon, sxd.transtart, a.scaleequ, sxd.scaleon, sxd.RotX, sxd.RotY, sxd.theta,
-                                  sxd.mirX1, sxd.mirY1, sxd.mirX2, sxd.mirY2, sxd.TransArr);
-    cModSxd1::CancelLine(sxd.lineon, a.lineoff, sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt);
+    Edit2pTransformDone(sxd, a);
     a.delcmnd = 1;
     a.OsnapOn = 0;
     sxd.intersecon = 0;
@@ -142,10 +149,7 @@ PointEnd KeloActionInterpreter::ApplyEdit(KeloActionState& a)
 PointEnd KeloActionInterpreter::RefuseEdit(KeloActionState& a)
 {
     cModSxd& sxd = NeedPart(Parts().ModSxd);
-    cModSxd1::CancelSomeTranforms(a.transdone, sxd.rotateon, sxd.TranformOn, sxd.mirroron, sxd.ScaleX, sxd.ScaleY,
-                                  sxd.moveon, sxd.transtart, a.scaleequ, sxd.scaleon, sxd.RotX, sxd.RotY, sxd.theta,
-                                  sxd.mirX1, sxd.mirY1, sxd.mirX2, sxd.mirY2, sxd.TransArr);
-    cModSxd1::CancelLine(sxd.lineon, a.lineoff, sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt);
+    Edit2pTransformDone(sxd, a);
     RunningCommandCancel();
     // The cancel empties the queue: the redraw goes in after it.
     QueueFollowUp(a, Edit2pRedraw_c);
