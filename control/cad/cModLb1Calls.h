@@ -39,6 +39,9 @@ public:
         eidos = 0;
     }
 
+    // The 3D point file opened for the 3D view (command 18): nothing until
+    // the outside tools come.
+    virtual void Open3DFile() {}
     // The import of a DWG or DXF file at a point (commands 68 and 214) and
     // the conversion of a written DXF file into DWG (215): the importer
     // lies above the commands; without it neither succeeds.

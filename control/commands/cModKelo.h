@@ -169,6 +169,7 @@ public:
     void CheckForOpenPrintFile();
     void ClosePrintFile();
     void Close3DFile();
+    void Open3DFile();
 
     // ---- Engine queries --------------------------------------------------------------
     // Clears the redo stack: the run-time state's redo string, the work

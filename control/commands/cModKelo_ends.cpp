@@ -76,3 +76,9 @@ void cModKelo::Close3DFile()
     if (cModLb1Calls* calls = EndsOutsideTools(parts_))
         calls->Close3DFile();
 }
+
+void cModKelo::Open3DFile()
+{
+    if (cModLb1Calls* calls = EndsOutsideTools(parts_))
+        calls->Open3DFile();
+}

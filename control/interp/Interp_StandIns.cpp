@@ -33,8 +33,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::ViewCommands(int16_t&) { return Record("ViewCommands"); }
-StepEnd KeloActionInterpreter::TransformCommands(int16_t&) { return Record("TransformCommands"); }
 StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 {
@@ -81,7 +79,6 @@ void cModKelo::ShowPathVerices(const std::string& VertexSel, int16_t /*VertRec*/
 
 // The branches of the point step that the commands fill.
 using PointEnd = KeloActionInterpreter::PointEnd;
-PointEnd KeloActionInterpreter::TwoPointEdit(KeloActionState&) { Record("TwoPointEdit"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
@@ -94,3 +91,14 @@ PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("Vert
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
 
 void KeloActionInterpreter::MakeVertexSelection() { Record("MakeVertexSelection"); }
+// The number dialogs of Array and Offset: not accepted until they come.
+bool KeloActionInterpreter::ArrayDialog(float&, float&)
+{
+    Record("ArrayDialog");
+    return false;
+}
+bool KeloActionInterpreter::DistanceDialog(float&)
+{
+    Record("DistanceDialog");
+    return false;
+}

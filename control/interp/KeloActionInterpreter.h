@@ -118,7 +118,8 @@ public:
     // that holds a selection and queues 112 again; an action the window
     // does not take queues Redraw before it and ends the step.
     StepEnd ZoomBoxChecks() override;
-    void CollectUserHandles() override {}
+    // The walk collects the handles of the selected items the user made.
+    void CollectUserHandles() override;
     // The mouse services installed again (PrgRest::SetMouseType).
     void SetMouseType(float mouseType) override;
     // cModKelo::GetStartSxd and the command table read from its path.
@@ -233,6 +234,50 @@ public:
     // One undo entry (kind normalised) made the next walk's job; False for
     // an entry shorter than its kind's data.
     bool ApplyUndoEntry(KeloActionState& a, bool undo, int16_t kind, int16_t blokl, std::string& undostr);
+    // ---- Two-point edits, transformation commands, view commands ---------------------------
+    // The application step of a transformation or copy (the Before event,
+    // the execution, the end of a transformation or the next copy's base);
+    // the commands given with their data enter it directly.
+    PointEnd ApplyEdit(KeloActionState& a);
+    // A Before event cancelled: the command ends and a redraw is queued.
+    PointEnd RefuseEdit(KeloActionState& a);
+    // The walk transforms or copies the selection through the work file;
+    // then the user's and the API's new handles.
+    void ExecuteOverSelection(KeloActionState& a, bool wasCopy);
+    // The handlers of TransformCommands, one per command.
+    StepEnd TransformMatrixCommand(KeloActionState& a); // 203
+    StepEnd RotateCommand(KeloActionState& a);          // 13
+    StepEnd MirrorCommand(KeloActionState& a);          // 14
+    StepEnd ScaleCommand(KeloActionState& a);           // 15
+    StepEnd MoveCommand(KeloActionState& a);            // 16
+    StepEnd StretchCommand(KeloActionState& a);         // 57
+    StepEnd ArrayCommand(KeloActionState& a);           // 60
+    StepEnd NextCopyCommand(KeloActionState& a);        // 62
+    StepEnd OffsetCommand(KeloActionState& a);          // 61
+    // A selection command's first step: False when another armed command
+    // was cancelled and this one queued again; else two-point input starts.
+    bool ArmCommand(KeloActionState& a);
+    // The number dialogs, stand-ins (not accepted) until the dialogs come:
+    // columns and rows of an Array, the distance of an Offset.
+    virtual bool ArrayDialog(float& MultiMx, float& MultiMy);
+    virtual bool DistanceDialog(float& distance);
+    // The handlers of ViewCommands, one per command.
+    StepEnd AllCommand(KeloActionState& a);        // 3
+    StepEnd PreviousCommand(KeloActionState& a);   // 26
+    StepEnd View2DCommand(KeloActionState& a);     // 17
+    StepEnd View3DCommand(KeloActionState& a);     // 18
+    StepEnd RedrawCommand(KeloActionState& a);     // 31
+    StepEnd RePaintCommand(KeloActionState& a);    // 205
+    StepEnd RefreshCommand(KeloActionState& a);    // 202
+    StepEnd ExtentsCommand(KeloActionState& a);    // 32, 84, 201
+    StepEnd AutoLimitsCommand(KeloActionState& a); // 50
+    StepEnd ZoomUndoCommand(KeloActionState& a);   // 51, 52
+    StepEnd ViewKeyCommand(KeloActionState& a);    // the view keys
+    // The zoom stack: reset (window all 0, position 1), push (not while the
+    // dynamic zoom or the zoom box window is on) and store.
+    void ZoomStackReset();
+    void ZoomStackPush();
+    void ZoomStackStore();
 
     // ---- Line commands, shapes, zoom subroutines and the pick ------------------------------
     // The handlers of LineSnapCommands, one per command.

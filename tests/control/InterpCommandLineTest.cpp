@@ -142,6 +142,8 @@ TEST(InterpCommandTable, AQueuedCommandShowsItsName)
 {
     CmdLineControl c;
     c.Steps();
+    c.Store().SelectStr = std::string("\x01\x01\x00", 3);
+    c.State().SelRecs = 1;
     c.State().energbuf = Queue({16});
     c.Step();
     EXPECT_EQ(c.State().entolmsg, "Command:Move");

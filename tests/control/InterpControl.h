@@ -77,7 +77,15 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     StepEnd TransformCommands(int16_t& mode) override
     {
-        return Hook(KeloActionInterpreter::TransformCommands(mode));
+        StepEnd end = StepEnd::End;
+        Note("TransformCommands", [&] { end = KeloActionInterpreter::TransformCommands(mode); });
+        return Hook(end);
+    }
+    StepEnd ViewCommands(int16_t& mode) override
+    {
+        StepEnd end = StepEnd::End;
+        Note("ViewCommands", [&] { end = KeloActionInterpreter::ViewCommands(mode); });
+        return end;
     }
     void Redraw() override
     {
@@ -129,6 +137,18 @@ struct RecordingSteps : KeloActionInterpreter {
     void TransformPreviewCancel() override
     {
         Note("TransformPreviewCancel", [&] { KeloActionInterpreter::TransformPreviewCancel(); });
+    }
+    // The number dialogs of Array and Offset: answered by the test when set,
+    // else their stand-ins (not accepted).
+    std::function<bool(float&, float&)> arrayDialog;
+    std::function<bool(float&)> distanceDialog;
+    bool ArrayDialog(float& mx, float& my) override
+    {
+        return arrayDialog ? arrayDialog(mx, my) : KeloActionInterpreter::ArrayDialog(mx, my);
+    }
+    bool DistanceDialog(float& d) override
+    {
+        return distanceDialog ? distanceDialog(d) : KeloActionInterpreter::DistanceDialog(d);
     }
     // The members the stand-ins recorded, in order.
     std::vector<std::string> Members() const

@@ -167,6 +167,9 @@ TEST(InterpCross, TheUsersMouseDrawingGoesWithTheCrosshairUnlessItIsOff)
         f.c.Prop().MouseDrawing(m);
         f.c.Prop().AutoRedraw(0); // no lines: only the mouse drawing can show
         f.c.Prop().CrossHairOff(off ? -1 : 0);
+        // The start's zoom to the limits left a zoom change for the shell's
+        // timer, which would make the crosshair forget the drawing.
+        f.c.Dim().ZoomChange = false;
         EXPECT_EQ(f.Cross(150, 120).empty(), off) << off;
     }
 }

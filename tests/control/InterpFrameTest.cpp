@@ -326,14 +326,23 @@ TEST(InterpDispatch, EachGroupIsReachedByItsActions)
         {"ProgramCommands", 69},    {"TextCommands", 76},      {"DrawingAids", 87},
         {"HelpListCommands", 92},   {"LabelLayerCommands", 93}, {"ViewCommands", -72},
     };
+    // The view commands that run refresh the scroll steps and have the
+    // step redraw; those calls are not the dispatch's.
+    auto dispatched = [&] {
+        std::vector<Call> out;
+        for (const Call& call : c.Steps().StandInCalls)
+            if (call.member != "ScrollStepRefresh" && call.member != "Redraw")
+                out.push_back(call);
+        return out;
+    };
     for (const Call& k : cases) {
         c.State().energbuf = Queue({k.energty});
         c.Step();
-        ASSERT_FALSE(c.Steps().StandInCalls.empty());
-        EXPECT_EQ(c.Steps().StandInCalls.back(), k);
+        ASSERT_FALSE(dispatched().empty());
+        EXPECT_EQ(dispatched().back(), k);
     }
     // Cancel: the string cancel, then the running-command cancel.
-    EXPECT_EQ(c.Steps().StandInCalls.size(), cases.size() + 1);
+    EXPECT_EQ(dispatched().size(), cases.size() + 1);
 }
 
 TEST(InterpAfter, F10QueuesOnlyTheEndAndRunsItAtOnce)

@@ -10,6 +10,11 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -58,7 +63,17 @@ TEST(InterpOutputs, WholeDrawingSvgHoldsItsLines)
     ASSERT_TRUE(c.k.PrintToSVG(svg, 10, 5));
     const QString text = QString::fromUtf8(OutputsRead(svg));
     EXPECT_EQ(text.count(QStringLiteral("<line ")), 2) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("<line x1=\"5\" y1=\"20\" x2=\"15\" y2=\"20\""))) << text.toStdString();
+    // The two lines at their lengths (10 along x, 5 along y), whatever
+    // frame the whole-drawing redraw maps them into.
+    const QRegularExpression line(QStringLiteral("<line x1=\"([-0-9.]+)\" y1=\"([-0-9.]+)\" x2=\"([-0-9.]+)\" y2=\"([-0-9.]+)\""));
+    std::vector<std::pair<double, double>> spans;
+    for (auto it = line.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        spans.push_back({std::fabs(m.captured(3).toDouble() - m.captured(1).toDouble()),
+                         std::fabs(m.captured(4).toDouble() - m.captured(2).toDouble())});
+    }
+    std::sort(spans.begin(), spans.end());
+    EXPECT_EQ(spans, (std::vector<std::pair<double, double>>{{0, 5}, {10, 0}})) << text.toStdString();
     // Outside readers take it, and the lines come out drawn.
     EXPECT_TRUE(OutputsRun(QStringLiteral("xmllint"), {"--noout", "--nonet", QString::fromStdString(svg)}));
     const QString png = QString::fromStdString(c.File("all.png"));

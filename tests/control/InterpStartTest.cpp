@@ -58,12 +58,14 @@ TEST(InterpStart, TheStartUpRunsTheFirstStepAndThenTheLimits)
     InterpControl c(false);
     RecordingSteps& steps = c.Steps();
     c.k.StartKelo(c.drawing);
-    EXPECT_EQ(steps.Members(), (std::vector<std::string>{"StringCancel", "RunningCommandCancel", "Redraw",
-                                                          "ScrollStepRefresh", "ViewCommands"}));
-    EXPECT_EQ(steps.StandInCalls.back(), (Call{"ViewCommands", 50}));
-    EXPECT_EQ(steps.redrawDrawchange, std::vector<int16_t>{1});
-    // The drawing has no work file yet: it is saved after that redraw.
-    EXPECT_EQ(steps.redrawMustSave, std::vector<int16_t>{1});
+    // AutoLimits zooms to the limits and redraws once more in the same call.
+    EXPECT_EQ(steps.Members(),
+              (std::vector<std::string>{"StringCancel", "RunningCommandCancel", "Redraw", "ScrollStepRefresh",
+                                        "ViewCommands", "ScrollStepRefresh", "Redraw", "ScrollStepRefresh"}));
+    EXPECT_EQ(steps.StandInCalls[4], (Call{"ViewCommands", 50}));
+    EXPECT_EQ(steps.redrawDrawchange, (std::vector<int16_t>{1, 1}));
+    // The drawing has no work file yet: it is saved after the first redraw.
+    EXPECT_EQ(steps.redrawMustSave, (std::vector<int16_t>{1, 0}));
     const KeloActionState& a = c.State();
     cModSxd& s = c.Store();
     EXPECT_EQ(a.AfterStart, 0);

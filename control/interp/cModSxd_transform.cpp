@@ -1,0 +1,250 @@
+// The commands that move or copy the selection: Transform_m (203), Rotate
+// (13), Mirror (14), Scale (15), Move (16), Stretch (57), Array (60) with its
+// next copy (62) and Offset (61), each its own handler of one table, and the
+// arming of a selection command's first step. The points and the work on
+// the records are the two-point edit's.
+#include "control/interp/KeloActionInterpreter.h"
+
+#include "control/common/KeloParts.h"
+#include "control/common/LibMath.h"
+#include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+
+namespace {
+
+using StepEnd = KeloActionSteps::StepEnd;
+using TransformHandler = StepEnd (KeloActionInterpreter::*)(KeloActionState& a);
+
+struct TransformRow {
+    int16_t action;
+    TransformHandler handler;
+    // Runs only with something selected.
+    bool needsSelection;
+};
+
+constexpr int16_t TransformSelect_c = 4;
+constexpr int16_t TransformCopy_c = 33;
+constexpr int16_t TransformNextCopy_c = 62;
+constexpr int16_t TransformCreatedRange = 18;
+constexpr size_t TransformAddressLength = 3;
+
+} // namespace
+
+StepEnd KeloActionInterpreter::TransformCommands(int16_t& /*mode*/)
+{
+    static const TransformRow kRows[] = {
+        {203, &KeloActionInterpreter::TransformMatrixCommand, true},
+        {13, &KeloActionInterpreter::RotateCommand, true},
+        {14, &KeloActionInterpreter::MirrorCommand, true},
+        {15, &KeloActionInterpreter::ScaleCommand, true},
+        {16, &KeloActionInterpreter::MoveCommand, true},
+        {57, &KeloActionInterpreter::StretchCommand, true},
+        {60, &KeloActionInterpreter::ArrayCommand, true},
+        {62, &KeloActionInterpreter::NextCopyCommand, false},
+        {61, &KeloActionInterpreter::OffsetCommand, false},
+    };
+    KeloActionState& a = NeedPart(Parts().ModSxd).ActionState;
+    for (const TransformRow& row : kRows) {
+        if (a.energty != row.action)
+            continue;
+        if (row.needsSelection && a.SelRecs == 0)
+            return StepEnd::Unable;
+        return (this->*row.handler)(a);
+    }
+    return StepEnd::Unable;
+}
+
+bool KeloActionInterpreter::ArmCommand(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    if ((a.CmdArmed == 1 && sxd.lineon == 2) || (sxd.extendon != 0 && a.energty != TransformSelect_c)) {
+        // Another command waits for its input: it goes, and this one starts
+        // afresh from the queue.
+        const int16_t savedFirstSec = sxd.firstsec;
+        RunningCommandCancel();
+        a.delcmnd = 1;
+        a.CmdArmed = 0;
+        QueueFollowUp(a, a.energty);
+        if (savedFirstSec != 0)
+            sxd.drawchange = 2;
+        return false;
+    }
+    a.CmdArmed = 1;
+    sxd.selecton = 0;
+    sxd.lineon = 2;
+    a.lineoff = 0;
+    sxd.firstsec = 0;
+    return true;
+}
+
+StepEnd KeloActionInterpreter::TransformMatrixCommand(KeloActionState& a)
+{
+    if (!ArmCommand(a))
+        return StepEnd::End;
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    const cKeloDim& dim = NeedPart(Parts().KeloDim);
+    a.StayOn = dim.TransformStay ? 1 : 0;
+    if (dim.AutoAction) {
+        sxd.TranformOn = 1;
+        ApplyEdit(a);
+    }
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::RotateCommand(KeloActionState& a)
+{
+    if (!ArmCommand(a))
+        return StepEnd::End;
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    sxd.rotateon = 1;
+    a.StayOn = NeedPart(Parts().KeloProp).RotateStay() ? 1 : 0;
+    if (NeedPart(Parts().KeloDim).AutoAction) {
+        ApplyEdit(a);
+    } else {
+        sxd.RotX = sxd.RotY = sxd.theta = 0;
+        sxd.transtart = 1;
+    }
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::MirrorCommand(KeloActionState& a)
+{
+    if (!ArmCommand(a))
+        return StepEnd::End;
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    sxd.mirroron = 1;
+    sxd.transtart = 0;
+    a.StayOn = NeedPart(Parts().KeloProp).MirrorStay() ? 1 : 0;
+    if (NeedPart(Parts().KeloDim).AutoAction)
+        ApplyEdit(a);
+    else
+        sxd.mirX1 = sxd.mirY1 = sxd.mirX2 = sxd.mirY2 = 0;
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::ScaleCommand(KeloActionState& a)
+{
+    if (!ArmCommand(a))
+        return StepEnd::End;
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    sxd.scaleon = 1;
+    a.scaleequ = a.DSclEqu;
+    a.StayOn = NeedPart(Parts().KeloProp).ScaleStay() ? 1 : 0;
+    if (NeedPart(Parts().KeloDim).AutoAction) {
+        ApplyEdit(a);
+    } else {
+        sxd.ScaleX = sxd.ScaleY = sxd.RotX = sxd.RotY = 0;
+        sxd.transtart = 1;
+    }
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::MoveCommand(KeloActionState& a)
+{
+    if (!ArmCommand(a))
+        return StepEnd::End;
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    a.StayOn = 0;
+    sxd.moveon = 1;
+    if (NeedPart(Parts().KeloDim).AutoAction) {
+        ApplyEdit(a);
+    } else {
+        sxd.ScaleX = sxd.ScaleY = 0;
+        sxd.transtart = 1;
+    }
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::StretchCommand(KeloActionState& a)
+{
+    if (!ArmCommand(a))
+        return StepEnd::End;
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    sxd.ScaleX = sxd.ScaleY = 0;
+    sxd.moveon = 1;
+    sxd.transtart = 1;
+    sxd.StretchOn = 1;
+    // One flag for each selected record.
+    sxd.UndofsStr.assign(static_cast<size_t>(a.SelRecs), '\0');
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::ArrayCommand(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    RunningCommandCancel();
+    const bool accepted = ArrayDialog(a.MultiMx, a.MultiMy);
+    if (accepted && a.MultiMx + a.MultiMy > 2) {
+        sxd.lineon = 2;
+        a.CmdArmed = 1;
+        a.ArrayStr.clear();
+        sxd.MultiOn = TransformCopy_c;
+        a.MultiCx = a.MultiCy = 1;
+        NeedPart(Parts().ModSxd1).PushSelectStr(sxd.SelectStr, a.CopySelStr);
+        if (a.CopySelStr.empty())
+            CommandEnd();
+        return StepEnd::End;
+    }
+    // One position only is no array: the selection goes, nothing is copied.
+    cModSxd1::CancelMulti(sxd.MultiOn, a.CopySelStr, a.ArrayStr, a.MultiCx, a.MultiCy, a.MultiMx, a.MultiMy,
+                          a.MultiBx, a.MultiBy, a.MultiDx, a.MultiDy);
+    StringCancel();
+    a.delcmnd = 1;
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::NextCopyCommand(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    cModSxd1& sxd1 = NeedPart(Parts().ModSxd1);
+    if (sxd.MultiOn == 0)
+        return StepEnd::Unable;
+    cModSxd1::MultiCount(sxd.MultiOn, a.MultiCx, a.MultiCy, a.MultiMx, a.MultiMy);
+    if (sxd.MultiOn != 0) {
+        // Every copy starts from the same selection: it is taken back and
+        // parked again at once.
+        sxd1.PopSelectStr(a.CopySelStr, sxd.SelectStr);
+        sxd1.PushSelectStr(sxd.SelectStr, a.CopySelStr);
+        if (!sxd.SelectStr.empty() && !a.CopySelStr.empty()) {
+            a.SelRecs = static_cast<int16_t>(sxd.SelectStr.size() / TransformAddressLength);
+            QueueFollowUp(a, sxd.MultiOn);
+            QueueFollowUp(a, TransformNextCopy_c);
+        } else {
+            CommandEnd();
+        }
+        return StepEnd::End;
+    }
+    // The last copy is placed: all of them are one undo entry.
+    a.ukind = TransformCreatedRange;
+    sxd1.PutUndoString(a.ukind, a.ArrayStr, sxd.ContRedo);
+    a.ArrayStr.clear();
+    CancelRoutine();
+    sxd.ResetMousePos();
+    a.stauroson = 1;
+    return StepEnd::End;
+}
+
+StepEnd KeloActionInterpreter::OffsetCommand(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    if (a.SelRecs == 0 && a.DimOn != 2)
+        return StepEnd::Unable;
+    if (a.DimOn != 2) {
+        if (a.FromBuffer == 0 && a.DimOn == 1)
+            a.DimOn = 0;
+        if (!ArmCommand(a))
+            return StepEnd::End;
+    }
+    sxd.OffsetD = 1;
+    const bool accepted = DistanceDialog(sxd.OffsetD) && sxd.OffsetD != 0;
+    if (!accepted) {
+        CommandEnd();
+        return StepEnd::End;
+    }
+    // The side point is the next point given.
+    sxd.OffsetOn = 1;
+    sxd.StartPointInput();
+    return StepEnd::End;
+}

@@ -1,0 +1,389 @@
+// The two-point edits (transformations, copy, break, multiple copy) over a
+// real store and walk, and the transformation, array and offset commands.
+#include "InterpControl.h"
+#include "TestUtil.h"
+
+#include "control/common/KeloParts.h"
+#include "control/common/LibMath.h"
+#include "control/common/cDirect.h"
+#include "control/common/cHandle.h"
+#include "control/common/cModEvents.h"
+#include "control/store/cModSxd1.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The Before events as the host saw them; cancels the ones named.
+struct EditEvents : cModEvents::Events {
+    std::vector<std::string> seen;
+    std::vector<std::array<float, 4>> args;
+    std::string cancel;
+    void Note(const char* name, std::array<float, 4> v, bool& fCancel)
+    {
+        seen.push_back(name);
+        args.push_back(v);
+        fCancel = cancel == name;
+    }
+    void BeforeCopy(float& dx, float& dy, bool& c) override { Note("copy", {dx, dy, 0, 0}, c); }
+    void BeforeMove(float& dx, float& dy, bool& c) override { Note("move", {dx, dy, 0, 0}, c); }
+    void BeforeRotate(float& t, float& rx, float& ry, bool& c) override { Note("rotate", {t, rx, ry, 0}, c); }
+    void BeforeScale(float& sx, float& sy, float& x, float& y, bool& c) override { Note("scale", {sx, sy, x, y}, c); }
+    void BeforeMirror(float& x1, float& y1, float& x2, float& y2, bool& c) override
+    {
+        Note("mirror", {x1, y1, x2, y2}, c);
+    }
+    void BeforeTransform(LibMath::Matrix&, bool& c) override { Note("transform", {0, 0, 0, 0}, c); }
+};
+
+struct EditFixture {
+    EditEvents events;
+    InterpControl c;
+    KeloActionState& a = c.State();
+    cModSxd& sxd = c.Store();
+    std::vector<std::string> lines; // addresses of the lines laid
+    EditFixture()
+    {
+        c.Steps();
+        NeedPart(c.In().Parts().ModEvents).SetListener(&events);
+        sxd.LayerLock.assign(256, 0);
+        sxd.LayerOff.assign(256, 0);
+    }
+    ~EditFixture() { NeedPart(c.In().Parts().ModEvents).SetListener(nullptr); }
+    // A line from (x1, y1) to (x2, y2), selected.
+    void Line(float x1, float y1, float x2, float y2)
+    {
+        EXPECT_GT(sxd.Direct_SxdLine(x1, y1, 0, x2, y2, 0, 3, 1, 0, 0, {}, false), 0);
+        lines.push_back(sxd.GetLastRecStr());
+        const std::string& at = lines.back();
+        const size_t pos = static_cast<uint8_t>(at[1]) | static_cast<uint8_t>(at[2]) << 8;
+        sxd.SelectStr += at;
+        sxd.sxdarr[pos + 4] = 1;
+        a.SelRecs = static_cast<int16_t>(sxd.SelectStr.size() / 3);
+    }
+    // The first point of the line at address at: x1, y1, x2, y2.
+    std::array<float, 4> Coords(const std::string& at)
+    {
+        const size_t pos = static_cast<uint8_t>(at[1]) | static_cast<uint8_t>(at[2]) << 8;
+        const LibMath::Settings& s = NeedPart(c.In().Parts().Settings);
+        auto real = [&](size_t i) {
+            return LibMath::Bin4ToSingle(
+                s, std::string_view(reinterpret_cast<const char*>(sxd.sxdarr.data()) + pos - 1 + 24 + 4 * i, 4));
+        };
+        return {real(0), real(1), real(3), real(4)};
+    }
+    void Point(float x, float y)
+    {
+        a.NewX = x;
+        a.NewY = y;
+        c.Steps().PointStep();
+    }
+    KeloActionSteps::StepEnd Run(int16_t action)
+    {
+        a.energty = action;
+        int16_t mode = 1;
+        return c.Steps().TransformCommands(mode);
+    }
+};
+
+} // namespace
+
+TEST(InterpEdit, MoveThroughTheApiAsksNoPoint)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.c.Dim().AutoAction = true;
+    f.sxd.x1dist = 2, f.sxd.y1dist = 1;
+    f.Run(16);
+    f.c.Dim().AutoAction = false;
+    EXPECT_EQ(f.events.seen, std::vector<std::string>{"move"});
+    EXPECT_EQ(f.events.args[0][0], 2.f);
+    EXPECT_EQ(f.events.args[0][1], 1.f);
+    EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{2, 1, 3, 1}));
+    EXPECT_EQ(f.sxd.moveon, 0);
+    EXPECT_EQ(f.sxd.lineon, 0);
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+    EXPECT_EQ(f.a.NoCross, 1);
+}
+
+TEST(InterpEdit, TheTwoPointsGiveCentreOrAxis)
+{
+    struct Case {
+        int16_t action;
+        const char* event;
+        std::array<float, 4> args; // what the event received
+    };
+    for (const Case& k : std::vector<Case>{{13, "rotate", {0, 1, 2, 0}},
+                                           {15, "scale", {0, 0, 1, 2}},
+                                           {14, "mirror", {1, 2, 4, 6}}}) {
+        EditFixture f;
+        f.Line(0, 0, 1, 0);
+        f.Run(k.action);
+        EXPECT_EQ(f.sxd.lineon, 2);
+        EXPECT_EQ(f.a.CmdArmed, 1);
+        f.Point(1, 2);
+        f.Point(4, 6);
+        ASSERT_EQ(f.events.seen, std::vector<std::string>{k.event}) << k.action;
+        EXPECT_EQ(f.events.args[0], k.args) << k.action;
+        EXPECT_EQ(f.sxd.rotateon + f.sxd.scaleon + f.sxd.mirroron, 0);
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+    }
+}
+
+TEST(InterpEdit, PausedEventsStillAskBeforeACopy)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.c.Dim().PauseRaiseEvents = true;
+    f.Run(16);
+    f.Point(0, 0);
+    f.Point(5, 0);
+    EXPECT_TRUE(f.events.seen.empty());
+    EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{5, 0, 6, 0}));
+
+    EditFixture g;
+    g.Line(0, 0, 1, 0);
+    g.c.Dim().PauseRaiseEvents = true;
+    g.sxd.lineon = 2;
+    g.Point(0, 0);
+    g.Point(5, 0);
+    EXPECT_EQ(g.events.seen, std::vector<std::string>{"copy"});
+}
+
+TEST(InterpEdit, ACancelledBeforeEventLeavesTheDrawing)
+{
+    for (const char* cancel : {"move", "copy"}) {
+        EditFixture f;
+        f.events.cancel = cancel;
+        f.Line(0, 0, 1, 0);
+        if (std::string(cancel) == "move")
+            f.Run(16);
+        else
+            f.sxd.lineon = 2;
+        const float end = f.sxd.objpoi;
+        f.Point(0, 0);
+        f.Point(5, 0);
+        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0})) << cancel;
+        EXPECT_EQ(f.sxd.objpoi, end) << cancel;
+        EXPECT_EQ(f.sxd.moveon, 0);
+        EXPECT_EQ(f.sxd.lineon, 0);
+        EXPECT_EQ(f.a.energbuf, std::string("\x1F\x00", 2)) << cancel;
+    }
+}
+
+TEST(InterpEdit, CopyWithThreePointsWritesTwoCopies)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.sxd.lineon = 2;
+    const float end = f.sxd.objpoi;
+    f.Point(0, 0);
+    f.Point(2, 1);
+    EXPECT_EQ(f.sxd.firstsec, 1);
+    f.Point(5, 1);
+    ASSERT_EQ(f.events.seen, (std::vector<std::string>{"copy", "copy"}));
+    EXPECT_EQ(f.events.args[0][0], 2.f);
+    EXPECT_EQ(f.events.args[0][1], 1.f);
+    EXPECT_EQ(f.events.args[1][0], 3.f);
+    EXPECT_EQ(f.events.args[1][1], 0.f);
+    EXPECT_GT(f.sxd.objpoi, end);
+    EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0}));
+    EXPECT_EQ(f.sxd.lineon, 2);
+}
+
+TEST(InterpEdit, ABreakAtOnePointBreaksNothing)
+{
+    EditFixture f;
+    f.Line(0, 0, 4, 0);
+    f.sxd.lineon = 2;
+    f.sxd.BreakOn = 1;
+    const float end = f.sxd.objpoi;
+    f.Point(1, 0);
+    f.Point(1, 0);
+    EXPECT_EQ(f.sxd.firstsec, 1);
+    EXPECT_EQ(f.sxd.objpoi, end);
+    EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 4, 0}));
+    EXPECT_EQ(f.sxd.BreakOn, 0);
+    EXPECT_TRUE(f.events.seen.empty());
+}
+
+TEST(InterpEdit, AMultipleCopyTakesBaseAndStepFromThePoints)
+{
+    struct Case {
+        float x2, y2;
+        float dx, dy;
+    };
+    for (const Case& k : std::vector<Case>{{3, 2, 2, 1}, {3, 1, 2, 2}, {1, 4, 3, 3}}) {
+        EditFixture f;
+        f.Line(0, 0, 1, 0);
+        f.sxd.lineon = 2;
+        f.sxd.MultiOn = 33;
+        f.a.MultiCx = f.a.MultiCy = 1;
+        f.a.MultiMx = 3, f.a.MultiMy = 2;
+        f.Point(1, 1);
+        f.Point(k.x2, k.y2);
+        EXPECT_EQ(std::make_pair(f.a.MultiBx, f.a.MultiBy), std::make_pair(1.f, 1.f));
+        EXPECT_EQ(std::make_pair(f.a.MultiDx, f.a.MultiDy), std::make_pair(k.dx, k.dy)) << k.x2 << " " << k.y2;
+        const cDirect& d = NeedPart(f.c.In().Parts().Direct);
+        EXPECT_EQ(std::make_pair(d.MultiDx, d.MultiDy), std::make_pair(k.dx, k.dy));
+        EXPECT_EQ(std::make_pair(d.MultiCntX, d.MultiCntY), std::make_pair(3, 2));
+        EXPECT_EQ(f.a.energbuf, std::string("\x3E\x00", 2));
+        EXPECT_EQ(f.sxd.lineon, 0);
+        EXPECT_TRUE(f.events.seen.empty());
+    }
+}
+
+TEST(InterpEdit, PastTheFirstPositionNoEventAndTheRangeIsKept)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.Line(0, 1, 1, 1);
+    f.sxd.lineon = 2;
+    f.sxd.MultiOn = 33;
+    f.a.MultiCx = 2, f.a.MultiCy = 1;
+    f.a.MultiMx = 3, f.a.MultiMy = 1;
+    f.Point(0, 0);
+    f.Point(2, 0);
+    EXPECT_TRUE(f.events.seen.empty());
+    EXPECT_FALSE(f.a.ArrayStr.empty());
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+}
+
+TEST(InterpEdit, AStayingTransformationKeepsTheSources)
+{
+    // With handles from the API the new-handle list has one row for each.
+    for (bool given : {false, true}) {
+        EditFixture f;
+        f.c.Prop().RotateStay(true);
+        f.Line(0, 0, 1, 0);
+        if (given)
+            f.sxd.InHandles = {0, 1};
+        f.sxd.theta = 90;
+        f.Run(13);
+        EXPECT_EQ(f.a.StayOn, 1);
+        const float end = f.sxd.objpoi;
+        f.Point(0, 0);
+        f.Point(0, 1);
+        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0}));
+        EXPECT_GT(f.sxd.objpoi, end);
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        EXPECT_EQ(f.a.StayOn, 0);
+        if (given) {
+            std::vector<int32_t> made;
+            EXPECT_TRUE(NeedPart(f.c.In().Parts().Handle).GetNewHandles(made));
+            EXPECT_EQ(made.size(), 2u);
+        }
+    }
+}
+
+// ---- Commands ------------------------------------------------------------------------------
+
+TEST(InterpEdit, RotateGivenByTheProgramRunsInTheSameStep)
+{
+    EditFixture f;
+    f.Line(1, 0, 2, 0);
+    f.c.Dim().AutoAction = true;
+    f.sxd.theta = 90, f.sxd.RotX = 0, f.sxd.RotY = 0;
+    f.Run(13);
+    f.c.Dim().AutoAction = false;
+    EXPECT_EQ(f.events.seen, std::vector<std::string>{"rotate"});
+    const auto xy = f.Coords(f.lines[0]);
+    EXPECT_NEAR(xy[0], 0, 1e-5);
+    EXPECT_NEAR(xy[1], 1, 1e-5);
+    EXPECT_EQ(f.sxd.rotateon, 0);
+}
+
+TEST(InterpEdit, ArrayOfOnePositionIsRefused)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.c.Steps().arrayDialog = [](float& mx, float& my) {
+        mx = 1, my = 1;
+        return true;
+    };
+    const float end = f.sxd.objpoi;
+    f.Run(60);
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+    EXPECT_EQ(f.sxd.MultiOn, 0);
+    EXPECT_EQ(f.sxd.objpoi, end);
+}
+
+TEST(InterpEdit, ArrayOfThreeByTwoQueuesFiveCopiesAndOneUndoEntry)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.c.Steps().arrayDialog = [](float& mx, float& my) {
+        mx = 3, my = 2;
+        return true;
+    };
+    f.Run(60);
+    ASSERT_EQ(f.sxd.MultiOn, 33);
+    EXPECT_EQ(f.sxd.lineon, 2);
+    EXPECT_FALSE(f.a.CopySelStr.empty());
+    f.a.ArrayStr = std::string("\x01\x05\x00\x01\x09\x00", 6);
+    int copies = 0;
+    for (int i = 0; i < 10 && f.sxd.MultiOn != 0; ++i) {
+        f.a.energbuf.clear();
+        f.Run(62);
+        if (f.sxd.MultiOn != 0) {
+            EXPECT_EQ(f.a.energbuf, Queue({33, 62}));
+            EXPECT_EQ(f.a.SelRecs, 1);
+            ++copies;
+        }
+    }
+    EXPECT_EQ(copies, 5);
+    EXPECT_TRUE(f.a.ArrayStr.empty());
+    std::string entry;
+    int16_t op = 2;
+    f.c.In().Store1().UndoBuffer(op, entry);
+    ASSERT_GE(entry.size(), 2u);
+    EXPECT_EQ(entry.substr(0, 2), std::string("\x12\x00", 2));
+}
+
+TEST(InterpEdit, OffsetWithDistanceZeroEnds)
+{
+    EditFixture f;
+    f.Line(0, 0, 1, 0);
+    f.c.Steps().distanceDialog = [](float& d) {
+        d = 0;
+        return true;
+    };
+    f.Run(61);
+    EXPECT_EQ(f.sxd.OffsetOn, 0);
+    EXPECT_EQ(f.sxd.lineon, 0);
+    f.c.Steps().distanceDialog = [](float& d) {
+        d = 2;
+        return true;
+    };
+    f.Line(0, 1, 1, 1);
+    f.Run(61);
+    EXPECT_EQ(f.sxd.OffsetOn, 1);
+    EXPECT_EQ(f.a.pointOn, 1);
+    EXPECT_EQ(f.sxd.OffsetD, 2.f);
+}
+
+TEST(InterpEdit, StretchFlagsEachSelectedRecord)
+{
+    EditFixture f;
+    for (float y : {0.f, 1.f, 2.f, 3.f})
+        f.Line(0, y, 1, y);
+    f.Run(57);
+    EXPECT_EQ(f.sxd.UndofsStr, std::string(4, '\0'));
+    EXPECT_EQ(f.sxd.StretchOn, 1);
+    EXPECT_EQ(f.sxd.moveon, 1);
+}
+
+TEST(InterpEdit, NothingSelectedIsUnable)
+{
+    for (int16_t action : {13, 14, 15, 16, 57, 60}) {
+        InterpControl c;
+        MessageLinks& messages = c.Messages();
+        c.State().energbuf = Queue({action});
+        c.Step();
+        EXPECT_EQ(messages.shown, std::vector<int16_t>{20}) << action;
+        EXPECT_EQ(c.Store().lineon, 0);
+    }
+}

@@ -1,0 +1,177 @@
+// The view commands and the zoom stack.
+#include "InterpControl.h"
+#include "TestUtil.h"
+
+#include "control/cad/cModLb1.h"
+#include "control/cad/cModLb1Calls.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ViewFixture {
+    InterpControl c;
+    KeloActionState& a = c.State();
+    cModSxd& sxd = c.Store();
+    cKeloDim& dim = c.Dim();
+    ViewFixture() { c.Steps(); }
+    KeloActionSteps::StepEnd Run(int16_t action)
+    {
+        a.energty = action;
+        int16_t mode = 1;
+        return c.Steps().ViewCommands(mode);
+    }
+    void Window(float x1, float y1, float x2, float y2)
+    {
+        sxd.zx1 = x1, sxd.zy1 = y1, sxd.zx2 = x2, sxd.zy2 = y2;
+    }
+    std::array<float, 4> Window() const { return {sxd.zx1, sxd.zy1, sxd.zx2, sxd.zy2}; }
+};
+
+} // namespace
+
+TEST(InterpViewCommands, TheHundredAndFirstPushOverwritesTheLastPosition)
+{
+    ViewFixture f;
+    for (int i = 1; i <= 101; ++i) {
+        f.Window(0, 0, static_cast<float>(i), static_cast<float>(i));
+        f.c.Steps().ZoomStackPush();
+    }
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 100);
+    EXPECT_EQ(f.sxd.ZoomStack[100][3], 101.f);
+    EXPECT_EQ(f.sxd.ZoomStack[99][3], 98.f);
+    EXPECT_TRUE(f.dim.ZoomChange);
+}
+
+TEST(InterpViewCommands, PushesWaitWhileTheDynamicZoomOrTheBoxWindowIsOn)
+{
+    for (int which = 0; which < 2; ++which) {
+        ViewFixture f;
+        f.dim.ZoomDynamicOn = which == 0;
+        f.a.ZoomBoxOn = which == 1 ? 1 : 0;
+        f.dim.ZoomChange = false;
+        f.Window(1, 2, 3, 4);
+        f.c.Steps().ZoomStackPush();
+        EXPECT_EQ(f.sxd.ZoomStackIdx, 1) << which;
+        EXPECT_EQ(f.sxd.ZoomStack[2][1], 0.f);
+        EXPECT_FALSE(f.dim.ZoomChange);
+    }
+}
+
+TEST(InterpViewCommands, PreviousWalksBackOrRecomputesTheLimits)
+{
+    ViewFixture f;
+    f.Window(0, 0, 10, 10);
+    f.c.Steps().ZoomStackPush(); // position 2
+    f.Window(2, 2, 5, 5);
+    f.c.Steps().ZoomStackPush(); // position 3
+    f.dim.fZmAllChange = false;
+    f.Run(26);
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 2);
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{0, 0, 10, 10}));
+    EXPECT_EQ(f.sxd.drawchange, 1);
+
+    // At position 2 with the limits changed: AutoLimits instead of column 1.
+    f.a.energbuf.clear();
+    f.dim.fZmAllChange = true;
+    f.Run(26);
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+    EXPECT_EQ(f.a.energbuf, Queue({50}));
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{0, 0, 10, 10}));
+}
+
+TEST(InterpViewCommands, PreviousAtTheFirstPositionOnTheLimitsChangesNothing)
+{
+    ViewFixture f;
+    f.dim.fZmAllChange = false;
+    f.sxd.wdminx = -1, f.sxd.wdminy = -2, f.sxd.wdmaxx = 30, f.sxd.wdmaxy = 20;
+    f.Window(-1, -2, 30, 20);
+    f.sxd.drawchange = 0;
+    f.dim.ZoomChange = false;
+    f.Run(26);
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{-1, -2, 30, 20}));
+    EXPECT_EQ(f.sxd.drawchange, 0);
+    EXPECT_FALSE(f.dim.ZoomChange);
+    // Away from the limits: the zoom stack is reset.
+    f.Window(0, 0, 5, 5);
+    f.Run(26);
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+    EXPECT_TRUE(f.dim.ZoomChange);
+}
+
+TEST(InterpViewCommands, AResetLeavesAnEmptyWindow)
+{
+    ViewFixture f;
+    f.Window(1, 2, 3, 4);
+    f.c.Steps().ZoomStackPush();
+    f.dim.ZoomChange = false;
+    f.Run(3);
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+    EXPECT_TRUE(f.dim.ZoomChange);
+    EXPECT_FALSE(f.dim.fZmAllChange);
+    EXPECT_EQ(f.sxd.ZoomStack[2][1], 0.f);
+    // All again at position 1 with the limits unchanged is not taken.
+    EXPECT_EQ(f.Run(3), KeloActionSteps::StepEnd::Unable);
+}
+
+TEST(InterpViewCommands, RedrawDuringTrimStartsTrimAgain)
+{
+    ViewFixture f;
+    f.sxd.extendon = 2;
+    f.Run(31);
+    EXPECT_EQ(f.sxd.extendon, 0);
+    EXPECT_EQ(f.a.energbuf, Queue({38}));
+    EXPECT_EQ(f.sxd.drawchange, 1);
+    EXPECT_EQ(f.sxd.refreshz, 1);
+}
+
+TEST(InterpViewCommands, CalcBoundsLeavesTheView)
+{
+    ViewFixture f;
+    f.Window(1, 2, 3, 4);
+    f.c.Steps().ZoomStackPush();
+    const auto stack = f.sxd.ZoomStack;
+    f.sxd.drawchange = 0;
+    f.Run(201);
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{1, 2, 3, 4}));
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 2);
+    EXPECT_EQ(f.sxd.ZoomStack, stack);
+    EXPECT_EQ(f.sxd.drawchange, 0);
+    // Extends takes the extents as the window and pushes it.
+    f.Run(32);
+    EXPECT_EQ(f.sxd.ZoomStackIdx, 3);
+    EXPECT_EQ(f.Window(), (std::array<float, 4>{f.sxd.dminx, f.sxd.dminy, f.sxd.dmaxx, f.sxd.dmaxy}));
+}
+
+namespace {
+struct View3DCalls : cModLb1Calls {
+    int opened = 0;
+    void EngineEnd() override {}
+    void Open3DFile() override { ++opened; }
+};
+} // namespace
+
+TEST(InterpViewCommands, ThreeDOnAZoomedViewGoesOnAsAll)
+{
+    for (int16_t pos : {1, 2}) {
+        ViewFixture f;
+        View3DCalls calls;
+        View3DCalls* seen = &calls;
+        cModLb1& lb1 = NeedPart(f.c.In().Parts().ModLb1);
+        cModLb1Calls* previous = lb1.Calls();
+        lb1.Calls(&calls);
+        f.sxd.ZoomStackIdx = pos;
+        const auto end = f.Run(18);
+        EXPECT_EQ(f.a.Exec3DOn, 1);
+        EXPECT_EQ(seen->opened, 1);
+        if (pos == 2) {
+            EXPECT_EQ(end, KeloActionSteps::StepEnd::DispatchAgain);
+            EXPECT_EQ(f.a.energty, 3);
+        } else {
+            EXPECT_EQ(end, KeloActionSteps::StepEnd::End);
+        }
+        lb1.Calls(previous);
+    }
+}
