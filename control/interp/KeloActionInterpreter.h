@@ -254,9 +254,6 @@ public:
     StepEnd ArrayCommand(KeloActionState& a);           // 60
     StepEnd NextCopyCommand(KeloActionState& a);        // 62
     StepEnd OffsetCommand(KeloActionState& a);          // 61
-    // A selection command's first step: False when another armed command
-    // was cancelled and this one queued again; else two-point input starts.
-    bool ArmCommand(KeloActionState& a);
     // The number dialogs, stand-ins (not accepted) until the dialogs come:
     // columns and rows of an Array, the distance of an Offset.
     virtual bool ArrayDialog(float& MultiMx, float& MultiMy);

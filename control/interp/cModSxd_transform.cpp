@@ -24,7 +24,6 @@ struct TransformRow {
     bool needsSelection;
 };
 
-constexpr int16_t TransformSelect_c = 4;
 constexpr int16_t TransformCopy_c = 33;
 constexpr int16_t TransformNextCopy_c = 62;
 constexpr int16_t TransformCreatedRange = 18;
@@ -56,32 +55,9 @@ StepEnd KeloActionInterpreter::TransformCommands(int16_t& /*mode*/)
     return StepEnd::Unable;
 }
 
-bool KeloActionInterpreter::ArmCommand(KeloActionState& a)
-{
-    cModSxd& sxd = NeedPart(Parts().ModSxd);
-    if ((a.CmdArmed == 1 && sxd.lineon == 2) || (sxd.extendon != 0 && a.energty != TransformSelect_c)) {
-        // Another command waits for its input: it goes, and this one starts
-        // afresh from the queue.
-        const int16_t savedFirstSec = sxd.firstsec;
-        RunningCommandCancel();
-        a.delcmnd = 1;
-        a.CmdArmed = 0;
-        QueueFollowUp(a, a.energty);
-        if (savedFirstSec != 0)
-            sxd.drawchange = 2;
-        return false;
-    }
-    a.CmdArmed = 1;
-    sxd.selecton = 0;
-    sxd.lineon = 2;
-    a.lineoff = 0;
-    sxd.firstsec = 0;
-    return true;
-}
-
 StepEnd KeloActionInterpreter::TransformMatrixCommand(KeloActionState& a)
 {
-    if (!ArmCommand(a))
+    if (!ArmingBlock(a))
         return StepEnd::End;
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     const cKeloDim& dim = NeedPart(Parts().KeloDim);
@@ -95,7 +71,7 @@ StepEnd KeloActionInterpreter::TransformMatrixCommand(KeloActionState& a)
 
 StepEnd KeloActionInterpreter::RotateCommand(KeloActionState& a)
 {
-    if (!ArmCommand(a))
+    if (!ArmingBlock(a))
         return StepEnd::End;
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     sxd.rotateon = 1;
@@ -111,7 +87,7 @@ StepEnd KeloActionInterpreter::RotateCommand(KeloActionState& a)
 
 StepEnd KeloActionInterpreter::MirrorCommand(KeloActionState& a)
 {
-    if (!ArmCommand(a))
+    if (!ArmingBlock(a))
         return StepEnd::End;
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     sxd.mirroron = 1;
@@ -126,7 +102,7 @@ StepEnd KeloActionInterpreter::MirrorCommand(KeloActionState& a)
 
 StepEnd KeloActionInterpreter::ScaleCommand(KeloActionState& a)
 {
-    if (!ArmCommand(a))
+    if (!ArmingBlock(a))
         return StepEnd::End;
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     sxd.scaleon = 1;
@@ -143,7 +119,7 @@ StepEnd KeloActionInterpreter::ScaleCommand(KeloActionState& a)
 
 StepEnd KeloActionInterpreter::MoveCommand(KeloActionState& a)
 {
-    if (!ArmCommand(a))
+    if (!ArmingBlock(a))
         return StepEnd::End;
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     a.StayOn = 0;
@@ -159,7 +135,7 @@ StepEnd KeloActionInterpreter::MoveCommand(KeloActionState& a)
 
 StepEnd KeloActionInterpreter::StretchCommand(KeloActionState& a)
 {
-    if (!ArmCommand(a))
+    if (!ArmingBlock(a))
         return StepEnd::End;
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     sxd.ScaleX = sxd.ScaleY = 0;
@@ -234,7 +210,7 @@ StepEnd KeloActionInterpreter::OffsetCommand(KeloActionState& a)
     if (a.DimOn != 2) {
         if (a.FromBuffer == 0 && a.DimOn == 1)
             a.DimOn = 0;
-        if (!ArmCommand(a))
+        if (!ArmingBlock(a))
             return StepEnd::End;
     }
     sxd.OffsetD = 1;
