@@ -30,15 +30,6 @@ constexpr int kPicLensSizes[3] = {67, 113, 160};
 // The control's own background, the bag default of BackColor.
 constexpr int32_t kPicOwnBack = 0xFFFFFF;
 
-forms::PictureBox* PicBox(QWidget* parent, int left, int top, int width, int height, bool visible)
-{
-    auto* box = new forms::PictureBox(parent);
-    box->setFrameShape(QFrame::NoFrame);
-    box->SetScaleMode(3);
-    box->setGeometry(left / 15, top / 15, width / 15, height / 15);
-    box->setVisible(visible);
-    return box;
-}
 
 // A picture box takes the size of its picture (with its border).
 void PicAutoSize(forms::PictureBox* box)
@@ -55,14 +46,24 @@ int16_t PicButtonOf(Qt::MouseButton b) { return static_cast<int16_t>(forms::Butt
 
 } // namespace
 
+forms::PictureBox* PicControl::Box(QWidget* parent, int left, int top, int width, int height, bool visible)
+{
+    auto* box = new forms::PictureBox(parent);
+    box->setFrameShape(QFrame::NoFrame);
+    box->SetScaleMode(3);
+    box->setGeometry(left / 15, top / 15, width / 15, height / 15);
+    box->setVisible(visible);
+    return box;
+}
+
 PicControl::PicControl(QWidget* parent) : QWidget(parent)
 {
     hide();
-    Picture1 = PicBox(this, 4320, 240, 975, 735, false);
+    Picture1 = Box(this, 4320, 240, 975, 735, false);
     BuildPanel();
-    picFrame = PicBox(this, 0, 0, 2655, 2895, true);
-    picMain = PicBox(picFrame, 0, 0, 855, 975, false);
-    picZoom = PicBox(picMain, 120, 0, 405, 405, false);
+    picFrame = Box(this, 0, 0, 2655, 2895, true);
+    picMain = Box(picFrame, 0, 0, 855, 975, false);
+    picZoom = Box(picMain, 120, 0, 405, 405, false);
     lens_ = QPointF(picZoom->x(), picZoom->y());
     picZoom->SetMouseIcon(QPixmap(QStringLiteral(":/magnifier/lens.png")));
     picZoom->SetMousePointer(99);

@@ -139,6 +139,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A borderless pixel-scaled picture box at a place and size in twips.
+    static forms::PictureBox* Box(QWidget* parent, int left, int top, int width, int height, bool visible);
     void Initialize();
     void BuildPanel();
     void CentreLens();

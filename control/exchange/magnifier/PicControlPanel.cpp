@@ -13,16 +13,6 @@ namespace {
 
 double PanelRound(double v) { return std::nearbyint(v); }
 
-forms::PictureBox* PanelBox(QWidget* parent, int left, int top, int width, int height, bool visible)
-{
-    auto* box = new forms::PictureBox(parent);
-    box->setFrameShape(QFrame::NoFrame);
-    box->SetScaleMode(3);
-    box->setGeometry(left / 15, top / 15, width / 15, height / 15);
-    box->setVisible(visible);
-    return box;
-}
-
 forms::Label* PanelLabel(QWidget* parent, const char* caption, int left, int top)
 {
     auto* label = new forms::Label(QString::fromUtf8(caption), parent);
@@ -53,14 +43,14 @@ const char* const kPanelButtonTips[10] = {
 
 void PicControl::BuildPanel()
 {
-    picTools = PanelBox(this, 3000, 0, 1095, 3375, false);
+    picTools = Box(this, 3000, 0, 1095, 3375, false);
     picTools->SetBackColor(0xFFFFFF & palette().color(QPalette::Window).rgb());
-    Image2 = PanelBox(picTools, 0, -480, 1305, 4035, false);
+    Image2 = Box(picTools, 0, -480, 1305, 4035, false);
     Image2->SetPicture(QImage(QStringLiteral(":/magnifier/panel.png"))
                            .scaled(Image2->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    picPosition = PanelBox(picTools, 120, 120, 855, 615, false);
+    picPosition = Box(picTools, 120, 120, 855, 615, false);
     picPosition->SetBackColor(0xFFFFFF);
-    picInsert = PanelBox(picPosition, 0, 0, 285, 285, false);
+    picInsert = Box(picPosition, 0, 0, 285, 285, false);
     picInsert->SetMouseIcon(QPixmap(QStringLiteral(":/magnifier/lens.png")));
     picInsert->SetMousePointer(99);
     thumb_ = QPointF(0, 0);
@@ -88,16 +78,16 @@ void PicControl::BuildPanel()
     Label2 = PanelLabel(picTools, "Zoom 3x etc", 45, 2040);
     Label3 = PanelLabel(picTools, "Lens Size", 45, 1350);
 
-    picHolder = PanelBox(this, 0, 3480, 3735, 315, false);
-    picHolderInsert = PanelBox(picHolder, 480, 0, 2760, 330, true);
-    Image1 = PanelBox(picHolderInsert, 0, 0, 2745, 315, false);
+    picHolder = Box(this, 0, 3480, 3735, 315, false);
+    picHolderInsert = Box(picHolder, 480, 0, 2760, 330, true);
+    Image1 = Box(picHolderInsert, 0, 0, 2745, 315, false);
     Image1->SetPicture(QImage(QStringLiteral(":/magnifier/bar.png"))
                            .scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     for (int i = 0; i < 10; ++i) {
         const size_t k = size_t(i);
         picUp[k] = QImage(QStringLiteral(":/magnifier/up%1.png").arg(i));
         picDown[k] = QImage(QStringLiteral(":/magnifier/down%1.png").arg(i));
-        picButton[k] = PanelBox(picHolderInsert, 30 + 270 * i, 30, 255, 255, true);
+        picButton[k] = Box(picHolderInsert, 30 + 270 * i, 30, 255, 255, true);
         picButton[k]->SetPicture(picUp[k]);
         picButton[k]->SetToolTipText(QString::fromLatin1(kPanelButtonTips[i]));
         picButton[k]->installEventFilter(this);
