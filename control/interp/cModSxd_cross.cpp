@@ -12,6 +12,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
+#include "control/interp/MainViewBack.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_polygons.h"
@@ -217,20 +218,7 @@ void cModSxd::StaurosWindowMouse(int32_t xms, int32_t yms, int16_t staur, int16_
         return; // outside the view
     cModKelo& kelo = NeedPart(parts_.Instance).Commands();
     // The main view comes back however the drawing ends.
-    struct MainView {
-        cModSxd& s;
-        cModKelo& kelo;
-        ~MainView()
-        {
-            kelo.PopScreenPar(s.zx1, s.zy1, s.zx2, s.zy2, s.scrwx, s.scrwy, s.synt, s.wdmaxx, s.wdmaxy, s.Minx,
-                              s.Miny, s.Maxx, s.Maxy, s.ZoomDx, s.ZoomDy, s.xminv, s.yminv, s.xmaxv, s.ymaxv,
-                              s.minscrx, s.minscry);
-            try {
-                s.ZoomRange(s.zx1, s.zy1, s.zx2, s.zy2);
-            } catch (...) {
-            }
-        }
-    } back{*this, kelo};
+    MainViewBack back{*this, kelo};
     kelo.CalcSxdScreen(tx1, ty1, tx2, ty2, horind, xminv, yminv, xmaxv, ymaxv, scrwx, scrwy, minscrx, minscry);
     float x1 = a.ZoomBoxX1, y1 = a.ZoomBoxY1, x2 = a.ZoomBoxX2, y2 = a.ZoomBoxY2;
     ZoomRange(x1, y1, x2, y2);

@@ -3,6 +3,7 @@
 // part in the checks before the dispatch, its redraw, and the interpreter's
 // side of the drag box, ortho and the automatic snap.
 #include "control/interp/KeloActionInterpreter.h"
+#include "control/interp/MainViewBack.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
@@ -104,20 +105,7 @@ void KeloActionInterpreter::ZoomBoxRedraw()
         return;
     cModKelo& kelo = NeedPart(parts_.Instance).Commands();
     // The main view gets its parameters back however the drawing ends.
-    struct MainView {
-        cModSxd& s;
-        cModKelo& kelo;
-        ~MainView()
-        {
-            kelo.PopScreenPar(s.zx1, s.zy1, s.zx2, s.zy2, s.scrwx, s.scrwy, s.synt, s.wdmaxx, s.wdmaxy, s.Minx,
-                              s.Miny, s.Maxx, s.Maxy, s.ZoomDx, s.ZoomDy, s.xminv, s.yminv, s.xmaxv, s.ymaxv,
-                              s.minscrx, s.minscry);
-            try {
-                s.ZoomRange(s.zx1, s.zy1, s.zx2, s.zy2);
-            } catch (...) {
-            }
-        }
-    } back{s, kelo};
+    MainViewBack back{s, kelo};
     s.zx1 = a.ZoomBoxX1;
     s.zy1 = a.ZoomBoxY1;
     s.zx2 = a.ZoomBoxX2;
@@ -167,4 +155,14 @@ bool KeloActionInterpreter::AutoOsnapApply(float& x, float& y)
 {
     RecordPoint("AutoOsnapApply", x, y);
     return NeedPart(parts_.ModSxd1).AutoOsnapApply(x, y);
+}
+
+MainViewBack::~MainViewBack()
+{
+    kelo.PopScreenPar(s.zx1, s.zy1, s.zx2, s.zy2, s.scrwx, s.scrwy, s.synt, s.wdmaxx, s.wdmaxy, s.Minx, s.Miny, s.Maxx,
+                      s.Maxy, s.ZoomDx, s.ZoomDy, s.xminv, s.yminv, s.xmaxv, s.ymaxv, s.minscrx, s.minscry);
+    try {
+        s.ZoomRange(s.zx1, s.zy1, s.zx2, s.zy2);
+    } catch (...) {
+    }
 }
