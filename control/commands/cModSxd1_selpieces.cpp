@@ -5,6 +5,7 @@
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd1.h"
 
+#include <algorithm>
 #include <cmath>
 
 void cModSxd1::ArrayDiastBytes(const std::vector<int16_t>& values, int16_t& bytes, float& count)
@@ -50,13 +51,22 @@ int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float
                                float by2)
 {
     // The plain cases first, with the answer the clips would give: boxes
-    // strictly apart touch nowhere; a corner strictly inside the other box
-    // touches. Only the rest (crossings, shared edges) is clipped.
-    float oax1 = ax1, oay1 = ay1, oax2 = ax2, oay2 = ay2, obx1 = bx1, oby1 = by1, obx2 = bx2, oby2 = by2;
-    LibMath::OrderRectS(oax1, oay1, oax2, oay2);
-    LibMath::OrderRectS(obx1, oby1, obx2, oby2);
-    if (oax2 < obx1 || obx2 < oax1 || oay2 < oby1 || oby2 < oay1)
-        return 0;
+    // strictly apart touch nowhere. Boxes whose open insides meet, with no
+    // edge of one on the line of the other's edge, touch: either a corner
+    // lies strictly inside the other box or they cross, and then a diagonal
+    // of the narrower one runs through the other. Only the rest (shared
+    // edge lines) is clipped.
+    // Ordered with min and max and tested without short circuits: on boxes
+    // in no particular order, branches here would be mispredicted half the
+    // time, which cost more than all the comparisons.
+    const float oax1 = std::min(ax1, ax2), oax2 = std::max(ax1, ax2), oay1 = std::min(ay1, ay2),
+                oay2 = std::max(ay1, ay2), obx1 = std::min(bx1, bx2), obx2 = std::max(bx1, bx2),
+                oby1 = std::min(by1, by2), oby2 = std::max(by1, by2);
+    const bool apart = (oax2 < obx1) | (obx2 < oax1) | (oay2 < oby1) | (oby2 < oay1);
+    const bool meet = (oax1 != obx1) & (oax2 != obx2) & (oay1 != oby1) & (oay2 != oby2) & (oax1 < obx2) &
+                      (obx1 < oax2) & (oay1 < oby2) & (oby1 < oay2);
+    if (apart | meet)
+        return static_cast<int16_t>(meet);
     if (SelPiecesCornerInside(oax1, oay1, oax2, oay2, obx1, oby1, obx2, oby2) ||
         SelPiecesCornerInside(obx1, oby1, obx2, oby2, oax1, oay1, oax2, oay2))
         return 1;
