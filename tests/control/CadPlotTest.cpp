@@ -9,6 +9,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
+#include "control/render/cKlMarkRegion.h"
 #include "control/store/cModSxd2.h"
 
 namespace {
@@ -347,11 +348,38 @@ TEST(CadPlot, ClearAllDataEmptiesTheInstance)
     ASSERT_FALSE(NeedPart(parts.Xmem).HandleList().empty());
     ToolsWriteBytes(c.work + "a.TMP", "x");
     ToolsWriteBytes(c.work + "~b.tmp", "x");
+    cHandle& handles = NeedPart(parts.Handle);
+    handles.Handle(500);
+    cKlMarkRegion& regions = NeedPart(parts.KlMarkRegion);
+    c.Prop().SelectRegionOn(-1);
+    const gdi::HDC window = gdi::CreateWindowDC(9, 200, 200, gdi::RGB(255, 255, 255));
+    regions.InitRegions(window, 5, 0xFF0000, 0xFFFFFF, -1);
+    regions.SetBoundingRegion(10, 10, 100, 100);
+    regions.Draw();
+    ASSERT_NE(regions.ClickMark(7, 7), -1);
     lb1.ClearAllData();
+    EXPECT_EQ(handles.NewHandle(), 1) << "the handles start again";
+    EXPECT_EQ(regions.ClickMark(7, 7), -1) << "no grip region left";
+    gdi::DeleteDC(window);
     int32_t length = 0;
     EXPECT_FALSE(redraw.ExistData("r", length));
     EXPECT_FALSE(c.In().Store2().FastIndex().ExistData(key, length));
     EXPECT_TRUE(NeedPart(parts.Xmem).HandleList().empty());
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "a.TMP"));
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "~b.tmp"));
+}
+
+TEST(CadPlot, TheViewsPlotSegmentsGoIntoTheRecordFile)
+{
+    ToolsControl c;
+    cModKelo& kelo = c.In().Commands();
+    c.Dim().sKeloFile = c.data.path().toStdString() + "/plan";
+    kelo.SetPlotClip(0, 0, 0, 0, 0);
+    kelo.OpenPrintFile();
+    auto* draw = dynamic_cast<FastLinesDraw*>(&c.Store().Links());
+    ASSERT_NE(draw, nullptr);
+    draw->PushPlotLine(0, 0, 1, 1, 1, 1, 1);
+    draw->PushPlotLine(1, 1, 2, 2, 1, 1, 1);
+    kelo.ClosePrintFile();
+    EXPECT_EQ(ToolsFileBytes(c.Dim().sKeloFile + ".TPL").size(), 72u);
 }
