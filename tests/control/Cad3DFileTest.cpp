@@ -8,31 +8,12 @@
 namespace {
 
 // Four bytes of a real as written: IEEE little-endian or MBF.
-std::string ThreeDReal(float v, bool mbf)
-{
-    struct Known {
-        float v;
-        const char* ieee;
-        const char* mbf;
-    };
-    static const Known known[] = {
-        {0.0f, "\x00\x00\x00\x00", "\x00\x00\x00\x00"}, {1.0f, "\x00\x00\x80\x3f", "\x00\x00\x00\x81"},
-        {2.0f, "\x00\x00\x00\x40", "\x00\x00\x00\x82"}, {3.0f, "\x00\x00\x40\x40", "\x00\x00\x40\x82"},
-        {0.5f, "\x00\x00\x00\x3f", "\x00\x00\x00\x80"}, {-1.0f, "\x00\x00\x80\xbf", "\x00\x00\x80\x81"},
-        {6.0f, "\x00\x00\xc0\x40", "\x00\x00\x40\x83"},
-    };
-    for (const Known& k : known)
-        if (k.v == v)
-            return std::string(mbf ? k.mbf : k.ieee, 4);
-    throw std::logic_error("no known bytes");
-}
-
 std::string ThreeDRecord(int16_t poly, std::array<float, 8> reals, char plane, int16_t colour, int16_t width,
                          int16_t style, bool mbf)
 {
     std::string r{static_cast<char>(poly & 0xFF), static_cast<char>(poly >> 8)};
     for (float v : reals)
-        r += ThreeDReal(v, mbf);
+        r += ToolsRealBytes(v, mbf);
     r += plane;
     for (int16_t v : {colour, width, style})
         r += std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};

@@ -557,3 +557,25 @@ TEST(CadTextFiles, InsertDxfAndTheTextProgram)
     }
     unsetenv("ANSWER");
 }
+
+TEST(CadPrograms, TheToolsMenuAndTheCalculator)
+{
+    ToolsControl c;
+    InterpLb1Calls& t = c.Tools();
+    const std::string seen = c.data.path().toStdString() + "/seen.txt";
+    for (const char* name : {"vq_tools", "vq_calc"})
+        c.Script(name, "cp \"$1\" " + seen + "; printf ' 42 \\r\\n' > \"$1\"");
+    struct Case {
+        int16_t kind, modeIn, modeOut;
+        const char* file;
+    };
+    for (const Case& k : std::vector<Case>{{2, 0, 42, "vq_calc.tmp"}, {1, 0, 0, "vq_tools.tmp"}, {2, 5, 5, "vq_calc.tmp"}}) {
+        int16_t mode = k.modeIn;
+        t.ExecHelp(k.kind, mode, "/w/text.txt", "two");
+        EXPECT_EQ(mode, k.modeOut) << k.kind << "," << k.modeIn;
+        const std::vector<std::string> lines = ToolsLines(ToolsFileBytes(seen));
+        ASSERT_EQ(lines.size(), 15u);
+        EXPECT_EQ(lines[12], " " + std::to_string(k.modeIn) + " ");
+        EXPECT_FALSE(LibFileIO::FileExists(c.work + k.file));
+    }
+}

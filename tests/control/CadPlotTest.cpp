@@ -14,31 +14,11 @@
 
 namespace {
 
-std::string PlotReal(float v, bool mbf)
-{
-    struct Known {
-        float v;
-        const char* ieee;
-        const char* mbf;
-    };
-    static const Known known[] = {
-        {0.0f, "\x00\x00\x00\x00", "\x00\x00\x00\x00"}, {1.0f, "\x00\x00\x80\x3f", "\x00\x00\x00\x81"},
-        {2.0f, "\x00\x00\x00\x40", "\x00\x00\x00\x82"}, {3.0f, "\x00\x00\x40\x40", "\x00\x00\x40\x82"},
-        {0.5f, "\x00\x00\x00\x3f", "\x00\x00\x00\x80"}, {-1.0f, "\x00\x00\x80\xbf", "\x00\x00\x80\x81"},
-        {6.0f, "\x00\x00\xc0\x40", "\x00\x00\x40\x83"}, {4.0f, "\x00\x00\x80\x40", "\x00\x00\x00\x83"},
-        {10.0f, "\x00\x00\x20\x41", "\x00\x00\x20\x84"},
-    };
-    for (const Known& k : known)
-        if (k.v == v)
-            return std::string(mbf ? k.mbf : k.ieee, 4);
-    throw std::logic_error("no known bytes");
-}
-
 std::string PlotRecord(std::array<float, 4> reals, int16_t colour, int16_t width, int16_t style, bool mbf)
 {
     std::string r(2, '\0');
     for (float v : reals)
-        r += PlotReal(v, mbf);
+        r += ToolsRealBytes(v, mbf);
     for (int16_t v : {colour, width, style})
         r += std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
     return r;

@@ -23,6 +23,7 @@
 #include <iterator>
 #include <map>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,28 @@ inline std::string ToolsFileBytes(const std::string& path)
 inline void ToolsWriteBytes(const std::string& path, const std::string& bytes)
 {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Four bytes of a real as the files hold it, IEEE little-endian or MBF,
+// for the values the byte tests use.
+inline std::string ToolsRealBytes(float v, bool mbf)
+{
+    struct Known {
+        float v;
+        const char* ieee;
+        const char* mbf;
+    };
+    static const Known known[] = {
+        {0.0f, "\x00\x00\x00\x00", "\x00\x00\x00\x00"}, {1.0f, "\x00\x00\x80\x3f", "\x00\x00\x00\x81"},
+        {2.0f, "\x00\x00\x00\x40", "\x00\x00\x00\x82"}, {3.0f, "\x00\x00\x40\x40", "\x00\x00\x40\x82"},
+        {0.5f, "\x00\x00\x00\x3f", "\x00\x00\x00\x80"}, {-1.0f, "\x00\x00\x80\xbf", "\x00\x00\x80\x81"},
+        {6.0f, "\x00\x00\xc0\x40", "\x00\x00\x40\x83"}, {4.0f, "\x00\x00\x80\x40", "\x00\x00\x00\x83"},
+        {10.0f, "\x00\x00\x20\x41", "\x00\x00\x20\x84"},
+    };
+    for (const Known& k : known)
+        if (k.v == v)
+            return std::string(mbf ? k.mbf : k.ieee, 4);
+    throw std::logic_error("no known bytes");
 }
 
 // The lines of a CR LF text, without their line ends.
