@@ -129,6 +129,9 @@ void cModLb1::KillAllTemp()
     const std::string work = dim->sWorkDir();
     if (work.empty())
         return;
+    // An open record file would keep its name in use.
+    if (calls_)
+        calls_->CheckForOpenPrintFile();
     if (Lb1IsTemporaryFolder(work)) {
         Lb1RemoveFolder(fs::path(work) / "TMP");
         Lb1DeleteMatching(work, "*");

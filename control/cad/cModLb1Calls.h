@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct KeloParts;
 
@@ -19,16 +20,13 @@ public:
     // The engine's end: closes the record files and the extended memory of
     // the instance and releases the lock of its work folder.
     virtual void EngineEnd() = 0;
-    // Closes the plot record file when it is still open; the plot output
-    // comes with the outside tools: nothing until then.
+    // Closes the plot record file when it is still open (the temp-file
+    // clean-up runs it first).
     virtual void CheckForOpenPrintFile() {}
-    // The plot record file closed, the plot run (its error number: 0 none,
-    // 1 no disk space, 2 a printer problem), the 3D point file closed, the
-    // 3D tool run (the result file it names, empty for none). Nothing until
-    // the outside tools come: no error, no file.
-    virtual void ClosePrintFile() {}
-    virtual void PlotExec(int16_t& ern) { ern = 0; }
-    virtual void Close3DFile() {}
+    // The plot run (its error number: 0 none, -1 the run failed, else the
+    // tool's own), the 3D tool run (the result file it names, empty for
+    // none). Without the interpreter's own: error -1, no file.
+    virtual void PlotExec(int16_t& ern) { ern = -1; }
     virtual void Exec3D(std::string& dxffl) { dxffl.clear(); }
     // The outside help or text tool (Tools 0) on the text file text, with
     // the answer eidos in and out; the text prompt reads the file back when
@@ -39,9 +37,46 @@ public:
         eidos = 0;
     }
 
-    // The 3D point file opened for the 3D view (command 18): nothing until
-    // the outside tools come.
-    virtual void Open3DFile() {}
+    // The outside file tool for an extension (its answer: the drawing
+    // name), the setup box of a dialog, the program start of EXEC (notRun
+    // 1 when nothing was started, 5 when the program is missing), the text
+    // and icon conversion (the result file, empty for none) and the outside
+    // editor on the text file of a text item. Nothing runs without the
+    // interpreter's own.
+    virtual void ExecFile(std::string_view /*extension*/) {}
+    virtual void ExecBox(int16_t /*dialog*/) {}
+    virtual void ExecSxdProg(int16_t /*fromFile*/, int16_t /*kind*/, std::string& /*drive*/,
+                             std::string& /*folder*/, std::string& /*program*/, std::string& /*arguments*/,
+                             int16_t& notRun)
+    {
+        notRun = 1;
+    }
+    virtual void ConvertText(const std::string& /*text*/, std::string& resultFile, int16_t /*colour*/,
+                             int16_t /*icon*/)
+    {
+        resultFile.clear();
+    }
+    // The DXF import tool on a file: the block name it answered (empty for
+    // none).
+    virtual void ExecDxfIn(const std::string& /*dxfFile*/, std::string& blockName, int16_t /*background*/,
+                           const rt::OneBased<std::string>& /*properties*/, int16_t /*noText*/, int16_t /*noBlock*/,
+                           int16_t /*noDimension*/)
+    {
+        blockName.clear();
+    }
+    // The output kind of a plot or file output and whether it goes on
+    // (answer 1; -1 on entry keeps the given result file): nothing goes on
+    // without the interpreter's own.
+    virtual void CheckOverPltFiles(std::string& /*resultFile*/, int16_t& answer, int16_t /*command*/,
+                                   int16_t /*noCheck*/)
+    {
+        answer = 0;
+    }
+    virtual void NearGiveMeTextAsciiFile(int16_t /*command*/, const std::string& /*text*/, std::string& textFile,
+                                         const std::string& /*selection*/)
+    {
+        textFile.clear();
+    }
     // The import of a DWG or DXF file at a point (commands 68 and 214) and
     // the conversion of a written DXF file into DWG (215): the importer
     // lies above the commands; without it neither succeeds.

@@ -164,12 +164,41 @@ public:
         bool operator==(const PlotClipWindow&) const = default;
     };
     PlotClipWindow PlotClip;
-    // The plot record file (closed when still open; closed) and the 3D
-    // point file, through the outside tools attached to cModLb1.
-    void CheckForOpenPrintFile();
+    // ---- The plot record file <drawing>.TPL (cModKelo_plot.cpp) ---------------------------
+    // 24-byte records: kind 0 (2 bytes), x1, y1, x2, y2 (reals of the
+    // instance's format), colour, width, style (2 bytes each); record 1 the
+    // extents. Without a drawing file name nothing is opened, and nothing
+    // is written while no file is open.
+    void OpenPrintFile();
+    // One segment, clipped to the clip window while clipping is on (one
+    // wholly outside is dropped); the extents widened by its ends.
+    void PushPlotLine(float x1, float y1, float x2, float y2, int16_t width, int16_t style, int16_t colour);
+    void PlotRecWrite(int16_t kind, float x1, float y1, float x2, float y2, int16_t colour, int16_t width,
+                      int16_t style);
+    // Rewrites the head with the final extents and closes.
     void ClosePrintFile();
-    void Close3DFile();
+    // Closes the file when open, without rewriting the head; the next
+    // OpenPrintFile starts a new file.
+    void CheckForOpenPrintFile();
+    int16_t PrintFileNumber() const { return printFile_; }
+    // ---- The 3D segment file sxd3D.tmp of the work folder (cModKelo_3d.cpp) -------------
+    // 41-byte records: polyline flag, x1, y1, z1, x2, y2, z2, elevation,
+    // height (reals of the instance's format), plane (1 byte), colour,
+    // width, style; record 1 the extents of every segment.
     void Open3DFile();
+    // Writes one segment (not a flat one outside a plane and outside a
+    // polyline; nothing while no file is open); a polyline flag -1 becomes
+    // 0 in the caller's variable too. Always 0.
+    int16_t Write3Dxyz(int16_t& polyFlag, float x1, float y1, float z1, float x2, float y2, float z2,
+                       float elevation, float height, int16_t plane, int16_t colour, int16_t width, int16_t style);
+    // Writes the extents record over the first and closes.
+    void Close3DFile();
+    int16_t File3DNumber() const { return file3D_; }
+    // Hands a DXF file to the outside DXF import tool (cModLb1::Calls()->
+    // ExecDxfIn) after message 27 on the status line; "" does nothing.
+    void InsertDXF(const std::string& file, std::string& blockName, int16_t background,
+                   const rt::OneBased<std::string>& properties, int16_t noText, int16_t noBlock,
+                   int16_t noDimension);
 
     // ---- Engine queries --------------------------------------------------------------
     // Clears the redo stack: the run-time state's redo string, the work
@@ -791,6 +820,16 @@ public:
     static int16_t CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2);
 
 private:
+    // The plot record file: number (0 closed), written flag (0 nothing yet,
+    // 1 segments, -1 while the head is rewritten), next position, extents.
+    int16_t printFile_ = 0, printWritten_ = 0;
+    int64_t printPos_ = 0;
+    float printX1_ = 0, printY1_ = 0, printX2_ = 0, printY2_ = 0;
+    // The 3D file: number, state (0 closed or empty, 1 segments written, 2
+    // while the extents record is written), next position, extents.
+    int16_t file3D_ = 0, state3D_ = 0;
+    int64_t pos3D_ = 0;
+    std::array<float, 6> ext3D_{}; // smallest x, y, z, largest x, y, z
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.
     bool SavePage(float aard, std::span<uint8_t> sxdarr, std::vector<uint8_t>* taken,
                   const std::vector<int16_t>& sxdhndl, int16_t yesxms, std::string& sxdheader, float kMaxBytes);

@@ -3,7 +3,6 @@
 // window and the per-command flags a redraw clears.
 #include "control/commands/cModKelo.h"
 
-#include "control/cad/cModLb1.h"
 #include "control/common/KeloParts.h"
 #include "control/store/cModSxd1.h"
 
@@ -48,37 +47,4 @@ void cModSxd1::CancelAfterShow(int16_t& drawchange, int16_t& delcmnd, int16_t& r
     for (int16_t* flag : {&drawchange, &refreshz, &zoomon, &inwinsel, &noselected, &redoon, &eraseon, &ExplodeOn,
                           &PeditOn, &RangeSel, &DivideOn, &DivideCount})
         *flag = 0;
-}
-
-namespace {
-
-cModLb1Calls* EndsOutsideTools(const KeloParts& parts)
-{
-    return parts.ModLb1 ? parts.ModLb1->Calls() : nullptr;
-}
-
-} // namespace
-
-void cModKelo::CheckForOpenPrintFile()
-{
-    if (cModLb1Calls* calls = EndsOutsideTools(parts_))
-        calls->CheckForOpenPrintFile();
-}
-
-void cModKelo::ClosePrintFile()
-{
-    if (cModLb1Calls* calls = EndsOutsideTools(parts_))
-        calls->ClosePrintFile();
-}
-
-void cModKelo::Close3DFile()
-{
-    if (cModLb1Calls* calls = EndsOutsideTools(parts_))
-        calls->Close3DFile();
-}
-
-void cModKelo::Open3DFile()
-{
-    if (cModLb1Calls* calls = EndsOutsideTools(parts_))
-        calls->Open3DFile();
 }

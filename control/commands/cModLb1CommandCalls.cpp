@@ -14,3 +14,9 @@ void cModLb1CommandCalls::EngineEnd()
     if (auto* kelo = dynamic_cast<cModKelo*>(parts_.ModKelo))
         kelo->CloseWorkLockFile();
 }
+
+void cModLb1CommandCalls::CheckForOpenPrintFile()
+{
+    if (auto* kelo = dynamic_cast<cModKelo*>(parts_.ModKelo))
+        kelo->CheckForOpenPrintFile();
+}

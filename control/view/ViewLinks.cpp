@@ -401,6 +401,19 @@ void ViewPainter::DXFLine(float x1, float y1, float z1, float x2, float y2, floa
 
 void ViewPainter::dxfCIRCLE(float x, float y, float z, float radius) { in_.Commands().dxfCIRCLE(x, y, z, radius); }
 
+void ViewPainter::Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2,
+                             float elevation, float height, int16_t plane, int16_t colour, int16_t width,
+                             int16_t style)
+{
+    in_.Commands().Write3Dxyz(polyState, x1, y1, z1, x2, y2, z2, elevation, height, plane, colour, width, style);
+}
+
+// A segment of the plot mode goes into the command support's record file.
+void ViewLinks::PushPlotLine(float x1, float y1, float x2, float y2, int16_t width, int16_t style, int16_t colour)
+{
+    in_.Commands().PushPlotLine(x1, y1, x2, y2, width, style, colour);
+}
+
 // The links' line has no suppress flag; the colour it leaves is the colour.
 void ViewLinks::NearDXFline(float x1, float y1, float z1, float x2, float y2, float z2, int16_t layer, int16_t colour,
                             int16_t style)

@@ -25,8 +25,7 @@ class cDrawing2Swf;
 
 // The calls of the view's outline painters (cModSxd2::Painter): the
 // engine's primitives as they land, the SVG writer of the output that
-// runs and the DXF writer of the command support; the 3D segment file is
-// not built yet and writes nothing.
+// runs, and the DXF writer and the 3D segment file of the command support.
 class ViewPainter : public NullPainterCalls {
 public:
     ViewPainter(KeloInstance& instance, cModSxd3& raster) : in_(instance), raster_(raster) {}
@@ -60,6 +59,9 @@ public:
     void SetDxfStyle(int16_t style) override;
     void DXFLine(float x1, float y1, float z1, float x2, float y2, float z2) override;
     void dxfCIRCLE(float x, float y, float z, float radius) override;
+    // The 3D segment file of the command support (cModKelo_3d.cpp).
+    void Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2, float elevation,
+                    float height, int16_t plane, int16_t colour, int16_t width, int16_t style) override;
 
 private:
     cSVG* Svg();

@@ -73,21 +73,11 @@ void ViewLinks::sxdputmhn(std::string_view /*text*/) {}
 // there is none to clear (the store's block cache is cleared by the store).
 void ViewLinks::KillAllFastMem() {}
 
-// Waits for the command interpreter's clearing of the whole drawing: nothing
-// is cleared.
-void ViewLinks::ClearAllData() {}
-
 // Waits for the command interpreter's mouse services: nothing is reinstalled.
 void ViewLinks::Mouseins() {}
 
 // Waits for the SWF writer: there is none.
 cDrawing2Swf* ViewLinks::oSWF() { return nullptr; }
-
-// Waits for the plot file writer: no segment is plotted.
-void ViewLinks::PushPlotLine(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/, int16_t /*width*/,
-                             int16_t /*style*/, int16_t /*colour*/)
-{
-}
 
 // ---- Not built yet: members of the engine ---------------------------------------------------------
 

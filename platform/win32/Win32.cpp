@@ -275,7 +275,9 @@ void SetRegistryFile(const QString& iniPath)
 
 // --- processes -----------------------------------------------------------------------
 
-int RunAndWait(const QString& program, const QStringList& args)
+int RunAndWait(const QString& program, const QStringList& args) { return RunAndWait(program, args, QString()); }
+
+int RunAndWait(const QString& program, const QStringList& args, const QString& workingFolder)
 {
     if (program.isEmpty())
         return -1;
@@ -291,7 +293,14 @@ int RunAndWait(const QString& program, const QStringList& args)
         argv.push_back(b.data());
     argv.push_back(nullptr);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(workingFolder);
+    if (!workingFolder.isEmpty())
+        posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {

@@ -78,6 +78,9 @@ void SetRegistryFile(const QString& iniPath);
 // Argument lists, never a shell command line. RunAndWait returns the exit
 // code, or -1 when the program could not be started.
 int RunAndWait(const QString& program, const QStringList& args);
+// The same started in a working folder of its own (empty: the caller's);
+// the caller's current folder is never changed.
+int RunAndWait(const QString& program, const QStringList& args, const QString& workingFolder);
 // Starts a program without waiting; false when it could not be started.
 bool StartDetached(const QString& program, const QStringList& args,
                    const QString& workingFolder = QString());

@@ -4,6 +4,7 @@
 #include "InterpControl.h"
 
 #include "control/cad/cModLb1.h"
+#include "control/commands/cModKelo.h"
 #include "control/render/cKlMarkRegion.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
@@ -24,13 +25,11 @@ struct RedrawTools : cModLb1Calls {
         if (previous)
             previous->EngineEnd();
     }
-    void ClosePrintFile() override { calls.push_back("ClosePrintFile"); }
     void PlotExec(int16_t& ern) override
     {
         calls.push_back("PlotExec");
         ern = error;
     }
-    void Close3DFile() override { calls.push_back("Close3DFile"); }
     void Exec3D(std::string& dxffl) override
     {
         calls.push_back("Exec3D");
@@ -141,12 +140,16 @@ TEST(InterpRedraw, ThePlotRunsAndItsFilesGo)
         const std::string tpl = c.Dim().sKeloFile + ".TPL", plot = c.Dim().sWorkDir() + "~plot.tmp";
         std::ofstream(tpl) << "plot";
         std::ofstream(plot) << "plot";
+        cModKelo& kelo = c.In().Commands();
+        kelo.OpenPrintFile();
+        ASSERT_NE(kelo.PrintFileNumber(), 0);
         a.PlotOn = 1;
         a.PlotPending = 1;
         c.Store().mselect = 1;
         c.Store().drawchange = 2;
         c.Steps().Redraw();
-        EXPECT_EQ(tools.calls, (std::vector<std::string>{"ClosePrintFile", "PlotExec"}));
+        EXPECT_EQ(kelo.PrintFileNumber(), 0) << "the record file is closed before the run";
+        EXPECT_EQ(tools.calls, (std::vector<std::string>{"PlotExec"}));
         EXPECT_EQ(RedrawMessageLine(c), k.message) << k.error;
         EXPECT_FALSE(LibFileIO::FileExists(tpl));
         EXPECT_FALSE(LibFileIO::FileExists(plot));
@@ -180,7 +183,11 @@ TEST(InterpRedraw, TheResultOfThe3DTool)
         steps.Redraw();
         LibGen::SetBeepHandler(nullptr);
         const int which = static_cast<int>(r);
-        EXPECT_EQ(tools.calls, (std::vector<std::string>{"Close3DFile", "Exec3D"})) << which;
+        EXPECT_EQ(tools.calls, (std::vector<std::string>{"Exec3D"})) << which;
+        // The 3D file was closed before the tool ran: its extents record is there.
+        int64_t length = 0;
+        LibFileIO::FileLenVar(c.Dim().sWorkDir() + "sxd3D.tmp", length);
+        EXPECT_EQ(length, 41) << which;
         EXPECT_EQ(a.Exec3DOn, 0);
         EXPECT_EQ(a.delcmnd, 1);
         EXPECT_EQ(steps.walkPasses.size(), r == Result::None ? 2u : 1u) << which;

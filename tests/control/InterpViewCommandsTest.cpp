@@ -1,5 +1,7 @@
 // The view commands and the zoom stack.
 #include "InterpControl.h"
+
+#include "control/commands/cModKelo.h"
 #include "TestUtil.h"
 
 #include "control/cad/cModLb1.h"
@@ -145,33 +147,22 @@ TEST(InterpViewCommands, CalcBoundsLeavesTheView)
     EXPECT_EQ(f.Window(), (std::array<float, 4>{f.sxd.dminx, f.sxd.dminy, f.sxd.dmaxx, f.sxd.dmaxy}));
 }
 
-namespace {
-struct View3DCalls : cModLb1Calls {
-    int opened = 0;
-    void EngineEnd() override {}
-    void Open3DFile() override { ++opened; }
-};
-} // namespace
 
 TEST(InterpViewCommands, ThreeDOnAZoomedViewGoesOnAsAll)
 {
     for (int16_t pos : {1, 2}) {
         ViewFixture f;
-        View3DCalls calls;
-        View3DCalls* seen = &calls;
-        cModLb1& lb1 = NeedPart(f.c.In().Parts().ModLb1);
-        cModLb1Calls* previous = lb1.Calls();
-        lb1.Calls(&calls);
+        cModKelo& kelo = f.c.In().Commands();
         f.sxd.ZoomStackIdx = pos;
         const auto end = f.Run(18);
         EXPECT_EQ(f.a.Exec3DOn, 1);
-        EXPECT_EQ(seen->opened, 1);
+        EXPECT_NE(kelo.File3DNumber(), 0) << "the 3D file is open for the walk";
+        kelo.Close3DFile();
         if (pos == 2) {
             EXPECT_EQ(end, KeloActionSteps::StepEnd::DispatchAgain);
             EXPECT_EQ(f.a.energty, 3);
         } else {
             EXPECT_EQ(end, KeloActionSteps::StepEnd::End);
         }
-        lb1.Calls(previous);
     }
 }

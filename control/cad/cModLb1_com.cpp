@@ -1,0 +1,51 @@
+// The common data file that opens every exchange file of the outside tools.
+#include "control/cad/cModLb1.h"
+
+#include "control/cad/ExchangeFile.h"
+#include "control/common/PrgRest.h"
+#include "control/common/cKeloDim.h"
+
+void cModLb1::setcomdata(int16_t fileNumber)
+{
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    const LibMath::Settings& s = parts_.Conversion();
+    ExchangeFile::TextOut(s, fileNumber, dim.sKeloFile);
+    ExchangeFile::TextOut(s, fileNumber, dim.sDirOpt());
+    ExchangeFile::TextOut(s, fileNumber, Com.CurrentFolder);
+    ExchangeFile::NumberOut(fileNumber, Com.TextRows);
+    ExchangeFile::NumberOut(fileNumber, Com.ScreenMode);
+    ExchangeFile::NumberOut(fileNumber, int16_t(0));
+    // The screen type is a number whatever the variant holds (empty is 0).
+    ExchangeFile::NumberOut(fileNumber, Com.ScreenKind.isEmpty() ? rt::Variant(int16_t(0)) : Com.ScreenKind);
+    ExchangeFile::NumberOut(fileNumber, Com.CursorValue);
+    ExchangeFile::NumberOut(fileNumber, Com.CommandColumn);
+    ExchangeFile::NumberOut(fileNumber, dim.KlMouseX);
+    ExchangeFile::NumberOut(fileNumber, dim.KlMouseY);
+    ExchangeFile::RealOut(fileNumber, dim.MouseType);
+}
+
+void cModLb1::getcomdata(ExchangeFile::Reader& in)
+{
+    cKeloDim& dim = NeedPart(parts_.KeloDim);
+    const LibMath::Settings& s = parts_.Conversion();
+    dim.sKeloFile = in.Text(s);
+    dim.sDirOpt(in.Text(s));
+    Com.CurrentFolder = in.Text(s);
+    Com.TextRows = in.Integer();
+    Com.ScreenMode = in.Integer();
+    in.Number();
+    Com.ScreenKind = rt::Variant(in.Integer());
+    Com.CursorValue = in.Integer();
+    Com.CommandColumn = in.Integer();
+    dim.KlMouseX = in.Integer();
+    dim.KlMouseY = in.Integer();
+    dim.MouseType = static_cast<float>(in.Number());
+}
+
+void cModLb1::KoinoComFile(const std::string& path, int16_t& fileNumber)
+{
+    fileNumber = 0;
+    if (PrgRest::OpenForOutput(path, fileNumber) == 0)
+        return;
+    setcomdata(fileNumber);
+}

@@ -1,0 +1,39 @@
+// Clearing the whole drawing of an instance: its record files and store,
+// the handles, the redraw cache, the grip regions, the memory blocks, the
+// fast caches and the work folder's temporary files.
+#include "control/cad/cModLb1.h"
+
+#include "control/cad/cXmem.h"
+#include "control/common/cHandle.h"
+#include "control/common/cKeloProp.h"
+#include "control/common/cMemStream.h"
+#include "control/render/cKlMarkRegion.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd2.h"
+#include "control/view/ViewLinks.h"
+
+void cModLb1::ClearAllData()
+{
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    sxd.CloseSxdFiles(-1);
+    sxd.ResetSxdData();
+    if (cHandle* handle = parts_.Handle)
+        handle->ResetHandle();
+    if (cMemStream* redraw = parts_.RedrawMem)
+        redraw->DeleteAllData();
+    if (cKeloProp* prop = parts_.KeloProp; prop && prop->SelectRegionOn() != 0)
+        if (cKlMarkRegion* regions = parts_.KlMarkRegion)
+            regions->KillRegions();
+    if (cXmem* xmem = parts_.Xmem)
+        xmem->CloseAllXmem();
+    if (cModSxd2* sxd2 = parts_.ModSxd2)
+        sxd2->KillAllFastMem();
+    KillAllTemp();
+}
+
+// Destroying the drawing clears everything of the instance.
+void ViewLinks::ClearAllData()
+{
+    if (cModLb1* lb1 = in_.Parts().ModLb1)
+        lb1->ClearAllData();
+}
