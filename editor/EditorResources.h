@@ -13,7 +13,12 @@ bool InstallSymbolFont();
 // The font file's bytes (empty when the program carries none).
 QByteArray SymbolFontData();
 // Writes box11.cur, stoxos.cur and the background tile tile.bmp into the
-// folder, each only when no file of that name (in any letter case) is there.
+// folder, and the files of the fill kinds (Wood.bmp, Clouds1.bmp ..
+// Clouds3.bmp, Door.wmf, AcadPatterns.pat, KeloPatterns.klp), each only
+// when no file of that name (in any letter case) is there.
 void PlaceDrawingFiles(const QString& folder);
+// The door symbol as a placeable metafile (1440 units an inch), recorded
+// through the metafile DC.
+QByteArray DoorMetafile();
 
 } // namespace ruzadu::EditorResources

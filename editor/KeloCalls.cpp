@@ -263,15 +263,67 @@ bool GetProperties(Target& k, int32_t handle, int32_t& type, std::vector<float>&
 int32_t Add_Shape(Target& k, const std::vector<float>& x, const std::vector<float>& y, const std::vector<float>& z,
                   int16_t iClr, int16_t iWidth, int16_t iStyle, int16_t iLayer)
 {
-    constexpr int32_t single = 4;
-    const auto singles = [](const std::vector<float>& a) {
-        return rt::Variant::Array(single, std::vector<rt::Variant>(a.begin(), a.end()));
-    };
     // Solid fill (kind 0), hatch 5, fore and back colour 0, no pattern, z-order 0, no flags.
-    std::vector<rt::Variant> args{singles(x), singles(y), singles(z), rt::Variant(), int16_t(0), 5, int16_t(0),
-                                  int16_t(0), QString(), 0, 0, iClr, iWidth, iStyle, iLayer, 0};
+    ShapeFill solid;
+    solid.lHatchIndex = 5;
+    return Add_ShapeFilled(k, x, y, z, solid, iClr, iWidth, iStyle, iLayer);
+}
+
+namespace {
+
+rt::Variant SingleArray(const std::vector<float>& a)
+{
+    constexpr int32_t single = 4;
+    return rt::Variant::Array(single, std::vector<rt::Variant>(a.begin(), a.end()));
+}
+
+QString TextAnswer(const rt::Variant& v)
+{
+    try {
+        return v.isEmpty() || v.isNull() ? QString() : v.toText();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+int32_t Add_ShapeFilled(Target& k, const std::vector<float>& x, const std::vector<float>& y,
+                        const std::vector<float>& z, const ShapeFill& fill, int16_t iClr, int16_t iWidth,
+                        int16_t iStyle, int16_t iLayer)
+{
+    std::vector<rt::Variant> args{SingleArray(x), SingleArray(y), SingleArray(z), rt::Variant(),
+                                  int16_t(fill.iType), fill.lHatchIndex, fill.iInForeColor, fill.iInBackColor,
+                                  fill.sPattern, fill.zOrder, fill.lFlags, iClr, iWidth, iStyle, iLayer, 0};
     return LongAnswer(Call(k, "Add_Shape", com::MemberKind::Method, args));
 }
+
+QString CreateACADHatchPattern(Target& k, const QString& file, const QString& name, float angle, float scale)
+{
+    return TextAnswer(Call(k, "CreateACADHatchPattern", {file, name, angle, scale}));
+}
+
+QString CreateExVectorHatchPattern(Target& k, const QString& file, const QString& name, float xStart, float yStart,
+                                   float angle, float scale)
+{
+    return TextAnswer(Call(k, "CreateExVectorHatchPattern", {file, name, xStart, yStart, angle, scale}));
+}
+
+QString CreateVectorHatchPattern(Target& k, const std::vector<float>& x1, const std::vector<float>& y1,
+                                 const std::vector<float>& x2, const std::vector<float>& y2)
+{
+    return TextAnswer(Call(k, "CreateVectorHatchPattern", {SingleArray(x1), SingleArray(y1), SingleArray(x2),
+                                                           SingleArray(y2)}));
+}
+
+int32_t CreatePatternFlags(Target& k, bool stretchX, bool stretchY, bool background, bool borderOff, bool polyline)
+{
+    const auto flag = [](bool on) { return int16_t(on ? -1 : 0); };
+    return LongAnswer(Call(k, "CreatePatternFlags", {flag(stretchX), flag(stretchY), flag(background),
+                                                     flag(borderOff), flag(polyline)}));
+}
+
+void ContinueUndo(Target& k, bool on) { Let(k, "ContinueUndo", on); }
 
 
 namespace {
@@ -526,6 +578,24 @@ bool PrintToRegion(Target& k, const char* member, const QString& file, float xMi
 {
     return Answer(Call(k, member, {file, xMin, yMin, xMax, yMax}));
 }
+
+rt::Variant GetKeloProperty(Target& k, int32_t iProp) { return Call(k, "GetKeloProperty", {iProp}); }
+
+bool PrintTohDC(Target& k, int32_t hdc, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin,
+                float xMax, float yMax)
+{
+    return Answer(Call(k, "PrintTohDC", {hdc, lWidth, lHeight, fSelected, int32_t(0), int32_t(0), xMin, yMin, xMax,
+                                         yMax}));
+}
+
+bool PrintToPrinter(Target& k, const QString& printer, int32_t paper, float UnitMM, float xMin, float yMin,
+                    float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends)
+{
+    return Answer(Call(k, "PrintToPrinter", {printer, paper, UnitMM, xMin, yMin, xMax, yMax, fSelected, fLandScape,
+                                             fExtends, false}));
+}
+
+bool AbortPrinting(Target& k) { return Answer(Call(k, "AbortPrinting")); }
 
 } // namespace KeloCalls
 

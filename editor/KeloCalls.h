@@ -165,6 +165,45 @@ bool PrintToSVG(Target& k, const QString& file, float widthCm, float heightCm, b
 // The region writers (PLT, PIC): the whole drawing inside the region.
 bool PrintToRegion(Target& k, const char* member, const QString& file, float xMin, float yMin, float xMax, float yMax);
 
+// A property of the control by its number; Empty when it gives none.
+rt::Variant GetKeloProperty(Target& k, int32_t iProp);
+// The region (xMin, yMin)-(xMax, yMax) drawn on a device context of
+// lWidth x lHeight dots.
+bool PrintTohDC(Target& k, int32_t hdc, int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin,
+                float xMax, float yMax);
+// The print job: the region on pages of the paper at UnitMM millimetres a
+// unit (fExtends: one page that fits); the control raises PrintingPage.
+bool PrintToPrinter(Target& k, const QString& printer, int32_t paper, float UnitMM, float xMin, float yMin,
+                    float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends);
+bool AbortPrinting(Target& k);
+
+// The fill record of a new shape (the control's fill kinds: 0 solid, 1
+// pattern, 2 none, 3 vector, 4 picture, 5 metafile, 6 AutoCAD pattern, 7
+// extended vector).
+struct ShapeFill {
+    uint8_t iType = 0;
+    int32_t lHatchIndex = 0;
+    int16_t iInForeColor = 0, iInBackColor = 0;
+    QString sPattern;
+    int32_t zOrder = 0;
+    int32_t lFlags = 0;
+};
+// A shape of the vertices from 1 (element 0 unused) with that fill and pen,
+// without item properties, of straight segments; the new handle, 0 when none.
+int32_t Add_ShapeFilled(Target& k, const std::vector<float>& x, const std::vector<float>& y,
+                        const std::vector<float>& z, const ShapeFill& fill, int16_t iClr, int16_t iWidth,
+                        int16_t iStyle, int16_t iLayer);
+// The pattern texts the control builds; empty when it builds none.
+QString CreateACADHatchPattern(Target& k, const QString& file, const QString& name, float angle, float scale);
+QString CreateExVectorHatchPattern(Target& k, const QString& file, const QString& name, float xStart, float yStart,
+                                   float angle, float scale);
+// Segments (x1, y1)-(x2, y2) from element 1.
+QString CreateVectorHatchPattern(Target& k, const std::vector<float>& x1, const std::vector<float>& y1,
+                                 const std::vector<float>& x2, const std::vector<float>& y2);
+int32_t CreatePatternFlags(Target& k, bool stretchX, bool stretchY, bool background, bool borderOff, bool polyline);
+// Later items and deletions join the undo step the last one opened.
+void ContinueUndo(Target& k, bool on);
+
 } // namespace KeloCalls
 
 class KeloEventSink : public com::EventSink {

@@ -267,7 +267,9 @@ public:
     bool ExportPICFile(const QString& sFile);
     bool ExportPDFFile(const QString& sFile);
     bool ExportXMLFile(const QString& sFile);
-    void ChangeSelectionFill();
+    // The selected polylines, shapes and ellipses rebuilt as shapes of the
+    // fill chosen, as one undo step; True when one was replaced.
+    bool ChangeSelectionFill();
     void PrintPreview();
     // "Εκτύπωση": the save, then the sheet print.
     void Menu_Print_Click();

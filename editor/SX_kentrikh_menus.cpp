@@ -536,10 +536,8 @@ void SX_kentrikh::Menu_Line_type_Click()
     dialog.Unload();
 }
 
-// ---- entries whose routines come with the editor's later parts ---------------------------------
+// ---- "Εκτύπωση" ------------------------------------------------------------------------------------
 
-void SX_kentrikh::ChangeSelectionFill() {}
-void SX_kentrikh::PrintPreview() {}
 void SX_kentrikh::Menu_Print_Click()
 {
     // The sheet print shows the snapshots the save writes.

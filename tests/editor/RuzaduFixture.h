@@ -22,6 +22,7 @@
 #include <map>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ struct RecordingKelo {
     // The vertices 1 to 4 of each shape added, and its pen and fill arguments.
     std::vector<std::vector<std::pair<float, float>>> shapes;
     std::vector<std::string> shapeArgs;
+    std::vector<size_t> shapeVertices;     // how many vertices each shape added has
     int16_t undoKind = 0, redoKind = 0;    // what CurrentUndo and CurrentRedo give
     bool cursorOver = true;                // what CurrentXY answers, and its point
     float cursor[2] = {0, 0};
@@ -73,6 +75,9 @@ struct RecordingKelo {
     int16_t penLayer = 0;                  // what the PenLayer get gives
     float drawing[6] = {0, 0, 0, 0, 0, 0}; // what GetBoundsDrawing gives
     bool importOk = true;                  // what the import members answer
+    bool abortAnswer = false;              // what AbortPrinting answers (a print was running)
+    int addShapeThrows = 0;                // Add_Shape throws on its first n calls
+    int addShapeCalls = 0;
 
     static std::string Text(const rt::Variant& v)
     {
@@ -102,7 +107,10 @@ struct RecordingKelo {
                                  "AlignItem", "SnapToStepSet", "CalcBoundsDrawing", "GetBoundsDrawing",
                                  "PrintToDXF", "PrintToDWG", "PrintToBMP", "PrintToJPG", "PrintToRTF", "PrintToSVG",
                                  "PrintToPLT", "PrintToPIC", "Add_KLO", "Add_SHP", "Add_RTF", "Add_PLT", "Add_PCX",
-                                 "Add_DWG", "Add_DXF", "Add_Picture", "GetPictureSize"};
+                                 "Add_DWG", "Add_DXF", "Add_Picture", "GetPictureSize",
+                                 "PrintTohDC", "PrintToPrinter", "AbortPrinting", "GetKeloProperty",
+                                 "CreateACADHatchPattern", "CreateVectorHatchPattern",
+                                 "CreateExVectorHatchPattern", "CreatePatternFlags"};
         for (const char* m : methods) {
             const std::string name = m;
             table.Add({name, id++, K::Method, 0, 20, [this, name](com::Args& a, rt::Variant& r) {
@@ -110,7 +118,8 @@ struct RecordingKelo {
                            Answer(name, a, r);
                        }});
         }
-        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged", "AutoRedraw"}) {
+        for (const char* p : {"Command", "FontName", "FontSize", "Language", "PenLayer", "IsChanged", "AutoRedraw",
+                              "ContinueUndo"}) {
             const std::string name = p;
             table.Add({name, id, K::Let, 1, 1, [this, name](com::Args& a, rt::Variant&) { Record(name.c_str(), a); }});
             table.Add({name, id++, K::Get, 0, 0, [this, name](com::Args&, rt::Variant& r) {
@@ -151,11 +160,14 @@ struct RecordingKelo {
             a[1] = rt::Variant::Array(3, {rt::Variant(0), rt::Variant(item.type)});
             a[3] = rt::Variant::Array(12, {rt::Variant(), rt::Variant::Array(4, std::vector<rt::Variant>(item.data.begin(), item.data.end()))});
             r = true;
+        } else if (name == "Add_Shape" && addShapeCalls++ < addShapeThrows) {
+            throw std::runtime_error("shape refused");
         } else if (name == "Add_Shape") {
             std::vector<std::pair<float, float>> corners;
             for (size_t i = 1; i <= 4; ++i)
                 corners.emplace_back(a[0].arrayItems().at(i).toSingle(), a[1].arrayItems().at(i).toSingle());
             shapes.push_back(corners);
+            shapeVertices.push_back(a[0].arrayItems().size() - 1);
             std::string tail;
             for (size_t i = 4; i < a.Given(); ++i) tail += (i > 4 ? " " : "") + Text(a[i]);
             shapeArgs.push_back(tail);
@@ -229,6 +241,10 @@ struct RecordingKelo {
             r = true;
         } else if (name == "isSelected") {
             r = selectedCount > 0;
+        } else if (name == "GetKeloProperty") {
+            r = rt::Variant();
+        } else if (name == "AbortPrinting") {
+            r = abortAnswer;
         } else if (name == "StartKelo") {
             r = started;
         } else {

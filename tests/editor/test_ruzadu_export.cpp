@@ -1,7 +1,11 @@
 // "Εξαγωγή": the routine each extension picks and the arguments it hands
 // the control, on the recording object, with the save dialog scripted.
 #include "platform/forms/CommonDialog.h"
+#include "platform/rtf/Rtf.h"
 #include "tests/editor/RuzaduFixture.h"
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace ruzadutest {
 namespace {
@@ -98,6 +102,93 @@ TEST_F(RuzaduExportTest, ARefusalByTheControlIsTold)
     EXPECT_FALSE(w.ExportToFile());
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_EQ(BalloonTexts(), std::vector<QString>{QString::fromUtf8("Η εξαγωγή απέτυχε")});
+}
+
+// The files the real control writes, read by programs that share nothing
+// with it: ezdxf's recovery and audit, librsvg, libwmf, file(1), and the
+// RTF reader of platform/rtf.
+class RuzaduExportReadersTest : public RuzaduExportTest {
+protected:
+    static bool Have(const char* program) { return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
+    static QString Run(const QString& program, const QStringList& args, int& code)
+    {
+        QProcess p;
+        p.start(program, args);
+        if (!p.waitForFinished(60000)) {
+            code = -1;
+            return QString();
+        }
+        code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+    }
+};
+
+TEST_F(RuzaduExportReadersTest, OutsideReadersAcceptTheWrittenFiles)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 40, 30, 0, pen), 0);
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 30, 0, 40, 0, 0, pen), 0);
+    ASSERT_GT(ruzadu::KeloCalls::Add_Text(*w.Kelo, QStringLiteral("Πίνακας"), 5, 5, 2, 1, 0, pen), 0);
+    const auto file = [&](const char* name) { return dir.filePath(QString::fromLatin1(name)); };
+    int code = 0;
+
+    // The control writes DXF through its interpreter's output command; where
+    // that writes no file the editor says so and there is nothing to read.
+    if (w.ExportDXFFile(file("out.dxf")) && QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        const QString script = QStringLiteral(
+            "import sys\nfrom ezdxf import recover\ndoc, auditor = recover.readfile(sys.argv[1])\n"
+            "lines = len(doc.modelspace().query('LINE'))\nprint('errors', len(auditor.errors), 'lines', lines)\n"
+            "sys.exit(1 if auditor.has_errors or lines != 2 else 0)\n");
+        const QString out = Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file("out.dxf")}, code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+    }
+
+    ASSERT_TRUE(w.ExportSVGFile(file("out.svg")));
+    if (Have("rsvg-convert")) {
+        const QString out = Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("svg.png"), file("out.svg")}, code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        EXPECT_FALSE(QImage(file("svg.png")).isNull());
+    }
+    if (Have("xmllint")) {
+        const QString out = Run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file("out.svg")}, code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+    }
+
+    ASSERT_TRUE(w.ExportWMFFile(file("out.wmf")));
+    if (Have("wmf2svg")) {
+        const QString out = Run(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), file("wmf.svg"), file("out.wmf")}, code);
+        EXPECT_EQ(code, 0) << out.toStdString();
+        if (Have("rsvg-convert")) {
+            Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("wmf.png"), file("wmf.svg")}, code);
+            EXPECT_EQ(code, 0);
+        }
+    }
+
+    ASSERT_TRUE(w.ExportBMPFile(file("out.bmp")));
+    ASSERT_TRUE(w.ExportJPGFile(file("out.jpg")));
+    if (Have("file")) {
+        const QString bmp = Run(QStringLiteral("file"), {QStringLiteral("-b"), file("out.bmp")}, code);
+        EXPECT_TRUE(bmp.contains(QStringLiteral("PC bitmap")) && bmp.contains(QStringLiteral("301 x 301")))
+            << bmp.toStdString();
+        const QString jpg = Run(QStringLiteral("file"), {QStringLiteral("-b"), file("out.jpg")}, code);
+        EXPECT_TRUE(jpg.contains(QStringLiteral("JPEG image data")) && jpg.contains(QStringLiteral("301x301")))
+            << jpg.toStdString();
+    }
+
+    ASSERT_TRUE(w.ExportRTFFile(file("out.rtf")));
+    QFile rtfFile(file("out.rtf"));
+    ASSERT_TRUE(rtfFile.open(QIODevice::ReadOnly));
+    bool cutShort = true;
+    const rtf::Document doc = rtf::ReadRtf(rtfFile.readAll(), cutShort);
+    EXPECT_FALSE(cutShort);
+    int pictures = 0;
+    for (const rtf::Block& b : doc.blocks)
+        if (const auto* p = std::get_if<rtf::Paragraph>(&b))
+            for (const rtf::Run& r : p->runs) pictures += r.kind == rtf::Run::Image;
+    EXPECT_EQ(pictures + int(doc.fixedPictures.size()), 1);
 }
 
 } // namespace

@@ -7,7 +7,11 @@
 #include "platform/forms/MenuItem.h"
 #include "tests/editor/RuzaduFixture.h"
 
+#include "platform/gdi/Gdi.h"
+#include "quotation/officialforms/SketchSheets.h"
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace ruzadutest {
 namespace {
@@ -281,6 +285,92 @@ TEST_F(RuzaduRealSaveTest, SnapshotsOfTheRealControl)
     // Back to the screen's pixel width, real widths off.
     EXPECT_FLOAT_EQ(w.cKelo1->GetKeloProperty(PixelWidth_MM_p).toSingle(), State().ScreenPixelWidth);
     EXPECT_FALSE(w.cKelo1->GetKeloProperty(ShowRealPixelWidth_p).toBool());
+}
+
+// The floor plan's snapshots read back: each played by the sheet print's
+// reader and by the picture loader shows its own layer's items where they
+// lie, and libwmf converts it into an SVG that librsvg draws.
+class RuzaduSnapshotReadBackTest : public RuzaduRealSaveTest {
+protected:
+    // The share of drawn (not white) pixels in the part of the picture given in
+    // fractions of its width and height (from the top left).
+    static double Ink(const QImage& image, double x0, double y0, double x1, double y1)
+    {
+        const int w = image.width(), h = image.height();
+        int dark = 0, all = 0;
+        for (int y = int(y0 * h); y < int(y1 * h); ++y)
+            for (int x = int(x0 * w); x < int(x1 * w); ++x, ++all)
+                dark += qGray(image.pixel(x, y)) < 250;
+        return all ? double(dark) / all : 0;
+    }
+    static void Run(const QString& program, const QStringList& args, int& code)
+    {
+        QProcess p;
+        p.start(program, args);
+        code = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }
+};
+
+TEST_F(RuzaduSnapshotReadBackTest, EachLayersSnapshotShowsItsItemsWhereTheyLie)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    pen.width = 3;
+    pen.colour = 1;
+    // Layer 0: along the bottom and up the right side of a 30 x 20 box.
+    pen.layer = 0;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 30, 0, 0, pen), 0);
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 30, 0, 0, 30, 20, 0, pen), 0);
+    // Apartment 2 (layer 201): the rising diagonal of a 40 x 40 box.
+    pen.layer = 201;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 100, 100, 0, 140, 140, 0, pen), 0);
+    w.SaveDrawingAndSnapshots();
+    struct Case {
+        const char* file;
+        double width, height;              // twips: 57 units a drawing unit
+        // Parts of the picture (x0, y0, x1, y1 as fractions) with and without ink.
+        std::vector<std::array<double, 4>> inked, clear;
+    };
+    const Case cases[] = {
+        {"J1_2.wmf", 57 * 30 + 1, 57 * 20 + 1,
+         {{0.1, 0.9, 0.9, 1.0}, {0.9, 0.1, 1.0, 0.9}},
+         {{0.0, 0.0, 0.8, 0.8}}},
+        {"J1_4.wmf", 57 * 40 + 1, 57 * 40 + 1,
+         {{0.45, 0.45, 0.55, 0.55}, {0.0, 0.9, 0.1, 1.0}, {0.9, 0.0, 1.0, 0.1}},
+         {{0.0, 0.0, 0.35, 0.35}, {0.65, 0.65, 1.0, 1.0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = EditorFile(QString::fromLatin1(c.file));
+        SketchSheets::Snapshot shot;
+        ASSERT_TRUE(SketchSheets::LoadSnapshot(path, shot));
+        EXPECT_NEAR(shot.width, c.width, 2);
+        EXPECT_NEAR(shot.height, c.height, 2);
+        const gdi::HBITMAP bitmap = gdi::LoadPicture(path.toStdString());
+        ASSERT_NE(bitmap, 0);
+        const QImage loaded = gdi::BitmapImage(bitmap);
+        gdi::DeleteObject(bitmap);
+        for (const QImage& image : {shot.picture, loaded}) {
+            ASSERT_FALSE(image.isNull());
+            for (const auto& r : c.inked) EXPECT_GT(Ink(image, r[0], r[1], r[2], r[3]), 0.0) << r[0] << " " << r[1];
+            for (const auto& r : c.clear) EXPECT_EQ(Ink(image, r[0], r[1], r[2], r[3]), 0.0) << r[0] << " " << r[1];
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("wmf2svg")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("rsvg-convert")).isEmpty())
+            continue;
+        int code = -1;
+        const QString svg = dir.filePath(QString::fromLatin1(c.file) + QStringLiteral(".svg"));
+        Run(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, path}, code);
+        EXPECT_EQ(code, 0);
+        const QString png = svg + QStringLiteral(".png");
+        Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, svg}, code);
+        EXPECT_EQ(code, 0);
+        EXPECT_FALSE(QImage(png).isNull());
+    }
+    // The snapshots of the apartments without items are not there.
+    EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1_3.wmf"))));
 }
 
 } // namespace

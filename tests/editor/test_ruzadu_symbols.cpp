@@ -1,6 +1,7 @@
 // The selection copied into a layer and the wall bands, on the recording
 // object: the calls and the bands' corners.
 #include "tests/editor/RuzaduFixture.h"
+#include <cmath>
 
 namespace ruzadutest {
 namespace {
@@ -87,6 +88,78 @@ TEST_F(RuzaduSymbolsTest, NewItemsBecomeSolidBandsOnTheLayerDrawnInto)
         w.LinesToWalls();
         EXPECT_TRUE(rec.shapes.empty());
         EXPECT_TRUE(rec.Starting("DeleteItems").empty());
+    }
+}
+
+// The wall bands on the real control: the items it holds afterwards.
+class RuzaduRealSymbolsTest : public RuzaduTest {
+protected:
+    // The floor plan with apartment 203 shown, so that its items count.
+    ruzadu::SX_kentrikh& Start()
+    {
+        HandOver("2");
+        JobDatabase();
+        auto& w = StartReal();
+        State().LayerStatus[203] = 0;
+        EXPECT_TRUE(ruzadu::KeloCalls::SetLayers(*w.Kelo, State().LayerNames, State().LayerStatus));
+        return w;
+    }
+    std::vector<int32_t> All()
+    {
+        std::vector<int32_t> h{0};
+        ruzadu::KeloCalls::GetAllHandlesArr(*window->Kelo, h);
+        return std::vector<int32_t>(h.begin() + 1, h.end());
+    }
+    int32_t Line(float x1, float y1, float x2, float y2, int16_t layer = 0)
+    {
+        ruzadu::KeloCalls::ItemPen pen;
+        pen.layer = layer;
+        return ruzadu::KeloCalls::Add_Line(*window->Kelo, x1, y1, 0, x2, y2, 0, pen);
+    }
+    struct Item {
+        int32_t type = 0;
+        std::vector<float> data;
+        int16_t layer = -1;
+    };
+    Item Get(int32_t h)
+    {
+        Item it;
+        int16_t colour = 0, width = 0, style = 0;
+        EXPECT_TRUE(ruzadu::KeloCalls::GetProperties(*window->Kelo, h, it.type, it.data));
+        EXPECT_TRUE(ruzadu::KeloCalls::GetAttributes(*window->Kelo, h, colour, width, style, it.layer));
+        return it;
+    }
+};
+
+TEST_F(RuzaduRealSymbolsTest, TwoNewLinesBecomeBandsOnTheRealControl)
+{
+    auto& w = Start();
+    State().CurrentPenLayer = 203;
+    for (int i = 0; i < 10; ++i) Line(100 + i, 100, 100 + i, 110);
+    w.WallBaseCount = 10;
+    const std::vector<int32_t> before = All();
+    ASSERT_EQ(before.size(), 10u);
+    Line(0, 5, 10, 5, 0);
+    Line(4, 0, 4, 8, 0);
+    w.LinesToWalls();
+    const std::vector<int32_t> all = All();
+    ASSERT_EQ(all.size(), 12u);
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), all.begin()));
+    // Each band lies beside its line, 2 wide: (0, 3)-(10, 5) and (4, 0)-(6, 8).
+    const float boxes[2][4] = {{0, 3, 10, 5}, {4, 0, 6, 8}};
+    for (size_t b = 0; b < 2; ++b) {
+        SCOPED_TRACE(b);
+        const Item it = Get(all[10 + b]);
+        EXPECT_EQ(it.type, 7);
+        EXPECT_EQ(it.layer, 203);
+        std::vector<int32_t> one{0, all[10 + b]};
+        ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, one));
+        float box[6] = {};
+        ASSERT_TRUE(ruzadu::KeloCalls::GetBoundsSelectedItems(*w.Kelo, box[0], box[1], box[2], box[3], box[4], box[5]));
+        EXPECT_NEAR(box[0], boxes[b][0], 1e-4);
+        EXPECT_NEAR(box[1], boxes[b][1], 1e-4);
+        EXPECT_NEAR(box[3], boxes[b][2], 1e-4);
+        EXPECT_NEAR(box[4], boxes[b][3], 1e-4);
     }
 }
 

@@ -8,7 +8,13 @@
   both 32 x 32 Windows cursor files, two colours and a mask, hot spot (16, 16);
 - ruzadu/tile.bmp: a light paper texture, 64 x 64, 24 bits, for the tiled background;
 - forms/rotate90.png, rotate180.png, rotate270.png: the side panel's rotation
-  buttons, a quarter, half and three-quarter turn arrow, 32 x 32.
+  buttons, a quarter, half and three-quarter turn arrow, 32 x 32;
+- ruzadu/Wood.bmp: a wood-grain texture, 64 x 64, 24 bits, a picture fill;
+- ruzadu/Clouds1.bmp .. Clouds3.bmp: three frames of clouds drifting to the
+  right over a blue sky, 64 x 64, 24 bits, an animated picture fill;
+- ruzadu/AcadPatterns.pat: the "HEXAGON" hatch in the AutoCAD pattern syntax;
+- ruzadu/KeloPatterns.klp: the "concrete" pattern in the control's vector
+  pattern format.
 
 Run by hand with any python3 when a picture is to change; needs nothing
 beyond the standard library.
@@ -95,6 +101,70 @@ def tile_bmp():
     return head + info + pixels
 
 
+def bmp24(w, h, colour):
+    """A 24-bit bitmap; colour(x, y) gives (r, g, b), y downwards."""
+    rows = []
+    for y in range(h):
+        row = bytearray()
+        for x in range(w):
+            r, g, b = colour(x, y)
+            row += bytes([b, g, r])
+        rows.append(bytes(row))
+    pixels = b"".join(reversed(rows))              # bottom-up
+    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
+    return head + info + pixels
+
+
+def wood_bmp():
+    """Rings of a log cut lengthwise: bands that waver down the board."""
+    def colour(x, y):
+        wave = 3.0 * math.sin(y / 9.0) + 1.5 * math.sin(y / 3.7 + x / 11.0)
+        ring = (math.sin((x + wave) / 2.6) + 1) / 2
+        knot = math.exp(-((x - 40) ** 2 + (y - 22) ** 2) / 30.0)
+        shade = min(1.0, ring * 0.8 + knot)
+        return (int(196 - 70 * shade), int(142 - 55 * shade), int(84 - 40 * shade))
+    return bmp24(64, 64, colour)
+
+
+def clouds_bmp(frame):
+    """Soft white clouds over a blue sky, moved 8 pixels a frame."""
+    blobs = [(12, 16, 9), (22, 12, 8), (30, 18, 7), (46, 40, 10), (56, 36, 7), (8, 48, 6)]
+
+    def colour(x, y):
+        c = 0.0
+        for bx, by, r in blobs:
+            dx = (x - bx - 8 * frame) % 64
+            dx = min(dx, 64 - dx)
+            c = max(c, 1.0 - (dx * dx + (y - by) ** 2) / float(r * r))
+        c = max(0.0, c)
+        return (int(110 + 140 * c), int(160 + 92 * c), int(230 + 22 * c))
+    return bmp24(64, 64, colour)
+
+
+ACAD_PATTERNS = """; Hatch patterns of the drawing editor (AutoCAD pattern syntax).
+; angle, x-origin, y-origin, delta-x, delta-y [, dash, gap ...]
+*HEXAGON, Hexagons of side 1
+0, 0,0, 1.5,0.8660254, 1,-2
+120, 0,0, 1.5,0.8660254, 1,-2
+60, 1,0, 1.5,0.8660254, 1,-2
+"""
+
+KELO_PATTERNS = """; Vector patterns of the drawing editor.
+; O,x,y the origin; D,x,y the repeat; L, P, C elements: four whole numbers, then their values.
+*concrete, Concrete: gravel and sand
+O,0,0
+D,20,20
+L,0,0,0,0,2,3,6,5
+L,0,0,0,0,11,12,14,15
+C,0,0,0,0,15,5,1.5
+C,0,0,0,0,5,15,1
+P,0,0,0,0,9,8
+P,0,0,0,0,17,11
+P,0,0,0,0,3,9
+"""
+
+
 # ---- the rotation pictures ---------------------------------------------------------------
 
 def png_bytes(pixels):
@@ -152,6 +222,12 @@ def main(resources):
         os.path.join(resources, "forms", "rotate90.png"): rotate_png(90),
         os.path.join(resources, "forms", "rotate180.png"): rotate_png(180),
         os.path.join(resources, "forms", "rotate270.png"): rotate_png(270),
+        os.path.join(resources, "ruzadu", "Wood.bmp"): wood_bmp(),
+        os.path.join(resources, "ruzadu", "Clouds1.bmp"): clouds_bmp(0),
+        os.path.join(resources, "ruzadu", "Clouds2.bmp"): clouds_bmp(1),
+        os.path.join(resources, "ruzadu", "Clouds3.bmp"): clouds_bmp(2),
+        os.path.join(resources, "ruzadu", "AcadPatterns.pat"): ACAD_PATTERNS.replace("\n", "\r\n").encode("ascii"),
+        os.path.join(resources, "ruzadu", "KeloPatterns.klp"): KELO_PATTERNS.replace("\n", "\r\n").encode("ascii"),
     }
     for path, data in files.items():
         os.makedirs(os.path.dirname(path), exist_ok=True)
