@@ -196,7 +196,7 @@ public:
                       int16_t shBrdStyle, bool fIsSel, bool fToDel) override;
     // Clears the surface for a full repaint (the redraw cache always).
     void Cls() override;
-    void ColorCls(int32_t crColor);
+    void ColorCls(int32_t crColor) override;
     // Clears the screen painter with the background colour or the tile
     // picture; a picture that exists but cannot be tiled is dropped from
     // the settings.
@@ -368,7 +368,7 @@ public:
     bool GetClosedPolygons(const Handles_t& InHandles, Handles_t& polyHandles);
     bool TextExtentPoint(const std::string& sText, const std::string& sFontName, int32_t TxtHeight, int32_t TxtWidth,
                          int32_t TxtEscapement, int32_t TxtWeight, int16_t fItalic, int16_t fUnderline,
-                         int16_t fStrikeOut, int32_t lCharSet, int32_t& dX, int32_t& dY);
+                         int16_t fStrikeOut, int32_t lCharSet, int32_t& dX, int32_t& dY) override;
     void GetMyWindowRect(int32_t& mLeft, int32_t& mTop, int32_t& mRight, int32_t& mBottom);
     bool RedrawMemory(std::vector<uint8_t>& sxdarr, LibMath::Matrix& mat3x3, float zx1, float zy1, float zx2,
                       float zy2);

@@ -1,7 +1,9 @@
 // Selection pieces of the walk kept free of the interface: the size of an
-// array parked with a selection, and the box tests of a selection box.
+// array parked with a selection, the box tests of a selection box, and the
+// preview transformation a drag gives.
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
+#include "control/common/cKeloDim.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd1.h"
 
@@ -73,4 +75,36 @@ int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float
     if (cModKelo::CheckPsalidisi(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) != 2)
         return 1;
     return cModKelo::CheckPsalidisi(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2) != 2 ? 1 : 0;
+}
+
+void cModSxd1::NearOnlySelect(int16_t& OrthoOn, int16_t& scaleon, int16_t& scaleequ, int16_t& rotateon, float& RotX,
+                              float& RotY, float& x1dist, float& y1dist, float& ScaleX, float& ScaleY, float& theta)
+{
+    if (cKeloDim* dim = parts_.KeloDim; dim && dim->AutoAction)
+        return; // the API call gave the factors or the angle
+    if (scaleon == 1) {
+        if (scaleequ == 1) {
+            ScaleX = ScaleY = static_cast<float>(std::sqrt(double(x1dist) * x1dist + double(y1dist) * y1dist));
+        } else {
+            ScaleX = std::fabs(x1dist);
+            ScaleY = std::fabs(y1dist);
+            if (OrthoOn == 1) {
+                if (ScaleY == 0)
+                    ScaleY = ScaleX;
+                if (ScaleX == 0)
+                    ScaleX = ScaleY;
+            }
+        }
+        // A factor of nothing would flatten the preview for good.
+        if (LibMath::NearZero4(ScaleX) == 1)
+            ScaleX = 0.0001f;
+        if (LibMath::NearZero4(ScaleY) == 1)
+            ScaleY = 0.0001f;
+    } else if (rotateon == 1) {
+        if (x1dist == 0)
+            x1dist = 1E-07f;
+        const float t = LibMath::AtnDeg(std::fabs(y1dist / x1dist));
+        const bool right = x1dist + RotX >= RotX, up = y1dist + RotY >= RotY;
+        theta = right && up ? t : !right && up ? 180 - t : !right ? 180 + t : 360 - t;
+    }
 }

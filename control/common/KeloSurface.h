@@ -96,4 +96,12 @@ public:
                           int32_t lTxtHeight, int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight,
                           int16_t fItalic, int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int16_t atr,
                           int16_t fIsSel, int32_t wFormat, int32_t bx1, int32_t by1, int32_t bx2, int32_t by2) = 0;
+    // The extent in pixels (dX, dY) of a text in the device font that mText
+    // would make of the same data; False when the device cannot measure it.
+    virtual bool TextExtentPoint(const std::string& sText, const std::string& sFontName, int32_t TxtHeight,
+                                 int32_t TxtWidth, int32_t TxtEscapement, int32_t TxtWeight, int16_t fItalic,
+                                 int16_t fUnderline, int16_t fStrikeOut, int32_t lCharSet, int32_t& dX,
+                                 int32_t& dY) = 0;
+    // Fills the whole surface with one RGB colour.
+    virtual void ColorCls(int32_t crColor) = 0;
 };

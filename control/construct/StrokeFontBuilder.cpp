@@ -1,5 +1,7 @@
 #include "control/construct/StrokeFontBuilder.h"
 
+#include "control/construct/BlockFileRuns.h"
+
 #include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 #include "platform/win32/SaveFile.h"
@@ -181,46 +183,23 @@ bool ReadGlyphBlock(const LibMath::Settings& s, const std::string& path, float b
                     std::vector<std::string>& records)
 {
     records.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    bool groups = false;
+    float x = 0, y = 0, z = 0;
+    const bool read = WalkBlockFileRuns(
+        s, path, x, y, z,
+        [&](std::vector<uint8_t>& run, size_t good) {
+            records.emplace_back(reinterpret_cast<const char*>(run.data()), good);
+        },
+        &groups);
+    // Without its base point a glyph would land off its cell: it is not
+    // taken at all.
+    if (!read || !groups) {
+        records.clear();
         return false;
-    const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    // Items: a 16-bit length (low byte first) that counts its own two bytes.
-    size_t pos = 0;
-    const auto item = [&](std::string& out) {
-        if (pos + 2 > b.size())
-            return false;
-        const size_t len = static_cast<uint8_t>(b[pos]) | (static_cast<size_t>(static_cast<uint8_t>(b[pos + 1])) << 8);
-        if (len < 2 || pos + len > b.size())
-            return false;
-        out = b.substr(pos + 2, len - 2);
-        pos += len;
-        return true;
-    };
-    std::string header;
-    if (!item(header))
-        return false;
-    const size_t mark = header.find(std::string("]\0", 2));
-    if (mark == std::string::npos || mark + 2 + 48 > header.size())
-        return false;
-    const std::string second = header.substr(mark + 2 + 24, 24);
-    for (int k = 0; k < 3; ++k) {
-        float p = static_cast<float>(4 + 8 * k) + 1;
-        LibMath::ReadBinSingle(s, base[k], second, p);
     }
-    std::string next;
-    while (item(next)) {
-        if (next.size() != 2)
-            continue;
-        const size_t L = static_cast<uint8_t>(next[0]) | (static_cast<size_t>(static_cast<uint8_t>(next[1])) << 8);
-        if (L == 0)
-            continue;
-        // A record longer than the bytes left is damage: reading stops there.
-        if (L > b.size() - pos)
-            break;
-        records.push_back(b.substr(pos, L));
-        pos += L;
-    }
+    base[0] = x;
+    base[1] = y;
+    base[2] = z;
     return true;
 }
 

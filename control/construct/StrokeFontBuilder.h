@@ -31,10 +31,11 @@ void MakeTwoDim(const LibMath::Settings& s, std::string& passtring);
 std::vector<StrokeFont::Segment> FlatSegments(const LibMath::Settings& s, const std::string& passtring);
 
 // A glyph block file: its base point (the header item's 2nd, 4th and 6th
-// real of the second group of six after "]" and byte 0) and its records
-// (each the bytes that follow a 2-byte length item). A record whose length
-// runs past the bytes left ends the reading there. False when the file is
-// missing, empty or has no header.
+// real of the second group of six after "]" and byte 0) and its runs of
+// whole records, read by the block file walk (BlockFileRuns.h): a run whose
+// length reaches past the bytes left, or a damaged record, ends the reading
+// there. False (no records) when the file is missing, empty, or its header
+// has no base point.
 bool ReadGlyphBlock(const LibMath::Settings& s, const std::string& path, float base[3],
                     std::vector<std::string>& records);
 

@@ -72,7 +72,8 @@ bool LoadBlockFile(const std::string& fileName, std::vector<uint8_t>& bytes)
 } // namespace
 
 bool WalkBlockFileRuns(const LibMath::Settings& set, const std::string& fileName, float& basex, float& basey,
-                       float& basez, const std::function<void(std::vector<uint8_t>& records, size_t good)>& run)
+                       float& basez, const std::function<void(std::vector<uint8_t>& records, size_t good)>& run,
+                       bool* headerGroups)
 {
     std::vector<uint8_t> file;
     if (!LoadBlockFile(fileName, file))
@@ -82,7 +83,10 @@ bool WalkBlockFileRuns(const LibMath::Settings& set, const std::string& fileName
     if (!items.Next(item))
         return false;
     std::array<float, 6> extents{}, stored{};
-    if (BlockHeaderGroups(set, item, extents, stored)) {
+    const bool groups = BlockHeaderGroups(set, item, extents, stored);
+    if (headerGroups)
+        *headerGroups = groups;
+    if (groups) {
         basex = stored[1];
         basey = stored[3];
         basez = stored[5];

@@ -478,9 +478,14 @@ public:
     std::string ExplodeArcText(int16_t StartPos, std::span<uint8_t> buffer, int32_t position, int32_t length,
                                size_t namePos, LibMath::Matrix& matrix, int16_t BLKdim3, int16_t& BLKtrans,
                                int16_t BLKlen, std::string& text, int16_t ExplodeOn, int16_t layer);
-    // Built with the command interpreter: the preview transformation of show
-    // mode 1 and the closing of explode, Pedit, stretch and divide.
-    void NearOnlySelect();
+    // The preview transformation of show mode 1 from the drag (x1dist,
+    // y1dist): the scale factors while scaling (scaleequ 1: both the drag's
+    // length), else the rotation angle theta while rotating (an x1dist of 0
+    // becomes 1E-07). Nothing while an API call supplies them (AutoAction).
+    void NearOnlySelect(int16_t& OrthoOn, int16_t& scaleon, int16_t& scaleequ, int16_t& rotateon, float& RotX,
+                        float& RotY, float& x1dist, float& y1dist, float& ScaleX, float& ScaleY, float& theta);
+    // Built with the command interpreter: the closing of explode, Pedit,
+    // stretch and divide.
     // The close of an explode, Pedit, stretch or divide pass (the first
     // whose flag is on): its undo entries, or message 16, 17, 18 or 19 when
     // it has nothing to record; then the selection is cleared and the

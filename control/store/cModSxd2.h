@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -113,6 +114,18 @@ public:
     virtual void SvgAddLine(const std::string& id, float x1, float y1, float x2, float y2, int32_t colour,
                             int16_t width) = 0;
     virtual void SwfAddLine(float x1, float y1, float x2, float y2, int32_t colour, float width) = 0;
+    // A line of a Windows-font text as one text element: DXF TEXT (an empty
+    // style becomes "STANDARD"), SVG text, SWF text; and one label of the
+    // plotter file.
+    virtual void DxfTEXT(float x, float y, float z, float height, float angle, std::string& style,
+                         const std::string& text) = 0;
+    virtual void SvgAddText(const std::string& id, const std::string& text, const std::string& font, float x,
+                            float y, float size, bool bold, bool italic, float angle, int32_t colour,
+                            int16_t width) = 0;
+    virtual void SwfAddText(const std::string& text, const std::string& font, float x, float y, float height,
+                            float angle, int32_t colour, bool bold, bool italic) = 0;
+    virtual void SetPLTText(const std::string& text, float x, float y, float height, float spacing, float angle,
+                            int16_t colour) = 0;
     virtual void Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2,
                             float elevation, float height, int16_t plane, int16_t colour, int16_t width,
                             int16_t style) = 0;
@@ -155,6 +168,15 @@ public:
     void SwfAddKeloPolyline(int32_t, float) override {}
     void SvgAddLine(const std::string&, float, float, float, float, int32_t, int16_t) override {}
     void SwfAddLine(float, float, float, float, int32_t, float) override {}
+    void DxfTEXT(float, float, float, float, float, std::string&, const std::string&) override {}
+    void SvgAddText(const std::string&, const std::string&, const std::string&, float, float, float, bool, bool,
+                    float, int32_t, int16_t) override
+    {
+    }
+    void SwfAddText(const std::string&, const std::string&, float, float, float, float, int32_t, bool, bool) override
+    {
+    }
+    void SetPLTText(const std::string&, float, float, float, float, float, int16_t) override {}
     void Write3Dxyz(int16_t, float, float, float, float, float, float, float, float, int16_t, int16_t, int16_t,
                     int16_t) override
     {
@@ -640,6 +662,13 @@ public:
     // text (control/view).
     void SetItemColor(int16_t atr);
     int16_t ItemColor = 0;
+    // The fast-text cache: per record the fast-line capture records
+    // (sFastId), the device texts it met, as text-pattern strings whose nine
+    // reals hold the stored box, the position, the height, width and angle
+    // and whose two spare Integers hold the item colour and the alignment.
+    // A new recording of the record starts its list again.
+    std::map<std::string, std::vector<std::string>, std::less<>> FastTexts;
+    void PushFastText(std::string pattern);
 
 private:
     NullPainterCalls nullPainter_;

@@ -83,6 +83,8 @@ int16_t cModSxd2::OpenFastLines(float& old, int16_t nowi, int16_t ap)
     FileFastLines(nowi, ap, sFastId);
     int32_t len = 0;
     old = fastIndex_.ExistData(sFastId, len) ? 1.0f : 0.0f;
+    if (old == 0)
+        FastTexts.erase(sFastId);
     return 0;
 }
 
@@ -295,10 +297,14 @@ void cModSxd2::KillFastLines(int16_t nowi, int16_t ap)
     int32_t len = 0;
     if (fastIndex_.ExistData(fl, len))
         fastIndex_.DeleteData(fl);
+    FastTexts.erase(fl);
 }
+
+void cModSxd2::PushFastText(std::string pattern) { FastTexts[sFastId].push_back(std::move(pattern)); }
 
 void cModSxd2::KillAllFastMem()
 {
+    FastTexts.clear();
     for (int32_t i = 1; i <= fastIndex_.MaxItems(); ++i)
         if (const cMemStream::Entry* e = fastIndex_.EntryAt(i); e && e->enabled == -1)
             KillXMemFastLines(e->id);

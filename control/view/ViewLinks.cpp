@@ -414,6 +414,19 @@ void ViewLinks::PushPlotLine(float x1, float y1, float x2, float y2, int16_t wid
     in_.Commands().PushPlotLine(x1, y1, x2, y2, width, style, colour);
 }
 
+void ViewPainter::DxfTEXT(float x, float y, float z, float height, float angle, std::string& style,
+                          const std::string& text)
+{
+    in_.Commands().DxfTEXT(x, y, z, height, angle, style, text);
+}
+
+void ViewPainter::SvgAddText(const std::string& id, const std::string& text, const std::string& font, float x,
+                             float y, float size, bool bold, bool italic, float angle, int32_t colour, int16_t width)
+{
+    if (cSVG* svg = Svg())
+        svg->AddText(id, text, font, x, y, size, bold, italic, angle, colour, width);
+}
+
 // The links' line has no suppress flag; the colour it leaves is the colour.
 void ViewLinks::NearDXFline(float x1, float y1, float z1, float x2, float y2, float z2, int16_t layer, int16_t colour,
                             int16_t style)

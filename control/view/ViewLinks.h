@@ -62,6 +62,16 @@ public:
     // The 3D segment file of the command support (cModKelo_3d.cpp).
     void Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2, float elevation,
                     float height, int16_t plane, int16_t colour, int16_t width, int16_t style) override;
+    // A line of a Windows-font text as a text element of the output that
+    // runs; a plotter label (not built yet: none).
+    void DxfTEXT(float x, float y, float z, float height, float angle, std::string& style,
+                 const std::string& text) override;
+    void SvgAddText(const std::string& id, const std::string& text, const std::string& font, float x, float y,
+                    float size, bool bold, bool italic, float angle, int32_t colour, int16_t width) override;
+    void SwfAddText(const std::string& text, const std::string& font, float x, float y, float height, float angle,
+                    int32_t colour, bool bold, bool italic) override;
+    void SetPLTText(const std::string& text, float x, float y, float height, float spacing, float angle,
+                    int16_t colour) override;
 
 private:
     cSVG* Svg();

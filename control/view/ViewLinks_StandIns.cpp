@@ -81,9 +81,11 @@ cDrawing2Swf* ViewLinks::oSWF() { return nullptr; }
 
 // ---- Not built yet: members of the engine ---------------------------------------------------------
 
-// Waits for the Windows-font route of the text renderer (device texts,
-// outlines, native text elements): a line in a Windows font draws nothing.
-void cModSxd2::SxdWinText(SxdTextCall& /*call*/, const std::string& /*text*/, int16_t /*outline*/) {}
+// Waits for the plotter's text labels: a text of a plot is not labelled.
+void ViewPainter::SetPLTText(const std::string& /*text*/, float /*x*/, float /*y*/, float /*height*/,
+                             float /*spacing*/, float /*angle*/, int16_t /*colour*/)
+{
+}
 
 // ---- Answered by the drawing API layer through its interpreter ----------------------------------
 

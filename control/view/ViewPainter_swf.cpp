@@ -29,3 +29,10 @@ void ViewPainter::SwfAddKeloPolyline(int32_t colour, float width)
     if (cDrawing2Swf* swf = Swf())
         swf->AddKeloPolyline(colour, width);
 }
+
+void ViewPainter::SwfAddText(const std::string& text, const std::string& font, float x, float y, float height,
+                             float angle, int32_t colour, bool bold, bool italic)
+{
+    if (cDrawing2Swf* swf = Swf())
+        swf->AddText(text, font, x, y, height, angle, colour, bold, italic);
+}

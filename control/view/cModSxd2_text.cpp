@@ -241,6 +241,7 @@ void SxdTextCall::Run(const std::string& TextStr)
             font = 1;
         forced = true;
     }
+    styleFont = font;
     int16_t SelClr = 0, SelPoi = 0, BakRnd = 0;
     s2.Painter().GetCurrentGraphClretc(pass, SelClr, SelPoi, s2.CurPax, s2.CurStyl, BakRnd);
     const int16_t effective = s2.Font0On == 1 && (pass == 0 || pass == 3) ? int16_t(0) : font;
@@ -337,6 +338,7 @@ void SxdTextCall::ReadFileLines(const std::string& name)
             line.pop_back();
         line.erase(line.find_last_not_of(' ') == std::string::npos ? 0 : line.find_last_not_of(' ') + 1);
         LineStep(line + '\r');
+        ++fileLines;
     }
 }
 

@@ -58,6 +58,8 @@ struct SxdTextCall {
     float vx1 = 0, vy1 = 0, vx2 = 0, vy2 = 0; // the view widened by one cell
     std::string itemText;   // the text proper, for the outline route
     bool fromFile = false;
+    int16_t styleFont = 0;  // the font number after the forced-font steps
+    int32_t fileLines = 0;  // lines of a text file already handed on
 
     // ---- Stroke route -----------------------------------------------------------
     bool started = false, measured = false, cancelled = false, outlineDone = false;

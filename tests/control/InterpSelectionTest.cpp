@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace {
 
 struct SelectionFixture {
@@ -254,4 +256,125 @@ TEST(InterpSelection, TheBoxTestsShortCutsAgreeWithTheClips)
         ASSERT_EQ(cModSxd1::SxdSelectBox(a0, a1, a2, a3, b0, b1, b2, b3), clips)
             << a0 << ' ' << a1 << ' ' << a2 << ' ' << a3 << " / " << b0 << ' ' << b1 << ' ' << b2 << ' ' << b3;
     }
+}
+
+// ---- The drag's preview transformation, the walk's start and its selection list ---------------------
+
+namespace {
+
+struct DragCase {
+    const char* what;
+    int16_t scaleon, rotateon, scaleequ, ortho;
+    float dx, dy;
+    float theta, scaleX, scaleY, x1dist;
+};
+
+} // namespace
+
+TEST(InterpSelection, TheDragGivesTheScaleOrTheAngleOfThePreview)
+{
+    const DragCase cases[] = {
+        {"rotate down", 0, 1, 0, 0, 0, -3, 270, 1, 1, 1E-07f},
+        {"rotate up left", 0, 1, 0, 0, -1, 1, 135, 1, 1, -1},
+        {"rotate down left", 0, 1, 0, 0, -1, -1, 225, 1, 1, -1},
+        {"scale ortho", 1, 0, 0, 1, 0, 5, 0, 5, 5, 0},
+        {"scale free", 1, 0, 0, 0, 0, 5, 0, 0.0001f, 5, 0},
+        {"scale equal", 1, 0, 1, 0, 3, 4, 0, 5, 5, 3},
+    };
+    for (const auto& k : cases) {
+        InterpControl c;
+        cModSxd1& s1 = c.In().Store1();
+        int16_t ortho = k.ortho, scaleon = k.scaleon, scaleequ = k.scaleequ, rotateon = k.rotateon;
+        float rx = 2, ry = 2, dx = k.dx, dy = k.dy, sx = 1, sy = 1, theta = 0;
+        s1.NearOnlySelect(ortho, scaleon, scaleequ, rotateon, rx, ry, dx, dy, sx, sy, theta);
+        EXPECT_FLOAT_EQ(theta, k.theta) << k.what;
+        EXPECT_FLOAT_EQ(sx, k.scaleX) << k.what;
+        EXPECT_FLOAT_EQ(sy, k.scaleY) << k.what;
+        EXPECT_FLOAT_EQ(dx, k.x1dist) << k.what;
+        // An API call supplies them itself: nothing changes.
+        c.Dim().AutoAction = true;
+        theta = 33, sx = sy = 7, dx = k.dx;
+        s1.NearOnlySelect(ortho, scaleon, scaleequ, rotateon, rx, ry, dx, dy, sx, sy, theta);
+        EXPECT_EQ(theta, 33);
+        EXPECT_EQ(sx, 7);
+        EXPECT_EQ(dx, k.dx);
+    }
+}
+
+TEST(InterpSelection, AWalkOfShowModeOneFollowsTheDrag)
+{
+    for (bool autoAction : {false, true}) {
+        InterpControl c;
+        c.Nav().Add_Line(0, 0, 0, 10, 10, 0, 1, 1, 0, 0, {});
+        cModSxd& s = c.Store();
+        s.onlyselect = 1;
+        s.rotateon = 1;
+        s.x1dist = 0;
+        s.y1dist = -3;
+        s.theta = 12;
+        c.Dim().AutoAction = autoAction;
+        s.ShowObjects(0);
+        c.Dim().AutoAction = false;
+        EXPECT_FLOAT_EQ(s.theta, autoAction ? 12 : 270) << autoAction;
+    }
+}
+
+TEST(InterpSelection, TheWalksStartReadsTheFormOfTheSelection)
+{
+    const std::string all = std::string(prgSxd4::AllSelectMarker());
+    const struct {
+        std::string select;
+        int16_t rangeSel, selectAll;
+        int16_t allSel, mselect;
+    } cases[] = {
+        {std::string("\x01\x0A\x00\x01\x14\x00", 6), 0, 0, 0, 5},  // two addresses, no range: a list
+        {std::string("\x01\x0A\x00\x02\x14\x00", 6), 1, 0, 1, 5},  // a range of two
+        {all + std::string("\x01\x0A\x00\x02\x14\x00", 6), 0, 1, 2, -1}, // everything, a pick running
+        {all + std::string("\x01\x0A\x00\x02\x14\x00", 6), 0, 0, 2, 5},
+        {std::string("\x01\x0A\x00", 3), 1, 0, 0, 5},
+    };
+    for (const auto& k : cases) {
+        int16_t allSel = 9, llnff = 3, i1 = 0, i2 = 0, mselect = 5;
+        float r1 = 0, r2 = 0;
+        cModKelo::NearSel1(allSel, k.select, llnff, k.rangeSel, i1, r1, i2, r2, k.selectAll, mselect, all);
+        EXPECT_EQ(allSel, k.allSel) << k.select.size() << " " << k.rangeSel;
+        EXPECT_EQ(mselect, k.mselect);
+        if (k.allSel != 0) {
+            EXPECT_EQ(i1, 1);
+            EXPECT_EQ(r1, 10);
+            EXPECT_EQ(i2, 2);
+            EXPECT_EQ(r2, 20);
+        }
+    }
+}
+
+TEST(InterpSelection, TheSelectAllListHoldsEachAddressOnceAndEndsWithItsLastEntry)
+{
+    InterpControl c;
+    cModKelo& kelo = c.In().Commands();
+    const std::string dir = c.Dim().sWorkDir();
+    int16_t poi = 0, add = 1;
+    kelo.AddDelEraseSel(add, poi, 1, 1, 10);
+    add = 1;
+    kelo.AddDelEraseSel(add, poi, 2, 1, 10); // the same address again: not repeated
+    EXPECT_EQ(poi, 1);
+    const std::string file = dir + "/~Sel1.tmp";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 3u);
+
+    // (1, 5) cannot follow (1, 10): not listed.
+    int16_t check = 0;
+    kelo.AddDelEraseSel(check, poi, 1, 1, 5);
+    EXPECT_EQ(check, 1);
+    EXPECT_TRUE(std::filesystem::exists(file));
+    // (1, 10) is the last entry: found, and the list goes.
+    check = 0;
+    kelo.AddDelEraseSel(check, poi, 1, 1, 10);
+    EXPECT_EQ(check, 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(poi, 0);
+    // No list at all: not listed.
+    check = 0;
+    kelo.AddDelEraseSel(check, poi, 1, 1, 10);
+    EXPECT_EQ(check, 1);
 }

@@ -123,12 +123,35 @@ struct RecordingSurface : KeloSurface {
     {
         return Record("mPSet", {x, y}, atr, fIsSel);
     }
-    int16_t mText(std::string& /*sText*/, std::string& /*sFontName*/, int32_t xPos, int32_t yPos,
-                  int32_t lTxtHeight, int32_t /*lTxtWidth*/, int32_t /*lTxtEscapement*/, int32_t /*lTxtWeight*/,
-                  int16_t /*fItalic*/, int16_t /*fUnderline*/, int16_t /*fStrikeOut*/, int32_t /*lCharSet*/,
-                  int16_t atr, int16_t fIsSel, int32_t /*wFormat*/, int32_t /*bx1*/, int32_t /*by1*/,
-                  int32_t /*bx2*/, int32_t /*by2*/) override
+    // mText records xPos, yPos, lTxtHeight, lTxtWidth, lTxtEscapement,
+    // lTxtWeight, wFormat, bx1, by1, bx2, by2 and keeps the text and font.
+    std::vector<std::string> texts, fonts;
+    int16_t mText(std::string& sText, std::string& sFontName, int32_t xPos, int32_t yPos, int32_t lTxtHeight,
+                  int32_t lTxtWidth, int32_t lTxtEscapement, int32_t lTxtWeight, int16_t /*fItalic*/,
+                  int16_t /*fUnderline*/, int16_t /*fStrikeOut*/, int32_t /*lCharSet*/, int16_t atr, int16_t fIsSel,
+                  int32_t wFormat, int32_t bx1, int32_t by1, int32_t bx2, int32_t by2) override
     {
-        return Record("mText", {xPos, yPos, lTxtHeight}, atr, fIsSel);
+        texts.push_back(sText);
+        fonts.push_back(sFontName);
+        Record("mText", {xPos, yPos, lTxtHeight, lTxtWidth, lTxtEscapement, lTxtWeight, wFormat, bx1, by1, bx2, by2},
+               atr, fIsSel);
+        return answer;
     }
+    // A text's extent: extentPerChar pixels a character, the height asked;
+    // extentOk false makes the device fail.
+    bool extentOk = true;
+    int32_t extentPerChar = 8;
+    int extentCalls = 0;
+    bool TextExtentPoint(const std::string& sText, const std::string& /*sFontName*/, int32_t TxtHeight,
+                         int32_t /*TxtWidth*/, int32_t /*TxtEscapement*/, int32_t /*TxtWeight*/, int16_t /*fItalic*/,
+                         int16_t /*fUnderline*/, int16_t /*fStrikeOut*/, int32_t /*lCharSet*/, int32_t& dX,
+                         int32_t& dY) override
+    {
+        ++extentCalls;
+        dX = static_cast<int32_t>(sText.size()) * extentPerChar;
+        dY = TxtHeight;
+        return extentOk;
+    }
+    std::vector<int32_t> colorClears; // the colours of ColorCls
+    void ColorCls(int32_t crColor) override { colorClears.push_back(crColor); }
 };

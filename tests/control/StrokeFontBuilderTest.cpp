@@ -137,6 +137,44 @@ TEST(StrokeFontBuilder, AFontFromGlyphBlockFiles)
     EXPECT_EQ(StrokeFontBuilder::GlyphFileName("f/", 0), "f/ .BLK");
 }
 
+TEST(StrokeFontBuilder, AGlyphFileIsReadUpToItsFirstDamage)
+{
+    GlyphFiles g;
+    cModSxd3& s3 = *g.c.In().Parts().ModSxd3;
+    const std::string font = g.folder + "F.OPT";
+    // A run of a good record and a damaged one (its closing byte lost),
+    // then a good run: only the record before the damage is taken.
+    std::string damaged = g.lines[1];
+    damaged.back() = 'x';
+    g.Write("67.BLK", 10, 20, {g.lines[0] + damaged, g.lines[1]});
+    // A header without the groups that hold the base point: the glyph
+    // would land off its cell, so none is taken.
+    {
+        LibMath::Settings s;
+        const std::string header = "KLO block";
+        const std::string& r = g.lines[0];
+        const std::string b = LibMath::IntToBin2(static_cast<int16_t>(header.size() + 2)) + header +
+                              LibMath::IntToBin2(4) + LibMath::IntToBin2(static_cast<int16_t>(r.size())) + r;
+        std::ofstream(g.folder + "68.BLK", std::ios::binary | std::ios::trunc) << b;
+    }
+    ASSERT_TRUE(s3.Makefonts(0, 255, g.folder, font, {}));
+    StrokeFont::Reader r;
+    ASSERT_TRUE(r.OpenFile(font));
+    EXPECT_EQ(r.Glyph(67), (std::vector<StrokeFont::Segment>{{0, 0, 1, 0}}));
+    EXPECT_EQ(r.Entry(68), -1);
+
+    LibMath::Settings s;
+    float base[3] = {7, 7, 7};
+    std::vector<std::string> records{"old"};
+    EXPECT_FALSE(StrokeFontBuilder::ReadGlyphBlock(s, g.folder + "68.BLK", base, records));
+    EXPECT_TRUE(records.empty());
+    EXPECT_FALSE(StrokeFontBuilder::ReadGlyphBlock(s, g.folder + "none.BLK", base, records));
+    ASSERT_TRUE(StrokeFontBuilder::ReadGlyphBlock(s, g.folder + "67.BLK", base, records));
+    EXPECT_EQ(records, std::vector<std::string>{g.lines[0]});
+    EXPECT_EQ(base[0], 10);
+    EXPECT_EQ(base[1], 20);
+}
+
 TEST(StrokeFontBuilder, TheCommandAsksTheFontFile)
 {
     GlyphFiles g;

@@ -4,6 +4,7 @@
 // Fonts are written by the tests with the font writer; the strokes go to a
 // recording painter.
 #include "GuiApp.h"
+#include "SurfaceEngine.h"
 #include "TestInstance.h"
 #include "TextLinks.h"
 #include "WalkFixture.h"
@@ -85,7 +86,7 @@ StrokeFont::Glyphs TestGlyphs()
 
 struct StrokeText : ::testing::Test {
     QTemporaryDir program, work, options, data;
-    FakeEngine engine;
+    RecordingEngine engine; // a surface for the texts in Windows fonts
     std::unique_ptr<KeloInstance> in;
     std::unique_ptr<TextTestLinks> links;
     TextPainter painter;
