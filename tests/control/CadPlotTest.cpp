@@ -377,3 +377,25 @@ TEST(CadPlot, DestroyingTheDrawingClearsItThroughTheLinks)
     EXPECT_FALSE(redraw.ExistData("r", length));
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "a.TMP"));
 }
+
+TEST(CadPlot, AWalkInPlotModeWritesOneRecordPerSegment)
+{
+    ToolsControl c;
+    cModKelo& kelo = c.In().Commands();
+    cModSxd& sxd = c.Store();
+    c.Dim().sKeloFile = c.data.path().toStdString() + "/plan";
+    kelo.SetPlotClip(0, 0, 0, 0, 0);
+    kelo.OpenPrintFile();
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    sxd.GetZoomBounds(x1, x2, y1, y2);
+    const float mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    sxd.where = 1;
+    sxd.SxdLine(x1, y1, mx, my, 1);
+    sxd.SxdLine(mx, my, x2, y2, 2);
+    sxd.where = 0;
+    kelo.ClosePrintFile();
+    const std::string bytes = ToolsFileBytes(c.Dim().sKeloFile + ".TPL");
+    ASSERT_EQ(bytes.size(), 72u);
+    EXPECT_EQ(bytes.substr(24 + 18, 2), std::string("\x01\x00", 2)) << "the first segment's colour";
+    EXPECT_EQ(bytes.substr(48 + 18, 2), std::string("\x02\x00", 2));
+}
