@@ -166,8 +166,8 @@ void FrmPrintPreview::TXT_unitMM_Validate()
     if (unit == Preview1->ScaleUnit()) return;
     const int32_t pages = Preview1->CountPages(unit);
     if (pages > 30) {
-        const QString question = QStringLiteral("Are you sure that you want to print") + QStringLiteral(" %1").arg(pages) +
-                                 QStringLiteral(" pages?");
+        const QString question =
+            QStringLiteral("Are you sure that you want to print") + QStringLiteral(" %1 pages?").arg(pages);
         if (forms::MsgBox(question, forms::vbYesNo | forms::vbCritical, QStringLiteral("Too many pages")) !=
             forms::vbYes)
             unit = 0;
