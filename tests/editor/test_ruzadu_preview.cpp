@@ -222,6 +222,7 @@ TEST_F(RuzaduPreviewTest, EscapeStopsOnlyARunningPrint)
     w.TXT_unitMM_Validate();
     w.cmdPrintNext_Click();
     w.Label1->SetCaption(QStringLiteral("x"));
+    EXPECT_TRUE(w.KeyPreview());
     int key = 27;
     w.Form_KeyPress(key);
     EXPECT_TRUE(rec.Called("AbortPrinting"));
