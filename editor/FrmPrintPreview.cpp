@@ -18,8 +18,9 @@ namespace {
 
 using forms::Kind;
 
+// The window previews every key: Enter moves on, Escape stops a print.
 const forms::FormDef FrmPrintPreviewWindow = {.caption = "Εκτύπωση κλίμακας", .width = 12000, .height = 9000,
-                                              .showInTaskbar = false};
+                                              .showInTaskbar = false, .keyPreview = true};
 
 const forms::ControlDef FrmPrintPreviewControls[] = {
     {.kind = Kind::CommandButton, .name = "cmdPrintPrint", .rect = {60, 60, 1200, 375}, .caption = "Εκτύπωση"},
@@ -64,12 +65,6 @@ FrmPrintPreview::FrmPrintPreview(QWidget* parent) : forms::Form(parent)
     TXT_unitMM->LostFocus = [this] {
         TXT_unitMM_Validate();
         TXT_unitMM_LostFocus();
-    };
-    TXT_unitMM->KeyPress = [](int& KeyAscii) {
-        if (KeyAscii == 13) {
-            KeyAscii = 0;
-            SendKey::SendKeyInput(9, true);
-        }
     };
     Text1->KeyPress = [this](int& KeyAscii) { Text1_KeyPress(KeyAscii); };
     Text1->LostFocus = [this] { Text1_LostFocus(); };
@@ -166,8 +161,8 @@ void FrmPrintPreview::TXT_unitMM_Validate()
     if (unit == Preview1->ScaleUnit()) return;
     const int32_t pages = Preview1->CountPages(unit);
     if (pages > 30) {
-        const QString question = QStringLiteral("Are you sure that you want to print") + QStringLiteral(" %1").arg(pages) +
-                                 QStringLiteral(" pages?");
+        const QString question =
+            QStringLiteral("Are you sure that you want to print") + QStringLiteral(" %1 pages?").arg(pages);
         if (forms::MsgBox(question, forms::vbYesNo | forms::vbCritical, QStringLiteral("Too many pages")) !=
             forms::vbYes)
             unit = 0;

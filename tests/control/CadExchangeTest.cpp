@@ -56,7 +56,8 @@ TEST(CadCommonData, TwelveLinesWrittenAndReadBack)
     ASSERT_NE(fn, 0);
     LibFileIO::CloseFile(fn);
     const std::string bytes = ToolsFileBytes(path);
-    EXPECT_EQ(bytes, "/w/plan\r\n" + opt + "\r\n/home/cur\r\n 25 \r\n 0 \r\n 0 \r\n 2 \r\n 0 \r\n 7 \r\n 120 \r\n-45 \r\n 3\r\n");
+    EXPECT_EQ(bytes, "/w/plan\r\n" + opt +
+                         "\r\n/home/cur\r\n 25 \r\n 0 \r\n 0 \r\n 2 \r\n 0 \r\n 7 \r\n 120 \r\n-45 \r\n 3\r\n");
 
     // Read back over changed values: every value comes back, line 6 is
     // dropped (a 9 there changes nothing).
@@ -358,7 +359,8 @@ TEST(CadPrograms, IconConversionLines)
     c.Tools().ConvertText("/w/pic.bmp", result, 4, 1);
     EXPECT_EQ(result, "/w/pic.klo");
     EXPECT_EQ(ToolsLines(ToolsFileBytes(seen)),
-              (std::vector<std::string>{"/w/pic.bmp", c.Dim().OptionsFolder(), " 4 ", " 0 ", " 283.464566929134", " 70.8661417322835"}));
+              (std::vector<std::string>{"/w/pic.bmp", c.Dim().OptionsFolder(), " 4 ", " 0 ", " 283.464566929134",
+                                        " 70.8661417322835"}));
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "vq_icon.dat"));
 }
 
@@ -544,7 +546,8 @@ TEST(CadTextFiles, InsertDxfAndTheTextProgram)
         std::string answer, text;
         int16_t done;
     };
-    for (const Case& k : std::vector<Case>{{"\"OK\"\\r\\n 1 \\r\\nline one\\r\\nline two\\r\\n", "line one\rline two\r", 1},
+    for (const Case& k :
+         std::vector<Case>{{"\"OK\"\\r\\n 1 \\r\\nline one\\r\\nline two\\r\\n", "line one\rline two\r", 1},
                                            {"ok\\r\\n 1 \\r\\nx\\r\\n", "start", 0}}) {
         setenv("ANSWER", k.answer.c_str(), 1);
         std::string text = "start";
@@ -569,7 +572,8 @@ TEST(CadPrograms, TheToolsMenuAndTheCalculator)
         int16_t kind, modeIn, modeOut;
         const char* file;
     };
-    for (const Case& k : std::vector<Case>{{2, 0, 42, "vq_calc.tmp"}, {1, 0, 0, "vq_tools.tmp"}, {2, 5, 5, "vq_calc.tmp"}}) {
+    const std::vector<Case> cases = {{2, 0, 42, "vq_calc.tmp"}, {1, 0, 0, "vq_tools.tmp"}, {2, 5, 5, "vq_calc.tmp"}};
+    for (const Case& k : cases) {
         int16_t mode = k.modeIn;
         t.ExecHelp(k.kind, mode, "/w/text.txt", "two");
         EXPECT_EQ(mode, k.modeOut) << k.kind << "," << k.modeIn;

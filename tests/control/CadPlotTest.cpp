@@ -168,7 +168,8 @@ TEST(CadPlot, TheRecordFileByteForByte)
         kelo.PushPlotLine(2, 1, 6, 1, 1, 1, 1);
         kelo.PushPlotLine(10, 10, 20, 20, 1, 1, 1);
         kelo.ClosePrintFile();
-        EXPECT_EQ(ToolsFileBytes(path), PlotRecord({2, 1, 4, 1}, 0, 0, 0, mbf) + PlotRecord({2, 1, 4, 1}, 1, 1, 1, mbf));
+        const std::string cut = PlotRecord({2, 1, 4, 1}, 0, 0, 0, mbf);
+        EXPECT_EQ(ToolsFileBytes(path), cut + PlotRecord({2, 1, 4, 1}, 1, 1, 1, mbf));
 
         // Closed when open, the head left as it was written at the start.
         kelo.SetPlotClip(0, 0, 0, 0, 0);
@@ -176,7 +177,7 @@ TEST(CadPlot, TheRecordFileByteForByte)
         kelo.PushPlotLine(0, 0, 10, 10, 1, 1, 1);
         kelo.CheckForOpenPrintFile();
         EXPECT_EQ(kelo.PrintFileNumber(), 0);
-        EXPECT_EQ(ToolsFileBytes(path), PlotRecord({2, 1, 4, 1}, 0, 0, 0, mbf) + PlotRecord({0, 0, 10, 10}, 1, 1, 1, mbf));
+        EXPECT_EQ(ToolsFileBytes(path), cut + PlotRecord({0, 0, 10, 10}, 1, 1, 1, mbf));
         kelo.PushPlotLine(0, 0, 1, 1, 1, 1, 1);
         EXPECT_EQ(ToolsFileBytes(path).size(), 48u) << "nothing written while closed";
     }
@@ -362,4 +363,39 @@ TEST(CadPlot, TheViewsPlotSegmentsGoIntoTheRecordFile)
     draw->PushPlotLine(1, 1, 2, 2, 1, 1, 1);
     kelo.ClosePrintFile();
     EXPECT_EQ(ToolsFileBytes(c.Dim().sKeloFile + ".TPL").size(), 72u);
+}
+
+TEST(CadPlot, DestroyingTheDrawingClearsItThroughTheLinks)
+{
+    ToolsControl c;
+    cMemStream& redraw = NeedPart(c.In().Parts().RedrawMem);
+    redraw.AddData("r", rt::Variant(1));
+    ToolsWriteBytes(c.work + "a.TMP", "x");
+    c.Store().objpoi = 1;
+    EXPECT_TRUE(c.Store().DestroyKeloDrawing());
+    int32_t length = 0;
+    EXPECT_FALSE(redraw.ExistData("r", length));
+    EXPECT_FALSE(LibFileIO::FileExists(c.work + "a.TMP"));
+}
+
+TEST(CadPlot, AWalkInPlotModeWritesOneRecordPerSegment)
+{
+    ToolsControl c;
+    cModKelo& kelo = c.In().Commands();
+    cModSxd& sxd = c.Store();
+    c.Dim().sKeloFile = c.data.path().toStdString() + "/plan";
+    kelo.SetPlotClip(0, 0, 0, 0, 0);
+    kelo.OpenPrintFile();
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    sxd.GetZoomBounds(x1, x2, y1, y2);
+    const float mx = (x1 + x2) / 2, my = (y1 + y2) / 2;
+    sxd.where = 1;
+    sxd.SxdLine(x1, y1, mx, my, 1);
+    sxd.SxdLine(mx, my, x2, y2, 2);
+    sxd.where = 0;
+    kelo.ClosePrintFile();
+    const std::string bytes = ToolsFileBytes(c.Dim().sKeloFile + ".TPL");
+    ASSERT_EQ(bytes.size(), 72u);
+    EXPECT_EQ(bytes.substr(24 + 18, 2), std::string("\x01\x00", 2)) << "the first segment's colour";
+    EXPECT_EQ(bytes.substr(48 + 18, 2), std::string("\x02\x00", 2));
 }

@@ -18,6 +18,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStringList>
 #include <array>
 #include <map>
 #include <functional>
@@ -278,6 +280,20 @@ struct RecordingKelo {
     }
 };
 
+// An outside program run on a written file: what it printed (output and
+// errors); code its exit code, -1 when it did not run to its end.
+inline QString RunOutsideTool(const QString& program, const QStringList& args, int& code)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit) {
+        code = -1;
+        return QString();
+    }
+    code = p.exitCode();
+    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+}
+
 // The hand-over file as Tavlora writes it.
 inline QByteArray HandOverBytes(const char* job, const char* mode)
 {
@@ -366,6 +382,13 @@ protected:
     {
         window = std::make_unique<ruzadu::SX_kentrikh>();
         window->EndProgram = [this] { ++programEnds; };
+    }
+    // The handles of the window's drawing, in the control's order.
+    std::vector<int32_t> AllHandles()
+    {
+        std::vector<int32_t> h{0};
+        ruzadu::KeloCalls::GetAllHandlesArr(*window->Kelo, h);
+        return std::vector<int32_t>(h.begin() + 1, h.end());
     }
     std::vector<forms::Prompt> Prompts(forms::Prompt::Kind kind) const
     {

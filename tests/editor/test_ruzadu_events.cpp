@@ -97,6 +97,8 @@ TEST_F(RuzaduEventsTest, BothRulersDrawTheLargerOfTheirSteps)
 
 TEST(RuzaduRulerTest, TheStepIsTheSmallest125StepThatKeepsMarksApart)
 {
+    // Run alone, the test makes the program's application itself.
+    testsupport::App();
     ruzadu::KeloRuler across(Qt::Horizontal), down(Qt::Vertical);
     across.resize(800, 20);
     down.resize(20, 600);

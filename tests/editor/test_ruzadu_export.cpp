@@ -4,7 +4,6 @@
 #include "platform/rtf/Rtf.h"
 #include "tests/editor/RuzaduFixture.h"
 #include <QImage>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace ruzadutest {
@@ -109,17 +108,9 @@ TEST_F(RuzaduExportTest, ARefusalByTheControlIsTold)
 // RTF reader of platform/rtf.
 class RuzaduExportReadersTest : public RuzaduExportTest {
 protected:
-    static bool Have(const char* program) { return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty(); }
-    static QString Run(const QString& program, const QStringList& args, int& code)
+    static bool Have(const char* program)
     {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000)) {
-            code = -1;
-            return QString();
-        }
-        code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
+        return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
     }
 };
 
@@ -142,27 +133,30 @@ TEST_F(RuzaduExportReadersTest, OutsideReadersAcceptTheWrittenFiles)
             "import sys\nfrom ezdxf import recover\ndoc, auditor = recover.readfile(sys.argv[1])\n"
             "lines = len(doc.modelspace().query('LINE'))\nprint('errors', len(auditor.errors), 'lines', lines)\n"
             "sys.exit(1 if auditor.has_errors or lines != 2 else 0)\n");
-        const QString out = Run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file("out.dxf")}, code);
+        const QString out =
+            RunOutsideTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, file("out.dxf")}, code);
         EXPECT_EQ(code, 0) << out.toStdString();
     }
 
     ASSERT_TRUE(w.ExportSVGFile(file("out.svg")));
     if (Have("rsvg-convert")) {
-        const QString out = Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("svg.png"), file("out.svg")}, code);
+        const QString out =
+            RunOutsideTool(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("svg.png"), file("out.svg")}, code);
         EXPECT_EQ(code, 0) << out.toStdString();
         EXPECT_FALSE(QImage(file("svg.png")).isNull());
     }
     if (Have("xmllint")) {
-        const QString out = Run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file("out.svg")}, code);
+        const QString out = RunOutsideTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file("out.svg")}, code);
         EXPECT_EQ(code, 0) << out.toStdString();
     }
 
     ASSERT_TRUE(w.ExportWMFFile(file("out.wmf")));
     if (Have("wmf2svg")) {
-        const QString out = Run(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), file("wmf.svg"), file("out.wmf")}, code);
+        const QString out =
+            RunOutsideTool(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), file("wmf.svg"), file("out.wmf")}, code);
         EXPECT_EQ(code, 0) << out.toStdString();
         if (Have("rsvg-convert")) {
-            Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("wmf.png"), file("wmf.svg")}, code);
+            RunOutsideTool(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), file("wmf.png"), file("wmf.svg")}, code);
             EXPECT_EQ(code, 0);
         }
     }
@@ -170,10 +164,10 @@ TEST_F(RuzaduExportReadersTest, OutsideReadersAcceptTheWrittenFiles)
     ASSERT_TRUE(w.ExportBMPFile(file("out.bmp")));
     ASSERT_TRUE(w.ExportJPGFile(file("out.jpg")));
     if (Have("file")) {
-        const QString bmp = Run(QStringLiteral("file"), {QStringLiteral("-b"), file("out.bmp")}, code);
+        const QString bmp = RunOutsideTool(QStringLiteral("file"), {QStringLiteral("-b"), file("out.bmp")}, code);
         EXPECT_TRUE(bmp.contains(QStringLiteral("PC bitmap")) && bmp.contains(QStringLiteral("301 x 301")))
             << bmp.toStdString();
-        const QString jpg = Run(QStringLiteral("file"), {QStringLiteral("-b"), file("out.jpg")}, code);
+        const QString jpg = RunOutsideTool(QStringLiteral("file"), {QStringLiteral("-b"), file("out.jpg")}, code);
         EXPECT_TRUE(jpg.contains(QStringLiteral("JPEG image data")) && jpg.contains(QStringLiteral("301x301")))
             << jpg.toStdString();
     }

@@ -53,12 +53,6 @@ protected:
         cKelo::Pen pen;
         return Control().Add_PolyLine(fx, fy, fz, rt::Variant(), pen);
     }
-    std::vector<int32_t> All()
-    {
-        std::vector<int32_t> h{0};
-        KeloCalls::GetAllHandlesArr(*window->Kelo, h);
-        return std::vector<int32_t>(h.begin() + 1, h.end());
-    }
     void Select(std::vector<int32_t> h)
     {
         h.insert(h.begin(), 0);
@@ -214,7 +208,7 @@ TEST_F(RuzaduFillTest, PolylinesBecomeFilledShapesOnTheRealControl)
     Select({line, a, b});
     Choose(QStringLiteral("Solid"));
     ASSERT_TRUE(w.ChangeSelectionFill());
-    const std::vector<int32_t> after = All();
+    const std::vector<int32_t> after = AllHandles();
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0], line);
     const std::vector<std::vector<std::pair<float, float>>> corners{{{0, 0}, {10, 0}, {10, 10}, {0, 10}},

@@ -16,6 +16,8 @@ const char16_t FontKeys[] = u"ABCDE!GOUFKLINHJRSPMVQYZ[]\\:\u03CAc_^defghijkxzy{
 
 TEST(RuzaduFontTest, EveryKeyHasAnOutlineInTheSymbolFace)
 {
+    // Run alone, the test makes the program's application itself.
+    testsupport::App();
     const QByteArray data = ruzadu::EditorResources::SymbolFontData();
     ASSERT_FALSE(data.isEmpty());
     QRawFont font(data, 40);

@@ -366,6 +366,8 @@ TEST_F(RuzaduMenusTest, RotationByDegreesTurnsAboutTheChosenPivot)
 
 TEST(RuzaduRotateAngleTest, TheAngleBoxTakesDigitsAndShowsTwoDecimals)
 {
+    // Run alone, the test makes the program's application itself.
+    testsupport::App();
     ruzadu::Sx_Rotate_Angle d;
     d.Load();
     EXPECT_EQ(d.Text1->Text(), QStringLiteral("0"));

@@ -10,7 +10,6 @@
 #include "platform/print/Printers.h"
 #include "platform/win32/Services.h"
 #include "tests/editor/RuzaduFixture.h"
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -223,6 +222,7 @@ TEST_F(RuzaduPreviewTest, EscapeStopsOnlyARunningPrint)
     w.TXT_unitMM_Validate();
     w.cmdPrintNext_Click();
     w.Label1->SetCaption(QStringLiteral("x"));
+    EXPECT_TRUE(w.KeyPreview());
     int key = 27;
     w.Form_KeyPress(key);
     EXPECT_TRUE(rec.Called("AbortPrinting"));
@@ -279,14 +279,6 @@ protected:
         EXPECT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 50, 0, 100, 0, 0, pen), 0);
         return w;
     }
-    static QString Run(const QString& program, const QStringList& args, int* code = nullptr)
-    {
-        QProcess p;
-        p.start(program, args);
-        if (!p.waitForFinished(60000)) return QString();
-        if (code) *code = p.exitCode();
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
 };
 
 TEST_F(RuzaduPreviewRealTest, ThePrintsPageEventsShowInTheLabel)
@@ -316,7 +308,8 @@ TEST_F(RuzaduPreviewRealTest, ThePrintsPageEventsShowInTheLabel)
     EXPECT_EQ(labels, expected);
     EXPECT_EQ(preview->Label1->Caption(), QStringLiteral("Σελ. 1 από 10"));
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) return;
-    const QString info = Run(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("scaled.pdf"))});
+    int code = -1;
+    const QString info = RunOutsideTool(QStringLiteral("pdfinfo"), {dir.filePath(QStringLiteral("scaled.pdf"))}, code);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +10\\n")))) << info.toStdString();
 }
 
@@ -339,13 +332,13 @@ TEST_F(RuzaduPreviewRealTest, ThePdfHasThePreviewsPagesAndIsOpened)
     const QString pdf = dir.filePath(QStringLiteral("drawing.pdf"));
     ASSERT_TRUE(preview->ExportToPDF(main.Kelo, pdf));
     EXPECT_EQ(opened, std::vector<QString>{pdf});
-    const QString info = Run(QStringLiteral("pdfinfo"), {pdf});
+    int code = -1;
+    const QString info = RunOutsideTool(QStringLiteral("pdfinfo"), {pdf}, code);
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages: +%1\\n").arg(preview->Preview1->PageCount()))))
         << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +59[56](\\.\\d+)? x 84[12]"))))
         << info.toStdString();
-    int code = -1;
-    Run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &code);
+    RunOutsideTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, code);
     EXPECT_EQ(code, 0);
     // A folder that does not exist: nothing written, nothing opened.
     opened.clear();

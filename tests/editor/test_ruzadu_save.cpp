@@ -10,7 +10,6 @@
 #include "platform/gdi/Gdi.h"
 #include "quotation/officialforms/SketchSheets.h"
 #include <QFileInfo>
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace ruzadutest {
@@ -303,12 +302,6 @@ protected:
                 dark += qGray(image.pixel(x, y)) < 250;
         return all ? double(dark) / all : 0;
     }
-    static void Run(const QString& program, const QStringList& args, int& code)
-    {
-        QProcess p;
-        p.start(program, args);
-        code = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }
 };
 
 TEST_F(RuzaduSnapshotReadBackTest, EachLayersSnapshotShowsItsItemsWhereTheyLie)
@@ -362,10 +355,10 @@ TEST_F(RuzaduSnapshotReadBackTest, EachLayersSnapshotShowsItsItemsWhereTheyLie)
             continue;
         int code = -1;
         const QString svg = dir.filePath(QString::fromLatin1(c.file) + QStringLiteral(".svg"));
-        Run(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, path}, code);
+        RunOutsideTool(QStringLiteral("wmf2svg"), {QStringLiteral("-o"), svg, path}, code);
         EXPECT_EQ(code, 0);
         const QString png = svg + QStringLiteral(".png");
-        Run(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, svg}, code);
+        RunOutsideTool(QStringLiteral("rsvg-convert"), {QStringLiteral("-o"), png, svg}, code);
         EXPECT_EQ(code, 0);
         EXPECT_FALSE(QImage(png).isNull());
     }

@@ -104,12 +104,6 @@ protected:
         EXPECT_TRUE(ruzadu::KeloCalls::SetLayers(*w.Kelo, State().LayerNames, State().LayerStatus));
         return w;
     }
-    std::vector<int32_t> All()
-    {
-        std::vector<int32_t> h{0};
-        ruzadu::KeloCalls::GetAllHandlesArr(*window->Kelo, h);
-        return std::vector<int32_t>(h.begin() + 1, h.end());
-    }
     int32_t Line(float x1, float y1, float x2, float y2, int16_t layer = 0)
     {
         ruzadu::KeloCalls::ItemPen pen;
@@ -137,12 +131,12 @@ TEST_F(RuzaduRealSymbolsTest, TwoNewLinesBecomeBandsOnTheRealControl)
     State().CurrentPenLayer = 203;
     for (int i = 0; i < 10; ++i) Line(100 + i, 100, 100 + i, 110);
     w.WallBaseCount = 10;
-    const std::vector<int32_t> before = All();
+    const std::vector<int32_t> before = AllHandles();
     ASSERT_EQ(before.size(), 10u);
     Line(0, 5, 10, 5, 0);
     Line(4, 0, 4, 8, 0);
     w.LinesToWalls();
-    const std::vector<int32_t> all = All();
+    const std::vector<int32_t> all = AllHandles();
     ASSERT_EQ(all.size(), 12u);
     EXPECT_TRUE(std::equal(before.begin(), before.end(), all.begin()));
     // Each band lies beside its line, 2 wide: (0, 3)-(10, 5) and (4, 0)-(6, 8).

@@ -80,26 +80,7 @@ def stoxos():
     return cursor_bytes(black, white - black)
 
 
-# ---- the paper tile ----------------------------------------------------------------------
-
-def tile_bmp():
-    w = h = 64
-    seed = 12345
-    rows = []
-    for y in range(h):
-        row = bytearray()
-        for x in range(w):
-            seed = (seed * 1103515245 + 12345) & 0x7FFFFFFF
-            n = (seed >> 16) % 9 - 4
-            fibre = 3 if (x * 7 + y * 3) % 23 == 0 else 0
-            r, g, b = 246 + n - fibre, 243 + n - fibre, 233 + n - fibre
-            row += bytes([b, g, r])
-        rows.append(bytes(row))
-    pixels = b"".join(reversed(rows))              # bottom-up
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
-    return head + info + pixels
-
+# ---- the paper tile and the fill pictures ----------------------------------------------------
 
 def bmp24(w, h, colour):
     """A 24-bit bitmap; colour(x, y) gives (r, g, b), y downwards."""
@@ -114,6 +95,17 @@ def bmp24(w, h, colour):
     info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
     head = struct.pack("<2sIHHI", b"BM", 14 + len(info) + len(pixels), 0, 0, 14 + len(info))
     return head + info + pixels
+
+
+def tile_bmp():
+    seed = [12345]
+
+    def colour(x, y):
+        seed[0] = (seed[0] * 1103515245 + 12345) & 0x7FFFFFFF
+        n = (seed[0] >> 16) % 9 - 4
+        fibre = 3 if (x * 7 + y * 3) % 23 == 0 else 0
+        return 246 + n - fibre, 243 + n - fibre, 233 + n - fibre
+    return bmp24(64, 64, colour)
 
 
 def wood_bmp():
