@@ -63,7 +63,7 @@ public:
     void Write3Dxyz(int16_t polyState, float x1, float y1, float z1, float x2, float y2, float z2, float elevation,
                     float height, int16_t plane, int16_t colour, int16_t width, int16_t style) override;
     // A line of a Windows-font text as a text element of the output that
-    // runs; a plotter label (not built yet: none).
+    // runs; a plotter label.
     void DxfTEXT(float x, float y, float z, float height, float angle, std::string& style,
                  const std::string& text) override;
     void SvgAddText(const std::string& id, const std::string& text, const std::string& font, float x, float y,

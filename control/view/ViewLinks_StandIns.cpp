@@ -79,14 +79,6 @@ void ViewLinks::Mouseins() {}
 // Waits for the SWF writer: there is none.
 cDrawing2Swf* ViewLinks::oSWF() { return nullptr; }
 
-// ---- Not built yet: members of the engine ---------------------------------------------------------
-
-// Waits for the plotter's text labels: a text of a plot is not labelled.
-void ViewPainter::SetPLTText(const std::string& /*text*/, float /*x*/, float /*y*/, float /*height*/,
-                             float /*spacing*/, float /*angle*/, int16_t /*colour*/)
-{
-}
-
 // ---- Answered by the drawing API layer through its interpreter ----------------------------------
 
 // The handle list of a job walk is the interpreter's: a view alone refuses it.

@@ -37,3 +37,12 @@ void ViewLinks::ClearAllData()
     if (cModLb1* lb1 = in_.Parts().ModLb1)
         lb1->ClearAllData();
 }
+
+// A text of a plot in a Windows font becomes a label of the plotter, sized
+// by the two measures the text route hands over.
+void ViewPainter::SetPLTText(const std::string& text, float x, float y, float height, float spacing, float angle,
+                             int16_t colour)
+{
+    if (cModLb1* lb1 = in_.Parts().ModLb1)
+        lb1->SetPLTText(text, x, y, height, spacing, angle, colour);
+}
