@@ -276,6 +276,27 @@ TEST_F(WinText, PlaceholdersFollowTheDeviceByPass)
     }
 }
 
+TEST_F(WinText, AMirroringMatrixBuildsTheCellFromItsBottom)
+{
+    for (bool mirror : {false, true}) {
+        Clear();
+        Call c;
+        c.transform = 1;
+        if (mirror)
+            c.matrix(1, 1) = -1;
+        c.box = {-5, -5, 5, 5};
+        Draw(c);
+        const auto calls = surface.Of("mText");
+        ASSERT_EQ(calls.size(), 1u);
+        // The reference point: the cell's top, or its bottom when mirrored.
+        float x = 0, y = mirror ? -0.18f : 0.82f;
+        int32_t px = 0, py = 0;
+        s->SxdLngPoint(x, y, px, py);
+        EXPECT_EQ(calls[0].args[0], px) << mirror;
+        EXPECT_EQ(calls[0].args[1], py) << mirror;
+    }
+}
+
 TEST_F(WinText, TheFastLinePassCachesATextWithTheItemsColour)
 {
     dim->FastLinesOn = true;
