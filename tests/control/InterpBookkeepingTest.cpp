@@ -14,6 +14,19 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The newest entry of the undo ring.
+std::string BookkeepingNewestUndo(InterpControl& c)
+{
+    int16_t op = 4;
+    std::string entry;
+    c.In().Store1().UndoBuffer(op, entry);
+    return entry;
+}
+
+} // namespace
+
 TEST(InterpBookkeeping, SmallConstants)
 {
     int16_t v[5] = {9, 9, 9, 9, 9};
@@ -109,12 +122,7 @@ TEST(InterpBookkeeping, RefreshWindowDriveAndUndoEntry)
 
     // The undo entry of a line edit: nothing for an empty undo string; with
     // one, kind 13, the extension's length, the extension, the entries.
-    auto newest = [&] {
-        int16_t op = 4;
-        std::string entry;
-        c.In().Store1().UndoBuffer(op, entry);
-        return entry;
-    };
+    auto newest = [&] { return BookkeepingNewestUndo(c); };
     const std::string before = newest();
     std::string undo, ext = "EXT", redo, oldxyz;
     int16_t refrxyz = 0, push = 0, transdone = 0, redoon = 0;
@@ -158,12 +166,7 @@ TEST(InterpBookkeeping, TheCloseOfAnEditingWalk)
         InterpControl c;
         cModKelo& kelo = c.In().Commands();
         cModSxd& s = c.Store();
-        auto newest = [&] {
-            int16_t op = 4;
-            std::string entry;
-            c.In().Store1().UndoBuffer(op, entry);
-            return entry;
-        };
+        auto newest = [&] { return BookkeepingNewestUndo(c); };
         const std::string before = newest();
         s.SelectStr = std::string("\x01\x0A\x00", 3);
         std::string undo = k.undo, redo = "old redo", ext = "X", oldxyz = "old points";
