@@ -425,13 +425,21 @@ public:
     // the nearest cut points ch (start: the segment itself); olddxy := ze.
     void NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
                         float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze);
-    // The kind-13 entry of a line-edit walk: kind, 2-byte length of extnds,
-    // extnds, undostr. Pushed for a break, an extend or trim pass, a fillet
-    // and a redo of a restore; kept as the redo string (redostr, RedoPush)
-    // after a restore. refrxyz 1 and 2 and extnds are reset; a cut (-3)
-    // stays for the walk's last step. Nothing without undostr.
-    void NearMatchange(std::string& undostr, std::string& extnds, int16_t& refrxyz, int16_t redoon,
-                       std::string& redostr, int16_t& RedoPush);
+    // The close of an editing walk. Nothing while a stretch runs or when no
+    // record was handled (firstdr 0). A transformation (matchange) sets
+    // transdone and drops the selection, an erase outside a block making
+    // drops it too. A non-empty undostr becomes the kind-13 entry (kind,
+    // 2-byte length of extnds, extnds, undostr): pushed for a break, an
+    // extend or trim pass, a redo of a restore and a fillet (refrxyz 2),
+    // after which extnds is emptied, redoon 0 and, but after a break, a
+    // positive refrxyz 0 with the selection dropped; a restore (refrxyz 1)
+    // keeps it as the redo string instead (within bufmin/bufmax, RedoPush
+    // 1) after emptying oldxyz and the selection. undostr is emptied. A cut
+    // (refrxyz -3) stays for the walk's last step.
+    void NearMatchange(int16_t firstdr, int16_t StretchOn, int16_t matchange, int16_t& transdone, int16_t eraseon,
+                       int16_t BlockOn, std::string& undostr, std::string& redostr, std::string& extnds,
+                       int16_t extendoff, int16_t extendon, int16_t& redoon, int16_t& refrxyz, int16_t BreakOff,
+                       std::string& oldxyz, float bufmin, float bufmax, int16_t& RedoPush);
     // seg holds x1, y1, z1, x2, y2, z2 at 1..6: erased, replaced by entry
     // position of oldxyz (four Singles of 16 bytes), drawn in colour;
     // changed := 1. An entry oldxyz does not hold leaves the segment.

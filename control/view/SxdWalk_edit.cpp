@@ -280,7 +280,9 @@ void LinePassJob::Cut(SxdWalk& w)
 void LinePassJob::WalkEnd(SxdWalk& w)
 {
     cModSxd& s = w.s;
-    w.kelo.NearMatchange(undostr, extnds, s.refrxyz, s.redoon, s.redostr, s.RedoPush);
+    w.kelo.NearMatchange(w.firstdr, s.StretchOn, w.Matchange, s.ActionState.transdone, s.eraseon, s.BlockOn, undostr,
+                         s.redostr, extnds, s.extendoff, s.extendon, s.redoon, s.refrxyz, s.BreakOff, s.oldxyz,
+                         w.bufmin, w.bufmax, s.RedoPush);
     if (s.refrxyz == -3) {
         const bool piece = s.ExtBoxX1 != s.ExtBoxX2 || s.ExtBoxY1 != s.ExtBoxY2;
         if (s.extendon == 2 || (s.BreakOff == 1 && piece))

@@ -27,23 +27,44 @@ void cModKelo::NearExtendixiy(const std::string& extstr, float& ix1, float& iy1,
     olddxy2 = ze;
 }
 
-void cModKelo::NearMatchange(std::string& undostr, std::string& extnds, int16_t& refrxyz, int16_t redoon,
-                             std::string& redostr, int16_t& RedoPush)
+void cModKelo::NearMatchange(int16_t firstdr, int16_t StretchOn, int16_t matchange, int16_t& transdone,
+                             int16_t eraseon, int16_t BlockOn, std::string& undostr, std::string& redostr,
+                             std::string& extnds, int16_t extendoff, int16_t extendon, int16_t& redoon,
+                             int16_t& refrxyz, int16_t BreakOff, std::string& oldxyz, float bufmin, float bufmax,
+                             int16_t& RedoPush)
 {
-    if (!undostr.empty()) {
-        const std::string entry =
-            LibMath::IntToBin2(static_cast<int16_t>(extnds.size())) + extnds + undostr;
-        if (refrxyz == 1 && redoon == 0) {
-            // A restore keeps what it replaced for the redo.
-            redostr = LibMath::IntToBin2(13) + entry;
-            RedoPush = 1;
-        } else {
-            NeedPart(parts_.ModSxd1).PutNowUndoString(13, entry);
-        }
+    if (StretchOn != 0 || firstdr == 0)
+        return; // the stretch closes itself; nothing handled, nothing to close
+    cModSxd& sxd = NeedPart(parts_.ModSxd);
+    if (matchange != 0) {
+        transdone = 1;
+        sxd.EraseSelStr();
     }
-    if (refrxyz == 1 || refrxyz == 2)
+    if (BlockOn == 0 && eraseon != 0)
+        sxd.EraseSelStr();
+    if (undostr.empty())
+        return;
+    undostr = LibMath::IntToBin2(13) + LibMath::IntToBin2(static_cast<int16_t>(extnds.size())) + extnds + undostr;
+    if (BreakOff == 1 || (redoon == 1 && refrxyz == 1) || (extendoff == 1 && extendon != 0) || refrxyz == 2) {
+        int16_t push = 1;
+        NeedPart(parts_.ModSxd1).UndoBuffer(push, undostr);
+        extnds.clear();
+        redoon = 0;
+        if (BreakOff != 1 && refrxyz > 0) {
+            refrxyz = 0;
+            sxd.EraseSelStr();
+        }
+    } else if (refrxyz == 1) {
+        // A restore keeps what it replaced for the redo.
         refrxyz = 0;
-    extnds.clear();
+        oldxyz.clear();
+        redostr.clear();
+        sxd.EraseSelStr();
+        if (NeedPart(parts_.ModSxd2)
+                .addinselstr(redostr, undostr, static_cast<int32_t>(bufmin), static_cast<int32_t>(bufmax)))
+            RedoPush = 1;
+    }
+    undostr.clear();
 }
 
 void cModKelo::NearRefrxyz1(float* seg, int16_t BakRnd, const std::string& oldxyz, int16_t position, int16_t colour,

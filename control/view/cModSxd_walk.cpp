@@ -209,12 +209,6 @@ void SxdWalk::Setup()
         }
         cModKelo::NearDiafora1(bufmin, bufmax, ze, otiinsel, nowzoom, slemaz, maxselect, Matchange, s.Matrch,
                                s.refrxyz, s.SelectStr, s.SelectStr2);
-        if (s.onlyselect != 0) {
-            KeloActionState& a = s.ActionState;
-            NeedPart(in.Parts().ModSxd1)
-                .NearOnlySelect(s.OrthoOn, s.scaleon, a.scaleequ, s.rotateon, s.RotX, s.RotY, s.x1dist, s.y1dist,
-                                s.ScaleX, s.ScaleY, s.theta);
-        }
         if (s.onlyselect > 1 && !(Matchange != 0 && s.StayOld != 1))
             Resume([&] { s.OpenWalkOutput(s.onlyselect); });
     }

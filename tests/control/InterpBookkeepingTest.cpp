@@ -14,6 +14,19 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// The newest entry of the undo ring.
+std::string BookkeepingNewestUndo(InterpControl& c)
+{
+    int16_t op = 4;
+    std::string entry;
+    c.In().Store1().UndoBuffer(op, entry);
+    return entry;
+}
+
+} // namespace
+
 TEST(InterpBookkeeping, SmallConstants)
 {
     int16_t v[5] = {9, 9, 9, 9, 9};
@@ -109,19 +122,103 @@ TEST(InterpBookkeeping, RefreshWindowDriveAndUndoEntry)
 
     // The undo entry of a line edit: nothing for an empty undo string; with
     // one, kind 13, the extension's length, the extension, the entries.
-    auto newest = [&] {
-        int16_t op = 4;
-        std::string entry;
-        c.In().Store1().UndoBuffer(op, entry);
-        return entry;
-    };
+    auto newest = [&] { return BookkeepingNewestUndo(c); };
     const std::string before = newest();
-    std::string undo, ext = "EXT", redo;
-    int16_t refrxyz = 0, push = 0;
-    kelo.NearMatchange(undo, ext, refrxyz, 0, redo, push);
+    std::string undo, ext = "EXT", redo, oldxyz;
+    int16_t refrxyz = 0, push = 0, transdone = 0, redoon = 0;
+    // The close of an extend pass (extendoff 1, extendon 1).
+    kelo.NearMatchange(1, 0, 0, transdone, 0, 0, undo, redo, ext, 1, 1, redoon, refrxyz, 0, oldxyz, 4000, 9600, push);
     EXPECT_EQ(newest(), before);
     undo = "entries";
     ext = "EXT";
-    kelo.NearMatchange(undo, ext, refrxyz, 0, redo, push);
+    kelo.NearMatchange(1, 0, 0, transdone, 0, 0, undo, redo, ext, 1, 1, redoon, refrxyz, 0, oldxyz, 4000, 9600, push);
     EXPECT_EQ(newest(), std::string("\x0d\x00\x03\x00", 4) + "EXTentries");
+}
+
+namespace {
+
+struct MatchangeCase {
+    const char* what;
+    int16_t firstdr, stretch, matchange, erase, block, extendoff, extendon, redoon, refrxyz, breakOff;
+    const char* undo;
+    bool pushed, selectionKept, redoKept;
+    int16_t transdone, refrxyzAfter, redoonAfter;
+};
+
+} // namespace
+
+TEST(InterpBookkeeping, TheCloseOfAnEditingWalk)
+{
+    const MatchangeCase cases[] = {
+        {"stretch running", 1, 1, 1, 1, 0, 1, 1, 0, 2, 0, "u", false, true, false, 0, 2, 0},
+        {"nothing handled", 0, 0, 1, 1, 0, 1, 1, 0, 2, 0, "u", false, true, false, 0, 2, 0},
+        {"a transformation", 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, "", false, false, false, 1, 0, 0},
+        {"an erase", 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, "", false, false, false, 0, 0, 0},
+        {"an erase making a block", 1, 0, 0, 1, 1, 0, 0, 0, 0, 0, "", false, true, false, 0, 0, 0},
+        {"a break", 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, "u", true, true, false, 0, 1, 0},
+        {"a redo of a restore", 1, 0, 0, 0, 0, 0, 0, 1, 1, 0, "u", true, false, false, 0, 0, 0},
+        {"a fillet", 1, 0, 0, 0, 0, 0, 0, 0, 2, 0, "u", true, false, false, 0, 0, 0},
+        {"a trim keeps its cut", 1, 0, 0, 0, 0, 1, 2, 0, -3, 0, "u", true, true, false, 0, -3, 0},
+        {"a restore", 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, "u", false, false, true, 0, 0, 0},
+        {"no edit flag", 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, "u", false, true, false, 0, 0, 0},
+    };
+    for (const auto& k : cases) {
+        InterpControl c;
+        cModKelo& kelo = c.In().Commands();
+        cModSxd& s = c.Store();
+        auto newest = [&] { return BookkeepingNewestUndo(c); };
+        const std::string before = newest();
+        s.SelectStr = std::string("\x01\x0A\x00", 3);
+        std::string undo = k.undo, redo = "old redo", ext = "X", oldxyz = "old points";
+        int16_t transdone = 0, redoon = k.redoon, refrxyz = k.refrxyz, push = 0;
+        kelo.NearMatchange(k.firstdr, k.stretch, k.matchange, transdone, k.erase, k.block, undo, redo, ext,
+                           k.extendoff, k.extendon, redoon, refrxyz, k.breakOff, oldxyz, 4000, 9600, push);
+        const std::string entry = std::string("\x0d\x00\x01\x00", 4) + "X" + k.undo;
+        EXPECT_EQ(newest(), k.pushed ? entry : before) << k.what;
+        EXPECT_EQ(s.SelectStr.empty(), !k.selectionKept) << k.what;
+        EXPECT_EQ(transdone, k.transdone) << k.what;
+        EXPECT_EQ(refrxyz, k.refrxyzAfter) << k.what;
+        if (k.pushed) {
+            EXPECT_EQ(ext, "") << k.what;
+            EXPECT_EQ(redoon, 0) << k.what;
+        }
+        if (k.redoKept) {
+            EXPECT_EQ(redo, entry) << k.what;
+            EXPECT_EQ(push, 1);
+            EXPECT_EQ(oldxyz, "");
+        } else {
+            EXPECT_EQ(redo, "old redo") << k.what;
+        }
+        if (k.firstdr != 0 && k.stretch == 0) {
+            EXPECT_EQ(undo, "") << k.what;
+        }
+    }
+}
+
+TEST(InterpBookkeeping, TheResetOfARecordsMarks)
+{
+    InterpControl c;
+    c.Nav().Add_Line(0, 0, 0, 1, 1, 0, 1, 1, 0, 0, {});
+    c.Nav().Add_Line(1, 1, 0, 2, 2, 0, 1, 1, 0, 0, {});
+    std::vector<uint8_t> page = c.Store().sxdarr;
+    std::vector<size_t> starts;
+    for (size_t at = 0; at + 2 <= page.size() && starts.size() < 2;) {
+        const size_t L = page[at] | (page[at + 1] << 8);
+        ASSERT_GT(L, 20u);
+        starts.push_back(at);
+        for (size_t n : {1, 4, 5, 6})
+            page[at + 2 + n] = 0x55;
+        at += L;
+    }
+    int16_t inonew = 1, drawtrans = 0;
+    // Positions: new 4, selection 5, window 6, clip 1; the clip mark 91.
+    cModKelo::ResetDrawPositions(page, 4, 5, 6, 1, 91, inonew, drawtrans);
+    for (size_t at : starts) {
+        EXPECT_EQ(page[at + 2 + 4], 0);
+        EXPECT_EQ(page[at + 2 + 5], 0);
+        EXPECT_EQ(page[at + 2 + 6], 1);
+        EXPECT_EQ(page[at + 2 + 1], 91);
+    }
+    EXPECT_EQ(inonew, 0);
+    EXPECT_EQ(drawtrans, 1);
 }

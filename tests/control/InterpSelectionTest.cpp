@@ -301,24 +301,6 @@ TEST(InterpSelection, TheDragGivesTheScaleOrTheAngleOfThePreview)
     }
 }
 
-TEST(InterpSelection, AWalkOfShowModeOneFollowsTheDrag)
-{
-    for (bool autoAction : {false, true}) {
-        InterpControl c;
-        c.Nav().Add_Line(0, 0, 0, 10, 10, 0, 1, 1, 0, 0, {});
-        cModSxd& s = c.Store();
-        s.onlyselect = 1;
-        s.rotateon = 1;
-        s.x1dist = 0;
-        s.y1dist = -3;
-        s.theta = 12;
-        c.Dim().AutoAction = autoAction;
-        s.ShowObjects(0);
-        c.Dim().AutoAction = false;
-        EXPECT_FLOAT_EQ(s.theta, autoAction ? 12 : 270) << autoAction;
-    }
-}
-
 TEST(InterpSelection, TheWalksStartReadsTheFormOfTheSelection)
 {
     const std::string all = std::string(prgSxd4::AllSelectMarker());

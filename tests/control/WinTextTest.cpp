@@ -17,6 +17,7 @@
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"
+#include "control/view/SxdWalk.h"
 
 #include <QTemporaryDir>
 
@@ -275,6 +276,27 @@ TEST_F(WinText, PlaceholdersFollowTheDeviceByPass)
     }
 }
 
+TEST_F(WinText, AMirroringMatrixBuildsTheCellFromItsBottom)
+{
+    for (bool mirror : {false, true}) {
+        Clear();
+        Call c;
+        c.transform = 1;
+        if (mirror)
+            c.matrix(1, 1) = -1;
+        c.box = {-5, -5, 5, 5};
+        Draw(c);
+        const auto calls = surface.Of("mText");
+        ASSERT_EQ(calls.size(), 1u);
+        // The reference point: the cell's top, or its bottom when mirrored.
+        float x = 0, y = mirror ? -0.18f : 0.82f;
+        int32_t px = 0, py = 0;
+        s->SxdLngPoint(x, y, px, py);
+        EXPECT_EQ(calls[0].args[0], px) << mirror;
+        EXPECT_EQ(calls[0].args[1], py) << mirror;
+    }
+}
+
 TEST_F(WinText, TheFastLinePassCachesATextWithTheItemsColour)
 {
     dim->FastLinesOn = true;
@@ -305,6 +327,25 @@ TEST_F(WinText, TheFastLinePassCachesATextWithTheItemsColour)
     EXPECT_TRUE(surface.Of("mText").empty());
     EXPECT_EQ(painter.Count('L'), 6u);
     EXPECT_TRUE(s2->FastTexts.empty());
+}
+
+TEST_F(WinText, TheRecordWalkCachesItsTextWithTheRecordsColour)
+{
+    s->nonew = 0;
+    dim->sKeloFile = "plan";
+    dim->FastLinesOn = true;
+    LibMath::Matrix m = Identity();
+    s->Direct_SxdText("AB\r", 10, 20, 0, 1, 1, 0, m, 1, 12, 2, 0, 5, {});
+    s2->SetItemColor(0);
+    painter.pass = 3;
+    SxdWalk w(*in);
+    w.Run(0);
+    ASSERT_EQ(s2->FastTexts.size(), 1u);
+    ASSERT_EQ(s2->FastTexts.begin()->second.size(), 1u);
+    TextPattern_t r;
+    s2->ReadTextPatternString(s2->FastTexts.begin()->second[0], r);
+    EXPECT_EQ(r.Text, "AB");
+    EXPECT_EQ(r.Reserved1, 12);
 }
 
 TEST_F(WinText, AFailedExtentIsAHitForThePickAndTheStrokesForTheMeasure)
