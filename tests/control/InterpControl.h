@@ -138,6 +138,14 @@ struct RecordingSteps : KeloActionInterpreter {
     {
         Note("TransformPreviewCancel", [&] { KeloActionInterpreter::TransformPreviewCancel(); });
     }
+    void ShowVertices(int16_t flag) override
+    {
+        Note("ShowVertices", [&] { KeloActionInterpreter::ShowVertices(flag); });
+    }
+    void UndoLastVertexSel() override
+    {
+        Note("UndoLastVertexSel", [&] { KeloActionInterpreter::UndoLastVertexSel(); });
+    }
     // The number dialogs of Array and Offset: answered by the test when set,
     // else their stand-ins (not accepted).
     std::function<bool(float&, float&)> arrayDialog;
@@ -178,6 +186,13 @@ struct MessageLinks : KeloLinks {
     using KeloLinks::KeloLinks;
     std::vector<int16_t> shown;
     void ShowMessage(int16_t n) override { shown.push_back(n); }
+    // The colours of the segments drawn through the links.
+    std::vector<int16_t> lineColours;
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
+    {
+        lineColours.push_back(colour);
+        KeloLinks::SxdLine(x1, y1, x2, y2, colour);
+    }
     // When set, a walk the store asks for through its links runs this
     // instead.
     std::function<void()> walk;
