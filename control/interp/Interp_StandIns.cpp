@@ -41,8 +41,6 @@ StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
     return Record("FileBlockCommands");
 }
 StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
-StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
-StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
 StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
 StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
@@ -71,7 +69,6 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("Offs
 PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
 
-void KeloActionInterpreter::MakeVertexSelection() { Record("MakeVertexSelection"); }
 // The number dialogs of Array and Offset: not accepted until they come.
 bool KeloActionInterpreter::ArrayDialog(float&, float&)
 {

@@ -319,6 +319,25 @@ public:
     // (cModKelo::VertexEnergeia): the API's curves and outlines reach it.
     void VertexEnergeia(int32_t energty, const std::string& VertInfo, const std::string& VertexSel, int16_t VertRec,
                         int16_t atr, const rt::OneBased<std::string>& sProperties) override;
+    // ---- Vertex commands and the measuring commands -----------------------------------------
+    // The handlers of DimensionCommands, tried in order; Unable when none
+    // takes the action.
+    StepEnd DivideCommand(KeloActionState& a);                // 65
+    StepEnd VertexMeasureCommand(KeloActionState& a);         // 67, 79, 80 over a vertex selection
+    StepEnd DimOneRecordCommand(KeloActionState& a);          // 79
+    StepEnd AngCommand(KeloActionState& a);                   // 80
+    StepEnd MeasureCommand(KeloActionState& a);               // 67
+    StepEnd AreaCommand(KeloActionState& a);                  // 75
+    StepEnd InfoCommand(KeloActionState& a);                  // 86
+    // Dim goes on through Offset (61) with the dialog's distance.
+    StepEnd DimOffsetStart(KeloActionState& a);
+    // Dim and Area on one record: the vertex selection made and the command
+    // queued again to work on it; without one the command ends.
+    void VertexSelectionStart(KeloActionState& a);
+    // After Area or Hatch: a vertex selection the command made is let go
+    // with the command end, its marks never drawn.
+    void VertexSelectionRelease(KeloActionState& a);
+
     // ---- Status and parameters (cModSxd_status.cpp) ------------------------------------------
     // The sixteen flags of the status record; the node snap (mode 1 with
     // only points) reads 8. SetKeloStatus stores them as given.

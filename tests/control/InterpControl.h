@@ -75,6 +75,28 @@ struct RecordingSteps : KeloActionInterpreter {
         StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
         return StepEnd::End;
     }
+    // The vertex, measuring and dimension commands ask for numbers through
+    // the input box: only recorded unless a test asks for the real ones.
+    bool runVertex = false;
+    StepEnd DimensionCommands(int16_t& mode) override
+    {
+        return Vertex("DimensionCommands", [&] { return KeloActionInterpreter::DimensionCommands(mode); });
+    }
+    StepEnd VertexCommands(int16_t& mode) override
+    {
+        return Vertex("VertexCommands", [&] { return KeloActionInterpreter::VertexCommands(mode); });
+    }
+    StepEnd Vertex(const char* member, const std::function<StepEnd()>& real)
+    {
+        if (runVertex)
+            return real();
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
+    }
+    void MakeVertexSelection() override
+    {
+        Note("MakeVertexSelection", [&] { KeloActionInterpreter::MakeVertexSelection(); });
+    }
     StepEnd TransformCommands(int16_t& mode) override
     {
         StepEnd end = StepEnd::End;
