@@ -325,6 +325,10 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         f.Run(67);
         EXPECT_EQ(f.Boxes(), std::vector<std::string>{"Distance = 12"}) << "the closed path";
         EXPECT_EQ(f.RecordCount(), before);
+        // A fraction with a point, whatever the locale (two points: one side).
+        f.sxd.VertexSel = f.Selection({{0, 0}, {1.25f, 0}});
+        f.Run(67);
+        EXPECT_EQ(f.Boxes().back(), "Distance = 1.25");
     }
     // Measure over selected objects: the mode is left for the next redraw.
     {
