@@ -717,6 +717,8 @@ public:
     // a beep when none comes back; mode 1 shows message 11 and the area.
     void EmbadoVertex(int16_t mode, const std::string& VertexSel, int16_t VertRec, float& Embado,
                       const std::vector<std::string>& sProperties);
+    // Message 11 and the area, on the status line and in an information box.
+    void ShowEmbado(float area);
     // Mode 1: the length along the path (513) shown, or a beep; any other
     // mode: a dimension along the path (514) with offset Arrdst. MeasureD
     // comes back 0.

@@ -81,27 +81,46 @@ void cModKelo::UndoLastVertexSel(std::string& VertexSel, int16_t VertRec, int16_
     ShowVertices(VertexSel, VertRec, SelClr, 0);
 }
 
+namespace {
+
+// The value of a measuring command of the vertex library (kind 4): true
+// with it, or false after a beep when none came back.
+bool VertexUiMeasured(cModKelo& kelo, int16_t command, const std::string& VertexSel, int16_t VertRec,
+                      const std::vector<std::string>& sProperties, float& value)
+{
+    std::string info;
+    kelo.VertexEnergeia(command, info, VertexSel, VertRec, 0, sProperties);
+    if (info.empty()) {
+        LibGen::Beep();
+        return false;
+    }
+    value = LibMath::Bin4ToSingle(kelo.Parts().Conversion(), info);
+    return true;
+}
+
+} // namespace
+
 void cModKelo::EmbadoVertex(int16_t mode, const std::string& VertexSel, int16_t VertRec, float& Embado,
                             const std::vector<std::string>& sProperties)
 {
     Embado = 0;
     if (VertexSel.empty())
         return;
-    int16_t command = VertexUiArea;
-    std::string info;
-    VertexEnergeia(command, info, VertexSel, VertRec, 0, sProperties);
-    if (info.empty()) {
-        LibGen::Beep();
+    float area = 0;
+    if (!VertexUiMeasured(*this, VertexUiArea, VertexSel, VertRec, sProperties, area))
         return;
-    }
-    Embado = LibMath::Bin4ToSingle(parts_.Conversion(), info);
-    if (mode != 1)
-        return;
+    Embado = area;
+    if (mode == 1)
+        ShowEmbado(Embado);
+}
+
+void cModKelo::ShowEmbado(float area)
+{
     std::string text;
     PrgRest::GetMessageText(VertexUiAreaMessage, text, parts_);
     if (const cKeloProp* prop = parts_.KeloProp; prop && prop->Language() == VertexUiGreek)
         LibGen::DosToWinGreek(text);
-    text += prgNew1::VarToText(rt::Variant(Embado));
+    text += prgNew1::VarToText(rt::Variant(area));
     if (cModSxd* sxd = parts_.ModSxd)
         sxd->sxdmsg(text, 0);
     LibGen::ShowMessage(text, "", VertexUiInfoBox);
@@ -114,14 +133,9 @@ void cModKelo::MhkosVertexSel(int16_t mode, const std::string& VertexSel, int16_
     if (VertexSel.empty())
         return;
     if (mode == 1) {
-        int16_t command = VertexUiMeasure;
-        std::string info;
-        VertexEnergeia(command, info, VertexSel, VertRec, 0, sProperties);
-        if (info.empty()) {
-            LibGen::Beep();
-            return;
-        }
-        ShowMhkos(LibMath::Bin4ToSingle(parts_.Conversion(), info));
+        float length = 0;
+        if (VertexUiMeasured(*this, VertexUiMeasure, VertexSel, VertRec, sProperties, length))
+            ShowMhkos(length);
         return;
     }
     fCollectRecords = 0;

@@ -6,11 +6,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
-#include "control/common/LibGen.h"
-#include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/cKeloProp.h"
-#include "control/common/prgNew1.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -27,9 +23,6 @@ constexpr int16_t MeasureDim = 79;
 constexpr int16_t MeasureAng = 80;
 constexpr int16_t MeasureInfo = 86;
 constexpr int16_t MeasureOffset = 61;
-constexpr int16_t MeasureAreaMessage = 11;
-constexpr int16_t MeasureGreek = 30;
-constexpr int32_t MeasureInfoBox = 64; // the information icon of a message box
 constexpr int16_t MeasurePolylineKind = 3, MeasureShapeKind = 7;
 constexpr size_t MeasureTwoVertices = 16;
 
@@ -228,13 +221,7 @@ void KeloActionInterpreter::MakeVertexSelection()
     if (sxd.MakeVertOn == 3 && a.energty == MeasureArea) {
         // A circle or an ellipse: its area from the walk, shown at once, and
         // the Area queued again does not run.
-        std::string msg;
-        PrgRest::GetMessageText(MeasureAreaMessage, msg, Parts());
-        if (const cKeloProp* prop = Parts().KeloProp; prop && prop->Language() == MeasureGreek)
-            LibGen::DosToWinGreek(msg);
-        msg += prgNew1::VarToText(rt::Variant(NeedPart(Parts().ModSxd2).EllpseArea));
-        sxd.sxdmsg(msg, 0);
-        LibGen::ShowMessage(msg, "", MeasureInfoBox);
+        NeedPart(Parts().Instance).Commands().ShowEmbado(NeedPart(Parts().ModSxd2).EllpseArea);
         a.energty = 0;
     }
     sxd.MakeVertOn = 0;
