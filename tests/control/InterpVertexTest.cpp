@@ -487,3 +487,30 @@ TEST(InterpVertexProtocol, TheApisCurvesReachTheLibrary)
     EXPECT_EQ(f.spy.calls, (std::vector<int32_t>{0x60030000, 0x60030002, 0x60030001}));
     EXPECT_EQ(f.spy.requests, 1);
 }
+
+TEST(InterpVertexTools, TheBoxTestAndThePathStoredAsOnePolyline)
+{
+    VertexFixture f;
+    struct Case {
+        float bx1, by1, bx2, by2, x1, y1, x2, y2;
+        int16_t answer;
+    };
+    for (const Case& k : std::vector<Case>{
+             {10, 10, 0, 0, 2, 2, 3, 3, 1},     // inside, the box given the other way round
+             {0, 0, 10, 10, -4, 8, 8, 20, 1},   // the second diagonal crosses
+             {0, 0, 10, 10, 20, 20, 30, 40, 2}, // far away
+         }) {
+        float x1 = k.x1;
+        EXPECT_EQ(cModKelo::CheckPsalidisi(k.bx1, k.by1, k.bx2, k.by2, x1, k.y1, k.x2, k.y2), k.answer) << k.x1;
+        EXPECT_EQ(x1, k.x1);
+    }
+    // The closed path as one polyline of three segments, a creation.
+    const size_t before = f.RecordCount();
+    f.kelo.PeditVertexSel(f.Selection({{0, 0}, {5, 0}, {5, 5}}), 8, {});
+    EXPECT_EQ(f.RecordCount(), before + 1);
+    EXPECT_EQ(f.UndoKinds(), std::vector<int16_t>{3});
+    const std::string body = f.LastBody();
+    ASSERT_EQ(body[4], 3) << "a polyline";
+    f.kelo.PeditVertexSel("", 8, {});
+    EXPECT_EQ(f.RecordCount(), before + 1) << "nothing for an empty selection";
+}
