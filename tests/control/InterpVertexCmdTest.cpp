@@ -348,3 +348,22 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         EXPECT_NE(f.Boxes()[0].find("/L0"), std::string::npos);
     }
 }
+
+TEST(InterpMeasure, TheCopyWalkTurnsASelectedLineIntoADimension)
+{
+    VertexCmdFixture f;
+    EXPECT_NE(f.c.Nav().Add_Line(0, 0, 0, 10, 0, 0, 1, 0, 0, 0, {}), 0);
+    f.Select(f.sxd.GetLastRecStr(), 2);
+    const size_t before = f.RecordCount();
+    // A dimension, not a copy: the offset and the side the line goes to.
+    f.sxd.fCopyDone = 1;
+    f.sxd.OffsetD = 2;
+    f.sxd.x1dist = 5, f.sxd.y1dist = 5;
+    f.sxd.savefile = f.c.Dim().sWorkDir() + "gtemp.tmp";
+    f.sxd.onlyselect = 2;
+    f.sxd.ShowObjects(0);
+    f.sxd.savefile.clear();
+    f.sxd.fCopyDone = 0;
+    EXPECT_GT(f.RecordCount(), before + 1) << "the dimension's lines and its text";
+    EXPECT_EQ(f.sxd.CollectOn, 0);
+}
