@@ -713,13 +713,8 @@ public:
     void NearDragOn1(int16_t selectw, int16_t zoomon, int16_t& stauroson, int32_t& oldx1m, int32_t drgx1m,
                      int32_t& oldy1m, int32_t drgy1m, int32_t& oldx2m, int32_t drgx2m, int32_t& oldy2m,
                      int32_t drgy2m, int32_t xminv, int32_t yminv, int32_t xmaxv, int32_t ymaxv, int16_t Stclr);
-    // Previews the commands build: the vertex marks and the vertex path.
-    // Until they are built each call is recorded (the latest 1000) with its
-    // member and the point it was given; the wall of the rubber band
-    // (ShowWall, built) records its calls there too.
-    void ShowVertices(const std::string& VertexSel, int16_t VertRec, int16_t atr);
-    void ShowPathVerices(const std::string& VertexSel, int16_t VertRec, float wx, float wy, int16_t atr,
-                         int16_t OrthoOn);
+    // The wall of the rubber band (ShowWall) records its calls (the latest
+    // 1000) with its member and the point it was given.
     struct PreviewCall {
         std::string member;
         float x = 0, y = 0, w = 0;
@@ -727,6 +722,74 @@ public:
         bool operator==(const PreviewCall&) const = default;
     };
     std::vector<PreviewCall> PreviewCalls;
+
+    // ---- The vertex selection (control/commands, control/interp) -----------------------
+    // A selection holds records of VertRec characters (8 when 0 or less),
+    // x and y as packed reals at the front of each. Its point count is the
+    // length over the record length, halves to the even number.
+    static int32_t VertexCount(const std::string& VertexSel, int16_t VertRec);
+    // Point i (from 1): -1 with x and y; 0 (x, y untouched) when there is no
+    // point i. A record cut short reads its missing characters as 0.
+    int16_t GiveMeVPoint(const std::string& VertexSel, int16_t VertRec, int32_t i, float& x, float& y) const;
+    // Segment i of n points: point i to point i + 1, point n to point 1;
+    // below two points both ends are point 1.
+    void GiveMeVline(const std::string& VertexSel, int16_t VertRec, int32_t n, int32_t i, float& x1, float& y1,
+                     float& x2, float& y2) const;
+    // A last record equal to the first (as bytes, or within 0.0001 in x and
+    // y) is removed.
+    void CheckClosedVertex(std::string& VertexSel, int16_t VertRec) const;
+    // The closed path shown in colour 0 and stored as one polyline record
+    // (undo kind 3), up to the first segment the record has no room for.
+    void PeditVertexSel(const std::string& VertexSel, int16_t VertRec, const std::vector<std::string>& sProperties);
+    // The rubber band of the next vertex: the new point made orthogonal to
+    // the last one and snapped (unless the request takes free points), in
+    // the caller's variables; then the segment from the last point to it,
+    // or the box of two points when a box is asked for.
+    void ShowPathVerices(const std::string& VertexSel, int16_t VertRec, float& NewX, float& NewY, int16_t atr,
+                         int16_t OrthoOn, int16_t SnapOn, float GridMdx, float GridMdy);
+    // The marks erased (background colour), the last point taken back, the
+    // rest shown in the selection colour.
+    void UndoLastVertexSel(std::string& VertexSel, int16_t VertRec, int16_t BakRnd, int16_t SelClr);
+    // The area of the closed path through the vertex library (512): 0 and
+    // a beep when none comes back; mode 1 shows message 11 and the area.
+    void EmbadoVertex(int16_t mode, const std::string& VertexSel, int16_t VertRec, float& Embado,
+                      const std::vector<std::string>& sProperties);
+    // Message 11 and the area, on the status line and in an information box.
+    void ShowEmbado(float area);
+    // Mode 1: the length along the path (513) shown, or a beep; any other
+    // mode: a dimension along the path (514) with offset Arrdst. MeasureD
+    // comes back 0.
+    void MhkosVertexSel(int16_t mode, const std::string& VertexSel, int16_t VertRec, float Arrdst, float& MeasureD,
+                        int16_t GrClr, const std::vector<std::string>& sProperties);
+    // A picked point into the vertex selection: the old marks erased, the
+    // point made orthogonal and snapped during a point request (unless it
+    // takes free points), appended within the limits (okaddv 1, else 0).
+    // -1 when it completes the point request, else 0 (a running request
+    // reports the points so far).
+    int16_t NearSlV2(std::string& VertexSel, int16_t VertRec, int16_t BakRnd, float& FirstX, float& FirstY,
+                     float bufmin, float bufmax, int16_t& okaddv, int16_t OrthoOn, int16_t SnapOn, float GridMdx,
+                     float GridMdy, const std::vector<std::string>& sProperties);
+    // The SelectedPoints event of a running point request with the points
+    // of the selection (element 0 and every z 0); fDone -1 ends the request
+    // first.
+    void RaiseEventSelectedPointsDone(const std::string& VertexSel, int16_t VertRec, int16_t fDone);
+
+    // ---- The vertex command protocol (control/view) -------------------------------------
+    // One command of the vertex library: the request written, the library
+    // called, its answer stored and shown (new lines in colour atr, records
+    // with the property texts), the work files deleted. VertInfo comes back
+    // as the answer left it; a request the library did not answer keeps it.
+    void VertexEnergeia(int16_t& energty, std::string& VertInfo, const std::string& VertexSel, int16_t VertRec,
+                        int16_t atr, const std::vector<std::string>& sProperties);
+    // The 22 lines of the dimension parameter file at path.
+    void MakeDimDedomena(const std::string& path, float dirX, float dirY, float offset);
+    // One dimension (514) on the selection, or on the two points when it is
+    // empty: then its records are collected, not stored, and handed out in
+    // collected (each a 2-byte length and the record).
+    void PutOneDim(std::string& VertexSel, std::string& collected, float x1, float y1, float x2, float y2, int16_t atr,
+                   float offset, float dirX, float dirY, const std::vector<std::string>& sProperties);
+    int16_t fCollectRecords = 0;
+    std::string sCollectedRecords;
     // ---- DXF output (control/view: cModKelo_dxf.cpp, cModKelo_dxfpolyline.cpp) ---------
     // An ASCII DXF of the R12 kind written into one numbered file: the
     // header from dxfhead1.opt and dxfhead2.opt of the options folder (the

@@ -13,13 +13,17 @@ void cModKelo::AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_
     if (MakeVertOn == 2)
         return;
     const LibMath::Settings& s = parts_.Conversion();
-    if (vertices.size() < 16) {
+    if (vertices.empty()) {
         vertices = LibMath::PackSingles4(s, x1, y1, x2, y2);
         return;
     }
-    const std::string_view tail = std::string_view(vertices).substr(vertices.size() - 16);
-    const float ax = LibMath::Bin4ToSingle(s, tail.substr(0, 4)), ay = LibMath::Bin4ToSingle(s, tail.substr(4, 4));
-    const float bx = LibMath::Bin4ToSingle(s, tail.substr(8, 4)), by = LibMath::Bin4ToSingle(s, tail.substr(12, 4));
+    // P, the point before the last, and Q, the last; on a one-point
+    // selection P is that point and Q reads as (0, 0).
+    std::string tail = vertices.size() >= 16 ? vertices.substr(vertices.size() - 16) : vertices;
+    tail.resize(16, '\0');
+    const std::string_view t(tail);
+    const float ax = LibMath::Bin4ToSingle(s, t.substr(0, 4)), ay = LibMath::Bin4ToSingle(s, t.substr(4, 4));
+    const float bx = LibMath::Bin4ToSingle(s, t.substr(8, 4)), by = LibMath::Bin4ToSingle(s, t.substr(12, 4));
     auto exact = [&](float x, float y) { return (x == ax && y == ay) || (x == bx && y == by); };
     auto near = [&](float x, float y) {
         return LibMath::SamePoint4(x, y, ax, ay) != 0 || LibMath::SamePoint4(x, y, bx, by) != 0;
@@ -28,7 +32,11 @@ void cModKelo::AddInVertexSel(int16_t& MakeVertOn, std::string& vertices, int16_
         vertices += LibMath::PackSingles2(s, x2, y2);
     } else if (exact(x2, y2)) {
         vertices += LibMath::PackSingles2(s, x1, y1);
-    } else if (!near(x1, y1) && !near(x2, y2)) {
+    } else if (near(x1, y1)) {
+        vertices += LibMath::PackSingles2(s, x2, y2);
+    } else if (near(x2, y2)) {
+        vertices += LibMath::PackSingles2(s, x1, y1);
+    } else {
         MakeVertOn = 2;
         vertices.clear();
         if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())

@@ -41,8 +41,6 @@ StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
     return Record("FileBlockCommands");
 }
 StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
-StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
-StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
 StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
 StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
@@ -52,29 +50,11 @@ StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpL
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
 
-void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }
-void KeloActionInterpreter::UndoLastVertexSel() { Record("UndoLastVertexSel"); }
-
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 {
     if (PointCalls.size() >= kStandInCallsKept)
         PointCalls.erase(PointCalls.begin());
     PointCalls.push_back({member, x, y});
-}
-
-void cModKelo::ShowVertices(const std::string& VertexSel, int16_t /*VertRec*/, int16_t /*atr*/)
-{
-    if (PreviewCalls.size() >= kStandInCallsKept)
-        PreviewCalls.erase(PreviewCalls.begin());
-    PreviewCalls.push_back({"ShowVertices", 0, 0, 0, VertexSel});
-}
-
-void cModKelo::ShowPathVerices(const std::string& VertexSel, int16_t /*VertRec*/, float wx, float wy, int16_t /*atr*/,
-                               int16_t /*OrthoOn*/)
-{
-    if (PreviewCalls.size() >= kStandInCallsKept)
-        PreviewCalls.erase(PreviewCalls.begin());
-    PreviewCalls.push_back({"ShowPathVerices", wx, wy, 0, VertexSel});
 }
 
 // The branches of the point step that the commands fill.
@@ -87,10 +67,8 @@ PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
 { Record("DimensionLinePoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
 
-void KeloActionInterpreter::MakeVertexSelection() { Record("MakeVertexSelection"); }
 // The number dialogs of Array and Offset: not accepted until they come.
 bool KeloActionInterpreter::ArrayDialog(float&, float&)
 {

@@ -138,11 +138,12 @@ public:
     // The zoom box window's redraw: its view laid out and the last objects
     // drawn in it, then the main view's parameters back.
     virtual void ZoomBoxRedraw();
-    // Named stand-ins, recorded, until the commands build them: the vertex
-    // marks erased and the last vertex dropped, the vertex marks drawn, the
-    // transformation preview cancelled, the scroll-step refresh.
+    // The vertex marks of VertexSel drawn in SelClr (flag: the no-pause
+    // flag), and the last chosen vertex taken back.
     virtual void ShowVertices(int16_t flag);
     virtual void UndoLastVertexSel();
+    // Named stand-ins, recorded, until the commands build them: the
+    // transformation preview cancelled, the scroll-step refresh.
     virtual void TransformPreviewCancel();
     virtual void ScrollStepRefresh();
     // A point ortho or the snap was asked with: its member and the point.
@@ -226,9 +227,11 @@ public:
     void VertexSelectionEnd(KeloActionState& a);
     // enterm filled with the name of the step's action.
     void CommandNameBlock(KeloActionState& a);
-    // The vertex-selection step of MakeSv: VertexSel built from the one
-    // selected record, the object selection dropped. Recorded until the
-    // vertex commands build it.
+    // The vertex-selection step (MakeSv, Dim, Area, the vertex commands):
+    // one walk builds VertexSel from the one selected record (a circle's
+    // or an ellipse's area shown at once for Area), then, unless the path
+    // is collected as segments (PTaxiNomisi 1), the closing point dropped
+    // and the object selection cancelled with the vertex selection kept.
     virtual void MakeVertexSelection();
     void ClearRedrawCache();
     // One undo entry (kind normalised) made the next walk's job; False for
@@ -312,6 +315,29 @@ public:
     // The block name handed over through the API: the next Block dialog
     // takes it (cModKelo::SetBlockName).
     void SetBlockName(const std::string& name) override;
+    // One command of the vertex library through the command support
+    // (cModKelo::VertexEnergeia): the API's curves and outlines reach it.
+    void VertexEnergeia(int32_t energty, const std::string& VertInfo, const std::string& VertexSel, int16_t VertRec,
+                        int16_t atr, const rt::OneBased<std::string>& sProperties) override;
+    // ---- Vertex commands and the measuring commands -----------------------------------------
+    // The handlers of DimensionCommands, tried in order; Unable when none
+    // takes the action.
+    StepEnd DivideCommand(KeloActionState& a);                // 65
+    StepEnd VertexMeasureCommand(KeloActionState& a);         // 67, 79, 80 over a vertex selection
+    StepEnd DimOneRecordCommand(KeloActionState& a);          // 79
+    StepEnd AngCommand(KeloActionState& a);                   // 80
+    StepEnd MeasureCommand(KeloActionState& a);               // 67
+    StepEnd AreaCommand(KeloActionState& a);                  // 75
+    StepEnd InfoCommand(KeloActionState& a);                  // 86
+    // Dim goes on through Offset (61) with the dialog's distance.
+    StepEnd DimOffsetStart(KeloActionState& a);
+    // Dim and Area on one record: the vertex selection made and the command
+    // queued again to work on it; without one the command ends.
+    void VertexSelectionStart(KeloActionState& a);
+    // After Area or Hatch: a vertex selection the command made is let go
+    // with the command end, its marks never drawn.
+    void VertexSelectionRelease(KeloActionState& a);
+
     // ---- Status and parameters (cModSxd_status.cpp) ------------------------------------------
     // The sixteen flags of the status record; the node snap (mode 1 with
     // only points) reads 8. SetKeloStatus stores them as given.

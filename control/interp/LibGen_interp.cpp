@@ -1,5 +1,5 @@
 // The control's own answers to the foundation's user-interface hooks: the
-// yes/no question as a message box and the system beep. The interpreter
+// yes/no question and a message as message boxes, and the system beep. The interpreter
 // installs them when the first one is made; a host may set its own after.
 #include "control/interp/LibGen_interp.h"
 
@@ -29,6 +29,16 @@ void SetInterpreterQuestions()
         return answer == forms::vbYes;
     });
     LibGen::SetBeepHandler([] { QApplication::beep(); });
+    // An information or other message box, the engine busy while it is open.
+    LibGen::SetMessageHandler([](const std::string& message, const std::string& title, int32_t style) {
+        const KeloParts* parts = prgGlobals::CurrentParts();
+        cKeloNav* nav = parts ? parts->KeloNav : nullptr;
+        if (nav)
+            nav->fFormOn = true;
+        forms::MsgBox(QString::fromStdString(message), style, QString::fromStdString(title));
+        if (nav)
+            nav->fFormOn = false;
+    });
 }
 
 void InstallInterpreterQuestions()

@@ -244,10 +244,8 @@ void cModSxd1::CancelVertexSel(std::string& VertexSel, int16_t& VertRec, int16_t
         return;
     if (VertRec > 0) {
         // The marks drawn once more, in the colour given (the background).
-        if (auto* in = dynamic_cast<KeloActionInterpreter*>(&NeedPart(parts_.KeloNav).Interpreter()))
-            in->ShowVertices(0);
+        NeedPart(parts_.Instance).Commands().ShowVertices(VertexSel, VertRec, atr, 0);
     }
-    (void)atr;
     VertexSel.clear();
 }
 

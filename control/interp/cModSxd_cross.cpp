@@ -64,7 +64,11 @@ void CrossVertexPath(cModSxd& s, cModKelo& kelo, const cKeloDim& dim, float wx, 
         return;
     a.checkclick = 1;
     if (dim.SelectPoints) {
-        kelo.ShowPathVerices(s.VertexSel, s.VertRec, wx, wy, s.Stclr, s.OrthoOn);
+        // The rubber band makes the pointer orthogonal and snapped for
+        // itself only: the crosshair stays where the pointer is.
+        float px = wx, py = wy;
+        kelo.ShowPathVerices(s.VertexSel, s.VertRec, px, py, s.Stclr, s.OrthoOn, s.SnapOn, s.ActionState.GridMdx,
+                             s.ActionState.GridMdy);
         return;
     }
     const size_t rec = s.VertRec > 0 ? static_cast<size_t>(s.VertRec) : 8;
@@ -73,8 +77,8 @@ void CrossVertexPath(cModSxd& s, cModKelo& kelo, const cKeloDim& dim, float wx, 
     const LibMath::Settings& conv = s.Parts().Conversion();
     const std::string path = s.VertexSel.substr(0, rec) + s.VertexSel.substr(s.VertexSel.size() - rec) +
                              LibMath::SingleToBin4(conv, wx) + LibMath::SingleToBin4(conv, wy);
-    kelo.ShowVertices(path, s.VertRec, s.Stclr);
-    kelo.ShowVertices(path, s.VertRec, s.Stclr);
+    kelo.ShowVertices(path, s.VertRec, s.Stclr, 0);
+    kelo.ShowVertices(path, s.VertRec, s.Stclr, 0);
 }
 
 // The selected items drawn displaced from the first point to the pointer;

@@ -94,7 +94,7 @@ constexpr InterpActionRow kInterpDispatch[] = {
     {75, 75, &Steps::DimensionCommands},
     {79, 80, &Steps::DimensionCommands},
     {86, 86, &Steps::DimensionCommands},
-    {501, 521, &Steps::VertexCommands},
+    {501, 600, &Steps::VertexCommands}, // 522 is taken above
     {77, 78, &Steps::SelectionArming},
     {85, 85, &Steps::SelectionArming},
     {68, 68, &Steps::InterchangeCommands},

@@ -202,5 +202,14 @@ struct KeloActionState {
     std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
     std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
 
+    // ---- Vertex pick, vertex commands and measuring ---------------------------------------
+    int16_t okaddv = 0;           // 1: the last picked point fitted into the vertex selection
+    std::string VertInfo;         // the parameter line handed to the vertex library
+    int16_t TmpVertSel = 0;       // 1: this command made the vertex selection from a selected record
+    int16_t SavePtype = 0, SaveDrawStyle = 0; // the pen kept while Centroid runs
+    std::string SaveVertSel;      // the vertex selection kept while the selection is cancelled
+    std::string DimSelStr;        // the selection a Dim measured its polyline or shape from
+    float Embado = 0;             // the area the vertex tool answered
+
     bool operator==(const KeloActionState&) const = default;
 };

@@ -56,12 +56,6 @@ int16_t ViewLinks::fMouseIsOver(int32_t /*x*/, int32_t /*y*/) { return 0; }
 
 // ---- Not built yet --------------------------------------------------------------------------------
 
-// Waits for the dimension writer: nothing is written.
-bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float /*textX*/, float /*textY*/)
-{
-    return false;
-}
-
 // Wait for the command interpreter's block files: none are renamed or removed.
 void ViewLinks::RenBBLFiles() {}
 void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}

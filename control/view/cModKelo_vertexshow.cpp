@@ -8,10 +8,11 @@
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
+#include "control/common/prgNew1.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_items.h"
-#include "platform/runtime/Runtime.h"
+#include "platform/runtime/Variant.h"
 
 #include <cmath>
 #include <vector>
@@ -89,8 +90,9 @@ void cModKelo::ShowMhkos(float length)
     PrgRest::GetMessageText(VertexShowDistanceMessage, text, parts_);
     if (const cKeloProp* prop = parts_.KeloProp; prop && prop->Language() == VertexShowGreek)
         LibGen::DosToWinGreek(text);
-    // The number as the runtime writes it, with the blank of its sign.
-    text += (rounded < 0 ? "" : " ") + rt::DoubleText(rounded).toStdString();
+    // The number as the runtime's default text writes it: the blank of its
+    // sign and a point, whatever the locale.
+    text += prgNew1::VarToText(rt::Variant(rounded));
     if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
         sxd->Links().sxdputmhn(text);
     LibGen::ShowMessage(text, "", VertexShowInfoBox);

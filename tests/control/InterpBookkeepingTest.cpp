@@ -54,7 +54,7 @@ TEST(InterpBookkeeping, MeasureAndChangeEndInOneCall)
     kelo.NearMeasureInfoEtc(firstdr, 0, 0, aaChange, measure, length, info, change, dxf);
     LibGen::SetMessageHandler({});
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], "Distance = " + rt::DoubleText(12.3457).toStdString());
+    EXPECT_EQ(shown[0], "Distance = 12.3457"); // a point, whatever the locale
     EXPECT_EQ(measure, 0);
     EXPECT_EQ(length, 0);
     EXPECT_EQ(kelo.ChangeFileNo, 0); // closed

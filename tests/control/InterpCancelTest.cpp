@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // The interpreter with the break pass and the vertex marks recorded.
@@ -43,6 +45,12 @@ struct CancelFixture {
     KeloActionState& a = c.State();
     cModSxd& sxd = c.Store();
     CancelFixture() { c.Nav().Interpreter(&steps); }
+    // The vertex marks drawn in the background colour (which erases them).
+    size_t ErasedMarks()
+    {
+        const std::vector<int16_t>& drawn = c.Messages().lineColours;
+        return static_cast<size_t>(std::count(drawn.begin(), drawn.end(), sxd.BakRnd));
+    }
     ~CancelFixture() { c.Nav().Interpreter(nullptr); }
     int16_t PopUndoKind()
     {
@@ -189,8 +197,10 @@ TEST(InterpCancel, TheVertexCancelErasesMarksOnlyOfASelectionItHolds)
         f.sxd.VertRec = k.VertRec;
         f.a.SelectV = 1;
         f.sxd.SelectStr = "abc";
+        f.sxd.BakRnd = 9;
+        f.c.Messages();
         f.steps.VertexCancel();
-        EXPECT_EQ(f.steps.marks, k.marks) << k.VertexSel.size() << " " << k.VertRec;
+        EXPECT_EQ(f.ErasedMarks() > 0, k.marks > 0) << k.VertexSel.size() << " " << k.VertRec;
         EXPECT_EQ(f.a.SelectV, 0);
         EXPECT_TRUE(f.sxd.VertexSel.empty());
         EXPECT_EQ(f.sxd.SelectStr, "abc"); // the selection stays
@@ -267,13 +277,15 @@ TEST(InterpCancel, TheVertexSelectionEndsBeforeObjectsAreSelected)
         a.SelectV = 1;
         f.sxd.lineon = 2, a.lineoff = 1, f.sxd.firstsec = 1, a.points3On = 1, a.pointOn = 1, a.ArcOn = 1;
         a.LineCnt = 3;
+        f.sxd.BakRnd = 9;
+        f.c.Messages();
         f.c.In().Commands().NearCheckVertSel(f.sxd.VertexSel, a.LVSel, f.sxd.VertRec, f.sxd.BakRnd, a.SelectV,
                                              f.sxd.lineon, a.lineoff, f.sxd.firstsec, a.points3On, a.pointOn,
                                              a.ArcOn, a.LineCnt, a.sProperties);
         EXPECT_EQ(a.LVSel, vertices.empty() ? "previous" : vertices);
         EXPECT_TRUE(f.sxd.VertexSel.empty());
         EXPECT_EQ(a.SelectV, 0);
-        EXPECT_EQ(f.steps.marks, vertices.empty() ? 0 : 1);
+        EXPECT_EQ(f.ErasedMarks() > 0, !vertices.empty());
         for (int16_t v : {f.sxd.lineon, a.lineoff, f.sxd.firstsec, a.points3On, a.pointOn, a.ArcOn, a.LineCnt})
             EXPECT_EQ(v, 0);
     }

@@ -75,6 +75,28 @@ struct RecordingSteps : KeloActionInterpreter {
         StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
         return StepEnd::End;
     }
+    // The vertex, measuring and dimension commands ask for numbers through
+    // the input box: only recorded unless a test asks for the real ones.
+    bool runVertex = false;
+    StepEnd DimensionCommands(int16_t& mode) override
+    {
+        return Vertex("DimensionCommands", [&] { return KeloActionInterpreter::DimensionCommands(mode); });
+    }
+    StepEnd VertexCommands(int16_t& mode) override
+    {
+        return Vertex("VertexCommands", [&] { return KeloActionInterpreter::VertexCommands(mode); });
+    }
+    StepEnd Vertex(const char* member, const std::function<StepEnd()>& real)
+    {
+        if (runVertex)
+            return real();
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
+    }
+    void MakeVertexSelection() override
+    {
+        Note("MakeVertexSelection", [&] { KeloActionInterpreter::MakeVertexSelection(); });
+    }
     StepEnd TransformCommands(int16_t& mode) override
     {
         StepEnd end = StepEnd::End;
@@ -138,6 +160,14 @@ struct RecordingSteps : KeloActionInterpreter {
     {
         Note("TransformPreviewCancel", [&] { KeloActionInterpreter::TransformPreviewCancel(); });
     }
+    void ShowVertices(int16_t flag) override
+    {
+        Note("ShowVertices", [&] { KeloActionInterpreter::ShowVertices(flag); });
+    }
+    void UndoLastVertexSel() override
+    {
+        Note("UndoLastVertexSel", [&] { KeloActionInterpreter::UndoLastVertexSel(); });
+    }
     // The number dialogs of Array and Offset: answered by the test when set,
     // else their stand-ins (not accepted).
     std::function<bool(float&, float&)> arrayDialog;
@@ -178,6 +208,13 @@ struct MessageLinks : KeloLinks {
     using KeloLinks::KeloLinks;
     std::vector<int16_t> shown;
     void ShowMessage(int16_t n) override { shown.push_back(n); }
+    // The colours of the segments drawn through the links.
+    std::vector<int16_t> lineColours;
+    void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override
+    {
+        lineColours.push_back(colour);
+        KeloLinks::SxdLine(x1, y1, x2, y2, colour);
+    }
     // When set, a walk the store asks for through its links runs this
     // instead.
     std::function<void()> walk;

@@ -431,7 +431,6 @@ TEST(InterpCross, TheVertexPathWithoutAPointSelection)
     CrossFixture f;
     cModSxd& s = f.c.Store();
     KeloActionState& a = f.c.State();
-    cModKelo& kelo = f.c.In().Commands();
     const LibMath::Settings& conv = f.c.In().Parts().Conversion();
     a.SelectV = 1;
     s.VertRec = 0;
@@ -439,18 +438,18 @@ TEST(InterpCross, TheVertexPathWithoutAPointSelection)
     const std::string v2 = LibMath::SingleToBin4(conv, 3) + LibMath::SingleToBin4(conv, 4);
     const std::string v3 = LibMath::SingleToBin4(conv, 5) + LibMath::SingleToBin4(conv, 6);
     s.VertexSel = v1 + v2 + v3;
-    kelo.PreviewCalls.clear();
+    // The path of the first vertex, the last and the pointer: three marks
+    // and three sides in the crosshair colour, drawn twice.
+    std::vector<int16_t>& drawn = f.c.Messages().lineColours;
+    drawn.clear();
     f.Cross(200, 100);
-    const std::array<float, 2> w = f.World(200, 100);
-    const std::string path = v1 + v3 + LibMath::SingleToBin4(conv, w[0]) + LibMath::SingleToBin4(conv, w[1]);
-    EXPECT_EQ(kelo.PreviewCalls, (std::vector<cModKelo::PreviewCall>{{"ShowVertices", 0, 0, 0, path},
-                                                                      {"ShowVertices", 0, 0, 0, path}}));
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), s.Stclr), 12);
     EXPECT_EQ(a.checkclick, 1);
     // One record only: nothing to preview.
     s.VertexSel = v1;
-    kelo.PreviewCalls.clear();
+    drawn.clear();
     f.Cross(200, 100);
-    EXPECT_TRUE(kelo.PreviewCalls.empty());
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), s.Stclr), 0);
 }
 
 TEST(InterpOrtho, TheSecondPointGoesHorizontalOrVertical)

@@ -303,7 +303,7 @@ TEST(InterpDispatch, ActionsNoHandlerTakesAreRefused)
 {
     InterpControl c;
     MessageLinks& messages = c.Messages();
-    for (int16_t action : {19, 20, 147, 149, 211, 213, 216, 217, 152, 523, -74}) {
+    for (int16_t action : {19, 20, 147, 149, 211, 213, 216, 217, 152, 601, -74}) {
         messages.shown.clear();
         c.State().delcmnd = 0;
         c.State().energbuf = Queue({action});

@@ -148,7 +148,6 @@ TEST(KeloGraph, StandInsAnswerFailure)
         const char* member;
         std::function<bool()> failed;
     } cases[] = {
-        {"PutOneDim", [&] { return !l.PutOneDim("points", 1, 0, 0); }},
         {"SetInHandles", [&] { return !l.SetInHandles({0, 1}); }},
         {"oSVG", [&] { return l.oSVG() == nullptr; }},
         {"oSWF", [&] { return l.oSWF() == nullptr; }},
