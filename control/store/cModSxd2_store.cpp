@@ -48,6 +48,27 @@ std::string cModSxd2::MakeMksFour(float a, float b, float c, float d)
     return LibMath::PackSingles4(parts_.Conversion(), a, b, c, d);
 }
 
+// A piece appended to a text when the text then fits either limit.
+void cModSxd2::addinselstr(std::string& aA, std::string_view ff, float pr1, float pr2, int16_t& okadd)
+{
+    okadd = 0;
+    const auto length = static_cast<double>(aA.size() + ff.size());
+    if (length > pr1 && length > pr2)
+        return;
+    aA += ff;
+    okadd = 1;
+}
+
+// A segment appended to a polyline text (Pedit, the ordered vertex
+// selection, the explode of a block's polylines).
+void cModSxd2::AddInPolyline(std::string& text, float x1, float y1, float z1, float x2, float y2, float z2,
+                             int16_t& ok)
+{
+    // 4000 and 9600: a polyline record holds at most 400 segments.
+    addinselstr(text, LibMath::PackSingles6(parts_.Conversion(), x1, y1, z1, x2, y2, z2), 4000, 9600,
+                ok);
+}
+
 bool cModSxd2::addinselstr(std::string& selectStr, std::string_view piece, int32_t /*bufmin*/, int32_t bufmax)
 {
     if (static_cast<int64_t>(selectStr.size() + piece.size()) > bufmax)

@@ -388,15 +388,6 @@ bool FitsEither(int64_t length, float pr1, float pr2)
 
 } // namespace
 
-void cModSxd2::addinselstr(std::string& aA, std::string_view ff, float pr1, float pr2, int16_t& okadd)
-{
-    okadd = 0;
-    if (!FitsEither(static_cast<int64_t>(aA.size() + ff.size()), pr1, pr2))
-        return;
-    aA += ff;
-    okadd = 1;
-}
-
 void cModSxd2::addInAddStr(cAddString& sObjStr, std::string_view ff, float pr1, float pr2, int16_t& okadd)
 {
     okadd = 0;
