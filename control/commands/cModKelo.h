@@ -789,6 +789,26 @@ public:
     // The box (any corner order) against the segment's diagonal, then, when
     // that misses, against its other diagonal: 1 something inside, 2 outside.
     static int16_t CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2);
+    // Segment i of the vertex selection (records of VertRec characters, 8
+    // when 0; n points): point i to point i + 1, and for i = n back to point
+    // 1; with fewer than two points the second point is the first. Bytes
+    // the selection lacks read as 0.
+    void GiveMeVline(const std::string& VertexSel, int16_t VertRec, int32_t n, int32_t i, float& x1, float& y1,
+                     float& x2, float& y2);
+
+    // ---- Shape, text, pen and edit commands (control/interp) -----------------------------
+    // The pen colour is moved off the background: one up, 16 becomes 0.
+    static void CheckGrClr(int16_t BakRnd, int16_t& GrClr);
+    // A point element at the first point: written (undo kind ukind) and
+    // drawn in GrClr with the point type as the drawing style.
+    void NearSlV1(int16_t& DrawStyle, int16_t GrPtype, int16_t ukind, float FirstX, float FirstY, float zf1,
+                  float NewX, float NewY, float zf2, int16_t GrClr, const std::vector<std::string>& sProperties);
+    // After a fillet walk: the command line cleared when it changed
+    // something, else message 30.
+    void FilletMsg(int16_t extcnt, int16_t& delcmnd);
+    // The closed path of the vertex selection as one polyline record (undo
+    // kind 3), each side shown in colour 0; nothing for an empty selection.
+    void PeditVertexSel(const std::string& VertexSel, int16_t VertRec, const std::vector<std::string>& sProperties);
 
 private:
     // Parks a page (see NearSaveSxddata); a new block takes *taken when given.

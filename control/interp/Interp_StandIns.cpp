@@ -33,14 +33,12 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 {
     if (NeedPart(parts_.ModSxd).ActionState.energty == StandInExit_c)
         mode = -1;
     return Record("FileBlockCommands");
 }
-StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
 StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
 StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
@@ -83,12 +81,7 @@ PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgIm
 PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
 { Record("BlockInsertPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
-{ Record("DimensionLinePoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
 
 void KeloActionInterpreter::MakeVertexSelection() { Record("MakeVertexSelection"); }
 // The number dialogs of Array and Offset: not accepted until they come.

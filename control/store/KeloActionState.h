@@ -202,5 +202,8 @@ struct KeloActionState {
     std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
     std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
 
+    // ---- Dimensions at a point -------------------------------------------------------
+    std::string sBuffer;          // work text of the dimension writer
+
     bool operator==(const KeloActionState&) const = default;
 };
