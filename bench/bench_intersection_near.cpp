@@ -1,8 +1,9 @@
 // The intersection piece of Trim, Extend, Break and Fillet: one tested
 // segment against 10,000 cutting edges (InterSectionNear), beside a raw
 // loop that crosses the same pairs in double and tests the pick box. The
-// tested segment crosses every edge, but outside the pick box, so both walk
-// all of them. Each sample times a batch of each, one after the other
+// tested segment crosses every edge; the pick box lies on it between two
+// edges, as where a user picks, so no crossing is in it and both walk all
+// the edges. Each sample times a batch of each, one after the other
 // (PairedRatio, counter "ratio"); the target is a ratio within 2.
 #include "PairedRatio.h"
 #include "control/commands/cModKelo.h"
@@ -16,6 +17,8 @@ namespace {
 
 constexpr int kEdges = 10000;
 constexpr int kBatch = 5;
+// The pick box, on the tested segment between the edges at 5000 and 5001.
+constexpr float kBoxX1 = 5000.25f, kBoxY1 = -0.25f, kBoxX2 = 5000.75f, kBoxY2 = 0.25f;
 
 struct Segments {
     std::vector<float> x1{0}, y1{0}, x2{0}, y2{0};
@@ -64,8 +67,8 @@ void IntersectionNearBesideRawCrossings(benchmark::State& state)
         for (int i = 0; i < kBatch; ++i) {
             float x = 0, y = 0;
             int16_t result = 0, other = 0;
-            kelo.InterSectionNear(s.x1, s.y1, s.x2, s.y2, s.outline, count, 0, x, y, result, other, -10, -5, -10,
-                                  -5);
+            kelo.InterSectionNear(s.x1, s.y1, s.x2, s.y2, s.outline, count, 0, x, y, result, other, kBoxX1, kBoxX2,
+                                  kBoxY1, kBoxY2);
             found += result;
         }
         const double job = PairedRatio::SecondsSince(start);
@@ -73,7 +76,7 @@ void IntersectionNearBesideRawCrossings(benchmark::State& state)
         start = PairedRatio::Clock::now();
         int raw = 0;
         for (int i = 0; i < kBatch; ++i)
-            raw += RawCrossings(s, -10, -10, -5, -5);
+            raw += RawCrossings(s, kBoxX1, kBoxY1, kBoxX2, kBoxY2);
         benchmark::DoNotOptimize(raw);
         pairs.Add(state, job, PairedRatio::SecondsSince(start));
         if (found != 0 || raw != 0)
