@@ -81,26 +81,17 @@ struct RecordingSteps : KeloActionInterpreter {
         Note("TransformCommands", [&] { end = KeloActionInterpreter::TransformCommands(mode); });
         return Hook(end);
     }
-    // The shape, text and edit commands: recorded only unless a test asks
-    // for the real handlers.
-    bool runShapeEdit = false;
-    StepEnd ShapeTextCommands(int16_t& mode) override
+    // The shape, text and edit commands (their dialogs among them) are only
+    // recorded here; their own tests run them.
+    StepEnd ShapeTextCommands(int16_t&) override
     {
-        StepEnd end = StepEnd::End;
-        Note("ShapeTextCommands", [&] {
-            if (runShapeEdit)
-                end = KeloActionInterpreter::ShapeTextCommands(mode);
-        });
-        return end;
+        Note("ShapeTextCommands", [] {});
+        return StepEnd::End;
     }
-    StepEnd TrimEditCommands(int16_t& mode) override
+    StepEnd TrimEditCommands(int16_t&) override
     {
-        StepEnd end = StepEnd::End;
-        Note("TrimEditCommands", [&] {
-            if (runShapeEdit)
-                end = KeloActionInterpreter::TrimEditCommands(mode);
-        });
-        return end;
+        Note("TrimEditCommands", [] {});
+        return StepEnd::End;
     }
     StepEnd ViewCommands(int16_t& mode) override
     {
