@@ -232,3 +232,16 @@ TEST(InterpShapeCommands, TextDisplaySwitches)
         EXPECT_GT(f.steps.walks.size(), walks) << "the step redraws " << k.action;
     }
 }
+
+TEST(InterpShapeCommands, FontBlockAsksForItsFontFile)
+{
+    CommandsFixture f;
+    f.Line(0, 0, 1, 0);
+    f.box->Esc();
+    const std::string before = f.sxd.GetLastRecStr();
+    f.Run(45);
+    EXPECT_EQ(f.box->calls.size(), 1u);
+    EXPECT_EQ(f.sxd.GetLastRecStr(), before) << "a refused name builds nothing";
+    EXPECT_TRUE(f.sxd.SelectStr.empty()) << "the text-command start drops the selection";
+    EXPECT_EQ(f.a.delcmnd, 1);
+}
