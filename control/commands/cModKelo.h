@@ -394,6 +394,7 @@ public:
     // ---- The walk's line-edit passes and edit commands (control/view) --------------
     // The boundary (or line to trim) of extstr into the walk's segment i and
     // the nearest cut points ch (start: the segment itself); olddxy := ze.
+    // Nothing changes for an empty extstr.
     void NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
                         float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze);
     // The kind-13 entry of a line-edit walk: kind, 2-byte length of extnds,
