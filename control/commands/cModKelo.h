@@ -423,6 +423,7 @@ public:
     // ---- The walk's line-edit passes and edit commands (control/view) --------------
     // The boundary (or line to trim) of extstr into the walk's segment i and
     // the nearest cut points ch (start: the segment itself); olddxy := ze.
+    // Nothing changes for an empty extstr.
     void NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
                         float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze);
     // The close of an editing walk. Nothing while a stretch runs or when no
@@ -889,6 +890,17 @@ public:
     // The box (any corner order) against the segment's diagonal, then, when
     // that misses, against its other diagonal: 1 something inside, 2 outside.
     static int16_t CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2);
+
+    // ---- Shape, text, pen and edit commands (control/interp) -----------------------------
+    // The pen colour is moved off the background: one up, 16 becomes 0.
+    static void CheckGrClr(int16_t BakRnd, int16_t& GrClr);
+    // A point element at the first point: written (undo kind ukind) and
+    // drawn in GrClr with the point type as the drawing style.
+    void NearSlV1(int16_t& DrawStyle, int16_t GrPtype, int16_t ukind, float FirstX, float FirstY, float zf1,
+                  float NewX, float NewY, float zf2, int16_t GrClr, const std::vector<std::string>& sProperties);
+    // After a fillet walk: the command line cleared when it changed
+    // something, else message 30.
+    void FilletMsg(int16_t extcnt, int16_t& delcmnd);
 
 private:
     // The plot record file: number (0 closed), written flag (0 nothing yet,

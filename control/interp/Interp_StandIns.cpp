@@ -33,14 +33,12 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
 StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 {
     if (NeedPart(parts_.ModSxd).ActionState.energty == StandInExit_c)
         mode = -1;
     return Record("FileBlockCommands");
 }
-StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
 StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
 StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
@@ -63,11 +61,6 @@ PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgIm
 PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
 { Record("BlockInsertPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
-{ Record("DimensionLinePoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
 
 // The number dialogs of Array and Offset: not accepted until they come.
 bool KeloActionInterpreter::ArrayDialog(float&, float&)

@@ -261,6 +261,29 @@ public:
     // columns and rows of an Array, the distance of an Offset.
     virtual bool ArrayDialog(float& MultiMx, float& MultiMy);
     virtual bool DistanceDialog(float& distance);
+    // ---- Shape, text, pen and text-display commands; edit commands ----------------------
+    // The handlers of ShapeTextCommands, one per command.
+    StepEnd EllipseCommand(KeloActionState& a);     // 42, 72
+    StepEnd ArcCommand(KeloActionState& a);         // 43, 218
+    StepEnd PolygonCommand(KeloActionState& a);     // 48
+    StepEnd BoxCommand(KeloActionState& a);         // 49
+    StepEnd TriangleCommand(KeloActionState& a);    // 142
+    StepEnd TextCommand(KeloActionState& a);        // 44
+    StepEnd FontBlockCommand(KeloActionState& a);   // 45
+    StepEnd SetCommand(KeloActionState& a);         // 63
+    StepEnd TextDisplayCommand(KeloActionState& a); // 46, 47, 82, 83
+    // The start the text and pen commands share: the cancel routine, the
+    // redraw when one is asked for, the grid when due.
+    void TextCommandStart(KeloActionState& a);
+    // The text of the step (Text, TextStyle, the scales) written at the
+    // point without a transformation, its undo entry of kind ukind.
+    void WriteTextAt(KeloActionState& a, float x, float y, float z);
+    // The handlers of TrimEditCommands, one per command.
+    StepEnd ExtendTrimCommand(KeloActionState& a); // 36, 38
+    StepEnd FilletCommand(KeloActionState& a);     // 37
+    StepEnd BreakCommand(KeloActionState& a);      // 39
+    StepEnd PeditCommand(KeloActionState& a);      // 55
+    StepEnd ExplodeCommand(KeloActionState& a);    // 54, 113
     // The handlers of ViewCommands, one per command.
     StepEnd AllCommand(KeloActionState& a);        // 3
     StepEnd PreviousCommand(KeloActionState& a);   // 26

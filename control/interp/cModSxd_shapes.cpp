@@ -173,11 +173,7 @@ PointEnd KeloActionInterpreter::AnglePoint(KeloActionState& a)
                          a.TextScaleY, a.ukind, a.TextStyle, a.Angle, a.Text, a.sProperties);
     // The text at the pick point, at the arc's z: one undo step with the
     // arc (kind -3).
-    LibMath::Matrix identity(3, 3);
-    LibMath::MatIdentity(identity);
-    NeedPart(Parts().ModSxd1)
-        .NewDrawText(a.ukind, a.TextStyle, a.Text, a.NewX, a.NewY, a.FirstZ, a.TextScaleX, a.TextScaleY, 0, identity,
-                     a.sProperties, 0);
+    WriteTextAt(a, a.NewX, a.NewY, a.FirstZ);
     CommandEnd();
     return PointEnd::Normal;
 }

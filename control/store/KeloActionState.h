@@ -210,6 +210,8 @@ struct KeloActionState {
     std::string SaveVertSel;      // the vertex selection kept while the selection is cancelled
     std::string DimSelStr;        // the selection a Dim measured its polyline or shape from
     float Embado = 0;             // the area the vertex tool answered
+    // ---- Dimensions at a point -------------------------------------------------------
+    std::string sBuffer;          // work text of the dimension writer
 
     bool operator==(const KeloActionState&) const = default;
 };

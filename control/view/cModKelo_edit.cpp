@@ -14,6 +14,9 @@
 void cModKelo::NearExtendixiy(const std::string& extstr, float& ix1, float& iy1, float& ix2, float& iy2, float& chx1,
                               float& chy1, float& chx2, float& chy2, float& olddxy1, float& olddxy2, float ze)
 {
+    // Without an extension segment the pass keeps its ends and cut points.
+    if (extstr.empty())
+        return;
     const LibMath::Settings& st = parts_.Conversion();
     if (extstr.size() >= 16) {
         int16_t at = 1;

@@ -103,6 +103,18 @@ struct RecordingSteps : KeloActionInterpreter {
         Note("TransformCommands", [&] { end = KeloActionInterpreter::TransformCommands(mode); });
         return Hook(end);
     }
+    // The shape, text and edit commands (their dialogs among them) are only
+    // recorded here; their own tests run them.
+    StepEnd ShapeTextCommands(int16_t&) override
+    {
+        Note("ShapeTextCommands", [] {});
+        return StepEnd::End;
+    }
+    StepEnd TrimEditCommands(int16_t&) override
+    {
+        Note("TrimEditCommands", [] {});
+        return StepEnd::End;
+    }
     StepEnd ViewCommands(int16_t& mode) override
     {
         StepEnd end = StepEnd::End;
@@ -247,6 +259,10 @@ struct InterpControl {
         if (links)
             Store().Links(previous);
         Nav().Interpreter(nullptr);
+        // What a test left queued (a command with a dialog among them) is
+        // not the engine's end to run.
+        if (k.Instance())
+            State().energbuf.clear();
         k.Terminate();
     }
     cKeloNav& Nav() { return *k.Nav(); }
@@ -282,6 +298,17 @@ struct InterpControl {
         if (!links) {
             previous = &Store().Links();
             links = std::make_unique<MessageLinks>(In(), Nav());
+            Store().Links(links.get());
+        }
+        return *links;
+    }
+    // The recorder made by the test (a kind of its own), kept and put back
+    // as the one Messages() makes.
+    MessageLinks& Messages(const std::function<std::unique_ptr<MessageLinks>()>& make)
+    {
+        if (!links) {
+            previous = &Store().Links();
+            links = make();
             Store().Links(links.get());
         }
         return *links;

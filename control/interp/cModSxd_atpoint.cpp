@@ -1,0 +1,105 @@
+// The one-point jobs of the point step: the point that places the
+// dimension line between the two vertices of a vertex selection, the side
+// point of Offset, the insertion point of a text, and a point element.
+#include "control/interp/KeloActionInterpreter.h"
+
+#include "control/commands/cModKelo.h"
+#include "control/common/KeloParts.h"
+#include "control/common/LibMath.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/SxdLinks.h"
+#include "control/store/cModSxd.h"
+#include "control/store/cModSxd1.h"
+
+namespace {
+
+using PointEnd = KeloActionInterpreter::PointEnd;
+
+constexpr int16_t AtPointSelect_c = 4;
+
+} // namespace
+
+PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    sxd.x1dist = a.FirstX;
+    sxd.y1dist = a.FirstY;
+    a.DimOn = 0;
+    a.sBuffer.clear();
+    sxd.ExplodeStr.clear();
+    // The writer leaves the range of the records it wrote in ExplodeStr.
+    sxd.Links().PutOneDim(sxd.VertexSel, sxd.OffsetD, sxd.x1dist, sxd.y1dist);
+    NewRecordsUndoRedraw(a);
+    a.sBuffer.clear();
+    CommandEnd();
+    return PointEnd::Normal;
+}
+
+PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    sxd.x1dist = a.FirstX;
+    sxd.y1dist = a.FirstY;
+    const bool dimension = a.DimOn != 0;
+    const float pageBefore = sxd.aasxdar, endBefore = sxd.objpoi;
+    ExecuteOverSelection(a, true);
+    // The walk does not count its copies: the store's end moving tells
+    // that at least one was written.
+    if (a.OffsetCnt == 0 && (sxd.aasxdar != pageBefore || sxd.objpoi != endBefore))
+        a.OffsetCnt = 1;
+    const int16_t copies = a.OffsetCnt;
+    CommandEnd();
+    if (dimension) {
+        sxd.refreshz = 1;
+        sxd.RedrawLastObjects(a.sLastObjs);
+    }
+    if (copies == 0)
+        return PointEnd::Normal;
+    // The next item to offset is picked at once.
+    QueueFollowUp(a, AtPointSelect_c);
+    return PointEnd::AtOnce;
+}
+
+void KeloActionInterpreter::WriteTextAt(KeloActionState& a, float x, float y, float z)
+{
+    LibMath::Matrix identity(3, 3);
+    LibMath::MatIdentity(identity);
+    NeedPart(Parts().ModSxd1)
+        .NewDrawText(a.ukind, a.TextStyle, a.Text, x, y, z, a.TextScaleX, a.TextScaleY, 0, identity, a.sProperties,
+                     0);
+}
+
+PointEnd KeloActionInterpreter::TextPoint(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    a.zf1 = a.zf2 = 0;
+    a.ukind = 3;
+    WriteTextAt(a, a.FirstX, a.FirstY, a.zf1);
+    CancelRoutine();
+    a.sLastObjs = sxd.LastRec;
+    sxd.RedrawLastObjects(a.sLastObjs);
+    return PointEnd::Normal;
+}
+
+PointEnd KeloActionInterpreter::PointElement(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    a.zf1 = a.zf2 = 0;
+    a.ukind = 3;
+    NeedPart(Parts().Instance)
+        .Commands()
+        .NearSlV1(sxd.DrawStyle, a.GrPtype, a.ukind, a.FirstX, a.FirstY, a.zf1, a.NewX, a.NewY, a.zf2, a.GrClr,
+                  a.sProperties);
+    return PointEnd::Normal;
+}
+
+void cModKelo::NearSlV1(int16_t& DrawStyle, int16_t GrPtype, int16_t ukind, float FirstX, float FirstY, float zf1,
+                        float NewX, float NewY, float zf2, int16_t GrClr, const std::vector<std::string>& sProperties)
+{
+    const int16_t kept = DrawStyle;
+    DrawStyle = GrPtype;
+    // The first point is both ends: the store writes a point record.
+    NeedPart(parts_.ModSxd1).NewDrawLine(ukind, FirstX, FirstY, zf1, NewX, NewY, zf2, sProperties, false);
+    NeedPart(parts_.ModSxd).SxdLine(FirstX, FirstY, NewX, NewY, GrClr);
+    DrawStyle = kept;
+}

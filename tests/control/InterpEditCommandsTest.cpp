@@ -1,0 +1,153 @@
+// Extend, Trim, Fillet, Break, Pedit and Explode through the interpreter's
+// step over a real store and walk: what they queue, what they refuse, and
+// the switches the walk runs with.
+#include "InterpCommandsFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+TEST(InterpEditCommands, EachNeedsASelection)
+{
+    for (int16_t action : {36, 37, 38, 39, 54, 55, 113}) {
+        CommandsFixture f;
+        f.Run(action);
+        EXPECT_EQ(f.links.shown, std::vector<int16_t>{20}) << action;
+        EXPECT_EQ(f.Status(), "Message:unable command ...") << action;
+        EXPECT_TRUE(f.Queued().empty()) << action;
+        EXPECT_EQ(f.sxd.extendon, 0) << action;
+    }
+}
+
+TEST(InterpEditCommands, ExtendAndTrimSelectTheItemsToChange)
+{
+    struct Case {
+        int16_t action, SelectAdd;
+        std::vector<int16_t> queued;
+        int16_t extendon;
+    };
+    for (const Case& k : std::vector<Case>{{36, 1, {4}, 1}, {36, 0, {28, 4}, 1}, {38, 0, {28, 4}, 2}}) {
+        CommandsFixture f;
+        f.Line(0, 0, 10, 0);
+        f.sxd.SelectAdd = k.SelectAdd;
+        f.Run(k.action);
+        EXPECT_EQ(f.Queued(), k.queued) << k.action << k.SelectAdd;
+        EXPECT_EQ(f.sxd.extendon, k.extendon) << k.action;
+        EXPECT_EQ(f.a.CmdArmed, 1);
+        EXPECT_FALSE(f.sxd.SelectStr.empty()) << "the edges stay selected";
+    }
+}
+
+TEST(InterpEditCommands, FilletAndBreakNeedTheirPickCount)
+{
+    struct Case {
+        int16_t action, flcnt;
+        bool taken;
+        std::vector<int16_t> queued;
+    };
+    for (const Case& k : std::vector<Case>{{39, 1, true, {10}},
+                                           {39, 2, false, {}},
+                                           {39, 0, false, {}},
+                                           {37, 1, false, {4}},
+                                           {37, 3, false, {4}}}) {
+        CommandsFixture f;
+        f.Line(0, 0, 10, 0);
+        f.sxd.flcnt = k.flcnt;
+        f.Run(k.action);
+        EXPECT_EQ(f.Queued(), k.queued) << k.action << " " << k.flcnt;
+        if (k.taken) {
+            EXPECT_EQ(f.sxd.BreakOn, 1);
+            EXPECT_EQ(f.sxd.BreakOff, 0);
+            EXPECT_EQ(f.sxd.lineon, 2);
+            EXPECT_TRUE(f.links.shown.empty());
+            EXPECT_FALSE(f.sxd.SelectStr.empty());
+            continue;
+        }
+        EXPECT_EQ(f.links.shown, std::vector<int16_t>{20}) << k.action << " " << k.flcnt;
+        EXPECT_EQ(f.Status(), "Message:unable command ...");
+        EXPECT_TRUE(f.sxd.SelectStr.empty()) << "the selection is dropped";
+        EXPECT_EQ(f.sxd.BreakOn, 0);
+    }
+}
+
+TEST(InterpEditCommands, FilletJoinsTwoLinesOrSaysItCannot)
+{
+    struct Case {
+        float x2a, y2a, x2b, y2b; // the second line
+        bool changes;
+    };
+    for (const Case& k : std::vector<Case>{{12, 2, 12, 10, true}, {0, 5, 10, 5, false}}) {
+        CommandsFixture f;
+        f.Line(0, 0, 10, 0);
+        f.Line(k.x2a, k.y2a, k.x2b, k.y2b);
+        // The two picks, as the pick walk leaves them.
+        f.sxd.flcnt = 2;
+        f.sxd.flx11 = 0, f.sxd.fly11 = 0, f.sxd.flx12 = 10, f.sxd.fly12 = 0;
+        f.sxd.fletx1 = 8, f.sxd.flety1 = 0;
+        f.sxd.flx21 = k.x2a, f.sxd.fly21 = k.y2a, f.sxd.flx22 = k.x2b, f.sxd.fly22 = k.y2b;
+        f.sxd.fletx2 = k.x2b, f.sxd.flety2 = k.y2b - 1;
+        f.sxd.extcnt = 0;
+        f.Run(37);
+        EXPECT_EQ(f.Queued(), std::vector<int16_t>{4});
+        if (k.changes) {
+            EXPECT_TRUE(f.links.shown.empty());
+            EXPECT_EQ(f.Ends(f.lines[0]), (std::array<float, 4>{0, 0, 12, 0}));
+            EXPECT_EQ(f.Ends(f.lines[1]), (std::array<float, 4>{12, 0, 12, 10}));
+        } else {
+            EXPECT_EQ(f.links.shown, std::vector<int16_t>{30});
+            EXPECT_EQ(f.Status(), "Message:No Fillet ...");
+            EXPECT_EQ(f.Ends(f.lines[0]), (std::array<float, 4>{0, 0, 10, 0}));
+        }
+        EXPECT_EQ(f.sxd.refrxyz, 0);
+    }
+}
+
+TEST(InterpEditCommands, PeditTakesTheVertexSelectionFirst)
+{
+    CommandsFixture f;
+    const LibMath::Settings& s = f.c.In().Parts().Conversion();
+    f.Line(0, 0, 10, 0);
+    f.sxd.VertexSel = LibMath::PackSingles4(s, 0, 0, 5, 0) + LibMath::PackSingles2(s, 5, 5);
+    f.sxd.VertRec = 8;
+    f.Run(55);
+    // One polyline of the three sides, the last closing the path.
+    const std::string body = f.Body();
+    ASSERT_GT(body.size(), 5u);
+    EXPECT_EQ(body[4], 3) << "a polyline record";
+    EXPECT_EQ(f.UndoKinds(), std::vector<int16_t>{3});
+    const std::string sides = LibMath::PackSingles6(s, 0, 0, 0, 5, 0, 0) + LibMath::PackSingles6(s, 5, 0, 0, 5, 5, 0) +
+                              LibMath::PackSingles6(s, 5, 5, 0, 0, 0, 0);
+    EXPECT_NE(body.find(sides), std::string::npos);
+    for (const auto& w : f.steps.walks)
+        EXPECT_EQ(w.PeditOn, 0) << "no join walk over the selected records";
+}
+
+TEST(InterpEditCommands, PeditOfSelectedRecordsIsTheStepsWalk)
+{
+    CommandsFixture f;
+    f.Line(0, 0, 10, 0);
+    f.Line(10, 0, 10, 10);
+    f.Run(55);
+    ASSERT_FALSE(f.steps.walks.empty());
+    EXPECT_EQ(f.steps.walks.back().PeditOn, 1);
+    EXPECT_EQ(f.sxd.PeditOn, 0) << "the redraw clears it";
+}
+
+TEST(InterpEditCommands, ExplodeRunsItsWalkAndQueuesARedraw)
+{
+    for (int16_t action : {int16_t(113), int16_t(54)}) {
+        CommandsFixture f;
+        f.Line(0, 0, 10, 0);
+        f.Run(action);
+        const int16_t block = action == 113 ? 1 : 0;
+        const auto walk = std::find_if(f.steps.walks.begin(), f.steps.walks.end(),
+                                       [](const CommandsSteps::Walk& w) { return w.ExplodeOn == 1; });
+        ASSERT_NE(walk, f.steps.walks.end()) << action;
+        EXPECT_EQ(walk->fTextCmd113, block) << action;
+        EXPECT_EQ(walk->ExplodeBlockOn, block) << action;
+        EXPECT_EQ(f.a.ExplodeBlockOn, block) << action;
+        EXPECT_EQ(f.sxd.fTextCmd113, 0) << "later walks are no block explode";
+        EXPECT_EQ(f.Queued(), std::vector<int16_t>{31}) << action;
+        EXPECT_FALSE(f.c.Dim().PutHandles);
+    }
+}
