@@ -45,11 +45,7 @@ StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("Dime
 StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
 StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
-StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
-StepEnd KeloActionInterpreter::TextCommands(int16_t&) { return Record("TextCommands"); }
-StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAids"); }
 StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
-StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
 
 void KeloActionInterpreter::ShowVertices(int16_t) { Record("ShowVertices"); }

@@ -358,6 +358,17 @@ public:
     void GetScrollData(float& wdminx, float& wdminy, float& wdmaxx, float& wdmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& lineX, float& lineY, float& pageX, float& pageY) override;
 
+    // ---- Program and text commands -------------------------------------------------------
+    // After an outside program or a file change: the command-line text
+    // forgotten, the pointer hidden, selections add again, the message line
+    // erased and a redraw with menu and scroll change requested.
+    void ScreenRestore();
+    // A text (Icon 0) or a picture handed to the outside converter: the
+    // command ends, and when the converter made its drawing file the next
+    // point places it (DwgInOn 1); a named file that is missing beeps.
+    // SelText is emptied.
+    void ConversionStart(KeloActionState& a, int16_t Icon);
+
 protected:
     const KeloParts& Parts() const { return parts_; }
     // The shared end that queues an action for the next step: it becomes
