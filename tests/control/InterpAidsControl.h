@@ -74,6 +74,7 @@ struct AidsControl {
 
     AidsControl()
     {
+        steps.runAids = true;
         c.Messages();
         LibGen::SetBeepHandler([this] { ++beeps; });
     }
