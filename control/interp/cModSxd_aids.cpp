@@ -7,6 +7,7 @@
 // NearSnapGridEtc and PlaneOnOff. Grid and snap values reach the control's
 // properties, so that the host sees them.
 #include "control/interp/KeloActionInterpreter.h"
+#include "control/interp/CommandRows.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/commands/cModKelo.h"
@@ -33,29 +34,15 @@ constexpr int16_t AidsZoomPan_c = 209;
 
 constexpr KeloBool AidsTrue = -1, AidsFalse = 0;
 
-// What a handler of the aids works on.
-struct AidsStep {
-    KeloActionInterpreter& in;
-    const KeloParts& parts;
-    KeloActionState& a;
-    cModSxd& sxd;
-};
-using AidsHandler = StepEnd (*)(AidsStep& s);
-
-struct AidsRow {
-    int16_t first, last;
-    AidsHandler handler;
-};
-
 // The grid switch reaches the properties; the crosshair goes back to the
 // pointer.
-void AidsGridPropertyUpdate(AidsStep& s)
+void AidsGridPropertyUpdate(CommandStep& s)
 {
     NeedPart(s.parts.KeloProp).GridOn(s.sxd.GridOn == 1 ? AidsTrue : AidsFalse);
     s.sxd.ResetMousePos();
 }
 
-StepEnd AidsGrid(AidsStep& s)
+StepEnd AidsGrid(CommandStep& s)
 {
     KeloActionState& a = s.a;
     s.in.CommandEnd();
@@ -78,7 +65,7 @@ StepEnd AidsGrid(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsGridOn(AidsStep& s)
+StepEnd AidsGridOn(CommandStep& s)
 {
     KeloActionState& a = s.a;
     if (s.sxd.GridOn != 0)
@@ -95,7 +82,7 @@ StepEnd AidsGridOn(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsGridOff(AidsStep& s)
+StepEnd AidsGridOff(CommandStep& s)
 {
     if (s.sxd.GridOn != 1)
         return StepEnd::Unable;
@@ -106,7 +93,7 @@ StepEnd AidsGridOff(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsSnap(AidsStep& s)
+StepEnd AidsSnap(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cKeloProp& prop = NeedPart(s.parts.KeloProp);
@@ -136,7 +123,7 @@ StepEnd AidsSnap(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsToggle(AidsStep& s)
+StepEnd AidsToggle(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cModKelo::NearSnapGridEtc(a.energty, s.sxd.FastTextOn, a.energbuf, a.delcmnd, s.sxd.OrthoOn, s.sxd.GridOn,
@@ -144,7 +131,7 @@ StepEnd AidsToggle(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsPlaneSwitch(AidsStep& s)
+StepEnd AidsPlaneSwitch(CommandStep& s)
 {
     cModKelo::PlaneOnOff(s.a.energty, s.sxd.PlaneOn);
     s.a.delcmnd = 1;
@@ -154,7 +141,7 @@ StepEnd AidsPlaneSwitch(AidsStep& s)
 
 // Font0_On/Off (137, 138) and NoWidth_On/Off (140, 141): a switch that
 // changed redraws everything with its texts and arcs.
-StepEnd AidsDisplaySwitch(AidsStep& s)
+StepEnd AidsDisplaySwitch(CommandStep& s)
 {
     cModSxd2& sxd2 = NeedPart(s.parts.ModSxd2);
     int16_t command = s.a.energty, changed = 0;
@@ -171,7 +158,7 @@ StepEnd AidsDisplaySwitch(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsUserLimits(AidsStep& s)
+StepEnd AidsUserLimits(CommandStep& s)
 {
     cModSxd& sxd = s.sxd;
     s.in.CommandEnd();
@@ -188,7 +175,7 @@ StepEnd AidsUserLimits(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsResize(AidsStep& s)
+StepEnd AidsResize(CommandStep& s)
 {
     cModSxd& sxd = s.sxd;
     if (sxd.ZoomStackIdx == 1) {
@@ -215,7 +202,7 @@ StepEnd AidsResize(AidsStep& s)
     return StepEnd::End;
 }
 
-StepEnd AidsPanZoom(AidsStep& s)
+StepEnd AidsPanZoom(CommandStep& s)
 {
     s.in.RunningCommandCancel();
     if (s.sxd.lineon != 0)
@@ -232,7 +219,7 @@ StepEnd AidsPanZoom(AidsStep& s)
 
 StepEnd KeloActionInterpreter::DrawingAids(int16_t& /*mode*/)
 {
-    static const AidsRow kRows[] = {
+    static const CommandRow kRows[] = {
         {87, 87, &AidsGrid},
         {88, 88, &AidsGridOn},
         {89, 89, &AidsGridOff},
@@ -247,11 +234,8 @@ StepEnd KeloActionInterpreter::DrawingAids(int16_t& /*mode*/)
         {209, 210, &AidsPanZoom},
     };
     cModSxd& sxd = NeedPart(Parts().ModSxd);
-    AidsStep s{*this, Parts(), sxd.ActionState, sxd};
-    for (const AidsRow& row : kRows)
-        if (s.a.energty >= row.first && s.a.energty <= row.last)
-            return row.handler(s);
-    return StepEnd::Unable;
+    CommandStep s{*this, Parts(), sxd.ActionState, sxd};
+    return RunCommandRows(kRows, s);
 }
 
 void cModKelo::NearSnapGridEtc(int16_t energty, int16_t FastTextOn, std::string& energbuf, int16_t& delcmnd,

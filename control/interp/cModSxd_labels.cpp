@@ -3,6 +3,7 @@
 // Thaw (93), Freeze (94), the property changes Change_Layer to Change_h
 // (95 to 101), Circle (103), Circle2p (111), Wall (108) and Wall3p (206).
 #include "control/interp/KeloActionInterpreter.h"
+#include "control/interp/CommandRows.h"
 
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
@@ -20,20 +21,7 @@ constexpr int16_t LabelsSet_c = 63;
 constexpr int16_t LabelsCircle_c = 103;
 constexpr int16_t LabelsBlockInsertKind = 4;
 
-struct LabelsStep {
-    KeloActionInterpreter& in;
-    const KeloParts& parts;
-    KeloActionState& a;
-    cModSxd& sxd;
-};
-using LabelsHandler = StepEnd (*)(LabelsStep& s);
-
-struct LabelsRow {
-    int16_t first, last;
-    LabelsHandler handler;
-};
-
-StepEnd LabelsFileLabel(LabelsStep& s)
+StepEnd LabelsFileLabel(CommandStep& s)
 {
     const int16_t knf = 1;
     cKeloDim& dim = NeedPart(s.parts.KeloDim);
@@ -45,7 +33,7 @@ StepEnd LabelsFileLabel(LabelsStep& s)
     return StepEnd::End;
 }
 
-StepEnd LabelsBlockLabel(LabelsStep& s)
+StepEnd LabelsBlockLabel(CommandStep& s)
 {
     cModSxd& sxd = s.sxd;
     if (s.a.SelRecs != 1 || NeedPart(s.parts.KeloDim).KindSelected != LabelsBlockInsertKind || sxd.blkfile.empty())
@@ -59,7 +47,7 @@ StepEnd LabelsBlockLabel(LabelsStep& s)
     return StepEnd::End;
 }
 
-StepEnd LabelsThawFreeze(LabelsStep& s)
+StepEnd LabelsThawFreeze(CommandStep& s)
 {
     cModSxd& sxd = s.sxd;
     s.in.CommandEnd();
@@ -73,7 +61,7 @@ StepEnd LabelsThawFreeze(LabelsStep& s)
     return StepEnd::End;
 }
 
-StepEnd LabelsPropertyChange(LabelsStep& s)
+StepEnd LabelsPropertyChange(CommandStep& s)
 {
     cModSxd& sxd = s.sxd;
     if (sxd.SelectStr.empty())
@@ -93,7 +81,7 @@ StepEnd LabelsPropertyChange(LabelsStep& s)
     return StepEnd::End;
 }
 
-StepEnd LabelsCircle(LabelsStep& s)
+StepEnd LabelsCircle(CommandStep& s)
 {
     KeloActionState& a = s.a;
     s.in.CancelRoutine();
@@ -105,7 +93,7 @@ StepEnd LabelsCircle(LabelsStep& s)
 }
 
 // The wall's line input: the third point follows the two of its side.
-void LabelsWallInput(LabelsStep& s, int16_t WallKind)
+void LabelsWallInput(CommandStep& s, int16_t WallKind)
 {
     KeloActionState& a = s.a;
     s.in.StartLineInput(a);
@@ -115,7 +103,7 @@ void LabelsWallInput(LabelsStep& s, int16_t WallKind)
     a.points3On = 1;
 }
 
-StepEnd LabelsWall(LabelsStep& s)
+StepEnd LabelsWall(CommandStep& s)
 {
     KeloActionState& a = s.a;
     s.in.CancelRoutine();
@@ -130,7 +118,7 @@ StepEnd LabelsWall(LabelsStep& s)
     return StepEnd::End;
 }
 
-StepEnd LabelsWall3p(LabelsStep& s)
+StepEnd LabelsWall3p(CommandStep& s)
 {
     s.in.CancelRoutine();
     LabelsWallInput(s, 2);
@@ -141,7 +129,7 @@ StepEnd LabelsWall3p(LabelsStep& s)
 
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t& /*mode*/)
 {
-    static const LabelsRow kRows[] = {
+    static const CommandRow kRows[] = {
         {114, 114, &LabelsFileLabel},
         {115, 115, &LabelsBlockLabel},
         {93, LabelsFreeze_c, &LabelsThawFreeze},
@@ -152,9 +140,6 @@ StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t& /*mode*/)
         {206, 206, &LabelsWall3p},
     };
     cModSxd& sxd = NeedPart(Parts().ModSxd);
-    LabelsStep s{*this, Parts(), sxd.ActionState, sxd};
-    for (const LabelsRow& row : kRows)
-        if (s.a.energty >= row.first && s.a.energty <= row.last)
-            return row.handler(s);
-    return StepEnd::Unable;
+    CommandStep s{*this, Parts(), sxd.ActionState, sxd};
+    return RunCommandRows(kRows, s);
 }

@@ -6,6 +6,7 @@
 // does not hold answers Unable: the dispatch ends it with the
 // unable-command message, as it ends every action no handler takes.
 #include "control/interp/KeloActionInterpreter.h"
+#include "control/interp/CommandRows.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
@@ -25,20 +26,7 @@ constexpr int16_t ProgramCancel_c = 1;
 constexpr int16_t ProgramSetup_c = 118;
 constexpr int16_t ProgramSetupDialog = 1, ProgramInstallDialog = 2;
 
-struct ProgramStep {
-    KeloActionInterpreter& in;
-    const KeloParts& parts;
-    KeloActionState& a;
-    cModSxd& sxd;
-};
-using ProgramHandler = StepEnd (*)(ProgramStep& s);
-
-struct ProgramRow {
-    int16_t first, last;
-    ProgramHandler handler;
-};
-
-StepEnd ProgramShell(ProgramStep& s)
+StepEnd ProgramShell(CommandStep& s)
 {
     s.in.CancelRoutine();
     // The shell's own errors are not the drawing's concern.
@@ -47,7 +35,7 @@ StepEnd ProgramShell(ProgramStep& s)
     return StepEnd::End;
 }
 
-StepEnd ProgramLoad(ProgramStep& s)
+StepEnd ProgramLoad(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cModSxd& sxd = s.sxd;
@@ -68,7 +56,7 @@ StepEnd ProgramLoad(ProgramStep& s)
     return StepEnd::End;
 }
 
-StepEnd ProgramLoadMacro(ProgramStep& s)
+StepEnd ProgramLoadMacro(CommandStep& s)
 {
     KeloActionState& a = s.a;
     const cKeloDim& dim = NeedPart(s.parts.KeloDim);
@@ -82,16 +70,16 @@ StepEnd ProgramLoadMacro(ProgramStep& s)
     return StepEnd::End;
 }
 
-StepEnd ProgramMouse(ProgramStep& s)
+StepEnd ProgramMouse(CommandStep& s)
 {
     s.in.CommandEnd();
     s.in.SetMouseType(s.a.iMouseType);
     return StepEnd::End;
 }
 
-StepEnd ProgramSaveIcon(ProgramStep&) { return StepEnd::End; }
+StepEnd ProgramSaveIcon(CommandStep&) { return StepEnd::End; }
 
-StepEnd ProgramSetupInstall(ProgramStep& s)
+StepEnd ProgramSetupInstall(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cModSxd& sxd = s.sxd;
@@ -113,7 +101,7 @@ StepEnd ProgramSetupInstall(ProgramStep& s)
     return StepEnd::End;
 }
 
-StepEnd ProgramClose(ProgramStep& s)
+StepEnd ProgramClose(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cModSxd& sxd = s.sxd;
@@ -133,7 +121,7 @@ StepEnd ProgramClose(ProgramStep& s)
     return StepEnd::End;
 }
 
-StepEnd ProgramSaveAs(ProgramStep& s)
+StepEnd ProgramSaveAs(CommandStep& s)
 {
     KeloActionState& a = s.a;
     s.in.CommandEnd();
@@ -143,7 +131,7 @@ StepEnd ProgramSaveAs(ProgramStep& s)
     return StepEnd::End;
 }
 
-StepEnd ProgramExec(ProgramStep& s)
+StepEnd ProgramExec(CommandStep& s)
 {
     // The task comes from the work folder; the outside tools read it.
     int16_t execfrom = 1, kindc = 0, nokexec = 0;
@@ -158,7 +146,7 @@ StepEnd ProgramExec(ProgramStep& s)
 
 StepEnd KeloActionInterpreter::ProgramCommands(int16_t& /*mode*/)
 {
-    static const ProgramRow kRows[] = {
+    static const CommandRow kRows[] = {
         {69, 69, &ProgramShell},
         {71, 71, &ProgramLoad},
         {73, 73, &ProgramLoadMacro},
@@ -171,11 +159,8 @@ StepEnd KeloActionInterpreter::ProgramCommands(int16_t& /*mode*/)
         {145, 145, &ProgramExec},
     };
     cModSxd& sxd = NeedPart(Parts().ModSxd);
-    ProgramStep s{*this, Parts(), sxd.ActionState, sxd};
-    for (const ProgramRow& row : kRows)
-        if (s.a.energty >= row.first && s.a.energty <= row.last)
-            return row.handler(s);
-    return StepEnd::Unable;
+    CommandStep s{*this, Parts(), sxd.ActionState, sxd};
+    return RunCommandRows(kRows, s);
 }
 
 void KeloActionInterpreter::ScreenRestore()

@@ -5,6 +5,7 @@
 // The handlers collect the new text or font number; the redraw they queue
 // rewrites the record.
 #include "control/interp/KeloActionInterpreter.h"
+#include "control/interp/CommandRows.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
@@ -25,21 +26,8 @@ constexpr int16_t TextCmdFromText_c = 122;
 constexpr int16_t TextCmdRedraw_c = 31;
 constexpr int16_t TextCmdEditTool = 0, TextCmdCalcTool = 2;
 
-struct TextCmdStep {
-    KeloActionInterpreter& in;
-    const KeloParts& parts;
-    KeloActionState& a;
-    cModSxd& sxd;
-};
-using TextCmdHandler = StepEnd (*)(TextCmdStep& s);
-
-struct TextCmdRow {
-    int16_t first, last;
-    TextCmdHandler handler;
-};
-
 // Change_Text, Calc_Text and From_Text.
-StepEnd TextCmdChangeText(TextCmdStep& s)
+StepEnd TextCmdChangeText(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cModSxd& sxd = s.sxd;
@@ -91,7 +79,7 @@ StepEnd TextCmdChangeText(TextCmdStep& s)
     return StepEnd::End;
 }
 
-StepEnd TextCmdChangeFont(TextCmdStep& s)
+StepEnd TextCmdChangeFont(CommandStep& s)
 {
     KeloActionState& a = s.a;
     cModSxd& sxd = s.sxd;
@@ -124,18 +112,15 @@ StepEnd TextCmdChangeFont(TextCmdStep& s)
 
 StepEnd KeloActionInterpreter::TextCommands(int16_t& /*mode*/)
 {
-    static const TextCmdRow kRows[] = {
+    static const CommandRow kRows[] = {
         {76, 76, &TextCmdChangeText},
         {91, 91, &TextCmdChangeText},
         {122, 122, &TextCmdChangeText},
         {119, 119, &TextCmdChangeFont},
     };
     cModSxd& sxd = NeedPart(Parts().ModSxd);
-    TextCmdStep s{*this, Parts(), sxd.ActionState, sxd};
-    for (const TextCmdRow& row : kRows)
-        if (s.a.energty >= row.first && s.a.energty <= row.last)
-            return row.handler(s);
-    return StepEnd::Unable;
+    CommandStep s{*this, Parts(), sxd.ActionState, sxd};
+    return RunCommandRows(kRows, s);
 }
 
 void KeloActionInterpreter::ConversionStart(KeloActionState& a, int16_t Icon)
