@@ -102,8 +102,21 @@ TEST(InterpProgram, LoadMacroPlaysTheDrawingsMacroFromThePointer)
     EXPECT_EQ(f.a.entryX, x);
     EXPECT_EQ(f.a.entryY, y);
     EXPECT_EQ(f.a.delcmnd, 1);
-    // The player would open the missing file at the control's end.
-    f.a.MacroFile.clear();
+
+    // The player reads that file from the next step on: its click is a
+    // point at the entry point.
+    {
+        std::ofstream out(f.a.MacroFile, std::ios::binary);
+        out << "_MCLK\r\nEOF\r\n";
+    }
+    f.c.Steps().runLines = true;
+    f.StepWith({5}); // the queue comes before the macro
+    ASSERT_EQ(f.sxd.lineon, 1);
+    f.c.Step(1);
+    EXPECT_EQ(f.a.FirstX, x);
+    EXPECT_EQ(f.a.FirstY, y);
+    f.c.Step(1);
+    EXPECT_TRUE(f.a.MacroFile.empty());
 }
 
 TEST(InterpProgram, SetupRereadsThePropertiesAndRunsTheDialogOnlyWhenEnabled)
@@ -154,6 +167,10 @@ TEST(InterpProgram, LoadOfAMissingDrawingMarksItToBeSaved)
     AidsControl f;
     f.a.MustSave = 0;
     f.c.Steps().redrawMustSave.clear();
+    // Another drawing takes the pen of new items from the properties again.
+    f.c.Prop().WidthPen(3);
+    f.c.Prop().GetPropertyChange();
+    f.sxd.DrawPax = 9;
     const std::string other = f.c.data.path().toStdString() + "/other";
     f.c.Nav().filename(other);
     if (f.a.nowfile.find("other") == std::string::npos)
@@ -163,6 +180,8 @@ TEST(InterpProgram, LoadOfAMissingDrawingMarksItToBeSaved)
     EXPECT_NE(std::find(f.c.Steps().redrawMustSave.begin(), f.c.Steps().redrawMustSave.end(), 1),
               f.c.Steps().redrawMustSave.end());
     EXPECT_TRUE(f.a.oldnowfile.empty());
+    EXPECT_EQ(f.sxd.DrawPax, 3);
+    EXPECT_EQ(f.a.MustReadPen, 0);
     EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
     // The screen restore: the message line erased, selections add.
     EXPECT_NE(std::find(f.tools.calls.begin(), f.tools.calls.end(), "EraseMhnSxd"), f.tools.calls.end());
