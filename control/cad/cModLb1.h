@@ -98,35 +98,6 @@ public:
         else
             eidos = 0;
     }
-    // The outside setup or install dialog, the EXEC program, the text or
-    // picture conversion and the text-file check of a selected text,
-    // through the outside tools attached; without them nothing runs
-    // (nokexec 1), no file is made and no text names a file.
-    void ExecBox(int16_t Dialog)
-    {
-        if (calls_)
-            calls_->ExecBox(Dialog);
-    }
-    void ExecSxdProg(int16_t& execfrom, int16_t& kindc, std::string& excdrv, std::string& excdirct,
-                     std::string& excfile, std::string& exccmnd, int16_t& nokexec)
-    {
-        nokexec = 1;
-        if (calls_)
-            calls_->ExecSxdProg(execfrom, kindc, excdrv, excdirct, excfile, exccmnd, nokexec);
-    }
-    void ConvertText(const std::string& SelText, std::string& dxffl, int16_t GrClr, int16_t Icon)
-    {
-        dxffl.clear();
-        if (calls_)
-            calls_->ConvertText(SelText, dxffl, GrClr, Icon);
-    }
-    void NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
-                                 const std::string& SelectStr)
-    {
-        ascfl.clear();
-        if (calls_)
-            calls_->NearGiveMeTextAsciiFile(energty, SelText, ascfl, SelectStr);
-    }
     // ---- The old design's mouse and key calls (control/interp) ------------------------
     // Mouse start-up: with mouse type 5000 (no mouse) the engine's pointer
     // goes to 8, 16; otherwise the driver is reset and, when present, polled
@@ -149,12 +120,7 @@ public:
     // stored click; nothing for mouse type 5000.
     void mouseput();
     void mouserange();
-    // The message line erased, through the outside tools attached.
-    void EraseMhnSxd()
-    {
-        if (calls_)
-            calls_->EraseMhnSxd();
-    }
+    void EraseMhnSxd() {}
     // Write and read the common data file of the outside tools (file
     // number of an open file). Its file form comes with the outside tools;
     // until then Com is what they exchange and stays as it is.

@@ -58,38 +58,6 @@ public:
         return false;
     }
 
-    // The outside setup (1) or install (2) dialog of Setup and Install:
-    // nothing until the outside tools come.
-    virtual void ExecBox(int16_t /*Dialog*/) {}
-    // The outside program of EXEC (execfrom 1: its task read from the work
-    // folder); nokexec 1 when it did not run. A program runs with an
-    // argument list, never through a shell, so no text from the host is
-    // read by one. Until the outside tools come nothing runs.
-    virtual void ExecSxdProg(int16_t& /*execfrom*/, int16_t& /*kindc*/, std::string& /*excdrv*/,
-                             std::string& /*excdirct*/, std::string& /*excfile*/, std::string& /*exccmnd*/,
-                             int16_t& nokexec)
-    {
-        nokexec = 1;
-    }
-    // A text (Icon 0) or a picture converted by the outside converter into
-    // a drawing file, named in dxffl; empty when nothing was made, as
-    // until the outside tools come.
-    virtual void ConvertText(const std::string& /*SelText*/, std::string& dxffl, int16_t /*GrClr*/,
-                             int16_t /*Icon*/)
-    {
-        dxffl.clear();
-    }
-    // The text file a selected text refers to, in ascfl, after acting on
-    // it (Calc_Text a message, Change_Text the outside editor); empty for a
-    // plain text, as until the outside tools come.
-    virtual void NearGiveMeTextAsciiFile(int16_t /*energty*/, const std::string& /*SelText*/, std::string& ascfl,
-                                         const std::string& /*SelectStr*/)
-    {
-        ascfl.clear();
-    }
-    // The old message line erased: there is none to erase.
-    virtual void EraseMhnSxd() {}
-
     // Makes the calls of one control (the command interpreter's library
     // installs it, per thread); empty: the control attaches the command
     // support's own.

@@ -368,6 +368,17 @@ public:
     // point places it (DwgInOn 1); a named file that is missing beeps.
     // SelText is emptied.
     void ConversionStart(KeloActionState& a, int16_t Icon);
+    // The outside tools the program and text commands run, named stand-ins
+    // (recorded) until they are joined to cModLb1's: the setup or install
+    // dialog, the EXEC program read from the work folder (nokexec 1: not
+    // run), the converter of a text or picture (dxffl: the drawing file
+    // made, empty for none) and the text-file check of a selected text
+    // (ascfl: the text file it names, already acted on; empty for none).
+    virtual void ExecBox(int16_t Dialog);
+    virtual void ExecSxdProg(int16_t& nokexec);
+    virtual void ConvertText(const std::string& SelText, std::string& dxffl, int16_t GrClr, int16_t Icon);
+    virtual void NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
+                                         const std::string& SelectStr);
 
 protected:
     const KeloParts& Parts() const { return parts_; }

@@ -87,8 +87,7 @@ StepEnd ProgramSetupInstall(CommandStep& s)
     const int16_t Dialog = setup ? ProgramSetupDialog : ProgramInstallDialog;
     s.in.CommandEnd();
     if (NeedPart(s.parts.KeloProp).DialogEnabled() != 0)
-        if (cModLb1* lb1 = s.parts.ModLb1)
-            lb1->ExecBox(Dialog);
+        s.in.ExecBox(Dialog);
     sxd.drawchange = 1;
     if (!setup)
         return StepEnd::End;
@@ -133,11 +132,11 @@ StepEnd ProgramSaveAs(CommandStep& s)
 
 StepEnd ProgramExec(CommandStep& s)
 {
-    // The task comes from the work folder; the outside tools read it.
-    int16_t execfrom = 1, kindc = 0, nokexec = 0;
-    std::string excdrv, excdirct, excfile, exccmnd;
-    if (cModLb1* lb1 = s.parts.ModLb1)
-        lb1->ExecSxdProg(execfrom, kindc, excdrv, excdirct, excfile, exccmnd, nokexec);
+    // The task comes from the work folder (execfrom 1); the outside tools
+    // read it and start the program with an argument list, never through
+    // a shell.
+    int16_t nokexec = 0;
+    s.in.ExecSxdProg(nokexec);
     s.a.delcmnd = 1;
     return StepEnd::End;
 }

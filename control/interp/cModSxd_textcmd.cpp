@@ -8,7 +8,6 @@
 #include "control/interp/CommandRows.h"
 
 #include "control/api/cKeloNav.h"
-#include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibFileIO.h"
@@ -49,8 +48,7 @@ StepEnd TextCmdChangeText(CommandStep& s)
     if (!hasDirect) {
         // A text that names a text file has been dealt with there.
         std::string ascfl;
-        if (cModLb1* lb1 = s.parts.ModLb1)
-            lb1->NearGiveMeTextAsciiFile(a.energty, sxd.SelText, ascfl, sxd.SelectStr);
+        s.in.NearGiveMeTextAsciiFile(a.energty, sxd.SelText, ascfl, sxd.SelectStr);
         if (!ascfl.empty()) {
             s.in.CommandEnd();
             sxd.SelText.clear();
@@ -128,8 +126,7 @@ void KeloActionInterpreter::ConversionStart(KeloActionState& a, int16_t Icon)
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     CommandEnd();
     a.dxffl.clear();
-    if (cModLb1* lb1 = Parts().ModLb1)
-        lb1->ConvertText(sxd.SelText, a.dxffl, a.GrClr, Icon);
+    ConvertText(sxd.SelText, a.dxffl, a.GrClr, Icon);
     if (!a.dxffl.empty()) {
         if (LibFileIO::FileExists(a.dxffl)) {
             // The next point places the converted drawing.

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-// Outside tools that record each call; the text tool answers through
-// helpAnswer.
+// The outside tools the commands run, recorded; the text tool (cModLb1's
+// ExecHelp) answers through helpAnswer, the converter with convertedFile,
+// the text-file check with textFile.
 struct AidsTools : cModLb1Calls {
     explicit AidsTools(cModLb1& lb1) : lb1(lb1), previous(lb1.Calls()) { lb1.Calls(this); }
     ~AidsTools() override { lb1.Calls(previous); }
@@ -26,24 +27,6 @@ struct AidsTools : cModLb1Calls {
         if (previous)
             previous->EngineEnd();
     }
-    void ExecBox(int16_t Dialog) override { calls.push_back("ExecBox " + std::to_string(Dialog)); }
-    void ExecSxdProg(int16_t& execfrom, int16_t&, std::string&, std::string&, std::string&, std::string&,
-                     int16_t& nokexec) override
-    {
-        calls.push_back("ExecSxdProg " + std::to_string(execfrom));
-        nokexec = 0;
-    }
-    void ConvertText(const std::string& SelText, std::string& dxffl, int16_t, int16_t Icon) override
-    {
-        calls.push_back("ConvertText " + SelText + " " + std::to_string(Icon));
-        dxffl = convertedFile;
-    }
-    void NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
-                                 const std::string&) override
-    {
-        calls.push_back("NearGiveMeTextAsciiFile " + std::to_string(energty) + " " + SelText);
-        ascfl = textFile;
-    }
     void ExecHelp(int16_t Tools, int16_t& eidos, const std::string& text, const std::string&) override
     {
         calls.push_back("ExecHelp " + std::to_string(Tools));
@@ -51,7 +34,6 @@ struct AidsTools : cModLb1Calls {
         if (helpAnswer)
             eidos = helpAnswer(text);
     }
-    void EraseMhnSxd() override { calls.push_back("EraseMhnSxd"); }
 
     cModLb1& lb1;
     cModLb1Calls* previous;
@@ -61,20 +43,43 @@ struct AidsTools : cModLb1Calls {
     std::function<int16_t(const std::string&)> helpAnswer;
 };
 
+// The recording interpreter with the outside tools of the program and text
+// commands answered by AidsTools.
+struct AidsSteps : RecordingSteps {
+    AidsSteps(const KeloParts& parts, AidsTools& tools) : RecordingSteps(parts), tools(tools) { runAids = true; }
+    void ExecBox(int16_t Dialog) override { tools.calls.push_back("ExecBox " + std::to_string(Dialog)); }
+    void ExecSxdProg(int16_t& nokexec) override
+    {
+        tools.calls.push_back("ExecSxdProg");
+        nokexec = 0;
+    }
+    void ConvertText(const std::string& SelText, std::string& dxffl, int16_t, int16_t Icon) override
+    {
+        tools.calls.push_back("ConvertText " + SelText + " " + std::to_string(Icon));
+        dxffl = tools.convertedFile;
+    }
+    void NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
+                                 const std::string&) override
+    {
+        tools.calls.push_back("NearGiveMeTextAsciiFile " + std::to_string(energty) + " " + SelText);
+        ascfl = tools.textFile;
+    }
+    AidsTools& tools;
+};
+
 struct AidsControl {
     InterpControl c;
     KeloActionState& a = c.State();
     cModSxd& sxd = c.Store();
-    // The recording interpreter attaches its own box: the scripted one
-    // comes after it.
-    RecordingSteps& steps = c.Steps();
-    ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
     AidsTools tools{*c.In().Parts().ModLb1};
+    // The interpreter attaches its own box: the scripted one comes after it.
+    AidsSteps steps{c.In().Parts(), tools};
+    ScriptedInputBox& box = AttachScriptedBox(c.In().Store1());
     int beeps = 0;
 
     AidsControl()
     {
-        steps.runAids = true;
+        c.Nav().Interpreter(&steps);
         c.Messages();
         LibGen::SetBeepHandler([this] { ++beeps; });
     }
@@ -86,7 +91,12 @@ struct AidsControl {
     void StepWith(std::initializer_list<int16_t> actions)
     {
         a.energbuf = Queue(actions);
-        c.Step(1);
+        Step();
+    }
+    void Step()
+    {
+        int16_t mode = 1;
+        steps.KeloAction(mode);
     }
     // A handler group of the dispatch run for one action.
     using Group = KeloActionSteps::StepEnd (KeloActionInterpreter::*)(int16_t&);
@@ -94,7 +104,7 @@ struct AidsControl {
     {
         a.energty = action;
         int16_t mode = 1;
-        return (c.Steps().*group)(mode);
+        return (steps.*group)(mode);
     }
     const std::vector<int16_t>& Shown() { return c.Messages().shown; }
 };

@@ -28,7 +28,7 @@ TEST(InterpAids, GridOnWithoutASpacingAsksItThroughGridAndSwitchesOn)
 
     // The queued Grid asks the spacing and switches the grid on.
     f.box.Ok({"2", "3"});
-    f.c.Step(1);
+    f.Step();
     ASSERT_EQ(f.box.calls.size(), 1u);
     EXPECT_EQ(f.box.Labels(), (std::vector<std::string>{"Dx=  ", "Dy=  "}));
     EXPECT_EQ(f.sxd.GridOn, 1);
@@ -98,7 +98,7 @@ TEST(InterpAids, SnapWithAZeroStepSwitchesOffButKeepsTheSteps)
 
     // From the host (SetSnapDxy) no dialog is asked.
     const size_t asked = f.box.calls.size();
-    EXPECT_TRUE(f.c.Steps().SetSnapDxy(3, 4));
+    EXPECT_TRUE(f.steps.SetSnapDxy(3, 4));
     EXPECT_EQ(f.box.calls.size(), asked);
     EXPECT_EQ(f.c.Prop().SnapStepX(), 3.f);
     EXPECT_EQ(f.c.Prop().SnapStepY(), 4.f);
@@ -152,7 +152,7 @@ TEST(InterpAids, SetGridWithTheGridOffAsksTheSpacingFirst)
     EXPECT_EQ(f.sxd.GridOn, 0);
     EXPECT_EQ(f.a.energbuf, Queue({87}));
     f.box.Ok({"4", "4"});
-    f.c.Step(1);
+    f.Step();
     EXPECT_EQ(f.box.calls.size(), 1u);
     EXPECT_EQ(f.sxd.GridOn, 1);
     EXPECT_EQ(f.a.GridDX, 4.f);

@@ -182,12 +182,12 @@ TEST(InterpLabels, PropertyChangesTakeTheValueOrCancel)
     // A refused value (a colour above 255) cancels the command.
     f.sxd.ChangeOn = 0;
     f.sxd.drawchange = 0;
-    f.c.Steps().StandInCalls.clear();
+    f.steps.StandInCalls.clear();
     f.box.Ok({"300"});
     f.Run(LabelsGroup, 96);
     EXPECT_EQ(f.sxd.ChangeOn, 0);
     EXPECT_EQ(f.sxd.drawchange, 0);
-    EXPECT_EQ(f.c.Steps().Members(),
+    EXPECT_EQ(f.steps.Members(),
               (std::vector<std::string>{"RunningCommandCancel", "RunningCommandCancel"}));
     EXPECT_EQ(f.beeps, 1);
 

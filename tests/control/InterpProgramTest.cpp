@@ -62,14 +62,14 @@ struct ProgramEnv {
 TEST(InterpProgram, CloseDrawsBackToTheFirstPointOnlyAfterThreePoints)
 {
     AidsControl f;
-    f.c.Steps().runLines = true;
+    f.steps.runLines = true;
     f.StepWith({5});
     ASSERT_EQ(f.sxd.lineon, 1);
     auto point = [&](float x, float y) {
         f.a.NewX = x;
         f.a.NewY = y;
         f.a.newz = 0;
-        f.c.Steps().PointStep();
+        f.steps.PointStep();
     };
     point(0, 0);
     point(4, 0);
@@ -84,7 +84,7 @@ TEST(InterpProgram, CloseDrawsBackToTheFirstPointOnlyAfterThreePoints)
     EXPECT_EQ(f.a.energbuf, std::string("\x01\x00", 2));
     EXPECT_EQ(ProgramSegment(f, f.sxd.GetLastRecStr()), (std::array<float, 4>{4, 3, 0, 0}));
     // The queued Cancel ends the input.
-    f.c.Step(1);
+    f.Step();
     EXPECT_EQ(f.sxd.lineon, 0);
     EXPECT_TRUE(f.a.energbuf.empty());
 }
@@ -109,13 +109,13 @@ TEST(InterpProgram, LoadMacroPlaysTheDrawingsMacroFromThePointer)
         std::ofstream out(f.a.MacroFile, std::ios::binary);
         out << "_MCLK\r\nEOF\r\n";
     }
-    f.c.Steps().runLines = true;
+    f.steps.runLines = true;
     f.StepWith({5}); // the queue comes before the macro
     ASSERT_EQ(f.sxd.lineon, 1);
-    f.c.Step(1);
+    f.Step();
     EXPECT_EQ(f.a.FirstX, x);
     EXPECT_EQ(f.a.FirstY, y);
-    f.c.Step(1);
+    f.Step();
     EXPECT_TRUE(f.a.MacroFile.empty());
 }
 
@@ -158,7 +158,7 @@ TEST(InterpProgram, UntakenActionsEndWithTheUnableMessageAndSaveIconWithNone)
         f.StepWith({k.action});
         EXPECT_EQ(f.Shown(), k.unable ? std::vector<int16_t>{20} : std::vector<int16_t>{}) << k.action;
         EXPECT_EQ(f.a.delcmnd, k.unable ? 1 : 0) << k.action;
-        EXPECT_TRUE(f.c.Steps().Members().empty() || !k.unable) << k.action;
+        EXPECT_TRUE(f.steps.Members().empty() || !k.unable) << k.action;
     }
 }
 
@@ -166,7 +166,7 @@ TEST(InterpProgram, LoadOfAMissingDrawingMarksItToBeSaved)
 {
     AidsControl f;
     f.a.MustSave = 0;
-    f.c.Steps().redrawMustSave.clear();
+    f.steps.redrawMustSave.clear();
     // Another drawing takes the pen of new items from the properties again.
     f.c.Prop().WidthPen(3);
     f.c.Prop().GetPropertyChange();
@@ -177,14 +177,13 @@ TEST(InterpProgram, LoadOfAMissingDrawingMarksItToBeSaved)
         f.StepWith({71}); // the first name of a session is only stored
     EXPECT_NE(f.a.nowfile.find("other"), std::string::npos);
     // The work drawing is saved at the redraw that follows.
-    EXPECT_NE(std::find(f.c.Steps().redrawMustSave.begin(), f.c.Steps().redrawMustSave.end(), 1),
-              f.c.Steps().redrawMustSave.end());
+    EXPECT_NE(std::find(f.steps.redrawMustSave.begin(), f.steps.redrawMustSave.end(), 1),
+              f.steps.redrawMustSave.end());
     EXPECT_TRUE(f.a.oldnowfile.empty());
     EXPECT_EQ(f.sxd.DrawPax, 3);
     EXPECT_EQ(f.a.MustReadPen, 0);
     EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
-    // The screen restore: the message line erased, selections add.
-    EXPECT_NE(std::find(f.tools.calls.begin(), f.tools.calls.end(), "EraseMhnSxd"), f.tools.calls.end());
+    // The screen restore: selections add again.
     EXPECT_EQ(f.sxd.SelectAdd, 1);
 }
 
@@ -213,7 +212,7 @@ TEST(InterpProgram, ShellRunsTheCommandInterpreterAtTheRootAndRedraws)
     EXPECT_EQ(f.a.Scrollchange, 1);
     EXPECT_EQ(f.sxd.SelectAdd, 1);
     EXPECT_TRUE(f.a.OldComH.empty());
-    EXPECT_EQ(f.tools.calls, std::vector<std::string>{"EraseMhnSxd"});
+    EXPECT_TRUE(f.tools.calls.empty());
 }
 
 TEST(InterpProgram, ExecSaveAsAndMouse)
@@ -221,20 +220,17 @@ TEST(InterpProgram, ExecSaveAsAndMouse)
     AidsControl f;
     f.a.delcmnd = 0;
     f.Run(ProgramGroup, 145);
-    EXPECT_EQ(f.tools.calls, std::vector<std::string>{"ExecSxdProg 1"});
+    EXPECT_EQ(f.tools.calls, std::vector<std::string>{"ExecSxdProg"});
     EXPECT_EQ(f.a.delcmnd, 1);
 
-    // Without the outside tools nothing runs.
-    f.c.In().Parts().ModLb1->Calls(nullptr);
-    int16_t from = 1, kind = 0, notRun = 0;
-    std::string drive, folder, program, args;
-    f.c.In().Parts().ModLb1->ExecSxdProg(from, kind, drive, folder, program, args, notRun);
+    // Until the outside tools are joined nothing runs.
+    int16_t notRun = 0;
+    f.steps.KeloActionInterpreter::ExecSxdProg(notRun);
     EXPECT_EQ(notRun, 1);
-    f.c.In().Parts().ModLb1->Calls(&f.tools);
 
-    const int before = f.c.Steps().mouseTypes;
+    const int before = f.steps.mouseTypes;
     f.a.iMouseType = 5000;
     f.Run(ProgramGroup, 110);
-    EXPECT_EQ(f.c.Steps().mouseTypes, before + 1);
+    EXPECT_EQ(f.steps.mouseTypes, before + 1);
     EXPECT_EQ(f.c.Dim().MouseType, 5000.f);
 }

@@ -94,12 +94,12 @@ TEST(InterpTextCommands, ACancelledOrEmptyTextOrATextFileChangesNothing)
     AidsControl f;
     SelectOneText(f, "Old");
     f.a.energbuf.clear();
-    f.c.Steps().redrawDrawchange.clear();
+    f.steps.redrawDrawchange.clear();
     f.Run(TextCmdGroup, 91);
     EXPECT_EQ(f.sxd.ChangeText[0], 0);
     EXPECT_EQ(f.a.TextChangeOn, 0);
     EXPECT_TRUE(f.a.energbuf.empty());
-    EXPECT_EQ(f.c.Steps().redrawDrawchange, std::vector<int16_t>{1});
+    EXPECT_EQ(f.steps.redrawDrawchange, std::vector<int16_t>{1});
     EXPECT_EQ(f.a.delcmnd, 1);
 
     // A text that names a text file was dealt with by the outside tools.
