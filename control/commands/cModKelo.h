@@ -266,8 +266,27 @@ public:
                        float fdminy, float fdmaxz, float fdminz, float fwdmaxx, float fwdminx, float fwdmaxy,
                        float fwdminy, float fwdmaxz, float fwdminz) override;
     // Rewrites in place the 40-byte title before the first "]" + byte 0 of
-    // the file's first 12,000 bytes. False when there is none.
+    // the file's first 12,000 bytes (from its third byte), framed "[" "]".
+    // False when there is no such field.
     bool SetFileLabel(std::string_view file, std::string_view label);
+    // The label of a drawing or block file (UTF-8, without trailing
+    // blanks); empty when the file is missing or has no label field.
+    void GetFileLabel(std::string_view file, std::string& label);
+    // The label edit of File_Label (knf 1: f_label is the drawing's label)
+    // and Block_Label (knf 2: fileName is the block name, f_label gets its
+    // label): asked with message 70; a block label accepted is written into
+    // the block's file of the drawing's block folder and of the block
+    // library. A block name that is no plain file name changes nothing.
+    void ChangeBlockLabel(int16_t viewcl, int16_t knf, const std::string& fileName, std::string& f_label);
+    // The toggles of the drawing aids (Fasttext 104, Ortho 105, SetGrid 106,
+    // SetSnap 107, Plane 134): the action that switches the aid the other
+    // way is queued (SetSnap switches the snap off at once); delcmnd 1.
+    // Defined with the interpreter.
+    static void NearSnapGridEtc(int16_t energty, int16_t FastTextOn, std::string& energbuf, int16_t& delcmnd,
+                                int16_t OrthoOn, int16_t GridOn, int16_t& SnapOn, int16_t PlaneOn);
+    // Plane_On (135) sets PlaneOn 1, Plane_Off (136) 0; other numbers leave
+    // it. Defined with the interpreter.
+    static void PlaneOnOff(int16_t energty, int16_t& PlaneOn);
     // Copies the drawing file; with convert the section block goes (from the
     // "\STARTHEADER" item to the end of the "\ENDHEADER" item). The copy is
     // written beside the target and renamed into place.

@@ -106,12 +106,15 @@ bool cModKelo::SetFileLabel(std::string_view file, std::string_view label)
     if (!ReadWhole(file, bytes))
         return false;
     const std::string_view head = std::string_view(bytes).substr(0, 12000);
-    const size_t close = head.find(std::string_view("]\0", 2));
-    if (close == std::string_view::npos || close < 40)
+    // The field is looked for from the third byte on, and rewritten only
+    // where it is the fixed-width one the header writer makes: a shorter
+    // field would have the new one overwrite the header before it.
+    const size_t close = head.find(std::string_view("]\0", 2), 2);
+    if (close == std::string_view::npos || close < 41 || head[close - 41] != '[')
         return false;
     std::string title = LibMath::StrConvLCID(parts_.Conversion(), label, 128);
     LibGen::PadOrCut(title, 40, 32);
-    bytes.replace(close - 40, 40, title);
+    bytes.replace(close - 41, 42, "[" + title + "]");
     return win32::SaveBytes(file, bytes) == 0;
 }
 

@@ -41,11 +41,7 @@ StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 }
 StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
 StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
-StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
-StepEnd KeloActionInterpreter::TextCommands(int16_t&) { return Record("TextCommands"); }
-StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAids"); }
 StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
-StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
@@ -72,4 +68,24 @@ bool KeloActionInterpreter::DistanceDialog(float&)
 {
     Record("DistanceDialog");
     return false;
+}
+
+// The outside tools of the program and text commands: nothing runs, no
+// file is made, no text names a text file.
+void KeloActionInterpreter::ExecBox(int16_t) { Record("ExecBox"); }
+void KeloActionInterpreter::ExecSxdProg(int16_t& nokexec)
+{
+    Record("ExecSxdProg");
+    nokexec = 1;
+}
+void KeloActionInterpreter::ConvertText(const std::string&, std::string& dxffl, int16_t, int16_t)
+{
+    Record("ConvertText");
+    dxffl.clear();
+}
+void KeloActionInterpreter::NearGiveMeTextAsciiFile(int16_t, const std::string&, std::string& ascfl,
+                                                    const std::string&)
+{
+    Record("NearGiveMeTextAsciiFile");
+    ascfl.clear();
 }

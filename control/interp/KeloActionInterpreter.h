@@ -407,6 +407,28 @@ public:
     void GetScrollData(float& wdminx, float& wdminy, float& wdmaxx, float& wdmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& lineX, float& lineY, float& pageX, float& pageY) override;
 
+    // ---- Program and text commands -------------------------------------------------------
+    // After an outside program or a file change: the command-line text
+    // forgotten, the pointer hidden, selections add again, the message line
+    // erased and a redraw with menu and scroll change requested.
+    void ScreenRestore();
+    // A text (Icon 0) or a picture handed to the outside converter: the
+    // command ends, and when the converter made its drawing file the next
+    // point places it (DwgInOn 1); a named file that is missing beeps.
+    // SelText is emptied.
+    void ConversionStart(KeloActionState& a, int16_t Icon);
+    // The outside tools the program and text commands run, named stand-ins
+    // (recorded) until they are joined to cModLb1's: the setup or install
+    // dialog, the EXEC program read from the work folder (nokexec 1: not
+    // run), the converter of a text or picture (dxffl: the drawing file
+    // made, empty for none) and the text-file check of a selected text
+    // (ascfl: the text file it names, already acted on; empty for none).
+    virtual void ExecBox(int16_t Dialog);
+    virtual void ExecSxdProg(int16_t& nokexec);
+    virtual void ConvertText(const std::string& SelText, std::string& dxffl, int16_t GrClr, int16_t Icon);
+    virtual void NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
+                                         const std::string& SelectStr);
+
 protected:
     const KeloParts& Parts() const { return parts_; }
     // The shared end that queues an action for the next step: it becomes

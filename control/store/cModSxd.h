@@ -690,13 +690,13 @@ public:
     bool GetLineStartPoint(float& x, float& y, float& z);
     // Marks the caption of a toggle command that is on.
     void EnableOnoma(int16_t plhct, std::string& onoma);
+    // The grid over the zoom window again, from the working copies.
+    void RefreshActionGrid();
 
 private:
     // The interpreter's start-up: every start value, the drawing the control
     // names opened, the command table read, the property refresh run.
     void KeloStartUp(KeloActionSteps& steps);
-    // The grid over the zoom window again, from the working copies.
-    void RefreshActionGrid();
     // Takes over version, title, palette, fonts, layers, bounds and window
     // of a header item that was found readable.
     void LoadHeaderItem(std::string_view item);

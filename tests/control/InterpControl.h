@@ -93,6 +93,32 @@ struct RecordingSteps : KeloActionInterpreter {
         StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
         return StepEnd::End;
     }
+    // Likewise the drawing aids, label, program and text commands: a shell,
+    // a dialog or a file change of theirs is not the frame's business.
+    bool runAids = false;
+    StepEnd DrawingAids(int16_t& mode) override
+    {
+        return Aids("DrawingAids", [&] { return KeloActionInterpreter::DrawingAids(mode); });
+    }
+    StepEnd LabelLayerCommands(int16_t& mode) override
+    {
+        return Aids("LabelLayerCommands", [&] { return KeloActionInterpreter::LabelLayerCommands(mode); });
+    }
+    StepEnd ProgramCommands(int16_t& mode) override
+    {
+        return Aids("ProgramCommands", [&] { return KeloActionInterpreter::ProgramCommands(mode); });
+    }
+    StepEnd TextCommands(int16_t& mode) override
+    {
+        return Aids("TextCommands", [&] { return KeloActionInterpreter::TextCommands(mode); });
+    }
+    StepEnd Aids(const char* member, const std::function<StepEnd()>& real)
+    {
+        if (runAids)
+            return real();
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
+    }
     void MakeVertexSelection() override
     {
         Note("MakeVertexSelection", [&] { KeloActionInterpreter::MakeVertexSelection(); });
