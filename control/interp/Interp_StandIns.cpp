@@ -69,23 +69,3 @@ bool KeloActionInterpreter::DistanceDialog(float&)
     Record("DistanceDialog");
     return false;
 }
-
-// The outside tools of the program and text commands: nothing runs, no
-// file is made, no text names a text file.
-void KeloActionInterpreter::ExecBox(int16_t) { Record("ExecBox"); }
-void KeloActionInterpreter::ExecSxdProg(int16_t& nokexec)
-{
-    Record("ExecSxdProg");
-    nokexec = 1;
-}
-void KeloActionInterpreter::ConvertText(const std::string&, std::string& dxffl, int16_t, int16_t)
-{
-    Record("ConvertText");
-    dxffl.clear();
-}
-void KeloActionInterpreter::NearGiveMeTextAsciiFile(int16_t, const std::string&, std::string& ascfl,
-                                                    const std::string&)
-{
-    Record("NearGiveMeTextAsciiFile");
-    ascfl.clear();
-}

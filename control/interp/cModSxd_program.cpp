@@ -175,3 +175,22 @@ void KeloActionInterpreter::ScreenRestore()
         lb1->EraseMhnSxd();
     cModSxd1::ComSwapNewFile(sxd.drawchange, a.menuchange, a.Scrollchange);
 }
+
+// The setup box and EXEC's program start go to the outside tools of the
+// instance; EXEC's task comes from the work folder (execfrom 1), so the
+// texts handed over start empty.
+void KeloActionInterpreter::ExecBox(int16_t Dialog)
+{
+    if (cModLb1* lb1 = parts_.ModLb1)
+        lb1->ExecBox(Dialog);
+}
+
+void KeloActionInterpreter::ExecSxdProg(int16_t& nokexec)
+{
+    nokexec = 1;
+    cModLb1* lb1 = parts_.ModLb1;
+    if (!lb1)
+        return;
+    std::string drive, folder, program, arguments;
+    lb1->ExecSxdProg(1, 0, drive, folder, program, arguments, nokexec);
+}

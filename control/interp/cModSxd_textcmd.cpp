@@ -8,6 +8,7 @@
 #include "control/interp/CommandRows.h"
 
 #include "control/api/cKeloNav.h"
+#include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibFileIO.h"
@@ -137,4 +138,21 @@ void KeloActionInterpreter::ConversionStart(KeloActionState& a, int16_t Icon)
         }
     }
     sxd.SelText.clear();
+}
+
+// The text and icon conversion and the text file of a text item are the
+// outside tools' work.
+void KeloActionInterpreter::ConvertText(const std::string& SelText, std::string& dxffl, int16_t GrClr, int16_t Icon)
+{
+    dxffl.clear();
+    if (cModLb1* lb1 = parts_.ModLb1)
+        lb1->ConvertText(SelText, dxffl, GrClr, Icon);
+}
+
+void KeloActionInterpreter::NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
+                                                    const std::string& selection)
+{
+    ascfl.clear();
+    if (cModLb1* lb1 = parts_.ModLb1)
+        lb1->NearGiveMeTextAsciiFile(energty, SelText, ascfl, selection);
 }
