@@ -98,6 +98,32 @@ public:
         else
             eidos = 0;
     }
+    // The output check, the print-all setting and the plot text buffer,
+    // through the outside tools attached (cModLb1Calls); without them the
+    // check stops the output and print-all reads 0.
+    void CheckOverPltFiles(std::string& file, int16_t& boxans, int16_t energty, int16_t noCheck)
+    {
+        if (calls_)
+            calls_->CheckOverPltFiles(file, boxans, energty, noCheck);
+        else
+            boxans = 0;
+    }
+    void SetPlotAllStatus(int16_t PltAll)
+    {
+        if (calls_)
+            calls_->SetPlotAllStatus(PltAll);
+    }
+    void GetPlotAllStatus(int16_t& PltAll)
+    {
+        PltAll = 0;
+        if (calls_)
+            calls_->GetPlotAllStatus(PltAll);
+    }
+    void PLTTextInit(float x1, float y1, float x2, float y2)
+    {
+        if (calls_)
+            calls_->PLTTextInit(x1, y1, x2, y2);
+    }
     // ---- The old design's mouse and key calls (control/interp) ------------------------
     // Mouse start-up: with mouse type 5000 (no mouse) the engine's pointer
     // goes to 8, 16; otherwise the driver is reset and, when present, polled

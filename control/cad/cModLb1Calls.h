@@ -58,6 +58,22 @@ public:
         return false;
     }
 
+    // The output check of the plot, print and picture outputs (boxans 0
+    // stops the output; file the result file, a no-check flag of non-zero
+    // skips the overwrite question), the plot record file opened, the
+    // print-all setting stored and read, the plot text buffer prepared for
+    // an area. They come with the plot output: until then the check stops
+    // every output, nothing is opened and print-all reads 0.
+    virtual void CheckOverPltFiles(std::string& /*file*/, int16_t& boxans, int16_t /*energty*/,
+                                   int16_t /*noCheck*/)
+    {
+        boxans = 0;
+    }
+    virtual void OpenPrintFile() {}
+    virtual void SetPlotAllStatus(int16_t /*PltAll*/) {}
+    virtual void GetPlotAllStatus(int16_t& PltAll) { PltAll = 0; }
+    virtual void PLTTextInit(float /*x1*/, float /*y1*/, float /*x2*/, float /*y2*/) {}
+
     // Makes the calls of one control (the command interpreter's library
     // installs it, per thread); empty: the control attaches the command
     // support's own.

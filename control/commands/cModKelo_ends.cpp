@@ -82,3 +82,9 @@ void cModKelo::Open3DFile()
     if (cModLb1Calls* calls = EndsOutsideTools(parts_))
         calls->Open3DFile();
 }
+
+void cModKelo::OpenPrintFile()
+{
+    if (cModLb1Calls* calls = EndsOutsideTools(parts_))
+        calls->OpenPrintFile();
+}

@@ -43,12 +43,9 @@ StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
 StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
 StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
 StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
-StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
-StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
 StepEnd KeloActionInterpreter::ProgramCommands(int16_t&) { return Record("ProgramCommands"); }
 StepEnd KeloActionInterpreter::TextCommands(int16_t&) { return Record("TextCommands"); }
 StepEnd KeloActionInterpreter::DrawingAids(int16_t&) { return Record("DrawingAids"); }
-StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
 StepEnd KeloActionInterpreter::LabelLayerCommands(int16_t&) { return Record("LabelLayerCommands"); }
 
 
@@ -79,8 +76,6 @@ void cModKelo::ShowPathVerices(const std::string& VertexSel, int16_t /*VertRec*/
 
 // The branches of the point step that the commands fill.
 using PointEnd = KeloActionInterpreter::PointEnd;
-PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
 { Record("BlockInsertPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
@@ -102,3 +97,5 @@ bool KeloActionInterpreter::DistanceDialog(float&)
     Record("DistanceDialog");
     return false;
 }
+// The conversion start of the picture import and the text commands.
+StepEnd KeloActionInterpreter::ConversionStart(KeloActionState&) { return Record("ConversionStart"); }

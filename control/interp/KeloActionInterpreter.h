@@ -358,6 +358,13 @@ public:
     void GetScrollData(float& wdminx, float& wdminy, float& wdmaxx, float& wdmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& lineX, float& lineY, float& pageX, float& pageY) override;
 
+    // ---- Interchange, output and help commands ---------------------------------------------
+    // The conversion start the picture import shares with the text
+    // commands: the file SelText names converted (kind Icon) into a drawing
+    // file and, when one came of it, point input for its insertion. A
+    // recorded stand-in until the text commands build it.
+    virtual StepEnd ConversionStart(KeloActionState& a);
+
 protected:
     const KeloParts& Parts() const { return parts_; }
     // The shared end that queues an action for the next step: it becomes

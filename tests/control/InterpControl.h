@@ -150,6 +150,28 @@ struct RecordingSteps : KeloActionInterpreter {
     {
         return distanceDialog ? distanceDialog(d) : KeloActionInterpreter::DistanceDialog(d);
     }
+    // The interchange, output and help commands: only recorded unless a
+    // test asks for the real handlers.
+    bool runExchange = false;
+    StepEnd InterchangeCommands(int16_t& mode) override
+    {
+        return Exchange("InterchangeCommands", [&] { return KeloActionInterpreter::InterchangeCommands(mode); });
+    }
+    StepEnd OutputCommands(int16_t& mode) override
+    {
+        return Exchange("OutputCommands", [&] { return KeloActionInterpreter::OutputCommands(mode); });
+    }
+    StepEnd HelpListCommands(int16_t& mode) override
+    {
+        return Exchange("HelpListCommands", [&] { return KeloActionInterpreter::HelpListCommands(mode); });
+    }
+    StepEnd Exchange(const char* member, const std::function<StepEnd()>& real)
+    {
+        if (runExchange)
+            return real();
+        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
+        return StepEnd::End;
+    }
     // The members the stand-ins recorded, in order.
     std::vector<std::string> Members() const
     {
