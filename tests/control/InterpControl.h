@@ -70,7 +70,12 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     StepEnd Selection(const char* member, const std::function<StepEnd()>& real)
     {
-        if (runSelection)
+        return RunOrRecord(runSelection, member, real);
+    }
+    // The real handler when run, else only its call recorded.
+    StepEnd RunOrRecord(bool run, const char* member, const std::function<StepEnd()>& real)
+    {
+        if (run)
             return real();
         StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
         return StepEnd::End;
@@ -167,10 +172,7 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     StepEnd Exchange(const char* member, const std::function<StepEnd()>& real)
     {
-        if (runExchange)
-            return real();
-        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
-        return StepEnd::End;
+        return RunOrRecord(runExchange, member, real);
     }
     // The members the stand-ins recorded, in order.
     std::vector<std::string> Members() const

@@ -2,6 +2,7 @@
 // the DXF and DWG outputs (read back by python3-ezdxf), the imports at a
 // point, the picture import, with outside tools that record what they are
 // asked and answer as the test says.
+#include "AttachedLb1Calls.h"
 #include "InterpControl.h"
 #include "ScriptedInputBox.h"
 
@@ -40,16 +41,8 @@ std::string ExchangeBytes(const std::string& path)
 
 // The outside tools of the control with the import and the conversion
 // recorded; the import runs the real importer unless the test answers it.
-struct ExchangeTools : InterpLb1Calls {
-    cModLb1& lb1;
-    cModLb1Calls* previous;
-    const KeloParts& parts;
-    explicit ExchangeTools(const KeloParts& p) : InterpLb1Calls(p), lb1(NeedPart(p.ModLb1)), parts(p)
-    {
-        previous = lb1.Calls();
-        lb1.Calls(this);
-    }
-    ~ExchangeTools() override { lb1.Calls(previous); }
+struct ExchangeTools : AttachedLb1Calls {
+    using AttachedLb1Calls::AttachedLb1Calls;
 
     struct Import {
         std::string file, layers;

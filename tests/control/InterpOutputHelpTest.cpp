@@ -2,6 +2,7 @@
 // lists over a started control with its interpreter: the outside tools
 // record what they are asked, write the plot file and leave the hand-back
 // files the test gives them.
+#include "AttachedLb1Calls.h"
 #include "InterpControl.h"
 
 #include "control/cad/cModLb1.h"
@@ -22,16 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // The outside tools with the plot and the help programs recorded.
-struct OutputTools : InterpLb1Calls {
-    cModLb1& lb1;
-    cModLb1Calls* previous;
-    const KeloParts& parts;
-    explicit OutputTools(const KeloParts& p) : InterpLb1Calls(p), lb1(NeedPart(p.ModLb1)), parts(p)
-    {
-        previous = lb1.Calls();
-        lb1.Calls(this);
-    }
-    ~OutputTools() override { lb1.Calls(previous); }
+struct OutputTools : AttachedLb1Calls {
+    using AttachedLb1Calls::AttachedLb1Calls;
 
     std::vector<std::string> calls;
     struct Check {
