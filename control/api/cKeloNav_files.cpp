@@ -6,6 +6,7 @@
 #include "control/api/cKeloNav.h"
 #include "control/api/cKeloNav_support.h"
 
+#include "control/cad/cModLb1.h"
 #include "control/common/cDrawing2Swf.h"
 #include "control/common/cSVG.h"
 #include "control/common/cDirect.h"
@@ -205,6 +206,9 @@ int16_t cKeloNav::PrintToFile(std::string& sPrintFile, std::string& sFileType, f
             prop.PrintPaperX_MM(paperX);
         if (paperY > 0)
             prop.PrintPaperY_MM(paperY);
+        // The plot takes the paper of the window.
+        if (cModLb1* lb1 = parts_.ModLb1)
+            lb1->SetPrintProperties();
         Command(PLT_Out_c);
         prop.PrintPaperX_MM(keptX);
         prop.PrintPaperY_MM(keptY);

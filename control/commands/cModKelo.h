@@ -909,6 +909,17 @@ public:
     // The box (any corner order) against the segment's diagonal, then, when
     // that misses, against its other diagonal: 1 something inside, 2 outside.
     static int16_t CheckPsalidisi(float bx1, float by1, float bx2, float by2, float x1, float y1, float x2, float y2);
+    // ---- Help and the outside lists (control/interp: cModKelo_help.cpp) ---------------
+    // The help file, or the outside help or list program in the mode of the
+    // command (92 Help 1, 131 2, 132 3, 133 4, 139 5, 144 7); a command the
+    // program chose is queued, its text file and the 3D tool's vertices
+    // handled as the mode asks.
+    void SxdHelp(int16_t energty, std::string& Fwhat, int16_t& drawchange, std::string& energbuf, int16_t& delcmnd,
+                 const std::string& VertexSel);
+    // The command the outside program left in the work folder's
+    // "command.tmp" (the file deleted): queued in energbuf, its number in
+    // energ; 0 when none.
+    void FileCommand(std::string& energbuf, int16_t& energ);
 
     // ---- Shape, text, pen and edit commands (control/interp) -----------------------------
     // The pen colour is moved off the background: one up, 16 becomes 0.

@@ -39,9 +39,6 @@ StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
         mode = -1;
     return Record("FileBlockCommands");
 }
-StepEnd KeloActionInterpreter::InterchangeCommands(int16_t&) { return Record("InterchangeCommands"); }
-StepEnd KeloActionInterpreter::OutputCommands(int16_t&) { return Record("OutputCommands"); }
-StepEnd KeloActionInterpreter::HelpListCommands(int16_t&) { return Record("HelpListCommands"); }
 
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
@@ -53,8 +50,6 @@ void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 
 // The branches of the point step that the commands fill.
 using PointEnd = KeloActionInterpreter::PointEnd;
-PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
 { Record("BlockInsertPoint"); return PointEnd::Normal; }
 

@@ -100,16 +100,17 @@ bool cKelo::PrintToDXF(const std::string& sDxfFile, bool fSelected, float xBase,
     });
 }
 
-// No DWG writer: the call always fails (the version is still set and put
-// back, as for a DXF file).
-bool cKelo::PrintToDWG(const std::string& /*sDWGFile*/, bool /*fSelected*/, float /*xBase*/, float /*yBase*/,
-                       float /*zBase*/, int16_t Version)
+// The DXF of the drawing converted into DWG by the engine; without a DWG
+// converter no file is made and the call answers False.
+bool cKelo::PrintToDWG(const std::string& sDWGFile, bool fSelected, float xBase, float yBase, float zBase,
+                       int16_t Version)
 {
-    OutputFrame("PrintToDWG", [&] {
+    return OutputFrame("PrintToDWG", [&] {
         PrintAcadVersion version(instance_->Prop(), Version);
-        return false;
+        std::string file = sDWGFile;
+        int16_t selected = fSelected ? -1 : 0, type = 1;
+        return nav_->PrintToDXF(file, selected, xBase, yBase, zBase, type) != 0;
     });
-    return false;
 }
 
 bool cKelo::PrintToPLT(const std::string& sPLTFile, float& xMin, float& yMin, float& xMax, float& yMax)

@@ -212,6 +212,15 @@ struct KeloActionState {
     float Embado = 0;             // the area the vertex tool answered
     // ---- Dimensions at a point -------------------------------------------------------
     std::string sBuffer;          // work text of the dimension writer
+    // ---- Interchange, output and help commands ------------------------------------------
+    // The import waiting for its point: the file is dxffl, these the layer
+    // names and the options the host gave with it (none for an import the
+    // user started).
+    std::string Lay;
+    std::vector<std::string> DxfInProps{""};
+    int16_t DxfInNoText = 0, DxfInNoBlock = 0, DxfInNoDimension = 0;
+    int16_t DwgOutOn = 0;   // -1: the DXF output is converted to DWG afterwards
+    int16_t Icon = 0;       // the converter's kind: 1 a picture, 0 a text
 
     bool operator==(const KeloActionState&) const = default;
 };

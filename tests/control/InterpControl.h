@@ -70,7 +70,12 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     StepEnd Selection(const char* member, const std::function<StepEnd()>& real)
     {
-        if (runSelection)
+        return RunOrRecord(runSelection, member, real);
+    }
+    // The real handler when run, else only its call recorded.
+    StepEnd RunOrRecord(bool run, const char* member, const std::function<StepEnd()>& real)
+    {
+        if (run)
             return real();
         StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
         return StepEnd::End;
@@ -217,6 +222,25 @@ struct RecordingSteps : KeloActionInterpreter {
     bool DistanceDialog(float& d) override
     {
         return distanceDialog ? distanceDialog(d) : KeloActionInterpreter::DistanceDialog(d);
+    }
+    // The interchange, output and help commands: only recorded unless a
+    // test asks for the real handlers.
+    bool runExchange = false;
+    StepEnd InterchangeCommands(int16_t& mode) override
+    {
+        return Exchange("InterchangeCommands", [&] { return KeloActionInterpreter::InterchangeCommands(mode); });
+    }
+    StepEnd OutputCommands(int16_t& mode) override
+    {
+        return Exchange("OutputCommands", [&] { return KeloActionInterpreter::OutputCommands(mode); });
+    }
+    StepEnd HelpListCommands(int16_t& mode) override
+    {
+        return Exchange("HelpListCommands", [&] { return KeloActionInterpreter::HelpListCommands(mode); });
+    }
+    StepEnd Exchange(const char* member, const std::function<StepEnd()>& real)
+    {
+        return RunOrRecord(runExchange, member, real);
     }
     // The members the stand-ins recorded, in order.
     std::vector<std::string> Members() const
