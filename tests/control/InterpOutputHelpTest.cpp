@@ -33,27 +33,12 @@ struct OutputTools : AttachedLb1Calls {
     };
     std::vector<Check> checks;
     int16_t checkAnswer = 1;
-    int16_t plotAll = 0;
-    std::vector<float> textArea;
     void CheckOverPltFiles(std::string&, int16_t& boxans, int16_t energty, int16_t noCheck) override
     {
         calls.push_back("CheckOverPltFiles");
         checks.push_back({energty, noCheck});
         boxans = checkAnswer;
     }
-    void OpenPrintFile() override { calls.push_back("OpenPrintFile"); }
-    void SetPlotAllStatus(int16_t PltAll) override { calls.push_back("SetPlotAllStatus " + std::to_string(PltAll)); }
-    void GetPlotAllStatus(int16_t& PltAll) override
-    {
-        calls.push_back("GetPlotAllStatus");
-        PltAll = plotAll;
-    }
-    void PLTTextInit(float x1, float y1, float x2, float y2) override
-    {
-        calls.push_back("PLTTextInit");
-        textArea = {x1, y1, x2, y2};
-    }
-    void ClosePrintFile() override { calls.push_back("ClosePrintFile"); }
     // The plot writes a few bytes into the plot file the host named.
     void PlotExec(int16_t& ern) override
     {
@@ -100,6 +85,13 @@ struct OutputControl : InterpControl {
         Step();
     }
     cDirect& Direct() { return NeedPart(In().Parts().Direct); }
+    cModLb1& Lb1() { return NeedPart(In().Parts().ModLb1); }
+    // The plot window the label lines were prepared for.
+    std::vector<float> TextArea()
+    {
+        const cModLb1::PlotState& p = Lb1().Plot;
+        return {p.WindowX1, p.WindowY1, p.WindowX2, p.WindowY2};
+    }
     std::vector<float> View() { return {Store().zx1, Store().zy1, Store().zx2, Store().zy2}; }
     std::string Work(const char* name) { return Dim().sWorkDir() + name; }
 };
@@ -118,9 +110,10 @@ TEST(InterpOutput, TheHostsAreaIsWrittenInTheSameStepWithoutAQuestion)
     c.Direct().Set_AreaData(40, 30, 10, 5);
     c.Run(124);
     EXPECT_EQ(c.tools.checks, (std::vector<OutputTools::Check>{{124, 1}}));
-    EXPECT_EQ(c.tools.calls, (std::vector<std::string>{"CheckOverPltFiles", "OpenPrintFile", "SetPlotAllStatus 1",
-                                                        "PLTTextInit", "ClosePrintFile", "PlotExec"}));
-    EXPECT_EQ(c.tools.textArea, (std::vector<float>{40, 30, 10, 5}));
+    EXPECT_EQ(c.tools.calls, (std::vector<std::string>{"CheckOverPltFiles", "PlotExec"}));
+    EXPECT_EQ(c.Lb1().Plot.PlotAll, 1);
+    EXPECT_EQ(c.TextArea(), (std::vector<float>{40, 30, 10, 5}));
+    EXPECT_EQ(c.In().Commands().PrintFileNumber(), 0);
     EXPECT_EQ(c.In().Commands().PlotClip, (cModKelo::PlotClipWindow{1, 10, 5, 40, 30}));
     EXPECT_FALSE(c.Direct().Has_AreaData());
     EXPECT_EQ(c.State().PlotOn, 0);
@@ -135,7 +128,7 @@ TEST(InterpOutput, PrintAllWritesTheFirstViewOrRunsAllFirst)
     } cases[] = {{false}, {true}};
     for (const Case& k : cases) {
         OutputControl c;
-        c.tools.plotAll = 1;
+        c.Lb1().Plot.PlotAll = 1;
         const std::vector<float> all = c.View();
         if (k.zoomed) {
             c.Store().zx1 = 10, c.Store().zy1 = 10, c.Store().zx2 = 20, c.Store().zy2 = 20;
@@ -143,9 +136,8 @@ TEST(InterpOutput, PrintAllWritesTheFirstViewOrRunsAllFirst)
         }
         c.Steps().StandInCalls.clear();
         c.Run(81);
-        EXPECT_EQ(c.tools.calls, (std::vector<std::string>{"CheckOverPltFiles", "OpenPrintFile", "GetPlotAllStatus",
-                                                            "ClosePrintFile", "PlotExec"}))
-            << k.zoomed;
+        EXPECT_EQ(c.tools.calls, (std::vector<std::string>{"CheckOverPltFiles", "PlotExec"})) << k.zoomed;
+        EXPECT_EQ(c.In().Commands().PrintFileNumber(), 0);
         EXPECT_EQ(c.tools.checks, (std::vector<OutputTools::Check>{{81, 0}}));
         // The first view stays; a zoomed one went back to the whole
         // drawing (the window emptied, the walk fits it to the limits).
@@ -162,7 +154,7 @@ TEST(InterpOutput, WithoutPrintAllAWindowIsDraggedAndARefusalOpensNothing)
 {
     OutputControl c;
     c.Run(126);
-    EXPECT_EQ(c.tools.calls, (std::vector<std::string>{"CheckOverPltFiles", "OpenPrintFile", "GetPlotAllStatus"}));
+    EXPECT_EQ(c.tools.calls, std::vector<std::string>{"CheckOverPltFiles"});
     EXPECT_EQ(c.State().zoomon, 2);
     EXPECT_EQ(c.State().PlotPending, 1);
     EXPECT_EQ(c.State().PlotOn, 1);
@@ -187,7 +179,7 @@ TEST(InterpOutput, PlotFileOfTheControlRunsPltOutWithTheHostsArea)
     float x0 = 10, y0 = 10, x1 = 60, y1 = 40;
     EXPECT_TRUE(c.k.PrintToPLT(plt, x0, y0, x1, y1));
     EXPECT_EQ(c.tools.checks, (std::vector<OutputTools::Check>{{123, 1}}));
-    EXPECT_EQ(c.tools.textArea, (std::vector<float>{10, 10, 60, 40}));
+    EXPECT_EQ(c.TextArea(), (std::vector<float>{10, 10, 60, 40}));
     EXPECT_EQ(OutputBytes(plt), "IN;PU0,0;");
     // A plot that writes nothing keeps the old file.
     c.tools.checkAnswer = 0;
