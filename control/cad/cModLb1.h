@@ -70,9 +70,14 @@ public:
     // Copies the print settings into the plot state; the plot state comes
     // with the plot output.
     void SetPrintProperties() {}
-    // Runs the outside file tool for an extension; its answer would land in
-    // the drawing name. No tool is installed: nothing happens.
-    void ExecFile(std::string_view /*extension*/) {}
+    // Runs the outside file tool for an extension through the outside tools
+    // attached (cModLb1Calls::ExecFile); its answer lands in the drawing
+    // name. Without them nothing happens.
+    void ExecFile(std::string_view extension)
+    {
+        if (calls_)
+            calls_->ExecFile(extension);
+    }
     void mousehide() {}
     void mouseshow() {}
     // The plot and the 3D tool, through the outside tools attached: error 0

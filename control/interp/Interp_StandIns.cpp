@@ -3,8 +3,7 @@
 // build.
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
-// once. The engine's end (35) already answers -1, so that a control can be
-// ended.
+// once.
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
@@ -19,8 +18,6 @@ namespace {
 // must not grow it without end.
 constexpr size_t kStandInCallsKept = 1000;
 
-constexpr int16_t StandInExit_c = 35;
-
 } // namespace
 
 KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
@@ -34,12 +31,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 using StepEnd = KeloActionSteps::StepEnd;
 
 StepEnd KeloActionInterpreter::TrimEditCommands(int16_t&) { return Record("TrimEditCommands"); }
-StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
-{
-    if (NeedPart(parts_.ModSxd).ActionState.energty == StandInExit_c)
-        mode = -1;
-    return Record("FileBlockCommands");
-}
 StepEnd KeloActionInterpreter::ShapeTextCommands(int16_t&) { return Record("ShapeTextCommands"); }
 StepEnd KeloActionInterpreter::DimensionCommands(int16_t&) { return Record("DimensionCommands"); }
 StepEnd KeloActionInterpreter::VertexCommands(int16_t&) { return Record("VertexCommands"); }
@@ -81,24 +72,10 @@ void cModKelo::ShowPathVerices(const std::string& VertexSel, int16_t /*VertRec*/
 using PointEnd = KeloActionInterpreter::PointEnd;
 PointEnd KeloActionInterpreter::DwgImportPoint(KeloActionState&) { Record("DwgImportPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DxfOutPoint(KeloActionState&) { Record("DxfOutPoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
-{ Record("BlockInsertPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::DimensionLinePoint(KeloActionState&)
 { Record("DimensionLinePoint"); return PointEnd::Normal; }
-PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState&) { Record("OffsetCopyPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::TextPoint(KeloActionState&) { Record("TextPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::VertexPickPoint(KeloActionState&) { Record("VertexPickPoint"); return PointEnd::Normal; }
 PointEnd KeloActionInterpreter::PointElement(KeloActionState&) { Record("PointElement"); return PointEnd::Normal; }
 
 void KeloActionInterpreter::MakeVertexSelection() { Record("MakeVertexSelection"); }
-// The number dialogs of Array and Offset: not accepted until they come.
-bool KeloActionInterpreter::ArrayDialog(float&, float&)
-{
-    Record("ArrayDialog");
-    return false;
-}
-bool KeloActionInterpreter::DistanceDialog(float&)
-{
-    Record("DistanceDialog");
-    return false;
-}

@@ -254,8 +254,8 @@ public:
     StepEnd ArrayCommand(KeloActionState& a);           // 60
     StepEnd NextCopyCommand(KeloActionState& a);        // 62
     StepEnd OffsetCommand(KeloActionState& a);          // 61
-    // The number dialogs, stand-ins (not accepted) until the dialogs come:
-    // columns and rows of an Array, the distance of an Offset.
+    // The number dialogs (cModKelo::ArrayDialogBox, DimDialogBox): columns
+    // and rows of an Array, the distance of an Offset; True when accepted.
     virtual bool ArrayDialog(float& MultiMx, float& MultiMy);
     virtual bool DistanceDialog(float& distance);
     // The handlers of ViewCommands, one per command.
@@ -357,6 +357,21 @@ public:
                           const PropertyLists& properties, const DataLists& data) override;
     void GetScrollData(float& wdminx, float& wdminy, float& wdmaxx, float& wdmaxy, float& zx1, float& zy1, float& zx2,
                        float& zy2, float& lineX, float& lineY, float& pageX, float& pageY) override;
+
+    // ---- Copy, paste, save, exit and the block commands (cModSxd_filecmd.cpp) ---------------
+    // The handlers of FileBlockCommands, one per command.
+    StepEnd CopyCommand(KeloActionState& a, int16_t& mode);  // 33, with the paste of the own clipboard
+    StepEnd SaveCommand(KeloActionState& a, int16_t& mode);  // 34, 70
+    StepEnd ExitCommand(KeloActionState& a, int16_t& mode);  // 35
+    StepEnd BlockCommand(KeloActionState& a, int16_t& mode); // 40, 41, 117
+    // The insertion of the block at the base point with the matrix: the
+    // insert record with its undo entry, the library copy, the command end
+    // and, for an existing block, the redraw of the record written.
+    PointEnd InsertBlockAt(KeloActionState& a, int16_t iTrns, const LibMath::Matrix& matrix,
+                           const std::vector<std::string>& props);
+    // The screen after an outside program or a file change: the command
+    // line forgotten, pick selection adds again, a full refresh asked.
+    void ScreenRestore();
 
 protected:
     const KeloParts& Parts() const { return parts_; }

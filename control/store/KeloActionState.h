@@ -202,5 +202,13 @@ struct KeloActionState {
     std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
     std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
 
+    // ---- Copy, save and the block commands ------------------------------------------------
+    int16_t okSv = 0;       // result of the last save (1 saved)
+    int16_t newblk = 0;     // 1: Block makes the block from the selection before it is inserted
+    int16_t problem = 0;    // message of a failed block preparation; 0 none
+    // The drawing file a block is made of, then the block file to insert
+    // (a new block's file, which the walk's save mode writes).
+    std::string sKloFile;
+
     bool operator==(const KeloActionState&) const = default;
 };

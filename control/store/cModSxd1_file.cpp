@@ -267,7 +267,9 @@ void cModSxd1::SaveAsFile(int16_t viewcl, int16_t& boxans, std::string& nowfile)
 void cModSxd1::FilerFile(int16_t& boxans, std::string& blockname, std::string_view ext)
 {
     cKeloDim* dim = parts_.KeloDim;
-    cModLb1 lb1(parts_);
+    // The instance's own routines: the outside tools are attached to them.
+    cModLb1 alone(parts_);
+    cModLb1& lb1 = parts_.ModLb1 ? *parts_.ModLb1 : alone;
     lb1.mousehide();
     const std::string kept = dim ? dim->sKeloFile : std::string();
     if (dim)

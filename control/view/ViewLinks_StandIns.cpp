@@ -62,9 +62,8 @@ bool ViewLinks::PutOneDim(const std::string& /*points*/, float /*offset*/, float
     return false;
 }
 
-// Wait for the command interpreter's block files: none are renamed or removed.
+// Wait for the command interpreter's block files: none are renamed.
 void ViewLinks::RenBBLFiles() {}
-void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}
 
 // Waits for the command interpreter's status line: the text is not shown.
 void ViewLinks::sxdputmhn(std::string_view /*text*/) {}

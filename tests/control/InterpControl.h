@@ -11,6 +11,7 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "platform/forms/Forms.h"
 #include "platform/win32/Cursor.h"
 #include "tests/support/TestApp.h"
 
@@ -80,6 +81,12 @@ struct RecordingSteps : KeloActionInterpreter {
         StepEnd end = StepEnd::End;
         Note("TransformCommands", [&] { end = KeloActionInterpreter::TransformCommands(mode); });
         return Hook(end);
+    }
+    StepEnd FileBlockCommands(int16_t& mode) override
+    {
+        StepEnd end = StepEnd::End;
+        Note("FileBlockCommands", [&] { end = KeloActionInterpreter::FileBlockCommands(mode); });
+        return end;
     }
     StepEnd ViewCommands(int16_t& mode) override
     {
@@ -210,7 +217,17 @@ struct InterpControl {
         if (links)
             Store().Links(previous);
         Nav().Interpreter(nullptr);
+        // The engine's end asks whether to keep a changed drawing: a test's
+        // drawing is left as it is (a test that scripts the prompts answers
+        // for itself).
+        const bool scripted = forms::Script::Active();
+        if (!scripted) {
+            forms::Script::Begin();
+            forms::Script::Answer(forms::vbNo);
+        }
         k.Terminate();
+        if (!scripted)
+            forms::Script::End();
     }
     cKeloNav& Nav() { return *k.Nav(); }
     KeloInstance& In() { return *k.Instance(); }
