@@ -311,6 +311,42 @@ public:
     // merged for the handles the records are given next. -1 when a record
     // was written, else 0.
     int16_t PasteKELOClip(cModSxd& s);
+    // The count of records a paste or a copy's write-back could not commit
+    // (a record that does not fit the record builder), on the status line.
+    void RefusedPiecesMsg(cModSxd& s, int32_t refused);
+    // ---- The block library of the commands (cModKelo_blocks.cpp) ----------------------
+    // Copies the block from the folder the block source switch selects (its
+    // "~lk" companion when there is one, which is then deleted) into the
+    // drawing's block folder; the switch is left at 1. Nothing for BlockLib
+    // 0 or an empty name.
+    void BlockLibCopyFiles(const std::string& blockname, int16_t BlockLib);
+    // Prepares the block file of Block (newblk 1), Insert (newblk 0) or
+    // Insert_Klo (BlockLib 2: a drawing file, savefile or the drawing named
+    // blockname, becomes the block, its section part merged first): the
+    // name upper-cased, savefile the file to insert (an insert's "~lk"
+    // companion when the block has a section part). problem 0, or the
+    // message: 9 the new block's file exists, 10 no block or drawing file
+    // (also for a name that is no plain file name, before any file is
+    // touched), 58 the drawing cannot be made a block.
+    void InsertBlockMeth(std::string& BFKill, std::string& blockname, std::string& savefile, int16_t& problem,
+                         int16_t newblk, int16_t& BlockLib);
+    // The block files of the drawing's block folder copied into the library
+    // unless it has a block of the name (listed through "dirblk.tmp").
+    void BlocksToLibrary(const std::string& folder);
+    // Deletes the block files of the name (trailing blanks removed): one
+    // ending in "~0" every numbered variant in the folder the switch
+    // selects; one without "~0" its file there and in the library (the
+    // switch then 0); otherwise the exact name there.
+    void KillBlockFiles(std::string& fl);
+    // ---- Copy, save, exit and the block commands (control/interp) -----------------------
+    // The ten strings emptied.
+    static void NearEraseStrings(std::string& endsxd, std::string& entolmsg, std::string& selectm,
+                                 std::string& cmndline, std::string& gselect, std::string& butfil,
+                                 std::string& polyStr, std::string& AllSp, std::string& blockname,
+                                 std::string& pullfil);
+    // The mouse services installed again and the click state reset, after
+    // the outside file tool had the screen.
+    void ScrollOff();
     // Asks a file name through the input box (cModKelo_namedialogs.cpp):
     // kind not 0 "File : ", 0 "An other file name : "; name the answer
     // without trailing blanks, only when accepted.

@@ -42,6 +42,7 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
     // first that does not fit ends the paste, the whole records before it
     // are kept.
     bool whole = true;
+    int32_t refused = 0;
     for (size_t pos = 0; whole && pos + 2 <= items.size();) {
         const uint16_t chunk = PasteLength(items, pos);
         if (chunk < 2 || pos + chunk > items.size())
@@ -62,13 +63,16 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
             s.Builder.AddString(body);
             const bool written = s.WriteSxdObject();
             s.Builder.BeginAdd();
-            if (!written)
+            if (!written) {
+                ++refused;
                 continue;
+            }
             if (first.empty())
                 first = s.LastRec;
             last = s.LastRec;
         }
     }
+    RefusedPiecesMsg(s, refused);
     if (first.empty())
         return 0;
     s.SelectStr = prgSxd4::AllSelectMarker() + first + last;
@@ -92,4 +96,10 @@ int16_t cModKelo::PasteKELOClip(cModSxd& s)
         }
     }
     return -1;
+}
+
+void cModKelo::RefusedPiecesMsg(cModSxd& s, int32_t refused)
+{
+    if (refused > 0)
+        s.sxdmsg("Δεν χωρούν: " + std::to_string(refused), 0); // the status line is 40 bytes wide
 }

@@ -3,8 +3,7 @@
 // build.
 // Each records its call and ends the step normally; the redraw also takes
 // the redraw request, as the real one does, so that a request is answered
-// once. The engine's end (35) already answers -1, so that a control can be
-// ended.
+// once.
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
@@ -19,8 +18,6 @@ namespace {
 // must not grow it without end.
 constexpr size_t kStandInCallsKept = 1000;
 
-constexpr int16_t StandInExit_c = 35;
-
 } // namespace
 
 KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
@@ -33,12 +30,6 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
 
 using StepEnd = KeloActionSteps::StepEnd;
 
-StepEnd KeloActionInterpreter::FileBlockCommands(int16_t& mode)
-{
-    if (NeedPart(parts_.ModSxd).ActionState.energty == StandInExit_c)
-        mode = -1;
-    return Record("FileBlockCommands");
-}
 
 
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
@@ -50,17 +41,3 @@ void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 
 // The branches of the point step that the commands fill.
 using PointEnd = KeloActionInterpreter::PointEnd;
-PointEnd KeloActionInterpreter::BlockInsertPoint(KeloActionState&)
-{ Record("BlockInsertPoint"); return PointEnd::Normal; }
-
-// The number dialogs of Array and Offset: not accepted until they come.
-bool KeloActionInterpreter::ArrayDialog(float&, float&)
-{
-    Record("ArrayDialog");
-    return false;
-}
-bool KeloActionInterpreter::DistanceDialog(float&)
-{
-    Record("DistanceDialog");
-    return false;
-}

@@ -257,8 +257,8 @@ public:
     StepEnd ArrayCommand(KeloActionState& a);           // 60
     StepEnd NextCopyCommand(KeloActionState& a);        // 62
     StepEnd OffsetCommand(KeloActionState& a);          // 61
-    // The number dialogs, stand-ins (not accepted) until the dialogs come:
-    // columns and rows of an Array, the distance of an Offset.
+    // The number dialogs (cModKelo::ArrayDialogBox, DimDialogBox): columns
+    // and rows of an Array, the distance of an Offset; True when accepted.
     virtual bool ArrayDialog(float& MultiMx, float& MultiMy);
     virtual bool DistanceDialog(float& distance);
     // ---- Shape, text, pen and text-display commands; edit commands ----------------------
@@ -428,6 +428,17 @@ public:
     virtual void ConvertText(const std::string& SelText, std::string& dxffl, int16_t GrClr, int16_t Icon);
     virtual void NearGiveMeTextAsciiFile(int16_t energty, const std::string& SelText, std::string& ascfl,
                                          const std::string& SelectStr);
+    // ---- Copy, paste, save, exit and the block commands (cModSxd_filecmd.cpp) ---------------
+    // The handlers of FileBlockCommands, one per command.
+    StepEnd CopyCommand(KeloActionState& a, int16_t& mode);  // 33, with the paste of the own clipboard
+    StepEnd SaveCommand(KeloActionState& a, int16_t& mode);  // 34, 70
+    StepEnd ExitCommand(KeloActionState& a, int16_t& mode);  // 35
+    StepEnd BlockCommand(KeloActionState& a, int16_t& mode); // 40, 41, 117
+    // The insertion of the block at the base point with the matrix: the
+    // insert record with its undo entry, the library copy, the command end
+    // and, for an existing block, the redraw of the record written.
+    PointEnd InsertBlockAt(KeloActionState& a, int16_t iTrns, const LibMath::Matrix& matrix,
+                           const std::vector<std::string>& props);
 
 protected:
     const KeloParts& Parts() const { return parts_; }

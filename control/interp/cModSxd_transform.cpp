@@ -1,16 +1,20 @@
 // The commands that move or copy the selection: Transform_m (203), Rotate
 // (13), Mirror (14), Scale (15), Move (16), Stretch (57), Array (60) with its
 // next copy (62) and Offset (61), each its own handler of one table, and the
-// arming of a selection command's first step. The points and the work on
-// the records are the two-point edit's.
+// arming of a selection command's first step; the Array and Offset number
+// dialogs. The points and the work on the records are the two-point edit's.
 #include "control/interp/KeloActionInterpreter.h"
 
+#include "control/commands/cModKelo.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/store/cModSxd.h"
+#include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd1.h"
+
+#include <cmath>
 
 namespace {
 
@@ -28,6 +32,15 @@ constexpr int16_t TransformCopy_c = 33;
 constexpr int16_t TransformNextCopy_c = 62;
 constexpr int16_t TransformCreatedRange = 18;
 constexpr size_t TransformAddressLength = 3;
+constexpr int16_t TransformSelect_c = 4;
+
+// An Array's count as the dialog's 16-bit field takes it; one it cannot
+// hold starts the field at its default.
+int16_t TransformDialogCount(float count)
+{
+    const float r = std::nearbyint(count);
+    return std::isfinite(r) && r >= -32768.0f && r <= 32767.0f ? static_cast<int16_t>(r) : int16_t(0);
+}
 
 } // namespace
 
@@ -223,4 +236,50 @@ StepEnd KeloActionInterpreter::OffsetCommand(KeloActionState& a)
     sxd.OffsetOn = 1;
     sxd.StartPointInput();
     return StepEnd::End;
+}
+
+bool KeloActionInterpreter::ArrayDialog(float& MultiMx, float& MultiMy)
+{
+    int16_t mx = TransformDialogCount(MultiMx), my = TransformDialogCount(MultiMy);
+    int16_t boxans = 0;
+    NeedPart(Parts().Instance)
+        .Commands()
+        .ArrayDialogBox(NeedPart(Parts().ModSxd).ActionState.viewcl, boxans, mx, my);
+    if (boxans != 1)
+        return false;
+    MultiMx = mx;
+    MultiMy = my;
+    return true;
+}
+
+bool KeloActionInterpreter::DistanceDialog(float& distance)
+{
+    int16_t boxans = 0;
+    NeedPart(Parts().Instance)
+        .Commands()
+        .DimDialogBox(NeedPart(Parts().ModSxd).ActionState.viewcl, boxans, distance);
+    return boxans == 1;
+}
+
+KeloActionInterpreter::PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
+{
+    cModSxd& sxd = NeedPart(Parts().ModSxd);
+    // The side point goes to the walk, which makes the offset copies.
+    sxd.x1dist = a.FirstX;
+    sxd.y1dist = a.FirstY;
+    const bool dimension = a.DimOn != 0;
+    const float page = sxd.aasxdar, end = sxd.objpoi;
+    ExecuteOverSelection(a, true);
+    a.OffsetCnt = sxd.aasxdar != page || sxd.objpoi != end ? 1 : 0;
+    const int16_t made = a.OffsetCnt;
+    CommandEnd();
+    if (dimension) {
+        sxd.refreshz = 1;
+        sxd.RedrawLastObjects(a.sLastObjs);
+    }
+    if (made == 0)
+        return PointEnd::Normal;
+    // The next item to offset is picked at once.
+    QueueFollowUp(a, TransformSelect_c);
+    return PointEnd::AtOnce;
 }

@@ -221,6 +221,13 @@ struct KeloActionState {
     int16_t DxfInNoText = 0, DxfInNoBlock = 0, DxfInNoDimension = 0;
     int16_t DwgOutOn = 0;   // -1: the DXF output is converted to DWG afterwards
     int16_t Icon = 0;       // the converter's kind: 1 a picture, 0 a text
+    // ---- Copy, save and the block commands ------------------------------------------------
+    int16_t okSv = 0;       // result of the last save (1 saved)
+    int16_t newblk = 0;     // 1: Block makes the block from the selection before it is inserted
+    int16_t problem = 0;    // message of a failed block preparation; 0 none
+    // The drawing file a block is made of, then the block file to insert
+    // (a new block's file, which the walk's save mode writes).
+    std::string sKloFile;
 
     bool operator==(const KeloActionState&) const = default;
 };

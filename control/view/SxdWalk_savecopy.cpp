@@ -121,6 +121,7 @@ void ChooseSaveCopyJobs(SxdWalk& w)
 
 void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vector<int32_t>& InHandles)
 {
+    s.LastObjs.clear();
     if (s.onlyselect == 3) {
         s.CloseSaveOutput();
         return;
@@ -199,6 +200,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
     LibFileIO::KillFile(path);
     s.EraseSelStr();
     std::string first, last;
+    int32_t refused = 0;
     size_t pos = 0;
     while (pos + 2 <= items.size()) {
         const auto itemLen = static_cast<uint16_t>(static_cast<uint8_t>(items[pos]) |
@@ -218,6 +220,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
             r += 2u + recLen;
             const size_t source = 3 * met++;
             if (!s.WriteSxdObject()) {
+                ++refused;
                 if (source + 3 <= sources.size())
                     again += sources.substr(source, 3);
                 continue;
@@ -228,6 +231,7 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
         }
     }
     showRest();
+    RefusedPiecesMsg(s, refused);
     if (first.empty())
         return;
     s.SelectStr = prgSxd4::AllSelectMarker() + first + last;

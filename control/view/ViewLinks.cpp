@@ -56,6 +56,12 @@ std::string ViewLinks::GiveMeBlock(const std::string& name)
     return path;
 }
 
+void ViewLinks::KillBlockFiles(std::string_view name)
+{
+    std::string fl(name);
+    in_.Commands().KillBlockFiles(fl);
+}
+
 bool ViewLinks::GetBlocksRange(const std::string& path, float& minX, float& minY, float& minZ, float& maxX,
                                float& maxY, float& maxZ, float& baseX, float& baseY)
 {

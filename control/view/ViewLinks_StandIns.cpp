@@ -56,9 +56,8 @@ int16_t ViewLinks::fMouseIsOver(int32_t /*x*/, int32_t /*y*/) { return 0; }
 
 // ---- Not built yet --------------------------------------------------------------------------------
 
-// Wait for the command interpreter's block files: none are renamed or removed.
+// Wait for the command interpreter's block files: none are renamed.
 void ViewLinks::RenBBLFiles() {}
-void ViewLinks::KillBlockFiles(std::string_view /*name*/) {}
 
 // Waits for the command interpreter's status line: the text is not shown.
 void ViewLinks::sxdputmhn(std::string_view /*text*/) {}

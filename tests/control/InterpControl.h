@@ -11,6 +11,7 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "platform/forms/Forms.h"
 #include "platform/win32/Cursor.h"
 #include "tests/support/TestApp.h"
 
@@ -145,6 +146,12 @@ struct RecordingSteps : KeloActionInterpreter {
     {
         Note("TrimEditCommands", [] {});
         return StepEnd::End;
+    }
+    StepEnd FileBlockCommands(int16_t& mode) override
+    {
+        StepEnd end = StepEnd::End;
+        Note("FileBlockCommands", [&] { end = KeloActionInterpreter::FileBlockCommands(mode); });
+        return end;
     }
     StepEnd ViewCommands(int16_t& mode) override
     {
@@ -313,7 +320,17 @@ struct InterpControl {
         // not the engine's end to run.
         if (k.Instance())
             State().energbuf.clear();
+        // The engine's end asks whether to keep a changed drawing: a test's
+        // drawing is left as it is (a test that scripts the prompts answers
+        // for itself).
+        const bool scripted = forms::Script::Active();
+        if (!scripted) {
+            forms::Script::Begin();
+            forms::Script::Answer(forms::vbNo);
+        }
         k.Terminate();
+        if (!scripted)
+            forms::Script::End();
     }
     cKeloNav& Nav() { return *k.Nav(); }
     KeloInstance& In() { return *k.Instance(); }

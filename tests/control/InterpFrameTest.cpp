@@ -351,7 +351,11 @@ TEST(InterpAfter, F10QueuesOnlyTheEndAndRunsItAtOnce)
     c.State().energbuf = Queue({5, 16});
     c.Steps().during = [&] { c.State().cs = kF10; };
     EXPECT_EQ(c.Step(), -1);
-    EXPECT_EQ(c.Steps().StandInCalls, (std::vector<Call>{{"LineSnapCommands", 5}, {"FileBlockCommands", 35}}));
+    // The end's cancel routine runs inside it.
+    EXPECT_EQ(c.Steps().StandInCalls, (std::vector<Call>{{"LineSnapCommands", 5},
+                                                         {"FileBlockCommands", 35},
+                                                         {"StringCancel", 35},
+                                                         {"RunningCommandCancel", 35}}));
     EXPECT_TRUE(c.State().energbuf.empty());
     EXPECT_FALSE(c.Dim().fExitAction);
 }

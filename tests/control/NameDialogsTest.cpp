@@ -155,15 +155,15 @@ TEST_F(NameDialogs, BlockNames)
     cKeloNav::Handles_t made;
     rt::Variant vOut;
     int32_t err = 0;
+    const size_t calls = box.calls.size();
     c.Nav().DoKeloAction(cKeloNav::Handles_t{line}, param, 40, fNew, made, vOut, err);
     EXPECT_EQ(err, 0);
-    const size_t calls = box.calls.size();
+    // The Block command took it without a box and waits for its point.
+    EXPECT_EQ(box.calls.size(), calls);
+    EXPECT_EQ(c.State().blockname, "ABCDEFGH");
+    EXPECT_EQ(c.Store().BlockOn, 1);
     int16_t ans = 0;
     std::string name;
-    kelo.BlockDialogBox(0, ans, name);
-    EXPECT_EQ(name, "ABCDEFGH");
-    EXPECT_EQ(ans, 1);
-    EXPECT_EQ(box.calls.size(), calls);
     kelo.BlockDialogBox(0, ans, name);
     EXPECT_EQ(box.calls.size(), calls + 1);
 }

@@ -1,0 +1,349 @@
+// The block library of the commands (the block file of an insert, a
+// drawing made a block, the library copies, the removal of block files)
+// and the Block, Insert and Insert_Klo commands, over a started control's
+// real store, walk and files in its work folder.
+#include "InterpFiles.h"
+
+#include "control/cad/cModLb1.h"
+#include "control/common/cDirect.h"
+#include "control/common/cMemStream.h"
+#include "control/common/cStrStream.h"
+#include "control/instance/KeloInstance.h"
+#include "control/interp/InterpLb1Calls.h"
+#include "control/store/prgSxd4_file.h"
+
+namespace {
+
+// A drawing saved by the store beside the test: two lines, the pictures
+// "[P]" and "[Q]", a key on the first line only (the second line's row is
+// empty). Its bytes.
+std::string BlocksSavedDrawing(FilesControl& f, const std::string& path)
+{
+    const int32_t h1 = f.Line(0, 0, 1, 0, false);
+    f.Line(0, 1, 1, 1, false);
+    f.c.In().BMPMem().AddData("[P]", rt::Variant(QByteArray("pic")));
+    f.c.In().BMPMem().AddData("[Q]", rt::Variant(QByteArray("file")));
+    cStrStream& keys = f.c.In().Handles().oKeys;
+    keys.Enabled(true);
+    keys.PushData(h1, "K=1");
+    int16_t ok = 0;
+    f.sxd.SAVEsxdFile(path, ok);
+    EXPECT_EQ(ok, 1);
+    return FilesRead(path + ".KLO");
+}
+
+// The bytes of the section part, from its first marker's length to the
+// end of its closing marker.
+size_t BlocksSectionLength(const std::string& file)
+{
+    const int32_t a = prgSxd4::FindStartHeader(file);
+    const int32_t b = prgSxd4::FindEndHeader(file);
+    return static_cast<size_t>(b - a + 2);
+}
+
+// The outside file tool: the name it picks lands in the drawing name.
+struct BlocksFileTool : InterpLb1Calls {
+    explicit BlocksFileTool(const KeloParts& p) : InterpLb1Calls(p), parts(p) {}
+    const KeloParts& parts;
+    std::vector<std::string> asked;
+    std::string pick;
+    void ExecFile(std::string_view extension) override
+    {
+        asked.emplace_back(extension);
+        NeedPart(parts.KeloDim).sKeloFile = pick;
+    }
+};
+
+} // namespace
+
+TEST(InterpBlocks, AnInsertUsesTheCompanionOnlyForABlockWithSections)
+{
+    FilesControl f;
+    const std::string saved = BlocksSavedDrawing(f, f.c.data.path().toStdString() + "/src");
+    ASSERT_GT(prgSxd4::FindStartHeader(saved), 1);
+    // Library blocks: one with the section part, one without.
+    FilesWrite(f.libDir + "SECT.BLK", saved);
+    ASSERT_TRUE(f.kelo.CopyAndConvertToBlockFile(f.libDir + "SECT.BLK", f.libDir + "PLAIN.BLK", true));
+    EXPECT_EQ(FilesRead(f.libDir + "PLAIN.BLK").size(), saved.size() - BlocksSectionLength(saved));
+
+    // The control's own stores: "[Q]" is there already, "[P]" is not.
+    cMemStream& bmp = f.c.In().BMPMem();
+    bmp.DeleteAllData();
+    bmp.AddData("[Q]", rt::Variant(QByteArray("keep")));
+    cStrStream& keys = f.c.In().Handles().oKeys;
+    const int32_t last = f.c.In().Handles().Handle();
+
+    struct Case {
+        const char* name;
+        bool companion;
+    };
+    for (const Case& k : {Case{"plain", false}, Case{"sect", true}}) {
+        SCOPED_TRACE(k.name);
+        f.c.In().Store1().SetBlockLib(1);
+        std::string bfkill, name = k.name, savefile;
+        int16_t problem = -1, lib = 1;
+        f.kelo.InsertBlockMeth(bfkill, name, savefile, problem, 0, lib);
+        EXPECT_EQ(problem, 0);
+        EXPECT_EQ(name, k.companion ? "SECT" : "PLAIN");
+        const std::string blk = f.libDir + name + ".BLK", lk = f.libDir + name + ".~lk";
+        EXPECT_EQ(savefile, k.companion ? lk : blk);
+        EXPECT_EQ(LibFileIO::FileExists(lk), k.companion);
+        if (k.companion) {
+            EXPECT_EQ(FilesRead(lk), FilesRead(f.libDir + "PLAIN.BLK")); // shorter by the whole section part
+        }
+    }
+    rt::Variant v;
+    ASSERT_TRUE(bmp.PopData("[P]", v));
+    EXPECT_EQ(v.toBytes(), QByteArray("pic"));
+    ASSERT_TRUE(bmp.PopData("[Q]", v));
+    EXPECT_EQ(v.toBytes(), QByteArray("keep"));
+    // The keys go to the insert about to be written, the empty row left out.
+    std::string key;
+    EXPECT_TRUE(keys.PopBlockData(last + 1, key));
+    EXPECT_EQ(key, "\x01" "1=K=1");
+}
+
+TEST(InterpBlocks, PreparationsThatFailNameTheirMessage)
+{
+    struct Case {
+        const char* what;
+        const char* name;
+        int16_t newblk, lib;
+        std::string savefile; // below the data folder when not empty
+        const char* existing; // a block file of the library
+        const char* klf;      // a file of the drawing's block folder
+        int16_t problem;
+    };
+    const std::vector<Case> cases{
+        {"missing drawing", "NOPE", 0, 2, "none.KLO", nullptr, nullptr, 10},
+        {"new block exists", "DOOR", 1, 1, "", "DOOR.BLK", nullptr, 9},
+        {"no block file", "GONE", 0, 1, "", nullptr, nullptr, 10},
+        {"path in the name", "../DOOR", 0, 1, "", "DOOR.BLK", nullptr, 10},
+        {"numbered block folder", "PLAN", 0, 2, "plan.KLO", nullptr, "0~1.BLK", 58},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FilesControl f;
+        const std::string data = f.c.data.path().toStdString() + "/";
+        if (k.existing)
+            FilesWrite(f.libDir + k.existing, "old");
+        if (k.klf) {
+            LibFileIO::MakeDir(f.Klf());
+            FilesWrite(f.Klf() + k.klf, "x");
+        }
+        std::string savefile = k.savefile.empty() ? std::string() : data + k.savefile;
+        if (k.problem == 58)
+            BlocksSavedDrawing(f, data + "plan");
+        f.c.In().Store1().SetBlockLib(1);
+        std::string bfkill, name = k.name;
+        int16_t problem = 0, lib = k.lib;
+        f.kelo.InsertBlockMeth(bfkill, name, savefile, problem, k.newblk, lib);
+        EXPECT_EQ(problem, k.problem);
+        if (k.existing) {
+            EXPECT_EQ(FilesRead(f.libDir + k.existing), "old");
+        }
+        EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "PLAN.BLK"));
+    }
+}
+
+TEST(InterpBlocks, ABlockHeldOnlyByTheDrawingGivesItsStoredLength)
+{
+    FilesControl f;
+    const std::string path = f.Klf() + "HELD.BLK";
+    f.c.In().BlocksMem().AddData(prgSxd4::BlockStreamKey(path), rt::Variant(QByteArray(1234, 'b')));
+    int32_t size = 0;
+    f.kelo.BlockLibExist(path, size);
+    EXPECT_EQ(size, 1234);
+    EXPECT_FALSE(LibFileIO::FileExists(path));
+}
+
+TEST(InterpBlocks, KillingANumberedNameTakesEveryVariantOfTheFolder)
+{
+    FilesControl f;
+    LibFileIO::MakeDir(f.Klf());
+    for (const char* n : {"AB~1.BLK", "ab~2.blk", "AB~10.BLK", "ABC.BLK", "XAB~1.BLK"})
+        FilesWrite(f.Klf() + n, "b");
+    FilesWrite(f.libDir + "AB~1.BLK", "lib");
+    f.c.In().Store1().SetBlockLib(0);
+    std::string name = "AB~0  ";
+    f.kelo.KillBlockFiles(name);
+    EXPECT_EQ(name, "AB~0");
+    for (const char* n : {"AB~1.BLK", "ab~2.blk", "AB~10.BLK"})
+        EXPECT_FALSE(LibFileIO::FileExists(f.Klf() + n)) << n;
+    for (const char* n : {"ABC.BLK", "XAB~1.BLK"})
+        EXPECT_TRUE(LibFileIO::FileExists(f.Klf() + n)) << n;
+    EXPECT_TRUE(LibFileIO::FileExists(f.libDir + "AB~1.BLK"));
+
+    // A plain name goes from the folder and the library; a name that is no
+    // plain file name deletes nothing.
+    FilesWrite(f.libDir + "ABC.BLK", "lib");
+    FilesWrite(f.c.data.path().toStdString() + "/ABC.BLK", "outside");
+    for (std::string bad : {std::string("../ABC"), std::string("/ABC")})
+        f.kelo.KillBlockFiles(bad);
+    EXPECT_TRUE(LibFileIO::FileExists(f.c.data.path().toStdString() + "/ABC.BLK"));
+    std::string plain = "ABC";
+    f.kelo.KillBlockFiles(plain);
+    EXPECT_FALSE(LibFileIO::FileExists(f.Klf() + "ABC.BLK"));
+    EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "ABC.BLK"));
+    EXPECT_TRUE(LibFileIO::FileExists(f.c.data.path().toStdString() + "/ABC.BLK"));
+}
+
+// ---- The commands --------------------------------------------------------------------------------------
+
+TEST(InterpBlocks, BlockErasesWritesAndInsertsAsOneUndoStep)
+{
+    FilesControl f;
+    const int32_t h1 = f.Line(0, 0, 2, 0);
+    const int32_t h2 = f.Line(0, 1, 2, 1);
+    f.kelo.SetBlockName("door");
+    f.Run({40});
+    ASSERT_EQ(f.sxd.BlockOn, 1);
+    ASSERT_EQ(f.a.newblk, 1);
+    EXPECT_EQ(f.a.blockname, "DOOR");
+    EXPECT_EQ(f.a.sKloFile, f.libDir + "DOOR.BLK");
+    f.c.Steps().StandInCalls.clear();
+    const std::string before = f.a.sLastObjs;
+    f.Point(5, 5);
+    // The two lines went into the block file, the drawing holds its insert.
+    const std::string block = FilesRead(f.libDir + "DOOR.BLK");
+    ASSERT_GT(block.size(), 100u);
+    EXPECT_EQ(block.substr(2, 3), "KLO");
+    EXPECT_TRUE(LibFileIO::FileExists(f.Klf() + "DOOR.BLK")); // copied into the drawing's folder
+    const std::vector<int32_t> now = f.Records();
+    ASSERT_EQ(now.size(), 1u);
+    EXPECT_NE(now[0], h1);
+    EXPECT_NE(now[0], h2);
+    EXPECT_EQ(f.sxd.BlockOn, 0);
+    EXPECT_EQ(f.a.sLastObjs, before); // no redraw of the last objects
+    // The insert's undo entry (the block variant of Create, with the
+    // block's name) continues the erase's entry of both lines, so that one
+    // Undo takes back both.
+    const std::string insert = f.LastUndo(), erase = f.LastUndo();
+    ASSERT_EQ(insert.size(), 2u + 3 + 8);
+    EXPECT_EQ(insert.substr(0, 2), std::string("\xf2\xff", 2));
+    EXPECT_EQ(insert.substr(2, 3), f.sxd.LastRec);
+    EXPECT_EQ(insert.substr(5), "DOOR    ");
+    ASSERT_EQ(erase.size(), 2u + 6);
+    EXPECT_EQ(erase.substr(0, 2), std::string("\x01\x00", 2));
+}
+
+TEST(InterpBlocks, AQuestionMarkRingsForBlockAndAsksTheFileToolForInsert)
+{
+    {
+        FilesControl f;
+        f.Line(0, 0, 1, 0);
+        f.kelo.SetBlockName("?");
+        f.Run({40});
+        EXPECT_EQ(f.beeps, 1);
+        EXPECT_EQ(f.sxd.BlockOn, 0);
+        EXPECT_EQ(f.Records().size(), 1u);
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+    }
+    FilesControl f;
+    BlocksSavedDrawing(f, f.c.data.path().toStdString() + "/door");
+    ASSERT_TRUE(f.kelo.CopyAndConvertToBlockFile(f.c.data.path().toStdString() + "/door.KLO", f.libDir + "DOOR.BLK",
+                                                 true));
+    cModLb1& lb1 = NeedPart(f.c.In().Parts().ModLb1);
+    cModLb1Calls* kept = lb1.Calls();
+    BlocksFileTool tool(f.c.In().Parts());
+    tool.pick = "door";
+    lb1.Calls(&tool);
+    f.kelo.SetBlockName("?");
+    const std::string drawing = f.c.Dim().sKeloFile;
+    f.Run({41});
+    lb1.Calls(kept);
+    EXPECT_EQ(tool.asked, std::vector<std::string>{"BLK"});
+    EXPECT_EQ(f.c.Dim().sKeloFile, drawing);
+    EXPECT_EQ(f.a.blockname, "DOOR"); // the loop took the picked name
+    EXPECT_EQ(f.sxd.BlockOn, 1);
+    EXPECT_EQ(f.sxd.lineon, 2);
+}
+
+TEST(InterpBlocks, InsertKloNamesTheBlockAfterTheDrawingsTitle)
+{
+    struct Case {
+        const char* file;
+        const char* block;
+    };
+    for (const Case& k : {Case{"PLANFILE", "PLANFILE"}, Case{"PLANFIL", "PLANFIL@"}, Case{"AB", "AB@"}}) {
+        SCOPED_TRACE(k.file);
+        FilesControl f;
+        const std::string path = f.c.data.path().toStdString() + "/" + k.file;
+        BlocksSavedDrawing(f, path);
+        const size_t before = f.Records().size();
+        NeedPart(f.c.In().Parts().Direct).Set_KloInData(path + ".KLO", "", 3, 4, 0, 1, 0, {""});
+        f.Run({117});
+        EXPECT_TRUE(LibFileIO::FileExists(f.libDir + k.block + ".BLK"));
+        EXPECT_TRUE(LibFileIO::FileExists(f.Klf() + k.block + ".BLK"));
+        EXPECT_EQ(f.Records().size(), before + 1); // the insert, at the stored point
+        EXPECT_EQ(f.sxd.BlockOn, 0);
+    }
+}
+
+TEST(InterpBlocks, InsertKloOfAMissingFileInsertsTheNamedBlock)
+{
+    FilesControl f;
+    BlocksSavedDrawing(f, f.c.data.path().toStdString() + "/door");
+    ASSERT_TRUE(f.kelo.CopyAndConvertToBlockFile(f.c.data.path().toStdString() + "/door.KLO", f.libDir + "DOOR.BLK",
+                                                 true));
+    const size_t before = f.Records().size();
+    NeedPart(f.c.In().Parts().Direct).Set_KloInData(f.c.data.path().toStdString() + "/gone.KLO", "door", 3, 4, 0, 1, 0,
+                                                   {""});
+    f.Run({117});
+    EXPECT_EQ(f.Records().size(), before + 1);
+    EXPECT_TRUE(LibFileIO::FileExists(f.Klf() + "DOOR.BLK"));
+    EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "GONE.BLK"));
+}
+
+TEST(InterpBlocks, APresetPointIsUsedOnce)
+{
+    FilesControl f;
+    BlocksSavedDrawing(f, f.c.data.path().toStdString() + "/door");
+    ASSERT_TRUE(f.kelo.CopyAndConvertToBlockFile(f.c.data.path().toStdString() + "/door.KLO", f.libDir + "DOOR.BLK",
+                                                 true));
+    const size_t before = f.Records().size();
+    f.a.PresetX = 7, f.a.PresetY = 8, f.a.PresetOn = -1;
+    f.kelo.SetBlockName("DOOR");
+    f.Run({41});
+    EXPECT_EQ(f.Records().size(), before + 1);
+    EXPECT_EQ(f.a.PresetOn, 0);
+    EXPECT_EQ(f.sxd.BlockOn, 0);
+    // The next Insert waits for its point.
+    f.kelo.SetBlockName("DOOR");
+    f.Run({41});
+    EXPECT_EQ(f.Records().size(), before + 1);
+    EXPECT_EQ(f.sxd.BlockOn, 1);
+    EXPECT_EQ(f.a.pointOn, 1);
+    f.Point(1, 1);
+    EXPECT_EQ(f.Records().size(), before + 2);
+}
+
+TEST(InterpBlocks, AFailedPreparationShowsItsMessageAndDropsTheSelection)
+{
+    struct Case {
+        int16_t action;
+        const char* name;
+        int16_t message;
+    };
+    for (const Case& k : {Case{40, "DOOR", 9}, Case{41, "GONE", 10}, Case{117, "PLAN", 58}}) {
+        SCOPED_TRACE(k.message);
+        FilesControl f;
+        MessageLinks& messages = f.c.Messages();
+        f.Line(0, 0, 1, 0);
+        FilesWrite(f.libDir + "DOOR.BLK", "old");
+        if (k.message == 58) {
+            const std::string path = f.c.data.path().toStdString() + "/plan";
+            BlocksSavedDrawing(f, path);
+            LibFileIO::MakeDir(f.Klf());
+            FilesWrite(f.Klf() + "0~1.BLK", "x");
+            NeedPart(f.c.In().Parts().Direct).Set_KloInData(path + ".KLO", "", 0, 0, 0, 1, 0, {""});
+        } else {
+            f.kelo.SetBlockName(k.name);
+        }
+        f.Run({k.action});
+        EXPECT_EQ(messages.shown, std::vector<int16_t>{k.message});
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        EXPECT_EQ(f.sxd.BlockOn, 0);
+        EXPECT_EQ(f.sxd.lineon, 0);
+    }
+}

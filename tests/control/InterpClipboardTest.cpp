@@ -1,0 +1,295 @@
+// The control's own clipboard through the real interpreter (the block of
+// Copy_Kelo, the paste of Copy 33, the write-back of the walk's copy mode),
+// Copy while an Array runs with the Array and Offset number dialogs,
+// Save, Save_Load and Exit.
+#include "InterpFiles.h"
+#include "ScriptedInputBox.h"
+
+#include "control/common/LibMath.h"
+#include "control/common/cKeloProp.h"
+#include "control/shell/cKelo.h"
+#include "platform/forms/Forms.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr size_t ClipHeaderBytes = 47;
+
+// The record part of a clipboard block.
+std::string ClipRecords(const std::vector<uint8_t>& block)
+{
+    int32_t ud = 0;
+    std::memcpy(&ud, block.data() + 39, 4);
+    return std::string(reinterpret_cast<const char*>(block.data()) + ClipHeaderBytes, static_cast<size_t>(ud + 1));
+}
+
+std::string ClipWord(size_t n) { return {static_cast<char>(n & 0xFF), static_cast<char>(n >> 8 & 0xFF)}; }
+
+// The first piece of a record part: its body.
+std::string ClipFirstBody(const std::string& records)
+{
+    const size_t n = static_cast<uint8_t>(records[2]) | static_cast<uint8_t>(records[3]) << 8;
+    return records.substr(4, n);
+}
+
+// An item holding one piece.
+std::string ClipItem(const std::string& body) { return ClipWord(body.size() + 4) + ClipWord(body.size()) + body; }
+
+} // namespace
+
+TEST(InterpClipboard, CopyKeloGivesTheLinesAndAPasteWritesThemMovedWithHandles)
+{
+    FilesControl from;
+    const int32_t h1 = from.Line(2, 3, 3, 3, false);
+    const int32_t h2 = from.Line(2, 4, 3, 4, false);
+    cKelo::LongArr handles{0, h1, h2};
+    float bx = 2, by = 3;
+    const std::vector<uint8_t> block = from.c.k.Copy_Kelo(handles, bx, by);
+    ASSERT_GT(block.size(), ClipHeaderBytes);
+    const std::string records = ClipRecords(block);
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(from.Records().size(), 2u); // the copy adds nothing to its own drawing
+    EXPECT_EQ(from.c.Dim().CopyKELO, 0);
+
+    FilesControl to;
+    to.Line(0, 0, 1, 0, false);
+    to.c.In().Store1().ClearUndo();
+    float x = 10, y = 20;
+    rt::Variant ret;
+    ASSERT_TRUE(to.c.k.Paste_Kelo(x, y, block, ret));
+    const std::vector<int32_t> now = to.Records();
+    ASSERT_EQ(now.size(), 3u);
+    cKelo::LongArr pasted{0, now[1], now[2]};
+    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+    ASSERT_TRUE(to.c.k.GetBorder(pasted, xMin, yMin, zMin, xMax, yMax, zMax));
+    // The block keeps the base's offset from the items' corner, (0, 0)
+    // here: the items move by the paste point.
+    EXPECT_EQ((std::vector<float>{xMin, yMin, xMax, yMax}), (std::vector<float>{12, 23, 13, 24}));
+    // One undo entry creates them; the move that follows adds none.
+    EXPECT_EQ(to.LastUndo().substr(0, 2), std::string("\x03\x00", 2));
+    EXPECT_TRUE(to.LastUndo().empty());
+}
+
+TEST(InterpClipboard, APasteSelectsItsRecordsAsARangeWithoutHandles)
+{
+    FilesControl from;
+    cKelo::LongArr handles{0, from.Line(0, 0, 1, 0, false), from.Line(0, 1, 1, 1, false)};
+    float bx = 0, by = 0;
+    const std::string records = ClipRecords(from.c.k.Copy_Kelo(handles, bx, by));
+
+    FilesControl to;
+    to.c.In().Store1().ClearUndo();
+    to.c.Dim().CopyKELOClipboard = rt::Variant(QByteArray(records.data(), static_cast<qsizetype>(records.size())));
+    ASSERT_EQ(to.kelo.PasteKELOClip(to.sxd), -1);
+    const std::string& sel = to.sxd.SelectStr;
+    ASSERT_EQ(sel.size(), 9u);
+    EXPECT_EQ(sel.substr(0, 3), std::string("\x00\xff\xff", 3));
+    EXPECT_NE(sel.substr(3, 3), sel.substr(6, 3));
+    EXPECT_EQ(sel.substr(6, 3), to.sxd.LastRec);
+    EXPECT_EQ(to.LastUndo(), std::string("\x03\x00", 2) + sel);
+    EXPECT_TRUE(to.LastUndo().empty());
+    // Handle 0 until a walk gives them theirs: the handle walk finds none.
+    EXPECT_TRUE(to.Records().empty());
+
+    // Empty arrays are an empty clipboard.
+    to.c.Dim().CopyKELOClipboard = rt::Variant(QByteArray());
+    to.sxd.SelectStr = "kept";
+    EXPECT_EQ(to.kelo.PasteKELOClip(to.sxd), 0);
+    EXPECT_EQ(to.sxd.SelectStr, "kept");
+}
+
+TEST(InterpClipboard, ARecordTooBigForTheBuilderIsLeftOutAndCounted)
+{
+    FilesControl from;
+    cKelo::LongArr handles{0, from.Line(0, 0, 1, 0, false)};
+    float bx = 0, by = 0;
+    const std::string body = ClipFirstBody(ClipRecords(from.c.k.Copy_Kelo(handles, bx, by)));
+    ASSERT_GT(body.size(), 21u);
+    const std::string big = body + std::string(40000, 'x');
+    const std::string records = ClipItem(body) + ClipItem(big) + ClipItem(body);
+
+    FilesControl to;
+    to.c.Dim().CopyKELOClipboard = rt::Variant(QByteArray(records.data(), static_cast<qsizetype>(records.size())));
+    const float page = to.sxd.aasxdar, end = to.sxd.objpoi;
+    ASSERT_EQ(to.kelo.PasteKELOClip(to.sxd), -1);
+    // The pieces before and after are written whole, one record each.
+    const std::string& sel = to.sxd.SelectStr;
+    ASSERT_EQ(sel.size(), 9u);
+    EXPECT_NE(sel.substr(3, 3), sel.substr(6, 3));
+    EXPECT_EQ(to.sxd.aasxdar, page);
+    EXPECT_EQ(to.sxd.objpoi - end, 2 * (body.size() + 2 + 2)); // two framed records of the small body
+    EXPECT_NE(to.a.OldComH.find("Δεν χωρούν: 1"), std::string::npos) << to.a.OldComH;
+}
+
+TEST(InterpClipboard, TheCopyModesEndingsThatWriteNothing)
+{
+    FilesControl f;
+    f.Line(0, 0, 1, 0);
+    const float end = f.sxd.objpoi;
+    const std::string sel = f.sxd.SelectStr;
+    // Mode 3 only closes its file: buffer and selection stay.
+    f.sxd.onlyselect = 3;
+    f.sxd.bufferstr = "abc";
+    f.kelo.NearOnlySelectMth(f.sxd, 0, {});
+    EXPECT_EQ(f.sxd.bufferstr, "abc");
+    EXPECT_EQ(f.sxd.SelectStr, sel);
+    // Mode 2 while a move runs (the sources do not stay): nothing.
+    const std::string file = f.c.Dim().sWorkDir() + "gtemp.tmp";
+    int16_t fn = 0, err = 0;
+    LibFileIO::OpenBinary(2, file, fn, err, 0);
+    ASSERT_EQ(err, 0);
+    int64_t pos = 0;
+    std::string item("\x03\x00xyz", 5);
+    LibFileIO::WriteLenString(fn, pos, item);
+    f.sxd.onlyselect = 2;
+    f.sxd.thandle = fn;
+    f.sxd.tposit = pos;
+    f.sxd.savefile = file;
+    f.sxd.StayOld = 0;
+    f.kelo.NearOnlySelectMth(f.sxd, 1, {});
+    EXPECT_EQ(f.sxd.objpoi, end);
+    EXPECT_EQ(f.sxd.SelectStr, sel);
+    EXPECT_EQ(f.sxd.bufferstr, "abc");
+    LibFileIO::CloseFile(fn);
+    f.sxd.thandle = 0;
+    f.sxd.onlyselect = 0;
+    f.sxd.bufferstr.clear();
+    f.sxd.savefile.clear();
+}
+
+// ---- Copy (33) ---------------------------------------------------------------------------------------------
+
+TEST(InterpClipboard, CopyWithNothingSelectedIsUnable)
+{
+    FilesControl f;
+    MessageLinks& messages = f.c.Messages();
+    f.Run({33});
+    EXPECT_EQ(messages.shown, std::vector<int16_t>{20});
+    EXPECT_EQ(f.sxd.lineon, 0);
+}
+
+TEST(InterpClipboard, APasteOfNoRecordsMovesNothing)
+{
+    FilesControl f;
+    f.Line(0, 0, 1, 0);
+    const std::string sel = f.sxd.SelectStr;
+    const float end = f.sxd.objpoi;
+    f.c.Dim().CopyKELO = 2;
+    f.sxd.x1dist = 5;
+    f.Run({33});
+    f.c.Dim().CopyKELO = 0;
+    EXPECT_EQ(f.sxd.SelectStr, sel);
+    EXPECT_EQ(f.sxd.objpoi, end);
+    EXPECT_EQ(f.sxd.moveon, 0);
+}
+
+TEST(InterpClipboard, AnArrayThroughItsDialogCopiesThroughCopyWithOneUndoEntry)
+{
+    FilesControl f;
+    ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+    f.Line(0, 0, 1, 0);
+    f.c.In().Store1().ClearUndo();
+    box.Ok({"3", "2"});
+    f.Run({60});
+    ASSERT_EQ(f.sxd.MultiOn, 33);
+    EXPECT_EQ(f.a.MultiMx, 3.f);
+    EXPECT_EQ(f.a.MultiMy, 2.f);
+    f.Point(0, 0);
+    f.Point(2, 3); // the step: 2 along x, 3 along y
+    int steps = 0;
+    while (!f.a.energbuf.empty() && steps++ < 40) {
+        // A Copy of the array asks for no point: it is placed in its step.
+        const bool copy = static_cast<uint8_t>(f.a.energbuf[0]) == 33;
+        const size_t before = f.Records().size();
+        f.c.Step();
+        if (copy) {
+            EXPECT_EQ(f.Records().size(), before + 1);
+        }
+    }
+    EXPECT_EQ(f.sxd.MultiOn, 0);
+    const std::vector<int32_t> now = f.Records();
+    ASSERT_EQ(now.size(), 6u);
+    // Every position but the first holds a copy: the drawing's extents.
+    f.sxd.FindSxdMaxMinXYZ();
+    EXPECT_EQ((std::vector<float>{f.sxd.dminx, f.sxd.dminy, f.sxd.dmaxx, f.sxd.dmaxy}),
+              (std::vector<float>{0, 0, 5, 3}));
+    // All the copies are one undo entry of a created range.
+    EXPECT_EQ(f.LastUndo().substr(0, 2), std::string("\x12\x00", 2));
+    EXPECT_TRUE(f.LastUndo().empty());
+}
+
+TEST(InterpClipboard, OffsetAsksItsDistanceAndCopiesToTheSideOfThePoint)
+{
+    FilesControl f;
+    ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+    const int32_t h = f.Line(0, 0, 4, 0);
+    box.Ok({"2"});
+    f.Run({61});
+    ASSERT_EQ(f.sxd.OffsetOn, 1);
+    EXPECT_EQ(f.sxd.OffsetD, 2.f);
+    f.Point(1, 5);
+    const std::vector<int32_t> now = f.Records();
+    ASSERT_EQ(now.size(), 2u);
+    cKelo::LongArr copy{0, now[0] == h ? now[1] : now[0]};
+    float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+    ASSERT_TRUE(f.c.k.GetBorder(copy, xMin, yMin, zMin, xMax, yMax, zMax));
+    EXPECT_NEAR(yMin, 2, 1e-4);
+    EXPECT_NEAR(yMax, 2, 1e-4);
+    EXPECT_EQ(f.sxd.OffsetOn, 0);
+    EXPECT_EQ(f.a.energbuf, Queue({4})); // the next item to offset is picked
+    // Esc in the dialog ends the command.
+    f.Line(0, 1, 4, 1);
+    box.Esc();
+    f.Run({61});
+    EXPECT_EQ(f.sxd.OffsetOn, 0);
+    EXPECT_EQ(f.sxd.lineon, 0);
+}
+
+// ---- Save, Save_Load, Exit ----------------------------------------------------------------------------------
+
+TEST(InterpClipboard, SaveWritesTheDrawingAndSaveLoadQueuesAutoLimits)
+{
+    FilesControl f;
+    f.Line(0, 0, 1, 0, false);
+    f.Run({34});
+    EXPECT_EQ(f.a.okSv, 1);
+    EXPECT_TRUE(LibFileIO::FileExists(f.c.drawing + ".KLO"));
+    f.Line(0, 1, 1, 1, false);
+    f.Run({70});
+    EXPECT_EQ(f.a.okSv, 1);
+    EXPECT_EQ(f.Records().size(), 2u); // reloaded from the file just written
+    EXPECT_EQ(f.a.energbuf, Queue({50}));
+}
+
+TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
+{
+    struct Case {
+        bool saveOnExit;
+        int answer; // to the question, when it is asked
+        bool saved;
+    };
+    for (const Case& k : {Case{true, 0, true}, Case{false, forms::vbYes, true}, Case{false, forms::vbNo, false}}) {
+        SCOPED_TRACE(k.answer);
+        FilesControl f;
+        f.Line(0, 0, 1, 0, false);
+        const std::string file = f.c.drawing + ".KLO";
+        LibFileIO::KillFile(file);
+        f.c.Dim().IsChanged = true;
+        f.c.Prop().SaveOnExit(k.saveOnExit ? -1 : 0);
+        forms::Script::Begin();
+        if (k.answer)
+            forms::Script::Answer(k.answer);
+        f.a.energbuf = Queue({35});
+        const int16_t mode = f.c.Step();
+        const size_t asked = forms::Script::Log().size();
+        forms::Script::End();
+        EXPECT_EQ(mode, -1);
+        EXPECT_EQ(asked, k.saveOnExit ? 0u : 1u);
+        EXPECT_EQ(LibFileIO::FileExists(file), k.saved);
+        EXPECT_TRUE(f.a.nowfile.empty());
+        EXPECT_TRUE(f.c.Dim().sKeloFile.empty());
+        EXPECT_EQ((std::vector<float>{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2}), (std::vector<float>(4, 0)));
+        EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
+    }
+}
