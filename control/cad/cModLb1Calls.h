@@ -93,11 +93,6 @@ public:
         return false;
     }
 
-    // The outside file tool picking a file of the extension: it leaves the
-    // name picked in the instance's drawing name (cKeloDim::sKeloFile),
-    // which the caller reads back. Nothing until the outside tools come.
-    virtual void ExecFile(std::string_view /*extension*/) {}
-
     // Makes the calls of one control (the command interpreter's library
     // installs it, per thread); empty: the control attaches the command
     // support's own.

@@ -260,26 +260,3 @@ bool KeloActionInterpreter::DistanceDialog(float& distance)
         .DimDialogBox(NeedPart(Parts().ModSxd).ActionState.viewcl, boxans, distance);
     return boxans == 1;
 }
-
-KeloActionInterpreter::PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
-{
-    cModSxd& sxd = NeedPart(Parts().ModSxd);
-    // The side point goes to the walk, which makes the offset copies.
-    sxd.x1dist = a.FirstX;
-    sxd.y1dist = a.FirstY;
-    const bool dimension = a.DimOn != 0;
-    const float page = sxd.aasxdar, end = sxd.objpoi;
-    ExecuteOverSelection(a, true);
-    a.OffsetCnt = sxd.aasxdar != page || sxd.objpoi != end ? 1 : 0;
-    const int16_t made = a.OffsetCnt;
-    CommandEnd();
-    if (dimension) {
-        sxd.refreshz = 1;
-        sxd.RedrawLastObjects(a.sLastObjs);
-    }
-    if (made == 0)
-        return PointEnd::Normal;
-    // The next item to offset is picked at once.
-    QueueFollowUp(a, TransformSelect_c);
-    return PointEnd::AtOnce;
-}
