@@ -157,6 +157,13 @@ TEST_F(RuzaduImportTest, APictureIsStretchedOverTheExtentAndTheZoomOnTheRealCont
     ASSERT_TRUE(KC::GetBoundsDrawing(k, d[0], d[1], d[2], d[3], d[4], d[5]));
     ASSERT_TRUE(Import(path));
     ASSERT_NE(w.LastPictureHandle, 0);
+    // The picture went to apartment 2, hidden on the ground floor: shown
+    // here so that its extent counts.
+    int16_t colour = 0, width = 0, style = 0, layer = -1;
+    ASSERT_TRUE(KC::GetAttributes(k, w.LastPictureHandle, colour, width, style, layer));
+    EXPECT_EQ(layer, 201);
+    ruzadu::State().LayerStatus[201] = 0;
+    ASSERT_TRUE(KC::SetLayers(k, ruzadu::State().LayerNames, ruzadu::State().LayerStatus));
     std::vector<int32_t> one{0, w.LastPictureHandle};
     KC::SelectItems(k, one);
     float b[6];
