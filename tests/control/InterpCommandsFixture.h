@@ -136,15 +136,7 @@ struct CommandsFixture {
     // The kinds of the undo entries, newest first (the ring is emptied).
     std::vector<int16_t> UndoKinds()
     {
-        std::vector<int16_t> kinds;
-        for (;;) {
-            int16_t op = 2;
-            std::string entry;
-            sxd1.UndoBuffer(op, entry);
-            if (entry.size() < 2)
-                return kinds;
-            kinds.push_back(LibMath::Bin2ToInt(entry.substr(0, 2)));
-        }
+        return DrainUndoKinds(sxd1);
     }
     // The status line without its padding.
     std::string Status() const { return a.OldComH.substr(0, a.OldComH.find_last_not_of(' ') + 1); }

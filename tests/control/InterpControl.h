@@ -4,6 +4,7 @@
 // interpreter for the steps, and a message recorder in the store's links.
 #include "control/api/KeloLinks.h"
 #include "control/api/cKeloNav.h"
+#include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
@@ -386,6 +387,20 @@ private:
     std::unique_ptr<MessageLinks> links;
     SxdLinks* previous = nullptr;
 };
+
+// The kinds of the undo entries, newest first; the ring is emptied.
+inline std::vector<int16_t> DrainUndoKinds(cModSxd1& sxd1)
+{
+    std::vector<int16_t> kinds;
+    for (;;) {
+        int16_t op = 2;
+        std::string entry;
+        sxd1.UndoBuffer(op, entry);
+        if (entry.size() < 2)
+            return kinds;
+        kinds.push_back(LibMath::Bin2ToInt(entry.substr(0, 2)));
+    }
+}
 
 // The queue as its bytes: two a number, low byte first.
 inline std::string Queue(std::initializer_list<int16_t> actions)

@@ -93,15 +93,7 @@ struct ShapesFixture {
     }
     std::vector<int16_t> UndoKinds()
     {
-        std::vector<int16_t> kinds;
-        for (;;) {
-            int16_t op = 2;
-            std::string entry;
-            sxd1.UndoBuffer(op, entry);
-            if (entry.size() < 2)
-                return kinds;
-            kinds.push_back(LibMath::Bin2ToInt(entry.substr(0, 2)));
-        }
+        return DrainUndoKinds(sxd1);
     }
 };
 
