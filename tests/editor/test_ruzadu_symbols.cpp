@@ -157,5 +157,31 @@ TEST_F(RuzaduRealSymbolsTest, TwoNewLinesBecomeBandsOnTheRealControl)
     }
 }
 
+TEST_F(RuzaduRealSymbolsTest, TheSelectionIsCopiedOverItselfIntoTheLayerOnTheRealControl)
+{
+    auto& w = Start();
+    Line(0, 0, 10, 0);
+    Line(10, 0, 10, 5);
+    const std::vector<int32_t> before = AllHandles();
+    ASSERT_EQ(before.size(), 2u);
+    std::vector<int32_t> selected{0, before[0], before[1]};
+    ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, selected));
+    w.CopySelectionToLayer(203);
+    EXPECT_TRUE(Prompts(forms::Prompt::Balloon).empty());
+    const std::vector<int32_t> all = AllHandles();
+    ASSERT_EQ(all.size(), 4u);
+    // The two copies lie over their originals, on the layer, with new handles.
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const Item original = Get(all[i]), copy = Get(all[2 + i]);
+        EXPECT_NE(all[2 + i], all[i]);
+        EXPECT_EQ(original.layer, 0);
+        EXPECT_EQ(copy.layer, 203);
+        EXPECT_EQ(copy.type, original.type);
+        ASSERT_EQ(copy.data.size(), original.data.size());
+        for (size_t j = 0; j < copy.data.size(); ++j) EXPECT_NEAR(copy.data[j], original.data[j], 1e-4) << j;
+    }
+}
+
 } // namespace
 } // namespace ruzadutest
