@@ -1,9 +1,6 @@
-// The interpreter's named stand-ins: the command handlers, the branches of
-// the point step and the previews of walls and vertices that the commands
-// build.
-// Each records its call and ends the step normally; the redraw also takes
-// the redraw request, as the real one does, so that a request is answered
-// once.
+// The record of calls the interpreter keeps for whoever watches it: the
+// redraw, the ortho and snap points, and the handlers a test's interpreter
+// stands in for (StandInCalls, PointCalls); the latest calls only.
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
@@ -28,16 +25,9 @@ KeloActionSteps::StepEnd KeloActionInterpreter::Record(const char* member)
     return StepEnd::End;
 }
 
-using StepEnd = KeloActionSteps::StepEnd;
-
-
-
 void KeloActionInterpreter::RecordPoint(const char* member, float x, float y)
 {
     if (PointCalls.size() >= kStandInCallsKept)
         PointCalls.erase(PointCalls.begin());
     PointCalls.push_back({member, x, y});
 }
-
-// The branches of the point step that the commands fill.
-using PointEnd = KeloActionInterpreter::PointEnd;

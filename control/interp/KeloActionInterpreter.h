@@ -3,9 +3,9 @@
 // (cModSxd::KeloAction) and the engine's start (cModKelo::StartKelo), and
 // the phases of the step (KeloActionSteps).
 //
-// The command handlers, the point step, the pick processing and the rest
-// of the cancels come with the commands; until then each stand-in records
-// its call (StandInCalls) and ends the step normally. The key phase polls
+// The command handlers, the point step, the pick processing and the
+// cancels are the commands' own; a test's interpreter that stands in for
+// one records its call (StandInCalls). The key phase polls
 // mouse and keys; the mouse phase turns a drag or a click into its
 // result; the redraw finishes a step's drawing work. The item data
 // and direct-edit members answer as the API layer's stand-in does.
@@ -142,8 +142,7 @@ public:
     // flag), and the last chosen vertex taken back.
     virtual void ShowVertices(int16_t flag);
     virtual void UndoLastVertexSel();
-    // Named stand-ins, recorded, until the commands build them: the
-    // transformation preview cancelled, the scroll-step refresh.
+    // The transformation preview cancelled, the scroll-step refresh.
     virtual void TransformPreviewCancel();
     virtual void ScrollStepRefresh();
     // A point ortho or the snap was asked with: its member and the point.
@@ -167,8 +166,7 @@ public:
     // step, or at once (drawing to the device context stays on and the
     // crosshair is not drawn again).
     enum class PointEnd { Normal, AtOnce };
-    // The branches the point step hands its point to. Until the commands
-    // build them each is a recorded stand-in that ends normally.
+    // The branches the point step hands its point to.
     virtual PointEnd SegmentPoint(KeloActionState& a);       // lineon 1, ArcOn 0
     virtual PointEnd EllipsePoint(KeloActionState& a);       // ArcOn 1: ellipse or circle
     virtual PointEnd PolygonPoint(KeloActionState& a);       // ArcOn 2 or 3: polygon or box
@@ -417,9 +415,8 @@ public:
     // point places it (DwgInOn 1); a named file that is missing beeps.
     // SelText is emptied.
     void ConversionStart(KeloActionState& a, int16_t Icon);
-    // The outside tools the program and text commands run, named stand-ins
-    // (recorded) until they are joined to cModLb1's: the setup or install
-    // dialog, the EXEC program read from the work folder (nokexec 1: not
+    // The outside tools the program and text commands run, through the
+    // instance's cModLb1: the setup or install dialog, the EXEC program read from the work folder (nokexec 1: not
     // run), the converter of a text or picture (dxffl: the drawing file
     // made, empty for none) and the text-file check of a selected text
     // (ascfl: the text file it names, already acted on; empty for none).
