@@ -6,6 +6,7 @@
 // 1.5. The same raw drawing in copy mode is reported beside it without a
 // limit: Qt's raster operations take a slower path than plain copies.
 #include "PairedRatio.h"
+#include "WidgetBenchMain.h"
 
 #include "control/instance/KeloInstance.h"
 #include "control/shell/cKelo.h"
@@ -100,16 +101,4 @@ BENCHMARK(CrosshairBesideCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "bench_crosshair";
-    char* qtArgv[] = {name, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv, "bench_crosshair"); }

@@ -3,6 +3,7 @@
 // bare mouse polls of its drawing API layer. The ratio of the medians is
 // meant to stay within 4 for the steps and within 3 for the polling steps.
 #include "PairedRatio.h"
+#include "WidgetBenchMain.h"
 
 #include "control/api/cKeloNav.h"
 #include "control/common/KeloInterpreter.h"
@@ -69,16 +70,4 @@ BENCHMARK(IdlePollingStepsBesidePolls)->UseManualTime()->Unit(benchmark::kMillis
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "bench_interp";
-    char* qtArgv[] = {name, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunWidgetBenchmarks(argc, argv, "bench_interp"); }
