@@ -4,10 +4,7 @@
 #include "control/interp/KeloActionInterpreter.h"
 
 #include "control/common/KeloParts.h"
-#include "control/common/cKeloDim.h"
-#include "control/commands/cModKelo.h"
 #include "control/store/cModSxd.h"
-#include "control/store/cModSxd2.h"
 
 namespace {
 

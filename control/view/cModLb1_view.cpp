@@ -1,12 +1,14 @@
 // Clearing the whole drawing of an instance: its record files and store,
 // the handles, the redraw cache, the grip regions, the memory blocks, the
-// fast caches and the work folder's temporary files.
+// fast caches and the work folder's temporary files; and the plot labels
+// of the Windows-font texts.
 #include "control/cad/cModLb1.h"
 
 #include "control/cad/cXmem.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
+#include "control/instance/KeloInstance.h"
 #include "control/render/cKlMarkRegion.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd2.h"

@@ -95,10 +95,7 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     StepEnd Vertex(const char* member, const std::function<StepEnd()>& real)
     {
-        if (runVertex)
-            return real();
-        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
-        return StepEnd::End;
+        return RunOrRecord(runVertex, member, real);
     }
     // Likewise the drawing aids, label, program and text commands: a shell,
     // a dialog or a file change of theirs is not the frame's business.
@@ -121,10 +118,7 @@ struct RecordingSteps : KeloActionInterpreter {
     }
     StepEnd Aids(const char* member, const std::function<StepEnd()>& real)
     {
-        if (runAids)
-            return real();
-        StandInCalls.push_back({member, NeedPart(Parts().ModSxd).ActionState.energty});
-        return StepEnd::End;
+        return RunOrRecord(runAids, member, real);
     }
     void MakeVertexSelection() override
     {
