@@ -197,6 +197,7 @@ void KeloActionInterpreter::ExecuteOverSelection(KeloActionState& a, bool wasCop
                 dim.NewHandles = true;
                 sxd.ShowObjects(0);
                 dim.NewHandles = false;
+                sxd.TakeCopyHandles(); // the copies took theirs as they were written
                 NeedPart(Parts().Handle).SetNewHandles(sxd.Handles, dim.AutoAction);
             }
         }

@@ -117,6 +117,13 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
         return StepEnd::Unable;
     const bool undo = a.energty == UndoUndo_c;
     ClearRedrawCache();
+    // The queued next entry of a group: when the walk of the entry before
+    // kept its addresses as the selection, they go quietly; a Cancel here
+    // would drop the rest of the group (the erase under a block's insert
+    // would never come back).
+    if (a.FromBuffer == 1 && !a.UndoGroupSel.empty() && sxd.SelectStr == a.UndoGroupSel)
+        sxd.EraseSelStr();
+    a.UndoGroupSel.clear();
     if (!sxd.SelectStr.empty()) {
         // A selection turns the command into a Cancel; no entry is touched.
         CommandEnd();
@@ -173,10 +180,12 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
     sxd.intersecoff = 0;
     blokl = 0;
 
+    bool queued = false; // the next Undo or Redo of a group waits in the queue
     if (kind < 0) {
         sxd.ContUndo = 1;
         kind = static_cast<int16_t>(-kind);
         QueueFollowUp(a, a.energty);
+        queued = true;
     }
     cModSxd1::SeeKindUndo(kind, sxd.RangeSel, blokl, sxd.noselected);
     if (!ApplyUndoEntry(a, undo, kind, blokl, undostr)) {
@@ -198,7 +207,10 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
     if (!sxd.CurRedoStr.empty() && !undo && sxd.ContRedo == 0) {
         QueueFollowUp(a, UndoRedo_c);
         sxd.ContRedo = 1;
+        queued = true;
     }
+    if (queued)
+        a.UndoGroupSel = sxd.SelectStr;
     kelo.PushRedoStr(sxd.redostr, sxd.RedoPush);
     return StepEnd::End;
 }

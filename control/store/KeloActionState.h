@@ -201,6 +201,10 @@ struct KeloActionState {
     int16_t oldcmnd = 0;          // the command whose point input is running (WinSel 21, InWinSel 27)
     std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
     std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
+    // The addresses an entry of a group handed to its walk when the next
+    // Undo or Redo of the group was queued: met again as the selection by
+    // that queued step, they are the group's, not a selection of the user.
+    std::string UndoGroupSel;
 
     // ---- Vertex pick, vertex commands and measuring ---------------------------------------
     int16_t okaddv = 0;           // 1: the last picked point fitted into the vertex selection

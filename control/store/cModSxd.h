@@ -637,6 +637,16 @@ public:
     // copy file, in its order (shown again when their item is not written).
     float OffsetD = 0;
     std::string CopySources;
+    // The copies the last write-back of the copy mode added to the store,
+    // each with its source's handle and the new handle it took, in order.
+    struct CopyHandle {
+        int32_t source = 0, copy = 0;
+    };
+    std::vector<CopyHandle> CopyHandles;
+    // Rows of Handles (from 1, row for row with InHandles) still 0 take
+    // the handle of a copy just written: that of the first copy of
+    // InHandles(r), or InHandles(r) itself when it is a copy's.
+    void TakeCopyHandles();
     // Edit commands: Divide's part count and line style, Measure's sum, the
     // vertex selection, the polyline Pedit builds, the extra walk asked of
     // the interpreter.

@@ -8,6 +8,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
+#include "control/common/cHandle.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/prgNew1.h"
 #include "control/store/cModSxd.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int16_t saveCopyClippos = 0, saveCopyVisPos = 1;
 constexpr int16_t saveCopyArxcc = 91;
 constexpr int32_t SaveCopyMaxBytes = 64000;
+constexpr size_t SaveCopyHandleAt = 18; // the record body's 3-byte handle (body bytes 19 to 21)
 
 // Show mode 3: the page goes to the file in runs of whole records, between
 // the run and gap patterns of the save (a drawing, or a block defined from
@@ -105,6 +107,21 @@ void ShowAgain(cModSxd& s, std::string_view addresses)
     }
 }
 
+// A copy written to the store is an item of its own: it takes the next
+// handle (given) in place of its source's. The source's handle; a body
+// too short to hold one is left as it is.
+int32_t SaveCopyTakeHandle(cHandle* handles, std::string& body, int32_t& given)
+{
+    given = 0;
+    if (body.size() < SaveCopyHandleAt + 3)
+        return 0;
+    const auto byte = [&body](size_t i) { return static_cast<int32_t>(static_cast<uint8_t>(body[i])); };
+    const int32_t source = byte(SaveCopyHandleAt) << 16 | byte(SaveCopyHandleAt + 1) << 8 | byte(SaveCopyHandleAt + 2);
+    given = handles ? handles->NewHandle() : 0;
+    body.replace(SaveCopyHandleAt, 3, cHandle::sHandle(given), 0, 3);
+    return source;
+}
+
 } // namespace
 
 void ChooseSaveCopyJobs(SxdWalk& w)
@@ -115,6 +132,7 @@ void ChooseSaveCopyJobs(SxdWalk& w)
     } else if (w.s.onlyselect == 2) {
         w.sObjStr.BeginAdd();
         w.s.CopySources.clear();
+        w.s.CopyHandles.clear();
         w.AddJob(std::make_unique<CopyReceiver>());
     }
 }
@@ -199,6 +217,8 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
     s.thandle = 0;
     LibFileIO::KillFile(path);
     s.EraseSelStr();
+    // A property rewrite stays the item it replaces, handle and all.
+    const bool ownHandles = !dim.SetProperty;
     std::string first, last;
     int32_t refused = 0;
     size_t pos = 0;
@@ -215,8 +235,11 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
                                                       static_cast<uint8_t>(item[r + 1]) << 8);
             if (recLen == 0 || r + 2 + recLen > item.size())
                 break;
+            std::string body(item.substr(r + 2, recLen));
+            int32_t given = 0;
+            const int32_t fromHandle = ownHandles ? SaveCopyTakeHandle(parts_.Handle, body, given) : 0;
             s.Builder.BeginAdd();
-            s.Builder.AddString(item.substr(r + 2, recLen));
+            s.Builder.AddString(body);
             r += 2u + recLen;
             const size_t source = 3 * met++;
             if (!s.WriteSxdObject()) {
@@ -225,6 +248,8 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
                     again += sources.substr(source, 3);
                 continue;
             }
+            if (ownHandles)
+                s.CopyHandles.push_back({fromHandle, given});
             if (first.empty())
                 first = s.LastRec;
             last = s.LastRec;
@@ -242,5 +267,32 @@ void cModKelo::NearOnlySelectMth(cModSxd& s, int16_t Matchange, const std::vecto
             s1->PutNowUndoString(keepOld ? int16_t(-3) : int16_t(3), s.SelectStr);
         if (keepOld)
             s.EraseSelStr();
+    }
+}
+
+void cModSxd::TakeCopyHandles()
+{
+    if (CopyHandles.empty() || InHandles.size() < 2)
+        return;
+    if (Handles.size() < InHandles.size())
+        Handles.resize(InHandles.size(), 0);
+    for (size_t r = 1; r < InHandles.size(); ++r) {
+        const int32_t h = InHandles[r];
+        if (h == 0 || Handles[r] != 0)
+            continue;
+        for (const CopyHandle& c : CopyHandles) {
+            if (c.source == h) {
+                Handles[r] = c.copy;
+                break;
+            }
+        }
+        if (Handles[r] != 0)
+            continue;
+        for (const CopyHandle& c : CopyHandles) {
+            if (c.copy == h) {
+                Handles[r] = h;
+                break;
+            }
+        }
     }
 }

@@ -227,6 +227,41 @@ TEST(InterpBlocks, BlockErasesWritesAndInsertsAsOneUndoStep)
     EXPECT_EQ(erase.substr(0, 2), std::string("\x01\x00", 2));
 }
 
+TEST(InterpBlocks, UndoTakesBackTheInsertAndTheEraseAndRedoMakesThemAgain)
+{
+    FilesControl f;
+    const int32_t h1 = f.Line(0, 0, 2, 0);
+    const int32_t h2 = f.Line(0, 1, 2, 1);
+    f.kelo.SetBlockName("door");
+    f.Run({40});
+    f.Point(5, 5);
+    f.c.Steps().runSelection = true; // Undo and Redo run for real, and the walks they ask for
+    f.c.Steps().runRedrawWalk = true;
+    const std::vector<int32_t> insert = f.Records();
+    ASSERT_EQ(insert.size(), 1u);
+    ASSERT_TRUE(f.sxd.SelectStr.empty());
+    // Each step as the user's queue runs it: the action given, then what
+    // the step queued, until the queue is empty.
+    const auto run = [&f](int16_t action) {
+        f.Run({action});
+        for (int i = 0; i < 10 && !f.a.energbuf.empty(); ++i)
+            f.c.Step();
+        EXPECT_TRUE(f.a.energbuf.empty());
+    };
+    // One Undo: the insert goes and, queued, the erased lines come back,
+    // though the insert's walk left its address as the selection.
+    f.Run({24});
+    EXPECT_TRUE(f.Records().empty());
+    EXPECT_EQ(f.a.energbuf, Queue({24}));
+    f.c.Step();
+    EXPECT_EQ(f.Records(), (std::vector<int32_t>{h1, h2}));
+    EXPECT_TRUE(f.a.energbuf.empty());
+    // One Redo: the lines erased again and, queued, the insert back.
+    f.sxd.SelectStr.clear(); // the restore's walk used it
+    run(25);
+    EXPECT_EQ(f.Records(), insert);
+}
+
 TEST(InterpBlocks, AQuestionMarkRingsForBlockAndAsksTheFileToolForInsert)
 {
     {

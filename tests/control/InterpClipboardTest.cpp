@@ -11,6 +11,8 @@
 #include "platform/forms/Forms.h"
 
 #include <cstring>
+#include <functional>
+#include <set>
 
 namespace {
 
@@ -244,6 +246,89 @@ TEST(InterpClipboard, OffsetAsksItsDistanceAndCopiesToTheSideOfThePoint)
     f.Run({61});
     EXPECT_EQ(f.sxd.OffsetOn, 0);
     EXPECT_EQ(f.sxd.lineon, 0);
+}
+
+// Every copy the walk's copy mode writes to the store is an item of its
+// own, with a handle of its own; taking back the copies' undo entries
+// leaves the original alone. Each way of copying, from one selected line.
+TEST(InterpClipboard, CopiesTakeHandlesOfTheirOwnAndTheirUndoLeavesTheOriginal)
+{
+    using Make = std::function<void(FilesControl&, ScriptedInputBox&)>;
+    // The queue run out, a step at a time.
+    const auto drain = [](FilesControl& f) {
+        for (int i = 0; i < 40 && !f.a.energbuf.empty(); ++i)
+            f.c.Step();
+        EXPECT_TRUE(f.a.energbuf.empty());
+    };
+    struct Case {
+        const char* what;
+        Make make;
+        size_t copies;
+        int entries; // Undo commands the copies take back with
+    };
+    const std::vector<Case> cases{
+        {"copy to two points",
+         [](FilesControl& f, ScriptedInputBox&) {
+             f.Run({33});
+             f.Point(0, 0);
+             f.Point(2, 1);
+             f.Point(5, 1);
+         },
+         2, 2},
+        {"array of 3 by 2",
+         [&drain](FilesControl& f, ScriptedInputBox& box) {
+             box.Ok({"3", "2"});
+             f.Run({60});
+             f.Point(0, 0);
+             f.Point(2, 3);
+             drain(f);
+         },
+         5, 1},
+        {"multiple copy through the host",
+         [](FilesControl& f, ScriptedInputBox& box) {
+             box.Ok({"3", "2"});
+             f.Run({60});
+             f.Point(0, 0);
+             f.Point(2, 3);
+             // The host repeats the copy for each position at the end of
+             // the step that took the points, before its queue runs.
+             f.a.energbuf.clear();
+             f.c.Nav().Action();
+         },
+         5, 1}, // one group: the queued Undos take back the rest
+        {"offset",
+         [](FilesControl& f, ScriptedInputBox& box) {
+             box.Ok({"2"});
+             f.Run({61});
+             f.Point(1, 5);
+         },
+         1, 1},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FilesControl f;
+        ScriptedInputBox& box = AttachScriptedBox(f.c.In().Store1());
+        const int32_t h = f.Line(0, 0, 1, 0);
+        f.c.In().Store1().ClearUndo();
+        NeedPart(f.c.In().Parts().Handle).EraseNewHandles();
+        k.make(f, box);
+        const std::vector<int32_t> now = f.Records();
+        ASSERT_EQ(now.size(), 1 + k.copies);
+        EXPECT_EQ(now[0], h);
+        EXPECT_EQ(std::set<int32_t>(now.begin(), now.end()).size(), now.size()) << "a handle given twice";
+        EXPECT_EQ(std::count(now.begin(), now.end(), 0), 0);
+        // The undo entries of the copies take them all back, entry by entry.
+        f.c.Steps().runSelection = true;
+        f.c.Steps().runRedrawWalk = true;
+        f.Run({1});
+        for (int i = 0; i < k.entries; ++i) {
+            EXPECT_GT(f.Records().size(), 1u) << "undone after " << i;
+            f.sxd.EraseSelStr(); // each undo's walk used the addresses it was given
+            f.Run({24});
+            drain(f);
+        }
+        EXPECT_EQ(f.Records(), std::vector<int32_t>{h});
+    }
 }
 
 // ---- Save, Save_Load, Exit ----------------------------------------------------------------------------------

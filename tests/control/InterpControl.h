@@ -160,10 +160,17 @@ struct RecordingSteps : KeloActionInterpreter {
         redrawMustSave.push_back(NeedPart(Parts().ModSxd).ActionState.MustSave);
         KeloActionInterpreter::Redraw();
     }
-    // The redraw's walks (with the pass switch each ran with) and clears.
+    // The redraw's walks (with the pass switch each ran with) and clears;
+    // the walks run for real when a test asks (the jobs a step left them).
     std::vector<int16_t> walkPasses;
     int clears = 0;
-    void RedrawWalk() override { walkPasses.push_back(NeedPart(Parts().ModSxd).ActionState.WalkPass); }
+    bool runRedrawWalk = false;
+    void RedrawWalk() override
+    {
+        walkPasses.push_back(NeedPart(Parts().ModSxd).ActionState.WalkPass);
+        if (runRedrawWalk)
+            KeloActionInterpreter::RedrawWalk();
+    }
     void ClearSurface() override { ++clears; }
     // The drag routines and the zoom box window's redraw, recorded among
     // the stand-ins' calls before they run.

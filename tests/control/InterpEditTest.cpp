@@ -271,11 +271,15 @@ TEST(InterpEdit, AStayingTransformationKeepsTheSources)
         EXPECT_GT(f.sxd.objpoi, end);
         EXPECT_TRUE(f.sxd.SelectStr.empty());
         EXPECT_EQ(f.a.StayOn, 0);
-        if (given) {
-            std::vector<int32_t> made;
-            EXPECT_TRUE(NeedPart(f.c.In().Parts().Handle).GetNewHandles(made));
-            EXPECT_EQ(made.size(), 2u);
-        }
+        // The copy is an item of its own, and the list names it.
+        std::vector<int32_t> all;
+        ASSERT_EQ(f.sxd.GetAllHandles(all, 0, false), 2);
+        EXPECT_EQ(all[1], 1);
+        EXPECT_NE(all[2], 1);
+        std::vector<int32_t> made;
+        EXPECT_TRUE(NeedPart(f.c.In().Parts().Handle).GetNewHandles(made));
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(made[1], all[2]);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "TestInstance.h"
 #include "WalkFixture.h"
 
+#include "control/common/KeloParts.h"
 #include "control/common/LibMath.h"
 #include "control/common/cAddString.h"
 #include "control/common/cHandle.h"
@@ -16,6 +17,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/prgSxd4_shapes.h"
+#include "control/store/prgSxd4_store.h"
 #include "control/view/SxdWalk.h"
 #include "control/view/ViewLinks.h"
 
@@ -283,6 +285,47 @@ TEST_F(Copy, CopiesGoInItemsOfWholeRecordsMovedAndSelected)
     EXPECT_EQ(PopUndo().substr(0, 2), std::string("\x03\x00", 2));
 }
 
+TEST_F(Copy, ACopyInTheStoreTakesAHandleOfItsOwnAndTheClipboardKeepsTheSources)
+{
+    cHandle& handles = NeedPart(in->Parts().Handle);
+    handles.Handle(20); // the last handle given
+    const auto at = Lay({Line(0, 0, 1, 0, 7), Line(0, 1, 1, 1, 9)});
+    // The handle bytes of the record at a position (body bytes 19 to 21).
+    const auto handleAt = [this](uint16_t pos) { return Bytes(static_cast<uint16_t>(pos + 21), 3); };
+    ASSERT_EQ(handleAt(at[1]), cHandle::sHandle(9));
+
+    // The control's clipboard holds the items as they are: no handle taken.
+    Select(at);
+    dim->CopyKELO = 1;
+    CopyWalk();
+    dim->CopyKELO = 0;
+    EXPECT_EQ(handles.Handle(), 20);
+    const QByteArray clip = dim->CopyKELOClipboard.toBytes();
+    ASSERT_GT(clip.size(), 4 + 2 + 21);
+    EXPECT_EQ(std::string(clip.constData() + 4 + 18, 3), cHandle::sHandle(7)); // the first record item's body
+
+    // Into the store: each copy the next handle, its source its own.
+    Select(at);
+    const auto end = static_cast<uint16_t>(s->objpoi);
+    s->x1dist = 10, s->y1dist = 0;
+    CopyWalk();
+    const auto made = From(end);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_EQ(handleAt(made[0]), cHandle::sHandle(21));
+    EXPECT_EQ(handleAt(made[1]), cHandle::sHandle(22));
+    EXPECT_EQ(handleAt(at[0]), cHandle::sHandle(7));
+    EXPECT_EQ(handleAt(at[1]), cHandle::sHandle(9));
+    EXPECT_EQ(Real(made[1], 0), 10);
+    // Their undo entry is the range of the copies, as before.
+    EXPECT_EQ(PopUndo(), std::string("\x03\x00", 2) + prgSxd4::AllSelectMarker() + Address(made[0]) + Address(made[1]));
+    // The API's rows take the copy of a listed source, or a listed copy
+    // itself; a row the walk filled stays, one of no copy stays 0.
+    s->InHandles = {0, 9, 22, 5, 7};
+    s->Handles = {0, 0, 0, 0, 33};
+    s->TakeCopyHandles();
+    EXPECT_EQ(s->Handles, (std::vector<int32_t>{0, 22, 22, 0, 33}));
+}
+
 TEST_F(Copy, ARecordOf9627BytesOrMoreIsNotCopied)
 {
     // A shape whose copy body is 21 + 53 + 12 x 800 bytes.
@@ -320,6 +363,7 @@ TEST_F(Copy, ACopiedInsertKeepsItsBytesButTheStartKindPointAndTranslation)
     want.replace(24, 24, Reals({10, 5, 0, 12, 6, 0}));
     want[58] = 1;                       // the transform's kind
     want.replace(59 + 24, 8, Reals({10, 5})); // row 3: the translation
+    want.replace(21, 3, cHandle::sHandle(1));  // a handle of its own
     EXPECT_EQ(Bytes(made, want.size()), want);
     std::string kept = insert;
     kept[5] = 0; // only its selection mark is gone
@@ -343,6 +387,7 @@ TEST_F(Copy, ACopiedTextMovesItsExtentsCornersAndTranslationOnly)
     const size_t part = 24 + 108 + 2 + text.size() + 1 + 8;
     want[part + 1] = 1;
     want.replace(part + 2 + 24, 8, Reals({10, 5}));
+    want.replace(21, 3, cHandle::sHandle(1)); // a handle of its own
     EXPECT_EQ(Bytes(made, want.size()), want);
 }
 
