@@ -221,6 +221,56 @@ TEST(InterpUndo, UndoWithASelectionBecomesCancel)
     EXPECT_EQ(f.sxd.SelectStr, "ABC");
 }
 
+TEST(InterpUndo, TheQueuedRestOfAGroupGoesOnOverTheAddressesItsEntryBeforeLeft)
+{
+    // Only the queued step of the group, meeting exactly the addresses the
+    // entry before handed to its walk, goes on; any other selection is the
+    // user's and makes it a Cancel.
+    struct Case {
+        const char* what;
+        int16_t action;
+        int16_t fromBuffer;
+        const char* selection; // the selection the step meets; nullptr: the group's
+        bool goesOn;
+    };
+    const std::vector<Case> cases{
+        {"queued undo", 24, 1, nullptr, true},
+        {"queued redo", 25, 1, nullptr, true},
+        {"queued undo, another selection", 24, 1, "XYZ", false},
+        {"the user's undo", 24, 0, nullptr, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        UndoFixture f;
+        f.Push(1, "AAA");
+        f.Push(-1, "BBB");
+        if (k.action == 25) {
+            // The group undone; the Redo of its first entry queues the rest.
+            f.Run(24);
+            f.a.energbuf.clear();
+            f.sxd.SelectStr.clear();
+            f.Run(24, 1);
+            f.sxd.SelectStr.clear();
+        }
+        f.Run(k.action);
+        ASSERT_EQ(f.a.energbuf, Queue({k.action}));
+        const std::string left = f.sxd.SelectStr;
+        ASSERT_FALSE(left.empty());
+        f.a.energbuf.clear();
+        if (k.selection)
+            f.sxd.SelectStr = k.selection;
+        const StepEnd end = f.Run(k.action, k.fromBuffer);
+        if (k.goesOn) {
+            EXPECT_EQ(end, StepEnd::End);
+            EXPECT_EQ(f.sxd.SelectStr, k.action == 24 ? "AAA" : "BBB");
+            EXPECT_EQ(f.sxd.eraseon, k.action == 24 ? 2 : 1);
+        } else {
+            EXPECT_EQ(end, StepEnd::DispatchAgain);
+            EXPECT_EQ(f.a.energty, 1);
+        }
+    }
+}
+
 TEST(InterpUndo, EraseWhilePointInputWaitsIsRefused)
 {
     UndoFixture f;
