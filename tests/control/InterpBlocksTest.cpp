@@ -12,6 +12,8 @@
 #include "control/interp/InterpLb1Calls.h"
 #include "control/store/prgSxd4_file.h"
 
+#include <array>
+
 namespace {
 
 // A drawing saved by the store beside the test: two lines, the pictures
@@ -53,6 +55,17 @@ struct BlocksFileTool : InterpLb1Calls {
         NeedPart(parts.KeloDim).sKeloFile = pick;
     }
 };
+
+// Two selected lines and the Block command run for them as DOOR, which
+// then waits for its insertion point; the lines' handles.
+std::array<int32_t, 2> BlocksTwoLinesAsDoor(FilesControl& f)
+{
+    const int32_t h1 = f.Line(0, 0, 2, 0);
+    const int32_t h2 = f.Line(0, 1, 2, 1);
+    f.kelo.SetBlockName("door");
+    f.Run({40});
+    return {h1, h2};
+}
 
 } // namespace
 
@@ -193,10 +206,7 @@ TEST(InterpBlocks, KillingANumberedNameTakesEveryVariantOfTheFolder)
 TEST(InterpBlocks, BlockErasesWritesAndInsertsAsOneUndoStep)
 {
     FilesControl f;
-    const int32_t h1 = f.Line(0, 0, 2, 0);
-    const int32_t h2 = f.Line(0, 1, 2, 1);
-    f.kelo.SetBlockName("door");
-    f.Run({40});
+    const auto [h1, h2] = BlocksTwoLinesAsDoor(f);
     ASSERT_EQ(f.sxd.BlockOn, 1);
     ASSERT_EQ(f.a.newblk, 1);
     EXPECT_EQ(f.a.blockname, "DOOR");
@@ -230,10 +240,7 @@ TEST(InterpBlocks, BlockErasesWritesAndInsertsAsOneUndoStep)
 TEST(InterpBlocks, UndoTakesBackTheInsertAndTheEraseAndRedoMakesThemAgain)
 {
     FilesControl f;
-    const int32_t h1 = f.Line(0, 0, 2, 0);
-    const int32_t h2 = f.Line(0, 1, 2, 1);
-    f.kelo.SetBlockName("door");
-    f.Run({40});
+    const auto [h1, h2] = BlocksTwoLinesAsDoor(f);
     f.Point(5, 5);
     f.c.Steps().runSelection = true; // Undo and Redo run for real, and the walks they ask for
     f.c.Steps().runRedrawWalk = true;
