@@ -317,6 +317,23 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         EXPECT_EQ(f.sxd.DivideOn, 0);
         EXPECT_FALSE(f.Unable());
     }
+    // Divide a selected line in four: the redraw of the step writes the
+    // three marks as one undo entry and spends the selection.
+    {
+        VertexCmdFixture f;
+        EXPECT_NE(f.c.Nav().Add_Line(0, 0, 0, 8, 0, 0, 1, 0, 0, 0, {}), 0);
+        f.Select(f.sxd.GetLastRecStr(), 2);
+        f.c.In().Store1().ClearUndo();
+        const size_t before = f.RecordCount();
+        f.box.Ok({"4"});
+        f.Run(65);
+        EXPECT_EQ(f.RecordCount(), before + 3);
+        EXPECT_EQ(f.UndoKinds(), std::vector<int16_t>{18});
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        EXPECT_TRUE(f.sxd.ExplodeStr.empty());
+        EXPECT_EQ(f.sxd.DivideOn, 0);
+        EXPECT_FALSE(f.Unable());
+    }
     // Measure over picked vertices: the length along them, nothing drawn.
     {
         VertexCmdFixture f;
