@@ -154,8 +154,12 @@ bool cModSxd::DestroyKeloDrawing()
         return false;
     objpoi = 0;
     Links().ClearAllData();
-    CloseSxdFiles(0);
-    OpenSxdFiles();
+    // The view's clear leaves the store reset, open and empty; links that
+    // clear nothing leave it as it was, to be closed and opened here.
+    if (objpoi == 0 || wasopen == 0) {
+        CloseSxdFiles(0);
+        OpenSxdFiles();
+    }
     return true;
 }
 

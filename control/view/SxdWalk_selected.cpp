@@ -4,7 +4,9 @@
 // change, the exports, erase, restore); the passes and the ordinary path
 // take what none of them takes. The undo entry of a walk that changes
 // records is pushed once, on its first selected record, so that one undo
-// step reverses the whole walk.
+// step reverses the whole walk. The end of the walk closes the jobs: the
+// new text written, the marks of a Divide made one undo entry, a measured
+// length shown, the info, change and DXF-output jobs ended.
 #include "control/view/SelectedJobs.h"
 
 #include "control/commands/cModKelo.h"
@@ -305,6 +307,15 @@ void SelectedJobs::WalkEnd(SxdWalk& w)
     cModSxd& s = w.s;
     if (textFound_)
         WriteNewText(w);
+    // Divide: the marks it wrote become one undo entry (or the message
+    // that nothing was divided) and the selection is spent.
+    if (s.DivideOn == 1)
+        JobStep(w, [&] {
+            w.s1.ExplPedStreDiv(s.ExplodeOn[0], s.SelectStr, s.ExplodeStr, s.ContRedo, s.PeditOn, s.BpolyStr,
+                                s.UndofsStr, s.StretchOn, s.moveon, s.redoon, s.ScaleX, s.ScaleY, s.DivideOn,
+                                w.firstdr, s.ActionState.transdone, {});
+        });
+    // Measure shows the length summed over the selection.
     JobStep(w, [&] {
         w.kelo.NearMeasureInfoEtc(w.firstdr, s.noselected, s.redoon, s.aaChange, s.MeasureOn, s.MeasureD, s.InfoOn,
                                   s.ChangeOn, s.DxfOutOn);
@@ -360,7 +371,10 @@ void ChooseSelectedJobs(SxdWalk& w)
     // given items into an SVG or SWF output.
     if ((w.dim.fHandlesJob && !HandlesExport(w)) || w.dim.RePaintOn)
         return;
+    // Measure and Divide take their records in the edit jobs; their close
+    // is this job's end.
     if (s.RedrawListOn == 1 || s.InfoOn != 0 || s.ChangeText[0] != 0 || s.fChangeFont != 0 || s.ChangeOn != 0 ||
-        s.DxfOutOn != 0 || w.dim.WriteToSWF || w.dim.WriteToSVG || s.eraseon != 0)
+        s.DxfOutOn != 0 || w.dim.WriteToSWF || w.dim.WriteToSVG || s.eraseon != 0 || s.MeasureOn != 0 ||
+        s.DivideOn != 0)
         w.AddJob(std::make_unique<SelectedJobs>());
 }

@@ -1,7 +1,7 @@
-// Clearing the whole drawing of an instance: its record files and store,
-// the handles, the redraw cache, the grip regions, the memory blocks, the
-// fast caches and the work folder's temporary files; and the plot labels
-// of the Windows-font texts.
+// Clearing the whole drawing of an instance: its record files and store
+// (left open and empty), the handles, the redraw cache, the grip regions,
+// the memory blocks, the fast caches and the work folder's temporary files;
+// and the plot labels of the Windows-font texts.
 #include "control/cad/cModLb1.h"
 
 #include "control/cad/cXmem.h"
@@ -31,6 +31,10 @@ void cModLb1::ClearAllData()
     if (cModSxd2* sxd2 = parts_.ModSxd2)
         sxd2->KillAllFastMem();
     KillAllTemp();
+    // The record files were closed to be opened again at once: the drawing
+    // goes on with an open, empty store. They open after the temporary
+    // files are gone, which would take the new page file with them.
+    sxd.OpenSxdFiles();
 }
 
 // Destroying the drawing clears everything of the instance.

@@ -319,6 +319,14 @@ TEST(CadPlot, ClearAllDataEmptiesTheInstance)
     const KeloParts& parts = c.In().Parts();
     cMemStream& redraw = NeedPart(parts.RedrawMem);
     redraw.AddData("r", rt::Variant(1));
+    redraw.AddData("s", rt::Variant(2));
+    // Records on two pages, the first parked in the page file.
+    cModSxd& sxd = c.Store();
+    ASSERT_NE(c.Nav().Add_Line(0, 0, 0, 1, 1, 0, 1, 0, 0, 0, {}), 0);
+    sxd.SaveSxddata(1, sxd.sxdarr);
+    sxd.objpoi = 64000;
+    ASSERT_NE(c.Nav().Add_Line(1, 1, 0, 2, 2, 0, 1, 0, 0, 0, {}), 0);
+    ASSERT_EQ(sxd.aasxdar, 2);
     std::string key;
     cModSxd2::FileFastLines(1, 2, key);
     c.In().Store2().FastIndex().AddData(key, rt::Variant(1));
@@ -344,10 +352,27 @@ TEST(CadPlot, ClearAllDataEmptiesTheInstance)
     gdi::DeleteDC(window);
     int32_t length = 0;
     EXPECT_FALSE(redraw.ExistData("r", length));
+    EXPECT_EQ(redraw.MaxItems(), 0) << "the redraw cache holds nothing";
     EXPECT_FALSE(c.In().Store2().FastIndex().ExistData(key, length));
     EXPECT_TRUE(NeedPart(parts.Xmem).HandleList().empty());
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "a.TMP"));
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "~b.tmp"));
+    // The record files: open, one empty page file, one empty page.
+    EXPECT_EQ(sxd.wasopen, 1);
+    ASSERT_EQ(sxd.sxdfile.size(), 2u);
+    EXPECT_EQ(sxd.sxdfile[1], c.work + "sxd1.tmp");
+    EXPECT_NE(sxd.sxdhndl[1], 0);
+    EXPECT_TRUE(LibFileIO::FileExists(sxd.sxdfile[1]));
+    EXPECT_EQ(ToolsFileBytes(sxd.sxdfile[1]).size(), 0u);
+    EXPECT_EQ(sxd.aasxdar, 1);
+    EXPECT_EQ(sxd.objpoi, 1);
+    EXPECT_EQ(sxd.sxdheader, std::string(5, '\0'));
+    EXPECT_EQ(sxd.sxdarr[0] | sxd.sxdarr[1], 0) << "no record on the page";
+    // The next record is the first of the drawing, and a page it fills
+    // goes to the page file.
+    ASSERT_NE(c.Nav().Add_Line(3, 3, 0, 4, 4, 0, 1, 0, 0, 0, {}), 0);
+    EXPECT_EQ(sxd.GetLastRecStr(), std::string("\x01\x01\x00", 3));
+    EXPECT_TRUE(sxd.SaveSxddata(1, sxd.sxdarr));
 }
 
 TEST(CadPlot, TheViewsPlotSegmentsGoIntoTheRecordFile)
@@ -376,6 +401,10 @@ TEST(CadPlot, DestroyingTheDrawingClearsItThroughTheLinks)
     int32_t length = 0;
     EXPECT_FALSE(redraw.ExistData("r", length));
     EXPECT_FALSE(LibFileIO::FileExists(c.work + "a.TMP"));
+    // The drawing goes on in the open, empty store the clear left.
+    EXPECT_EQ(c.Store().wasopen, 1);
+    ASSERT_NE(c.Nav().Add_Line(0, 0, 0, 1, 1, 0, 1, 0, 0, 0, {}), 0);
+    EXPECT_EQ(c.Store().GetLastRecStr(), std::string("\x01\x01\x00", 3));
 }
 
 TEST(CadPlot, AWalkInPlotModeWritesOneRecordPerSegment)

@@ -539,12 +539,23 @@ TEST_F(Edit, DivideWritesTheMarksBetweenTheParts)
         s->ExplodeStr.clear();
         s->DivideOn = 1;
         s->DivideCount = parts;
+        links->messages.clear();
         Walk();
+        // The walk's end closes the command and spends the selection.
+        EXPECT_EQ(s->DivideOn, 0);
+        EXPECT_TRUE(s->SelectStr.empty());
+        EXPECT_TRUE(s->ExplodeStr.empty());
         if (parts == 1) {
             EXPECT_EQ(s->objpoi, end);
+            EXPECT_EQ(links->messages, std::vector<int16_t>{19}) << "nothing to divide";
             continue;
         }
-        const auto marks = Range(s->ExplodeStr);
+        EXPECT_TRUE(links->messages.empty());
+        // The marks are one undo entry (kind 18, the range written).
+        const std::string entry = PopUndo();
+        ASSERT_EQ(entry.size(), 8u);
+        EXPECT_EQ(entry.substr(0, 2), std::string("\x12\x00", 2));
+        const auto marks = Range(entry.substr(2));
         ASSERT_EQ(marks.size(), 3u);
         for (size_t k = 0; k < 3; ++k) {
             const auto v = Seg(marks[k]);
@@ -631,8 +642,11 @@ TEST_F(Edit, MeasureSumsLineLengths)
     Select({at[0], at[1]});
     s->MeasureOn = 1;
     s->MeasureD = 0;
-    Walk();
-    EXPECT_FLOAT_EQ(s->MeasureD, 7);
+    EXPECT_EQ(WalkShownDistance(WalkMessages([&] { Walk(); })), 7);
+    // The walk's end spent the measure and the selection.
+    EXPECT_EQ(s->MeasureOn, 0);
+    EXPECT_EQ(s->MeasureD, 0);
+    EXPECT_TRUE(s->SelectStr.empty());
 }
 
 TEST_F(Edit, ASelectAllWalkListsTheRecordsItConsumes)
@@ -797,8 +811,7 @@ TEST_F(EditInsert, MeasureAddsNothingForAnInsert)
     Select({at[0], at[1]});
     s->MeasureOn = 1;
     s->MeasureD = 0;
-    Walk();
-    EXPECT_FLOAT_EQ(s->MeasureD, 2);
+    EXPECT_EQ(WalkShownDistance(WalkMessages([&] { Walk(); })), 2);
 }
 
 TEST_F(Edit, ATurnedTextShapeTakesNewExtentsAndIsNotRedrawn)
@@ -839,8 +852,7 @@ TEST_F(Edit, MeasureOfAnEllipseAddsItsPerimeter)
     s->SelectStr += s->LastRec;
     s->MeasureOn = 1;
     s->MeasureD = 0;
-    Walk();
-    EXPECT_NEAR(s->MeasureD, 2 + 10 * 3.14159265f, 1e-3);
+    EXPECT_NEAR(WalkShownDistance(WalkMessages([&] { Walk(); })), 2 + 10 * 3.14159265, 1e-3);
 }
 
 // A block file of version 2.0 holding the records (with empty property parts).

@@ -279,6 +279,13 @@ struct MessageLinks : KeloLinks {
     using KeloLinks::KeloLinks;
     std::vector<int16_t> shown;
     void ShowMessage(int16_t n) override { shown.push_back(n); }
+    // The texts put on the status line.
+    std::vector<std::string> status;
+    void sxdputmhn(std::string_view text) override
+    {
+        status.emplace_back(text);
+        KeloLinks::sxdputmhn(text);
+    }
     // The colours of the segments drawn through the links.
     std::vector<int16_t> lineColours;
     void SxdLine(float x1, float y1, float x2, float y2, int16_t colour) override

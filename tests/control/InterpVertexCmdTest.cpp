@@ -317,6 +317,23 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         EXPECT_EQ(f.sxd.DivideOn, 0);
         EXPECT_FALSE(f.Unable());
     }
+    // Divide a selected line in four: the redraw of the step writes the
+    // three marks as one undo entry and spends the selection.
+    {
+        VertexCmdFixture f;
+        EXPECT_NE(f.c.Nav().Add_Line(0, 0, 0, 8, 0, 0, 1, 0, 0, 0, {}), 0);
+        f.Select(f.sxd.GetLastRecStr(), 2);
+        f.c.In().Store1().ClearUndo();
+        const size_t before = f.RecordCount();
+        f.box.Ok({"4"});
+        f.Run(65);
+        EXPECT_EQ(f.RecordCount(), before + 3);
+        EXPECT_EQ(f.UndoKinds(), std::vector<int16_t>{18});
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        EXPECT_TRUE(f.sxd.ExplodeStr.empty());
+        EXPECT_EQ(f.sxd.DivideOn, 0);
+        EXPECT_FALSE(f.Unable());
+    }
     // Measure over picked vertices: the length along them, nothing drawn.
     {
         VertexCmdFixture f;
@@ -330,14 +347,33 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         f.Run(67);
         EXPECT_EQ(f.Boxes().back(), "Distance = 1.25");
     }
-    // Measure over selected objects: the mode is left for the next redraw.
-    {
+    // Measure over selected objects: the command leaves the mode to the
+    // redraw of its step, whose walk sums the lengths and shows the total
+    // in the runtime's number form (a blank for the sign, a point), on the
+    // status line and in a box, whatever the locale.
+    for (const bool lines : {true, false}) {
         VertexCmdFixture f;
-        f.Select(f.Polyline({{0, 0}, {6, 0}, {6, 2}}), 3);
+        f.c.In().Parts().Settings->currentLcid = 1032; // Greek: a comma in its own numbers
+        std::string sel;
+        if (lines) {
+            EXPECT_NE(f.c.Nav().Add_Line(0, 0, 0, 3, 4, 0, 1, 0, 0, 0, {}), 0);
+            sel += f.sxd.GetLastRecStr();
+            EXPECT_NE(f.c.Nav().Add_Line(10, 0, 0, 10, 1.25f, 0, 1, 0, 0, 0, {}), 0);
+            sel += f.sxd.GetLastRecStr();
+        } else {
+            sel = f.Polyline({{0, 0}, {6, 0}, {6, 2.5f}});
+        }
+        f.Select(sel, lines ? 2 : 3);
         f.Run(67);
-        EXPECT_EQ(f.sxd.MeasureOn, 1);
-        EXPECT_EQ(f.a.CmdArmed, 1);
-        EXPECT_TRUE(f.Boxes().empty()) << "the walk measures, not the command";
+        const std::string shown = lines ? "Distance = 6.25" : "Distance = 8.5";
+        EXPECT_EQ(f.Boxes(), std::vector<std::string>{shown});
+        EXPECT_EQ(f.messages.status, std::vector<std::string>{shown});
+        EXPECT_EQ(f.sxd.MeasureOn, 0) << "spent by the walk that measured";
+        EXPECT_EQ(f.sxd.MeasureD, 0);
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        // The next redraw measures nothing again.
+        f.sxd.ShowObjects(0);
+        EXPECT_EQ(f.Boxes().size(), 1u);
     }
     // Info on one record: the next redraw shows it.
     {

@@ -298,7 +298,12 @@ TEST_F(BlockLike, DivideMarksAnEllipseInThePenThenDrawsItInItsOwnColour)
         } else {
             EXPECT_GT(s->objpoi, end);
             EXPECT_EQ(marks, 4u); // the quarter points of the closed outline
-            EXPECT_EQ(s->ExplodeStr.size(), 6u);
+            // Their range is the divide's undo entry.
+            std::string entry;
+            int16_t op = 4;
+            in->Store1().UndoBuffer(op, entry);
+            EXPECT_EQ(entry.size(), 2u + 6u);
+            EXPECT_EQ(entry.substr(0, 2), std::string("\x12\x00", 2));
         }
         EXPECT_GT(own, 0u) << parts; // the ellipse itself after the division
     }
@@ -313,10 +318,9 @@ TEST_F(BlockLike, MeasureEndsWithTheEllipseAndAVertexSelectionKeepsItsOutline)
     Select({first});
     s->MeasureOn = 1;
     s->MeasureD = 0;
-    Walk();
-    EXPECT_NEAR(s->MeasureD, 10 * 3.14159265f, 1e-3);
+    EXPECT_NEAR(WalkShownDistance(WalkMessages([&] { Walk(); })), 10 * 3.14159265, 1e-3);
     EXPECT_EQ(s->MakeVertOn, 0); // a later walk is no vertex selection
-    s->MeasureOn = 0;
+    EXPECT_EQ(s->MeasureOn, 0);
 
     // The vertex selection of the first circle stays when the second is drawn.
     Select({first});
