@@ -72,14 +72,18 @@ TEST_F(RuzaduFontOnControlTest, FontSlotFourDrawsTheSymbolGlyph)
     ASSERT_GT(KC::Add_Line(*w.Kelo, 0, 0, 0, 300, 300, 0, {0, 5, -1, -1}), 0);
     const QImage lined = surface();
     ASSERT_GT(FontInkedPixels(lined), FontInkedPixels(empty)) << w.cKelo1->width() << " " << empty.width();
+    // The whole sheet leaves a text cell of a few pixels, all of it under
+    // the line's ink: the view closes in on the text's corner.
+    float zx1 = 0, zy1 = 0, zx2 = 20, zy2 = 20;
+    ASSERT_TRUE(KC::SetBoundsZoom(*w.Kelo, zx1, zy1, zx2, zy2));
+    const QImage zoomed = surface();
     // The lamp glyph "A", drawn large, then the same text in a Latin face.
     ASSERT_GT(KC::Add_Text(*w.Kelo, QStringLiteral("A"), 5, 5, 10, 4, 0, {0, -1, -1, -1}), 0);
     const QImage symbol = surface();
     KC::SetFontName(*w.Kelo, 4, QStringLiteral("Liberation Sans"), 8);
     const QImage latin = surface();
-    // Texts of a face named by a font slot come with the control's
-    // Windows-font text route; without it nothing of the text shows.
-    if (symbol == lined) GTEST_SKIP() << "the control draws no texts of a named face yet";
+    EXPECT_GT(FontInkedPixels(symbol), FontInkedPixels(zoomed));
+    EXPECT_GT(FontInkedPixels(latin), FontInkedPixels(zoomed));
     QImage latinMask = latin;
     // The lamp's ring lies where the Latin "A" leaves the surface blank.
     EXPECT_GT(FontInkedPixels(symbol, &latinMask), 200);

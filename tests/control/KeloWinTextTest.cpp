@@ -1,0 +1,99 @@
+// A text in the Windows face of a font slot on the control's own surface:
+// at every outline quality the glyphs reach the window at the size the view
+// gives them, beginning at the text's point and standing on its line.
+#include "InterpControl.h"
+
+#include "control/shell/KeloShell.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QRect>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct WinTextControl : InterpControl {
+    WinTextControl()
+    {
+        k.show();
+        k.Shell().AutoRedraw(true);
+    }
+    // The view redrawn whole at the zoom window (0, 0) to (100, 75), as the
+    // window shows it.
+    QImage Surface()
+    {
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+        EXPECT_TRUE(k.Shell().SetBoundsZoom(x1, y1, x2, y2));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        return k.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+};
+
+// The box of the pixels where two pictures of the surface differ.
+QRect WinTextInkBox(const QImage& before, const QImage& after)
+{
+    QRect box;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            if (after.pixel(x, y) != before.pixel(x, y))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+TEST(KeloWinText, AFontSlotFaceDrawsReadableGlyphsOnTheSurface)
+{
+    // -1 is the device route; 0 to 2 the outline route, which on the
+    // screen hands its lines to the device as well.
+    for (const int16_t quality : {int16_t(-1), int16_t(0), int16_t(1), int16_t(2)}) {
+        SCOPED_TRACE(quality);
+        WinTextControl c;
+        c.Prop().PltTextQuality(quality);
+        c.k.SetFontName(4, "Liberation Sans", -1);
+        const QImage before = c.Surface();
+
+        std::string text = "H";
+        float x = 20, y = 20, z = 0, scale = 40, angle = 0;
+        int16_t font = 4;
+        cKelo::Pen pen;
+        ASSERT_NE(c.k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen),
+                  0);
+        const QImage after = c.Surface();
+        const QRect ink = WinTextInkBox(before, after);
+        ASSERT_FALSE(ink.isEmpty());
+        int32_t px = 0, py = 0;
+        ASSERT_TRUE(c.k.SingleToLong(x, y, px, py));
+        // A glyph many pixels high, not the short line of a text too small
+        // to read.
+        EXPECT_GE(ink.height(), 20) << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
+        EXPECT_GE(ink.width(), 14);
+        EXPECT_NEAR(ink.left(), px, 4);
+        EXPECT_NEAR(ink.bottom(), py, 4);
+    }
+}
+
+// A text whose cell the view makes three pixels high or less is drawn as a
+// short line of its own colour at its point: ink, but no glyph.
+TEST(KeloWinText, ATextOfAFewPixelsIsAShortLine)
+{
+    WinTextControl c;
+    c.k.SetFontName(4, "Liberation Sans", -1);
+    const QImage before = c.Surface();
+    std::string text = "H";
+    float x = 20, y = 20, z = 0, scale = 2, angle = 0;
+    int16_t font = 4;
+    cKelo::Pen pen;
+    ASSERT_NE(c.k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen), 0);
+    const QRect ink = WinTextInkBox(before, c.Surface());
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_LE(ink.height(), 3) << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
+    int32_t px = 0, py = 0;
+    ASSERT_TRUE(c.k.SingleToLong(x, y, px, py));
+    EXPECT_NEAR(ink.left(), px, 2);
+    EXPECT_NEAR(ink.bottom(), py, 4);
+}
