@@ -261,14 +261,23 @@ TEST(InterpEdit, AStayingTransformationKeepsTheSources)
         f.Line(0, 0, 1, 0);
         if (given)
             f.sxd.InHandles = {0, 1};
-        f.sxd.theta = 90;
+        f.sxd.theta = 45;
         f.Run(13);
         EXPECT_EQ(f.a.StayOn, 1);
         const float end = f.sxd.objpoi;
         f.Point(0, 0);
         f.Point(0, 1);
-        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0}));
+        // The angle comes from the two points, not from the value the
+        // command found. The selected record takes the rotation and a new
+        // record keeps the source's look where it was.
+        const auto turned = f.Coords(f.lines[0]);
+        EXPECT_NEAR(turned[0], 0, 1e-5);
+        EXPECT_NEAR(turned[1], 0, 1e-5);
+        EXPECT_NEAR(turned[2], 0, 1e-5);
+        EXPECT_NEAR(turned[3], 1, 1e-5);
         EXPECT_GT(f.sxd.objpoi, end);
+        ASSERT_NE(f.sxd.GetLastRecStr(), f.lines[0]);
+        EXPECT_EQ(f.Coords(f.sxd.GetLastRecStr()), (std::array<float, 4>{0, 0, 1, 0}));
         EXPECT_TRUE(f.sxd.SelectStr.empty());
         EXPECT_EQ(f.a.StayOn, 0);
         if (given) {
