@@ -81,11 +81,26 @@ void CrossVertexPath(cModSxd& s, cModKelo& kelo, const cKeloDim& dim, float wx, 
     kelo.ShowVertices(path, s.VertRec, s.Stclr, 0);
 }
 
+// The angle and scale factors a preview walk takes from the drag: kept
+// apart, so that the command's own step starts from its own values.
+struct CrossDragValues {
+    cModSxd& s;
+    const float theta = s.theta, scaleX = s.ScaleX, scaleY = s.ScaleY;
+    ~CrossDragValues()
+    {
+        s.theta = theta;
+        s.ScaleX = scaleX;
+        s.ScaleY = scaleY;
+    }
+};
+
 // The selected items drawn displaced from the first point to the pointer;
-// the five pick values come back however the walk ends.
+// the five pick values and the drag's angle and factors come back however
+// the walk ends.
 void CrossTransformPreview(cModSxd& s, cModSxd1& s1, cModSxd2& s2, float wx, float wy)
 {
     KeloActionState& a = s.ActionState;
+    const CrossDragValues drag{s};
     int16_t oldmselect = 0, oldselecton = 0, oldonlyselect = 0;
     float oldx1dist = 0, oldy1dist = 0;
     s1.NearStauros2(a.checkclick, s.mselect, s.selecton, s.onlyselect, s.x1dist, s.y1dist, s.transtart, oldmselect,

@@ -161,6 +161,9 @@ public:
     int16_t PageReset = 0; // the page reset of the first walk after a load is pending
     int16_t hits = 0;      // records the window pre-pass of the page found
     std::string RestBlock, ExplodeStr, PolyStr;
+    // The undo entries of an edit and the addresses they extend; the end of
+    // the walk makes them its undo entry.
+    std::string undostr, extnds;
     float SavedBox[4] = {};
     LibMath::Matrix Tmat2d, mat2d;
     int32_t errors = 0;

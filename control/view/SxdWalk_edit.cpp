@@ -119,7 +119,7 @@ public:
 private:
     void Cut(SxdWalk& w);
     float ix1 = 0, iy1 = 0, ix2 = 0, iy2 = 0;
-    std::string extnds, undostr;
+    std::string &extnds, &undostr; // the walk's
     Pen saved_;
     bool penSet_ = false;
     float z1_ = 0, z2_ = 0;
@@ -127,7 +127,7 @@ private:
     bool cutWalk_ = false;
 };
 
-LinePassJob::LinePassJob(SxdWalk& w)
+LinePassJob::LinePassJob(SxdWalk& w) : extnds(w.extnds), undostr(w.undostr)
 {
     cModSxd& s = w.s;
     cutWalk_ = s.refrxyz == 3;
@@ -280,9 +280,7 @@ void LinePassJob::Cut(SxdWalk& w)
 void LinePassJob::WalkEnd(SxdWalk& w)
 {
     cModSxd& s = w.s;
-    w.kelo.NearMatchange(w.firstdr, s.StretchOn, w.Matchange, s.ActionState.transdone, s.eraseon, s.BlockOn, undostr,
-                         s.redostr, extnds, s.extendoff, s.extendon, s.redoon, s.refrxyz, s.BreakOff, s.oldxyz,
-                         w.bufmin, w.bufmax, s.RedoPush);
+    // The walk's end made the kind-13 entry of the pass (NearMatchange).
     if (s.refrxyz == -3) {
         const bool piece = s.ExtBoxX1 != s.ExtBoxX2 || s.ExtBoxY1 != s.ExtBoxY2;
         if (s.extendon == 2 || (s.BreakOff == 1 && piece))

@@ -191,6 +191,8 @@ void SxdWalk::Start()
     firstdr = 0;
     selectcnt = 0;
     ExplodeStr.clear();
+    undostr.clear();
+    extnds.clear();
 }
 
 void SxdWalk::Setup()
@@ -209,6 +211,10 @@ void SxdWalk::Setup()
         }
         cModKelo::NearDiafora1(bufmin, bufmax, ze, otiinsel, nowzoom, slemaz, maxselect, Matchange, s.Matrch,
                                s.refrxyz, s.SelectStr, s.SelectStr2);
+        // A rotation or scaling takes its angle or factors from the drag.
+        if (s.onlyselect != 0)
+            s1.NearOnlySelect(s.OrthoOn, s.scaleon, s.ActionState.scaleequ, s.rotateon, s.RotX, s.RotY, s.x1dist,
+                              s.y1dist, s.ScaleX, s.ScaleY, s.theta);
         if (s.onlyselect > 1 && !(Matchange != 0 && s.StayOld != 1))
             Resume([&] { s.OpenWalkOutput(s.onlyselect); });
     }
@@ -883,6 +889,13 @@ void SxdWalk::Close()
         Resume([&] { kelo.NearOnlySelectMth(s, Matchange, s.InHandles); });
         if (s.fCopyDone == 0)
             s.LastObjs.clear();
+        // A transformation or an erase that handled records drops the
+        // selection; a line edit's undo entry is made.
+        Resume([&] {
+            kelo.NearMatchange(firstdr, s.StretchOn, Matchange, s.ActionState.transdone, s.eraseon, s.BlockOn,
+                               undostr, s.redostr, extnds, s.extendoff, s.extendon, s.redoon, s.refrxyz, s.BreakOff,
+                               s.oldxyz, bufmin, bufmax, s.RedoPush);
+        });
         if (s.onlyselect != 0) {
             s.transtart = 0;
             s.onlyselect = 0;

@@ -261,14 +261,23 @@ TEST(InterpEdit, AStayingTransformationKeepsTheSources)
         f.Line(0, 0, 1, 0);
         if (given)
             f.sxd.InHandles = {0, 1};
-        f.sxd.theta = 90;
+        f.sxd.theta = 45;
         f.Run(13);
         EXPECT_EQ(f.a.StayOn, 1);
         const float end = f.sxd.objpoi;
         f.Point(0, 0);
         f.Point(0, 1);
-        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0}));
+        // The angle comes from the two points, not from the value the
+        // command found. The selected record takes the rotation and a new
+        // record keeps the source's look where it was.
+        const auto turned = f.Coords(f.lines[0]);
+        EXPECT_NEAR(turned[0], 0, 1e-5);
+        EXPECT_NEAR(turned[1], 0, 1e-5);
+        EXPECT_NEAR(turned[2], 0, 1e-5);
+        EXPECT_NEAR(turned[3], 1, 1e-5);
         EXPECT_GT(f.sxd.objpoi, end);
+        ASSERT_NE(f.sxd.GetLastRecStr(), f.lines[0]);
+        EXPECT_EQ(f.Coords(f.sxd.GetLastRecStr()), (std::array<float, 4>{0, 0, 1, 0}));
         EXPECT_TRUE(f.sxd.SelectStr.empty());
         EXPECT_EQ(f.a.StayOn, 0);
         // The copy is an item of its own, and the list names it.
@@ -389,5 +398,121 @@ TEST(InterpEdit, NothingSelectedIsUnable)
         c.Step();
         EXPECT_EQ(messages.shown, std::vector<int16_t>{20}) << action;
         EXPECT_EQ(c.Store().lineon, 0);
+    }
+}
+
+// ---- The walk's preview step and its close ------------------------------------------------
+
+// The walk of the drag preview takes the angle or the factors from the drag
+// (the step of its set-up); a walk of no show mode and an API call leave
+// them as they were.
+TEST(InterpEdit, ThePreviewWalkTakesTheAngleOrTheFactorsFromTheDrag)
+{
+    struct Case {
+        const char* what;
+        int16_t onlyselect, rotateon, scaleon, ortho;
+        bool api;
+        float dx, dy;
+        float theta, scaleX, scaleY;
+    };
+    for (const Case& k : std::vector<Case>{{"rotate down", 1, 1, 0, 0, false, 0, -3, 270, 7, 7},
+                                           {"rotate up left", 1, 1, 0, 0, false, -1, 1, 135, 7, 7},
+                                           {"scale ortho", 1, 0, 1, 1, false, 0, 5, 33, 5, 5},
+                                           {"scale free", 1, 0, 1, 0, false, 0, 5, 33, 0.0001f, 5},
+                                           {"no show mode", 0, 1, 0, 0, false, 0, -3, 33, 7, 7},
+                                           {"by the API", 1, 1, 0, 0, true, 0, -3, 33, 7, 7}}) {
+        EditFixture f;
+        f.Line(0, 0, 1, 0);
+        f.sxd.onlyselect = k.onlyselect;
+        f.sxd.rotateon = k.rotateon, f.sxd.scaleon = k.scaleon, f.sxd.OrthoOn = k.ortho;
+        f.a.scaleequ = 0;
+        f.sxd.RotX = 2, f.sxd.RotY = 2;
+        f.sxd.x1dist = k.dx, f.sxd.y1dist = k.dy;
+        f.sxd.theta = 33, f.sxd.ScaleX = f.sxd.ScaleY = 7;
+        f.c.Dim().AutoAction = k.api;
+        f.sxd.ShowObjects(0);
+        f.c.Dim().AutoAction = false;
+        EXPECT_FLOAT_EQ(f.sxd.theta, k.theta) << k.what;
+        EXPECT_FLOAT_EQ(f.sxd.ScaleX, k.scaleX) << k.what;
+        EXPECT_FLOAT_EQ(f.sxd.ScaleY, k.scaleY) << k.what;
+        EXPECT_EQ(f.sxd.onlyselect, 0) << k.what;
+        // A preview changes nothing of the drawing.
+        EXPECT_EQ(f.Coords(f.lines[0]), (std::array<float, 4>{0, 0, 1, 0})) << k.what;
+    }
+}
+
+// Previews at other pointer positions, then the second point: the
+// transformation is the one of the two points, and the command's own angle
+// and factors are what the Before event sees.
+TEST(InterpEdit, APreviewThenTheSecondPointTransformsByTheTwoPoints)
+{
+    struct Case {
+        int16_t action;
+        float x2, y2;
+        std::array<float, 4> after; // the line (1, 0)-(2, 0) afterwards
+    };
+    for (const Case& k : std::vector<Case>{{13, 0, 2, {0, 1, 0, 2}},   // 90 degrees about (0, 0)
+                                           {13, -3, 0, {-1, 0, -2, 0}}, // 180 degrees
+                                           {15, 2, 3, {2, 0, 4, 0}}}) {  // factors 2 and 3 from (0, 0)
+        EditFixture f;
+        f.a.DSclEqu = 0;
+        f.Line(1, 0, 2, 0);
+        f.Run(k.action);
+        f.Point(0, 0);
+        const std::array<float, 3> own{f.sxd.theta, f.sxd.ScaleX, f.sxd.ScaleY};
+        for (int32_t px : {40, 300, 170})
+            f.sxd.CrossHair(px, 60, 1, 0);
+        EXPECT_EQ((std::array<float, 3>{f.sxd.theta, f.sxd.ScaleX, f.sxd.ScaleY}), own) << k.action;
+        f.Point(k.x2, k.y2);
+        ASSERT_EQ(f.events.args.size(), 1u) << k.action;
+        EXPECT_EQ(f.events.args[0][0], 0) << k.action;
+        const auto xy = f.Coords(f.lines[0]);
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_NEAR(xy[i], k.after[i], 1e-5) << k.action << " " << i;
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+    }
+}
+
+// The end of the walk closes a transformation and an erase that handled
+// records: the selection goes (and a transformation is marked done); a drag
+// preview and a plain drawing keep it.
+TEST(InterpEdit, TheWalksEndDropsTheSelectionOfATransformationOrAnErase)
+{
+    enum class Walk { Move, Erase, Preview, Draw };
+    struct Case {
+        Walk walk;
+        bool dropped;
+        std::array<float, 4> after;
+    };
+    for (const Case& k : std::vector<Case>{{Walk::Move, true, {2, 1, 3, 1}},
+                                           {Walk::Erase, true, {0, 0, 1, 0}},
+                                           {Walk::Preview, false, {0, 0, 1, 0}},
+                                           {Walk::Draw, false, {0, 0, 1, 0}}}) {
+        EditFixture f;
+        f.Line(0, 0, 1, 0);
+        const std::string selected = f.sxd.SelectStr;
+        f.a.transdone = 0;
+        if (k.walk == Walk::Move || k.walk == Walk::Preview) {
+            f.sxd.moveon = 1;
+            f.sxd.x1dist = 2, f.sxd.y1dist = 1;
+            f.sxd.onlyselect = k.walk == Walk::Move ? 2 : 1;
+        }
+        if (k.walk == Walk::Move) {
+            f.sxd.savefile = f.c.Dim().sWorkDir() + "gtemp.tmp";
+            cModSxd1::Nearmatrch(f.sxd.Matrch, 0, 0, 0, 1, 0);
+        }
+        if (k.walk == Walk::Erase)
+            f.sxd.eraseon = 1;
+        f.sxd.ShowObjects(0);
+        const int w = static_cast<int>(k.walk);
+        EXPECT_EQ(f.sxd.SelectStr.empty(), k.dropped) << w;
+        if (!k.dropped) {
+            EXPECT_EQ(f.sxd.SelectStr, selected) << w;
+        }
+        EXPECT_EQ(f.a.transdone, k.walk == Walk::Move ? 1 : 0) << w;
+        EXPECT_EQ(f.Coords(f.lines[0]), k.after) << w;
+        f.sxd.Matrch = 0;
+        f.sxd.eraseon = 0;
+        f.sxd.moveon = 0;
     }
 }

@@ -115,21 +115,11 @@ TEST(InterpOutputs, WholeDrawingMovieHoldsItsLines)
     EXPECT_GE(edges, 2);
 }
 
-// The selected items of a metafile are redrawn by their handles; the whole
-// drawing's goes through the Redraw command.
-TEST(InterpOutputs, SelectedItemsMetafileHoldsTheirLines)
+// The line records of a placeable metafile: the records after the
+// placeable and the standard header are size in words (4 bytes), function
+// (2 bytes); drawn lines are LineTo records or polylines.
+static int OutputsMetafileLines(const QByteArray& bytes)
 {
-    OutputsControl c;
-    cKelo::LongArr all{0, 1, 2};
-    ASSERT_TRUE(c.k.SelectItems(all));
-    const std::string wmf = c.File("sel.wmf");
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_TRUE(c.k.PrintToWMF(wmf, 400, 200, true, x0, y0, x1, y1));
-    const QByteArray bytes = OutputsRead(wmf);
-    // The records after the placeable and the standard header: size in
-    // words (4 bytes), function (2 bytes); drawn lines are MoveTo/LineTo
-    // pairs or polylines.
-    ASSERT_GE(bytes.size(), 40);
     auto word = [&bytes](int at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
     int lines = 0;
     for (int at = 22 + 18; at + 6 <= bytes.size();) {
@@ -140,7 +130,26 @@ TEST(InterpOutputs, SelectedItemsMetafileHoldsTheirLines)
             break;
         at += int(size) * 2;
     }
-    EXPECT_GE(lines, 2) << bytes.toHex().toStdString();
+    return lines;
+}
+
+// The selected items of a metafile are redrawn by their handles; the whole
+// drawing's goes through the Redraw command, which draws in the same call.
+TEST(InterpOutputs, MetafileOfTheSelectedItemsOrTheWholeDrawingHoldsTheLines)
+{
+    for (bool selected : {true, false}) {
+        OutputsControl c;
+        if (selected) {
+            cKelo::LongArr all{0, 1, 2};
+            ASSERT_TRUE(c.k.SelectItems(all));
+        }
+        const std::string wmf = c.File(selected ? "sel.wmf" : "all.wmf");
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_TRUE(c.k.PrintToWMF(wmf, 400, 200, selected, x0, y0, x1, y1));
+        const QByteArray bytes = OutputsRead(wmf);
+        ASSERT_GE(bytes.size(), 40);
+        EXPECT_GE(OutputsMetafileLines(bytes), 2) << selected << " " << bytes.toHex().toStdString();
+    }
 }
 
 // Given items are redrawn: the handle list reaches the walk.

@@ -457,7 +457,8 @@ TEST_F(Jobs, ARestoreOfABlockCarriesItsNameInTheUndoEntryOnly)
     s->noselected = 0;
     s->eraseon = 0;
     EXPECT_EQ(HexOf(UndoTop()), "0E 00 " + HexOf(Addresses(at) + "DOOR"));
-    EXPECT_EQ(HexOf(s->SelectStr), HexOf(Addresses(at)));
+    // The end of a restore drops the selection.
+    EXPECT_EQ(HexOf(s->SelectStr), "");
     EXPECT_EQ(s->SetBlock, 0);
     EXPECT_EQ(s->ShowBl, "");
     EXPECT_EQ(s->sxdarr[at[0] + 2], 1);
