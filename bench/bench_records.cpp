@@ -1,6 +1,14 @@
 // 100,000 two-point line records built in the record builder and committed
 // by the store, beside a raw loop that appends the same framed bytes to a
 // 64,000-byte buffer and copies each full page away.
+//
+// Both sides keep the memory they free for their next round, as a control
+// that builds one drawing after another does: the run tells the C library
+// so, and one untimed round of each warms the heap. Otherwise whether a
+// round touches fresh pages (the raw loop's copied pages, the store's
+// handle list), a page fault each at tens of microseconds on a loaded
+// virtual machine, decides the ratio rather than the work. The counter
+// page_faults gives the faults of the timed rounds.
 #include "PairedRatio.h"
 #include "StoreInstance.h"
 
@@ -11,6 +19,11 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#include <sys/resource.h>
+
 namespace {
 
 constexpr int kRecordsLines = 100000;
@@ -18,13 +31,62 @@ constexpr int kRecordsLines = 100000;
 void RecordsBuildLine(StoreInstance& in, int i)
 {
     in.kelo->BeginObjpoints(in.sxd->Builder, 2);
-    in.sxd->Builder.AddString(
-        LibMath::PackSingles6(in.parts.Conversion(), static_cast<float>(i), 2, 0, 3, static_cast<float>(i % 17), 0));
+    in.sxd->WriteLines(static_cast<float>(i), 2, 0, 3, static_cast<float>(i % 17), 0);
     in.sxd->WriteSxdObject();
+}
+
+long RecordsPageFaults()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+void RecordsKeepFreedMemory()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the library takes
+    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
+#endif
+}
+
+// The store's round: a fresh store, its files open, then the records.
+double RecordsStoreRound()
+{
+    auto in = std::make_unique<StoreInstance>();
+    in->sxd->OpenSxdFiles();
+    in->sxd->ResetSxdData();
+    const auto from = PairedRatio::Clock::now();
+    for (int i = 0; i < kRecordsLines; ++i)
+        RecordsBuildLine(*in, i);
+    return PairedRatio::SecondsSince(from);
+}
+
+// The raw round: the same framed bytes appended to a page, each full page
+// copied to a page of its own.
+double RecordsRawRound(const std::string& framed, std::vector<std::vector<char>>& parked)
+{
+    const auto from = PairedRatio::Clock::now();
+    std::vector<char> page(cModSxd::PageBytes);
+    size_t at = 0;
+    parked.clear();
+    for (int i = 0; i < kRecordsLines; ++i) {
+        if (at + framed.size() > page.size()) {
+            parked.push_back(page);
+            at = 0;
+        }
+        std::memcpy(page.data() + at, framed.data(), framed.size());
+        at += framed.size();
+    }
+    parked.push_back(page);
+    const double raw = PairedRatio::SecondsSince(from);
+    benchmark::DoNotOptimize(parked.data());
+    return raw;
 }
 
 void BuiltAndCommittedLineRecords(benchmark::State& state)
 {
+    RecordsKeepFreedMemory();
     PairedRatio pair;
     // The framed record the store keeps for one line: the raw loop's bytes.
     std::string framed;
@@ -37,33 +99,16 @@ void BuiltAndCommittedLineRecords(benchmark::State& state)
         framed.assign(reinterpret_cast<const char*>(in.sxd->sxdarr.data()), length);
     }
     std::vector<std::vector<char>> parked;
+    RecordsStoreRound();
+    RecordsRawRound(framed, parked);
+    const long faults = RecordsPageFaults();
     for (auto _ : state) {
-        auto in = std::make_unique<StoreInstance>();
-        in->sxd->OpenSxdFiles();
-        in->sxd->ResetSxdData();
-        auto from = PairedRatio::Clock::now();
-        for (int i = 0; i < kRecordsLines; ++i)
-            RecordsBuildLine(*in, i);
-        const double job = PairedRatio::SecondsSince(from);
-        in.reset();
-
-        from = PairedRatio::Clock::now();
-        std::vector<char> page(cModSxd::PageBytes);
-        size_t at = 0;
-        parked.clear();
-        for (int i = 0; i < kRecordsLines; ++i) {
-            if (at + framed.size() > page.size()) {
-                parked.push_back(page);
-                at = 0;
-            }
-            std::memcpy(page.data() + at, framed.data(), framed.size());
-            at += framed.size();
-        }
-        parked.push_back(page);
-        const double raw = PairedRatio::SecondsSince(from);
-        benchmark::DoNotOptimize(parked.data());
+        const double job = RecordsStoreRound();
+        const double raw = RecordsRawRound(framed, parked);
         pair.Add(state, job, raw);
     }
+    state.counters["page_faults"] =
+        benchmark::Counter(double(RecordsPageFaults() - faults), benchmark::Counter::kAvgIterations);
     pair.Report(state, "store_ms", "raw_ms");
     state.counters["record_bytes"] = double(framed.size());
     state.SetItemsProcessed(state.iterations() * kRecordsLines);
