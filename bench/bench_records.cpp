@@ -1,6 +1,9 @@
 // 100,000 two-point line records built in the record builder and committed
 // by the store, beside a raw loop that appends the same framed bytes to a
-// 64,000-byte buffer and copies each full page away.
+// 64,000-byte buffer and copies each full page away. The store parks its
+// full pages as the control does (argument 1: extended memory installed, a
+// page moves whole to a block) and as it does without extended memory
+// (argument 0: each page written to the page file).
 //
 // Both sides keep the memory they free for their next round, as a control
 // that builds one drawing after another does: the run tells the C library
@@ -51,9 +54,9 @@ void RecordsKeepFreedMemory()
 }
 
 // The store's round: a fresh store, its files open, then the records.
-double RecordsStoreRound()
+double RecordsStoreRound(bool extendedMemory)
 {
-    auto in = std::make_unique<StoreInstance>();
+    auto in = std::make_unique<StoreInstance>(extendedMemory);
     in->sxd->OpenSxdFiles();
     in->sxd->ResetSxdData();
     const auto from = PairedRatio::Clock::now();
@@ -87,11 +90,12 @@ double RecordsRawRound(const std::string& framed, std::vector<std::vector<char>>
 void BuiltAndCommittedLineRecords(benchmark::State& state)
 {
     RecordsKeepFreedMemory();
+    const bool extendedMemory = state.range(0) != 0;
     PairedRatio pair;
     // The framed record the store keeps for one line: the raw loop's bytes.
     std::string framed;
     {
-        StoreInstance in;
+        StoreInstance in(extendedMemory);
         in.sxd->OpenSxdFiles();
         in.sxd->ResetSxdData();
         RecordsBuildLine(in, 1);
@@ -99,11 +103,11 @@ void BuiltAndCommittedLineRecords(benchmark::State& state)
         framed.assign(reinterpret_cast<const char*>(in.sxd->sxdarr.data()), length);
     }
     std::vector<std::vector<char>> parked;
-    RecordsStoreRound();
+    RecordsStoreRound(extendedMemory);
     RecordsRawRound(framed, parked);
     const long faults = RecordsPageFaults();
     for (auto _ : state) {
-        const double job = RecordsStoreRound();
+        const double job = RecordsStoreRound(extendedMemory);
         const double raw = RecordsRawRound(framed, parked);
         pair.Add(state, job, raw);
     }
@@ -113,7 +117,13 @@ void BuiltAndCommittedLineRecords(benchmark::State& state)
     state.counters["record_bytes"] = double(framed.size());
     state.SetItemsProcessed(state.iterations() * kRecordsLines);
 }
-BENCHMARK(BuiltAndCommittedLineRecords)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+BENCHMARK(BuiltAndCommittedLineRecords)
+    ->ArgName("xmem")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 } // namespace
 BENCHMARK_MAIN();
