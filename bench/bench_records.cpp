@@ -11,7 +11,9 @@
 // round touches fresh pages (the raw loop's copied pages, the store's
 // handle list), a page fault each at tens of microseconds on a loaded
 // virtual machine, decides the ratio rather than the work. The counter
-// page_faults gives the faults of the timed rounds.
+// page_faults gives the faults of the timed rounds (the stores' set-up
+// included).
+#include "FreedMemory.h"
 #include "PairedRatio.h"
 #include "StoreInstance.h"
 
@@ -22,11 +24,6 @@
 #include <cstring>
 #include <memory>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-#include <sys/resource.h>
-
 namespace {
 
 constexpr int kRecordsLines = 100000;
@@ -36,21 +33,6 @@ void RecordsBuildLine(StoreInstance& in, int i)
     in.kelo->BeginObjpoints(in.sxd->Builder, 2);
     in.sxd->WriteLines(static_cast<float>(i), 2, 0, 3, static_cast<float>(i % 17), 0);
     in.sxd->WriteSxdObject();
-}
-
-long RecordsPageFaults()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt + u.ru_majflt;
-}
-
-void RecordsKeepFreedMemory()
-{
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest the library takes
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-#endif
 }
 
 // The store's round: a fresh store, its files open, then the records.
@@ -89,7 +71,7 @@ double RecordsRawRound(const std::string& framed, std::vector<std::vector<char>>
 
 void BuiltAndCommittedLineRecords(benchmark::State& state)
 {
-    RecordsKeepFreedMemory();
+    KeepFreedMemory();
     const bool extendedMemory = state.range(0) != 0;
     PairedRatio pair;
     // The framed record the store keeps for one line: the raw loop's bytes.
@@ -105,14 +87,14 @@ void BuiltAndCommittedLineRecords(benchmark::State& state)
     std::vector<std::vector<char>> parked;
     RecordsStoreRound(extendedMemory);
     RecordsRawRound(framed, parked);
-    const long faults = RecordsPageFaults();
+    const long faults = PageFaults();
     for (auto _ : state) {
         const double job = RecordsStoreRound(extendedMemory);
         const double raw = RecordsRawRound(framed, parked);
         pair.Add(state, job, raw);
     }
     state.counters["page_faults"] =
-        benchmark::Counter(double(RecordsPageFaults() - faults), benchmark::Counter::kAvgIterations);
+        benchmark::Counter(double(PageFaults() - faults), benchmark::Counter::kAvgIterations);
     pair.Report(state, "store_ms", "raw_ms");
     state.counters["record_bytes"] = double(framed.size());
     state.SetItemsProcessed(state.iterations() * kRecordsLines);
