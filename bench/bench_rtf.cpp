@@ -17,6 +17,7 @@
 // on a machine others share (counter "ratio"); PeakMemoryOverFile runs both
 // first reads in processes of their own and gives the memory each added
 // over the file's size.
+#include "FreedMemory.h"
 #include "PairedRatio.h"
 #include "platform/rtf/Rtf.h"
 
@@ -28,11 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/resource.h>
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -96,22 +93,6 @@ const QString& File(bool dense)
 {
     static SampleFile denseFile(true), memoFile(false);
     return dense ? denseFile.path : memoFile.path;
-}
-
-long PageFaults()
-{
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    return u.ru_minflt + u.ru_majflt;
-}
-
-// Freed memory is kept for the next read (see the top of this file).
-void KeepFreedMemory()
-{
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);   // the largest the library takes
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-#endif
 }
 
 void ReadRtfFile(benchmark::State& state)

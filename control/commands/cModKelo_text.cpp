@@ -10,8 +10,8 @@
 void cModKelo::BeginObjpoints(cAddString& builder, int16_t kind)
 {
     builder.BeginAdd();
-    builder.Add2Strings(std::string("\x01\x01\x00\x01", 4),
-                        std::string(1, static_cast<char>(static_cast<uint8_t>(kind & 0xFF))));
+    const char kindByte = static_cast<char>(kind & 0xFF);
+    builder.Add2Strings(std::string_view("\x01\x01\x00\x01", 4), {&kindByte, 1});
     NeedPart(parts_.ModSxd).AddInObjColorAndLayer(builder);
 }
 

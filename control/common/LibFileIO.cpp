@@ -561,11 +561,18 @@ void WriteBlock(const LibMath::Settings& s, int16_t fileNumber, std::span<const 
     if (fileNumber == 0 || count == 0)
         return;
     const size_t n = U16(count);
-    std::vector<uint8_t> buf(n);
-    LibMemory::CopyMemoryConv(s, count, memory, buf, narrow == 1 ? 1 : 0);
+    std::vector<uint8_t> buf;
+    const uint8_t* bytes = memory.data();
+    if (narrow == 1 || memory.size() < n) {
+        // Narrowed through the code page (or refused, too short) in a copy;
+        // bytes written as they are need none.
+        buf.resize(n);
+        LibMemory::CopyMemoryConv(s, count, memory, buf, narrow == 1 ? 1 : 0);
+        bytes = buf.data();
+    }
     std::lock_guard lock(g_tableMutex);
     OpenFile& f = EntryLocked(fileNumber);
-    WriteAtLocked(f, f.position, buf.data(), n);
+    WriteAtLocked(f, f.position, bytes, n);
     f.position += static_cast<int64_t>(n);
 }
 

@@ -178,6 +178,16 @@ float RawToSingle(const Settings& s, int32_t raw)
     return ReadSingle(s, b);
 }
 
+void PackSinglesMbf(char* out, std::initializer_list<float> values)
+{
+    for (float v : values) {
+        uint8_t b[4];
+        qnLib32::CsIEEEtoMBF(v, b); // values MBF cannot hold come out saturated
+        std::memcpy(out, b, 4);
+        out += 4;
+    }
+}
+
 std::string PackSingles2(const Settings& s, float a, float b) { return Pack(s, {a, b}); }
 std::string PackSingles3(const Settings& s, float a, float b, float c) { return Pack(s, {a, b, c}); }
 std::string PackSingles4(const Settings& s, float a, float b, float c, float d) { return Pack(s, {a, b, c, d}); }

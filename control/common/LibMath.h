@@ -9,6 +9,8 @@
 #include "platform/runtime/Variant.h"
 
 #include <cstdint>
+#include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +61,17 @@ std::string PackSingles3(const Settings& s, float a, float b, float c);
 std::string PackSingles4(const Settings& s, float a, float b, float c, float d);
 std::string PackSingles5(const Settings& s, float a, float b, float c, float d, float e);
 std::string PackSingles6(const Settings& s, float a, float b, float c, float d, float e, float f);
+// The same bytes written at out (4 per value), for a record built in place;
+// inline, as every record packs its numbers so.
+void PackSinglesMbf(char* out, std::initializer_list<float> values);
+inline void PackSinglesInto(const Settings& s, char* out, std::initializer_list<float> values)
+{
+    static_assert(sizeof(float) == 4);
+    if (s.mbfMode)
+        PackSinglesMbf(out, values);
+    else
+        std::memcpy(out, values.begin(), values.size() * sizeof(float));
+}
 // value = the single at position (rounded half to even), 0 past the end;
 // position advances by 4 either way.
 void ReadBinSingle(const Settings& s, float& value, std::string_view text, float& position);

@@ -26,39 +26,6 @@ void cAddString::MaxBytes(int32_t value)
     fill_ = std::min<int32_t>(fill_, 2 * value - 2); // never past the new buffer
 }
 
-bool cAddString::BeginAdd()
-{
-    fill_ = 0;
-    refused_ = false;
-    return true;
-}
-
-bool cAddString::AddString(std::string_view sString)
-{
-    const int64_t b = 2 * static_cast<int64_t>(sString.size());
-    if (b == 0)
-        return true;
-    if (fill_ + b >= limit_) {
-        refused_ = true;
-        return false;
-    }
-    std::memcpy(buffer_.data() + fill_ / 2, sString.data(), sString.size());
-    fill_ += static_cast<int32_t>(b);
-    return true;
-}
-
-bool cAddString::Add2Strings(std::string_view s1, std::string_view s2) { return AddString(s1) && AddString(s2); }
-
-bool cAddString::Add3Strings(std::string_view s1, std::string_view s2, std::string_view s3)
-{
-    return Add2Strings(s1, s2) && AddString(s3);
-}
-
-bool cAddString::Add4Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4)
-{
-    return Add3Strings(s1, s2, s3) && AddString(s4);
-}
-
 bool cAddString::Add5Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,
                              std::string_view s5)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,24 +18,79 @@ public:
     // many characters (the fill stays, cut to the new buffer).
     void MaxBytes(int32_t value);
     int32_t MaxBytes() const { return maxBytes_; }
-    bool BeginAdd();
+    // The members that run for every piece of every record are inline.
+    bool BeginAdd()
+    {
+        fill_ = 0;
+        refused_ = false;
+        return true;
+    }
     int32_t Length() const { return fill_ / 2; }
     // Refused whole, with nothing added, when it would reach the limit.
-    bool AddString(std::string_view sString);
+    bool AddString(std::string_view sString)
+    {
+        if (sString.empty())
+            return true;
+        if (!AllFit(sString.size())) {
+            refused_ = true;
+            return false;
+        }
+        Put(sString);
+        return true;
+    }
     // A piece was refused since the last BeginAdd: what the builder holds
     // is not a whole record.
     bool Refused() const { return refused_; }
-    bool Add2Strings(std::string_view s1, std::string_view s2);
-    bool Add3Strings(std::string_view s1, std::string_view s2, std::string_view s3);
-    bool Add4Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4);
+    // Pieces that fit together are copied without a check each; otherwise
+    // one by one, so that the pieces before the first refused one stay.
+    bool Add2Strings(std::string_view s1, std::string_view s2)
+    {
+        if (!AllFit(s1.size() + s2.size()))
+            return AddString(s1) && AddString(s2);
+        Put(s1);
+        Put(s2);
+        return true;
+    }
+    bool Add3Strings(std::string_view s1, std::string_view s2, std::string_view s3)
+    {
+        if (!AllFit(s1.size() + s2.size() + s3.size()))
+            return Add2Strings(s1, s2) && AddString(s3);
+        Put(s1);
+        Put(s2);
+        Put(s3);
+        return true;
+    }
+    bool Add4Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4)
+    {
+        if (!AllFit(s1.size() + s2.size() + s3.size() + s4.size()))
+            return Add3Strings(s1, s2, s3) && AddString(s4);
+        Put(s1);
+        Put(s2);
+        Put(s3);
+        Put(s4);
+        return true;
+    }
     bool Add5Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,
                      std::string_view s5);
     bool Add6Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,
                      std::string_view s5, std::string_view s6);
     std::string CurString() const;
+    // The collected bytes in place: valid until the next change.
+    std::string_view View() const { return {buffer_.data(), static_cast<size_t>(fill_ / 2)}; }
     std::string EndAdd(); // the collected text, then BeginAdd
 
 private:
+    // Whether pieces of that many characters in all fit now: then each of
+    // them does, one after the other.
+    bool AllFit(size_t characters) const { return fill_ + 2 * static_cast<int64_t>(characters) < limit_; }
+    void Put(std::string_view s)
+    {
+        if (!s.empty()) {
+            std::memcpy(buffer_.data() + fill_ / 2, s.data(), s.size());
+            fill_ += static_cast<int32_t>(2 * s.size());
+        }
+    }
+
     int32_t maxBytes_ = 0;
     int64_t limit_ = 0; // in counted bytes: 2 x MaxBytes - 1
     int32_t fill_ = 0;  // counted bytes, always even

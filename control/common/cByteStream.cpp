@@ -104,7 +104,7 @@ bool cByteStream::PushData(int32_t lHandle, std::vector<uint8_t>& v)
     return Append(lHandle, v);
 }
 
-bool cByteStream::PushNewData(int32_t lHandle, std::vector<uint8_t>& v)
+bool cByteStream::PushNewRow(int32_t lHandle, std::vector<uint8_t>& v)
 {
     if (!enabled_ || lHandle == 0)
         return false;

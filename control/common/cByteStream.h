@@ -24,7 +24,18 @@ public:
     // An array of one element, or none, becomes the one-byte array holding
     // 0, also in the caller's variable.
     bool PushData(int32_t lHandle, std::vector<uint8_t>& v);
-    bool PushNewData(int32_t lHandle, std::vector<uint8_t>& v);
+    bool PushNewData(int32_t lHandle, std::vector<uint8_t>& v)
+    {
+        // A new handle without data in handle order, the commonest by far,
+        // is only counted (see Append).
+        if (enabled_ && v.size() == 1 && v[0] == 0 && loadedRows_ == rowCount_ && lHandle == rowCount_ + 1 &&
+            lHandle != 0) {
+            ++rowCount_;
+            ++loadedRows_;
+            return true;
+        }
+        return PushNewRow(lHandle, v);
+    }
     // True only when the row holds data (more than one element).
     bool PopData(int32_t lHandle, std::vector<uint8_t>& v);
     bool DeleteData(int32_t lHandle);
@@ -54,6 +65,7 @@ private:
     }
     bool Keep(int32_t row, const std::vector<uint8_t>& v);
     bool Append(int32_t lHandle, const std::vector<uint8_t>& v);
+    bool PushNewRow(int32_t lHandle, std::vector<uint8_t>& v); // PushNewData's other rows
     void Clear();
 
     bool enabled_ = true;

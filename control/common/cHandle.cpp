@@ -30,8 +30,7 @@ int32_t cHandle::NewHandle()
     ++Handle_;
     oKeys.PushNewData(Handle_, "");
     oExtraData.PushNewData(Handle_, "");
-    std::vector<uint8_t> noPicture{0};
-    oMetafile.PushNewData(Handle_, noPicture);
+    oMetafile.PushNewData(Handle_, noPicture_);
 
     const cKeloDim* dim = parts_.KeloDim;
     if (dim && dim->AutoAction) {
@@ -39,9 +38,9 @@ int32_t cHandle::NewHandle()
     } else {
         ++lNewHandles;
         if (newHandles_.capacity() < 20001)
-            newHandles_.reserve(20001); // room for 20,000 before the list grows one by one
-        newHandles_.resize(static_cast<size_t>(lNewHandles) + 1, 0);
-        newHandles_[static_cast<size_t>(lNewHandles)] = Handle_;
+            newHandles_.reserve(20001); // room for 20,000 before the list first grows
+        newHandles_.resize(static_cast<size_t>(lNewHandles)); // the list as counted, then this handle
+        newHandles_.push_back(Handle_);
         fUser = true;
     }
     return Handle_;

@@ -52,4 +52,5 @@ private:
     int32_t Handle_ = 0;
     std::vector<int32_t> newHandles_; // index 0 unused
     bool overflowShown_ = false;
+    std::vector<uint8_t> noPicture_{0}; // a new handle's picture row: no data
 };

@@ -98,7 +98,7 @@ bool cStrStream::PushData(int32_t lHandle, std::string_view v)
     return SetText(row, 0, v);
 }
 
-bool cStrStream::PushNewData(int32_t lHandle, std::string_view v)
+bool cStrStream::PushNewRow(int32_t lHandle, std::string_view v)
 {
     if (!enabled_ || lHandle == 0)
         return false;

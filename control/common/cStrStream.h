@@ -32,7 +32,16 @@ public:
     bool ReplaceData(int32_t lHandle, std::string_view v);
     // A text that begins with the character 1 is a key block (column 1).
     bool PushData(int32_t lHandle, std::string_view v);
-    bool PushNewData(int32_t lHandle, std::string_view v);
+    bool PushNewData(int32_t lHandle, std::string_view v)
+    {
+        // A new handle's empty row in handle order, the commonest by far,
+        // is only counted (see Append).
+        if (enabled_ && v.empty() && addedHandles_.empty() && lHandle == loadedRows_ + 1 && lHandle != 0) {
+            ++loadedRows_;
+            return true;
+        }
+        return PushNewRow(lHandle, v);
+    }
     bool PopData(int32_t lHandle, std::string& v);
     bool PopBlockData(int32_t lHandle, std::string& v);
     bool DeleteData(int32_t lHandle); // the key becomes "0"; the row stays
@@ -90,6 +99,7 @@ private:
     }
     int32_t RowOf(int32_t lHandle) const; // 1-based; 0 when none
     bool Append(int32_t lHandle, std::string_view v);
+    bool PushNewRow(int32_t lHandle, std::string_view v); // PushNewData's other rows
     void Clear();
     std::string Upper(std::string_view text);
 

@@ -14,10 +14,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
-int64_t Whole(float v) { return static_cast<int64_t>(std::llround(static_cast<double>(v))); }
+int64_t Whole(float v)
+{
+    // Positions and counts are whole already: only others are rounded.
+    if (v >= -8388608.0f && v <= 8388608.0f) {
+        const auto whole = static_cast<int64_t>(v);
+        if (static_cast<float>(whole) == v)
+            return whole;
+    }
+    return static_cast<int64_t>(std::llround(static_cast<double>(v)));
+}
 
 // A page buffer holding front at its start and zeros behind it, with room
 // for the block a full page is parked in, so that it moves there whole. The
@@ -165,55 +175,68 @@ bool cModSxd::DestroyKeloDrawing()
 
 bool cModSxd::WriteSxdObject()
 {
+    // The builder is started afresh (BeginAdd) on every way out.
     if (Builder.Refused() && asisobj != 1) {
         // A piece did not fit: the record is incomplete and no part of it
         // may reach a page.
-        Builder.EndAdd();
+        Builder.BeginAdd();
         if (asisobj == 2)
             asisobj = 0;
         return false;
     }
-    std::string content = Builder.CurString();
-    if (content.empty() && asisobj == 0)
+    if (Builder.Length() == 0 && asisobj == 0)
         return true;
     if (objpoi == 0)
         ResetSxdData();
+    SxdCommandCalls& kelo = Kelo();
+    // The collected bytes stay in the builder until the record is on its
+    // page: nothing below adds to it.
+    const std::string_view content = Builder.View();
     if (CollectOn == 1) {
-        Kelo().SetObjPointsStr(content);
-        Builder.EndAdd();
+        kelo.SetObjPointsStr(content);
+        Builder.BeginAdd();
         return true;
     }
     const int16_t mode = asisobj;
     const std::span<const uint8_t> framed = framed_.data() ? framed_ : std::span<const uint8_t>(dwb);
     std::string km;
-    float bytes = 0;
-    std::string objp = content;
-    Kelo().NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
-    if (mode == 3)
-        km = content;
-    const int64_t count = Whole(bytes);
-    bool fits = mode >= 0 && mode <= 3 && count > 0 && count <= Whole(kMaxBytes);
+    int64_t count = 0;
+    if (mode == 0) {
+        // The common record is framed straight onto its page below: the
+        // length (low byte first), the opening byte, the body, the closing
+        // byte, as NearWriteSxdObject frames it.
+        count = static_cast<int64_t>(content.size()) + 4;
+    } else {
+        float bytes = 0;
+        std::string objp(content);
+        kelo.NearWriteSxdObject(asisobj, objp, arxcc, telch, km, bytes, svbytes);
+        if (mode == 3)
+            km = content;
+        count = Whole(bytes);
+    }
+    const int64_t pageEnd = Whole(kMaxBytes);
+    bool fits = mode >= 0 && mode <= 3 && count > 0 && count <= pageEnd;
     if (mode == 1)
         fits = fits && static_cast<size_t>(svoffset) + static_cast<size_t>(count) <= framed.size();
-    else
+    else if (mode != 0)
         fits = fits && km.size() == static_cast<size_t>(count);
     if (!fits) {
-        Builder.EndAdd();
+        Builder.BeginAdd();
         return count == 0 && mode == 1; // an empty piece is no failure
     }
-    if (Whole(objpoi) + count - 1 > Whole(kMaxBytes)) {
+    if (Whole(objpoi) + count - 1 > pageEnd) {
         if (Whole(aasxdar) >= 255) {
             // No page number is left: the record is refused rather than
             // overwriting a parked page.
             Links().ShowMessage(67);
             LibGen::Beep();
-            Builder.EndAdd();
+            Builder.BeginAdd();
             return false;
         }
         // The full page goes whole to a new block where it can (no copy);
         // the store goes on with a cleared page either way.
-        if (!Kelo().NearParkSxddata(aasxdar, sxdarr, sxdhndl, yesxms, sxdheader, kMaxBytes)) {
-            Builder.EndAdd();
+        if (!kelo.NearParkSxddata(aasxdar, sxdarr, sxdhndl, yesxms, sxdheader, kMaxBytes)) {
+            Builder.BeginAdd();
             return false;
         }
         // A page that moved whole leaves none: the next one is built below
@@ -226,18 +249,33 @@ bool cModSxd::WriteSxdObject()
             Links().ShowMessage(67);
         sxdheader.append(5, '\0');
     }
-    const auto at = static_cast<size_t>(Whole(objpoi) - 1);
-    const std::span<const uint8_t> record =
-        mode == 1 ? framed.subspan(svoffset, static_cast<size_t>(count))
-                  : std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(km.data()), km.size());
-    if (sxdarr.empty() && at == 0)
-        sxdarr = FreshPage(record);
-    else
-        std::copy(record.begin(), record.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
-    LastRec = std::string(1, static_cast<char>(Whole(aasxdar))) +
-              LibMath::IntToBin2(static_cast<int16_t>(static_cast<uint16_t>(Whole(objpoi))));
+    const int64_t position = Whole(objpoi);
+    const auto at = static_cast<size_t>(position - 1);
+    if (mode == 0) {
+        if (sxdarr.empty() && at == 0)
+            sxdarr = FreshPage({});
+        uint8_t* out = sxdarr.data() + at;
+        out[0] = static_cast<uint8_t>(count & 0xFF);
+        out[1] = static_cast<uint8_t>(count >> 8 & 0xFF);
+        out[2] = static_cast<uint8_t>(arxcc);
+        std::memcpy(out + 3, content.data(), content.size());
+        out[3 + content.size()] = static_cast<uint8_t>(telch);
+    } else {
+        const std::span<const uint8_t> record =
+            mode == 1 ? framed.subspan(svoffset, static_cast<size_t>(count))
+                      : std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(km.data()), km.size());
+        if (sxdarr.empty() && at == 0)
+            sxdarr = FreshPage(record);
+        else
+            std::copy(record.begin(), record.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    const auto low16 = static_cast<uint16_t>(position);
+    LastRec.resize(3);
+    LastRec[0] = static_cast<char>(Whole(aasxdar));
+    LastRec[1] = static_cast<char>(low16 & 0xFF);
+    LastRec[2] = static_cast<char>(low16 >> 8);
     objpoi += static_cast<float>(count);
-    Builder.EndAdd();
+    Builder.BeginAdd();
     return true;
 }
 

@@ -117,16 +117,28 @@ int32_t cModSxd::NewHandleBytes(std::string& bytes)
 
 void cModSxd::AddInObjColorAndLayer(cAddString& builder)
 {
+    // Built in place: this runs for every record written.
     cKeloDim* dim = parts_.KeloDim;
-    std::string pen;
-    if (dim && dim->sMySets.size() == 4)
+    char own[4];
+    std::string_view pen;
+    if (dim && dim->sMySets.size() == 4) {
         pen = dim->sMySets;
-    else
-        pen = Byte(LayerNo) + Byte(ColorPenIndex) + Byte(WidthPen) + Byte(PointFlag != 0 ? PointStyle : LineStyle);
-    std::string handle;
-    NewHandleBytes(handle);
-    builder.Add4Strings(pen, LibMath::PackSingles2(parts_.Conversion(), Elevation3D, Height3D),
-                        Byte(PlaneFlag), handle);
+    } else {
+        own[0] = static_cast<char>(LayerNo);
+        own[1] = static_cast<char>(ColorPenIndex);
+        own[2] = static_cast<char>(WidthPen);
+        own[3] = static_cast<char>(PointFlag != 0 ? PointStyle : LineStyle);
+        pen = {own, 4};
+    }
+    cHandle* h = parts_.Handle;
+    lastHandle_ = h ? h->NewHandle() : 0;
+    const auto u = static_cast<uint32_t>(lastHandle_);
+    const char handle[3] = {static_cast<char>(u >> 16 & 0xFF), static_cast<char>(u >> 8 & 0xFF),
+                            static_cast<char>(u & 0xFF)};
+    char heights[8];
+    LibMath::PackSinglesInto(parts_.Conversion(), heights, {Elevation3D, Height3D});
+    const char plane = static_cast<char>(PlaneFlag);
+    builder.Add4Strings(pen, {heights, 8}, {&plane, 1}, {handle, 3});
 }
 
 void cModSxd::AddRecordProperties(cAddString& builder, const Props& props)
@@ -174,7 +186,9 @@ void cModSxd::WritePoints(float x, float y, float z)
 
 void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float z2)
 {
-    Builder.AddString(LibMath::PackSingles6(parts_.Conversion(), x1, y1, z1, x2, y2, z2));
+    char segment[24];
+    LibMath::PackSinglesInto(parts_.Conversion(), segment, {x1, y1, z1, x2, y2, z2});
+    Builder.AddString({segment, 24});
 }
 
 // ---- Engine writers ------------------------------------------------------------------------

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 TEST(cAddString, CapacityAndRefusals)
 {
     cAddString b;
@@ -37,4 +41,31 @@ TEST(cAddString, EndAddHandsTheTextOverOnce)
     EXPECT_TRUE(b.Add2Strings("x", "y"));
     EXPECT_FALSE(b.AddString("z"));
     EXPECT_EQ(b.EndAdd(), "xy");
+}
+
+// Pieces added together keep what adding them one by one keeps, at every
+// room left: those before the first that does not fit stay, the rest not.
+TEST(cAddString, PiecesTogetherAsOneByOne)
+{
+    const std::vector<std::string_view> pieces{"ab", "", "c", "de"};
+    for (size_t count = 2; count <= 4; ++count) {
+        for (int room = 0; room <= 7; ++room) {
+            SCOPED_TRACE("pieces " + std::to_string(count) + ", room " + std::to_string(room));
+            cAddString together, single;
+            for (cAddString* b : {&together, &single}) {
+                b->MaxBytes(room + 3); // after "xy", room characters fit
+                ASSERT_TRUE(b->AddString("xy"));
+            }
+            bool expected = true;
+            for (size_t i = 0; i < count && expected; ++i)
+                expected = single.AddString(pieces[i]);
+            const bool got = count == 2   ? together.Add2Strings(pieces[0], pieces[1])
+                             : count == 3 ? together.Add3Strings(pieces[0], pieces[1], pieces[2])
+                                          : together.Add4Strings(pieces[0], pieces[1], pieces[2], pieces[3]);
+            EXPECT_EQ(got, expected);
+            EXPECT_EQ(together.CurString(), single.CurString());
+            EXPECT_EQ(together.View(), single.CurString());
+            EXPECT_EQ(together.Refused(), single.Refused());
+        }
+    }
 }
