@@ -23,8 +23,9 @@ namespace {
 // costs more than drawing it. One painter of this thread stays open on the
 // image drawn last, with the clip, mix mode and pen it was given, until a
 // drawing goes to another image or any other drawing call needs a painter
-// of its own. Raster painting on an image writes its pixels at once, so
-// reading the image in between sees every line.
+// of its own. Its lines wait in a list (lines below) that is painted before
+// any DC or bitmap is looked at, so reading the image in between sees every
+// line.
 struct OpenPainter {
     std::shared_ptr<QImage> image; // destroyed after the painter
     QPainter painter;
