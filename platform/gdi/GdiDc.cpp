@@ -283,8 +283,8 @@ QPoint Dev(const State& s, double x, double y)
 }
 
 // A point of whole logical units; one unit a pixel (the usual case) needs
-// no arithmetic in double.
-inline QPoint Dev(const State& s, int x, int y)
+// no arithmetic in double. Inline in the line run, twice a line.
+[[gnu::always_inline]] inline QPoint Dev(const State& s, int x, int y)
 {
     if (s.windowExt.cx == s.viewportExt.cx && s.windowExt.cy == s.viewportExt.cy && s.windowExt.cx != 0 &&
         s.windowExt.cy != 0) {
