@@ -337,7 +337,7 @@ int16_t cGraphics::mInkLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int1
 {
     // What this painter would look up itself only when it serves the
     // instance the ink was found for.
-    if (!ink.prop || !ink.dim || ink.klIndex != klIndex())
+    if (!ink.prop || !ink.dim || ink.klIndex != parts_.klIndex)
         return mLine(x1, y1, x2, y2, atr, fIsSel);
     if (!hDC_ || atr < 0)
         return 0;

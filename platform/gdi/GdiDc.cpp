@@ -23,8 +23,9 @@ namespace {
 // costs more than drawing it. One painter of this thread stays open on the
 // image drawn last, with the clip, mix mode and pen it was given, until a
 // drawing goes to another image or any other drawing call needs a painter
-// of its own. Raster painting on an image writes its pixels at once, so
-// reading the image in between sees every line.
+// of its own. Its lines wait in a list (lines below) that is painted before
+// any DC or bitmap is looked at, so reading the image in between sees every
+// line.
 struct OpenPainter {
     std::shared_ptr<QImage> image; // destroyed after the painter
     QPainter painter;
@@ -39,6 +40,11 @@ struct OpenPainter {
     Size windowExt, viewportExt;
     bool pixelPen = false;         // the painter holds a pixel colour
     COLORREF pixel = 0;
+    // Lines of a run drawn with the painter's pen, not yet painted: Qt
+    // paints a list of lines for about the cost of one line's set-up each.
+    // They are painted (FlushLines) before anything else may use the
+    // painter, change its state or look at any DC or bitmap.
+    std::vector<QLine> lines;
 };
 
 struct Table {
@@ -88,9 +94,19 @@ namespace {
     return t.lastDc;
 }
 
-} // namespace
+// The lines a run left waiting, painted; before the painter is used for
+// anything else, its state changed or a DC or bitmap looked at.
+inline void FlushLines(OpenPainter& o)
+{
+    if (!o.lines.empty()) [[unlikely]] {
+        o.painter.drawLines(o.lines.data(), static_cast<int>(o.lines.size()));
+        o.lines.clear();
+    }
+}
 
-Dc* FindDc(HDC hdc)
+// FindDc without painting the waiting lines: for the line run itself and
+// for questions about a DC's state that no line changes.
+inline Dc* FindDcInRun(HDC hdc)
 {
     Table& t = T();
     if (hdc != 0 && hdc == t.lastHdc)
@@ -100,8 +116,22 @@ Dc* FindDc(HDC hdc)
     return FindDcInTable(t, hdc);
 }
 
+} // namespace
+
+Dc* FindDc(HDC hdc)
+{
+    Table& t = T();
+    FlushLines(t.open);
+    if (hdc != 0 && hdc == t.lastHdc)
+        return t.lastDc;
+    if (hdc != 0 && hdc == t.prevHdc)
+        return t.prevDc;
+    return FindDcInTable(t, hdc);
+}
+
 Object* FindObject(HGDIOBJ h)
 {
+    FlushLines(T().open);
     auto it = T().objects.find(h);
     return it == T().objects.end() ? nullptr : &it->second;
 }
@@ -253,8 +283,8 @@ QPoint Dev(const State& s, double x, double y)
 }
 
 // A point of whole logical units; one unit a pixel (the usual case) needs
-// no arithmetic in double.
-inline QPoint Dev(const State& s, int x, int y)
+// no arithmetic in double. Inline in the line run, twice a line.
+[[gnu::always_inline]] inline QPoint Dev(const State& s, int x, int y)
 {
     if (s.windowExt.cx == s.viewportExt.cx && s.windowExt.cy == s.viewportExt.cy && s.windowExt.cx != 0 &&
         s.windowExt.cy != 0) {
@@ -434,6 +464,7 @@ std::shared_ptr<QImage> SharedDrawSurface(Dc& d, bool mixed)
 void EndOpenPainter()
 {
     OpenPainter& o = Open();
+    FlushLines(o);
     if (o.painter.isActive())
         o.painter.end();
     o.image.reset();
@@ -454,6 +485,7 @@ inline bool StillOpenFor(const OpenPainter& o, const Dc& d, bool mixed)
 QPainter* OpenPainterFor(Dc& d, bool mixed)
 {
     OpenPainter& o = Open();
+    FlushLines(o);
     if (StillOpenFor(o, d, mixed)) {
         Touched(d);
         return &o.painter;
@@ -1314,7 +1346,7 @@ bool DeleteObject(HGDIOBJ object)
 bool MoveToEx(HDC hdc, int x, int y, Point* old)
 {
     // Lines come by the hundred thousand: parameters are built only for a recorder.
-    Dc* d = FindDc(hdc);
+    Dc* d = FindDcInRun(hdc);
     if (!d)
         return false;
     if (d->kind == DcKind::Recorder)
@@ -1350,6 +1382,7 @@ bool LineFrom(Dc* d, int x, int y)
             if (o.pixelPen || o.pen != st.pen || o.mapMode != st.mapMode || o.windowExt.cx != st.windowExt.cx ||
                 o.viewportExt.cx != st.viewportExt.cx || o.windowExt.cy != st.windowExt.cy ||
                 o.viewportExt.cy != st.viewportExt.cy) {
+                FlushLines(o);
                 p->setPen(PenOf(*d));
                 o.pen = st.pen;
                 o.mapMode = st.mapMode;
@@ -1357,7 +1390,11 @@ bool LineFrom(Dc* d, int x, int y)
                 o.viewportExt = st.viewportExt;
                 o.pixelPen = false;
             }
-            p->drawLine(Dev(st, from.x, from.y), Dev(st, x, y));
+            // A pen change above paints the waiting lines first (PenOf
+            // looks the pen up); these wait for the run's end.
+            o.lines.emplace_back(Dev(st, from.x, from.y), Dev(st, x, y));
+            if (o.lines.size() >= 1024)
+                FlushLines(o);
             return true;
         }
     }
@@ -1371,12 +1408,12 @@ bool LineFrom(Dc* d, int x, int y)
 
 bool LineTo(HDC hdc, int x, int y)
 {
-    return LineFrom(FindDc(hdc), x, y);
+    return LineFrom(FindDcInRun(hdc), x, y);
 }
 
 bool MoveLine(HDC hdc, int x1, int y1, int x2, int y2)
 {
-    Dc* d = FindDc(hdc);
+    Dc* d = FindDcInRun(hdc);
     if (!d)
         return false;
     if (d->kind == DcKind::Recorder)
@@ -2019,13 +2056,13 @@ COLORREF GetTextColor(HDC hdc)
 
 int GetROP2(HDC hdc)
 {
-    Dc* d = FindDc(hdc);
+    Dc* d = FindDcInRun(hdc);
     return d ? d->st.rop2 : 0;
 }
 
 COLORREF GetNearestColor(HDC hdc, COLORREF colour)
 {
-    return FindDc(hdc) ? (colour & 0xFFFFFF) : CLR_INVALID;
+    return FindDcInRun(hdc) ? (colour & 0xFFFFFF) : CLR_INVALID;
 }
 
 bool SetPixelV(HDC hdc, int x, int y, COLORREF colour)

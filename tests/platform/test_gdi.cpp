@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -583,4 +585,70 @@ TEST(GdiLines, ADcGoneIsNotFoundAgainWhileTheOtherStays)
     EXPECT_TRUE(gdi::MoveLine(b, 9, 0, 0, 9));
     gdi::DeleteDC(b);
     EXPECT_FALSE(gdi::MoveLine(b, 0, 0, 9, 9));
+}
+
+// Lines of a run may wait to be painted together; whatever looks at the
+// image next (a pixel, the image, a blit, the bitmap) or draws on it sees
+// every line before it, in order: a point over a line's pixel and a line
+// of another pen after it keep their place.
+TEST(GdiLines, EveryReaderSeesTheLinesOfARunInOrder)
+{
+    App();
+    // The expected pixels, each line painted on its own.
+    QImage expected(20, 20, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    {
+        QPainter p(&expected);
+        p.setPen(QPen(QColor(255, 0, 0), 0));
+        for (int i = 0; i < 15; ++i)
+            p.drawLine(0, i, 19, 19 - i);
+        p.setPen(QPen(QColor(0, 0, 255), 0));
+        p.drawLine(0, 10, 19, 10);
+    }
+    expected.setPixel(5, 5, qRgb(0, 128, 0));
+    auto draw = [](gdi::HDC dc) {
+        const gdi::HGDIOBJ red = gdi::CreatePen(gdi::PS_SOLID, 0, gdi::RGB(255, 0, 0));
+        const gdi::HGDIOBJ blue = gdi::CreatePen(gdi::PS_SOLID, 0, gdi::RGB(0, 0, 255));
+        const gdi::HGDIOBJ old = gdi::SelectObject(dc, red);
+        for (int i = 0; i < 15; ++i)
+            gdi::MoveLine(dc, 0, i, 19, 19 - i);
+        gdi::SelectObject(dc, blue);
+        gdi::MoveLine(dc, 0, 10, 19, 10);
+        return std::array<gdi::HGDIOBJ, 3>{old, red, blue};
+    };
+    auto clean = [](gdi::HDC dc, const std::array<gdi::HGDIOBJ, 3>& pens) {
+        gdi::SelectObject(dc, pens[0]);
+        gdi::DeleteObject(pens[1]);
+        gdi::DeleteObject(pens[2]);
+        gdi::DeleteDC(dc);
+    };
+    const std::vector<std::function<QImage(gdi::HDC)>> readers = {
+        [](gdi::HDC dc) { return gdi::ImageOf(dc).convertToFormat(QImage::Format_RGB32); },
+        [](gdi::HDC dc) {
+            return gdi::BitmapImage(gdi::GetCurrentObject(dc, gdi::OBJ_BITMAP)).convertToFormat(QImage::Format_RGB32);
+        },
+        [](gdi::HDC dc) {
+            const gdi::HDC copy = gdi::CreateImageDC(20, 20, gdi::RGB(0, 0, 0));
+            gdi::BitBlt(copy, 0, 0, 20, 20, dc, 0, 0, gdi::SRCCOPY);
+            QImage out = gdi::ImageOf(copy).convertToFormat(QImage::Format_RGB32);
+            gdi::DeleteDC(copy);
+            return out;
+        },
+        [](gdi::HDC dc) {
+            QImage out(20, 20, QImage::Format_RGB32);
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    const gdi::COLORREF c = gdi::GetPixel(dc, x, y);
+                    out.setPixel(x, y, qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF));
+                }
+            return out;
+        },
+    };
+    for (size_t r = 0; r < readers.size(); ++r) {
+        const gdi::HDC dc = gdi::CreateImageDC(20, 20);
+        const auto pens = draw(dc);
+        gdi::SetPixel(dc, 5, 5, gdi::RGB(0, 128, 0)); // over the first line's pixel
+        EXPECT_EQ(readers[r](dc), expected) << "reader " << r;
+        clean(dc, pens);
+    }
 }
