@@ -1,6 +1,7 @@
 // SQLite's errors as the engine's, statements, values bound and read,
 // declared types and the SQL tokenizer.
 #include "platform/dao/DaoInternal.h"
+#include <algorithm>
 #include <QRegularExpression>
 #include <cctype>
 #include <cstring>
@@ -184,7 +185,17 @@ void Stmt::reset()
 
 bool sameName(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0 || a.toCaseFolded() == b.toCaseFolded();
+    if (a.compare(b, Qt::CaseInsensitive) == 0)
+        return true;
+    // Two plain ASCII names (nearly every name) fold only A-Z, which the
+    // comparison above already matched: no folded copies are made for them
+    // (they were most of the time of making a table's fields).
+    const auto asciiName = [](const QString& s) {
+        return std::all_of(s.begin(), s.end(), [](QChar ch) { return ch.unicode() < 0x80; });
+    };
+    if (asciiName(a) && asciiName(b))
+        return false;
+    return a.toCaseFolded() == b.toCaseFolded();
 }
 
 QString quoteIdent(const QString& name)
@@ -341,7 +352,17 @@ TypeInfo parseDeclType(const QString& decl)
     const auto m = sizeRx.match(d);
     const int n = m.hasMatch() ? m.captured(1).toInt() : 0;
     ti.notEmpty = d.contains(QLatin1String("NOTEMPTY"));
-    const QString w = d.section(QRegularExpression(QStringLiteral("[\\s(]")), 0, 0);
+    // The type's first word: up to the first white space or parenthesis.
+    // (Read by hand: a pattern compiled for each column took most of the
+    // time of opening or creating a database.)
+    qsizetype wordEnd = 0;
+    while (wordEnd < d.size()) {
+        const char16_t ch = d.at(wordEnd).unicode();
+        if (ch == u' ' || (ch >= u'\t' && ch <= u'\r') || ch == u'(')
+            break;
+        ++wordEnd;
+    }
+    const QString w = d.left(wordEnd);
     static const QHash<QString, int> exact = {
         {"BIT", dbBoolean}, {"BOOLEAN", dbBoolean}, {"YESNO", dbBoolean}, {"LOGICAL", dbBoolean},
         {"TINYINT", dbByte}, {"BYTE", dbByte},

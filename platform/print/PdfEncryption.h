@@ -31,6 +31,13 @@ struct PdfProtection {
 // The PDF encrypted with AES-256. Without a permissions password all is
 // allowed and the open password guards the permissions too. rt::Error(75)
 // when the PDF cannot be read or encrypted; nothing half done comes back.
+// The PDF library is a module of its own (PdfModule.h), loaded on the first
+// call from the running program's folder (or where the build made it); when
+// it is missing, rt::Error(48) says so and nothing is written.
 QByteArray EncryptPdf(const QByteArray& pdf, const PdfProtection& protection);
+
+// Tests: the module file to load instead of the usual places (empty: back
+// to them).
+void SetPdfModuleForTests(const QString& path);
 
 } // namespace print

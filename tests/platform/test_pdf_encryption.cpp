@@ -123,4 +123,26 @@ TEST_F(PdfEncryptionTest, FailedEncryptionWritesNothing)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
+TEST_F(PdfEncryptionTest, MissingModuleIsToldAndWritesNothing)
+{
+    // The PDF library is a module loaded on the first encryption; without
+    // it the save is refused with a message, and the plain PDF is not left
+    // behind in its place.
+    print::SetPdfModuleForTests(dir.filePath(QStringLiteral("libtavlora_pdf.so")));
+    const QString path = dir.filePath(QStringLiteral("out.pdf"));
+    ed().SetLoadSaveAttribute(12, rt::Variant("a"));
+    try {
+        ed().Save(path, 0, 12);
+        ADD_FAILURE() << "saved without the module";
+    } catch (const rt::Error& e) {
+        EXPECT_EQ(e.Number(), 48);
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("libtavlora_pdf.so"))) << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("Το PDF δεν κρυπτογραφήθηκε"))) << e.Description().toStdString();
+    }
+    print::SetPdfModuleForTests({});
+    EXPECT_FALSE(QFile::exists(path));
+    // Found again where the build made it.
+    EXPECT_TRUE(ReadFile(Save("a", "", 0)).startsWith("%PDF"));
+}
+
 } // namespace
