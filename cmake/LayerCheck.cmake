@@ -26,8 +26,25 @@
 # _lay_dirs / _lay_rank_<dir>; set by tav_layer_order.
 
 # The layer (its path from ROOT, "." for ROOT's own) of an absolute path, or
-# "" when no layer of the order holds it.
+# "" when no layer of the order holds it. Layers are folders, so every file
+# of a folder lies in the folder's layer: it is worked out once per folder
+# and kept (in _lay_at_<folder>) for the rest of the order; looking at every
+# layer for every file and include took half of the configure's time.
 function(_tav_layer_of path out)
+  if(IS_DIRECTORY "${path}")
+    set(_dir "${path}")
+  else()
+    get_filename_component(_dir "${path}" DIRECTORY)
+  endif()
+  if(NOT DEFINED "_lay_at_${_dir}")
+    _tav_layer_of_folder("${_dir}" _layer)
+    set("_lay_at_${_dir}" "${_layer}")
+    set("_lay_at_${_dir}" "${_layer}" PARENT_SCOPE)
+  endif()
+  set(${out} "${_lay_at_${_dir}}" PARENT_SCOPE)
+endfunction()
+
+function(_tav_layer_of_folder path out)
   file(RELATIVE_PATH _r "${_lay_root}" "${path}")
   set(_best "")
   set(_best_len -1)

@@ -6,7 +6,7 @@ if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends \
-  build-essential cmake ninja-build ccache pkg-config lld \
+  build-essential cmake ninja-build ccache pkg-config lld mold \
   qt6-base-dev qt6-svg-dev qt6-multimedia-dev libgl-dev \
   libsqlite3-dev sqlite3 libpugixml-dev libsodium-dev \
   libgtest-dev libgmock-dev googletest libbenchmark-dev locales \

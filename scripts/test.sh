@@ -24,12 +24,23 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
   export TMPDIR="$scratch"
   trap 'rm -rf "$scratch"' EXIT
 fi
-ctest --test-dir build --output-on-failure -j "$jobs"
 if [ "${TAV_QUICK:-0}" != 1 ]; then
   # Line tables (-g1) are all the sanitizers' reports need, at two thirds of
-  # the compile time of full debug information.
+  # the compile time of full debug information. The sanitizer tree is
+  # configured while the ordinary tests run: the configure keeps one core
+  # busy for a while, and the tests leave a core idle at their end.
+  asan_log="$(mktemp)"
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV_SANITIZE=ON \
-        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTAV_CTEST_BY_PROGRAM=ON >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTAV_CTEST_BY_PROGRAM=ON >"$asan_log" 2>&1 &
+  asan_configure=$!
+fi
+ctest --test-dir build --output-on-failure -j "$jobs"
+if [ "${TAV_QUICK:-0}" != 1 ]; then
+  if ! wait "$asan_configure"; then
+    cat "$asan_log" >&2
+    exit 1
+  fi
+  rm -f "$asan_log"
   cmake --build build-asan -j "$jobs"
   # Leaks are reported, and stop the run, except what Qt and fontconfig keep
   # until the process ends (scripts/lsan.supp).

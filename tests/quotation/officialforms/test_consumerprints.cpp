@@ -50,12 +50,12 @@ protected:
     const rt::Variant null = rt::Variant::Null();
 };
 
-const std::vector<rt::Variant> Row = {rt::Variant::Null(), "ΠΑΤΡΩΝ", "ΚΩΣΤΑΣ ΓΕΩΡΓΙΟΥ", "ΠΑΤΡΑ", "ΚΟΡΙΝΘΟΥ 5",
-                                      "ΟΙΚΙΑ", "1/3/2024", "2/3/2024", "Α", "ΗΛΕΚΤΡΟΛΟΓΟΣ", "123", "2010", "2030"};
+const std::vector<rt::Variant> ConsumerRow = {rt::Variant::Null(), "ΠΑΤΡΩΝ", "ΚΩΣΤΑΣ ΓΕΩΡΓΙΟΥ", "ΠΑΤΡΑ", "ΚΟΡΙΝΘΟΥ 5",
+                                              "ΟΙΚΙΑ", "1/3/2024", "2/3/2024", "Α", "ΗΛΕΚΤΡΟΛΟΓΟΣ", "123", "2010", "2030"};
 
 TEST_F(ConsumerPrintTest, ConsumerDeclarationPlacesItsSevenValues)
 {
-    Declaration(Row);
+    Declaration(ConsumerRow);
     Application();
     const print::Page& page = Lay<Ektypvsh_dhlvsh_Katanalvth>();
     EXPECT_EQ(Texts(page), (std::vector<Placed>{{QStringLiteral("ΑΤΤΙΚΗ"), Cm(3.5), Cm(1.7)},
@@ -91,7 +91,7 @@ TEST_F(ConsumerPrintTest, ConsumerDeclarationLeavesOutWhatItCannotRead)
     EXPECT_EQ(Texts(Lay<Ektypvsh_dhlvsh_Katanalvth>()),
               (std::vector<Placed>{{QStringLiteral("40"), Cm(4.7), Cm(10.2)}}));   // no declaration row
 
-    std::vector<rt::Variant> row = Row;
+    std::vector<rt::Variant> row = ConsumerRow;
     row[0] = "";                                                             // empty: no fallback
     row[1] = null;                                                           // Null: the registry's default
     row[3] = null;                                                           // Null town: a blank and the date
@@ -107,7 +107,7 @@ TEST_F(ConsumerPrintTest, ConsumerDeclarationLeavesOutWhatItCannotRead)
 TEST_F(ConsumerPrintTest, AuthorisationPlacesItsFourteenValues)
 {
     JobDb->Execute(QStringLiteral("update stoixeia_xrhsth set epvnymo = 'ΠΑΠΑΔΟΠΟΥΛΟΣ', onoma = 'ΝΙΚΟΣ'"));
-    Declaration(Row);
+    Declaration(ConsumerRow);
     const print::Page& page = Lay<Ektypvsh_ejoysiodothshs>();
     const QString name = QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ  ΝΙΚΟΣ");
     EXPECT_EQ(Texts(page), (std::vector<Placed>{{QStringLiteral("ΑΤΤΙΚΗ"), Cm(2.8), Cm(4.9)},
@@ -149,7 +149,7 @@ TEST_F(ConsumerPrintTest, AuthorisationPlacesItsFourteenValues)
 TEST_F(ConsumerPrintTest, AuthorisationPrintsNullsEmptyAndSurvivesAJobItCannotOpen)
 {
     JobDb->Execute(QStringLiteral("delete from stoixeia_xrhsth"));
-    std::vector<rt::Variant> row = Row;
+    std::vector<rt::Variant> row = ConsumerRow;
     row[3] = null;                                                           // the town
     row[8] = null;                                                           // Kathgoria
     row[10] = null;                                                          // Ariumos
