@@ -44,6 +44,21 @@ QRect WinTextInkBox(const QImage& before, const QImage& after)
     return box;
 }
 
+// An "H" in font slot 4 at (20, 20) of the given scale: the box of its ink
+// on the surface and the pixel of its point.
+QRect WinTextAddH(WinTextControl& c, float scale, int32_t& px, int32_t& py)
+{
+    const QImage before = c.Surface();
+    std::string text = "H";
+    float x = 20, y = 20, z = 0, angle = 0;
+    int16_t font = 4;
+    cKelo::Pen pen;
+    EXPECT_NE(c.k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen), 0);
+    const QRect ink = WinTextInkBox(before, c.Surface());
+    EXPECT_TRUE(c.k.SingleToLong(x, y, px, py));
+    return ink;
+}
+
 } // namespace
 
 TEST(KeloWinText, AFontSlotFaceDrawsReadableGlyphsOnTheSurface)
@@ -55,19 +70,9 @@ TEST(KeloWinText, AFontSlotFaceDrawsReadableGlyphsOnTheSurface)
         WinTextControl c;
         c.Prop().PltTextQuality(quality);
         c.k.SetFontName(4, "Liberation Sans", -1);
-        const QImage before = c.Surface();
-
-        std::string text = "H";
-        float x = 20, y = 20, z = 0, scale = 40, angle = 0;
-        int16_t font = 4;
-        cKelo::Pen pen;
-        ASSERT_NE(c.k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen),
-                  0);
-        const QImage after = c.Surface();
-        const QRect ink = WinTextInkBox(before, after);
-        ASSERT_FALSE(ink.isEmpty());
         int32_t px = 0, py = 0;
-        ASSERT_TRUE(c.k.SingleToLong(x, y, px, py));
+        const QRect ink = WinTextAddH(c, 40, px, py);
+        ASSERT_FALSE(ink.isEmpty());
         // A glyph many pixels high, not the short line of a text too small
         // to read.
         EXPECT_GE(ink.height(), 20) << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
@@ -83,17 +88,10 @@ TEST(KeloWinText, ATextOfAFewPixelsIsAShortLine)
 {
     WinTextControl c;
     c.k.SetFontName(4, "Liberation Sans", -1);
-    const QImage before = c.Surface();
-    std::string text = "H";
-    float x = 20, y = 20, z = 0, scale = 2, angle = 0;
-    int16_t font = 4;
-    cKelo::Pen pen;
-    ASSERT_NE(c.k.Add_Text(text, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen), 0);
-    const QRect ink = WinTextInkBox(before, c.Surface());
+    int32_t px = 0, py = 0;
+    const QRect ink = WinTextAddH(c, 2, px, py);
     ASSERT_FALSE(ink.isEmpty());
     EXPECT_LE(ink.height(), 3) << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
-    int32_t px = 0, py = 0;
-    ASSERT_TRUE(c.k.SingleToLong(x, y, px, py));
     EXPECT_NEAR(ink.left(), px, 2);
     EXPECT_NEAR(ink.bottom(), py, 4);
 }
