@@ -307,14 +307,6 @@ void SelectedJobs::WalkEnd(SxdWalk& w)
     cModSxd& s = w.s;
     if (textFound_)
         WriteNewText(w);
-    // Divide: the marks it wrote become one undo entry (or the message
-    // that nothing was divided) and the selection is spent.
-    if (s.DivideOn == 1)
-        JobStep(w, [&] {
-            w.s1.ExplPedStreDiv(s.ExplodeOn[0], s.SelectStr, s.ExplodeStr, s.ContRedo, s.PeditOn, s.BpolyStr,
-                                s.UndofsStr, s.StretchOn, s.moveon, s.redoon, s.ScaleX, s.ScaleY, s.DivideOn,
-                                w.firstdr, s.ActionState.transdone, {});
-        });
     // Measure shows the length summed over the selection.
     JobStep(w, [&] {
         w.kelo.NearMeasureInfoEtc(w.firstdr, s.noselected, s.redoon, s.aaChange, s.MeasureOn, s.MeasureD, s.InfoOn,

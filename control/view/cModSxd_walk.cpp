@@ -906,6 +906,14 @@ void SxdWalk::Close()
             s.EraseSelStr();
             s.SelectStr2.clear();
         }
+        // Explode, Pedit, stretch and divide close here: the polyline
+        // joined from the collected lines, the undo entries, or the
+        // message that the walk found nothing to work on.
+        Resume([&] {
+            s1.ExplPedStreDiv(s.ExplodeOn[0], s.SelectStr, s.ExplodeStr, s.ContRedo, s.PeditOn, s.BpolyStr,
+                              s.UndofsStr, s.StretchOn, s.moveon, s.redoon, s.ScaleX, s.ScaleY, s.DivideOn, firstdr,
+                              s.ActionState.transdone, {});
+        });
         cModKelo::NearEraseStrings1(RestBlock, TextStr, PolyStr, ExplodeStr);
     }
 }

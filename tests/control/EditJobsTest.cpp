@@ -217,6 +217,16 @@ struct Edit : ::testing::Test {
         SxdWalk w(*in);
         w.Run(0);
     }
+    // The records an explode wrote: its close continues the erase entry
+    // with their range (kind -18) and spends the collected range.
+    std::vector<uint16_t> ExplodedRecords()
+    {
+        EXPECT_TRUE(s->ExplodeStr.empty());
+        EXPECT_EQ(s->ExplodeOn[0], 0);
+        const std::string entry = PopUndo();
+        EXPECT_EQ(entry.substr(0, 2), LibMath::IntToBin2(-18));
+        return entry.size() > 2 ? Range(entry.substr(2)) : std::vector<uint16_t>{};
+    }
 };
 
 void Near(const std::array<float, 6>& v, std::array<float, 4> want)
@@ -497,9 +507,18 @@ TEST_F(Edit, AStretchMovesOnlyLineEndsInsideTheWindow)
     Near(Seg(at[0]), {0, 0, 12, 1});
     Near(Seg(at[1]), {0, 5, 1, 5});
     EXPECT_EQ(std::vector<uint8_t>(s->sxdarr.begin() + at[2], s->sxdarr.begin() + at[2] + 60), poly);
-    EXPECT_EQ(s->UndofsStr.substr(0, 2), std::string("\x02\x00", 2));
+    // The close makes the move back one undo entry (kind 20): the flags of
+    // which ends moved, then the opposite offsets; the selection is spent.
+    EXPECT_TRUE(s->UndofsStr.empty());
+    EXPECT_EQ(s->StretchOn, 0);
+    EXPECT_TRUE(s->SelectStr.empty());
+    const std::string entry = PopUndo();
+    EXPECT_EQ(entry, LibMath::IntToBin2(20) + LibMath::IntToBin2(2) + std::string("\x02\x00", 2) +
+                         LibMath::SingleToBin4(ieee, -2) + LibMath::SingleToBin4(ieee, -1) + Address(at[0]) +
+                         Address(at[1]) + Address(at[2]));
 
     // Replayed: exactly the recorded ends, whatever the window.
+    Select({at[0], at[1], at[2]});
     s->StretchOn = 2;
     s->UndofsStr = std::string("\x01\x03", 2);
     s->selx1 = s->sely1 = 100, s->selx2 = s->sely2 = 200;
@@ -523,8 +542,17 @@ TEST_F(Edit, PeditTakesLinesAndBlanksTheOthers)
     Select({at[0], at[1], at[2]});
     s->PeditOn = 1;
     Walk();
-    EXPECT_EQ(s->BpolyStr, LibMath::PackSingles6(ieee, 0, 0, 0, 1, 0, 0) + LibMath::PackSingles6(ieee, 1, 0, 0, 2, 0, 0));
-    EXPECT_EQ(s->SelectStr, Address(at[0]) + std::string(3, '\0') + Address(at[2]));
+    // The close writes the joined lines as one polyline and makes the
+    // erase of the lines taken (the polyline's address blanked) its undo
+    // entry; the collected text and the selection are spent.
+    EXPECT_TRUE(s->BpolyStr.empty());
+    EXPECT_TRUE(s->SelectStr.empty());
+    EXPECT_EQ(s->PeditOn, 0);
+    const uint16_t joined = Offset(s->LastRec);
+    ASSERT_EQ(KindAt(joined), 3);
+    EXPECT_EQ(Seg(joined), (std::array<float, 6>{0, 0, 0, 1, 0, 0}));
+    EXPECT_EQ(PopUndo().substr(0, 2), LibMath::IntToBin2(-3));
+    EXPECT_EQ(PopUndo(), LibMath::IntToBin2(1) + Address(at[0]) + std::string(3, '\0') + Address(at[2]));
     EXPECT_EQ(VisibleAt(at[0]), 0);
     EXPECT_EQ(VisibleAt(at[1]), 1);
     EXPECT_EQ(s->fMakeTriangle, 1);
@@ -583,7 +611,7 @@ TEST_F(Edit, ExplodingAShapeWritesItsClosedOutlineInThePreviousPen)
     s->ExplodeOn[0] = 1;
     s->ExplodeStr.clear();
     Walk();
-    const auto lines = Range(s->ExplodeStr);
+    const auto lines = ExplodedRecords();
     ASSERT_EQ(lines.size(), 4u);
     Near(Seg(lines[0]), {0, 0, 4, 0});
     Near(Seg(lines[3]), {0, 3, 0, 0}); // back to vertex 1
@@ -604,7 +632,7 @@ TEST_F(Edit, ExplodingAnExtendedPolylineWritesItsSidesWithTheirZ)
     s->ExplodeOn[0] = 1;
     s->ExplodeStr.clear();
     Walk();
-    const auto lines = Range(s->ExplodeStr);
+    const auto lines = ExplodedRecords();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Seg(lines[0]), (std::array<float, 6>{0, 0, 5, 1, 1, 6}));
     EXPECT_EQ(Seg(lines[1]), (std::array<float, 6>{1, 1, 6, 2, 0, 7}));
@@ -630,7 +658,7 @@ TEST_F(Edit, ExplodingAPolylineWritesOneLinePerSegment)
     s->ExplodeOn[0] = 1;
     s->ExplodeStr.clear();
     Walk();
-    const auto lines = Range(s->ExplodeStr);
+    const auto lines = ExplodedRecords();
     ASSERT_EQ(lines.size(), 2u);
     Near(Seg(lines[1]), {1, 1, 2, 0});
     EXPECT_EQ(VisibleAt(at[0]), 0);
@@ -883,9 +911,10 @@ TEST_F(EditInsert, AnExplodedInsertGoesOnlyWhenItsRecordsWereWritten)
     const std::string line = EditRecord(2, Reals(ieee, {1, 0, 0, 2, 0, 0}) + std::string(2, '\0'), 5);
     at = Lay({Insert(BlockFile(line))});
     Select({at[0]});
+    s->ExplodeOn[0] = 1;
     s->ExplodeStr.clear();
     Walk();
-    const auto written = Range(s->ExplodeStr);
+    const auto written = ExplodedRecords();
     ASSERT_EQ(written.size(), 1u);
     Near(Seg(written[0]), {1, 0, 2, 0});
     EXPECT_EQ(s->sxdarr[written[0] + 8], 5);
