@@ -403,3 +403,53 @@ TEST(InterpMeasure, TheCopyWalkTurnsASelectedLineIntoADimension)
     EXPECT_GT(f.RecordCount(), before + 1) << "the dimension's lines and its text";
     EXPECT_EQ(f.sxd.CollectOn, 0);
 }
+
+// Pedit and Explode through the interpreter: the redraw of the step walks
+// the selection for real and its end writes the result as one undo step
+// (the erase of the originals, continued by what was written).
+TEST(InterpEditJoin, PeditJoinsLinesAndExplodeBreaksAPolyline)
+{
+    const auto offsetOf = [](const std::string& address, size_t at = 0) {
+        return static_cast<size_t>(static_cast<uint8_t>(address[at + 1]) |
+                                   (static_cast<uint8_t>(address[at + 2]) << 8));
+    };
+    {
+        VertexCmdFixture f;
+        EXPECT_NE(f.c.Nav().Add_Line(0, 0, 0, 1, 0, 0, 1, 0, 0, 0, {}), 0);
+        std::string lines = f.sxd.GetLastRecStr();
+        EXPECT_NE(f.c.Nav().Add_Line(1, 0, 0, 2, 1, 0, 1, 0, 0, 0, {}), 0);
+        lines += f.sxd.GetLastRecStr();
+        f.Select(lines, 2);
+        f.c.In().Store1().ClearUndo();
+        const size_t before = f.RecordCount();
+        f.Run(55);
+        EXPECT_EQ(f.RecordCount(), before + 1);
+        const size_t joined = offsetOf(f.sxd.GetLastRecStr());
+        EXPECT_EQ(f.sxd.sxdarr[joined + 6], 3) << "one polyline";
+        const std::string body = f.LastBody();
+        ASSERT_GE(body.size(), 21u + 48u);
+        EXPECT_EQ(f.SingleAt(body, 21 + 24 + 12), 2.f) << "through the second line's end";
+        EXPECT_EQ(f.SingleAt(body, 21 + 24 + 16), 1.f);
+        for (size_t at : {size_t(0), size_t(3)})
+            EXPECT_EQ(f.sxd.sxdarr[offsetOf(lines, at) + 2], 0) << "the lines are erased";
+        EXPECT_EQ(f.UndoKinds(), (std::vector<int16_t>{-3, 1})) << "one erase entry, continued by the polyline";
+        EXPECT_TRUE(f.sxd.BpolyStr.empty());
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        EXPECT_EQ(f.sxd.PeditOn, 0);
+    }
+    {
+        VertexCmdFixture f;
+        const std::string poly = f.Polyline({{0, 0}, {4, 0}, {4, 3}});
+        f.Select(poly, 3);
+        f.c.In().Store1().ClearUndo();
+        const size_t before = f.RecordCount();
+        f.Run(54);
+        EXPECT_EQ(f.RecordCount(), before + 2);
+        EXPECT_EQ(f.sxd.sxdarr[offsetOf(poly) + 2], 0) << "the polyline is erased";
+        EXPECT_EQ(f.sxd.sxdarr[offsetOf(f.sxd.GetLastRecStr()) + 6], 2) << "line records";
+        EXPECT_EQ(f.UndoKinds(), (std::vector<int16_t>{-18, 1})) << "one erase entry, continued by the lines";
+        EXPECT_TRUE(f.sxd.ExplodeStr.empty());
+        EXPECT_TRUE(f.sxd.SelectStr.empty());
+        EXPECT_EQ(f.sxd.ExplodeOn[0], 0);
+    }
+}
