@@ -363,8 +363,8 @@ void ChooseSelectedJobs(SxdWalk& w)
     // given items into an SVG or SWF output.
     if ((w.dim.fHandlesJob && !HandlesExport(w)) || w.dim.RePaintOn)
         return;
-    // Measure and Divide take their records in the edit jobs; their close
-    // is this job's end.
+    // Measure and Divide take their records in the edit jobs; the measure
+    // result is shown at this job's end (Divide closes with the walk).
     if (s.RedrawListOn == 1 || s.InfoOn != 0 || s.ChangeText[0] != 0 || s.fChangeFont != 0 || s.ChangeOn != 0 ||
         s.DxfOutOn != 0 || w.dim.WriteToSWF || w.dim.WriteToSVG || s.eraseon != 0 || s.MeasureOn != 0 ||
         s.DivideOn != 0)
