@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -235,6 +236,88 @@ TEST(InterpSelection, BoxTestsOfTheSelectionBox)
     SelectionFixture f;
     EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 5, 5, 15, 15, f.c.In().Parts().klIndex), -1);
     EXPECT_EQ(prgSxd4::SelectBoxTouchesBox(0, 0, 10, 10, 20, 20, 30, 30, f.c.In().Parts().klIndex), 0);
+}
+
+namespace {
+
+// The box test as the walk defines it: box A against both diagonals of box
+// B, then B against A's, each by clipping.
+int16_t SelectionBoxByClips(const float a[4], const float b[4])
+{
+    return cModKelo::CheckPsalidisi(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]) != 2 ||
+                   cModKelo::CheckPsalidisi(b[0], b[1], b[2], b[3], a[0], a[1], a[2], a[3]) != 2
+               ? 1
+               : 0;
+}
+
+} // namespace
+
+TEST(InterpSelection, TheBoxTestAnswersAsTheClipsOnEdgesAndRandomBoxes)
+{
+    struct Case {
+        const char* what;
+        float a[4], b[4];
+        int16_t touches;
+    };
+    const Case cases[] = {
+        {"apart", {0, 0, 10, 10}, {20, 20, 30, 30}, 0},
+        {"inside", {0, 0, 10, 10}, {2, 2, 3, 3}, 1},
+        {"crossing", {0, 0, 10, 10}, {-5, 4, 15, 6}, 1},
+        {"crossing, reversed corners", {10, 10, 0, 0}, {15, 6, -5, 4}, 1},
+        {"shared right edge, outside", {0, 0, 10, 10}, {10, 2, 20, 8}, 1},
+        {"shared edge line, apart along it", {0, 0, 10, 10}, {10, 12, 20, 20}, 0},
+        {"corners touching", {0, 0, 10, 10}, {10, 10, 20, 20}, 1},
+        {"corners touching, reversed", {10, 10, 0, 0}, {20, 20, 10, 10}, 1},
+        {"same box", {0, 0, 10, 10}, {0, 0, 10, 10}, 1},
+        {"same box, reversed", {0, 0, 10, 10}, {10, 10, 0, 0}, 1},
+        {"shared left edge, inside", {0, 0, 10, 10}, {0, 2, 5, 8}, 1},
+        {"zero-width box through", {0, 0, 10, 10}, {5, -5, 5, 15}, 1},
+        {"zero-width box on the edge", {0, 0, 10, 10}, {10, -5, 10, 15}, 1},
+        {"zero-width box beside", {0, 0, 10, 10}, {11, -5, 11, 15}, 0},
+        {"zero-height box inside", {0, 0, 10, 10}, {2, 5, 8, 5}, 1},
+        {"point inside", {0, 0, 10, 10}, {5, 5, 5, 5}, 1},
+        {"point on a corner", {0, 0, 10, 10}, {10, 0, 10, 0}, 1},
+        {"point beside", {0, 0, 10, 10}, {10.5f, 5, 10.5f, 5}, 0},
+        {"two points", {5, 5, 5, 5}, {5, 5, 5, 5}, 1},
+        {"negative zero", {-0.0f, 0, 10, 10}, {0, -0.0f, -5, -5}, 1},
+        {"a hair apart", {0, 0, 10, 10}, {std::nextafter(10.0f, 11.0f), 0, 20, 10}, 0},
+        {"a hair over", {0, 0, 10, 10}, {std::nextafter(10.0f, 9.0f), 0, 20, 10}, 1},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(SelectionBoxByClips(k.a, k.b), k.touches) << k.what;
+        EXPECT_EQ(cModSxd1::SxdSelectBox(k.a[0], k.a[1], k.a[2], k.a[3], k.b[0], k.b[1], k.b[2], k.b[3]), k.touches)
+            << k.what;
+        EXPECT_EQ(cModSxd1::SxdSelectBox(k.b[0], k.b[1], k.b[2], k.b[3], k.a[0], k.a[1], k.a[2], k.a[3]), k.touches)
+            << k.what << " (swapped)";
+    }
+    // Random boxes of any size and order, and boxes whose coordinates equal
+    // or lie next to the other's, so that edges a hair apart or over occur.
+    uint32_t seed = 11;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int i = 0; i < 200000; ++i) {
+        float a[4], b[4];
+        const float scale = i % 3 == 0 ? 100.0f : i % 3 == 1 ? 1e6f : 1e-3f;
+        for (int j = 0; j < 4; ++j) {
+            a[j] = (static_cast<float>(next()) / static_cast<float>(1u << 24) - 0.5f) * scale;
+            b[j] = (static_cast<float>(next()) / static_cast<float>(1u << 24) - 0.5f) * scale;
+        }
+        if (i % 2 == 1)
+            for (int j = 0; j < 4; ++j) {
+                const float near = a[(j & 1) + 2 * (next() & 1)];
+                switch (next() % 4) {
+                case 0: b[j] = near; break;
+                case 1: b[j] = std::nextafter(near, near + scale); break;
+                case 2: b[j] = std::nextafter(near, near - scale); break;
+                default: break;
+                }
+            }
+        ASSERT_EQ(cModSxd1::SxdSelectBox(a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]), SelectionBoxByClips(a, b))
+            << a[0] << ' ' << a[1] << ' ' << a[2] << ' ' << a[3] << " / " << b[0] << ' ' << b[1] << ' ' << b[2]
+            << ' ' << b[3];
+    }
 }
 
 TEST(InterpSelection, TheBoxTestsShortCutsAgreeWithTheClips)
