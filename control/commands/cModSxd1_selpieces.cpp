@@ -47,6 +47,28 @@ bool SelPiecesCornerInside(float ax1, float ay1, float ax2, float ay2, float bx1
     return in(bx1, by1) || in(bx1, by2) || in(bx2, by1) || in(bx2, by2);
 }
 
+// Boxes that neither lie apart nor meet with their open insides clear of
+// each other's edge lines: an edge of one on the line of the other's edge.
+// Rare, so kept out of the quick test's way (no frame, no saved registers
+// there).
+[[gnu::noinline]] int16_t SelPiecesOnEdgeLines(float ax1, float ay1, float ax2, float ay2, float bx1, float by1,
+                                               float bx2, float by2)
+{
+    const float oax1 = std::min(ax1, ax2), oax2 = std::max(ax1, ax2), oay1 = std::min(ay1, ay2),
+                oay2 = std::max(ay1, ay2), obx1 = std::min(bx1, bx2), obx2 = std::max(bx1, bx2),
+                oby1 = std::min(by1, by2), oby2 = std::max(by1, by2);
+    if (SelPiecesCornerInside(oax1, oay1, oax2, oay2, obx1, oby1, obx2, oby2) ||
+        SelPiecesCornerInside(obx1, oby1, obx2, oby2, oax1, oay1, oax2, oay2))
+        return 1;
+    if (cModKelo::CheckPsalidisi(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) != 2)
+        return 1;
+    return cModKelo::CheckPsalidisi(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2) != 2 ? 1 : 0;
+}
+
+// Four floats and four lanes of comparison masks, worked on at once.
+using SelPiecesQuad = float __attribute__((vector_size(16)));
+using SelPiecesMask = int32_t __attribute__((vector_size(16)));
+
 } // namespace
 
 int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float bx1, float by1, float bx2,
@@ -58,23 +80,29 @@ int16_t cModSxd1::SxdSelectBox(float ax1, float ay1, float ax2, float ay2, float
     // lies strictly inside the other box or they cross, and then a diagonal
     // of the narrower one runs through the other. Only the rest (shared
     // edge lines) is clipped.
-    // Ordered with min and max and tested without short circuits: on boxes
-    // in no particular order, branches here would be mispredicted half the
-    // time, which cost more than all the comparisons.
-    const float oax1 = std::min(ax1, ax2), oax2 = std::max(ax1, ax2), oay1 = std::min(ay1, ay2),
-                oay2 = std::max(ay1, ay2), obx1 = std::min(bx1, bx2), obx2 = std::max(bx1, bx2),
-                oby1 = std::min(by1, by2), oby2 = std::max(by1, by2);
-    const bool apart = (oax2 < obx1) | (obx2 < oax1) | (oay2 < oby1) | (oby2 < oay1);
-    const bool meet = (oax1 != obx1) & (oax2 != obx2) & (oay1 != oby1) & (oay2 != oby2) & (oax1 < obx2) &
-                      (obx1 < oax2) & (oay1 < oby2) & (oby1 < oay2);
-    if (apart | meet)
-        return static_cast<int16_t>(meet);
-    if (SelPiecesCornerInside(oax1, oay1, oax2, oay2, obx1, oby1, obx2, oby2) ||
-        SelPiecesCornerInside(obx1, oby1, obx2, oby2, oax1, oay1, oax2, oay2))
-        return 1;
-    if (cModKelo::CheckPsalidisi(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2) != 2)
-        return 1;
-    return cModKelo::CheckPsalidisi(bx1, by1, bx2, by2, ax1, ay1, ax2, ay2) != 2 ? 1 : 0;
+    // Both boxes go through each step side by side, lanes (x1, y1) of A and
+    // (x1, y1) of B, with masks instead of branches: on boxes in no
+    // particular order a branch on "apart" is mispredicted about half the
+    // time, which costs more than all the comparisons. The one branch left
+    // (neither apart nor meeting) goes the same way almost always.
+    const SelPiecesQuad first = {ax1, ay1, bx1, by1}, second = {ax2, ay2, bx2, by2};
+    // Ordered as std::min and std::max order them.
+    const SelPiecesQuad lo = second < first ? second : first; // A x1, y1, B x1, y1
+    const SelPiecesQuad hi = first < second ? second : first; // A x2, y2, B x2, y2
+    const SelPiecesQuad loOther = __builtin_shufflevector(lo, lo, 2, 3, 0, 1); // B's lows beside A's
+    const SelPiecesQuad hiOther = __builtin_shufflevector(hi, hi, 2, 3, 0, 1);
+    // Lane by lane: A's high before B's low, B's high before A's low.
+    const SelPiecesMask beyond = hi < loOther;
+    // Lane by lane: the low of the other before the high, and neither end on
+    // the line of the other's.
+    const SelPiecesMask within = (loOther < hi) & (lo != loOther) & (hi != hiOther);
+    const SelPiecesMask apartXY = beyond | __builtin_shufflevector(beyond, beyond, 2, 3, 0, 1);
+    const SelPiecesMask meetXY = within & __builtin_shufflevector(within, within, 2, 3, 0, 1);
+    const int32_t apart = apartXY[0] | apartXY[1];
+    const int32_t meet = meetXY[0] & meetXY[1];
+    if ((apart | meet) == 0) [[unlikely]]
+        return SelPiecesOnEdgeLines(ax1, ay1, ax2, ay2, bx1, by1, bx2, by2);
+    return static_cast<int16_t>(meet & 1);
 }
 
 void cModSxd1::NearOnlySelect(int16_t& OrthoOn, int16_t& scaleon, int16_t& scaleequ, int16_t& rotateon, float& RotX,
