@@ -118,9 +118,10 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
     const bool undo = a.energty == UndoUndo_c;
     ClearRedrawCache();
     // The queued next entry of a group: when the walk of the entry before
-    // kept its addresses as the selection, they go quietly; a Cancel here
-    // would drop the rest of the group (the erase under a block's insert
-    // would never come back).
+    // kept its addresses as the selection (it does while a Block or an
+    // Insert waits for its point), they go quietly; a Cancel here would drop
+    // the rest of the group (the erase under a block's insert would never
+    // come back).
     if (a.FromBuffer == 1 && !a.UndoGroupSel.empty() && sxd.SelectStr == a.UndoGroupSel)
         sxd.EraseSelStr();
     a.UndoGroupSel.clear();

@@ -255,18 +255,83 @@ TEST(InterpBlocks, UndoTakesBackTheInsertAndTheEraseAndRedoMakesThemAgain)
             f.c.Step();
         EXPECT_TRUE(f.a.energbuf.empty());
     };
-    // One Undo: the insert goes and, queued, the erased lines come back,
-    // though the insert's walk left its address as the selection.
+    // One Undo: the insert goes and, queued, the erased lines come back.
+    // The end of each walk drops the addresses it erased or restored.
     f.Run({24});
     EXPECT_TRUE(f.Records().empty());
     EXPECT_EQ(f.a.energbuf, Queue({24}));
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
     f.c.Step();
     EXPECT_EQ(f.Records(), (std::vector<int32_t>{h1, h2}));
     EXPECT_TRUE(f.a.energbuf.empty());
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
     // One Redo: the lines erased again and, queued, the insert back.
-    f.sxd.SelectStr.clear(); // the restore's walk used it
     run(25);
     EXPECT_EQ(f.Records(), insert);
+    EXPECT_TRUE(f.sxd.SelectStr.empty());
+}
+
+TEST(InterpBlocks, TheQueuedRestOfABlocksUndoStepMeetsTheSelectionTheWalkLeft)
+{
+    // The group's queued Undo or Redo goes on over the addresses its entry
+    // before handed to the walk: they stay selected when that walk ran while
+    // an insert waited for its point (the walk keeps them for the block).
+    // A selection the user made between the two steps makes it a Cancel.
+    struct Case {
+        const char* what;
+        int16_t action;
+        bool insertWaits, userSelects;
+    };
+    const Case cases[] = {
+        {"undo", 24, false, false},
+        {"redo", 25, false, false},
+        {"undo while an insert waits", 24, true, false},
+        {"redo while an insert waits", 25, true, false},
+        {"undo, the user selects", 24, false, true},
+        {"redo, the user selects", 25, false, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        FilesControl f;
+        const int32_t h3 = f.Line(0, 5, 2, 5, false);
+        const std::string at3 = f.sxd.GetLastRecStr();
+        const auto [h1, h2] = BlocksTwoLinesAsDoor(f);
+        f.Point(5, 5);
+        f.c.Steps().runSelection = true;
+        f.c.Steps().runRedrawWalk = true;
+        const std::vector<int32_t> inserted = f.Records(), restored{h3, h1, h2};
+        ASSERT_EQ(inserted.size(), 2u);
+        if (k.action == 25) {
+            f.Run({24});
+            f.c.Step();
+            ASSERT_EQ(f.Records(), restored);
+            ASSERT_TRUE(f.sxd.SelectStr.empty());
+        }
+        if (k.insertWaits) {
+            f.kelo.SetBlockName("door");
+            f.Run({41});
+            ASSERT_EQ(f.sxd.BlockOn, 1);
+        }
+        f.Run({k.action});
+        ASSERT_EQ(f.a.energbuf, Queue({k.action}));
+        EXPECT_EQ(f.Records(), std::vector<int32_t>{h3}); // the insert, or the lines again, gone
+        EXPECT_EQ(f.sxd.SelectStr.empty(), !k.insertWaits);
+        if (k.userSelects)
+            f.Select(at3);
+        f.c.Step();
+        EXPECT_TRUE(f.a.energbuf.empty());
+        if (k.userSelects) {
+            EXPECT_EQ(f.Records(), std::vector<int32_t>{h3});
+            EXPECT_TRUE(f.sxd.SelectStr.empty());
+            if (k.action == 24) {
+                // The entry the Cancel left on the ring: the next Undo.
+                f.Run({24});
+                EXPECT_EQ(f.Records(), restored);
+            }
+        } else {
+            EXPECT_EQ(f.Records(), k.action == 24 ? restored : inserted);
+        }
+    }
 }
 
 TEST(InterpBlocks, AQuestionMarkRingsForBlockAndAsksTheFileToolForInsert)

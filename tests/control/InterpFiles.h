@@ -45,14 +45,17 @@ struct FilesControl {
     {
         const int32_t h = sxd.Direct_SxdLine(x1, y1, 0, x2, y2, 0, 3, 1, 0, 0, {}, false);
         EXPECT_GT(h, 0);
-        if (select) {
-            const std::string at = sxd.GetLastRecStr();
-            const size_t pos = static_cast<uint8_t>(at[1]) | static_cast<uint8_t>(at[2]) << 8;
-            sxd.SelectStr += at;
-            sxd.sxdarr[pos + 4] = 1;
-            a.SelRecs = static_cast<int16_t>(sxd.SelectStr.size() / 3);
-        }
+        if (select)
+            Select(sxd.GetLastRecStr());
         return h;
+    }
+    // The record at the address added to the selection.
+    void Select(const std::string& at)
+    {
+        const size_t pos = static_cast<uint8_t>(at[1]) | static_cast<uint8_t>(at[2]) << 8;
+        sxd.SelectStr += at;
+        sxd.sxdarr[pos + 4] = 1;
+        a.SelRecs = static_cast<int16_t>(sxd.SelectStr.size() / 3);
     }
     // The handles of the records the drawing holds.
     std::vector<int32_t> Records()
