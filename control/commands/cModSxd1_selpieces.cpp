@@ -47,10 +47,9 @@ bool SelPiecesCornerInside(float ax1, float ay1, float ax2, float ay2, float bx1
     return in(bx1, by1) || in(bx1, by2) || in(bx2, by1) || in(bx2, by2);
 }
 
-// Boxes that neither lie apart nor meet with their open insides clear of
-// each other's edge lines: an edge of one on the line of the other's edge.
-// Rare, so kept out of the quick test's way (no frame, no saved registers
-// there).
+// Boxes neither apart nor plainly meeting: an edge of one lies on the line
+// of an edge of the other. Rare, so kept out of line: the quick test then
+// needs no frame and saves no registers.
 [[gnu::noinline]] int16_t SelPiecesOnEdgeLines(float ax1, float ay1, float ax2, float ay2, float bx1, float by1,
                                                float bx2, float by2)
 {
