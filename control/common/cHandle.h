@@ -36,8 +36,29 @@ public:
     // Counter 0 and every stream row removed; the new-handles list stays.
     void ResetHandle();
     // The next handle with its stream rows, or 0: while paused, and past
-    // the limit (the first time with the host's message).
-    int32_t NewHandle();
+    // the limit (the first time with the host's message). Inline for every
+    // record written: the handle's rows are only counted (see PushNewData)
+    // and it joins the new-handles list where that has room.
+    int32_t NewHandle()
+    {
+        if (Pause || Handle_ >= MaxHandle)
+            return NoNewHandle();
+        ++Handle_;
+        oKeys.PushNewData(Handle_, {});
+        oExtraData.PushNewData(Handle_, {});
+        oMetafile.PushNewData(Handle_, noPicture_);
+        if (AutoAction()) {
+            fUser = false;
+            return Handle_;
+        }
+        ++lNewHandles;
+        if (newHandles_.size() == static_cast<size_t>(lNewHandles) && newHandles_.size() < newHandles_.capacity())
+            newHandles_.push_back(Handle_);
+        else
+            ListNewHandle();
+        fUser = true;
+        return Handle_;
+    }
     // The three record bytes of a handle, most significant first.
     static std::string sHandle(int32_t h);
     // Handles at 1..n. An empty list gives False.
@@ -48,6 +69,9 @@ public:
     void EraseNewHandles();
 
 private:
+    int32_t NoNewHandle();  // NewHandle while paused or past the limit
+    bool AutoAction() const; // the handle comes from an automatic action
+    void ListNewHandle();    // the handle into the new-handles list, grown
     const KeloParts& parts_;
     int32_t Handle_ = 0;
     std::vector<int32_t> newHandles_; // index 0 unused
