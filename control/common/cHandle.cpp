@@ -25,12 +25,6 @@ int32_t cHandle::NoNewHandle()
     return 0;
 }
 
-bool cHandle::AutoAction() const
-{
-    const cKeloDim* dim = parts_.KeloDim;
-    return dim && dim->AutoAction;
-}
-
 void cHandle::ListNewHandle()
 {
     if (newHandles_.capacity() < 20001)

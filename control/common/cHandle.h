@@ -8,6 +8,7 @@
 #include "control/common/KeloParts.h"
 
 #include "control/common/cByteStream.h"
+#include "control/common/cKeloDim.h"
 #include "control/common/cStrStream.h"
 
 #include <cstdint>
@@ -43,21 +44,22 @@ public:
     {
         if (Pause || Handle_ >= MaxHandle)
             return NoNewHandle();
-        ++Handle_;
-        oKeys.PushNewData(Handle_, {});
-        oExtraData.PushNewData(Handle_, {});
-        oMetafile.PushNewData(Handle_, noPicture_);
-        if (AutoAction()) {
+        const int32_t h = ++Handle_;
+        oKeys.PushNewData(h, {});
+        oExtraData.PushNewData(h, {});
+        oMetafile.PushNewData(h, noPicture_);
+        const cKeloDim* dim = parts_.KeloDim;
+        if (dim && dim->AutoAction) {
             fUser = false;
-            return Handle_;
+            return h;
         }
-        ++lNewHandles;
-        if (newHandles_.size() == static_cast<size_t>(lNewHandles) && newHandles_.size() < newHandles_.capacity())
-            newHandles_.push_back(Handle_);
+        const auto listed = static_cast<size_t>(++lNewHandles);
+        if (newHandles_.size() == listed && listed < newHandles_.capacity())
+            newHandles_.push_back(h);
         else
             ListNewHandle();
         fUser = true;
-        return Handle_;
+        return h;
     }
     // The three record bytes of a handle, most significant first.
     static std::string sHandle(int32_t h);
@@ -70,7 +72,6 @@ public:
 
 private:
     int32_t NoNewHandle();  // NewHandle while paused or past the limit
-    bool AutoAction() const; // the handle comes from an automatic action
     void ListNewHandle();    // the handle into the new-handles list, grown
     const KeloParts& parts_;
     int32_t Handle_ = 0;

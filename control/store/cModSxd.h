@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -721,9 +722,14 @@ private:
     void NoteLastRec(int64_t position);
     // WriteSxdObject's every case but a common record that fits the page.
     bool CommitRecord();
-    // The objpoi the last common record left, and its whole number.
+    // The objpoi the last common record left, and its whole number; the
+    // page end and page number it was written with, and theirs.
     float fastObjpoi_ = -1;
     int64_t fastPosition_ = 0;
+    float fastMaxBytes_ = std::numeric_limits<float>::quiet_NaN();
+    int64_t fastPageEnd_ = 0;
+    float fastAasxdar_ = std::numeric_limits<float>::quiet_NaN();
+    int64_t fastPage_ = 0;
     // Where a commit of mode 1 takes its records from while an array commit
     // runs: dwb, or the records handed to it; empty otherwise (dwb then).
     std::span<const uint8_t> framed_;

@@ -215,13 +215,21 @@ bool cModSxd::WriteSxdObject()
         if (static_cast<float>(position) != from)
             return CommitRecord();
     }
-    const float end = kMaxBytes;
-    const int64_t pageEnd = end >= 1.0f && end < 65536.0f ? static_cast<int64_t>(end) : 0;
-    const float pageFloat = aasxdar;
-    const int64_t page = pageFloat >= 0.0f && pageFloat < 65536.0f ? static_cast<int64_t>(pageFloat) : -1;
+    // So are the page end and the page number, while they stay.
+    if (kMaxBytes != fastMaxBytes_ || aasxdar != fastAasxdar_) {
+        const float end = kMaxBytes, pageFloat = aasxdar;
+        const int64_t pageEnd = end >= 1.0f && end < 65536.0f ? static_cast<int64_t>(end) : 0;
+        const int64_t page = pageFloat >= 1.0f && pageFloat < 65536.0f ? static_cast<int64_t>(pageFloat) : 0;
+        if (static_cast<float>(pageEnd) != end || static_cast<float>(page) != pageFloat)
+            return CommitRecord();
+        fastMaxBytes_ = end;
+        fastPageEnd_ = pageEnd;
+        fastAasxdar_ = pageFloat;
+        fastPage_ = page;
+    }
+    const int64_t pageEnd = fastPageEnd_;
     const int64_t count = static_cast<int64_t>(content.size()) + 4;
-    if (content.size() < 16 || position < 1 || static_cast<float>(pageEnd) != end ||
-        static_cast<float>(page) != pageFloat || count > pageEnd || position + count - 1 > pageEnd ||
+    if (content.size() < 16 || position < 1 || count > pageEnd || position + count - 1 > pageEnd ||
         static_cast<size_t>(position - 1 + count) > sxdarr.size())
         return CommitRecord();
     uint8_t* out = sxdarr.data() + (position - 1);
@@ -231,7 +239,7 @@ bool cModSxd::WriteSxdObject()
     StoreCopyShort(out + 3, content.data(), content.size());
     out[3 + content.size()] = static_cast<uint8_t>(telch);
     char* last = LastRec.data();
-    last[0] = static_cast<char>(page);
+    last[0] = static_cast<char>(fastPage_);
     last[1] = static_cast<char>(position & 0xFF);
     last[2] = static_cast<char>(position >> 8 & 0xFF);
     // objpoi + count, exact for positions of a page.
