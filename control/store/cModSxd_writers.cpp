@@ -207,7 +207,7 @@ void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float
 {
     const LibMath::Settings& conversion = WritersConversion(parts_);
     if (char* out = Builder.Grow(24)) {
-        // Each number with a store of its own (see AddInObjColorAndLayer).
+        // Written in place, not gathered first (see AddInObjColorAndLayer).
         if (!conversion.mbfMode) {
             std::memcpy(out, &x1, 4);
             std::memcpy(out + 4, &y1, 4);
