@@ -70,6 +70,18 @@ public:
         Put(s4);
         return true;
     }
+    // Room for n more characters at the end, counted as added, for the
+    // caller to write: pieces of a fixed size go in without a copy each.
+    // nullptr, with nothing added and nothing refused, when they do not all
+    // fit; the caller then adds them through the members above.
+    char* Grow(size_t n)
+    {
+        if (!AllFit(n))
+            return nullptr;
+        char* out = buffer_.data() + fill_ / 2;
+        fill_ += static_cast<int32_t>(2 * n);
+        return out;
+    }
     bool Add5Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,
                      std::string_view s5);
     bool Add6Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,

@@ -16,34 +16,21 @@ void cHandle::ResetHandle()
     oMetafile.DeleteAllData();
 }
 
-int32_t cHandle::NewHandle()
+int32_t cHandle::NoNewHandle()
 {
-    if (Pause)
-        return 0;
-    if (Handle_ >= MaxHandle) {
-        if (!overflowShown_) {
-            overflowShown_ = true;
-            LibGen::ShowMessage("Handle memory overflow", "Kelo Control Error", LibGen::MsgCritical);
-        }
-        return 0;
+    if (!Pause && Handle_ >= MaxHandle && !overflowShown_) {
+        overflowShown_ = true;
+        LibGen::ShowMessage("Handle memory overflow", "Kelo Control Error", LibGen::MsgCritical);
     }
-    ++Handle_;
-    oKeys.PushNewData(Handle_, "");
-    oExtraData.PushNewData(Handle_, "");
-    oMetafile.PushNewData(Handle_, noPicture_);
+    return 0;
+}
 
-    const cKeloDim* dim = parts_.KeloDim;
-    if (dim && dim->AutoAction) {
-        fUser = false;
-    } else {
-        ++lNewHandles;
-        if (newHandles_.capacity() < 20001)
-            newHandles_.reserve(20001); // room for 20,000 before the list first grows
-        newHandles_.resize(static_cast<size_t>(lNewHandles)); // the list as counted, then this handle
-        newHandles_.push_back(Handle_);
-        fUser = true;
-    }
-    return Handle_;
+void cHandle::ListNewHandle()
+{
+    if (newHandles_.capacity() < 20001)
+        newHandles_.reserve(20001); // room for 20,000 before the list first grows
+    newHandles_.resize(static_cast<size_t>(lNewHandles)); // the list as counted, then this handle
+    newHandles_.push_back(Handle_);
 }
 
 std::string cHandle::sHandle(int32_t h)

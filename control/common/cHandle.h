@@ -8,6 +8,7 @@
 #include "control/common/KeloParts.h"
 
 #include "control/common/cByteStream.h"
+#include "control/common/cKeloDim.h"
 #include "control/common/cStrStream.h"
 
 #include <cstdint>
@@ -36,8 +37,30 @@ public:
     // Counter 0 and every stream row removed; the new-handles list stays.
     void ResetHandle();
     // The next handle with its stream rows, or 0: while paused, and past
-    // the limit (the first time with the host's message).
-    int32_t NewHandle();
+    // the limit (the first time with the host's message). Inline for every
+    // record written: the handle's rows are only counted (see PushNewData)
+    // and it joins the new-handles list where that has room.
+    int32_t NewHandle()
+    {
+        if (Pause || Handle_ >= MaxHandle)
+            return NoNewHandle();
+        const int32_t h = ++Handle_;
+        oKeys.PushNewData(h, {});
+        oExtraData.PushNewData(h, {});
+        oMetafile.PushNewData(h, noPicture_);
+        const cKeloDim* dim = parts_.KeloDim;
+        if (dim && dim->AutoAction) {
+            fUser = false;
+            return h;
+        }
+        const auto listed = static_cast<size_t>(++lNewHandles);
+        if (newHandles_.size() == listed && listed < newHandles_.capacity())
+            newHandles_.push_back(h);
+        else
+            ListNewHandle();
+        fUser = true;
+        return h;
+    }
     // The three record bytes of a handle, most significant first.
     static std::string sHandle(int32_t h);
     // Handles at 1..n. An empty list gives False.
@@ -48,6 +71,8 @@ public:
     void EraseNewHandles();
 
 private:
+    int32_t NoNewHandle();  // NewHandle while paused or past the limit
+    void ListNewHandle();    // the handle into the new-handles list, grown
     const KeloParts& parts_;
     int32_t Handle_ = 0;
     std::vector<int32_t> newHandles_; // index 0 unused

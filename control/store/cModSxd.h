@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <span>
 #include <string>
@@ -186,7 +187,7 @@ public:
     // full page could not be parked, or a piece of it did not fit the
     // builder. Nothing is stored then and the builder
     // is emptied.
-    bool WriteSxdObject() override;
+    bool WriteSxdObject() override final;
     bool WriteSxdArrayObject(uint16_t tbytes);
     // The same for framed records held elsewhere (the runs of a drawing file
     // being loaded): committed from where they lie, with no copy into dwb.
@@ -246,7 +247,7 @@ public:
     // handles paused); the engine writers use the engine's pen.
     using Props = std::vector<std::string>;
     using Floats = std::vector<float>;
-    void AddInObjColorAndLayer(cAddString& builder) override;
+    void AddInObjColorAndLayer(cAddString& builder) override final;
     void AddRecordProperties(cAddString& builder, const Props& props) override;
     bool PropertiesOn() override;
     void PutNowUndoString(int16_t kind, const std::string& data) override;
@@ -717,6 +718,18 @@ private:
     bool Commit(int16_t mode);
     bool AutoRedraw();
     int32_t lastHandle_ = 0; // the handle given to the record written last
+    // LastRec for a record written at that position of the current page.
+    void NoteLastRec(int64_t position);
+    // WriteSxdObject's every case but a common record that fits the page.
+    bool CommitRecord();
+    // The objpoi the last common record left, and its whole number; the
+    // page end and page number it was written with, and theirs.
+    float fastObjpoi_ = -1;
+    int64_t fastPosition_ = 0;
+    float fastMaxBytes_ = std::numeric_limits<float>::quiet_NaN();
+    int64_t fastPageEnd_ = 0;
+    float fastAasxdar_ = std::numeric_limits<float>::quiet_NaN();
+    int64_t fastPage_ = 0;
     // Where a commit of mode 1 takes its records from while an array commit
     // runs: dwb, or the records handed to it; empty otherwise (dwb then).
     std::span<const uint8_t> framed_;

@@ -41,6 +41,16 @@ std::vector<uint8_t> FreshPage(std::span<const uint8_t> front)
     return page;
 }
 
+// A record body of 16 bytes or more copied in pieces of 16 bytes, the last
+// one ending at the body's end: a record's few dozen bytes without a call
+// to the library's copy. Nothing is written past n.
+void StoreCopyShort(uint8_t* to, const char* from, size_t n)
+{
+    for (size_t i = 0; i + 16 < n; i += 16)
+        std::memcpy(to + i, from + i, 16);
+    std::memcpy(to + n - 16, from + n - 16, 16);
+}
+
 } // namespace
 
 cModSxd::cModSxd(const KeloParts& parts) : parts_(parts)
@@ -173,7 +183,74 @@ bool cModSxd::DestroyKeloDrawing()
     return true;
 }
 
+void cModSxd::NoteLastRec(int64_t position)
+{
+    // The address of the record just written: page, then the position low
+    // byte first.
+    const auto low16 = static_cast<uint16_t>(position);
+    if (LastRec.size() != 3)
+        LastRec.resize(3);
+    char* last = LastRec.data();
+    last[0] = static_cast<char>(Whole(aasxdar));
+    last[1] = static_cast<char>(low16 & 0xFF);
+    last[2] = static_cast<char>(low16 >> 8);
+}
+
 bool cModSxd::WriteSxdObject()
+{
+    // The commonest commit first: a common record (mode 0) of 16 bytes or
+    // more that fits on the page in use, framed straight onto it, without a
+    // call. Every other case, and any doubt (positions or a page end that
+    // are not whole, a short page buffer), takes the general way, which
+    // writes the same bytes.
+    if (asisobj != 0 || CollectOn != 0 || Builder.Refused() || !parts_.ModKelo || LastRec.size() != 3)
+        return CommitRecord();
+    const std::string_view content = Builder.View();
+    // objpoi as the last quick commit left it is known as a whole number:
+    // the next record does not wait for a conversion of it.
+    int64_t position = fastPosition_;
+    if (objpoi != fastObjpoi_) {
+        const float from = objpoi;
+        position = from >= 1.0f && from < 65536.0f ? static_cast<int64_t>(from) : 0;
+        if (static_cast<float>(position) != from)
+            return CommitRecord();
+    }
+    // So are the page end and the page number, while they stay.
+    if (kMaxBytes != fastMaxBytes_ || aasxdar != fastAasxdar_) {
+        const float end = kMaxBytes, pageFloat = aasxdar;
+        const int64_t pageEnd = end >= 1.0f && end < 65536.0f ? static_cast<int64_t>(end) : 0;
+        const int64_t page = pageFloat >= 1.0f && pageFloat < 65536.0f ? static_cast<int64_t>(pageFloat) : 0;
+        if (static_cast<float>(pageEnd) != end || static_cast<float>(page) != pageFloat)
+            return CommitRecord();
+        fastMaxBytes_ = end;
+        fastPageEnd_ = pageEnd;
+        fastAasxdar_ = pageFloat;
+        fastPage_ = page;
+    }
+    const int64_t pageEnd = fastPageEnd_;
+    const int64_t count = static_cast<int64_t>(content.size()) + 4;
+    if (content.size() < 16 || position < 1 || count > pageEnd || position + count - 1 > pageEnd ||
+        static_cast<size_t>(position - 1 + count) > sxdarr.size())
+        return CommitRecord();
+    uint8_t* out = sxdarr.data() + (position - 1);
+    out[0] = static_cast<uint8_t>(count & 0xFF);
+    out[1] = static_cast<uint8_t>(count >> 8 & 0xFF);
+    out[2] = static_cast<uint8_t>(arxcc);
+    StoreCopyShort(out + 3, content.data(), content.size());
+    out[3 + content.size()] = static_cast<uint8_t>(telch);
+    char* last = LastRec.data();
+    last[0] = static_cast<char>(fastPage_);
+    last[1] = static_cast<char>(position & 0xFF);
+    last[2] = static_cast<char>(position >> 8 & 0xFF);
+    // objpoi + count, exact for positions of a page.
+    fastPosition_ = position + count;
+    fastObjpoi_ = static_cast<float>(fastPosition_);
+    objpoi = fastObjpoi_;
+    Builder.BeginAdd();
+    return true;
+}
+
+bool cModSxd::CommitRecord()
 {
     // The builder is started afresh (BeginAdd) on every way out.
     if (Builder.Refused() && asisobj != 1) {
@@ -269,11 +346,7 @@ bool cModSxd::WriteSxdObject()
         else
             std::copy(record.begin(), record.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    const auto low16 = static_cast<uint16_t>(position);
-    LastRec.resize(3);
-    LastRec[0] = static_cast<char>(Whole(aasxdar));
-    LastRec[1] = static_cast<char>(low16 & 0xFF);
-    LastRec[2] = static_cast<char>(low16 >> 8);
+    NoteLastRec(position);
     objpoi += static_cast<float>(count);
     Builder.BeginAdd();
     return true;

@@ -96,6 +96,14 @@ private:
     bool* flag_;
 };
 
+// The instance's conversion settings, read in place for every record (the
+// defaults where the parts have none, as KeloParts::Conversion gives them).
+const LibMath::Settings& WritersConversion(const KeloParts& parts)
+{
+    static constexpr LibMath::Settings defaults{};
+    return parts.Settings ? *parts.Settings : defaults;
+}
+
 // The flag that sends the redraw of a new entity to the device context.
 bool* DrawingToHdc(const KeloParts& parts)
 {
@@ -117,28 +125,39 @@ int32_t cModSxd::NewHandleBytes(std::string& bytes)
 
 void cModSxd::AddInObjColorAndLayer(cAddString& builder)
 {
-    // Built in place: this runs for every record written.
+    // Written in place, each value with a store of its own: this runs for
+    // every record written, and bytes gathered on the stack first would be
+    // read back wider than they were stored.
     cKeloDim* dim = parts_.KeloDim;
-    char own[4];
-    std::string_view pen;
-    if (dim && dim->sMySets.size() == 4) {
-        pen = dim->sMySets;
-    } else {
-        own[0] = static_cast<char>(LayerNo);
-        own[1] = static_cast<char>(ColorPenIndex);
-        own[2] = static_cast<char>(WidthPen);
-        own[3] = static_cast<char>(PointFlag != 0 ? PointStyle : LineStyle);
-        pen = {own, 4};
-    }
+    const bool sets = dim && dim->sMySets.size() == 4;
     cHandle* h = parts_.Handle;
     lastHandle_ = h ? h->NewHandle() : 0;
     const auto u = static_cast<uint32_t>(lastHandle_);
-    const char handle[3] = {static_cast<char>(u >> 16 & 0xFF), static_cast<char>(u >> 8 & 0xFF),
-                            static_cast<char>(u & 0xFF)};
-    char heights[8];
-    LibMath::PackSinglesInto(parts_.Conversion(), heights, {Elevation3D, Height3D});
-    const char plane = static_cast<char>(PlaneFlag);
-    builder.Add4Strings(pen, {heights, 8}, {&plane, 1}, {handle, 3});
+    const LibMath::Settings& conversion = WritersConversion(parts_);
+    // Pen, elevation and height, plane flag, handle: 16 bytes.
+    char own[16];
+    char* out = builder.Grow(16);
+    char* head = out ? out : own;
+    if (sets) {
+        std::memcpy(head, dim->sMySets.data(), 4);
+    } else {
+        head[0] = static_cast<char>(LayerNo);
+        head[1] = static_cast<char>(ColorPenIndex);
+        head[2] = static_cast<char>(WidthPen);
+        head[3] = static_cast<char>(PointFlag != 0 ? PointStyle : LineStyle);
+    }
+    if (conversion.mbfMode) {
+        LibMath::PackSinglesMbf(head + 4, {Elevation3D, Height3D});
+    } else {
+        std::memcpy(head + 4, &Elevation3D, 4);
+        std::memcpy(head + 8, &Height3D, 4);
+    }
+    head[12] = static_cast<char>(PlaneFlag);
+    head[13] = static_cast<char>(u >> 16 & 0xFF);
+    head[14] = static_cast<char>(u >> 8 & 0xFF);
+    head[15] = static_cast<char>(u & 0xFF);
+    if (!out) // the pieces that still fit, as one by one
+        builder.Add4Strings({own, 4}, {own + 4, 8}, {own + 12, 1}, {own + 13, 3});
 }
 
 void cModSxd::AddRecordProperties(cAddString& builder, const Props& props)
@@ -186,8 +205,23 @@ void cModSxd::WritePoints(float x, float y, float z)
 
 void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float z2)
 {
+    const LibMath::Settings& conversion = WritersConversion(parts_);
+    if (char* out = Builder.Grow(24)) {
+        // Written in place, not gathered first (see AddInObjColorAndLayer).
+        if (!conversion.mbfMode) {
+            std::memcpy(out, &x1, 4);
+            std::memcpy(out + 4, &y1, 4);
+            std::memcpy(out + 8, &z1, 4);
+            std::memcpy(out + 12, &x2, 4);
+            std::memcpy(out + 16, &y2, 4);
+            std::memcpy(out + 20, &z2, 4);
+        } else {
+            LibMath::PackSinglesMbf(out, {x1, y1, z1, x2, y2, z2});
+        }
+        return;
+    }
     char segment[24];
-    LibMath::PackSinglesInto(parts_.Conversion(), segment, {x1, y1, z1, x2, y2, z2});
+    LibMath::PackSinglesInto(conversion, segment, {x1, y1, z1, x2, y2, z2});
     Builder.AddString({segment, 24});
 }
 

@@ -23,7 +23,87 @@ std::string FileBytes(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// One step of a run of commits: times bodies of that size, after moving
+// the next free position or the page end where a value is given.
+struct RecordStoreStep {
+    size_t body;
+    int times;
+    float objpoi = 0;
+    float maxBytes = 0;
+};
+
+// What a run of commits leaves: every address handed out and each commit's
+// answer, the page table, and each page as it was parked (read back at
+// once, with the page end it was parked with), then the page in use whole.
+struct RecordStoreRun {
+    std::vector<std::string> addresses;
+    std::string header;
+    std::string pages;
+    float objpoi = 0, aasxdar = 0;
+};
+
+// general: each commit made with a LastRec that is no address, which the
+// store's quick way of a common record leaves to the general one.
+RecordStoreRun RecordStoreCommits(bool xmem, bool general, const std::vector<RecordStoreStep>& steps)
+{
+    StoreInstance in(xmem);
+    in.sxd->OpenSxdFiles();
+    in.sxd->ResetSxdData();
+    RecordStoreRun run;
+    int k = 0;
+    for (const RecordStoreStep& step : steps) {
+        if (step.objpoi != 0)
+            in.sxd->objpoi = step.objpoi;
+        if (step.maxBytes != 0)
+            in.sxd->kMaxBytes = step.maxBytes;
+        for (int i = 0; i < step.times; ++i, ++k) {
+            if (general)
+                in.sxd->LastRec.clear();
+            const float page = in.sxd->aasxdar;
+            const bool ok = in.WriteBody(step.body, static_cast<char>('!' + k % 90));
+            run.addresses.push_back((ok ? "+" : "-") + in.sxd->LastRec);
+            if (in.sxd->aasxdar != page) {
+                std::vector<uint8_t> buffer(cModSxd::BufferBytes, 0);
+                EXPECT_TRUE(in.sxd->LoadSxddata(page, buffer));
+                run.pages.append(reinterpret_cast<const char*>(buffer.data()),
+                                 static_cast<size_t>(in.sxd->kMaxBytes));
+            }
+        }
+    }
+    run.header = in.sxd->sxdheader;
+    run.pages += PageBytes(*in.sxd, 0, in.sxd->sxdarr.size());
+    run.objpoi = in.sxd->objpoi;
+    run.aasxdar = in.sxd->aasxdar;
+    return run;
+}
+
 } // namespace
+
+TEST(RecordStore, CommonRecordsLandAsTheGeneralCommitLaysThem)
+{
+    // Pages filled exactly (1,000 records of 64 bytes), pages whose last
+    // record leaves a few bytes over (49-byte records), records too short
+    // for the quick way, the largest body the builder holds, a next free
+    // position and a page end set from outside between commits.
+    const std::vector<RecordStoreStep> steps = {
+        {60, 1000},   {45, 1400}, {16, 5},    {15, 3},           {31999, 3},
+        {200, 300},   {1, 2},     {45, 10, 101}, {45, 1500, 0, 50000}, {17, 3, 49990},
+    };
+    for (const bool xmem : {true, false}) {
+        SCOPED_TRACE(xmem ? "extended memory" : "page file");
+        const RecordStoreRun quick = RecordStoreCommits(xmem, false, steps);
+        const RecordStoreRun general = RecordStoreCommits(xmem, true, steps);
+        ASSERT_EQ(quick.addresses.size(), general.addresses.size());
+        for (size_t i = 0; i < quick.addresses.size(); ++i)
+            ASSERT_EQ(HexOf(quick.addresses[i]), HexOf(general.addresses[i])) << "commit " << i;
+        EXPECT_EQ(HexOf(quick.header), HexOf(general.header));
+        EXPECT_GE(quick.aasxdar, 6);
+        EXPECT_EQ(quick.aasxdar, general.aasxdar);
+        EXPECT_EQ(quick.objpoi, general.objpoi);
+        EXPECT_TRUE(quick.pages == general.pages);
+        EXPECT_EQ(quick.pages.size(), general.pages.size());
+    }
+}
 
 TEST(RecordFraming, ModesGiveTheFramedRecordAndItsLength)
 {
