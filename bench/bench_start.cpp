@@ -5,8 +5,10 @@
 // same way (start_bare_window), timed in pairs from the start of the
 // process to its end at the visible window. The password hash keeps its
 // strength: its own time, measured in this process in each round, is given
-// beside the first start's ("hash_ms") and taken out of "rest_ratio". The
-// goals: rest_ratio within 2.5, the warm start's ratio within 1.15.
+// beside the first start's ("hash_ms") and taken out of "rest_ratio"; as
+// Tavlora works the hash out beside the other databases, rest_ratio is what
+// the first start costs beyond the hash, and "ratio" the whole first start.
+// The goals: rest_ratio within 2.5, the warm start's ratio within 1.15.
 //
 // The child that starts Tavlora is start_tavlora (Start::Prepare and the
 // login, as main.cpp does), a program of its own as the bare window is.
