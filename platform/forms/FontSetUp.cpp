@@ -1,6 +1,7 @@
 #include "platform/forms/FontSetUp.h"
 #include <fontconfig/fontconfig.h>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -37,7 +38,12 @@ void BeginFontSetUp()
     s.begun = true;
     // The toolkit's own font database calls FcInit again when it is first
     // filled: that call then finds the set-up made and returns at once.
-    s.thread = std::thread([] { FcInit(); });
+    // Where no thread can be started, that call makes the set-up, as it
+    // always did.
+    try {
+        s.thread = std::thread([] { FcInit(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 void AwaitFontSetUp() { FontSetUpState().Join(); }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <future>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -174,14 +175,18 @@ void EnsureInFolder(const QString& folder)
     auto missing = [&](const char* name) {
         return !win32::FileExists(win32::FindNoCase(folder, QString::fromLatin1(name)));
     };
-    // The administrator's password hash takes longer than making the other
-    // three databases together: when the users database is to be made, the
-    // hash is worked out on a thread of its own while they are made. Its
-    // strength stays the same; a failure reaches the users database's
-    // making as before.
+    // The administrator's password hash takes about as long as making the
+    // other three databases: when the users database is to be made, the hash
+    // is worked out on a thread of its own while they are made. Its strength
+    // stays the same; a failure reaches the users database's making as
+    // before. Where no thread can be started, it is worked out there.
     std::future<QString> adminHash;
-    if (missing("mydata.mdb"))
-        adminHash = std::async(std::launch::async, [] { return Passwords::Hash(Passwords::DeliveredAdminPassword()); });
+    if (missing("mydata.mdb")) {
+        try {
+            adminHash = std::async(std::launch::async, [] { return Passwords::Hash(Passwords::DeliveredAdminPassword()); });
+        } catch (const std::system_error&) {
+        }
+    }
     const std::pair<const char*, std::function<void(dao::Database&)>> files[] = {
         {"tavlora.mdb", MakePriceList},
         {"pr_pelath.mdb", ClientSchema::CreateCurrent},
