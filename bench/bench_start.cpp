@@ -5,24 +5,21 @@
 // same way (start_bare_window), timed in pairs from the start of the
 // process to its end at the visible window. The password hash keeps its
 // strength: its own time, measured in this process in each round, is given
-// beside the first start's ("hash_ms") and taken out of "rest_ratio". The
-// goals: rest_ratio within 2.5, the warm start's ratio within 1.15.
+// beside the first start's ("hash_ms") and taken out of "rest_ratio"; as
+// Tavlora works the hash out beside the other databases, rest_ratio is what
+// the first start costs beyond the hash, and "ratio" the whole first start.
+// The goals: rest_ratio within 2.5, the warm start's ratio within 1.15.
 //
-// Run as "bench_start --tavlora" (with TAVLORA_HOME set) it is the child
-// that starts Tavlora: Start::Prepare and the login, as main.cpp does.
+// The child that starts Tavlora is start_tavlora (Start::Prepare and the
+// login, as main.cpp does), a program of its own as the bare window is.
 #include "PairedRatio.h"
-#include "StartWindow.h"
-#include "quotation/Start.h"
-#include "quotation/clientbook/FR_Login.h"
 #include "quotation/db/Passwords.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,24 +27,24 @@
 
 namespace {
 
-std::string self_, bare_;
+std::string tavlora_, bare_;
 
-// Runs a program with its arguments; the seconds from the start to its end.
-double TimedRun(const std::string& program, const char* argument, const QString& home)
+// Runs a program; the seconds from the start to its end.
+double TimedRun(const std::string& program, const QString& home)
 {
     const auto start = PairedRatio::Clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
         if (!home.isEmpty())
             setenv("TAVLORA_HOME", home.toLocal8Bit().constData(), 1);
-        execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = 0;
     waitpid(pid, &status, 0);
     const double seconds = PairedRatio::SecondsSince(start);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::fprintf(stderr, "%s %s ended with status %d\n", program.c_str(), argument ? argument : "", status);
+        std::fprintf(stderr, "%s ended with status %d\n", program.c_str(), status);
     return seconds;
 }
 
@@ -65,8 +62,8 @@ void FirstStartBesideBareWindow(benchmark::State& state)
     std::vector<double> hashes, rests;
     for (auto _ : state) {
         QTemporaryDir home;
-        const double first = TimedRun(self_, "--tavlora", home.path());
-        const double bare = TimedRun(bare_, nullptr, {});
+        const double first = TimedRun(tavlora_, home.path());
+        const double bare = TimedRun(bare_, {});
         const auto start = PairedRatio::Clock::now();
         benchmark::DoNotOptimize(Passwords::Hash(QStringLiteral("admin")));
         const double hash = PairedRatio::SecondsSince(start);
@@ -83,27 +80,15 @@ BENCHMARK(FirstStartBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillise
 void WarmStartBesideBareWindow(benchmark::State& state)
 {
     QTemporaryDir home;
-    TimedRun(self_, "--tavlora", home.path()); // the first start
+    TimedRun(tavlora_, home.path()); // the first start
     PairedRatio pairs;
     for (auto _ : state) {
-        const double warm = TimedRun(self_, "--tavlora", home.path());
-        pairs.Add(state, warm, TimedRun(bare_, nullptr, {}));
+        const double warm = TimedRun(tavlora_, home.path());
+        pairs.Add(state, warm, TimedRun(bare_, {}));
     }
     pairs.Report(state, "warm_ms", "bare_ms");
 }
 BENCHMARK(WarmStartBesideBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
-
-int TavloraChild(int argc, char** argv)
-{
-    QApplication app(argc, argv);
-    if (const std::optional<int> end = Start::Prepare())
-        return *end;
-    FR_Login login;
-    login.Show();
-    Start::AfterShown(login);
-    WaitUntilVisible(login);
-    _exit(0);
-}
 
 } // namespace
 
@@ -111,12 +96,12 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc == 2 && std::strcmp(argv[1], "--tavlora") == 0)
-        return TavloraChild(argc, argv);
     char path[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    self_ = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(argv[0]);
-    bare_ = self_.substr(0, self_.rfind('/') + 1) + "start_bare_window";
+    const std::string self = n > 0 ? std::string(path, static_cast<size_t>(n)) : std::string(argv[0]);
+    const std::string folder = self.substr(0, self.rfind('/') + 1);
+    tavlora_ = folder + "start_tavlora";
+    bare_ = folder + "start_bare_window";
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

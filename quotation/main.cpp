@@ -1,3 +1,4 @@
+#include "platform/forms/FontSetUp.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/FR_Login.h"
@@ -6,6 +7,9 @@
 
 int main(int argc, char** argv)
 {
+    // The font set-up the login's texts need is read while the application
+    // object and the data folder are made.
+    forms::BeginFontSetUp();
     QApplication app(argc, argv);
     if (const std::optional<int> end = Start::Prepare())
         return *end;

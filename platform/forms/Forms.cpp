@@ -1,5 +1,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/forms/ColourBox.h"
+#include "platform/forms/FontSetUp.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/ScrollBar.h"
@@ -912,6 +913,14 @@ Form::Form(QWidget* parent) : QDialog(parent)
 
 void Form::Build(const FormDef& def, std::span<const ControlDef> table)
 {
+    // The buttons' standard pictures are read before any text is laid out:
+    // meanwhile the font set-up begun at the program's start ends.
+    std::vector<QIcon> pictures(table.size());
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].kind == Kind::CommandButton && table[i].picture >= 0)
+            pictures[i] = style()->standardIcon(QStyle::StandardPixmap(table[i].picture));
+    AwaitFontSetUp();
+
     setWindowTitle(QString::fromUtf8(def.caption ? def.caption : ""));
     // A form without a font of its own is drawn in the design font.
     FontDef font = def.font;
@@ -1001,7 +1010,7 @@ void Form::Build(const FormDef& def, std::span<const ControlDef> table)
                 auto* b = new CommandButton(caption, parentWidget);
                 // Enter belongs to the key preview, not to the focused button.
                 b->setAutoDefault(false);
-                if (d.picture >= 0) b->setIcon(style()->standardIcon(QStyle::StandardPixmap(d.picture)));
+                if (d.picture >= 0) b->setIcon(pictures[i]);
                 // A picture of the program's own (":/forms/pencil.png") wins over a standard one.
                 if (d.pictures) b->setIcon(QIcon(QString::fromUtf8(d.pictures)));
                 if (d.pictureSize > 0) b->setIconSize(QSize(d.pictureSize, d.pictureSize));

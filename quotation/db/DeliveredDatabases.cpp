@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QStringList>
 #include <functional>
+#include <future>
 #include <map>
+#include <system_error>
 
 namespace {
 
@@ -100,7 +102,7 @@ void MakePriceList(dao::Database& db)
                    {rt::Variant(i + 1), rt::Variant(units[i])});
 }
 
-void MakeUsers(dao::Database& db)
+void MakeUsers(dao::Database& db, const QString& adminHash)
 {
     auto field = [](const char* name, dao::DataType type, int size = 0) {
         dao::FieldDef f;
@@ -119,7 +121,7 @@ void MakeUsers(dao::Database& db)
                             "naBlepeiStoixeiaProsvpikoy", "NablepeiOikonomika", "NaBlepeiProsvpikaStoixeia",
                             "NaMporeiNaAllazeiKvdikoys"};
     QStringList names = {QStringLiteral("onoma"), QStringLiteral("kvdikos")};
-    std::vector<rt::Variant> values = {rt::Variant("admin"), rt::Variant(Passwords::Hash(Passwords::DeliveredAdminPassword()))};
+    std::vector<rt::Variant> values = {rt::Variant("admin"), rt::Variant(adminHash)};
     for (const char* r : rights) {
         fields.push_back(field(r, dao::dbBoolean));
         names << QString::fromLatin1(r);
@@ -168,20 +170,34 @@ namespace DeliveredDatabases {
 
 void EnsureInFolder(const QString& folder)
 {
+    // Files are found without regard to letter case, as the program always
+    // did; a new one is written under its own name.
+    auto missing = [&](const char* name) {
+        return !win32::FileExists(win32::FindNoCase(folder, QString::fromLatin1(name)));
+    };
+    // The administrator's password hash takes about as long as making the
+    // other three databases: when the users database is to be made, the hash
+    // is worked out on a thread of its own while they are made. Its strength
+    // stays the same; a failure reaches the users database's making as
+    // before. Where no thread can be started, it is worked out there.
+    std::future<QString> adminHash;
+    if (missing("mydata.mdb")) {
+        try {
+            adminHash = std::async(std::launch::async, [] { return Passwords::Hash(Passwords::DeliveredAdminPassword()); });
+        } catch (const std::system_error&) {
+        }
+    }
     const std::pair<const char*, std::function<void(dao::Database&)>> files[] = {
         {"tavlora.mdb", MakePriceList},
         {"pr_pelath.mdb", ClientSchema::CreateCurrent},
         {"bk_pelaths.mdb", ClientSchema::CreateCurrent},
-        {"mydata.mdb", MakeUsers},
+        {"mydata.mdb", [&](dao::Database& db) {
+             MakeUsers(db, adminHash.valid() ? adminHash.get() : Passwords::Hash(Passwords::DeliveredAdminPassword()));
+         }},
     };
-    for (const auto& [name, fill] : files) {
-        const QString fileName = QString::fromLatin1(name);
-        // Files are found without regard to letter case, as the program
-        // always did; a new one is written under its own name.
-        if (win32::FileExists(win32::FindNoCase(folder, fileName)))
-            continue;
-        Build(folder, fileName, fill);
-    }
+    for (const auto& [name, fill] : files)
+        if (missing(name))
+            Build(folder, QString::fromLatin1(name), fill);
 }
 
 } // namespace DeliveredDatabases
