@@ -705,18 +705,33 @@ private:
     // still give an equal format (two colour entries alike, \f0 when the
     // default font is 0); the format itself decides then.
     struct FormatKey {
-        int font = 0, halfPoints = 0, color = 0, highlight = 0;
-        bool bold = false, italic = false, underline = false, strike = false;
-        unsigned tables = 0;              // the font and colour tables as they were
-        // No padding between the members: the bytes compare as the members do.
-        bool operator==(const FormatKey& o) const { return std::memcmp(this, &o, sizeof(FormatKey)) == 0; }
+        // The members packed into three machine words: built in registers
+        // and compared as three words, with no bytes stored and read back.
+        uint64_t fontSize = 0;            // the font's number, the size in half points
+        uint64_t colors = 0;              // the colour's and the background's indexes
+        uint64_t rest = 0;                // the switches, the tables' count
+        bool operator==(const FormatKey& o) const
+        {
+            return ((fontSize ^ o.fontSize) | (colors ^ o.colors) | (rest ^ o.rest)) == 0;
+        }
+        int Font() const { return int(uint32_t(fontSize)); }
+        int HalfPoints() const { return int(uint32_t(fontSize >> 32)); }
+        int Color() const { return int(uint32_t(colors)); }
+        int Highlight() const { return int(uint32_t(colors >> 32)); }
+        bool Bold() const { return rest & 1; }
+        bool Italic() const { return rest & 2; }
+        bool Underline() const { return rest & 4; }
+        bool Strike() const { return rest & 8; }
     };
-    static_assert(sizeof(FormatKey) == 6 * sizeof(int), "a format key has padding");
+
+    static uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
 
     FormatKey Key() const
     {
-        return FormatKey{st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints, st_.color, st_.highlight,
-                         st_.bold, st_.italic, st_.underline, st_.strike, tables_};
+        const uint64_t switches = uint64_t(st_.bold) | uint64_t(st_.italic) << 1 | uint64_t(st_.underline) << 2
+                                  | uint64_t(st_.strike) << 3;
+        return FormatKey{Pair(st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints), Pair(st_.color, st_.highlight),
+                         switches | uint64_t(tables_) << 32};
     }
 
     CharFormat Format() { return FormatOf(Key()); }
@@ -734,15 +749,15 @@ private:
         m.key = key;
         CharFormat& f = m.format;
         f = CharFormat{};
-        auto it = fonts_.find(key.font);
+        auto it = fonts_.find(key.Font());
         if (it != fonts_.end()) f.font = it->second.name;
-        f.halfPoints = key.halfPoints;
-        f.bold = key.bold;
-        f.italic = key.italic;
-        f.underline = key.underline;
-        f.strike = key.strike;
-        f.color = ColorAt(key.color);
-        f.highlight = ColorAt(key.highlight);
+        f.halfPoints = key.HalfPoints();
+        f.bold = key.Bold();
+        f.italic = key.Italic();
+        f.underline = key.Underline();
+        f.strike = key.Strike();
+        f.color = ColorAt(key.Color());
+        f.highlight = ColorAt(key.Highlight());
         return f;
     }
 
