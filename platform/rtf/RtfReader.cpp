@@ -358,7 +358,7 @@ private:
             return e;
         }();
         OpenRun();
-        const auto& high = High(TextCodePage());
+        const auto& high = *runHigh_;
         const char* const data = data_;
         const int size = size_;
         int at = start;
@@ -428,7 +428,7 @@ private:
     {
         OpenRun();
         char16_t* out = TextRoom(n);
-        const auto& high = High(TextCodePage());
+        const auto& high = *runHigh_;
         for (qsizetype i = 0; i < n; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
@@ -736,13 +736,22 @@ private:
 
     CharFormat Format() { return FormatOf(Key()); }
 
+    struct MadeFormat {
+        FormatKey key;
+        CharFormat format;
+        const std::array<char16_t, 128>* high = nullptr;   // the code page's table of its text
+    };
+
     // The formats made last, by the key that made them: a text goes back
     // and forth between a few formats (plain, bold, plain, italic, ...), and
     // a format found here needs no look-up of its font and colours.
-    const CharFormat& FormatOf(const FormatKey& key)
+    const CharFormat& FormatOf(const FormatKey key) { return Made(key).format; }
+
+    // The format of a key and the code page table of its text, made or found.
+    const MadeFormat& Made(const FormatKey key)
     {
         for (size_t i = 0; i < madeCount_; ++i)
-            if (made_[i].key == key) return made_[i].format;
+            if (made_[i].key == key) return made_[i];
         MadeFormat& m = made_[madeNext_];
         madeNext_ = (madeNext_ + 1) % made_.size();
         madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
@@ -751,6 +760,8 @@ private:
         f = CharFormat{};
         auto it = fonts_.find(key.Font());
         if (it != fonts_.end()) f.font = it->second.name;
+        // As TextCodePage finds it; the key holds all it depends on.
+        m.high = &High(it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage));
         f.halfPoints = key.HalfPoints();
         f.bold = key.Bold();
         f.italic = key.Italic();
@@ -758,7 +769,7 @@ private:
         f.strike = key.Strike();
         f.color = ColorAt(key.Color());
         f.highlight = ColorAt(key.Highlight());
-        return f;
+        return m;
     }
 
     std::optional<Color> ColorAt(int index) const
@@ -837,7 +848,11 @@ private:
     {
         const FormatKey key = Key();
         if (runOpen_ && key == runKey_) return;
-        const CharFormat& f = FormatOf(key);
+        // The key holds all the code page depends on (the font, the tables'
+        // count, which a new code page also moves on): found with the format.
+        const MadeFormat& made = Made(key);
+        runHigh_ = made.high;
+        const CharFormat& f = made.format;
         auto& runs = para_.runs;
         if (runOpen_ && f == runs.back().format) {
             runKey_ = key;
@@ -1500,7 +1515,12 @@ private:
         case W("enspace"): c = 0x2002; break;
         case W("emspace"): c = 0x2003; break;
         case W("qmspace"): c = 0x2005; break;
-        case W("ansicpg"): if (IsKnownCodePage(p)) doc_.codePage = p; return;
+        case W("ansicpg"):
+            if (IsKnownCodePage(p)) {
+                doc_.codePage = p;
+                ++tables_;                    // the text's bytes may decode otherwise: a run asks again
+            }
+            return;
         case W("deff"): defaultFont_ = p; return;
         default:
             if (CharFormatWord(k, p, on)) return;
@@ -1881,14 +1901,11 @@ private:
     qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
     qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
     FormatKey runKey_;
-    struct MadeFormat {
-        FormatKey key;
-        CharFormat format;
-    };
     std::array<MadeFormat, 8> made_;
     size_t madeCount_ = 0, madeNext_ = 0;
     bool runOpen_ = false;
-    unsigned tables_ = 0;                 // counts the changes of the font and colour tables
+    unsigned tables_ = 0;                 // counts the changes of the font and colour tables and code page
+    const std::array<char16_t, 128>* runHigh_ = nullptr;   // the code page's table of the open run's text
     bool surrogates_ = false;             // a \u gave half a surrogate pair
     const std::array<char16_t, 128>* high_ = nullptr;
     int highCodePage_ = 0;
