@@ -69,13 +69,13 @@ FontName::Shared* FontName::Make(const QString& name)
         const auto it = kept->find(name);
         if (it != kept->end()) return it->second;
         if (kept->size() < kKeptNames) {
-            // A copy of the characters themselves: the name given may only
-            // borrow them, and the kept one outlives every caller.
             const QString own(name.constData(), name.size());
             return kept->emplace(own, new Shared{{1}, true, own}).first->second;
         }
     }
-    return new Shared{{1}, false, name};
+    // A copy of the characters themselves: the name given may only borrow
+    // them, and a format outlives the string it was set from.
+    return new Shared{{1}, false, QString(name.constData(), name.size())};
 }
 
 const QString& FontName::Empty()
