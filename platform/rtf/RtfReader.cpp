@@ -737,7 +737,6 @@ private:
     CharFormat Format() { return FormatOf(Key()); }
 
     struct MadeFormat {
-        FormatKey key;
         CharFormat format;
         const std::array<char16_t, 128>* high = nullptr;   // the code page's table of its text
     };
@@ -745,17 +744,25 @@ private:
     // The formats made last, by the key that made them: a text goes back
     // and forth between a few formats (plain, bold, plain, italic, ...), and
     // a format found here needs no look-up of its font and colours.
-    const CharFormat& FormatOf(const FormatKey key) { return Made(key).format; }
+    const CharFormat& FormatOf(const FormatKey& key) { return made_[MadeIndex(key)].format; }
 
-    // The format of a key and the code page table of its text, made or found.
-    const MadeFormat& Made(const FormatKey key)
+    // Where the format of a key and the code page table of its text are
+    // in made_. The keys lie apart from the formats, a few lines of
+    // memory searched in one short loop.
+    size_t MadeIndex(const FormatKey& key)
     {
         for (size_t i = 0; i < madeCount_; ++i)
-            if (made_[i].key == key) return made_[i];
-        MadeFormat& m = made_[madeNext_];
+            if (madeKeys_[i] == key) return i;
+        return MakeFormat(key);
+    }
+
+    size_t MakeFormat(const FormatKey& key)
+    {
+        const size_t at = madeNext_;
+        MadeFormat& m = made_[at];
         madeNext_ = (madeNext_ + 1) % made_.size();
         madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
-        m.key = key;
+        madeKeys_[at] = key;
         CharFormat& f = m.format;
         f = CharFormat{};
         auto it = fonts_.find(key.Font());
@@ -769,7 +776,7 @@ private:
         f.strike = key.Strike();
         f.color = ColorAt(key.Color());
         f.highlight = ColorAt(key.Highlight());
-        return m;
+        return at;
     }
 
     std::optional<Color> ColorAt(int index) const
@@ -850,7 +857,7 @@ private:
         if (runOpen_ && key == runKey_) return;
         // The key holds all the code page depends on (the font, the tables'
         // count, which a new code page also moves on): found with the format.
-        const MadeFormat& made = Made(key);
+        const MadeFormat& made = made_[MadeIndex(key)];
         runHigh_ = made.high;
         const CharFormat& f = made.format;
         auto& runs = para_.runs;
@@ -1901,6 +1908,7 @@ private:
     qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
     qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
     FormatKey runKey_;
+    std::array<FormatKey, 8> madeKeys_;
     std::array<MadeFormat, 8> made_;
     size_t madeCount_ = 0, madeNext_ = 0;
     bool runOpen_ = false;
