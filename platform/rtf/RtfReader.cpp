@@ -147,7 +147,7 @@ struct WordKey {
 };
 constexpr size_t kWordKeyLetters = sizeof(WordKey::part);
 
-WordKey KeyOf(std::string_view word)
+constexpr WordKey KeyOf(std::string_view word)
 {
     // Gathered in three locals, which stay in registers, and stored once.
     uint64_t part[3] = {0, 0, 0};
@@ -212,7 +212,8 @@ int ShortWordId(const char* word, size_t letters)
         uint64_t key = 0;
         int word = -1;
     };
-    static const std::array<Slot, kSlots> table = [] {
+    // Made at compile time: no look-up pays for asking whether it was made.
+    static constexpr std::array<Slot, kSlots> table = [] {
         std::array<Slot, kSlots> t{};
         for (size_t i = 0; i < std::size(kWords); ++i) {
             if (kWords[i].size() > sizeof(uint64_t)) continue;
@@ -228,34 +229,48 @@ int ShortWordId(const char* word, size_t letters)
     return kUnknownWord;
 }
 
+// The number of a word of kWords, or kUnknownWord: W for the tables made
+// at compile time from lists of words.
+constexpr int WordIndex(std::string_view word)
+{
+    for (size_t i = 0; i < std::size(kWords); ++i)
+        if (kWords[i] == word) return int(i);
+    return kUnknownWord;
+}
+
 // Destinations whose text is not part of the document even without "\*".
+constexpr std::string_view kSkippedDestinations[] = {
+    "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
+    "nonshppict", "nonesttables", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe",
+    "annotation", "atnid", "atnauthor", "template"};
+
+constexpr std::array<bool, std::size(kWords)> kSkippedWord = [] {
+    std::array<bool, std::size(kWords)> v{};
+    for (const std::string_view w : kSkippedDestinations) v[size_t(WordIndex(w))] = true;
+    return v;
+}();
+
 bool SkippedDestination(int k)
 {
-    static const std::array<bool, std::size(kWords)> skipped = [] {
-        std::array<bool, std::size(kWords)> v{};
-        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "nonesttables", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
-            v[size_t(WordId(w))] = true;
-        return v;
-    }();
-    return k != kUnknownWord && skipped[size_t(k)];
+    return k != kUnknownWord && kSkippedWord[size_t(k)];
 }
 
 // Words that open a destination or act in one (the first checks of
 // Reader::Word); every other word known acts in the body's text alone.
+constexpr std::array<bool, std::size(kWords)> kDestinationWord = [] {
+    std::array<bool, std::size(kWords)> v = kSkippedWord;
+    for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
+                                     "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
+                                     "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg",
+                                     "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext",
+                                     "nesttableprops"})
+        v[size_t(WordIndex(w))] = true;
+    return v;
+}();
+
 bool DestinationWord(int k)
 {
-    static const std::array<bool, std::size(kWords)> destination = [] {
-        std::array<bool, std::size(kWords)> v{};
-        for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
-                                         "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
-                                         "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg",
-                                         "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext",
-                                         "nesttableprops"})
-            v[size_t(WordId(w))] = true;
-        for (size_t i = 0; i < v.size(); ++i) v[i] = v[i] || SkippedDestination(int(i));
-        return v;
-    }();
-    return k == kUnknownWord || destination[size_t(k)];
+    return k == kUnknownWord || kDestinationWord[size_t(k)];
 }
 
 // A surrogate that lost its partner would make text no codec can write.
@@ -482,22 +497,29 @@ private:
             Symbol(c);
             return;
         }
+        // Scanned with locals: a member written at every byte would be
+        // stored and loaded again at every byte, as the text's bytes may
+        // be any memory to the compiler.
         const int start = pos_;
-        while (pos_ < size_ && IsLetter(data_[pos_])) ++pos_;
-        const std::string_view word(data_ + start, size_t(pos_ - start));
+        const int size = size_;
+        const char* const data = data_;
+        int at = start;
+        while (at < size && IsLetter(data[at])) ++at;
+        const std::string_view word(data + start, size_t(at - start));
         bool hasParam = false;
         long long value = 0;
         bool negative = false;
-        if (pos_ < size_ && data_[pos_] == '-' && pos_ + 1 < size_ && IsDigit(data_[pos_ + 1])) {
+        if (at < size && data[at] == '-' && at + 1 < size && IsDigit(data[at + 1])) {
             negative = true;
-            ++pos_;
+            ++at;
         }
-        while (pos_ < size_ && IsDigit(data_[pos_])) {
+        while (at < size && IsDigit(data[at])) {
             hasParam = true;
-            value = std::min<long long>(value * 10 + (data_[pos_] - '0'), 1LL << 32);
-            ++pos_;
+            value = std::min<long long>(value * 10 + (data[at] - '0'), 1LL << 32);
+            ++at;
         }
-        if (pos_ < size_ && data_[pos_] == ' ') ++pos_;   // the delimiter belongs to the word
+        if (at < size && data[at] == ' ') ++at;   // the delimiter belongs to the word
+        pos_ = at;
         if (negative) value = -value;
         const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
         int k;
