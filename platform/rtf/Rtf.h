@@ -33,10 +33,15 @@ struct Color {
 // would make every run two pointers larger. Reads as a QString; assigning a
 // string makes a new shared copy, copying a FontName shares it. An empty
 // name reads as a null string.
+//
+// The first names a program meets (a few hundred, of a sensible length)
+// are kept once for the whole program: copies of those share it without
+// counting, so a document's thousands of runs take and drop their font
+// without a locked instruction each. Other names are counted copies.
 class FontName {
 public:
     FontName() = default;
-    explicit FontName(const QString& name) : d_(name.isEmpty() ? nullptr : new Shared{{1}, name}) {}
+    explicit FontName(const QString& name) : d_(name.isEmpty() ? nullptr : Make(name)) {}
     FontName(const FontName& o) noexcept : d_(o.d_) { Hold(); }
     FontName(FontName&& o) noexcept : d_(o.d_) { o.d_ = nullptr; }
     FontName& operator=(const FontName& o) noexcept
@@ -72,17 +77,20 @@ public:
 private:
     struct Shared {
         std::atomic<int> ref;
+        bool lasting;                   // kept for the whole program: not counted
         const QString name;
     };
     void Hold() const noexcept
     {
-        if (d_) d_->ref.fetch_add(1, std::memory_order_relaxed);
+        if (d_ && !d_->lasting) d_->ref.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() noexcept
     {
-        if (d_ && d_->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) delete d_;
+        if (d_ && !d_->lasting && d_->ref.fetch_sub(1, std::memory_order_acq_rel) == 1) delete d_;
         d_ = nullptr;
     }
+    // The kept copy of the name, or a new counted one.
+    static Shared* Make(const QString& name);
     static const QString& Empty();
     Shared* d_ = nullptr;
 };

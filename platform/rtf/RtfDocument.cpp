@@ -55,6 +55,29 @@ int ByteOf1253(char16_t c)
 
 static_assert(sizeof(Run) <= 56, "a run's kind no longer fits beside its format");
 
+FontName::Shared* FontName::Make(const QString& name)
+{
+    // Bounded, as names come from the texts read: a text that names
+    // thousands of fonts, or long ones, gets counted copies past the first.
+    constexpr size_t kKeptNames = 512;
+    constexpr qsizetype kKeptLength = 64;
+    static std::mutex mutex;
+    // Never destroyed: the names stay reachable while the program ends.
+    static auto* const kept = new std::map<QString, Shared*>;
+    if (name.size() <= kKeptLength) {
+        std::lock_guard<std::mutex> lock(mutex);
+        const auto it = kept->find(name);
+        if (it != kept->end()) return it->second;
+        if (kept->size() < kKeptNames) {
+            const QString own(name.constData(), name.size());
+            return kept->emplace(own, new Shared{{1}, true, own}).first->second;
+        }
+    }
+    // A copy of the characters themselves: the name given may only borrow
+    // them, and a format outlives the string it was set from.
+    return new Shared{{1}, false, QString(name.constData(), name.size())};
+}
+
 const QString& FontName::Empty()
 {
     static const QString none;

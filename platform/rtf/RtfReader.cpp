@@ -147,7 +147,7 @@ struct WordKey {
 };
 constexpr size_t kWordKeyLetters = sizeof(WordKey::part);
 
-WordKey KeyOf(std::string_view word)
+constexpr WordKey KeyOf(std::string_view word)
 {
     // Gathered in three locals, which stay in registers, and stored once.
     uint64_t part[3] = {0, 0, 0};
@@ -212,7 +212,8 @@ int ShortWordId(const char* word, size_t letters)
         uint64_t key = 0;
         int word = -1;
     };
-    static const std::array<Slot, kSlots> table = [] {
+    // Made at compile time: no look-up pays for asking whether it was made.
+    static constexpr std::array<Slot, kSlots> table = [] {
         std::array<Slot, kSlots> t{};
         for (size_t i = 0; i < std::size(kWords); ++i) {
             if (kWords[i].size() > sizeof(uint64_t)) continue;
@@ -228,34 +229,48 @@ int ShortWordId(const char* word, size_t letters)
     return kUnknownWord;
 }
 
+// The number of a word of kWords, or kUnknownWord: W for the tables made
+// at compile time from lists of words.
+constexpr int WordIndex(std::string_view word)
+{
+    for (size_t i = 0; i < std::size(kWords); ++i)
+        if (kWords[i] == word) return int(i);
+    return kUnknownWord;
+}
+
 // Destinations whose text is not part of the document even without "\*".
+constexpr std::string_view kSkippedDestinations[] = {
+    "info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote",
+    "nonshppict", "nonesttables", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe",
+    "annotation", "atnid", "atnauthor", "template"};
+
+constexpr std::array<bool, std::size(kWords)> kSkippedWord = [] {
+    std::array<bool, std::size(kWords)> v{};
+    for (const std::string_view w : kSkippedDestinations) v[size_t(WordIndex(w))] = true;
+    return v;
+}();
+
 bool SkippedDestination(int k)
 {
-    static const std::array<bool, std::size(kWords)> skipped = [] {
-        std::array<bool, std::size(kWords)> v{};
-        for (const std::string_view w : {"info", "header", "headerl", "headerr", "headerf", "footer", "footerl", "footerr", "footerf", "footnote", "nonshppict", "nonesttables", "pn", "shprslt", "revtbl", "rsidtbl", "filetbl", "objdata", "objclass", "tc", "xe", "annotation", "atnid", "atnauthor", "template"})
-            v[size_t(WordId(w))] = true;
-        return v;
-    }();
-    return k != kUnknownWord && skipped[size_t(k)];
+    return k != kUnknownWord && kSkippedWord[size_t(k)];
 }
 
 // Words that open a destination or act in one (the first checks of
 // Reader::Word); every other word known acts in the body's text alone.
+constexpr std::array<bool, std::size(kWords)> kDestinationWord = [] {
+    std::array<bool, std::size(kWords)> v = kSkippedWord;
+    for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
+                                     "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
+                                     "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg",
+                                     "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext",
+                                     "nesttableprops"})
+        v[size_t(WordIndex(w))] = true;
+    return v;
+}();
+
 bool DestinationWord(int k)
 {
-    static const std::array<bool, std::size(kWords)> destination = [] {
-        std::array<bool, std::size(kWords)> v{};
-        for (const std::string_view w : {"fonttbl", "colortbl", "stylesheet", "pict", "shppict", "fldrslt", "field",
-                                         "header", "headerr", "headerf", "footer", "footerr", "footerf", "pn", "pntxtb",
-                                         "pntext", "pntxta", "headerl", "footerl", "lxpicdist", "lxpage", "titlepg",
-                                         "fldinst", "listtable", "listoverridetable", "shp", "shpinst", "listtext",
-                                         "nesttableprops"})
-            v[size_t(WordId(w))] = true;
-        for (size_t i = 0; i < v.size(); ++i) v[i] = v[i] || SkippedDestination(int(i));
-        return v;
-    }();
-    return k == kUnknownWord || destination[size_t(k)];
+    return k == kUnknownWord || kDestinationWord[size_t(k)];
 }
 
 // A surrogate that lost its partner would make text no codec can write.
@@ -358,7 +373,7 @@ private:
             return e;
         }();
         OpenRun();
-        const auto& high = High(TextCodePage());
+        const auto& high = *runHigh_;
         const char* const data = data_;
         const int size = size_;
         int at = start;
@@ -428,7 +443,7 @@ private:
     {
         OpenRun();
         char16_t* out = TextRoom(n);
-        const auto& high = High(TextCodePage());
+        const auto& high = *runHigh_;
         for (qsizetype i = 0; i < n; ++i) {
             const uint8_t b = uint8_t(bytes[i]);
             out[i] = b < 0x80 ? char16_t(b) : high[b - 0x80];
@@ -482,22 +497,29 @@ private:
             Symbol(c);
             return;
         }
+        // Scanned with locals: a member written at every byte would be
+        // stored and loaded again at every byte, as the text's bytes may
+        // be any memory to the compiler.
         const int start = pos_;
-        while (pos_ < size_ && IsLetter(data_[pos_])) ++pos_;
-        const std::string_view word(data_ + start, size_t(pos_ - start));
+        const int size = size_;
+        const char* const data = data_;
+        int at = start;
+        while (at < size && IsLetter(data[at])) ++at;
+        const std::string_view word(data + start, size_t(at - start));
         bool hasParam = false;
         long long value = 0;
         bool negative = false;
-        if (pos_ < size_ && data_[pos_] == '-' && pos_ + 1 < size_ && IsDigit(data_[pos_ + 1])) {
+        if (at < size && data[at] == '-' && at + 1 < size && IsDigit(data[at + 1])) {
             negative = true;
-            ++pos_;
+            ++at;
         }
-        while (pos_ < size_ && IsDigit(data_[pos_])) {
+        while (at < size && IsDigit(data[at])) {
             hasParam = true;
-            value = std::min<long long>(value * 10 + (data_[pos_] - '0'), 1LL << 32);
-            ++pos_;
+            value = std::min<long long>(value * 10 + (data[at] - '0'), 1LL << 32);
+            ++at;
         }
-        if (pos_ < size_ && data_[pos_] == ' ') ++pos_;   // the delimiter belongs to the word
+        if (at < size && data[at] == ' ') ++at;   // the delimiter belongs to the word
+        pos_ = at;
         if (negative) value = -value;
         const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
         int k;
@@ -705,45 +727,78 @@ private:
     // still give an equal format (two colour entries alike, \f0 when the
     // default font is 0); the format itself decides then.
     struct FormatKey {
-        int font = 0, halfPoints = 0, color = 0, highlight = 0;
-        bool bold = false, italic = false, underline = false, strike = false;
-        unsigned tables = 0;              // the font and colour tables as they were
-        // No padding between the members: the bytes compare as the members do.
-        bool operator==(const FormatKey& o) const { return std::memcmp(this, &o, sizeof(FormatKey)) == 0; }
+        // The members packed into three machine words: built in registers
+        // and compared as three words, with no bytes stored and read back.
+        uint64_t fontSize = 0;            // the font's number, the size in half points
+        uint64_t colors = 0;              // the colour's and the background's indexes
+        uint64_t rest = 0;                // the switches, the tables' count
+        bool operator==(const FormatKey& o) const
+        {
+            return ((fontSize ^ o.fontSize) | (colors ^ o.colors) | (rest ^ o.rest)) == 0;
+        }
+        int Font() const { return int(uint32_t(fontSize)); }
+        int HalfPoints() const { return int(uint32_t(fontSize >> 32)); }
+        int Color() const { return int(uint32_t(colors)); }
+        int Highlight() const { return int(uint32_t(colors >> 32)); }
+        bool Bold() const { return rest & 1; }
+        bool Italic() const { return rest & 2; }
+        bool Underline() const { return rest & 4; }
+        bool Strike() const { return rest & 8; }
     };
-    static_assert(sizeof(FormatKey) == 6 * sizeof(int), "a format key has padding");
+
+    static uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
 
     FormatKey Key() const
     {
-        return FormatKey{st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints, st_.color, st_.highlight,
-                         st_.bold, st_.italic, st_.underline, st_.strike, tables_};
+        const uint64_t switches = uint64_t(st_.bold) | uint64_t(st_.italic) << 1 | uint64_t(st_.underline) << 2
+                                  | uint64_t(st_.strike) << 3;
+        return FormatKey{Pair(st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints), Pair(st_.color, st_.highlight),
+                         switches | uint64_t(tables_) << 32};
     }
 
     CharFormat Format() { return FormatOf(Key()); }
 
+    struct MadeFormat {
+        CharFormat format;
+        const std::array<char16_t, 128>* high = nullptr;   // the code page's table of its text
+    };
+
     // The formats made last, by the key that made them: a text goes back
     // and forth between a few formats (plain, bold, plain, italic, ...), and
     // a format found here needs no look-up of its font and colours.
-    const CharFormat& FormatOf(const FormatKey& key)
+    const CharFormat& FormatOf(const FormatKey& key) { return made_[MadeIndex(key)].format; }
+
+    // Where the format of a key and the code page table of its text are
+    // in made_. The keys lie apart from the formats, a few lines of
+    // memory searched in one short loop.
+    size_t MadeIndex(const FormatKey& key)
     {
         for (size_t i = 0; i < madeCount_; ++i)
-            if (made_[i].key == key) return made_[i].format;
-        MadeFormat& m = made_[madeNext_];
+            if (madeKeys_[i] == key) return i;
+        return MakeFormat(key);
+    }
+
+    size_t MakeFormat(const FormatKey& key)
+    {
+        const size_t at = madeNext_;
+        MadeFormat& m = made_[at];
         madeNext_ = (madeNext_ + 1) % made_.size();
         madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
-        m.key = key;
+        madeKeys_[at] = key;
         CharFormat& f = m.format;
         f = CharFormat{};
-        auto it = fonts_.find(key.font);
+        auto it = fonts_.find(key.Font());
         if (it != fonts_.end()) f.font = it->second.name;
-        f.halfPoints = key.halfPoints;
-        f.bold = key.bold;
-        f.italic = key.italic;
-        f.underline = key.underline;
-        f.strike = key.strike;
-        f.color = ColorAt(key.color);
-        f.highlight = ColorAt(key.highlight);
-        return f;
+        // As TextCodePage finds it; the key holds all it depends on.
+        m.high = &High(it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage));
+        f.halfPoints = key.HalfPoints();
+        f.bold = key.Bold();
+        f.italic = key.Italic();
+        f.underline = key.Underline();
+        f.strike = key.Strike();
+        f.color = ColorAt(key.Color());
+        f.highlight = ColorAt(key.Highlight());
+        return at;
     }
 
     std::optional<Color> ColorAt(int index) const
@@ -822,7 +877,11 @@ private:
     {
         const FormatKey key = Key();
         if (runOpen_ && key == runKey_) return;
-        const CharFormat& f = FormatOf(key);
+        // The key holds all the code page depends on (the font, the tables'
+        // count, which a new code page also moves on): found with the format.
+        const MadeFormat& made = made_[MadeIndex(key)];
+        runHigh_ = made.high;
+        const CharFormat& f = made.format;
         auto& runs = para_.runs;
         if (runOpen_ && f == runs.back().format) {
             runKey_ = key;
@@ -1485,7 +1544,12 @@ private:
         case W("enspace"): c = 0x2002; break;
         case W("emspace"): c = 0x2003; break;
         case W("qmspace"): c = 0x2005; break;
-        case W("ansicpg"): if (IsKnownCodePage(p)) doc_.codePage = p; return;
+        case W("ansicpg"):
+            if (IsKnownCodePage(p)) {
+                doc_.codePage = p;
+                ++tables_;                    // the text's bytes may decode otherwise: a run asks again
+            }
+            return;
         case W("deff"): defaultFont_ = p; return;
         default:
             if (CharFormatWord(k, p, on)) return;
@@ -1866,14 +1930,12 @@ private:
     qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
     qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
     FormatKey runKey_;
-    struct MadeFormat {
-        FormatKey key;
-        CharFormat format;
-    };
+    std::array<FormatKey, 8> madeKeys_;
     std::array<MadeFormat, 8> made_;
     size_t madeCount_ = 0, madeNext_ = 0;
     bool runOpen_ = false;
-    unsigned tables_ = 0;                 // counts the changes of the font and colour tables
+    unsigned tables_ = 0;                 // counts the changes of the font and colour tables and code page
+    const std::array<char16_t, 128>* runHigh_ = nullptr;   // the code page's table of the open run's text
     bool surrogates_ = false;             // a \u gave half a surrogate pair
     const std::array<char16_t, 128>* high_ = nullptr;
     int highCodePage_ = 0;

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace rtf;
 
 namespace {
@@ -512,6 +514,30 @@ TEST(RtfModel, FontNameSharesAndComparesAsItsString)
     EXPECT_TRUE(d.font.isEmpty());
     EXPECT_EQ(d, CharFormat{});
     EXPECT_EQ(QStringList{b.font}, QStringList{QStringLiteral("Arial")});
+}
+
+// Names of every kind (the first ones, a great many, long ones) read as the
+// string they were set from, in copies that outlive the format they came
+// from and the string itself.
+TEST(RtfModel, FontNamesOfEveryKindOutliveTheirStrings)
+{
+    std::vector<CharFormat> formats(1200);
+    for (size_t i = 0; i < formats.size(); ++i)
+        formats[i].font = QStringLiteral("Γραμματοσειρά %1").arg(i);
+    formats.back().font = QString(300, u'W');
+    char16_t borrowed[] = u"Δανεική";
+    formats.front().font = QString::fromRawData(reinterpret_cast<const QChar*>(borrowed), 7);
+    borrowed[0] = u'X';
+    const std::vector<CharFormat> copies = formats;
+    formats.clear();
+    EXPECT_EQ(copies.front().font, QStringLiteral("Δανεική"));
+    for (size_t i = 1; i + 1 < copies.size(); ++i)
+        EXPECT_EQ(copies[i].font, QStringLiteral("Γραμματοσειρά %1").arg(i)) << i;
+    EXPECT_EQ(copies.back().font, QString(300, u'W'));
+    CharFormat again;
+    again.font = QStringLiteral("Γραμματοσειρά 7");
+    EXPECT_EQ(again, copies[7]);
+    EXPECT_FALSE(again == copies[8]);
 }
 
 // A run's kind lies beside its format: writing the format leaves the kind,
