@@ -718,8 +718,8 @@ private:
     bool Commit(int16_t mode);
     bool AutoRedraw();
     int32_t lastHandle_ = 0; // the handle given to the record written last
-    // LastRec for a record written at that position of the current page.
-    void NoteLastRec(int64_t position);
+    // LastRec for a record written at that position of that page.
+    void NoteLastRec(int64_t page, int64_t position);
     // WriteSxdObject's every case but a common record that fits the page.
     bool CommitRecord();
     // The objpoi the last common record left, and its whole number; the

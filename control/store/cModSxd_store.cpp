@@ -41,14 +41,25 @@ std::vector<uint8_t> FreshPage(std::span<const uint8_t> front)
     return page;
 }
 
-// A record body of 16 bytes or more copied in pieces of 16 bytes, the last
-// one ending at the body's end: a record's few dozen bytes without a call
-// to the library's copy. Nothing is written past n.
-void StoreCopyShort(uint8_t* to, const char* from, size_t n)
+// A common record framed at out, as NearWriteSxdObject frames it: its
+// length count (low byte first), the opening byte, the body, the closing
+// byte. A body of 16 bytes or more is copied in pieces of 16 bytes, the last
+// one ending at the body's end: a record's few dozen bytes without a call to
+// the library's copy.
+void StoreFrameCommon(uint8_t* out, int64_t count, int16_t open, std::string_view body, int16_t close)
 {
-    for (size_t i = 0; i + 16 < n; i += 16)
-        std::memcpy(to + i, from + i, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
+    out[0] = static_cast<uint8_t>(count & 0xFF);
+    out[1] = static_cast<uint8_t>(count >> 8 & 0xFF);
+    out[2] = static_cast<uint8_t>(open);
+    const size_t n = body.size();
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(out + 3 + i, body.data() + i, 16);
+        std::memcpy(out + 3 + n - 16, body.data() + n - 16, 16);
+    } else if (n > 0) {
+        std::memcpy(out + 3, body.data(), n);
+    }
+    out[3 + n] = static_cast<uint8_t>(close);
 }
 
 } // namespace
@@ -183,7 +194,7 @@ bool cModSxd::DestroyKeloDrawing()
     return true;
 }
 
-void cModSxd::NoteLastRec(int64_t position)
+void cModSxd::NoteLastRec(int64_t page, int64_t position)
 {
     // The address of the record just written: page, then the position low
     // byte first.
@@ -191,7 +202,7 @@ void cModSxd::NoteLastRec(int64_t position)
     if (LastRec.size() != 3)
         LastRec.resize(3);
     char* last = LastRec.data();
-    last[0] = static_cast<char>(Whole(aasxdar));
+    last[0] = static_cast<char>(page);
     last[1] = static_cast<char>(low16 & 0xFF);
     last[2] = static_cast<char>(low16 >> 8);
 }
@@ -232,16 +243,8 @@ bool cModSxd::WriteSxdObject()
     if (content.size() < 16 || position < 1 || count > pageEnd || position + count - 1 > pageEnd ||
         static_cast<size_t>(position - 1 + count) > sxdarr.size())
         return CommitRecord();
-    uint8_t* out = sxdarr.data() + (position - 1);
-    out[0] = static_cast<uint8_t>(count & 0xFF);
-    out[1] = static_cast<uint8_t>(count >> 8 & 0xFF);
-    out[2] = static_cast<uint8_t>(arxcc);
-    StoreCopyShort(out + 3, content.data(), content.size());
-    out[3 + content.size()] = static_cast<uint8_t>(telch);
-    char* last = LastRec.data();
-    last[0] = static_cast<char>(fastPage_);
-    last[1] = static_cast<char>(position & 0xFF);
-    last[2] = static_cast<char>(position >> 8 & 0xFF);
+    StoreFrameCommon(sxdarr.data() + (position - 1), count, arxcc, content, telch);
+    NoteLastRec(fastPage_, position);
     // objpoi + count, exact for positions of a page.
     fastPosition_ = position + count;
     fastObjpoi_ = static_cast<float>(fastPosition_);
@@ -331,12 +334,7 @@ bool cModSxd::CommitRecord()
     if (mode == 0) {
         if (sxdarr.empty() && at == 0)
             sxdarr = FreshPage({});
-        uint8_t* out = sxdarr.data() + at;
-        out[0] = static_cast<uint8_t>(count & 0xFF);
-        out[1] = static_cast<uint8_t>(count >> 8 & 0xFF);
-        out[2] = static_cast<uint8_t>(arxcc);
-        std::memcpy(out + 3, content.data(), content.size());
-        out[3 + content.size()] = static_cast<uint8_t>(telch);
+        StoreFrameCommon(sxdarr.data() + at, count, arxcc, content, telch);
     } else {
         const std::span<const uint8_t> record =
             mode == 1 ? framed.subspan(svoffset, static_cast<size_t>(count))
@@ -346,7 +344,7 @@ bool cModSxd::CommitRecord()
         else
             std::copy(record.begin(), record.end(), sxdarr.begin() + static_cast<std::ptrdiff_t>(at));
     }
-    NoteLastRec(position);
+    NoteLastRec(Whole(aasxdar), position);
     objpoi += static_cast<float>(count);
     Builder.BeginAdd();
     return true;
