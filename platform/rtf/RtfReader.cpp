@@ -44,7 +44,6 @@ struct State {
     bool bold = false, italic = false, underline = false, strike = false;
     int color = 0;                        // index into the colour table; 0 = automatic
     int highlight = 0;
-    ParagraphFormat para;
     bool inTable = false;
     TabStop::Kind nextTabKind = TabStop::Left;
     // Our lists write \li and \fi with the list's own indent in them, for
@@ -465,6 +464,39 @@ private:
         }
     }
 
+    // The paragraph format of the group being read.
+    const ParagraphFormat& Para() const { return paras_.back().format; }
+    ParagraphFormat& OwnPara()
+    {
+        if (paras_.back().depth == stack_.size()) return paras_.back().format;
+        return ParaOf(stack_.size());
+    }
+
+    // The paragraph format of the group at depth (stack_.size() the group
+    // being read), made its own to be changed: groups inside it that share
+    // it keep what they had.
+    ParagraphFormat& ParaOf(size_t depth)
+    {
+        size_t i = paras_.size() - 1;
+        while (paras_[i].depth > depth) --i;          // the first entry has depth 0
+        const size_t above = i + 1 < paras_.size() ? paras_[i + 1].depth : stack_.size() + 1;
+        if (depth + 1 < above && depth + 1 <= stack_.size())
+            paras_.insert(paras_.begin() + qsizetype(i + 1), GroupPara{depth + 1, paras_[i].format});
+        if (paras_[i].depth != depth) {
+            paras_.insert(paras_.begin() + qsizetype(i + 1), GroupPara{depth, paras_[i].format});
+            ++i;
+        }
+        return paras_[i].format;
+    }
+
+    // The group being read ends: its state and its paragraph format go.
+    void PopGroup()
+    {
+        st_ = std::move(stack_.back());
+        stack_.pop_back();
+        while (paras_.back().depth > stack_.size()) paras_.pop_back();
+    }
+
     void CloseGroup()
     {
         skip_ = 0;
@@ -483,8 +515,7 @@ private:
             done_ = true;
             return;
         }
-        st_ = std::move(stack_.back());
-        stack_.pop_back();
+        PopGroup();
         if (stack_.empty()) done_ = true;     // the document's group closed; what follows is not read
     }
 
@@ -701,7 +732,7 @@ private:
     {
         if (bulletTaken_ || c < 0x20 || bulletTarget_ >= stack_.size()) return;
         bulletTaken_ = true;
-        ListFormat& l = stack_[bulletTarget_].para.list;
+        ListFormat& l = ParaOf(bulletTarget_).list;
         if (l.kind == ListFormat::Bullets) l.bullet = c;
     }
 
@@ -982,7 +1013,7 @@ private:
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
         listText_ = ListText{};
-        p.format = st_.para;
+        p.format = Para();
         if (st_.pageBreakBefore) {
             Run br;
             br.kind = Run::PageBreak;
@@ -1230,8 +1261,7 @@ private:
         // Groups left open at the end are closed as the writer meant them.
         while (!stack_.empty() && st_.dest != Dest::Body) {
             if (st_.ownsPicture) FinishPicture();
-            st_ = std::move(stack_.back());
-            stack_.pop_back();
+            PopGroup();
         }
         if (st_.dest != Dest::Body) return;
         if (areaDepth_ >= 0) FinishArea();    // a header cut short keeps what it had
@@ -1341,10 +1371,10 @@ private:
     Border* ParaBorder(BorderTarget t)
     {
         switch (t) {
-        case BorderTarget::ParaLeft: return &st_.para.frame.left;
-        case BorderTarget::ParaTop: return &st_.para.frame.top;
-        case BorderTarget::ParaRight: return &st_.para.frame.right;
-        case BorderTarget::ParaBottom: return &st_.para.frame.bottom;
+        case BorderTarget::ParaLeft: return &OwnPara().frame.left;
+        case BorderTarget::ParaTop: return &OwnPara().frame.top;
+        case BorderTarget::ParaRight: return &OwnPara().frame.right;
+        case BorderTarget::ParaBottom: return &OwnPara().frame.bottom;
         case BorderTarget::CellLeft: return &cellBorders_.left;
         case BorderTarget::CellTop: return &cellBorders_.top;
         case BorderTarget::CellRight: return &cellBorders_.right;
@@ -1357,10 +1387,10 @@ private:
     void OnBorder(F apply)
     {
         if (border_ == BorderTarget::ParaBox) {
-            apply(st_.para.frame.left);
-            apply(st_.para.frame.top);
-            apply(st_.para.frame.right);
-            apply(st_.para.frame.bottom);
+            apply(OwnPara().frame.left);
+            apply(OwnPara().frame.top);
+            apply(OwnPara().frame.right);
+            apply(OwnPara().frame.bottom);
         } else if (Border* b = ParaBorder(border_)) {
             apply(*b);
         }
@@ -1561,7 +1591,7 @@ private:
         }
 
         // Paragraphs.
-        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
+        if (k == W("pard")) { OwnPara() = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
         if (k == W("itap")) {
             st_.itap = std::clamp(p, 0, kMaxTableLevel);
@@ -1571,31 +1601,31 @@ private:
         }
         if (k == W("lxviewmode")) { doc_.viewMode = std::clamp(p, 0, 2); return; }
         if (k == W("pagebb")) { st_.pageBreakBefore = true; return; }
-        if (k == W("ls")) { st_.para.list = ListOfOverride(p, st_.para.list.level); st_.listIndentIn = st_.listOfTable = true; DropListText(); return; }
-        if (k == W("ilvl")) { if (st_.para.list.kind != ListFormat::None) st_.para.list.level = std::clamp(p + 1, 1, 9); return; }
-        if (k == W("s")) { st_.para.style = std::clamp(p, 0, 32767); return; }
-        if (k == W("ql")) { st_.para.align = Align::Left; return; }
-        if (k == W("qc")) { st_.para.align = Align::Center; return; }
-        if (k == W("qr")) { st_.para.align = Align::Right; return; }
-        if (k == W("qj") || k == W("qd")) { st_.para.align = Align::Justify; return; }
-        if (k == W("li")) { st_.para.leftIndent = ClampTwips(p); return; }
-        if (k == W("ri")) { st_.para.rightIndent = ClampTwips(p); return; }
-        if (k == W("fi")) { st_.para.firstIndent = ClampTwips(p); return; }
-        if (k == W("sb")) { st_.para.spaceBefore = ClampTwips(p); return; }
-        if (k == W("sa")) { st_.para.spaceAfter = ClampTwips(p); return; }
-        if (k == W("sl")) { st_.para.lineSpacing = ClampTwips(p); return; }
-        if (k == W("slmult")) { st_.para.lineMultiple = p != 0; return; }
+        if (k == W("ls")) { OwnPara().list = ListOfOverride(p, Para().list.level); st_.listIndentIn = st_.listOfTable = true; DropListText(); return; }
+        if (k == W("ilvl")) { if (Para().list.kind != ListFormat::None) OwnPara().list.level = std::clamp(p + 1, 1, 9); return; }
+        if (k == W("s")) { OwnPara().style = std::clamp(p, 0, 32767); return; }
+        if (k == W("ql")) { OwnPara().align = Align::Left; return; }
+        if (k == W("qc")) { OwnPara().align = Align::Center; return; }
+        if (k == W("qr")) { OwnPara().align = Align::Right; return; }
+        if (k == W("qj") || k == W("qd")) { OwnPara().align = Align::Justify; return; }
+        if (k == W("li")) { OwnPara().leftIndent = ClampTwips(p); return; }
+        if (k == W("ri")) { OwnPara().rightIndent = ClampTwips(p); return; }
+        if (k == W("fi")) { OwnPara().firstIndent = ClampTwips(p); return; }
+        if (k == W("sb")) { OwnPara().spaceBefore = ClampTwips(p); return; }
+        if (k == W("sa")) { OwnPara().spaceAfter = ClampTwips(p); return; }
+        if (k == W("sl")) { OwnPara().lineSpacing = ClampTwips(p); return; }
+        if (k == W("slmult")) { OwnPara().lineMultiple = p != 0; return; }
         if (k == W("tqc")) { st_.nextTabKind = TabStop::Center; return; }
         if (k == W("tqr")) { st_.nextTabKind = TabStop::Right; return; }
         if (k == W("tqdec")) { st_.nextTabKind = TabStop::Decimal; return; }
         if (k == W("tx")) {
             // A paragraph has few tab stops; a text that sets thousands is not honoured past a page's worth.
-            if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), st_.nextTabKind});
+            if (Para().tabs.size() < 64) OwnPara().tabs.push_back(TabStop{ClampTwips(p), st_.nextTabKind});
             st_.nextTabKind = TabStop::Left;
             return;
         }
         if (k == W("tb")) {
-            if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), TabStop::Bar});
+            if (Para().tabs.size() < 64) OwnPara().tabs.push_back(TabStop{ClampTwips(p), TabStop::Bar});
             return;
         }
         if (k == W("posx")) { fixed_ = true; fixedX_ = std::clamp(p, 0, kMaxTwips); return; }
@@ -1617,7 +1647,7 @@ private:
             OnBorder([](Border& b) { b.style = Border::Single; });   // every other line style draws one line
             return;
         }
-        if (k == W("lxframejoin")) { st_.para.frameJoined = true; return; }
+        if (k == W("lxframejoin")) { OwnPara().frameJoined = true; return; }
         if (k == W("brdrw")) { OnBorder([p](Border& b) { b.width = std::clamp(p, 0, 1440); }); return; }
         if (k == W("brsp")) { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
 
@@ -1749,7 +1779,7 @@ private:
         if (k == W("pn")) {
             st_.dest = st_.dest == Dest::Body && !stack_.empty() ? Dest::ListNumber : Dest::Skip;
             if (st_.dest == Dest::ListNumber) {
-                ListFormat& l = stack_.back().para.list;
+                ListFormat& l = ParaOf(stack_.size() - 1).list;
                 l = ListFormat{};
                 l.kind = ListFormat::Numbers;
             }
@@ -1836,7 +1866,7 @@ private:
     void ListWord(int k, bool hasParam, int p)
     {
         if (stack_.empty()) return;
-        ListFormat& l = stack_.back().para.list;
+        ListFormat& l = ParaOf(stack_.size() - 1).list;
         if (k == W("pnlvlblt")) l.kind = ListFormat::Bullets;
         else if (k == W("pnlvlbody") || k == W("pnlvlcont")) l.kind = ListFormat::Numbers;
         else if (k == W("pnlvl") || k == W("lxpnlvl")) { if (hasParam) l.level = std::clamp(p, 1, 9); }
@@ -1918,6 +1948,16 @@ private:
     Document doc_;
     State st_;
     std::vector<State> stack_;
+    // The paragraph formats of the open groups, apart from their states: a
+    // group takes its own copy when it first changes its format, not at
+    // every "{" (a paragraph's format is many times the rest of the state,
+    // and most groups change only the characters' format). Each entry is
+    // the format of the groups from its depth up to the next entry's.
+    struct GroupPara {
+        size_t depth;
+        ParagraphFormat format;
+    };
+    std::vector<GroupPara> paras_ = std::vector<GroupPara>(1, GroupPara{0, {}});
 
     // The texts of the paragraph's runs not given to them yet (Text,
     // GiveTexts): where each is in textBlock_ and which run it belongs to.
