@@ -120,6 +120,10 @@ constexpr std::string_view kWords[] = {
 };
 constexpr int kUnknownWord = -1;
 
+// What \pard gives: assigned, not built, at every paragraph, so that a
+// format's list of tab stops keeps its room.
+const ParagraphFormat kPlainParagraph;
+
 constexpr bool WordsFitKeys()
 {
     for (const std::string_view w : kWords)
@@ -569,6 +573,11 @@ private:
         if (skip_ > 0) { --skip_; return; }
         const bool star = star_;
         star_ = false;
+        // The words of the characters' format in the body's text, the most
+        // of any text's words, set the group's state here: Word would pass
+        // them through BodyWord to the same CharFormatWord, as they open no
+        // destination. Any other word changes nothing there.
+        if (st_.dest == Dest::Body && !star && CharFormatWord(k, param, !hasParam || param != 0)) return;
         Word(word, k, hasParam, param, star);
     }
 
@@ -1036,7 +1045,12 @@ private:
         else if (n >= 0x20) {                 // other control characters are no text
             const char16_t c = char16_t(n);
             surrogates_ = surrogates_ || QChar::isSurrogate(c);
-            Text(QStringView(&c, 1));
+            if (st_.dest == Dest::Body) {     // what Text does with it there
+                OpenRun();
+                *TextRoom(1) = c;
+            } else {
+                Text(QStringView(&c, 1));
+            }
         }
         skip_ = st_.uc;
     }
@@ -1591,7 +1605,7 @@ private:
         }
 
         // Paragraphs.
-        if (k == W("pard")) { OwnPara() = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
+        if (k == W("pard")) { OwnPara() = kPlainParagraph; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
         if (k == W("itap")) {
             st_.itap = std::clamp(p, 0, kMaxTableLevel);
@@ -1691,7 +1705,7 @@ private:
     }
 
     // The words of the characters' format; true when k was one of them.
-    bool CharFormatWord(int k, int p, bool on)
+    [[gnu::always_inline]] bool CharFormatWord(int k, int p, bool on)
     {
         switch (k) {
         case W("plain"):
