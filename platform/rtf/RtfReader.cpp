@@ -825,6 +825,7 @@ private:
         madeNext_ = (madeNext_ + 1) % made_.size();
         madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
         madeKeys_[at] = key;
+        if (runMade_ == at) runMade_ = kNoMade;   // the open run's format leaves the slot
         CharFormat& f = m.format;
         f = CharFormat{};
         auto it = fonts_.find(key.Font());
@@ -838,6 +839,18 @@ private:
         f.strike = key.Strike();
         f.color = ColorAt(key.Color());
         f.highlight = ColorAt(key.Highlight());
+        // Which of the formats made are equal to it, and so to each other.
+        madeSame_[at] = uint8_t(1u << at);
+        for (size_t i = 0; i < madeCount_; ++i) {
+            if (i == at) continue;
+            const uint8_t bit = uint8_t(1u << at);
+            if (made_[i].format == f) {
+                madeSame_[i] |= bit;
+                madeSame_[at] |= uint8_t(1u << i);
+            } else {
+                madeSame_[i] &= uint8_t(~bit);
+            }
+        }
         return at;
     }
 
@@ -919,12 +932,16 @@ private:
         if (runOpen_ && key == runKey_) return;
         // The key holds all the code page depends on (the font, the tables'
         // count, which a new code page also moves on): found with the format.
-        const MadeFormat& made = made_[MadeIndex(key)];
+        const size_t at = MadeIndex(key);
+        const MadeFormat& made = made_[at];
         runHigh_ = made.high;
         const CharFormat& f = made.format;
         auto& runs = para_.runs;
-        if (runOpen_ && f == runs.back().format) {
+        // The open run's format is that of the slot runMade_ while it
+        // holds it: the slots' equalities answer without comparing.
+        if (runOpen_ && (runMade_ != kNoMade ? (madeSame_[at] >> runMade_) & 1 : f == runs.back().format)) {
             runKey_ = key;
+            runMade_ = at;
             return;
         }
         // A run closed here has another format; one closed before (a
@@ -933,6 +950,7 @@ private:
         CloseRun();
         runStart_ = textBlock_.size();
         runKey_ = key;
+        runMade_ = at;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
             // The run before continues: a paragraph set aside comes back with its last run.
@@ -1987,6 +2005,12 @@ private:
     std::array<FormatKey, 8> madeKeys_;
     std::array<MadeFormat, 8> made_;
     size_t madeCount_ = 0, madeNext_ = 0;
+    // Of each slot of made_, the slots whose formats are equal to its own
+    // (itself too); and the slot of the open run's format, kNoMade when
+    // none holds it any more.
+    std::array<uint8_t, 8> madeSame_{};
+    static constexpr size_t kNoMade = SIZE_MAX;
+    size_t runMade_ = kNoMade;
     bool runOpen_ = false;
     unsigned tables_ = 0;                 // counts the changes of the font and colour tables and code page
     const std::array<char16_t, 128>* runHigh_ = nullptr;   // the code page's table of the open run's text
