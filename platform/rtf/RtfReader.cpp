@@ -798,15 +798,17 @@ private:
 
     CharFormat Format() { return FormatOf(Key()); }
 
+    // A format is kept as an empty text run in it: a new run is a copy of
+    // that run, built at once rather than made and then given the format.
     struct MadeFormat {
-        CharFormat format;
+        Run run;
         const std::array<char16_t, 128>* high = nullptr;   // the code page's table of its text
     };
 
     // The formats made last, by the key that made them: a text goes back
     // and forth between a few formats (plain, bold, plain, italic, ...), and
     // a format found here needs no look-up of its font and colours.
-    const CharFormat& FormatOf(const FormatKey& key) { return made_[MadeIndex(key)].format; }
+    const CharFormat& FormatOf(const FormatKey& key) { return made_[MadeIndex(key)].run.format; }
 
     // Where the format of a key and the code page table of its text are
     // in made_. The keys lie apart from the formats, a few lines of
@@ -826,7 +828,7 @@ private:
         madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
         madeKeys_[at] = key;
         if (runMade_ == at) runMade_ = kNoMade;   // the open run's format leaves the slot
-        CharFormat& f = m.format;
+        CharFormat& f = m.run.format;
         f = CharFormat{};
         auto it = fonts_.find(key.Font());
         if (it != fonts_.end()) f.font = it->second.name;
@@ -844,7 +846,7 @@ private:
         for (size_t i = 0; i < madeCount_; ++i) {
             if (i == at) continue;
             const uint8_t bit = uint8_t(1u << at);
-            if (made_[i].format == f) {
+            if (made_[i].run.format == f) {
                 madeSame_[i] |= bit;
                 madeSame_[at] |= uint8_t(1u << i);
             } else {
@@ -935,7 +937,7 @@ private:
         const size_t at = MadeIndex(key);
         const MadeFormat& made = made_[at];
         runHigh_ = made.high;
-        const CharFormat& f = made.format;
+        const CharFormat& f = made.run.format;
         auto& runs = para_.runs;
         // The open run's format is that of the slot runMade_ while it
         // holds it: the slots' equalities answer without comparing.
@@ -964,7 +966,7 @@ private:
             }
             return;
         }
-        runs.emplace_back().format = f;       // a text run
+        runs.push_back(made.run);             // a text run of the format
     }
 
     void CloseRun()
