@@ -383,7 +383,7 @@ private:
         for (;;) {
             QString::DataPointer& d = textBlock_.data_ptr();
             // One place stays free for the terminating zero of the piece (CloseRun).
-            const qsizetype room = d.d_ptr() ? d.freeSpaceAtEnd() - 1 : 0;
+            const qsizetype room = d.d_ptr() ? textLimit_ - (d.data() + d.size) - 1 : 0;
             char16_t* const out = d.data() + d.size;
             qsizetype n = 0;
             bool stopped = false;
@@ -890,7 +890,7 @@ private:
     char16_t* TextRoom(qsizetype n)
     {
         QString::DataPointer& d = textBlock_.data_ptr();
-        if (!d.d_ptr() || d.freeSpaceAtEnd() <= n) MakeRoom(n);
+        if (textLimit_ - (d.data() + d.size) <= n) MakeRoom(n);   // no block: both are null
         QString::DataPointer& room = textBlock_.data_ptr();
         const qsizetype at = room.size;
         room.size += n;
@@ -913,6 +913,7 @@ private:
             // Grows by more than asked; the new characters are not filled.
             textBlock_.resize(textBlock_.size() + n + 1);
             textBlock_.data_ptr().size -= n + 1;
+            KeepLimit();
             return;
         }
         const qsizetype from = paragraphStart_, keep = d.size - from;
@@ -923,6 +924,16 @@ private:
         for (PendingText& t : pendingTexts_) t.from -= from;
         runStart_ -= from;
         paragraphStart_ = 0;
+        KeepLimit();
+    }
+
+    // Where the room of textBlock_ ends, kept from its last growth: text
+    // asks at every piece how much room is left, and the block says that
+    // by a longer sum.
+    void KeepLimit()
+    {
+        QString::DataPointer& d = textBlock_.data_ptr();
+        textLimit_ = d.data() + d.size + d.freeSpaceAtEnd();
     }
 
     // The open run becomes one of the current format: text appended to
@@ -2000,6 +2011,7 @@ private:
         qsizetype from, length;
     };
     QString textBlock_;
+    char16_t* textLimit_ = nullptr;       // the end of textBlock_'s room (KeepLimit)
     std::vector<PendingText> pendingTexts_;
     qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
     qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
