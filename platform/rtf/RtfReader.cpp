@@ -34,16 +34,24 @@ int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
 enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBullet, StyleSheet, Shape, FieldInst,
                   FieldResult, ListTable, ListOverrides };
 
+constexpr uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
+
+// The switches of the characters' format, as bits.
+enum Switch : uint64_t { kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8 };
+
 // What a group carries and gives back when it closes.
 struct State {
     Dest dest = Dest::Body;
     bool ownsPicture = false;             // the group that opened the picture being read
     int uc = 1;                           // fallback characters after \uN
-    int font = -1;                        // -1 = the default font (\deff)
-    int halfPoints = 24;
-    bool bold = false, italic = false, underline = false, strike = false;
-    int color = 0;                        // index into the colour table; 0 = automatic
-    int highlight = 0;
+    // The characters' format, packed as a run's format key packs it
+    // (Reader::FormatKey): a run's key is read from here, not built.
+    uint64_t fontSize = kPlainFontSize;   // the font's number (-1 = the default font, \deff), the size in half points
+    uint64_t colors = 0;                  // the colour's and the background's indexes into the colour table; 0 = automatic
+    uint64_t switches = 0;                // Switch bits
+    static constexpr uint64_t kPlainFontSize = Pair(-1, 24);
+    int Font() const { return int(uint32_t(fontSize)); }
+    void SetSwitch(uint64_t bit, bool on) { switches = on ? switches | bit : switches & ~bit; }
     bool inTable = false;
     TabStop::Kind nextTabKind = TabStop::Left;
     // Our lists write \li and \fi with the list's own indent in them, for
@@ -708,7 +716,7 @@ private:
     // document's code page it was found for.
     int TextCodePage()
     {
-        const int f = st_.font >= 0 ? st_.font : defaultFont_;
+        const int f = st_.Font() >= 0 ? st_.Font() : defaultFont_;
         if (f == cpFont_ && doc_.codePage == cpDocument_ && fonts_.size() == cpFonts_) return cp_;
         auto it = fonts_.find(f);
         cp_ = it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage);
@@ -765,7 +773,8 @@ private:
     // key gives the same format, so text in one format joins its run
     // without building and comparing the format. A key that differs can
     // still give an equal format (two colour entries alike, \f0 when the
-    // default font is 0); the format itself decides then.
+    // default font is 0); the format itself decides then. The default
+    // font is named as -1: \deff counts as a change of the tables.
     struct FormatKey {
         // The members packed into three machine words: built in registers
         // and compared as three words, with no bytes stored and read back.
@@ -780,21 +789,13 @@ private:
         int HalfPoints() const { return int(uint32_t(fontSize >> 32)); }
         int Color() const { return int(uint32_t(colors)); }
         int Highlight() const { return int(uint32_t(colors >> 32)); }
-        bool Bold() const { return rest & 1; }
-        bool Italic() const { return rest & 2; }
-        bool Underline() const { return rest & 4; }
-        bool Strike() const { return rest & 8; }
+        bool Bold() const { return rest & kBold; }
+        bool Italic() const { return rest & kItalic; }
+        bool Underline() const { return rest & kUnderline; }
+        bool Strike() const { return rest & kStrike; }
     };
 
-    static uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
-
-    FormatKey Key() const
-    {
-        const uint64_t switches = uint64_t(st_.bold) | uint64_t(st_.italic) << 1 | uint64_t(st_.underline) << 2
-                                  | uint64_t(st_.strike) << 3;
-        return FormatKey{Pair(st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints), Pair(st_.color, st_.highlight),
-                         switches | uint64_t(tables_) << 32};
-    }
+    FormatKey Key() const { return FormatKey{st_.fontSize, st_.colors, st_.switches | uint64_t(tables_) << 32}; }
 
     CharFormat Format() { return FormatOf(Key()); }
 
@@ -830,7 +831,7 @@ private:
         if (runMade_ == at) runMade_ = kNoMade;   // the open run's format leaves the slot
         CharFormat& f = m.run.format;
         f = CharFormat{};
-        auto it = fonts_.find(key.Font());
+        auto it = fonts_.find(key.Font() >= 0 ? key.Font() : defaultFont_);
         if (it != fonts_.end()) f.font = it->second.name;
         // As TextCodePage finds it; the key holds all it depends on.
         m.high = &High(it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage));
@@ -1625,7 +1626,10 @@ private:
                 ++tables_;                    // the text's bytes may decode otherwise: a run asks again
             }
             return;
-        case W("deff"): defaultFont_ = p; return;
+        case W("deff"):
+            defaultFont_ = p;
+            ++tables_;                        // formats made for the default font may name another
+            return;
         default:
             if (CharFormatWord(k, p, on)) return;
             break;
@@ -1740,23 +1744,23 @@ private:
     {
         switch (k) {
         case W("plain"):
-            st_.font = -1; st_.halfPoints = 24;
-            st_.bold = st_.italic = st_.underline = st_.strike = false;
-            st_.color = st_.highlight = 0;
+            st_.fontSize = State::kPlainFontSize;
+            st_.switches = 0;
+            st_.colors = 0;
             return true;
-        case W("f"): st_.font = p; return true;
-        case W("fs"): st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true;
-        case W("b"): st_.bold = on; return true;
-        case W("i"): st_.italic = on; return true;
-        case W("strike"): case W("striked"): st_.strike = on; return true;
-        case W("ulnone"): st_.underline = false; return true;
+        case W("f"): st_.fontSize = (st_.fontSize & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
+        case W("fs"): st_.fontSize = Pair(st_.Font(), p > 0 ? std::min(p, 3276) : 24); return true;
+        case W("b"): st_.SetSwitch(kBold, on); return true;
+        case W("i"): st_.SetSwitch(kItalic, on); return true;
+        case W("strike"): case W("striked"): st_.SetSwitch(kStrike, on); return true;
+        case W("ulnone"): st_.SetSwitch(kUnderline, false); return true;
         case W("ul"): case W("uld"): case W("uldb"): case W("ulw"): case W("ulwave"): case W("ulth"):
         case W("uldash"): case W("uldashd"): case W("uldashdd"): case W("ulhwave"): case W("ulldash"):
         case W("ulthd"): case W("ulthdash"): case W("ulthldash"): case W("ululdbwave"):
-            st_.underline = on;
+            st_.SetSwitch(kUnderline, on);
             return true;
-        case W("cf"): st_.color = p; return true;
-        case W("highlight"): case W("cb"): case W("chcbpat"): st_.highlight = p; return true;
+        case W("cf"): st_.colors = (st_.colors & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
+        case W("highlight"): case W("cb"): case W("chcbpat"): st_.colors = Pair(int(uint32_t(st_.colors)), p); return true;
         default: return false;
         }
     }
