@@ -865,9 +865,9 @@ private:
 
     // Text of one format joins the text run before it; the halves of a
     // surrogate pair arrive one \u at a time and join here too. The texts
-    // of the runs gather back to back in textBlock_; the paragraph's runs
-    // get them when it ends (GiveTexts). Every reader of para_.runs' texts
-    // gives them first.
+    // of the runs gather back to back in textBlock_; a run gets its text
+    // when it closes (CloseRun). Every reader of para_.runs' texts closes
+    // the open run first.
     void Text(QStringView s)
     {
         if (st_.dest == Dest::StyleSheet) {
@@ -905,8 +905,8 @@ private:
 
     // Makes textBlock_ hold n more characters and a terminating zero. A
     // block no text has been given from grows as a string grows; one that
-    // holds given texts stays as it is, and the paragraph being read moves
-    // to a new block.
+    // holds given texts stays as it is, and the open run's text moves to a
+    // new block.
     void MakeRoom(qsizetype n)
     {
         QString::DataPointer& d = textBlock_.data_ptr();
@@ -917,14 +917,12 @@ private:
             KeepLimit();
             return;
         }
-        const qsizetype from = paragraphStart_, keep = d.size - from;
+        const qsizetype from = runStart_, keep = d.size - from;
         const qsizetype next = std::min(kTextBlock, 2 * d.constAllocatedCapacity());
         auto [header, data] = QTypedArrayData<char16_t>::allocate(std::max(next, 2 * (keep + n) + 1));
         std::copy_n(d.data() + from, keep, data);
         textBlock_ = QString(QString::DataPointer(header, data, keep));
-        for (PendingText& t : pendingTexts_) t.from -= from;
-        runStart_ -= from;
-        paragraphStart_ = 0;
+        runStart_ = 0;
         KeepLimit();
     }
 
@@ -967,48 +965,31 @@ private:
         runMade_ = at;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
-            // The run before continues: a paragraph set aside comes back with its last run.
-            if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
-                runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
-                pendingTexts_.pop_back();
-                --textBlock_.data_ptr().size;        // without its terminating zero
-            } else {
-                const QString t = std::move(runs.back().text);
-                std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
-            }
+            // The run before continues (a paragraph set aside comes back
+            // with its last run): its text is gathered again, and more joins it.
+            const QString t = std::move(runs.back().text);
+            std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
             return;
         }
         runs.push_back(made.run);             // a text run of the format
     }
 
+    // The open run's text goes to it as a piece of textBlock_ itself, where
+    // it was decoded: one allocation for the texts of many paragraphs, and
+    // no copy. Each piece holds a reference to the block and ends in its own
+    // terminating zero, as every string does; a piece that is changed gets a
+    // copy of its own first, as any shared string does.
     void CloseRun()
     {
         if (!runOpen_) return;
+        *TextRoom(1) = 0;                     // the room made may move the run's text (MakeRoom)
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size() - 1, runStart_, textBlock_.size() - runStart_});
-        *TextRoom(1) = 0;                     // the piece's terminating zero (GiveTexts)
-    }
-
-    // The texts gathered go to their runs as pieces of textBlock_ itself,
-    // where they were decoded: one allocation for the texts of many
-    // paragraphs, and no copy. Each piece holds a reference to the block and
-    // ends in its own terminating zero (CloseRun), as every string does; a
-    // piece that is changed gets a copy of its own first, as any shared
-    // string does. The next paragraph gathers after this one.
-    void GiveTexts()
-    {
-        if (!pendingTexts_.empty()) {
-            QString::DataPointer& shared = textBlock_.data_ptr();
-            char16_t* base = shared.data();
-            // The block's count goes up once for every piece instead of once by each.
-            const int pieces = int(pendingTexts_.size());
-            if (!shared.isShared()) shared.d_ptr()->ref_.storeRelaxed(pieces + 1);
-            else shared.d_ptr()->ref_.fetchAndAddRelaxed(pieces);
-            for (const PendingText& t : pendingTexts_)
-                para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), base + t.from, t.length));
-            pendingTexts_.clear();
-        }
-        paragraphStart_ = textBlock_.size();
+        QString::DataPointer& d = textBlock_.data_ptr();
+        // Counted without a locked instruction: the block's holders are this
+        // reader and the runs of the document it reads, which no other
+        // thread sees before the document is returned.
+        d.d_ptr()->ref_.storeRelaxed(d.d_ptr()->ref_.loadRelaxed() + 1);
+        para_.runs.back().text = QString(QString::DataPointer(d.d_ptr(), d.data() + runStart_, d.size - 1 - runStart_));
     }
 
     void Special(Run::Kind kind)
@@ -1040,7 +1021,6 @@ private:
     void TakeParagraph(Paragraph& p)
     {
         CloseRun();
-        GiveTexts();
         const size_t n = para_.runs.size();
         if (n == para_.runs.capacity()) {
             // Room made for as many runs as the paragraph before had: when
@@ -1805,7 +1785,6 @@ private:
             }
             // The body read so far waits aside while the area fills the blocks.
             CloseRun();
-            GiveTexts();
             saved_.blocks = std::move(doc_.blocks);
             saved_.para = std::move(para_);
             saved_.cellParagraphs = std::move(cellParagraphs_);
@@ -1859,7 +1838,6 @@ private:
     {
         if (listText_.depth > 0 || listText_.to <= listText_.from || listText_.to > para_.runs.size()) return;
         CloseRun();
-        GiveTexts();
         para_.runs.erase(para_.runs.begin() + qsizetype(listText_.from), para_.runs.begin() + qsizetype(listText_.to));
         listText_ = ListText{};
     }
@@ -1952,7 +1930,6 @@ private:
     {
         fixed_ = false;
         CloseRun();
-        GiveTexts();
         bool text = false;
         std::vector<Run> kept;
         for (Run& r : para_.runs) {
@@ -2008,17 +1985,9 @@ private:
     };
     std::vector<GroupPara> paras_ = std::vector<GroupPara>(1, GroupPara{0, {}});
 
-    // The texts of the paragraph's runs not given to them yet (Text,
-    // GiveTexts): where each is in textBlock_ and which run it belongs to.
-    struct PendingText {
-        size_t run;
-        qsizetype from, length;
-    };
     QString textBlock_;
     char16_t* textLimit_ = nullptr;       // the end of textBlock_'s room (KeepLimit)
-    std::vector<PendingText> pendingTexts_;
     qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
-    qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
     FormatKey runKey_;
     std::array<FormatKey, 8> madeKeys_;
     std::array<MadeFormat, 8> made_;
