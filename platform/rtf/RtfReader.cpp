@@ -235,9 +235,14 @@ int ShortWordId(const char* word, size_t letters)
         }
         return t;
     }();
-    for (size_t at = size_t((part * 0x9E3779B97F4A7C15ull) >> 55); table[at].word >= 0; at = (at + 1) % kSlots)
-        if (table[at].key == part) return table[at].word;
-    return kUnknownWord;
+    // A word has a letter at least, so its key is never that of a free slot
+    // (0): the key decides first, and a free slot ends the search.
+    size_t at = size_t((part * 0x9E3779B97F4A7C15ull) >> 55);
+    while (table[at].key != part) {
+        if (table[at].word < 0) return kUnknownWord;
+        at = (at + 1) % kSlots;
+    }
+    return table[at].word;
 }
 
 // The number of a word of kWords, or kUnknownWord: W for the tables made
