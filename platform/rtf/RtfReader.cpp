@@ -34,17 +34,24 @@ int ClampTwips(int v) { return std::clamp(v, -kMaxTwips, kMaxTwips); }
 enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBullet, StyleSheet, Shape, FieldInst,
                   FieldResult, ListTable, ListOverrides };
 
+constexpr uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
+
+// The switches of the characters' format, as bits.
+enum Switch : uint64_t { kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8 };
+
 // What a group carries and gives back when it closes.
 struct State {
     Dest dest = Dest::Body;
     bool ownsPicture = false;             // the group that opened the picture being read
     int uc = 1;                           // fallback characters after \uN
-    int font = -1;                        // -1 = the default font (\deff)
-    int halfPoints = 24;
-    bool bold = false, italic = false, underline = false, strike = false;
-    int color = 0;                        // index into the colour table; 0 = automatic
-    int highlight = 0;
-    ParagraphFormat para;
+    // The characters' format, packed as a run's format key packs it
+    // (Reader::FormatKey): a run's key is read from here, not built.
+    uint64_t fontSize = kPlainFontSize;   // the font's number (-1 = the default font, \deff), the size in half points
+    uint64_t colors = 0;                  // the colour's and the background's indexes into the colour table; 0 = automatic
+    uint64_t switches = 0;                // Switch bits
+    static constexpr uint64_t kPlainFontSize = Pair(-1, 24);
+    int Font() const { return int(uint32_t(fontSize)); }
+    void SetSwitch(uint64_t bit, bool on) { switches = on ? switches | bit : switches & ~bit; }
     bool inTable = false;
     TabStop::Kind nextTabKind = TabStop::Left;
     // Our lists write \li and \fi with the list's own indent in them, for
@@ -120,6 +127,10 @@ constexpr std::string_view kWords[] = {
     "ulthldash", "ululdbwave", "ulw", "ulwave", "wbitmap", "wmetafile", "xe",
 };
 constexpr int kUnknownWord = -1;
+
+// What \pard gives: assigned, not built, at every paragraph, so that a
+// format's list of tab stops keeps its room.
+const ParagraphFormat kPlainParagraph;
 
 constexpr bool WordsFitKeys()
 {
@@ -224,9 +235,14 @@ int ShortWordId(const char* word, size_t letters)
         }
         return t;
     }();
-    for (size_t at = size_t((part * 0x9E3779B97F4A7C15ull) >> 55); table[at].word >= 0; at = (at + 1) % kSlots)
-        if (table[at].key == part) return table[at].word;
-    return kUnknownWord;
+    // A word has a letter at least, so its key is never that of a free slot
+    // (0): the key decides first, and a free slot ends the search.
+    size_t at = size_t((part * 0x9E3779B97F4A7C15ull) >> 55);
+    while (table[at].key != part) {
+        if (table[at].word < 0) return kUnknownWord;
+        at = (at + 1) % kSlots;
+    }
+    return table[at].word;
 }
 
 // The number of a word of kWords, or kUnknownWord: W for the tables made
@@ -380,7 +396,7 @@ private:
         for (;;) {
             QString::DataPointer& d = textBlock_.data_ptr();
             // One place stays free for the terminating zero of the piece (CloseRun).
-            const qsizetype room = d.d_ptr() ? d.freeSpaceAtEnd() - 1 : 0;
+            const qsizetype room = d.d_ptr() ? textLimit_ - (d.data() + d.size) - 1 : 0;
             char16_t* const out = d.data() + d.size;
             qsizetype n = 0;
             bool stopped = false;
@@ -465,6 +481,39 @@ private:
         }
     }
 
+    // The paragraph format of the group being read.
+    const ParagraphFormat& Para() const { return paras_.back().format; }
+    ParagraphFormat& OwnPara()
+    {
+        if (paras_.back().depth == stack_.size()) return paras_.back().format;
+        return ParaOf(stack_.size());
+    }
+
+    // The paragraph format of the group at depth (stack_.size() the group
+    // being read), made its own to be changed: groups inside it that share
+    // it keep what they had.
+    ParagraphFormat& ParaOf(size_t depth)
+    {
+        size_t i = paras_.size() - 1;
+        while (paras_[i].depth > depth) --i;          // the first entry has depth 0
+        const size_t above = i + 1 < paras_.size() ? paras_[i + 1].depth : stack_.size() + 1;
+        if (depth + 1 < above && depth + 1 <= stack_.size())
+            paras_.insert(paras_.begin() + qsizetype(i + 1), GroupPara{depth + 1, paras_[i].format});
+        if (paras_[i].depth != depth) {
+            paras_.insert(paras_.begin() + qsizetype(i + 1), GroupPara{depth, paras_[i].format});
+            ++i;
+        }
+        return paras_[i].format;
+    }
+
+    // The group being read ends: its state and its paragraph format go.
+    void PopGroup()
+    {
+        st_ = std::move(stack_.back());
+        stack_.pop_back();
+        while (paras_.back().depth > stack_.size()) paras_.pop_back();
+    }
+
     void CloseGroup()
     {
         skip_ = 0;
@@ -483,8 +532,7 @@ private:
             done_ = true;
             return;
         }
-        st_ = std::move(stack_.back());
-        stack_.pop_back();
+        PopGroup();
         if (stack_.empty()) done_ = true;     // the document's group closed; what follows is not read
     }
 
@@ -538,6 +586,11 @@ private:
         if (skip_ > 0) { --skip_; return; }
         const bool star = star_;
         star_ = false;
+        // The words of the characters' format in the body's text, the most
+        // of any text's words, set the group's state here: Word would pass
+        // them through BodyWord to the same CharFormatWord, as they open no
+        // destination. Any other word changes nothing there.
+        if (st_.dest == Dest::Body && !star && CharFormatWord(k, param, !hasParam || param != 0)) return;
         Word(word, k, hasParam, param, star);
     }
 
@@ -668,7 +721,7 @@ private:
     // document's code page it was found for.
     int TextCodePage()
     {
-        const int f = st_.font >= 0 ? st_.font : defaultFont_;
+        const int f = st_.Font() >= 0 ? st_.Font() : defaultFont_;
         if (f == cpFont_ && doc_.codePage == cpDocument_ && fonts_.size() == cpFonts_) return cp_;
         auto it = fonts_.find(f);
         cp_ = it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage);
@@ -701,7 +754,7 @@ private:
     {
         if (bulletTaken_ || c < 0x20 || bulletTarget_ >= stack_.size()) return;
         bulletTaken_ = true;
-        ListFormat& l = stack_[bulletTarget_].para.list;
+        ListFormat& l = ParaOf(bulletTarget_).list;
         if (l.kind == ListFormat::Bullets) l.bullet = c;
     }
 
@@ -725,7 +778,8 @@ private:
     // key gives the same format, so text in one format joins its run
     // without building and comparing the format. A key that differs can
     // still give an equal format (two colour entries alike, \f0 when the
-    // default font is 0); the format itself decides then.
+    // default font is 0); the format itself decides then. The default
+    // font is named as -1: \deff counts as a change of the tables.
     struct FormatKey {
         // The members packed into three machine words: built in registers
         // and compared as three words, with no bytes stored and read back.
@@ -740,33 +794,27 @@ private:
         int HalfPoints() const { return int(uint32_t(fontSize >> 32)); }
         int Color() const { return int(uint32_t(colors)); }
         int Highlight() const { return int(uint32_t(colors >> 32)); }
-        bool Bold() const { return rest & 1; }
-        bool Italic() const { return rest & 2; }
-        bool Underline() const { return rest & 4; }
-        bool Strike() const { return rest & 8; }
+        bool Bold() const { return rest & kBold; }
+        bool Italic() const { return rest & kItalic; }
+        bool Underline() const { return rest & kUnderline; }
+        bool Strike() const { return rest & kStrike; }
     };
 
-    static uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
-
-    FormatKey Key() const
-    {
-        const uint64_t switches = uint64_t(st_.bold) | uint64_t(st_.italic) << 1 | uint64_t(st_.underline) << 2
-                                  | uint64_t(st_.strike) << 3;
-        return FormatKey{Pair(st_.font >= 0 ? st_.font : defaultFont_, st_.halfPoints), Pair(st_.color, st_.highlight),
-                         switches | uint64_t(tables_) << 32};
-    }
+    FormatKey Key() const { return FormatKey{st_.fontSize, st_.colors, st_.switches | uint64_t(tables_) << 32}; }
 
     CharFormat Format() { return FormatOf(Key()); }
 
+    // A format is kept as an empty text run in it: a new run is a copy of
+    // that run, built at once rather than made and then given the format.
     struct MadeFormat {
-        CharFormat format;
+        Run run;
         const std::array<char16_t, 128>* high = nullptr;   // the code page's table of its text
     };
 
     // The formats made last, by the key that made them: a text goes back
     // and forth between a few formats (plain, bold, plain, italic, ...), and
     // a format found here needs no look-up of its font and colours.
-    const CharFormat& FormatOf(const FormatKey& key) { return made_[MadeIndex(key)].format; }
+    const CharFormat& FormatOf(const FormatKey& key) { return made_[MadeIndex(key)].run.format; }
 
     // Where the format of a key and the code page table of its text are
     // in made_. The keys lie apart from the formats, a few lines of
@@ -785,9 +833,10 @@ private:
         madeNext_ = (madeNext_ + 1) % made_.size();
         madeCount_ = std::max(madeCount_, madeNext_ == 0 ? made_.size() : madeNext_);
         madeKeys_[at] = key;
-        CharFormat& f = m.format;
+        if (runMade_ == at) runMade_ = kNoMade;   // the open run's format leaves the slot
+        CharFormat& f = m.run.format;
         f = CharFormat{};
-        auto it = fonts_.find(key.Font());
+        auto it = fonts_.find(key.Font() >= 0 ? key.Font() : defaultFont_);
         if (it != fonts_.end()) f.font = it->second.name;
         // As TextCodePage finds it; the key holds all it depends on.
         m.high = &High(it == fonts_.end() ? doc_.codePage : CodePageOfCharset(it->second.charset, doc_.codePage));
@@ -798,6 +847,18 @@ private:
         f.strike = key.Strike();
         f.color = ColorAt(key.Color());
         f.highlight = ColorAt(key.Highlight());
+        // Which of the formats made are equal to it, and so to each other.
+        madeSame_[at] = uint8_t(1u << at);
+        for (size_t i = 0; i < madeCount_; ++i) {
+            if (i == at) continue;
+            const uint8_t bit = uint8_t(1u << at);
+            if (made_[i].run.format == f) {
+                madeSame_[i] |= bit;
+                madeSame_[at] |= uint8_t(1u << i);
+            } else {
+                madeSame_[i] &= uint8_t(~bit);
+            }
+        }
         return at;
     }
 
@@ -809,9 +870,9 @@ private:
 
     // Text of one format joins the text run before it; the halves of a
     // surrogate pair arrive one \u at a time and join here too. The texts
-    // of the runs gather back to back in textBlock_; the paragraph's runs
-    // get them when it ends (GiveTexts). Every reader of para_.runs' texts
-    // gives them first.
+    // of the runs gather back to back in textBlock_; a run gets its text
+    // when it closes (CloseRun). Every reader of para_.runs' texts closes
+    // the open run first.
     void Text(QStringView s)
     {
         if (st_.dest == Dest::StyleSheet) {
@@ -835,7 +896,7 @@ private:
     char16_t* TextRoom(qsizetype n)
     {
         QString::DataPointer& d = textBlock_.data_ptr();
-        if (!d.d_ptr() || d.freeSpaceAtEnd() <= n) MakeRoom(n);
+        if (textLimit_ - (d.data() + d.size) <= n) MakeRoom(n);   // no block: both are null
         QString::DataPointer& room = textBlock_.data_ptr();
         const qsizetype at = room.size;
         room.size += n;
@@ -849,8 +910,8 @@ private:
 
     // Makes textBlock_ hold n more characters and a terminating zero. A
     // block no text has been given from grows as a string grows; one that
-    // holds given texts stays as it is, and the paragraph being read moves
-    // to a new block.
+    // holds given texts stays as it is, and the open run's text moves to a
+    // new block.
     void MakeRoom(qsizetype n)
     {
         QString::DataPointer& d = textBlock_.data_ptr();
@@ -858,16 +919,25 @@ private:
             // Grows by more than asked; the new characters are not filled.
             textBlock_.resize(textBlock_.size() + n + 1);
             textBlock_.data_ptr().size -= n + 1;
+            KeepLimit();
             return;
         }
-        const qsizetype from = paragraphStart_, keep = d.size - from;
+        const qsizetype from = runStart_, keep = d.size - from;
         const qsizetype next = std::min(kTextBlock, 2 * d.constAllocatedCapacity());
         auto [header, data] = QTypedArrayData<char16_t>::allocate(std::max(next, 2 * (keep + n) + 1));
         std::copy_n(d.data() + from, keep, data);
         textBlock_ = QString(QString::DataPointer(header, data, keep));
-        for (PendingText& t : pendingTexts_) t.from -= from;
-        runStart_ -= from;
-        paragraphStart_ = 0;
+        runStart_ = 0;
+        KeepLimit();
+    }
+
+    // Where the room of textBlock_ ends, kept from its last growth: text
+    // asks at every piece how much room is left, and the block says that
+    // by a longer sum.
+    void KeepLimit()
+    {
+        QString::DataPointer& d = textBlock_.data_ptr();
+        textLimit_ = d.data() + d.size + d.freeSpaceAtEnd();
     }
 
     // The open run becomes one of the current format: text appended to
@@ -879,12 +949,16 @@ private:
         if (runOpen_ && key == runKey_) return;
         // The key holds all the code page depends on (the font, the tables'
         // count, which a new code page also moves on): found with the format.
-        const MadeFormat& made = made_[MadeIndex(key)];
+        const size_t at = MadeIndex(key);
+        const MadeFormat& made = made_[at];
         runHigh_ = made.high;
-        const CharFormat& f = made.format;
+        const CharFormat& f = made.run.format;
         auto& runs = para_.runs;
-        if (runOpen_ && f == runs.back().format) {
+        // The open run's format is that of the slot runMade_ while it
+        // holds it: the slots' equalities answer without comparing.
+        if (runOpen_ && (runMade_ != kNoMade ? (madeSame_[at] >> runMade_) & 1 : f == runs.back().format)) {
             runKey_ = key;
+            runMade_ = at;
             return;
         }
         // A run closed here has another format; one closed before (a
@@ -893,50 +967,34 @@ private:
         CloseRun();
         runStart_ = textBlock_.size();
         runKey_ = key;
+        runMade_ = at;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
-            // The run before continues: a paragraph set aside comes back with its last run.
-            if (!pendingTexts_.empty() && pendingTexts_.back().run == runs.size() - 1) {
-                runStart_ = pendingTexts_.back().from;   // its text is the last one gathered
-                pendingTexts_.pop_back();
-                --textBlock_.data_ptr().size;        // without its terminating zero
-            } else {
-                const QString t = std::move(runs.back().text);
-                std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
-            }
+            // The run before continues (a paragraph set aside comes back
+            // with its last run): its text is gathered again, and more joins it.
+            const QString t = std::move(runs.back().text);
+            std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
             return;
         }
-        runs.emplace_back().format = f;       // a text run
+        runs.push_back(made.run);             // a text run of the format
     }
 
+    // The open run's text goes to it as a piece of textBlock_ itself, where
+    // it was decoded: one allocation for the texts of many paragraphs, and
+    // no copy. Each piece holds a reference to the block and ends in its own
+    // terminating zero, as every string does; a piece that is changed gets a
+    // copy of its own first, as any shared string does.
     void CloseRun()
     {
         if (!runOpen_) return;
+        *TextRoom(1) = 0;                     // the room made may move the run's text (MakeRoom)
         runOpen_ = false;
-        pendingTexts_.push_back(PendingText{para_.runs.size() - 1, runStart_, textBlock_.size() - runStart_});
-        *TextRoom(1) = 0;                     // the piece's terminating zero (GiveTexts)
-    }
-
-    // The texts gathered go to their runs as pieces of textBlock_ itself,
-    // where they were decoded: one allocation for the texts of many
-    // paragraphs, and no copy. Each piece holds a reference to the block and
-    // ends in its own terminating zero (CloseRun), as every string does; a
-    // piece that is changed gets a copy of its own first, as any shared
-    // string does. The next paragraph gathers after this one.
-    void GiveTexts()
-    {
-        if (!pendingTexts_.empty()) {
-            QString::DataPointer& shared = textBlock_.data_ptr();
-            char16_t* base = shared.data();
-            // The block's count goes up once for every piece instead of once by each.
-            const int pieces = int(pendingTexts_.size());
-            if (!shared.isShared()) shared.d_ptr()->ref_.storeRelaxed(pieces + 1);
-            else shared.d_ptr()->ref_.fetchAndAddRelaxed(pieces);
-            for (const PendingText& t : pendingTexts_)
-                para_.runs[t.run].text = QString(QString::DataPointer(shared.d_ptr(), base + t.from, t.length));
-            pendingTexts_.clear();
-        }
-        paragraphStart_ = textBlock_.size();
+        QString::DataPointer& d = textBlock_.data_ptr();
+        // Counted without a locked instruction: the block's holders are this
+        // reader and the runs of the document it reads, which no other
+        // thread sees before the document is returned.
+        d.d_ptr()->ref_.storeRelaxed(d.d_ptr()->ref_.loadRelaxed() + 1);
+        para_.runs.back().text = QString(QString::DataPointer(d.d_ptr(), d.data() + runStart_, d.size - 1 - runStart_));
     }
 
     void Special(Run::Kind kind)
@@ -968,7 +1026,6 @@ private:
     void TakeParagraph(Paragraph& p)
     {
         CloseRun();
-        GiveTexts();
         const size_t n = para_.runs.size();
         if (n == para_.runs.capacity()) {
             // Room made for as many runs as the paragraph before had: when
@@ -982,7 +1039,7 @@ private:
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
         listText_ = ListText{};
-        p.format = st_.para;
+        p.format = Para();
         if (st_.pageBreakBefore) {
             Run br;
             br.kind = Run::PageBreak;
@@ -1005,7 +1062,12 @@ private:
         else if (n >= 0x20) {                 // other control characters are no text
             const char16_t c = char16_t(n);
             surrogates_ = surrogates_ || QChar::isSurrogate(c);
-            Text(QStringView(&c, 1));
+            if (st_.dest == Dest::Body) {     // what Text does with it there
+                OpenRun();
+                *TextRoom(1) = c;
+            } else {
+                Text(QStringView(&c, 1));
+            }
         }
         skip_ = st_.uc;
     }
@@ -1230,8 +1292,7 @@ private:
         // Groups left open at the end are closed as the writer meant them.
         while (!stack_.empty() && st_.dest != Dest::Body) {
             if (st_.ownsPicture) FinishPicture();
-            st_ = std::move(stack_.back());
-            stack_.pop_back();
+            PopGroup();
         }
         if (st_.dest != Dest::Body) return;
         if (areaDepth_ >= 0) FinishArea();    // a header cut short keeps what it had
@@ -1341,10 +1402,10 @@ private:
     Border* ParaBorder(BorderTarget t)
     {
         switch (t) {
-        case BorderTarget::ParaLeft: return &st_.para.frame.left;
-        case BorderTarget::ParaTop: return &st_.para.frame.top;
-        case BorderTarget::ParaRight: return &st_.para.frame.right;
-        case BorderTarget::ParaBottom: return &st_.para.frame.bottom;
+        case BorderTarget::ParaLeft: return &OwnPara().frame.left;
+        case BorderTarget::ParaTop: return &OwnPara().frame.top;
+        case BorderTarget::ParaRight: return &OwnPara().frame.right;
+        case BorderTarget::ParaBottom: return &OwnPara().frame.bottom;
         case BorderTarget::CellLeft: return &cellBorders_.left;
         case BorderTarget::CellTop: return &cellBorders_.top;
         case BorderTarget::CellRight: return &cellBorders_.right;
@@ -1357,10 +1418,10 @@ private:
     void OnBorder(F apply)
     {
         if (border_ == BorderTarget::ParaBox) {
-            apply(st_.para.frame.left);
-            apply(st_.para.frame.top);
-            apply(st_.para.frame.right);
-            apply(st_.para.frame.bottom);
+            apply(OwnPara().frame.left);
+            apply(OwnPara().frame.top);
+            apply(OwnPara().frame.right);
+            apply(OwnPara().frame.bottom);
         } else if (Border* b = ParaBorder(border_)) {
             apply(*b);
         }
@@ -1550,7 +1611,10 @@ private:
                 ++tables_;                    // the text's bytes may decode otherwise: a run asks again
             }
             return;
-        case W("deff"): defaultFont_ = p; return;
+        case W("deff"):
+            defaultFont_ = p;
+            ++tables_;                        // formats made for the default font may name another
+            return;
         default:
             if (CharFormatWord(k, p, on)) return;
             break;
@@ -1561,7 +1625,7 @@ private:
         }
 
         // Paragraphs.
-        if (k == W("pard")) { st_.para = ParagraphFormat{}; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
+        if (k == W("pard")) { OwnPara() = kPlainParagraph; st_.listIndentIn = false; st_.pageBreakBefore = false; st_.listOfTable = false; st_.inTable = false; st_.itap = 1; st_.nextTabKind = TabStop::Left; fixed_ = false; pard_ = true; return; }
         if (k == W("intbl")) { st_.inTable = true; return; }
         if (k == W("itap")) {
             st_.itap = std::clamp(p, 0, kMaxTableLevel);
@@ -1571,31 +1635,31 @@ private:
         }
         if (k == W("lxviewmode")) { doc_.viewMode = std::clamp(p, 0, 2); return; }
         if (k == W("pagebb")) { st_.pageBreakBefore = true; return; }
-        if (k == W("ls")) { st_.para.list = ListOfOverride(p, st_.para.list.level); st_.listIndentIn = st_.listOfTable = true; DropListText(); return; }
-        if (k == W("ilvl")) { if (st_.para.list.kind != ListFormat::None) st_.para.list.level = std::clamp(p + 1, 1, 9); return; }
-        if (k == W("s")) { st_.para.style = std::clamp(p, 0, 32767); return; }
-        if (k == W("ql")) { st_.para.align = Align::Left; return; }
-        if (k == W("qc")) { st_.para.align = Align::Center; return; }
-        if (k == W("qr")) { st_.para.align = Align::Right; return; }
-        if (k == W("qj") || k == W("qd")) { st_.para.align = Align::Justify; return; }
-        if (k == W("li")) { st_.para.leftIndent = ClampTwips(p); return; }
-        if (k == W("ri")) { st_.para.rightIndent = ClampTwips(p); return; }
-        if (k == W("fi")) { st_.para.firstIndent = ClampTwips(p); return; }
-        if (k == W("sb")) { st_.para.spaceBefore = ClampTwips(p); return; }
-        if (k == W("sa")) { st_.para.spaceAfter = ClampTwips(p); return; }
-        if (k == W("sl")) { st_.para.lineSpacing = ClampTwips(p); return; }
-        if (k == W("slmult")) { st_.para.lineMultiple = p != 0; return; }
+        if (k == W("ls")) { OwnPara().list = ListOfOverride(p, Para().list.level); st_.listIndentIn = st_.listOfTable = true; DropListText(); return; }
+        if (k == W("ilvl")) { if (Para().list.kind != ListFormat::None) OwnPara().list.level = std::clamp(p + 1, 1, 9); return; }
+        if (k == W("s")) { OwnPara().style = std::clamp(p, 0, 32767); return; }
+        if (k == W("ql")) { OwnPara().align = Align::Left; return; }
+        if (k == W("qc")) { OwnPara().align = Align::Center; return; }
+        if (k == W("qr")) { OwnPara().align = Align::Right; return; }
+        if (k == W("qj") || k == W("qd")) { OwnPara().align = Align::Justify; return; }
+        if (k == W("li")) { OwnPara().leftIndent = ClampTwips(p); return; }
+        if (k == W("ri")) { OwnPara().rightIndent = ClampTwips(p); return; }
+        if (k == W("fi")) { OwnPara().firstIndent = ClampTwips(p); return; }
+        if (k == W("sb")) { OwnPara().spaceBefore = ClampTwips(p); return; }
+        if (k == W("sa")) { OwnPara().spaceAfter = ClampTwips(p); return; }
+        if (k == W("sl")) { OwnPara().lineSpacing = ClampTwips(p); return; }
+        if (k == W("slmult")) { OwnPara().lineMultiple = p != 0; return; }
         if (k == W("tqc")) { st_.nextTabKind = TabStop::Center; return; }
         if (k == W("tqr")) { st_.nextTabKind = TabStop::Right; return; }
         if (k == W("tqdec")) { st_.nextTabKind = TabStop::Decimal; return; }
         if (k == W("tx")) {
             // A paragraph has few tab stops; a text that sets thousands is not honoured past a page's worth.
-            if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), st_.nextTabKind});
+            if (Para().tabs.size() < 64) OwnPara().tabs.push_back(TabStop{ClampTwips(p), st_.nextTabKind});
             st_.nextTabKind = TabStop::Left;
             return;
         }
         if (k == W("tb")) {
-            if (st_.para.tabs.size() < 64) st_.para.tabs.push_back(TabStop{ClampTwips(p), TabStop::Bar});
+            if (Para().tabs.size() < 64) OwnPara().tabs.push_back(TabStop{ClampTwips(p), TabStop::Bar});
             return;
         }
         if (k == W("posx")) { fixed_ = true; fixedX_ = std::clamp(p, 0, kMaxTwips); return; }
@@ -1617,7 +1681,7 @@ private:
             OnBorder([](Border& b) { b.style = Border::Single; });   // every other line style draws one line
             return;
         }
-        if (k == W("lxframejoin")) { st_.para.frameJoined = true; return; }
+        if (k == W("lxframejoin")) { OwnPara().frameJoined = true; return; }
         if (k == W("brdrw")) { OnBorder([p](Border& b) { b.width = std::clamp(p, 0, 1440); }); return; }
         if (k == W("brsp")) { OnBorder([p](Border& b) { b.space = std::clamp(p, 0, 1440); }); return; }
 
@@ -1661,27 +1725,27 @@ private:
     }
 
     // The words of the characters' format; true when k was one of them.
-    bool CharFormatWord(int k, int p, bool on)
+    [[gnu::always_inline]] bool CharFormatWord(int k, int p, bool on)
     {
         switch (k) {
         case W("plain"):
-            st_.font = -1; st_.halfPoints = 24;
-            st_.bold = st_.italic = st_.underline = st_.strike = false;
-            st_.color = st_.highlight = 0;
+            st_.fontSize = State::kPlainFontSize;
+            st_.switches = 0;
+            st_.colors = 0;
             return true;
-        case W("f"): st_.font = p; return true;
-        case W("fs"): st_.halfPoints = p > 0 ? std::min(p, 3276) : 24; return true;
-        case W("b"): st_.bold = on; return true;
-        case W("i"): st_.italic = on; return true;
-        case W("strike"): case W("striked"): st_.strike = on; return true;
-        case W("ulnone"): st_.underline = false; return true;
+        case W("f"): st_.fontSize = (st_.fontSize & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
+        case W("fs"): st_.fontSize = Pair(st_.Font(), p > 0 ? std::min(p, 3276) : 24); return true;
+        case W("b"): st_.SetSwitch(kBold, on); return true;
+        case W("i"): st_.SetSwitch(kItalic, on); return true;
+        case W("strike"): case W("striked"): st_.SetSwitch(kStrike, on); return true;
+        case W("ulnone"): st_.SetSwitch(kUnderline, false); return true;
         case W("ul"): case W("uld"): case W("uldb"): case W("ulw"): case W("ulwave"): case W("ulth"):
         case W("uldash"): case W("uldashd"): case W("uldashdd"): case W("ulhwave"): case W("ulldash"):
         case W("ulthd"): case W("ulthdash"): case W("ulthldash"): case W("ululdbwave"):
-            st_.underline = on;
+            st_.SetSwitch(kUnderline, on);
             return true;
-        case W("cf"): st_.color = p; return true;
-        case W("highlight"): case W("cb"): case W("chcbpat"): st_.highlight = p; return true;
+        case W("cf"): st_.colors = (st_.colors & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
+        case W("highlight"): case W("cb"): case W("chcbpat"): st_.colors = Pair(int(uint32_t(st_.colors)), p); return true;
         default: return false;
         }
     }
@@ -1726,7 +1790,6 @@ private:
             }
             // The body read so far waits aside while the area fills the blocks.
             CloseRun();
-            GiveTexts();
             saved_.blocks = std::move(doc_.blocks);
             saved_.para = std::move(para_);
             saved_.cellParagraphs = std::move(cellParagraphs_);
@@ -1749,7 +1812,7 @@ private:
         if (k == W("pn")) {
             st_.dest = st_.dest == Dest::Body && !stack_.empty() ? Dest::ListNumber : Dest::Skip;
             if (st_.dest == Dest::ListNumber) {
-                ListFormat& l = stack_.back().para.list;
+                ListFormat& l = ParaOf(stack_.size() - 1).list;
                 l = ListFormat{};
                 l.kind = ListFormat::Numbers;
             }
@@ -1780,7 +1843,6 @@ private:
     {
         if (listText_.depth > 0 || listText_.to <= listText_.from || listText_.to > para_.runs.size()) return;
         CloseRun();
-        GiveTexts();
         para_.runs.erase(para_.runs.begin() + qsizetype(listText_.from), para_.runs.begin() + qsizetype(listText_.to));
         listText_ = ListText{};
     }
@@ -1836,7 +1898,7 @@ private:
     void ListWord(int k, bool hasParam, int p)
     {
         if (stack_.empty()) return;
-        ListFormat& l = stack_.back().para.list;
+        ListFormat& l = ParaOf(stack_.size() - 1).list;
         if (k == W("pnlvlblt")) l.kind = ListFormat::Bullets;
         else if (k == W("pnlvlbody") || k == W("pnlvlcont")) l.kind = ListFormat::Numbers;
         else if (k == W("pnlvl") || k == W("lxpnlvl")) { if (hasParam) l.level = std::clamp(p, 1, 9); }
@@ -1873,7 +1935,6 @@ private:
     {
         fixed_ = false;
         CloseRun();
-        GiveTexts();
         bool text = false;
         std::vector<Run> kept;
         for (Run& r : para_.runs) {
@@ -1918,21 +1979,30 @@ private:
     Document doc_;
     State st_;
     std::vector<State> stack_;
-
-    // The texts of the paragraph's runs not given to them yet (Text,
-    // GiveTexts): where each is in textBlock_ and which run it belongs to.
-    struct PendingText {
-        size_t run;
-        qsizetype from, length;
+    // The paragraph formats of the open groups, apart from their states: a
+    // group takes its own copy when it first changes its format, not at
+    // every "{" (a paragraph's format is many times the rest of the state,
+    // and most groups change only the characters' format). Each entry is
+    // the format of the groups from its depth up to the next entry's.
+    struct GroupPara {
+        size_t depth;
+        ParagraphFormat format;
     };
+    std::vector<GroupPara> paras_ = std::vector<GroupPara>(1, GroupPara{0, {}});
+
     QString textBlock_;
-    std::vector<PendingText> pendingTexts_;
+    char16_t* textLimit_ = nullptr;       // the end of textBlock_'s room (KeepLimit)
     qsizetype runStart_ = 0;              // where the open run's text begins in textBlock_
-    qsizetype paragraphStart_ = 0;        // where the paragraph being read begins in textBlock_
     FormatKey runKey_;
     std::array<FormatKey, 8> madeKeys_;
     std::array<MadeFormat, 8> made_;
     size_t madeCount_ = 0, madeNext_ = 0;
+    // Of each slot of made_, the slots whose formats are equal to its own
+    // (itself too); and the slot of the open run's format, kNoMade when
+    // none holds it any more.
+    std::array<uint8_t, 8> madeSame_{};
+    static constexpr size_t kNoMade = SIZE_MAX;
+    size_t runMade_ = kNoMade;
     bool runOpen_ = false;
     unsigned tables_ = 0;                 // counts the changes of the font and colour tables and code page
     const std::array<char16_t, 128>* runHigh_ = nullptr;   // the code page's table of the open run's text

@@ -595,6 +595,54 @@ TEST(RtfReader, ManyFormatsInTurnKeepTheirOwn)
     EXPECT_EQ(p.runs[at + 3].format.font, QStringLiteral("C"));
 }
 
+// A format equal to the open run's, named by other words (\f0 when the
+// default font is 0), goes on in the run: found with the formats made last,
+// and as well after a style sheet made so many that the open run's was
+// dropped from them.
+TEST(RtfReader, EqualFormatUnderOtherWordsGoesOnInTheRun)
+{
+    QByteArray styles = "{\\stylesheet";
+    for (int i = 1; i <= 12; ++i)
+        styles += "{\\s" + QByteArray::number(i) + "\\fs" + QByteArray::number(20 + 2 * i) + " S" + QByteArray::number(i) + ";}";
+    styles += "}";
+    for (const QByteArray& between : {QByteArray(), styles}) {
+        const Document d = ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}a" + between
+                                   + "\\f0 b\\plain\\f0\\fs24 c{\\b d}\\f0 e\\par}");
+        const Paragraph& p = OnlyParagraph(d);
+        ASSERT_EQ(p.runs.size(), 3u) << between.size();
+        EXPECT_EQ(p.runs[0].text, QStringLiteral("abc"));
+        EXPECT_EQ(p.runs[0].format.font, QStringLiteral("Arial"));
+        EXPECT_EQ(p.runs[1].text, QStringLiteral("d"));
+        EXPECT_TRUE(p.runs[1].format.bold);
+        EXPECT_EQ(p.runs[2].text, QStringLiteral("e"));
+        EXPECT_EQ(p.runs[2].format, p.runs[0].format);
+        EXPECT_EQ(d.styles.size(), between.isEmpty() ? 0u : 12u);
+    }
+}
+
+// A group's paragraph format is its own once it changes it, and the format
+// around it comes back when it closes; a group inside that changes nothing
+// has the format of the group around it.
+TEST(RtfReader, GroupsKeepTheParagraphFormatAroundThem)
+{
+    const Document d = ReadRtf("{\\rtf1\\ansi\\qc a{\\ql\\li200 b\\par}c\\par{\\pard\\qr{\\b d\\par}}e\\par}");
+    ASSERT_EQ(d.blocks.size(), 4u);
+    const auto& ab = std::get<Paragraph>(d.blocks[0]);
+    EXPECT_EQ(ab.Text(), QStringLiteral("ab"));
+    EXPECT_EQ(ab.format.align, Align::Left);
+    EXPECT_EQ(ab.format.leftIndent, 200);
+    const auto& c = std::get<Paragraph>(d.blocks[1]);
+    EXPECT_EQ(c.Text(), QStringLiteral("c"));
+    EXPECT_EQ(c.format.align, Align::Center);
+    EXPECT_EQ(c.format.leftIndent, 0);
+    const auto& dd = std::get<Paragraph>(d.blocks[2]);
+    EXPECT_EQ(dd.Text(), QStringLiteral("d"));
+    EXPECT_EQ(dd.format.align, Align::Right);
+    const auto& e = std::get<Paragraph>(d.blocks[3]);
+    EXPECT_EQ(e.Text(), QStringLiteral("e"));
+    EXPECT_EQ(e.format.align, Align::Center);
+}
+
 // Text bytes are taken in blocks: a mark, a line end, a tab or a high byte
 // at any place of a block, or past its end, ends or decodes it the same.
 TEST(RtfReader, TextBytesEndAndDecodeAtEveryPlace)
