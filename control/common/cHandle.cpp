@@ -10,7 +10,8 @@ int32_t cHandle::klIndex() { return parts_.klIndex; }
 
 void cHandle::ResetHandle()
 {
-    Handle_ = 0;
+    StopFollowing();
+    counter_.count = 0;
     oKeys.DeleteAllData();
     oExtraData.DeleteAllData();
     oMetafile.DeleteAllData();
@@ -18,7 +19,7 @@ void cHandle::ResetHandle()
 
 int32_t cHandle::NoNewHandle()
 {
-    if (!Pause && Handle_ >= MaxHandle && !overflowShown_) {
+    if (!Pause && counter_.count >= MaxHandle && !overflowShown_) {
         overflowShown_ = true;
         LibGen::ShowMessage("Handle memory overflow", "Kelo Control Error", LibGen::MsgCritical);
     }
@@ -30,7 +31,32 @@ void cHandle::ListNewHandle()
     if (newHandles_.capacity() < 20001)
         newHandles_.reserve(20001); // room for 20,000 before the list first grows
     newHandles_.resize(static_cast<size_t>(lNewHandles)); // the list as counted, then this handle
-    newHandles_.push_back(Handle_);
+    newHandles_.push_back(counter_.count);
+}
+
+int32_t cHandle::NewHandleRows()
+{
+    // The streams that follow the count take the handle's row with its
+    // increment; each other one is given it as before.
+    const int32_t h = ++counter_.count;
+    if (!oKeys.Follows(counter_))
+        oKeys.PushNewData(h, {});
+    if (!oExtraData.Follows(counter_))
+        oExtraData.PushNewData(h, {});
+    if (!oMetafile.Follows(counter_))
+        oMetafile.PushNewData(h, noPicture_);
+    // Those whose rows now run to h follow from the next handle on.
+    oKeys.Follow(counter_);
+    oExtraData.Follow(counter_);
+    oMetafile.Follow(counter_);
+    return h;
+}
+
+void cHandle::StopFollowing()
+{
+    oKeys.StopFollowing();
+    oExtraData.StopFollowing();
+    oMetafile.StopFollowing();
 }
 
 std::string cHandle::sHandle(int32_t h)

@@ -32,22 +32,25 @@ public:
 
     int32_t klIndex();
     const KeloParts& Parts() const { return parts_; }
-    int32_t Handle() const { return Handle_; }
-    void Handle(int32_t value) { Handle_ = value; }
+    int32_t Handle() const { return counter_.count; }
+    void Handle(int32_t value)
+    {
+        StopFollowing();
+        counter_.count = value;
+    }
     // Counter 0 and every stream row removed; the new-handles list stays.
     void ResetHandle();
     // The next handle with its stream rows, or 0: while paused, and past
     // the limit (the first time with the host's message). Inline for every
-    // record written: the handle's rows are only counted (see PushNewData)
-    // and it joins the new-handles list where that has room.
+    // record written: while the three streams follow the count (their rows
+    // run to the last handle, see CountedRows) the new handle's empty rows
+    // come with its increment, and it joins the new-handles list where that
+    // has room.
     int32_t NewHandle()
     {
-        if (Pause || Handle_ >= MaxHandle)
+        if (Pause || counter_.count >= MaxHandle)
             return NoNewHandle();
-        const int32_t h = ++Handle_;
-        oKeys.PushNewData(h, {});
-        oExtraData.PushNewData(h, {});
-        oMetafile.PushNewData(h, noPicture_);
+        const int32_t h = counter_.streams == 3 ? ++counter_.count : NewHandleRows();
         const cKeloDim* dim = parts_.KeloDim;
         if (dim && dim->AutoAction) {
             fUser = false;
@@ -72,9 +75,14 @@ public:
 
 private:
     int32_t NoNewHandle();  // NewHandle while paused or past the limit
+    int32_t NewHandleRows(); // the next handle, each stream given its row
     void ListNewHandle();    // the handle into the new-handles list, grown
+    void StopFollowing();    // each stream keeps its own count of rows
     const KeloParts& parts_;
-    int32_t Handle_ = 0;
+    // count: the last handle given out. The streams above that follow it
+    // (see CountedRows) refer to it, and it outlives them (declared after
+    // them, it goes first, and they read nothing of it as they go).
+    StreamSupport::RowCounter counter_;
     std::vector<int32_t> newHandles_; // index 0 unused
     bool overflowShown_ = false;
     std::vector<uint8_t> noPicture_{0}; // a new handle's picture row: no data
