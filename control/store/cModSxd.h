@@ -714,6 +714,14 @@ private:
     // The command support of the instance; error 91 when it has none.
     SxdCommandCalls& Kelo();
     int32_t NewHandleBytes(std::string& bytes);
+    // AddInObjColorAndLayer's every case, in its order: the handle, then
+    // the pen and the levels.
+    void AddHeadGeneral(cAddString& builder);
+    // The pen's four bytes: dim's sMySets where sets, else the store's pen.
+    uint32_t HeadPen(const cKeloDim* dim, bool sets) const;
+    // The head's 16 bytes added: the pen, the levels (elevation in the low
+    // half), the plane flag and the handle's three bytes.
+    void AddHead(cAddString& builder, uint32_t pen, uint64_t levels, int32_t handle);
     void Ready();
     bool Commit(int16_t mode);
     bool AutoRedraw();
