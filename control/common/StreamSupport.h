@@ -143,7 +143,8 @@ struct RowCounter {
 // rows run to the owner's last handle: each handle the owner gives out then
 // brings its row, as its increment, instead of the stream counting it. Any
 // other change takes n back first (Own), and the stream follows no more. A
-// copy keeps a number of its own. The owner outlives what follows it.
+// copy keeps a number of its own; a stream reads nothing of its owner as it
+// goes.
 class CountedRows {
 public:
     CountedRows() = default;

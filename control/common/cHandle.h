@@ -93,8 +93,8 @@ private:
     void StopFollowing();    // each stream keeps its own count of rows
     const KeloParts& parts_;
     // count: the last handle given out. The streams above that follow it
-    // (see CountedRows) refer to it, and it outlives them (declared after
-    // them, it goes first, and they read nothing of it as they go).
+    // (see CountedRows) refer to it; declared after them it goes first,
+    // which is safe as a stream reads nothing of it as it goes.
     StreamSupport::RowCounter counter_;
     // The new-handles list, index 0 unused: listSize_ entries in room for
     // listRoom_. Kept by hand rather than in a vector, so that the quick way
