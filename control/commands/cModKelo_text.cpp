@@ -7,11 +7,30 @@
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_store.h"
 
+#include <cstring>
+
+namespace {
+
+// The status bytes and the kind of a record start, added as pieces: what of
+// them fits a builder too small for all five.
+[[gnu::noinline]] void ObjpointsPieces(cAddString& builder, char kindByte)
+{
+    builder.Add2Strings(std::string_view("\x01\x01\x00\x01", 4), {&kindByte, 1});
+}
+
+} // namespace
+
 void cModKelo::BeginObjpoints(cAddString& builder, int16_t kind)
 {
     builder.BeginAdd();
     const char kindByte = static_cast<char>(kind & 0xFF);
-    builder.Add2Strings(std::string_view("\x01\x01\x00\x01", 4), {&kindByte, 1});
+    if (char* out = builder.Grow(5)) {
+        // The status bytes and the kind written in place.
+        std::memcpy(out, "\x01\x01\x00\x01", 4);
+        out[4] = kindByte;
+    } else {
+        ObjpointsPieces(builder, kindByte);
+    }
     NeedPart(parts_.ModSxd).AddInObjColorAndLayer(builder);
 }
 

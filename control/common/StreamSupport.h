@@ -131,6 +131,56 @@ private:
     size_t unused_ = 0; // bytes no string holds any more
 };
 
+// The count of handles an owner gave out, and how many streams follow it
+// (see CountedRows).
+struct RowCounter {
+    int32_t count = 0;
+    int32_t streams = 0;
+};
+
+// The number n of a stream's rows 1..n that hold handles 1..n in order.
+// The stream keeps n itself, or follows an owner's count (Follow) while its
+// rows run to the owner's last handle: each handle the owner gives out then
+// brings its row, as its increment, instead of the stream counting it. Any
+// other change takes n back first (Own), and the stream follows no more. A
+// copy keeps a number of its own; a stream reads nothing of its owner as it
+// goes.
+class CountedRows {
+public:
+    CountedRows() = default;
+    CountedRows(const CountedRows& other) : own_(other.Get()) {}
+    CountedRows& operator=(const CountedRows& other)
+    {
+        const int32_t n = other.Get();
+        Own() = n;
+        return *this;
+    }
+    int32_t Get() const { return owner_ ? owner_->count : own_; }
+    int32_t& Own()
+    {
+        if (owner_) {
+            own_ = owner_->count;
+            --owner_->streams;
+            owner_ = nullptr;
+        }
+        return own_;
+    }
+    bool Follows(const RowCounter& owner) const { return owner_ == &owner; }
+    // Follows owner from now on where n is its count.
+    void Follow(RowCounter& owner)
+    {
+        if (owner_ != &owner && Get() == owner.count) {
+            Own();
+            owner_ = &owner;
+            ++owner.streams;
+        }
+    }
+
+private:
+    int32_t own_ = 0;
+    RowCounter* owner_ = nullptr;
+};
+
 // The bytes the runtime counts for a value: two per character of a text,
 // one per element of a byte array, other kinds as the text they convert to.
 int32_t ByteLengthOf(const rt::Variant& v);

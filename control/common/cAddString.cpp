@@ -22,8 +22,7 @@ void cAddString::MaxBytes(int32_t value)
     }
     buffer_.swap(fresh);
     maxBytes_ = value;
-    limit_ = 2 * static_cast<int64_t>(value) - 1;
-    fill_ = std::min<int32_t>(fill_, 2 * value - 2); // never past the new buffer
+    fill_ = std::min<int32_t>(fill_, value - 1); // never past the new buffer
 }
 
 bool cAddString::Add5Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,
@@ -38,7 +37,7 @@ bool cAddString::Add6Strings(std::string_view s1, std::string_view s2, std::stri
     return Add5Strings(s1, s2, s3, s4, s5) && AddString(s6);
 }
 
-std::string cAddString::CurString() const { return std::string(buffer_.data(), static_cast<size_t>(fill_ / 2)); }
+std::string cAddString::CurString() const { return std::string(buffer_.data(), static_cast<size_t>(fill_)); }
 
 std::string cAddString::EndAdd()
 {

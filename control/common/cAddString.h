@@ -25,7 +25,7 @@ public:
         refused_ = false;
         return true;
     }
-    int32_t Length() const { return fill_ / 2; }
+    int32_t Length() const { return fill_; }
     // Refused whole, with nothing added, when it would reach the limit.
     bool AddString(std::string_view sString)
     {
@@ -78,8 +78,8 @@ public:
     {
         if (!AllFit(n))
             return nullptr;
-        char* out = buffer_.data() + fill_ / 2;
-        fill_ += static_cast<int32_t>(2 * n);
+        char* out = buffer_.data() + fill_;
+        fill_ += static_cast<int32_t>(n);
         return out;
     }
     bool Add5Strings(std::string_view s1, std::string_view s2, std::string_view s3, std::string_view s4,
@@ -88,24 +88,25 @@ public:
                      std::string_view s5, std::string_view s6);
     std::string CurString() const;
     // The collected bytes in place: valid until the next change.
-    std::string_view View() const { return {buffer_.data(), static_cast<size_t>(fill_ / 2)}; }
+    std::string_view View() const { return {buffer_.data(), static_cast<size_t>(fill_)}; }
     std::string EndAdd(); // the collected text, then BeginAdd
 
 private:
     // Whether pieces of that many characters in all fit now: then each of
-    // them does, one after the other.
-    bool AllFit(size_t characters) const { return fill_ + 2 * static_cast<int64_t>(characters) < limit_; }
+    // them does, one after the other. Counted at two bytes a character they
+    // must stay below 2 x MaxBytes - 1 bytes, that is below MaxBytes
+    // characters.
+    bool AllFit(size_t characters) const { return characters < static_cast<size_t>(maxBytes_ - fill_); }
     void Put(std::string_view s)
     {
         if (!s.empty()) {
-            std::memcpy(buffer_.data() + fill_ / 2, s.data(), s.size());
-            fill_ += static_cast<int32_t>(2 * s.size());
+            std::memcpy(buffer_.data() + fill_, s.data(), s.size());
+            fill_ += static_cast<int32_t>(s.size());
         }
     }
 
     int32_t maxBytes_ = 0;
-    int64_t limit_ = 0; // in counted bytes: 2 x MaxBytes - 1
-    int32_t fill_ = 0;  // counted bytes, always even
+    int32_t fill_ = 0; // characters, always below maxBytes_
     bool refused_ = false;
     std::vector<char> buffer_;
 };

@@ -42,7 +42,7 @@ int32_t cByteStream::RowOf(int32_t lHandle) const
 {
     if (!enabled_ || lHandle == 0)
         return 0;
-    if (lHandle > 0 && lHandle <= loadedRows_)
+    if (lHandle > 0 && lHandle <= loadedRows_.Get())
         return lHandle; // a loaded row: handle i is row i, and no row before it
     const auto it = firstRow_.find(lHandle);
     return it == firstRow_.end() ? 0 : it->second;
@@ -62,30 +62,33 @@ bool cByteStream::Keep(int32_t row, const std::vector<uint8_t>& v)
 
 bool cByteStream::Append(int32_t lHandle, const std::vector<uint8_t>& v)
 {
+    int32_t& loadedRows = loadedRows_.Own();
     if (const std::string_view kept = KeptForm(v); !kept.empty()) {
         const size_t before = rows_.Count();
         if (before == 0)
             rows_.Reserve(20000, 0);
-        rows_.AddReservedEmpty(static_cast<size_t>(rowCount_) - before);
+        rows_.AddReservedEmpty(static_cast<size_t>(MaxItems()) - before);
         if (!rows_.Add(kept)) {
             rows_.Truncate(before);
             return false;
         }
     }
-    ++rowCount_;
-    if (loadedRows_ + 1 == MaxItems() && lHandle == MaxItems())
-        ++loadedRows_; // the next handle in its row: found by its number
-    else
-        firstRow_.emplace(lHandle, MaxItems());
+    const int32_t row = MaxItems() + 1;
+    if (addedRows_ == 0 && lHandle == row) {
+        ++loadedRows; // the next handle in its row: found by its number
+    } else {
+        ++addedRows_;
+        firstRow_.emplace(lHandle, row);
+    }
     return true;
 }
 
 void cByteStream::Clear()
 {
     rows_.Clear();
-    rowCount_ = 0;
     firstRow_.clear();
-    loadedRows_ = 0;
+    loadedRows_.Own() = 0;
+    addedRows_ = 0;
 }
 
 bool cByteStream::ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v)
@@ -188,10 +191,11 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
     // later one is cut.
     const size_t room = rows_.Room();
     size_t arrayBytes = 0;
-    for (; loadedRows_ < count; ++loadedRows_) {
+    int32_t& loadedRows = loadedRows_.Own();
+    for (; loadedRows < count; ++loadedRows) {
         // Rows without data, passed at once.
-        loadedRows_ += static_cast<int32_t>(in.SkipZeroCounts(static_cast<size_t>(count - loadedRows_)));
-        if (loadedRows_ == count)
+        loadedRows += static_cast<int32_t>(in.SkipZeroCounts(static_cast<size_t>(count - loadedRows)));
+        if (loadedRows == count)
             break;
         int16_t upper = 0;
         std::string_view data; // upper bound 0: a row without data
@@ -201,15 +205,14 @@ bool cByteStream::LoadPayload(std::string_view bytes, size_t& used)
         if (data.empty())
             continue;
         if (rows_.Count() == 0) {
-            const size_t rowsAfter = 2 * static_cast<size_t>(count - loadedRows_ - 1);
+            const size_t rowsAfter = 2 * static_cast<size_t>(count - loadedRows - 1);
             rows_.Reserve(static_cast<size_t>(count), data.size() + in.Left() - std::min(in.Left(), rowsAfter));
         }
-        rows_.AddReservedEmpty(static_cast<size_t>(loadedRows_) - rows_.Count());
+        rows_.AddReservedEmpty(static_cast<size_t>(loadedRows) - rows_.Count());
         rows_.AddReserved(data);
     }
     rows_.Fit();
-    rowCount_ = loadedRows_;
-    if (loadedRows_ < count)
+    if (loadedRows < count)
         return false;
     used = in.Used();
     return true;

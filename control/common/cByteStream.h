@@ -17,8 +17,12 @@ public:
     cByteStream();
 
     bool Enabled() const { return enabled_; }
-    void Enabled(bool value) { enabled_ = value; }
-    int32_t MaxItems() const { return rowCount_; }
+    void Enabled(bool value)
+    {
+        loadedRows_.Own();
+        enabled_ = value;
+    }
+    int32_t MaxItems() const { return loadedRows_.Get() + addedRows_; }
 
     bool ReplaceData(int32_t lHandle, const std::vector<uint8_t>& v);
     // An array of one element, or none, becomes the one-byte array holding
@@ -28,20 +32,30 @@ public:
     {
         // A new handle without data in handle order, the commonest by far,
         // is only counted (see Append).
-        if (enabled_ && v.size() == 1 && v[0] == 0 && loadedRows_ == rowCount_ && lHandle == rowCount_ + 1 &&
+        if (enabled_ && v.size() == 1 && v[0] == 0 && addedRows_ == 0 && lHandle == loadedRows_.Get() + 1 &&
             lHandle != 0) {
-            ++rowCount_;
-            ++loadedRows_;
+            ++loadedRows_.Own();
             return true;
         }
         return PushNewRow(lHandle, v);
     }
+    // The handle allocator's own stream: while it can count the next
+    // handle's row without data (enabled, its rows in handle order up to
+    // the owner's count) it follows the count from here on (see
+    // CountedRows).
+    void Follow(StreamSupport::RowCounter& owner)
+    {
+        if (enabled_ && addedRows_ == 0)
+            loadedRows_.Follow(owner);
+    }
+    bool Follows(const StreamSupport::RowCounter& owner) const { return loadedRows_.Follows(owner); }
+    void StopFollowing() { loadedRows_.Own(); }
     // True only when the row holds data (more than one element).
     bool PopData(int32_t lHandle, std::vector<uint8_t>& v);
     bool DeleteData(int32_t lHandle);
     bool DeleteAllData();
     bool ExistData(int32_t lHandle);
-    bool ExistStream() const { return rowCount_ != 0; }
+    bool ExistStream() const { return MaxItems() != 0; }
 
     bool SaveData(int16_t iFr, const std::vector<int32_t>& lExistHandles);
     bool LoadData(int16_t iFr);
@@ -72,10 +86,11 @@ private:
     // Row i at i - 1, up to the last row that was given data: the rows
     // after it hold none (most items have no picture), so they keep nothing.
     StreamSupport::Cells rows_;
-    int32_t rowCount_ = 0;
     std::unordered_map<int32_t, int32_t> firstRow_;
     // Rows 1..loadedRows_ hold handles 1..n (a load, and rows appended for
     // handles in that order, as new handles come): their handle is their
-    // row, so they make no map entry.
-    int32_t loadedRows_ = 0;
+    // row, so they make no map entry. Every change of them but a followed
+    // count's increment goes through Own.
+    StreamSupport::CountedRows loadedRows_;
+    int32_t addedRows_ = 0; // the rows after them, each in firstRow_
 };

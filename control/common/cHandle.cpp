@@ -4,33 +4,96 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/LibMath.h"
 
-cHandle::cHandle(const KeloParts& parts) : oKeys(parts), oExtraData(parts), parts_(parts), newHandles_(1, 0) {}
+#include <algorithm>
+#include <stdexcept>
+
+cHandle::cHandle(const KeloParts& parts) : oKeys(parts), oExtraData(parts), parts_(parts)
+{
+    ListRoom(1);
+    list_[0] = 0;
+    listSize_ = 1;
+}
 
 int32_t cHandle::klIndex() { return parts_.klIndex; }
 
 void cHandle::ResetHandle()
 {
-    Handle_ = 0;
+    StopFollowing();
+    counter_.count = 0;
     oKeys.DeleteAllData();
     oExtraData.DeleteAllData();
     oMetafile.DeleteAllData();
 }
 
-int32_t cHandle::NoNewHandle()
+int32_t cHandle::NextHandle()
 {
-    if (!Pause && Handle_ >= MaxHandle && !overflowShown_) {
-        overflowShown_ = true;
-        LibGen::ShowMessage("Handle memory overflow", "Kelo Control Error", LibGen::MsgCritical);
+    if (Pause || counter_.count >= MaxHandle) {
+        if (!Pause && !overflowShown_) {
+            overflowShown_ = true;
+            LibGen::ShowMessage("Handle memory overflow", "Kelo Control Error", LibGen::MsgCritical);
+        }
+        return 0;
     }
-    return 0;
+    // The streams that follow the count take the handle's row with its
+    // increment; each other one is given it as before.
+    const int32_t h = ++counter_.count;
+    if (!oKeys.Follows(counter_))
+        oKeys.PushNewData(h, {});
+    if (!oExtraData.Follows(counter_))
+        oExtraData.PushNewData(h, {});
+    if (!oMetafile.Follows(counter_))
+        oMetafile.PushNewData(h, noPicture_);
+    // Those whose rows now run to h follow from the next handle on.
+    oKeys.Follow(counter_);
+    oExtraData.Follow(counter_);
+    oMetafile.Follow(counter_);
+    const cKeloDim* dim = parts_.KeloDim;
+    if (dim && dim->AutoAction) {
+        fUser = false;
+        return h;
+    }
+    const auto listed = static_cast<size_t>(++lNewHandles);
+    if (listSize_ == listed && listed < listRoom_)
+        list_[listSize_++] = h;
+    else
+        ListNewHandle();
+    fUser = true;
+    return h;
 }
 
 void cHandle::ListNewHandle()
 {
-    if (newHandles_.capacity() < 20001)
-        newHandles_.reserve(20001); // room for 20,000 before the list first grows
-    newHandles_.resize(static_cast<size_t>(lNewHandles)); // the list as counted, then this handle
-    newHandles_.push_back(Handle_);
+    if (listRoom_ < 20001)
+        ListRoom(20001); // room for 20,000 before the list first grows
+    // The list as counted (zeros where it was shorter), then this handle.
+    const auto counted = static_cast<size_t>(lNewHandles);
+    if (counted > std::vector<int32_t>().max_size())
+        throw std::length_error("cHandle: the new-handles list cannot hold that many");
+    if (counted > listRoom_)
+        ListRoom(std::max(counted, 2 * listSize_));
+    if (counted > listSize_)
+        std::fill(list_.get() + listSize_, list_.get() + counted, 0);
+    listSize_ = counted;
+    if (listSize_ == listRoom_)
+        ListRoom(2 * listRoom_);
+    list_[listSize_++] = counter_.count;
+}
+
+void cHandle::ListRoom(size_t room)
+{
+    if (room <= listRoom_)
+        return;
+    auto more = std::make_unique_for_overwrite<int32_t[]>(room);
+    std::copy(list_.get(), list_.get() + listSize_, more.get());
+    list_ = std::move(more);
+    listRoom_ = room;
+}
+
+void cHandle::StopFollowing()
+{
+    oKeys.StopFollowing();
+    oExtraData.StopFollowing();
+    oMetafile.StopFollowing();
 }
 
 std::string cHandle::sHandle(int32_t h)
@@ -41,7 +104,17 @@ std::string cHandle::sHandle(int32_t h)
 
 bool cHandle::SetNewHandles(const std::vector<int32_t>& Handles, bool fAuto)
 {
-    newHandles_ = Handles.empty() ? std::vector<int32_t>(1, 0) : Handles;
+    if (Handles.empty()) {
+        list_[0] = 0;
+        listSize_ = 1;
+    } else {
+        if (Handles.size() > listRoom_) {
+            listSize_ = 0; // nothing of the old list is kept
+            ListRoom(Handles.size());
+        }
+        std::copy(Handles.begin(), Handles.end(), list_.get());
+        listSize_ = Handles.size();
+    }
     lNewHandles = Handles.empty() ? 0 : static_cast<int32_t>(Handles.size() - 1);
     if (lNewHandles == 0)
         return false;
@@ -53,7 +126,7 @@ bool cHandle::GetNewHandles(std::vector<int32_t>& Handles)
 {
     if (lNewHandles == 0)
         return false;
-    Handles.assign(newHandles_.begin(), newHandles_.begin() + lNewHandles + 1);
+    Handles.assign(list_.get(), list_.get() + lNewHandles + 1);
     Handles[0] = 0;
     EraseNewHandles();
     return true;
@@ -61,6 +134,7 @@ bool cHandle::GetNewHandles(std::vector<int32_t>& Handles)
 
 void cHandle::EraseNewHandles()
 {
-    newHandles_.assign(1, 0);
+    list_[0] = 0;
+    listSize_ = 1;
     lNewHandles = 0;
 }

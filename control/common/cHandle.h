@@ -12,6 +12,7 @@
 #include "control/common/cStrStream.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,34 +33,49 @@ public:
 
     int32_t klIndex();
     const KeloParts& Parts() const { return parts_; }
-    int32_t Handle() const { return Handle_; }
-    void Handle(int32_t value) { Handle_ = value; }
+    int32_t Handle() const { return counter_.count; }
+    void Handle(int32_t value)
+    {
+        StopFollowing();
+        counter_.count = value;
+    }
     // Counter 0 and every stream row removed; the new-handles list stays.
     void ResetHandle();
     // The next handle with its stream rows, or 0: while paused, and past
-    // the limit (the first time with the host's message). Inline for every
-    // record written: the handle's rows are only counted (see PushNewData)
-    // and it joins the new-handles list where that has room.
+    // the limit (the first time with the host's message).
     int32_t NewHandle()
     {
-        if (Pause || Handle_ >= MaxHandle)
-            return NoNewHandle();
-        const int32_t h = ++Handle_;
-        oKeys.PushNewData(h, {});
-        oExtraData.PushNewData(h, {});
-        oMetafile.PushNewData(h, noPicture_);
+        int32_t h = 0;
+        return QuickHandle(h) ? h : NextHandle();
+    }
+    // NewHandle's commonest case, inline and without a call for every
+    // record written: True with the handle in h; False, with nothing
+    // changed, where NewHandle must take its general way. While the three
+    // streams follow the count (their rows run to the last handle, see
+    // CountedRows) the new handle's empty rows come with its increment, and
+    // it joins the new-handles list where that has room.
+    bool QuickHandle(int32_t& h)
+    {
+        if (Pause || counter_.count >= MaxHandle || counter_.streams != 3)
+            return false;
+        const int32_t next = counter_.count + 1;
         const cKeloDim* dim = parts_.KeloDim;
         if (dim && dim->AutoAction) {
+            counter_.count = next;
             fUser = false;
-            return h;
+            h = next;
+            return true;
         }
-        const auto listed = static_cast<size_t>(++lNewHandles);
-        if (newHandles_.size() == listed && listed < newHandles_.capacity())
-            newHandles_.push_back(h);
-        else
-            ListNewHandle();
+        const auto listed = static_cast<size_t>(lNewHandles) + 1;
+        if (lNewHandles < 0 || listSize_ != listed || listed >= listRoom_)
+            return false;
+        counter_.count = next;
+        lNewHandles = static_cast<int32_t>(listed);
+        list_[listed] = next;
+        listSize_ = listed + 1;
         fUser = true;
-        return h;
+        h = next;
+        return true;
     }
     // The three record bytes of a handle, most significant first.
     static std::string sHandle(int32_t h);
@@ -71,11 +87,21 @@ public:
     void EraseNewHandles();
 
 private:
-    int32_t NoNewHandle();  // NewHandle while paused or past the limit
+    int32_t NextHandle();    // NewHandle's every case
     void ListNewHandle();    // the handle into the new-handles list, grown
+    void ListRoom(size_t room); // room for that many entries, those kept stay
+    void StopFollowing();    // each stream keeps its own count of rows
     const KeloParts& parts_;
-    int32_t Handle_ = 0;
-    std::vector<int32_t> newHandles_; // index 0 unused
+    // count: the last handle given out. The streams above that follow it
+    // (see CountedRows) refer to it; declared after them it goes first,
+    // which is safe as a stream reads nothing of it as it goes.
+    StreamSupport::RowCounter counter_;
+    // The new-handles list, index 0 unused: listSize_ entries in room for
+    // listRoom_. Kept by hand rather than in a vector, so that the quick way
+    // appends with a store, without a vector's growth inline.
+    std::unique_ptr<int32_t[]> list_;
+    size_t listSize_ = 0;
+    size_t listRoom_ = 0;
     bool overflowShown_ = false;
     std::vector<uint8_t> noPicture_{0}; // a new handle's picture row: no data
 };

@@ -21,7 +21,7 @@ int32_t cStrStream::RowOf(int32_t lHandle) const
 {
     if (lHandle == 0)
         return 0;
-    if (lHandle > 0 && lHandle <= loadedRows_)
+    if (lHandle > 0 && lHandle <= loadedRows_.Get())
         return lHandle; // a loaded row: handle i is row i, and no row before it
     const auto it = firstRow_.find(lHandle);
     return it == firstRow_.end() ? 0 : it->second;
@@ -42,6 +42,7 @@ bool cStrStream::KeepRowsTo(int32_t row)
 
 bool cStrStream::Append(int32_t lHandle, std::string_view v)
 {
+    int32_t& loadedRows = loadedRows_.Own();
     // A row of empty texts is kept as none (Text): a new handle's row costs
     // nothing until a text of it is set.
     const size_t here = !v.empty() && v.front() == kKeyBlock ? 1 : 0; // a key block without its column is dropped
@@ -52,8 +53,8 @@ bool cStrStream::Append(int32_t lHandle, std::string_view v)
             return false;
         }
     }
-    if (addedHandles_.empty() && lHandle == loadedRows_ + 1) {
-        ++loadedRows_; // the next handle in its row: found by its number
+    if (addedHandles_.empty() && lHandle == loadedRows + 1) {
+        ++loadedRows; // the next handle in its row: found by its number
         return true;
     }
     if (addedHandles_.empty())
@@ -69,7 +70,7 @@ void cStrStream::Clear()
     addedHandles_.clear();
     addedHandles_.shrink_to_fit();
     firstRow_.clear();
-    loadedRows_ = 0;
+    loadedRows_.Own() = 0;
 }
 
 std::string cStrStream::Upper(std::string_view text)
@@ -311,7 +312,7 @@ bool cStrStream::LoadPayload(std::string_view bytes, size_t& used)
     }
     texts_.Truncate(cell - cell % columns);
     texts_.Fit();
-    loadedRows_ = static_cast<int32_t>(cell / columns);
+    loadedRows_.Own() = static_cast<int32_t>(cell / columns);
     if (cell < cells)
         return false;
     used = in.Used();

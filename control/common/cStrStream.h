@@ -24,10 +24,14 @@ public:
 
     // While False every member but MaxItems and ExistStream does nothing.
     bool Enabled() const { return enabled_; }
-    void Enabled(bool value) { enabled_ = value; }
+    void Enabled(bool value)
+    {
+        loadedRows_.Own();
+        enabled_ = value;
+    }
     int32_t klIndex();
     const KeloParts& Parts() const { return parts_; }
-    int32_t MaxItems() const { return loadedRows_ + static_cast<int32_t>(addedHandles_.size()); }
+    int32_t MaxItems() const { return loadedRows_.Get() + static_cast<int32_t>(addedHandles_.size()); }
 
     bool ReplaceData(int32_t lHandle, std::string_view v);
     // A text that begins with the character 1 is a key block (column 1).
@@ -36,12 +40,22 @@ public:
     {
         // A new handle's empty row in handle order, the commonest by far,
         // is only counted (see Append).
-        if (enabled_ && v.empty() && addedHandles_.empty() && lHandle == loadedRows_ + 1 && lHandle != 0) {
-            ++loadedRows_;
+        if (enabled_ && v.empty() && addedHandles_.empty() && lHandle == loadedRows_.Get() + 1 && lHandle != 0) {
+            ++loadedRows_.Own();
             return true;
         }
         return PushNewRow(lHandle, v);
     }
+    // The handle allocator's own streams: while a stream can count the
+    // next handle's empty row (enabled, its rows in handle order up to the
+    // owner's count) it follows the count from here on (see CountedRows).
+    void Follow(StreamSupport::RowCounter& owner)
+    {
+        if (enabled_ && addedHandles_.empty())
+            loadedRows_.Follow(owner);
+    }
+    bool Follows(const StreamSupport::RowCounter& owner) const { return loadedRows_.Follows(owner); }
+    void StopFollowing() { loadedRows_.Own(); }
     bool PopData(int32_t lHandle, std::string& v);
     bool PopBlockData(int32_t lHandle, std::string& v);
     bool DeleteData(int32_t lHandle); // the key becomes "0"; the row stays
@@ -95,7 +109,8 @@ private:
     bool KeepRowsTo(int32_t row);
     int32_t HandleOf(int32_t row) const
     {
-        return row <= loadedRows_ ? row : addedHandles_[static_cast<size_t>(row - loadedRows_ - 1)];
+        const int32_t loaded = loadedRows_.Get();
+        return row <= loaded ? row : addedHandles_[static_cast<size_t>(row - loaded - 1)];
     }
     int32_t RowOf(int32_t lHandle) const; // 1-based; 0 when none
     bool Append(int32_t lHandle, std::string_view v);
@@ -109,8 +124,9 @@ private:
     StreamSupport::Cells texts_; // row by row, column by column
     // Rows 1..loadedRows_ hold handles 1..n (a load, and rows appended for
     // handles in that order, as new handles come): their handle is their
-    // row, so they keep no handle and make no map entry.
-    int32_t loadedRows_ = 0;
+    // row, so they keep no handle and make no map entry. Every change of
+    // the rows but a followed count's increment goes through Own.
+    StreamSupport::CountedRows loadedRows_;
     std::vector<int32_t> addedHandles_; // of the rows after the loaded ones
     std::unordered_map<int32_t, int32_t> firstRow_;
 };

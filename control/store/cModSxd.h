@@ -714,6 +714,14 @@ private:
     // The command support of the instance; error 91 when it has none.
     SxdCommandCalls& Kelo();
     int32_t NewHandleBytes(std::string& bytes);
+    // AddInObjColorAndLayer's every case, in its order: the handle, then
+    // the pen and the levels.
+    void AddHeadGeneral(cAddString& builder);
+    // The pen's four bytes: dim's sMySets where sets, else the store's pen.
+    uint32_t HeadPen(const cKeloDim* dim, bool sets) const;
+    // The head's 16 bytes added: the pen, the levels (elevation in the low
+    // half), the plane flag and the handle's three bytes.
+    void AddHead(cAddString& builder, uint32_t pen, uint64_t levels, int32_t handle);
     void Ready();
     bool Commit(int16_t mode);
     bool AutoRedraw();
@@ -722,13 +730,18 @@ private:
     void NoteLastRec(int64_t page, int64_t position);
     // WriteSxdObject's every case but a common record that fits the page.
     bool CommitRecord();
-    // The objpoi the last common record left, and its whole number; the
-    // page end and page number it was written with, and theirs.
-    float fastObjpoi_ = -1;
-    int64_t fastPosition_ = 0;
-    float fastMaxBytes_ = std::numeric_limits<float>::quiet_NaN();
+    // The whole numbers below taken from objpoi, kMaxBytes and aasxdar;
+    // False, with nothing changed, when the quick commit cannot use them.
+    bool QuickCommitFrom();
+    // The bits of objpoi as the last common record left it, and its whole
+    // number; those of the page end and the page number it was written
+    // with, and theirs. Each pair always agrees (bits of 1.0 and 0.0 at
+    // first), so equal bits give the whole number without a conversion.
+    uint32_t fastObjpoi_ = 0x3F800000; // 1.0
+    int64_t fastPosition_ = 1;
+    uint32_t fastMaxBytes_ = 0;
     int64_t fastPageEnd_ = 0;
-    float fastAasxdar_ = std::numeric_limits<float>::quiet_NaN();
+    uint32_t fastAasxdar_ = 0;
     int64_t fastPage_ = 0;
     // Where a commit of mode 1 takes its records from while an array commit
     // runs: dwb, or the records handed to it; empty otherwise (dwb then).

@@ -13,6 +13,7 @@
 #include "control/store/cModSxd2.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -207,6 +208,27 @@ void cModSxd::NoteLastRec(int64_t page, int64_t position)
     last[2] = static_cast<char>(low16 >> 8);
 }
 
+bool cModSxd::QuickCommitFrom()
+{
+    // objpoi, the page end and the page number as whole numbers, where they
+    // are: a position of 1 or more, as a commit needs; a page end and a page
+    // number within 16 bits, else 0 (no record fits a page end of 0).
+    const float from = objpoi, end = kMaxBytes, pageFloat = aasxdar;
+    const int64_t position = from >= 1.0f && from < 65536.0f ? static_cast<int64_t>(from) : 0;
+    const int64_t pageEnd = end >= 1.0f && end < 65536.0f ? static_cast<int64_t>(end) : 0;
+    const int64_t page = pageFloat >= 1.0f && pageFloat < 65536.0f ? static_cast<int64_t>(pageFloat) : 0;
+    if (position < 1 || static_cast<float>(position) != from || static_cast<float>(pageEnd) != end ||
+        static_cast<float>(page) != pageFloat)
+        return false;
+    fastObjpoi_ = std::bit_cast<uint32_t>(from);
+    fastPosition_ = position;
+    fastMaxBytes_ = std::bit_cast<uint32_t>(end);
+    fastPageEnd_ = pageEnd;
+    fastAasxdar_ = std::bit_cast<uint32_t>(pageFloat);
+    fastPage_ = page;
+    return true;
+}
+
 bool cModSxd::WriteSxdObject()
 {
     // The commonest commit first: a common record (mode 0) of 16 bytes or
@@ -217,38 +239,31 @@ bool cModSxd::WriteSxdObject()
     if (asisobj != 0 || CollectOn != 0 || Builder.Refused() || !parts_.ModKelo || LastRec.size() != 3)
         return CommitRecord();
     const std::string_view content = Builder.View();
-    // objpoi as the last quick commit left it is known as a whole number:
-    // the next record does not wait for a conversion of it.
-    int64_t position = fastPosition_;
-    if (objpoi != fastObjpoi_) {
-        const float from = objpoi;
-        position = from >= 1.0f && from < 65536.0f ? static_cast<int64_t>(from) : 0;
-        if (static_cast<float>(position) != from)
-            return CommitRecord();
-    }
-    // So are the page end and the page number, while they stay.
-    if (kMaxBytes != fastMaxBytes_ || aasxdar != fastAasxdar_) {
-        const float end = kMaxBytes, pageFloat = aasxdar;
-        const int64_t pageEnd = end >= 1.0f && end < 65536.0f ? static_cast<int64_t>(end) : 0;
-        const int64_t page = pageFloat >= 1.0f && pageFloat < 65536.0f ? static_cast<int64_t>(pageFloat) : 0;
-        if (static_cast<float>(pageEnd) != end || static_cast<float>(page) != pageFloat)
-            return CommitRecord();
-        fastMaxBytes_ = end;
-        fastPageEnd_ = pageEnd;
-        fastAasxdar_ = pageFloat;
-        fastPage_ = page;
-    }
-    const int64_t pageEnd = fastPageEnd_;
+    // objpoi, the page end and the page number are known as whole numbers
+    // while they hold the bits the last quick commit saw (equal bits, equal
+    // values): the next record does not wait for their conversion.
+    if (((std::bit_cast<uint32_t>(objpoi) ^ fastObjpoi_) | (std::bit_cast<uint32_t>(kMaxBytes) ^ fastMaxBytes_) |
+         (std::bit_cast<uint32_t>(aasxdar) ^ fastAasxdar_)) != 0 &&
+        !QuickCommitFrom())
+        return CommitRecord();
+    // The position is 1 or more: a record that ends on the page is no
+    // longer than the page.
+    const int64_t position = fastPosition_;
     const int64_t count = static_cast<int64_t>(content.size()) + 4;
-    if (content.size() < 16 || position < 1 || count > pageEnd || position + count - 1 > pageEnd ||
+    if (content.size() < 16 || position + count - 1 > fastPageEnd_ ||
         static_cast<size_t>(position - 1 + count) > sxdarr.size())
         return CommitRecord();
     StoreFrameCommon(sxdarr.data() + (position - 1), count, arxcc, content, telch);
-    NoteLastRec(fastPage_, position);
+    // LastRec holds three bytes (checked above): the page, then the
+    // position low byte first, as NoteLastRec writes them.
+    char* last = LastRec.data();
+    last[0] = static_cast<char>(fastPage_);
+    last[1] = static_cast<char>(position & 0xFF);
+    last[2] = static_cast<char>(position >> 8 & 0xFF);
     // objpoi + count, exact for positions of a page.
     fastPosition_ = position + count;
-    fastObjpoi_ = static_cast<float>(fastPosition_);
-    objpoi = fastObjpoi_;
+    objpoi = static_cast<float>(fastPosition_);
+    fastObjpoi_ = std::bit_cast<uint32_t>(objpoi);
     Builder.BeginAdd();
     return true;
 }

@@ -20,6 +20,7 @@
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
@@ -104,6 +105,33 @@ const LibMath::Settings& WritersConversion(const KeloParts& parts)
     return parts.Settings ? *parts.Settings : defaults;
 }
 
+// The head's pieces that still fit a builder without room for all 16
+// bytes, one by one.
+[[gnu::noinline]] void WritersHeadPieces(cAddString& builder, uint64_t first, uint64_t second)
+{
+    char own[16];
+    std::memcpy(own, &first, 8);
+    std::memcpy(own + 8, &second, 8);
+    builder.Add4Strings({own, 4}, {own + 4, 8}, {own + 12, 1}, {own + 13, 3});
+}
+
+// WriteLines' segment where it is not plain reals written in place: in
+// Microsoft Binary Format, or added as one piece when the builder cannot
+// take all of it.
+[[gnu::noinline]] void WritersSegment(cAddString& builder, const LibMath::Settings& conversion, float x1, float y1,
+                                      float z1, float x2, float y2, float z2)
+{
+    if (conversion.mbfMode) {
+        if (char* out = builder.Grow(24)) {
+            LibMath::PackSinglesMbf(out, {x1, y1, z1, x2, y2, z2});
+            return;
+        }
+    }
+    char segment[24];
+    LibMath::PackSinglesInto(conversion, segment, {x1, y1, z1, x2, y2, z2});
+    builder.AddString({segment, 24});
+}
+
 // The flag that sends the redraw of a new entity to the device context.
 bool* DrawingToHdc(const KeloParts& parts)
 {
@@ -123,41 +151,74 @@ int32_t cModSxd::NewHandleBytes(std::string& bytes)
     return lastHandle_;
 }
 
+inline uint32_t cModSxd::HeadPen(const cKeloDim* dim, bool sets) const
+{
+    // Layer, colour, width and style, byte 0 first: the host is
+    // little-endian (see LibMath).
+    uint32_t pen = 0;
+    if (sets) {
+        std::memcpy(&pen, dim->sMySets.data(), 4);
+    } else {
+        const int16_t style = PointFlag != 0 ? PointStyle : LineStyle;
+        pen = static_cast<uint32_t>(static_cast<uint8_t>(LayerNo)) |
+              static_cast<uint32_t>(static_cast<uint8_t>(ColorPenIndex)) << 8 |
+              static_cast<uint32_t>(static_cast<uint8_t>(WidthPen)) << 16 |
+              static_cast<uint32_t>(static_cast<uint8_t>(style)) << 24;
+    }
+    return pen;
+}
+
+inline void cModSxd::AddHead(cAddString& builder, uint32_t pen, uint64_t levels, int32_t handle)
+{
+    const auto u = static_cast<uint32_t>(handle);
+    const uint32_t tail = static_cast<uint32_t>(static_cast<uint8_t>(PlaneFlag)) | (u >> 16 & 0xFF) << 8 |
+                          (u >> 8 & 0xFF) << 16 | (u & 0xFF) << 24;
+    const uint64_t first = pen | levels << 32, second = levels >> 32 | static_cast<uint64_t>(tail) << 32;
+    if (char* out = builder.Grow(16)) {
+        std::memcpy(out, &first, 8);
+        std::memcpy(out + 8, &second, 8);
+        return;
+    }
+    WritersHeadPieces(builder, first, second);
+}
+
 void cModSxd::AddInObjColorAndLayer(cAddString& builder)
 {
-    // Written in place, each value with a store of its own: this runs for
-    // every record written, and bytes gathered on the stack first would be
-    // read back wider than they were stored.
+    // Pen, elevation and height, plane flag, handle: 16 bytes, composed in
+    // registers and written in place with two stores. This runs for every
+    // record written: its commonest case (plain reals, a handle from the
+    // allocator's quick way) makes no call; every other takes the general
+    // way, which writes the same bytes.
+    cHandle* h = parts_.Handle;
+    int32_t handle = 0;
+    if (!h || WritersConversion(parts_).mbfMode || !h->QuickHandle(handle)) {
+        AddHeadGeneral(builder);
+        return;
+    }
+    lastHandle_ = handle;
+    cKeloDim* dim = parts_.KeloDim;
+    const uint64_t levels = static_cast<uint64_t>(std::bit_cast<uint32_t>(Elevation3D)) |
+                            static_cast<uint64_t>(std::bit_cast<uint32_t>(Height3D)) << 32;
+    AddHead(builder, HeadPen(dim, dim && dim->sMySets.size() == 4), levels, handle);
+}
+
+void cModSxd::AddHeadGeneral(cAddString& builder)
+{
     cKeloDim* dim = parts_.KeloDim;
     const bool sets = dim && dim->sMySets.size() == 4;
     cHandle* h = parts_.Handle;
     lastHandle_ = h ? h->NewHandle() : 0;
-    const auto u = static_cast<uint32_t>(lastHandle_);
-    const LibMath::Settings& conversion = WritersConversion(parts_);
-    // Pen, elevation and height, plane flag, handle: 16 bytes.
-    char own[16];
-    char* out = builder.Grow(16);
-    char* head = out ? out : own;
-    if (sets) {
-        std::memcpy(head, dim->sMySets.data(), 4);
+    const uint32_t pen = HeadPen(dim, sets);
+    uint64_t levels = 0; // elevation, then height
+    if (WritersConversion(parts_).mbfMode) {
+        char mbf[8];
+        LibMath::PackSinglesMbf(mbf, {Elevation3D, Height3D});
+        std::memcpy(&levels, mbf, 8);
     } else {
-        head[0] = static_cast<char>(LayerNo);
-        head[1] = static_cast<char>(ColorPenIndex);
-        head[2] = static_cast<char>(WidthPen);
-        head[3] = static_cast<char>(PointFlag != 0 ? PointStyle : LineStyle);
+        levels = static_cast<uint64_t>(std::bit_cast<uint32_t>(Elevation3D)) |
+                 static_cast<uint64_t>(std::bit_cast<uint32_t>(Height3D)) << 32;
     }
-    if (conversion.mbfMode) {
-        LibMath::PackSinglesMbf(head + 4, {Elevation3D, Height3D});
-    } else {
-        std::memcpy(head + 4, &Elevation3D, 4);
-        std::memcpy(head + 8, &Height3D, 4);
-    }
-    head[12] = static_cast<char>(PlaneFlag);
-    head[13] = static_cast<char>(u >> 16 & 0xFF);
-    head[14] = static_cast<char>(u >> 8 & 0xFF);
-    head[15] = static_cast<char>(u & 0xFF);
-    if (!out) // the pieces that still fit, as one by one
-        builder.Add4Strings({own, 4}, {own + 4, 8}, {own + 12, 1}, {own + 13, 3});
+    AddHead(builder, pen, levels, lastHandle_);
 }
 
 void cModSxd::AddRecordProperties(cAddString& builder, const Props& props)
@@ -206,23 +267,18 @@ void cModSxd::WritePoints(float x, float y, float z)
 void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float z2)
 {
     const LibMath::Settings& conversion = WritersConversion(parts_);
-    if (char* out = Builder.Grow(24)) {
-        // Written in place, not gathered first (see AddInObjColorAndLayer).
-        if (!conversion.mbfMode) {
-            std::memcpy(out, &x1, 4);
-            std::memcpy(out + 4, &y1, 4);
-            std::memcpy(out + 8, &z1, 4);
-            std::memcpy(out + 12, &x2, 4);
-            std::memcpy(out + 16, &y2, 4);
-            std::memcpy(out + 20, &z2, 4);
-        } else {
-            LibMath::PackSinglesMbf(out, {x1, y1, z1, x2, y2, z2});
-        }
+    char* out = conversion.mbfMode ? nullptr : Builder.Grow(24);
+    if (!out) {
+        WritersSegment(Builder, conversion, x1, y1, z1, x2, y2, z2);
         return;
     }
-    char segment[24];
-    LibMath::PackSinglesInto(conversion, segment, {x1, y1, z1, x2, y2, z2});
-    Builder.AddString({segment, 24});
+    // Written in place, not gathered first (see AddInObjColorAndLayer).
+    std::memcpy(out, &x1, 4);
+    std::memcpy(out + 4, &y1, 4);
+    std::memcpy(out + 8, &z1, 4);
+    std::memcpy(out + 12, &x2, 4);
+    std::memcpy(out + 16, &y2, 4);
+    std::memcpy(out + 20, &z2, 4);
 }
 
 // ---- Engine writers ------------------------------------------------------------------------

@@ -178,6 +178,73 @@ TEST(RecordBuilding, ARecordWithARefusedPieceNeverReachesAPage)
     EXPECT_GT(in.sxd->objpoi, objpoi);
 }
 
+TEST(RecordBuilding, PiecesWrittenInPlaceOrAddedOneByOne)
+{
+    // A line record's start, head and segment, written in place where the
+    // builder has room for each, must hold what adding their pieces one by
+    // one holds in a builder of any size: the pieces that fit, and a
+    // refusal from the first that does not.
+    for (const bool mbf : {false, true}) {
+        StoreInstance in;
+        in.settings.mbfMode = mbf;
+        in.sxd->Elevation3D = 1.5f;
+        in.sxd->Height3D = -2;
+        in.sxd->PlaneFlag = 1;
+        // The store's builder, of that size, after a line record's pieces.
+        cAddString& b = in.sxd->Builder;
+        auto build = [&](int32_t room) {
+            b.MaxBytes(room);
+            in.handle->Handle(0x12344);
+            in.kelo->BeginObjpoints(b, 2);
+            in.sxd->WriteLines(1, 2, 3, 4, 5, 6);
+        };
+        build(32000);
+        const std::string whole = b.CurString();
+        ASSERT_EQ(whole.size(), 45u);
+        EXPECT_EQ(HexOf(whole.substr(18, 3)), "01 23 45");
+        // The pieces as the builder was once given them: the start, the
+        // head and the segment each up to its first piece refused.
+        const std::vector<std::vector<size_t>> groups = {{4, 1}, {4, 8, 1, 3}, {24}};
+        for (int32_t room = 1; room <= 48; ++room) {
+            cAddString byPieces;
+            byPieces.MaxBytes(room);
+            size_t at = 0;
+            for (const std::vector<size_t>& group : groups) {
+                bool added = true;
+                for (size_t n : group) {
+                    added = added && byPieces.AddString(whole.substr(at, n));
+                    at += n;
+                }
+            }
+            const bool refused = byPieces.Refused();
+            build(room);
+            EXPECT_EQ(HexOf(b.CurString()), HexOf(byPieces.CurString())) << room << " " << mbf;
+            EXPECT_EQ(b.Refused(), refused) << room << " " << mbf;
+        }
+    }
+}
+
+TEST(RecordBuilding, TheBuilderHoldsFewerCharactersThanItsSetting)
+{
+    cAddString b;
+    b.MaxBytes(10);
+    EXPECT_TRUE(b.AddString(std::string(9, 'a')));
+    EXPECT_FALSE(b.AddString("b"));
+    EXPECT_TRUE(b.Refused());
+    EXPECT_EQ(b.Length(), 9);
+    b.BeginAdd();
+    EXPECT_EQ(b.Grow(10), nullptr);
+    EXPECT_FALSE(b.Refused());
+    ASSERT_NE(b.Grow(9), nullptr);
+    EXPECT_EQ(b.Length(), 9);
+    // A smaller setting cuts what is held to fit it.
+    b.MaxBytes(5);
+    EXPECT_EQ(b.Length(), 4);
+    EXPECT_EQ(b.CurString(), std::string(4, '\0'));
+    EXPECT_TRUE(b.Add2Strings("x", "y") == false);
+    EXPECT_EQ(b.Length(), 4);
+}
+
 TEST(RecordPages, FramesOfModeZeroAndTwo)
 {
     cModKelo kelo{KeloParts::None()};

@@ -84,10 +84,12 @@ TEST(RecordStore, CommonRecordsLandAsTheGeneralCommitLaysThem)
     // Pages filled exactly (1,000 records of 64 bytes), pages whose last
     // record leaves a few bytes over (49-byte records), records too short
     // for the quick way, the largest body the builder holds, a next free
-    // position and a page end set from outside between commits.
+    // position and a page end set from outside between commits (also ones
+    // that are not whole, or lie past 16 bits).
     const std::vector<RecordStoreStep> steps = {
         {60, 1000},   {45, 1400}, {16, 5},    {15, 3},           {31999, 3},
         {200, 300},   {1, 2},     {45, 10, 101}, {45, 1500, 0, 50000}, {17, 3, 49990},
+        {45, 3, 100.5f}, {45, 3, 65536}, {45, 20, 0, 63999.5f}, {45, 20, 0, 64000},
     };
     for (const bool xmem : {true, false}) {
         SCOPED_TRACE(xmem ? "extended memory" : "page file");
