@@ -19,6 +19,8 @@ int main(int argc, char** argv)
     if (const std::optional<int> end = Start::Prepare())
         return *end;
     FR_Login login;
+    if (const std::optional<int> end = Start::Finish())
+        return *end;
     login.Show();
     Start::AfterShown(login);
     WaitUntilVisible(login);

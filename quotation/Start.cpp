@@ -19,6 +19,11 @@
 
 namespace Start {
 
+namespace {
+// The delivered databases' making that Prepare began and Finish ends.
+std::optional<DeliveredDatabases::Making> pendingDatabases;
+} // namespace
+
 std::optional<int> Prepare()
 {
     // File formats always use the point; user-visible numbers go through rt::Format.
@@ -46,8 +51,9 @@ std::optional<int> Prepare()
         return 0;
 
     try {
-        // The first start makes the databases the program is delivered with.
-        DeliveredDatabases::EnsureInFolder(win32::AppPath());
+        // The first start makes the databases the program is delivered with;
+        // the users database follows in Finish.
+        pendingDatabases = DeliveredDatabases::Begin(win32::AppPath());
         // And the contract template, the user's to edit from then on; one
         // that cannot be written leaves the contract to its message.
         try {
@@ -59,6 +65,19 @@ std::optional<int> Prepare()
         ErrorMessage::Show(e);
         return 1;
     }
+    return std::nullopt;
+}
+
+std::optional<int> Finish()
+{
+    try {
+        if (pendingDatabases)
+            pendingDatabases->Finish();
+    } catch (const rt::Error& e) {
+        ErrorMessage::Show(e);
+        return 1;
+    }
+    pendingDatabases.reset();
     return std::nullopt;
 }
 

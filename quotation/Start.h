@@ -9,10 +9,17 @@ class QWidget;
 
 namespace Start {
 
-// Runs the start up to the login window. Empty when the login may be shown;
-// otherwise the program ends with the code given (a message has been shown,
-// or another copy is running).
+// Runs the start up to the building of the login window. Empty when it may
+// be built; otherwise the program ends with the code given (a message has
+// been shown, or another copy is running).
 std::optional<int> Prepare();
+
+// Ends what Prepare began: the users database of a first start, whose
+// password hash is worked out beside the rest of the start, so the login
+// window is built in the meantime and shown after this. Empty when the
+// login may be shown; otherwise the program ends with the code given (a
+// message has been shown).
+std::optional<int> Finish();
 
 // The blank forms the prints draw over are written into the program folder
 // (those missing) once the first window has been painted: drawing them

@@ -14,7 +14,11 @@ int main(int argc, char** argv)
     if (const std::optional<int> end = Start::Prepare())
         return *end;
     try {
+        // The login window is built while a first start's users database
+        // waits for its password hash.
         FR_Login login;
+        if (const std::optional<int> end = Start::Finish())
+            return *end;
         login.Show();
         Start::AfterShown(login);
         return app.exec();

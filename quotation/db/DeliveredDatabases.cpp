@@ -168,22 +168,27 @@ void Build(const QString& folder, const QString& name, const std::function<void(
 
 namespace DeliveredDatabases {
 
-void EnsureInFolder(const QString& folder)
+// Files are found without regard to letter case, as the program always
+// did; a new one is written under its own name.
+static bool DeliveredMissing(const QString& folder, const char* name)
 {
-    // Files are found without regard to letter case, as the program always
-    // did; a new one is written under its own name.
-    auto missing = [&](const char* name) {
-        return !win32::FileExists(win32::FindNoCase(folder, QString::fromLatin1(name)));
-    };
+    return !win32::FileExists(win32::FindNoCase(folder, QString::fromLatin1(name)));
+}
+
+Making Begin(const QString& folder)
+{
+    Making making;
+    making.folder_ = folder;
+    making.users_ = DeliveredMissing(folder, "mydata.mdb");
     // The administrator's password hash takes about as long as making the
     // other three databases: when the users database is to be made, the hash
     // is worked out on a thread of its own while they are made. Its strength
     // stays the same; a failure reaches the users database's making as
     // before. Where no thread can be started, it is worked out there.
-    std::future<QString> adminHash;
-    if (missing("mydata.mdb")) {
+    if (making.users_) {
         try {
-            adminHash = std::async(std::launch::async, [] { return Passwords::Hash(Passwords::DeliveredAdminPassword()); });
+            making.adminHash_ =
+                std::async(std::launch::async, [] { return Passwords::Hash(Passwords::DeliveredAdminPassword()); });
         } catch (const std::system_error&) {
         }
     }
@@ -191,13 +196,26 @@ void EnsureInFolder(const QString& folder)
         {"tavlora.mdb", MakePriceList},
         {"pr_pelath.mdb", ClientSchema::CreateCurrent},
         {"bk_pelaths.mdb", ClientSchema::CreateCurrent},
-        {"mydata.mdb", [&](dao::Database& db) {
-             MakeUsers(db, adminHash.valid() ? adminHash.get() : Passwords::Hash(Passwords::DeliveredAdminPassword()));
-         }},
     };
     for (const auto& [name, fill] : files)
-        if (missing(name))
+        if (DeliveredMissing(folder, name))
             Build(folder, QString::fromLatin1(name), fill);
+    return making;
+}
+
+void Making::Finish()
+{
+    if (!users_)
+        return;
+    users_ = false;
+    Build(folder_, QStringLiteral("mydata.mdb"), [&](dao::Database& db) {
+        MakeUsers(db, adminHash_.valid() ? adminHash_.get() : Passwords::Hash(Passwords::DeliveredAdminPassword()));
+    });
+}
+
+void EnsureInFolder(const QString& folder)
+{
+    Begin(folder).Finish();
 }
 
 } // namespace DeliveredDatabases

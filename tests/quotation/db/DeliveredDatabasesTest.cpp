@@ -99,6 +99,35 @@ TEST_F(DeliveredDatabasesTest, ExistingFilesAreLeftAlone)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(".tmp").size(), 0);
 }
 
+// A start builds its login window between the two steps: the users database
+// comes only with Finish, and a making dropped before it (the start ended)
+// leaves that database to the next start.
+TEST_F(DeliveredDatabasesTest, TheUsersDatabaseComesWithFinish)
+{
+    const QStringList others = {"tavlora.mdb", "pr_pelath.mdb", "bk_pelaths.mdb"};
+    {
+        DeliveredDatabases::Making dropped = DeliveredDatabases::Begin(dir.path());
+        for (const QString& name : others)
+            EXPECT_TRUE(QFile::exists(Path(name))) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(Path("mydata.mdb")));
+    }
+    EXPECT_FALSE(QFile::exists(Path("mydata.mdb")));
+
+    DeliveredDatabases::Making making = DeliveredDatabases::Begin(dir.path());
+    making.Finish();
+    dao::DatabasePtr users = dao::OpenDatabase(Path("mydata.mdb"));
+    EXPECT_EQ(Count(*users, "kvdikos"), 1);
+    // The administrator's hash worked out beside the other databases opens.
+    dao::RecordsetPtr rs = users->OpenRecordset("select kvdikos from kvdikos", dao::dbOpenSnapshot);
+    EXPECT_TRUE(Passwords::Verify(rs->Fields("kvdikos").Value().toText(), Passwords::DeliveredAdminPassword()));
+    rs->Close();
+    users->Close();
+    const QByteArray bytes = FileBytes(Path("mydata.mdb"));
+    making.Finish();   // a second Finish makes nothing
+    DeliveredDatabases::Begin(dir.path()).Finish();
+    EXPECT_EQ(FileBytes(Path("mydata.mdb")), bytes);
+}
+
 TEST_F(DeliveredDatabasesTest, PasswordHashes)
 {
     EXPECT_EQ(Passwords::DeliveredAdminPassword(), "admin");
