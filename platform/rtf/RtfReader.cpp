@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -35,6 +36,18 @@ enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBu
                   FieldResult, ListTable, ListOverrides };
 
 constexpr uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
+
+// A word of a pair to be written whole. The compiler writes only the half
+// that changed otherwise, and a whole word read back soon after (a run's
+// format key, at the next text) then waits until that write has reached
+// the cache, where a whole word written is handed on at once.
+inline uint64_t Whole(uint64_t v)
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(v));                    // the compiler no longer sees which half changed
+#endif
+    return v;
+}
 
 // The switches of the characters' format, as bits.
 enum Switch : uint64_t { kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8 };
@@ -98,6 +111,39 @@ int HexValue(char c)
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
+}
+
+// Eight bytes as a machine word, the first in its lowest byte.
+uint64_t Load8(const char* at)
+{
+    uint64_t v;
+    std::memcpy(&v, at, sizeof(v));
+    return v;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// How many of the bytes of v, from its first, are letters (8: all): each
+// byte's high bit says whether it lies in a range, found for the eight at
+// once. Adding to a byte below 0x80 carries into no other byte.
+constexpr size_t LetterCount(uint64_t v)
+{
+    const uint64_t folded = v | 0x2020202020202020ull;   // as IsLetter: 'A'..'Z' onto 'a'..'z'
+    const uint64_t low = folded & ~kHighBits;
+    const uint64_t fromA = low + 0x1F1F1F1F1F1F1F1Full;   // high bit: at least 'a'
+    const uint64_t pastZ = low + 0x0505050505050505ull;   // high bit: past 'z'
+    const uint64_t others = ~(fromA & ~pastZ & ~folded) & kHighBits;
+    return others ? size_t(std::countr_zero(others)) / 8 : 8;
+}
+
+// The same for the digits '0'..'9'.
+constexpr size_t DigitCount(uint64_t v)
+{
+    const uint64_t low = v & ~kHighBits;
+    const uint64_t from0 = low + 0x5050505050505050ull;   // high bit: at least '0'
+    const uint64_t past9 = low + 0x4646464646464646ull;   // high bit: past '9'
+    const uint64_t others = ~(from0 & ~past9 & ~v) & kHighBits;
+    return others ? size_t(std::countr_zero(others)) / 8 : 8;
 }
 
 // Every control word the reader acts on. A word read is looked up once
@@ -213,11 +259,25 @@ int WordId(std::string_view word)
 // machine). Nearly every word of a text is that short; they have a table
 // of their own that holds each key beside its number, so a look-up is one
 // hash and, mostly, one compare.
+int ShortWordIdOfKey(uint64_t part);
+
 int ShortWordId(const char* word, size_t letters)
 {
     uint64_t part = 0;
     std::memcpy(&part, word, sizeof(part));
     if (letters < sizeof(part)) part &= (uint64_t(1) << (8 * letters)) - 1;
+    return ShortWordIdOfKey(part);
+}
+
+// The words of nearly every text, placed in the table before the others:
+// each finds its key in the slot its hash names, with no second compare.
+constexpr int kFrequentWords[] = {
+    W("par"), W("pard"), W("plain"), W("f"), W("fs"), W("b"), W("i"), W("ul"), W("ulnone"), W("cf"), W("u"),
+    W("tab"), W("line"), W("cell"), W("row"), W("intbl"), W("cellx"), W("trowd"), W("ql"), W("qc"), W("qr"),
+    W("qj"), W("li"), W("ri"), W("fi"), W("sb"), W("sa"), W("sl"), W("highlight"), W("strike"), W("s"), W("uc")};
+
+int ShortWordIdOfKey(uint64_t part)
+{
     constexpr size_t kSlots = 512;
     struct Slot {
         uint64_t key = 0;
@@ -226,13 +286,17 @@ int ShortWordId(const char* word, size_t letters)
     // Made at compile time: no look-up pays for asking whether it was made.
     static constexpr std::array<Slot, kSlots> table = [] {
         std::array<Slot, kSlots> t{};
-        for (size_t i = 0; i < std::size(kWords); ++i) {
-            if (kWords[i].size() > sizeof(uint64_t)) continue;
+        std::array<bool, std::size(kWords)> placed{};
+        const auto place = [&](size_t i) {
+            if (placed[i] || kWords[i].size() > sizeof(uint64_t)) return;
+            placed[i] = true;
             const uint64_t key = KeyOf(kWords[i]).part[0];
             size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 55);
             while (t[at].word >= 0) at = (at + 1) % kSlots;
             t[at] = Slot{key, int(i)};
-        }
+        };
+        for (const int w : kFrequentWords) place(size_t(w));
+        for (size_t i = 0; i < std::size(kWords); ++i) place(i);
         return t;
     }();
     // A word has a letter at least, so its key is never that of a free slot
@@ -317,7 +381,7 @@ public:
         if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
             throw rt::Error(kBadFormat, QStringLiteral("Το αρχείο δεν είναι κείμενο RTF: δεν αρχίζει με «{\\rtf»."));
         doc_.blocks.reserve(ParagraphMarks());
-        while (pos_ < size_ && !done_) Step();
+        while (pos_ < limit_) Step();
         cut_ = !done_;                        // the document's group never closed
         Finish();
         if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
@@ -509,9 +573,20 @@ private:
     // The group being read ends: its state and its paragraph format go.
     void PopGroup()
     {
-        st_ = std::move(stack_.back());
+        // Copied whole, as OpenGroup's push_back wrote it: a copy of the
+        // members alone reads the last ones across two of those writes,
+        // and such a read waits until both have reached the cache.
+        static_assert(std::is_trivially_copyable_v<State>);
+        std::memcpy(static_cast<void*>(&st_), &stack_.back(), sizeof(State));
         stack_.pop_back();
         while (paras_.back().depth > stack_.size()) paras_.pop_back();
+    }
+
+    // Reading stops: the token loop asks only for its limit.
+    void Done()
+    {
+        done_ = true;
+        limit_ = 0;
     }
 
     void CloseGroup()
@@ -529,11 +604,11 @@ private:
         if (areaDepth_ >= 0 && int(stack_.size()) == areaDepth_) FinishArea();
         if (shapeDepth_ >= 0 && int(stack_.size()) <= shapeDepth_) shapeDepth_ = -1;
         if (stack_.empty()) {                 // a "}" with no group open: the text ends here
-            done_ = true;
+            Done();
             return;
         }
         PopGroup();
-        if (stack_.empty()) done_ = true;     // the document's group closed; what follows is not read
+        if (stack_.empty()) Done();           // the document's group closed; what follows is not read
     }
 
     void ControlWord()
@@ -551,32 +626,66 @@ private:
         const int start = pos_;
         const int size = size_;
         const char* const data = data_;
-        int at = start;
-        while (at < size && IsLetter(data[at])) ++at;
-        const std::string_view word(data + start, size_t(at - start));
+        size_t letters = 0;
         bool hasParam = false;
         long long value = 0;
-        bool negative = false;
-        if (at < size && data[at] == '-' && at + 1 < size && IsDigit(data[at + 1])) {
-            negative = true;
-            ++at;
-        }
-        while (at < size && IsDigit(data[at])) {
-            hasParam = true;
-            value = std::min<long long>(value * 10 + (data[at] - '0'), 1LL << 32);
-            ++at;
-        }
-        if (at < size && data[at] == ' ') ++at;   // the delimiter belongs to the word
-        pos_ = at;
-        if (negative) value = -value;
-        const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-        int k;
+        int k = kUnknownWord;
+        bool read = false;
         if constexpr (std::endian::native == std::endian::little) {
-            k = word.size() <= sizeof(uint64_t) && start + int(sizeof(uint64_t)) <= size_
-                    ? ShortWordId(word.data(), word.size()) : WordId(word);
-        } else {
-            k = WordId(word);
+            // Nearly every word is short, with a short number or none: with
+            // sixteen bytes at hand, its letters and digits are counted eight
+            // at a time, and its key is its letters' bytes as they lie. A
+            // number of fewer than eight digits needs no clamping; a longer
+            // word or number goes the long way.
+            if (size - start >= 16) {
+                const uint64_t bytes = Load8(data + start);
+                letters = LetterCount(bytes);
+                if (letters < 8) {
+                    int at = start + int(letters);
+                    const bool minus = data[at] == '-';
+                    const size_t digits = DigitCount(Load8(data + at + minus));
+                    if (digits < 8) {
+                        if (digits > 0) {             // "-" counts only before a digit
+                            at += minus;
+                            for (size_t i = 0; i < digits; ++i) value = value * 10 + (data[at + int(i)] - '0');
+                            at += int(digits);
+                            if (minus) value = -value;
+                            hasParam = true;
+                        }
+                        if (data[at] == ' ') ++at;   // the delimiter belongs to the word
+                        pos_ = at;
+                        k = ShortWordIdOfKey(bytes & ((uint64_t(1) << (8 * letters)) - 1));
+                        read = true;
+                    }
+                }
+            }
         }
+        if (!read) {
+            int at = start;
+            while (at < size && IsLetter(data[at])) ++at;
+            letters = size_t(at - start);
+            bool negative = false;
+            if (at < size && data[at] == '-' && at + 1 < size && IsDigit(data[at + 1])) {
+                negative = true;
+                ++at;
+            }
+            while (at < size && IsDigit(data[at])) {
+                hasParam = true;
+                value = std::min<long long>(value * 10 + (data[at] - '0'), 1LL << 32);
+                ++at;
+            }
+            if (at < size && data[at] == ' ') ++at;   // the delimiter belongs to the word
+            pos_ = at;
+            if (negative) value = -value;
+            if constexpr (std::endian::native == std::endian::little) {
+                k = letters <= sizeof(uint64_t) && start + int(sizeof(uint64_t)) <= size
+                        ? ShortWordId(data + start, letters) : WordId(std::string_view(data + start, letters));
+            } else {
+                k = WordId(std::string_view(data + start, letters));
+            }
+        }
+        const std::string_view word(data + start, letters);
+        const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 
         if (k == W("bin")) {                  // raw bytes; counted as one fallback character
             Binary(hasParam ? value : 0);
@@ -943,10 +1052,23 @@ private:
     // The open run becomes one of the current format: text appended to
     // textBlock_ is then its text. The open run is the paragraph's last
     // (nothing adds a run before closing it), built when it opens.
-    void OpenRun()
+    // The open run is of the current format most times text comes (a
+    // piece of text between \' or \u of the same run): that is asked
+    // first, word by word from the state, and the rest is SwitchRun's.
+    // The words are read one by one, as the words of the format that set
+    // them were written: a wider read of words just written waits for
+    // the writes to land.
+    [[gnu::always_inline]] void OpenRun()
     {
-        const FormatKey key = Key();
-        if (runOpen_ && key == runKey_) return;
+        const uint64_t fontSize = st_.fontSize, colors = st_.colors;
+        const uint64_t rest = st_.switches | uint64_t(tables_) << 32;
+        if (runOpen_ && ((fontSize ^ runKey_.fontSize) | (colors ^ runKey_.colors) | (rest ^ runKey_.rest)) == 0) return;
+        SwitchRun(fontSize, colors, rest);
+    }
+
+    [[gnu::noinline]] void SwitchRun(uint64_t fontSize, uint64_t colors, uint64_t rest)
+    {
+        const FormatKey key{fontSize, colors, rest};
         // The key holds all the code page depends on (the font, the tables'
         // count, which a new code page also moves on): found with the format.
         const size_t at = MadeIndex(key);
@@ -994,7 +1116,15 @@ private:
         // reader and the runs of the document it reads, which no other
         // thread sees before the document is returned.
         d.d_ptr()->ref_.storeRelaxed(d.d_ptr()->ref_.loadRelaxed() + 1);
-        para_.runs.back().text = QString(QString::DataPointer(d.d_ptr(), d.data() + runStart_, d.size - 1 - runStart_));
+        // The run has no text yet (it was made without, or a run continued
+        // gave its text up to the block): its text is set in place, with no
+        // string made and dropped around it.
+        QString::DataPointer& text = para_.runs.back().text.data_ptr();
+        if (text.d_ptr()) [[unlikely]]
+            text = QString::DataPointer();
+        text.d = d.d_ptr();
+        text.ptr = d.data() + runStart_;
+        text.size = d.size - 1 - runStart_;
     }
 
     void Special(Run::Kind kind)
@@ -1038,6 +1168,12 @@ private:
         para_.runs = std::vector<Run>();
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
+        // Its room is mostly memory freed long before (a document read
+        // earlier), out of the cache: asked for now, it comes while the
+        // paragraph's first words are read, and the first runs written
+        // there need not wait for it.
+        const char* const room = reinterpret_cast<const char*>(para_.runs.data());
+        for (size_t at = 0; at < n * sizeof(Run); at += 64) __builtin_prefetch(room + at, 1);
         listText_ = ListText{};
         p.format = Para();
         if (st_.pageBreakBefore) {
@@ -1733,8 +1869,8 @@ private:
             st_.switches = 0;
             st_.colors = 0;
             return true;
-        case W("f"): st_.fontSize = (st_.fontSize & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
-        case W("fs"): st_.fontSize = Pair(st_.Font(), p > 0 ? std::min(p, 3276) : 24); return true;
+        case W("f"): st_.fontSize = Whole((st_.fontSize & ~uint64_t(UINT32_MAX)) | uint32_t(p)); return true;
+        case W("fs"): st_.fontSize = Whole(Pair(st_.Font(), p > 0 ? std::min(p, 3276) : 24)); return true;
         case W("b"): st_.SetSwitch(kBold, on); return true;
         case W("i"): st_.SetSwitch(kItalic, on); return true;
         case W("strike"): case W("striked"): st_.SetSwitch(kStrike, on); return true;
@@ -1744,8 +1880,8 @@ private:
         case W("ulthd"): case W("ulthdash"): case W("ulthldash"): case W("ululdbwave"):
             st_.SetSwitch(kUnderline, on);
             return true;
-        case W("cf"): st_.colors = (st_.colors & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
-        case W("highlight"): case W("cb"): case W("chcbpat"): st_.colors = Pair(int(uint32_t(st_.colors)), p); return true;
+        case W("cf"): st_.colors = Whole((st_.colors & ~uint64_t(UINT32_MAX)) | uint32_t(p)); return true;
+        case W("highlight"): case W("cb"): case W("chcbpat"): st_.colors = Whole(Pair(int(uint32_t(st_.colors)), p)); return true;
         default: return false;
         }
     }
@@ -1956,6 +2092,7 @@ private:
     const char* data_;
     int size_;
     int pos_ = 0;
+    int limit_ = size_;                   // where the token loop stops: the end, or 0 once done
     bool done_ = false;
     bool cut_ = false;
     QByteArray fieldInst_;                // the instruction of the field being read
