@@ -121,30 +121,27 @@ uint64_t Load8(const char* at)
     return v;
 }
 
-constexpr uint64_t kHighBits = 0x8080808080808080ull;
+#if defined(__SSE2__)
+// Of sixteen bytes, which are letters (as IsLetter), digits, '-' and ' ':
+// a bit each, the first byte's lowest. All four come from one load, so a
+// control word's end is known a few steps after its bytes are.
+struct ByteKinds {
+    unsigned letters, digits, minus, space;
+};
 
-// How many of the bytes of v, from its first, are letters (8: all): each
-// byte's high bit says whether it lies in a range, found for the eight at
-// once. Adding to a byte below 0x80 carries into no other byte.
-constexpr size_t LetterCount(uint64_t v)
+ByteKinds KindsOf16(const char* at)
 {
-    const uint64_t folded = v | 0x2020202020202020ull;   // as IsLetter: 'A'..'Z' onto 'a'..'z'
-    const uint64_t low = folded & ~kHighBits;
-    const uint64_t fromA = low + 0x1F1F1F1F1F1F1F1Full;   // high bit: at least 'a'
-    const uint64_t pastZ = low + 0x0505050505050505ull;   // high bit: past 'z'
-    const uint64_t others = ~(fromA & ~pastZ & ~folded) & kHighBits;
-    return others ? size_t(std::countr_zero(others)) / 8 : 8;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Unsigned ranges: a byte minus the range's first is at most its width.
+    const __m128i fromA = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i from0 = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(from0, _mm_set1_epi8(9)), from0);
+    return ByteKinds{unsigned(_mm_movemask_epi8(letter)), unsigned(_mm_movemask_epi8(digit)),
+                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))),
+                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))};
 }
-
-// The same for the digits '0'..'9'.
-constexpr size_t DigitCount(uint64_t v)
-{
-    const uint64_t low = v & ~kHighBits;
-    const uint64_t from0 = low + 0x5050505050505050ull;   // high bit: at least '0'
-    const uint64_t past9 = low + 0x4646464646464646ull;   // high bit: past '9'
-    const uint64_t others = ~(from0 & ~past9 & ~v) & kHighBits;
-    return others ? size_t(std::countr_zero(others)) / 8 : 8;
-}
+#endif
 
 // Every control word the reader acts on. A word read is looked up once
 // (WordId) and then compared as its number: the hundred and more tests a
@@ -611,7 +608,8 @@ private:
         if (stack_.empty()) Done();           // the document's group closed; what follows is not read
     }
 
-    void ControlWord()
+    // Inlined into the token loop, as before it had the words' fast path.
+    [[gnu::always_inline]] void ControlWord()
     {
         if (pos_ >= size_) return;
         const char c = data_[pos_];
@@ -631,35 +629,36 @@ private:
         long long value = 0;
         int k = kUnknownWord;
         bool read = false;
+#if defined(__SSE2__)
         if constexpr (std::endian::native == std::endian::little) {
             // Nearly every word is short, with a short number or none: with
-            // sixteen bytes at hand, its letters and digits are counted eight
-            // at a time, and its key is its letters' bytes as they lie. A
-            // number of fewer than eight digits needs no clamping; a longer
-            // word or number goes the long way.
+            // sixteen bytes at hand, where its letters, digits and delimiter
+            // end is read off their kinds, and its key is its letters' bytes
+            // as they lie. A number of fewer than eight digits needs no
+            // clamping; a longer word or number goes the long way.
             if (size - start >= 16) {
-                const uint64_t bytes = Load8(data + start);
-                letters = LetterCount(bytes);
+                const ByteKinds kinds = KindsOf16(data + start);
+                letters = size_t(std::countr_zero(~kinds.letters));
                 if (letters < 8) {
-                    int at = start + int(letters);
-                    const bool minus = data[at] == '-';
-                    const size_t digits = DigitCount(Load8(data + at + minus));
+                    const unsigned minus = (kinds.minus >> letters) & 1;
+                    const size_t digits = size_t(std::countr_zero(~(kinds.digits >> (letters + minus))));
                     if (digits < 8) {
-                        if (digits > 0) {             // "-" counts only before a digit
-                            at += minus;
-                            for (size_t i = 0; i < digits; ++i) value = value * 10 + (data[at + int(i)] - '0');
-                            at += int(digits);
+                        // "-" counts only before a digit.
+                        const size_t end = letters + (digits ? minus + digits : 0);
+                        pos_ = start + int(end) + int((kinds.space >> end) & 1);   // the delimiter belongs to the word
+                        if (digits > 0) {
+                            const char* const number = data + start + letters + minus;
+                            for (size_t i = 0; i < digits; ++i) value = value * 10 + (number[i] - '0');
                             if (minus) value = -value;
                             hasParam = true;
                         }
-                        if (data[at] == ' ') ++at;   // the delimiter belongs to the word
-                        pos_ = at;
-                        k = ShortWordIdOfKey(bytes & ((uint64_t(1) << (8 * letters)) - 1));
+                        k = ShortWordIdOfKey(Load8(data + start) & ((uint64_t(1) << (8 * letters)) - 1));
                         read = true;
                     }
                 }
             }
         }
+#endif
         if (!read) {
             int at = start;
             while (at < size && IsLetter(data[at])) ++at;
