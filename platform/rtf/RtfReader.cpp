@@ -454,6 +454,10 @@ private:
         const char* const data = data_;
         const int size = size_;
         int at = start;
+        // The block's room ahead is memory freed long before, out of the
+        // cache: asked for a paragraph's text ahead, it is there when the
+        // text comes (a prefetch past the room's end is harmless).
+        __builtin_prefetch(textBlock_.data_ptr().data() + textBlock_.data_ptr().size + 256, 1);
         for (;;) {
             QString::DataPointer& d = textBlock_.data_ptr();
             // One place stays free for the terminating zero of the piece (CloseRun).
@@ -1230,6 +1234,10 @@ private:
         if (rowCells_.empty() && cellParagraphs_.empty() && cellTables_.empty()) {
             // No row to close first: the paragraph is built in its place.
             TakeParagraph(std::get<Paragraph>(doc_.blocks.emplace_back(std::in_place_type<Paragraph>)));
+            // The next paragraph's place, made room for once at the start and
+            // long out of the cache, is asked for while this one's text is read.
+            const char* const next = reinterpret_cast<const char*>(doc_.blocks.data() + doc_.blocks.size());
+            for (size_t at = 0; at < sizeof(Block); at += 64) __builtin_prefetch(next + at, 1);
         } else {
             Paragraph p = TakeParagraph();
             CloseRow();
