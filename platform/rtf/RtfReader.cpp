@@ -938,7 +938,8 @@ private:
         return MakeFormat(key);
     }
 
-    size_t MakeFormat(const FormatKey& key)
+    // Seldom: a text has a few formats, each made once.
+    [[gnu::noinline]] size_t MakeFormat(const FormatKey& key)
     {
         const size_t at = madeNext_;
         MadeFormat& m = made_[at];
@@ -1089,19 +1090,24 @@ private:
         // A run closed here has another format; one closed before (a
         // paragraph set aside, a tab) may continue.
         const bool closedHere = runOpen_;
-        CloseRun();
+        if (closedHere) GiveRunText();
         runStart_ = textBlock_.size();
         runKey_ = key;
         runMade_ = at;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
-            // The run before continues (a paragraph set aside comes back
-            // with its last run): its text is gathered again, and more joins it.
-            const QString t = std::move(runs.back().text);
-            std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
+            ContinueRun();
             return;
         }
         runs.push_back(made.run);             // a text run of the format
+    }
+
+    // The run before continues (a paragraph set aside comes back with its
+    // last run): its text is gathered again, and more joins it.
+    [[gnu::noinline]] void ContinueRun()
+    {
+        const QString t = std::move(para_.runs.back().text);
+        std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
     }
 
     // The open run's text goes to it as a piece of textBlock_ itself, where
@@ -1111,7 +1117,13 @@ private:
     // copy of its own first, as any shared string does.
     void CloseRun()
     {
-        if (!runOpen_) return;
+        if (runOpen_) GiveRunText();
+    }
+
+    // CloseRun's work, written out in SwitchRun too, where a run closes
+    // each time the format changes.
+    [[gnu::always_inline]] void GiveRunText()
+    {
         *TextRoom(1) = 0;                     // the room made may move the run's text (MakeRoom)
         runOpen_ = false;
         QString::DataPointer& d = textBlock_.data_ptr();
@@ -1163,12 +1175,13 @@ private:
         if (n == para_.runs.capacity()) {
             // Room made for as many runs as the paragraph before had: when
             // this one has as many, its runs stay where they were built.
-            p.runs = std::move(para_.runs);
+            // p is new: the swap leaves para_.runs without room.
+            p.runs.swap(para_.runs);
         } else {
             p.runs.reserve(n);
             std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
+            para_.runs = std::vector<Run>();
         }
-        para_.runs = std::vector<Run>();
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
         // Its room is mostly memory freed long before (a document read
