@@ -702,7 +702,19 @@ private:
         // of any text's words, set the group's state here: Word would pass
         // them through BodyWord to the same CharFormatWord, as they open no
         // destination. Any other word changes nothing there.
-        if (st_.dest == Dest::Body && !star && CharFormatWord(k, param, !hasParam || param != 0)) return;
+        if (st_.dest == Dest::Body && !star) {
+            if (CharFormatWord(k, param, !hasParam || param != 0)) return;
+            // The other words of nearly every paragraph, taken as BodyWord
+            // takes them (Word passes them there), without the way there.
+            if (k == W("u")) {
+                if (hasParam) Unicode(param);
+                return;
+            }
+            if (k == W("par")) {
+                EndParagraph();
+                return;
+            }
+        }
         Word(word, k, hasParam, param, star);
     }
 
