@@ -1145,10 +1145,10 @@ private:
         d.d_ptr()->ref_.storeRelaxed(d.d_ptr()->ref_.loadRelaxed() + 1);
         // The run has no text yet (it was made without, or a run continued
         // gave its text up to the block): its text is set in place, with no
-        // string made and dropped around it.
+        // string made and dropped around it, and the run, written a moment
+        // ago and perhaps not yet in the cache, is not read back.
         QString::DataPointer& text = para_.runs.back().text.data_ptr();
-        if (text.d_ptr()) [[unlikely]]
-            text = QString::DataPointer();
+        Q_ASSERT(!text.d_ptr());
         text.d = d.d_ptr();
         text.ptr = d.data() + runStart_;
         text.size = d.size - 1 - runStart_;
