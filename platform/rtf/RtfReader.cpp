@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -35,6 +36,18 @@ enum class Dest { Body, Skip, FontTable, ColorTable, Picture, ListNumber, ListBu
                   FieldResult, ListTable, ListOverrides };
 
 constexpr uint64_t Pair(int low, int high) { return uint64_t(uint32_t(low)) | uint64_t(uint32_t(high)) << 32; }
+
+// A word of a pair to be written whole. The compiler writes only the half
+// that changed otherwise, and a whole word read back soon after (a run's
+// format key, at the next text) then waits until that write has reached
+// the cache, where a whole word written is handed on at once.
+inline uint64_t Whole(uint64_t v)
+{
+#if defined(__GNUC__)
+    asm("" : "+r"(v));                    // the compiler no longer sees which half changed
+#endif
+    return v;
+}
 
 // The switches of the characters' format, as bits.
 enum Switch : uint64_t { kBold = 1, kItalic = 2, kUnderline = 4, kStrike = 8 };
@@ -99,6 +112,36 @@ int HexValue(char c)
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+// Eight bytes as a machine word, the first in its lowest byte.
+uint64_t Load8(const char* at)
+{
+    uint64_t v;
+    std::memcpy(&v, at, sizeof(v));
+    return v;
+}
+
+#if defined(__SSE2__)
+// Of sixteen bytes, which are letters (as IsLetter), digits, '-' and ' ':
+// a bit each, the first byte's lowest. All four come from one load, so a
+// control word's end is known a few steps after its bytes are.
+struct ByteKinds {
+    unsigned letters, digits, minus, space;
+};
+
+ByteKinds KindsOf16(const char* at)
+{
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    // Unsigned ranges: a byte minus the range's first is at most its width.
+    const __m128i fromA = _mm_sub_epi8(_mm_or_si128(v, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+    const __m128i from0 = _mm_sub_epi8(v, _mm_set1_epi8('0'));
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(fromA, _mm_set1_epi8(25)), fromA);
+    const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(from0, _mm_set1_epi8(9)), from0);
+    return ByteKinds{unsigned(_mm_movemask_epi8(letter)), unsigned(_mm_movemask_epi8(digit)),
+                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('-')))),
+                     unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))))};
+}
+#endif
 
 // Every control word the reader acts on. A word read is looked up once
 // (WordId) and then compared as its number: the hundred and more tests a
@@ -213,11 +256,25 @@ int WordId(std::string_view word)
 // machine). Nearly every word of a text is that short; they have a table
 // of their own that holds each key beside its number, so a look-up is one
 // hash and, mostly, one compare.
+int ShortWordIdOfKey(uint64_t part);
+
 int ShortWordId(const char* word, size_t letters)
 {
     uint64_t part = 0;
     std::memcpy(&part, word, sizeof(part));
     if (letters < sizeof(part)) part &= (uint64_t(1) << (8 * letters)) - 1;
+    return ShortWordIdOfKey(part);
+}
+
+// The words of nearly every text, placed in the table before the others:
+// each finds its key in the slot its hash names, with no second compare.
+constexpr int kFrequentWords[] = {
+    W("par"), W("pard"), W("plain"), W("f"), W("fs"), W("b"), W("i"), W("ul"), W("ulnone"), W("cf"), W("u"),
+    W("tab"), W("line"), W("cell"), W("row"), W("intbl"), W("cellx"), W("trowd"), W("ql"), W("qc"), W("qr"),
+    W("qj"), W("li"), W("ri"), W("fi"), W("sb"), W("sa"), W("sl"), W("highlight"), W("strike"), W("s"), W("uc")};
+
+int ShortWordIdOfKey(uint64_t part)
+{
     constexpr size_t kSlots = 512;
     struct Slot {
         uint64_t key = 0;
@@ -226,13 +283,17 @@ int ShortWordId(const char* word, size_t letters)
     // Made at compile time: no look-up pays for asking whether it was made.
     static constexpr std::array<Slot, kSlots> table = [] {
         std::array<Slot, kSlots> t{};
-        for (size_t i = 0; i < std::size(kWords); ++i) {
-            if (kWords[i].size() > sizeof(uint64_t)) continue;
+        std::array<bool, std::size(kWords)> placed{};
+        const auto place = [&](size_t i) {
+            if (placed[i] || kWords[i].size() > sizeof(uint64_t)) return;
+            placed[i] = true;
             const uint64_t key = KeyOf(kWords[i]).part[0];
             size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 55);
             while (t[at].word >= 0) at = (at + 1) % kSlots;
             t[at] = Slot{key, int(i)};
-        }
+        };
+        for (const int w : kFrequentWords) place(size_t(w));
+        for (size_t i = 0; i < std::size(kWords); ++i) place(i);
         return t;
     }();
     // A word has a letter at least, so its key is never that of a free slot
@@ -317,7 +378,7 @@ public:
         if (size_ < 5 || std::string(data_, 5) != "{\\rtf")
             throw rt::Error(kBadFormat, QStringLiteral("Το αρχείο δεν είναι κείμενο RTF: δεν αρχίζει με «{\\rtf»."));
         doc_.blocks.reserve(ParagraphMarks());
-        while (pos_ < size_ && !done_) Step();
+        while (pos_ < limit_) Step();
         cut_ = !done_;                        // the document's group never closed
         Finish();
         if (!surrogates_) return std::move(doc_);   // only \u makes surrogates; bytes of a code page never do
@@ -393,6 +454,10 @@ private:
         const char* const data = data_;
         const int size = size_;
         int at = start;
+        // The block's room ahead is memory freed long before, out of the
+        // cache: asked for a paragraph's text ahead, it is there when the
+        // text comes (a prefetch past the room's end is harmless).
+        __builtin_prefetch(textBlock_.data_ptr().data() + textBlock_.data_ptr().size + 256, 1);
         for (;;) {
             QString::DataPointer& d = textBlock_.data_ptr();
             // One place stays free for the terminating zero of the piece (CloseRun).
@@ -509,9 +574,20 @@ private:
     // The group being read ends: its state and its paragraph format go.
     void PopGroup()
     {
-        st_ = std::move(stack_.back());
+        // Copied whole, as OpenGroup's push_back wrote it: a copy of the
+        // members alone reads the last ones across two of those writes,
+        // and such a read waits until both have reached the cache.
+        static_assert(std::is_trivially_copyable_v<State>);
+        std::memcpy(static_cast<void*>(&st_), &stack_.back(), sizeof(State));
         stack_.pop_back();
         while (paras_.back().depth > stack_.size()) paras_.pop_back();
+    }
+
+    // Reading stops: the token loop asks only for its limit.
+    void Done()
+    {
+        done_ = true;
+        limit_ = 0;
     }
 
     void CloseGroup()
@@ -529,14 +605,15 @@ private:
         if (areaDepth_ >= 0 && int(stack_.size()) == areaDepth_) FinishArea();
         if (shapeDepth_ >= 0 && int(stack_.size()) <= shapeDepth_) shapeDepth_ = -1;
         if (stack_.empty()) {                 // a "}" with no group open: the text ends here
-            done_ = true;
+            Done();
             return;
         }
         PopGroup();
-        if (stack_.empty()) done_ = true;     // the document's group closed; what follows is not read
+        if (stack_.empty()) Done();           // the document's group closed; what follows is not read
     }
 
-    void ControlWord()
+    // Inlined into the token loop, as before it had the words' fast path.
+    [[gnu::always_inline]] void ControlWord()
     {
         if (pos_ >= size_) return;
         const char c = data_[pos_];
@@ -551,32 +628,67 @@ private:
         const int start = pos_;
         const int size = size_;
         const char* const data = data_;
-        int at = start;
-        while (at < size && IsLetter(data[at])) ++at;
-        const std::string_view word(data + start, size_t(at - start));
+        size_t letters = 0;
         bool hasParam = false;
         long long value = 0;
-        bool negative = false;
-        if (at < size && data[at] == '-' && at + 1 < size && IsDigit(data[at + 1])) {
-            negative = true;
-            ++at;
-        }
-        while (at < size && IsDigit(data[at])) {
-            hasParam = true;
-            value = std::min<long long>(value * 10 + (data[at] - '0'), 1LL << 32);
-            ++at;
-        }
-        if (at < size && data[at] == ' ') ++at;   // the delimiter belongs to the word
-        pos_ = at;
-        if (negative) value = -value;
-        const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
-        int k;
+        int k = kUnknownWord;
+        bool read = false;
+#if defined(__SSE2__)
         if constexpr (std::endian::native == std::endian::little) {
-            k = word.size() <= sizeof(uint64_t) && start + int(sizeof(uint64_t)) <= size_
-                    ? ShortWordId(word.data(), word.size()) : WordId(word);
-        } else {
-            k = WordId(word);
+            // Nearly every word is short, with a short number or none: with
+            // sixteen bytes at hand, where its letters, digits and delimiter
+            // end is read off their kinds, and its key is its letters' bytes
+            // as they lie. A number of fewer than eight digits needs no
+            // clamping; a longer word or number goes the long way.
+            if (size - start >= 16) {
+                const ByteKinds kinds = KindsOf16(data + start);
+                letters = size_t(std::countr_zero(~kinds.letters));
+                if (letters < 8) {
+                    const unsigned minus = (kinds.minus >> letters) & 1;
+                    const size_t digits = size_t(std::countr_zero(~(kinds.digits >> (letters + minus))));
+                    if (digits < 8) {
+                        // "-" counts only before a digit.
+                        const size_t end = letters + (digits ? minus + digits : 0);
+                        pos_ = start + int(end) + int((kinds.space >> end) & 1);   // the delimiter belongs to the word
+                        if (digits > 0) {
+                            const char* const number = data + start + letters + minus;
+                            for (size_t i = 0; i < digits; ++i) value = value * 10 + (number[i] - '0');
+                            if (minus) value = -value;
+                            hasParam = true;
+                        }
+                        k = ShortWordIdOfKey(Load8(data + start) & ((uint64_t(1) << (8 * letters)) - 1));
+                        read = true;
+                    }
+                }
+            }
         }
+#endif
+        if (!read) {
+            int at = start;
+            while (at < size && IsLetter(data[at])) ++at;
+            letters = size_t(at - start);
+            bool negative = false;
+            if (at < size && data[at] == '-' && at + 1 < size && IsDigit(data[at + 1])) {
+                negative = true;
+                ++at;
+            }
+            while (at < size && IsDigit(data[at])) {
+                hasParam = true;
+                value = std::min<long long>(value * 10 + (data[at] - '0'), 1LL << 32);
+                ++at;
+            }
+            if (at < size && data[at] == ' ') ++at;   // the delimiter belongs to the word
+            pos_ = at;
+            if (negative) value = -value;
+            if constexpr (std::endian::native == std::endian::little) {
+                k = letters <= sizeof(uint64_t) && start + int(sizeof(uint64_t)) <= size
+                        ? ShortWordId(data + start, letters) : WordId(std::string_view(data + start, letters));
+            } else {
+                k = WordId(std::string_view(data + start, letters));
+            }
+        }
+        const std::string_view word(data + start, letters);
+        const int param = int(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 
         if (k == W("bin")) {                  // raw bytes; counted as one fallback character
             Binary(hasParam ? value : 0);
@@ -590,7 +702,19 @@ private:
         // of any text's words, set the group's state here: Word would pass
         // them through BodyWord to the same CharFormatWord, as they open no
         // destination. Any other word changes nothing there.
-        if (st_.dest == Dest::Body && !star && CharFormatWord(k, param, !hasParam || param != 0)) return;
+        if (st_.dest == Dest::Body && !star) {
+            if (CharFormatWord(k, param, !hasParam || param != 0)) return;
+            // The other words of nearly every paragraph, taken as BodyWord
+            // takes them (Word passes them there), without the way there.
+            if (k == W("u")) {
+                if (hasParam) Unicode(param);
+                return;
+            }
+            if (k == W("par")) {
+                EndParagraph();
+                return;
+            }
+        }
         Word(word, k, hasParam, param, star);
     }
 
@@ -826,7 +950,8 @@ private:
         return MakeFormat(key);
     }
 
-    size_t MakeFormat(const FormatKey& key)
+    // Seldom: a text has a few formats, each made once.
+    [[gnu::noinline]] size_t MakeFormat(const FormatKey& key)
     {
         const size_t at = madeNext_;
         MadeFormat& m = made_[at];
@@ -943,10 +1068,23 @@ private:
     // The open run becomes one of the current format: text appended to
     // textBlock_ is then its text. The open run is the paragraph's last
     // (nothing adds a run before closing it), built when it opens.
-    void OpenRun()
+    // The open run is of the current format most times text comes (a
+    // piece of text between \' or \u of the same run): that is asked
+    // first, word by word from the state, and the rest is SwitchRun's.
+    // The words are read one by one, as the words of the format that set
+    // them were written: a wider read of words just written waits for
+    // the writes to land.
+    [[gnu::always_inline]] void OpenRun()
     {
-        const FormatKey key = Key();
-        if (runOpen_ && key == runKey_) return;
+        const uint64_t fontSize = st_.fontSize, colors = st_.colors;
+        const uint64_t rest = st_.switches | uint64_t(tables_) << 32;
+        if (runOpen_ && ((fontSize ^ runKey_.fontSize) | (colors ^ runKey_.colors) | (rest ^ runKey_.rest)) == 0) return;
+        SwitchRun(fontSize, colors, rest);
+    }
+
+    [[gnu::noinline]] void SwitchRun(uint64_t fontSize, uint64_t colors, uint64_t rest)
+    {
+        const FormatKey key{fontSize, colors, rest};
         // The key holds all the code page depends on (the font, the tables'
         // count, which a new code page also moves on): found with the format.
         const size_t at = MadeIndex(key);
@@ -964,19 +1102,24 @@ private:
         // A run closed here has another format; one closed before (a
         // paragraph set aside, a tab) may continue.
         const bool closedHere = runOpen_;
-        CloseRun();
+        if (closedHere) GiveRunText();
         runStart_ = textBlock_.size();
         runKey_ = key;
         runMade_ = at;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
-            // The run before continues (a paragraph set aside comes back
-            // with its last run): its text is gathered again, and more joins it.
-            const QString t = std::move(runs.back().text);
-            std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
+            ContinueRun();
             return;
         }
         runs.push_back(made.run);             // a text run of the format
+    }
+
+    // The run before continues (a paragraph set aside comes back with its
+    // last run): its text is gathered again, and more joins it.
+    [[gnu::noinline]] void ContinueRun()
+    {
+        const QString t = std::move(para_.runs.back().text);
+        std::copy_n(t.utf16(), t.size(), TextRoom(t.size()));
     }
 
     // The open run's text goes to it as a piece of textBlock_ itself, where
@@ -986,7 +1129,13 @@ private:
     // copy of its own first, as any shared string does.
     void CloseRun()
     {
-        if (!runOpen_) return;
+        if (runOpen_) GiveRunText();
+    }
+
+    // CloseRun's work, written out in SwitchRun too, where a run closes
+    // each time the format changes.
+    [[gnu::always_inline]] void GiveRunText()
+    {
         *TextRoom(1) = 0;                     // the room made may move the run's text (MakeRoom)
         runOpen_ = false;
         QString::DataPointer& d = textBlock_.data_ptr();
@@ -994,7 +1143,15 @@ private:
         // reader and the runs of the document it reads, which no other
         // thread sees before the document is returned.
         d.d_ptr()->ref_.storeRelaxed(d.d_ptr()->ref_.loadRelaxed() + 1);
-        para_.runs.back().text = QString(QString::DataPointer(d.d_ptr(), d.data() + runStart_, d.size - 1 - runStart_));
+        // The run has no text yet (it was made without, or a run continued
+        // gave its text up to the block): its text is set in place, with no
+        // string made and dropped around it, and the run, written a moment
+        // ago and perhaps not yet in the cache, is not read back.
+        QString::DataPointer& text = para_.runs.back().text.data_ptr();
+        Q_ASSERT(!text.d_ptr());
+        text.d = d.d_ptr();
+        text.ptr = d.data() + runStart_;
+        text.size = d.size - 1 - runStart_;
     }
 
     void Special(Run::Kind kind)
@@ -1030,14 +1187,21 @@ private:
         if (n == para_.runs.capacity()) {
             // Room made for as many runs as the paragraph before had: when
             // this one has as many, its runs stay where they were built.
-            p.runs = std::move(para_.runs);
+            // p is new: the swap leaves para_.runs without room.
+            p.runs.swap(para_.runs);
         } else {
             p.runs.reserve(n);
             std::move(para_.runs.begin(), para_.runs.end(), std::back_inserter(p.runs));
+            para_.runs = std::vector<Run>();
         }
-        para_.runs = std::vector<Run>();
         // Paragraphs of a text tend to have alike numbers of runs.
         para_.runs.reserve(n);
+        // Its room is mostly memory freed long before (a document read
+        // earlier), out of the cache: asked for now, it comes while the
+        // paragraph's first words are read, and the first runs written
+        // there need not wait for it.
+        const char* const room = reinterpret_cast<const char*>(para_.runs.data());
+        for (size_t at = 0; at < n * sizeof(Run); at += 64) __builtin_prefetch(room + at, 1);
         listText_ = ListText{};
         p.format = Para();
         if (st_.pageBreakBefore) {
@@ -1095,6 +1259,10 @@ private:
         if (rowCells_.empty() && cellParagraphs_.empty() && cellTables_.empty()) {
             // No row to close first: the paragraph is built in its place.
             TakeParagraph(std::get<Paragraph>(doc_.blocks.emplace_back(std::in_place_type<Paragraph>)));
+            // The next paragraph's place, made room for once at the start and
+            // long out of the cache, is asked for while this one's text is read.
+            const char* const next = reinterpret_cast<const char*>(doc_.blocks.data() + doc_.blocks.size());
+            for (size_t at = 0; at < sizeof(Block); at += 64) __builtin_prefetch(next + at, 1);
         } else {
             Paragraph p = TakeParagraph();
             CloseRow();
@@ -1733,8 +1901,8 @@ private:
             st_.switches = 0;
             st_.colors = 0;
             return true;
-        case W("f"): st_.fontSize = (st_.fontSize & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
-        case W("fs"): st_.fontSize = Pair(st_.Font(), p > 0 ? std::min(p, 3276) : 24); return true;
+        case W("f"): st_.fontSize = Whole((st_.fontSize & ~uint64_t(UINT32_MAX)) | uint32_t(p)); return true;
+        case W("fs"): st_.fontSize = Whole(Pair(st_.Font(), p > 0 ? std::min(p, 3276) : 24)); return true;
         case W("b"): st_.SetSwitch(kBold, on); return true;
         case W("i"): st_.SetSwitch(kItalic, on); return true;
         case W("strike"): case W("striked"): st_.SetSwitch(kStrike, on); return true;
@@ -1744,8 +1912,8 @@ private:
         case W("ulthd"): case W("ulthdash"): case W("ulthldash"): case W("ululdbwave"):
             st_.SetSwitch(kUnderline, on);
             return true;
-        case W("cf"): st_.colors = (st_.colors & ~uint64_t(UINT32_MAX)) | uint32_t(p); return true;
-        case W("highlight"): case W("cb"): case W("chcbpat"): st_.colors = Pair(int(uint32_t(st_.colors)), p); return true;
+        case W("cf"): st_.colors = Whole((st_.colors & ~uint64_t(UINT32_MAX)) | uint32_t(p)); return true;
+        case W("highlight"): case W("cb"): case W("chcbpat"): st_.colors = Whole(Pair(int(uint32_t(st_.colors)), p)); return true;
         default: return false;
         }
     }
@@ -1956,6 +2124,7 @@ private:
     const char* data_;
     int size_;
     int pos_ = 0;
+    int limit_ = size_;                   // where the token loop stops: the end, or 0 once done
     bool done_ = false;
     bool cut_ = false;
     QByteArray fieldInst_;                // the instruction of the field being read

@@ -672,4 +672,26 @@ TEST(RtfReader, TextBytesEndAndDecodeAtEveryPlace)
     }
 }
 
+// A control word with sixteen bytes after its first letter is read from
+// those bytes at once, one nearer the end byte by byte: both readings give
+// the same, whatever the word's length, number and delimiter.
+TEST(RtfReader, ControlWordsReadAlikeNearTheEndAndBeforeIt)
+{
+    const char* const words[] = {
+        "fs20", "fs20 ", "fs-20", "fs-20 ", "fs-", "fs- ", "fs1234567", "fs12345678", "fs99999999999", "fs-99999999999",
+        "f1", "f-1", "f1-2", "b", "b0", "b1 ", "i0", "ul", "ulnone", "ulnone ", "cf2", "cf2-", "highlight3", "plain",
+        "u945", "u945 ", "u-1279", "u-1279?", "uc2\\u945 ab", "FS20", "fsx", "fs20x", "abcdefg1", "abcdefgh1",
+        "pnlvlblt", "listoverridetable", "lang1032", "par", "pard", "tab", "'e1", "~", "-"};
+    const QByteArray head = "{\\rtf1\\ansi\\ansicpg1253{\\fonttbl{\\f0 A;}{\\f1 B;}}{\\colortbl;\\red1\\green2\\blue3;\\red4\\green5\\blue6;}";
+    for (const char* w : words) {
+        const QByteArray near = head + "\\" + w + "x}";
+        bool nearCut = true, farCut = true;
+        const Document a = ReadRtf(near, nearCut);
+        const Document b = ReadRtf(near + QByteArray(16, ' '), farCut);   // read no further than its "}"
+        EXPECT_EQ(a, b) << w;
+        EXPECT_EQ(nearCut, farCut) << w;
+        EXPECT_FALSE(nearCut) << w;
+    }
+}
+
 } // namespace
