@@ -52,11 +52,8 @@ int32_t cHandle::NextHandle()
         fUser = false;
         return h;
     }
-    const auto listed = static_cast<size_t>(++lNewHandles);
-    if (listSize_ == listed && listed < listRoom_)
-        list_[listSize_++] = h;
-    else
-        ListNewHandle();
+    ++lNewHandles;
+    ListNewHandle();
     fUser = true;
     return h;
 }

@@ -105,6 +105,14 @@ const LibMath::Settings& WritersConversion(const KeloParts& parts)
     return parts.Settings ? *parts.Settings : defaults;
 }
 
+// Elevation and height as plain reals, elevation in the low half: the
+// head's bytes 4 to 11.
+uint64_t WritersPlainLevels(float elevation, float height)
+{
+    return static_cast<uint64_t>(std::bit_cast<uint32_t>(elevation)) |
+           static_cast<uint64_t>(std::bit_cast<uint32_t>(height)) << 32;
+}
+
 // The head's pieces that still fit a builder without room for all 16
 // bytes, one by one.
 [[gnu::noinline]] void WritersHeadPieces(cAddString& builder, uint64_t first, uint64_t second)
@@ -197,9 +205,8 @@ void cModSxd::AddInObjColorAndLayer(cAddString& builder)
     }
     lastHandle_ = handle;
     cKeloDim* dim = parts_.KeloDim;
-    const uint64_t levels = static_cast<uint64_t>(std::bit_cast<uint32_t>(Elevation3D)) |
-                            static_cast<uint64_t>(std::bit_cast<uint32_t>(Height3D)) << 32;
-    AddHead(builder, HeadPen(dim, dim && dim->sMySets.size() == 4), levels, handle);
+    AddHead(builder, HeadPen(dim, dim && dim->sMySets.size() == 4), WritersPlainLevels(Elevation3D, Height3D),
+            handle);
 }
 
 void cModSxd::AddHeadGeneral(cAddString& builder)
@@ -215,8 +222,7 @@ void cModSxd::AddHeadGeneral(cAddString& builder)
         LibMath::PackSinglesMbf(mbf, {Elevation3D, Height3D});
         std::memcpy(&levels, mbf, 8);
     } else {
-        levels = static_cast<uint64_t>(std::bit_cast<uint32_t>(Elevation3D)) |
-                 static_cast<uint64_t>(std::bit_cast<uint32_t>(Height3D)) << 32;
+        levels = WritersPlainLevels(Elevation3D, Height3D);
     }
     AddHead(builder, pen, levels, lastHandle_);
 }
@@ -272,7 +278,8 @@ void cModSxd::WriteLines(float x1, float y1, float z1, float x2, float y2, float
         WritersSegment(Builder, conversion, x1, y1, z1, x2, y2, z2);
         return;
     }
-    // Written in place, not gathered first (see AddInObjColorAndLayer).
+    // Written in place, each value with a store of its own: gathered on
+    // the stack first, they would be read back wider than they were stored.
     std::memcpy(out, &x1, 4);
     std::memcpy(out + 4, &y1, 4);
     std::memcpy(out + 8, &z1, 4);
