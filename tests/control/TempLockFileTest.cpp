@@ -1,14 +1,21 @@
 // The temporary drawing's lock file and the removal of its folder.
 #include "StoreInstance.h"
 
+#include "control/cad/cModLb1.h"
 #include "control/store/prgSxd4_file.h"
+#include "tests/support/OwnTempFolder.h"
+
+#include <QDir>
 
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -32,14 +39,68 @@ void Touch(const fs::path& p, const char* text = "x")
     std::ofstream(p) << text;
 }
 
+// The folder MakeWorkFolder made holds its lock file, which no one else
+// can lock while the maker has it.
+void ExpectHeld(const std::string& folder)
+{
+    EXPECT_TRUE(fs::exists(folder + "lock.tmp")) << folder;
+    EXPECT_FALSE(Lockable(folder + "lock.tmp")) << folder;
+}
+
+// The folders of the temporary folder named as the sweep looks for them.
+size_t WorkFoldersIn(const QString& temp)
+{
+    return QDir(temp).entryList({"@KL*.tmp"}, QDir::Dirs | QDir::NoDotAndDotDot).size();
+}
+
+// Another control's end, sweeping the orphaned work folders of the
+// temporary folder over and over in a thread of its own until stopped.
+class SweepingAlongside {
+public:
+    SweepingAlongside()
+        : thread_([this] {
+              while (!stop_.load()) {
+                  cModLb1::DeleteAllTmpDirs();
+                  sweeps_.fetch_add(1);
+              }
+          })
+    {
+    }
+    ~SweepingAlongside() { Stop(); }
+    // Returns once n more sweeps have run whole.
+    void WaitForSweeps(int n)
+    {
+        const int until = sweeps_.load() + n + 1; // the one running now may have begun before
+        while (sweeps_.load() < until)
+            std::this_thread::yield();
+    }
+    void Stop()
+    {
+        stop_.store(true);
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<int> sweeps_{0};
+    std::thread thread_;
+};
+
+// Each test has a temporary folder of its own: another program's sweep
+// would take the folders these tests leave unheld on purpose, and this
+// program's sweeps are not to take theirs.
 TEST(TempLockFile, LockHeldWhileOpenAndFolderRemovedWithItsFiles)
 {
+    testsupport::OwnTempFolder temp;
     StoreInstance in;
-    const std::string folder = prgSxd4::MakeWorkFolder();
+    int made = -1;
+    const std::string folder = prgSxd4::MakeWorkFolder(made);
     ASSERT_FALSE(folder.empty());
     in.dim->sDataDir(folder);
     Touch(folder + "lock.tmp", "old");
     in.kelo->OpenTempLockFile();
+    ::close(made); // the old lock file's, replaced
     EXPECT_EQ(in.kelo->TempLockFolder(), folder);
     ASSERT_TRUE(in.kelo->TempLockOpen());
     EXPECT_EQ(fs::file_size(folder + "lock.tmp"), 0u); // made anew
@@ -61,6 +122,7 @@ TEST(TempLockFile, LockHeldWhileOpenAndFolderRemovedWithItsFiles)
 
 TEST(TempLockFile, OnlyATemporaryFolderIsRemovedAndNeverRecursively)
 {
+    testsupport::OwnTempFolder temp;
     StoreInstance in;
     EXPECT_EQ(in.kelo->KillTempFileDirectory(), 0); // nothing remembered
 
@@ -72,9 +134,11 @@ TEST(TempLockFile, OnlyATemporaryFolderIsRemovedAndNeverRecursively)
     EXPECT_EQ(in.kelo->KillTempFileDirectory(), 0);
     EXPECT_TRUE(fs::exists(p + "lock.tmp"));
 
-    const std::string folder = prgSxd4::MakeWorkFolder();
+    int made = -1;
+    const std::string folder = prgSxd4::MakeWorkFolder(made);
     in.dim->sDataDir(folder);
     in.kelo->OpenTempLockFile();
+    ::close(made);
     fs::create_directory(folder + "sub");
     Touch(folder + "sub/inner");
     EXPECT_EQ(in.kelo->KillTempFileDirectory(), 0); // a subfolder keeps the folder
@@ -82,6 +146,78 @@ TEST(TempLockFile, OnlyATemporaryFolderIsRemovedAndNeverRecursively)
     EXPECT_FALSE(fs::exists(folder + "lock.tmp"));
     in.kelo->CloseTempLockFile();
     fs::remove_all(folder);
+}
+
+TEST(TempLockFile, AWorkFolderIsHeldFromTheMomentItIsMade)
+{
+    testsupport::OwnTempFolder temp;
+    int made = -1;
+    const std::string folder = prgSxd4::MakeWorkFolder(made);
+    ASSERT_FALSE(folder.empty());
+    ASSERT_GE(made, 0);
+    ExpectHeld(folder);
+    cModLb1::DeleteAllTmpDirs();
+    ExpectHeld(folder);
+    // Let go, the same folder is the sweep's.
+    ::close(made);
+    cModLb1::DeleteAllTmpDirs();
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_TRUE(QDir(temp.Path()).isEmpty());
+}
+
+TEST(TempLockFile, NoSweepMeanwhileTakesAFolderItsMakerHolds)
+{
+    // Another control's end sweeping the temporary folder over and over
+    // while folders are made, some kept, some let go at once (which gives
+    // the sweep folders to remove), and the temporary drawing's lock file
+    // made anew in some: every folder kept is held the moment it is made
+    // and is still there, held, at the end.
+    testsupport::OwnTempFolder temp;
+    StoreInstance in;
+    SweepingAlongside sweeper;
+    sweeper.WaitForSweeps(1); // the sweep runs before the first folder is made
+
+    struct Kept {
+        std::string folder;
+        int fd;
+    };
+    std::vector<Kept> kept;
+    std::string drawing; // the folder whose lock the instance holds
+    for (int i = 0; i < 300; ++i) {
+        int fd = -1;
+        const std::string folder = prgSxd4::MakeWorkFolder(fd);
+        ASSERT_FALSE(folder.empty()) << i;
+        ASSERT_GE(fd, 0) << i;
+        ExpectHeld(folder);
+        if (i % 10 == 0) {
+            kept.push_back({folder, fd});
+        } else if (i % 10 == 5) {
+            // The lock file made anew while the maker still holds the old
+            // one: the folder is held throughout.
+            in.dim->sDataDir(folder);
+            in.kelo->OpenTempLockFile();
+            ::close(fd);
+            ASSERT_TRUE(in.kelo->TempLockOpen()) << i;
+            ExpectHeld(folder);
+            drawing = folder;
+        } else {
+            ::close(fd);
+        }
+    }
+    sweeper.WaitForSweeps(2); // a whole sweep after the last folder
+    sweeper.Stop();
+
+    for (const Kept& k : kept)
+        ExpectHeld(k.folder);
+    ExpectHeld(drawing);
+    cModLb1::DeleteAllTmpDirs();
+    EXPECT_EQ(WorkFoldersIn(temp.Path()), kept.size() + 1); // all let go are gone
+    for (const Kept& k : kept)
+        ::close(k.fd);
+    in.kelo->CloseTempLockFile();
+    cModLb1::DeleteAllTmpDirs();
+    EXPECT_EQ(WorkFoldersIn(temp.Path()), 0u);
+    EXPECT_TRUE(QDir(temp.Path()).entryList({".KL*"}, QDir::AllEntries | QDir::Hidden).isEmpty()); // none left half made
 }
 
 } // namespace
