@@ -9,12 +9,15 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -87,6 +90,42 @@ private:
     std::thread thread_;
 };
 
+// What happens to the names of a folder while this watches it: each name
+// with "made" (there), "moved in" (from elsewhere, whole) or "removed".
+class NameWatch {
+public:
+    explicit NameWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        EXPECT_GE(::inotify_add_watch(fd_, folder.c_str(), IN_CREATE | IN_MOVED_TO | IN_DELETE | IN_MOVED_FROM), 0);
+    }
+    ~NameWatch() { ::close(fd_); }
+    NameWatch(const NameWatch&) = delete;
+    NameWatch& operator=(const NameWatch&) = delete;
+
+    // The events since the last call for the names that start with `start`.
+    std::vector<std::pair<std::string, std::string>> Events(std::string_view start) const
+    {
+        std::vector<std::pair<std::string, std::string>> events;
+        alignas(inotify_event) char buffer[8192];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t at = 0; at < got;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                if (e->len == 0 || !std::string_view(e->name).starts_with(start))
+                    continue;
+                const char* what = (e->mask & IN_CREATE) ? "made" : (e->mask & IN_MOVED_TO) ? "moved in" : "removed";
+                events.emplace_back(e->name, what);
+            }
+        }
+        return events;
+    }
+
+private:
+    int fd_;
+};
+
+using NameEvents = std::vector<std::pair<std::string, std::string>>;
+
 // Each test has a temporary folder of its own: another program's sweep
 // would take the folders these tests leave unheld on purpose, and this
 // program's sweeps are not to take theirs.
@@ -99,8 +138,16 @@ TEST(TempLockFile, LockHeldWhileOpenAndFolderRemovedWithItsFiles)
     ASSERT_FALSE(folder.empty());
     in.dim->sDataDir(folder);
     Touch(folder + "lock.tmp", "old");
+    const NameWatch watch(folder);
     in.kelo->OpenTempLockFile();
     ::close(made); // the old lock file's, replaced
+    // The new file took the old one's place in one step: no moment without
+    // a lock.tmp, which the sweep would take for an abandoned folder.
+    NameEvents lock;
+    for (const auto& event : watch.Events("lock.tmp"))
+        if (event.first == "lock.tmp") // not the name the new file was made under
+            lock.push_back(event);
+    EXPECT_EQ(lock, (NameEvents{{"lock.tmp", "moved in"}}));
     EXPECT_EQ(in.kelo->TempLockFolder(), folder);
     ASSERT_TRUE(in.kelo->TempLockOpen());
     EXPECT_EQ(fs::file_size(folder + "lock.tmp"), 0u); // made anew
@@ -152,10 +199,16 @@ TEST(TempLockFile, AWorkFolderIsHeldFromTheMomentItIsMade)
 {
     testsupport::OwnTempFolder temp;
     int made = -1;
+    const NameWatch watch(temp.Path().toStdString());
     const std::string folder = prgSxd4::MakeWorkFolder(made);
     ASSERT_FALSE(folder.empty());
     ASSERT_GE(made, 0);
     ExpectHeld(folder);
+    // Under its own name the folder was never made, nor empty: it came in
+    // whole, its lock file held, in one step (any moment before would be a
+    // moment in which another control's sweep could take it).
+    const std::string name = fs::path(folder).parent_path().filename().string();
+    EXPECT_EQ(watch.Events("@KL"), (NameEvents{{name, "moved in"}}));
     cModLb1::DeleteAllTmpDirs();
     ExpectHeld(folder);
     // Let go, the same folder is the sweep's.
