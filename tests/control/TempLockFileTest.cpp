@@ -183,6 +183,7 @@ TEST(TempLockFile, OnlyATemporaryFolderIsRemovedAndNeverRecursively)
 
     int made = -1;
     const std::string folder = prgSxd4::MakeWorkFolder(made);
+    ASSERT_FALSE(folder.empty()); // else the files below would go to the current folder
     in.dim->sDataDir(folder);
     in.kelo->OpenTempLockFile();
     ::close(made);
