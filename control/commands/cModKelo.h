@@ -463,8 +463,8 @@ public:
 
     // ---- The temporary drawing's folder ---------------------------------------------------
     // Remembers the instance's data folder and holds "lock.tmp" in it open
-    // and locked (flock, exclusive) for as long as the drawing lives: an
-    // old file of that name goes first. On Linux an open file can be
+    // and locked (flock, exclusive) for as long as the drawing lives: a new
+    // file takes an old one's place. On Linux an open file can be
     // deleted, so the lock, not the open file, is what marks the folder as
     // in use for the sweep of orphaned folders.
     void OpenTempLockFile();

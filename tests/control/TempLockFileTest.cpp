@@ -92,6 +92,7 @@ private:
 
 // What happens to the names of a folder while this watches it: each name
 // with "made" (there), "moved in" (from elsewhere, whole) or "removed".
+using NameEvents = std::vector<std::pair<std::string, std::string>>;
 class NameWatch {
 public:
     explicit NameWatch(const std::string& folder) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
@@ -103,9 +104,9 @@ public:
     NameWatch& operator=(const NameWatch&) = delete;
 
     // The events since the last call for the names that start with `start`.
-    std::vector<std::pair<std::string, std::string>> Events(std::string_view start) const
+    NameEvents Events(std::string_view start) const
     {
-        std::vector<std::pair<std::string, std::string>> events;
+        NameEvents events;
         alignas(inotify_event) char buffer[8192];
         for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
             for (ssize_t at = 0; at < got;) {
@@ -123,8 +124,6 @@ public:
 private:
     int fd_;
 };
-
-using NameEvents = std::vector<std::pair<std::string, std::string>>;
 
 // Each test has a temporary folder of its own: another program's sweep
 // would take the folders these tests leave unheld on purpose, and this
@@ -271,7 +270,8 @@ TEST(TempLockFile, NoSweepMeanwhileTakesAFolderItsMakerHolds)
     in.kelo->CloseTempLockFile();
     cModLb1::DeleteAllTmpDirs();
     EXPECT_EQ(WorkFoldersIn(temp.Path()), 0u);
-    EXPECT_TRUE(QDir(temp.Path()).entryList({".KL*"}, QDir::AllEntries | QDir::Hidden).isEmpty()); // none left half made
+    // Nor any left half made under the name they were made with.
+    EXPECT_TRUE(QDir(temp.Path()).entryList({".KL*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
 }
 
 } // namespace
