@@ -68,6 +68,10 @@ public:
     // the engine's life, so that the sweep of orphaned work folders leaves
     // the folder alone; releases it again.
     void OpenWorkLockFile();
+    // Keeps, as the work folder's lock, the lock.tmp MakeWorkFolder opened
+    // and locked in the folder it made (an earlier one is released), so the
+    // lock is never let go between the folder's making and the engine's end.
+    void HoldWorkLockFile(int fd);
     void CloseWorkLockFile();
     bool WorkLockOpen() const { return workLockFd_ >= 0; }
 
@@ -459,11 +463,15 @@ public:
 
     // ---- The temporary drawing's folder ---------------------------------------------------
     // Remembers the instance's data folder and holds "lock.tmp" in it open
-    // and locked (flock, exclusive) for as long as the drawing lives: an
-    // old file of that name goes first. On Linux an open file can be
+    // and locked (flock, exclusive) for as long as the drawing lives: a new
+    // file takes an old one's place. On Linux an open file can be
     // deleted, so the lock, not the open file, is what marks the folder as
     // in use for the sweep of orphaned folders.
     void OpenTempLockFile();
+    // Remembers the folder MakeWorkFolder made and keeps the lock.tmp it
+    // opened and locked there (fd) as that lock: unlike a new lock file, it
+    // leaves no moment in which the folder is not held.
+    void HoldTempLockFile(const std::string& folder, int fd);
     // Releases the lock and closes the file; nothing when none is open.
     void CloseTempLockFile();
     // Removes the remembered folder when its upper-cased path holds both

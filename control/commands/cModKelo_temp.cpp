@@ -54,9 +54,28 @@ void cModKelo::OpenTempLockFile()
     lockFolder_ = dim ? dim->sDataDir() : std::string();
     if (lockFolder_.empty())
         return;
-    const std::string path = lockFolder_ + "lock.tmp";
-    ::unlink(path.c_str()); // an old lock file goes first; failure ignored
-    lockFd_ = TempLockTake(path);
+    // The new file is made and locked under a name of its own and then
+    // takes the old one's place in one step: removing the old one first
+    // would leave a moment with no lock.tmp, in which the sweep of orphaned
+    // folders takes the folder for abandoned, and a sweep's test lock on
+    // the new name could make the lock fail.
+    std::string made = lockFolder_ + "lock.tmp.XXXXXX";
+    const int fd = ::mkostemp(made.data(), O_CLOEXEC);
+    if (fd < 0)
+        return;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::rename(made.c_str(), (lockFolder_ + "lock.tmp").c_str()) != 0) {
+        ::unlink(made.c_str());
+        ::close(fd);
+        return;
+    }
+    lockFd_ = fd;
+}
+
+void cModKelo::HoldTempLockFile(const std::string& folder, int fd)
+{
+    CloseTempLockFile();
+    lockFolder_ = folder;
+    lockFd_ = fd;
 }
 
 void cModKelo::CloseTempLockFile() { TempLockRelease(lockFd_); }
@@ -68,6 +87,12 @@ void cModKelo::OpenWorkLockFile()
     const std::string folder = dim ? dim->sWorkDir() : std::string();
     if (!folder.empty())
         workLockFd_ = TempLockTake(folder + "lock.tmp");
+}
+
+void cModKelo::HoldWorkLockFile(int fd)
+{
+    CloseWorkLockFile();
+    workLockFd_ = fd;
 }
 
 void cModKelo::CloseWorkLockFile() { TempLockRelease(workLockFd_); }

@@ -27,11 +27,13 @@ void cModKelo::StartKelo()
     // Every start works in a new folder of its own, held by its lock file
     // until the engine ends. With no folder there is nowhere to put the
     // options or the work files: the engine does not start.
-    const std::string work = prgSxd4::MakeWorkFolder();
+    // The folder comes with its lock already held, which the engine keeps.
+    int lockFd = -1;
+    const std::string work = prgSxd4::MakeWorkFolder(lockFd);
     if (work.empty())
         return;
+    HoldWorkLockFile(lockFd);
     dim.sWorkDir(work);
-    OpenWorkLockFile();
 
     const std::string options = dim.sDirOpt();
     if (options.empty() || !LibFileIO::DirExists(options)) {

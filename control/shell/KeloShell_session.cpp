@@ -63,13 +63,16 @@ bool KeloShell::StartKelo(const std::string& sFileName)
         // A new temporary drawing; a name without a folder is ignored. No
         // folder could be made: nothing is opened. A temporary drawing open
         // now ends first: its folder would be forgotten and never removed.
-        const std::string folder = prgSxd4::MakeWorkFolder();
+        // The folder comes with its lock already held, which the drawing
+        // keeps: a lock taken anew would leave the folder unheld meanwhile.
+        int lockFd = -1;
+        const std::string folder = prgSxd4::MakeWorkFolder(lockFd);
         if (folder.empty())
             return false;
         if (fSessionOn && in->Dim().FileIsTemporary)
             step([&] { EndTemporary(); });
+        in->Commands().HoldTempLockFile(folder, lockFd);
         step([&] { in->Dim().sDataDir(folder); });
-        step([&] { in->Commands().OpenTempLockFile(); });
         name = "TEMP";
     }
     step([&] {

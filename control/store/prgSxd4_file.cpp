@@ -15,6 +15,7 @@
 #include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -25,6 +26,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace prgSxd4 {
@@ -387,18 +390,44 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
 
 // ---- Work folder and drawing names ---------------------------------------------------------
 
-std::string MakeWorkFolder()
+std::string MakeWorkFolder(int& lockFd)
 {
+    lockFd = -1;
     const std::string temp = LibGen::GetTempDir();
     if (temp.empty())
         return {};
+    // Any control that ends sweeps away the "@KL*.tmp" folders whose
+    // lock.tmp is missing or free (cModLb1::DeleteAllTmpDirs), and that
+    // sweep's own test lock would make a lock taken at the same moment
+    // fail. So the folder is made, and its lock taken, under a name the
+    // sweep passes by, and only then moved to its "@KL" name: no other
+    // process ever sees it without its lock held.
+    QString staged;
+    int fd = -1;
     try {
-        const QString made = win32::CreateTempFolder(QString::fromStdString(temp), QStringLiteral("@KL"),
-                                                     QStringLiteral(".tmp"));
-        const std::string path = made.toStdString();
-        return LibFileIO::DirExists(path) ? LibFileIO::AddBackslash(path) : std::string();
+        staged = win32::CreateTempFolder(QString::fromStdString(temp), QStringLiteral(".KLnew-"));
+        const QByteArray lock = QFile::encodeName(win32::PathJoin(staged, QStringLiteral("lock.tmp")));
+        fd = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+            throw win32::FileError(errno, staged);
+        const std::string path =
+            win32::MoveToTempFolderName(staged, QString::fromStdString(temp), QStringLiteral("@KL"),
+                                        QStringLiteral(".tmp"))
+                .toStdString();
+        if (!LibFileIO::DirExists(path))
+            throw win32::FileError(ENOENT, QString::fromStdString(path));
+        lockFd = fd;
+        return LibFileIO::AddBackslash(path);
     } catch (const rt::Error&) {
-        return {}; // no folder could be made: the caller works without one
+        // No folder could be made: the caller works without one, and none
+        // is left behind under the passing name.
+        if (fd >= 0)
+            ::close(fd);
+        if (!staged.isEmpty()) {
+            ::unlink(QFile::encodeName(win32::PathJoin(staged, QStringLiteral("lock.tmp"))).constData());
+            ::rmdir(QFile::encodeName(staged).constData());
+        }
+        return {};
     }
 }
 

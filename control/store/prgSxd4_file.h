@@ -73,9 +73,12 @@ size_t CheckRunRecords(std::string_view run, bool& whole);
 size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut);
 
 // ---- Work folder and drawing names ---------------------------------------------------------
-// A new, empty folder "@KL" + unique + ".tmp" in the temporary folder
-// (mode 0700) with a trailing "/"; empty text when none can be made.
-std::string MakeWorkFolder();
+// A new folder "@KL" + unique + ".tmp" in the temporary folder (mode 0700)
+// with a trailing "/"; empty text when none can be made. It holds only
+// "lock.tmp", open as lockFd and locked (flock, exclusive) from before the
+// folder could be seen under that name: the sweep of orphaned work folders
+// never takes it while the caller keeps lockFd (-1 when no folder is made).
+std::string MakeWorkFolder(int& lockFd);
 std::string MakeFullDrawingPath(std::string_view name, int32_t klIndex);
 int16_t IsDrawingFile(std::string_view path);
 std::string GetFileTitle(std::string_view path);

@@ -596,17 +596,27 @@ QString CreateTempFolder(const QString& folder, const QString& prefix)
     return QFile::decodeName(templ);
 }
 
+namespace {
+
+// The next name to try for a temporary folder: prefix + unique upper-case
+// hexadecimal digits + suffix.
+QString NextTempFolderName(const QString& prefix, const QString& suffix)
+{
+    static std::atomic<uint32_t> counter{0};
+    const uint32_t unique = (static_cast<uint32_t>(::getpid()) * 2654435761u) ^ (counter.fetch_add(1) * 40503u) ^
+                            static_cast<uint32_t>(::time(nullptr));
+    return prefix + QString::number(unique & 0xFFFFFu, 16).toUpper() + suffix;
+}
+
+} // namespace
+
 QString CreateTempFolder(const QString& folder, const QString& prefix, const QString& suffix)
 {
     // mkdtemp wants the unique part last; with a suffix the name is chosen
     // here and mkdir refuses a name that exists, so the try is still atomic.
-    static std::atomic<uint32_t> counter{0};
     int lastError = EEXIST;
     for (int attempt = 0; attempt < 1000; ++attempt) {
-        const uint32_t unique = (static_cast<uint32_t>(::getpid()) * 2654435761u) ^
-                                (counter.fetch_add(1) * 40503u) ^ static_cast<uint32_t>(::time(nullptr));
-        const QString name = prefix + QString::number(unique & 0xFFFFFu, 16).toUpper() + suffix;
-        const QString path = PathJoin(folder, name);
+        const QString path = PathJoin(folder, NextTempFolderName(prefix, suffix));
         if (::mkdir(QFile::encodeName(path).constData(), 0700) == 0)
             return path;
         lastError = errno;
@@ -614,6 +624,33 @@ QString CreateTempFolder(const QString& folder, const QString& prefix, const QSt
             break;
     }
     throw FileError(lastError, PathJoin(folder, prefix + suffix));
+}
+
+QString MoveToTempFolderName(const QString& from, const QString& folder, const QString& prefix, const QString& suffix)
+{
+    const QByteArray source = QFile::encodeName(from);
+    int lastError = EEXIST;
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        const QString path = PathJoin(folder, NextTempFolderName(prefix, suffix));
+        const QByteArray target = QFile::encodeName(path);
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+            return path;
+        lastError = errno;
+        if (lastError == EINVAL || lastError == ENOSYS) {
+            // A file system without the no-replace rename: look, then
+            // rename (which still refuses a folder that holds anything).
+            struct stat st {};
+            if (::lstat(target.constData(), &st) == 0)
+                lastError = EEXIST;
+            else if (::rename(source.constData(), target.constData()) == 0)
+                return path;
+            else
+                lastError = errno;
+        }
+        if (lastError != EEXIST && lastError != ENOTEMPTY)
+            break;
+    }
+    throw FileError(lastError, from);
 }
 
 void RenameOrRaise(const QString& from, const QString& to)

@@ -136,6 +136,11 @@ QString CreateTempFolder(const QString& folder, const QString& prefix);
 // digits + suffix, made in one step (mode 0700), so no other process can take
 // the name between choosing and creating it.
 QString CreateTempFolder(const QString& folder, const QString& prefix, const QString& suffix);
+// Moves the folder `from` to a new name of the same form inside `folder`
+// (the same volume), never replacing anything there: a folder made and
+// filled under a name no one else looks for appears under its final name
+// complete, in one step. Returns its new path.
+QString MoveToTempFolderName(const QString& from, const QString& folder, const QString& prefix, const QString& suffix);
 // Renames a file or folder (within one volume). A folder cannot replace an
 // existing folder that holds files.
 void RenameOrRaise(const QString& from, const QString& to);

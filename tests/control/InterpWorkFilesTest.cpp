@@ -41,11 +41,13 @@ std::vector<std::string> Names(const fs::path& folder)
 }
 
 // A work folder as the engine makes them, with an options folder and a
-// TMP/ folder holding a file each.
+// TMP/ folder holding a file each, whose maker has let its lock go.
 fs::path MadeWorkFolder()
 {
     InterpTempFolder();
-    const fs::path folder = prgSxd4::MakeWorkFolder();
+    int lockFd = -1;
+    const fs::path folder = prgSxd4::MakeWorkFolder(lockFd);
+    ::close(lockFd);
     fs::create_directory(folder / "~OPTKELO");
     fs::create_directory(folder / "TMP");
     Touch(folder / "~OPTKELO" / "SETUP.OPT");

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,8 +83,9 @@ TEST(DrawingNames, TheWorkFolderIsNewPrivateAndNamedForTheCleanUp)
     const char* old = std::getenv("TMPDIR");
     const std::string kept = old ? old : "";
     setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
-    const std::string a = prgSxd4::MakeWorkFolder();
-    const std::string b = prgSxd4::MakeWorkFolder();
+    int lockA = -1, lockB = -1;
+    const std::string a = prgSxd4::MakeWorkFolder(lockA);
+    const std::string b = prgSxd4::MakeWorkFolder(lockB);
     if (old)
         setenv("TMPDIR", kept.c_str(), 1);
     else
@@ -98,7 +100,20 @@ TEST(DrawingNames, TheWorkFolderIsNewPrivateAndNamedForTheCleanUp)
     struct stat st {};
     ASSERT_EQ(stat(a.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QDir(QString::fromStdString(a)).isEmpty());
+    // Only its lock file, held through the descriptor handed back; nothing
+    // is left in the temporary folder under the name it was made with.
+    EXPECT_EQ(QDir(QString::fromStdString(a)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"lock.tmp"});
+    ASSERT_GE(lockA, 0);
+    ASSERT_GE(lockB, 0);
+    struct stat held {};
+    ASSERT_EQ(fstat(lockA, &held), 0);
+    ASSERT_EQ(stat((a + "lock.tmp").c_str(), &st), 0);
+    EXPECT_EQ(held.st_ino, st.st_ino);
+    EXPECT_EQ(held.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    ::close(lockA);
+    ::close(lockB);
 }
 
 // ---- Setting files and the bundle ------------------------------------------------------------

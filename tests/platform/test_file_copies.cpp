@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cerrno>
@@ -48,6 +49,8 @@ TEST(FileCopies, ErrorsAreTheFileSystemObjectsNumbers)
         {"full disk, written", [&] { win32::WriteFileOrRaise(QStringLiteral("/dev/full"), "x"); }, win32::errDiskFull},
         {"temp folder in no folder", [&] { win32::CreateTempFolder(dir.filePath("no"), ".t-"); }, 76},
         {"rename of nothing", [&] { win32::RenameOrRaise(dir.filePath("none"), dir.filePath("x")); }, 53},
+        {"move of nothing to a temp name",
+         [&] { win32::MoveToTempFolderName(dir.filePath("none"), dir.path(), "@T", ".tmp"); }, 53},
         {"quota", [&] { throw win32::FileError(EDQUOT, src); }, win32::errDiskFull},
         {"no permission", [&] { throw win32::FileError(EACCES, src); }, 70},
     };
@@ -73,6 +76,15 @@ TEST(FileCopies, TempFoldersArePrivateAndRenameIntoPlace)
     win32::WriteFileOrRaise(b + QStringLiteral("/g"), "g");
     EXPECT_NE(ErrorOf([&] { win32::RenameOrRaise(b, dir.filePath("done")); }), 0);
     EXPECT_EQ(Read(dir.filePath("done/f")), QByteArray("f"));
+
+    // Moved to a new name of the temp-folder form, files and all.
+    const QString moved = win32::MoveToTempFolderName(b, dir.path(), QStringLiteral("@T"), QStringLiteral(".tmp"));
+    EXPECT_FALSE(QFileInfo::exists(b));
+    EXPECT_EQ(QFileInfo(moved).absolutePath(), dir.path());
+    EXPECT_TRUE(QFileInfo(moved).fileName().contains(QRegularExpression("^@T[0-9A-F]+\\.tmp$"))) << moved.toStdString();
+    EXPECT_EQ(Read(moved + QStringLiteral("/g")), QByteArray("g"));
+    ASSERT_EQ(::stat(QFile::encodeName(moved).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
 TEST(FileCopies, DatabaseCopyIsTheCommittedFileAndReleasesItsLock)

@@ -8,6 +8,7 @@
 #include "control/common/cMemStream.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_file.h"
+#include "tests/support/OwnTempFolder.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -22,6 +23,10 @@
 namespace {
 
 struct ShapesTest : ::testing::Test {
+    // The temporary files are counted in the temporary folder too, which
+    // the test programs running beside this one write to as well: each test
+    // has one of its own (made first, put back last).
+    testsupport::OwnTempFolder temp;
     PublicControl c;
     SvgOutput out;
     SvgFile f{c.k.klIndex()};
