@@ -109,6 +109,11 @@ Paragraph::~Paragraph()
     const auto release = [&] {
         if (block && block->ref_.fetchAndSubOrdered(held) == held) TextData::deallocate(block);
     };
+    // A document's runs, when it goes, were mostly written long before and
+    // are out of the cache: asked for all at once, they come together
+    // rather than one miss after the other as the loops below reach them.
+    const char* const room = reinterpret_cast<const char*>(runs.data());
+    for (size_t at = 0; at < runs.size() * sizeof(Run); at += 64) __builtin_prefetch(room + at, 1);
     for (Run& r : runs) {
         QString::DataPointer& text = r.text.data_ptr();
         if (!text.d) continue;            // no text, or a text of static data

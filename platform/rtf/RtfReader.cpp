@@ -1251,7 +1251,7 @@ private:
             NestLevel(level).paragraphs.push_back(TakeParagraph());
             return;
         }
-        CloseLevelsAbove(1);
+        if (!nest_.empty()) CloseLevelsAbove(1);   // asked here: nearly every paragraph has none open
         if (level == 1) {
             cellParagraphs_.push_back(TakeParagraph());
             return;
