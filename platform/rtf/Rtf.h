@@ -236,6 +236,15 @@ struct ParagraphFormat {
 struct Paragraph {
     ParagraphFormat format;
     std::vector<Run> runs;
+    Paragraph() = default;
+    // Built as Paragraph{format, runs}, as before it had a destructor of its own.
+    Paragraph(ParagraphFormat f, std::vector<Run> r) : format(std::move(f)), runs(std::move(r)) {}
+    Paragraph(const Paragraph&) = default;
+    Paragraph(Paragraph&&) noexcept = default;
+    Paragraph& operator=(const Paragraph&) = default;
+    Paragraph& operator=(Paragraph&&) noexcept = default;
+    // Gives up its runs' texts stretch by stretch (see RtfDocument.cpp).
+    ~Paragraph();
     // Its plain text: a tab as '\t', a line break as '\v', a page break as
     // '\f', a picture as U+FFFC.
     QString Text() const;

@@ -90,6 +90,44 @@ const Picture& RunPicture::None()
     return none;
 }
 
+// The runs of a paragraph read mostly hold pieces of one shared text block
+// (the reader gives the texts of many paragraphs one block), and a run
+// given up alone takes a locked decrement of the block's count: a good
+// part of the time a document took to go. The runs drop their references
+// here stretch by stretch instead, the runs holding one block one after
+// the other with one subtraction, and their handles are cleared so that
+// their own destructors leave the block alone. It is what their
+// destructors would do one by one: the count falls by as many references
+// as the stretch held, and whoever drops the last one frees the block; a
+// copy of a run or a paragraph elsewhere holds references of its own and
+// keeps the block.
+Paragraph::~Paragraph()
+{
+    using TextData = QTypedArrayData<char16_t>;
+    TextData* block = nullptr;
+    int held = 0;
+    const auto release = [&] {
+        if (block && block->ref_.fetchAndSubOrdered(held) == held) TextData::deallocate(block);
+    };
+    // A document's runs, when it goes, were mostly written long before and
+    // are out of the cache: asked for all at once, they come together
+    // rather than one miss after the other as the loops below reach them.
+    const char* const room = reinterpret_cast<const char*>(runs.data());
+    for (size_t at = 0; at < runs.size() * sizeof(Run); at += 64) __builtin_prefetch(room + at, 1);
+    for (Run& r : runs) {
+        QString::DataPointer& text = r.text.data_ptr();
+        if (!text.d) continue;            // no text, or a text of static data
+        if (text.d != block) {
+            release();
+            block = text.d;
+            held = 0;
+        }
+        ++held;
+        text.d = nullptr;
+    }
+    release();
+}
+
 QString Paragraph::Text() const
 {
     QString s;

@@ -1017,8 +1017,9 @@ private:
     // Room for n more characters at the end of textBlock_, where the caller
     // writes them. Within the room made already no call to QString: a word
     // of text is a few instructions. The room left always holds a
-    // terminating zero besides.
-    char16_t* TextRoom(qsizetype n)
+    // terminating zero besides. Inlined: a run's closing asks it for its
+    // terminating zero, and a call cost more than the question.
+    [[gnu::always_inline]] char16_t* TextRoom(qsizetype n)
     {
         QString::DataPointer& d = textBlock_.data_ptr();
         if (textLimit_ - (d.data() + d.size) <= n) MakeRoom(n);   // no block: both are null
@@ -1037,7 +1038,7 @@ private:
     // block no text has been given from grows as a string grows; one that
     // holds given texts stays as it is, and the open run's text moves to a
     // new block.
-    void MakeRoom(qsizetype n)
+    [[gnu::noinline]] void MakeRoom(qsizetype n)
     {
         QString::DataPointer& d = textBlock_.data_ptr();
         if (!d.isShared() || !d.d_ptr()) {
@@ -1250,7 +1251,7 @@ private:
             NestLevel(level).paragraphs.push_back(TakeParagraph());
             return;
         }
-        CloseLevelsAbove(1);
+        if (!nest_.empty()) CloseLevelsAbove(1);   // asked here: nearly every paragraph has none open
         if (level == 1) {
             cellParagraphs_.push_back(TakeParagraph());
             return;

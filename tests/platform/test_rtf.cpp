@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 using namespace rtf;
@@ -562,6 +563,50 @@ TEST(RtfModel, RunKeepsItsKindWhenItsFormatChanges)
         EXPECT_EQ(r.format, rich);
     }
     EXPECT_LE(sizeof(rtf::Run), 56u);
+}
+
+// The runs of a paragraph read share their text blocks with the runs
+// around them, and a paragraph that goes gives its references up a stretch
+// of runs at a time: copies of runs, of paragraphs and of the document
+// keep their texts, runs changed since hold texts of their own, and
+// whatever is destroyed last frees the blocks (the sanitizer build sees
+// any block freed early or never).
+TEST(RtfModel, CopiesKeepTheTextsOfParagraphsThatGo)
+{
+    QByteArray rtf = "{\\rtf1\\ansi ";
+    QStringList expected;
+    for (int i = 0; i < 400; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        rtf += "para " + n + " {\\b bold " + n + "}\\tab{\\i long enough to fill blocks " + n + "} end\\par ";
+        expected << QStringLiteral("para %1 bold %1\tlong enough to fill blocks %1 end").arg(i);
+    }
+    rtf += "}";
+    std::optional<Document> read(ReadRtf(rtf));
+    ASSERT_EQ(read->blocks.size(), 400u);
+    auto textOf = [](const Block& b) { return std::get<Paragraph>(b).Text(); };
+
+    std::vector<rtf::Run> runs = std::get<Paragraph>(read->blocks[7]).runs;
+    const Paragraph paragraph = std::get<Paragraph>(read->blocks[200]);
+    const Document whole = *read;
+    // Runs changed in place get texts of their own, beside shared ones.
+    Paragraph& changed = std::get<Paragraph>(read->blocks[3]);
+    changed.runs[0].text += QStringLiteral("!");
+    changed.runs[3].text = QStringLiteral("own");
+    const QString changedText = changed.Text();
+    Paragraph moved = std::move(std::get<Paragraph>(read->blocks[5]));
+    read->blocks.erase(read->blocks.begin() + 10, read->blocks.begin() + 20);
+    read.reset();
+
+    EXPECT_EQ(changedText, QStringLiteral("para 3 !bold 3\town end"));
+    ASSERT_EQ(runs.size(), 5u);
+    EXPECT_EQ(runs[0].text, QStringLiteral("para 7 "));
+    EXPECT_EQ(runs[2].kind, rtf::Run::Tab);
+    EXPECT_EQ(runs[3].text, QStringLiteral("long enough to fill blocks 7"));
+    EXPECT_EQ(runs[4].text, QStringLiteral(" end"));
+    EXPECT_EQ(paragraph.Text(), expected[200]);
+    EXPECT_EQ(moved.Text(), expected[5]);
+    ASSERT_EQ(whole.blocks.size(), 400u);
+    for (size_t i = 0; i < whole.blocks.size(); ++i) EXPECT_EQ(textOf(whole.blocks[i]), expected[int(i)]) << i;
 }
 
 // Runs whose formats come and go in more kinds than the reader keeps made
