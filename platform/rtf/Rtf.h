@@ -104,6 +104,11 @@ struct CharFormat {
     bool italic : 1 = false;
     bool underline : 1 = false;
     bool strike : 1 = false;
+    // Fills the switches' byte, always false: a copy of a format (a new run
+    // is one) then writes the byte whole, where it would otherwise read the
+    // byte it overwrites to keep its other bits, and wait for the memory of
+    // the new run to arrive before going on.
+    bool spareBits : 4 = false;
     std::optional<Color> color;         // none = automatic (black)
     std::optional<Color> highlight;     // none = no background
     bool operator==(const CharFormat&) const = default;

@@ -1096,7 +1096,7 @@ private:
         // The open run's format is that of the slot runMade_ while it
         // holds it: the slots' equalities answer without comparing.
         if (runOpen_ && (runMade_ != kNoMade ? (madeSame_[at] >> runMade_) & 1 : f == runs.back().format)) {
-            runKey_ = key;
+            KeepRunKey(fontSize, colors, rest);
             runMade_ = at;
             return;
         }
@@ -1105,7 +1105,7 @@ private:
         const bool closedHere = runOpen_;
         if (closedHere) GiveRunText();
         runStart_ = textBlock_.size();
-        runKey_ = key;
+        KeepRunKey(fontSize, colors, rest);
         runMade_ = at;
         runOpen_ = true;
         if (!closedHere && !runs.empty() && runs.back().kind == Run::Text && runs.back().format == f) {
@@ -1113,6 +1113,17 @@ private:
             return;
         }
         runs.push_back(made.run);             // a text run of the format
+    }
+
+    // The open run's key, word by word from the registers that hold it: a
+    // copy of the key the look-up was given would read back as one wide word
+    // the narrow words just stored for it, and that read waits until they
+    // reach the cache, behind the stores of the runs being written.
+    [[gnu::always_inline]] void KeepRunKey(uint64_t fontSize, uint64_t colors, uint64_t rest)
+    {
+        runKey_.fontSize = fontSize;
+        runKey_.colors = colors;
+        runKey_.rest = rest;
     }
 
     // The run before continues (a paragraph set aside comes back with its
