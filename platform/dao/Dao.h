@@ -100,7 +100,12 @@ using RecordsetPtr = std::unique_ptr<Recordset>;
 // read and write unless told.
 DatabasePtr OpenDatabase(const QString& path, bool exclusive = false, bool readOnly = false);
 // Creates a new, empty database file (error 3204 when the file exists).
-DatabasePtr CreateDatabase(const QString& path);
+// flushedByCaller: the file is built under a passing name by a save that
+// flushes it itself before it takes its own name (win32::SaveFile), so the
+// engine leaves out its own flushes, which cost more than building a small
+// file; a crash meanwhile leaves only the passing name. The bytes are the
+// same.
+DatabasePtr CreateDatabase(const QString& path, bool flushedByCaller = false);
 
 // Copies a database file byte for byte to `to`, replacing it, while a read
 // transaction holds the file: no writer of another connection or process
@@ -258,7 +263,7 @@ public:
     struct Impl;
 private:
     friend DatabasePtr OpenDatabase(const QString&, bool, bool);
-    friend DatabasePtr CreateDatabase(const QString&);
+    friend DatabasePtr CreateDatabase(const QString&, bool);
     friend void CopyDatabaseFile(const QString&, const QString&);
     friend class Recordset;
     explicit Database(std::unique_ptr<Impl> impl);

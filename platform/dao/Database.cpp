@@ -630,7 +630,8 @@ static void upgradeTriggers(Conn& c)
     }
 }
 
-static std::unique_ptr<Database::Impl> openFile(const QString& path, bool create, bool exclusive, bool readOnly)
+static std::unique_ptr<Database::Impl> openFile(const QString& path, bool create, bool exclusive, bool readOnly,
+                                                bool flushedByCaller = false)
 {
     auto conn = std::make_shared<Conn>();
     conn->path = path;
@@ -651,6 +652,8 @@ static std::unique_ptr<Database::Impl> openFile(const QString& path, bool create
         // One file, never WAL: the program copies database files whole.
         exec(*conn, QStringLiteral("PRAGMA journal_mode=DELETE"));
     }
+    if (create && flushedByCaller)
+        exec(*conn, QStringLiteral("PRAGMA synchronous=OFF"));
     if (create)
         exec(*conn, QStringLiteral("PRAGMA application_id=1245863236"));   // writes the file header at once
     if (exclusive && !readOnly) {
@@ -675,7 +678,7 @@ DatabasePtr OpenDatabase(const QString& path, bool exclusive, bool readOnly)
     return DatabasePtr(new Database(openFile(path, false, exclusive, readOnly)));
 }
 
-DatabasePtr CreateDatabase(const QString& path)
+DatabasePtr CreateDatabase(const QString& path, bool flushedByCaller)
 {
     const QFileInfo fi(path);
     if (fi.exists())
@@ -683,7 +686,7 @@ DatabasePtr CreateDatabase(const QString& path)
     if (!fi.absoluteDir().exists())
         detail::fail(3044, detail::errorText(3044, path));
     try {
-        return DatabasePtr(new Database(openFile(path, true, false, false)));
+        return DatabasePtr(new Database(openFile(path, true, false, false, flushedByCaller)));
     } catch (...) {
         if (QFileInfo(path).exists() && QFileInfo(path).size() == 0)
             QFile::remove(path);

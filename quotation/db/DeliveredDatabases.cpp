@@ -146,7 +146,8 @@ void Build(const QString& folder, const QString& name, const std::function<void(
         const QString tmp = QFile::decodeName(QByteArray::fromStdString(temp));
         QFile::remove(tmp);
         try {
-            dao::DatabasePtr db = dao::CreateDatabase(tmp);
+            // The save flushes the file before it takes its name.
+            dao::DatabasePtr db = dao::CreateDatabase(tmp, true);
             {
                 dao::Transaction tx(*db);
                 fill(*db);

@@ -70,6 +70,33 @@ TEST_F(Dao, FilesThatAreMissingForeignOrPresent)
     EXPECT_FALSE(QFile::exists(path + "-wal"));
 }
 
+// A file its save flushes itself (built under a passing name) is built
+// without the engine's own flushes: its bytes are those of a file built the
+// usual way, and no journal is left beside it.
+TEST_F(Dao, AFileItsSaveFlushesHoldsTheSameBytes)
+{
+    const auto build = [&](const QString& name, bool flushedByCaller) {
+        const QString p = dir.filePath(name);
+        {
+            DatabasePtr d = dao::CreateDatabase(p, flushedByCaller);
+            dao::Transaction tx(*d);
+            d->Execute("CREATE TABLE t (aa COUNTER, onoma TEXT(20), poso SINGLE)");
+            for (int i = 0; i < 50; ++i)
+                d->Execute("INSERT INTO t (onoma, poso) VALUES (?, ?)", dao::dbFailOnError,
+                           {Variant(QStringLiteral("όνομα %1").arg(i)), Variant(i * 0.5)});
+            tx.Commit();
+            d->Close();
+        }
+        EXPECT_FALSE(QFile::exists(p + "-journal"));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    const QByteArray usual = build("usual.mdb", false);
+    EXPECT_GT(usual.size(), 1024);
+    EXPECT_EQ(build("flushed.mdb", true), usual);
+}
+
 TEST_F(Dao, EmptySetIsBothEofAndBof)
 {
     auto rs = db->OpenRecordset("pelates");
