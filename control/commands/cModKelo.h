@@ -64,13 +64,11 @@ public:
     // start-up calls and the interpreter's start-up run, and the engine's
     // end when that run answers -1.
     void StartKelo();
-    // Creates "lock.tmp" in the work folder and holds it locked (flock) for
-    // the engine's life, so that the sweep of orphaned work folders leaves
-    // the folder alone; releases it again.
-    void OpenWorkLockFile();
-    // Keeps, as the work folder's lock, the lock.tmp MakeWorkFolder opened
-    // and locked in the folder it made (an earlier one is released), so the
-    // lock is never let go between the folder's making and the engine's end.
+    // Keeps, as the work folder's lock for the engine's life, the lock.tmp
+    // MakeWorkFolder opened and locked (flock) in the folder it made (an
+    // earlier one is released), so that the sweep of orphaned work folders
+    // never takes the folder between its making and the engine's end;
+    // CloseWorkLockFile releases it.
     void HoldWorkLockFile(int fd);
     void CloseWorkLockFile();
     bool WorkLockOpen() const { return workLockFd_ >= 0; }

@@ -22,20 +22,6 @@ cModKelo::~cModKelo()
 
 namespace {
 
-// Creates the lock file anew and holds it locked (flock, exclusive); -1
-// when either fails.
-int TempLockTake(const std::string& path)
-{
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 void TempLockRelease(int& fd)
 {
     if (fd < 0)
@@ -79,15 +65,6 @@ void cModKelo::HoldTempLockFile(const std::string& folder, int fd)
 }
 
 void cModKelo::CloseTempLockFile() { TempLockRelease(lockFd_); }
-
-void cModKelo::OpenWorkLockFile()
-{
-    CloseWorkLockFile();
-    cKeloDim* dim = parts_.KeloDim;
-    const std::string folder = dim ? dim->sWorkDir() : std::string();
-    if (!folder.empty())
-        workLockFd_ = TempLockTake(folder + "lock.tmp");
-}
 
 void cModKelo::HoldWorkLockFile(int fd)
 {
