@@ -7,6 +7,7 @@
 #include "control/common/cMemStream.h"
 #include "control/render/cBmpScreen.h"
 #include "platform/gdi/Gdi.h"
+#include "tests/support/OwnTempFolder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -229,26 +230,7 @@ TEST(ShellSession, FoldersAndSwitches)
 
 namespace {
 
-// Sets TMPDIR for one scope.
-struct TempDirIs {
-    std::string old;
-    bool had = false;
-    explicit TempDirIs(const std::string& dir)
-    {
-        if (const char* v = std::getenv("TMPDIR")) {
-            old = v;
-            had = true;
-        }
-        setenv("TMPDIR", dir.c_str(), 1);
-    }
-    ~TempDirIs()
-    {
-        if (had)
-            setenv("TMPDIR", old.c_str(), 1);
-        else
-            unsetenv("TMPDIR");
-    }
-};
+using testsupport::TempDirIs;
 
 TEST(ShellSession, NoTemporaryFolderOpensNothing)
 {

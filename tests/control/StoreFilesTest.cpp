@@ -4,6 +4,7 @@
 #include "control/common/PrgRest.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "tests/support/OwnTempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,24 +80,17 @@ TEST(DrawingNames, FullPathsAndTheDataFolder)
 
 TEST(DrawingNames, TheWorkFolderIsNewPrivateAndNamedForTheCleanUp)
 {
-    QTemporaryDir temp;
-    const char* old = std::getenv("TMPDIR");
-    const std::string kept = old ? old : "";
-    setenv("TMPDIR", temp.path().toLocal8Bit().constData(), 1);
+    testsupport::OwnTempFolder temp;
     int lockA = -1, lockB = -1;
     const std::string a = prgSxd4::MakeWorkFolder(lockA);
     const std::string b = prgSxd4::MakeWorkFolder(lockB);
-    if (old)
-        setenv("TMPDIR", kept.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
     ASSERT_FALSE(a.empty());
     EXPECT_NE(a, b);
     EXPECT_EQ(a.back(), '/');
     const QString name = QFileInfo(QString::fromStdString(a.substr(0, a.size() - 1))).fileName();
     EXPECT_TRUE(name.startsWith("@KL")) << name.toStdString();
     EXPECT_TRUE(name.endsWith(".tmp")) << name.toStdString();
-    EXPECT_EQ(QFileInfo(QString::fromStdString(a.substr(0, a.size() - 1))).absolutePath(), temp.path());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(a.substr(0, a.size() - 1))).absolutePath(), temp.Path());
     struct stat st {};
     ASSERT_EQ(stat(a.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -111,7 +105,7 @@ TEST(DrawingNames, TheWorkFolderIsNewPrivateAndNamedForTheCleanUp)
     ASSERT_EQ(stat((a + "lock.tmp").c_str(), &st), 0);
     EXPECT_EQ(held.st_ino, st.st_ino);
     EXPECT_EQ(held.st_mode & 0777, 0600u);
-    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
+    EXPECT_EQ(QDir(temp.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 2);
     ::close(lockA);
     ::close(lockB);
 }
