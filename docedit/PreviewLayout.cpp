@@ -23,6 +23,18 @@ int PreviewZoom(double width, double height, int pageWidth, int pageHeight)
     return b < 10 ? 0 : b;
 }
 
+namespace {
+
+// A scroll bar's new maximum; its value stays between the minimum 0 and the
+// maximum, as a scroll bar keeps it (a maximum below 0 reverses the range).
+void SetScrollMax(PreviewScroll& s, int max)
+{
+    s.max = max;
+    s.value = std::clamp(s.value, std::min(0, max), std::max(0, max));
+}
+
+} // namespace
+
 void PreviewLayout::Reset(int sheetWidth, int sheetHeight, int pageCount)
 {
     SheetWidth = sheetWidth;
@@ -80,8 +92,8 @@ void PreviewLayout::SetZoomLevel(int level)
         const double factor = level == 1 ? 0.75 : 1.0;
         picPage1.width = SheetWidth * factor;
         picPage1.height = SheetHeight * factor;
-        scrollV.max = int(Nearest(picPage1.height + 200 - picMain.height));
-        scrollH.max = int(Nearest(picPage1.width + 200 - picMain.width));
+        SetScrollMax(scrollV, int(Nearest(picPage1.height + 200 - picMain.height)));
+        SetScrollMax(scrollH, int(Nearest(picPage1.width + 200 - picMain.width)));
     } else {
         scrollH.visible = scrollV.visible = false;
         if (TwoPages) picPage2.visible = true;
@@ -99,7 +111,7 @@ void SetRange(PreviewScroll& s, double extent, double view)
 {
     const double d = Nearest(extent + 200 - view);
     if (d <= 0) return;
-    s.max = int(d);
+    SetScrollMax(s, int(d));
     s.largeChange = int(Nearest(view / (extent + 200) * d));
     s.smallChange = int(Nearest(d * 0.2));
 }

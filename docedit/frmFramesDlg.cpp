@@ -1,4 +1,5 @@
 #include "docedit/frmFramesDlg.h"
+#include "docedit/EscapeCancels.h"
 #include "docedit/TX.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/texteditor/TextEditor.h"
@@ -114,4 +115,9 @@ void frmFramesDlg::cmdOK_Click()
     if (!cboLineWidth->Text().isEmpty()) TX->SetFrameLineWidth(PointsTwips(cboLineWidth->Text(), 1, 12));
     if (!cboTextDistance->Text().isEmpty()) TX->SetFrameDistance(PointsTwips(cboTextDistance->Text(), 0, 12));
     Hide();
+}
+
+void frmFramesDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (!lexor::EscapeCancels(e, cmdCancel)) forms::Form::keyPressEvent(e);
 }

@@ -43,6 +43,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* e) override;   // Escape is Cancel
 
 private:
     forms::CheckBox* BoxOf(int bit) const;

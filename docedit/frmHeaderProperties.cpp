@@ -1,4 +1,5 @@
 #include "docedit/frmHeaderProperties.h"
+#include "docedit/EscapeCancels.h"
 #include "platform/texteditor/TextEditor.h"
 #include "platform/forms/UpDown.h"
 #include "platform/runtime/Runtime.h"
@@ -82,4 +83,9 @@ void frmHeaderProperties::cmdOK_Click()
     if (MillimetreTwips(txtFooter->Text(), twips)) TX->SetHeaderFooterPosition(4, twips);
     TX->SetHeaderFooter(chkFirstPageDifferent->Value() ? 15 : 5);
     Hide();
+}
+
+void frmHeaderProperties::keyPressEvent(QKeyEvent* e)
+{
+    if (!lexor::EscapeCancels(e, cmdCancel)) forms::Form::keyPressEvent(e);
 }

@@ -26,6 +26,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* e) override;   // Escape is Cancel
 
 private:
     void cmdOK_Click();

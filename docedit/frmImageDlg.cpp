@@ -1,4 +1,5 @@
 #include "docedit/frmImageDlg.h"
+#include "docedit/EscapeCancels.h"
 #include "docedit/LexorState.h"
 #include "docedit/TX.h"
 #include "platform/forms/ComboBox.h"
@@ -198,4 +199,9 @@ void frmImageDlg::cmdOK_Click()
         TX->SetImageExportFormat(cboFileFormats->ListIndex() + 1);
     }
     Hide();
+}
+
+void frmImageDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (!lexor::EscapeCancels(e, cmdCancel)) forms::Form::keyPressEvent(e);
 }

@@ -45,6 +45,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* e) override;   // Escape is Cancel
 
 private:
     void optJPEGCompressionChangeTo_Click();

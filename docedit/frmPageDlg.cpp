@@ -1,4 +1,5 @@
 #include "docedit/frmPageDlg.h"
+#include "docedit/EscapeCancels.h"
 #include "docedit/LexorState.h"
 #include "docedit/TX.h"
 #include "platform/forms/ComboBox.h"
@@ -168,4 +169,9 @@ void frmPageDlg::btnOK_Click()
         }
     }
     Hide();
+}
+
+void frmPageDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (!lexor::EscapeCancels(e, btnCancel)) forms::Form::keyPressEvent(e);
 }

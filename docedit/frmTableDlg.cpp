@@ -1,4 +1,5 @@
 #include "docedit/frmTableDlg.h"
+#include "docedit/EscapeCancels.h"
 #include "docedit/TX.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/texteditor/TextEditor.h"
@@ -55,4 +56,9 @@ void frmTableDlg::btnOK_Click()
 {
     TX->TableInsert(TableCount(cboRows->Text(), MostRows), TableCount(cboColumns->Text(), MostColumns), -1);
     Hide();
+}
+
+void frmTableDlg::keyPressEvent(QKeyEvent* e)
+{
+    if (!lexor::EscapeCancels(e, btnCancel)) forms::Form::keyPressEvent(e);
 }

@@ -21,6 +21,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void keyPressEvent(QKeyEvent* e) override;   // Escape is Cancel
 
 private:
     void btnOK_Click();

@@ -13,6 +13,7 @@
 #include "platform/forms/UpDown.h"
 
 #include <QImage>
+#include <QTest>
 
 namespace {
 
@@ -447,6 +448,37 @@ TEST_F(LexorDialogTest, HeaderDistancesAreWholeMillimetres)
         d.txtHeader->SetText("20");
         d.cmdCancel->click();
     });
+    EXPECT_EQ(Text().HeaderFooterPosition(1), 567);
+}
+
+// Escape is each dialog's cancel button: the dialog closes and writes nothing.
+TEST_F(LexorDialogTest, EscapeCancelsEachDialog)
+{
+    Start();
+    Text().SetSelText("abc");
+    Text().SetHeaderFooterPosition(1, 567);
+    const auto escape = [](forms::Form& d, QWidget* field) {
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << d.Caption().toStdString();
+    };
+    Show<frmPageDlg>([&](frmPageDlg& d) {
+        d.txtPaperWidth->SetText("10");
+        escape(d, d.txtPaperWidth);
+    });
+    Show<frmTableDlg>([&](frmTableDlg& d) { escape(d, d.cboRows); });
+    Show<frmFramesDlg>([&](frmFramesDlg& d) {
+        d.chkLeft->click();
+        escape(d, d.chkLeft);
+    });
+    Show<frmImageDlg>([&](frmImageDlg& d) { escape(d, d.txtMaxResolution); });
+    Show<frmHeaderProperties>([&](frmHeaderProperties& d) {
+        d.txtHeader->SetText("20");
+        escape(d, d.txtHeader);
+    });
+    EXPECT_EQ(Text().PageWidth(), 11906);
+    EXPECT_EQ(Text().TableAtInputPos(), 0);
+    EXPECT_EQ(Text().TableRows(1), 0);
+    EXPECT_EQ(Text().FrameStyle() & 1, 0);
     EXPECT_EQ(Text().HeaderFooterPosition(1), 567);
 }
 

@@ -159,6 +159,23 @@ TEST(PreviewLayoutTest, ScrollBarsAtLevelTwo)
     EXPECT_EQ(l.picPage1.left, -200);
 }
 
+// A scroll bar keeps its value within its range: zooming out from the end of
+// a larger range leaves the picture at the end of the smaller one.
+TEST(PreviewLayoutTest, ZoomingOutKeepsTheScrollValuesInRange)
+{
+    PreviewLayout l = Fitted(9990, 6000, 1, false);
+    l.SetZoomLevel(2);
+    l.ScrollH(l.scrollH.max);
+    l.ScrollV(l.scrollV.max);
+    l.SetZoomLevel(1);
+    const double dv = lexor::Nearest(A4H * 0.75 + 200 - 6000.0);
+    EXPECT_EQ(l.scrollV.max, dv);
+    EXPECT_EQ(l.scrollV.value, dv);
+    EXPECT_EQ(l.picPage1.top, 100 - dv);
+    EXPECT_LE(l.scrollH.value, std::max(l.scrollH.max, 0));
+    EXPECT_GE(l.scrollH.value, std::min(l.scrollH.max, 0));
+}
+
 bool PreviewHasPdfTools()
 {
     return !QStandardPaths::findExecutable("pdftotext").isEmpty();
