@@ -51,7 +51,9 @@ QString KeyText(double key)
 
 float NetPrice(float price, float discountPercent)
 {
-    return price - price * discountPercent / 100.0f;
+    // Formed in double and rounded once when it becomes the Single it is
+    // stored as, so that no intermediate rounding shows in its last digits.
+    return float(double(price) - double(price) * double(discountPercent) / 100.0);
 }
 
 GridRow NewRow(double key, const QDate& today, const QString& category, const QString& subcategory,

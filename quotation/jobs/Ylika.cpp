@@ -424,7 +424,7 @@ void Ylika::FillPriceListTree()
         return;
     for (; !cats->IsEOF(); cats->MoveNext())
         T1->Nodes().Add(QString(), forms::tvwLast, QStringLiteral("k") + (*cats)["aa"].toText(),
-                        (*cats)["perigrafh"].toText(), 1);
+                        (*cats)["perigrafh"].toText(), 1, 2);
     dao::RecordsetPtr subs = MaterialsDb->OpenRecordset(
         QStringLiteral("select aa, aa_kathgorias, perigrafh from ypokathgoria order by aa"), dao::dbOpenSnapshot);
     for (; !subs->IsEOF(); subs->MoveNext()) {
@@ -439,8 +439,9 @@ void Ylika::FillPriceListTree()
         } catch (const rt::Error&) {
             continue;   // a subcategory of a category that is gone has no place in the tree
         }
+        const int picture = any ? 3 : 1;
         T1->Nodes().Add(parent, forms::tvwChild, QStringLiteral("Y") + (*subs)["aa"].toText(),
-                        (*subs)["perigrafh"].toText(), any ? 3 : 1);
+                        (*subs)["perigrafh"].toText(), picture, picture);
         if (any) {
             category->SetImage(3);
             category->SetSelectedImage(3);

@@ -42,6 +42,27 @@ TEST(MaterialsRow, NewRowFromTheClockAndTheWork)
     EXPECT_EQ(Materials::KeyText(20324140510.0), QStringLiteral("20324140510"));
 }
 
+// The unit value is the price less its discount, formed in double and
+// rounded once to a Single: no extra rounding of the product or quotient
+// shows in its last digits.
+TEST(MaterialsRow, NetPriceRoundedOnceAsASingle)
+{
+    struct Case {
+        const char* price;
+        const char* discount;
+        const char* unitValue;
+    };
+    const Case cases[] = {
+        {"12,50", "10", "11,25"},   {"1,01", "40", "0,606"},   {"1,02", "6,5", "0,9537"},
+        {"1,01", "31,5", "0,69185"}, {"1,01", "42", "0,5858"}, {"19,99", "0", "19,99"},
+    };
+    for (const Case& c : cases) {
+        const GridRow row = Materials::NewRow(20324140509.0, QDate(2024, 3, 2), "1", "2", "Υλικό",
+                                              QString::fromUtf8(c.price), QString::fromUtf8(c.discount));
+        EXPECT_EQ(row[Materials::ColUnitValue], QString::fromUtf8(c.unitValue)) << c.price << " " << c.discount;
+    }
+}
+
 TEST(MaterialsRow, ProductOfQuantityAndUnitValue)
 {
     EXPECT_EQ(Materials::Product("3", "11,25"), std::optional<QString>(QStringLiteral("33,75")));

@@ -162,6 +162,29 @@ TEST_F(YlikaTest, SaveStopsOnABadCellAndStoresTheRest)
     EXPECT_EQ(Query("tavlora.mdb", "select count(*) from Ylika where Shmeivseis = 'σημ' and AjiaAgoras = 0"), "i1");
 }
 
+// The picker's tree: a category shows picture 1, and 2 while selected, until
+// one of its subcategories holds a chosen work, when it shows 3 in every
+// state; a subcategory shows 3 with a chosen work, else 1, selected or not.
+TEST_F(YlikaTest, TreePicturesFollowTheChosenWorks)
+{
+    Open();
+    struct Case {
+        const char* key;
+        int image, selected, expanded;
+    };
+    const Case cases[] = {
+        {"k1", 3, 3, 3}, {"k2", 1, 2, 0}, {"Y1", 3, 3, 0}, {"Y2", 1, 1, 0}, {"Y3", 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        forms::Node* node = f->T1->Nodes()(QString::fromLatin1(c.key));
+        EXPECT_EQ(node->Image(), c.image) << c.key;
+        EXPECT_EQ(node->SelectedImage(), c.selected) << c.key;
+        if (c.expanded) {
+            EXPECT_EQ(node->ExpandedImage(), c.expanded) << c.key;
+        }
+    }
+}
+
 TEST_F(YlikaTest, SettingsTreeAndPriceRight)
 {
     LoggedUserRights.NaBlepeiTimes = false;
