@@ -398,6 +398,23 @@ TEST_F(DeclarationPrintTest, MillimetrePaperCarriesEachPlanAndThePanelGoesOnPage
     }
 }
 
+// A plan whose boxes hold no number gets no page: the plans after it move
+// up one page on ordinary paper; on millimetre paper its sheet stays bare.
+TEST_F(DeclarationPrintTest, APlanWithoutNumbersGetsNoPage)
+{
+    for (int n = 2; n <= 9; ++n) Snapshot(n, 5000, 4000);
+    for (bool millimetre : {false, true}) {
+        Ektypvsh_dhlvshs& w = Run(-1, [&](Pr_dioruosh_ektypvshs& d) {
+            d.Check1[0]->SetValue(millimetre ? 1 : 0);
+            d.dEdit1[3]->SetValue(0);
+            d.Text3[2]->SetText(QString());
+        });
+        ASSERT_EQ(w.Tg->PageCount(), millimetre ? 10 : 9);
+        for (int p = 2; p < w.Tg->PageCount(); ++p)
+            EXPECT_EQ(Pictures(w.Tg->Pages()[size_t(p)]).size(), millimetre && p != 4 ? 2u : 1u) << p;
+    }
+}
+
 // The panel's diagram is fitted into the room below 14 cm of the front page
 // (moved by the front page's shift on pre-printed paper), whatever the plans
 // before it left as the current position.
