@@ -269,6 +269,10 @@ void Ektypvsh_dhlvshs::PrintDeclaration(const QString& job, const QString& insta
             OverlayCloser close{Tg};
             Tg->SetIndentLeft(0);
             Tg->SetIndentRight("1CM");
+            // The diagram's room begins under the front page's texts, at
+            // 14 cm, moved with them on pre-printed paper.
+            Tg->SetCurrentY("14cm");
+            Tg->SetCurrentY(Tg->CurrentY() + FrontShiftY);
             MillimetrePaper = false;
             sketch(1, 0, 0, 8, 10);
         });

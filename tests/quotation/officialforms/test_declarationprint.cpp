@@ -398,4 +398,66 @@ TEST_F(DeclarationPrintTest, MillimetrePaperCarriesEachPlanAndThePanelGoesOnPage
     }
 }
 
+// A plan whose boxes hold no number gets no page: the plans after it move
+// up one page on ordinary paper; on millimetre paper its sheet stays bare.
+TEST_F(DeclarationPrintTest, APlanWithoutNumbersGetsNoPage)
+{
+    for (int n = 2; n <= 9; ++n) Snapshot(n, 5000, 4000);
+    for (bool millimetre : {false, true}) {
+        Ektypvsh_dhlvshs& w = Run(-1, [&](Pr_dioruosh_ektypvshs& d) {
+            d.Check1[0]->SetValue(millimetre ? 1 : 0);
+            d.dEdit1[3]->SetValue(0);
+            d.Text3[2]->SetText(QString());
+        });
+        ASSERT_EQ(w.Tg->PageCount(), millimetre ? 10 : 9);
+        for (int p = 2; p < w.Tg->PageCount(); ++p)
+            EXPECT_EQ(Pictures(w.Tg->Pages()[size_t(p)]).size(), millimetre && p != 4 ? 2u : 1u) << p;
+    }
+}
+
+// The panel's diagram is fitted into the room below 14 cm of the front page
+// (moved by the front page's shift on pre-printed paper), whatever the plans
+// before it left as the current position.
+TEST_F(DeclarationPrintTest, ThePanelIsFittedBelowFourteenCentimetres)
+{
+    Snapshot(1, 5000, 4000);
+    for (int n = 2; n <= 9; ++n) Snapshot(n, 5000, 4000);
+    struct Case {
+        bool prePrinted;
+        bool millimetre;
+        QString planDown;                  // the vertical value of every plan
+        double frontShiftY;
+    };
+    const Case cases[] = {
+        {false, false, "0", 0},
+        {false, false, "20", 0},
+        {true, false, "20", -57},
+        {false, true, "30", 0},
+    };
+    for (const Case& c : cases) {
+        Ektypvsh_dhlvshs& w = Run(0, [&](Pr_dioruosh_ektypvshs& d) {
+            d.Option1[c.prePrinted ? 1 : 0]->SetValue(true);
+            d.Text1[18]->SetText(QStringLiteral("17"));
+            d.Text1[19]->SetText(QStringLiteral("149"));
+            d.Check1[0]->SetValue(c.millimetre ? 1 : 0);
+            d.dEdit1[1]->SetValue(0);
+            d.dEdit1[2]->SetValue(0);
+            d.dEdit1[3]->SetValue(1);
+            d.Text1[0]->SetText(QStringLiteral("2"));
+            d.Text1[1]->SetText(QStringLiteral("1"));
+            for (int i = 2; i <= 17; i += 2) {
+                d.Text1[i]->SetText(QStringLiteral("0"));
+                d.Text1[i + 1]->SetText(c.planDown);
+            }
+        });
+        const std::vector<Item> one = Pictures(w.Tg->Pages()[0]);
+        ASSERT_FALSE(one.empty());
+        const double top = 14 * 1440 / 2.54 + c.frontShiftY;
+        const double room = std::min(w.Tg->PageWidth() - 1290 - 720, w.Tg->PageHeight() - top - 280 - 1000);
+        EXPECT_NEAR(one.back().rect.width(), room, 1) << c.planDown.toStdString();
+        EXPECT_NEAR(one.back().rect.height(), room * 4000 / 5000, 1);
+        EXPECT_NEAR(one.back().rect.top(), 15.05 * 1440 / 2.54 + 280, 0.01);
+    }
+}
+
 } // namespace
