@@ -1,5 +1,6 @@
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "platform/runtime/Runtime.h"
+#include "quotation/officialforms/SingleFormat.h"
 
 namespace ConnectionApplication {
 
@@ -14,7 +15,7 @@ QString SumColumn(const PowerGrid& grid, int col)
     float sum = 0;
     for (int r = 1; r < TotalsRow; ++r)
         if (rt::IsNumeric(grid[r][col])) sum += rt::CSng(grid[r][col]);
-    return rt::Format(double(sum), QStringLiteral("###,##0.00"));
+    return SingleFormat::Format(sum, QStringLiteral("###,##0.00"));
 }
 } // namespace
 
@@ -129,7 +130,7 @@ float MachinesTotal(const std::vector<std::array<QString, MachineColumns>>& rows
     return total;
 }
 
-QString MachinesTotalText(float total) { return rt::Format(double(total), QStringLiteral("###,###,###,##0.00")); }
+QString MachinesTotalText(float total) { return SingleFormat::Format(total, QStringLiteral("###,###,###,##0.00")); }
 
 std::pair<int, int> NextMachineCell(int row, int col, int rows)
 {

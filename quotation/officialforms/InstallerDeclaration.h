@@ -51,9 +51,12 @@ inline const QString NullSpeciality = QStringLiteral(". . . ");
 // for kind 4 when a joined text exceeds its column (25, KW 20).
 std::optional<std::array<QString, 6>> LicenceTexts(dao::Database& jobDb, int kind);
 
-// Numbers as the form shows them.
+// Numbers as the form shows them: a number read from a text, and a
+// single-precision result, which shows as its seven digits read.
 QString Watts(double v);                   // "###,##0"
 QString Kilowatts(double v);               // "###,###,###,##0.00"
+QString Watts(float v);
+QString Kilowatts(float v);
 // A text's number, 0 when it is none.
 double NumberOr0(const QString& s);
 

@@ -39,6 +39,19 @@ TEST(ConnectionApplicationGrid, SumsRowsOneToSevenOnly)
     EXPECT_EQ(g[8][2], "3,50");
     EXPECT_EQ(g[8][1], "0,00");
     EXPECT_EQ(g[8][3], "");
+
+    // A sum rounds as its single-precision digits read: 1,005 is 1,01.
+    const struct {
+        const char* cells[2];
+        const char* total;
+    } sums[] = {{{"1,005", ""}, "1,01"}, {{"0,5", "0,505"}, "1,01"}, {{"2,675", ""}, "2,68"}, {{"1", "2"}, "3,00"}};
+    for (const auto& s : sums) {
+        ca::PowerGrid h = ca::NewPowerGrid();
+        h[1][1] = QString::fromLatin1(s.cells[0]);
+        h[5][1] = QString::fromLatin1(s.cells[1]);
+        ca::SumPowerGrid(h);
+        EXPECT_EQ(h[8][1], QString::fromLatin1(s.total)) << s.cells[0] << " + " << s.cells[1];
+    }
 }
 
 TEST(ConnectionApplicationGrid, EditsKeysAndCursor)
@@ -183,6 +196,8 @@ TEST(ConnectionApplicationMachines, TotalsAndCursor)
     EXPECT_EQ(ca::MachinesTotalText(ca::MachinesTotal({Row{"a", "3", "5"}})), "15,00");
     EXPECT_EQ(ca::MachinesTotalText(ca::MachinesTotal({Row{"a", "", "2"}, Row{"b", "x", "1"}, Row{"c", "2", "kW"}})),
               "3,00");
+    EXPECT_EQ(ca::MachinesTotalText(ca::MachinesTotal({Row{"a", "1", "1,005"}})), "1,01");
+    EXPECT_EQ(ca::MachinesTotalText(ca::MachinesTotal({Row{"a", "1", "0,5"}, Row{"b", "1", "0,505"}})), "1,01");
     EXPECT_EQ(ca::NextMachineCell(1, 3, 11), std::make_pair(1, 4));
     EXPECT_EQ(ca::NextMachineCell(1, 7, 11), std::make_pair(2, 0));
     EXPECT_EQ(ca::NextMachineCell(10, 7, 11), std::make_pair(10, 7));

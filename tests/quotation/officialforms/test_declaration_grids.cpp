@@ -129,6 +129,11 @@ TEST_F(DeclarationGridTest, SectionBAndTheTotals)
     f.G1[0]->SetTextMatrix(5, 7, QStringLiteral("12,5"));
     f.G1_AfterEdit(0, 5, 7);
     EXPECT_EQ(f.Label8[0]->Caption(), QStringLiteral("12,50"));
+    // The sum of one cell shows what the cell shows.
+    f.G1[1]->SetTextMatrix(2, 7, QStringLiteral("1,255"));
+    f.G1_AfterEdit(1, 2, 7);
+    EXPECT_EQ(f.G1[1]->TextMatrix(2, 7), QStringLiteral("1,26"));
+    EXPECT_EQ(f.Label8[1]->Caption(), QStringLiteral("1,26"));
 
     // The installed power: a full stop or letter enters a comma; leaving it
     // formats it and shows tab 1.
@@ -171,6 +176,23 @@ TEST(DeclarationSums, SectionBFromTheCounts)
     EXPECT_EQ(InstallerDeclaration::TotalPower(QStringLiteral("1,80"), QStringLiteral("abc"), QStringLiteral("1.000,5")),
               QStringLiteral("1.002,30"));
     EXPECT_EQ(InstallerDeclaration::JobStem(QStringLiteral("050324102012.mdb.bak")), QStringLiteral("050324102012"));
+}
+
+// A single-precision sum shows as its own seven digits do: 505 W are 0,505
+// kW, which rounds up to 0,51 although the Single holds 0,50499999...
+TEST(DeclarationSums, SingleSumsRoundAsTheirDigitsRead)
+{
+    struct Case {
+        const char* count;
+        const char* power;
+        const char* kilowatts;
+    };
+    const Case cases[] = {{"1", "505", "0,51"}, {"1", "515", "0,52"}, {"3", "335", "1,01"}, {"2", "600", "1,20"}};
+    for (const Case& c : cases) {
+        const std::array<QString, 8> counts = {QString(), QString(), QString::fromLatin1(c.count),
+                                               QString::fromLatin1(c.power), QString(), QString(), QString(), QString()};
+        EXPECT_EQ(InstallerDeclaration::SectionB(counts)[6], QString::fromLatin1(c.kilowatts)) << c.count << " x " << c.power;
+    }
 }
 
 } // namespace
