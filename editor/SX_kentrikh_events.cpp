@@ -216,8 +216,8 @@ void SX_kentrikh::ShowCursorPosition()
     if (KeloCalls::CurrentXY(k, x, y)) {
         int32_t xL = 0, yL = 0;
         if (KeloCalls::SingleToLong(k, x, y, xL, yL)) {
-            StatusBar1->SetPanelText(1, rt::Format(double(x), QStringLiteral("####.###0")));
-            StatusBar1->SetPanelText(2, rt::Format(double(y), QStringLiteral("####.###0")));
+            StatusBar1->SetPanelText(1, rt::Format(x, QStringLiteral("####.###0")));
+            StatusBar1->SetPanelText(2, rt::Format(y, QStringLiteral("####.###0")));
             cKeloRuler1->ShowCursorMarker(xL, yL);
             cKeloRuler2->ShowCursorMarker(xL, yL);
             return;

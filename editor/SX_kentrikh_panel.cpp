@@ -121,7 +121,7 @@ void SX_kentrikh::slider1_Change(int Index)
     s.ParamValue = PanelRules::GridStep(slider1[Index]->Value());
     KeloCalls::SetKeloProperty(*Kelo, GridStepX_p, s.ParamValue);
     KeloCalls::SetKeloProperty(*Kelo, GridStepY_p, s.ParamValue);
-    Label1[0]->SetCaption(rt::Format(double(s.ParamValue), QStringLiteral("###,###,###,##0.00")));
+    Label1[0]->SetCaption(rt::Format(s.ParamValue, QStringLiteral("###,###,###,##0.00")));
 }
 
 void SX_kentrikh::Option5_Click(int Index)

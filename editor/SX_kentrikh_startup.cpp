@@ -146,8 +146,8 @@ void SX_kentrikh::Form_Load()
         Spin2[11]->SetValue(EditorSettings::ReadProgramNumber(EditorSettings::PaxosGrammhsPortas));
         s.ScreenPixelWidth = EditorSettings::ReadProgramDecimal(EditorSettings::PaxosPixelOuonhs);
         s.PrinterPixelWidth = EditorSettings::ReadProgramDecimal(EditorSettings::PaxosPixelEktypoth);
-        Text2[0]->SetText(rt::Format(double(s.ScreenPixelWidth), QStringLiteral("#0.00")));
-        Text2[1]->SetText(rt::Format(double(s.PrinterPixelWidth), QStringLiteral("#0.00")));
+        Text2[0]->SetText(rt::Format(s.ScreenPixelWidth, QStringLiteral("#0.00")));
+        Text2[1]->SetText(rt::Format(s.PrinterPixelWidth, QStringLiteral("#0.00")));
     }
     KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.ScreenPixelWidth);
     KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, true);

@@ -815,6 +815,23 @@ QString Format(double v, const QString& pattern)
     return formatSection(v, sections[0], true);
 }
 
+QString Format(float v, const QString& pattern)
+{
+    if (pattern.isEmpty() || pattern.compare(QStringLiteral("General Number"), Qt::CaseInsensitive) == 0)
+        return SingleText(v);
+    if (!std::isfinite(v))
+        return Format(double(v), pattern);
+    // The value the Single's shortest decimal text names, as a double:
+    // "0.505" for 0,50499999..., which the double's own 15 digits then keep.
+    // Up to 7 digits this is the text the runtime formatted a Single from;
+    // a longer Single keeps its digits rather than losing its cents.
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, v).ptr;
+    double seven = double(v);
+    std::from_chars(text, end, seven);
+    return Format(seven, pattern);
+}
+
 QString Format(const QDateTime& dt, const QString& pattern)
 {
     const QString lp = pattern.toLower();
@@ -924,9 +941,7 @@ QString Format(const Variant& v, const QString& pattern)
         return s;
     }
     case Variant::Type::Single:
-        if (pattern.isEmpty())
-            return SingleText(float(v.rawDouble()));
-        return Format(v.rawDouble(), pattern);
+        return Format(float(v.rawDouble()), pattern);
     case Variant::Type::Bytes:
         return v.toString();
     case Variant::Type::Boolean:

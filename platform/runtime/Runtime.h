@@ -62,6 +62,10 @@ double Val(const QString& s);                  // leading number, "." decimal, n
 // pattern; ',' decimal and '.' thousands in the result), and date patterns
 // "DD/MM/YYYY", "dd/mm/yyyy", "DDMMYYHHNN", "ddmmyyhhnnss", "hh:nn", "yyyy" ...
 QString Format(double v, const QString& pattern);
+// A Single is formatted from the shortest decimal text that names it, as
+// the runtime formatted one from its digits: 0,505, held as 0,50499999...,
+// shows as 0,51, as it was typed.
+QString Format(float v, const QString& pattern);
 QString Format(const QDateTime& d, const QString& pattern);
 QString Format(const Variant& v, const QString& pattern);   // Null/Empty give ""
 QString SingleText(float v);                   // CStr of a Single: 7 significant digits, "4,49775"

@@ -126,7 +126,7 @@ void StoixeiaProsopikoy::ShowEmployee()
     Text1[0]->SetText(e.surname);
     Text1[1]->SetText(e.name);
     for (int k = 0; k < PersonnelBook::KindCount; ++k)
-        Text2[k]->SetText(rt::Format(double(e.rates[k]), Amount));
+        Text2[k]->SetText(rt::Format(e.rates[k], Amount));
 }
 
 PersonnelBook::Employee StoixeiaProsopikoy::EnteredEmployee() const

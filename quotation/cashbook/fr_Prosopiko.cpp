@@ -282,7 +282,7 @@ void fr_Prosopiko::TakeRate(int kind)
     if (!busy)
         return;
     const int32_t employee = int32_t(Combo1[2]->ItemData(Combo1[2]->ListIndex()));
-    Text1[0]->SetText(rt::Format(double(PersonnelBook::Rate(*ClientBookDb, employee, kind)), StaffAmount));
+    Text1[0]->SetText(rt::Format(PersonnelBook::Rate(*ClientBookDb, employee, kind), StaffAmount));
     // A new rate makes a new total, as a new quantity does.
     RecomputeTotal();
     SendKey::SendKeyInput(forms::vbKeyTab, true);
@@ -291,7 +291,7 @@ void fr_Prosopiko::TakeRate(int kind)
 void fr_Prosopiko::RecomputeTotal()
 {
     const float total = rt::SingleOrZero(Text1[0]->Text()) * rt::SingleOrZero(Text1[1]->Text());
-    Text1[2]->SetText(rt::Format(double(total), StaffAmount));
+    Text1[2]->SetText(rt::Format(total, StaffAmount));
 }
 
 // --- handlers ------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "quotation/officialforms/ConnectionApplication.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/officialforms/SingleFormat.h"
 
 namespace ConnectionApplication {
 
@@ -15,7 +14,7 @@ QString SumColumn(const PowerGrid& grid, int col)
     float sum = 0;
     for (int r = 1; r < TotalsRow; ++r)
         if (rt::IsNumeric(grid[r][col])) sum += rt::CSng(grid[r][col]);
-    return SingleFormat::Format(sum, QStringLiteral("###,##0.00"));
+    return rt::Format(sum, QStringLiteral("###,##0.00"));
 }
 } // namespace
 
@@ -130,7 +129,7 @@ float MachinesTotal(const std::vector<std::array<QString, MachineColumns>>& rows
     return total;
 }
 
-QString MachinesTotalText(float total) { return SingleFormat::Format(total, QStringLiteral("###,###,###,##0.00")); }
+QString MachinesTotalText(float total) { return rt::Format(total, QStringLiteral("###,###,###,##0.00")); }
 
 std::pair<int, int> NextMachineCell(int row, int col, int rows)
 {

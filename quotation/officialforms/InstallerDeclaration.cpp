@@ -1,7 +1,6 @@
 #include "quotation/officialforms/InstallerDeclaration.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/runtime/Runtime.h"
-#include "quotation/officialforms/SingleFormat.h"
 
 namespace InstallerDeclaration {
 
@@ -66,8 +65,8 @@ std::optional<std::array<QString, 6>> LicenceTexts(dao::Database& jobDb, int kin
 
 QString Watts(double v) { return rt::Format(v, QStringLiteral("###,##0")); }
 QString Kilowatts(double v) { return rt::Format(v, QStringLiteral("###,###,###,##0.00")); }
-QString Watts(float v) { return SingleFormat::Format(v, QStringLiteral("###,##0")); }
-QString Kilowatts(float v) { return SingleFormat::Format(v, QStringLiteral("###,###,###,##0.00")); }
+QString Watts(float v) { return rt::Format(v, QStringLiteral("###,##0")); }
+QString Kilowatts(float v) { return rt::Format(v, QStringLiteral("###,###,###,##0.00")); }
 
 double NumberOr0(const QString& s) { return rt::IsNumeric(s) ? rt::CDbl(s) : 0.0; }
 

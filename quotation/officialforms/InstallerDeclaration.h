@@ -52,7 +52,7 @@ inline const QString NullSpeciality = QStringLiteral(". . . ");
 std::optional<std::array<QString, 6>> LicenceTexts(dao::Database& jobDb, int kind);
 
 // Numbers as the form shows them: a number read from a text, and a
-// single-precision result, which shows as its seven digits read.
+// single-precision result, which shows as its digits read.
 QString Watts(double v);                   // "###,##0"
 QString Kilowatts(double v);               // "###,###,###,##0.00"
 QString Watts(float v);

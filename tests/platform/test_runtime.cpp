@@ -75,6 +75,36 @@ TEST(RuntimeFormat, NumberPatterns)
             << c.v << " " << c.pattern;
 }
 
+// A Single is formatted from the digits it was typed with, not from the
+// binary value it holds: 0,505 is held as 0,50499999..., 2,675 as
+// 2,67499995..., and their doubles round down.
+TEST(RuntimeFormat, SinglesRoundAsTheirDigitsRead)
+{
+    struct SingleCase { float v; const char* pattern; const char* expected; };
+    const SingleCase cases[] = {
+        {0.505f, "###,###,###,##0.00", "0,51"},
+        {2.675f, "#0.00", "2,68"},
+        {1.005f, "###,###,###,##0.00", "1,01"},
+        {-2.675f, "#0.00", "-2,68"},
+        {1.255f, "###,##0.00", "1,26"},
+        {505.0f / 1000.0f, "###,###,###,##0.00", "0,51"},   // a sum that ends in a half
+        {0.125f, "0%", "13%"},
+        {1234.565f, "###,###,###,##0.00", "1.234,57"},
+        {123456.78f, "###,###,###,##0.00", "123.456,78"},   // a long Single keeps its cents
+        {16777216.0f, "###,###,###,##0", "16.777.216"},
+        {0.0f, "###,###,###,##0.00", "0,00"},
+        {4.49775f, "", "4,49775"},                          // no pattern: the Single's general text
+        {0.1f, "General Number", "0,1"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Format(c.v, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected)) << c.v << " " << c.pattern;
+        EXPECT_EQ(Format(Variant(c.v), QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+            << "Variant " << c.v << " " << c.pattern;
+    }
+    // The same value handed over as a double rounds as its binary value.
+    EXPECT_EQ(Format(double(2.675f), "#0.00"), "2,67");
+}
+
 TEST(RuntimeFormat, DatePatterns)
 {
     const QDateTime d(QDate(2026, 3, 7), QTime(9, 5, 4));

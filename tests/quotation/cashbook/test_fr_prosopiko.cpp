@@ -183,6 +183,12 @@ TEST_F(DailyChargesTest, TheKindTakesTheEmployeesRateAndTheQuantityMakesTheTotal
     f->Option1[2]->SetValue(true);
     EXPECT_EQ(f->Text1[0]->Text(), QStringLiteral("250,00"));
     EXPECT_EQ(f->Text1[2]->Text(), QStringLiteral("500,00"));
+
+    // The single-precision total 0,505 (held as 0,50499999...) shows as it
+    // reads, rounded up.
+    f->Text1[0]->SetText(QStringLiteral("1,01"));
+    TypeAndLeave(f->Text1[1], QStringLiteral("0,5"));
+    EXPECT_EQ(f->Text1[2]->Text(), QStringLiteral("0,51"));
 }
 
 TEST_F(DailyChargesTest, TheChecksSpeakInOrderBesideTheirControlsAndStoreNothing)

@@ -66,6 +66,10 @@ TEST(DocumentTexts, RowsQuantitiesAndFormats)
     EXPECT_EQ(WorksRowText(3, {QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(2.5f), rt::Variant(1000.0f),
                                rt::Variant(10.0f), rt::Variant(250.0f), rt::Variant(2250.0f)}),
               QStringLiteral("3|Σποτ|m|2,50|1.000,00|10,00|250,00|2.250,00"));
+    // Stored Singles print as they were typed: 2,675 is held as 2,67499995...
+    EXPECT_EQ(WorksRowText(4, {QStringLiteral("Καλώδιο"), QStringLiteral("m"), rt::Variant(2.0f), rt::Variant(2.675f),
+                               rt::Variant(0.0f), rt::Variant(0.0f), rt::Variant(5.35f)}),
+              QStringLiteral("4|Καλώδιο|m|2,00|2,68|0,00|0,00|5,35"));
     EXPECT_EQ(WorksTableFormat({12, 90, 12, 15, 15, 0, 13, 18}),
               QStringLiteral(">12mm|90mm|12mm|>15mm|>15mm|>0mm|>13mm|>18mm"));
     EXPECT_EQ(UnpricedWorksTitle(1), QStringLiteral(" Εργασίες που είχαν επιλεγεί στη ταβλορά αλλά δεν έχουν "
