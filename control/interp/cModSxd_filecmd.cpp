@@ -169,7 +169,8 @@ StepEnd KeloActionInterpreter::ExitCommand(KeloActionState& a, int16_t& mode)
         if (!save) {
             // Changes are not dropped without asking.
             float answer = 0;
-            LibGen::AskYesNo("Να αποθηκευτούν οι αλλαγές στο " + a.nowfile + ";", answer);
+            // The question box puts the question mark behind the text.
+            LibGen::AskYesNo("Να αποθηκευτούν οι αλλαγές στο " + a.nowfile, answer);
             save = answer == 1;
         }
         if (save) {

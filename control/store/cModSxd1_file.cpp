@@ -177,7 +177,7 @@ void cModSxd1::SwapSxdDrawFiles(std::string& nowfile, const std::string& request
             if (!save) {
                 // Changes are not dropped without asking.
                 float answer = 0;
-                LibGen::AskYesNo("Save the changes to " + nowfile, answer);
+                LibGen::AskYesNo("Να αποθηκευτούν οι αλλαγές στο " + nowfile, answer);
                 save = answer == 1;
             }
             int16_t ok = 0;

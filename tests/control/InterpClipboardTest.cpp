@@ -366,11 +366,16 @@ TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
         if (k.answer)
             forms::Script::Answer(k.answer);
         f.a.energbuf = Queue({35});
+        const std::string name = f.a.nowfile;
         const int16_t mode = f.c.Step();
         const size_t asked = forms::Script::Log().size();
+        const QString question = asked ? forms::Script::Log()[0].text : QString();
         forms::Script::End();
         EXPECT_EQ(mode, -1);
         EXPECT_EQ(asked, k.saveOnExit ? 0u : 1u);
+        if (asked) { // one question mark
+            EXPECT_EQ(question.toStdString(), "Να αποθηκευτούν οι αλλαγές στο " + name + ";");
+        }
         EXPECT_EQ(LibFileIO::FileExists(file), k.saved);
         EXPECT_TRUE(f.a.nowfile.empty());
         EXPECT_TRUE(f.c.Dim().sKeloFile.empty());

@@ -343,7 +343,11 @@ TEST(DrawingSwitch, SameNameNothingMissingFileANewDrawing)
     EXPECT_TRUE(in.dim->Properties_On);
 
     int asked = 0;
-    LibGen::SetAskYesNoHandler([&asked](const std::string&, const std::string&) { return ++asked == 2; });
+    std::string question;
+    LibGen::SetAskYesNoHandler([&asked, &question](const std::string& m, const std::string&) {
+        question = m;
+        return ++asked == 2;
+    });
     ASSERT_TRUE(in.WriteLine(1));
     in.dim->IsChanged = true;
     oldnowfile = nowfile;
@@ -354,6 +358,7 @@ TEST(DrawingSwitch, SameNameNothingMissingFileANewDrawing)
 
     in.sxd1->SwapSxdDrawFiles(nowfile, "other"); // No: the changes go
     EXPECT_EQ(asked, 1);
+    EXPECT_EQ(question, "Να αποθηκευτούν οι αλλαγές στο plan;"); // the user's language, as on Exit
     EXPECT_FALSE(Exists(in.Data("plan.KLO")));
     EXPECT_EQ(in.sxd->objpoi, 0);
     ASSERT_TRUE(in.WriteLine(1));
