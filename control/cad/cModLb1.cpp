@@ -127,19 +127,20 @@ void cModLb1::KillAllTemp()
     if (!dim)
         return;
     const std::string work = dim->sWorkDir();
-    if (work.empty())
-        return;
-    // An open record file would keep its name in use.
-    if (calls_)
-        calls_->CheckForOpenPrintFile();
-    if (Lb1IsTemporaryFolder(work)) {
-        Lb1RemoveFolder(fs::path(work) / "TMP");
-        Lb1DeleteMatching(work, "*");
-    } else {
-        Lb1DeleteMatching(work, "*.TMP");
-        Lb1DeleteMatching(work, "*.TPL");
+    if (!work.empty()) {
+        // An open record file would keep its name in use.
+        if (calls_)
+            calls_->CheckForOpenPrintFile();
+        if (Lb1IsTemporaryFolder(work)) {
+            Lb1RemoveFolder(fs::path(work) / "TMP");
+            Lb1DeleteMatching(work, "*");
+        } else {
+            Lb1DeleteMatching(work, "*.TMP");
+            Lb1DeleteMatching(work, "*.TPL");
+        }
+        Lb1DeleteMatching(work, "~*.TMP");
     }
-    Lb1DeleteMatching(work, "~*.TMP");
+    // The block folder's scratch blocks go whether or not there is a work folder.
     const std::string lib = dim->sLibDir();
     if (!lib.empty())
         Lb1DeleteMatching(lib, "@*.BLK");

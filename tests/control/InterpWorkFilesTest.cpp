@@ -142,6 +142,19 @@ TEST(InterpWorkFiles, NoWorkFolderNoDeletes)
     EXPECT_EQ(c.Dim().sWorkDir(), "");
 }
 
+TEST(InterpWorkFiles, WithoutAWorkFolderTheBlockFolderIsStillCleaned)
+{
+    InterpControl c(false);
+    QTemporaryDir lib;
+    const fs::path l = lib.path().toStdString();
+    for (const char* name : {"@a.blk", "b.BLK", "@C.BLK"})
+        Touch(l / name);
+    c.Dim().sWorkDir("");
+    c.Dim().sLibDir(l.string());
+    c.In().Parts().ModLb1->KillAllTemp();
+    EXPECT_EQ(Names(l), std::vector<std::string>{"b.BLK"});
+}
+
 TEST(InterpWorkFiles, TheSweepRemovesOnlyFoldersNoOneHolds)
 {
     testsupport::App();
