@@ -110,13 +110,14 @@ void cModLb1::TelosExe()
         return;
     calls_->EngineEnd();
     KillAllTemp();
-    if (cKeloDim* dim = parts_.KeloDim) {
-        const std::string work = dim->sWorkDir();
-        if (!work.empty() && Lb1IsTemporaryFolder(work)) {
-            Lb1RemoveFolder(fs::path(work) / "~OPTKELO");
-            Lb1RemoveFolder(fs::path(work) / "TMP");
-            Lb1RemoveFolder(fs::path(LibFileIO::RemoveBackslash(work)));
-        }
+    cKeloDim* dim = parts_.KeloDim;
+    const std::string work = dim ? dim->sWorkDir() : std::string();
+    if (work.empty())
+        return; // an engine that never had a work folder sweeps no one else's
+    if (Lb1IsTemporaryFolder(work)) {
+        Lb1RemoveFolder(fs::path(work) / "~OPTKELO");
+        Lb1RemoveFolder(fs::path(work) / "TMP");
+        Lb1RemoveFolder(fs::path(LibFileIO::RemoveBackslash(work)));
     }
     DeleteAllTmpDirs();
 }

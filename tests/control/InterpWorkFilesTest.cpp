@@ -200,6 +200,18 @@ TEST(InterpWorkFiles, TheEngineEndRemovesItsWorkFolder)
     EXPECT_EQ(c.Store().wasopen, 0);
 }
 
+TEST(InterpWorkFiles, WithoutAWorkFolderTheEngineEndSweepsNothing)
+{
+    InterpControl c;
+    const std::string work = c.Dim().sWorkDir();
+    const fs::path orphan = MadeWorkFolder();
+    c.Dim().sWorkDir("");
+    c.In().Parts().ModLb1->TelosExe();
+    EXPECT_TRUE(fs::exists(orphan));
+    c.Dim().sWorkDir(work);
+    fs::remove_all(orphan);
+}
+
 TEST(InterpWorkFiles, WithoutItsCallsTheEngineEndDoesNothing)
 {
     InterpControl c;
