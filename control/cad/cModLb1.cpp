@@ -110,13 +110,14 @@ void cModLb1::TelosExe()
         return;
     calls_->EngineEnd();
     KillAllTemp();
-    if (cKeloDim* dim = parts_.KeloDim) {
-        const std::string work = dim->sWorkDir();
-        if (!work.empty() && Lb1IsTemporaryFolder(work)) {
-            Lb1RemoveFolder(fs::path(work) / "~OPTKELO");
-            Lb1RemoveFolder(fs::path(work) / "TMP");
-            Lb1RemoveFolder(fs::path(LibFileIO::RemoveBackslash(work)));
-        }
+    cKeloDim* dim = parts_.KeloDim;
+    const std::string work = dim ? dim->sWorkDir() : std::string();
+    if (work.empty())
+        return; // an engine that never had a work folder sweeps no one else's
+    if (Lb1IsTemporaryFolder(work)) {
+        Lb1RemoveFolder(fs::path(work) / "~OPTKELO");
+        Lb1RemoveFolder(fs::path(work) / "TMP");
+        Lb1RemoveFolder(fs::path(LibFileIO::RemoveBackslash(work)));
     }
     DeleteAllTmpDirs();
 }
@@ -127,19 +128,20 @@ void cModLb1::KillAllTemp()
     if (!dim)
         return;
     const std::string work = dim->sWorkDir();
-    if (work.empty())
-        return;
-    // An open record file would keep its name in use.
-    if (calls_)
-        calls_->CheckForOpenPrintFile();
-    if (Lb1IsTemporaryFolder(work)) {
-        Lb1RemoveFolder(fs::path(work) / "TMP");
-        Lb1DeleteMatching(work, "*");
-    } else {
-        Lb1DeleteMatching(work, "*.TMP");
-        Lb1DeleteMatching(work, "*.TPL");
+    if (!work.empty()) {
+        // An open record file would keep its name in use.
+        if (calls_)
+            calls_->CheckForOpenPrintFile();
+        if (Lb1IsTemporaryFolder(work)) {
+            Lb1RemoveFolder(fs::path(work) / "TMP");
+            Lb1DeleteMatching(work, "*");
+        } else {
+            Lb1DeleteMatching(work, "*.TMP");
+            Lb1DeleteMatching(work, "*.TPL");
+        }
+        Lb1DeleteMatching(work, "~*.TMP");
     }
-    Lb1DeleteMatching(work, "~*.TMP");
+    // The block folder's scratch blocks go whether or not there is a work folder.
     const std::string lib = dim->sLibDir();
     if (!lib.empty())
         Lb1DeleteMatching(lib, "@*.BLK");

@@ -142,6 +142,19 @@ TEST(InterpWorkFiles, NoWorkFolderNoDeletes)
     EXPECT_EQ(c.Dim().sWorkDir(), "");
 }
 
+TEST(InterpWorkFiles, WithoutAWorkFolderTheBlockFolderIsStillCleaned)
+{
+    InterpControl c(false);
+    QTemporaryDir lib;
+    const fs::path l = lib.path().toStdString();
+    for (const char* name : {"@a.blk", "b.BLK", "@C.BLK"})
+        Touch(l / name);
+    c.Dim().sWorkDir("");
+    c.Dim().sLibDir(l.string());
+    c.In().Parts().ModLb1->KillAllTemp();
+    EXPECT_EQ(Names(l), std::vector<std::string>{"b.BLK"});
+}
+
 TEST(InterpWorkFiles, TheSweepRemovesOnlyFoldersNoOneHolds)
 {
     testsupport::App();
@@ -185,6 +198,18 @@ TEST(InterpWorkFiles, TheEngineEndRemovesItsWorkFolder)
     c.In().Parts().ModLb1->TelosExe();
     EXPECT_FALSE(fs::exists(work));
     EXPECT_EQ(c.Store().wasopen, 0);
+}
+
+TEST(InterpWorkFiles, WithoutAWorkFolderTheEngineEndSweepsNothing)
+{
+    InterpControl c;
+    const std::string work = c.Dim().sWorkDir();
+    const fs::path orphan = MadeWorkFolder();
+    c.Dim().sWorkDir("");
+    c.In().Parts().ModLb1->TelosExe();
+    EXPECT_TRUE(fs::exists(orphan));
+    c.Dim().sWorkDir(work);
+    fs::remove_all(orphan);
 }
 
 TEST(InterpWorkFiles, WithoutItsCallsTheEngineEndDoesNothing)
