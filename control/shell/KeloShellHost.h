@@ -88,6 +88,9 @@ public:
     // The instance's surface device context (for the animation frames).
     virtual int32_t hDC() = 0;
     virtual int32_t hwnd() = 0;
+    // The public hwnd: 0 while the drawing API object does not exist, else
+    // the stored window handle, which the read also hands to that object.
+    virtual int32_t PublicHwnd() { return hwnd(); }
 
     // ---- Command interpreter and view ------------------------------------------------
     virtual void KeloAction(int16_t& mode) = 0;
