@@ -359,6 +359,7 @@ void cKeloHost::ResetScrollState()
 {
     k_.Shell().fSyncHBar = true;
     k_.Shell().fSyncVBar = true;
+    k_.Shell().fFullBars = false;
 }
 
 void cKeloHost::MarkNewBounds()

@@ -80,6 +80,23 @@ TEST(KeloControl, MembersByDispatchIdAndATemporarySession)
     forms::Script::End();
 }
 
+TEST(KeloControl, EndingASessionMarksTheBarsAndDropsTheRequestForFullBars)
+{
+    testsupport::App();
+    cKelo k;
+    k.InitProperties();
+    // Without automatic redraw the bars are not updated, so the flags are
+    // as the end of the session left them.
+    k.Shell().AutoRedraw(false);
+    k.Shell().fFullBars = true;
+    k.Shell().fSyncHBar = false;
+    k.Shell().fSyncVBar = false;
+    k.EndKelo();
+    EXPECT_TRUE(k.Shell().fSyncHBar);
+    EXPECT_TRUE(k.Shell().fSyncVBar);
+    EXPECT_FALSE(k.Shell().fFullBars);
+}
+
 TEST(KeloControl, EveryPlainGetAnswersAndNamesFindTheirIds)
 {
     testsupport::App();
