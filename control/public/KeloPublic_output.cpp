@@ -3,6 +3,7 @@
 // clipboard, picture sizes and the shapes' redraw.
 #include "control/common/KeloEngine.h"
 #include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
 #include "control/public/KeloPublic.h"
 #include "control/shell/cKelo.h"
@@ -44,8 +45,15 @@ bool KeloPublicMembers::PrintToPrinter(const std::string& sPrinterName, int32_t 
 
 bool KeloPublicMembers::PrintBox(float x1, float y1, float x2, float y2, bool fSelected)
 {
-    // The default printer (an empty name), paper 0.
-    return Control().PrintToPrinter(std::string(), 0, 0.0f, x1, y1, x2, y2, fSelected, false, false, false);
+    // Paper 0, through the print dialog, at the settings' print unit and
+    // fitted to one page as their extents setting says.
+    float unitMM = 0;
+    bool extends = false;
+    if (KeloInstance* in = Control().Instance()) {
+        unitMM = in->Prop().PrintUnit_MM();
+        extends = in->Prop().PrintExtendsOn() != 0;
+    }
+    return Control().PrintToPrinter(std::string(), 0, unitMM, x1, y1, x2, y2, fSelected, false, extends, true);
 }
 
 bool KeloPublicMembers::CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin,

@@ -330,9 +330,22 @@ void KeloPublicMembers::ImportDropped(const std::string& kind, const std::string
     float z = 0;
     rt::Variant made;
     const rt::Variant noProps;
+    // A single new handle becomes the handle list; none leaves it.
+    const auto one = [&](int32_t h) {
+        if (h != 0)
+            Handles = rt::OneBased<int32_t>{h};
+    };
     if (kind == "SHP") {
+        // The shapes take the fill of new shapes.
+        KeloFill_t fill;
+        if (KeloInstance* in = k.Instance()) {
+            int16_t type = 0;
+            in->Prop().GetFillType(type, fill.iInForeColor, fill.iInBackColor, fill.lHatchIndex, fill.sPattern,
+                                   fill.zOrder, fill.lFlags);
+            fill.iType = static_cast<uint8_t>(type);
+        }
         cKelo::Pen pen;
-        k.Add_SHP(path, x, y, z, noProps, KeloFill_t{}, pen, made);
+        k.Add_SHP(path, x, y, z, noProps, fill, pen, made);
     } else if (kind == "PLT") {
         float scale = 1, angle = 0;
         int16_t layer = -1;
@@ -352,18 +365,29 @@ void KeloPublicMembers::ImportDropped(const std::string& kind, const std::string
         k.Add_SVG(path, x, y, z, noProps, made);
     } else if (kind == "PCX") {
         int16_t layer = -1;
-        if (const int32_t h = k.Add_PCX(path, x, y, 0, noProps, layer))
-            Handles.Add(h);
-        return;
+        return one(k.Add_PCX(path, x, y, 0, noProps, layer));
     } else if (kind == "KLO") {
         float scale = 1, angle = 0;
-        if (const int32_t h = k.Add_KLO(path, x, y, z, noProps, scale, angle))
-            Handles.Add(h);
-        return;
+        return one(k.Add_KLO(path, x, y, z, noProps, scale, angle));
+    } else if (kind == "TXT") {
+        // At the pen's font scale and font number.
+        float scale = 1, angle = 0;
+        int16_t font = 1;
+        if (KeloInstance* in = k.Instance()) {
+            scale = in->Prop().TextScale();
+            font = in->Prop().FontNumber();
+        }
+        cKelo::Pen pen;
+        return one(k.Add_TextFile(path, x, y, z, noProps, scale, font, angle, pen));
     } else {
-        return; // a kind without its import yet brings nothing in
+        return; // a kind without an import brings nothing in
     }
+    // The handles an import made replace those an earlier file left.
     const std::vector<rt::Variant>& items = made.arrayItems();
+    if (items.size() < 2)
+        return;
+    rt::OneBased<int32_t> list;
     for (size_t i = 1; i < items.size(); ++i)
-        Handles.Add(items[i].toLong());
+        list.Add(items[i].toLong());
+    Handles = list;
 }

@@ -24,7 +24,8 @@ public:
     virtual bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xMin,
                                 float yMin, float xMax, float yMax, bool fSelected, bool fLandScape, bool fExtends,
                                 bool fPrinterDialogOn) = 0;
-    // PrintToPrinter on the default printer, paper 0, with the box.
+    // PrintToPrinter of the box through the print dialog, paper 0, at the
+    // settings' print unit and extents setting.
     virtual bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) = 0;
     virtual bool CopyToClipboard(int32_t lWidth, int32_t lHeight, bool fSelected, float xMin, float yMin, float xMax,
                                  float yMax, float sScale) = 0;

@@ -88,6 +88,9 @@ public:
     // The instance's surface device context (for the animation frames).
     virtual int32_t hDC() = 0;
     virtual int32_t hwnd() = 0;
+    // The public hwnd: 0 while the drawing API object does not exist, else
+    // the stored window handle, which the read also hands to that object.
+    virtual int32_t PublicHwnd() { return hwnd(); }
 
     // ---- Command interpreter and view ------------------------------------------------
     virtual void KeloAction(int16_t& mode) = 0;
@@ -119,7 +122,8 @@ public:
     // The selected handles (z-sorting off).
     virtual rt::OneBased<int32_t> SelectedHandles() = 0;
     virtual int32_t PasteAtPoint(float x, float y) = 0;
-    // PrintToPrinter on the default printer, paper 0, with the box.
+    // PrintToPrinter of the box through the print dialog, paper 0, at the
+    // settings' print unit and extents setting.
     virtual bool PrintBox(float x1, float y1, float x2, float y2, bool fSelected) = 0;
 
     // ---- The control's window -----------------------------------------------------------

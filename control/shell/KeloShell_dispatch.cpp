@@ -110,6 +110,7 @@ void KeloShell::AddDispatchMembers(com::DispatchTable& t)
     prop("Height", 0x68030248, [this] { return rt::Variant(Height()); },
          [this](const rt::Variant& v) { Height(v.toLong()); });
     t.Add({"hDC", 0x6803024c, K::Get, 0, 0, [this](Args&, rt::Variant& r) { r = rt::Variant(host_.hDC()); }});
+    t.Add({"hwnd", 0x6803024b, K::Get, 0, 0, [this](Args&, rt::Variant& r) { r = rt::Variant(host_.PublicHwnd()); }});
     t.Add({"CalcBoundsDrawing", 0x600302b8, K::Method, 0, 0, [this](Args&, rt::Variant&) { CalcBoundsDrawing(); }});
     using Six = bool (KeloShell::*)(float&, float&, float&, float&, float&, float&);
     using Four = bool (KeloShell::*)(float&, float&, float&, float&);

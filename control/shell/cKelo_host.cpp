@@ -275,6 +275,15 @@ int32_t cKeloHost::hwnd()
     return k_.hwnd();
 }
 
+int32_t cKeloHost::PublicHwnd()
+{
+    cKeloNav* nav = k_.Nav();
+    if (!nav)
+        return 0;
+    nav->hwnd(k_.hwnd());
+    return k_.hwnd();
+}
+
 void cKeloHost::KeloAction(int16_t& mode)
 {
     Nav(k_).Interpreter().KeloAction(mode);
@@ -350,6 +359,7 @@ void cKeloHost::ResetScrollState()
 {
     k_.Shell().fSyncHBar = true;
     k_.Shell().fSyncVBar = true;
+    k_.Shell().fFullBars = false;
 }
 
 void cKeloHost::MarkNewBounds()

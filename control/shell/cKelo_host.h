@@ -66,6 +66,7 @@ public:
     void SetZoomWindow(float xMin, float yMin, float xMax, float yMax) override;
     int32_t hDC() override;
     int32_t hwnd() override;
+    int32_t PublicHwnd() override;
     void KeloAction(int16_t& mode) override;
     bool GetScrollChange() override;
     int16_t GetPolyLnOn() override;

@@ -58,6 +58,11 @@ TEST(KeloControl, MembersByDispatchIdAndATemporarySession)
     EXPECT_EQ(Call(k, 0x68030245).toLong(), 0xFFFFFF);   // BackColor
     EXPECT_EQ(Call(k, 0x68030267).toString(), "Arial");  // FontName
     EXPECT_EQ(Call(k, 0x68030257).toSingle(), 0.2f);     // PenPointRadius
+    // hwnd: the window handle, handed to the drawing API object on the read.
+    ASSERT_NE(k.hwnd(), 0);
+    k.Nav()->hwnd(0);
+    EXPECT_EQ(Call(k, 0x6803024b).toLong(), k.hwnd());
+    EXPECT_EQ(k.Nav()->hwnd(), k.hwnd());
     notices.clear();
     Call(k, 0x68030245, {rt::Variant(0x00FF00)});
     EXPECT_EQ(notices, std::vector<std::string>{"BackColor"});
@@ -73,6 +78,23 @@ TEST(KeloControl, MembersByDispatchIdAndATemporarySession)
     EXPECT_FALSE(k.Timer1().Enabled());
     EXPECT_EQ(Call(k, 0x68030242).toString(), "");
     forms::Script::End();
+}
+
+TEST(KeloControl, EndingASessionMarksTheBarsAndDropsTheRequestForFullBars)
+{
+    testsupport::App();
+    cKelo k;
+    k.InitProperties();
+    // Without automatic redraw the bars are not updated, so the flags are
+    // as the end of the session left them.
+    k.Shell().AutoRedraw(false);
+    k.Shell().fFullBars = true;
+    k.Shell().fSyncHBar = false;
+    k.Shell().fSyncVBar = false;
+    k.EndKelo();
+    EXPECT_TRUE(k.Shell().fSyncHBar);
+    EXPECT_TRUE(k.Shell().fSyncVBar);
+    EXPECT_FALSE(k.Shell().fFullBars);
 }
 
 TEST(KeloControl, EveryPlainGetAnswersAndNamesFindTheirIds)

@@ -1,6 +1,7 @@
 // Shapefiles brought into the drawing: the reader over shapelib, Add_SHP's
 // items, undo entry and handles, and a shapefile dropped on the control.
 #include "PublicControl.h"
+#include "ShapeControl.h"
 
 #include "control/common/cHandle.h"
 #include "control/store/cModSxd1.h"
@@ -180,4 +181,32 @@ TEST(KeloShapefile, ADroppedFileComesInThroughTheImportOfItsKind)
     c.k.PublicCalls().ImportDropped("SHP", shp, 20, 20, handles);
     EXPECT_EQ(handles, (rt::OneBased<int32_t>{h0 + 1}));
     EXPECT_FALSE(c.k.Shell().HoldNewUserItemsOn); // NewUserItems may follow
+}
+
+TEST(KeloShapefile, DroppedFilesTakeTheCurrentFillAndTheLastImportGivesTheHandles)
+{
+    ShapeControl c;
+    const std::string shp = ShapefileMake(c, "filled", SHPT_POLYGON, {{kShapefileSquare}});
+    // The shapes of a dropped shapefile take the fill of new shapes.
+    c.Prop().SetFillType(Pattern_f, 2, 5, 3, "", 0, 0);
+    const int32_t h0 = c.k.Instance()->Handles().Handle();
+    rt::OneBased<int32_t> handles;
+    c.k.PublicCalls().ImportDropped("SHP", shp, 20, 20, handles);
+    EXPECT_EQ(handles, (rt::OneBased<int32_t>{h0 + 1}));
+    const ShapeRecord s = c.Last();
+    EXPECT_EQ(s.fill.iType, Pattern_f);
+    EXPECT_EQ(s.fill.iInForeColor, 2);
+    EXPECT_EQ(s.fill.iInBackColor, 5);
+    EXPECT_EQ(s.fill.lHatchIndex, 3);
+    // Each import that makes items replaces the handles an earlier file left;
+    // one that makes nothing leaves them.
+    c.k.PublicCalls().ImportDropped("SHP", shp, 30, 30, handles);
+    EXPECT_EQ(handles, (rt::OneBased<int32_t>{h0 + 2}));
+    c.k.PublicCalls().ImportDropped("SHP", c.File(QStringLiteral("none.shp")), 30, 30, handles);
+    EXPECT_EQ(handles, (rt::OneBased<int32_t>{h0 + 2}));
+    // A text file comes in as one text item.
+    const std::string txt = c.Write(QStringLiteral("notes.txt"), "first\r\nsecond\r\n");
+    c.k.PublicCalls().ImportDropped("TXT", txt, 1, 2, handles);
+    EXPECT_EQ(handles, (rt::OneBased<int32_t>{c.k.LastHandle()}));
+    EXPECT_GT(c.k.LastHandle(), h0 + 2);
 }

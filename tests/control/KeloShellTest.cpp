@@ -156,6 +156,10 @@ TEST(KeloShell, AMissingScrollBarComponentLeavesNoEngineObject)
     EXPECT_EQ(control.Instance(), nullptr);
     EXPECT_EQ(control.Scroll1(), nullptr);
     EXPECT_TRUE(EntriesAt(control.klIndex()).empty());
+    rt::Variant handle;
+    std::vector<rt::Variant> none;
+    EXPECT_TRUE(control.Invoke(0x6803024b, none, handle).Ok()); // hwnd
+    EXPECT_EQ(handle.toLong(), 0);
     const int boxes = CountMessages("SetIndex");
     EXPECT_GE(boxes, 1);
     KeloShellAccess::SetIndex(control);
@@ -169,6 +173,8 @@ TEST(KeloShell, AMissingScrollBarComponentLeavesNoEngineObject)
     EXPECT_NE(control.Nav(), nullptr);
     EXPECT_NE(control.Scroll1(), nullptr);
     EXPECT_EQ(prgGlobals::PartsOf(control.klIndex()).KeloNav, control.Nav());
+    EXPECT_TRUE(control.Invoke(0x6803024b, none, handle).Ok());
+    EXPECT_EQ(handle.toLong(), control.hwnd());
 }
 
 TEST(KeloShell, TheFactoryMakesTheControlAndItsGeometryLibrary)

@@ -10,6 +10,7 @@
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "platform/com/Dispatch.h"
+#include "platform/forms/Forms.h"
 #include "platform/print/Printers.h"
 #include "control/shell/KeloPublicCalls.h"
 #include "platform/win32/Services.h"
@@ -460,10 +461,25 @@ TEST(PublicOutput, PrintingOnThePdfPrinter)
     EXPECT_FALSE(c.Dim().PauseZoomEvents);
     EXPECT_EQ(c.Prop().SelectCursorHideOn(), hidden);
 
-    // The shell's print-box relay prints the box on the default printer.
-    QFile::remove(printer.pdf);
-    EXPECT_TRUE(c.k.PublicCalls().PrintBox(0, 0, 10, 10, false));
-    EXPECT_EQ(printer.Pages(), 1);
+    // The shell's print-box relay prints the box through the print dialog
+    // at the print unit, on one page only when the extents setting says so:
+    // 10 units at 50 mm a unit take more than one page.
+    forms::Script::Begin();
+    c.Prop().PrintUnit_MM(50);
+    for (const auto& [extends, onePage] : {std::pair{int16_t(0), false}, std::pair{int16_t(-1), true}}) {
+        QFile::remove(printer.pdf);
+        c.Prop().PrintExtendsOn(extends);
+        forms::Script::ClearLog();
+        forms::Script::Type(print::PdfPrinterName);
+        EXPECT_TRUE(c.k.PublicCalls().PrintBox(0, 0, 10, 10, false)) << extends;
+        ASSERT_EQ(forms::Script::Log().size(), 1u) << extends;
+        EXPECT_EQ(forms::Script::Log().back().kind, forms::Prompt::Printer);
+        if (onePage)
+            EXPECT_EQ(printer.Pages(), 1);
+        else
+            EXPECT_GT(printer.Pages(), 1);
+    }
+    forms::Script::End();
 }
 
 TEST(PublicOutput, TheShellReachesThePublicMembers)
