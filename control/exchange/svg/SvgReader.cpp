@@ -78,11 +78,18 @@ std::string ReaderAttributeAnyCase(const xml::Node& e, const char* name)
     return {};
 }
 
-// The runtime's text of a number: a blank in front of one not negative,
-// no zero before the point.
+// The runtime's text of a number read from the file (a double: up to
+// fifteen significant digits), a blank in front of one not negative, no
+// zero before the point.
 std::string ReaderNumberText(double v)
 {
-    return (v >= 0 ? " " : "") + SvgFile::Num(static_cast<float>(v));
+    std::string s = prgNew1::VarToText(rt::Variant(v));
+    // Under a locale with a decimal comma the zero before the point
+    // survives the runtime's form: none, whatever the locale.
+    const size_t at = s.find_first_not_of(" -");
+    if (at != std::string::npos && s.compare(at, 2, "0.") == 0)
+        s.erase(at, 1);
+    return s;
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -253,6 +254,7 @@ TEST(SvgImport, StyleTexts)
 {
     SvgFile f;
     f.WidthUnit = "px";
+    f.DefaultUnit = "px";
     f.StrokeScale = 0.5f;
     struct Case {
         const char* text;
@@ -266,22 +268,35 @@ TEST(SvgImport, StyleTexts)
         {"fill:red; STROKE:#00FF00", true, 0x0000FF, 0x00FF00, 9, false, false},
         {"stroke-width: 2", true, 7, 7, 2, false, false},
         {"stroke-width:0", true, 7, 7, 0.5f, false, false},
+        // A width written as the runtime writes the number (up to fifteen
+        // digits) is taken as it stands; any other form is a length.
+        {"stroke-width:1.0583333", true, 7, 7, 1.0583333f, false, false},
+        {"stroke-width:12345678", true, 7, 7, 12345678.0f, false, false},
+        {"stroke-width:2.50", true, 7, 7, 2.5f * 0.028f, false, false},
+        {"stroke-width:0.5", true, 7, 7, 0.5f * 0.028f, false, false},
         {"font-weight:bold;font-style:italic", true, 7, 7, 9, true, true},
         {"font-weight:700;font-style:normal", true, 7, 7, 9, false, false},
         {"fill:'none'", true, -1, 7, 9, false, false},
     };
-    for (const Case& c : cases) {
-        int32_t fill = 7, stroke = 7;
-        float width = 9, size = 0;
-        bool bold = false, italic = false;
-        int16_t font = 0;
-        EXPECT_EQ(f.ParseStyleText(c.text, fill, stroke, width, size, bold, italic, font), c.result) << c.text;
-        EXPECT_EQ(fill, c.fill) << c.text;
-        EXPECT_EQ(stroke, c.stroke) << c.text;
-        EXPECT_FLOAT_EQ(width, c.width) << c.text;
-        EXPECT_EQ(bold, c.bold) << c.text;
-        EXPECT_EQ(italic, c.italic) << c.text;
+    const std::string kept = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* locale : {"C", "el_GR.UTF-8"}) {
+        if (!std::setlocale(LC_NUMERIC, locale))
+            continue;
+        for (const Case& c : cases) {
+            int32_t fill = 7, stroke = 7;
+            float width = 9, size = 0;
+            bool bold = false, italic = false;
+            int16_t font = 0;
+            EXPECT_EQ(f.ParseStyleText(c.text, fill, stroke, width, size, bold, italic, font), c.result)
+                << c.text << " " << locale;
+            EXPECT_EQ(fill, c.fill) << c.text;
+            EXPECT_EQ(stroke, c.stroke) << c.text;
+            EXPECT_FLOAT_EQ(width, c.width) << c.text << " " << locale;
+            EXPECT_EQ(bold, c.bold) << c.text;
+            EXPECT_EQ(italic, c.italic) << c.text;
+        }
     }
+    std::setlocale(LC_NUMERIC, kept.c_str());
     // A weight other than bold leaves what was set.
     int32_t fill = 0, stroke = 0;
     float width = 0, size = 0;
