@@ -128,7 +128,7 @@ const forms::ControlDef SxKentrikhFixed[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 7, .container = "Tab1(1)", .rect = {60, 3450, 3600, 1700},
      .caption = "Κείμενο (25 χαρακτήρες)", .tab = 0},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(7)", .rect = {120, 360, 3350, 330},
-     .maxLength = 25},
+     .maxLength = 25, .selectOnFocus = 25},
     {.kind = Kind::SpinEdit, .name = "Spin2", .index = 9, .container = "Frame1(7)", .rect = {120, 810, 1000, 330},
      .toolTip = "Γωνία περιστροφής"},
     {.kind = Kind::SpinEdit, .name = "Spin2", .index = 10, .container = "Frame1(7)", .rect = {1200, 810, 1000, 330},

@@ -12,6 +12,9 @@
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "tests/editor/RuzaduFixture.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace ruzadutest {
 namespace {
 
@@ -143,6 +146,18 @@ TEST_F(RuzaduPanelTest, ALineKindTakesItsPenWhenChosenAndRenamesItself)
         EXPECT_EQ(w.Option1[6]->Caption(), QString::fromUtf8("Φως"));
         EXPECT_EQ(Job(ES::LineKindName(6)), QString::fromUtf8("Φως"));
     }
+}
+
+TEST_F(RuzaduPanelTest, TheTextEntrySelectsItsWholeTextOnEntering)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Tab1[1]->SetTab(0);
+    w.Text1[0]->SetText(QString::fromUtf8("Πρίζα"));
+    w.Text1[0]->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w.Text1[0]);
+    EXPECT_EQ(w.Text1[0]->selectedText(), QString::fromUtf8("Πρίζα"));
 }
 
 TEST_F(RuzaduPanelTest, PixelWidthsAreCheckedAndStoredInTheGreekFormat)
