@@ -125,6 +125,8 @@ const forms::ControlDef SxKentrikhFixed[] = {
 
     // "Σχέδιο"
     {.kind = Kind::Frame, .name = "Frame1", .index = 6, .container = "Tab1(1)", .rect = {60, 60, 3600, 3300}, .tab = 0},
+    // Drawn in the button face's colour: only its access key Alt+1 counts.
+    {.kind = Kind::Label, .name = "Label3", .container = "Frame1(6)", .rect = {120, 15, 300, 220}, .caption = "&1"},
     {.kind = Kind::Frame, .name = "Frame1", .index = 7, .container = "Tab1(1)", .rect = {60, 3450, 3600, 1700},
      .caption = "Κείμενο (25 χαρακτήρες)", .tab = 0},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(7)", .rect = {120, 360, 3350, 330},
@@ -260,6 +262,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(slider1, "slider1");
     Bind(Slider2, "Slider2");
     Bind(Label1, "Label1");
+    Bind(Label3, "Label3");
     Bind(option2, "option2");
     Bind(Command2, "Command2");
     Bind(Option3, "Option3");

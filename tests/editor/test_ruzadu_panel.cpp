@@ -148,6 +148,31 @@ TEST_F(RuzaduPanelTest, ALineKindTakesItsPenWhenChosenAndRenamesItself)
     }
 }
 
+TEST_F(RuzaduPanelTest, AltOneChoosesTheLastLineKindAgain)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Spin2[3]->SetValue(2);
+    w.Panel2Tag[3] = QStringLiteral("4");
+    w.Option1[6]->SetValue(1);
+    w.Option1[6]->SetValue(0);
+    ASSERT_EQ(w.LastOptionIndex, 6);
+    // From another tab too: the key brings the line kinds forward.
+    w.Tab1[1]->SetTab(3);
+    w.List1->setFocus();
+
+    // Alt+1 takes the focus to the first line kind, which chooses the last one again.
+    rec.Clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option1[3]);
+    const std::vector<std::string> chosen = {"SetKeloProperty 7 2", "SetKeloProperty 5 4", "Command 31", "Command 5"};
+    EXPECT_EQ(rec.calls, chosen);
+    EXPECT_EQ(ruzadu::State().ClickAction, 6);
+    EXPECT_EQ(w.Option1[6]->Value(), 1);
+    EXPECT_EQ(w.Label3->Caption(), QStringLiteral("&1"));
+}
+
 TEST_F(RuzaduPanelTest, TheTextEntrySelectsItsWholeTextOnEntering)
 {
     auto& w = Start();
