@@ -274,6 +274,9 @@ TEST_F(RuzaduStartTest, TheSidePanelIsFilledWhileTheWindowIsBusy)
     ASSERT_FALSE(busy.empty());
     EXPECT_TRUE(std::all_of(busy.begin(), busy.end(), [](bool b) { return b; }));
     EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
+    // No box was clicked: the boxes the start ticks and unticks are no choice of the user's.
+    EXPECT_EQ(window->LastOptionIndex, -1);
+    EXPECT_EQ(window->Option1[2]->Value(), 0);
 }
 
 TEST_F(RuzaduStartTest, LineEndsAndSideKeysFromTheSettingsFile)
