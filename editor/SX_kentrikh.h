@@ -304,6 +304,8 @@ public:
 
     // ---- palette colours, alignment, user-symbol list, pictures ----------------------
     void Color2_Click(int Index);
+    // The pen colour chosen last, as the colour frame's foreground.
+    void ShowPenColour(long colour);
     void Color2_Change(int Index);
     void Command2_Click(int Index);
     void DeleteUserSymbol();

@@ -61,6 +61,20 @@ TEST_F(RuzaduPaletteTest, APaletteColourChangeRepaintsTheFirstSwatchOfItsIndex)
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"SetKeloProperty 5 6", "Command 31"}));
 }
 
+TEST_F(RuzaduPaletteTest, ThePenColourFrameShowsThePenColourChosenLast)
+{
+    auto& w = Start();
+    auto* frame = qobject_cast<forms::Frame*>(w.Control(QStringLiteral("Frame1"), 4));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->Caption(), QString::fromUtf8("Χρώμα γραμμής - σύμβολο"));
+    // Colours as the editors hold them: blue in the high byte.
+    w.Color2[6]->SetColor(0x0000ff);
+    w.Color2_Click(6);
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    w.Color2[7]->SetColor(0x563412);
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56));
+}
+
 TEST_F(RuzaduPaletteTest, ThePaletteFileWrittenGivesTheColoursBackOnTheRealControl)
 {
     HandOver("2");
