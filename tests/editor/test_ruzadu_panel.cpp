@@ -38,6 +38,8 @@ TEST_F(RuzaduPanelTest, GridStepSnapStepsMirroredAndTheGridBoxes)
     EXPECT_TRUE(rec.Called("SetKeloProperty 18 3,7"));
     EXPECT_TRUE(rec.Called("SetKeloProperty 19 3,7"));
     EXPECT_EQ(w.Label1[0]->Caption(), QStringLiteral("3,70"));
+    // The grid step's value label is red.
+    EXPECT_EQ(w.Label1[0]->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     rec.Clear();
     w.Spin1[3]->SetValue(50);
