@@ -215,7 +215,7 @@ std::vector<forms::ControlDef> SxKentrikhTable()
                      .rect = {120 + (i % 6) * 570, 360 + (i / 6) * 480, 500, 400},
                      .toolTip = i == 0 ? "Αυτό το χρώμα είνα πάντα ΜΑΥΡΟ" : nullptr});
     // Thirty keys on the first "Σύμβολα" tab, thirty-five on the second,
-    // six a row; the eight side keys below them.
+    // six a row; the eight side keys below them, two a row.
     for (int i = 0; i <= 64; ++i) {
         const int k = i < 30 ? i : i - 30;
         t.push_back({.kind = Kind::CommandButton, .name = "SSPanel1", .index = i, .container = "Tab1(1)",
@@ -231,7 +231,7 @@ std::vector<forms::ControlDef> SxKentrikhTable()
     }
     for (int n = 0; n <= 7; ++n)
         t.push_back({.kind = Kind::CommandButton, .name = "SSPanel2", .index = n, .container = "Tab1(1)",
-                     .rect = {60 + (n % 4) * 880, 3450 + (n / 4) * 480, 850, 450}, .caption = "Κενό", .tab = 2});
+                     .rect = {60 + (n % 2) * 1780, 3450 + (n / 2) * 480, 1720, 450}, .caption = "Κενό", .tab = 2});
     return t;
 }
 

@@ -182,6 +182,27 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
     EXPECT_EQ(forms::Script::Pending(), 0);
 }
 
+TEST_F(RuzaduPaletteTest, TheSideKeysStandTwoToARowInFourRows)
+{
+    auto& w = Start();
+    w.show();
+    w.Tab1[1]->SetTab(2);
+    // The last row still on the tab's page.
+    EXPECT_LE(w.SSPanel2[7]->geometry().bottom(), w.SSPanel2[7]->parentWidget()->height());
+    for (int n = 0; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        const QRect key = w.SSPanel2[n]->geometry(), first = w.SSPanel2[n - n % 2]->geometry();
+        EXPECT_EQ(key.top(), first.top());
+        if (n % 2 == 1) {
+            EXPECT_GT(key.left(), first.right());
+        }
+        if (n >= 2) {
+            EXPECT_GT(key.top(), w.SSPanel2[n - 2]->geometry().bottom());
+            EXPECT_EQ(key.left(), w.SSPanel2[n - 2]->geometry().left());
+        }
+    }
+}
+
 TEST_F(RuzaduPaletteTest, ABoundSideKeyArmsItsSymbolAnUnboundOrMissingOneNothing)
 {
     auto& w = Start();
