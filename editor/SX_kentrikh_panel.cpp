@@ -65,7 +65,11 @@ private:
 
 void SX_kentrikh::ConnectPanel()
 {
-    for (int i = 0; i <= 64; ++i) SSPanel1[i]->SetTag(PanelRules::SymbolKeyTag(i));
+    // Each symbol key shows, in the symbol font, the glyph it places.
+    for (int i = 0; i <= 64; ++i) {
+        SSPanel1[i]->SetTag(PanelRules::SymbolKeyTag(i));
+        SSPanel1[i]->SetCaption(SSPanel1[i]->Tag().trimmed());
+    }
     slider1.OnChange([this](int Index) { slider1_Change(Index); });
     Option5.OnChange([this](int Index) { Option5_Click(Index); });
     Spin1.OnChange([this](int Index) { Spin1_Change(Index); });

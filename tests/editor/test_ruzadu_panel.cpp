@@ -325,6 +325,11 @@ TEST_F(RuzaduPanelTest, SymbolKeysChooseTheirTrimmedCharacterOneAtATime)
         EXPECT_EQ(s.SymbolGlyph, QString::fromUtf8(glyph)) << key;
     }
     EXPECT_EQ(w.SSPanel1[2]->Tag(), QStringLiteral(" C"));
+    // Each key shows the glyph it places, in the symbol font.
+    for (int i = 0; i <= 64; ++i) {
+        EXPECT_EQ(w.SSPanel1[i]->Caption(), w.SSPanel1[i]->Tag().trimmed()) << i;
+        EXPECT_EQ(w.SSPanel1[i]->font().family(), QStringLiteral("vemar_electron")) << i;
+    }
 }
 
 TEST_F(RuzaduPanelTest, TheDisplayBoxesAndTheMetafileEntry)
