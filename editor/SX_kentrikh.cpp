@@ -313,6 +313,9 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     for (const SpinRange& r : ranges)
         for (int i = r.from; i <= r.to; ++i) {
             forms::SpinEdit* spin = (*r.spins)[i];
+            // Every spin of the panel holds a whole number but the zoom's,
+            // which keeps the window the control fitted.
+            if (spin != Spin1[0]) spin->setDecimals(0);
             spin->SetMin(r.min);
             spin->SetMax(r.max);
             spin->SetValue(r.first);

@@ -3,6 +3,9 @@
 // line ends, the text and pen spins, the symbol keys; on the recording object.
 #include "editor/EditorSettings.h"
 #include "editor/PanelRules.h"
+#include "editor/SX_AllaghKeimenoy.h"
+#include "editor/SX_Grammatoseira.h"
+#include "editor/SX_Pen.h"
 #include "editor/sx_palette.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/Controls.h"
@@ -185,6 +188,27 @@ TEST_F(RuzaduPanelTest, TheTextEntrySelectsItsWholeTextOnEntering)
     w.Text1[0]->setFocus(Qt::MouseFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), w.Text1[0]);
     EXPECT_EQ(w.Text1[0]->selectedText(), QString::fromUtf8("Πρίζα"));
+}
+
+TEST_F(RuzaduPanelTest, TheSpinsShowWholeNumbers)
+{
+    auto& w = Start();
+    std::vector<forms::SpinEdit*> spins;
+    for (auto& [i, spin] : w.Spin1)
+        if (i != 0) spins.push_back(spin);
+    for (auto& [i, spin] : w.Spin2) spins.push_back(spin);
+    ruzadu::SX_Pen pen;
+    ruzadu::SX_Grammatoseira font;
+    ruzadu::SX_AllaghKeimenoy text;
+    spins.push_back(pen.Spin1[2]);
+    spins.push_back(font.Spin1[0]);
+    spins.push_back(text.Spin2[0]);
+    spins.push_back(text.Spin2[1]);
+    for (forms::SpinEdit* spin : spins) {
+        const double v = spin->Min() + 2;
+        spin->SetValue(v);
+        EXPECT_EQ(spin->text(), QString::number(int(v))) << spin->objectName().toStdString();
+    }
 }
 
 TEST_F(RuzaduPanelTest, PixelWidthsAreCheckedAndStoredInTheGreekFormat)
