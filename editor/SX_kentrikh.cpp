@@ -89,7 +89,7 @@ const forms::ControlDef SxKentrikhFixed[] = {
      .toolTip = "Βήμα μετακίνησης αντικειμένων"},
     {.kind = Kind::Label, .name = "Label2", .index = 5, .container = "Frame1(1)", .rect = {2200, 810, 900, 300},
      .caption = "/ 100"},
-    {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 900},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 1250},
      .caption = "Zoom ", .tab = 2},
     {.kind = Kind::SpinEdit, .name = "Spin1", .index = 0, .container = "Frame1(2)", .rect = {120, 390, 1200, 330}},
     {.kind = Kind::Slider, .name = "Slider2", .container = "Frame1(2)", .rect = {1400, 375, 2100, 360},

@@ -36,6 +36,24 @@ TEST_F(RuzaduLayoutTest, EveryTextFitsItsControlAndNoControlsOverlap)
         }
 }
 
+TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartRecorded();
+    w.show();
+    for (forms::TabControl* tabs : {w.Tab1[0], w.Tab1[1]})
+        for (int t = 0; t < tabs->Tabs(); ++t) {
+            tabs->SetTab(t);
+            for (QWidget* c : w.findChildren<QWidget*>()) {
+                auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
+                if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
+                EXPECT_TRUE(frame->rect().contains(c->geometry()))
+                    << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
+            }
+        }
+}
+
 TEST_F(RuzaduLayoutTest, TheAttributeDialogsShowEveryText)
 {
     std::vector<std::unique_ptr<forms::Form>> dialogs;
