@@ -11,6 +11,13 @@
 #include "editor/SX_Pen.h"
 #include "editor/Sx_Rotate_Angle.h"
 #include "editor/sx_palette.h"
+#include "editor/FrmFillType.h"
+#include "editor/SX_AntigrafhEikonvn.h"
+#include "editor/SX_Epilogh_Katochs.h"
+#include "editor/Sx_DiasyndeshPlhktroy.h"
+#include "editor/sx_Diamerismata.h"
+#include "editor/sx_Epipeda.h"
+#include "editor/sx_dioruosh_ektypvshs.h"
 #include "tests/editor/RuzaduFixture.h"
 #include "tests/support/FormLayout.h"
 
@@ -52,6 +59,39 @@ TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
                     << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
             }
         }
+}
+
+TEST_F(RuzaduLayoutTest, EveryControlOfADialogsFrameLiesWithinIt)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartRecorded();
+    std::vector<std::unique_ptr<forms::Form>> dialogs;
+    dialogs.push_back(std::make_unique<ruzadu::sx_palette>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Pen>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Line_Style>());
+    dialogs.push_back(std::make_unique<ruzadu::Sx_Rotate_Angle>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Grammatoseira>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_AllaghKeimenoy>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_grammatvn>());
+    dialogs.push_back(std::make_unique<ruzadu::sx_Epipeda>());
+    dialogs.push_back(std::make_unique<ruzadu::sx_Diamerismata>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_AntigrafhEikonvn>());
+    dialogs.push_back(std::make_unique<ruzadu::sx_dioruosh_ektypvshs>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_Katochs>());
+    dialogs.push_back(std::make_unique<ruzadu::FrmFillType>());
+    dialogs.push_back(std::make_unique<ruzadu::Sx_DiasyndeshPlhktroy>(w));
+    for (auto& d : dialogs) {
+        d->show();
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+            auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
+            if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
+            EXPECT_TRUE(frame->rect().contains(c->geometry()))
+                << d->Caption().toStdString() << ": " << c->objectName().toStdString() << " in "
+                << frame->objectName().toStdString();
+        }
+        d->hide();
+    }
 }
 
 TEST_F(RuzaduLayoutTest, TheAttributeDialogsShowEveryText)
