@@ -60,7 +60,7 @@ sx_Diamerismata::sx_Diamerismata(QWidget* parent) : forms::Form(parent)
         rows.push_back({.kind = forms::Kind::OptionButton, .name = "Option1", .index = layer, .container = "Frame1(1)",
                         .rect = {120, top, 2400, 330}, .caption = captions[row]});
         rows.push_back({.kind = forms::Kind::OptionButton, .name = "Option2", .index = layer, .container = "Frame1(3)",
-                        .rect = {120, top - 240, 2300, 330}, .caption = captions[row]});
+                        .rect = {120, 330 + row * 395, 2300, 330}, .caption = captions[row]});
     }
     Build(def, rows);
     Bind(Check1, "Check1");

@@ -1,6 +1,7 @@
 // The main window's layout: every caption fits its control and no two
 // controls overlap; the drawing area follows the window's size, the side
 // panels keep to the right edge.
+#include "platform/forms/CheckEdit.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/TabControl.h"
 #include "editor/KeloRuler.h"
@@ -20,6 +21,9 @@
 #include "editor/sx_dioruosh_ektypvshs.h"
 #include "tests/editor/RuzaduFixture.h"
 #include "tests/support/FormLayout.h"
+
+#include <QFontMetrics>
+#include <QStyle>
 
 namespace ruzadutest {
 namespace {
@@ -61,7 +65,7 @@ TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
         }
 }
 
-TEST_F(RuzaduLayoutTest, EveryControlOfADialogsFrameLiesWithinIt)
+TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirFrames)
 {
     HandOver("2");
     JobDatabase();
@@ -90,6 +94,18 @@ TEST_F(RuzaduLayoutTest, EveryControlOfADialogsFrameLiesWithinIt)
                 << d->Caption().toStdString() << ": " << c->objectName().toStdString() << " in "
                 << frame->objectName().toStdString();
         }
+        // The check editors' captions, on one line beside their box.
+        for (forms::CheckEdit* box : d->findChildren<forms::CheckEdit*>()) {
+            if (box->text().isEmpty()) continue;
+            QStyle* style = box->style();
+            const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+                << d->Caption().toStdString() << ": " << box->objectName().toStdString();
+        }
+        const QStringList faults = testsupport::formlayout::Faults(*d);
+        EXPECT_TRUE(faults.isEmpty()) << d->Caption().toStdString() << ":\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
         d->hide();
     }
 }
