@@ -62,6 +62,14 @@ TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
                 EXPECT_TRUE(frame->rect().contains(c->geometry()))
                     << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
             }
+            for (forms::CheckEdit* box : w.findChildren<forms::CheckEdit*>()) {
+                if (box->text().isEmpty() || !box->isVisible()) continue;
+                QStyle* style = box->style();
+                const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                                 style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+                    << box->objectName().toStdString();
+            }
         }
 }
 
