@@ -114,6 +114,15 @@ TEST_F(RuzaduLayersTest, APictureLayerDigitBeyondTheOptionsIsTakenButChoosesNoOp
     EXPECT_EQ(rec.layerStates[0][ES::PltLayer], 5);
 }
 
+TEST_F(RuzaduLayersTest, TheApartmentsDialogsTwoButtonsShowTheirPictures)
+{
+    ruzadu::sx_Diamerismata d;
+    for (int i : {0, 1}) {
+        EXPECT_TRUE(d.SSCommand1[i]->Caption().isEmpty()) << i;
+        EXPECT_FALSE(d.SSCommand1[i]->icon().isNull()) << i;
+    }
+}
+
 TEST_F(RuzaduLayersTest, ApartmentsShownStatesAndTheLayerDrawnIntoAreWrittenAtOnce)
 {
     auto& w = Start();
