@@ -211,6 +211,21 @@ TEST_F(RuzaduPanelTest, TheSpinsShowWholeNumbers)
     }
 }
 
+TEST_F(RuzaduPanelTest, EnterInAPixelWidthBoxMovesOnAndTypesNothing)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Tab1[0]->SetTab(4);
+    w.Text2[0]->SetText(QStringLiteral("0,05"));
+    w.Text2[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.Text2[0]);
+    w.Text2[0]->setCursorPosition(4);
+    QTest::keyClick(w.Text2[0], Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w.Text2[0]);
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("0,05"));
+}
+
 TEST_F(RuzaduPanelTest, PixelWidthsAreCheckedAndStoredInTheGreekFormat)
 {
     struct Case {
