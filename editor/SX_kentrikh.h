@@ -349,7 +349,8 @@ private:
     void ConnectMenus();
     void ConnectPanel();
     void EnableWhenSelected(std::initializer_list<const char*> names);
-    void NameUserBlock();
+    // False when the user left the name empty: the block keeps its stamp and nothing more happens.
+    bool NameUserBlock();
     void CutLineCancel();
     bool keyUpFilter_ = false;
     bool built_ = false;
