@@ -33,7 +33,7 @@ const forms::ControlDef FrmPrintPreviewControls[] = {
     {.kind = Kind::CommandButton, .name = "Command1", .rect = {6920, 60, 400, 330}, .caption = "οκ"},
     {.kind = Kind::Label, .name = "Label1", .rect = {7440, 90, 1500, 285}},
     {.kind = Kind::Label, .name = "Label3", .rect = {9060, 120, 2300, 255}, .caption = "Μέγεθος κουκιδας εκτυπωτή"},
-    {.kind = Kind::TextBox, .name = "Text1", .rect = {11380, 60, 500, 330}, .maxLength = 4},
+    {.kind = Kind::TextBox, .name = "Text1", .rect = {11380, 60, 500, 330}, .maxLength = 4, .selectOnFocus = 4},
     {.kind = Kind::CommonDialog, .name = "CommonDialog1"},
 };
 

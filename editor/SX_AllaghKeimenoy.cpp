@@ -37,6 +37,9 @@ SX_AllaghKeimenoy::SX_AllaghKeimenoy(QWidget* parent) : AttributeDialog(parent)
     Bind(Panel2, "Panel2");
     Bind(Spin2, "Spin2");
     Bind(Command1, "Command1");
+    // Whole degrees and a whole height.
+    Spin2[0]->setDecimals(0);
+    Spin2[1]->setDecimals(0);
     Spin2[0]->SetMin(0);
     Spin2[0]->SetMax(360);
     Spin2[0]->SetIncrement(2);

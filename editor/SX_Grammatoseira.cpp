@@ -48,6 +48,7 @@ SX_Grammatoseira::SX_Grammatoseira(QWidget* parent) : AttributeDialog(parent)
     Bind(Spin1, "Spin1");
     Bind(Panel1, "Panel1");
     Bind(SSCommand1, "SSCommand1");
+    Spin1[0]->setDecimals(0);
     Spin1[0]->SetMin(1);
     Spin1[0]->SetMax(25);
     Panel1.OnClick([this](int Index) { Panel1_Click(Index); });

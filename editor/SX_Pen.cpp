@@ -27,6 +27,7 @@ SX_Pen::SX_Pen(QWidget* parent) : AttributeDialog(parent)
     Build(def, rows);
     Bind(Spin1, "Spin1");
     Bind(SSCommand1, "SSCommand1");
+    Spin1[2]->setDecimals(0);
     Spin1[2]->SetMin(1);
     Spin1[2]->SetMax(99);
     Spin1[2]->SetValue(1);

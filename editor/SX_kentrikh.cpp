@@ -89,7 +89,7 @@ const forms::ControlDef SxKentrikhFixed[] = {
      .toolTip = "Βήμα μετακίνησης αντικειμένων"},
     {.kind = Kind::Label, .name = "Label2", .index = 5, .container = "Frame1(1)", .rect = {2200, 810, 900, 300},
      .caption = "/ 100"},
-    {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 900},
+    {.kind = Kind::Frame, .name = "Frame1", .index = 2, .container = "Tab1(0)", .rect = {60, 1450, 3600, 1250},
      .caption = "Zoom ", .tab = 2},
     {.kind = Kind::SpinEdit, .name = "Spin1", .index = 0, .container = "Frame1(2)", .rect = {120, 390, 1200, 330}},
     {.kind = Kind::Slider, .name = "Slider2", .container = "Frame1(2)", .rect = {1400, 375, 2100, 360},
@@ -125,10 +125,12 @@ const forms::ControlDef SxKentrikhFixed[] = {
 
     // "Σχέδιο"
     {.kind = Kind::Frame, .name = "Frame1", .index = 6, .container = "Tab1(1)", .rect = {60, 60, 3600, 3300}, .tab = 0},
+    // Drawn in the button face's colour: only its access key Alt+1 counts.
+    {.kind = Kind::Label, .name = "Label3", .container = "Frame1(6)", .rect = {120, 15, 300, 220}, .caption = "&1"},
     {.kind = Kind::Frame, .name = "Frame1", .index = 7, .container = "Tab1(1)", .rect = {60, 3450, 3600, 1700},
      .caption = "Κείμενο (25 χαρακτήρες)", .tab = 0},
     {.kind = Kind::TextBox, .name = "Text1", .index = 0, .container = "Frame1(7)", .rect = {120, 360, 3350, 330},
-     .maxLength = 25},
+     .maxLength = 25, .selectOnFocus = 25},
     {.kind = Kind::SpinEdit, .name = "Spin2", .index = 9, .container = "Frame1(7)", .rect = {120, 810, 1000, 330},
      .toolTip = "Γωνία περιστροφής"},
     {.kind = Kind::SpinEdit, .name = "Spin2", .index = 10, .container = "Frame1(7)", .rect = {1200, 810, 1000, 330},
@@ -213,7 +215,7 @@ std::vector<forms::ControlDef> SxKentrikhTable()
                      .rect = {120 + (i % 6) * 570, 360 + (i / 6) * 480, 500, 400},
                      .toolTip = i == 0 ? "Αυτό το χρώμα είνα πάντα ΜΑΥΡΟ" : nullptr});
     // Thirty keys on the first "Σύμβολα" tab, thirty-five on the second,
-    // six a row; the eight side keys below them.
+    // six a row; the eight side keys below them, two a row.
     for (int i = 0; i <= 64; ++i) {
         const int k = i < 30 ? i : i - 30;
         t.push_back({.kind = Kind::CommandButton, .name = "SSPanel1", .index = i, .container = "Tab1(1)",
@@ -229,7 +231,7 @@ std::vector<forms::ControlDef> SxKentrikhTable()
     }
     for (int n = 0; n <= 7; ++n)
         t.push_back({.kind = Kind::CommandButton, .name = "SSPanel2", .index = n, .container = "Tab1(1)",
-                     .rect = {60 + (n % 4) * 880, 3450 + (n / 4) * 480, 850, 450}, .caption = "Κενό", .tab = 2});
+                     .rect = {60 + (n % 2) * 1780, 3450 + (n / 2) * 480, 1720, 450}, .caption = "Κενό", .tab = 2});
     return t;
 }
 
@@ -260,6 +262,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(slider1, "slider1");
     Bind(Slider2, "Slider2");
     Bind(Label1, "Label1");
+    Bind(Label3, "Label3");
     Bind(option2, "option2");
     Bind(Command2, "Command2");
     Bind(Option3, "Option3");
@@ -287,6 +290,10 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(menu_Epipeda, "menu_Epipeda");
     Bind(mez, "mez");
 
+    // The grid step's value in red.
+    QPalette red = Label1[0]->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    Label1[0]->setPalette(red);
     // The line ends: one box at a time; so the door's directions, the left one first.
     for (auto& [i, box] : option4) box->SetGroupIndex(1);
     for (int i = 16; i <= 19; ++i) Option1[i]->SetGroupIndex(2);
@@ -306,6 +313,9 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     for (const SpinRange& r : ranges)
         for (int i = r.from; i <= r.to; ++i) {
             forms::SpinEdit* spin = (*r.spins)[i];
+            // Every spin of the panel holds a whole number but the zoom's,
+            // which keeps the window the control fitted.
+            if (spin != Spin1[0]) spin->setDecimals(0);
             spin->SetMin(r.min);
             spin->SetMax(r.max);
             spin->SetValue(r.first);

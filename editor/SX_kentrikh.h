@@ -75,6 +75,7 @@ public:
     forms::ControlArray<forms::Slider> slider1;
     forms::Slider* Slider2 = nullptr;                     // the zoom value, with Spin1(0)
     forms::ControlArray<forms::Label> Label1;
+    forms::Label* Label3 = nullptr;        // "&1", unseen: Alt+1 chooses the last line kind again
     forms::ListBox* List1 = nullptr;       // the user symbols: name, stamp as ItemData
     forms::ControlArray<forms::OptionButton> option2;     // the alignment choices
     forms::ControlArray<forms::CommandButton> Command2;   // "Στοίχισε "
@@ -291,6 +292,8 @@ public:
     void option4_Click(int Index);
     void Option1_Click(int Index);
     void Option1_GotFocus(int Index);
+    // Alt+1, the access key of Label3: the focus to the first line kind.
+    void Label3_AccessKey();
     // The line kinds' rename (a double click on the box).
     void Option1_Rename(int Index);
     // A swatch's colour from the palette dialog (a double click on the swatch).
@@ -301,6 +304,8 @@ public:
 
     // ---- palette colours, alignment, user-symbol list, pictures ----------------------
     void Color2_Click(int Index);
+    // The pen colour chosen last, as the colour frame's foreground.
+    void ShowPenColour(long colour);
     void Color2_Change(int Index);
     void Command2_Click(int Index);
     void DeleteUserSymbol();
@@ -344,7 +349,8 @@ private:
     void ConnectMenus();
     void ConnectPanel();
     void EnableWhenSelected(std::initializer_list<const char*> names);
-    void NameUserBlock();
+    // False when the user left the name empty: the block keeps its stamp and nothing more happens.
+    bool NameUserBlock();
     void CutLineCancel();
     bool keyUpFilter_ = false;
     bool built_ = false;

@@ -54,12 +54,13 @@ void SX_kentrikh::CreateUserBlock()
             created = KeloCalls::CreateBlock(k, own, BlockStamp, xMin, yMin);
         }
     }
-    if (created) NameUserBlock();
+    // A name left empty stops here: the list stays as it is.
+    if (created && !NameUserBlock()) return;
     forms::DoEvents();
     FillSymbolList();
 }
 
-void SX_kentrikh::NameUserBlock()
+bool SX_kentrikh::NameUserBlock()
 {
     Metenomasia box(this);
     box.Load();
@@ -70,7 +71,7 @@ void SX_kentrikh::NameUserBlock()
     box.ShowModal();
     const QString name = box.Text1->Text();
     box.Unload();
-    if (name.trimmed().isEmpty()) return;
+    if (name.trimmed().isEmpty()) return false;
     const QString folder = win32::PathJoin(win32::AppPath(), QStringLiteral("block"));
     const QString stampFile = win32::PathJoin(folder, BlockStamp + QStringLiteral(".blk"));
     const QString named = win32::PathJoin(folder, BlockStamp + u'_' + name + QStringLiteral(".blk"));
@@ -83,9 +84,10 @@ void SX_kentrikh::NameUserBlock()
     if (!copied) {
         kentriko::ShowBalloon(this, cKelo1, nullptr, *Bal1[0], cKelo1->width() * forms::TwipsPerPixel / 2, 1000,
                               QString::fromUtf8("Το όνομα περιέχει μη επιτρεπτούς χαρακτήρες"));
-        return;
+        return true;
     }
     QFile::remove(stampFile);
+    return true;
 }
 
 void SX_kentrikh::ReplaceSelectedText()

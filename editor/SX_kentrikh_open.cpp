@@ -3,6 +3,7 @@
 #include "editor/HandOver.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_kentrikh.h"
+#include "editor/WindowBusy.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/CommonDialog.h"
 #include "platform/forms/MenuItem.h"
@@ -42,10 +43,19 @@ bool SX_kentrikh::OpenHandOverDrawing(const QString& path)
     for (int i : {6, 3, 4}) Spin1[i]->SetValue(10);
     KeloCalls::SetKeloProperty(k, SnapOn_p, true);
     forms::SetScreenMousePointer(0);
-    Option1[1]->SetValue(1);
+    // The boxes are ticked, not clicked: their handlers would set the snap
+    // step from the grid box's spin and take the place of the box the user
+    // clicked last.
+    {
+        WindowBusy busy;
+        Option1[1]->SetValue(1);
+    }
     KeloCalls::IsChanged(k, false);
     KeloCalls::Command(k, Ortho_On_c);
-    Option1[14]->SetValue(1);
+    {
+        WindowBusy busy;
+        Option1[14]->SetValue(1);
+    }
     Menu_Undo->SetEnabled(false);
     Menu_Redo->SetEnabled(false);
     for (forms::MenuItem* m : {Menu_Ortho, Menu_Snap, Menu_Grid, Menu_Midpoint, Menu_Endpoint}) m->SetChecked(false);

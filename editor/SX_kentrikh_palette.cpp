@@ -21,10 +21,21 @@
 
 namespace ruzadu {
 
+void SX_kentrikh::ShowPenColour(long colour)
+{
+    PenColourShown = colour;
+    // The frame "Χρώμα γραμμής - σύμβολο" of the colour editors.
+    auto* frame = qobject_cast<QWidget*>(Control(QStringLiteral("Frame1"), 4));
+    if (!frame) return;
+    QPalette p = frame->palette();
+    p.setColor(QPalette::WindowText, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
+    frame->setPalette(p);
+}
+
 void SX_kentrikh::Color2_Click(int Index)
 {
     RuzaduState& s = State();
-    PenColourShown = Color2[Index]->Color();
+    ShowPenColour(Color2[Index]->Color());
     s.CurrentPenColor = int16_t(Index);
     KeloCalls::SetKeloProperty(*Kelo, ColorPenIndex_p, Index);
     KeloCalls::Command(*Kelo, Redraw_c);
@@ -39,7 +50,7 @@ void SX_kentrikh::Color2_Change(int Index)
     const int32_t c = int32_t(Color2[Index]->Color());
     KeloCalls::SetPalColor(k, int16_t(Index), c);
     KeloCalls::SavePalette(k, win32::PathJoin(win32::AppPath(), QStringLiteral("myPalette.pal")));
-    PenColourShown = c;
+    ShowPenColour(c);
     KeloCalls::SetKeloProperty(k, ColorPenIndex_p, Index);
     KeloCalls::Command(k, Redraw_c);
     s.CurrentPenColor = int16_t(Index);

@@ -26,6 +26,8 @@
 #include "quotation/clientbook/kentriko.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <cmath>
 
 namespace ruzadu {
@@ -63,7 +65,11 @@ private:
 
 void SX_kentrikh::ConnectPanel()
 {
-    for (int i = 0; i <= 64; ++i) SSPanel1[i]->SetTag(PanelRules::SymbolKeyTag(i));
+    // Each symbol key shows, in the symbol font, the glyph it places.
+    for (int i = 0; i <= 64; ++i) {
+        SSPanel1[i]->SetTag(PanelRules::SymbolKeyTag(i));
+        SSPanel1[i]->SetCaption(SSPanel1[i]->Tag().trimmed());
+    }
     slider1.OnChange([this](int Index) { slider1_Change(Index); });
     Option5.OnChange([this](int Index) { Option5_Click(Index); });
     Spin1.OnChange([this](int Index) { Spin1_Change(Index); });
@@ -85,6 +91,14 @@ void SX_kentrikh::ConnectPanel()
         if (index < 16 || index > 19) new PanelFocus(box, [this, index] { Option1_GotFocus(index); }, nullptr);
         if (index >= 3 && index <= 11) MouseGestures::DoubleClick(box, [this, index] { Option1_Rename(index); });
     }
+    // Label3 "&1" stands just before the line kinds: its access key takes the
+    // focus to the first of them, and that focus chooses the last kind again.
+    QPalette unseen = Label3->palette();
+    unseen.setColor(QPalette::WindowText, unseen.color(QPalette::Button));
+    Label3->setPalette(unseen);
+    auto* altOne = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_1), this);
+    QObject::connect(altOne, &QShortcut::activated, this,
+                     [this] { forms::Dispatch("SX_kentrikh.Label3", [this] { Label3_AccessKey(); }); });
     for (auto& [i, p] : Panel2) {
         const int index = i;
         MouseGestures::DoubleClick(p, [this, index] { Panel2_ChooseColour(index); });
@@ -274,6 +288,14 @@ void SX_kentrikh::Option1_GotFocus(int Index)
 {
     if (Index >= 16 && Index <= 19) return;
     if (LastOptionIndex != -1) Option1_Click(LastOptionIndex);
+}
+
+void SX_kentrikh::Label3_AccessKey()
+{
+    // The boxes live on the drawing tools' first tab, which must show for
+    // the first of them to take the focus.
+    if (!Option1[3]->isVisible()) Tab1[1]->SetTab(0);
+    Option1[3]->setFocus(Qt::ShortcutFocusReason);
 }
 
 void SX_kentrikh::Option1_Rename(int Index)

@@ -186,7 +186,11 @@ void SX_kentrikh::LoadEditorState()
             }
         }
     }
-    Option1[2]->SetValue(0);
+    // Unticked, not clicked: no box is the user's last choice yet.
+    {
+        WindowBusy busy;
+        Option1[2]->SetValue(0);
+    }
 }
 
 } // namespace ruzadu

@@ -44,6 +44,9 @@ Sx_DiasyndeshPlhktroy::Sx_DiasyndeshPlhktroy(SX_kentrikh& main, QWidget* parent)
     Bind(Text1, "Text1");
     Bind(Command1, "Command1");
     Bind(Bal1, "Bal1");
+    // The two long labels wrap within their boxes.
+    for (int i : {0, 2})
+        if (auto* label = qobject_cast<forms::Label*>(Control(QStringLiteral("Label1"), i))) label->setWordWrap(true);
     List1[0]->Click = [this] { List1_Click(); };
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
 }

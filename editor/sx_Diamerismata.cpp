@@ -44,9 +44,9 @@ sx_Diamerismata::sx_Diamerismata(QWidget* parent) : forms::Form(parent)
         {.kind = forms::Kind::Frame, .name = "Frame1", .index = 3, .container = "Frame1(2)",
          .rect = {60, 300, 2480, 3500}, .caption = "στο"},
         {.kind = forms::Kind::CommandButton, .name = "SSCommand1", .index = 0, .rect = {5450, 4050, 1200, 500},
-         .toolTip = "Αντέγραψε τα επιλεγμένα αντικείμενα"},
+         .toolTip = "Αντέγραψε τα επιλεγμένα αντικείμενα", .pictures = ":/forms/copyjob.png"},
         {.kind = forms::Kind::CommandButton, .name = "SSCommand1", .index = 1, .rect = {6850, 4050, 1200, 500},
-         .toolTip = "Επιστροφή στο σχέδιο "},
+         .toolTip = "Επιστροφή στο σχέδιο ", .pictures = ":/forms/door.png"},
         {.kind = forms::Kind::Balloon, .name = "bal1", .index = 0},
     };
     for (int row = 0; row < 8; ++row) {
@@ -60,7 +60,7 @@ sx_Diamerismata::sx_Diamerismata(QWidget* parent) : forms::Form(parent)
         rows.push_back({.kind = forms::Kind::OptionButton, .name = "Option1", .index = layer, .container = "Frame1(1)",
                         .rect = {120, top, 2400, 330}, .caption = captions[row]});
         rows.push_back({.kind = forms::Kind::OptionButton, .name = "Option2", .index = layer, .container = "Frame1(3)",
-                        .rect = {120, top - 240, 2300, 330}, .caption = captions[row]});
+                        .rect = {120, 330 + row * 395, 2300, 330}, .caption = captions[row]});
     }
     Build(def, rows);
     Bind(Check1, "Check1");

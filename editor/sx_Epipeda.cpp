@@ -52,15 +52,15 @@ void sx_Epipeda::Form_Load()
     Procs::CenterForm(this);
     WindowBusy busy;
     RuzaduState& s = State();
-    // The keys in the order BMP, PCX, PLT, SHP, by their first character; a
-    // hand-written value that begins with no digit is the state 0, a digit
-    // that is no state leaves the options as they are.
+    // The keys in the order BMP, PCX, PLT, SHP, by their first character, as
+    // the start reads them; a hand-written value that begins with no digit is
+    // the state 0, and a digit that no option shows leaves the options as
+    // they are.
     for (int g : {0, 1, 3, 2}) {
         const EpipedaGroup& group = EpipedaGroups[g];
         const int state = ES::ReadJobFirstDigit(s.JobIniFile, *group.key);
-        if (state < 0 || state > 2) continue;
         s.LayerStatus[size_t(group.layer)] = int16_t(state);
-        Option1[3 * g + state]->SetValue(true);
+        if (state >= 0 && state <= 2) Option1[3 * g + state]->SetValue(true);
     }
 }
 

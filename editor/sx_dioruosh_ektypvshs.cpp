@@ -118,7 +118,7 @@ const forms::ControlDef sx_dioruosh_ektypvshsControls[] = {
     {.kind = Kind::TextBox, .name = "Text3", .index = 6, .container = "Frame1(1)", .rect = {1800, 3718, 645, 375}, .maxLength = 4, .toolTip = "Αναλογική μεγέθυνση σε πλάτος και ύψος", .numericOnly = true, .selectOnFocus = 4, .alignment = forms::Alignment::Right},
     {.kind = Kind::Label, .name = "Label4", .index = 8, .container = "Frame1(1)", .rect = {135, 4225, 1600, 300}, .caption = "Κάτοψη"},
     {.kind = Kind::TextBox, .name = "Text3", .index = 7, .container = "Frame1(1)", .rect = {1800, 4185, 645, 375}, .maxLength = 4, .toolTip = "Αναλογική μεγέθυνση σε πλάτος και ύψος", .numericOnly = true, .selectOnFocus = 4, .alignment = forms::Alignment::Right},
-    {.kind = Kind::CheckEdit, .name = "dEdit1", .index = 0, .container = "SSFrame1(2)", .rect = {5535, 5100, 2900, 330}, .caption = "Επιλογή από το πρόγραμμα"},
+    {.kind = Kind::CheckEdit, .name = "dEdit1", .index = 0, .container = "SSFrame1(2)", .rect = {5400, 5100, 3120, 330}, .caption = "Επιλογή από το πρόγραμμα"},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "SSFrame1(2)", .rect = {6600, 5460, 1650, 420}, .caption = "Εκτύπωσε  "},
     {.kind = Kind::Balloon, .name = "bal1", .index = 0},
 };

@@ -113,6 +113,23 @@ TEST_F(RuzaduBlocksTest, TheNameDecidesTheFileOrKeepsTheStamp)
     }
 }
 
+TEST_F(RuzaduBlocksTest, ABlockLeftUnnamedLeavesTheSymbolListAsItWas)
+{
+    auto& w = StartCleared();
+    WriteFile(EditorFile(QStringLiteral("block/01020304_lamp.blk")), "block");
+    w.FillSymbolList();
+    ASSERT_EQ(w.List1->ListCount(), 1);
+    w.List1->SetListIndex(0);
+    ruzadu::State().CurrentPenLayer = 0;
+    ThreeSelected();
+    Name(QStringLiteral("  "));
+    w.Entry("Menu_Create_Block")->trigger();
+    EXPECT_TRUE(BlockFile("03090507.blk"));
+    // Not filled again: the chosen symbol stays chosen.
+    EXPECT_EQ(w.List1->ListIndex(), 0);
+    EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
+}
+
 TEST_F(RuzaduBlocksTest, NothingOfTheLayerDrawnIntoMakesNoBlock)
 {
     auto& w = StartCleared();

@@ -91,6 +91,38 @@ TEST_F(RuzaduLayersTest, PictureLayersReadFirstDigitsAndWriteEachClickAtOnce)
     EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
 }
 
+TEST_F(RuzaduLayersTest, APictureLayerDigitBeyondTheOptionsIsTakenButChoosesNoOption)
+{
+    auto& w = Start();
+    JobIni("ArxeioEisagvghs", "EpipedoPLT", "5");
+    JobIni("ArxeioEisagvghs", "EpipedoBMP", "9");
+    ruzadu::RuzaduState& s = ruzadu::State();
+    std::vector<bool> shown;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* d = dynamic_cast<ruzadu::sx_Epipeda*>(f);
+        ASSERT_NE(d, nullptr);
+        for (int i = 0; i < 12; ++i) shown.push_back(d->Option1[i]->Value());
+        f->close();
+    });
+    w.Epipeda_bitmap_Click(10);
+    EXPECT_EQ(s.LayerStatus[ES::PltLayer], 5);
+    EXPECT_EQ(s.LayerStatus[ES::BmpLayer], 9);
+    // The options keep the design's "Ορατό".
+    const std::vector<bool> expected = {true, false, false, true, false, false, true, false, false, true, false, false};
+    EXPECT_EQ(shown, expected);
+    ASSERT_EQ(rec.layerStates.size(), 1u);
+    EXPECT_EQ(rec.layerStates[0][ES::PltLayer], 5);
+}
+
+TEST_F(RuzaduLayersTest, TheApartmentsDialogsTwoButtonsShowTheirPictures)
+{
+    ruzadu::sx_Diamerismata d;
+    for (int i : {0, 1}) {
+        EXPECT_TRUE(d.SSCommand1[i]->Caption().isEmpty()) << i;
+        EXPECT_FALSE(d.SSCommand1[i]->icon().isNull()) << i;
+    }
+}
+
 TEST_F(RuzaduLayersTest, ApartmentsShownStatesAndTheLayerDrawnIntoAreWrittenAtOnce)
 {
     auto& w = Start();

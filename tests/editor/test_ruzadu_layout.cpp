@@ -1,6 +1,7 @@
 // The main window's layout: every caption fits its control and no two
 // controls overlap; the drawing area follows the window's size, the side
 // panels keep to the right edge.
+#include "platform/forms/CheckEdit.h"
 #include "platform/forms/StatusBar.h"
 #include "platform/forms/TabControl.h"
 #include "editor/KeloRuler.h"
@@ -11,8 +12,18 @@
 #include "editor/SX_Pen.h"
 #include "editor/Sx_Rotate_Angle.h"
 #include "editor/sx_palette.h"
+#include "editor/FrmFillType.h"
+#include "editor/SX_AntigrafhEikonvn.h"
+#include "editor/SX_Epilogh_Katochs.h"
+#include "editor/Sx_DiasyndeshPlhktroy.h"
+#include "editor/sx_Diamerismata.h"
+#include "editor/sx_Epipeda.h"
+#include "editor/sx_dioruosh_ektypvshs.h"
 #include "tests/editor/RuzaduFixture.h"
 #include "tests/support/FormLayout.h"
+
+#include <QFontMetrics>
+#include <QStyle>
 
 namespace ruzadutest {
 namespace {
@@ -34,6 +45,77 @@ TEST_F(RuzaduLayoutTest, EveryTextFitsItsControlAndNoControlsOverlap)
             const QStringList faults = testsupport::formlayout::Faults(w);
             EXPECT_TRUE(faults.isEmpty()) << "tab " << t << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         }
+}
+
+TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartRecorded();
+    w.show();
+    for (forms::TabControl* tabs : {w.Tab1[0], w.Tab1[1]})
+        for (int t = 0; t < tabs->Tabs(); ++t) {
+            tabs->SetTab(t);
+            for (QWidget* c : w.findChildren<QWidget*>()) {
+                auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
+                if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
+                EXPECT_TRUE(frame->rect().contains(c->geometry()))
+                    << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
+            }
+            for (forms::CheckEdit* box : w.findChildren<forms::CheckEdit*>()) {
+                if (box->text().isEmpty() || !box->isVisible()) continue;
+                QStyle* style = box->style();
+                const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                                 style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+                    << box->objectName().toStdString();
+            }
+        }
+}
+
+TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirFrames)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartRecorded();
+    std::vector<std::unique_ptr<forms::Form>> dialogs;
+    dialogs.push_back(std::make_unique<ruzadu::sx_palette>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Pen>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Line_Style>());
+    dialogs.push_back(std::make_unique<ruzadu::Sx_Rotate_Angle>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Grammatoseira>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_AllaghKeimenoy>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_grammatvn>());
+    dialogs.push_back(std::make_unique<ruzadu::sx_Epipeda>());
+    dialogs.push_back(std::make_unique<ruzadu::sx_Diamerismata>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_AntigrafhEikonvn>());
+    dialogs.push_back(std::make_unique<ruzadu::sx_dioruosh_ektypvshs>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_Katochs>());
+    dialogs.push_back(std::make_unique<ruzadu::FrmFillType>());
+    dialogs.push_back(std::make_unique<ruzadu::Sx_DiasyndeshPlhktroy>(w));
+    for (auto& d : dialogs) {
+        d->show();
+        for (QWidget* c : d->findChildren<QWidget*>()) {
+            auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
+            if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
+            EXPECT_TRUE(frame->rect().contains(c->geometry()))
+                << d->Caption().toStdString() << ": " << c->objectName().toStdString() << " in "
+                << frame->objectName().toStdString();
+        }
+        // The check editors' captions, on one line beside their box.
+        for (forms::CheckEdit* box : d->findChildren<forms::CheckEdit*>()) {
+            if (box->text().isEmpty()) continue;
+            QStyle* style = box->style();
+            const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+                << d->Caption().toStdString() << ": " << box->objectName().toStdString();
+        }
+        const QStringList faults = testsupport::formlayout::Faults(*d);
+        EXPECT_TRUE(faults.isEmpty()) << d->Caption().toStdString() << ":\n  "
+                                      << faults.join(QStringLiteral("\n  ")).toStdString();
+        d->hide();
+    }
 }
 
 TEST_F(RuzaduLayoutTest, TheAttributeDialogsShowEveryText)

@@ -61,6 +61,20 @@ TEST_F(RuzaduPaletteTest, APaletteColourChangeRepaintsTheFirstSwatchOfItsIndex)
     EXPECT_EQ(rec.calls, (std::vector<std::string>{"SetKeloProperty 5 6", "Command 31"}));
 }
 
+TEST_F(RuzaduPaletteTest, ThePenColourFrameShowsThePenColourChosenLast)
+{
+    auto& w = Start();
+    auto* frame = qobject_cast<forms::Frame*>(w.Control(QStringLiteral("Frame1"), 4));
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->Caption(), QString::fromUtf8("Χρώμα γραμμής - σύμβολο"));
+    // Colours as the editors hold them: blue in the high byte.
+    w.Color2[6]->SetColor(0x0000ff);
+    w.Color2_Click(6);
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    w.Color2[7]->SetColor(0x563412);
+    EXPECT_EQ(frame->palette().color(QPalette::WindowText), QColor(0x12, 0x34, 0x56));
+}
+
 TEST_F(RuzaduPaletteTest, ThePaletteFileWrittenGivesTheColoursBackOnTheRealControl)
 {
     HandOver("2");
@@ -166,6 +180,27 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
     EXPECT_EQ(forms::Script::Pending(), 0);
     w.List1_MouseDown(1);                  // the left button renames nothing
     EXPECT_EQ(forms::Script::Pending(), 0);
+}
+
+TEST_F(RuzaduPaletteTest, TheSideKeysStandTwoToARowInFourRows)
+{
+    auto& w = Start();
+    w.show();
+    w.Tab1[1]->SetTab(2);
+    // The last row still on the tab's page.
+    EXPECT_LE(w.SSPanel2[7]->geometry().bottom(), w.SSPanel2[7]->parentWidget()->height());
+    for (int n = 0; n <= 7; ++n) {
+        SCOPED_TRACE(n);
+        const QRect key = w.SSPanel2[n]->geometry(), first = w.SSPanel2[n - n % 2]->geometry();
+        EXPECT_EQ(key.top(), first.top());
+        if (n % 2 == 1) {
+            EXPECT_GT(key.left(), first.right());
+        }
+        if (n >= 2) {
+            EXPECT_GT(key.top(), w.SSPanel2[n - 2]->geometry().bottom());
+            EXPECT_EQ(key.left(), w.SSPanel2[n - 2]->geometry().left());
+        }
+    }
 }
 
 TEST_F(RuzaduPaletteTest, ABoundSideKeyArmsItsSymbolAnUnboundOrMissingOneNothing)

@@ -3,6 +3,9 @@
 // line ends, the text and pen spins, the symbol keys; on the recording object.
 #include "editor/EditorSettings.h"
 #include "editor/PanelRules.h"
+#include "editor/SX_AllaghKeimenoy.h"
+#include "editor/SX_Grammatoseira.h"
+#include "editor/SX_Pen.h"
 #include "editor/sx_palette.h"
 #include "platform/forms/CheckEdit.h"
 #include "platform/forms/Controls.h"
@@ -11,6 +14,9 @@
 #include "platform/forms/SpinEdit.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "tests/editor/RuzaduFixture.h"
+
+#include <QApplication>
+#include <QTest>
 
 namespace ruzadutest {
 namespace {
@@ -35,6 +41,8 @@ TEST_F(RuzaduPanelTest, GridStepSnapStepsMirroredAndTheGridBoxes)
     EXPECT_TRUE(rec.Called("SetKeloProperty 18 3,7"));
     EXPECT_TRUE(rec.Called("SetKeloProperty 19 3,7"));
     EXPECT_EQ(w.Label1[0]->Caption(), QStringLiteral("3,70"));
+    // The grid step's value label is red.
+    EXPECT_EQ(w.Label1[0]->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     rec.Clear();
     w.Spin1[3]->SetValue(50);
@@ -143,6 +151,79 @@ TEST_F(RuzaduPanelTest, ALineKindTakesItsPenWhenChosenAndRenamesItself)
         EXPECT_EQ(w.Option1[6]->Caption(), QString::fromUtf8("Φως"));
         EXPECT_EQ(Job(ES::LineKindName(6)), QString::fromUtf8("Φως"));
     }
+}
+
+TEST_F(RuzaduPanelTest, AltOneChoosesTheLastLineKindAgain)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Spin2[3]->SetValue(2);
+    w.Panel2Tag[3] = QStringLiteral("4");
+    w.Option1[6]->SetValue(1);
+    w.Option1[6]->SetValue(0);
+    ASSERT_EQ(w.LastOptionIndex, 6);
+    // From another tab too: the key brings the line kinds forward.
+    w.Tab1[1]->SetTab(3);
+    w.List1->setFocus();
+
+    // Alt+1 takes the focus to the first line kind, which chooses the last one again.
+    rec.Clear();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.Option1[3]);
+    const std::vector<std::string> chosen = {"SetKeloProperty 7 2", "SetKeloProperty 5 4", "Command 31", "Command 5"};
+    EXPECT_EQ(rec.calls, chosen);
+    EXPECT_EQ(ruzadu::State().ClickAction, 6);
+    EXPECT_EQ(w.Option1[6]->Value(), 1);
+    EXPECT_EQ(w.Label3->Caption(), QStringLiteral("&1"));
+}
+
+TEST_F(RuzaduPanelTest, TheTextEntrySelectsItsWholeTextOnEntering)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Tab1[1]->SetTab(0);
+    w.Text1[0]->SetText(QString::fromUtf8("Πρίζα"));
+    w.Text1[0]->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w.Text1[0]);
+    EXPECT_EQ(w.Text1[0]->selectedText(), QString::fromUtf8("Πρίζα"));
+}
+
+TEST_F(RuzaduPanelTest, TheSpinsShowWholeNumbers)
+{
+    auto& w = Start();
+    std::vector<forms::SpinEdit*> spins;
+    for (auto& [i, spin] : w.Spin1)
+        if (i != 0) spins.push_back(spin);
+    for (auto& [i, spin] : w.Spin2) spins.push_back(spin);
+    ruzadu::SX_Pen pen;
+    ruzadu::SX_Grammatoseira font;
+    ruzadu::SX_AllaghKeimenoy text;
+    spins.push_back(pen.Spin1[2]);
+    spins.push_back(font.Spin1[0]);
+    spins.push_back(text.Spin2[0]);
+    spins.push_back(text.Spin2[1]);
+    for (forms::SpinEdit* spin : spins) {
+        const double v = spin->Min() + 2;
+        spin->SetValue(v);
+        EXPECT_EQ(spin->text(), QString::number(int(v))) << spin->objectName().toStdString();
+    }
+}
+
+TEST_F(RuzaduPanelTest, EnterInAPixelWidthBoxMovesOnAndTypesNothing)
+{
+    auto& w = Start();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Tab1[0]->SetTab(4);
+    w.Text2[0]->SetText(QStringLiteral("0,05"));
+    w.Text2[0]->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), w.Text2[0]);
+    w.Text2[0]->setCursorPosition(4);
+    QTest::keyClick(w.Text2[0], Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), w.Text2[0]);
+    EXPECT_EQ(w.Text2[0]->Text(), QStringLiteral("0,05"));
 }
 
 TEST_F(RuzaduPanelTest, PixelWidthsAreCheckedAndStoredInTheGreekFormat)
@@ -283,6 +364,11 @@ TEST_F(RuzaduPanelTest, SymbolKeysChooseTheirTrimmedCharacterOneAtATime)
         EXPECT_EQ(s.SymbolGlyph, QString::fromUtf8(glyph)) << key;
     }
     EXPECT_EQ(w.SSPanel1[2]->Tag(), QStringLiteral(" C"));
+    // Each key shows the glyph it places, in the symbol font.
+    for (int i = 0; i <= 64; ++i) {
+        EXPECT_EQ(w.SSPanel1[i]->Caption(), w.SSPanel1[i]->Tag().trimmed()) << i;
+        EXPECT_EQ(w.SSPanel1[i]->font().family(), QStringLiteral("vemar_electron")) << i;
+    }
 }
 
 TEST_F(RuzaduPanelTest, TheDisplayBoxesAndTheMetafileEntry)

@@ -10,6 +10,7 @@
 #include "platform/print/Printers.h"
 #include "platform/win32/Services.h"
 #include "tests/editor/RuzaduFixture.h"
+#include <QApplication>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -161,6 +162,12 @@ TEST_F(RuzaduPreviewTest, TheDotSizeBoxKeepsCommasAndIsStored)
     FrmPrintPreview& w = Open(100, 50);
     EXPECT_EQ(w.Text1->Text(), QStringLiteral("0,25"));
     EXPECT_EQ(w.Text1->MaxLength(), 4);
+    // Entering the box, by mouse too, selects its text.
+    w.show();
+    QApplication::setActiveWindow(&w);
+    w.Text1->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), w.Text1);
+    EXPECT_EQ(w.Text1->selectedText(), QStringLiteral("0,25"));
     struct Key {
         int typed, entered;
     };

@@ -107,6 +107,28 @@ TEST_F(RuzaduStartTest, NewEndsTheDrawingAndOpensTheHandOverDrawingAgain)
     }
 }
 
+TEST_F(RuzaduStartTest, OpeningAgainTicksTheSnapAndOrthoBoxesWithoutClickingThem)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartRecorded();
+    // The user had unticked both boxes and chosen a line kind last.
+    w.Option1[1]->SetValue(0);
+    w.Option1[14]->SetValue(0);
+    w.Option1[6]->SetValue(1);
+    ASSERT_EQ(w.LastOptionIndex, 6);
+    rec.calls.clear();
+    w.Menu_New->trigger();
+    EXPECT_EQ(w.Option1[1]->Value(), 1);
+    EXPECT_EQ(w.Option1[14]->Value(), 1);
+    // Snap on the step 0.4 of the opening, not the grid box's tenth of its spin.
+    EXPECT_TRUE(rec.Starting("SnapToStepSet").empty());
+    EXPECT_EQ(rec.Starting("SetKeloProperty 15").back(), "SetKeloProperty 15 0,4");
+    EXPECT_EQ(rec.Starting("SetKeloProperty 14"), std::vector<std::string>{"SetKeloProperty 14 True"});
+    EXPECT_EQ(rec.Starting("Command 58").size(), 1u);
+    EXPECT_EQ(w.LastOptionIndex, 6);
+}
+
 TEST_F(RuzaduStartTest, NoHandOverFileOrTooFewItemsEndsHavingWrittenNothing)
 {
     for (const char* bytes : {static_cast<const char*>(nullptr), "J1_1.klo\r\nJ1_2.klo\r\nJ1\r\n"}) {
@@ -252,6 +274,9 @@ TEST_F(RuzaduStartTest, TheSidePanelIsFilledWhileTheWindowIsBusy)
     ASSERT_FALSE(busy.empty());
     EXPECT_TRUE(std::all_of(busy.begin(), busy.end(), [](bool b) { return b; }));
     EXPECT_FALSE(ruzadu::WindowBusy::IsBusy());
+    // No box was clicked: the boxes the start ticks and unticks are no choice of the user's.
+    EXPECT_EQ(window->LastOptionIndex, -1);
+    EXPECT_EQ(window->Option1[2]->Value(), 0);
 }
 
 TEST_F(RuzaduStartTest, LineEndsAndSideKeysFromTheSettingsFile)
