@@ -9,6 +9,7 @@
 #include "control/common/cMemStream.h"
 #include "control/common/prgGlobals.h"
 #include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_file.h"
 #include "control/store/prgSxd4_shapes.h"
 #include "control/xml/cAnalyze_records.h"
@@ -140,9 +141,12 @@ void cAnalyzeXml::Skeleton()
     Step([&] { m_ImagesNode = root.AppendElement("Images"); });
     Step([&] {
         drawings_ = root.AppendElement("Drawings");
-        const std::pair<const char*, float> extents[] = {{"xMin", prop.xMin()}, {"yMin", prop.yMin()},
-                                                         {"zMin", prop.zMin()}, {"xMax", prop.xMax()},
-                                                         {"yMax", prop.yMax()}, {"zMax", prop.zMax()}};
+        // The drawing's extents, from the engine's bounds (not the initial
+        // window of the settings).
+        float xMin = 0, xMax = 0, yMin = 0, yMax = 0, zMin = 0, zMax = 0;
+        in.Store().GetBounds(xMin, xMax, yMin, yMax, zMin, zMax);
+        const std::pair<const char*, float> extents[] = {{"xMin", xMin}, {"yMin", yMin}, {"zMin", zMin},
+                                                         {"xMax", xMax}, {"yMax", yMax}, {"zMax", zMax}};
         for (const auto& [name, value] : extents)
             drawings_.SetTypedAttribute(name, AnalyzeXmlSingle(value));
     });

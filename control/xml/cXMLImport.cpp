@@ -24,6 +24,8 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -133,16 +135,29 @@ int32_t XmlImportLong(const xml::Node& e, const char* name)
                                                std::numeric_limits<int32_t>::max()));
 }
 
-// The writer's escape undone on the texts it escapes; "&amp;" last, so
-// "&amp;lt;" comes back as "&lt;".
-std::string XmlImportUnescape(std::string s)
+// The writer's escape undone on the texts it escapes, in one pass left to
+// right: what a replacement gives is not read again, so "&amp;lt;" comes
+// back as "&lt;" and "&amp;amp;" as "&amp;".
+std::string XmlImportUnescape(const std::string& s)
 {
-    prgNew1::ReplaceAll(s, "&quot;", "\"");
-    prgNew1::ReplaceAll(s, "&apos;", "'");
-    prgNew1::ReplaceAll(s, "&lt;", "<");
-    prgNew1::ReplaceAll(s, "&gt;", ">");
-    prgNew1::ReplaceAll(s, "&amp;", "&");
-    return s;
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&gt;", '>'}, {"&lt;", '<'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        bool replaced = false;
+        if (s[i] == '&')
+            for (const auto& [entity, c] : entities)
+                if (std::string_view(s).substr(i, entity.size()) == entity) {
+                    out += c;
+                    i += entity.size();
+                    replaced = true;
+                    break;
+                }
+        if (!replaced)
+            out += s[i++];
+    }
+    return out;
 }
 
 rt::Variant XmlImportText(const std::string& utf8) { return rt::Variant(QString::fromStdString(utf8)); }

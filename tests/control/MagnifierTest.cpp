@@ -96,6 +96,17 @@ TEST(Magnifier, MagnificationLensSizeAndScrollSpeedFollowTheirRules)
         c.SetLenzSize(t.step);
         EXPECT_EQ(c.picZoom->size(), QSize(t.side, t.side)) << t.step;
     }
+    // An unknown step still draws the visible lens (at its place now).
+    c.SetLensPlace(0, 0);
+    c.DrawLens();
+    const QRect atCorner = c.LensSource();
+    c.SetLensPlace(40, 24);
+    c.SetLenzSize(7);
+    EXPECT_EQ(c.picZoom->width(), 160);
+    EXPECT_NE(c.LensSource(), atCorner);
+    const QRect drawn = c.LensSource();
+    c.DrawLens();
+    EXPECT_EQ(c.LensSource(), drawn);
     c.SetLenzSize(1);
     c.SetLensPlace(0, 0);
     c.DrawLens();

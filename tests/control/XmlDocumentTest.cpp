@@ -79,6 +79,21 @@ TEST_F(XmlDocument, AnEmptyDrawingGivesTheWholeSkeleton)
     EXPECT_EQ(Export()->Children()[0].Text(), " version='1.0'");
 }
 
+TEST_F(XmlDocument, DrawingsCarriesTheDrawingsExtentsNotTheInitialWindow)
+{
+    // The engine's bounds, which the drawing's xMin .. zMax report; the
+    // initial window of the settings is something else.
+    in->Prop().xMin(-5), in->Prop().yMin(-5), in->Prop().zMin(0);
+    in->Prop().xMax(20), in->Prop().yMax(20), in->Prop().zMax(0);
+    s->Direct_SxdLine(100.5f, 200, 3, 400, 250.25f, 7, 1, 1, 0, 0, {""}, false);
+    s->SetBounds(100.5f, 400, 200, 250.25f, 3, 7);
+    const auto doc = Export();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->DocumentElement().FirstChild("Drawings").Attributes(),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"xMin", "100.5"}, {"yMin", "200"}, {"zMin", "3"}, {"xMax", "400"}, {"yMax", "250.25"}, {"zMax", "7"}}));
+}
+
 TEST_F(XmlDocument, EachItemKindWithItsAttributesInOrder)
 {
     using Names = std::vector<std::string>;

@@ -316,6 +316,34 @@ TEST_F(XmlImport, AMissingAttributeKeepsThePreviousElementsValue)
     EXPECT_EQ(control.calls.size(), 2u);
 }
 
+TEST_F(XmlImport, EscapedTextsComeBackAsTheWriterHadThem)
+{
+    // Texts that hold what looks like an entity already: the writer's
+    // escape is undone once, left to right, and nothing more.
+    const std::string originals[] = {"A&amp;B", "&amp;lt;", "x&&y", "<&>'\"", "&&amp;amp;", "plain"};
+    for (const std::string& original : originals) {
+        SCOPED_TRACE(original);
+        xml::Document doc;
+        xml::Node root = doc.AppendElement("KELO");
+        root.AppendElement("General").SetAttribute("Version", "1.0");
+        xml::Node drawings = root.AppendElement("Drawings");
+        xml::Node drawing = drawings.AppendElement("Drawing");
+        drawing.SetAttribute("Name", "MainDrawing");
+        xml::Node point = drawing.AppendElement("Point");
+        point.SetAttribute("Key", cAnalyzeXml::XMLEscape(original));
+        for (const char* a : {"Layer", "Color", "Width", "Style", "x", "y", "z"})
+            point.SetAttribute(a, "0");
+        point.AppendElement("Properties").AppendElement("Property").SetAttribute("Value",
+                                                                                  cAnalyzeXml::XMLEscape(original));
+        control.calls.clear();
+        ASSERT_TRUE(Import(doc.Xml(), "", 0, 0, 0));
+        EXPECT_EQ(control.calls, (std::vector<std::string>{"SetKeloProperty(46,1)",
+                                                           "Add_Point(0,0,0,['" + original + "'],0,0,0,0)",
+                                                           "SetHandleKey(" + std::to_string(control.last) + ",'" +
+                                                               original + "')"}));
+    }
+}
+
 TEST_F(XmlImport, NestedDrawingsArePlacedOnceAndNeverReadInsideThemselves)
 {
     const std::string line = "<Line x1=\"0\" y1=\"0\" z1=\"0\" x2=\"1\" y2=\"0\" z2=\"0\"/>";

@@ -202,11 +202,13 @@ bool PicControl::LensVisible() const { return picZoom->Visible(); }
 void PicControl::SetLensSize(int32_t step)
 {
     lenzSize_ = step;
-    if (step < 0 || step > 2)
-        return;
-    const int side = kPicLensSizes[step];
-    picZoom->resize(side, side);
-    picZoom->Cls(); // the persistent surface follows the new size
+    // Any other step keeps the lens's size; the visible lens is drawn all
+    // the same.
+    if (step >= 0 && step <= 2) {
+        const int side = kPicLensSizes[step];
+        picZoom->resize(side, side);
+        picZoom->Cls(); // the persistent surface follows the new size
+    }
     if (LensVisible())
         DrawLens();
 }
