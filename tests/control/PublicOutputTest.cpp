@@ -307,6 +307,24 @@ TEST(PublicOutput, ScreenLineAndRedrawPutTheirStateBack)
     EXPECT_EQ(c.fake.statusSets, 1);
 }
 
+TEST(PublicOutput, ScreenLineInASystemColourPutsTheStoredEntryBack)
+{
+    // The pen's entry is black on the black background: shown as white, but
+    // the palette keeps black.
+    OutputControl c;
+    c.Line(0, 0, 4, 2);
+    c.Prop().ColorPenIndex(7);
+    std::vector<int32_t> before, after;
+    c.Prop().GetPalette(before);
+    ASSERT_EQ(before[7], 0);
+    ASSERT_NE(c.Prop().GetPalColor(7), 0);
+    float x1 = 0, y1 = 0, x2 = 3, y2 = 3;
+    int16_t clr = 256 + 5, width = -1, style = -1;
+    c.k.Draw_Line(x1, y1, x2, y2, clr, width, style);
+    c.Prop().GetPalette(after);
+    EXPECT_EQ(after, before);
+}
+
 TEST(PublicOutput, DeviceContextBoxIsWrittenBack)
 {
     OutputControl c;
