@@ -511,12 +511,15 @@ namespace {
 // back-colour setting it sees, writes a file.
 struct OutputSvgWriter : cSVG {
     static inline float width = 0, height = 0;
+    static inline float box[4] = {};
     static inline bool backColourOn = true;
     static inline cKelo* control = nullptr;
-    bool OpenSVG(const std::string& file, float WidthCm, float HeightCm, float, float, float, float) override
+    bool OpenSVG(const std::string& file, float WidthCm, float HeightCm, float xMin, float yMin, float xMax,
+                 float yMax) override
     {
         width = WidthCm;
         height = HeightCm;
+        box[0] = xMin, box[1] = yMin, box[2] = xMax, box[3] = yMax;
         backColourOn = control->GetKeloProperty(CheckBackColorOn_p).toBool();
         QFile f(QString::fromStdString(file));
         return f.open(QIODevice::WriteOnly) && f.write("<svg/>") > 0;
@@ -540,6 +543,30 @@ TEST(PublicOutput, SvgRunsWithoutTheBackColourAndAnUnroundedHeight)
     EXPECT_EQ(OutputSvgWriter::width, 10.0f);
     EXPECT_EQ(OutputSvgWriter::height, 10.0f / 1.5f);
     EXPECT_TRUE(c.k.GetKeloProperty(CheckBackColorOn_p).toBool());
+}
+
+TEST(PublicOutput, SvgBoxIsPutInOrder)
+{
+    // A box given corner against corner is the same box, min before max;
+    // the caller's values are not written.
+    OutputControl c;
+    OutputSvgWriter::control = &c.k;
+    cSVG::Make() = [] { return std::make_unique<OutputSvgWriter>(); };
+    c.Line(0, 0, 3, 2);
+    struct Row {
+        float given[4];
+    } const rows[] = {{{3, 2, 0, 0}}, {{0, 2, 3, 0}}, {{3, 0, 0, 2}}, {{0, 0, 3, 2}}};
+    for (const Row& row : rows) {
+        OutputSvgWriter::height = 0;
+        std::fill(std::begin(OutputSvgWriter::box), std::end(OutputSvgWriter::box), -99.0f);
+        EXPECT_TRUE(c.k.PrintToSVG(c.File("box.svg"), 10, 0, false, row.given[0], row.given[1], row.given[2],
+                                   row.given[3]));
+        EXPECT_EQ(std::vector<float>(std::begin(OutputSvgWriter::box), std::end(OutputSvgWriter::box)),
+                  std::vector<float>({0, 0, 3, 2}))
+            << row.given[0] << " " << row.given[1] << " " << row.given[2] << " " << row.given[3];
+        EXPECT_EQ(OutputSvgWriter::height, 10.0f / 1.5f);
+    }
+    cSVG::Make() = nullptr;
 }
 
 TEST(PublicOutput, CopyPutsAMetafileOnTheClipboard)
