@@ -47,6 +47,15 @@ bool OutputStartsWithNoCase(const std::string& text, const std::string& prefix)
                                                                       Qt::CaseInsensitive);
 }
 
+// The palette entry as stored (not as shown against the background), so
+// that putting it back leaves the palette as it was.
+int32_t OutputStoredColour(cKeloProp& prop, int16_t index)
+{
+    std::vector<int32_t> palette;
+    prop.GetPalette(palette);
+    return index >= 0 && static_cast<size_t>(index) < palette.size() ? palette[static_cast<size_t>(index)] : 0;
+}
+
 } // namespace
 
 bool cKelo::OutputFrame(const char* member, const std::function<bool()>& body)
@@ -91,8 +100,8 @@ void cKelo::Draw_Line(float& x1, float& y1, float& x2, float& y2, int16_t& iClr,
                 }
                 iClr = callerClr;
             }
-        } restore{prop, dim, system, pen.iClr, prop.GetPalColor(pen.iClr), dim.RePaintOn, dim.fNoPaintEvents,
-                  iClr, callerClr};
+        } restore{prop, dim, system, pen.iClr, OutputStoredColour(prop, pen.iClr), dim.RePaintOn,
+                  dim.fNoPaintEvents, iClr, callerClr};
         if (system) {
             prop.SetPalColor(pen.iClr, static_cast<int32_t>(systemColour));
             prop.PrepareColors();

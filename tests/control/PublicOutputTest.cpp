@@ -308,6 +308,24 @@ TEST(PublicOutput, ScreenLineAndRedrawPutTheirStateBack)
     EXPECT_EQ(c.fake.statusSets, 1);
 }
 
+TEST(PublicOutput, ScreenLineInASystemColourPutsTheStoredEntryBack)
+{
+    // The pen's entry is black on the black background: shown as white, but
+    // the palette keeps black.
+    OutputControl c;
+    c.Line(0, 0, 4, 2);
+    c.Prop().ColorPenIndex(7);
+    std::vector<int32_t> before, after;
+    c.Prop().GetPalette(before);
+    ASSERT_EQ(before[7], 0);
+    ASSERT_NE(c.Prop().GetPalColor(7), 0);
+    float x1 = 0, y1 = 0, x2 = 3, y2 = 3;
+    int16_t clr = 256 + 5, width = -1, style = -1;
+    c.k.Draw_Line(x1, y1, x2, y2, clr, width, style);
+    c.Prop().GetPalette(after);
+    EXPECT_EQ(after, before);
+}
+
 TEST(PublicOutput, DeviceContextBoxIsWrittenBack)
 {
     OutputControl c;
@@ -509,12 +527,15 @@ namespace {
 // back-colour setting it sees, writes a file.
 struct OutputSvgWriter : cSVG {
     static inline float width = 0, height = 0;
+    static inline float box[4] = {};
     static inline bool backColourOn = true;
     static inline cKelo* control = nullptr;
-    bool OpenSVG(const std::string& file, float WidthCm, float HeightCm, float, float, float, float) override
+    bool OpenSVG(const std::string& file, float WidthCm, float HeightCm, float xMin, float yMin, float xMax,
+                 float yMax) override
     {
         width = WidthCm;
         height = HeightCm;
+        box[0] = xMin, box[1] = yMin, box[2] = xMax, box[3] = yMax;
         backColourOn = control->GetKeloProperty(CheckBackColorOn_p).toBool();
         QFile f(QString::fromStdString(file));
         return f.open(QIODevice::WriteOnly) && f.write("<svg/>") > 0;
@@ -538,6 +559,30 @@ TEST(PublicOutput, SvgRunsWithoutTheBackColourAndAnUnroundedHeight)
     EXPECT_EQ(OutputSvgWriter::width, 10.0f);
     EXPECT_EQ(OutputSvgWriter::height, 10.0f / 1.5f);
     EXPECT_TRUE(c.k.GetKeloProperty(CheckBackColorOn_p).toBool());
+}
+
+TEST(PublicOutput, SvgBoxIsPutInOrder)
+{
+    // A box given corner against corner is the same box, min before max;
+    // the caller's values are not written.
+    OutputControl c;
+    OutputSvgWriter::control = &c.k;
+    cSVG::Make() = [] { return std::make_unique<OutputSvgWriter>(); };
+    c.Line(0, 0, 3, 2);
+    struct Row {
+        float given[4];
+    } const rows[] = {{{3, 2, 0, 0}}, {{0, 2, 3, 0}}, {{3, 0, 0, 2}}, {{0, 0, 3, 2}}};
+    for (const Row& row : rows) {
+        OutputSvgWriter::height = 0;
+        std::fill(std::begin(OutputSvgWriter::box), std::end(OutputSvgWriter::box), -99.0f);
+        EXPECT_TRUE(c.k.PrintToSVG(c.File("box.svg"), 10, 0, false, row.given[0], row.given[1], row.given[2],
+                                   row.given[3]));
+        EXPECT_EQ(std::vector<float>(std::begin(OutputSvgWriter::box), std::end(OutputSvgWriter::box)),
+                  std::vector<float>({0, 0, 3, 2}))
+            << row.given[0] << " " << row.given[1] << " " << row.given[2] << " " << row.given[3];
+        EXPECT_EQ(OutputSvgWriter::height, 10.0f / 1.5f);
+    }
+    cSVG::Make() = nullptr;
 }
 
 TEST(PublicOutput, CopyPutsAMetafileOnTheClipboard)
