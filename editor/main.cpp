@@ -24,6 +24,9 @@ int main(int argc, char** argv)
     win32::SetProgram(QStringLiteral("ruzadu"), QStringLiteral("RUZADU_HOME"));
     win32::SetAppExeName(QStringLiteral("ruzadu"));
     win32::SetAppPath(ruzadu::StartFolder());
+    // The drawing's texts and the symbols of the side panel are Greek,
+    // whatever language the environment's locale names.
+    win32::SetNonUnicodeLanguage(1032);
 
     std::unique_ptr<ruzadu::SX_kentrikh> window = ruzadu::StartEditor();
     if (!window) return 0;

@@ -4,6 +4,7 @@
 #include "control/common/prgGlobals.h"
 #include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/win32/Win32.h"
 
 #include <iconv.h>
 
@@ -200,6 +201,8 @@ void HatchReach(float x0, float y0, float angle, const std::vector<float>& X, co
 
 int32_t GetSystemDefaultLCID()
 {
+    if (const int32_t lcid = win32::NonUnicodeLanguage())
+        return lcid;
     const std::string locale = EnvironmentLocale();
     const std::string language = locale.substr(0, 2);
     if (language == "el")

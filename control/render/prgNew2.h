@@ -39,8 +39,10 @@ void RotateOffset(float x0, float y0, float dx, float dy, float angle, float& x,
 void HatchReach(float x0, float y0, float angle, const std::vector<float>& X, const std::vector<float>& Y, float& back,
                 float& ahead, float& backAcross, float& aheadAcross);
 
-// The locale id of the system: from the first of LC_ALL, LC_CTYPE and LANG
-// that is set, by its language (el 1032, it 1040, fr 1036, any other 1033).
+// The locale id of the system: the language the program holds its byte
+// texts in (win32::SetNonUnicodeLanguage) when it set one, else from the
+// first of LC_ALL, LC_CTYPE and LANG that is set, by its language (el 1032,
+// it 1040, fr 1036, any other 1033).
 int32_t GetSystemDefaultLCID();
 // One byte through text and back in the instance's code page.
 using ByteRoundTrip = std::function<std::string(const LibMath::Settings&, std::string_view)>;

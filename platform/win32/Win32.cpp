@@ -41,6 +41,7 @@ QString g_appPath;
 QString g_exeName;
 QString g_registryFile;
 QString g_programFolder;
+std::atomic<int32_t> g_nonUnicodeLanguage{0};
 
 QString exeFile()
 {
@@ -74,6 +75,10 @@ void SetProgram(const QString& name, const QString& homeVariable)
     g_programName = name;
     g_homeVariable = homeVariable;
 }
+
+void SetNonUnicodeLanguage(int32_t lcid) { g_nonUnicodeLanguage = lcid; }
+
+int32_t NonUnicodeLanguage() { return g_nonUnicodeLanguage; }
 
 QString ProgramName()
 {

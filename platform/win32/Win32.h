@@ -17,6 +17,15 @@ namespace win32 {
 void SetProgram(const QString& name, const QString& homeVariable);
 QString ProgramName();
 
+// --- the language of texts held as bytes -----------------------------------------
+// Windows keeps the language in which a program holds texts as bytes (its
+// ANSI code page) apart from the user's locale; a Linux locale names one
+// language for both, and a UTF-8 locale in English would leave a Greek
+// program no room for Greek letters in its bytes. A program whose texts are
+// Greek sets 1032 here at its start; 0, the default, follows the locale.
+void SetNonUnicodeLanguage(int32_t lcid);
+int32_t NonUnicodeLanguage();
+
 // --- the program folder ("App.Path") ------------------------------------------
 // The home variable when set, else the folder of the executable. Tests set it.
 QString AppPath();

@@ -4,6 +4,7 @@
 #include "InterpControl.h"
 
 #include "control/shell/KeloShell.h"
+#include "platform/win32/Win32.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -94,4 +96,56 @@ TEST(KeloWinText, ATextOfAFewPixelsIsAShortLine)
     EXPECT_LE(ink.height(), 3) << ink.x() << " " << ink.y() << " " << ink.width() << " " << ink.height();
     EXPECT_NEAR(ink.left(), px, 2);
     EXPECT_NEAR(ink.bottom(), py, 4);
+}
+
+namespace {
+
+// The surface after one text in font slot 4 at (20, 20), drawn by the device.
+QImage WinTextSurfaceWith(const std::string& text)
+{
+    WinTextControl c;
+    c.Prop().PltTextQuality(-1);
+    c.k.SetFontName(4, "Liberation Sans", -1);
+    std::string t = text;
+    float x = 20, y = 20, z = 0, angle = 0, scale = 40;
+    int16_t font = 4;
+    cKelo::Pen pen;
+    EXPECT_NE(c.k.Add_Text(t, x, y, z, rt::Variant(), scale, font, angle, false, false, false, false, -1, pen), 0);
+    return c.Surface();
+}
+
+// The environment's locale for a scope, put back after.
+struct WinTextLocaleIs {
+    explicit WinTextLocaleIs(const char* value)
+    {
+        if (const char* old = std::getenv("LC_ALL"))
+            before = old, had = true;
+        setenv("LC_ALL", value, 1);
+    }
+    ~WinTextLocaleIs()
+    {
+        if (had)
+            setenv("LC_ALL", before.c_str(), 1);
+        else
+            unsetenv("LC_ALL");
+        win32::SetNonUnicodeLanguage(0);
+    }
+    std::string before;
+    bool had = false;
+};
+
+} // namespace
+
+TEST(KeloWinText, AGreekProgramDrawsGreekLettersUnderAnEnglishLocale)
+{
+    WinTextLocaleIs english("en_US.UTF-8");
+    const std::string omega = "\xCE\xA9";
+    // Following the locale, the control holds its texts in the Western
+    // code page, which has no Omega: it is drawn as a question mark.
+    EXPECT_EQ(WinTextSurfaceWith(omega), WinTextSurfaceWith("?"));
+    // A program that holds its texts in Greek draws the letter itself.
+    win32::SetNonUnicodeLanguage(1032);
+    const QImage greek = WinTextSurfaceWith(omega);
+    EXPECT_NE(greek, WinTextSurfaceWith("?"));
+    EXPECT_NE(greek, WinTextSurfaceWith("O"));
 }
