@@ -220,7 +220,8 @@ void cRegistry::CreateEXEAssociationEx(const QString& sExePath, const QString& s
 
 void cRegistry::CreateAdditionalEXEAssociations(const QString& sClassName, const std::vector<QString>& vItems)
 {
-    if (vItems.size() % 3 != 0)
+    // A list without entries has no bounds, so it is no list of triples either.
+    if (vItems.empty() || vItems.size() % 3 != 0)
         Raise(ErrInvalidList,
               QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations - expected "
                              "Name/Text/Command"));

@@ -180,15 +180,19 @@ TEST_F(cRegistryTest, AssociationIsWrittenUnderBothRoots)
 TEST_F(cRegistryTest, AdditionalAssociationsCheckTheListAndTheClass)
 {
     reg.ClassKey(cRegistry::HKEY_CLASSES_ROOT);
-    const std::vector<QString> four{QStringLiteral("view"), QStringLiteral("&View"), QStringLiteral("x"),
-                                    QStringLiteral("extra")};
-    rt::Error e = ErrorOf([&] { reg.CreateAdditionalEXEAssociations(QStringLiteral("Kelo.Doc"), four); });
-    EXPECT_EQ(e.Number(), cRegistry::ErrInvalidList);
-    EXPECT_EQ(e.Number(), int32_t(0x800469AC));
-    EXPECT_EQ(e.Description(), QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations - "
-                                              "expected Name/Text/Command"));
-    EXPECT_EQ(e.Source(), QStringLiteral("libkelo.cRegistry"));
-    EXPECT_TRUE(win32::RegSubkeyNames(win32::HKEY_CLASSES_ROOT, QString()).isEmpty());
+    // Four entries are no whole triples; a list without entries has no bounds.
+    const std::vector<std::vector<QString>> badLists{
+        {QStringLiteral("view"), QStringLiteral("&View"), QStringLiteral("x"), QStringLiteral("extra")}, {}};
+    rt::Error e(0);
+    for (const std::vector<QString>& bad : badLists) {
+        e = ErrorOf([&] { reg.CreateAdditionalEXEAssociations(QStringLiteral("Kelo.Doc"), bad); });
+        EXPECT_EQ(e.Number(), cRegistry::ErrInvalidList) << bad.size();
+        EXPECT_EQ(e.Number(), int32_t(0x800469AC));
+        EXPECT_EQ(e.Description(), QStringLiteral("Invalid parameter list passed to CreateAdditionalEXEAssociations - "
+                                                  "expected Name/Text/Command"));
+        EXPECT_EQ(e.Source(), QStringLiteral("libkelo.cRegistry"));
+        EXPECT_TRUE(win32::RegSubkeyNames(win32::HKEY_CLASSES_ROOT, QString()).isEmpty());
+    }
 
     const std::vector<QString> three{QStringLiteral("view"), QStringLiteral("&View"), QStringLiteral("v \"%1\"")};
     e = ErrorOf([&] { reg.CreateAdditionalEXEAssociations(QStringLiteral("Kelo.Doc"), three); });
