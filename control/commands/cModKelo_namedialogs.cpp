@@ -61,8 +61,14 @@ void cModKelo::GetFileDialogBox(int16_t viewcl, int16_t& boxans, int16_t kind, s
 
 void cModKelo::StringDialogBox(int16_t viewcl, int16_t& boxans, const std::string& t, std::string& h)
 {
-    LibGen::PadOrCut(h, 40, 32);
-    rt::OneBased<std::string> bded{t + ": " + h + "_"};
+    // The box shows its items as texts of the DOS Greek page, as the
+    // prompts come; the label is text, so it goes in that page, 40 letters
+    // wide, and the caller keeps that form as text.
+    const rt::CodePage& dos = rt::CodePage::Get(737);
+    std::string shown = dos.Utf8ToBytes(h);
+    LibGen::PadOrCut(shown, 40, 32);
+    h = dos.BytesToUtf8(shown);
+    rt::OneBased<std::string> bded{t + ": " + shown + "_"};
     boxans = NameDialogAsk(parts_, bded, viewcl);
     if (boxans != 1)
         return;

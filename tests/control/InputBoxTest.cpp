@@ -4,6 +4,7 @@
 #include "InterpControl.h"
 
 #include "control/commands/InputBoxItems.h"
+#include "control/commands/cModKelo.h"
 #include "control/common/PrgRest.h"
 #include "control/common/frmDialog.h"
 #include "control/interp/cModSxd1_inputbox.h"
@@ -265,6 +266,30 @@ TEST_F(FormBox, TheFormIsLaidOutFromItsTemplates)
     EXPECT_EQ(escRect, QRect(X - 60, 69, 50, escRect.height()));
     EXPECT_EQ(formSize.width(), 10 + X);
     EXPECT_EQ(formSize.height(), 69 + escRect.height() + 35);   // Y + 1.5 x B, rounded
+}
+
+// A label in Greek comes to the box as the text the user sees, 40 letters
+// wide, and goes back unchanged when it is accepted as it stands.
+TEST_F(FormBox, AGreekLabelIsShownAndKeptWhole)
+{
+    const struct {
+        std::string label;
+    } cases[] = {{"Πίνακας φωτισμού"}, {"Ηλεκτρολογική εγκατάσταση οικίας Α"}, {"abc ώ"}};
+    for (const auto& k : cases) {
+        std::string shown;
+        forms::Script::OnModal([&](QWidget* w) {
+            auto& f = *static_cast<frmDialog*>(w);
+            shown = f.TXT_dialog[1]->Text().toStdString();
+            f.CMD_dialog[1]->click();
+        });
+        std::string h = k.label;
+        int16_t ans = 0;
+        c.In().Commands().StringDialogBox(0, ans, "Label", h);
+        const QString label = QString::fromStdString(k.label);
+        EXPECT_EQ(shown, (label + QString(40 - label.size(), u' ')).toStdString()) << k.label;
+        EXPECT_EQ(ans, 1) << k.label;
+        EXPECT_EQ(h, k.label);
+    }
 }
 
 TEST_F(FormBox, WithoutDialogsOrABoxNothingIsAsked)
