@@ -48,6 +48,10 @@ void cModSxd2::ShowSxdGriD(float& stepX, float& stepY, int16_t& colour, float& m
 {
     if (static_cast<float>(stepX * stepY) == 0)
         return;
+    // The loops climb by the steps up to the window's top corner: a step
+    // below 0 or not a number would never get there.
+    if (!(stepX > 0) || !(stepY > 0))
+        return;
     cModSxd& sxd = NeedPart(parts_.ModSxd);
     cKeloDim& dim = NeedPart(parts_.KeloDim);
     cKeloProp& prop = NeedPart(parts_.KeloProp);

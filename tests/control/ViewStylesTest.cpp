@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace {
@@ -346,6 +347,27 @@ TEST_F(PaintView, NoGridWithoutAScaleOrWithStepsTooSmallForTheCoordinates)
     s->Minx = far1;
     s2->ShowSxdGriD(tiny, tiny, colour, far1, far1, far2, far2);
     EXPECT_TRUE(rec.pixelLines.empty());
+}
+
+// A step below 0 or not a number (typed into the grid dialog, or set by the
+// host) draws no grid, as a step of 0 does, in lines and in dots alike.
+TEST_F(PaintView, NoGridForAStepBelowZeroOrNotANumber)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::array<std::array<float, 2>, 5> steps{{{-1, 1}, {1, -1}, {-1, -1}, {nan, 1}, {1, nan}}};
+    int16_t colour = 1;
+    for (int16_t linesOn : {int16_t(-1), int16_t(0)}) {
+        in->Prop().GridLinesOn(linesOn);
+        for (const auto& step : steps) {
+            float sx = step[0], sy = step[1], x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+            rec.pixelLines.clear();
+            rec.dots = 0;
+            s2->ShowSxdGriD(sx, sy, colour, x1, y1, x2, y2);
+            EXPECT_TRUE(rec.pixelLines.empty()) << sx << " " << sy;
+            EXPECT_EQ(rec.dots, 0) << sx << " " << sy;
+            EXPECT_FLOAT_EQ(x2, 100);
+        }
+    }
 }
 
 TEST_F(PaintView, SnapToTheGrid)
