@@ -311,13 +311,25 @@ private:
             out.insert(out.end(), v.begin(), v.end());
             return WalkExit::EndOfRecord;
         }
-        case 6:
-            // The segment, the insertion point, its scales as height and
-            // width, no angle, the scale factor 1 and the point's z.
+        case 6: {
+            // The segment, then the text's place, height, angle and width
+            // as its own transform makes them, the factor 1 and the z of
+            // its insertion point.
             segment();
-            out.insert(out.end(), {w.DefPts[0][1], w.DefPts[0][2], w.DefPts[1][2], 0.0f, 1.0f, w.DefPts[1][1],
-                                   w.DefPts[0][3]});
+            LibMath::Matrix m(3, 3);
+            int16_t dim3 = 0, trans = 0, ok = 0;
+            w.s2.GetBlockTrans(w.trans_bl, m, dim3, trans, s.BLKlen, ok);
+            std::string text = w.TextStr;
+            int16_t font = w.FontNo, transformOn = 1;
+            float bx1 = p[1], by1 = p[2], bx2 = p[4], by2 = p[5];
+            float x = w.DefPts[0][1], y = w.DefPts[0][2], sx = w.DefPts[1][1], sy = w.DefPts[1][2];
+            float cw = w.DefPts[2][1], ch = w.DefPts[2][2];
+            float tx = 0, ty = 0, height = 0, angle = 0, width = 0;
+            w.s2.GetTextGeometry(text, font, bx1, by1, bx2, by2, x, y, sx, sy, cw, ch, transformOn, m, tx, ty, height,
+                                 angle, width);
+            out.insert(out.end(), {tx, ty, height, angle, 1.0f, width, w.DefPts[0][3]});
             return WalkExit::EndOfRecord;
+        }
         default:
             segment();
             return WalkExit::EndOfRecord;
