@@ -296,8 +296,11 @@ private:
             segment(); // the polyline goes on with its next segment
             return WalkExit::NextSegment;
         case 7: {
+            // The anchor of an extended vector fill, its last vertex, is
+            // no vertex of the outline.
+            const int32_t n = w.ShapeCount - (w.ShapeFill.iType == ExVector_f ? 1 : 0);
             std::vector<float> v;
-            prgSxd4::InterleaveXYZ(w.ShapeCount, w.ShapeX, w.ShapeY, w.ShapeZ, v);
+            prgSxd4::InterleaveXYZ(n, w.ShapeX, w.ShapeY, w.ShapeZ, v);
             if (!v.empty())
                 out.insert(out.end(), v.begin() + 1, v.end());
             return WalkExit::EndOfRecord;
@@ -361,6 +364,16 @@ private:
         std::vector<float> x, y, z;
         float e[6] = {};
         if (prgSxd4::SplitXYZWithExtents(n, x, y, z, newGeom_, e[0], e[1], e[2], e[3], e[4], e[5]) && n > 0) {
+            // The geometry of an extended vector fill comes without its
+            // anchor, as it was reported: the shape keeps the one it has.
+            const auto last = static_cast<size_t>(w.ShapeCount);
+            if (w.ShapeFill.iType == ExVector_f && n == w.ShapeCount - 1 && last < w.ShapeX.size() &&
+                last < w.ShapeY.size() && last < w.ShapeZ.size()) {
+                x.push_back(w.ShapeX[last]);
+                y.push_back(w.ShapeY[last]);
+                z.push_back(w.ShapeZ[last]);
+                ++n;
+            }
             w.ShapeX = std::move(x);
             w.ShapeY = std::move(y);
             w.ShapeZ = std::move(z);
