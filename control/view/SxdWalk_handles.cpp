@@ -307,8 +307,11 @@ private:
         }
         case 5: {
             std::vector<float> v;
-            LibMath::Matrix m(3, 3); // an ellipse of the drawing carries no block transform
-            LibMath::MatIdentity(m);
+            // The ellipse's own transform (a turned or mirrored ellipse
+            // keeps its turn there); the identity when it has none.
+            LibMath::Matrix m(3, 3);
+            int16_t dim3 = 0, trans = 0, ok = 0;
+            w.s2.GetBlockTrans(w.trans_bl, m, dim3, trans, s.BLKlen, ok);
             prgSxd4::PackBlockTransform(p.data(), w.DefPts[0].data(), w.DefPts[1].data(), w.DefPts[2].data(),
                                         w.DefPts[3].data(), m, v);
             out.insert(out.end(), v.begin(), v.end());

@@ -491,6 +491,25 @@ TEST_F(Rewrite, AnEllipseTakesItsTwentySevenValues)
               std::vector<float>(changed.begin() + 19, changed.end()));
 }
 
+TEST_F(Rewrite, AnEllipseReportsItsOwnTransform)
+{
+    const int32_t e = s->Direct_SxdEllipse(1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 2, 1, 0, 0, {""});
+    ASSERT_GT(e, 0);
+    const uint16_t at = LastAt();
+    // A quarter turn written into the ellipse's transform part, which
+    // follows its separator and its name field.
+    ASSERT_EQ(s->sxdarr[at + 95u], ']');
+    LibMath::Matrix turn(3, 3);
+    turn(1, 2) = 1, turn(2, 1) = -1, turn(3, 3) = 1;
+    std::string text;
+    int16_t kind = 1;
+    in->Store1().SetBlockTrans(s->sxdarr, at + 96u, text, turn, 0, kind, s->BLKlen);
+    ASSERT_EQ(kind, 1);
+    const std::vector<float> g = Get(e).geom[1];
+    ASSERT_EQ(g.size(), 28u);
+    EXPECT_EQ(std::vector<float>(g.begin() + 19, g.end()), (std::vector<float>{0, 1, 0, -1, 0, 0, 0, 0, 1}));
+}
+
 TEST_F(Rewrite, AnExtendedVectorFillIsReportedAndRewrittenWithoutItsAnchor)
 {
     // Four corners, then the fill's anchor.
