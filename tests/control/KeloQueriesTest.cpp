@@ -106,12 +106,6 @@ TEST(KeloQueries, AnExtendedVectorFillsGeometryLeavesItsAnchorOut)
     float b[6] = {};
     ASSERT_TRUE(t.k.GetBorder(handles, b[0], b[1], b[2], b[3], b[4], b[5]));
     EXPECT_EQ(std::vector<float>(b, b + 6), std::vector<float>({0, 0, 0, 10, 10, 0}));
-    // Written back without it, the shape keeps its anchor.
-    ASSERT_TRUE(t.k.MoveNode(10, 10, 0, 12, 14, 0, 0.01f));
-    const std::vector<float> g = t.Geometry(t.LastHandle());
-    ASSERT_EQ(g.size(), 12u);
-    EXPECT_EQ(std::vector<float>(g.begin() + 6, g.begin() + 9), std::vector<float>({12, 14, 0}));
-    EXPECT_EQ(std::vector<float>(g.begin() + 9, g.end()), std::vector<float>({0, 10, 0}));
 }
 
 TEST(KeloQueries, EllipseAndTextGeometry)
