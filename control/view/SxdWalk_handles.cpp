@@ -87,7 +87,10 @@ public:
             const size_t r = RowOf(w.RecHandle, s.InHandles);
             if (r == 0)
                 return WalkExit::NextRecord;
-            if (dim.GetProperty) {
+            if (dim.RedrawHandles) {
+                // A listed record is redrawn in the handle colour, on every path.
+                w.ItemColor = dim.GetDrawHandleClr(w.ItemColor);
+            } else if (dim.GetProperty) {
                 Grow(s.vProperies, r);
                 Grow(s.iType, r);
                 Grow(s.vData, r);
@@ -112,6 +115,8 @@ public:
                         newGeom_ = {0, newGeom_[1], newGeom_[2], newGeom_[3], newGeom_[1], newGeom_[2], newGeom_[3]};
                 }
             }
+        } else if (dim.RedrawHandles && dim.RedrawAllItems) {
+            w.ItemColor = dim.GetDrawHandleClr(w.ItemColor);
         }
         if (dim.GetHandles)
             GiveHandle(w);
