@@ -87,7 +87,10 @@ public:
             const size_t r = RowOf(w.RecHandle, s.InHandles);
             if (r == 0)
                 return WalkExit::NextRecord;
-            if (dim.GetProperty) {
+            if (dim.RedrawHandles) {
+                // A listed record is redrawn in the handle colour, on every path.
+                w.ItemColor = dim.GetDrawHandleClr(w.ItemColor);
+            } else if (dim.GetProperty) {
                 Grow(s.vProperies, r);
                 Grow(s.iType, r);
                 Grow(s.vData, r);
@@ -112,6 +115,8 @@ public:
                         newGeom_ = {0, newGeom_[1], newGeom_[2], newGeom_[3], newGeom_[1], newGeom_[2], newGeom_[3]};
                 }
             }
+        } else if (dim.RedrawHandles && dim.RedrawAllItems) {
+            w.ItemColor = dim.GetDrawHandleClr(w.ItemColor);
         }
         if (dim.GetHandles)
             GiveHandle(w);
@@ -296,28 +301,46 @@ private:
             segment(); // the polyline goes on with its next segment
             return WalkExit::NextSegment;
         case 7: {
+            // The anchor of an extended vector fill, its last vertex, is
+            // no vertex of the outline.
+            const int32_t n = w.ShapeCount - (w.ShapeFill.iType == ExVector_f ? 1 : 0);
             std::vector<float> v;
-            prgSxd4::InterleaveXYZ(w.ShapeCount, w.ShapeX, w.ShapeY, w.ShapeZ, v);
+            prgSxd4::InterleaveXYZ(n, w.ShapeX, w.ShapeY, w.ShapeZ, v);
             if (!v.empty())
                 out.insert(out.end(), v.begin() + 1, v.end());
             return WalkExit::EndOfRecord;
         }
         case 5: {
             std::vector<float> v;
-            LibMath::Matrix m(3, 3); // an ellipse of the drawing carries no block transform
-            LibMath::MatIdentity(m);
+            // The ellipse's own transform (a turned or mirrored ellipse
+            // keeps its turn there); the identity when it has none.
+            LibMath::Matrix m(3, 3);
+            int16_t dim3 = 0, trans = 0, ok = 0;
+            w.s2.GetBlockTrans(w.trans_bl, m, dim3, trans, s.BLKlen, ok);
             prgSxd4::PackBlockTransform(p.data(), w.DefPts[0].data(), w.DefPts[1].data(), w.DefPts[2].data(),
                                         w.DefPts[3].data(), m, v);
             out.insert(out.end(), v.begin(), v.end());
             return WalkExit::EndOfRecord;
         }
-        case 6:
-            // The segment, the insertion point, its scales as height and
-            // width, no angle, the scale factor 1 and the point's z.
+        case 6: {
+            // The segment, then the text's place, height, angle and width
+            // as its own transform makes them, the factor 1 and the z of
+            // its insertion point.
             segment();
-            out.insert(out.end(), {w.DefPts[0][1], w.DefPts[0][2], w.DefPts[1][2], 0.0f, 1.0f, w.DefPts[1][1],
-                                   w.DefPts[0][3]});
+            LibMath::Matrix m(3, 3);
+            int16_t dim3 = 0, trans = 0, ok = 0;
+            w.s2.GetBlockTrans(w.trans_bl, m, dim3, trans, s.BLKlen, ok);
+            std::string text = w.TextStr;
+            int16_t font = w.FontNo, transformOn = 1;
+            float bx1 = p[1], by1 = p[2], bx2 = p[4], by2 = p[5];
+            float x = w.DefPts[0][1], y = w.DefPts[0][2], sx = w.DefPts[1][1], sy = w.DefPts[1][2];
+            float cw = w.DefPts[2][1], ch = w.DefPts[2][2];
+            float tx = 0, ty = 0, height = 0, angle = 0, width = 0;
+            w.s2.GetTextGeometry(text, font, bx1, by1, bx2, by2, x, y, sx, sy, cw, ch, transformOn, m, tx, ty, height,
+                                 angle, width);
+            out.insert(out.end(), {tx, ty, height, angle, 1.0f, width, w.DefPts[0][3]});
             return WalkExit::EndOfRecord;
+        }
         default:
             segment();
             return WalkExit::EndOfRecord;
@@ -349,6 +372,16 @@ private:
         std::vector<float> x, y, z;
         float e[6] = {};
         if (prgSxd4::SplitXYZWithExtents(n, x, y, z, newGeom_, e[0], e[1], e[2], e[3], e[4], e[5]) && n > 0) {
+            // The geometry of an extended vector fill comes without its
+            // anchor, as it was reported: the shape keeps the one it has.
+            const auto last = static_cast<size_t>(w.ShapeCount);
+            if (w.ShapeFill.iType == ExVector_f && n == w.ShapeCount - 1 && last < w.ShapeX.size() &&
+                last < w.ShapeY.size() && last < w.ShapeZ.size()) {
+                x.push_back(w.ShapeX[last]);
+                y.push_back(w.ShapeY[last]);
+                z.push_back(w.ShapeZ[last]);
+                ++n;
+            }
             w.ShapeX = std::move(x);
             w.ShapeY = std::move(y);
             w.ShapeZ = std::move(z);

@@ -77,6 +77,14 @@ void cModSxd::ZoomRange(float& x1, float& y1, float& x2, float& y2)
         sxd2->fNewZoom = true;
     }
     Xhorind = horind * synt;
+    // Widths given in millimetres depend on the zoom: the surface works its
+    // pixel resolution out again (a print sets its own).
+    const cKeloProp* prop = parts_.KeloProp;
+    if (prop && prop->PixelWidth_MM() != 0 && !(dim && dim->IsPrinting) && parts_.Engine) {
+        KeloSurface& surface = SurfaceOf(parts_);
+        int32_t dc = surface.hDC();
+        surface.SetPixelRes(dc);
+    }
 }
 
 void cModSxd::GetZoomBounds(float& xMinZoom, float& xMaxZoom, float& yMinZoom, float& yMaxZoom)

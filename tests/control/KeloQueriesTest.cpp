@@ -5,6 +5,8 @@
 #include "KeloShellAccess.h"
 #include "PublicQueries.h"
 
+#include "control/common/KeloFill_t.h"
+#include "control/common/LibMath.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/shell/cKelo_events.h"
@@ -84,6 +86,26 @@ TEST(KeloQueries, BorderStartsAtTheFirstCountedItem)
     EXPECT_EQ(std::vector<float>(c, c + 6), (std::vector<float>{-100, -100, -100, 100, 100, 100}));
     cKelo::LongArr empty{0};
     EXPECT_FALSE(t.k.GetBorder(empty, c[0], c[1], c[2], c[3], c[4], c[5]));
+}
+
+// The anchor of an extended vector fill is no vertex of the outline: the
+// shape's geometry and its border leave it out.
+TEST(KeloQueries, AnExtendedVectorFillsGeometryLeavesItsAnchorOut)
+{
+    QueryControl t;
+    const LibMath::Settings& s = t.In().Settings();
+    KeloFill_t fill;
+    fill.iType = ExVector_f;
+    fill.sPattern = LibMath::SingleToBin4(s, 3.5f) + LibMath::SingleToBin4(s, -20.0f) + std::string(36, '\0');
+    cKelo::Floats x{0, 10, 10, 0}, y{0, 0, 10, 10}, z{0, 0, 0, 0};
+    cKelo::Pen pen;
+    const int32_t h = t.k.Add_Shape(x, y, z, {}, fill, pen);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(t.Geometry(h).size(), 12u);
+    cKelo::LongArr handles{0, h};
+    float b[6] = {};
+    ASSERT_TRUE(t.k.GetBorder(handles, b[0], b[1], b[2], b[3], b[4], b[5]));
+    EXPECT_EQ(std::vector<float>(b, b + 6), std::vector<float>({0, 0, 0, 10, 10, 0}));
 }
 
 TEST(KeloQueries, EllipseAndTextGeometry)

@@ -92,6 +92,34 @@ TEST(KeloText, AddTextJoinsCrLfAndWritesTheValuesBack)
     EXPECT_EQ(pen.iStyle, -1); // the alignment is not written back
 }
 
+// The geometry of a text reports the angle it was written at, and a height
+// that follows its scale.
+TEST(KeloText, GeometryReportsTheTextsAngleAndScaledHeight)
+{
+    TextControl t;
+    std::string one = "AB";
+    const int32_t plain = t.Add(one);
+    float x0 = 0, y0 = 0, w0 = 0, h0 = 0, a0 = 0;
+    int32_t lines = 0;
+    ASSERT_TRUE(t.k.GetTextGeometry(plain, x0, y0, w0, h0, a0, lines));
+    ASSERT_GT(h0, 0);
+    struct Case {
+        float scale, angle;
+    };
+    for (const Case& c : {Case{1, 30}, Case{2, 0}, Case{2, 90}}) {
+        SCOPED_TRACE(c.scale * 1000 + c.angle);
+        std::string text = "AB";
+        const int32_t h = t.Add(text, c.scale, -1, c.angle);
+        ASSERT_NE(h, 0);
+        float x = 0, y = 0, w = 0, ht = 0, a = 0;
+        ASSERT_TRUE(t.k.GetTextGeometry(h, x, y, w, ht, a, lines));
+        EXPECT_NEAR(a, c.angle, 1e-3);
+        EXPECT_NEAR(ht, h0 * c.scale, 1e-3 * h0 * c.scale);
+        EXPECT_NEAR(x, 10, 1e-4);
+        EXPECT_NEAR(y, 20, 1e-4);
+    }
+}
+
 TEST(KeloText, AlignedTextsMoveWithinTheAlignmentWidth)
 {
     struct Case {

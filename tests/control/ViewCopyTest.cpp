@@ -491,6 +491,49 @@ TEST_F(Rewrite, AnEllipseTakesItsTwentySevenValues)
               std::vector<float>(changed.begin() + 19, changed.end()));
 }
 
+TEST_F(Rewrite, AnEllipseReportsItsOwnTransform)
+{
+    const int32_t e = s->Direct_SxdEllipse(1, 0, 0, 0, 1, 0, 0, 0, 0, 1, 1, 0, 2, 1, 0, 0, {""});
+    ASSERT_GT(e, 0);
+    const uint16_t at = LastAt();
+    // A quarter turn written into the ellipse's transform part, which
+    // follows its separator and its name field.
+    ASSERT_EQ(s->sxdarr[at + 95u], ']');
+    LibMath::Matrix turn(3, 3);
+    turn(1, 2) = 1, turn(2, 1) = -1, turn(3, 3) = 1;
+    std::string text;
+    int16_t kind = 1;
+    in->Store1().SetBlockTrans(s->sxdarr, at + 96u, text, turn, 0, kind, s->BLKlen);
+    ASSERT_EQ(kind, 1);
+    const std::vector<float> g = Get(e).geom[1];
+    ASSERT_EQ(g.size(), 28u);
+    EXPECT_EQ(std::vector<float>(g.begin() + 19, g.end()), (std::vector<float>{0, 1, 0, -1, 0, 0, 0, 0, 1}));
+}
+
+TEST_F(Rewrite, AnExtendedVectorFillIsReportedAndRewrittenWithoutItsAnchor)
+{
+    // Four corners, then the fill's anchor.
+    const std::vector<float> x{0, 0, 10, 10, 0, 3.5f}, y{0, 0, 0, 10, 10, -20}, z(6, 0);
+    KeloFill_t fill;
+    fill.iType = ExVector_f;
+    const auto at = Lay({Record(7, prgSxd4::EncodeShapeRecord(fill, x, y, z, 1, in->klIndex()), 4)});
+    std::vector<float> g = Get(4).geom[1];
+    ASSERT_EQ(g, (std::vector<float>{0, 0, 0, 0, 10, 0, 0, 10, 10, 0, 0, 10, 0}));
+    g[7] = 12; // the third corner's x
+    const auto end = static_cast<uint16_t>(s->objpoi);
+    SetProperty(at[0], 4, 7, g, {""});
+    EXPECT_EQ(VisibleAt(at[0]), 0);
+    const auto made = From(end);
+    ASSERT_EQ(made.size(), 1u);
+    KeloFill_t got;
+    std::vector<float> nx, ny, nz;
+    int32_t type = 0;
+    ASSERT_EQ(prgSxd4::DecodeShapeRecord(s->sxdarr, made[0] - 1u + 24u, got, nx, ny, nz, type), 5);
+    EXPECT_EQ(std::make_pair(nx[3], ny[3]), std::make_pair(12.0f, 10.0f));
+    EXPECT_EQ(std::make_pair(nx[5], ny[5]), std::make_pair(3.5f, -20.0f)); // the anchor kept
+    EXPECT_EQ(Get(4).geom[1], g);
+}
+
 TEST_F(Rewrite, ARecordWhoseCopyIsLeftOutOrRefusedStays)
 {
     // Too long to be copied: the shape stays as it was.

@@ -7,6 +7,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/instance/KeloInstance.h"
 #include "tests/control/NullLinks.h"
+#include "SurfaceEngine.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
@@ -104,6 +105,29 @@ TEST_F(View, ZoomRangeWidensTheDrawingAreaUnlessNormalisingIsOff)
     in->Dim().fNotNormalizeZoom = false;
     s->ZoomRange(x1, y1, x2, y2);
     EXPECT_EQ(std::make_pair(s->wdmaxx, s->wdmaxy), std::make_pair(100.0f, 75.0f));
+}
+
+// With a pixel width in millimetres the surface's pixel resolution follows
+// every zoom, except while printing.
+TEST_F(View, ZoomRangeRecomputesThePixelResolutionOutsidePrinting)
+{
+    RecordingEngine engine;
+    in->Engine(&engine);
+    struct Case {
+        float pixelWidth;
+        bool printing;
+        int calls;
+    };
+    for (const Case& c : {Case{0, false, 0}, Case{0.25f, false, 1}, Case{0.25f, true, 0}}) {
+        in->Prop().PixelWidth_MM(c.pixelWidth);
+        in->Dim().IsPrinting = c.printing;
+        engine.surface.pixelResCalls = 0;
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 50;
+        s->ZoomRange(x1, y1, x2, y2);
+        EXPECT_EQ(engine.surface.pixelResCalls, c.calls) << c.pixelWidth << ' ' << c.printing;
+    }
+    in->Dim().IsPrinting = false;
+    in->Engine(nullptr);
 }
 
 TEST_F(View, WorldToScreen)

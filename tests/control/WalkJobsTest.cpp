@@ -482,6 +482,31 @@ TEST_F(WalkJobs, TheFastPathDrawsEachRecordInItsColourAndLeavesErasedOnes)
     EXPECT_EQ(links->lines, (std::vector<std::pair<float, int16_t>>{{1, 1}}));
 }
 
+TEST_F(WalkJobs, RedrawingHandlesDrawsTheListedRecordsInTheHandleColour)
+{
+    ASSERT_TRUE(Line(1));
+    ASSERT_TRUE(Line(2));
+    s->ShowObjects(0);
+    struct Case {
+        bool all;
+        int16_t colour;
+        std::vector<std::pair<float, int16_t>> drawn;
+    };
+    for (const Case& c : {Case{false, 5, {{1, 5}}}, Case{false, -1, {{1, 1}}}, Case{true, 6, {{1, 6}, {1, 6}}}}) {
+        SCOPED_TRACE(c.colour);
+        s->SelectStr.clear();
+        s->InHandles = {0, 2};
+        dim->RedrawHandles = true;
+        dim->RedrawAllItems = c.all;
+        dim->ShowClr = c.colour;
+        links->lines.clear();
+        s->ShowObjects(0);
+        dim->RedrawHandles = dim->RedrawAllItems = false;
+        dim->ShowClr = -1;
+        EXPECT_EQ(links->lines, c.drawn);
+    }
+}
+
 // ---- Block-like records -------------------------------------------------------------------
 
 TEST_F(WalkJobs, AnEllipseWithoutExtentsGetsThemOnItsFirstDrawingAndThePageIsSaved)
