@@ -331,7 +331,8 @@ void cKeloHost::RefreshGrid()
     if (!in)
         return;
     cKeloProp& prop = in->Prop();
-    if (prop.AutoRedraw() == 0 || prop.GridOn() == 0)
+    // No grid while a printer or a file is the output.
+    if (prop.AutoRedraw() == 0 || in->Dim().NoShowGrid || prop.GridOn() == 0)
         return;
     float stepX = prop.GridStepX(), stepY = prop.GridStepY();
     int16_t colour = prop.ColorGridIndex();

@@ -149,3 +149,25 @@ TEST(KeloWinText, AGreekProgramDrawsGreekLettersUnderAnEnglishLocale)
     EXPECT_NE(greek, WinTextSurfaceWith("?"));
     EXPECT_NE(greek, WinTextSurfaceWith("O"));
 }
+
+// The grid of a repaint stays off the picture while a printer or file is
+// the output.
+TEST(KeloWinText, TheRepaintDrawsNoGridWhileTheOutputIsAPrinter)
+{
+    const auto paint = [](bool grid, bool printing) {
+        WinTextControl c;
+        c.Prop().GridStepX(10);
+        c.Prop().GridStepY(10);
+        // The engine's switch, which the properties follow at each step.
+        c.In().Store().GridOn = grid ? 1 : 0;
+        c.Prop().GridOn(grid ? -1 : 0);
+        c.Dim().NoShowGrid = printing;
+        c.Surface();
+        c.k.Shell().RePaint();
+        QCoreApplication::processEvents();
+        return c.k.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = paint(false, false);
+    EXPECT_NE(paint(true, false), plain);
+    EXPECT_EQ(paint(true, true), plain);
+}
