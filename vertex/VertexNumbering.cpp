@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <string>
 #include <utility>
 
 namespace klVertex {
@@ -72,7 +73,8 @@ void ReadLetterOptions(std::string& letters, std::string& word, float& decimals)
     const std::string country = LoadOrRaise(win32::FindNoCase(folder, QStringLiteral("country.opt")));
     VertexFiles::LineReader c(country);
     const int16_t language = c.Integer();
-    const std::string name = "alpha" + LibMath::NumText(LibMath::UIntToSingle(language)) + ".opt";
+    // The number as unsigned digits: -1 names alpha65535.opt, 0 alpha0.opt.
+    const std::string name = "alpha" + std::to_string(static_cast<uint16_t>(language)) + ".opt";
     const std::string bytes = LoadOrRaise(win32::FindNoCase(folder, QString::fromStdString(name)));
     VertexFiles::LineReader in(bytes);
     letters = in.Text();

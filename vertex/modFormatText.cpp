@@ -33,7 +33,8 @@ std::string Digits(int32_t v) { return std::to_string(v); }
 // empty when the fraction is below one unit of the denominator.
 std::string Fraction(float fraction, float denominator)
 {
-    int32_t num = Whole(static_cast<double>(denominator) * fraction);
+    // The product is a single, as everything here: 10 x 0.9 is 9, not 8.99...
+    int32_t num = Whole(klVertex::Sng(static_cast<double>(denominator) * fraction));
     int32_t den = rt::CLng(denominator);
     while (num != 0 && num % 2 == 0) {
         num /= 2;

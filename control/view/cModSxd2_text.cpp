@@ -9,6 +9,7 @@
 #include "control/commands/cModKelo.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
+#include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/construct/StrokeFontFile.h"
@@ -37,9 +38,18 @@ public:
     StrokeFont::Reader reader;
 };
 
-// The texts the renderer draws or shows itself, in the instance's code page.
-std::string TextMessage(int32_t klIndex, int n)
+// The texts the renderer draws or shows itself, in the instance's code page:
+// those of the language's message file (whose Greek is in the DOS code
+// page), else the built-in Greek ones when no message file was found.
+std::string TextMessage(int32_t klIndex, const cKeloProp& prop, int16_t n)
 {
+    std::string text;
+    PrgRest::GetMessageText(n, text, klIndex);
+    if (!text.empty()) {
+        if (prop.Language() == 30)
+            LibGen::DosToWinGreek(text);
+        return text;
+    }
     const char* utf8 = n == 8 ? " δεν βρέθηκε ..." : "Παρακαλώ περιμένετε";
     return rt::CodePage::Get(LibMath::CodePageOf(prgGlobals::SettingsOf(klIndex))).Utf8ToBytes(utf8);
 }
@@ -327,11 +337,11 @@ void SxdTextCall::ReadFileLines(const std::string& name)
     if (!path.empty())
         in.open(path, std::ios::binary);
     if (!in.is_open()) {
-        LineStep(name + TextMessage(s2.klIndex(), 8));
+        LineStep(name + TextMessage(s2.klIndex(), prop, 8));
         return;
     }
     if (MeasureOn != 0)
-        KeloInstance::Of(s2.klIndex()).Store().sxdputmhn(TextMessage(s2.klIndex(), 27));
+        KeloInstance::Of(s2.klIndex()).Store().sxdputmhn(TextMessage(s2.klIndex(), prop, 27));
     std::string line;
     while (!cancelled && std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')

@@ -11,6 +11,7 @@
 
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
+#include "control/common/PrgRest.h"
 #include "control/common/cAddString.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -473,6 +474,33 @@ TEST_F(StrokeText, AFileTextDrawsItsLinesAndAMissingFileItsNameAndMessage)
     // A missing file: its name, then " ... not found" with its three dots.
     EXPECT_EQ(Drawn("@F:AB\r"), 8u);
     EXPECT_GT(painter.lines.back().x1, 10.4f); // the dots after the name
+}
+
+TEST_F(StrokeText, AMissingFileTakesItsMessageFromTheLanguagesMessageFile)
+{
+    // Message 8 of each language's file; the Greek file is in the DOS code
+    // page, whose capital alpha is code 128.
+    auto writeMessages = [&](const char* name, const std::string& eighth) {
+        std::string bytes = " 8 \r\n";
+        for (int k = 1; k < 8; ++k)
+            bytes += "\"x\"\r\n";
+        bytes += "\"" + eighth + "\"\r\n";
+        std::ofstream(options.filePath(name).toStdString(), std::ios::binary) << bytes;
+    };
+    writeMessages("msg2.opt", " BA.");
+    writeMessages("msg1.opt", " \x80.");
+    const struct {
+        int32_t language;
+        size_t strokes; // A 2, B 3, the dot 1, the Greek alpha 1
+    } cases[] = {{1, 2 + 3 + 3 + 2 + 1}, {30, 2 + 3 + 1 + 1}};
+    for (const auto& c : cases) {
+        prop->Language(c.language);
+        PrgRest::ReloadMessages(s2->klIndex());
+        EXPECT_EQ(Drawn("@F:AB\r"), c.strokes) << c.language;
+    }
+    std::string none;
+    PrgRest::GetMessageText(-1, none, s2->klIndex()); // the other tests find no message file
+    prop->Language(1);
 }
 
 // ---- Switches ---------------------------------------------------------------------------------------

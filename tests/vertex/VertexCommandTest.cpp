@@ -475,6 +475,25 @@ TEST_F(VertexCommands, LettersFallBackToTheFilesBesideTheLibrary)
     EXPECT_EQ(r[2].text, "\x82");
 }
 
+TEST_F(VertexCommands, TheCountryNumberNamesTheLetterFileByItsUnsignedDigits)
+{
+    fs::create_directory(Path("optklo"));
+    const struct {
+        const char* country;
+        const char* letterFile;
+    } cases[] = {{"0", "optklo/alpha0.opt"}, {"-1", "optklo/alpha65535.opt"}, {" 3", "optklo/alpha3.opt"}};
+    for (const auto& c : cases) {
+        WriteFile("optklo/country.opt", std::string(c.country) + "\r\n");
+        WriteFile(c.letterFile, "QRS\r\nW\r\n2\r\n");
+        ASSERT_TRUE(Run(519, kTriangle)) << c.country;
+        const auto r = Output();
+        ASSERT_EQ(r.size(), 3u) << c.country;
+        EXPECT_EQ(r[0].text, "Q");
+        EXPECT_EQ(r[2].text, "S");
+        fs::remove(Path(c.letterFile));
+    }
+}
+
 TEST_F(VertexCommands, TriangleAreaWritesItsComputation)
 {
     UseEnglishLetters();

@@ -100,6 +100,10 @@ TEST(FormatText, LengthsByUnitFormat)
         {0.375f, 3, 4, 8, 1033, " 3/8\""},
         {0.5f, 2, 4, 12, 1033, " 3/6\""},
         {0.25f, 2, 4, 12, 1033, " 3/12\""},
+        // The numerator is taken from the single-precision product: 0.7 and
+        // 0.9 are just below their decimals, but ten times them is 7 and 9.
+        {0.7f, 2, 4, 10, 1033, " 7/10\""},
+        {0.9f, 2, 4, 10, 1033, " 9/10\""},
         {0, 2, 4, 8, 1033, "0\""},
         {5, 2, 7, 0, 1033, ""},
     };
