@@ -343,6 +343,31 @@ TEST(KeloAttributes, BinaryPatternsTravelByteForByteThroughTheMembers)
     EXPECT_EQ(KeloProps::FillOf(KeloProps::FillRecord(fill)).sPattern, fill.sPattern);
 }
 
+// A shape's fill changed and then a shape added: the pump redraws the
+// shapes once, though drawing them asks for their redraw again.
+TEST(KeloAttributes, AFillChangedThenAShapeAddedRedrawsTheShapesOnce)
+{
+    QueryControl t;
+    auto add = [&t] {
+        std::vector<rt::Variant> args{AttributesSingles({0, 4, 4, 0, 0}), AttributesSingles({0, 0, 4, 4, 0}),
+                                      AttributesSingles({0, 0, 0, 0, 0}), rt::Variant(), int16_t(Solid_f),
+                                      int32_t(0), int16_t(1), int16_t(2), QString(), int32_t(0), int32_t(0),
+                                      int16_t(1), int16_t(1), int16_t(0), int16_t(0), 0};
+        rt::Variant made;
+        EXPECT_TRUE(t.k.Dispatch().InvokeByName("Add_Shape", com::MemberKind::Method, args, made).Ok());
+        return made.toLong();
+    };
+    const int32_t first = add();
+    ASSERT_NE(first, 0);
+    std::vector<rt::Variant> change{first, int16_t(Solid_f), int32_t(0), int16_t(3), int16_t(2), QString(),
+                                    int32_t(0), int32_t(0)};
+    rt::Variant ok;
+    ASSERT_TRUE(t.k.Dispatch().InvokeByName("ChangeShapeFill", com::MemberKind::Method, change, ok).Ok());
+    EXPECT_TRUE(ok.toBool());
+    EXPECT_NE(add(), 0);
+    EXPECT_FALSE(t.In().Dim().ShapeWasSelected);
+}
+
 TEST(KeloAttributes, NodesAndOneItemsProperties)
 {
     QueryControl t;
