@@ -495,8 +495,33 @@ rt::Variant FillRecord(const KeloFill_t& fill)
         QStringLiteral("KeloFill_t"),
         {"iType", "lHatchIndex", "iInForeColor", "iInBackColor", "sPattern", "zOrder", "lFlags"},
         {rt::Variant(int16_t(fill.iType)), rt::Variant(fill.lHatchIndex), rt::Variant(fill.iInForeColor),
-         rt::Variant(fill.iInBackColor), rt::Variant(QString::fromStdString(fill.sPattern)), rt::Variant(fill.zOrder),
+         rt::Variant(fill.iInBackColor), FillPatternValue(fill.sPattern, fill.iType), rt::Variant(fill.zOrder),
          rt::Variant(fill.lFlags)});
+}
+
+namespace {
+
+bool FillNamesPictures(uint8_t fillType)
+{
+    return fillType == BMP_f || fillType == WMF_f;
+}
+
+} // namespace
+
+std::string FillPatternOf(const rt::Variant& pattern, uint8_t fillType)
+{
+    const QString text = pattern.toString();
+    if (FillNamesPictures(fillType))
+        return text.toStdString();
+    const QByteArray bytes = text.toLatin1();
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+rt::Variant FillPatternValue(const std::string& pattern, uint8_t fillType)
+{
+    if (FillNamesPictures(fillType))
+        return rt::Variant(QString::fromStdString(pattern));
+    return rt::Variant(QString::fromLatin1(pattern.data(), static_cast<qsizetype>(pattern.size())));
 }
 
 KeloFill_t FillOf(const rt::Variant& record)
@@ -512,7 +537,7 @@ KeloFill_t FillOf(const rt::Variant& record)
     f.lHatchIndex = record.recordField(QStringLiteral("lHatchIndex")).toLong();
     f.iInForeColor = record.recordField(QStringLiteral("iInForeColor")).toInt();
     f.iInBackColor = record.recordField(QStringLiteral("iInBackColor")).toInt();
-    f.sPattern = record.recordField(QStringLiteral("sPattern")).toString().toStdString();
+    f.sPattern = FillPatternOf(record.recordField(QStringLiteral("sPattern")), f.iType);
     f.zOrder = record.recordField(QStringLiteral("zOrder")).toLong();
     f.lFlags = record.recordField(QStringLiteral("lFlags")).toLong();
     return f;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 class cKelo;
 struct KeloFill_t;
@@ -210,5 +211,13 @@ rt::Variant ConvertTo(Type type, const rt::Variant& value);
 // The fill record and back (error 13 for anything but a KeloFill_t record).
 rt::Variant FillRecord(const KeloFill_t& fill);
 KeloFill_t FillOf(const rt::Variant& record);
+
+// A fill's pattern as the members take and give it. The picture fills name
+// their pictures: a text. Every other pattern (bit rows, hatch, vector,
+// symbol and text patterns, image shapes) is a binary string, one character
+// a byte, as the members that make patterns give it; as text its bytes
+// would not reach the shape as they were made.
+std::string FillPatternOf(const rt::Variant& pattern, uint8_t fillType);
+rt::Variant FillPatternValue(const std::string& pattern, uint8_t fillType);
 
 } // namespace KeloProps

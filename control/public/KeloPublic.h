@@ -43,6 +43,10 @@ public:
     int32_t Add_Picture(const rt::OneBased<std::string>& files, float x1, float y1, float x2, float y2) override;
     int32_t PasteFromClipboard(float xBase, float yBase, float dX, float dY, int32_t zOrder, int16_t iLayer,
                                int32_t nMapMode) override;
+
+private:
+    // The shapes are being redrawn for the pump.
+    bool redrawingShapes_ = false;
 };
 
 namespace KeloPublic {

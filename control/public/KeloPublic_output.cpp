@@ -70,7 +70,16 @@ bool KeloPublicMembers::GetPictureSize(const std::string& file, float& w, float&
 void KeloPublicMembers::RedrawShapes()
 {
     // The pump's request is taken before the redraw: the redraw's own frame
-    // runs the pump again, which must not find it still standing.
+    // runs the pump again, which must not find it still standing. Drawing
+    // the shapes asks for their redraw once more; that request is the one
+    // being served, and serving it again would never end.
+    if (redrawingShapes_)
+        return;
+    redrawingShapes_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{redrawingShapes_};
     if (KeloInstance* in = Control().Instance())
         in->Dim().ShapeWasSelected = false;
     constexpr int32_t Shape_i = 7;

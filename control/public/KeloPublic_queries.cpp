@@ -76,7 +76,7 @@ KeloFill_t QueryFill(com::Args& a)
     f.lHatchIndex = a[2].toLong();
     f.iInForeColor = a[3].toInt();
     f.iInBackColor = a[4].toInt();
-    f.sPattern = a[5].toString().toStdString();
+    f.sPattern = KeloProps::FillPatternOf(a[5], f.iType);
     f.zOrder = a[6].toLong();
     f.lFlags = a[7].toLong();
     return f;
@@ -88,7 +88,7 @@ void QueryFillBack(com::Args& a, const KeloFill_t& f)
     a[2] = rt::Variant(f.lHatchIndex);
     a[3] = rt::Variant(f.iInForeColor);
     a[4] = rt::Variant(f.iInBackColor);
-    a[5] = rt::Variant(QString::fromStdString(f.sPattern));
+    a[5] = KeloProps::FillPatternValue(f.sPattern, f.iType);
     a[6] = rt::Variant(f.zOrder);
     a[7] = rt::Variant(f.lFlags);
 }

@@ -2,6 +2,7 @@
 // picture, the clipboard's paste, and the PCX, video, JPEG and screen
 // members. Coordinates, pen and fill arguments by reference, written back;
 // arrays keep slot 0 unused; a missing fill field is 0 or empty.
+#include "control/public/KeloProp.h"
 #include "control/public/KeloPublic.h"
 #include "control/shell/cKelo.h"
 #include "platform/com/Dispatch.h"
@@ -63,7 +64,7 @@ KeloFill_t ShapeFill(ShapeArgs& a, size_t first)
     f.lHatchIndex = ShapeLong(a, first + 1, 0);
     f.iInForeColor = ShapeInt(a, first + 2, 0);
     f.iInBackColor = ShapeInt(a, first + 3, 0);
-    f.sPattern = a.Missing(first + 4) ? std::string() : a[first + 4].toString().toStdString();
+    f.sPattern = a.Missing(first + 4) ? std::string() : KeloProps::FillPatternOf(a[first + 4], f.iType);
     f.zOrder = ShapeLong(a, first + 5, 0);
     f.lFlags = ShapeLong(a, first + 6, 0);
     return f;

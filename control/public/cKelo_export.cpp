@@ -3,6 +3,7 @@
 #include "control/api/cKeloNav.h"
 #include "control/common/LibFileIO.h"
 #include "control/shell/KeloShell.h"
+#include "control/public/KeloProp.h"
 #include "control/public/KeloPublic.h"
 #include "control/shell/cKelo.h"
 #include "platform/com/Dispatch.h"
@@ -112,7 +113,7 @@ void InstallExchangeMembers(cKelo& k, com::DispatchTable& t)
                fill.lHatchIndex = a.Missing(6) ? 0 : a[6].toLong();
                fill.iInForeColor = static_cast<int16_t>(a.Missing(7) ? 0 : a[7].toInt());
                fill.iInBackColor = static_cast<int16_t>(a.Missing(8) ? 0 : a[8].toInt());
-               fill.sPattern = a.Missing(9) ? std::string() : a[9].toString().toStdString();
+               fill.sPattern = a.Missing(9) ? std::string() : KeloProps::FillPatternOf(a[9], fill.iType);
                fill.zOrder = a.Missing(10) ? 0 : a[10].toLong();
                fill.lFlags = a.Missing(11) ? 0 : a[11].toLong();
                cKelo::Pen pen;

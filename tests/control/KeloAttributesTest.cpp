@@ -7,6 +7,7 @@
 #include "control/common/cKeloProp.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
+#include "control/public/KeloProp.h"
 #include "control/public/KeloPublic.h"
 #include "platform/com/Dispatch.h"
 
@@ -292,6 +293,81 @@ TEST(KeloAttributes, ShapeFillsAndZOrder)
     EXPECT_FALSE(t.k.ChangeShapeFill(t.Text("T"), solid));
 }
 
+namespace {
+
+rt::Variant AttributesSingles(std::vector<float> a)
+{
+    return rt::Variant::Array(4, std::vector<rt::Variant>(a.begin(), a.end()));
+}
+
+} // namespace
+
+// Pattern strings made by the control (hatch, vector, symbol and text
+// patterns, bit rows) are binary strings, one character a byte, and reach
+// the shape's record byte for byte through the members; they come back the
+// same way.
+TEST(KeloAttributes, BinaryPatternsTravelByteForByteThroughTheMembers)
+{
+    QueryControl t;
+    const std::string bytes("\x01\x80\xC1\xF0\xFF\x3F", 6);
+    const QString binary = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    for (const int16_t type : {int16_t(Pattern_f), int16_t(Vector_f), int16_t(PatACAD_f)}) {
+        std::vector<rt::Variant> add{AttributesSingles({0, 4, 4, 0, 0}), AttributesSingles({0, 0, 4, 4, 0}),
+                                     AttributesSingles({0, 0, 0, 0, 0}), rt::Variant(), type, int32_t(0),
+                                     int16_t(1), int16_t(2), binary, int32_t(0), int32_t(0), int16_t(1),
+                                     int16_t(1), int16_t(0), int16_t(0), 0};
+        rt::Variant made;
+        ASSERT_TRUE(t.k.Dispatch().InvokeByName("Add_Shape", com::MemberKind::Method, add, made).Ok());
+        const int32_t shape = made.toLong();
+        KeloFill_t read;
+        ASSERT_TRUE(t.k.GetShapeFill(shape, read)) << type;
+        EXPECT_EQ(read.sPattern, bytes) << type;
+
+        std::vector<rt::Variant> get{shape, 0, 0, 0, 0, QString(), 0, 0};
+        rt::Variant ok;
+        ASSERT_TRUE(t.k.Dispatch().InvokeByName("GetShapeFill", com::MemberKind::Method, get, ok).Ok());
+        EXPECT_EQ(get[5].toString(), binary) << type;
+    }
+    // The fill property's record carries the bytes the same way.
+    KeloFill_t fill;
+    fill.iType = PatACAD_f;
+    fill.sPattern = bytes;
+    const rt::Variant record = KeloProps::FillRecord(fill);
+    EXPECT_EQ(record.recordField(QStringLiteral("sPattern")).toString(), binary);
+    EXPECT_EQ(KeloProps::FillOf(record).sPattern, bytes);
+    // A picture fill names its pictures: a text.
+    fill.iType = WMF_f;
+    fill.sPattern = "\xCE\xB1.wmf";
+    EXPECT_EQ(KeloProps::FillRecord(fill).recordField(QStringLiteral("sPattern")).toString(),
+              QString::fromUtf8("\xCE\xB1.wmf"));
+    EXPECT_EQ(KeloProps::FillOf(KeloProps::FillRecord(fill)).sPattern, fill.sPattern);
+}
+
+// A shape's fill changed and then a shape added: the pump redraws the
+// shapes once, though drawing them asks for their redraw again.
+TEST(KeloAttributes, AFillChangedThenAShapeAddedRedrawsTheShapesOnce)
+{
+    QueryControl t;
+    auto add = [&t] {
+        std::vector<rt::Variant> args{AttributesSingles({0, 4, 4, 0, 0}), AttributesSingles({0, 0, 4, 4, 0}),
+                                      AttributesSingles({0, 0, 0, 0, 0}), rt::Variant(), int16_t(Solid_f),
+                                      int32_t(0), int16_t(1), int16_t(2), QString(), int32_t(0), int32_t(0),
+                                      int16_t(1), int16_t(1), int16_t(0), int16_t(0), 0};
+        rt::Variant made;
+        EXPECT_TRUE(t.k.Dispatch().InvokeByName("Add_Shape", com::MemberKind::Method, args, made).Ok());
+        return made.toLong();
+    };
+    const int32_t first = add();
+    ASSERT_NE(first, 0);
+    std::vector<rt::Variant> change{first, int16_t(Solid_f), int32_t(0), int16_t(3), int16_t(2), QString(),
+                                    int32_t(0), int32_t(0)};
+    rt::Variant ok;
+    ASSERT_TRUE(t.k.Dispatch().InvokeByName("ChangeShapeFill", com::MemberKind::Method, change, ok).Ok());
+    EXPECT_TRUE(ok.toBool());
+    EXPECT_NE(add(), 0);
+    EXPECT_FALSE(t.In().Dim().ShapeWasSelected);
+}
+
 TEST(KeloAttributes, NodesAndOneItemsProperties)
 {
     QueryControl t;
@@ -336,3 +412,4 @@ TEST(KeloAttributes, RecordsKeepTheInterfaceOrder)
     EXPECT_EQ(text.recordField("fBold_t"), rt::Variant(true));
     EXPECT_EQ(text.recordFieldNames()[5], "fBold_t");
 }
+

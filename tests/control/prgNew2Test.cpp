@@ -2,6 +2,7 @@
 #include "RenderInstance.h"
 
 #include "control/render/prgNew2.h"
+#include "platform/forms/Forms.h"
 #include "platform/runtime/Runtime.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +122,37 @@ TEST(prgNew2, TheLocaleComesFromTheEnvironmentUnlessAByteIsLostOnTheWay)
         return static_cast<uint8_t>(b[0]) == 0x98 ? std::string("?") : std::string(b);
     });
     EXPECT_EQ(inst.settings.currentLcid, 1033);
+}
+
+// A legacy character set in the locale that shows bytes as other letters
+// than the control's code page: the serious error is shown and the check
+// falls back to English; a UTF-8 locale shows nothing.
+TEST(prgNew2, ALegacyCharacterSetOfOtherLettersShowsTheRegionalSettingsError)
+{
+    forms::Script::Begin();
+    {
+        Locale env("el_GR.UTF-8");
+        RenderInstance inst;
+        prgNew2::CheckRegionalSettings(inst.index);
+        EXPECT_EQ(inst.settings.currentLcid, 1032);
+        EXPECT_TRUE(forms::Script::Log().empty());
+    }
+    {
+        Locale env("el_GR.ISO-8859-7");
+        RenderInstance inst;
+        forms::Script::Answer(forms::vbOK);
+        prgNew2::CheckRegionalSettings(inst.index);
+        EXPECT_EQ(inst.settings.currentLcid, 1033);
+        ASSERT_EQ(forms::Script::Log().size(), 1u);
+        const forms::Prompt& p = forms::Script::Log().back();
+        EXPECT_EQ(p.title, QStringLiteral("KELO.OCX - Serious Regional Settings Error"));
+        EXPECT_EQ(p.style, forms::vbCritical | forms::vbOKOnly);
+        const QStringList lines = p.text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_EQ(lines.front(),
+                  QStringLiteral("The language of the non-Unicode programs doesn't match to the language of the"));
+        EXPECT_EQ(lines.back(),
+                  QStringLiteral("programs at: Control Panel -> Regional and Language Options -> Advanced form."));
+    }
+    forms::Script::End();
 }
