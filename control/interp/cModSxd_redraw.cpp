@@ -51,6 +51,8 @@ void KeloActionInterpreter::Redraw()
         } else {
             ZoomBoxRedraw();
         }
+        // An undone or redone transformation is applied by that walk only.
+        sxd.Matrch = 0;
         if (a.RedrawJobOn == 1) {
             a.WalkPass = 2;
             RedrawWalk();

@@ -65,7 +65,8 @@ void UndoTakeTransform(cModSxd& sxd, const cModSxd1::TransfUndo& t)
     sxd.mirroron = t.mirrorOn;
     sxd.mirX1 = t.mx1, sxd.mirY1 = t.my1, sxd.mirX2 = t.mx2, sxd.mirY2 = t.my2;
     sxd.scaleon = t.scaleOn;
-    if (t.scaleOn != 0) {
+    // A move carries its displacement in the scale factors.
+    if (t.scaleOn != 0 || t.moveOn != 0) {
         sxd.ScaleX = t.sx;
         sxd.ScaleY = t.sy;
     }
@@ -239,6 +240,9 @@ bool KeloActionInterpreter::ApplyUndoEntry(KeloActionState& a, bool undo, int16_
         if (!sxd1.MakeTransfUndo(kind, undostr, t))
             return false;
         UndoTakeTransform(sxd, t);
+        // The walk at the end of the step transforms the entry's records
+        // only when it is told the kind of the transformation.
+        cModSxd1::Nearmatrch(sxd.Matrch, sxd.rotateon, sxd.mirroron, sxd.scaleon, sxd.moveon, sxd.TranformOn);
         return true;
     }
     case 13: {
