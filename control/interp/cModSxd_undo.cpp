@@ -75,6 +75,9 @@ void UndoTakeTransform(cModSxd& sxd, const cModSxd1::TransfUndo& t)
     sxd.TranformOn = t.transformOn;
     sxd.TransArr = t.matrix;
     sxd.ActionState.UndoStretchFlags = t.stretchFlags;
+    // The walk moves the ends each record's flag names.
+    if (t.stretchOn != 0)
+        sxd.UndofsStr = t.stretchFlags;
 }
 
 } // namespace
