@@ -250,7 +250,7 @@ bool KeloActionInterpreter::ApplyUndoEntry(KeloActionState& a, bool undo, int16_
     }
     case 13: {
         int16_t redoFlag = sxd.redoon;
-        if (!sxd1.Kind13Undo(undostr, sxd.SelectStr, a.UndoOldCoords, sxd.refrxyz, sxd.redostr, sxd.drawchange,
+        if (!sxd1.Kind13Undo(undostr, sxd.SelectStr, sxd.oldxyz, sxd.refrxyz, sxd.redostr, sxd.drawchange,
                              redoFlag, a.energty))
             return false;
         sxd.redoon = redoFlag;

@@ -102,6 +102,38 @@ TEST(InterpEditCommands, FilletJoinsTwoLinesOrSaysItCannot)
     }
 }
 
+TEST(InterpEditCommands, UndoPutsTheFilletedLinesBackAndRedoFilletsThemAgain)
+{
+    CommandsFixture f;
+    f.Line(0, 0, 10, 0);
+    f.Line(12, 2, 12, 10);
+    f.sxd.flcnt = 2;
+    f.sxd.flx11 = 0, f.sxd.fly11 = 0, f.sxd.flx12 = 10, f.sxd.fly12 = 0;
+    f.sxd.fletx1 = 8, f.sxd.flety1 = 0;
+    f.sxd.flx21 = 12, f.sxd.fly21 = 2, f.sxd.flx22 = 12, f.sxd.fly22 = 10;
+    f.sxd.fletx2 = 12, f.sxd.flety2 = 9;
+    f.sxd.extcnt = 0;
+    f.sxd1.ClearUndo();
+    f.Run(37);
+    f.Run(1); // the selection that Fillet started again is left
+    using Ends = std::array<float, 4>;
+    const Ends filleted1{0, 0, 12, 0}, filleted2{12, 0, 12, 10};
+    ASSERT_EQ(f.Ends(f.lines[0]), filleted1);
+    ASSERT_EQ(f.Ends(f.lines[1]), filleted2);
+    struct Case {
+        int16_t action;
+        Ends first, second;
+    };
+    for (const Case& k : {Case{24, {0, 0, 10, 0}, {12, 2, 12, 10}}, Case{25, filleted1, filleted2},
+                          Case{24, {0, 0, 10, 0}, {12, 2, 12, 10}}}) {
+        f.Run(k.action);
+        EXPECT_EQ(f.Ends(f.lines[0]), k.first) << k.action;
+        EXPECT_EQ(f.Ends(f.lines[1]), k.second) << k.action;
+        EXPECT_TRUE(f.sxd.SelectStr.empty()) << k.action;
+        EXPECT_TRUE(f.links.shown.empty()) << k.action;
+    }
+}
+
 TEST(InterpEditCommands, PeditTakesTheVertexSelectionFirst)
 {
     CommandsFixture f;
