@@ -302,13 +302,13 @@ TEST(InterpEdit, UndoPutsATransformedLineBackAndRedoTransformsItAgain)
     for (const Case& k : std::vector<Case>{{16, {0, 2, 1, 2}},   // move by (0, 2)
                                            {13, {0, 0, 0, 1}},   // turn about (0, 0)
                                            {15, {0, 0, 2, 0}},   // scale about (0, 0)
-                                           {57, {0, 2, 1, 0}}}) { // stretch of the end in the window
+                                           {57, {0, 0, 1, 2}}}) { // stretch of the end in the window
         EditFixture f;
         f.c.Steps().runSelection = true; // Undo and Redo run, and the walks at the step's end
         f.c.Steps().runRedrawWalk = true;
         f.Line(0, 0, 1, 0);
         const std::string at = f.lines[0];
-        f.sxd.selx1 = -1, f.sxd.sely1 = -1, f.sxd.selx2 = 0.5, f.sxd.sely2 = 1; // the stretch's window
+        f.a.SelWinX1 = 0.5, f.a.SelWinY1 = -1, f.a.SelWinX2 = 2, f.a.SelWinY2 = 1; // the window the line was picked with
         f.Run(k.action);
         f.Point(0, 0);
         f.Point(0, 2);
