@@ -48,7 +48,11 @@ void KeloActionInterpreter::PickPass()
 {
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     sxd.SetSelectBoxBounds(sxd.selx1m, sxd.sely1m, sxd.selx2m, sxd.sely2m);
+    // The walk resolves the snap of the pick by its kind (the user snap, the
+    // points of ellipses and arcs).
+    sxd.endpointon = sxd.ActionState.OsnapOn;
     sxd.ShowObjects(0);
+    sxd.endpointon = 0;
 }
 
 void KeloActionInterpreter::PickProcessing()
