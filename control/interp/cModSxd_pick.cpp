@@ -121,7 +121,9 @@ void KeloActionInterpreter::PickProcessing()
         sxd.mselect = 0;
         kelo.NoSelectMsg();
         LibGen::Beep(); // the bell of a failed pick is the host's
-    } else if (edges) {
+    } else if (!sxd.SelectStr.empty() && !sxd.extstr.empty() && sxd.extendon != 0) {
+        // The pass has just left the picked segment in extstr: this pick
+        // extends or trims it.
         sxd.extendoff = 1;
         sxd.selecton = 0;
         if (sxd.extendon == 2)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 TEST(InterpEditCommands, EachNeedsASelection)
 {
@@ -35,6 +36,34 @@ TEST(InterpEditCommands, ExtendAndTrimSelectTheItemsToChange)
         EXPECT_EQ(f.sxd.extendon, k.extendon) << k.action;
         EXPECT_EQ(f.a.CmdArmed, 1);
         EXPECT_FALSE(f.sxd.SelectStr.empty()) << "the edges stay selected";
+    }
+}
+
+TEST(InterpEditCommands, ThePickAfterExtendOrTrimChangesTheLineAtOnce)
+{
+    struct Case {
+        int16_t action;
+        bool edgeSelected;  // Trim: the vertical is the cutting edge
+        float lineEnd;      // of the horizontal (0, 5)-(lineEnd, 5)
+        float pickX, pickY; // Extend: the boundary; Trim: the part to cut off
+        std::array<float, 4> changed;
+    };
+    for (const Case& k : {Case{36, false, 5, 10, 2, {0, 5, 10, 5}}, Case{38, true, 15, 13, 5, {0, 5, 10, 5}}}) {
+        CommandsFixture f;
+        f.Line(10, 0, 10, 10, k.edgeSelected);
+        f.Line(0, 5, k.lineEnd, 5, !k.edgeSelected);
+        f.Run(k.action);
+        for (int i = 0; i < 4 && !f.a.energbuf.empty(); ++i) { // the selection it queued starts
+            int16_t mode = 1;
+            f.steps.KeloAction(mode);
+        }
+        f.steps.MacroClickPickBox(k.pickX, k.pickY);
+        f.steps.PickProcessing();
+        EXPECT_EQ(f.Ends(f.lines[1]), k.changed) << k.action;
+        EXPECT_EQ(f.Ends(f.lines[0]), (std::array<float, 4>{10, 0, 10, 10})) << k.action;
+        EXPECT_TRUE(f.sxd.extstr.empty()) << k.action;
+        EXPECT_EQ(f.sxd.extendon, k.action == 36 ? 1 : 2) << "the command stays for the next pick";
+        EXPECT_TRUE(f.links.shown.empty()) << k.action;
     }
 }
 
