@@ -42,7 +42,11 @@ PointEnd KeloActionInterpreter::OffsetCopyPoint(KeloActionState& a)
     sxd.y1dist = a.FirstY;
     const bool dimension = a.DimOn != 0;
     const float pageBefore = sxd.aasxdar, endBefore = sxd.objpoi;
+    // For a dimension the walk writes one dimension along each selected
+    // segment instead of its offset copy.
+    sxd.fCopyDone = dimension ? 1 : 0;
     ExecuteOverSelection(a, true);
+    sxd.fCopyDone = 0;
     // The walk does not count its copies: the store's end moving tells
     // that at least one was written.
     if (a.OffsetCnt == 0 && (sxd.aasxdar != pageBefore || sxd.objpoi != endBefore))

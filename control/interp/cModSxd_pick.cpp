@@ -48,7 +48,11 @@ void KeloActionInterpreter::PickPass()
 {
     cModSxd& sxd = NeedPart(Parts().ModSxd);
     sxd.SetSelectBoxBounds(sxd.selx1m, sxd.sely1m, sxd.selx2m, sxd.sely2m);
+    // The walk resolves the snap of the pick by its kind (the user snap, the
+    // points of ellipses and arcs).
+    sxd.endpointon = sxd.ActionState.OsnapOn;
     sxd.ShowObjects(0);
+    sxd.endpointon = 0;
 }
 
 void KeloActionInterpreter::PickProcessing()
@@ -117,7 +121,9 @@ void KeloActionInterpreter::PickProcessing()
         sxd.mselect = 0;
         kelo.NoSelectMsg();
         LibGen::Beep(); // the bell of a failed pick is the host's
-    } else if (edges) {
+    } else if (!sxd.SelectStr.empty() && !sxd.extstr.empty() && sxd.extendon != 0) {
+        // The pass has just left the picked segment in extstr: this pick
+        // extends or trims it.
         sxd.extendoff = 1;
         sxd.selecton = 0;
         if (sxd.extendon == 2)

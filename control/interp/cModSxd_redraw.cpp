@@ -47,10 +47,16 @@ void KeloActionInterpreter::Redraw()
                 if (sxd.GridOn == 1)
                     a.GridRefresh = 1;
             }
+            // While the 3D view waits, the walk writes the segments into its
+            // point file instead of drawing them.
+            sxd.D3[0] = a.Exec3DOn == 1 ? 1 : 0;
             RedrawWalk();
+            sxd.D3[0] = 0;
         } else {
             ZoomBoxRedraw();
         }
+        // An undone or redone transformation is applied by that walk only.
+        sxd.Matrch = 0;
         if (a.RedrawJobOn == 1) {
             a.WalkPass = 2;
             RedrawWalk();

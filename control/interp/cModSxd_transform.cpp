@@ -155,6 +155,12 @@ StepEnd KeloActionInterpreter::StretchCommand(KeloActionState& a)
     sxd.moveon = 1;
     sxd.transtart = 1;
     sxd.StretchOn = 1;
+    // The ends that move are those inside the window the records were
+    // picked with (or the one the program set).
+    sxd.selx1 = a.SelWinX1;
+    sxd.sely1 = a.SelWinY1;
+    sxd.selx2 = a.SelWinX2;
+    sxd.sely2 = a.SelWinY2;
     // One flag for each selected record.
     sxd.UndofsStr.assign(static_cast<size_t>(a.SelRecs), '\0');
     return StepEnd::End;

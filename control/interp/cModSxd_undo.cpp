@@ -65,7 +65,8 @@ void UndoTakeTransform(cModSxd& sxd, const cModSxd1::TransfUndo& t)
     sxd.mirroron = t.mirrorOn;
     sxd.mirX1 = t.mx1, sxd.mirY1 = t.my1, sxd.mirX2 = t.mx2, sxd.mirY2 = t.my2;
     sxd.scaleon = t.scaleOn;
-    if (t.scaleOn != 0) {
+    // A move carries its displacement in the scale factors.
+    if (t.scaleOn != 0 || t.moveOn != 0) {
         sxd.ScaleX = t.sx;
         sxd.ScaleY = t.sy;
     }
@@ -74,6 +75,9 @@ void UndoTakeTransform(cModSxd& sxd, const cModSxd1::TransfUndo& t)
     sxd.TranformOn = t.transformOn;
     sxd.TransArr = t.matrix;
     sxd.ActionState.UndoStretchFlags = t.stretchFlags;
+    // The walk moves the ends each record's flag names.
+    if (t.stretchOn != 0)
+        sxd.UndofsStr = t.stretchFlags;
 }
 
 } // namespace
@@ -239,11 +243,14 @@ bool KeloActionInterpreter::ApplyUndoEntry(KeloActionState& a, bool undo, int16_
         if (!sxd1.MakeTransfUndo(kind, undostr, t))
             return false;
         UndoTakeTransform(sxd, t);
+        // The walk at the end of the step transforms the entry's records
+        // only when it is told the kind of the transformation.
+        cModSxd1::Nearmatrch(sxd.Matrch, sxd.rotateon, sxd.mirroron, sxd.scaleon, sxd.moveon, sxd.TranformOn);
         return true;
     }
     case 13: {
         int16_t redoFlag = sxd.redoon;
-        if (!sxd1.Kind13Undo(undostr, sxd.SelectStr, a.UndoOldCoords, sxd.refrxyz, sxd.redostr, sxd.drawchange,
+        if (!sxd1.Kind13Undo(undostr, sxd.SelectStr, sxd.oldxyz, sxd.refrxyz, sxd.redostr, sxd.drawchange,
                              redoFlag, a.energty))
             return false;
         sxd.redoon = redoFlag;

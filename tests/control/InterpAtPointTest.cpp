@@ -89,3 +89,27 @@ TEST(InterpAtPoint, TheDimensionLineGoesToTheDimensionWriter)
     ASSERT_FALSE(f.links.written.empty());
     EXPECT_EQ(f.a.sLastObjs, f.a.AllSp + f.links.written);
 }
+
+TEST(InterpAtPoint, TheDimensionOfOneSelectedLineIsWrittenAlongItInsteadOfACopy)
+{
+    CommandsFixture f;
+    const LibMath::Settings& s = f.c.In().Parts().Conversion();
+    f.Line(0, 0, 10, 0);
+    f.c.Dim().KindSelected = 2; // a line, as the walk of the selection tells
+    f.Run(79);
+    EXPECT_EQ(f.a.DimOn, 1);
+    f.box->Ok({"2"}); // the distance Offset asks
+    int16_t mode = 1;
+    f.steps.KeloAction(mode);
+    ASSERT_EQ(f.sxd.OffsetOn, 1);
+    f.Click(5, 3);
+    ASSERT_EQ(f.links.dims.size(), 1u);
+    EXPECT_EQ(f.links.dims[0].points, LibMath::PackSingles4(s, 0, 0, 10, 0));
+    EXPECT_EQ(f.links.dims[0].offset, 2.f);
+    EXPECT_EQ(f.links.dims[0].x, 5.f);
+    EXPECT_EQ(f.links.dims[0].y, 3.f);
+    // No parallel copy of the line: the only record after it is the
+    // dimension writer's.
+    EXPECT_EQ(f.Ends(f.sxd.GetLastRecStr()), (std::array<float, 4>{0, 0, 1, 1}));
+    EXPECT_EQ(f.sxd.fCopyDone, 0);
+}

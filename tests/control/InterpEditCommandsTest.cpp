@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 TEST(InterpEditCommands, EachNeedsASelection)
 {
@@ -35,6 +36,34 @@ TEST(InterpEditCommands, ExtendAndTrimSelectTheItemsToChange)
         EXPECT_EQ(f.sxd.extendon, k.extendon) << k.action;
         EXPECT_EQ(f.a.CmdArmed, 1);
         EXPECT_FALSE(f.sxd.SelectStr.empty()) << "the edges stay selected";
+    }
+}
+
+TEST(InterpEditCommands, ThePickAfterExtendOrTrimChangesTheLineAtOnce)
+{
+    struct Case {
+        int16_t action;
+        bool edgeSelected;  // Trim: the vertical is the cutting edge
+        float lineEnd;      // of the horizontal (0, 5)-(lineEnd, 5)
+        float pickX, pickY; // Extend: the boundary; Trim: the part to cut off
+        std::array<float, 4> changed;
+    };
+    for (const Case& k : {Case{36, false, 5, 10, 2, {0, 5, 10, 5}}, Case{38, true, 15, 13, 5, {0, 5, 10, 5}}}) {
+        CommandsFixture f;
+        f.Line(10, 0, 10, 10, k.edgeSelected);
+        f.Line(0, 5, k.lineEnd, 5, !k.edgeSelected);
+        f.Run(k.action);
+        for (int i = 0; i < 4 && !f.a.energbuf.empty(); ++i) { // the selection it queued starts
+            int16_t mode = 1;
+            f.steps.KeloAction(mode);
+        }
+        f.steps.MacroClickPickBox(k.pickX, k.pickY);
+        f.steps.PickProcessing();
+        EXPECT_EQ(f.Ends(f.lines[1]), k.changed) << k.action;
+        EXPECT_EQ(f.Ends(f.lines[0]), (std::array<float, 4>{10, 0, 10, 10})) << k.action;
+        EXPECT_TRUE(f.sxd.extstr.empty()) << k.action;
+        EXPECT_EQ(f.sxd.extendon, k.action == 36 ? 1 : 2) << "the command stays for the next pick";
+        EXPECT_TRUE(f.links.shown.empty()) << k.action;
     }
 }
 
@@ -99,6 +128,38 @@ TEST(InterpEditCommands, FilletJoinsTwoLinesOrSaysItCannot)
             EXPECT_EQ(f.Ends(f.lines[0]), (std::array<float, 4>{0, 0, 10, 0}));
         }
         EXPECT_EQ(f.sxd.refrxyz, 0);
+    }
+}
+
+TEST(InterpEditCommands, UndoPutsTheFilletedLinesBackAndRedoFilletsThemAgain)
+{
+    CommandsFixture f;
+    f.Line(0, 0, 10, 0);
+    f.Line(12, 2, 12, 10);
+    f.sxd.flcnt = 2;
+    f.sxd.flx11 = 0, f.sxd.fly11 = 0, f.sxd.flx12 = 10, f.sxd.fly12 = 0;
+    f.sxd.fletx1 = 8, f.sxd.flety1 = 0;
+    f.sxd.flx21 = 12, f.sxd.fly21 = 2, f.sxd.flx22 = 12, f.sxd.fly22 = 10;
+    f.sxd.fletx2 = 12, f.sxd.flety2 = 9;
+    f.sxd.extcnt = 0;
+    f.sxd1.ClearUndo();
+    f.Run(37);
+    f.Run(1); // the selection that Fillet started again is left
+    using Ends = std::array<float, 4>;
+    const Ends filleted1{0, 0, 12, 0}, filleted2{12, 0, 12, 10};
+    ASSERT_EQ(f.Ends(f.lines[0]), filleted1);
+    ASSERT_EQ(f.Ends(f.lines[1]), filleted2);
+    struct Case {
+        int16_t action;
+        Ends first, second;
+    };
+    for (const Case& k : {Case{24, {0, 0, 10, 0}, {12, 2, 12, 10}}, Case{25, filleted1, filleted2},
+                          Case{24, {0, 0, 10, 0}, {12, 2, 12, 10}}}) {
+        f.Run(k.action);
+        EXPECT_EQ(f.Ends(f.lines[0]), k.first) << k.action;
+        EXPECT_EQ(f.Ends(f.lines[1]), k.second) << k.action;
+        EXPECT_TRUE(f.sxd.SelectStr.empty()) << k.action;
+        EXPECT_TRUE(f.links.shown.empty()) << k.action;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -289,6 +290,46 @@ TEST(InterpEdit, AStayingTransformationKeepsTheSources)
         EXPECT_TRUE(NeedPart(f.c.In().Parts().Handle).GetNewHandles(made));
         ASSERT_EQ(made.size(), 2u);
         EXPECT_EQ(made[1], all[2]);
+    }
+}
+
+TEST(InterpEdit, UndoPutsATransformedLineBackAndRedoTransformsItAgain)
+{
+    struct Case {
+        int16_t action;
+        std::array<float, 4> done; // the line after the two points (0, 0) and (0, 2)
+    };
+    for (const Case& k : std::vector<Case>{{16, {0, 2, 1, 2}},   // move by (0, 2)
+                                           {13, {0, 0, 0, 1}},   // turn about (0, 0)
+                                           {15, {0, 0, 2, 0}},   // scale about (0, 0)
+                                           {57, {0, 0, 1, 2}}}) { // stretch of the end in the window
+        EditFixture f;
+        f.c.Steps().runSelection = true; // Undo and Redo run, and the walks at the step's end
+        f.c.Steps().runRedrawWalk = true;
+        f.Line(0, 0, 1, 0);
+        const std::string at = f.lines[0];
+        f.a.SelWinX1 = 0.5, f.a.SelWinY1 = -1, f.a.SelWinX2 = 2, f.a.SelWinY2 = 1; // the window the line was picked with
+        f.Run(k.action);
+        f.Point(0, 0);
+        f.Point(0, 2);
+        const auto near = [&](std::array<float, 4> want, const char* when) {
+            const auto got = f.Coords(at);
+            for (size_t i = 0; i < 4; ++i)
+                EXPECT_NEAR(got[i], want[i], 1e-5) << k.action << " " << when << " " << i;
+        };
+        near(k.done, "done");
+        for (const auto& [action, want, when] :
+             {std::tuple{int16_t(24), std::array<float, 4>{0, 0, 1, 0}, "undo"},
+              std::tuple{int16_t(25), k.done, "redo"},
+              std::tuple{int16_t(24), std::array<float, 4>{0, 0, 1, 0}, "undo again"}}) {
+            f.a.energbuf = Queue({action});
+            f.c.Step();
+            near(want, when);
+            // The walk that applied the entry dropped its records and ended
+            // the transformation.
+            EXPECT_TRUE(f.sxd.SelectStr.empty()) << k.action << " " << when;
+            EXPECT_EQ(f.sxd.moveon + f.sxd.rotateon + f.sxd.scaleon, 0) << k.action << " " << when;
+        }
     }
 }
 

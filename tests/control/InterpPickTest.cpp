@@ -5,6 +5,7 @@
 
 #include "control/common/LibGen.h"
 #include "control/common/cKeloProp.h"
+#include "control/common/cModEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@ namespace {
 struct PickSteps : KeloActionInterpreter {
     using KeloActionInterpreter::KeloActionInterpreter;
     std::function<void(cModSxd&)> found;
+    bool realPass = false; // the pick walk over the store runs
     struct Pass {
         float x1, y1, x2, y2;
         std::string SelectStr;
@@ -25,6 +27,8 @@ struct PickSteps : KeloActionInterpreter {
     {
         cModSxd& s = NeedPart(Parts().ModSxd);
         passes.push_back({s.selx1m, s.sely1m, s.selx2m, s.sely2m, s.SelectStr});
+        if (realPass)
+            KeloActionInterpreter::PickPass();
         if (found)
             found(s);
     }
@@ -138,6 +142,34 @@ TEST(InterpPick, SnapsThatFindTheirPoint)
         EXPECT_EQ(f.steps.points[0], std::make_pair(k.x, k.y)) << k.OsnapOn;
         EXPECT_EQ(f.a.OsnapOn, 0);
     }
+}
+
+// The container's answer to the user snap.
+struct PickUserSnap : cModEvents::Events {
+    std::vector<int32_t> asked;
+    void UserOsnap(int32_t& handle, float&, float&, float&, float&, float& x, float& y, bool&) override
+    {
+        asked.push_back(handle);
+        x = 7, y = 8;
+    }
+};
+
+TEST(InterpPick, TheUserSnapOverALineAsksTheContainerForThePoint)
+{
+    PickFixture f;
+    PickUserSnap events;
+    NeedPart(f.c.In().Parts().ModEvents).SetListener(&events);
+    f.sxd.LayerLock.assign(256, 0);
+    f.sxd.LayerOff.assign(256, 0);
+    const int32_t line = f.sxd.Direct_SxdLine(0, 0, 0, 4, 0, 0, 3, 1, 0, 0, {}, false);
+    ASSERT_GT(line, 0);
+    f.steps.realPass = true;
+    f.sxd.firstsec = 1;
+    f.SnapPick(9, 3, 0);
+    NeedPart(f.c.In().Parts().ModEvents).SetListener(nullptr);
+    EXPECT_EQ(events.asked, std::vector<int32_t>{line});
+    ASSERT_EQ(f.steps.points.size(), 1u);
+    EXPECT_EQ(f.steps.points[0], std::make_pair(7.f, 8.f));
 }
 
 TEST(InterpPick, APlainPickReplacesTheSelectionShiftOrCtrlAdds)

@@ -7,6 +7,8 @@
 #include "control/cad/cModLb1.h"
 #include "control/cad/cModLb1Calls.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -165,4 +167,22 @@ TEST(InterpViewCommands, ThreeDOnAZoomedViewGoesOnAsAll)
             EXPECT_EQ(end, KeloActionSteps::StepEnd::End);
         }
     }
+}
+
+TEST(InterpViewCommands, ThreeDWritesTheDrawingsRaisedLinesForTheTool)
+{
+    ViewFixture f;
+    f.c.Steps().runRedrawWalk = true;
+    f.sxd.LayerLock.assign(256, 0);
+    f.sxd.LayerOff.assign(256, 0);
+    f.sxd.Height3D = 3; // a wall: a line with a height
+    ASSERT_GT(f.sxd.Direct_SxdLine(0, 0, 0, 10, 0, 0, 3, 1, 0, 0, {}, false), 0);
+    f.sxd.Height3D = 0;
+    const std::string file = f.dim.sWorkDir() + "sxd3D.tmp";
+    f.a.energbuf = Queue({18});
+    f.c.Step();
+    // The extents record, then the one segment: 41 bytes each.
+    EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 2 * 41);
+    EXPECT_EQ(f.a.Exec3DOn, 0);
+    EXPECT_EQ(f.sxd.D3[0], 0) << "the next redraw draws on the screen again";
 }
