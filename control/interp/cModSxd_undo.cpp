@@ -74,7 +74,6 @@ void UndoTakeTransform(cModSxd& sxd, const cModSxd1::TransfUndo& t)
     sxd.StretchOn = t.stretchOn;
     sxd.TranformOn = t.transformOn;
     sxd.TransArr = t.matrix;
-    sxd.ActionState.UndoStretchFlags = t.stretchFlags;
     // The walk moves the ends each record's flag names.
     if (t.stretchOn != 0)
         sxd.UndofsStr = t.stretchFlags;

@@ -199,8 +199,6 @@ struct KeloActionState {
 
     // ---- Selection commands, Erase, Undo and Redo --------------------------------------
     int16_t oldcmnd = 0;          // the command whose point input is running (WinSel 21, InWinSel 27)
-    std::string UndoOldCoords;    // the old vertex coordinates of a moved-vertices entry being undone
-    std::string UndoStretchFlags; // the stretch flags of a stretch entry being undone
     // The addresses an entry of a group handed to its walk when the next
     // Undo or Redo of the group was queued: met again as the selection by
     // that queued step, they are the group's, not a selection of the user.
