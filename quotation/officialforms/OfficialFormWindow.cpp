@@ -54,8 +54,13 @@ bool OfficialFormWindow::LoadBlankForm(const QString& image)
 void OfficialFormWindow::DrawBlankForm(const QString& image, print::Length left, print::Length top,
                                        print::Length width, print::Length height)
 {
-    frameRight_ = left.Twips() + width.Twips();
+    KeepInsideForm(left, width);
     if (LoadBlankForm(image)) Tg->DrawPicture(Picture1->Picture(), left, top, width, height);
+}
+
+void OfficialFormWindow::KeepInsideForm(print::Length left, print::Length width)
+{
+    frameRight_ = left.Twips() + width.Twips();
 }
 
 void OfficialFormWindow::Place(const QString& text, print::Length x, print::Length y)

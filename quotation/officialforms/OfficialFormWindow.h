@@ -33,6 +33,9 @@ protected:
     // then stay inside the box's right edge.
     void DrawBlankForm(const QString& image, print::Length left, print::Length top, print::Length width,
                        print::Length height);
+    // The page's values stay inside the right edge of a blank form drawn
+    // from this left edge and this wide (DrawBlankForm sets it itself).
+    void KeepInsideForm(print::Length left, print::Length width);
     // Sets the position and puts the text there in the current font and
     // colour; an empty text puts nothing. The values of a page wait until
     // SettleValues, which sets them all so that none leaves the paper or

@@ -213,6 +213,7 @@ void PR_AithshOTE::DrawOteApplication()
     Tg->SetFontSize(12);
     Tg->SetFontName(QStringLiteral("arial"));
     if (!Picture1->Picture().isNull()) Tg->DrawPicture(Picture1->Picture(), ".0cm", "1.2cm", "20cm", "28.5cm");
+    KeepInsideForm(".0cm", "20cm");
     for (const Placement& p : OteValues) Place(Application->Text1[p.box]->Text(), p.x, p.y);
     // The place and date of signing: the branch's town and the date.
     Place(Application->Text1[0]->Text() + QLatin1Char(' ') + FormRow::DateText(*Application->DEdit1[0]), "12cm",
@@ -229,6 +230,7 @@ void PR_AithshOTE::DrawBlankOteApplication()
     Tg->SetMarginRight(".1cm");
     Tg->StartDoc();
     if (!Picture1->Picture().isNull()) Tg->DrawPicture(Picture1->Picture(), ".0cm", "1.2cm", "20cm", "28.5cm");
+    KeepInsideForm(".0cm", "20cm");
     Place(Variable("PerioxhOTE"), "15cm", "1.9cm");
     Place(Variable("ThlefvnoOTE"), "15cm", "2.8cm");
     SettleValues();

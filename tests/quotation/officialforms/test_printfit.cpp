@@ -271,6 +271,34 @@ TEST_F(PrintFitTest, NoWordLeavesThePageOrOverprintsAnother)
     }
 }
 
+// The telephone application lays its blank form from the left edge of the
+// sheet, 20 cm wide: its values, long ones too, end inside the form.
+TEST_F(PrintFitTest, TelephoneApplicationValuesEndInsideItsForm)
+{
+    Setting("PerioxhOTE", LongWords(25));
+    Setting("ThlefvnoOTE", LongWords(30));
+    const double formRight = Cm(20);
+    const struct {
+        const char* name;
+        std::function<std::vector<print::Page>()> lay;
+    } prints[] = {
+        {"filled", [this] { return Ote(); }},
+        {"blank", [this] { return Hub(80, [](PR_AithshOTE&) {}); }},
+    };
+    for (const auto& print : prints) {
+        SCOPED_TRACE(print.name);
+        const std::vector<print::Page> pages = print.lay();
+        ASSERT_EQ(pages.size(), 1u);
+        int count = 0;
+        for (const print::Item& it : Of(pages[0], print::Item::Text)) {
+            ++count;
+            const double right = it.rect.left() + QFontMetricsF(print::QtFont(it.font)).horizontalAdvance(it.text);
+            EXPECT_LE(right, formRight) << it.text.toStdString();
+        }
+        EXPECT_GE(count, 2);
+    }
+}
+
 // The rules one page's values are settled by.
 TEST_F(PrintFitTest, EachValueKeepsItsPlaceUnlessItMustGiveWay)
 {
