@@ -9,6 +9,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 #include <QStyle>
+#include <string_view>
 #include <vector>
 
 using forms::ControlDef;
@@ -115,10 +116,14 @@ std::vector<ControlDef> MakeControls()
         {5, "Frame2(1)", "Να γράφετε το κόστος  των εργασιών στο τέλος", 6},
         {7, "Frame2(1)", "Να γράφετε το  κόστος σε κάθε  κατηγορία", 7},
         {6, "Frame2(1)", "Ο επίλογος να τυπώνεται πριν την ανάλυση", 8}};
-    for (const Switch& s : switches)
+    // The offer's six switches share a lower frame than the nine of the
+    // budget and measurement, so they stand closer to stay inside it.
+    for (const Switch& s : switches) {
+        const bool offer = std::string_view(s.frame) == "Frame2(0)";
         c.push_back({.kind = Kind::CheckBox, .name = "Check1", .index = s.index, .container = s.frame,
-                     .rect = {s.frame[6] == '0' ? 180 : 90, 330 + s.row * 345, s.frame[6] == '0' ? 4650 : 5430, 315},
+                     .rect = {offer ? 180 : 90, 330 + s.row * (offer ? 315 : 345), offer ? 4650 : 5430, 315},
                      .caption = s.caption, .font = DocArial});
+    }
     return c;
 }
 

@@ -2,8 +2,9 @@
 // small client book with jobs: each caption, label, button, check box,
 // option, frame caption and fixed grid header fits its control in the
 // control's own font, a grid of a few rows shows them all, each box that
-// holds a number shows its widest allowed value whole, and no two visible
-// controls of one container overlap.
+// holds a number shows its widest allowed value whole, no control reaches
+// past the frame that holds it, and no two visible controls of one
+// container overlap.
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
@@ -92,6 +93,19 @@ int FormCaptionsTextRoom(const QLineEdit* box)
     const QRect contents = box->style()->subElementRect(QStyle::SE_LineEditContents, &opt, box);
     const QMargins m = box->textMargins();
     return contents.width() - m.left() - m.right() - 2 * 2;   // the line edit's own margin each side
+}
+
+// Each visible control that reaches past the edge of the frame holding it,
+// where the frame cuts it off.
+QStringList FrameSpills(forms::Form& form)
+{
+    QStringList faults;
+    for (QWidget* w : ControlsOf(form)) {
+        auto* frame = qobject_cast<forms::Frame*>(w->parentWidget());
+        if (frame && w->isVisibleTo(frame) && !frame->rect().contains(w->geometry()))
+            faults << QStringLiteral("%1 runs out of %2").arg(NameOf(w), NameOf(frame));
+    }
+    return faults;
 }
 
 // Each box of the table that cannot show its widest value whole.
@@ -220,6 +234,7 @@ TEST_F(FormCaptionsTest, EveryTextFitsItsControlAndNoControlsOverlap)
         }
         QStringList faults = Faults(*form);
         faults << WidestFaults(*form, e.name);
+        faults << FrameSpills(*form);
         EXPECT_TRUE(faults.isEmpty()) << e.name << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
         form.reset();
         forms::Script::ClearLog();
