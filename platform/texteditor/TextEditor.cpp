@@ -315,7 +315,10 @@ void TextEditor::ApplyPageSize()
     const double h = std::lround((page_.height / kTwipsPerUnit + kPageGap) * z);
     if (document()->pageSize() != QSizeF(w, h)) document()->setPageSize(QSizeF(w, h));
     const int side = viewMode_ == 2 ? std::max(0, (width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - int(w)) / 2) : 0;
-    if (viewportMargins().left() != side) setViewportMargins(side, 0, 0, 0);
+    if (viewportMargins().left() != side) {
+        setViewportMargins(side, 0, 0, 0);
+        if (auto* ruler = qobject_cast<TextRuler*>(WindowFromHandle(ruler_))) ruler->update();
+    }
 }
 
 void TextEditor::resizeEvent(QResizeEvent* e)
@@ -2062,6 +2065,9 @@ TextRuler::TextRuler(QWidget* parent) : QWidget(parent) { setMinimumHeight(20); 
 void TextRuler::Attach(TextEditor* editor)
 {
     editor_ = editor;
+    if (editor)
+        connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update),
+                Qt::UniqueConnection);
     update();
 }
 
@@ -2071,6 +2077,13 @@ void TextRuler::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().window());
     if (!editor_) return;
     const double scale = editor_->ZoomFactor() / 100.0 / kTwipsPerUnit;   // pixels a twip
+    // In the page views the scale starts at the sheet's left edge, wherever
+    // the centred view or a sideways scroll has put it.
+    const QRect sheet = editor_->ViewPageRect(1);
+    const double origin = sheet.isNull()
+        ? 0.0
+        : mapFromGlobal(editor_->viewport()->mapToGlobal(sheet.topLeft())).x();
+    p.translate(origin, 0);
     const int left = editor_->PageMarginL();
     const int right = editor_->PageWidth() - editor_->PageMarginR();
     p.fillRect(QRectF(left * scale, 2, (right - left) * scale, height() - 4), Qt::white);
