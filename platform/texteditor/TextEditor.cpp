@@ -1951,9 +1951,7 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
             {Qt::Key_B, "bold"}, {Qt::Key_I, "italic"}, {Qt::Key_U, "underline"}};
         for (const auto& [key, name] : styles)
             if (e->key() == key) {
-                QTextCursor c = textCursor();
-                ToggleCharStyle(c, QString::fromLatin1(name));
-                setTextCursor(c);
+                Edit(kCharacter, [&](QTextCursor& c) { ToggleCharStyle(c, QString::fromLatin1(name)); });
                 return;
             }
     }
@@ -2121,19 +2119,18 @@ void TextButtonBar::Attach(TextEditor* editor) { editor_ = editor; }
 void TextButtonBar::Press(const QString& name)
 {
     if (!editor_) return;
-    QTextCursor c = editor_->textCursor();
-    c.beginEditBlock();
-    ToggleCharStyle(c, name);
     const std::pair<const char*, Qt::Alignment> aligns[] = {
         {"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}, {"justify", Qt::AlignJustify}};
     for (const auto& [key, align] : aligns) {
         if (name != QLatin1String(key)) continue;
-        QTextBlockFormat b;
-        b.setAlignment(align);
-        c.mergeBlockFormat(b);
+        editor_->Edit(kParagraph, [&](QTextCursor& c) {
+            QTextBlockFormat b;
+            b.setAlignment(align);
+            c.mergeBlockFormat(b);
+        });
+        return;
     }
-    c.endEditBlock();
-    editor_->setTextCursor(c);
+    editor_->Edit(kCharacter, [&](QTextCursor& c) { ToggleCharStyle(c, name); });
 }
 
 } // namespace forms
