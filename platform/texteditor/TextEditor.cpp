@@ -664,12 +664,18 @@ void TextEditor::FontDialog()
     choice.name = families.isEmpty() ? QStringLiteral("Arial") : families.front();
     choice.size = cf.fontPointSize() > 0 ? cf.fontPointSize() : 12;
     choice.bold = cf.fontWeight() >= QFont::DemiBold;
+    choice.italic = cf.fontItalic();
+    choice.underline = cf.fontUnderline();
+    choice.strikeout = cf.fontStrikeOut();
     if (!ChooseFont(this, choice)) return;
     Edit(kCharacter, [&](QTextCursor& c) {
         QTextCharFormat f;
         f.setFontFamilies(QStringList{choice.name});
         if (choice.size > 0) f.setFontPointSize(choice.size);
         f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(choice.italic);
+        f.setFontUnderline(choice.underline);
+        f.setFontStrikeOut(choice.strikeout);
         c.mergeCharFormat(f);
     });
 }
