@@ -271,6 +271,11 @@ constexpr FaceStandIn StandIns[] = {
     {"Arial", "Liberation Sans"},
     {"Courier New", "Liberation Mono"},
     {"Times New Roman", "Liberation Serif"},
+    // The Greek names of the same faces, which documents written on Greek
+    // systems carry in their font tables.
+    {"Arial Greek", "Liberation Sans"},
+    {"Courier New Greek", "Liberation Mono"},
+    {"Times New Roman Greek", "Liberation Serif"},
 };
 
 } // namespace
