@@ -16,7 +16,8 @@ namespace {
 
 using forms::Kind;
 
-constexpr int StripHeight = 540;
+// The strip holds the buttons and, under the close button, the page label.
+constexpr int StripHeight = 780;
 constexpr long AppWorkspace = 0xABABAB;
 
 const forms::ControlDef frmPrintPreviewControls[] = {
@@ -35,12 +36,12 @@ const forms::ControlDef frmPrintPreviewControls[] = {
      .caption = "Σμίκρυνση"},
     {.kind = Kind::CommandButton, .name = "btnClose", .rect = {7860, 60, 1200, 400}, .caption = "Επιστροφή"},
     {.kind = Kind::Label, .name = "lblPage", .rect = {7860, 480, 2000, 240}},
-    {.kind = Kind::PictureBox, .name = "picMain", .rect = {0, StripHeight, 9990, 6000}, .backColor = AppWorkspace},
+    {.kind = Kind::PictureBox, .name = "picMain", .rect = {0, StripHeight, 9990, 5760}, .backColor = AppWorkspace},
     {.kind = Kind::PictureBox, .name = "picPage1", .container = "picMain", .rect = {100, 100, 4000, 5700},
      .backColor = 0xFFFFFF},
     {.kind = Kind::PictureBox, .name = "picPage2", .container = "picMain", .rect = {4200, 100, 4000, 5700},
      .visible = false, .backColor = 0xFFFFFF},
-    {.kind = Kind::VScrollBar, .name = "scrollV", .rect = {9735, StripHeight, 255, 6000}, .visible = false},
+    {.kind = Kind::VScrollBar, .name = "scrollV", .rect = {9735, StripHeight, 255, 5760}, .visible = false},
     {.kind = Kind::HScrollBar, .name = "scrollH", .rect = {0, 6765, 9735, 255}, .visible = false},
     {.kind = Kind::CommonDialog, .name = "CommonDialog1"},
 };

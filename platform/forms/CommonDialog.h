@@ -17,6 +17,9 @@ struct FontChoice {
     QString name;
     double size = 0;                       // points
     bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeout = false;
 };
 bool ChooseFont(QWidget* parent, FontChoice& font);
 

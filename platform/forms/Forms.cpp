@@ -271,6 +271,11 @@ constexpr FaceStandIn StandIns[] = {
     {"Arial", "Liberation Sans"},
     {"Courier New", "Liberation Mono"},
     {"Times New Roman", "Liberation Serif"},
+    // The Greek names of the same faces, which documents written on Greek
+    // systems carry in their font tables.
+    {"Arial Greek", "Liberation Sans"},
+    {"Courier New Greek", "Liberation Mono"},
+    {"Times New Roman Greek", "Liberation Serif"},
 };
 
 } // namespace
@@ -667,13 +672,21 @@ bool ChooseFont(QWidget* parent, FontChoice& font)
         const double size = QString(parts.value(1)).replace(QLatin1Char(','), QLatin1Char('.')).trimmed().toDouble(&ok);
         font.name = name;
         if (ok && size > 0) font.size = size;
-        font.bold = parts.value(2).trimmed().compare(QLatin1String("bold"), Qt::CaseInsensitive) == 0;
+        // The styles chosen, by word: "bold", "italic", "underline", "strike".
+        const QStringList styles = parts.value(2).toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        font.bold = styles.contains(QLatin1String("bold"));
+        font.italic = styles.contains(QLatin1String("italic"));
+        font.underline = styles.contains(QLatin1String("underline"));
+        font.strikeout = styles.contains(QLatin1String("strike"));
         return true;
     }
     ModalPause pause;
     QFont start(font.name);
     if (font.size > 0) start.setPointSizeF(font.size);
     start.setBold(font.bold);
+    start.setItalic(font.italic);
+    start.setUnderline(font.underline);
+    start.setStrikeOut(font.strikeout);
     QFontDialog dlg(start, parent ? parent : DialogParent());
     // A family the system lacks (Arial on a system without it) is shown as
     // the family that stands in for it; unless the user picks another
@@ -684,6 +697,9 @@ bool ChooseFont(QWidget* parent, FontChoice& font)
     if (f.family() != shown) font.name = f.family();
     font.size = f.pointSizeF();
     font.bold = f.bold();
+    font.italic = f.italic();
+    font.underline = f.underline();
+    font.strikeout = f.strikeOut();
     return true;
 }
 

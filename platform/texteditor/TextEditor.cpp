@@ -315,7 +315,10 @@ void TextEditor::ApplyPageSize()
     const double h = std::lround((page_.height / kTwipsPerUnit + kPageGap) * z);
     if (document()->pageSize() != QSizeF(w, h)) document()->setPageSize(QSizeF(w, h));
     const int side = viewMode_ == 2 ? std::max(0, (width() - 2 * frameWidth() - verticalScrollBar()->sizeHint().width() - int(w)) / 2) : 0;
-    if (viewportMargins().left() != side) setViewportMargins(side, 0, 0, 0);
+    if (viewportMargins().left() != side) {
+        setViewportMargins(side, 0, 0, 0);
+        if (auto* ruler = qobject_cast<TextRuler*>(WindowFromHandle(ruler_))) ruler->update();
+    }
 }
 
 void TextEditor::resizeEvent(QResizeEvent* e)
@@ -661,12 +664,18 @@ void TextEditor::FontDialog()
     choice.name = families.isEmpty() ? QStringLiteral("Arial") : families.front();
     choice.size = cf.fontPointSize() > 0 ? cf.fontPointSize() : 12;
     choice.bold = cf.fontWeight() >= QFont::DemiBold;
+    choice.italic = cf.fontItalic();
+    choice.underline = cf.fontUnderline();
+    choice.strikeout = cf.fontStrikeOut();
     if (!ChooseFont(this, choice)) return;
     Edit(kCharacter, [&](QTextCursor& c) {
         QTextCharFormat f;
         f.setFontFamilies(QStringList{choice.name});
         if (choice.size > 0) f.setFontPointSize(choice.size);
         f.setFontWeight(choice.bold ? QFont::Bold : QFont::Normal);
+        f.setFontItalic(choice.italic);
+        f.setFontUnderline(choice.underline);
+        f.setFontStrikeOut(choice.strikeout);
         c.mergeCharFormat(f);
     });
 }
@@ -1948,9 +1957,7 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
             {Qt::Key_B, "bold"}, {Qt::Key_I, "italic"}, {Qt::Key_U, "underline"}};
         for (const auto& [key, name] : styles)
             if (e->key() == key) {
-                QTextCursor c = textCursor();
-                ToggleCharStyle(c, QString::fromLatin1(name));
-                setTextCursor(c);
+                Edit(kCharacter, [&](QTextCursor& c) { ToggleCharStyle(c, QString::fromLatin1(name)); });
                 return;
             }
     }
@@ -2062,6 +2069,9 @@ TextRuler::TextRuler(QWidget* parent) : QWidget(parent) { setMinimumHeight(20); 
 void TextRuler::Attach(TextEditor* editor)
 {
     editor_ = editor;
+    if (editor)
+        connect(editor->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update),
+                Qt::UniqueConnection);
     update();
 }
 
@@ -2071,6 +2081,13 @@ void TextRuler::paintEvent(QPaintEvent*)
     p.fillRect(rect(), palette().window());
     if (!editor_) return;
     const double scale = editor_->ZoomFactor() / 100.0 / kTwipsPerUnit;   // pixels a twip
+    // In the page views the scale starts at the sheet's left edge, wherever
+    // the centred view or a sideways scroll has put it.
+    const QRect sheet = editor_->ViewPageRect(1);
+    const double origin = sheet.isNull()
+        ? 0.0
+        : mapFromGlobal(editor_->viewport()->mapToGlobal(sheet.topLeft())).x();
+    p.translate(origin, 0);
     const int left = editor_->PageMarginL();
     const int right = editor_->PageWidth() - editor_->PageMarginR();
     p.fillRect(QRectF(left * scale, 2, (right - left) * scale, height() - 4), Qt::white);
@@ -2108,19 +2125,18 @@ void TextButtonBar::Attach(TextEditor* editor) { editor_ = editor; }
 void TextButtonBar::Press(const QString& name)
 {
     if (!editor_) return;
-    QTextCursor c = editor_->textCursor();
-    c.beginEditBlock();
-    ToggleCharStyle(c, name);
     const std::pair<const char*, Qt::Alignment> aligns[] = {
         {"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter}, {"right", Qt::AlignRight}, {"justify", Qt::AlignJustify}};
     for (const auto& [key, align] : aligns) {
         if (name != QLatin1String(key)) continue;
-        QTextBlockFormat b;
-        b.setAlignment(align);
-        c.mergeBlockFormat(b);
+        editor_->Edit(kParagraph, [&](QTextCursor& c) {
+            QTextBlockFormat b;
+            b.setAlignment(align);
+            c.mergeBlockFormat(b);
+        });
+        return;
     }
-    c.endEditBlock();
-    editor_->setTextCursor(c);
+    editor_->Edit(kCharacter, [&](QTextCursor& c) { ToggleCharStyle(c, name); });
 }
 
 } // namespace forms

@@ -301,6 +301,7 @@ private:
     rtf::Document Live() const;                 // what the control shows now
     void Show(const rtf::Document& d);          // shows d, undo history cleared
     void Changed();
+    friend class TextButtonBar;                 // its presses are undo steps of their kind
     void Action(int kind);                      // the undo kind of the command that begins
     template <class F> void Edit(int kind, F&& f);
     void ForEachSelectedBlock(const std::function<void(QTextCursor&)>& f);

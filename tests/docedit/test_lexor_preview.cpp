@@ -235,6 +235,11 @@ TEST_F(PreviewTest, OnePageHasNoPageButtons)
         EXPECT_FALSE(p.btnPages->isEnabled());
         EXPECT_EQ(p.btnPages->Caption(), "Δύο σελίδες");
         EXPECT_EQ(p.lblPage->Caption(), "Σελίδα 1 από 1");
+        // The page label is seen whole: above the pages, its text not cut.
+        const QRect label = p.lblPage->geometry();
+        EXPECT_LE(label.bottom(), p.picMain->geometry().top());
+        EXPECT_LE(p.lblPage->fontMetrics().height(), label.height());
+        EXPECT_LE(p.lblPage->fontMetrics().horizontalAdvance(QStringLiteral("Σελίδα 99 από 99")), label.width());
         EXPECT_FALSE(p.picPage2->Visible());
         EXPECT_FALSE(p.scrollH->Visible());
         EXPECT_EQ(p.picPage1->MousePointer(), 99);

@@ -252,6 +252,15 @@ TEST_F(FormsDefectTest, DesignFacesAreDrawnInFacesOfTheirMetrics)
     EXPECT_EQ(QFontInfo(QFont(QStringLiteral("MS Sans Serif"), 8)).family(), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(forms::MetricFace(QStringLiteral("courier new")), QStringLiteral("Liberation Mono"));
     EXPECT_EQ(forms::MetricFace(QStringLiteral("Tahoma")), QStringLiteral("Tahoma"));
+    // The Greek names of the faces, which Greek documents' font tables carry,
+    // are the same faces.
+    const std::pair<const char*, const char*> greek[] = {{"Arial Greek", "Liberation Sans"},
+                                                         {"Times New Roman Greek", "Liberation Serif"},
+                                                         {"Courier New Greek", "Liberation Mono"}};
+    for (const auto& [face, standIn] : greek) {
+        EXPECT_EQ(QFontInfo(QFont(QString::fromLatin1(face), 10)).family(), QString::fromLatin1(standIn)) << face;
+        EXPECT_EQ(forms::MetricFace(QString::fromLatin1(face)), QString::fromLatin1(standIn)) << face;
+    }
 }
 
 TEST_F(FormsDefectTest, GridHeaderAlignmentSurvivesRowsColsAndClear)

@@ -647,6 +647,36 @@ TEST_F(TextEditorTest, EventsBarsColoursAndClipboard)
     delete ruler;
 }
 
+// Bold, italic, underline and the alignments, from the button bar or the
+// keyboard, are undone under the name of what they change, not as typing.
+TEST_F(TextEditorTest, TheBarsAndKeysFormatAsUndoSteps)
+{
+    forms::TextButtonBar buttons;
+    const std::pair<const char*, int> presses[] = {{"bold", 28},  {"italic", 28}, {"underline", 28},
+                                                   {"center", 29}, {"right", 29}, {"justify", 29}};
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_B, 28}, {Qt::Key_I, 28}, {Qt::Key_U, 28}};
+    auto check = [&](const auto& act, int kind) {
+        TextEditor ed;
+        ed.SetButtonBarHandle(forms::WindowHandle(&buttons));
+        QTest::keyClicks(&ed, "abc");
+        ed.SetSelStart(0);
+        ed.SetSelLength(-1);
+        act(ed);
+        EXPECT_EQ(ed.UndoActionNumber(), kind);
+        ed.Undo();
+        EXPECT_EQ(ed.UndoActionNumber(), 1);
+        EXPECT_EQ(ed.RedoActionNumber(), kind);
+    };
+    for (const auto& [name, kind] : presses) {
+        SCOPED_TRACE(name);
+        check([&, n = name](TextEditor&) { buttons.Press(QString::fromLatin1(n)); }, kind);
+    }
+    for (const auto& [key, kind] : keys) {
+        SCOPED_TRACE(int(key));
+        check([k = key](TextEditor& ed) { QTest::keyClick(&ed, k, Qt::ControlModifier); }, kind);
+    }
+}
+
 TEST_F(TextEditorTest, FindReplaceAndFontDialogThroughScriptedPrompts)
 {
     TextEditor ed;

@@ -337,6 +337,65 @@ TEST_F(TextEditorKeysTest, CtrlBIUToggleTheStylesAsTheBarDoes)
     EXPECT_EQ(ed.Text(), "abc");
 }
 
+// The character dialog sets the styles it shows: italic, underline and
+// strikeout as well as bold, each off when the answer leaves it out.
+TEST_F(TextEditorKeysTest, TheCharacterDialogSetsEveryStyle)
+{
+    struct Case {
+        const char* answer;
+        bool bold, italic, underline, strike;
+    };
+    const Case cases[] = {
+        {"Arial;12;italic", false, true, false, false},
+        {"Arial;12;bold underline", true, false, true, false},
+        {"Arial;12;strike", false, false, false, true},
+        {"Arial;12", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        TextEditor ed;
+        rtf::CharFormat all;
+        all.font = QStringLiteral("Arial");
+        all.italic = all.underline = all.strike = true;
+        rtf::Paragraph p;
+        p.runs.push_back(rtf::Run{rtf::Run::Text, QStringLiteral("λέξη"), all});
+        rtf::Document d;
+        d.blocks = {p};
+        ed.SetDocument(d);
+        ed.SetSelStart(0);
+        ed.SetSelLength(4);
+        forms::Script::Begin();
+        forms::Script::Type(QString::fromLatin1(c.answer));
+        ed.FontDialog();
+        forms::Script::End();
+        const rtf::CharFormat f = std::get<rtf::Paragraph>(ed.Document().blocks.at(0)).runs.at(0).format;
+        EXPECT_EQ(f.bold, c.bold);
+        EXPECT_EQ(f.italic, c.italic);
+        EXPECT_EQ(f.underline, c.underline);
+        EXPECT_EQ(f.strike, c.strike);
+    }
+
+    // The real dialog starts from the selection's styles and returns the chosen ones.
+    QTimer::singleShot(0, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* dlg = qobject_cast<QFontDialog*>(w); dlg && dlg->isVisible()) {
+                QFont f = dlg->currentFont();
+                EXPECT_TRUE(f.underline());
+                f.setItalic(true);
+                f.setUnderline(false);
+                dlg->setCurrentFont(f);
+                dlg->accept();
+            }
+    });
+    forms::FontChoice choice;
+    choice.name = QStringLiteral("Arial");
+    choice.size = 12;
+    choice.underline = true;
+    ASSERT_TRUE(forms::ChooseFont(nullptr, choice));
+    EXPECT_TRUE(choice.italic);
+    EXPECT_FALSE(choice.underline);
+}
+
 // Arial text: the dialog offers Arial, and a change of size alone writes
 // Arial back, also where the system shows another family for it.
 TEST_F(TextEditorKeysTest, TheCharacterDialogKeepsTheTextsFamily)

@@ -6,6 +6,7 @@
 #include "tests/support/TestApp.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextPages.h"
+#include "platform/forms/WindowHandles.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/texteditor/TextEditor.h"
 #include "platform/texteditor/TextStyleDialog.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 using forms::TextEditor;
@@ -358,6 +360,44 @@ TEST_F(TextLayoutTest, StylesDialogInAHeaderWorksOnTheOneStyleSheet)
     const rtf::Paragraph& header = std::get<rtf::Paragraph>(d.headerFooter.at(rtf::Header).at(0));
     EXPECT_EQ(header.format.style, 1);
     EXPECT_EQ(header.runs.at(0).format.halfPoints, 40);
+}
+
+} // namespace
+
+namespace {
+
+// The ruler's scale lies over the sheet: its white stretch between the
+// margins begins where the sheet's left margin is, in the centred page
+// view (the sheet moved in by half the room beside it) as in the page view.
+TEST_F(TextLayoutTest, TheRulerLiesOverTheSheet)
+{
+    for (const int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        QWidget host;
+        auto* layout = new QVBoxLayout(&host);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        auto* ruler = new forms::TextRuler(&host);
+        ruler->setFixedHeight(25);
+        auto* ed = new TextEditor(&host);
+        layout->addWidget(ruler);
+        layout->addWidget(ed);
+        ed->SetRulerHandle(forms::WindowHandle(ruler));
+        ed->SetViewMode(mode);
+        ed->SetPageMarginL(1134);
+        host.resize(1200, 500);
+        host.show();
+        QCoreApplication::processEvents();
+        const QImage scale = ruler->grab().toImage();
+        int white = -1;
+        for (int x = 0; x < scale.width() && white < 0; ++x)
+            if (scale.pixel(x, scale.height() / 2) == qRgb(255, 255, 255)) white = x;
+        const int sheet = ruler->mapFrom(&host, ed->viewport()->mapTo(&host, ed->ViewPageRect(1).topLeft())).x();
+        EXPECT_NEAR(white, sheet + 1134 / 15.0, 1.5);
+        if (mode == 2) {
+            EXPECT_GT(sheet, 100);
+        }
+    }
 }
 
 } // namespace
