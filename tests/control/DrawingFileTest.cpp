@@ -412,6 +412,33 @@ TEST(DrawingFile, ARunCountOfZeroIsSkippedAndTheRunsAfterItLoad)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(out.sxd->sxdarr.data()), 153), file.substr(runs + 4));
 }
 
+TEST(DrawingFile, HandlesGivenAfterALoadFollowTheLoadedItems)
+{
+    // Handles 1 to 3 saved, then the first erased: the highest still counts.
+    for (const bool firstErased : {false, true}) {
+        SCOPED_TRACE(firstErased);
+        DrawingInstance in;
+        in.NewDrawing();
+        const std::vector<std::string> noProps{""};
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(in.sxd->Direct_SxdLine(1, 2, 0, 3 + i, 4, 0, 1, 1, 0, 0, noProps, false), i + 1);
+        int16_t ok = 0;
+        ASSERT_TRUE(in.sxd->SAVEsxdFile("plan", ok));
+        std::string file = ReadFile(in.Data("plan.KLO"));
+        if (firstErased) {
+            // The run of 153 bytes at the end loses its first record of 51.
+            const size_t runs = file.size() - 4 - 153;
+            file = file.substr(0, runs) + LibMath::IntToBin2(4) + LibMath::IntToBin2(102) + file.substr(runs + 4 + 51);
+        }
+        DrawingInstance out;
+        WriteFile(out.Data("again.KLO"), file);
+        out.sxd->OpenSxdFiles();
+        ASSERT_TRUE(out.sxd->LOADsxdFile("again"));
+        EXPECT_EQ(out.handle->Handle(), 3);
+        EXPECT_EQ(out.handle->NewHandle(), 4);
+    }
+}
+
 TEST(DrawingFile, AFailedSaveKeepsTheOldFileAndTheChange)
 {
     DrawingInstance in;

@@ -286,6 +286,29 @@ TEST_F(RuzaduRealSaveTest, SnapshotsOfTheRealControl)
     EXPECT_FALSE(w.cKelo1->GetKeloProperty(ShowRealPixelWidth_p).toBool());
 }
 
+TEST_F(RuzaduRealSaveTest, ItemsDrawnAfterReopeningTheJobsDrawingHaveHandlesOfTheirOwn)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    for (float x : {10.0f, 20.0f, 30.0f}) ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, x, 0, 0, x, 20, 0, pen), 0);
+    w.SaveDrawingAndSnapshots();
+    window.reset();
+    State().Reset();
+    win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    auto& again = StartReal();
+    const std::vector<int32_t> old = AllHandles();
+    ASSERT_EQ(old.size(), 3u);
+    const int32_t added = ruzadu::KeloCalls::Add_Line(*again.Kelo, 0, 5, 0, 40, 5, 0, pen);
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(std::count(old.begin(), old.end(), added), 0);
+    // Taking the new line away leaves the drawing as it was opened.
+    std::vector<int32_t> gone{0, added};
+    ASSERT_TRUE(ruzadu::KeloCalls::DeleteItems(*again.Kelo, gone));
+    EXPECT_EQ(AllHandles(), old);
+}
+
 // The floor plan's snapshots read back: each played by the sheet print's
 // reader and by the picture loader shows its own layer's items where they
 // lie, and libwmf converts it into an SVG that librsvg draws.

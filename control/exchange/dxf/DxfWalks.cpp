@@ -10,6 +10,7 @@
 #include "control/exchange/PlainText.h"
 #include "control/exchange/dxf/DxfTarget.h"
 #include "platform/runtime/Runtime.h"
+#include "platform/runtime/CodePage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -400,7 +401,9 @@ int32_t AcadIn::WriteDXFText(const DXFEntity& e, const LibMath::Matrix& m, int16
     const DXFPoint p = Through(e.points[0], m);
     const float h = TransformDXFLength(e.height, m);
     const float a = TransformDXFAngle(e.angle, m);
-    const std::string text = ConvertDXFText(e.text);
+    // The file holds the text in the control's code page; items are made
+    // from UTF-8 text, as every other creator gives it.
+    const std::string text = rt::CodePage::Get(options_.codePage).BytesToUtf8(ConvertDXFText(e.text));
     cKeloProp& prop = target_->Prop();
     float s = h / (prop.TextInitHeight() * 2 / 3);
     if (!(s > 0))

@@ -238,18 +238,23 @@ TEST(DxfWrite, Texts)
         const char* angle;
         std::string text;
         float scale;
+        int32_t lcid = 1033;
     };
+    // The file's bytes are in the control's code page; the item gets UTF-8.
     const Case cases[] = {
-        {"45%%d", "0.2", "0", "45\xB0", 1.0f},
+        {"45%%d", "0.2", "0", "45\u00B0", 1.0f},
         {"%%p0.5", "0", "0",
-         "\xB1"
+         "\u00B1"
          "0.5",
          1.0f},
         {"%%%d", "0.4", "0", "%d", 2.0f},
         {"%%D", "0.2", "30", "%%D", 1.0f},
+        {"\xD0\xDF\xED\xE1\xEA\xE1\xF2 45%%d", "0.2", "0", "\u03A0\u03AF\u03BD\u03B1\u03BA\u03B1\u03C2 45\u00B0", 1.0f,
+         1032},
     };
     for (const Case& k : cases) {
         DxfInstance t;
+        t.in.Parts().Settings->currentLcid = k.lcid;
         t.in.Prop().TextInitHeight(0.3f);
         t.in.Prop().FontBold(-1);
         t.in.Prop().FontCharset(161);
