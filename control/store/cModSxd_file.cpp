@@ -30,22 +30,6 @@ namespace {
 
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-// The highest handle among whole records laid end to end (the handle's
-// three bytes at "[" + 19); 0 for none.
-int32_t HighestRecordHandle(std::string_view run)
-{
-    const auto* b = reinterpret_cast<const uint8_t*>(run.data());
-    int32_t highest = 0;
-    for (size_t at = 0; at + 24 <= run.size();) {
-        const size_t len = U16(b + at);
-        if (len < 24 || at + len > run.size())
-            break;
-        highest = std::max(highest, b[at + 21] << 16 | b[at + 22] << 8 | b[at + 23]);
-        at += len;
-    }
-    return highest;
-}
-
 float IeeeSingle(std::string_view four)
 {
     float v = 0;
@@ -801,18 +785,18 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
         };
         bool whole = false;
         size_t pageCut = 0;
-        const size_t good = prgSxd4::CheckRunRecords(all, whole, cutFrom(all.size()), pageCut);
+        int32_t highest = 0;
+        const size_t good = prgSxd4::CheckRunRecords(all, whole, cutFrom(all.size()), pageCut, highest);
         cut = cut || !whole;
         if (good == 0)
             continue;
         const std::string_view run = all.substr(0, good);
         if (!whole) // the cut is found again over the records that load
-            prgSxd4::CheckRunRecords(run, whole, cutFrom(good), pageCut);
+            prgSxd4::CheckRunRecords(run, whole, cutFrom(good), pageCut, highest);
         // The loaded items keep their handles: new ones are counted on from
         // the highest, so that no two items share one.
-        if (handles)
-            if (const int32_t highest = HighestRecordHandle(run); highest > handles->Handle())
-                handles->Handle(highest);
+        if (handles && highest > handles->Handle())
+            handles->Handle(highest);
         if (!WriteCheckedRun(std::span(reinterpret_cast<const uint8_t*>(run.data()), run.size()), pageCut))
             return fault(readToFault);
     }

@@ -351,16 +351,22 @@ int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& state
 size_t CheckRunRecords(std::string_view run, bool& whole)
 {
     size_t cut = 0;
-    return CheckRunRecords(run, whole, 0, cut);
+    int32_t highest = 0;
+    return CheckRunRecords(run, whole, 0, cut, highest);
 }
 
-size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut)
+size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut, int32_t& highestHandle)
 {
     const auto* b = reinterpret_cast<const uint8_t*>(run.data());
     const size_t size = run.size();
     size_t at = 0;
     cut = 0;
     whole = false;
+    int32_t highest = 0;
+    const auto done = [&](size_t good) {
+        highestHandle = highest;
+        return good;
+    };
     // The length of the record before, its bounds checked. Records of one
     // kind come alike: the next record's place is taken from it while its own
     // length is still being read, and only a length that differs is checked.
@@ -372,20 +378,22 @@ size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t
             len = static_cast<uint16_t>(len << 8 | len >> 8);
         if (__builtin_expect(len != step, 0)) {
             if (len < 25 || len > 32003)
-                return at;
+                return done(at);
             step = len;
         }
         if (at + step > size)
-            return at;
+            return done(at);
         const uint8_t kind = b[at + 7];
         if (b[at + 2] != '[' || b[at + step - 1] != ']' || kind < 1 || kind > 10)
-            return at;
+            return done(at);
+        // The handle's three bytes end the record's head, most significant first.
+        highest = std::max(highest, int32_t(b[at + 21]) << 16 | int32_t(b[at + 22]) << 8 | int32_t(b[at + 23]));
         at += step;
         if (cut == 0 && cutFrom != 0 && at >= cutFrom)
             cut = at;
     }
     whole = at == size;
-    return at;
+    return done(at);
 }
 
 // ---- Work folder and drawing names ---------------------------------------------------------

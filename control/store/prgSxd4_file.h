@@ -69,8 +69,10 @@ int16_t ReadLayersStatusPart(std::string_view parts, std::vector<int16_t>& state
 size_t CheckRunRecords(std::string_view run, bool& whole);
 // The same walk also finding, for the page cut of a load, the first record
 // boundary at or past cutFrom (cut 0 when cutFrom is 0 or no boundary
-// reaches it): one pass over the records both checks and cuts them.
-size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut);
+// reaches it): one pass over the records both checks and cuts them. It
+// also gives the highest handle of those whole records (0 for none), which
+// a load counts new handles on from.
+size_t CheckRunRecords(std::string_view run, bool& whole, size_t cutFrom, size_t& cut, int32_t& highestHandle);
 
 // ---- Work folder and drawing names ---------------------------------------------------------
 // A new folder "@KL" + unique + ".tmp" in the temporary folder (mode 0700)

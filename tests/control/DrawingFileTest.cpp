@@ -614,12 +614,15 @@ TEST(DrawingFile, ADrawingOfSeveralPagesLoadsIntoThePagesItWasWrittenIn)
 // out of bounds; the same walk gives the first record end at or past a cut.
 TEST(DrawingFile, TheRunCheckFindsEveryFaultAndThePageCutInOneWalk)
 {
-    auto record = [](size_t len, char kind = 1, char last = ']') {
+    auto record = [](size_t len, char kind = 1, char last = ']', int32_t handle = 0) {
         std::string r(len, '\0');
         r[0] = static_cast<char>(len & 0xFF);
         r[1] = static_cast<char>(len >> 8);
         r[2] = '[';
         r[7] = kind;
+        r[21] = static_cast<char>(handle >> 16);
+        r[22] = static_cast<char>(handle >> 8);
+        r[23] = static_cast<char>(handle);
         r[len - 1] = last;
         return r;
     };
@@ -647,13 +650,25 @@ TEST(DrawingFile, TheRunCheckFindsEveryFaultAndThePageCutInOneWalk)
     for (const Case& c : cases) {
         bool whole = !c.whole;
         size_t cut = 99;
-        EXPECT_EQ(prgSxd4::CheckRunRecords(c.run, whole, c.cutFrom, cut), c.good) << c.name;
+        int32_t highest = -1;
+        EXPECT_EQ(prgSxd4::CheckRunRecords(c.run, whole, c.cutFrom, cut, highest), c.good) << c.name;
+        EXPECT_EQ(highest, 0) << c.name;
         EXPECT_EQ(whole, c.whole) << c.name;
         EXPECT_EQ(cut, c.cut) << c.name;
         bool alone = !c.whole;
         EXPECT_EQ(prgSxd4::CheckRunRecords(c.run, alone), c.good) << c.name;
         EXPECT_EQ(alone, c.whole) << c.name;
     }
+    // The same walk gives the highest handle of the whole records, most
+    // significant byte first; a broken record's handle does not count.
+    bool whole = false;
+    size_t cut = 0;
+    int32_t highest = -1;
+    const std::string handles = record(51, 1, ']', 7) + record(51, 1, ']', 0x010203) + record(51, 1, ']', 0x0000FF) +
+                                record(51, 1, 'x', 0x7FFFFF);
+    EXPECT_EQ(prgSxd4::CheckRunRecords(handles, whole, 0, cut, highest), 153u);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(highest, 0x010203);
 }
 
 // "\KELOPROPERTIES" is read id by id: ids 1 and 2 carry a Single, any other
