@@ -772,24 +772,45 @@ TEST_F(Walk, DamagedRecordsNeverStopTheProgramOrHangTheWalk)
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name + (props ? " with properties" : ""));
             in->Dim().Properties_On = props;
-            for (int job = 0; job < 3; ++job) {
+            // A drawing, a repaint, a window selection, a point pick and a
+            // copy of all three records.
+            for (int job = 0; job < 5; ++job) {
+                SCOPED_TRACE(job);
                 links->calls.clear();
                 // Good records about it: with properties on, each with its
                 // empty property part.
                 const std::string tail = props ? std::string(2, '\0') : std::string();
-                Lay({Record(2, Reals(ieee, {1, 1, 0, 2, 2, 0}) + tail), c.record,
-                     Record(2, Reals(ieee, {5, 5, 0, 6, 6, 0}) + tail)});
+                const auto at = Lay({Record(2, Reals(ieee, {1, 1, 0, 2, 2, 0}) + tail), c.record,
+                                     Record(2, Reals(ieee, {5, 5, 0, 6, 6, 0}) + tail)});
                 in->Dim().RePaintOn = job == 1;
-                if (job == 2) {
+                if (job == 2 || job == 3) {
                     s->selecton = 2;
                     s->selectoff = 1;
                     s->SetSelectBoxBounds(0, 0, 50, 50);
                 }
+                if (job == 3) {
+                    s->mselect = 1;
+                    s->SelectAdd = 1;
+                    s->SetSelectBoxBounds(1.4f, 1.4f, 1.6f, 1.6f);
+                }
+                if (job == 4) {
+                    s->SelectStr = Address(at[0]) + Address(at[1]) + Address(at[2]);
+                    s->savefile = work.path().toStdString() + "/gtemp.tmp";
+                    s->onlyselect = 2;
+                    s->x1dist = 10, s->y1dist = 5;
+                }
                 Recorder r;
                 SxdWalk w(*in);
                 EXPECT_NO_THROW(Run(w, &r));
-                ASSERT_GE(links->Count("line"), 1u);
-                EXPECT_EQ(links->calls[0].v[0], 1);
+                if (job < 2) {
+                    ASSERT_GE(links->Count("line"), 1u);
+                    EXPECT_EQ(links->calls[0].v[0], 1);
+                }
+                s->SelectStr.clear();
+                s->savefile.clear();
+                s->onlyselect = 0;
+                s->mselect = 0;
+                s->SelectAdd = 1;
                 s->selecton = 0;
                 s->selectoff = 0;
                 in->Dim().RePaintOn = false;
