@@ -13,6 +13,20 @@ namespace {
 
 std::string Kind(int16_t kind) { return LibMath::IntToBin2(kind); }
 
+// Runs a write and pushes the caller's undo kind for the record it made.
+// A write that made no record (nothing to draw, the store full) pushes
+// nothing: the last record is still the one before it, whose undo entry
+// is already in the ring, and undoing it twice would take it away. A
+// record made moves the store's write position or names a new last record.
+template <class Write> void WriteThenUndo(cModSxd& sxd, int16_t undoKind, Write&& write)
+{
+    const std::string before = sxd.GetLastRecStr();
+    const float position = sxd.objpoi, page = sxd.aasxdar;
+    write();
+    if (sxd.GetLastRecStr() != before || sxd.objpoi != position || sxd.aasxdar != page)
+        sxd.PushUndoLastRec(undoKind);
+}
+
 LibMath::Matrix Matrix4()
 {
     // The work array of an inverse: indexes 0..3, the matrix at 1..3.
@@ -52,18 +66,17 @@ void cModSxd1::NewDrawLine(int16_t undoKind, float x1, float y1, float z1, float
     const bool wasPaused = h && h->Pause;
     if (pause)
         h->Pause = true;
-    sxd->WriteSxdLine(x1, y1, z1, x2, y2, z2, props);
+    WriteThenUndo(*sxd, undoKind, [&] { sxd->WriteSxdLine(x1, y1, z1, x2, y2, z2, props); });
     if (pause)
         h->Pause = wasPaused;
-    sxd->PushUndoLastRec(undoKind);
 }
 
 void cModSxd1::NewDrawArc(int16_t undoKind, float x1, float y1, float z1, float x2, float y2, float z2, float xc,
                           float yc, float zc, float xr, float yr, float zr, const std::vector<std::string>& props)
 {
     if (cModSxd* sxd = parts_.ModSxd) {
-        sxd->WriteSxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props);
-        sxd->PushUndoLastRec(undoKind);
+        WriteThenUndo(*sxd, undoKind,
+                      [&] { sxd->WriteSxdArc(x1, y1, z1, x2, y2, z2, xc, yc, zc, xr, yr, zr, props); });
     }
 }
 
@@ -79,24 +92,24 @@ void cModSxd1::NewDrawText(int16_t undoKind, int16_t style, const std::string& t
         xScale = sxd->TextScale;
         yScale = sxd->TextScale;
     }
-    sxd->WriteSxdText(style, text, x, y, z, xScale, yScale, transformFlag, matrix, props, drawStyle);
-    sxd->PushUndoLastRec(undoKind);
+    WriteThenUndo(*sxd, undoKind, [&] {
+        sxd->WriteSxdText(style, text, x, y, z, xScale, yScale, transformFlag, matrix, props, drawStyle);
+    });
 }
 
 void cModSxd1::NewDrawPolygon(int16_t boxOn, int16_t undoKind, float x1, float y1, float x2, float y2, float radius,
                               int16_t vertexCount, const std::vector<std::string>& props)
 {
     if (cModSxd* sxd = parts_.ModSxd) {
-        sxd->WriteSxdPolygon(boxOn, x1, y1, x2, y2, radius, vertexCount, props);
-        sxd->PushUndoLastRec(undoKind);
+        WriteThenUndo(*sxd, undoKind,
+                      [&] { sxd->WriteSxdPolygon(boxOn, x1, y1, x2, y2, radius, vertexCount, props); });
     }
 }
 
 void cModSxd1::NewDrawPolyLine(int16_t undoKind, std::string& polyStr, const std::vector<std::string>& props)
 {
     if (cModSxd* sxd = parts_.ModSxd) {
-        sxd->WriteSxdPolyLine(polyStr, props);
-        sxd->PushUndoLastRec(undoKind);
+        WriteThenUndo(*sxd, undoKind, [&] { sxd->WriteSxdPolyLine(polyStr, props); });
     }
 }
 

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 namespace {
 
 // The links of the store with the builders of other parts recorded.
@@ -271,4 +273,35 @@ TEST(EntityWriters, SelfFramedLengthCountsTheBytesWritten)
     EXPECT_EQ(polyStr, "");
     EXPECT_EQ(in.LastRecord().size(), 51u);
     EXPECT_EQ(HexOf(in.TopUndo().substr(0, 2)), "03 00");
+}
+
+TEST(EntityWriters, AWriteThatWritesNothingPushesNoUndoEntry)
+{
+    // A line drawn and undoable, then a writer whose record is not made: a
+    // polygon of no size, an empty segment string, an empty text. Its undo
+    // kind must not fall on the line, or the next undo would take the line
+    // away.
+    Writers in;
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    std::string empty;
+    const std::vector<std::function<void()>> writes = {
+        [&] { in.sxd1->NewDrawPolygon(0, 3, 5, 5, 5, 5, 0, 6, in.noProps); },
+        [&] { in.sxd1->NewDrawPolyLine(3, empty, in.noProps); },
+        [&] { in.sxd1->NewDrawText(3, 0, "", 1, 1, 0, 1, 1, 0, m, in.noProps, 0); },
+    };
+    auto pop = [&] {
+        int16_t op = 2;
+        std::string entry;
+        in.sxd1->UndoBuffer(op, entry);
+        return entry;
+    };
+    for (size_t i = 0; i < writes.size(); ++i) {
+        in.sxd1->NewDrawLine(3, 1, 2, 0, 3, 4, 0, in.noProps, true);
+        const std::string line = in.TopUndo();
+        ASSERT_EQ(line.size(), 5u);
+        writes[i]();
+        EXPECT_EQ(HexOf(pop()), HexOf(line)) << i;
+        EXPECT_EQ(pop(), "") << i; // the line's entry was the only one
+    }
 }

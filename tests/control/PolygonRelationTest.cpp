@@ -47,6 +47,12 @@ TEST(PolygonRelation, TheCasesOfTwoOutlines)
         {"apart", Box(0, 0, 1, 1), Box(5, 5, 6, 6), prgSxd4::Out_p},
         // The right edge's pixels lie one column outside the region: inside by the margin.
         {"on the edge", Box(0, 0, 10, 10), Box(5, 2, 10, 8), prgSxd4::In_p},
+        // Degenerate outlines: a second one of a single repeated point, and
+        // flat ones of points on a line.
+        {"a point inside", Box(0, 0, 10, 10), Of({{5, 5}, {5, 5}, {5, 5}}), prgSxd4::In_p},
+        {"a point apart", Box(0, 0, 10, 10), Of({{20, 20}, {20, 20}}), prgSxd4::Out_p},
+        {"a flat outline apart", Of({{0, 20}, {5, 20}, {10, 20}}), Box(0, 0, 10, 10), prgSxd4::Out_p},
+        {"a flat outline inside", Box(0, 0, 10, 10), Of({{2, 5}, {5, 5}, {8, 5}}), prgSxd4::In_p},
     };
     for (const Case& c : cases) {
         int32_t relation = 0;

@@ -728,3 +728,93 @@ TEST_F(Walk, MakeSelectStrAddsAndRemovesMarkedRecords)
 }
 
 } // namespace
+
+// ---- Damaged records ---------------------------------------------------------------------------
+
+namespace {
+
+// A record whose length field is replaced, keeping the bytes it had.
+std::string WithLength(std::string r, uint16_t length)
+{
+    r[0] = static_cast<char>(length & 0xFF);
+    r[1] = static_cast<char>(length >> 8);
+    return r;
+}
+
+} // namespace
+
+TEST_F(Walk, DamagedRecordsNeverStopTheProgramOrHangTheWalk)
+{
+    const std::string seg = Reals(ieee, {1, 1, 0, 2, 2, 0});
+    const std::string longProps = seg + std::string("\xF0\xFF", 2); // a property length far past the record
+    const std::string backProps = seg + std::string("\x30\x00", 2); // one that reaches into the head
+    struct Case {
+        std::string name;
+        std::string record;
+    };
+    std::vector<Case> cases;
+    for (const uint8_t kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 255}) {
+        const size_t from = cases.size();
+        cases.push_back({"no geometry", Record(kind, "")});
+        cases.push_back({"part of a point", Record(kind, seg.substr(0, 5))});
+        cases.push_back({"one point", Record(kind, seg.substr(0, 12))});
+        cases.push_back({"a segment", Record(kind, seg)});
+        cases.push_back({"a long property length", Record(kind, longProps)});
+        cases.push_back({"a property length into the head", Record(kind, backProps)});
+        cases.push_back({"length 1", WithLength(Record(kind, seg), 1)});
+        cases.push_back({"length 2", WithLength(Record(kind, seg), 2)});
+        cases.push_back({"length of the head only", WithLength(Record(kind, seg), 10)});
+        cases.push_back({"length past the page", WithLength(Record(kind, seg), 0xFFFF)});
+        for (size_t i = from; i < cases.size(); ++i)
+            cases[i].name += ", kind " + std::to_string(kind);
+    }
+    for (const bool props : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + (props ? " with properties" : ""));
+            in->Dim().Properties_On = props;
+            // A drawing, a repaint, a window selection, a point pick and a
+            // copy of all three records.
+            for (int job = 0; job < 5; ++job) {
+                SCOPED_TRACE(job);
+                links->calls.clear();
+                // Good records about it: with properties on, each with its
+                // empty property part.
+                const std::string tail = props ? std::string(2, '\0') : std::string();
+                const auto at = Lay({Record(2, Reals(ieee, {1, 1, 0, 2, 2, 0}) + tail), c.record,
+                                     Record(2, Reals(ieee, {5, 5, 0, 6, 6, 0}) + tail)});
+                in->Dim().RePaintOn = job == 1;
+                if (job == 2 || job == 3) {
+                    s->selecton = 2;
+                    s->selectoff = 1;
+                    s->SetSelectBoxBounds(0, 0, 50, 50);
+                }
+                if (job == 3) {
+                    s->mselect = 1;
+                    s->SelectAdd = 1;
+                    s->SetSelectBoxBounds(1.4f, 1.4f, 1.6f, 1.6f);
+                }
+                if (job == 4) {
+                    s->SelectStr = Address(at[0]) + Address(at[1]) + Address(at[2]);
+                    s->savefile = work.path().toStdString() + "/gtemp.tmp";
+                    s->onlyselect = 2;
+                    s->x1dist = 10, s->y1dist = 5;
+                }
+                Recorder r;
+                SxdWalk w(*in);
+                EXPECT_NO_THROW(Run(w, &r));
+                if (job < 2) {
+                    ASSERT_GE(links->Count("line"), 1u);
+                    EXPECT_EQ(links->calls[0].v[0], 1);
+                }
+                s->SelectStr.clear();
+                s->savefile.clear();
+                s->onlyselect = 0;
+                s->mselect = 0;
+                s->SelectAdd = 1;
+                s->selecton = 0;
+                s->selectoff = 0;
+                in->Dim().RePaintOn = false;
+            }
+        }
+    }
+}

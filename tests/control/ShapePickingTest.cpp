@@ -121,6 +121,55 @@ TEST(ShapePicking, WindowSelectionNeedsEverySideCrossingOne)
     }
 }
 
+TEST(ShapePicking, BoxesOnTheEdgeAndDegenerateOutlines)
+{
+    PickInstance k;
+    const std::vector<float> dotX = PickV({5, 5, 5, 5}), dotY = PickV({5, 5, 5, 5});
+    const std::vector<float> flatX = PickV({0, 5, 10}), flatY = PickV({0, 0, 0});
+    const std::vector<float> none = PickV({});
+    struct Case {
+        const char* name;
+        const std::vector<float>&x, &y;
+        float bx1, by1, bx2, by2;
+        int16_t inwinsl;
+        bool inside;
+        bool selected;
+    } cases[] = {
+        {"a box on the right side", SquareX, SquareY, 10, 4, 12, 6, 0, false, true},
+        {"a box on the top right corner", SquareX, SquareY, 10, 10, 12, 12, 0, false, true},
+        {"a box just off the right side", SquareX, SquareY, 10.01f, 4, 12, 6, 0, false, false},
+        {"a window equal to the bounds", SquareX, SquareY, 0, 0, 10, 10, 1, false, true},
+        {"a window one side short", SquareX, SquareY, 0, 0, 10, 9.99f, 1, false, false},
+        {"an outline of one point, picked on it", dotX, dotY, 4, 4, 6, 6, 0, false, true},
+        {"an outline of one point, picked beside it", dotX, dotY, 6, 6, 7, 7, 0, false, false},
+        {"an outline of one point, inside picking", dotX, dotY, 6, 6, 7, 7, 0, true, false},
+        {"a flat outline, picked on it", flatX, flatY, 4, -1, 6, 1, 0, false, true},
+        {"a flat outline, inside picking above it", flatX, flatY, 4, 1, 6, 2, 0, true, false},
+        {"a flat outline, windowed", flatX, flatY, -1, -1, 11, 1, 1, false, true},
+        {"no vertex", none, none, -100, -100, 100, 100, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        k.prop->SelectInsideShapeOn(c.inside ? -1 : 0);
+        float x1 = c.bx1, y1 = c.by1, x2 = c.bx2, y2 = c.by2;
+        EXPECT_EQ(Select(k, c.x, c.y, 0, c.inwinsl, x1, y1, x2, y2), c.selected);
+        k.Box(c.bx1, c.by1, c.bx2, c.by2);
+        k.pick.window = false;
+        // The area test never answers for an outline it cannot close.
+        if (c.x.size() < 2) {
+            EXPECT_FALSE(prgSxd4::ShapeRegionTouchesBox(Fill(Solid_f), 0, c.bx1, c.by1, c.bx2, c.by2, 0, c.x, c.y,
+                                                       k.index));
+        }
+    }
+    // A count past what the arrays hold is cut to them.
+    float x1 = 20, y1 = 20, x2 = 30, y2 = 30;
+    k.Box(x1, y1, x2, y2);
+    EXPECT_FALSE(prgSxd4::ShapeInSelectWindow(Fill(Solid_f), 0, x1, y1, x2, y2, 0, 0, 0, 40, SquareX, SquareY,
+                                              Solid_f, k.index));
+    EXPECT_FALSE(
+        prgSxd4::ShapeRegionTouchesBox(Fill(Solid_f), 0, 20, 20, 30, 30, 40, SquareX, SquareY, k.index));
+}
+
 TEST(ShapePicking, InsideClickPicksTheAreaButNotTheNotch)
 {
     PickInstance k;
