@@ -328,6 +328,11 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     KeloLibrary::InstallLayers();
     cKelo1 = new cKelo(this);
     cKelo1->setObjectName(QStringLiteral("cKelo1"));
+    // A control sited on a window takes its starting properties from its
+    // container; without them the drawing's paper is black, palette entry 0
+    // (the black of walls and of a new pen) turns white to stay visible, and
+    // the snapshots print it white on white.
+    cKelo1->InitProperties();
     cKeloRuler1 = new KeloRuler(Qt::Horizontal, this);
     cKeloRuler1->setObjectName(QStringLiteral("cKeloRuler1"));
     cKeloRuler2 = new KeloRuler(Qt::Vertical, this);

@@ -1,6 +1,7 @@
 // Saving the drawing and its snapshots, the hidden Save As, the user-symbol
 // list: the snapshot table and the file-name rules without a window, the
 // window's calls on the recording object.
+#include "platform/forms/ColourBox.h"
 #include "editor/Snapshots.h"
 #include "editor/WindowBusy.h"
 #include "platform/forms/Controls.h"
@@ -387,6 +388,32 @@ TEST_F(RuzaduSnapshotReadBackTest, EachLayersSnapshotShowsItsItemsWhereTheyLie)
     }
     // The snapshots of the apartments without items are not there.
     EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1_3.wmf"))));
+}
+
+// Palette entry 0 is the editor's black (the wall's colour and the pen of
+// a new drawing): on the drawing's white paper it shows black, and the
+// snapshots that the sheet print and the declaration print draw it too.
+TEST_F(RuzaduSnapshotReadBackTest, PaletteEntryZeroIsBlackOnScreenAndInTheSnapshots)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    std::vector<rt::Variant> none;
+    rt::Variant back;
+    ASSERT_TRUE(w.cKelo1->Dispatch().InvokeByName("BackColor", com::MemberKind::Get, none, back).Ok());
+    EXPECT_EQ(back.toLong(), 0xFFFFFF);
+    EXPECT_EQ(ruzadu::KeloCalls::GetPalColor(*w.Kelo, 0), 0);
+    EXPECT_EQ(w.Color2[0]->Color(), 0);
+    ruzadu::KeloCalls::ItemPen pen;
+    pen.width = 3;
+    pen.colour = 0;
+    pen.layer = 0;
+    ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
+    w.SaveDrawingAndSnapshots();
+    SketchSheets::Snapshot shot;
+    ASSERT_TRUE(SketchSheets::LoadSnapshot(EditorFile(QStringLiteral("J1_2.wmf")), shot));
+    ASSERT_FALSE(shot.picture.isNull());
+    EXPECT_GT(Ink(shot.picture, 0.4, 0.4, 0.6, 0.6), 0.0);
 }
 
 } // namespace
