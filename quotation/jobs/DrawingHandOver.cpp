@@ -39,8 +39,12 @@ QByteArray FileContents(const QString& currentFile, int mode)
 
 void WriteFile(const QString& currentFile, int mode)
 {
+    // A new data folder has no drawing folder yet: the editor works and
+    // saves its drawings there, so the first hand-over makes it.
+    const QString folder = EditorFolder();
+    win32::CreateFolder(folder);
     // The file the editor finds, whatever its letter case; never a second one.
-    const QString target = win32::FindNoCase(EditorFolder(), FileName);
+    const QString target = win32::FindNoCase(folder, FileName);
     if (win32::SaveBytes(target, FileContents(currentFile, mode)) != 0)
         throw rt::Error(75, QStringLiteral("Path/File access error: ") + target);
 }

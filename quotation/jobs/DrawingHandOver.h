@@ -29,7 +29,8 @@ QString JobName(const QString& currentFile);
 QByteArray FileContents(const QString& currentFile, int mode);
 
 // Writes the file into the editor's folder, over a Pelaths.txt of any
-// letter case; error 75 when it cannot be written (the old file stays).
+// letter case, making the folder when it is missing; error 75 when it
+// cannot be written (the old file stays).
 void WriteFile(const QString& currentFile, int mode);
 
 // Writes the file and starts the editor, with no arguments, RUZADU_HOME

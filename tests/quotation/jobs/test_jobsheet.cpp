@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include "tests/support/InstalledProgram.h"
 
 namespace {
@@ -156,6 +157,16 @@ TEST_F(JobSheetRulesTest, HandOverFileReplacesTheOneOfAnyLetterCase)
     QFile f(old);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), DrawingHandOver::FileContents(QStringLiteral("tavlora.mdb"), 1));
+}
+
+TEST_F(JobSheetRulesTest, HandOverMakesTheEditorsFolderOfANewDataFolder)
+{
+    // A data folder made by the first start has no drawing folder yet.
+    ASSERT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sxediastiko"))));
+    DrawingHandOver::WriteFile(QStringLiteral("050324102012.mdb"), 2);
+    QFile f(dir.filePath(QStringLiteral("sxediastiko/Pelaths.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), DrawingHandOver::FileContents(QStringLiteral("050324102012.mdb"), 2));
 }
 
 } // namespace
