@@ -23,12 +23,25 @@
 #include "tests/support/FormLayout.h"
 
 #include <QFontMetrics>
+
+#include <functional>
 #include <QStyle>
 
 namespace ruzadutest {
 namespace {
 
 class RuzaduLayoutTest : public RuzaduTest {};
+
+// Each tab of the main window's two tab strips shown in turn, then checked.
+void OnEveryTab(ruzadu::SX_kentrikh& w, const std::function<void(int tab)>& check)
+{
+    w.show();
+    for (forms::TabControl* tabs : {w.Tab1[0], w.Tab1[1]})
+        for (int t = 0; t < tabs->Tabs(); ++t) {
+            tabs->SetTab(t);
+            check(t);
+        }
+}
 
 // Twips placed on the pixel grid, as the forms kit places them.
 int LayoutPixels(int twips) { return qRound(twips / double(forms::TwipsPerPixel)); }
@@ -38,13 +51,10 @@ TEST_F(RuzaduLayoutTest, EveryTextFitsItsControlAndNoControlsOverlap)
     HandOver("2");
     JobDatabase();
     auto& w = StartRecorded();
-    w.show();
-    for (forms::TabControl* tabs : {w.Tab1[0], w.Tab1[1]})
-        for (int t = 0; t < tabs->Tabs(); ++t) {
-            tabs->SetTab(t);
-            const QStringList faults = testsupport::formlayout::Faults(w);
-            EXPECT_TRUE(faults.isEmpty()) << "tab " << t << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
-        }
+    OnEveryTab(w, [&](int t) {
+        const QStringList faults = testsupport::formlayout::Faults(w);
+        EXPECT_TRUE(faults.isEmpty()) << "tab " << t << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
+    });
 }
 
 TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
@@ -52,25 +62,22 @@ TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
     HandOver("2");
     JobDatabase();
     auto& w = StartRecorded();
-    w.show();
-    for (forms::TabControl* tabs : {w.Tab1[0], w.Tab1[1]})
-        for (int t = 0; t < tabs->Tabs(); ++t) {
-            tabs->SetTab(t);
-            for (QWidget* c : w.findChildren<QWidget*>()) {
-                auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
-                if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
-                EXPECT_TRUE(frame->rect().contains(c->geometry()))
-                    << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
-            }
-            for (forms::CheckEdit* box : w.findChildren<forms::CheckEdit*>()) {
-                if (box->text().isEmpty() || !box->isVisible()) continue;
-                QStyle* style = box->style();
-                const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
-                                 style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-                EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
-                    << box->objectName().toStdString();
-            }
+    OnEveryTab(w, [&](int) {
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
+            if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
+            EXPECT_TRUE(frame->rect().contains(c->geometry()))
+                << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
         }
+        for (forms::CheckEdit* box : w.findChildren<forms::CheckEdit*>()) {
+            if (box->text().isEmpty() || !box->isVisible()) continue;
+            QStyle* style = box->style();
+            const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+                << box->objectName().toStdString();
+        }
+    });
 }
 
 TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirFrames)
