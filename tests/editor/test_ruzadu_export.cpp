@@ -68,8 +68,9 @@ TEST_F(RuzaduExportTest, EachExtensionHandsTheControlItsSizeBaseOrRegion)
     // xMax 0: width 0, the control's own width.
     rec.Clear();
     rec.drawing[3] = 0;
-    EXPECT_TRUE(w.ExportWMFFile(QStringLiteral("x.wmf")));
-    EXPECT_EQ(Prints(), std::vector<std::string>{"PrintToWMF x.wmf 0 1744 False"});
+    const QString wmf = dir.filePath(QStringLiteral("x.wmf"));
+    EXPECT_TRUE(w.ExportWMFFile(wmf));
+    EXPECT_EQ(Prints(), std::vector<std::string>{"PrintToWMF " + wmf.toStdString() + " 0 1744 False"});
 }
 
 TEST_F(RuzaduExportTest, AnEmptyPathOrACancelWritesNothing)
