@@ -43,6 +43,27 @@ void OnEveryTab(ruzadu::SX_kentrikh& w, const std::function<void(int tab)>& chec
         }
 }
 
+// Every named control inside a frame lies within it, and every check
+// editor's caption fits on one line beside its box (only those shown, when
+// asked); where names the window in the failure messages.
+void ExpectInsideFramesAndCaptionsWhole(QWidget& root, const std::string& where, bool shownBoxesOnly)
+{
+    for (QWidget* c : root.findChildren<QWidget*>()) {
+        auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
+        if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
+        EXPECT_TRUE(frame->rect().contains(c->geometry()))
+            << where << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
+    }
+    for (forms::CheckEdit* box : root.findChildren<forms::CheckEdit*>()) {
+        if (box->text().isEmpty() || (shownBoxesOnly && !box->isVisible())) continue;
+        QStyle* style = box->style();
+        const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
+                         style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
+            << where << box->objectName().toStdString();
+    }
+}
+
 // Twips placed on the pixel grid, as the forms kit places them.
 int LayoutPixels(int twips) { return qRound(twips / double(forms::TwipsPerPixel)); }
 
@@ -62,22 +83,7 @@ TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
     HandOver("2");
     JobDatabase();
     auto& w = StartRecorded();
-    OnEveryTab(w, [&](int) {
-        for (QWidget* c : w.findChildren<QWidget*>()) {
-            auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
-            if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
-            EXPECT_TRUE(frame->rect().contains(c->geometry()))
-                << c->objectName().toStdString() << " in " << frame->objectName().toStdString();
-        }
-        for (forms::CheckEdit* box : w.findChildren<forms::CheckEdit*>()) {
-            if (box->text().isEmpty() || !box->isVisible()) continue;
-            QStyle* style = box->style();
-            const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
-                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
-                << box->objectName().toStdString();
-        }
-    });
+    OnEveryTab(w, [&](int) { ExpectInsideFramesAndCaptionsWhole(w, std::string(), true); });
 }
 
 TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirFrames)
@@ -102,22 +108,7 @@ TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirF
     dialogs.push_back(std::make_unique<ruzadu::Sx_DiasyndeshPlhktroy>(w));
     for (auto& d : dialogs) {
         d->show();
-        for (QWidget* c : d->findChildren<QWidget*>()) {
-            auto* frame = qobject_cast<forms::Frame*>(c->parentWidget());
-            if (!frame || c->objectName().isEmpty() || !c->isVisibleTo(frame)) continue;
-            EXPECT_TRUE(frame->rect().contains(c->geometry()))
-                << d->Caption().toStdString() << ": " << c->objectName().toStdString() << " in "
-                << frame->objectName().toStdString();
-        }
-        // The check editors' captions, on one line beside their box.
-        for (forms::CheckEdit* box : d->findChildren<forms::CheckEdit*>()) {
-            if (box->text().isEmpty()) continue;
-            QStyle* style = box->style();
-            const int room = box->width() - style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box) -
-                             style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
-            EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), room)
-                << d->Caption().toStdString() << ": " << box->objectName().toStdString();
-        }
+        ExpectInsideFramesAndCaptionsWhole(*d, d->Caption().toStdString() + ": ", false);
         const QStringList faults = testsupport::formlayout::Faults(*d);
         EXPECT_TRUE(faults.isEmpty()) << d->Caption().toStdString() << ":\n  "
                                       << faults.join(QStringLiteral("\n  ")).toStdString();
