@@ -291,9 +291,7 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     Bind(mez, "mez");
 
     // The grid step's value in red.
-    QPalette red = Label1[0]->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    Label1[0]->setPalette(red);
+    forms::SetForeColour(Label1[0], 0x0000FF);
     // The line ends: one box at a time; so the door's directions, the left one first.
     for (auto& [i, box] : option4) box->SetGroupIndex(1);
     for (int i = 16; i <= 19; ++i) Option1[i]->SetGroupIndex(2);

@@ -27,9 +27,7 @@ void SX_kentrikh::ShowPenColour(long colour)
     // The frame "Χρώμα γραμμής - σύμβολο" of the colour editors.
     auto* frame = qobject_cast<QWidget*>(Control(QStringLiteral("Frame1"), 4));
     if (!frame) return;
-    QPalette p = frame->palette();
-    p.setColor(QPalette::WindowText, QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF)));
-    frame->setPalette(p);
+    forms::SetForeColour(frame, colour);
 }
 
 void SX_kentrikh::Color2_Click(int Index)

@@ -145,11 +145,7 @@ sx_dioruosh_ektypvshs::sx_dioruosh_ektypvshs(QWidget* parent) : forms::Form(pare
     Bind(bal1, "bal1");
     // The print modes: exactly one of the program's size, fixed size, zoomed.
     for (int i = 0; i <= 2; ++i) dEdit1[i]->SetGroupIndex(1);
-    for (int i = 0; i < PrintCorrection::SizeBoxes; ++i) {
-        QPalette red = Label2[i]->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        Label2[i]->setPalette(red);
-    }
+    for (int i = 0; i < PrintCorrection::SizeBoxes; ++i) forms::SetForeColour(Label2[i], 0x0000FF);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     dEdit1.OnChange([this](int Index) { dEdit1_Change(Index); });
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });

@@ -893,6 +893,17 @@ void ApplyFont(QWidget* w, const FontDef& def)
     w->setFont(f);
 }
 
+} // namespace
+
+void SetForeColour(QWidget* w, long colour)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, FormBgrColour(colour));
+    w->setPalette(pal);
+}
+
+namespace {
+
 void ApplyBackColour(QWidget* w, long bgr)
 {
     QPalette pal = w->palette();

@@ -82,6 +82,8 @@ QString BrowseForFolder(QWidget* parent, const QString& title, const QString& fo
 // -1 on Cancel. Scripted, the next Type() answers with the colour as
 // decimal text; an empty text cancels.
 long ChooseColour(QWidget* parent, long colour);
+// A control's text colour (0x00BBGGRR), as a control's ForeColor sets it.
+void SetForeColour(QWidget* w, long colour);
 // The print dialog: one of the printers, opened on the current one; empty
 // on Cancel. Scripted, the next Type() answers with the printer's name; an
 // empty text cancels.

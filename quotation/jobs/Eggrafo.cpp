@@ -158,9 +158,7 @@ Eggrafo::Eggrafo(QWidget* parent) : forms::Form(parent)
     Label1.OnDblClick([this](int Index) { Label1_DblClick(Index); });
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
-    QPalette red = Label1[18]->palette();
-    red.setColor(QPalette::WindowText, QColor(255, 0, 0));
-    Label1[18]->setPalette(red);
+    forms::SetForeColour(Label1[18], 0x0000FF);
 }
 
 void Eggrafo::Form_Load()

@@ -167,11 +167,7 @@ Pr_dioruosh_ektypvshs::Pr_dioruosh_ektypvshs(Ektypvsh_dhlvshs* print, QWidget* p
     // The size modes: exactly one of fit, fixed size and zoom.
     for (int i = 0; i <= 2; ++i) dEdit1[i]->SetGroupIndex(1);
     // The drawn sizes are red.
-    for (int i = 0; i < PrintCorrection::SizeBoxes; ++i) {
-        QPalette red = Label2[i]->palette();
-        red.setColor(QPalette::WindowText, Qt::red);
-        Label2[i]->setPalette(red);
-    }
+    for (int i = 0; i < PrintCorrection::SizeBoxes; ++i) forms::SetForeColour(Label2[i], 0x0000FF);
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     Text1.OnLostFocus([this](int Index) { Text1_LostFocus(Index); });
     Text2.OnLostFocus([this](int Index) { Text2_LostFocus(Index); });
