@@ -827,9 +827,9 @@ QString Format(float v, const QString& pattern)
     // a longer Single keeps its digits rather than losing its cents.
     char text[32];
     const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-    double seven = double(v);
-    std::from_chars(text, end, seven);
-    return Format(seven, pattern);
+    double named = double(v);
+    std::from_chars(text, end, named);
+    return Format(named, pattern);
 }
 
 QString Format(const QDateTime& dt, const QString& pattern)
