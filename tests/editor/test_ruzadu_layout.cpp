@@ -64,6 +64,20 @@ void ExpectInsideFramesAndCaptionsWhole(QWidget& root, const std::string& where,
     }
 }
 
+// The seven attribute dialogs, in the order of their captions.
+std::vector<std::unique_ptr<forms::Form>> AttributeDialogs()
+{
+    std::vector<std::unique_ptr<forms::Form>> dialogs;
+    dialogs.push_back(std::make_unique<ruzadu::sx_palette>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Pen>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Line_Style>());
+    dialogs.push_back(std::make_unique<ruzadu::Sx_Rotate_Angle>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Grammatoseira>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_AllaghKeimenoy>());
+    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_grammatvn>());
+    return dialogs;
+}
+
 // Twips placed on the pixel grid, as the forms kit places them.
 int LayoutPixels(int twips) { return qRound(twips / double(forms::TwipsPerPixel)); }
 
@@ -91,14 +105,7 @@ TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirF
     HandOver("2");
     JobDatabase();
     auto& w = StartRecorded();
-    std::vector<std::unique_ptr<forms::Form>> dialogs;
-    dialogs.push_back(std::make_unique<ruzadu::sx_palette>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Pen>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Line_Style>());
-    dialogs.push_back(std::make_unique<ruzadu::Sx_Rotate_Angle>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Grammatoseira>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_AllaghKeimenoy>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_grammatvn>());
+    std::vector<std::unique_ptr<forms::Form>> dialogs = AttributeDialogs();
     dialogs.push_back(std::make_unique<ruzadu::sx_Epipeda>());
     dialogs.push_back(std::make_unique<ruzadu::sx_Diamerismata>());
     dialogs.push_back(std::make_unique<ruzadu::SX_AntigrafhEikonvn>());
@@ -118,14 +125,7 @@ TEST_F(RuzaduLayoutTest, EveryDialogShowsItsTextsWholeAndItsControlsWithinTheirF
 
 TEST_F(RuzaduLayoutTest, TheAttributeDialogsShowEveryText)
 {
-    std::vector<std::unique_ptr<forms::Form>> dialogs;
-    dialogs.push_back(std::make_unique<ruzadu::sx_palette>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Pen>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Line_Style>());
-    dialogs.push_back(std::make_unique<ruzadu::Sx_Rotate_Angle>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Grammatoseira>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_AllaghKeimenoy>());
-    dialogs.push_back(std::make_unique<ruzadu::SX_Epilogh_grammatvn>());
+    std::vector<std::unique_ptr<forms::Form>> dialogs = AttributeDialogs();
     const char* const captions[] = {"Παλέτα χρωμάτων", "Αλλαγή πάχους", "Τύπος γραμμής", "Περιστροφή με μοίρες",
                                     "Επιλογή γραμματοσειράς", "Αλλαγή του κειμένου", "Επιλογή γραμματοσειράς"};
     for (size_t i = 0; i < dialogs.size(); ++i) {
