@@ -7,6 +7,8 @@
 #include "control/common/LibMemory.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
+#include "platform/gdi/Gdi.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/SaveFile.h"
 
@@ -102,6 +104,8 @@ std::string HeaderLine(const KeloParts& parts)
         charset = prop->FontCharset();
         font = prop->FontName();
     }
+    // The file is ANSI, one byte a letter: the name in its character set's page.
+    font = rt::CodePage::Get(gdi::CodePageOfCharset(charset)).Utf8ToBytes(font);
     const std::string t = Stamp(rt::Now());
     return "{\\rtf1\\ansi \\deff0{\\fonttbl{\\f0\\fmodern\\fcharset" + std::to_string(charset) + " " +
            EscapeRtf(font) + ";}}" +

@@ -306,6 +306,9 @@ bool GetTextExtentPoint32A(HDC hdc, std::string_view text, Size& size);
 // instance's code page (1253 until set).
 void SetDefaultCodePage(int codePage);
 int DefaultCodePage();
+// The code page of a character set (161 Greek: 1253, 0 Western: 1252, ...;
+// the default page for the others).
+int CodePageOfCharset(int charset);
 
 // ---- Pictures -----------------------------------------------------------------
 // The picture in a file as a bitmap the caller deletes: BMP, ICO, CUR, GIF

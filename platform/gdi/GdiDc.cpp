@@ -250,6 +250,21 @@ bool ParseDib(std::span<const uint8_t> dib, QImage& out, bool& topDown)
 
 using namespace detail;
 
+static thread_local int defaultCodePage = 1253;
+
+int CodePageOfCharset(int charset)
+{
+    switch (charset) {
+    case 0: return 1252;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 204: return 1251;
+    case 238: return 1250;
+    case 186: return 1257;
+    default: return defaultCodePage;
+    }
+}
+
 // ---- Mapping -----------------------------------------------------------------------------------
 
 namespace {
@@ -400,21 +415,6 @@ QImage Composed(Dc& d)
             dst[x] = 0xFF000000u | ((dst[x] ^ mask[x]) & 0x00FFFFFFu);
     }
     return out;
-}
-
-thread_local int defaultCodePage = 1253;
-
-int CodePageOfCharset(int charset)
-{
-    switch (charset) {
-    case 0: return 1252;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 204: return 1251;
-    case 238: return 1250;
-    case 186: return 1257;
-    default: return defaultCodePage;
-    }
 }
 
 QPainter::CompositionMode Rop2Mode(int rop2)

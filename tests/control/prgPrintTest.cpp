@@ -113,6 +113,12 @@ TEST(prgPrint, HeaderLineWithAFixedClock)
     k.prop->FontName("A{b}\\c");
     ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, k.index));
     EXPECT_NE(ReadPrintedFile(path).find("\\fcharset0 A\\{b\\}\\\\c;}}"), std::string::npos);
+
+    // A Greek name is written in the Greek page, one byte a letter.
+    k.prop->FontCharset(161);
+    k.prop->FontName("\xCE\x91\xCF\x81\xCE\xB9\xCE\xB1\xCE\xBB");   // "Αριαλ"
+    ASSERT_TRUE(prgPrint::ExportRTF(path.toStdString(), mf, 100, 50, true, true, k.index));
+    EXPECT_NE(ReadPrintedFile(path).find("\\fcharset161 \xC1\xF1\xE9\xE1\xEB;}}"), std::string::npos);
     gdi::DeleteMetaFile(mf);
 }
 
