@@ -167,7 +167,10 @@ StepEnd KeloActionInterpreter::TextCommand(KeloActionState& a)
     int16_t style = a.TextStyle, italic = 0, underline = 0, strikeOut = 0, bold = 0;
     int32_t charSet = 0, start = 0;
     kelo.GiveMeTextAsciiFile(a.Text, asciifl, style, fontName, italic, underline, strikeOut, bold, charSet, start);
-    if (!asciifl.empty() && !LibFileIO::FileExists(asciifl)) {
+    // The text is read from the drawing's folder when it is drawn: a name
+    // found there exists too.
+    if (!asciifl.empty() && !LibFileIO::FileExists(asciifl) &&
+        cModSxd2::DataFolderFile(NeedPart(Parts().KeloDim).sDataDir(), asciifl).empty()) {
         std::string message;
         PrgRest::GetMessageText(ShapeCmdNotFoundMsg, message, Parts());
         sxd.sxdmsg(asciifl + message, 1);

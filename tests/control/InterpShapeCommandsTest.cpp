@@ -123,6 +123,27 @@ TEST(InterpShapeCommands, ATextNamingAMissingFileEnds)
     EXPECT_EQ(f.sxd.GetLastRecStr(), before);
 }
 
+TEST(InterpShapeCommands, ATextNamingAFileOfTheDrawingsFolderWaitsForItsPoint)
+{
+    struct Case {
+        const char* what;
+        bool inDataFolder; // else a full path to a file elsewhere
+    };
+    for (const Case& k : std::vector<Case>{{"by its name in the drawing's folder", true}, {"by a full path", false}}) {
+        CommandsFixture f;
+        QTemporaryDir elsewhere;
+        const std::string folder = k.inDataFolder ? f.c.Dim().sDataDir() : elsewhere.path().toStdString() + "/";
+        std::ofstream(folder + "notes.q9.txt", std::ios::binary) << "one\r\ntwo\r\n";
+        const std::string name = k.inDataFolder ? "notes.q9.txt" : folder + "notes.q9.txt";
+        f.box->Ok({"@F:" + name});
+        f.Run(44);
+        EXPECT_EQ(f.Status().find("not found"), std::string::npos) << k.what;
+        EXPECT_EQ(f.a.Text, "@F:" + name + "\r") << k.what;
+        EXPECT_EQ(f.a.textOn, 1) << k.what;
+        EXPECT_EQ(f.sxd.lineon, 2) << k.what;
+    }
+}
+
 TEST(InterpShapeCommands, ARefusedOrEmptyTextEndsTheCommand)
 {
     for (bool typedNothing : {true, false}) {
