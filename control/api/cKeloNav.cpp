@@ -697,7 +697,7 @@ void cKeloNav::Cls()
     if (dim.DrawingBMPOn && bmp.Cls(tile) != 0)
         return;
     // The grips of the selection region go with the picture they marked.
-    NeedPart(parts_.KlMarkRegion).KillRegions();
+    DeleteNowMarkRegion();
     ClearScreen();
 }
 
@@ -717,7 +717,7 @@ void cKeloNav::ColorCls(int32_t crColor)
     SaveDCObjects();
     if (dim.DrawingBMPOn && NeedPart(parts_.BmpScreen).ColorCls(crColor) != 0)
         return;
-    NeedPart(parts_.KlMarkRegion).KillRegions();
+    DeleteNowMarkRegion();
     ScreenPainter(parts_).ColorCls(crColor);
 }
 

@@ -12,6 +12,7 @@
 #include "control/view/AnalyzeWalker.h"
 #include "control/render/cBmpScreen.h"
 #include "control/render/cGraphics.h"
+#include "control/render/cKlMarkRegion.h"
 #include "platform/runtime/Runtime.h"
 
 #include <QFile>
@@ -544,6 +545,38 @@ TEST(KeloNavPrimitives, ClearScreenDropsOnlyATilePictureThatCannotBeTiled)
     t.in.Prop().TilePictureFile(junk.toStdString());
     t.nav.ClearScreen();
     EXPECT_EQ(t.in.Prop().TilePictureFile(), "");
+}
+
+// A clear painted over the screen forgets the grips of the selection
+// region as DeleteNowMarkRegion does: only while the region is shown.
+TEST(KeloNavPrimitives, ClearingForgetsTheGripsOnlyWhileTheRegionIsOn)
+{
+    struct Case {
+        const char* what;
+        int16_t regionOn;
+        std::function<void(cKeloNav&)> clear;
+        int16_t gripAfter; // ClickMark in the centre grip afterwards
+    };
+    const Case cases[] = {
+        {"Cls, region on", -1, [](cKeloNav& n) { n.Cls(); }, -1},
+        {"Cls, region off", 0, [](cKeloNav& n) { n.Cls(); }, 8},
+        {"ColorCls, region on", -1, [](cKeloNav& n) { n.ColorCls(0xFFFFFF); }, -1},
+        {"ColorCls, region off", 0, [](cKeloNav& n) { n.ColorCls(0xFFFFFF); }, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavInstance t;
+        t.in.Dim().DrawingBMPOn = false;
+        t.nav.DrawMode(gdi::R2_COPYPEN);
+        t.in.Prop().SelectRegionOn(c.regionOn);
+        cKlMarkRegion& grips = t.in.Grips();
+        grips.InitRegions(t.dc.h, 6, 0xFF, 0xFFFFFF, 0);
+        grips.SetBoundingRegion(50, 50, 150, 150);
+        grips.Draw();
+        ASSERT_EQ(grips.ClickMark(100, 100), 8);
+        c.clear(t.nav);
+        EXPECT_EQ(grips.ClickMark(100, 100), c.gripAfter);
+    }
 }
 
 // ---- Bounds and print target -------------------------------------------------------------
