@@ -34,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -429,6 +430,66 @@ TEST_F(BlockLike, EscInANestedBlockStopsAfterTheChunkAndLeavesNoQueueFile)
     EXPECT_EQ(LinesIn(0.5f, 0.5f, 0.6f, 0.6f, 3), 0u); // the queued block is not walked
     EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "~rest.tmp"));
     EXPECT_TRUE(s->RestBlock.empty());
+}
+
+TEST_F(BlockLike, APickOnACachedInsertIsAnsweredFromItsCache)
+{
+    const std::string path = BlockPath("DOOR");
+    WriteFile(path, BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // drawn from its block into a new cache entry
+    // Gone from disk and store: only the cache can answer.
+    LibFileIO::KillFile(path);
+    in->BlocksMem().DeleteAllData();
+    for (bool clip : {false, true}) {
+        SxdWalk w(*in);
+        w.Run(0); // decoded once: the walk's values of the record stay
+        w.PageNo = 1;
+        s->selx1m = 0.4f, s->sely1m = -0.1f, s->selx2m = 0.6f, s->sely2m = 0.1f;
+        s->mselect = 1;
+        s->selecton = 1;
+        dim->GetClipHandles = clip;
+        w.TestColour = -1;
+        BlockLikeDrawing(w);
+        EXPECT_EQ(w.TestColour, clip ? -2 : -1) << clip; // the clip-handles job takes the -2 itself
+        EXPECT_EQ(s->mselect, 0) << clip;
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(at[0]), noexist);
+        EXPECT_EQ(noexist, 0) << clip; // a pick keeps the entry
+    }
+    dim->GetClipHandles = false;
+}
+
+TEST_F(BlockLike, TheLastQueuedInsertClosesTheQueueFileBeforeItsBlockIsWalked)
+{
+    WriteFile(BlockPath("INNER"), BlockFile({LineRec(0.5f, 0.5f, 0.6f, 0.6f, 0, true)}));
+    WriteFile(BlockPath("OUTER"), BlockFile({InsertRec("INNER", 0, true), LineRec(0, 0, 1, 0, 0, true)}));
+    LayRecords(*s, {InsertRec("OUTER")});
+    const std::string rest = dim->sWorkDir() + "~rest.tmp";
+    std::vector<bool> queueFile;
+    links->onLine = [&] { queueFile.push_back(LibFileIO::FileExists(rest)); };
+    Walk();
+    links->onLine = nullptr;
+    ASSERT_EQ(links->lines.size(), 2u);
+    EXPECT_EQ(links->lines[0][0], 0.0f); // the outer block's line, its insert queued
+    EXPECT_TRUE(queueFile[0]);
+    EXPECT_EQ(links->lines[1][0], 0.5f); // the queued block's line
+    EXPECT_FALSE(queueFile[1]);
+}
+
+TEST_F(BlockLike, TheLastCommandsInsertGathersTheExtentsOfEveryRunOfItsBlock)
+{
+    const std::string first = LineRec(0, 0, 1, 0, 0, true), second = LineRec(5, 5, 6, 7, 0, true);
+    WriteFile(BlockPath("DOOR"), Item("KLO v.2.00 " + std::string(prgSxd4::MakerSignature)) +
+                                     Item(Word(first.size())) + first + Item(Word(second.size())) + second);
+    const auto at = LayRecords(*s, {InsertRec("DOOR")});
+    s->RedrawLastObjects(WalkAddress(at[0]));
+    EXPECT_EQ(links->lines.size(), 2u);
+    std::array<float, 6> seg{};
+    std::memcpy(seg.data(), s->sxdarr.data() + at[0] - 1 + 2 + 22, sizeof seg); // the insert's segment
+    EXPECT_EQ(seg, (std::array<float, 6>{0, 0, 0, 6, 7, 0}));
 }
 
 TEST_F(BlockLike, AQueuedInsertHandsItsOwnElevationToThe3DOutput)
