@@ -536,7 +536,17 @@ bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath)
     rt::Variant answered;
     if (!vertex->Invoke(kDispDoVertex, file, answered).Ok())
         return false;
-    return answered.type() == rt::Variant::Type::Boolean && answered.toBool();
+    // True is -1: an answer of the number -1 is True as well.
+    switch (answered.type()) {
+    case rt::Variant::Type::Boolean:
+        return answered.toBool();
+    case rt::Variant::Type::Integer:
+    case rt::Variant::Type::Single:
+    case rt::Variant::Type::Double:
+        return answered.toDouble() == -1;
+    default:
+        return false;
+    }
 }
 
 bool ReadAnswer(const std::string& controlPath, Answer& a)

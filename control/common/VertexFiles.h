@@ -190,7 +190,8 @@ bool WriteRequest(const std::string& workDir, int16_t command, std::string& para
                   int16_t recordLength);
 // Then: creates "klVertex.cVertex" through the object factory and calls
 // SetMBF_Format, SetCurrentLCID and DoVertex in that order. True only when
-// DoVertex answered True; failures of the first two calls are passed over.
+// DoVertex answered True (or the number -1); failures of the first two
+// calls are passed over.
 bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath);
 // Last: reads the answer and deletes the control file. False when there
 // is none to read.
