@@ -13,6 +13,8 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -468,4 +470,16 @@ TEST(InterpSelection, TheSelectAllListHoldsEachAddressOnceAndEndsWithItsLastEntr
     check = 0;
     kelo.AddDelEraseSel(check, poi, 1, 1, 10);
     EXPECT_EQ(check, 1);
+
+    // An entry goes after the last whole one: a cut one is written over.
+    add = 1;
+    kelo.AddDelEraseSel(add, poi, 1, 1, 10);
+    {
+        std::ofstream cut(file, std::ios::binary | std::ios::app);
+        cut.write("\x02\x07", 2);
+    }
+    add = 1;
+    kelo.AddDelEraseSel(add, poi, 2, 2, 0x0304);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x01\x0A\x00\x02\x04\x03", 6));
 }
