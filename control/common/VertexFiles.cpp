@@ -73,6 +73,70 @@ std::string LineReader::Text()
     return line;
 }
 
+namespace {
+
+bool VertexTokenBlank(char c) { return c == ' ' || c == '\t'; }
+bool VertexTokenSpace(char c) { return VertexTokenBlank(c) || c == '\r' || c == '\n'; }
+
+double VertexTokenNumber(const std::string& token)
+{
+    double v = 0;
+    if (!prgNew1::TextToNumber(token, v))
+        throw rt::Error(kTypeMismatch);
+    return v;
+}
+
+float VertexTokenSingle(double v)
+{
+    if (std::fabs(v) > std::numeric_limits<float>::max())
+        throw rt::Error(kOverflow);
+    return static_cast<float>(v);
+}
+
+} // namespace
+
+bool LineReader::MoreTokens()
+{
+    while (pos_ < bytes_.size() && VertexTokenSpace(bytes_[pos_]))
+        ++pos_;
+    return !AtEnd();
+}
+
+std::string LineReader::Token()
+{
+    if (!MoreTokens())
+        throw rt::Error(kInputPastEnd);
+    std::string token;
+    if (bytes_[pos_] == '"') {
+        const size_t close = bytes_.find('"', pos_ + 1);
+        const size_t end = close == std::string_view::npos ? bytes_.size() : close;
+        token = std::string(bytes_.substr(pos_ + 1, end - pos_ - 1));
+        pos_ = close == std::string_view::npos ? end : close + 1;
+    } else {
+        const size_t start = pos_;
+        while (pos_ < bytes_.size() && !VertexTokenSpace(bytes_[pos_]) && bytes_[pos_] != ',')
+            ++pos_;
+        token = std::string(bytes_.substr(start, pos_ - start));
+    }
+    // The delimiter goes with it: blanks, then one comma or one line end.
+    while (pos_ < bytes_.size() && VertexTokenBlank(bytes_[pos_]))
+        ++pos_;
+    if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
+        ++pos_;
+    } else if (pos_ < bytes_.size() && bytes_[pos_] == '\r') {
+        ++pos_;
+        if (pos_ < bytes_.size() && bytes_[pos_] == '\n')
+            ++pos_;
+    } else if (pos_ < bytes_.size() && bytes_[pos_] == '\n') {
+        ++pos_;
+    }
+    return token;
+}
+
+float LineReader::SingleToken() { return VertexTokenSingle(VertexTokenNumber(Token())); }
+
+int16_t LineReader::IntegerToken() { return rt::CInt(VertexTokenNumber(Token())); }
+
 float LineReader::Single()
 {
     const double v = ReadNumber(*this);
@@ -132,16 +196,16 @@ bool ParseAnswer(std::string_view bytes, Answer& a)
     try {
         LineReader in(bytes);
         Answer r;
-        r.status = in.Single();
-        r.kind = in.Single();
-        r.value = in.Single();
+        r.status = in.SingleToken();
+        r.kind = in.SingleToken();
+        r.value = in.SingleToken();
         if (r.kind != 4) {
             r.hasLine = true;
             r.line = in.Text();
             if (r.line == "XYZ") {
-                r.x = in.Single();
-                r.y = in.Single();
-                r.z = in.Single();
+                r.x = in.SingleToken();
+                r.y = in.SingleToken();
+                r.z = in.SingleToken();
             }
         }
         a = r;
@@ -263,14 +327,14 @@ bool ParseSegments(std::string_view bytes, std::vector<Segment>& out)
 {
     LineReader in(bytes);
     try {
-        while (!in.AtEnd()) {
+        while (in.MoreTokens()) {
             Segment s;
-            s.x1 = in.Single();
-            s.y1 = in.Single();
-            s.z1 = in.Single();
-            s.x2 = in.Single();
-            s.y2 = in.Single();
-            s.z2 = in.Single();
+            s.x1 = in.SingleToken();
+            s.y1 = in.SingleToken();
+            s.z1 = in.SingleToken();
+            s.x2 = in.SingleToken();
+            s.y2 = in.SingleToken();
+            s.z2 = in.SingleToken();
             out.push_back(s);
         }
     } catch (const rt::Error&) {
@@ -312,27 +376,27 @@ bool ParseTypedRecords(std::string_view bytes, std::vector<TypedRecord>& out)
 {
     LineReader in(bytes);
     try {
-        while (!in.AtEnd()) {
+        while (in.MoreTokens()) {
             double type = 0;
-            if (!prgNew1::TextToNumber(in.Text(), type))
-                continue; // not a type line of ours: skipped like any other value
+            if (!prgNew1::TextToNumber(in.Token(), type))
+                continue; // not a type token of ours: skipped like any other value
             TypedRecord r;
             if (type == 1 || type == 2) {
                 r.type = static_cast<int>(type);
                 for (int i = 0; i < (type == 1 ? 6 : 12); ++i)
-                    r.values.push_back(in.Single());
+                    r.values.push_back(in.SingleToken());
             } else if (type == 3) {
                 r.type = 3;
                 r.text = in.Text();
-                r.style = in.Integer();
-                r.x = in.Single();
-                r.y = in.Single();
-                r.z = in.Single();
-                r.scaleX = in.Single();
-                r.scaleY = in.Single();
-                r.transformFlag = in.Integer();
+                r.style = in.IntegerToken();
+                r.x = in.SingleToken();
+                r.y = in.SingleToken();
+                r.z = in.SingleToken();
+                r.scaleX = in.SingleToken();
+                r.scaleY = in.SingleToken();
+                r.transformFlag = in.IntegerToken();
                 for (float& m : r.matrix)
-                    m = in.Single();
+                    m = in.SingleToken();
             } else {
                 continue;
             }
@@ -472,7 +536,17 @@ bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath)
     rt::Variant answered;
     if (!vertex->Invoke(kDispDoVertex, file, answered).Ok())
         return false;
-    return answered.type() == rt::Variant::Type::Boolean && answered.toBool();
+    // True is -1: an answer of the number -1 is True as well.
+    switch (answered.type()) {
+    case rt::Variant::Type::Boolean:
+        return answered.toBool();
+    case rt::Variant::Type::Integer:
+    case rt::Variant::Type::Single:
+    case rt::Variant::Type::Double:
+        return answered.toDouble() == -1;
+    default:
+        return false;
+    }
 }
 
 bool ReadAnswer(const std::string& controlPath, Answer& a)

@@ -46,6 +46,18 @@ public:
     float Single();
     int16_t Integer();
     int32_t Long();
+    // The answers the control reads (the answer, the result files of kinds
+    // 3 and 5) hold numbers as the runtime's list input reads them: blanks
+    // and line ends before one are passed over; it ends at a comma, a blank
+    // or the line's end (a quoted one at its closing quote), and the comma
+    // or line end after it goes with it, so a text line read next is the
+    // following line. Past the last one every read raises rt::Error 62; a
+    // token that is not one number raises 13.
+    std::string Token();
+    float SingleToken();
+    int16_t IntegerToken();
+    // False when only blanks and line ends are left.
+    bool MoreTokens();
 
 private:
     std::string_view bytes_;
@@ -178,7 +190,8 @@ bool WriteRequest(const std::string& workDir, int16_t command, std::string& para
                   int16_t recordLength);
 // Then: creates "klVertex.cVertex" through the object factory and calls
 // SetMBF_Format, SetCurrentLCID and DoVertex in that order. True only when
-// DoVertex answered True; failures of the first two calls are passed over.
+// DoVertex answered True (or the number -1); failures of the first two
+// calls are passed over.
 bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath);
 // Last: reads the answer and deletes the control file. False when there
 // is none to read.

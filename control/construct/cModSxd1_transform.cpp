@@ -169,26 +169,25 @@ void cModSxd1::NearTrimLines(float cx1, float cy1, float cx2, float cy2, float b
                              float& olddxy1, float& olddxy2, float& chx1, float& chy1, float& chx2, float& chy2)
 {
     // The trim moved one end of the copy to a cut point: for each end of
-    // the line to trim, the cut point nearest to it so far is kept.
+    // the line to trim, the cut point nearest to it so far is kept. A piece
+    // that still starts at the line's start was cut at its end; any other
+    // piece counts as cut at its start.
     auto dist = [](float ax, float ay, float bx, float by) {
         return static_cast<float>(std::hypot(double(ax) - bx, double(ay) - by));
     };
-    const bool firstMoved = cx1 != bx1 || cy1 != by1;
-    const bool secondMoved = cx2 != bx2 || cy2 != by2;
-    if (firstMoved) {
-        const float d = dist(cx1, cy1, bx1, by1);
-        if (d < olddxy1) {
-            olddxy1 = d;
-            chx1 = cx1;
-            chy1 = cy1;
-        }
-    }
-    if (secondMoved) {
+    if (cx1 == bx1 && cy1 == by1) {
         const float d = dist(cx2, cy2, bx2, by2);
-        if (d < olddxy2) {
+        if (olddxy2 > d) {
             olddxy2 = d;
             chx2 = cx2;
             chy2 = cy2;
+        }
+    } else {
+        const float d = dist(cx1, cy1, bx1, by1);
+        if (olddxy1 > d) {
+            olddxy1 = d;
+            chx1 = cx1;
+            chy1 = cy1;
         }
     }
 }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -215,6 +216,12 @@ void cModKelo::AddDelEraseSel(int16_t& addFlag, int16_t& SelectAllPoi, int16_t c
             LibFileIO::KillFile(path); // a new list
         if (address == EraseSelLast)
             return;
+        // The entry goes after the last whole one: a cut entry at the end
+        // is written over.
+        std::error_code ec;
+        const auto length = std::filesystem::file_size(path, ec);
+        if (!ec && length % 3 != 0)
+            std::filesystem::resize_file(path, length / 3 * 3, ec);
         std::ofstream f(path, std::ios::binary | std::ios::app);
         f.write(address.data(), 3);
         if (f)

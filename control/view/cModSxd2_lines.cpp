@@ -350,11 +350,13 @@ bool cModSxd2::FastNearsxdselectline(float sx1, float sy1, float sx2, float sy2,
         icx2 = sx2;
         icy2 = sy2;
     } else if (selecton < 3) {
-        // The point of the segment nearest the box centre.
+        // The foot of the perpendicular from the box centre on the
+        // segment's line: near an end it may lie past the segment, and the
+        // commands that read the pick point take it so.
         const double mx = (static_cast<double>(bx1) + bx2) / 2, my = (static_cast<double>(by1) + by2) / 2;
         const double dx = static_cast<double>(sx2) - sx1, dy = static_cast<double>(sy2) - sy1;
         const double len2 = dx * dx + dy * dy;
-        const double t = len2 > 0 ? std::clamp(((mx - sx1) * dx + (my - sy1) * dy) / len2, 0.0, 1.0) : 0.0;
+        const double t = len2 > 0 ? ((mx - sx1) * dx + (my - sy1) * dy) / len2 : 0.0;
         selxc = static_cast<float>(sx1 + t * dx);
         selyc = static_cast<float>(sy1 + t * dy);
         if (selecton == 1) {

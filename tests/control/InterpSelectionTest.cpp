@@ -10,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -384,6 +387,31 @@ TEST(InterpSelection, TheDragGivesTheScaleOrTheAngleOfThePreview)
     }
 }
 
+TEST(InterpSelection, TheTrimKeepsTheNearestCutOfEachEnd)
+{
+    // The line to trim runs (0, 0)-(10, 0); each case gives the piece the
+    // cut left and what was kept before: distance and point of each end.
+    const struct {
+        const char* what;
+        std::array<float, 4> piece;
+        float old1, old2;
+        std::array<float, 6> kept; // olddxy1, chx1, chy1, olddxy2, chx2, chy2 afterwards
+    } cases[] = {
+        {"the end moved", {0, 0, 6, 0}, 100, 100, {100, -1, -1, 4, 6, 0}},
+        {"the start moved", {3, 0, 10, 0}, 100, 100, {3, 3, 0, 100, -1, -1}},
+        {"a cut no nearer keeps the earlier one", {3, 0, 10, 0}, 3, 100, {3, -1, -1, 100, -1, -1}},
+        {"the piece starts at the start: its end, even the line's own", {0, 0, 10, 0}, 100, 100,
+         {100, -1, -1, 0, 10, 0}},
+        {"a piece not from the start is its start's cut only", {2, 0, 8, 0}, 100, 100, {2, 2, 0, 100, -1, -1}},
+    };
+    for (const auto& k : cases) {
+        float old1 = k.old1, old2 = k.old2, chx1 = -1, chy1 = -1, chx2 = -1, chy2 = -1;
+        cModSxd1::NearTrimLines(k.piece[0], k.piece[1], k.piece[2], k.piece[3], 0, 0, 10, 0, old1, old2, chx1, chy1,
+                                chx2, chy2);
+        EXPECT_EQ((std::array<float, 6>{old1, chx1, chy1, old2, chx2, chy2}), k.kept) << k.what;
+    }
+}
+
 TEST(InterpSelection, TheWalksStartReadsTheFormOfTheSelection)
 {
     const std::string all = std::string(prgSxd4::AllSelectMarker());
@@ -442,4 +470,16 @@ TEST(InterpSelection, TheSelectAllListHoldsEachAddressOnceAndEndsWithItsLastEntr
     check = 0;
     kelo.AddDelEraseSel(check, poi, 1, 1, 10);
     EXPECT_EQ(check, 1);
+
+    // An entry goes after the last whole one: a cut one is written over.
+    add = 1;
+    kelo.AddDelEraseSel(add, poi, 1, 1, 10);
+    {
+        std::ofstream cut(file, std::ios::binary | std::ios::app);
+        cut.write("\x02\x07", 2);
+    }
+    add = 1;
+    kelo.AddDelEraseSel(add, poi, 2, 2, 0x0304);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string("\x01\x0A\x00\x02\x04\x03", 6));
 }

@@ -49,6 +49,12 @@ inline std::function<VertexFiles::Answer(const VertexFiles::Request&)>& VertexSc
     static std::function<VertexFiles::Answer(const VertexFiles::Request&)> script;
     return script;
 }
+// What the scripted library's DoVertex returns (True unless a test says).
+inline rt::Variant& VertexScriptResult()
+{
+    static rt::Variant result(true);
+    return result;
+}
 
 // Hands every call to the real library (when there is one) or to the
 // script, and records them.
@@ -83,7 +89,7 @@ public:
         }
         const VertexFiles::Answer a = VertexScript()(request);
         VertexFiles::SaveFile(control, VertexFiles::FormatAnswer(a));
-        result = rt::Variant(true);
+        result = VertexScriptResult();
         return {};
     }
 };
@@ -125,6 +131,7 @@ struct VertexFixture {
         EXPECT_TRUE(r.Ok()) << r.description;
         VertexSpyReal().reset();
         VertexScript() = nullptr;
+        VertexScriptResult() = rt::Variant(true);
         spy = VertexSpyRecord{};
         forms::Script::Begin();
         SetInterpreterQuestions();

@@ -383,6 +383,38 @@ TEST(InterpVertexProtocol, TheAnswerOfAScriptedLibrary)
     EXPECT_EQ(info, typed) << "kind 5 keeps the file's path";
 }
 
+TEST(InterpVertexProtocol, TheAnswerIsReadOnlyWhenTheCallAnswersTrue)
+{
+    // True is -1: a library that answers the number is understood alike.
+    VertexFixture f;
+    const struct {
+        const char* what;
+        rt::Variant returned;
+        bool read;
+    } cases[] = {
+        {"True", rt::Variant(true), true},
+        {"the number -1", rt::Variant(int16_t{-1}), true},
+        {"the Long -1", rt::Variant(-1L), true},
+        {"False", rt::Variant(false), false},
+        {"the number 1", rt::Variant(int16_t{1}), false},
+        {"nothing", rt::Variant(), false},
+    };
+    for (const auto& k : cases) {
+        f.Script([](const VertexFiles::Request&) {
+            VertexFiles::Answer a;
+            a.status = 1;
+            a.kind = 4;
+            a.value = 2;
+            return a;
+        });
+        VertexScriptResult() = k.returned;
+        int16_t command = 512;
+        std::string info = "p";
+        f.kelo.VertexEnergeia(command, info, f.Selection({{0, 0}, {1, 1}}), 8, 2, {});
+        EXPECT_EQ(info, k.read ? LibMath::SingleToBin4(f.conv, 2) : std::string("p")) << k.what;
+    }
+}
+
 TEST(InterpVertexProtocol, CollectedRecordsAreHandedOutNotStored)
 {
     VertexFixture f;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <stdlib.h>
@@ -171,6 +172,53 @@ TEST(VertexFiles, ResultFilesRoundTripAndKeepWhatPrecedesABrokenTail)
     recs.clear();
     EXPECT_FALSE(VertexFiles::ParseTypedRecords(t.Bytes().substr(0, t.Bytes().size() - 8), recs));
     EXPECT_EQ(recs.size(), 2u);
+}
+
+TEST(VertexFiles, TheControlReadsTheNumbersOfAnAnswerAsTokens)
+{
+    // Numbers separated by commas, blanks or line ends, a quoted one too;
+    // a text line is read whole.
+    const struct {
+        const char* what;
+        std::string bytes;
+        float status, kind, value;
+        std::string line;
+        float x, y, z;
+    } answers[] = {
+        {"one a line", " 1\r\n 2\r\n 240\r\n\r\n", 1, 2, 240, "", 0, 0, 0},
+        {"commas", "1,2,240\r\n/w/a b.tmp\r\n", 1, 2, 240, "/w/a b.tmp", 0, 0, 0},
+        {"blanks, the coordinates on one line", " 1  0  0\r\nXYZ\r\n 2, -1.5 ,0\r\n", 1, 0, 0, "XYZ", 2, -1.5f, 0},
+        {"kind 4 ends with its value", "1 4 12.5", 1, 4, 12.5f, "", 0, 0, 0},
+    };
+    for (const auto& k : answers) {
+        VertexFiles::Answer a;
+        ASSERT_TRUE(VertexFiles::ParseAnswer(k.bytes, a)) << k.what;
+        EXPECT_EQ((std::array<float, 3>{a.status, a.kind, a.value}), (std::array<float, 3>{k.status, k.kind, k.value}))
+            << k.what;
+        EXPECT_EQ(a.line, k.line) << k.what;
+        EXPECT_EQ((std::array<float, 3>{a.x, a.y, a.z}), (std::array<float, 3>{k.x, k.y, k.z})) << k.what;
+    }
+
+    std::vector<VertexFiles::Segment> segs;
+    ASSERT_TRUE(VertexFiles::ParseSegments("0,0,0,10,.5,0\r\n -1 2 0 3 4 0\r\n\r\n", segs));
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_EQ(segs[0].y2, 0.5f);
+    EXPECT_EQ(segs[1].x1, -1);
+    EXPECT_EQ(segs[1].y2, 4);
+
+    std::vector<VertexFiles::TypedRecord> recs;
+    ASSERT_TRUE(VertexFiles::ParseTypedRecords("\"1\", 0, 0, 5, 10, 0, 7\r\n9\r\n3\r\n A=1\r\n"
+                                               "-1, 3.2, 4, 0, .5, .5, 1, 1,0,0, 0,1,0, 2,3,1\r\n",
+                                               recs));
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].type, 1);
+    EXPECT_EQ(recs[0].values, (std::vector<float>{0, 0, 5, 10, 0, 7}));
+    EXPECT_EQ(recs[1].type, 3);
+    EXPECT_EQ(recs[1].text, " A=1");
+    EXPECT_EQ(recs[1].style, -1);
+    EXPECT_EQ(recs[1].scaleY, 0.5f);
+    EXPECT_EQ(recs[1].transformFlag, 1);
+    EXPECT_EQ(recs[1].matrix[7], 3);
 }
 
 TEST(VertexFiles, WriteRequestSubstitutesTheOutputFileAndWritesTheSelectionOnlyWhenThere)

@@ -522,6 +522,33 @@ TEST_F(Painters, ThePickTestMovesThePickPointOntoTheSegment)
     EXPECT_FLOAT_EQ(s->selxc, -1);
 }
 
+TEST_F(Painters, ThePickPointIsTheFootOnTheSegmentsLine)
+{
+    // The foot of the perpendicular from the pick box's middle on the line
+    // through the segment, beyond its ends too.
+    struct Case {
+        std::array<float, 4> box, seg;
+        float x, y;
+    };
+    const Case cases[] = {
+        {{9, -1, 13, 1}, {0, 0, 10, 0}, 11, 0},    // the box past the end of the segment
+        {{-1, -1, 1, 3}, {0, 2, 0, 10}, 0, 1},     // before its start
+        {{9, 9, 13, 13}, {0, 0, 10, 10}, 11, 11},  // past the end of a slanted one
+        {{4, -1, 6, 1}, {0, 0, 10, 0}, 5, 0},      // between its ends
+        {{-1, -1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f}, 0.5f, 0.5f}, // a point: the point itself
+    };
+    for (const Case& k : cases) {
+        s->SetSelmxy(k.box[0], k.box[1], k.box[2], k.box[3]);
+        s->selecton = 0;
+        s->inwinsel = 0;
+        s->intersecon = 0;
+        s->mselect = 1;
+        EXPECT_TRUE(s->SxdSelectLine(k.seg[0], k.seg[1], k.seg[2], k.seg[3], 1)) << k.x << ' ' << k.y;
+        EXPECT_FLOAT_EQ(s->selxc, k.x) << k.box[0];
+        EXPECT_FLOAT_EQ(s->selyc, k.y) << k.box[0];
+    }
+}
+
 // ---- Zoom with redraw, selection box data, record points ----------------------------------
 
 TEST_F(Painters, SetNewZoomBoundsClearsAndRedrawsWithoutPushing)
