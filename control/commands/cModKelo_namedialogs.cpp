@@ -7,6 +7,7 @@
 #include "control/commands/InputBoxItems.h"
 
 #include "control/cad/cModLb1.h"
+#include "control/common/BlockNames.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/PrgRest.h"
@@ -84,8 +85,10 @@ void cModKelo::SetBlockName(const std::string& name) { sBlockName = name; }
 
 void cModKelo::BlockDialogBox(int16_t viewcl, int16_t& boxans, std::string& blockname)
 {
+    // A name counts letters: a Greek one has two bytes a letter here and
+    // one in the record's field.
     if (!sBlockName.empty()) {
-        blockname = sBlockName.substr(0, 8);
+        blockname = BlockNames::Cut(sBlockName);
         boxans = 1;
         sBlockName.clear();
         return;
@@ -97,7 +100,7 @@ void cModKelo::BlockDialogBox(int16_t viewcl, int16_t& boxans, std::string& bloc
     boxans = NameDialogAsk(parts_, bded, viewcl);
     // A box not shown hands its item back: that is no name.
     blockname = boxans == 1 ? InputBoxItems::RTrim(bded[1]) : std::string();
-    if (blockname.size() > 8) {
+    if (BlockNames::Letters(blockname) > BlockNames::Most) {
         blockname.clear();
         boxans = 0;
         LibGen::Beep();

@@ -8,6 +8,7 @@
 #include "control/api/cKeloNav.h"
 #include "control/cad/cModLb1.h"
 #include "control/commands/cModKelo.h"
+#include "control/common/BlockNames.h"
 #include "control/common/KeloParts.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
@@ -38,9 +39,6 @@ constexpr int16_t FileCmdAutoLimits_c = 50;
 constexpr int16_t FileCmdBlock_c = 40;
 constexpr int16_t FileCmdInsert_c = 41;
 constexpr int16_t FileCmdInsertKlo_c = 117;
-// Block names have at most 8 characters where the commands make them.
-constexpr size_t FileCmdBlockNameLen = 8;
-
 // The title of a drawing path: its name without folder and extension.
 std::string FileCmdTitle(const std::string& path)
 {
@@ -53,13 +51,10 @@ std::string FileCmdTitle(const std::string& path)
 }
 
 // The block name of a drawing inserted without one: its title and "@",
-// cut to 8 characters (a title of 8 or more keeps no "@").
+// cut to 8 letters (a title of 8 or more keeps no "@").
 std::string FileCmdDrawingBlockName(const std::string& path)
 {
-    std::string name = FileCmdTitle(path) + "@";
-    if (name.size() > FileCmdBlockNameLen)
-        name.resize(FileCmdBlockNameLen);
-    return name;
+    return BlockNames::Cut(FileCmdTitle(path) + "@");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // step in or out about the mouse or the window's centre; their dispatch
 // entries.
 #include "control/api/cKeloNav.h"
+#include "control/common/BlockNames.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
@@ -23,7 +24,6 @@ constexpr int32_t BlockAction = 40;   // Block_c
 constexpr int32_t BlockCancel = 1;    // Cancel_c
 constexpr int32_t BlockRedraw = 31;   // Redraw_c
 constexpr int32_t BlockPrevious = 26; // Previous_c
-constexpr size_t BlockNameMost = 8;
 
 // A Single as the engine reads it back: a point as decimal separator,
 // whatever the locale.
@@ -42,7 +42,8 @@ bool cKelo::CreateBlock(LongArr& lHandles, const std::string& sBlockName, float 
         // "." or "..") is refused before anything happens.
         std::string checked;
         instance_->Store1().GiveMeBlock(sBlockName, checked);
-        if (sBlockName.empty() || sBlockName.size() > BlockNameMost || handles.empty() || checked.empty())
+        if (sBlockName.empty() || BlockNames::Letters(sBlockName) > BlockNames::Most || handles.empty() ||
+            checked.empty())
             return;
         std::string sDirOpt, sDirData, sDirLib, sDirCom;
         shell_->DirsGet(sDirOpt, sDirData, sDirLib, sDirCom);

@@ -342,9 +342,10 @@ public:
     void DeleteAllInKLFDir();
     // 1 selects the library folder for GiveMeBlock, anything else the block folder.
     void SetBlockLib(int16_t BlLib) { blockLib_ = BlLib; }
-    // The block file path of a block name; empty for an empty name and for
-    // a name that is no plain file name ("/", "\", ":", control bytes, "."
-    // or "..").
+    // The block file path of a block name, given as text or as an insert
+    // record's name field holds it (BlockNames::Text); empty for an empty
+    // name and for a name that is no plain file name ("/", "\", ":",
+    // control bytes, "." or "..").
     void GiveMeBlock(std::string_view fl, std::string& Bfl);
     // A block insert about to be drawn: the block colours (cModSxd2::
     // BlockColor), the block file made available and its size (0 when it

@@ -3,6 +3,7 @@
 #include "control/store/cModSxd1.h"
 
 #include "control/cad/cModLb1.h"
+#include "control/common/BlockNames.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
@@ -87,9 +88,13 @@ void cModSxd1::DeleteAllInKLFDir()
         LibFileIO::KillFile(dim->sKLFDir() + "*");
 }
 
-void cModSxd1::GiveMeBlock(std::string_view fl, std::string& Bfl)
+void cModSxd1::GiveMeBlock(std::string_view name, std::string& Bfl)
 {
     Bfl.clear();
+    // The name may come from an insert record's field, the undo entry or
+    // the kill list, in the drawing's code page: the file is named by the
+    // text.
+    const std::string fl = BlockNames::Text(parts_.Conversion(), name);
     if (fl.empty() || !PlainFileName(fl))
         return;
     std::string dir;
@@ -101,7 +106,7 @@ void cModSxd1::GiveMeBlock(std::string_view fl, std::string& Bfl)
     } else {
         BlockDir(dir);
     }
-    Bfl = prgSxd4::FindFileNoCase(dir + std::string(fl) + ".BLK");
+    Bfl = prgSxd4::FindFileNoCase(dir + fl + ".BLK");
 }
 
 void cModSxd1::KillNoKlBlkFiles()

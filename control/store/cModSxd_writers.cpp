@@ -3,6 +3,7 @@
 // redraws automatically.
 #include "control/store/cModSxd.h"
 
+#include "control/common/BlockNames.h"
 #include "control/common/KeloEngine.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibMath.h"
@@ -448,10 +449,14 @@ int32_t cModSxd::InsertBlock(int16_t newKind, const std::string& name, float x, 
         if (LibFileIO::FileExists(locked))
             path = locked;
     }
-    if (name.size() > 8)
-        return 0; // the commands cut a name before; a longer one is refused
-    std::string name8 = name;
-    name8.resize(8, ' ');
+    // The field holds the name in the drawing's code page, one byte a
+    // letter, as the record's other texts: a name that does not fit it
+    // would not find its file again and is refused (the commands cut a name
+    // to 8 letters before).
+    std::string name8 = BlockNames::Field(parts_.Conversion(), name);
+    if (name8.empty())
+        return 0;
+    name8.resize(BlockNames::Most, ' ');
     LibMath::Matrix m = matrix;
     Builder.BeginAdd();
     const int32_t size = Kelo().NearInsertBLOCK(*this, Builder, chrS, telch, name8, path, x, y, z, transformFlag, m,

@@ -106,6 +106,7 @@ private:
     void Properties(xml::Node element, const AnalyzeItem& item);
     void Transform(xml::Node element, const LibMath::Matrix& m);
     std::string Utf8(const std::string& bytes) const;
+    const LibMath::Settings& Settings() const;
     void Step(const std::function<void()>& step);
 
     cAnalyze& walker_;

@@ -4,6 +4,7 @@
 // document goes on without that node or attribute.
 #include "control/xml/cAnalyze.h"
 
+#include "control/common/BlockNames.h"
 #include "control/common/LibGen.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
@@ -57,8 +58,10 @@ std::string cAnalyzeXml::XMLEscape(std::string_view text)
 // UTF-8.
 std::string cAnalyzeXml::Utf8(const std::string& bytes) const
 {
-    return rt::CodePage::Get(LibMath::CodePageOf(prgGlobals::SettingsOf(walker_.m_Index))).BytesToUtf8(bytes);
+    return rt::CodePage::Get(LibMath::CodePageOf(Settings())).BytesToUtf8(bytes);
 }
+
+const LibMath::Settings& cAnalyzeXml::Settings() const { return prgGlobals::SettingsOf(walker_.m_Index); }
 
 void cAnalyzeXml::Skeleton()
 {
@@ -357,7 +360,7 @@ bool cAnalyzeXml::XMLAddBlock(const AnalyzeItem& item)
 {
     if (!m_DrawingNode)
         return false;
-    xml::Node e = Begin("Block", item, "BlockName", Utf8(item.blockName), 0);
+    xml::Node e = Begin("Block", item, "BlockName", BlockNames::Text(Settings(), item.blockName), 0);
     Singles(e, {{"x", item.x}, {"y", item.y}, {"z", item.z}});
     Properties(e, item);
     Transform(e, item.own);
@@ -411,7 +414,7 @@ bool cAnalyzeXml::BeginBlock(const std::string& name)
 {
     if (!drawings_)
         return false;
-    const std::string utf8 = Utf8(name);
+    const std::string utf8 = BlockNames::Text(Settings(), name);
     for (const xml::Node& drawing : drawings_.Children())
         if (drawing.IsElement() && drawing.Name() == "Drawing" && drawing.Attribute("Name") == utf8)
             return false;

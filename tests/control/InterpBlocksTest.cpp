@@ -7,6 +7,7 @@
 #include "control/cad/cModLb1.h"
 #include "control/common/cDirect.h"
 #include "control/common/cMemStream.h"
+#include "control/common/qnLib32.h"
 #include "control/common/cStrStream.h"
 #include "control/instance/KeloInstance.h"
 #include "control/interp/InterpLb1Calls.h"
@@ -271,6 +272,54 @@ TEST(InterpBlocks, UndoTakesBackTheInsertAndTheEraseAndRedoMakesThemAgain)
     EXPECT_TRUE(f.sxd.SelectStr.empty());
 }
 
+// A Greek name of eight letters makes its block as a Latin one does: its
+// files under the name, the insert's name field and the undo entry in the
+// drawing's code page, eight bytes; Undo and Redo take the insert back and
+// make it again, and the name the undo kept finds the files to delete.
+TEST(InterpBlocks, AGreekNameOfEightLettersMakesItsBlockAndUndoFindsItsFiles)
+{
+    FilesControl f;
+    f.c.In().Parts().Settings->currentLcid = 1032; // Greek: code page 1253
+    const std::string field = "\xD6\xD9\xD4\xC9\xD3\xCC\xCF\xD3";
+    f.Line(0, 0, 2, 0);
+    f.Line(0, 1, 2, 1);
+    f.kelo.SetBlockName("φωτισμος");
+    f.Run({40});
+    ASSERT_EQ(f.sxd.BlockOn, 1);
+    EXPECT_EQ(f.a.blockname, "ΦΩΤΙΣΜΟΣ");
+    EXPECT_EQ(f.a.sKloFile, f.libDir + "ΦΩΤΙΣΜΟΣ.BLK");
+    f.Point(5, 5);
+    EXPECT_TRUE(LibFileIO::FileExists(f.libDir + "ΦΩΤΙΣΜΟΣ.BLK"));
+    EXPECT_TRUE(LibFileIO::FileExists(f.Klf() + "ΦΩΤΙΣΜΟΣ.BLK"));
+    const std::vector<int32_t> insert = f.Records();
+    ASSERT_EQ(insert.size(), 1u);
+    const std::string at = f.sxd.LastRec;
+    ASSERT_EQ(at.size(), 3u);
+    const size_t pos = static_cast<uint8_t>(at[1]) | static_cast<uint8_t>(at[2]) << 8;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.sxd.sxdarr.data()) + pos - 1 + qnLib32::kInsertNameOffset, 8),
+              field);
+
+    f.c.Steps().runSelection = true;
+    f.c.Steps().runRedrawWalk = true;
+    const auto run = [&f](int16_t action) {
+        f.Run({action});
+        for (int i = 0; i < 10 && !f.a.energbuf.empty(); ++i)
+            f.c.Step();
+    };
+    run(24);
+    EXPECT_EQ(f.Records().size(), 2u);
+    run(25);
+    EXPECT_EQ(f.Records(), insert);
+    run(24);
+    EXPECT_EQ(f.Records().size(), 2u);
+    // The block the undone Block made is deleted when the drawing's store
+    // closes.
+    EXPECT_EQ(f.sxd.BFKill, field);
+    f.sxd.CloseSxdFiles(1);
+    EXPECT_FALSE(LibFileIO::FileExists(f.Klf() + "ΦΩΤΙΣΜΟΣ.BLK"));
+    EXPECT_FALSE(LibFileIO::FileExists(f.libDir + "ΦΩΤΙΣΜΟΣ.BLK"));
+}
+
 TEST(InterpBlocks, TheQueuedRestOfABlocksUndoStepMeetsTheSelectionTheWalkLeft)
 {
     // The group's queued Undo or Redo goes on over the addresses its entry
@@ -372,9 +421,12 @@ TEST(InterpBlocks, InsertKloNamesTheBlockAfterTheDrawingsTitle)
         const char* file;
         const char* block;
     };
-    for (const Case& k : {Case{"PLANFILE", "PLANFILE"}, Case{"PLANFIL", "PLANFIL@"}, Case{"AB", "AB@"}}) {
+    // The name is cut after its eighth letter, never inside one.
+    for (const Case& k : {Case{"PLANFILE", "PLANFILE"}, Case{"PLANFIL", "PLANFIL@"}, Case{"AB", "AB@"},
+                          Case{"ΠΙΝΑΚΑΣ", "ΠΙΝΑΚΑΣ@"}, Case{"ΠΙΝΑΚΑΣΦΩΤΩΝ", "ΠΙΝΑΚΑΣΦ"}}) {
         SCOPED_TRACE(k.file);
         FilesControl f;
+        f.c.In().Parts().Settings->currentLcid = 1032; // Greek: code page 1253
         const std::string path = f.c.data.path().toStdString() + "/" + k.file;
         BlocksSavedDrawing(f, path);
         const size_t before = f.Records().size();

@@ -64,6 +64,8 @@ TEST(KeloBlocks, CreateBlockWritesTheNamedFileAndKeepsTheOldOneOnFailure)
     const Case cases[] = {
         {"eightchr", true, true, "new"},
         {"ninechars", true, false, "old"},
+        {"ΦΩΤΙΣΜΟΣ", true, true, "new"}, // eight letters, however many bytes
+        {"ΦΩΤΙΣΜΟΙΣ", true, false, "old"},
         {"a/b", true, false, ""},
         {"..", true, false, ""},
         {"kept", false, false, "old"},
@@ -80,7 +82,7 @@ TEST(KeloBlocks, CreateBlockWritesTheNamedFileAndKeepsTheOldOneOnFailure)
         if (plain) {
             EXPECT_EQ(BlockControl::Read(t.Block(c.name)), c.after) << c.name;
         }
-        EXPECT_EQ(t.q.Took(40), plain && std::string(c.name).size() <= 8) << c.name;
+        EXPECT_EQ(t.q.Took(40), plain && QString::fromUtf8(c.name).size() <= 8) << c.name;
         EXPECT_EQ(QDir(t.lib.path()).entryList(QDir::Files).size(), plain ? 1 : 0) << c.name << ": nothing left aside";
     }
     BlockControl t;

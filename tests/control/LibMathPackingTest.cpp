@@ -1,3 +1,4 @@
+#include "control/common/BlockNames.h"
 #include "control/common/LibMath.h"
 #include "control/common/qnLib32.h"
 #include "TestUtil.h"
@@ -196,6 +197,41 @@ TEST(LibMathPacking, StrConvLCIDGreekAndLatin)
     EXPECT_EQ(StrConvLCID(kIeee, "café", 128), "caf\xE9");
     EXPECT_EQ(StrConvLCID(kIeee, "Ω", 128), "?"); // not in the Western page
     EXPECT_THROW(StrConvLCID(kIeee, "x", 1), std::invalid_argument);
+}
+
+// A block name counts letters; the insert record's field holds it in the
+// code page, and a field gives the name back, also one an older drawing
+// holds in UTF-8.
+TEST(LibMathPacking, BlockNamesCountLettersAndFillTheFieldInTheCodePage)
+{
+    EXPECT_EQ(BlockNames::Letters("ΦΩΤΙΣΜΟΣ"), 8u);
+    EXPECT_EQ(BlockNames::Letters("DOOR1"), 5u);
+    EXPECT_EQ(BlockNames::Cut("ΠΡΙΖΑ12ΑΒ"), "ΠΡΙΖΑ12Α");
+    EXPECT_EQ(BlockNames::Cut("ABCDEFGHIJ"), "ABCDEFGH");
+    EXPECT_EQ(BlockNames::Cut("ΑΒ", 8), "ΑΒ");
+    struct Case {
+        const Settings* settings;
+        const char* name;
+        std::string field; // empty: refused
+    };
+    const Case cases[] = {
+        {&kGreekPacking, "ΦΩΤΙΣΜΟΣ", "\xD6\xD9\xD4\xC9\xD3\xCC\xCF\xD3"},
+        {&kGreekPacking, "ΠΡΙΖΑ12", "\xD0\xD1\xC9\xC6\xC1" "12"},
+        {&kGreekPacking, "DOOR", "DOOR"},
+        {&kGreekPacking, "ΦΩΤΙΣΜΟΙΣ", ""},
+        {&kIeee, "DOOR", "DOOR"},
+        {&kIeee, "CAFÉ", "CAF\xC9"},
+        {&kIeee, "ΠΡΙΖ", "ΠΡΙΖ"},   // no Greek in the Western page: UTF-8, as it fits
+        {&kIeee, "ΠΡΙΖΑ", ""},      // ten bytes
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(BlockNames::Field(*k.settings, k.name), k.field);
+        if (!k.field.empty()) {
+            EXPECT_EQ(BlockNames::Text(*k.settings, k.field), k.name);
+        }
+    }
+    EXPECT_EQ(BlockNames::Text(kGreekPacking, "ΠΡΙΖ"), "ΠΡΙΖ"); // an older drawing's field
 }
 
 // ---- MBF <-> IEEE ------------------------------------------------------------

@@ -133,6 +133,8 @@ TEST_F(NameDialogs, BlockNames)
         int beeps;
     } cases[] = {
         {"ABCDEFGHI", "", 0, 1}, {"A~B", "", 1, 1}, {"A:B", "", 1, 1}, {"DOOR1", "DOOR1", 1, 0}, {"A*", "A*", 0, 1},
+        // The limit counts letters: eight Greek ones are a name, nine are not.
+        {"ΦΩΤΙΣΜΟΣ", "ΦΩΤΙΣΜΟΣ", 1, 0}, {"ΠΡΙΖΑ12", "ΠΡΙΖΑ12", 1, 0}, {"ΦΩΤΙΣΜΟΙΣ", "", 0, 1},
     };
     for (const auto& k : cases) {
         beeps = 0;
@@ -165,6 +167,13 @@ TEST_F(NameDialogs, BlockNames)
     int16_t ans = 0;
     std::string name;
     kelo.BlockDialogBox(0, ans, name);
+    EXPECT_EQ(box.calls.size(), calls + 1);
+
+    // A pending Greek name is cut after its eighth letter, never inside one.
+    kelo.SetBlockName("ΠΡΙΖΑ12ΑΒ");
+    kelo.BlockDialogBox(0, ans, name);
+    EXPECT_EQ(name, "ΠΡΙΖΑ12Α");
+    EXPECT_EQ(ans, 1);
     EXPECT_EQ(box.calls.size(), calls + 1);
 }
 

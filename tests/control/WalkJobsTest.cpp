@@ -15,6 +15,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cMemStream.h"
+#include "control/common/qnLib32.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
@@ -28,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -569,6 +571,87 @@ TEST_F(WalkJobs, AnInsertIsDrawnFromItsBlockFileWhereOnlyTwoCharacterItemsStartR
     }
     EXPECT_TRUE(links->lines.empty());
     EXPECT_FALSE(LibFileIO::FileExists(dim->sWorkDir() + "~rest.tmp"));
+}
+
+// A block name counts letters, not bytes: the insert record's 8-byte name
+// field holds it in the drawing's code page, as the record's other texts,
+// and the walk finds the block's file under the name again, also after the
+// drawing was saved and loaded. A Latin name is written byte for byte.
+TEST_F(WalkJobs, ABlockNameOfEightGreekLettersFillsTheNameFieldAndFindsItsFile)
+{
+    in->Parts().Settings->currentLcid = 1032; // Greek: code page 1253
+    ASSERT_TRUE(Line(1));
+    const std::string line(reinterpret_cast<char*>(s->sxdarr.data()), 51);
+    struct Case {
+        const char* name;
+        std::string field;
+    };
+    const Case cases[] = {
+        {"DOOR", "DOOR    "},
+        {"ΦΩΤΙΣΜΟΣ", "\xD6\xD9\xD4\xC9\xD3\xCC\xCF\xD3"},
+        {"ΠΡΙΖΑ12", "\xD0\xD1\xC9\xC6\xC1" "12 "},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        s->ResetSxdData();
+        const std::string path = links->GiveMeBlock(k.name);
+        ASSERT_FALSE(path.empty());
+        in->Store1().MakeBlockDirectory();
+        WriteFile(path, BlockFileOfALine(line));
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        ASSERT_GT(s->InsertBlock(0, k.name, 10, 20, 0, 0, m, {""}), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(s->sxdarr.data()) + qnLib32::kInsertNameOffset, 8), k.field);
+        dim->FastLinesOn = false;
+        links->lines.clear();
+        s->ShowObjects(0);
+        ASSERT_EQ(links->lines.size(), 1u);
+        EXPECT_EQ(links->lines[0].first, 11.0f);
+
+        Saved();
+        s->ResetSxdData();
+        ASSERT_TRUE(s->LOADsxdFile("plan"));
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(s->sxdarr.data()) + qnLib32::kInsertNameOffset, 8), k.field);
+        links->lines.clear();
+        s->ShowObjects(0);
+        ASSERT_EQ(links->lines.size(), 1u);
+        EXPECT_EQ(links->lines[0].first, 11.0f);
+    }
+    // Nine letters do not fit the field: no record.
+    s->ResetSxdData();
+    const std::string nine = links->GiveMeBlock("ΦΩΤΙΣΜΟΙΣ");
+    ASSERT_FALSE(nine.empty());
+    WriteFile(nine, BlockFileOfALine(line));
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    const std::string before = s->LastRec;
+    EXPECT_EQ(s->InsertBlock(0, "ΦΩΤΙΣΜΟΙΣ", 10, 20, 0, 0, m, {""}), 0);
+    EXPECT_EQ(s->LastRec, before);
+}
+
+// Drawings saved before the name field was kept in the code page hold a
+// short Greek name in UTF-8 there: their blocks are found as before.
+TEST_F(WalkJobs, AnOlderDrawingsNameFieldInUtf8StillFindsItsBlock)
+{
+    in->Parts().Settings->currentLcid = 1032;
+    ASSERT_TRUE(Line(1));
+    const std::string line(reinterpret_cast<char*>(s->sxdarr.data()), 51);
+    s->ResetSxdData();
+    const std::string path = links->GiveMeBlock("ΠΡΙΖ");
+    ASSERT_FALSE(path.empty());
+    in->Store1().MakeBlockDirectory();
+    WriteFile(path, BlockFileOfALine(line));
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    ASSERT_GT(s->InsertBlock(0, "ΠΡΙΖ", 10, 20, 0, 0, m, {""}), 0);
+    const std::string utf8 = "ΠΡΙΖ";
+    ASSERT_EQ(utf8.size(), 8u);
+    std::copy(utf8.begin(), utf8.end(), s->sxdarr.begin() + qnLib32::kInsertNameOffset);
+    dim->FastLinesOn = false;
+    links->lines.clear();
+    s->ShowObjects(0);
+    ASSERT_EQ(links->lines.size(), 1u);
+    EXPECT_EQ(links->lines[0].first, 11.0f);
 }
 
 } // namespace

@@ -5,11 +5,13 @@
 
 #include "control/common/cHandle.h"
 #include "control/common/cMemStream.h"
+#include "control/common/qnLib32.h"
 #include "control/store/prgSxd4_shapes.h"
 
 #include <QFile>
 #include <QProcess>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -290,6 +292,30 @@ TEST_F(XmlDocument, EachBlockNameGetsOneDrawingOfItsOwn)
     EXPECT_EQ(block.Attribute("BlockName"), "OUTER");
     EXPECT_EQ(block.Attribute("Style"), "0");
     EXPECT_EQ(block.Attribute("x"), "10");
+}
+
+// A Greek block name of eight letters goes out as its letters and names its
+// block's drawing; so does a short one an older drawing holds in UTF-8.
+TEST_F(XmlDocument, AGreekBlockNameGoesOutAsItsLetters)
+{
+    in->Parts().Settings->currentLcid = 1032; // Greek: code page 1253
+    s->Direct_SxdLine(1, 2, 0, 3, 4, 0, 1, 1, 0, 0, noProps, false);
+    const std::string line = TakeRecord();
+    BlockFile("ΦΩΤΙΣΜΟΣ", {line});
+    BlockFile("ΠΡΙΖ", {line});
+    ASSERT_GT(s->InsertBlock(0, "ΦΩΤΙΣΜΟΣ", 10, 5, 0, 0, Identity(), {""}), 0);
+    ASSERT_GT(s->InsertBlock(0, "ΠΡΙΖ", 20, 5, 0, 0, Identity(), {""}), 0);
+    const size_t at = static_cast<uint8_t>(s->LastRec[1]) | static_cast<uint8_t>(s->LastRec[2]) << 8;
+    const std::string utf8 = "ΠΡΙΖ";
+    std::copy(utf8.begin(), utf8.end(), s->sxdarr.begin() + (at - 1 + qnLib32::kInsertNameOffset));
+    const auto doc = Export();
+    std::vector<std::string> names, blocks;
+    for (const xml::Node& d : doc->DocumentElement().SelectNodes("Drawings/Drawing"))
+        names.push_back(d.Attribute("Name").value_or("?"));
+    for (const xml::Node& b : MainItems(*doc))
+        blocks.push_back(b.Attribute("BlockName").value_or("?"));
+    EXPECT_EQ(names, (std::vector<std::string>{"MainDrawing", "ΦΩΤΙΣΜΟΣ", "ΠΡΙΖ"}));
+    EXPECT_EQ(blocks, (std::vector<std::string>{"ΦΩΤΙΣΜΟΣ", "ΠΡΙΖ"}));
 }
 
 TEST_F(XmlDocument, AnOutsideReaderTakesTheSavedDocumentInBothEncodings)
