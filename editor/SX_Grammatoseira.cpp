@@ -1,4 +1,5 @@
 #include "editor/SX_Grammatoseira.h"
+#include "editor/EditorSettings.h"
 #include "editor/RuzaduState.h"
 #include "editor/SX_Pen.h"
 #include "platform/forms/Controls.h"
@@ -7,7 +8,6 @@
 #include "platform/forms/SpinEdit.h"
 #include "platform/runtime/Runtime.h"
 #include "quotation/clientbook/Procs.h"
-#include "quotation/clientbook/kentriko.h"
 
 #include <cmath>
 
@@ -58,8 +58,8 @@ SX_Grammatoseira::SX_Grammatoseira(QWidget* parent) : AttributeDialog(parent)
 void SX_Grammatoseira::Form_Load()
 {
     Procs::CenterForm(this);
-    const QString height = kentriko::ReadIni(QStringLiteral("Sxediastiko"), QStringLiteral("YcosGrammatoseiras"),
-                                             QStringLiteral("8"));
+    const QString height = EditorSettings::ReadProgram(QStringLiteral("Sxediastiko"),
+                                                       QStringLiteral("YcosGrammatoseiras"), QStringLiteral("8"));
     Spin1[0]->SetValue(rt::IsNumeric(height) ? rt::CDbl(height) : 8);
     const int choice = State().TextFontChoice - 1;
     if (choice >= 0 && choice <= 2) Option1[choice]->SetValue(true);
@@ -79,9 +79,10 @@ void SX_Grammatoseira::SSCommand1_Click()
     // An emptied height keeps the one before.
     if (!SpinIsEmpty(Spin1[0])) {
         s.TextHeight = int16_t(std::nearbyint(Spin1[0]->Value()));
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("YcosGrammatoseiras"),
-                           rt::Format(Spin1[0]->Value(), QStringLiteral("0")));
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("Font_size"), QString::number(s.TextHeight));
+        EditorSettings::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("YcosGrammatoseiras"),
+                                     rt::Format(Spin1[0]->Value(), QStringLiteral("0")));
+        EditorSettings::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("Font_size"),
+                                     QString::number(s.TextHeight));
     }
     Answer(QString());
 }

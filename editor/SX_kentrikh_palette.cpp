@@ -92,7 +92,8 @@ void SX_kentrikh::DeleteUserSymbol()
     if (!PanelRules::StampOfItemData(List1->ItemData(entry), stamp)) return;
     BlockStamp = stamp;
     const QString folder = win32::PathJoin(win32::AppPath(), QStringLiteral("block"));
-    const QString file = win32::PathJoin(folder, stamp + u'_' + name + QStringLiteral(".blk"));
+    // Found as the folder spells it: a symbol copied in may end in ".BLK".
+    const QString file = win32::FindNoCase(folder, stamp + u'_' + name + QStringLiteral(".blk"));
     QFile::remove(file);
     // The entry leaves the list only when its file is gone.
     if (QFile::exists(file)) {
@@ -127,7 +128,7 @@ void SX_kentrikh::List1_MouseDown(int Button)
     if (!PanelRules::StampOfItemData(List1->ItemData(entry), stamp)) return;
     BlockStamp = stamp;
     const QString folder = win32::PathJoin(win32::AppPath(), QStringLiteral("block"));
-    const QString from = win32::PathJoin(folder, stamp + u'_' + List1->List(entry) + QStringLiteral(".blk"));
+    const QString from = win32::FindNoCase(folder, stamp + u'_' + List1->List(entry) + QStringLiteral(".blk"));
     const QString to = win32::PathJoin(folder, stamp + u'_' + t + QStringLiteral(".blk"));
     if (from == to) return;
     if (QFile::exists(to)) QFile::remove(to);

@@ -158,7 +158,7 @@ void SX_kentrikh::Spin1_Change(int Index)
         KeloCalls::GetBoundsZoom(k, x1, y1, x2, y2);
         float vx = float(v), vy = float(v);
         KeloCalls::SetBoundsZoom(k, x1, y1, vx, vy);
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("xMaxRuzaduy"), rt::Format(v, QStringLiteral("0")));
+        ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("xMaxRuzaduy"), rt::Format(v, QStringLiteral("0")));
         ES::WriteJob(s.JobIniFile, ES::TrexonZoom, rt::Format(v, QStringLiteral("0")));
         Slider2->SetValue(int(std::lround(v)));
         break;
@@ -166,7 +166,7 @@ void SX_kentrikh::Spin1_Change(int Index)
     case 2:
         KeloCalls::SetKeloProperty(k, WidthPen_p, int16_t(std::lround(v)));
         s.CurrentPenWidth = int16_t(std::lround(v));
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosGrammhs"), QString::number(s.CurrentPenWidth));
+        ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosGrammhs"), QString::number(s.CurrentPenWidth));
         break;
     case 3:
     case 6:
@@ -175,7 +175,7 @@ void SX_kentrikh::Spin1_Change(int Index)
         Spin1[Index == 3 ? 6 : 3]->SetValue(v);
         break;
     case 5:
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("YcosSymboloy"), rt::Format(v, QStringLiteral("0")));
+        ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("YcosSymboloy"), rt::Format(v, QStringLiteral("0")));
         break;
     default:
         break;
@@ -226,8 +226,8 @@ void SX_kentrikh::Text2_LostFocus(int Index)
     } else {
         s.PrinterPixelWidth = rt::CSng(text);
     }
-    kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosPixelOuonhs"), Text2[0]->Text());
-    kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosPixelEktypoth"), Text2[1]->Text());
+    ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosPixelOuonhs"), Text2[0]->Text());
+    ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosPixelEktypoth"), Text2[1]->Text());
 }
 
 void SX_kentrikh::option4_Click(int Index)
@@ -236,7 +236,7 @@ void SX_kentrikh::option4_Click(int Index)
     if (!busy) return;
     RoundEnds = Index == 1;
     KeloCalls::SetKeloProperty(*Kelo, RoundEndCapOn_p, RoundEnds);
-    kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("TeleiomaGrammhs"), QString::number(Index));
+    ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("TeleiomaGrammhs"), QString::number(Index));
     KeloCalls::Command(*Kelo, Redraw_c);
 }
 
@@ -331,7 +331,7 @@ void SX_kentrikh::Panel2_ChooseColour(int Index)
         ES::WriteJob(s.JobIniFile, ES::LineKindColourIndex(Index), t);
         Panel2Tag[size_t(Index)] = t;
     } else {
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("Font_color"), t);
+        ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("Font_color"), t);
         s.TextColorIndex = int16_t(index);
     }
 }
@@ -347,10 +347,10 @@ void SX_kentrikh::Spin2_Change(int Index)
     } else if (Index == 10) {
         if (PanelSpinEmpty(spin)) return;
         State().TextHeight = int16_t(std::lround(spin->Value()));
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("YcosGrammatoseiras"),
-                           QString::number(State().TextHeight));
+        ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("YcosGrammatoseiras"),
+                         QString::number(State().TextHeight));
     } else if (Index == 11) {
-        kentriko::WriteIni(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosGrammhsPortas"), value);
+        ES::WriteProgram(QStringLiteral("Sxediastiko"), QStringLiteral("PaxosGrammhsPortas"), value);
     }
 }
 

@@ -12,6 +12,8 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/kentriko.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace ruzadu {
@@ -24,7 +26,9 @@ void SX_kentrikh::FillSymbolList()
     QStringList files = win32::ListFiles(folder, QStringLiteral("*"));
     std::sort(files.begin(), files.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-    bool stray = false;
+    // A folder that cannot be opened is told like a stray file.
+    const QFileInfo info(folder);
+    bool stray = !info.isDir() || !info.isReadable();
     for (const QString& file : files) {
         QString name;
         int32_t stamp = 0;

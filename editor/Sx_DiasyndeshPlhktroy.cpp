@@ -99,8 +99,9 @@ void Sx_DiasyndeshPlhktroy::Command1_Click(int Index)
     const QString key = QStringLiteral("Plhktro%1").arg(n);
     forms::CommandButton* sideKey = main_.SSPanel2[n];
     if (caption.trimmed().isEmpty()) {
-        kentriko::WriteIni(QStringLiteral("EidikaPlhktra"), key, QString());
-        kentriko::WriteIni(QStringLiteral("EidikaPlhktra"), key + QStringLiteral("_caption"), QString::fromUtf8("Κενό"));
+        EditorSettings::WriteProgram(QStringLiteral("EidikaPlhktra"), key, QString());
+        EditorSettings::WriteProgram(QStringLiteral("EidikaPlhktra"), key + QStringLiteral("_caption"),
+                                     QString::fromUtf8("Κενό"));
         sideKey->SetTag(QString());
         sideKey->SetCaption(QString::fromUtf8("Κενό"));
         Hide();
@@ -112,12 +113,12 @@ void Sx_DiasyndeshPlhktroy::Command1_Click(int Index)
                               QString::fromUtf8("Δεν έχετε επιλέξει το σύμβολο"));
         return;
     }
-    kentriko::WriteIni(QStringLiteral("EidikaPlhktra"), key, Text1Tag);
+    EditorSettings::WriteProgram(QStringLiteral("EidikaPlhktra"), key, Text1Tag);
     // Blanks around the caption, and quotes around all of it, would be lost
     // on reading without quotes of their own.
     const bool quoted = caption != caption.trimmed() || caption.startsWith(u'"') || caption.startsWith(u'\'');
-    kentriko::WriteIni(QStringLiteral("EidikaPlhktra"), key + QStringLiteral("_caption"),
-                       quoted ? u'"' + caption + u'"' : caption);
+    EditorSettings::WriteProgram(QStringLiteral("EidikaPlhktra"), key + QStringLiteral("_caption"),
+                                 quoted ? u'"' + caption + u'"' : caption);
     sideKey->SetTag(Text1Tag);
     sideKey->SetCaption(caption);
     Hide();

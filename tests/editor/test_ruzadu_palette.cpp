@@ -182,6 +182,38 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
     EXPECT_EQ(forms::Script::Pending(), 0);
 }
 
+TEST_F(RuzaduPaletteTest, ASymbolFileWithACapitalExtensionIsDeletedAndRenamedLikeAnyOther)
+{
+    auto& w = Start();
+    const QDir folder(EditorFile(QStringLiteral("block")));
+    struct Case {
+        const char* action;
+        const char* after;                 // the folder's files afterwards, "" for none
+    };
+    for (const Case& c : {Case{"delete", ""}, Case{"rename", "00012345_Φως.blk"}}) {
+        SCOPED_TRACE(c.action);
+        for (const QString& f : folder.entryList(QDir::Files)) QFile::remove(folder.filePath(f));
+        WriteFile(Block("00012345_Lamp.BLK"), "lamp");
+        w.FillSymbolList();
+        ASSERT_EQ(Listed(w), std::vector<QString>{QStringLiteral("Lamp")});
+        w.List1->SetListIndex(0);
+        if (QByteArray(c.action) == "delete") {
+            forms::Script::Answer(6);
+            w.Command3[1]->click();
+        } else {
+            forms::Script::OnModal([](QWidget* f) {
+                auto* box = dynamic_cast<FR_Metenomasia*>(f);
+                ASSERT_NE(box, nullptr);
+                box->Text1->SetText(QString::fromUtf8("Φως"));
+                box->Command1[1]->click();
+            });
+            w.List1_MouseDown(2);
+        }
+        EXPECT_EQ(folder.entryList(QDir::Files).join(u',').toStdString(), c.after);
+        EXPECT_EQ(Listed(w).size(), *c.after ? 1u : 0u);
+    }
+}
+
 TEST_F(RuzaduPaletteTest, TheSideKeysStandTwoToARowInFourRows)
 {
     auto& w = Start();

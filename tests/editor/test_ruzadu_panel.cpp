@@ -304,6 +304,34 @@ TEST_F(RuzaduPanelTest, SpinsAndBoxesWriteTheirKeysAndNothingWhileBusy)
     }
 }
 
+TEST_F(RuzaduPanelTest, TheFirstSettingWrittenCreatesTheSettingsFileUnderItsOwnName)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ruzadu::SX_kentrikh&)> change;
+    };
+    const Case cases[] = {
+        {"line ends", [](auto& w) { w.option4[0]->SetValue(1); w.option4[1]->SetValue(1); }},
+        {"pen width", [](auto& w) { w.Spin1[2]->SetValue(4); }},
+        {"text height", [](auto& w) { w.Spin2[10]->SetValue(12); }},
+        {"door width", [](auto& w) { w.Spin2[11]->SetValue(3); }},
+        {"symbol height", [](auto& w) { w.Spin1[5]->SetValue(9); }},
+        {"zoom", [](auto& w) { w.Spin1[0]->SetValue(120); }},
+    };
+    auto& w = Start();
+    const QDir folder(Editor());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& f : folder.entryList({QStringLiteral("*.ini")}, QDir::Files))
+            if (f.compare(QLatin1String("ruzadu.ini"), Qt::CaseInsensitive) == 0) QFile::remove(folder.filePath(f));
+        c.change(w);
+        QStringList settings;
+        for (const QString& f : folder.entryList({QStringLiteral("*.ini")}, QDir::Files))
+            if (f.compare(QLatin1String("ruzadu.ini"), Qt::CaseInsensitive) == 0) settings << f;
+        EXPECT_EQ(settings.join(u',').toStdString(), "ruzadu.ini");
+    }
+}
+
 TEST_F(RuzaduPanelTest, TheRoundEndsAndPenWidthReachTheModuleState)
 {
     auto& w = Start();

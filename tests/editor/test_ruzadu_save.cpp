@@ -242,9 +242,13 @@ TEST_F(RuzaduSaveTest, TheSymbolListFromTheBlockFolder)
         EXPECT_EQ(listed, expected);
         EXPECT_EQ(Prompts(forms::Prompt::Balloon).size(), c.balloon ? 1u : 0u);
     }
+    // A folder that cannot be opened lists nothing and says so.
     QDir(folder).removeRecursively();
+    forms::Script::ClearLog();
     w.FillSymbolList();
     EXPECT_EQ(w.List1->ListCount(), 0);
+    ASSERT_EQ(Prompts(forms::Prompt::Balloon).size(), 1u);
+    EXPECT_EQ(Prompts(forms::Prompt::Balloon)[0].text, QString::fromUtf8("Πρόβλημα με τα αρχεία συμβόλων. Καλέστε βοήθεια"));
 }
 
 } // namespace
