@@ -29,7 +29,8 @@ void SX_kentrikh::SSPanel2_Click(int Index)
     // A file name from a hand-edited settings file may name no stamp, or a
     // path outside the symbol folder.
     const bool plain = !tag.contains(u'/') && !tag.contains(u'\\') && PanelRules::StampOfKeyFile(tag, stamp);
-    const QString file = win32::PathJoin(folder, tag);
+    // Found as the folder spells it: a symbol copied in may end in ".BLK".
+    const QString file = win32::FindNoCase(folder, tag);
     bool armed = plain && kentriko::FileExists(file);
     if (armed) {
         s.ParamText = tag.left(tag.indexOf(u'_'));

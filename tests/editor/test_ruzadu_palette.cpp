@@ -252,6 +252,18 @@ TEST_F(RuzaduPaletteTest, ABoundSideKeyArmsItsSymbolAnUnboundOrMissingOneNothing
     EXPECT_TRUE(rec.Called("SetKeloProperty 101 " + EditorFile(QStringLiteral("stoxos.cur")).toStdString()));
     EXPECT_EQ(w.SSPanel2BevelOuter[1], 2);
 
+    // A symbol copied in with a capital extension is bound by the dialog as
+    // the list shows it, and found as the folder spells it.
+    WriteFile(Block("01091531_fan.BLK"), "fan block");
+    w.SSPanel2[2]->SetTag(QStringLiteral("01091531_fan.blk"));
+    w.SSPanel2[2]->SetCaption(QStringLiteral("Fan"));
+    s.ClickAction = -1;
+    w.SSPanel2[2]->click();
+    QFile fan(Block("01091531.blk"));
+    ASSERT_TRUE(fan.open(QIODevice::ReadOnly));
+    EXPECT_EQ(fan.readAll(), QByteArray("fan block"));
+    EXPECT_EQ(s.ClickAction, 17);
+
     struct Case {
         const char* tag;
         const char* caption;
