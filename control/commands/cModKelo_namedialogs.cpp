@@ -190,7 +190,8 @@ void cModKelo::TextDialogBox(int16_t Tools, int16_t viewcl, int16_t& boxans, std
         text = "@T:";
         boxans = 1;
     }
-    if (text.size() != 3 || boxans != 1)
+    // Three letters, not bytes: a Greek letter takes two.
+    if (QString::fromStdString(text).size() != 3 || boxans != 1)
         return;
     if (NameDialogUpper(text) == "@T:") {
         int16_t answer = 0;

@@ -320,6 +320,27 @@ TEST_F(NameDialogs, TextsFromThePromptTheToolAndTheApi)
     EXPECT_EQ(tool.tools.size(), 3u);
 }
 
+// Three letters typed, in any script, end the tool's check and take a
+// lying ~text.tmp with them; a text of another length leaves it.
+TEST_F(NameDialogs, AThreeLetterTextIsCountedInLetters)
+{
+    const struct {
+        std::string typed;
+        bool deleted;
+    } cases[] = {{"ΑΒΓ", true}, {"αb", false}, {"Καλό", false}, {"xyz", true}};
+    for (const auto& k : cases) {
+        NameDialogsWrite(Work("~text.tmp"), "lying\r\n");
+        box.Ok({k.typed});
+        int16_t ans = 0;
+        std::string text;
+        kelo.TextDialogBox(0, 0, ans, text);
+        EXPECT_EQ(ans, 1) << k.typed;
+        EXPECT_EQ(text, k.typed);
+        EXPECT_EQ(!std::filesystem::exists(Work("~text.tmp")), k.deleted) << k.typed;
+    }
+    EXPECT_TRUE(tool.tools.empty());
+}
+
 TEST_F(NameDialogs, SaveQuestions)
 {
     std::vector<std::string> asked;
