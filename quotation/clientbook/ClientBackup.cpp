@@ -376,11 +376,15 @@ Restore::~Restore()
 
 namespace {
 
-// The first row's version, Null when the table has no row.
-rt::Variant VersionOf(dao::Database& db)
+// The first row's version as text, empty for an empty value; false when
+// the table has no row.
+bool VersionOf(dao::Database& db, QString& version)
 {
     dao::RecordsetPtr rs = db.OpenRecordset(QStringLiteral("select Taytothta from taytothta"), dao::dbOpenSnapshot);
-    return rs->IsEOF() ? rt::Variant::Null() : (*rs)[0];
+    if (rs->IsEOF())
+        return false;
+    version = (*rs)[0].toText();
+    return true;
 }
 
 bool SameFields(dao::Database& a, dao::Database& b, const QString& table)
@@ -434,12 +438,12 @@ Restore::Check Restore::Prepare()
 
     if (!backup_->TableExists(QStringLiteral("taytothta")))
         return Check::OtherVersion;
-    const rt::Variant theirs = VersionOf(*backup_);
-    if (theirs.isNull())
+    QString a, b;
+    if (!VersionOf(*backup_, a))
         return Check::OtherVersion;
-    // An empty value on either side is no difference.
-    const QString a = theirs.toText();
-    const QString b = VersionOf(book_).toText();
+    VersionOf(book_, b);
+    // An empty value on either side is no difference; the fields below
+    // still have to match.
     if (!a.isEmpty() && !b.isEmpty() && a != b)
         return Check::OtherVersion;
     for (const char* table : BackupTables)

@@ -212,6 +212,24 @@ TEST_F(JobInstallerDataTest, SavingWritesTheTwentySixFieldsOfThatJobOnly)
     EXPECT_EQ(Row(second), secondBefore);
 }
 
+// Empty (Null) fields show empty boxes; a save writes empty texts into them.
+TEST_F(JobInstallerDataTest, NullFieldsShowEmptyAndAreSavedAsEmptyTexts)
+{
+    const QString job = AddJob(alpha, QStringLiteral("Πρώτο"));
+    JobExec(job, QStringLiteral("update stoixeia_xrhsth set epvnymo = 'ΟΝΟΜΑ', Onoma = null, KWg = null"));
+    Open();
+    ChooseJob(alpha, 0);
+    EXPECT_TRUE(f->Text1[1]->Text().isEmpty());
+    EXPECT_TRUE(f->Text1[25]->Text().isEmpty());
+    QTest::mouseClick(f->Command1[1], Qt::LeftButton);
+    ASSERT_EQ(Balloons().size(), 2u);
+    EXPECT_EQ(Balloons()[1].text, QStringLiteral("Η αλλαγή των στοιχείων έγινε με επιτυχία"));
+    const QString row = Row(job);
+    EXPECT_TRUE(row.contains(QStringLiteral("|Onoma=|"), Qt::CaseInsensitive)) << row.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("|KWg="), Qt::CaseInsensitive)) << row.toStdString();
+    EXPECT_FALSE(row.contains(QStringLiteral("KWg=Null"), Qt::CaseInsensitive)) << row.toStdString();
+}
+
 TEST_F(JobInstallerDataTest, PermitNumbersOfBAndGTakeTenCharacters)
 {
     AddJob(alpha, QStringLiteral("Έργο"));

@@ -238,6 +238,40 @@ TEST_F(RestoreFormTest, RestoresIntoAnEmptyBook)
     EXPECT_EQ(Field(QStringLiteral("select count(*) from ypallhlos")), QStringLiteral("2"));
 }
 
+// An empty version on either side is no difference: the fields of the five
+// tables, checked in order, still guard the copy by position.
+TEST_F(RestoreFormTest, AnEmptyVersionOnEitherSideIsNoDifference)
+{
+    struct Case {
+        const char* what;
+        bool inBackup;
+    };
+    const QString version = Field(QStringLiteral("select Taytothta from taytothta"));
+    for (const Case& c : {Case{"backup", true}, Case{"client book", false}}) {
+        SCOPED_TRACE(c.what);
+        SeedAlpha();
+        const QString folder = SaveAlpha();
+        for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"})
+            Exec(QStringLiteral("delete from ") + QLatin1String(t));
+        if (c.inBackup)
+            InBackup(folder, QStringLiteral("update taytothta set Taytothta = null"));
+        else
+            Exec(QStringLiteral("update taytothta set Taytothta = null"));
+        Open();
+        Choose(folder);
+        Restore();
+        EXPECT_EQ(LastBalloon(), QStringLiteral("Η επαναφορά του πελάτη έγινε με επιτυχία")) << LastBalloon().toStdString();
+        EXPECT_EQ(Field(QStringLiteral("select count(*) from Pelatologio where Epvnimia = ?"), {rt::Variant(Alpha)}),
+                  QStringLiteral("1"));
+        f.reset();
+        Exec(QStringLiteral("update taytothta set Taytothta = ?"), {rt::Variant(version.toInt())});
+        for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"})
+            Exec(QStringLiteral("delete from ") + QLatin1String(t));
+        ASSERT_TRUE(win32::DeleteFolder(folder));
+        win32::DeleteFolder(App(QStringLiteral("sxediastiko")));
+    }
+}
+
 // Every refusal and failure leaves the client book and the program folder
 // exactly as they were.
 TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
