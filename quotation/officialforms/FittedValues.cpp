@@ -91,7 +91,19 @@ std::vector<Value> Fit(const std::vector<Value>& values, double right)
             if (j == i || other.core.isEmpty() || other.left <= ink.left) continue;
             if (LinesMeet(ink.top, ink.height, other.top, other.height)) roomRight = std::min(roomRight, other.left - Gap);
         }
-        const double roomLeft = std::max(ink.left, EdgeMargin);
+        double roomLeft = std::max(ink.left, EdgeMargin);
+        // A right-justified value's leading blanks are its own field: its
+        // figures may move into them, clear of a value before them on its line.
+        if (ink.rightJustified) {
+            double fieldLeft = std::max(v.x, EdgeMargin);
+            for (size_t j = 0; j < values.size(); ++j) {
+                const Ink& other = inks[j];
+                if (j == i || other.core.isEmpty() || other.left >= ink.left) continue;
+                if (LinesMeet(ink.top, ink.height, other.top, other.height))
+                    fieldLeft = std::max(fieldLeft, other.right + Gap);
+            }
+            roomLeft = std::min(roomLeft, fieldLeft);
+        }
         if (ink.core.isEmpty() || (ink.right <= roomRight && ink.left >= EdgeMargin)) {
             out.push_back(v);
             continue;

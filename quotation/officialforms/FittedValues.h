@@ -4,7 +4,8 @@
 // A value that fits keeps the text, place and font the layout gave it. Its
 // room ends where the next value on its line begins, or at the page's
 // right bound (the paper's edge or the form's frame, less a margin); a value right-justified in a field (it starts with blanks)
-// keeps the end of its field when that lies in its room. A value wider than
+// keeps the end of its field when that lies in its room, and otherwise ends
+// where its room ends, its figures moved into the field's own blanks. A value wider than
 // its room is set smaller, down to four fifths of its size; still too wide,
 // it continues on a second line when the form has room below (no other
 // value there), and otherwise is set as small as its room needs.

@@ -175,6 +175,20 @@ Pr_dioruosh_ektypvshs::Pr_dioruosh_ektypvshs(Ektypvsh_dhlvshs* print, QWidget* p
     Text1.OnKeyPress([this](int Index, int& KeyAscii) { Text1_KeyPress(Index, KeyAscii); });
 }
 
+void Pr_dioruosh_ektypvshs::SetPrintWindow(Ektypvsh_dhlvshs* print)
+{
+    print_ = print;
+    if (IsLoaded()) NamePageMenu();
+}
+
+void Pr_dioruosh_ektypvshs::NamePageMenu()
+{
+    if (!print_) return;
+    print_->sel[10]->SetCaption(QStringLiteral("1η σελ. αίτησης"));
+    print_->sel[20]->SetCaption(QStringLiteral("2η σελ. αίτησης"));
+    for (int k = 1; k <= 8; ++k) print_->sel[20 + 10 * k]->SetCaption(Label1[k]->Caption());
+}
+
 void Pr_dioruosh_ektypvshs::Form_Load()
 {
     if (!JobDb) throw rt::Error(91);
@@ -195,18 +209,13 @@ void Pr_dioruosh_ektypvshs::Form_Load()
     Label1[1]->SetCaption(ground);
     Label5[1]->SetCaption(ground);
     Label4[1]->SetCaption(ground);
-    if (print_) {
-        print_->sel[10]->SetCaption(QStringLiteral("1η σελ. αίτησης"));
-        print_->sel[20]->SetCaption(QStringLiteral("2η σελ. αίτησης"));
-        print_->sel[30]->SetCaption(ground);
-    }
     for (int k = 200; k <= 206; ++k) {
         const QString name = r[Column("onoma_diamer_", k)].toText();
         Label1[k - 198]->SetCaption(name);
         Label5[k - 198]->SetCaption(name);
         Label4[k - 198]->SetCaption(name);
-        if (print_) print_->sel[40 + 10 * (k - 200)]->SetCaption(name);
     }
+    NamePageMenu();
     auto flag = [&](const char* column) { return r[QString::fromLatin1(column)].toText() == QLatin1String("0") ? 0 : 1; };
     Check1[0]->SetValue(flag("melimetre"));
     if (flag("leyko_xarti")) Option1[0]->SetValue(true);

@@ -17,8 +17,9 @@ class Pr_dioruosh_ektypvshs : public forms::Form {
     Q_OBJECT
 public:
     explicit Pr_dioruosh_ektypvshs(Ektypvsh_dhlvshs* print, QWidget* parent = nullptr);
-    // A dialog kept loaded serves the next print window.
-    void SetPrintWindow(Ektypvsh_dhlvshs* print) { print_ = print; }
+    // A dialog kept loaded serves the next print window and names its page
+    // menu as its load names the first one's.
+    void SetPrintWindow(Ektypvsh_dhlvshs* print);
 
     forms::ControlArray<forms::TextBox> Text1;     // 0..17 sketch offsets, 18..21 page shifts
     forms::ControlArray<forms::TextBox> Text2;     // 0..17 fixed sizes, mm
@@ -53,5 +54,7 @@ private:
     int16_t CheckOffset(int index);
     void StoreRow(dao::Recordset& r);
     void CopyDown(forms::ControlArray<forms::TextBox>& boxes, int kind, int index);
+    // The print window's page menu: the two form pages, then the rows' names.
+    void NamePageMenu();
     Ektypvsh_dhlvshs* print_;
 };

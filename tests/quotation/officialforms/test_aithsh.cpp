@@ -7,7 +7,9 @@
 #include "quotation/officialforms/Ektypvsh_Typoy.h"
 #include "quotation/officialforms/analysh_mhxanhmatvn.h"
 #include "tests/quotation/officialforms/OfficialFormsFixture.h"
+#include "platform/print/PagePainter.h"
 #include <QDate>
+#include <QFontMetricsF>
 #include <memory>
 
 namespace {
@@ -301,6 +303,7 @@ TEST_F(AithshTest, TypeBPrintsItsPositionsAndTheMachinesPage)
     f.cEdit1[3]->SetValue(1);                        // seasonal: the short mark alone
     f.G1[0]->SetTextMatrix(9, 1, QStringLiteral("25"));
     f.G1[0]->SetTextMatrix(10, 1, QStringLiteral("7"));
+    f.G1[0]->SetTextMatrix(1, 3, QStringLiteral("3"));
     // A greyed blue-ink box prints black.
     NeoErgo sheet;
     sheet.Check2->SetValue(2);
@@ -332,6 +335,16 @@ TEST_F(AithshTest, TypeBPrintsItsPositionsAndTheMachinesPage)
     const double row1 = 5.3 * 1440 / 2.54;
     has(QStringLiteral("    25"), Cm(16.8), std::round((row1 + 8 * 300 + 80) * 10) / 10);
     has(QStringLiteral("     7"), Cm(16.8), std::round((row1 + 9 * 300 + 160) * 10) / 10);
+    // The phases at 18.5 cm end inside the form's frame in the grid's size.
+    bool phases = false;
+    for (const print::Item& t : Of(page, print::Item::Text))
+        if (t.text.trimmed() == QStringLiteral("3") && std::abs(t.rect.top() - std::round(row1 * 10) / 10) < 1) {
+            phases = true;
+            EXPECT_EQ(t.font.size, 8);
+            EXPECT_GE(t.rect.left(), Cm(18.5));
+            EXPECT_LE(t.rect.left() + QFontMetricsF(print::QtFont(t.font)).horizontalAdvance(t.text), Cm(0.6 + 19));
+        }
+    EXPECT_TRUE(phases);
 
     // Page 2: the machines table from 2 cm down, 11,000 twips from the left margin.
     const print::Page& machines = p.Tg->Pages()[1];

@@ -179,6 +179,11 @@ TEST_F(DeclarationPrintTest, TestPrintDrawsTwoCornersAndKeepsTheDialog)
     ASSERT_NE(kept, nullptr);
     EXPECT_TRUE(kept->IsLoaded());
     EXPECT_EQ(Of(again.Tg->Pages()[0], Item::Line)[0].line.p1(), QPointF(943, 8550));
+    // The kept dialog names the new window's page menu all the same.
+    const char* const captions[] = {"1η σελ. αίτησης", "2η σελ. αίτησης", "Ισόγειο", "Διαμέρισμα 1", "Διαμέρισμα 2",
+                                    "Διαμέρισμα 3", "Διαμέρισμα 4", "Διαμέρισμα 5", "Διαμέρισμα 6", "Διαμέρισμα 7"};
+    for (int i = 10; i <= 100; i += 10)
+        EXPECT_EQ(again.sel[i]->Caption(), QString::fromUtf8(captions[i / 10 - 1])) << i;
     first.reset();
 }
 

@@ -327,6 +327,7 @@ TEST_F(PrintFitTest, EachValueKeepsItsPlaceUnlessItMustGiveWay)
         {"fields closer than their width", {{QStringLiteral("136,00"), 9000, 3000, courier}, {QStringLiteral(" 99,99"), 9454, 3000, courier}}, 2},
         {"a second line", {{longName + QStringLiteral(" ΑΓΙΑ ΠΑΡΑΣΚΕΥΗ ΑΤΤΙΚΗΣ"), 7000, 5000, arial}}, 2},
         {"the page's edge", {{longName, 9000, 7000, arial}, {QStringLiteral("ΚΑΤΩ"), 9000, 7300, arial}}, 2},
+        {"a field past the bound", {{QStringLiteral("     3"), right - 500, 9000, courier}}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -361,6 +362,12 @@ TEST_F(PrintFitTest, EachValueKeepsItsPlaceUnlessItMustGiveWay)
     EXPECT_EQ(two[1].x, 7000);
     EXPECT_GT(two[1].y, two[0].y);
     EXPECT_EQ(two[0].text + QLatin1Char(' ') + two[1].text, cases[3].values[0].text);
+    // A right-justified field that runs past the bound keeps its size: its
+    // figures move into its own blanks and end at the bound.
+    const std::vector<Value> field = FittedValues::Fit(cases[5].values, right);
+    EXPECT_EQ(field[0].text.trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(field[0].font, courier);
+    EXPECT_NEAR(field[0].x + width(field[0]), right, 0.5);
     // Without it, on one line.
     const std::vector<Value> edge = FittedValues::Fit(cases[4].values, right);
     EXPECT_EQ(edge[0].text, longName);
