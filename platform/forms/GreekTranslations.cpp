@@ -1,7 +1,7 @@
 // Qt's own texts of the standard dialogs in Greek. Debian's catalogue of
 // Qt's translations (qtbase_el.qm) is loaded when it is there; the texts of
 // the dialogs the programs show (file dialogs, button boxes, input and
-// message boxes) are also carried here, so that no English button is left
+// message boxes, the colour chooser) are also carried here, so that no English button is left
 // where the catalogue lacks them.
 #include "platform/forms/Forms.h"
 
@@ -95,6 +95,20 @@ const GreekQtText GreekQtTexts[] = {
     {"QAbstractFileIconProvider", "Folder", "Φάκελος"},
     {"QAbstractFileIconProvider", "Drive", "Μονάδα δίσκου"},
     {"QAbstractFileIconProvider", "File", "Αρχείο"},
+    // The colour chooser.
+    {"QColorDialog", "Select Color", "Επιλογή χρώματος"},
+    {"QColorDialog", "&Basic colors", "&Βασικά χρώματα"},
+    {"QColorDialog", "&Custom colors", "Προσαρμοσμέ&να χρώματα"},
+    {"QColorDialog", "&Add to Custom Colors", "Π&ροσθήκη στα προσαρμοσμένα χρώματα"},
+    {"QColorDialog", "&Pick Screen Color", "&Λήψη χρώματος από την οθόνη"},
+    {"QColorDialog", "Hu&e:", "&Απόχρωση:"},
+    {"QColorDialog", "&Sat:", "&Κορεσμός:"},
+    {"QColorDialog", "&Val:", "&Φωτεινότητα:"},
+    {"QColorDialog", "&Red:", "Κόκκ&ινο:"},
+    {"QColorDialog", "&Green:", "&Πράσινο:"},
+    {"QColorDialog", "Bl&ue:", "&Μπλε:"},
+    {"QColorDialog", "A&lpha channel:", "&Διαφάνεια:"},
+    {"QColorDialog", "Cursor at %1, %2\nPress ESC to cancel", "Δείκτης στο %1, %2\nΠατήστε Esc για ακύρωση"},
 };
 
 class GreekQtTranslator : public QTranslator {

@@ -85,8 +85,12 @@ Texts LoadRow(dao::Recordset& rs)
     t[12] = IsEmptyValue(budget) ? t[0] : ShortDate(budget.toDate());
     t[13] = TextOr(rs.Fields(QStringLiteral("KatoikosErgodoths")).Value(), QString());
     t[14] = TextOr(rs.Fields(QStringLiteral("AFMergodoth")).Value(), QString());
+    // The completion is a text column: a date in it is shown as DD/MM/YYYY,
+    // anything else the user typed (a year, a number of days) as stored, as
+    // leaving the box does; formatting a number as a date would show, and
+    // the next save store, a day of 1900.
     const rt::Variant completion = rs.Fields(QStringLiteral("XronosPeratvshs")).Value();
-    t[15] = IsEmptyValue(completion) ? QString() : rt::Format(completion, QStringLiteral("DD/MM/YYYY"));
+    t[15] = IsEmptyValue(completion) ? QString() : TextOnLeaving(15, completion.toText());
     t[16] = TextOr(rs.Fields(QStringLiteral("ArAdeias")).Value(), QString());
     t[17] = TextOr(rs.Fields(QStringLiteral("OdosErgodoth")).Value(), QString());
     const rt::Variant cost = rs.Fields(QStringLiteral("KostosDhloshsKaiRuzadun")).Value();

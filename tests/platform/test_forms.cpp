@@ -433,6 +433,16 @@ TEST_F(FormsTest, StandardDialogsShowGreekTexts)
     EXPECT_EQ(forms::ChoosePrinter(nullptr, {QStringLiteral("PDF")}, QStringLiteral("PDF")), QString());
     for (const char* greek : {"Εκτύπωση", "Εντάξει", "Άκυρο", "Εκτυπωτής:"})
         EXPECT_TRUE(texts.contains(QString::fromUtf8(greek))) << greek << " in " << texts.join(u'|').toStdString();
+
+    // The colour chooser of the settings and of the drawing's colours.
+    read();
+    EXPECT_EQ(forms::ChooseColour(nullptr, 0xC0FFC0), -1);
+    for (const char* greek : {"Επιλογή χρώματος", "&Βασικά χρώματα", "Προσαρμοσμέ&να χρώματα",
+                              "Π&ροσθήκη στα προσαρμοσμένα χρώματα", "&Λήψη χρώματος από την οθόνη", "&Απόχρωση:",
+                              "&Κορεσμός:", "&Φωτεινότητα:", "Κόκκ&ινο:", "&Πράσινο:", "&Μπλε:", "Εντάξει", "Άκυρο"})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(greek))) << greek << " in " << texts.join(u'|').toStdString();
+    for (const char* english : {"Select Color", "&Basic colors", "&Custom colors", "&Red:", "Hu&e:"})
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
 }
 
 TEST_F(FormsTest, RealDialogsShowTheProgramsButtons)

@@ -249,6 +249,26 @@ TEST_F(JobSheetTest, ANewJobShowsTodayAndTheOfferDateInTheOtherDates)
     plain.Unload();
 }
 
+TEST_F(JobSheetTest, ACompletionTextThatIsNoDateComesBackAsItWasStored)
+{
+    // The box keeps what the user typed when it is no date (a year, a
+    // number of days); loading and saving the sheet again must not turn it
+    // into a day of 1900.
+    const std::pair<const char*, const char*> cases[] = {
+        {"1/6/2024", "01/06/2024"}, {"60", "60"}, {"2025", "2025"}, {"12/13/2024", "12/13/2024"},
+        {"31/12/2024", "31/12/2024"},
+    };
+    for (const auto& [stored, shown] : cases) {
+        Set("XronosPeratvshs", QString::fromUtf8(stored));
+        Set("ergo", "Έργο");
+        Open();
+        EXPECT_EQ(Box(15), QString::fromUtf8(shown)) << stored;
+        sheet->SaveJobSheet();
+        EXPECT_EQ(Get("XronosPeratvshs").toText(), QString::fromUtf8(shown)) << stored;
+        sheet.reset();
+    }
+}
+
 TEST_F(JobSheetTest, KeysPassTheBoxRulesAndEnterMovesOnExceptInTheLongTexts)
 {
     Open();
