@@ -55,6 +55,25 @@ std::vector<std::string> DxfTemplateLines(const std::string& path)
     return lines;
 }
 
+// A TEXT value is one line: a line break inside it (a text shape of several
+// lines) would end the value and leave the rest to be read as group codes.
+// Each break (CR LF, CR or LF) becomes one blank.
+std::string DxfOneLine(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            out.push_back(' ');
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void cModKelo::DxfLine(std::string_view line)
@@ -329,7 +348,7 @@ void cModKelo::DxfTEXT(float x, float y, float z, float height, float angle, std
     DXfxyz1(x, y, z);
     DxfNb(40, height);
     DxfLine("  1");
-    DxfText(text);
+    DxfText(DxfOneLine(text));
     DxfNb(50, angle);
     DxfLine("  41");
     DxfLine("1");

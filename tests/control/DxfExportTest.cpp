@@ -272,6 +272,17 @@ TEST(DxfExport, EntitiesLineByLine)
          DxfOf({{"  0", "TEXT", "  8", "0", "  62", "    0"},
                 {"  10", "1.0000000", "  20", "1.0000000", "  30", "0.0", "  40", "2.5", "  1", "AB", "  50", "0.0"},
                 {"  41", "1", "  7", "STANDARD"}})},
+        // A text of several lines (a text shape's) stays one value line:
+        // a line break inside it would end the value and break the file.
+        {"a text of several lines",
+         [](cModKelo& k) {
+             std::string style = "FONT2";
+             k.DxfTEXT(1, 1, 0, 2.5f, 0, style, "AB\r\nCD\rEF\nG");
+         },
+         DxfOf({{"  0", "TEXT", "  8", "0", "  62", "    0"},
+                {"  10", "1.0000000", "  20", "1.0000000", "  30", "0.0", "  40", "2.5", "  1", "AB CD EF G",
+                 "  50", "0.0"},
+                {"  41", "1", "  7", "FONT2"}})},
         {"a rectangle is two triangles p1 p2 p3 and p3 p4 p1",
          [](cModKelo& k) { k.DxfSolidRectangle(0, 0, 0, 2, 0, 0, 2, 2, 0, 0, 2, 0); },
          DxfOf({{"  0", "SOLID", "  8", "0", "  62", "    0"},
