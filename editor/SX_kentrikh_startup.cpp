@@ -271,6 +271,9 @@ void SX_kentrikh::Form_QueryUnload(int& Cancel)
         KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.ScreenPixelWidth);
         KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, false);
     });
+    // The question above was the only one: the drawing is saved or its
+    // changes are let go, and the control's close must not ask again.
+    StartupStep([&] { KeloCalls::IsChanged(k, false); });
     StartupStep([&] { KeloCalls::EndKelo(k); });
     StartupStep([&] {
         if (s.PrintPositionRs) s.PrintPositionRs->Close();
