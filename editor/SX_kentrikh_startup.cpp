@@ -20,7 +20,9 @@
 #include "quotation/clientbook/kentriko.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFont>
+#include <QResizeEvent>
 
 namespace ruzadu {
 
@@ -228,6 +230,14 @@ void SX_kentrikh::ArrangeDrawingArea()
     });
     StartupStep([&] {
         place(cKelo1, RulerThickness, top + RulerThickness, rulerWidth + RulerThickness, rulerHeight + RulerThickness);
+        // Before the window first shows, a placed widget hears of its size
+        // only when it shows; the control sets the first view at start-up,
+        // so it is told its size now, as a shown control would be.
+        if (cKelo1->testAttribute(Qt::WA_PendingResizeEvent)) {
+            cKelo1->setAttribute(Qt::WA_PendingResizeEvent, false);
+            QResizeEvent resized(cKelo1->size(), QSize());
+            QCoreApplication::sendEvent(cKelo1, &resized);
+        }
     });
     StartupStep([&] { KeloCalls::Refresh(*Kelo); });
 }
@@ -271,6 +281,9 @@ void SX_kentrikh::Form_QueryUnload(int& Cancel)
         KeloCalls::SetKeloProperty(k, PixelWidth_MM_p, s.ScreenPixelWidth);
         KeloCalls::SetKeloProperty(k, ShowRealPixelWidth_p, false);
     });
+    // The question above was the only one: the drawing is saved or its
+    // changes are let go, and the control's close must not ask again.
+    StartupStep([&] { KeloCalls::IsChanged(k, false); });
     StartupStep([&] { KeloCalls::EndKelo(k); });
     StartupStep([&] {
         if (s.PrintPositionRs) s.PrintPositionRs->Close();

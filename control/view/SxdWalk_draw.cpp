@@ -121,7 +121,8 @@ WalkExit DrawReceiver::Segment(SxdWalk& w)
     if (w.Visible == 0)
         return WalkExit::NextRecord;
     int16_t C = dim.RedrawHandles ? dim.GetDrawHandleClr(w.ItemColor) : w.ItemColor;
-    if (w.TestEachSel == 1) {
+    // Output to a file or printer draws selected items in their own look.
+    if (w.TestEachSel == 1 && !dim.MyColorAndStyle) {
         w.SelIndex = 0;
         w.SelectionTest();
         if (w.SelIndex != 0)

@@ -178,5 +178,35 @@ TEST_F(RuzaduLayoutTest, TheDrawingAreaFollowsTheWindowsSize)
     }
 }
 
+// The start sets the first view before the window shows: the drawing
+// control works with the size it is placed at, so the view is the zoom
+// value's square there, and showing the window maximised keeps its scale
+// with the origin in sight.
+TEST_F(RuzaduLayoutTest, TheFirstViewIsTheZoomSquareOnThePlacedControl)
+{
+    HandOver("1");
+    JobDatabase();
+    JobIni("Zoom", "TrexonZoom", "40");
+    auto& w = StartReal();
+    ASSERT_FALSE(w.isVisible());
+    const auto view = [&w](float (&z)[4]) { ASSERT_TRUE(ruzadu::KeloCalls::GetBoundsZoom(*w.Kelo, z[0], z[1], z[2], z[3])); };
+    float z[4];
+    view(z);
+    const double across = double(w.cKelo1->width()) / w.cKelo1->height();
+    EXPECT_NEAR(z[0], 0, 0.5);
+    EXPECT_NEAR(z[1], 0, 0.5);
+    EXPECT_NEAR(z[3] - z[1], 40 * std::max(1.0, 1 / across), 1);
+    EXPECT_NEAR(z[2] - z[0], 40 * std::max(1.0, across), 1);
+    const double unitsPerPixel = (z[3] - z[1]) / w.cKelo1->height();
+    w.showMaximized();
+    QCoreApplication::processEvents();
+    view(z);
+    EXPECT_NEAR((z[3] - z[1]) / w.cKelo1->height(), unitsPerPixel, unitsPerPixel / 50);
+    EXPECT_LE(z[0], 0);
+    EXPECT_LE(z[1], 0);
+    EXPECT_GT(z[2], 0);
+    EXPECT_GT(z[3], 0);
+}
+
 } // namespace
 } // namespace ruzadutest

@@ -394,6 +394,47 @@ TEST_F(RuzaduSnapshotReadBackTest, EachLayersSnapshotShowsItsItemsWhereTheyLie)
     EXPECT_FALSE(QFile::exists(EditorFile(QStringLiteral("J1_3.wmf"))));
 }
 
+// A snapshot selects everything to measure the drawing, but the metafile
+// shows the items as drawn, not in the selection's look (dotted pens,
+// hatched fills): the declaration prints it as it is.
+TEST_F(RuzaduSnapshotReadBackTest, ASnapshotShowsNoSelectionLook)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    struct Case {
+        int16_t width;
+    };
+    for (const Case& c : {Case{-1}, Case{1}, Case{3}}) {
+        SCOPED_TRACE(c.width);
+        ruzadu::KeloCalls::ItemPen pen;
+        pen.width = c.width;
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
+        w.SaveDrawingAndSnapshots();
+        const QByteArray wmf = Read(QStringLiteral("J1_1.wmf"));
+        ASSERT_GE(wmf.size(), 40);
+        const auto word = [&wmf](int at) { return int(uint8_t(wmf[at])) | int(uint8_t(wmf[at + 1])) << 8; };
+        int pens = 0;
+        // The records after the placeable and standard headers: size in
+        // words, function, parameters.
+        for (int at = 22 + 18; at + 6 <= wmf.size();) {
+            const int size = word(at) | word(at + 2) << 16, function = word(at + 4);
+            if (size < 3) break;
+            if (function == 0x02FA) {              // a pen: its style first
+                ++pens;
+                EXPECT_NE(word(at + 6), 2) << "dotted pen";
+            } else if (function == 0x02FC) {       // a brush: its style first
+                EXPECT_NE(word(at + 6), 2) << "hatched brush";
+            }
+            at += 2 * size;
+        }
+        EXPECT_GT(pens, 0);
+        std::vector<int32_t> all{0};
+        ruzadu::KeloCalls::GetAllHandlesArr(*w.Kelo, all);
+        ASSERT_TRUE(ruzadu::KeloCalls::DeleteItems(*w.Kelo, all));
+    }
+}
+
 // Palette entry 0 is the editor's black (the wall's colour and the pen of
 // a new drawing): on the drawing's white paper it shows black, and the
 // snapshots that the sheet print and the declaration print draw it too.

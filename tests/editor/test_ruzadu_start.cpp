@@ -482,6 +482,62 @@ TEST_F(RuzaduShutdownTest, TheTemporaryFolderOfAnUnnamedDrawingIsGone)
     EXPECT_EQ(programEnds, 1);
 }
 
+// Closing asks once: the control closing the drawing does not ask again
+// whether to keep it, neither after the editor's save nor after its No, so
+// a No leaves the drawing on the disk as it was.
+class RuzaduCloseOnceTest : public RuzaduTest {
+protected:
+    QByteArray Drawing(const char* mode)
+    {
+        QFile f(win32::FindNoCase(Editor(), QStringLiteral("J1_%1.klo").arg(QString::fromLatin1(mode))));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+TEST_F(RuzaduCloseOnceTest, TheCloseAsksOnceAndNoKeepsTheSavedDrawing)
+{
+    struct Case {
+        const char* mode;
+        bool saved;                        // the drawing was saved before
+        int answer;
+    };
+    const Case cases[] = {{"1", false, forms::vbNo}, {"1", true, forms::vbNo},  {"1", true, forms::vbYes},
+                          {"2", false, forms::vbNo}, {"2", false, forms::vbYes}, {"2", true, forms::vbNo}};
+    JobDatabase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.saved ? " saved " : " new ") + std::to_string(c.answer));
+        for (const char* name : {"J1_1.KLO", "J1_2.KLO"}) QFile::remove(EditorFile(QString::fromLatin1(name)));
+        HandOver(c.mode);
+        ruzadu::KeloCalls::ItemPen pen;
+        if (c.saved) {
+            auto& first = StartReal();
+            ASSERT_GT(ruzadu::KeloCalls::Add_Line(*first.Kelo, 0, 0, 0, 30, 20, 0, pen), 0);
+            first.SaveDrawingAndSnapshots();
+            window.reset();
+            State().Reset();
+            win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        }
+        const QByteArray before = Drawing(c.mode);
+        ASSERT_EQ(before.isEmpty(), !c.saved);
+        auto& w = StartReal();
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 30, 0, 30, 0, 0, pen), 0);
+        forms::Script::ClearLog();
+        forms::Script::Answer(c.answer);
+        int cancel = 1;
+        w.Form_QueryUnload(cancel);
+        EXPECT_EQ(cancel, 0);
+        ASSERT_EQ(forms::Script::Log().size(), 1u) << forms::Script::Log().back().text.toStdString();
+        EXPECT_EQ(forms::Script::Log()[0].text, QString::fromUtf8("Να φυλάξω τις αλλαγές στο σχέδιο;"));
+        if (c.answer == forms::vbNo)
+            EXPECT_EQ(Drawing(c.mode), before);
+        else
+            EXPECT_NE(Drawing(c.mode), before);
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    }
+}
+
 TEST_F(RuzaduStartTest, TheControlsEventsReachTheWindowsSink)
 {
     HandOver("1");

@@ -88,6 +88,28 @@ TEST(PltImport, LabelScaleFontAndTurn)
     }
 }
 
+// A label's bytes are in the plot's code page, the instance's (1253 for
+// Greek, else 1252); the drawing keeps texts as UTF-8.
+TEST(PltImport, LabelBytesAreReadInTheInstancesCodePage)
+{
+    const struct {
+        int32_t lcid;
+        const char* plot;
+        const char* text;
+    } cases[] = {
+        {1032, "LB\xD0\xDF\xED\xE1\xEA\xE1\xF2 \xC1\xC2\xC3\x03", "\u03A0\u03AF\u03BD\u03B1\u03BA\u03B1\u03C2 \u0391\u0392\u0393"},
+        {1033, "LB\xE9t\xE9\x03", "\u00E9t\u00E9"},
+        {1032, "LBAB 12\x03", "AB 12"},
+    };
+    for (const auto& c : cases) {
+        PltInstance t;
+        t.in.Parts().Settings->currentLcid = c.lcid;
+        ASSERT_TRUE(t.Import(c.plot)) << c.text;
+        ASSERT_EQ(t.Items().size(), 1u) << c.text;
+        EXPECT_EQ(t.Items()[0].text, c.text);
+    }
+}
+
 TEST(PltImport, LabelsTakeNoneOfTheTextSettingsAndPutThemBack)
 {
     PltInstance t;
