@@ -5,6 +5,7 @@
 #include "control/common/KeloParts.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
+#include "control/common/LibMath.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/exchange/PlainText.h"
@@ -385,7 +386,10 @@ void PltImport::WritePLTLabel(const std::string& text, float x, float y, float h
     // The text takes none of the control's text settings; they come back
     // whatever the writer does.
     const PlainTextSettings plain(prop);
-    AddPLTText(text, x, y, z0_, s, s, flag, m, font, pen, 1, 0, iLayer_, sMyProp_);
+    // The label is bytes of the instance's code page; the text item holds
+    // the characters they stand for.
+    const std::string chars = LibMath::StrConvLCID(parts_->Conversion(), text, 64);
+    AddPLTText(chars, x, y, z0_, s, s, flag, m, font, pen, 1, 0, iLayer_, sMyProp_);
     NeedPart(parts_->ModSxd).MainExplodeStr();
 }
 
