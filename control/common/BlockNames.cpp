@@ -1,7 +1,5 @@
 #include "control/common/BlockNames.h"
 
-#include <QString>
-
 namespace BlockNames {
 
 namespace {
@@ -44,12 +42,6 @@ std::string Field(const LibMath::Settings& s, std::string_view utf8)
     return utf8.size() <= Most ? std::string(utf8) : std::string();
 }
 
-std::string Text(const LibMath::Settings& s, std::string_view field)
-{
-    const QString text = QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size()));
-    if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(field.data(), field.size()))
-        return std::string(field);
-    return LibMath::StrConvLCID(s, field, 64);
-}
+std::string Text(const LibMath::Settings& s, std::string_view field) { return LibMath::RecordText(s, field); }
 
 } // namespace BlockNames

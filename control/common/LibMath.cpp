@@ -5,6 +5,8 @@
 #include "platform/runtime/CodePage.h"
 #include "control/common/qnLib32.h"
 
+#include <QString>
+
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -70,6 +72,14 @@ std::string StrConvLCID(const Settings& s, std::string_view value, int32_t mode)
     if (mode == 128)
         return rt::CodePage::Get(CodePageOf(s)).Utf8ToBytes(value);
     throw std::invalid_argument("StrConvLCID: mode must be 64 or 128");
+}
+
+std::string RecordText(const Settings& s, std::string_view bytes)
+{
+    const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (!text.contains(QChar::ReplacementCharacter) && text.toUtf8() == QByteArrayView(bytes.data(), bytes.size()))
+        return std::string(bytes);
+    return StrConvLCID(s, bytes, 64);
 }
 
 std::string ChrCP(int32_t code)

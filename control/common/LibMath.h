@@ -33,6 +33,11 @@ int CodePageOf(const Settings& s);
 // mode 128: value is UTF-8 text, result its code-page bytes.
 // Any other mode throws std::invalid_argument.
 std::string StrConvLCID(const Settings& s, std::string_view value, int32_t mode);
+// The text a record's bytes hold: texts the host hands over are kept as
+// UTF-8, texts typed into the engine's own boxes and older records in the
+// code page. Bytes that are valid UTF-8 are taken as they stand (pure ASCII
+// reads the same either way), any other as the code page's.
+std::string RecordText(const Settings& s, std::string_view bytes);
 std::string ChrCP(int32_t code); // std::overflow_error outside 0..255
 int AscCP(std::string_view text); // first byte; 0 for an empty text
 

@@ -54,11 +54,12 @@ std::string cAnalyzeXml::XMLEscape(std::string_view text)
     return out;
 }
 
-// Record texts are bytes of the instance's code page; the document holds
+// Record texts are UTF-8 (from the host) or bytes of the instance's code
+// page (typed into the engine's boxes, older records); the document holds
 // UTF-8.
 std::string cAnalyzeXml::Utf8(const std::string& bytes) const
 {
-    return rt::CodePage::Get(LibMath::CodePageOf(Settings())).BytesToUtf8(bytes);
+    return LibMath::RecordText(Settings(), bytes);
 }
 
 const LibMath::Settings& cAnalyzeXml::Settings() const { return prgGlobals::SettingsOf(walker_.m_Index); }

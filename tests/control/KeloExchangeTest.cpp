@@ -328,3 +328,22 @@ TEST(KeloExchange, PrintToSwfHandsFrameRateTwentyForZero)
     EXPECT_EQ(rate, 20);
     EXPECT_EQ(args[3].toLong(), 20);
 }
+
+// A text the host handed over is UTF-8 in its record: the document carries
+// its letters once, not its bytes read again as the code page's.
+TEST(KeloExchange, AHostsGreekTextReachesTheXmlDocumentAsItsLetters)
+{
+    PublicControl c;
+    c.Open();
+    c.k.Instance()->Parts().Settings->currentLcid = 1032;
+    std::string text = "\xCE\xA0\xCE\xAF\xCE\xBD\xCE\xB1\xCE\xBA\xCE\xB1\xCF\x82"; // "Πίνακας"
+    float x = 1, y = 1, z = 0, s = 1, a = 0;
+    int16_t f = 1;
+    cKelo::Pen pen;
+    ASSERT_NE(c.k.Add_Text(text, x, y, z, rt::Variant(), s, f, a, false, false, false, false, -1, pen), 0);
+    std::string path = c.work.path().toStdString() + "/g.xml";
+    ASSERT_TRUE(c.k.PrintToXML(path));
+    QFile file(QString::fromStdString(path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QByteArray("Text=\"") + QByteArray::fromStdString(text) + "\""));
+}
