@@ -56,6 +56,8 @@ int32_t HandleAt(const std::string& page, size_t at)
 
 } // namespace
 
+std::string SavedThreeLines(DrawingInstance& in);
+
 TEST(DrawingFile, ANewDrawingWithDefaultSettingsSavesItsHeaderAndTwelveMarkers)
 {
     DrawingInstance in;
@@ -277,6 +279,32 @@ TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)
         EXPECT_FALSE(in.sxd->LOADsxdFile("bad"));
         EXPECT_EQ(in.beeps, 1);
         EXPECT_EQ(in.sxd->objpoi, 0);
+    }
+}
+
+// A file that is no drawing of ours is refused by its first item, whatever
+// its bytes after that are: one beep, no message, the open drawing kept.
+TEST(DrawingFile, AFileThatIsNoDrawingBeepsWhateverFollowsItsFirstItem)
+{
+    const std::string sig(prgSxd4::MakerSignature);
+    const std::string garbage("\x40\x00garbage", 9); // an item that passes the end of the file
+    const std::string noParts = "KLO v.2.00 " + sig + "(C)" + std::string("\0\0", 2) + std::string(1, '\0');
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"a text file", "hello world, this is not a drawing\r\n"},
+        {"another kind", LibMath::IntToBin2(13) + "XLO v.2.00 " + garbage},
+        {"no signature", LibMath::IntToBin2(13) + "KLO v.2.00 " + garbage},
+        {"parts length 0", LibMath::IntToBin2(static_cast<int16_t>(noParts.size() + 2)) + noParts + garbage},
+        {"an empty first item", std::string("\xFF\xFF", 2) + "KLO v.2.00 "},
+    };
+    for (const auto& [name, bytes] : cases) {
+        DrawingInstance in;
+        const std::string file = SavedThreeLines(in);
+        WriteFile(in.Data("bad.KLO"), bytes);
+        EXPECT_FALSE(in.sxd->LOADsxdFile("bad")) << name;
+        EXPECT_EQ(in.beeps, 1) << name;
+        EXPECT_TRUE(in.messages.empty()) << name;
+        EXPECT_EQ(in.sxd->objpoi, 154) << name;
+        EXPECT_EQ(ReadFile(in.Data("bad.KLO")), bytes) << name;
     }
 }
 
