@@ -313,6 +313,11 @@ TEST(DrawingFile, KeysVersionsAndMarkersFoundInBytes)
     EXPECT_EQ(prgSxd4::BlockStreamKey("a\\b\\plan.old.blk"), "[BLK][PLAN.OLD]");
     EXPECT_EQ(prgSxd4::BlockStreamKey("  "), "");
     EXPECT_EQ(prgSxd4::MetafileStreamKey("/w/Door.wmf"), "[WMF][DOOR]");
+    // Names in any script are keyed in capitals, letter for letter.
+    for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
+             {"/w/Πόρτα.blk", "[BLK][ΠΌΡΤΑ]"}, {"/w/κουζίνα.BLK", "[BLK][ΚΟΥΖΊΝΑ]"}, {"c:\\w\\Straße.blk", "[BLK][STRAßE]"}})
+        EXPECT_EQ(prgSxd4::BlockStreamKey(name), key) << name;
+    EXPECT_EQ(prgSxd4::BitmapStreamKey("/w/εικόνα.bmp"), "[BMP][ΕΙΚΌΝΑ]");
     EXPECT_EQ(prgSxd4::ParseDrawingVersion("xxKLO v.2.00 yy"), 2.0f);
     EXPECT_EQ(prgSxd4::ParseDrawingVersion("KLO v.1.00"), 0.0f);
     EXPECT_EQ(prgSxd4::FindStartHeader(""), 0);
