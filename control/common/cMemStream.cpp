@@ -4,6 +4,9 @@
 #include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QByteArrayView>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -204,7 +207,18 @@ void cMemStream::OpenExistCheck()
 
 void cMemStream::PushExistCheck(std::string_view sId)
 {
-    std::string upper = StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
+    // Keys are UTF-8 texts (made from file names): put in capitals letter by
+    // letter, not byte by byte, or a letter's second byte could turn into
+    // another letter. Bytes that are no UTF-8 go by the code page.
+    std::string upper;
+    if (QByteArrayView(sId.data(), static_cast<qsizetype>(sId.size())).isValidUtf8()) {
+        QString t = QString::fromUtf8(sId.data(), static_cast<qsizetype>(sId.size()));
+        for (QChar& c : t)
+            c = c.toUpper();
+        upper = t.toStdString();
+    } else {
+        upper = StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
+    }
     if (existSet_.insert(upper).second)
         existList_.push_back(std::move(upper));
 }
