@@ -219,7 +219,10 @@ TEST(cMemStream, ExistenceCheckFindsKeysWithLettersOfAnyScript)
         parts.Settings = &settings;
         cMemStream m(parts);
         const std::vector<std::pair<std::string, std::string>> keys{
-            {"[WMF][ΚΟΥΖΊΝΑ]", "[WMF][κουζίνα]"}, {"[WMF][ΕΙΚΌΝΑ]", "[WMF][ΕΙΚΌΝΑ]"}, {"[WMF][ÚA]", "[wmf][úa]"}};
+            {"[WMF][ΚΟΥΖΊΝΑ]", "[WMF][κουζίνα]"}, {"[WMF][ΕΙΚΌΝΑ]", "[WMF][ΕΙΚΌΝΑ]"}, {"[WMF][ÚA]", "[wmf][úa]"},
+            // an entry kept under small letters (as older saves keyed names
+            // in other scripts) stays too
+            {"[WMF][σκάλα]", "[WMF][ΣΚΆΛΑ]"}};
         for (const auto& [stored, listed] : keys)
             ASSERT_TRUE(m.PushData(stored, Bytes("x")));
         m.OpenExistCheck();
