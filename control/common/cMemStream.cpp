@@ -4,6 +4,9 @@
 #include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QByteArrayView>
+#include <QString>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -202,9 +205,22 @@ void cMemStream::OpenExistCheck()
     existList_.reserve(500);
 }
 
+// Keys are UTF-8 texts (made from file names): put in capitals letter by
+// letter, not byte by byte, or a letter's second byte could turn into
+// another letter. Bytes that are no UTF-8 go by the code page.
+std::string cMemStream::UpperId(std::string_view sId) const
+{
+    if (!QByteArrayView(sId.data(), static_cast<qsizetype>(sId.size())).isValidUtf8())
+        return StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
+    QString t = QString::fromUtf8(sId.data(), static_cast<qsizetype>(sId.size()));
+    for (QChar& c : t)
+        c = c.toUpper();
+    return t.toStdString();
+}
+
 void cMemStream::PushExistCheck(std::string_view sId)
 {
-    std::string upper = StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
+    std::string upper = UpperId(sId);
     if (existSet_.insert(upper).second)
         existList_.push_back(std::move(upper));
 }
@@ -217,7 +233,9 @@ void cMemStream::DoExistCheck(bool& fNotAllExist)
             prefixes.push_back(id);
     for (Entry& e : entries_) {
         const std::string_view id = TrimView(e.id);
-        bool listed = !id.empty() && existSet_.count(std::string(id)) > 0;
+        // An entry kept under small letters (older saves keyed names in
+        // other scripts so) is still the one its capitals name.
+        bool listed = !id.empty() && (existSet_.count(std::string(id)) > 0 || existSet_.count(UpperId(id)) > 0);
         for (size_t i = 0; !listed && i < prefixes.size(); ++i)
             listed = Matches(e, prefixes[i], IdTest::Match);
         e.enabled = listed ? -1 : 0;

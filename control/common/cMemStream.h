@@ -95,6 +95,7 @@ public:
 private:
     enum class IdTest { Match, Exact };
     int32_t NumberOf(std::string_view sId) const;
+    std::string UpperId(std::string_view sId) const;
     bool Matches(const Entry& e, std::string_view sId, IdTest test) const;
     int32_t FindNumbered(std::string_view sId, IdTest test) const;
     int32_t Scan(std::string_view sId, IdTest test, bool enabledOnly) const;

@@ -227,6 +227,19 @@ HeaderShape ShapeOfHeader(std::string_view item)
     return h;
 }
 
+// A front whose header item is no drawing header of ours: a whole first
+// item the header check refuses, or a cut one whose bytes do not begin as
+// "KLO" does. Such a file is refused by its header alone, whatever follows.
+bool NotOurHeader(std::string_view front)
+{
+    std::string_view item;
+    size_t next = 0;
+    if (ItemAt(front, 0, item, next))
+        return ShapeOfHeader(item).kind == HeaderShape::Refused;
+    const std::string_view head = front.substr(std::min<size_t>(front.size(), 2), 3);
+    return head != std::string_view("KLO").substr(0, head.size());
+}
+
 // The sizes of the section payloads, walked without building anything, so
 // that a file is known whole before the drawing open now is touched. Each
 // follows the layout its store writes.
@@ -704,6 +717,10 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     };
     static constexpr const char* nothingLoaded = ": the drawing file is damaged or cut short; nothing was loaded.";
     static constexpr const char* readToFault = ": the drawing file is damaged or cut short; it was read up to the fault.";
+    if (NotOurHeader(read.Front())) {
+        LibGen::Beep();
+        return false;
+    }
     // The front of the file is checked first: a file that cannot load leaves
     // the drawing open now and its settings as they are.
     DrawingPlan plan;

@@ -15,6 +15,7 @@
 #include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -118,12 +119,25 @@ std::string BaseName(std::string_view path)
     return t;
 }
 
+// A name in capitals letter for letter, in any script: the keys of one file
+// must be equal whichever spelling of its name they were made from. Bytes
+// that are no UTF-8 text keep all but their Latin letters as they are.
+std::string UpperText(std::string_view utf8)
+{
+    if (!QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())).isValidUtf8())
+        return Upper(utf8);
+    QString t = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (QChar& c : t)
+        c = c.toUpper();
+    return t.toStdString();
+}
+
 std::string StoreKey(std::string_view tag, std::string_view fileName)
 {
     const std::string base = BaseName(fileName);
     if (base.empty())
         return {};
-    return std::string(tag) + "[" + Upper(base) + "]";
+    return std::string(tag) + "[" + UpperText(base) + "]";
 }
 
 } // namespace

@@ -56,6 +56,8 @@ int32_t HandleAt(const std::string& page, size_t at)
 
 } // namespace
 
+std::string SavedThreeLines(DrawingInstance& in);
+
 TEST(DrawingFile, ANewDrawingWithDefaultSettingsSavesItsHeaderAndTwelveMarkers)
 {
     DrawingInstance in;
@@ -280,11 +282,42 @@ TEST(DrawingFile, AFileWithoutKloOrSignatureBeepsAndLoadsNothing)
     }
 }
 
+// A file that is no drawing of ours is refused by its first item, whatever
+// its bytes after that are: one beep, no message, the open drawing kept.
+TEST(DrawingFile, AFileThatIsNoDrawingBeepsWhateverFollowsItsFirstItem)
+{
+    const std::string sig(prgSxd4::MakerSignature);
+    const std::string garbage("\x40\x00garbage", 9); // an item that passes the end of the file
+    const std::string noParts = "KLO v.2.00 " + sig + "(C)" + std::string("\0\0", 2) + std::string(1, '\0');
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"a text file", "hello world, this is not a drawing\r\n"},
+        {"another kind", LibMath::IntToBin2(13) + "XLO v.2.00 " + garbage},
+        {"no signature", LibMath::IntToBin2(13) + "KLO v.2.00 " + garbage},
+        {"parts length 0", LibMath::IntToBin2(static_cast<int16_t>(noParts.size() + 2)) + noParts + garbage},
+        {"an empty first item", std::string("\xFF\xFF", 2) + "KLO v.2.00 "},
+    };
+    for (const auto& [name, bytes] : cases) {
+        DrawingInstance in;
+        const std::string file = SavedThreeLines(in);
+        WriteFile(in.Data("bad.KLO"), bytes);
+        EXPECT_FALSE(in.sxd->LOADsxdFile("bad")) << name;
+        EXPECT_EQ(in.beeps, 1) << name;
+        EXPECT_TRUE(in.messages.empty()) << name;
+        EXPECT_EQ(in.sxd->objpoi, 154) << name;
+        EXPECT_EQ(ReadFile(in.Data("bad.KLO")), bytes) << name;
+    }
+}
+
 TEST(DrawingFile, KeysVersionsAndMarkersFoundInBytes)
 {
     EXPECT_EQ(prgSxd4::BlockStreamKey("a\\b\\plan.old.blk"), "[BLK][PLAN.OLD]");
     EXPECT_EQ(prgSxd4::BlockStreamKey("  "), "");
     EXPECT_EQ(prgSxd4::MetafileStreamKey("/w/Door.wmf"), "[WMF][DOOR]");
+    // Names in any script are keyed in capitals, letter for letter.
+    for (const auto& [name, key] : std::vector<std::pair<std::string, std::string>>{
+             {"/w/Πόρτα.blk", "[BLK][ΠΌΡΤΑ]"}, {"/w/κουζίνα.BLK", "[BLK][ΚΟΥΖΊΝΑ]"}, {"c:\\w\\Straße.blk", "[BLK][STRAßE]"}})
+        EXPECT_EQ(prgSxd4::BlockStreamKey(name), key) << name;
+    EXPECT_EQ(prgSxd4::BitmapStreamKey("/w/εικόνα.bmp"), "[BMP][ΕΙΚΌΝΑ]");
     EXPECT_EQ(prgSxd4::ParseDrawingVersion("xxKLO v.2.00 yy"), 2.0f);
     EXPECT_EQ(prgSxd4::ParseDrawingVersion("KLO v.1.00"), 0.0f);
     EXPECT_EQ(prgSxd4::FindStartHeader(""), 0);

@@ -209,6 +209,35 @@ TEST(cMemStream, ExistenceCheckKeepsOnlyListedEntries)
     EXPECT_EQ(HexOf(PayloadOf(m)), "00 00 00 00");
 }
 
+// Keys are texts: a key listed in any spelling finds its entry, in any
+// script, whatever the instance's code page.
+TEST(cMemStream, ExistenceCheckFindsKeysWithLettersOfAnyScript)
+{
+    for (int32_t lcid : {1033, 1032}) {
+        LibMath::Settings settings{lcid, false};
+        KeloParts parts;
+        parts.Settings = &settings;
+        cMemStream m(parts);
+        const std::vector<std::pair<std::string, std::string>> keys{
+            {"[WMF][ΚΟΥΖΊΝΑ]", "[WMF][κουζίνα]"}, {"[WMF][ΕΙΚΌΝΑ]", "[WMF][ΕΙΚΌΝΑ]"}, {"[WMF][ÚA]", "[wmf][úa]"},
+            // an entry kept under small letters (as older saves keyed names
+            // in other scripts) stays too
+            {"[WMF][σκάλα]", "[WMF][ΣΚΆΛΑ]"}};
+        for (const auto& [stored, listed] : keys)
+            ASSERT_TRUE(m.PushData(stored, Bytes("x")));
+        m.OpenExistCheck();
+        for (const auto& [stored, listed] : keys)
+            m.PushExistCheck(listed);
+        bool notAll = true;
+        m.DoExistCheck(notAll);
+        EXPECT_FALSE(notAll) << lcid;
+        for (const auto& [stored, listed] : keys) {
+            int32_t len = 0;
+            EXPECT_TRUE(m.ExistData(stored, len)) << lcid << " " << stored;
+        }
+    }
+}
+
 TEST(cMemStream, SavingOnlyListedPolylinesCountsEachOnce)
 {
     cMemStream m;
