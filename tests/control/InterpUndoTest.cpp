@@ -487,51 +487,75 @@ TEST(InterpUndo, UndoThenRedoGivesBackTheDrawingByteForByte)
     }
 }
 
-// A text edit, a font change and a fill change replace the item's record
-// in one step; Undo gives back the old record whole.
+// A text edit, a font change, an explode and a fill change replace items in
+// one step; Undo gives back the old records whole, and Redo (but for the
+// fill, whose handle exchange ends the redo history) the new ones.
 TEST(InterpUndo, UndoOfAReplacedItemGivesBackItsRecord)
 {
     struct Case {
         const char* what;
-        bool shape;
+        std::function<int32_t(RoundTrip&)> make;
         std::function<void(RoundTrip&, int32_t)> change;
+        bool redone;
+    };
+    const auto text = [](RoundTrip& t) {
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        return t.nav.Add_Text("AB", 2, 3, 0, 1, 1, 0, m, 0, 1, 1, 0, 0, {});
     };
     const std::vector<Case> cases{
-        {"text", false,
+        {"text", text,
          [](RoundTrip& t, int32_t h) {
              int32_t charSet = 0;
              EXPECT_NE(t.c.k.ChangeText(h, "XYZ", false, false, false, false, charSet), 0);
-         }},
-        {"font", false, [](RoundTrip& t, int32_t h) { EXPECT_NE(t.c.k.ChangeFontNumber(h, 2), 0); }},
-        {"fill", true,
+         },
+         true},
+        {"font", text, [](RoundTrip& t, int32_t h) { EXPECT_NE(t.c.k.ChangeFontNumber(h, 2), 0); }, true},
+        {"explode",
+         [](RoundTrip& t) {
+             cKelo::LongArr a{0, t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+             EXPECT_TRUE(t.c.k.CreateBlock(a, "UNDOX", 1, 1));
+             return t.c.k.LastHandle();
+         },
+         [](RoundTrip& t, int32_t h) {
+             t.nav.SelectItems({h}, 0);
+             t.nav.Command(113);
+             t.nav.Action();
+         },
+         true},
+        {"fill",
+         [](RoundTrip& t) {
+             cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
+             KeloFill_t fill;
+             fill.iType = Solid_f;
+             fill.iInForeColor = 3;
+             cKelo::Pen pen;
+             return t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+         },
          [](RoundTrip& t, int32_t h) {
              KeloFill_t fill;
              fill.iType = Solid_f;
              fill.iInForeColor = 9;
              EXPECT_TRUE(t.c.k.ChangeShapeFill(h, fill));
-         }},
+         },
+         false},
     };
     for (const Case& k : cases) {
         RoundTrip t;
-        int32_t h = 0;
-        if (k.shape) {
-            cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
-            KeloFill_t fill;
-            fill.iType = Solid_f;
-            fill.iInForeColor = 3;
-            cKelo::Pen pen;
-            h = t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
-        } else {
-            LibMath::Matrix m(3, 3);
-            LibMath::MatIdentity(m);
-            h = t.nav.Add_Text("AB", 2, 3, 0, 1, 1, 0, m, 0, 1, 1, 0, 0, {});
-        }
+        const int32_t h = k.make(t);
         ASSERT_NE(h, 0) << k.what;
         const auto before = LiveRecords(t.sxd);
         k.change(t, h);
-        EXPECT_NE(LiveRecords(t.sxd), before) << k.what;
+        const auto after = LiveRecords(t.sxd);
+        EXPECT_NE(after, before) << k.what;
         t.Run(24);
         EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo";
+        if (!k.redone)
+            continue;
+        t.Run(25);
+        EXPECT_EQ(LiveRecords(t.sxd), after) << k.what << ": redo";
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo again";
     }
 }
 
