@@ -290,10 +290,13 @@ WalkExit SelectedJobs::Restore(SxdWalk& w)
         if (notListed != 0)
             return WalkExit::NextRecord;
     }
+    // Every restored record takes the window byte too, not only a line: a
+    // record erased by a walk over the view (the source of an explode, the
+    // old record of a text change) lost it, and the erase walk of a later
+    // Redo finds only records that carry it.
     JobStep(w, [&] {
         JobMark(w, w.RecBase + selectedVisPos, 1);
-        if (w.ItemKind == 2)
-            JobMark(w, w.RecBase + selectedZompos, 1);
+        JobMark(w, w.RecBase + selectedZompos, 1);
     });
     w.Visible = 1;
     // The ordinary path of a walk without a transformation: drawn by kind

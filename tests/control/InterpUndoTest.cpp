@@ -3,14 +3,21 @@
 #include "InterpControl.h"
 #include "TestUtil.h"
 
+#include "control/api/cKeloNav.h"
+#include "control/common/KeloFill_t.h"
 #include "control/commands/cModKelo.h"
 #include "control/common/LibMath.h"
+#include "control/shell/KeloShell.h"
+#include "control/shell/cKelo.h"
 #include "control/store/cModSxd1.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -321,4 +328,252 @@ TEST(InterpUndo, AFailedRedoWriteKeepsTheStringAndTheOldFile)
     EXPECT_EQ(push, 0);
     f.c.In().Dim().sWorkDir(work);
     EXPECT_EQ(f.RedoFileBytes(), "old");
+}
+
+// ---- Undo and redo of a user's changes, over the real engine --------------------------------
+
+namespace {
+
+// The live records of the drawing by handle: every byte but the walk's
+// marks (the clip mark and the status bytes).
+std::map<int32_t, std::string> LiveRecords(cModSxd& sxd)
+{
+    std::map<int32_t, std::string> live;
+    const std::vector<uint8_t>& page = sxd.sxdarr;
+    size_t pos = 1;
+    const size_t end = static_cast<size_t>(sxd.objpoi);
+    while (pos + 24 < end && pos + 1 < page.size()) {
+        const size_t len = page[pos - 1] | page[pos] << 8;
+        if (len < 25 || pos - 1 + len > page.size())
+            break;
+        const std::string rec(reinterpret_cast<const char*>(page.data()) + pos - 1, len);
+        if (rec[3] == 1) {
+            const int32_t handle = static_cast<uint8_t>(rec[21]) << 16 | static_cast<uint8_t>(rec[22]) << 8 |
+                                   static_cast<uint8_t>(rec[23]);
+            live[handle] = rec.substr(0, 2) + rec.substr(7);
+        }
+        pos += len;
+    }
+    return live;
+}
+
+struct RoundTrip {
+    InterpControl c;
+    cKeloNav& nav = c.Nav();
+    cModSxd& sxd = c.Store();
+    RoundTrip()
+    {
+        float x1 = 0, y1 = 0, x2 = 100, y2 = 75;
+        c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
+        sxd.LayerLock.assign(256, 0);
+        sxd.LayerOff.assign(256, 0);
+    }
+    // Undo (24) or Redo (25) with the rest of its group.
+    void Run(int16_t command)
+    {
+        nav.Command(command);
+        for (int i = 0; i < 20 && (!c.State().energbuf.empty() || nav.Command() != 0); ++i)
+            nav.Action();
+    }
+    int32_t Line(float x1, float y1, float x2, float y2) { return nav.Add_Line(x1, y1, 0, x2, y2, 0, 3, 1, 0, 0, {}); }
+};
+
+} // namespace
+
+TEST(InterpUndo, UndoThenRedoGivesBackTheDrawingByteForByte)
+{
+    using Change = std::function<void(RoundTrip&, cKeloNav::Handles_t&)>;
+    struct Case {
+        const char* what;
+        Change change;
+        int16_t undoType, redoType; // the KeloUndo a host reads for the step and for its redo
+    };
+    const auto line = [](RoundTrip& t, cKeloNav::Handles_t&) { t.Line(5, 5, 9, 9); };
+    const auto remove = [](RoundTrip& t, cKeloNav::Handles_t& h) { t.nav.DeleteItems(h); };
+    const auto move = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        KeloMove_t m;
+        m.xDist = 2, m.yDist = -4;
+        t.nav.MoveItems(h, m);
+    };
+    const auto rotate = [](bool stay) {
+        return [stay](RoundTrip& t, cKeloNav::Handles_t& h) {
+            KeloRotate_t r;
+            r.RotX = 1, r.RotY = 2, r.theta = stay ? 90.0f : 180.0f;
+            t.nav.RotateItems(h, r, stay);
+        };
+    };
+    const auto scale = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        KeloScale_t s;
+        s.sclx1 = 1, s.scly1 = 1, s.sclx2 = 2, s.scly2 = 4;
+        t.nav.ScaleItems(h, s, false);
+    };
+    const auto mirror = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        KeloMirror_t m;
+        m.mirX2 = 0, m.mirY2 = 10;
+        t.nav.MirrorItems(h, m, false);
+    };
+    const auto attribute = [](int16_t code, int16_t value) {
+        return [code, value](RoundTrip& t, cKeloNav::Handles_t& h) { t.nav.SetAttributes(h, code, rt::Variant(value)); };
+    };
+    const auto elevation = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        cKelo::LongArr a{0, h[1], h[2]};
+        t.c.k.ChangeElevation3D(a, 2.5f);
+    };
+    const auto stretch = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        cKelo::LongArr a{0, h[1], h[2]};
+        t.c.k.StretchItems(a, 0, 0, 4, 8, 0, 0, 8, 16);
+    };
+    const auto transform = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        cKelo::LongArr a{0, h[1], h[2]};
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        m(1, 1) = 2, m(3, 1) = 4, m(3, 2) = -2;
+        t.c.k.TransformItems(a, m, false);
+    };
+    const auto erase = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        t.nav.SelectItems(h, 0);
+        t.nav.Command(23);
+        t.nav.Action();
+    };
+    const auto block = [](RoundTrip& t, cKeloNav::Handles_t& h) {
+        cKelo::LongArr a{0, h[1], h[2]};
+        EXPECT_TRUE(t.c.k.CreateBlock(a, "UNDOB", 1, 1));
+    };
+    const auto recorded = [](RoundTrip& t, cKeloNav::Handles_t&) {
+        t.nav.UndoRecorderOn(-1);
+        t.Line(5, 5, 9, 9);
+        t.Line(6, 6, 9, 1);
+        t.nav.UndoRecorderOn(0);
+    };
+    // KeloUndo: 1 Erase_u, 2 Unerase_u, 3 Create_u, 4 Rotate_u, 5 Mirror_u,
+    // 6 Scale_u, 7 Move_u, 13 Change_u.
+    const std::vector<Case> cases{
+        {"add", line, 3, 1},
+        {"delete", remove, 1, 2},
+        {"move", move, 7, 7},
+        {"rotate", rotate(false), 4, 4},
+        {"scale", scale, 6, 6},
+        {"mirror", mirror, 5, 5},
+        {"colour", attribute(1, 5), 13, 13},
+        {"width", attribute(2, 3), 13, 13},
+        {"layer", attribute(4, 7), 13, 13},
+        {"elevation", elevation, 13, 13},
+        {"stretch", stretch, 13, 13},
+        {"transform", transform, 13, 13},
+        {"copy by rotation", rotate(true), 3, 4},
+        {"erase", erase, 1, 2},
+        {"block", block, 13, 2},
+        {"recorded adds", recorded, 3, 1},
+    };
+    for (const Case& k : cases) {
+        RoundTrip t;
+        cKeloNav::Handles_t both{t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+        const auto before = LiveRecords(t.sxd);
+        ASSERT_EQ(before.size(), 2u) << k.what;
+        k.change(t, both);
+        const auto after = LiveRecords(t.sxd);
+        EXPECT_NE(after, before) << k.what;
+        int16_t type = -1;
+        EXPECT_GT(t.nav.CurrentUndo(type), 0) << k.what;
+        EXPECT_EQ(type, k.undoType) << k.what;
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo";
+        EXPECT_EQ(t.nav.CurrentRedo(type), 1) << k.what;
+        EXPECT_EQ(type, k.redoType) << k.what;
+        t.Run(25);
+        EXPECT_EQ(LiveRecords(t.sxd), after) << k.what << ": redo";
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo again";
+    }
+}
+
+// A text edit, a font change, an explode and a fill change replace items in
+// one step; Undo gives back the old records whole, and Redo (but for the
+// fill, whose handle exchange ends the redo history) the new ones.
+TEST(InterpUndo, UndoOfAReplacedItemGivesBackItsRecord)
+{
+    struct Case {
+        const char* what;
+        std::function<int32_t(RoundTrip&)> make;
+        std::function<void(RoundTrip&, int32_t)> change;
+        bool redone;
+    };
+    const auto text = [](RoundTrip& t) {
+        LibMath::Matrix m(3, 3);
+        LibMath::MatIdentity(m);
+        return t.nav.Add_Text("AB", 2, 3, 0, 1, 1, 0, m, 0, 1, 1, 0, 0, {});
+    };
+    const std::vector<Case> cases{
+        {"text", text,
+         [](RoundTrip& t, int32_t h) {
+             int32_t charSet = 0;
+             EXPECT_NE(t.c.k.ChangeText(h, "XYZ", false, false, false, false, charSet), 0);
+         },
+         true},
+        {"font", text, [](RoundTrip& t, int32_t h) { EXPECT_NE(t.c.k.ChangeFontNumber(h, 2), 0); }, true},
+        {"explode",
+         [](RoundTrip& t) {
+             cKelo::LongArr a{0, t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+             EXPECT_TRUE(t.c.k.CreateBlock(a, "UNDOX", 1, 1));
+             return t.c.k.LastHandle();
+         },
+         [](RoundTrip& t, int32_t h) {
+             t.nav.SelectItems({h}, 0);
+             t.nav.Command(113);
+             t.nav.Action();
+         },
+         true},
+        {"fill",
+         [](RoundTrip& t) {
+             cKelo::Floats x{0, 4, 4, 0}, y{0, 0, 4, 4}, z{0, 0, 0, 0};
+             KeloFill_t fill;
+             fill.iType = Solid_f;
+             fill.iInForeColor = 3;
+             cKelo::Pen pen;
+             return t.c.k.Add_Shape(x, y, z, rt::Variant(), fill, pen);
+         },
+         [](RoundTrip& t, int32_t h) {
+             KeloFill_t fill;
+             fill.iType = Solid_f;
+             fill.iInForeColor = 9;
+             EXPECT_TRUE(t.c.k.ChangeShapeFill(h, fill));
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        RoundTrip t;
+        const int32_t h = k.make(t);
+        ASSERT_NE(h, 0) << k.what;
+        const auto before = LiveRecords(t.sxd);
+        k.change(t, h);
+        const auto after = LiveRecords(t.sxd);
+        EXPECT_NE(after, before) << k.what;
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo";
+        if (!k.redone)
+            continue;
+        t.Run(25);
+        EXPECT_EQ(LiveRecords(t.sxd), after) << k.what << ": redo";
+        t.Run(24);
+        EXPECT_EQ(LiveRecords(t.sxd), before) << k.what << ": undo again";
+    }
+}
+
+// A new change after an Undo ends the redo history: Redo then changes nothing.
+TEST(InterpUndo, ANewChangeAfterAnUndoLeavesNothingToRedo)
+{
+    RoundTrip t;
+    cKeloNav::Handles_t both{t.Line(0, 0, 4, 2), t.Line(1, 1, 3, 8)};
+    KeloMove_t m;
+    m.xDist = 2;
+    t.nav.MoveItems(both, m);
+    t.Run(24);
+    int16_t type = -1;
+    EXPECT_EQ(t.nav.CurrentRedo(type), 1);
+    t.Line(5, 5, 9, 9);
+    EXPECT_EQ(t.nav.CurrentRedo(type), 0);
+    EXPECT_EQ(type, 0);
+    const auto now = LiveRecords(t.sxd);
+    t.Run(25);
+    EXPECT_EQ(LiveRecords(t.sxd), now);
 }
