@@ -522,5 +522,48 @@ TEST_F(RuzaduMenusTest, TheFontDialogSetsTheTextGlobalsAndTheSettings)
     EXPECT_EQ(w.Spin2[10]->Value(), 8);
 }
 
+// On the real control: with nothing selected the handlers hand the control a
+// list without handles, and no item of the drawing may change. Ctrl+V at
+// start pastes the empty block, whose new handles are none.
+class RuzaduMenusOnControlTest : public RuzaduTest {};
+
+TEST_F(RuzaduMenusOnControlTest, NothingSelectedChangesNoItem)
+{
+    struct Case {
+        const char* entry;
+        std::function<void(QWidget*)> answer;
+    };
+    const Case cases[] = {
+        {"Menu_Color", [](QWidget* f) { dynamic_cast<ruzadu::sx_palette*>(f)->Panel1_Click(4); }},
+        {"Menu_Width",
+         [](QWidget* f) {
+             auto* d = dynamic_cast<ruzadu::SX_Pen*>(f);
+             d->Spin1[2]->SetValue(9);
+             d->SSCommand1->click();
+         }},
+        {"Menu_Line_type", [](QWidget* f) { dynamic_cast<ruzadu::SX_Line_Style*>(f)->Option1[2]->click(); }},
+        {"Menu_insert_block", nullptr},
+    };
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen{1, 2, 0, 0};
+    const int32_t line = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 60, 40, 0, pen);
+    ASSERT_GT(line, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_FALSE(ruzadu::KeloCalls::isSelected(*w.Kelo));
+        if (c.answer) forms::Script::OnModal(c.answer);
+        w.Entry(c.entry)->trigger();
+        int16_t colour = 0, width = 0, style = 0, layer = 0;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetAttributes(*w.Kelo, line, colour, width, style, layer));
+        EXPECT_EQ(colour, 1);
+        EXPECT_EQ(width, 2);
+        EXPECT_EQ(style, 0);
+        EXPECT_EQ(layer, 0);
+        EXPECT_EQ(AllHandles(), std::vector<int32_t>{line});
+    }
+}
+
 } // namespace
 } // namespace ruzadutest
