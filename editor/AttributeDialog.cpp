@@ -1,4 +1,5 @@
 #include "editor/AttributeDialog.h"
+#include "platform/forms/PictureBox.h"
 
 namespace ruzadu {
 
@@ -21,6 +22,12 @@ void AttributeDialog::AddPanelRows(std::vector<forms::ControlDef>& rows, const c
     for (int i = 0; i < 12; ++i)
         rows.push_back({.kind = forms::Kind::PictureBox, .name = name, .index = i, .container = frame,
                         .rect = {left + (i % 4) * 600, top + (i / 4) * 450, 520, 380}});
+}
+
+void AttributeDialog::ShowMarks(PanelMarking& marks, forms::ControlArray<forms::PictureBox>& panels)
+{
+    const int plain = panels[0]->lineWidth();
+    marks.Shown = [&panels, plain](int i, bool marked) { panels[i]->setLineWidth(marked ? plain + 2 : plain); };
 }
 
 } // namespace ruzadu

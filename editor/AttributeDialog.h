@@ -3,6 +3,7 @@
 // the opener sets to "-1" before showing, and whether a button or a panel
 // of the dialog answered at all (a close box does not); twelve colour
 // panels laid out four to a row, painted by the opener.
+#include "editor/PanelMarking.h"
 #include "platform/forms/Forms.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     // from (left, top), twips.
     static void AddPanelRows(std::vector<forms::ControlDef>& rows, const char* name, const char* frame, int left,
                              int top);
+    // The marked one of the panels drawn with a border thicker than the others'.
+    static void ShowMarks(PanelMarking& marks, forms::ControlArray<forms::PictureBox>& panels);
 
 protected:
     bool answered_ = false;

@@ -35,6 +35,7 @@ SX_AllaghKeimenoy::SX_AllaghKeimenoy(QWidget* parent) : AttributeDialog(parent)
     Build(def, rows);
     Bind(Text1, "Text1");
     Bind(Panel2, "Panel2");
+    ShowMarks(Marks, Panel2);
     Bind(Spin2, "Spin2");
     Bind(Command1, "Command1");
     // Whole degrees and a whole height.

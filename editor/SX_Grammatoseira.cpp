@@ -47,6 +47,7 @@ SX_Grammatoseira::SX_Grammatoseira(QWidget* parent) : AttributeDialog(parent)
     Bind(Option1, "Option1");
     Bind(Spin1, "Spin1");
     Bind(Panel1, "Panel1");
+    ShowMarks(Marks, Panel1);
     Bind(SSCommand1, "SSCommand1");
     Spin1[0]->setDecimals(0);
     Spin1[0]->SetMin(1);

@@ -73,7 +73,8 @@ bool SX_kentrikh::NameUserBlock()
     box.Unload();
     if (name.trimmed().isEmpty()) return false;
     const QString folder = win32::PathJoin(win32::AppPath(), QStringLiteral("block"));
-    const QString stampFile = win32::PathJoin(folder, BlockStamp + QStringLiteral(".blk"));
+    // The control's block command writes the extension in its own case.
+    const QString stampFile = win32::FindNoCase(folder, BlockStamp + QStringLiteral(".blk"));
     const QString named = win32::PathJoin(folder, BlockStamp + u'_' + name + QStringLiteral(".blk"));
     // The stamp file goes only once the named copy is there.
     bool copied = !BlocksNameRefused(name);

@@ -245,6 +245,10 @@ bool cKelo::AttributeChange(const char* member, LongArr& h, int16_t code, const 
     ItemFrame(member, FrameSteps{true, false, false}, [&] {
         shell_->CloseMagnifier();
         cKeloNav::Handles_t handles = cKeloNav::Handles_t::FromPadded(h);
+        // The change command works on the selection it is given; with no
+        // handle it would fall back on every item of the drawing.
+        if (handles.UBound() < 1)
+            return;
         const int32_t before = handles.UBound();
         ok = nav_->SetAttributes(handles, code, value);
         // Only new records change the caller's list.

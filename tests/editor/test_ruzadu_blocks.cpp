@@ -113,6 +113,26 @@ TEST_F(RuzaduBlocksTest, TheNameDecidesTheFileOrKeepsTheStamp)
     }
 }
 
+// On the real control, whose block command names the file it writes in
+// its own letter case: the named symbol replaces that file all the same.
+TEST_F(RuzaduBlocksTest, ABlockOfTheRealControlIsNamed)
+{
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen;
+    std::vector<int32_t> lines{0, ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
+                               ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 20, 10, 0, pen)};
+    ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, lines));
+    Name(QStringLiteral("Socket1"));
+    w.Entry("Menu_Create_Block")->trigger();
+    EXPECT_EQ(QDir(EditorFile(QStringLiteral("block"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("03090507_Socket1.blk")});
+    EXPECT_TRUE(Prompts(forms::Prompt::Balloon).empty());
+    ASSERT_EQ(w.List1->ListCount(), 1);
+    EXPECT_EQ(w.List1->List(0), QStringLiteral("Socket1"));
+}
+
 TEST_F(RuzaduBlocksTest, ABlockLeftUnnamedLeavesTheSymbolListAsItWas)
 {
     auto& w = StartCleared();

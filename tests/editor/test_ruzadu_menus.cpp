@@ -1,6 +1,7 @@
 // The menu bar: every entry as declared, the commands the entries set, the
 // top menus that act as they open, and the entries' handlers with their
 // dialogs scripted; on the recording object.
+#include "editor/SX_AllaghKeimenoy.h"
 #include "editor/SX_Grammatoseira.h"
 #include "editor/SX_Line_Style.h"
 #include "editor/SX_Pen.h"
@@ -520,6 +521,81 @@ TEST_F(RuzaduMenusTest, TheFontDialogSetsTheTextGlobalsAndTheSettings)
     EXPECT_TRUE(rec.Called("SetKeloProperty 45 8"));
     EXPECT_EQ(w.Panel2[9]->BackColor(), 1006);
     EXPECT_EQ(w.Spin2[10]->Value(), 8);
+}
+
+// The chosen colour panel shows as chosen: its border stands out from the
+// other eleven, in both dialogs that mark one, also when the opener marks it.
+TEST_F(RuzaduMenusTest, TheChosenColourPanelIsSeenAsChosen)
+{
+    Start();
+    ruzadu::State().TextColorIndex = 5;
+    const auto marked = [](auto& panels) {
+        std::vector<int> out;
+        for (int i = 0; i < 12; ++i)
+            if (panels[i]->lineWidth() > panels[(i + 1) % 12]->lineWidth()) out.push_back(i);
+        return out;
+    };
+    std::vector<int> opened, clicked;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* d = dynamic_cast<ruzadu::SX_Grammatoseira*>(f);
+        ASSERT_NE(d, nullptr);
+        opened = marked(d->Panel1);
+        d->Panel1_Click(9);
+        clicked = marked(d->Panel1);
+        d->SSCommand1->click();
+    });
+    Trigger("Menu_Grammatoseira");
+    EXPECT_EQ(opened, std::vector<int>{5});
+    EXPECT_EQ(clicked, std::vector<int>{9});
+    ruzadu::SX_AllaghKeimenoy text;
+    text.Load();
+    EXPECT_TRUE(marked(text.Panel2).empty());
+    text.Panel2[2]->Click();
+    EXPECT_EQ(marked(text.Panel2), std::vector<int>{2});
+    EXPECT_EQ(text.Marks.FirstMarked(), 2);
+}
+
+// On the real control: with nothing selected the handlers hand the control a
+// list without handles, and no item of the drawing may change. Ctrl+V at
+// start pastes the empty block, whose new handles are none.
+class RuzaduMenusOnControlTest : public RuzaduTest {};
+
+TEST_F(RuzaduMenusOnControlTest, NothingSelectedChangesNoItem)
+{
+    struct Case {
+        const char* entry;
+        std::function<void(QWidget*)> answer;
+    };
+    const Case cases[] = {
+        {"Menu_Color", [](QWidget* f) { dynamic_cast<ruzadu::sx_palette*>(f)->Panel1_Click(4); }},
+        {"Menu_Width",
+         [](QWidget* f) {
+             auto* d = dynamic_cast<ruzadu::SX_Pen*>(f);
+             d->Spin1[2]->SetValue(9);
+             d->SSCommand1->click();
+         }},
+        {"Menu_Line_type", [](QWidget* f) { dynamic_cast<ruzadu::SX_Line_Style*>(f)->Option1[2]->click(); }},
+        {"Menu_insert_block", nullptr},
+    };
+    HandOver("2");
+    JobDatabase();
+    auto& w = StartReal();
+    ruzadu::KeloCalls::ItemPen pen{1, 2, 0, 0};
+    const int32_t line = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 60, 40, 0, pen);
+    ASSERT_GT(line, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_FALSE(ruzadu::KeloCalls::isSelected(*w.Kelo));
+        if (c.answer) forms::Script::OnModal(c.answer);
+        w.Entry(c.entry)->trigger();
+        int16_t colour = 0, width = 0, style = 0, layer = 0;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetAttributes(*w.Kelo, line, colour, width, style, layer));
+        EXPECT_EQ(colour, 1);
+        EXPECT_EQ(width, 2);
+        EXPECT_EQ(style, 0);
+        EXPECT_EQ(layer, 0);
+        EXPECT_EQ(AllHandles(), std::vector<int32_t>{line});
+    }
 }
 
 } // namespace
