@@ -9,6 +9,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cModEvents.h"
+#include "control/common/prgPrint.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_jobs.h"
 #include "platform/print/PrinterJob.h"
@@ -121,6 +122,16 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
             if (klPaperSize == 256) {
                 settings.paperWidth = static_cast<int16_t>(PrintRound(prop.PrintPaperX_MM() * 10.0));
                 settings.paperLength = static_cast<int16_t>(PrintRound(prop.PrintPaperY_MM() * 10.0));
+            } else {
+                // Every other code is the paper our paper table gives it: the
+                // print system knows some codes by other sizes (A0, A1, the
+                // C envelopes, B4) or not at all.
+                float tableW = 0, tableH = 0;
+                std::string description;
+                if (prgPrint::GetPaperSizeMM(klPaperSize, tableW, tableH, description) && tableW > 0 && tableH > 0) {
+                    settings.paperWidth = static_cast<int16_t>(PrintRound(tableW * 10.0));
+                    settings.paperLength = static_cast<int16_t>(PrintRound(tableH * 10.0));
+                }
             }
             Step([&] { hPrinterDC_ = print::CreateJobDC(QString::fromStdString(sPrinterName), settings); });
             if (klPaperSize == 256) {

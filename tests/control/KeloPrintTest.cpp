@@ -192,6 +192,31 @@ TEST_F(PrintTest, WholeJobAndUserPaper)
     EXPECT_TRUE(info.size.startsWith(QLatin1String("850 x 567"))) << info.size.toStdString();
 }
 
+// Every paper code prints on the paper the paper table gives it, also
+// where the print system's own idea of a code differs or it knows none.
+TEST_F(PrintTest, PaperCodesPrintOnTheirTablesPaper)
+{
+    struct Case {
+        int32_t code;
+        double widthMM, heightMM;
+    } cases[] = {
+        {9, 210, 297},     {8, 297, 420},     {66, 420, 594},  {271, 594, 841}, {272, 841, 1189},
+        {7, 190.5, 266.7}, {12, 250, 354},    {14, 215.9, 330.2}, {15, 215, 275}, {24, 431, 558},
+        {28, 324, 458},    {30, 162, 229},    {4, 431.8, 279.4},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdf);
+        paper = c.code;
+        std::string name = print::PdfPrinterName.toStdString();
+        EXPECT_EQ(Print(name, 0, 0, 0, 100, 100), -1) << c.code;
+        const QStringList size = ReadPdf(pdf).size.split(QLatin1Char(' '));
+        ASSERT_GE(size.size(), 3) << c.code;
+        // Within a millimetre: a named paper keeps the print system's points.
+        EXPECT_NEAR(size[0].toDouble(), c.widthMM * 72 / 25.4, 72 / 25.4) << c.code;
+        EXPECT_NEAR(size[2].toDouble(), c.heightMM * 72 / 25.4, 72 / 25.4) << c.code;
+    }
+}
+
 TEST_F(PrintTest, ImageModeDrawsIntoTheContainersDCs)
 {
     const gdi::HDC a = gdi::CreateImageDC(100, 100), b = gdi::CreateImageDC(100, 100);
