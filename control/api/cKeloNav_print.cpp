@@ -277,11 +277,14 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
                                                     scale) != 0;
                         }
                     } else if (dim.IsPrinting) {
-                        print::StartPage(hPrinterDC_);
+                        // A page the printer cannot start (its file cannot be
+                        // written) is a page that failed.
+                        pageResult = print::StartPage(hPrinterDC_) > 0;
                         gdi::HDC target = hPrinterDC_;
                         int32_t pw = pageW + 2 * offX - 10, ph = pageH + 2 * offY - 10;
-                        pageResult = PrintTohDC(target, pw, ph, fSelected, lLeft, lTop, px0, py0, px1, py1,
-                                                scale) != 0;
+                        if (pageResult)
+                            pageResult = PrintTohDC(target, pw, ph, fSelected, lLeft, lTop, px0, py0, px1, py1,
+                                                    scale) != 0;
                         print::EndPage(hPrinterDC_);
                     }
                 }
@@ -310,10 +313,14 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
             gdi::DeleteObject(pen);
         }
         if (drawsOnPrinter) {
-            if (dim.IsPrinting)
-                print::EndDoc(hPrinterDC_);
-            else
+            // A document that cannot be finished (its file not written) is
+            // no print.
+            if (dim.IsPrinting) {
+                if (print::EndDoc(hPrinterDC_) <= 0)
+                    result = false;
+            } else {
                 print::AbortDoc(hPrinterDC_);
+            }
         }
         print::DeleteJobDC(hPrinterDC_);
     }

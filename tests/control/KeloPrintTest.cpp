@@ -7,6 +7,7 @@
 #include "control/common/cModEvents.h"
 #include "platform/print/Printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -254,6 +255,34 @@ TEST_F(PrintTest, AbortInsidePageEventDiscardsTheJob)
     EXPECT_EQ(n.nav.hPrinterDC(), 0);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(n.nav.AbortPrinting(), 0);
+}
+
+// A PDF that cannot be written is never a print that succeeded: neither
+// a folder that is missing from the start nor one that goes away while
+// the pages are printed (before the first page or after it).
+TEST_F(PrintTest, AFileThatCannotBeWrittenFailsThePrint)
+{
+    const QString folder = n.dir.filePath(QStringLiteral("gone"));
+    const QString target = folder + QStringLiteral("/out.pdf");
+    print::PdfPrinterSettings s;
+    s.Init();
+    s.SetPrinterName(print::PdfPrinterName);
+    s.SetValue(QStringLiteral("output"), target);
+    s.WriteSettings(true);
+    for (const int32_t goneAt : {0, 1, 2}) {
+        if (goneAt != 0) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        events.during = [&](int32_t page) {
+            if (page == goneAt)
+                QDir(folder).removeRecursively();
+        };
+        std::string name = print::PdfPrinterName.toStdString();
+        EXPECT_EQ(Print(name, 1, 0, 0, 420, 100), 0) << goneAt;
+        EXPECT_FALSE(QFile::exists(target)) << goneAt;
+        EXPECT_FALSE(n.in.Dim().IsPrinting);
+        EXPECT_EQ(n.nav.hPrinterDC(), 0);
+    }
 }
 
 TEST_F(PrintTest, DefaultPrinterNameIsWrittenBack)
