@@ -9,6 +9,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cKeloProp.h"
 #include "control/common/cModEvents.h"
+#include "control/common/prgPrint.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_jobs.h"
 #include "platform/print/PrinterJob.h"
@@ -121,6 +122,16 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
             if (klPaperSize == 256) {
                 settings.paperWidth = static_cast<int16_t>(PrintRound(prop.PrintPaperX_MM() * 10.0));
                 settings.paperLength = static_cast<int16_t>(PrintRound(prop.PrintPaperY_MM() * 10.0));
+            } else {
+                // Every other code is the paper our paper table gives it: the
+                // print system knows some codes by other sizes (A0, A1, the
+                // C envelopes, B4) or not at all.
+                float tableW = 0, tableH = 0;
+                std::string description;
+                if (prgPrint::GetPaperSizeMM(klPaperSize, tableW, tableH, description) && tableW > 0 && tableH > 0) {
+                    settings.paperWidth = static_cast<int16_t>(PrintRound(tableW * 10.0));
+                    settings.paperLength = static_cast<int16_t>(PrintRound(tableH * 10.0));
+                }
             }
             Step([&] { hPrinterDC_ = print::CreateJobDC(QString::fromStdString(sPrinterName), settings); });
             if (klPaperSize == 256) {
@@ -266,11 +277,14 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
                                                     scale) != 0;
                         }
                     } else if (dim.IsPrinting) {
-                        print::StartPage(hPrinterDC_);
+                        // A page the printer cannot start (its file cannot be
+                        // written) is a page that failed.
+                        pageResult = print::StartPage(hPrinterDC_) > 0;
                         gdi::HDC target = hPrinterDC_;
                         int32_t pw = pageW + 2 * offX - 10, ph = pageH + 2 * offY - 10;
-                        pageResult = PrintTohDC(target, pw, ph, fSelected, lLeft, lTop, px0, py0, px1, py1,
-                                                scale) != 0;
+                        if (pageResult)
+                            pageResult = PrintTohDC(target, pw, ph, fSelected, lLeft, lTop, px0, py0, px1, py1,
+                                                    scale) != 0;
                         print::EndPage(hPrinterDC_);
                     }
                 }
@@ -299,10 +313,14 @@ int16_t cKeloNav::PrintToPrinter(std::string& sPrinterName, int32_t& klPaperSize
             gdi::DeleteObject(pen);
         }
         if (drawsOnPrinter) {
-            if (dim.IsPrinting)
-                print::EndDoc(hPrinterDC_);
-            else
+            // A document that cannot be finished (its file not written) is
+            // no print.
+            if (dim.IsPrinting) {
+                if (print::EndDoc(hPrinterDC_) <= 0)
+                    result = false;
+            } else {
                 print::AbortDoc(hPrinterDC_);
+            }
         }
         print::DeleteJobDC(hPrinterDC_);
     }

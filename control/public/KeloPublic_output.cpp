@@ -243,10 +243,11 @@ void InstallOutputMembers(cKelo& k, com::DispatchTable& t)
     // Printer and file export.
     t.Put({"AbortPrinting", 0x6003032A, K::Method, 0, 0, [&k](Args&, rt::Variant& r) { r = k.AbortPrinting(); }});
     t.Put({"PrintToPrinter", 0x6003032B, K::Method, 3, 11, [&k](Args& a, rt::Variant& r) {
-               r = k.PrintToPrinter(a[0].toString().toStdString(), a[1].toLong(), a[2].toSingle(),
-                                    OutputSingle(a, 3, 0), OutputSingle(a, 4, 0), OutputSingle(a, 5, 0),
-                                    OutputSingle(a, 6, 0), OutputFlag(a, 7), OutputFlag(a, 8), OutputFlag(a, 9),
-                                    OutputFlag(a, 10));
+               std::string name = a[0].toString().toStdString();
+               r = k.PrintToPrinter(name, a[1].toLong(), a[2].toSingle(), OutputSingle(a, 3, 0),
+                                    OutputSingle(a, 4, 0), OutputSingle(a, 5, 0), OutputSingle(a, 6, 0),
+                                    OutputFlag(a, 7), OutputFlag(a, 8), OutputFlag(a, 9), OutputFlag(a, 10));
+               a[0] = rt::Variant(QString::fromStdString(name));
            }});
     t.Put({"PrintToSVG", 0x6003032E, K::Method, 3, 8, [&k](Args& a, rt::Variant& r) {
                r = k.PrintToSVG(a[0].toString().toStdString(), a[1].toSingle(), a[2].toSingle(), OutputFlag(a, 3),

@@ -24,6 +24,15 @@ bool cKelo::PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize,
                            float yKeloMin, float xKeloMax, float yKeloMax, bool fSelected, bool fLandScape,
                            bool fExtends, bool fPrinterDialogOn)
 {
+    std::string name = sPrinterName;
+    return PrintToPrinter(name, klPaperSize, UnitMM, xKeloMin, yKeloMin, xKeloMax, yKeloMax, fSelected, fLandScape,
+                          fExtends, fPrinterDialogOn);
+}
+
+bool cKelo::PrintToPrinter(std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xKeloMin,
+                           float yKeloMin, float xKeloMax, float yKeloMax, bool fSelected, bool fLandScape,
+                           bool fExtends, bool fPrinterDialogOn)
+{
     // The name that asks for no print at all.
     if (sPrinterName == "~@Mbex@Tpuug") {
         SetIndex();
@@ -47,10 +56,9 @@ bool cKelo::PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize,
                 dim.PrintingNowPage(0);
             }
         } back{dim, prop, keptHide};
-        std::string name = sPrinterName;
         int32_t paper = klPaperSize;
         int16_t selected = fSelected ? -1 : 0;
-        const bool printed = nav_->PrintToPrinter(name, paper, UnitMM, xKeloMin, yKeloMin, xKeloMax, yKeloMax,
+        const bool printed = nav_->PrintToPrinter(sPrinterName, paper, UnitMM, xKeloMin, yKeloMin, xKeloMax, yKeloMax,
                                                   selected, fLandScape ? -1 : 0, fExtends ? -1 : 0,
                                                   fPrinterDialogOn ? -1 : 0) != 0;
         shell_->PumpEvents();

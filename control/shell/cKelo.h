@@ -462,6 +462,11 @@ public:
     bool PrintToPrinter(const std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xKeloMin,
                         float yKeloMin, float xKeloMax, float yKeloMax, bool fSelected, bool fLandScape,
                         bool fExtends = false, bool fPrinterDialogOn = false);
+    // The same, the name written back as the print left it: the plain
+    // device name of a device string, or the page count it asked for.
+    bool PrintToPrinter(std::string& sPrinterName, int32_t klPaperSize, float UnitMM, float xKeloMin,
+                        float yKeloMin, float xKeloMax, float yKeloMax, bool fSelected, bool fLandScape,
+                        bool fExtends = false, bool fPrinterDialogOn = false);
     bool PrintToSVG(const std::string& sSVGFile, float WidthCm, float HeightCm, bool fSelected = false,
                     float xMin = 0, float yMin = 0, float xMax = 0, float yMax = 0);
     bool PrintToDXF(const std::string& sDxfFile, bool fSelected = false, float xBase = 0, float yBase = 0,

@@ -40,15 +40,14 @@ Job* Find(gdi::HDC hdc)
     return it == PrinterJobs().end() ? nullptr : it->second.get();
 }
 
-// The page of the settings: the user size, a known Windows paper, or the
+// The page of the settings: the size given, a known Windows paper, or the
 // printer's own.
 void ApplySettings(QPrinter& printer, const PrinterSettings& s)
 {
-    if (s.paperSize == 256) {
-        if (s.paperWidth > 0 && s.paperLength > 0)
-            printer.setPageSize(QPageSize(QSizeF(s.paperWidth / 10.0, s.paperLength / 10.0), QPageSize::Millimeter,
-                                          QString(), QPageSize::ExactMatch));
-    } else if (s.paperSize > 0) {
+    if (s.paperWidth > 0 && s.paperLength > 0) {
+        printer.setPageSize(QPageSize(QSizeF(s.paperWidth / 10.0, s.paperLength / 10.0), QPageSize::Millimeter,
+                                      QString(), QPageSize::ExactMatch));
+    } else if (s.paperSize > 0 && s.paperSize != 256) {
         const QPageSize::PageSizeId id = QPageSize::id(s.paperSize);
         if (id != QPageSize::Custom)
             printer.setPageSize(QPageSize(id));

@@ -22,10 +22,12 @@ namespace print {
 enum PrinterCap : int { HORZSIZE = 4, VERTSIZE = 6, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111,
                         PHYSICALOFFSETX = 112, PHYSICALOFFSETY = 113 };
 
-// The settings a job's DC is made with. paperSize is the Windows paper
-// code; 0 or a code without a known size keeps the printer's paper; 256
-// takes the user size paperWidth x paperLength (tenths of a millimetre),
-// which orientation 2 (landscape) turns.
+// The settings a job's DC is made with. paperWidth x paperLength (tenths
+// of a millimetre), when both are given, is the paper: the user size of
+// code 256, or the size the caller's paper table gives its code. Without
+// them paperSize is the Windows paper code as the print system knows it;
+// 0, 256 or a code without a known size keeps the printer's paper.
+// Orientation 2 (landscape) turns the paper.
 struct PrinterSettings {
     int16_t orientation = 1;
     int16_t paperSize = 0;

@@ -7,6 +7,7 @@
 #include "control/common/cModEvents.h"
 #include "platform/print/Printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -192,6 +193,31 @@ TEST_F(PrintTest, WholeJobAndUserPaper)
     EXPECT_TRUE(info.size.startsWith(QLatin1String("850 x 567"))) << info.size.toStdString();
 }
 
+// Every paper code prints on the paper the paper table gives it, also
+// where the print system's own idea of a code differs or it knows none.
+TEST_F(PrintTest, PaperCodesPrintOnTheirTablesPaper)
+{
+    struct Case {
+        int32_t code;
+        double widthMM, heightMM;
+    } cases[] = {
+        {9, 210, 297},     {8, 297, 420},     {66, 420, 594},  {271, 594, 841}, {272, 841, 1189},
+        {7, 190.5, 266.7}, {12, 250, 354},    {14, 215.9, 330.2}, {15, 215, 275}, {24, 431, 558},
+        {28, 324, 458},    {30, 162, 229},    {4, 431.8, 279.4},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(pdf);
+        paper = c.code;
+        std::string name = print::PdfPrinterName.toStdString();
+        EXPECT_EQ(Print(name, 0, 0, 0, 100, 100), -1) << c.code;
+        const QStringList size = ReadPdf(pdf).size.split(QLatin1Char(' '));
+        ASSERT_GE(size.size(), 3) << c.code;
+        // Within a millimetre: a named paper keeps the print system's points.
+        EXPECT_NEAR(size[0].toDouble(), c.widthMM * 72 / 25.4, 72 / 25.4) << c.code;
+        EXPECT_NEAR(size[2].toDouble(), c.heightMM * 72 / 25.4, 72 / 25.4) << c.code;
+    }
+}
+
 TEST_F(PrintTest, ImageModeDrawsIntoTheContainersDCs)
 {
     const gdi::HDC a = gdi::CreateImageDC(100, 100), b = gdi::CreateImageDC(100, 100);
@@ -229,6 +255,34 @@ TEST_F(PrintTest, AbortInsidePageEventDiscardsTheJob)
     EXPECT_EQ(n.nav.hPrinterDC(), 0);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(n.nav.AbortPrinting(), 0);
+}
+
+// A PDF that cannot be written is never a print that succeeded: neither
+// a folder that is missing from the start nor one that goes away while
+// the pages are printed (before the first page or after it).
+TEST_F(PrintTest, AFileThatCannotBeWrittenFailsThePrint)
+{
+    const QString folder = n.dir.filePath(QStringLiteral("gone"));
+    const QString target = folder + QStringLiteral("/out.pdf");
+    print::PdfPrinterSettings s;
+    s.Init();
+    s.SetPrinterName(print::PdfPrinterName);
+    s.SetValue(QStringLiteral("output"), target);
+    s.WriteSettings(true);
+    for (const int32_t goneAt : {0, 1, 2}) {
+        if (goneAt != 0) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+        }
+        events.during = [&](int32_t page) {
+            if (page == goneAt)
+                QDir(folder).removeRecursively();
+        };
+        std::string name = print::PdfPrinterName.toStdString();
+        EXPECT_EQ(Print(name, 1, 0, 0, 420, 100), 0) << goneAt;
+        EXPECT_FALSE(QFile::exists(target)) << goneAt;
+        EXPECT_FALSE(n.in.Dim().IsPrinting);
+        EXPECT_EQ(n.nav.hPrinterDC(), 0);
+    }
 }
 
 TEST_F(PrintTest, DefaultPrinterNameIsWrittenBack)

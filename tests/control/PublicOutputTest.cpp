@@ -500,6 +500,37 @@ TEST(PublicOutput, PrintingOnThePdfPrinter)
     forms::Script::End();
 }
 
+// The printer name comes back to the container as the print left it: the
+// page count asked for, or the plain device name of a device string.
+TEST(PublicOutput, PrinterNameComesBackFromTheDeviceString)
+{
+    OutputPdfPrinter printer;
+    OutputControl c;
+    c.Prop().PrintPaperMarginXY_MM(0);
+    const QString device = print::PdfPrinterName;
+    const QString sep(QChar(1));
+    struct Case {
+        QString name;
+        float width;
+        QString back;
+    } cases[] = {
+        {"COUNTPAGES:" + sep + device, 100, "1"},
+        {"COUNTPAGES:" + sep + device, 420, "2"},
+        {"PRINT:" + sep + device + sep + "1" + sep + "1", 100, device},
+        {device, 100, device},
+    };
+    for (const Case& k : cases) {
+        std::vector<rt::Variant> args{rt::Variant(k.name), rt::Variant(int32_t(9)), rt::Variant(1.0f),
+                                      rt::Variant(0.0f),   rt::Variant(0.0f),       rt::Variant(k.width),
+                                      rt::Variant(50.0f)};
+        EXPECT_TRUE(c.Call("PrintToPrinter", args).toBool()) << k.name.toStdString();
+        EXPECT_EQ(args[0].toString().toStdString(), k.back.toStdString()) << k.name.toStdString();
+        std::string name = k.name.toStdString();
+        EXPECT_TRUE(c.k.PrintToPrinter(name, 9, 1, 0, 0, k.width, 50, false, false));
+        EXPECT_EQ(name, k.back.toStdString());
+    }
+}
+
 TEST(PublicOutput, TheShellReachesThePublicMembers)
 {
     OutputControl c;
