@@ -331,6 +331,35 @@ TEST(RtfImport, NumbersOutOfRangeAndCutEscapesReadAsZero)
     EXPECT_NEAR(u.texts[0].x, 100 + 254.0f, 1e-3);
 }
 
+TEST(RtfImport, DamagedDocumentsAreReadToTheirEnd)
+{
+    // Binary data, braces that never close or close too often, a picture
+    // or an ignorable group left open, a backslash or escape at the very
+    // end: read as the rules say, and the import ends normally.
+    const std::string nul(1, '\0');
+    struct Case {
+        std::string name, bytes;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"binary", RtfDoc("\\pard\\bin4 \x01" + nul + "\xFF\x02 X\\par"), {"\x01" + nul + "\xFF\x02 X"}},
+        {"opened", RtfDoc("\\pard" + std::string(100000, '{') + "A\\par"), {"A"}},
+        {"closed", RtfDoc("\\pard" + std::string(100000, '}') + "A\\par"), {"A"}},
+        {"picture", "{\\rtf1\\ \\pard A\\par{\\pict 0a0b\\par", {"A"}},
+        {"ignorable", "{\\rtf1\\ {\\*\\x \\pard A\\par", {}},
+        {"backslash", "{\\rtf1\\ \\pard A\\par\\", {"A"}},
+        {"word", "{\\rtf1\\ \\pard A\\par B\\par", {"A"}},
+    };
+    for (const Case& c : cases) {
+        RtfTable t;
+        EXPECT_TRUE(t.Import(c.bytes)) << c.name;
+        ASSERT_EQ(t.texts.size(), c.texts.size()) << c.name;
+        for (size_t i = 0; i < c.texts.size(); ++i)
+            EXPECT_EQ(t.texts[i].text, c.texts[i]) << c.name;
+        EXPECT_EQ(t.command, 50) << c.name;
+    }
+}
+
 TEST(RtfImport, HelpersReadKeywordsAndEscapes)
 {
     struct Case {

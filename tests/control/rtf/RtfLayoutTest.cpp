@@ -97,6 +97,46 @@ TEST(RtfLayout, AlignmentByTheLastLinesWidth)
     EXPECT_NEAR(t.texts[3].x, LayoutRight - LayoutWidth(t, last), 1e-3);
 }
 
+TEST(RtfLayout, SizeWordsGiveTheScaleAndThePenStepOfTheSizeInEffect)
+{
+    // A size word's pixels are three quarters of its half points, halves to
+    // the even pixel; the line height is those pixels in twips. A paragraph
+    // takes the size of its last character, the pen steps down by the size
+    // read last.
+    struct Case {
+        std::string body;
+        double placedTwips, stepTwips; // line heights of the scale and of the step
+    };
+    const Case cases[] = {
+        {"\\pard\\fs24 A\\par B\\par", 270, 270},
+        {"\\pard\\fs22 A\\par B\\par", 240, 240},
+        {"\\pard\\fs21 A\\par B\\par", 240, 240},
+        {"\\pard\\fs48 A\\fs24\\par B\\par", 540, 270},
+        {"\\pard\\fs48 A \\fs24 \\par B\\par", 540, 270},
+        {"\\pard\\fs48 A\\par\\pard B\\par", 540, 540},
+        {"\\pard\\fs48 A\\pard\\par B\\par", 540, 210},
+    };
+    for (const Case& c : cases) {
+        RtfTable t;
+        ASSERT_TRUE(t.Import(RtfDoc(c.body))) << c.body;
+        ASSERT_EQ(t.texts.size(), 2u) << c.body;
+        EXPECT_NEAR(t.texts[0].scale, RtfTable::Units(c.placedTwips) / 0.3f, 1e-3) << c.body;
+        EXPECT_NEAR(t.texts[1].y, t.texts[0].y - (RtfTable::Units(c.stepTwips) + 0.1f), 1e-3) << c.body;
+    }
+    // A row's first text line lies one line of the size before its first
+    // boundary below the row's top; its texts are at the base size.
+    RtfTable t;
+    ASSERT_TRUE(t.Import(RtfDoc("\\pard\\fs48\\trowd\\cellx1440\\clbrdrt\\cellx2880 A\\cell B\\cell\\row")));
+    ASSERT_EQ(t.texts.size(), 2u);
+    const float top = 200 - RtfTable::Units(1440);
+    for (const RtfTextCall& c : t.texts) {
+        EXPECT_NEAR(c.y, top - (RtfTable::Units(540) + 0.1f), 1e-3);
+        EXPECT_NEAR(c.scale, RtfTable::Units(210) / 0.3f, 1e-3);
+    }
+    ASSERT_FALSE(t.lines.empty());
+    EXPECT_NEAR(t.lines[0].y1, top, 1e-4);
+}
+
 TEST(RtfLayout, CellsWithBordersPadAndSpaceTheirParagraphs)
 {
     struct Case {
