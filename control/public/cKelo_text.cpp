@@ -4,6 +4,7 @@
 // of the whole drawing; their dispatch entries.
 #include "control/api/cKeloNav.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloProp.h"
@@ -152,7 +153,8 @@ int32_t cKelo::Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z
     ItemFrame("Add_TextFile", FrameSteps{true, true, false}, [&] {
         if (!LibFileIO::FileExists(sTextFile))
             return;
-        // The file's bytes are texts of the instance's code page already.
+        // The file's bytes are in the instance's code page; the text item
+        // holds UTF-8, as a text the host hands over.
         std::ifstream in(sTextFile, std::ios::binary);
         if (!in)
             return;
@@ -164,6 +166,8 @@ int32_t cKelo::Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z
             text += '\r';
         }
         read = !in.bad();
+        if (read)
+            text = LibMath::StrConvLCID(instance_->Parts().Conversion(), text, 64);
     });
     if (!read)
         return 0;
