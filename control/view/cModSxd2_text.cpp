@@ -20,6 +20,7 @@
 #include "control/store/prgSxd4_store.h"
 #include "control/view/WalkParts.h"
 #include "platform/runtime/CodePage.h"
+#include "platform/win32/Win32.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +71,13 @@ void SxdTextCall::Load(int16_t font)
     s2.Loaded = 0;
     if (prop.PltTextQuality() != -1)
         return;
-    const std::string path = StrokeFont::FileName(dim.sDirOpt(), font);
+    // Font files copied from a system that ignores letter case keep their
+    // own case ("s1.opt"); the name is matched as that system did.
+    const std::string exact = StrokeFont::FileName(dim.sDirOpt(), font);
+    const std::filesystem::path named(exact);
+    const std::string path = win32::FindNoCase(QString::fromStdString(named.parent_path().string()),
+                                               QString::fromStdString(named.filename().string()))
+                                 .toStdString();
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     if (ec)

@@ -9,6 +9,7 @@
 #include "control/store/SxdCommandCalls.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "control/store/prgSxd4_file.h"
 
 #include <cmath>
 
@@ -67,7 +68,9 @@ bool cModSxd3::Makefonts(float first, float last, const std::string& folder, con
         parts_.Conversion(), static_cast<int>(first), static_cast<int>(last), folder, FontFile,
         [&](const std::string& glyphFile, std::string& buffer) {
             Passtring.clear();
-            std::string name = glyphFile;
+            // Block files of any letter case ("65.blk" as the block member
+            // writes them) hold the glyph.
+            std::string name = prgSxd4::FindFileNoCase(glyphFile);
             LoadOnlyLinesFile(name, sProperties);
             buffer = Passtring;
         });

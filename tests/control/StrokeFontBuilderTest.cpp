@@ -175,6 +175,23 @@ TEST(StrokeFontBuilder, AGlyphFileIsReadUpToItsFirstDamage)
     EXPECT_EQ(base[1], 20);
 }
 
+// The control's own block member writes its files as "<name>.blk": a glyph
+// is found whatever the letter case of its file's name.
+TEST(StrokeFontBuilder, GlyphFilesAreFoundInAnyLetterCase)
+{
+    GlyphFiles g;
+    cModSxd3& s3 = *g.c.In().Parts().ModSxd3;
+    const std::string font = g.folder + "F.OPT";
+    g.Write("65.blk", 10, 20, {g.lines[0]});
+    g.Write("66.Blk", 10, 20, {g.lines[1]});
+    ASSERT_TRUE(s3.Makefonts(0, 255, g.folder, font, {}));
+    StrokeFont::Reader r;
+    ASSERT_TRUE(r.OpenFile(font));
+    EXPECT_EQ(r.Glyph(65), (std::vector<StrokeFont::Segment>{{0, 0, 1, 0}}));
+    EXPECT_EQ(r.Glyph(66), (std::vector<StrokeFont::Segment>{{1, 0, 1, 2}}));
+    EXPECT_TRUE(r.Glyph(67).empty());
+}
+
 TEST(StrokeFontBuilder, TheCommandAsksTheFontFile)
 {
     GlyphFiles g;

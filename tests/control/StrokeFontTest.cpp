@@ -144,6 +144,28 @@ TEST(StrokeFontFile, ZeroEntriesAndBadInput)
     EXPECT_TRUE(ReadBoth(dir, bad).empty());
 }
 
+// The first bytes of the shipped font 1: its "!" is the first glyph item,
+// two vertical strokes.
+TEST(StrokeFontFile, ShippedFont1BeginsWithItsExclamationMark)
+{
+    const std::string bytes = PrgRest::OptionFileBytes("S1.OPT");
+    ASSERT_GT(bytes.size(), 1026u + 34u);
+    EXPECT_EQ(Hex(bytes.substr(2 + 4 * 33, 4)), "00 40 00 8B");
+    EXPECT_EQ(Hex(bytes.substr(1026, 2)), "22 00");
+    StrokeFont::Reader r;
+    ASSERT_TRUE(r.LoadBytes(bytes));
+    EXPECT_EQ(r.Entry(33), 1026);
+    const auto g = r.Glyph(33);
+    ASSERT_EQ(g.size(), 2u);
+    const float want[2][4] = {{0.0667f, 0.2f, 0.0667f, 0.0571f}, {0.0667f, 0.0286f, 0.0667f, 0}};
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(g[i].x1, want[i][0], 0.0001f) << i;
+        EXPECT_NEAR(g[i].y1, want[i][1], 0.0001f) << i;
+        EXPECT_NEAR(g[i].x2, want[i][2], 0.0001f) << i;
+        EXPECT_NEAR(g[i].y2, want[i][3], 0.0001f) << i;
+    }
+}
+
 TEST(StrokeFontFile, ShippedFonts)
 {
     std::set<int> codes;

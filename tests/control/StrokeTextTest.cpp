@@ -431,6 +431,35 @@ TEST_F(StrokeText, FontChoiceByQualityAndWindowsFonts)
     }
 }
 
+TEST_F(StrokeText, FontFilesAreFoundInAnyLetterCaseAndBadOnesDrawNothing)
+{
+    const std::string good = StrokeFont::Write(TestGlyphs());
+    const struct {
+        const char* name;
+        std::string bytes;
+        size_t strokes;
+        int16_t loaded;
+    } cases[] = {
+        {"s1.opt", good, 2, 1},                        // copied from a system that ignores case
+        {"S1.Opt", good, 2, 1},
+        {"S1.OPT", good.substr(0, 600), 0, 0},         // cut inside the glyph table
+        {"S1.OPT", good.substr(0, good.size() - 3), 2, 1}, // the last glyph cut: "A" still whole
+        {"S1.OPT", std::string(2000, '\xFF'), 0, 0},   // no font at all
+        {"S1.OPT", std::string(), 0, 0},
+    };
+    const std::filesystem::path folder = dim->sDirOpt();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            if (e.path().filename().string().size() == 6 && (e.path().filename().string()[1] == '1'))
+                std::filesystem::remove(e.path());
+        std::ofstream(folder / c.name, std::ios::binary) << c.bytes;
+        s2->CloseSxdFonts();
+        EXPECT_EQ(Drawn("A\r", 1), c.strokes);
+        EXPECT_EQ(s2->Loaded, c.loaded);
+    }
+}
+
 TEST_F(StrokeText, SmallFontsAreReadWholeLargeOnesGlyphByGlyphAlike)
 {
     StrokeFont::Glyphs big = TestGlyphs();

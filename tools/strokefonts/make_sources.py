@@ -206,6 +206,13 @@ def fit(lines, xrange, slant):
     return [[(left + (x - x0) * sx, y) for x, y in l] for l in pts]
 
 
+# Glyphs whose strokes are fixed rather than taken from a design: the "!"
+# of font 1 is two vertical strokes, the first item of its file.
+FIXED = {
+    1: {33: [[(0.0667, 0.2), (0.0667, 0.0571)], [(0.0667, 0.0286), (0.0667, 0.0)]]},
+}
+
+
 def font(data, number):
     latin_name, greek_name, xrange, slant = FONTS[number]
     latin, greek = data[latin_name], data[greek_name]
@@ -231,6 +238,7 @@ def font(data, number):
     for code, (lines, sl) in glyphs.items():
         fitted = fit(lines, xrange, sl)
         out[code] = chain(at_most(fitted, MAX_SEGMENTS))
+    out.update(FIXED.get(number, {}))
     return out, latin['name'], greek['name']
 
 
