@@ -264,7 +264,7 @@ void InstallTextMembers(cKelo& k, com::DispatchTable& t)
 {
     using com::Args;
     using K = com::MemberKind;
-    t.Put({"Add_AllDimensions", 0x600302e2, K::Method, 3, 8, [&k](Args& a, rt::Variant& r) {
+    t.Put({"Add_AllDimensions", 0x600302e2, K::Method, 2, 8, [&k](Args& a, rt::Variant& r) {
                float offset = a[0].toSingle(), smallest = a[1].toSingle();
                rt::Variant handles = a[2];
                cKelo::Pen pen = TextPenOf(a, 4);
