@@ -4,6 +4,7 @@
 // of the whole drawing; their dispatch entries.
 #include "control/api/cKeloNav.h"
 #include "control/common/LibFileIO.h"
+#include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 #include "control/common/cHandle.h"
 #include "control/common/cKeloProp.h"
@@ -13,6 +14,7 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "platform/com/Dispatch.h"
+#include "platform/runtime/CodePage.h"
 
 #include <cmath>
 #include <fstream>
@@ -152,15 +154,18 @@ int32_t cKelo::Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z
     ItemFrame("Add_TextFile", FrameSteps{true, true, false}, [&] {
         if (!LibFileIO::FileExists(sTextFile))
             return;
-        // The file's bytes are texts of the instance's code page already.
+        // A plain text file is in the locale's code page: each line becomes
+        // the program's own text. The limit counts the text's bytes, so that
+        // a text of Greek letters (two bytes each) still fits in one record.
         std::ifstream in(sTextFile, std::ios::binary);
         if (!in)
             return;
+        const rt::CodePage& page = rt::CodePage::Get(LibMath::CodePageOf(instance_->Settings()));
         for (std::string line; text.size() <= TextFileMost && std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             const bool blank = line.find_first_not_of(' ') == std::string::npos;
-            text.append(blank ? std::string_view(" ") : std::string_view(line));
+            text.append(blank ? std::string(" ") : page.BytesToUtf8(line));
             text += '\r';
         }
         read = !in.bad();
