@@ -187,7 +187,8 @@ void InstallHandleMembers(cKelo& k, com::DispatchTable& t)
            }});
     t.Put({"GetKeyArrByHandlesArr", 0x60030327, K::Method, 2, 2, [&k](Args& a, rt::Variant& r) {
                LongArr h = HandlesLongs(a[0]);
-               std::vector<std::string> keys;
+               // The caller's keys as they came, for a call that writes none.
+               std::vector<std::string> keys = HandlesTexts(a[1]);
                r = k.GetKeyArrByHandlesArr(h, keys);
                a[1] = HandlesArray(keys);
            }});

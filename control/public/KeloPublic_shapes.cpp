@@ -97,7 +97,7 @@ void InstallShapeMembers(cKelo& k, com::DispatchTable& t)
                p.Back();
            }});
     // The round figures: coordinates, properties, the fill, nVert, the pen.
-    t.Put({"Add_ShapeEllipse", 0x600302d3, K::Method, 4, 16, [&k](ShapeArgs& a, rt::Variant& r) {
+    t.Put({"Add_ShapeEllipse", 0x600302d3, K::Method, 4, 17, [&k](ShapeArgs& a, rt::Variant& r) {
                ShapeSingles s(a, 0, 4);
                int32_t nVert = ShapeLong(a, 12, -1);
                ShapePen p(a, 13);
@@ -108,7 +108,7 @@ void InstallShapeMembers(cKelo& k, com::DispatchTable& t)
                if (!a.Missing(12))
                    a[12] = rt::Variant(nVert);
            }});
-    t.Put({"Add_ShapeCircle", 0x600302d4, K::Method, 3, 15, [&k](ShapeArgs& a, rt::Variant& r) {
+    t.Put({"Add_ShapeCircle", 0x600302d4, K::Method, 3, 16, [&k](ShapeArgs& a, rt::Variant& r) {
                ShapeSingles s(a, 0, 3);
                int32_t nVert = ShapeLong(a, 11, -1);
                ShapePen p(a, 12);
@@ -158,7 +158,7 @@ void InstallShapeMembers(cKelo& k, com::DispatchTable& t)
                if (!a.Missing(15))
                    a[15] = rt::Variant(style.lCharSet);
            }});
-    t.Put({"Add_ShapeArc", 0x600302d9, K::Method, 6, 18, [&k](ShapeArgs& a, rt::Variant& r) {
+    t.Put({"Add_ShapeArc", 0x600302d9, K::Method, 6, 19, [&k](ShapeArgs& a, rt::Variant& r) {
                ShapeSingles s(a, 0, 6);
                int32_t nVert = ShapeLong(a, 14, -1);
                ShapePen p(a, 15);

@@ -200,7 +200,8 @@ bool cKelo::isSelected()
 
 int32_t cKelo::GetHandlesUnderSelectCursor(LongArr& Handles, bool fzSort)
 {
-    int32_t n = -1;
+    // A refused call answers 0; -1 is the API's "cannot look now".
+    int32_t n = 0;
     ItemFrame("GetHandlesUnderSelectCursor", FrameSteps{true, false, false}, [&] {
         cKeloNav::Handles_t h;
         n = nav_->GetHandlesUnderSelectCursor(h, fzSort);
@@ -212,7 +213,7 @@ int32_t cKelo::GetHandlesUnderSelectCursor(LongArr& Handles, bool fzSort)
 
 int32_t cKelo::GetHandlesUnderArea(LongArr& Handles, float xMin, float yMin, float xMax, float yMax, bool fzSort)
 {
-    int32_t n = -1;
+    int32_t n = 0;
     ItemFrame("GetHandlesUnderArea", FrameSteps{true, false, false}, [&] {
         cKeloNav::Handles_t h;
         n = nav_->GetHandlesUnderArea(h, xMin, yMin, xMax, yMax, fzSort);

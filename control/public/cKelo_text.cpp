@@ -14,6 +14,7 @@
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "platform/com/Dispatch.h"
+#include "platform/runtime/CodePage.h"
 
 #include <cmath>
 #include <fstream>
@@ -153,21 +154,21 @@ int32_t cKelo::Add_TextFile(std::string& sTextFile, float& X, float& Y, float& z
     ItemFrame("Add_TextFile", FrameSteps{true, true, false}, [&] {
         if (!LibFileIO::FileExists(sTextFile))
             return;
-        // The file's bytes are in the instance's code page; the text item
-        // holds UTF-8, as a text the host hands over.
+        // A plain text file is in the locale's code page: each line becomes
+        // the program's own text. The limit counts the text's bytes, so that
+        // a text of Greek letters (two bytes each) still fits in one record.
         std::ifstream in(sTextFile, std::ios::binary);
         if (!in)
             return;
+        const rt::CodePage& page = rt::CodePage::Get(LibMath::CodePageOf(instance_->Settings()));
         for (std::string line; text.size() <= TextFileMost && std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             const bool blank = line.find_first_not_of(' ') == std::string::npos;
-            text.append(blank ? std::string_view(" ") : std::string_view(line));
+            text.append(blank ? std::string(" ") : page.BytesToUtf8(line));
             text += '\r';
         }
         read = !in.bad();
-        if (read)
-            text = LibMath::StrConvLCID(instance_->Parts().Conversion(), text, 64);
     });
     if (!read)
         return 0;
@@ -268,7 +269,7 @@ void InstallTextMembers(cKelo& k, com::DispatchTable& t)
 {
     using com::Args;
     using K = com::MemberKind;
-    t.Put({"Add_AllDimensions", 0x600302e2, K::Method, 3, 8, [&k](Args& a, rt::Variant& r) {
+    t.Put({"Add_AllDimensions", 0x600302e2, K::Method, 2, 8, [&k](Args& a, rt::Variant& r) {
                float offset = a[0].toSingle(), smallest = a[1].toSingle();
                rt::Variant handles = a[2];
                cKelo::Pen pen = TextPenOf(a, 4);

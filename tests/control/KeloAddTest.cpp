@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace {
 
 int32_t AddLastHandle(PublicControl& c) { return c.k.Instance()->Handles().Handle(); }
@@ -244,5 +246,63 @@ TEST(KeloAdd, TheTableWalksWithThePublicMembers)
                              "LoadKeloPropertiesFromXML", "Add_Line", "Add_LinearHatch", "SetFonts", "font"}) {
         int32_t id = 0;
         EXPECT_TRUE(c.k.Dispatch().GetIDOfName(name, id).Ok()) << name;
+    }
+}
+
+// Every item member takes its whole argument list, trailing pen arguments
+// included, and may be called with only its required ones.
+TEST(KeloAdd, ItemMembersTakeTheirWholeArgumentLists)
+{
+    PublicControl c;
+    struct Row {
+        const char* name;
+        int32_t dispId;
+        int fewest;
+        int most;
+    };
+    const std::vector<Row> rows = {
+        {"Add_Point", 0x600302c1, 3, 8},
+        {"Add_ExternalLines", 0x600302c4, 1, 6},
+        {"Add_Line", 0x600302c5, 6, 11},
+        {"Add_Data", 0x600302c6, 1, 1},
+        {"Add_Rectangle", 0x600302c7, 4, 9},
+        {"Add_Dim", 0x600302c8, 7, 13},
+        {"Add_BlockLines", 0x600302c9, 6, 11},
+        {"Add_Block", 0x600302ca, 4, 7},
+        {"Add_KLO", 0x600302cb, 4, 7},
+        {"Add_WMF", 0x600302cc, 5, 9},
+        {"Add_Picture", 0x600302ce, 5, 9},
+        {"PrintToRTF", 0x600302cf, 3, 10},
+        {"Add_Shape", 0x600302d2, 3, 16},
+        {"Add_ShapeEllipse", 0x600302d3, 4, 17},
+        {"Add_ShapeCircle", 0x600302d4, 3, 16},
+        {"Add_ShapeLine", 0x600302d5, 4, 10},
+        {"Add_ShapePoint", 0x600302d6, 2, 8},
+        {"Add_ShapePolyLine", 0x600302d7, 3, 10},
+        {"Add_ShapeText", 0x600302d8, 4, 18},
+        {"Add_ShapeArc", 0x600302d9, 6, 19},
+        {"Add_ShapeRegularPolygon", 0x600302da, 4, 16},
+        {"Add_ShapeRectangle", 0x600302db, 4, 16},
+        {"Add_PolyLine", 0x600302dc, 3, 8},
+        {"Add_CBSpline", 0x600302e1, 3, 8},
+        {"Add_AllDimensions", 0x600302e2, 2, 8},
+        {"Add_Arc", 0x600302e3, 9, 14},
+        {"Add_Circle", 0x600302e4, 4, 9},
+        {"Add_Ellipse", 0x600302e5, 5, 10},
+        {"Add_Text", 0x600302e6, 4, 17},
+        {"Add_DXF", 0x600302e8, 5, 10},
+        {"Add_SVG", 0x600302e9, 4, 6},
+        {"Add_DWG", 0x600302ea, 5, 10},
+        {"Add_LinearHatch", 0x600303ff, 8, 13},
+    };
+    for (const Row& row : rows) {
+        const auto& members = c.k.Dispatch().Members();
+        const auto m = std::find_if(members.begin(), members.end(), [&](const com::Member& x) {
+            return x.dispId == row.dispId && x.kind == com::MemberKind::Method;
+        });
+        ASSERT_NE(m, members.end()) << row.name;
+        EXPECT_EQ(m->name, row.name);
+        EXPECT_EQ(m->minArgs, row.fewest) << row.name;
+        EXPECT_EQ(m->maxArgs, row.most) << row.name;
     }
 }

@@ -289,6 +289,39 @@ TEST(KeloHandles, AreasThatCannotBeLookedAtAnswerMinusOne)
     EXPECT_EQ(h, HandlesOf({42}));
 }
 
+// A refused call answers the neutral result: 0 for the looks under the
+// cursor or an area (not the -1 of "cannot look now"), and the caller's
+// arrays as they were.
+TEST(KeloHandles, RefusedLooksAnswerZeroAndLeaveTheArrays)
+{
+    struct Row {
+        const char* state;
+        bool open;
+    };
+    for (const Row row : {Row{"no session", false}, Row{"disabled", true}}) {
+        PublicControl c;
+        if (row.open) {
+            c.Open();
+            c.k.Shell().Enabled(false);
+        }
+        cKelo::LongArr h{0, 42};
+        EXPECT_EQ(c.k.GetHandlesUnderArea(h, 0, 0, 5, 5), 0) << row.state;
+        EXPECT_EQ(c.k.GetHandlesUnderSelectCursor(h), 0) << row.state;
+        EXPECT_EQ(h, HandlesOf({42})) << row.state;
+        // Through the dispatch table: the keys array is left as passed.
+        std::vector<rt::Variant> args{
+            rt::Variant::Array(3, {rt::Variant(int32_t(0))}),
+            rt::Variant::Array(8, {rt::Variant(QString()), rt::Variant(QStringLiteral("kept"))})};
+        rt::Variant r;
+        ASSERT_TRUE(c.k.Dispatch().InvokeByName("GetKeyArrByHandlesArr", com::MemberKind::Method, args, r).Ok());
+        EXPECT_FALSE(r.toBool()) << row.state;
+        if (row.open)
+            continue; // a session: the keys of no handles are the array 0..0
+        ASSERT_EQ(args[1].arrayItems().size(), 2u) << row.state;
+        EXPECT_EQ(args[1].arrayItems()[1].toString(), QStringLiteral("kept")) << row.state;
+    }
+}
+
 TEST(KeloHandles, KeysOfLiveAndDeletedItems)
 {
     HandlesControl c;

@@ -369,3 +369,35 @@ TEST(KeloShapeFills, EachKindOfPictureIsConvertedUnderItsTemporaryName)
         EXPECT_EQ(c.TmpEntries(), -1) << row.kept;
     }
 }
+
+// The round figures take their whole list: the layer, the last argument,
+// is used and comes back resolved.
+TEST(KeloShapes, RoundFiguresTakeTheLayerAsTheirLastArgument)
+{
+    ShapeControl c;
+    struct Row {
+        const char* member;
+        std::vector<float> coordinates;
+    };
+    const std::vector<Row> rows = {
+        {"Add_ShapeEllipse", {10, 0, 5, 3}},
+        {"Add_ShapeCircle", {10, 0, 5}},
+        {"Add_ShapeArc", {10, 0, 0, 10, 0, 0}},
+    };
+    for (const Row& row : rows) {
+        std::vector<rt::Variant> args;
+        for (float v : row.coordinates)
+            args.emplace_back(v);
+        args.emplace_back(); // properties
+        for (int32_t i = 0; i < 7; ++i)
+            args.emplace_back(i == 4 ? rt::Variant(QString()) : rt::Variant(int32_t(0)));
+        args.emplace_back(int32_t(-1)); // nVert
+        for (int32_t i = 0; i < 4; ++i)
+            args.emplace_back(int16_t(-1));
+        rt::Variant r;
+        ASSERT_TRUE(c.k.Dispatch().InvokeByName(row.member, com::MemberKind::Method, args, r).Ok()) << row.member;
+        EXPECT_NE(r.toLong(), 0) << row.member;
+        EXPECT_EQ(args.back().toInt(), c.Prop().LayerPen()) << row.member;
+        EXPECT_EQ(args[args.size() - 5].toLong(), c.Prop().CircleSectors()) << row.member;
+    }
+}

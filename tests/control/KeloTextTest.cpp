@@ -5,6 +5,7 @@
 #include "NullLinks.h"
 #include "PublicQueries.h"
 
+#include "control/common/LibMath.h"
 #include "control/common/cGeomLib.h"
 
 #include <QFile>
@@ -194,6 +195,37 @@ TEST(KeloText, TextFileStopsPastThirtyThousandCharacters)
     const int32_t h3 = t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen);
     ASSERT_NE(h3, 0);
     EXPECT_EQ(t.StoredText(h3), "\u03A0\u03AF\u03BD\u03B1\u03BA\u03B1\u03C2");
+}
+
+// A plain text file is in the locale's code page: its lines become the
+// program's own text.
+TEST(KeloText, TextFileLinesAreReadInTheLocalesCodePage)
+{
+    TextControl t;
+    const rt::CodePage& page = rt::CodePage::Get(LibMath::CodePageOf(t.In().Settings()));
+    const QString small = t.c.data.filePath("greek.txt"), big = t.c.data.filePath("greekbig.txt");
+    {
+        QFile f(small);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xC1\xE2\r\n\xE3\n");
+        QFile g(big);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 500; ++i)
+            g.write(QByteArray(100, '\xE1') + "\r\n");
+    }
+    float x = 0, y = 0, z = 0, scale = 1, angle = 0;
+    int16_t style = 1;
+    cKelo::Pen pen;
+    std::string file = small.toStdString();
+    const int32_t h = t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen);
+    ASSERT_NE(h, 0);
+    EXPECT_EQ(t.StoredText(h), page.BytesToUtf8("\xC1\xE2") + "\r" + page.BytesToUtf8("\xE3"));
+    file = big.toStdString();
+    const int32_t h2 = t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen);
+    ASSERT_NE(h2, 0);
+    // Each line is 201 bytes of the program's text: 150 lines pass 30,000,
+    // and the text is still one record (its closing CR not read back).
+    EXPECT_EQ(t.StoredText(h2).size(), 30149u);
 }
 
 TEST(KeloText, AllDimensionsChainTheBottomAndTheRightSide)
