@@ -77,6 +77,7 @@ struct FontDef {
     const char* name = nullptr;            // null: inherited from the container
     double size = 0;                       // points; 0: inherited
     bool bold = false;
+    bool regular = false;                  // not bold, though the container's font is
 };
 
 // The font of a form whose table gives none.

@@ -885,11 +885,12 @@ QColor FormBgrColour(long bgr)
 // The part of a font the table gives; the rest comes from the container.
 void ApplyFont(QWidget* w, const FontDef& def)
 {
-    if (!def.name && def.size <= 0 && !def.bold) return;
+    if (!def.name && def.size <= 0 && !def.bold && !def.regular) return;
     QFont f;
     if (def.name) f.setFamily(MetricFace(QString::fromUtf8(def.name)));
     if (def.size > 0) f.setPointSizeF(def.size);
     if (def.bold) f.setBold(true);
+    else if (def.regular) f.setBold(false);
     w->setFont(f);
 }
 

@@ -25,7 +25,7 @@ const forms::FormDef FR_prosopiko_ektypvshWindow = {.caption = "Εκτυπώσε
      .rect = {left, top, width, height}, .caption = text, .font = {.bold = true}, .backColor = 0xAFE6FA}
 #define LIST(i, what, frame, left, top, width, height) \
     {.kind = what, .name = "List1", .index = i, .container = frame, .rect = {left, top, width, height}, \
-     .font = {.bold = false}}
+     .font = {.regular = true}}
 
 const forms::ControlDef FR_prosopiko_ektypvshControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 12705, 9105}},
@@ -37,27 +37,27 @@ const forms::ControlDef FR_prosopiko_ektypvshControls[] = {
     LIST(2, Kind::ListBox, "Frame1(2)", 135, 360, 3885, 5160),
     FRAME(3, 8865, 135, 3615, 1230, "Ημερομηνία "),
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(3)", .rect = {225, 360, 1200, 270},
-     .caption = "Από", .font = {.bold = false}},
+     .caption = "Από", .font = {.regular = true}},
     {.kind = Kind::Label, .name = "Label1", .index = 1, .container = "Frame1(3)", .rect = {1935, 360, 1200, 270},
-     .caption = "Εως", .font = {.bold = false}},
+     .caption = "Εως", .font = {.regular = true}},
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 0, .container = "Frame1(3)", .rect = {135, 675, 1635, 375},
-     .font = {.bold = false}},
+     .font = {.regular = true}},
     {.kind = Kind::DateEdit, .name = "DEdit1", .index = 1, .container = "Frame1(3)", .rect = {1890, 675, 1635, 375},
-     .font = {.bold = false}},
+     .font = {.regular = true}},
     FRAME(4, 8865, 1530, 3615, 3525, "Είδος εκτύπωσης"),
     LIST(3, Kind::ListBox, "Frame1(4)", 135, 405, 3345, 2355),
     {.kind = Kind::CheckBox, .name = "Check1", .index = 0, .container = "Frame1(4)", .rect = {225, 2970, 2895, 375},
-     .caption = "Μόνο τα μη εξοφλημένα", .font = {.bold = false}},
+     .caption = "Μόνο τα μη εξοφλημένα", .font = {.regular = true}},
     FRAME(5, 8910, 5220, 3615, 3660, "Τρόπος εκτύπωσης"),
     {.kind = Kind::CheckBox, .name = "Check1", .index = 1, .container = "Frame1(5)", .rect = {225, 360, 2895, 375},
-     .caption = "Χωρίς πλαίσια", .font = {.bold = false}},
+     .caption = "Χωρίς πλαίσια", .font = {.regular = true}},
     {.kind = Kind::CheckBox, .name = "Check1", .index = 2, .container = "Frame1(5)", .rect = {225, 810, 2895, 375},
-     .caption = "Μονόχρωμη εκτύπωση", .font = {.bold = false}},
+     .caption = "Μονόχρωμη εκτύπωση", .font = {.regular = true}},
     {.kind = Kind::Label, .name = "Label1", .index = 2, .container = "Frame1(5)", .rect = {270, 1440, 1950, 270},
-     .caption = "Χρώμα κεφαλίδας", .font = {.bold = false}},
+     .caption = "Χρώμα κεφαλίδας", .font = {.regular = true}},
     {.kind = Kind::ColourBox, .name = "Col1", .index = 0, .container = "Frame1(5)", .rect = {2295, 1350, 645, 375}},
     {.kind = Kind::Label, .name = "Label1", .index = 3, .container = "Frame1(5)", .rect = {270, 1890, 1950, 270},
-     .caption = "Χρώμα εναλλαγής", .font = {.bold = false}},
+     .caption = "Χρώμα εναλλαγής", .font = {.regular = true}},
     {.kind = Kind::ColourBox, .name = "Col1", .index = 1, .container = "Frame1(5)", .rect = {2295, 1800, 645, 375}},
     {.kind = Kind::CommandButton, .name = "Command1", .index = 1, .container = "Frame1(5)",
      .rect = {135, 2835, 1605, 630}, .caption = "Εκτύπωση ", .picture = QStyle::SP_FileDialogContentsView},

@@ -23,7 +23,7 @@ const forms::FormDef Fr_ektypvsh_TameioWindow = {.caption = "Εκτυπώσει�
 #define FRAME(i, left, top, width, height, text) \
     {.kind = Kind::Frame, .name = "Frame1", .index = i, .container = "SSPanel1", \
      .rect = {left, top, width, height}, .caption = text, .font = {.bold = true}, .backColor = 0xAFE6FA}
-#define PLAIN {.bold = false}
+#define PLAIN {.regular = true}
 
 const forms::ControlDef Fr_ektypvsh_TameioControls[] = {
     {.kind = Kind::Panel, .name = "SSPanel1", .rect = {90, 90, 12705, 6315}},

@@ -32,7 +32,7 @@ const forms::ControlDef StoixeiaProsopikoyControls[] = {
     {.kind = Kind::Frame, .name = "Frame1", .index = 0, .container = "SSPanel1", .rect = {180, 225, 3975, 6225},
      .caption = "Προσωπικό που έχει οριστεί", .font = {.bold = true}},
     {.kind = Kind::ListBox, .name = "List1", .container = "Frame1(0)", .rect = {135, 360, 3705, 5670},
-     .font = {.bold = false}},
+     .font = {.regular = true}},
     {.kind = Kind::Frame, .name = "Frame1", .index = 1, .container = "SSPanel1", .rect = {4230, 225, 4650, 6225},
      .caption = "Στοιχεία υπαλλήλου", .font = {.bold = true}},
     {.kind = Kind::Label, .name = "Label1", .index = 0, .container = "Frame1(1)", .rect = {270, 420, 4020, 300},

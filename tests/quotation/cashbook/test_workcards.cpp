@@ -204,3 +204,27 @@ TEST_F(WorkCardsTest, ClientWithoutChargesAndAnUnknownReportGiveNoTable)
 }
 
 } // namespace
+
+namespace {
+
+// Only the frames' captions are bold: the lists, labels, date and check
+// boxes inside them keep the window's regular font.
+TEST_F(WorkCardsTest, OnlyTheFrameCaptionsAreBold)
+{
+    Open();
+    for (int i = 0; i < 6; ++i)
+        EXPECT_TRUE(f->Frame1[i]->font().bold()) << "Frame1 " << i;
+    std::vector<std::pair<QWidget*, const char*>> plain;
+    for (int i = 0; i < 4; ++i)
+        plain.emplace_back(f->List1[i], "List1");
+    for (int i = 0; i < 4; ++i)
+        plain.emplace_back(f->Label1[i], "Label1");
+    for (int i = 0; i < 3; ++i)
+        plain.emplace_back(f->Check1[i], "Check1");
+    for (int i = 0; i < 2; ++i)
+        plain.emplace_back(f->DEdit1[i], "DEdit1");
+    for (const auto& [control, name] : plain)
+        EXPECT_FALSE(control->font().bold()) << name;
+}
+
+} // namespace
