@@ -646,6 +646,9 @@ void TextEditor::FindReplace(int kind)
         return;
     }
     const QString with = InputBox(QStringLiteral("Αντικατάσταση με:"), QStringLiteral("Αντικατάσταση"));
+    // The box gives an empty text on Cancel: that replaces nothing rather
+    // than deleting every occurrence.
+    if (with.isEmpty()) return;
     Edit(kReplace, [&](QTextCursor&) {
         QTextCursor f(document());
         for (;;) {

@@ -26,6 +26,29 @@ TEST_F(LexorTest, TheEditMenuNamesTheNextUndoAndRedo)
     EXPECT_TRUE(Button("Undo").Enabled());
 }
 
+// The replace question's Cancel gives no replacement text: it replaces
+// nothing, so the occurrences are not deleted.
+TEST_F(LexorTest, ACancelledReplacementLeavesTheText)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Πίνακας Α, πίνακας Β"));
+    const struct {
+        const char* answer;
+        const char* left;
+        int undo;
+    } cases[] = {
+        {"", "Πίνακας Α, πίνακας Β", 1},
+        {"Ηλεκτρικός πίνακας", "Ηλεκτρικός πίνακας Α, Ηλεκτρικός πίνακας Β", 34},
+    };
+    for (const auto& c : cases) {
+        forms::Script::Type(QStringLiteral("πίνακας"));
+        forms::Script::Type(QString::fromUtf8(c.answer));
+        Choose("mnuEditReplace");
+        EXPECT_EQ(Text().Text(), QString::fromUtf8(c.left)) << c.answer;
+        EXPECT_EQ(Text().UndoActionNumber(), c.undo) << c.answer;
+    }
+}
+
 TEST_F(LexorTest, TheViewMenuMarksZoomAndViewMode)
 {
     Start();
