@@ -1964,7 +1964,11 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                 return;
             }
     }
-    Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1) : e->key() == Qt::Key_Delete ? DeletionKind(1) : kTyping);
+    // A cut by its key deletes the selection, as the Edit menu's cut does.
+    Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1)
+           : e->key() == Qt::Key_Delete  ? DeletionKind(1)
+           : e->matches(QKeySequence::Cut) ? DeletionKind(0)
+                                           : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
     SyncPageBreaks();

@@ -49,6 +49,25 @@ TEST_F(LexorTest, ACancelledReplacementLeavesTheText)
     }
 }
 
+// A cut is named as the deletion it is, from the menu or the keyboard.
+TEST_F(LexorTest, ACutIsUndoneAsDeletedText)
+{
+    Start();
+    for (const char* way : {"menu", "Ctrl+X", "Shift+Del"}) {
+        Text().SetSelText(QStringLiteral("Καλώδιο"));
+        Text().SetSelStart(0);
+        Text().SetSelLength(3);
+        if (way == std::string("menu")) Choose("mnuEditCut");
+        else if (way == std::string("Ctrl+X")) QTest::keyClick(&Text(), Qt::Key_X, Qt::ControlModifier);
+        else QTest::keyClick(&Text(), Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_EQ(Text().Text(), QStringLiteral("ώδιο")) << way;
+        emit Active()->mnuEdit->aboutToShow();
+        EXPECT_EQ(Active()->Item("mnuEditUndo")->Caption(), "Undo delete text") << way;
+        Choose("mnuEditSelectAll");
+        Choose("mnuEditDelete");
+    }
+}
+
 TEST_F(LexorTest, TheViewMenuMarksZoomAndViewMode)
 {
     Start();
