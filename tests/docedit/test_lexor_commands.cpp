@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "tests/support/ErrorOf.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -173,6 +174,27 @@ TEST_F(LexorTest, TheListLevelMovesBulletsOnly)
                          Text().NumberAttribute(3), Text().NumberAttribute(4), Text().NumberAttribute(9)};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
     EXPECT_EQ(Text().ListType(), 0);
+}
+
+// The ruler switched off on a minimized window leaves the text where it
+// was; when the window comes back the text fills the window again, with no
+// empty strip above it and no part below the window's edge.
+TEST_F(LexorTest, TheTextFillsTheWindowWhenItComesBackFromAnIcon)
+{
+    Start();
+    frame->resize(900, 600);
+    QApplication::processEvents();
+    frmMDIChild& w = *Active();
+    const QRect before = Text().geometry();
+    ASSERT_GT(before.top(), 0);
+    w.parentWidget()->showMinimized();
+    QApplication::processEvents();
+    Choose("mnuViewRuler");
+    EXPECT_TRUE(w.TXRuler1->isHidden());
+    EXPECT_EQ(Text().geometry(), before);
+    w.parentWidget()->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Text().geometry(), QRect(0, 0, w.width(), w.height()));
 }
 
 TEST_F(LexorTest, DialogLengthsAreCentimetres)
