@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,6 +56,44 @@ private:
     QString folder_;
 };
 
+// QTextDocument's HTML reads "text-align: justify" from no stylesheet,
+// only from the align attribute: the elements justified by their style
+// attribute or by a class of the page's <style> get that attribute too.
+QString WithJustifyAttributes(const QString& html)
+{
+    static const QRegularExpression justified(QStringLiteral("text-align\\s*:\\s*justify"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(justified)) return html;
+    QSet<QString> classes;
+    static const QRegularExpression rule(QStringLiteral("\\.([A-Za-z_][\\w-]*)\\s*\\{([^}]*)\\}"));
+    for (auto it = rule.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2).contains(justified)) classes.insert(m.captured(1));
+    }
+    static const QRegularExpression tag(QStringLiteral("<(p|li|div|h[1-6]|td|th)\\b([^>]*)>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression style(QStringLiteral("\\bstyle\\s*=\\s*\"([^\"]*)\""));
+    static const QRegularExpression cls(QStringLiteral("\\bclass\\s*=\\s*\"([^\"]*)\""));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString attributes = m.captured(2);
+        const QRegularExpressionMatch st = style.match(attributes);
+        const QRegularExpressionMatch cl = cls.match(attributes);
+        bool justify = st.hasMatch() && st.captured(1).contains(justified);
+        if (!justify && cl.hasMatch())
+            for (const QString& c : cl.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                justify = justify || classes.contains(c);
+        if (!justify) continue;
+        out += QStringView(html).mid(done, m.capturedEnd(1) - done);
+        out += QLatin1String(" align=\"justify\"");
+        done = m.capturedEnd(1);
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
 rtf::Picture PngPicture(const QImage& image)
 {
     rtf::Picture p;
@@ -72,7 +112,7 @@ rtf::Picture PngPicture(const QImage& image)
 rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
 {
     LocalHtmlDocument page(folder);
-    page.setHtml(QString::fromUtf8(bytes));
+    page.setHtml(WithJustifyAttributes(QString::fromUtf8(bytes)));
     // The pictures the page shows become pictures of the model.
     TextModel model(font);
     std::vector<std::pair<int, QTextImageFormat>> images;

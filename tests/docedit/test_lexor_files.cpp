@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBlock>
+#include <QPushButton>
 
 namespace {
 
@@ -115,6 +117,35 @@ TEST_F(LexorTest, AnRtfSaveCarriesThePageSettings)
     const int expected[] = {11906, 16837, 1440, 1440, 1440, 1440};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Text().LoadSaveAttribute(i).toLong(), expected[i]) << i;
     EXPECT_TRUE(ReadFile("page.rtf").contains("\\paperw11906"));
+}
+
+// The alignments of the paragraph bar come back from a page the editor
+// saved, with the styles on the elements or in the page's head.
+TEST_F(LexorTest, AlignmentsComeBackFromAnHtmlPage)
+{
+    const std::pair<const char*, int> aligns[] = {{"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter},
+                                                  {"right", Qt::AlignRight}, {"justify", Qt::AlignJustify}};
+    Start();
+    for (int mode : {0, 1}) {
+        lexor::GLOBAL::NewDocument();
+        Text().SetLoadSaveAttribute(9, rt::Variant(mode));
+        for (const auto& [button, align] : aligns) {
+            Text().SetSelText(QStringLiteral("Παράγραφος με στοίχιση %1\r\n").arg(QLatin1String(button)));
+            Text().SetSelStart(Text().SelStart() - 1);
+            frame->TXButtonBar1->findChild<QPushButton*>(button)->click();
+            Text().SetSelStart(int(Text().Text().size()));
+        }
+        const QString name = QStringLiteral("align%1.htm").arg(mode);
+        lexor::FILE::SaveDocumentTo(Path(name));
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+        ASSERT_NE(w, nullptr);
+        QTextBlock b = w->TXTextControl1->document()->begin();
+        for (const auto& [button, align] : aligns) {
+            ASSERT_TRUE(b.isValid());
+            EXPECT_EQ(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask), align) << mode << " " << button;
+            b = b.next();
+        }
+    }
 }
 
 TEST_F(LexorTest, TheShortCutsOfDisabledItemsDoNothing)
