@@ -94,6 +94,38 @@ QString WithJustifyAttributes(const QString& html)
     return out;
 }
 
+// QTextDocument's HTML takes the lengths of margins and indents in pixels
+// only and drops them in points, the unit our pages are written in: those
+// become the pixels of the same length (a pixel being 15 twips, 3/4 point).
+QString WithPixelIndents(const QString& html)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("\\b(margin(?:-top|-right|-bottom|-left)?|text-indent)(\\s*:\\s*)([^;\"}]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression points(QStringLiteral("(-?\\d+(?:\\.\\d+)?)pt\\b"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = declaration.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString value = m.captured(3);
+        if (!value.contains(points)) continue;
+        QString pixels;
+        qsizetype from = 0;
+        for (auto p = points.globalMatch(value); p.hasNext();) {
+            const QRegularExpressionMatch length = p.next();
+            pixels += QStringView(value).mid(from, length.capturedStart() - from);
+            pixels += QString::number(length.captured(1).toDouble() * 20.0 / kTwipsPerUnit, 'g', 8) + QLatin1String("px");
+            from = length.capturedEnd();
+        }
+        pixels += QStringView(value).mid(from);
+        out += QStringView(html).mid(done, m.capturedStart(3) - done);
+        out += pixels;
+        done = m.capturedEnd(3);
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
 rtf::Picture PngPicture(const QImage& image)
 {
     rtf::Picture p;
@@ -112,7 +144,7 @@ rtf::Picture PngPicture(const QImage& image)
 rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
 {
     LocalHtmlDocument page(folder);
-    page.setHtml(WithJustifyAttributes(QString::fromUtf8(bytes)));
+    page.setHtml(WithPixelIndents(WithJustifyAttributes(QString::fromUtf8(bytes))));
     // The pictures the page shows become pictures of the model.
     TextModel model(font);
     std::vector<std::pair<int, QTextImageFormat>> images;

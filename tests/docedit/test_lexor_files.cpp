@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QMdiArea>
 #include <QTest>
 #include <QTextBlock>
 #include <QPushButton>
@@ -145,6 +146,28 @@ TEST_F(LexorTest, AlignmentsComeBackFromAnHtmlPage)
             EXPECT_EQ(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask), align) << mode << " " << button;
             b = b.next();
         }
+    }
+}
+
+// The indents and the space around a paragraph come back from a page the
+// editor saved, whether its styles sit on the elements or in its head.
+TEST_F(LexorTest, IndentsAndSpacingComeBackFromAnHtmlPage)
+{
+    WriteFile("indented.rtf", "{\\rtf1\\ansi\\pard\\li720\\ri360\\fi-360\\sb120\\sa240 \\'e1\\par}");
+    Start(Path("indented.rtf"));
+    for (int mode : {0, 1}) {
+        Text().SetLoadSaveAttribute(9, rt::Variant(mode));
+        const QString name = QStringLiteral("indented%1.htm").arg(mode);
+        lexor::FILE::ExportDocumentTo(Path(name));
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+        ASSERT_NE(w, nullptr);
+        w->TXTextControl1->SetSelStart(0);
+        const rtf::ParagraphFormat f = w->TXTextControl1->ParagraphFormat();
+        const std::pair<const char*, std::pair<int, int>> values[] = {
+            {"left", {f.leftIndent, 720}}, {"right", {f.rightIndent, 360}}, {"first", {f.firstIndent, -360}},
+            {"before", {f.spaceBefore, 120}}, {"after", {f.spaceAfter, 240}}};
+        for (const auto& [what, v] : values) EXPECT_EQ(v.first, v.second) << mode << " " << what;
+        frame->Area()->setActiveSubWindow(frame->Area()->subWindowList().front());
     }
 }
 
