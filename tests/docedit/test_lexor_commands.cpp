@@ -149,6 +149,22 @@ TEST_F(LexorTest, InsertTogglesTheInsertionModeShiftInsertDoesNot)
     EXPECT_TRUE(Text().InsertionMode());
 }
 
+// A paragraph moved from one kind of list to another stays where it was on
+// the screen, as it is saved and printed.
+TEST_F(LexorTest, AnotherListKindKeepsTheParagraphInPlace)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Γραμμή τροφοδοσίας"));
+    Choose("mnuNumbers3");
+    Text().SetSelStart(0);
+    const int left = Text().cursorRect().left();
+    for (const char* item : {"mnuNumbers4", "mnuNumbers6", "mnuBulletsBullets", "mnuNumbers3"}) {
+        Choose(item);
+        Text().SetSelStart(0);
+        EXPECT_EQ(Text().cursorRect().left(), left) << item;
+    }
+}
+
 TEST_F(LexorTest, TheListLevelMovesBulletsOnly)
 {
     Start();
