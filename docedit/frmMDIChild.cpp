@@ -264,6 +264,14 @@ void frmMDIChild::resizeEvent(QResizeEvent* e)
     GLOBAL::ArrangeDocumentWindow(*this);
 }
 
+// A window coming back from an icon keeps its size, so no resize arrives:
+// the ruler may have been switched while it was an icon.
+void frmMDIChild::showEvent(QShowEvent* e)
+{
+    forms::Form::showEvent(e);
+    GLOBAL::ArrangeDocumentWindow(*this);
+}
+
 void frmMDIChild::Connect()
 {
     forms::TextEditor* tx = TXTextControl1;

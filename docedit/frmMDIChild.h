@@ -45,6 +45,7 @@ protected:
     void Form_Activate() override;
     void Form_Unload(int& Cancel) override;
     void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     void Connect();

@@ -334,19 +334,22 @@ std::optional<rtf::Color> DecodeColour(const QVariant& v)
 void ApplyList(QTextCursor& c, const rtf::ListFormat& l)
 {
     QTextList* current = c.currentList();
+    // Out of its list a paragraph would keep the list's indent as its own
+    // (QTextList::remove adds it), moving it further at every change.
+    const auto leave = [&] {
+        current->remove(c.block());
+        QTextBlockFormat b = c.blockFormat();
+        b.setIndent(0);
+        b.clearProperty(QTextFormat::ObjectIndex);
+        c.setBlockFormat(b);
+    };
     if (l.kind == rtf::ListFormat::None) {
-        if (current) {
-            current->remove(c.block());
-            QTextBlockFormat b = c.blockFormat();
-            b.setIndent(0);
-            b.clearProperty(QTextFormat::ObjectIndex);
-            c.setBlockFormat(b);
-        }
+        if (current) leave();
         return;
     }
     const QTextListFormat f = QtListFormat(l);
     if (current && current->format() == f) return;
-    if (current) current->remove(c.block());
+    if (current) leave();
     const QTextBlock prev = c.block().previous();
     if (prev.isValid() && prev.textList() && prev.textList()->format() == f) prev.textList()->add(c.block());
     else c.createList(f);

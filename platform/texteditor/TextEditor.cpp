@@ -646,6 +646,9 @@ void TextEditor::FindReplace(int kind)
         return;
     }
     const QString with = InputBox(QStringLiteral("Αντικατάσταση με:"), QStringLiteral("Αντικατάσταση"));
+    // The box gives an empty text on Cancel: that replaces nothing rather
+    // than deleting every occurrence.
+    if (with.isEmpty()) return;
     Edit(kReplace, [&](QTextCursor&) {
         QTextCursor f(document());
         for (;;) {
@@ -1961,7 +1964,11 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                 return;
             }
     }
-    Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1) : e->key() == Qt::Key_Delete ? DeletionKind(1) : kTyping);
+    // A cut by its key deletes the selection, as the Edit menu's cut does.
+    Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1)
+           : e->key() == Qt::Key_Delete  ? DeletionKind(1)
+           : e->matches(QKeySequence::Cut) ? DeletionKind(0)
+                                           : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
     SyncPageBreaks();

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -54,6 +56,76 @@ private:
     QString folder_;
 };
 
+// QTextDocument's HTML reads "text-align: justify" from no stylesheet,
+// only from the align attribute: the elements justified by their style
+// attribute or by a class of the page's <style> get that attribute too.
+QString WithJustifyAttributes(const QString& html)
+{
+    static const QRegularExpression justified(QStringLiteral("text-align\\s*:\\s*justify"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!html.contains(justified)) return html;
+    QSet<QString> classes;
+    static const QRegularExpression rule(QStringLiteral("\\.([A-Za-z_][\\w-]*)\\s*\\{([^}]*)\\}"));
+    for (auto it = rule.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2).contains(justified)) classes.insert(m.captured(1));
+    }
+    static const QRegularExpression tag(QStringLiteral("<(p|li|div|h[1-6]|td|th)\\b([^>]*)>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression style(QStringLiteral("\\bstyle\\s*=\\s*\"([^\"]*)\""));
+    static const QRegularExpression cls(QStringLiteral("\\bclass\\s*=\\s*\"([^\"]*)\""));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString attributes = m.captured(2);
+        const QRegularExpressionMatch st = style.match(attributes);
+        const QRegularExpressionMatch cl = cls.match(attributes);
+        bool justify = st.hasMatch() && st.captured(1).contains(justified);
+        if (!justify && cl.hasMatch())
+            for (const QString& c : cl.captured(1).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                justify = justify || classes.contains(c);
+        if (!justify) continue;
+        out += QStringView(html).mid(done, m.capturedEnd(1) - done);
+        out += QLatin1String(" align=\"justify\"");
+        done = m.capturedEnd(1);
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
+// QTextDocument's HTML takes the lengths of margins and indents in pixels
+// only and drops them in points, the unit our pages are written in: those
+// become the pixels of the same length (a pixel being 15 twips, 3/4 point).
+QString WithPixelIndents(const QString& html)
+{
+    static const QRegularExpression declaration(
+        QStringLiteral("\\b(margin(?:-top|-right|-bottom|-left)?|text-indent)(\\s*:\\s*)([^;\"}]*)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression points(QStringLiteral("(-?\\d+(?:\\.\\d+)?)pt\\b"));
+    QString out;
+    qsizetype done = 0;
+    for (auto it = declaration.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString value = m.captured(3);
+        if (!value.contains(points)) continue;
+        QString pixels;
+        qsizetype from = 0;
+        for (auto p = points.globalMatch(value); p.hasNext();) {
+            const QRegularExpressionMatch length = p.next();
+            pixels += QStringView(value).mid(from, length.capturedStart() - from);
+            pixels += QString::number(length.captured(1).toDouble() * 20.0 / kTwipsPerUnit, 'g', 8) + QLatin1String("px");
+            from = length.capturedEnd();
+        }
+        pixels += QStringView(value).mid(from);
+        out += QStringView(html).mid(done, m.capturedStart(3) - done);
+        out += pixels;
+        done = m.capturedEnd(3);
+    }
+    out += QStringView(html).mid(done);
+    return out;
+}
+
 rtf::Picture PngPicture(const QImage& image)
 {
     rtf::Picture p;
@@ -72,7 +144,7 @@ rtf::Picture PngPicture(const QImage& image)
 rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
 {
     LocalHtmlDocument page(folder);
-    page.setHtml(QString::fromUtf8(bytes));
+    page.setHtml(WithPixelIndents(WithJustifyAttributes(QString::fromUtf8(bytes))));
     // The pictures the page shows become pictures of the model.
     TextModel model(font);
     std::vector<std::pair<int, QTextImageFormat>> images;

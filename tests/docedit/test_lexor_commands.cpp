@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.h"
 #include "tests/support/ErrorOf.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTest>
 
@@ -24,6 +25,48 @@ TEST_F(LexorTest, TheEditMenuNamesTheNextUndoAndRedo)
     EXPECT_EQ(w.Item("mnuEditUndo")->Caption(), "Undo insert text");
     EXPECT_TRUE(w.Item("mnuEditUndo")->Enabled());
     EXPECT_TRUE(Button("Undo").Enabled());
+}
+
+// The replace question's Cancel gives no replacement text: it replaces
+// nothing, so the occurrences are not deleted.
+TEST_F(LexorTest, ACancelledReplacementLeavesTheText)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Πίνακας Α, πίνακας Β"));
+    const struct {
+        const char* answer;
+        const char* left;
+        int undo;
+    } cases[] = {
+        {"", "Πίνακας Α, πίνακας Β", 1},
+        {"Ηλεκτρικός πίνακας", "Ηλεκτρικός πίνακας Α, Ηλεκτρικός πίνακας Β", 34},
+    };
+    for (const auto& c : cases) {
+        forms::Script::Type(QStringLiteral("πίνακας"));
+        forms::Script::Type(QString::fromUtf8(c.answer));
+        Choose("mnuEditReplace");
+        EXPECT_EQ(Text().Text(), QString::fromUtf8(c.left)) << c.answer;
+        EXPECT_EQ(Text().UndoActionNumber(), c.undo) << c.answer;
+    }
+}
+
+// A cut is named as the deletion it is, from the menu or the keyboard.
+TEST_F(LexorTest, ACutIsUndoneAsDeletedText)
+{
+    Start();
+    for (const char* way : {"menu", "Ctrl+X", "Shift+Del"}) {
+        Text().SetSelText(QStringLiteral("Καλώδιο"));
+        Text().SetSelStart(0);
+        Text().SetSelLength(3);
+        if (way == std::string("menu")) Choose("mnuEditCut");
+        else if (way == std::string("Ctrl+X")) QTest::keyClick(&Text(), Qt::Key_X, Qt::ControlModifier);
+        else QTest::keyClick(&Text(), Qt::Key_Delete, Qt::ShiftModifier);
+        EXPECT_EQ(Text().Text(), QStringLiteral("ώδιο")) << way;
+        emit Active()->mnuEdit->aboutToShow();
+        EXPECT_EQ(Active()->Item("mnuEditUndo")->Caption(), "Undo delete text") << way;
+        Choose("mnuEditSelectAll");
+        Choose("mnuEditDelete");
+    }
 }
 
 TEST_F(LexorTest, TheViewMenuMarksZoomAndViewMode)
@@ -106,6 +149,22 @@ TEST_F(LexorTest, InsertTogglesTheInsertionModeShiftInsertDoesNot)
     EXPECT_TRUE(Text().InsertionMode());
 }
 
+// A paragraph moved from one kind of list to another stays where it was on
+// the screen, as it is saved and printed.
+TEST_F(LexorTest, AnotherListKindKeepsTheParagraphInPlace)
+{
+    Start();
+    Text().SetSelText(QStringLiteral("Γραμμή τροφοδοσίας"));
+    Choose("mnuNumbers3");
+    Text().SetSelStart(0);
+    const int left = Text().cursorRect().left();
+    for (const char* item : {"mnuNumbers4", "mnuNumbers6", "mnuBulletsBullets", "mnuNumbers3"}) {
+        Choose(item);
+        Text().SetSelStart(0);
+        EXPECT_EQ(Text().cursorRect().left(), left) << item;
+    }
+}
+
 TEST_F(LexorTest, TheListLevelMovesBulletsOnly)
 {
     Start();
@@ -131,6 +190,27 @@ TEST_F(LexorTest, TheListLevelMovesBulletsOnly)
                          Text().NumberAttribute(3), Text().NumberAttribute(4), Text().NumberAttribute(9)};
     EXPECT_TRUE(std::equal(std::begin(before), std::end(before), std::begin(after)));
     EXPECT_EQ(Text().ListType(), 0);
+}
+
+// The ruler switched off on a minimized window leaves the text where it
+// was; when the window comes back the text fills the window again, with no
+// empty strip above it and no part below the window's edge.
+TEST_F(LexorTest, TheTextFillsTheWindowWhenItComesBackFromAnIcon)
+{
+    Start();
+    frame->resize(900, 600);
+    QApplication::processEvents();
+    frmMDIChild& w = *Active();
+    const QRect before = Text().geometry();
+    ASSERT_GT(before.top(), 0);
+    w.parentWidget()->showMinimized();
+    QApplication::processEvents();
+    Choose("mnuViewRuler");
+    EXPECT_TRUE(w.TXRuler1->isHidden());
+    EXPECT_EQ(Text().geometry(), before);
+    w.parentWidget()->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(Text().geometry(), QRect(0, 0, w.width(), w.height()));
 }
 
 TEST_F(LexorTest, DialogLengthsAreCentimetres)

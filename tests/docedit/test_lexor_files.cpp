@@ -12,7 +12,10 @@
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QMdiArea>
 #include <QTest>
+#include <QTextBlock>
+#include <QPushButton>
 
 namespace {
 
@@ -115,6 +118,57 @@ TEST_F(LexorTest, AnRtfSaveCarriesThePageSettings)
     const int expected[] = {11906, 16837, 1440, 1440, 1440, 1440};
     for (int i = 0; i < 6; ++i) EXPECT_EQ(Text().LoadSaveAttribute(i).toLong(), expected[i]) << i;
     EXPECT_TRUE(ReadFile("page.rtf").contains("\\paperw11906"));
+}
+
+// The alignments of the paragraph bar come back from a page the editor
+// saved, with the styles on the elements or in the page's head.
+TEST_F(LexorTest, AlignmentsComeBackFromAnHtmlPage)
+{
+    const std::pair<const char*, int> aligns[] = {{"left", Qt::AlignLeft}, {"center", Qt::AlignHCenter},
+                                                  {"right", Qt::AlignRight}, {"justify", Qt::AlignJustify}};
+    Start();
+    for (int mode : {0, 1}) {
+        lexor::GLOBAL::NewDocument();
+        Text().SetLoadSaveAttribute(9, rt::Variant(mode));
+        for (const auto& [button, align] : aligns) {
+            Text().SetSelText(QStringLiteral("Παράγραφος με στοίχιση %1\r\n").arg(QLatin1String(button)));
+            Text().SetSelStart(Text().SelStart() - 1);
+            frame->TXButtonBar1->findChild<QPushButton*>(button)->click();
+            Text().SetSelStart(int(Text().Text().size()));
+        }
+        const QString name = QStringLiteral("align%1.htm").arg(mode);
+        lexor::FILE::SaveDocumentTo(Path(name));
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+        ASSERT_NE(w, nullptr);
+        QTextBlock b = w->TXTextControl1->document()->begin();
+        for (const auto& [button, align] : aligns) {
+            ASSERT_TRUE(b.isValid());
+            EXPECT_EQ(int(b.blockFormat().alignment() & Qt::AlignHorizontal_Mask), align) << mode << " " << button;
+            b = b.next();
+        }
+    }
+}
+
+// The indents and the space around a paragraph come back from a page the
+// editor saved, whether its styles sit on the elements or in its head.
+TEST_F(LexorTest, IndentsAndSpacingComeBackFromAnHtmlPage)
+{
+    WriteFile("indented.rtf", "{\\rtf1\\ansi\\pard\\li720\\ri360\\fi-360\\sb120\\sa240 \\'e1\\par}");
+    Start(Path("indented.rtf"));
+    for (int mode : {0, 1}) {
+        Text().SetLoadSaveAttribute(9, rt::Variant(mode));
+        const QString name = QStringLiteral("indented%1.htm").arg(mode);
+        lexor::FILE::ExportDocumentTo(Path(name));
+        frmMDIChild* w = lexor::FILE::OpenDocument(Path(name));
+        ASSERT_NE(w, nullptr);
+        w->TXTextControl1->SetSelStart(0);
+        const rtf::ParagraphFormat f = w->TXTextControl1->ParagraphFormat();
+        const std::pair<const char*, std::pair<int, int>> values[] = {
+            {"left", {f.leftIndent, 720}}, {"right", {f.rightIndent, 360}}, {"first", {f.firstIndent, -360}},
+            {"before", {f.spaceBefore, 120}}, {"after", {f.spaceAfter, 240}}};
+        for (const auto& [what, v] : values) EXPECT_EQ(v.first, v.second) << mode << " " << what;
+        frame->Area()->setActiveSubWindow(frame->Area()->subWindowList().front());
+    }
 }
 
 TEST_F(LexorTest, TheShortCutsOfDisabledItemsDoNothing)
