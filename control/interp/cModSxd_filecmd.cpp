@@ -180,6 +180,7 @@ StepEnd KeloActionInterpreter::ExitCommand(KeloActionState& a, int16_t& mode)
     a.nowfile.clear();
     a.sxdmnf.clear();
     a.energbuf.clear();
+    a.Lay.clear();
     std::string butfil, pullfil;
     cModKelo::NearEraseStrings(a.endsxd, a.entolmsg, a.selectm, a.cmndline, a.gselect, butfil, a.polyStr, a.AllSp,
                                a.blockname, pullfil);

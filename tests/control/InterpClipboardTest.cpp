@@ -365,6 +365,7 @@ TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
         forms::Script::Begin();
         if (k.answer)
             forms::Script::Answer(k.answer);
+        f.a.Lay = "WALLS"; // the layer names of an import left behind
         f.a.energbuf = Queue({35});
         const std::string name = f.a.nowfile;
         const int16_t mode = f.c.Step();
@@ -378,6 +379,7 @@ TEST(InterpClipboard, ExitEmptiesTheDrawingNameAndTheWindow)
         }
         EXPECT_EQ(LibFileIO::FileExists(file), k.saved);
         EXPECT_TRUE(f.a.nowfile.empty());
+        EXPECT_TRUE(f.a.Lay.empty());
         EXPECT_TRUE(f.c.Dim().sKeloFile.empty());
         EXPECT_EQ((std::vector<float>{f.sxd.zx1, f.sxd.zy1, f.sxd.zx2, f.sxd.zy2}), (std::vector<float>(4, 0)));
         EXPECT_EQ(f.sxd.ZoomStackIdx, 1);
