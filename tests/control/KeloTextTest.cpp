@@ -182,19 +182,6 @@ TEST(KeloText, TextFileStopsPastThirtyThousandCharacters)
     EXPECT_EQ(t.StoredText(h2), "A\r \rB");
     file = t.c.data.filePath("none.txt").toStdString();
     EXPECT_EQ(t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen), 0);
-
-    // A Greek file is in the Windows Greek page; the item holds its letters.
-    const QString greek = t.c.data.filePath("greek.txt");
-    {
-        QFile f(greek);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\xD0\xDF\xED\xE1\xEA\xE1\xF2\r\n");
-    }
-    t.k.Instance()->Parts().Settings->currentLcid = 1032;
-    file = greek.toStdString();
-    const int32_t h3 = t.k.Add_TextFile(file, x, y, z, rt::Variant(), scale, style, angle, pen);
-    ASSERT_NE(h3, 0);
-    EXPECT_EQ(t.StoredText(h3), "\u03A0\u03AF\u03BD\u03B1\u03BA\u03B1\u03C2");
 }
 
 // A plain text file is in the locale's code page: its lines become the

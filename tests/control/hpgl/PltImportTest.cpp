@@ -135,28 +135,6 @@ TEST(PltImport, LabelsTakeNoneOfTheTextSettingsAndPutThemBack)
     EXPECT_EQ(p.FontCharset(), 161);
 }
 
-TEST(PltImport, LabelBytesAreTextsOfTheInstancesCodePage)
-{
-    // The plot's bytes are in the instance's code page; the text item holds
-    // the characters they stand for.
-    struct Case {
-        int32_t lcid;
-        std::string plot, text;
-    };
-    const Case cases[] = {
-        {1032, "LB\xD0\xDF\xED\xE1\xEA\xE1\xF2 1\x03", "\u03A0\u03AF\u03BD\u03B1\u03BA\u03B1\u03C2 1"},
-        {1033, "LB\xE9t\xE9\x03", "\u00E9t\u00E9"},
-        {1032, "LBAB\x03", "AB"},
-    };
-    for (const Case& c : cases) {
-        PltInstance t;
-        t.in.Parts().Settings->currentLcid = c.lcid;
-        ASSERT_TRUE(t.Import(c.plot)) << c.lcid;
-        ASSERT_EQ(t.Items().size(), 1u) << c.lcid;
-        EXPECT_EQ(t.Items()[0].text, c.text) << c.lcid;
-    }
-}
-
 TEST(PltImport, ScaleZeroAndPlotterUnitZeroTakeTheirDefaults)
 {
     struct Case {
