@@ -172,6 +172,33 @@ TEST(Inflate, OutputIsCutAtTheCapacityAndNoLaterBlockIsRead)
     EXPECT_TRUE(messages.texts.empty());
 }
 
+// The output has the indices 0 to the capacity: a stream of capacity + 1
+// bytes comes back whole; one byte more is cut back to the capacity, and a
+// stored block that would pass the last index is not copied.
+TEST(Inflate, TheLastIndexOfTheOutputIsTheCapacity)
+{
+    struct Case {
+        size_t bytes;
+        bool stored;
+        size_t want;
+    } const cases[] = {{100, false, 100}, {101, false, 101}, {102, false, 100}, {300, false, 100},
+                       {100, true, 100},  {101, true, 101},  {102, true, 0}};
+    for (const Case& c : cases) {
+        Bytes data;
+        if (c.stored) {
+            data = InflateStored(Bytes(c.bytes, 'q'), true, InflateNlen(c.bytes));
+        } else {
+            InflateBits bits;
+            bits.Put(1, 1), bits.Put(1, 2);
+            for (size_t i = 0; i < c.bytes; ++i)
+                bits.Fixed('q');
+            bits.Fixed(256);
+            data = bits.bytes;
+        }
+        EXPECT_EQ(InflateRun(data, 0), Bytes(c.want, 'q')) << c.bytes << (c.stored ? " stored" : " fixed");
+    }
+}
+
 TEST(Inflate, RefusedCodesLeaveTheDataAndShowTheMessageOnce)
 {
     // Literal/length code: 0-254 of 8 bits, 255 and 256 of 9 (complete).

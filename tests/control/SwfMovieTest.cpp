@@ -15,6 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace {
 
 // The movie as the reader sees it (Debian's own python3 with yaswfp).
@@ -192,4 +195,100 @@ TEST(SwfMovie, AMovieOfFiveObjectsAsAnotherReaderSeesIt)
     ASSERT_TRUE(kind.waitForFinished(30000));
     const QString said = QString::fromUtf8(kind.readAllStandardOutput());
     EXPECT_TRUE(said.contains("Macromedia Flash data") && said.contains("version 6")) << said.toStdString();
+}
+
+namespace {
+
+// Where the pen goes through a shape's records: the end point and the
+// bounds of every anchor, in twips.
+struct SwfPenWalk {
+    int64_t x = 0, y = 0, minX = 0, maxX = 0, minY = 0, maxY = 0;
+    int records = 0;
+};
+
+SwfPenWalk SwfWalkShape(const QJsonObject& shape)
+{
+    SwfPenWalk w;
+    bool first = true;
+    auto at = [&](int64_t x, int64_t y) {
+        w.x = x, w.y = y;
+        if (first) {
+            w.minX = w.maxX = x, w.minY = w.maxY = y;
+            first = false;
+        }
+        w.minX = std::min(w.minX, x), w.maxX = std::max(w.maxX, x);
+        w.minY = std::min(w.minY, y), w.maxY = std::max(w.maxY, y);
+    };
+    for (const QJsonValue& v : shape["Shapes"].toObject()["ShapeRecords"].toArray()) {
+        const QJsonObject r = v.toObject();
+        const QString name = r["name"].toString();
+        ++w.records;
+        if (name == "StyleChangeRecord" && r["StateMoveTo"].toInt() != 0)
+            at(r["MoveDeltaX"].toInt(), r["MoveDeltaY"].toInt());
+        else if (name == "StraightEdgeRecord")
+            at(w.x + r["DeltaX"].toInt(), w.y + r["DeltaY"].toInt());
+        else if (name == "CurvedEdgeRecord")
+            at(w.x + r["ControlDeltaX"].toInt() + r["AnchorDeltaX"].toInt(),
+               w.y + r["ControlDeltaY"].toInt() + r["AnchorDeltaY"].toInt());
+    }
+    return w;
+}
+
+} // namespace
+
+// An edge record holds deltas of at most 17 bits (65,535 twips): longer
+// lines and the curves of large circles still come out whole.
+TEST(SwfMovie, EdgesLongerThanOneRecordHolds)
+{
+    GuiApp();
+    struct Case {
+        const char* what;
+        std::function<void(swfObject&)> draw;
+        SwfPenWalk want; // end point and anchor bounds
+    };
+    const Case cases[] = {
+        {"line out and back",
+         [](swfObject& o) {
+             o.MoveTo(10, 20);
+             o.LineTo(4000, 50);
+             o.LineTo(-4000, -50);
+         },
+         {200, 400, 200, 80200, 400, 1400, 0}},
+        {"rectangle",
+         [](swfObject& o) {
+             o.MoveTo(0, 5000);
+             o.LineTo(5000, 0);
+             o.LineTo(0, -5000);
+             o.LineTo(-5000, 0);
+             o.LineTo(0, 5000);
+         },
+         {0, 100000, 0, 100000, 0, 100000, 0}},
+        {"circle", [](swfObject& o) { o.SetCircle(30000, 30000, 20000); },
+         {1000000, 600000, 200000, 1000000, 200000, 1000000, 0}},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        auto m = NewSwfMovie();
+        m->SetMovieSize(100000, 100000);
+        auto o = m->NewObject();
+        o->SetLineWidth(1);
+        c.draw(*o);
+        o->SetNoFill();
+        m->PrepareObject(0);
+        m->AddObject(*o);
+        const QString file = dir.filePath("m.swf");
+        ASSERT_TRUE(m->SaveMovie(file.toStdString()));
+        const QJsonObject movie = SwfDump(file);
+        EXPECT_TRUE(movie["unread"].toArray().isEmpty()) << c.what;
+        EXPECT_EQ(movie["end"].toInt(), movie["size"].toInt()) << c.what;
+        const QJsonArray shapes = SwfTagsNamed(movie, "DefineShape3");
+        ASSERT_EQ(shapes.size(), 1) << c.what;
+        const SwfPenWalk got = SwfWalkShape(shapes[0].toObject());
+        EXPECT_EQ(got.x, c.want.x) << c.what;
+        EXPECT_EQ(got.y, c.want.y) << c.what;
+        EXPECT_EQ(got.minX, c.want.minX) << c.what;
+        EXPECT_EQ(got.maxX, c.want.maxX) << c.what;
+        EXPECT_EQ(got.minY, c.want.minY) << c.what;
+        EXPECT_EQ(got.maxY, c.want.maxY) << c.what;
+    }
 }

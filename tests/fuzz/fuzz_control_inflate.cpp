@@ -1,7 +1,7 @@
 // Deflate data of any bytes through the PNG decoder's inflater: the first
-// two bytes give the expected size, the rest is the stream. The output is
-// never longer than its capacity, and a refused code leaves the data as it
-// was.
+// two bytes give the expected size, the rest is the stream. The output's
+// indices run from 0 to the capacity, so it never holds more than capacity
+// + 1 bytes, and a refused code leaves the data as it was.
 #include "control/exchange/png/Inflate.h"
 
 #include <cstdint>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int32_t status = inflate.Run(stream, capacity);
     if (capacity != expected + 100)
         __builtin_trap();
-    if (status == 0 ? stream.size() > static_cast<size_t>(capacity) : stream != before)
+    if (status == 0 ? stream.size() > static_cast<size_t>(capacity) + 1 : stream != before)
         __builtin_trap();
     return 0;
 }

@@ -77,8 +77,9 @@ int32_t Inflate::CreateCodes(const uint8_t* lengths, int32_t count, Table& table
 
 void Inflate::InitInflate(int64_t capacity)
 {
+    // Indices 0 to the capacity.
     capacity_ = capacity;
-    output_.assign(static_cast<size_t>(capacity), 0);
+    output_.assign(static_cast<size_t>(capacity) + 1, 0);
     lit_ = {};
     dist_ = {};
     outPos_ = 0;
@@ -137,9 +138,11 @@ inline int32_t Inflate::ReadSymbol(const Table& table)
     return e.symbol;
 }
 
+// A byte due beyond the last index is not written: the output is cut back
+// to the capacity and decoding ends.
 bool Inflate::Put(uint8_t byte)
 {
-    if (outPos_ >= capacity_) {
+    if (outPos_ > capacity_) {
         outPos_ = capacity_;
         return false;
     }
@@ -219,7 +222,7 @@ bool Inflate::DecodeHuffmanBlock()
         if (symbol < 0)
             return false;
         if (symbol < 256) {
-            if (outPos_ >= capacity_) {
+            if (outPos_ > capacity_) {
                 outPos_ = capacity_;
                 return false;
             }
@@ -239,7 +242,7 @@ bool Inflate::DecodeHuffmanBlock()
             InflateDistBase[static_cast<size_t>(d)] + GetBits(InflateDistExtra[static_cast<size_t>(d)]);
         if (distance > outPos_)
             return false;
-        if (outPos_ + length <= capacity_) {
+        if (outPos_ + length <= capacity_ + 1) {
             // Byte by byte: a copy may overlap what it writes.
             uint8_t* out = output_.data();
             for (int64_t from = outPos_ - distance, k = 0; k < length; ++k)
@@ -265,7 +268,7 @@ bool Inflate::CopyStoredBlock()
         return false;
     const size_t len = in[bytePos_] | (in[bytePos_ + 1] << 8);
     bytePos_ += 4; // NLEN is not checked
-    if (bytePos_ + len > in.size() || outPos_ + static_cast<int64_t>(len) > capacity_)
+    if (bytePos_ + len > in.size() || outPos_ + static_cast<int64_t>(len) > capacity_ + 1)
         return false;
     std::copy(in.begin() + static_cast<std::ptrdiff_t>(bytePos_),
               in.begin() + static_cast<std::ptrdiff_t>(bytePos_ + len),

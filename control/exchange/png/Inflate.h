@@ -5,7 +5,8 @@
 // block must be complete (a lone one-bit distance code is refused), the
 // output never grows (decoding stops at the capacity), and the distance
 // codes 30 and 31 are decoded (bases 32769 and 49153, 14 extra bits).
-// The output never holds more than the capacity: a byte due beyond it ends
+// The output's indices run from 0 to the capacity, so a stream of capacity
+// + 1 bytes comes back whole; a byte due beyond the last index ends
 // decoding with exactly the capacity's bytes. Data it cannot follow ends
 // decoding with the output so far: a distance reaching before the start of
 // the output, the literal/length symbols 286 and 287, a stored block not

@@ -183,13 +183,68 @@ std::vector<SwfEdge> SwfEllipseEdges(double cx, double cy, double rx, double ry)
     return edges;
 }
 
+// An edge record's deltas have at most 17 bits: a longer edge goes as
+// several records, a line in equal steps and a curve halved until its
+// pieces fit (the halves of a quadratic are quadratics on the same curve).
+constexpr int64_t SwfEdgeReach = 65000;
+
+bool SwfEdgeFits(const SwfEdge& e)
+{
+    for (int64_t v : {e.x, e.y, e.cx, e.cy})
+        if (v < -SwfEdgeReach || v > SwfEdgeReach)
+            return false;
+    return true;
+}
+
+void SwfFitCurve(std::vector<SwfEdge>& out, const SwfEdge& e, int depth)
+{
+    if (SwfEdgeFits(e) || depth > 24) {
+        out.push_back(e);
+        return;
+    }
+    // From the start (0, 0): control c, end c + anchor; split at t = 1/2.
+    const double cx = e.cx, cy = e.cy, ex = cx + e.x, ey = cy + e.y;
+    const auto mx = static_cast<int32_t>(std::lround((2 * cx + ex) / 4)),
+               my = static_cast<int32_t>(std::lround((2 * cy + ey) / 4));
+    const auto c1x = static_cast<int32_t>(std::lround(cx / 2)), c1y = static_cast<int32_t>(std::lround(cy / 2));
+    const auto c2x = static_cast<int32_t>(std::lround((cx + ex) / 2)),
+               c2y = static_cast<int32_t>(std::lround((cy + ey) / 2));
+    const auto endX = static_cast<int32_t>(ex), endY = static_cast<int32_t>(ey);
+    SwfFitCurve(out, {SwfEdge::Curve, mx - c1x, my - c1y, c1x, c1y}, depth + 1);
+    SwfFitCurve(out, {SwfEdge::Curve, endX - c2x, endY - c2y, c2x - mx, c2y - my}, depth + 1);
+}
+
+std::vector<SwfEdge> SwfFitEdges(const std::vector<SwfEdge>& edges)
+{
+    std::vector<SwfEdge> out;
+    out.reserve(edges.size());
+    for (const SwfEdge& e : edges) {
+        if (e.kind == SwfEdge::Move || SwfEdgeFits(e)) {
+            out.push_back(e);
+        } else if (e.kind == SwfEdge::Line) {
+            const int64_t reach = std::max(std::abs(int64_t{e.x}), std::abs(int64_t{e.y}));
+            const int64_t k = (reach + SwfEdgeReach - 1) / SwfEdgeReach;
+            int64_t px = 0, py = 0;
+            for (int64_t i = 1; i <= k; ++i) {
+                const int64_t x = int64_t{e.x} * i / k, y = int64_t{e.y} * i / k;
+                out.push_back({SwfEdge::Line, static_cast<int32_t>(x - px), static_cast<int32_t>(y - py), 0, 0});
+                px = x, py = y;
+            }
+        } else {
+            SwfFitCurve(out, e, 0);
+        }
+    }
+    return out;
+}
+
 // The shape records of a path: style changes at moves, then the edges.
 // fillBits/lineBits are the index widths; fill0/line the styles used.
-void SwfShapeRecords(SwfBits& b, const std::vector<SwfEdge>& edges, int fillBits, int lineBits, uint32_t fill0,
+void SwfShapeRecords(SwfBits& b, const std::vector<SwfEdge>& shapeEdges, int fillBits, int lineBits, uint32_t fill0,
                      uint32_t fill1, uint32_t line)
 {
     b.UB(static_cast<uint32_t>(fillBits), 4);
     b.UB(static_cast<uint32_t>(lineBits), 4);
+    const std::vector<SwfEdge> edges = SwfFitEdges(shapeEdges);
     bool first = true;
     for (const SwfEdge& e : edges) {
         if (e.kind == SwfEdge::Move) {
