@@ -261,6 +261,20 @@ TEST(InterpMeasure, AreaOfACircleAtOnceAndOfAPolylineInTwoSteps)
         EXPECT_EQ(boxes[0].substr(0, 13), "Area = 12.566");
         EXPECT_TRUE(f.a.energbuf.empty()) << "the command ends";
     }
+    // The box speaks the language of the control: the Greek message file's
+    // text is shown in Greek letters, not as its raw bytes.
+    struct LanguageCase {
+        int16_t language;
+        const char* shown;
+    };
+    for (const LanguageCase& k : {LanguageCase{30, "Εμβαδόν = 3.141593"}, LanguageCase{1, "Area = 3.141593"}}) {
+        VertexCmdFixture f;
+        f.c.Prop().Language(k.language);
+        f.Select(f.Circle(1), 5);
+        f.Run(75);
+        EXPECT_EQ(f.Boxes(), std::vector<std::string>{k.shown}) << k.language;
+        f.c.Prop().Language(1);
+    }
     {
         VertexCmdFixture f;
         f.Select(f.Polyline({{0, 0}, {4, 0}, {4, 3}, {0, 3}, {0, 0}}), 3);
@@ -346,6 +360,12 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         f.sxd.VertexSel = f.Selection({{0, 0}, {1.25f, 0}});
         f.Run(67);
         EXPECT_EQ(f.Boxes().back(), "Distance = 1.25");
+        // In Greek the box shows the Greek message file's text in Greek.
+        f.c.Prop().Language(30);
+        f.sxd.VertexSel = f.Selection({{0, 0}, {1.25f, 0}});
+        f.Run(67);
+        EXPECT_EQ(f.Boxes().back(), "Απόσταση = 1.25");
+        f.c.Prop().Language(1);
     }
     // Measure over selected objects: the command leaves the mode to the
     // redraw of its step, whose walk sums the lengths and shows the total
