@@ -22,6 +22,7 @@
 #include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
+#include <QFileInfo>
 #include <QString>
 
 #include <fstream>
@@ -493,9 +494,19 @@ void InterpLb1Calls::NearGiveMeTextAsciiFile(int16_t command, const std::string&
         NeedPart(parts_.ModSxd1).ShowMessage(73);
         return;
     }
-    std::string editor = "[ED]", file = textFile;
-    int16_t notRun = 0;
-    ExecEditor(editor, file, notRun);
+    // The name comes with a drawing: the editor gets it as one whole path
+    // (blanks kept, never read as an option), a relative name from the
+    // drawing's folder, where the text is read from.
+    std::string path = textFile;
+    if (QFileInfo(QString::fromStdString(path)).isRelative()) {
+        const std::string inData = cModSxd2::DataFolderFile(NeedPart(parts_.KeloDim).sDataDir(), path);
+        path = inData.empty() ? QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString() : inData;
+    }
+    int16_t notRun = 1;
+    if (path.find('"') == std::string::npos) {
+        std::string editor = "[ED]", file = '"' + path + '"';
+        ExecEditor(editor, file, notRun);
+    }
     if (notRun != 0)
         NeedPart(parts_.ModSxd1).ShowMessage(41);
     else

@@ -495,6 +495,16 @@ TEST(CadTextFiles, TheEditorOfATextItemAndTheFastLines)
     EXPECT_EQ(ToolsFileBytes(out), notes + "\n");
     int32_t length = 0;
     EXPECT_FALSE(sxd2.FastIndex().ExistData(key, length));
+
+    // A name from a drawing reaches the editor as one whole path: blanks
+    // kept, a leading "-" no option, a relative name from the drawing's folder.
+    const std::string data = c.Dim().sDataDir();
+    for (const char* name : {"my notes.txt", "-n.txt"}) {
+        ToolsWriteBytes(LibFileIO::AddBackslash(data) + name, "x");
+        c.State().OldComH.clear();
+        t.NearGiveMeTextAsciiFile(77, std::string("@F:") + name + "\r", file, "");
+        EXPECT_EQ(ToolsFileBytes(out), LibFileIO::AddBackslash(data) + name + "\n") << name;
+    }
 }
 
 TEST(CadTextFiles, WholeAddressesDropTheirFastLines)
