@@ -9,10 +9,12 @@
 #include "control/common/LibMath.h"
 #include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
+#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -75,13 +77,18 @@ void cModKelo::KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipse
         name = "External lines";
     else if (kind == 9)
         name = "Data";
+    // The message files keep Greek in the DOS page.
+    const bool greek = parts_.KeloProp && parts_.KeloProp->Language() == 30;
+    if (greek)
+        LibGen::DosToWinGreek(name);
     if (ellipseFlag != 0 || textFlag != 0 || blockFlag != 0)
         style = 0;
     const std::string text = name + "/L" + std::to_string(layer) + "/C" + std::to_string(colour) + "/W" +
                              std::to_string(width) + "/T" + std::to_string(style);
     if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
         sxd->Links().sxdputmhn(text);
-    LibGen::ShowMessage(text, "", InfoBox);
+    // The box takes text, not the Windows Greek bytes of the status line.
+    LibGen::ShowMessage(greek ? rt::CodePage::Get(1253).BytesToUtf8(text) : text, "", InfoBox);
 }
 
 void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int16_t noselected, int16_t& aaChange,

@@ -9,6 +9,7 @@
 #include "control/common/PrgRest.h"
 #include "control/store/cModSxd2.h"
 #include "control/view/SxdWalk.h"
+#include "platform/runtime/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -335,7 +336,12 @@ TEST(InterpMessages, TheCacheAndTheLanguage)
     c.In().Commands().KindLineInfo(1, 0, 0, 0, 0, 0, 4, 2, 1, 3, 1);
     LibGen::SetMessageHandler({});
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0], ShippedMessage(1, 26) + "/L4/C2/W1/T3");
+    // The message file's DOS Greek, turned into the Windows page and shown
+    // as its letters.
+    std::string kind = ShippedMessage(1, 26);
+    LibGen::DosToWinGreek(kind);
+    EXPECT_EQ(shown[0], rt::CodePage::Get(1253).BytesToUtf8(kind) + "/L4/C2/W1/T3");
+    EXPECT_NE(kind, ShippedMessage(1, 26)) << "a Greek kind name";
 
     // A file of one's own: -2 reads it again, a plain look-up does not.
     const fs::path own = fs::path(c.data.path().toStdString()) / "own";
