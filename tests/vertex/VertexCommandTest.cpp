@@ -253,6 +253,13 @@ TEST_F(VertexCommands, HatchWritesSegmentsIntoItsParameterFile)
     segs.clear();
     ASSERT_TRUE(VertexFiles::ParseSegments(Bytes("hatch.tmp"), segs));
     EXPECT_EQ(segs.size(), 4u + 4u + 3u);
+    // Lines at 135 degrees start on the square's left side: x is zero there,
+    // written " 0" whatever its sign bit.
+    WriteFile("hatch.tmp", VertexFiles::FormatHatch({5, 135, 1, 0, ""}));
+    ASSERT_TRUE(Run(511, kSquare, 8, Path("hatch.tmp")));
+    const std::string text = Bytes("hatch.tmp");
+    EXPECT_NE(text.find("\r\n 0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("-0\r\n"), std::string::npos) << text;
 }
 
 TEST_F(VertexCommands, HatchWithoutSegmentsAnswersKindZeroAndLeavesNoFiles)
