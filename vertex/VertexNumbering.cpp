@@ -71,15 +71,17 @@ void ReadLetterOptions(std::string& letters, std::string& word, float& decimals)
 {
     const QString folder = OptionsFolder();
     const std::string country = LoadOrRaise(win32::FindNoCase(folder, QStringLiteral("country.opt")));
+    // Both numbers are read as list input reads them: the first item, blank
+    // lines before it passed over, ended by a comma, a blank or the line end.
     VertexFiles::LineReader c(country);
-    const int16_t language = c.Integer();
+    const int16_t language = c.IntegerToken();
     // The number as unsigned digits: -1 names alpha65535.opt, 0 alpha0.opt.
     const std::string name = "alpha" + std::to_string(static_cast<uint16_t>(language)) + ".opt";
     const std::string bytes = LoadOrRaise(win32::FindNoCase(folder, QString::fromStdString(name)));
     VertexFiles::LineReader in(bytes);
     letters = in.Text();
     word = in.Text();
-    decimals = in.Single();
+    decimals = in.SingleToken();
     prgNew1::RTrimInPlace(letters);
     prgNew1::RTrimInPlace(word);
 }

@@ -106,7 +106,9 @@ std::string VarToText(const rt::Variant& v)
 {
     if (v.type() == rt::Variant::Type::String)
         return v.rawString().toStdString();
-    const double d = v.toDouble(); // Null raises the runtime's error 94
+    // Null raises the runtime's error 94. A zero with its sign bit set
+    // (from -1 * 0 and the like) is written as zero: " 0", never " -0".
+    const double d = v.toDouble() + 0.0;
     // The number's shortest text (7 significant digits for a single, else
     // 15), a blank in front when not negative, no zero before the point.
     // A single printed with 15 digits would show its binary noise.

@@ -24,7 +24,8 @@ TEST(VertexFiles, NumbersAreWrittenAsSinglesAndReadBack)
         const char* text;
     } cases[] = {{1, " 1"},        {0.5f, " .5"},   {-0.25f, "-.25"}, {12345678, " 1.234568E+07"},
                  {0.1f, " .1"},    {0, " 0"},       {-3, "-3"},       {0.00001f, " 1E-05"},
-                 {9999999, " 9999999"}, {1.1f, " 1.1"}};
+                 {9999999, " 9999999"}, {1.1f, " 1.1"},
+                 {-0.0f, " 0"}}; // a zero with its sign bit set is no negative number
     for (const auto& c : cases) {
         EXPECT_EQ(prgNew1::VarToText(rt::Variant(c.value)), c.text);
         double back = 0;

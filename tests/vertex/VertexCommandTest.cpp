@@ -253,6 +253,13 @@ TEST_F(VertexCommands, HatchWritesSegmentsIntoItsParameterFile)
     segs.clear();
     ASSERT_TRUE(VertexFiles::ParseSegments(Bytes("hatch.tmp"), segs));
     EXPECT_EQ(segs.size(), 4u + 4u + 3u);
+    // Lines at 135 degrees start on the square's left side: x is zero there,
+    // written " 0" whatever its sign bit.
+    WriteFile("hatch.tmp", VertexFiles::FormatHatch({5, 135, 1, 0, ""}));
+    ASSERT_TRUE(Run(511, kSquare, 8, Path("hatch.tmp")));
+    const std::string text = Bytes("hatch.tmp");
+    EXPECT_NE(text.find("\r\n 0\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("-0\r\n"), std::string::npos) << text;
 }
 
 TEST_F(VertexCommands, HatchWithoutSegmentsAnswersKindZeroAndLeavesNoFiles)
@@ -481,7 +488,15 @@ TEST_F(VertexCommands, TheCountryNumberNamesTheLetterFileByItsUnsignedDigits)
     const struct {
         const char* country;
         const char* letterFile;
-    } cases[] = {{"0", "optklo/alpha0.opt"}, {"-1", "optklo/alpha65535.opt"}, {" 3", "optklo/alpha3.opt"}};
+    } cases[] = {{"0", "optklo/alpha0.opt"},
+                 {"-1", "optklo/alpha65535.opt"},
+                 {" 3", "optklo/alpha3.opt"},
+                 // The number is the file's first item: blank lines before it
+                 // are passed over, a comma, blank or tab ends it.
+                 {"4,1", "optklo/alpha4.opt"},
+                 {"\r\n\r\n 5", "optklo/alpha5.opt"},
+                 {"6 English", "optklo/alpha6.opt"},
+                 {"7\t", "optklo/alpha7.opt"}};
     for (const auto& c : cases) {
         WriteFile("optklo/country.opt", std::string(c.country) + "\r\n");
         WriteFile(c.letterFile, "QRS\r\nW\r\n2\r\n");
@@ -521,6 +536,20 @@ TEST_F(VertexCommands, TriangleAreaWritesItsComputation)
     ASSERT_TRUE(Run(520, kSquare));
     EXPECT_EQ(answer_.substr(0, 8), " 0\r\n 5\r\n");
     EXPECT_TRUE(Output().empty());
+
+    // The decimals are the first item from the third line on.
+    const struct {
+        const char* third;
+        const char* sides;
+    } decimals[] = {{"2,5", "A=3.00, B=4.00, C=5.00"}, {"\r\n1", "A=3.0, B=4.0, C=5.0"}, {" 0 decimals", "A=3, B=4, C=5"}};
+    for (const auto& d : decimals) {
+        WriteFile("optklo/alpha2.opt", std::string("ABC\r\nArea\r\n") + d.third + "\r\n");
+        ASSERT_TRUE(Run(520, kTriangle)) << d.third;
+        EXPECT_EQ(answer_.substr(0, 8), " 1\r\n 5\r\n") << d.third;
+        r = Output();
+        ASSERT_EQ(r.size(), 6u) << d.third;
+        EXPECT_EQ(r[3].text, d.sides);
+    }
 }
 
 TEST_F(VertexCommands, RefusedRequestsGetNoAnswerAndNoCrash)
