@@ -435,7 +435,8 @@ int16_t cGraphics::mPlayWidthLine(const std::vector<int32_t>& xV, const std::vec
         SolidAfter(fIsSel);
         return 0;
     }
-    const int32_t h = iPaxos / 2;
+    // Half the width rounded down, below zero as well.
+    const int32_t h = static_cast<int32_t>(std::floor(iPaxos / 2.0));
     std::vector<gdi::Point> points;
     for (int32_t i = 1; i <= n; ++i) {
         int32_t x = xV[static_cast<size_t>(i)], y = yV[static_cast<size_t>(i)];

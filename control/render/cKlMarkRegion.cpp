@@ -57,7 +57,8 @@ void cKlMarkRegion::InitRegions(gdi::HDC hDC, int32_t MarkWidth, int32_t RgnColo
     BoundBox_ = {};
     TargetDC_ = hDC;
     MarkWidth_ = MarkWidth;
-    HalfMarkWidth_ = MarkWidth / 2;
+    // Rounded down, below zero as well.
+    HalfMarkWidth_ = static_cast<int32_t>(std::floor(MarkWidth / 2.0));
     RegionColor_ = RgnColor;
     BackColor_ = lBackColor;
     BoundingBoxOn_ = fBoundingBox != 0 || dragDisabled;

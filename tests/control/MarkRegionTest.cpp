@@ -45,6 +45,28 @@ TEST(MarkRegion, GripsSitAroundTheBoxAndAnswerThePointsInThem)
     EXPECT_EQ(cKlMarkRegion::MouseRgnPointer(1), 6);
 }
 
+TEST(MarkRegion, TheOutlineJoinsTheCornerGripsByHalfTheirWidthRoundedDown)
+{
+    // Half a mark width is rounded down, also for a width below zero: the
+    // outline of the box (20, 20)-(40, 40) runs x + 3 and y + 3 of the corner
+    // grips' left and top for a width of 7, x - 3 and y - 3 for -5.
+    struct Case {
+        int32_t width;
+        int side, off;
+    } cases[] = {{7, 16, 17}, {-5, 22, 23}};
+    for (const Case& c : cases) {
+        Grips g;
+        g.m.KillRegions();
+        g.m.InitRegions(g.window, c.width, 0xFF0000, 0xFFFFFF, -1);
+        g.m.SetBoundingRegion(20, 20, 40, 40);
+        g.m.Draw();
+        EXPECT_TRUE(g.Changed(c.side, 34)) << c.width;
+        EXPECT_FALSE(g.Changed(c.off, 34)) << c.width;
+        EXPECT_TRUE(g.Changed(34, c.side)) << c.width;
+        EXPECT_FALSE(g.Changed(34, c.off)) << c.width;
+    }
+}
+
 TEST(MarkRegion, ABoxWithoutWidthGrowsAndASecondDrawTakesTheMarksOff)
 {
     Grips g;

@@ -128,6 +128,26 @@ TEST(Painter, AWideLineFillsItsOutlineWithoutTheClosingRepeat)
     EXPECT_EQ(polygons[0].words[0], 6);
 }
 
+TEST(Painter, AWideLineOfNoLengthIsADotOfHalfItsWidthRoundedDown)
+{
+    struct Case {
+        int16_t width;
+        int16_t half;
+    } cases[] = {{5, 2}, {4, 2}, {-3, -2}};
+    for (const Case& c : cases) {
+        Painter p;
+        const std::vector<int32_t> xV(8, 20), yV(8, 30);
+        EXPECT_EQ(p.g.mPlayWidthLine(xV, yV, 1, c.width, 0), -1);
+        const auto ellipses = Only(p.Records(), kEllipse);
+        ASSERT_EQ(ellipses.size(), 2u) << c.width;
+        // bottom, right, top, left
+        EXPECT_EQ(ellipses[0].words,
+                  (std::vector<int16_t>{int16_t(30 + c.half), int16_t(20 + c.half), int16_t(30 - c.half),
+                                        int16_t(20 - c.half)}))
+            << c.width;
+    }
+}
+
 TEST(Painter, PixelCirclesSetSinglePixelsInsideTheDrawingAreaOnly)
 {
     RenderInstance inst;
