@@ -197,15 +197,15 @@ StepEnd KeloActionInterpreter::UndoRedoCommand(KeloActionState& a)
         return StepEnd::End;
     }
 
-    if (sxd.ContUndo >= 1) {
-        if (sxd.ContUndo == 1) {
-            const bool swap = sxd.CurRedoStr.size() >= 2 &&
-                              std::abs(LibMath::Bin2ToInt(std::string_view(sxd.CurRedoStr).substr(0, 2))) == 30;
-            if (swap)
-                sxd.ContRedo = 1;
-            else
-                sxd.CurRedoStr = sxd.redostr;
-        }
+    // Only the entry that continued a group is counted; the group's first
+    // entry, reached from the queue, leaves the count as it found it.
+    if (sxd.ContUndo == 1) {
+        const bool swap = sxd.CurRedoStr.size() >= 2 &&
+                          std::abs(LibMath::Bin2ToInt(std::string_view(sxd.CurRedoStr).substr(0, 2))) == 30;
+        if (swap)
+            sxd.ContRedo = 1;
+        else
+            sxd.CurRedoStr = sxd.redostr;
         ++sxd.ContUndo;
     }
     if (!sxd.CurRedoStr.empty() && !undo && sxd.ContRedo == 0) {

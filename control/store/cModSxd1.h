@@ -539,10 +539,12 @@ public:
     // ---- Parked selections ------------------------------------------------------------------
     // Parks a text of any length outside the instance (a memory block, else
     // a spill file of the work folder) and gives its 7-character key; an
-    // empty key when it could not be parked.
+    // empty key for an empty text (nothing parked) and when it could not be
+    // parked.
     void PushSelectStr(const std::string& text, std::string& key);
-    // The parked text of the key, given back whole and released; False (text
-    // empty) for a key that names nothing parked.
+    // The parked text of the key, given back whole and released; the empty
+    // key gives the empty text; False (text empty) for a key that names
+    // nothing parked.
     bool PopSelectStr(const std::string& key, std::string& text);
     // The size of an array of 16-bit values indexed 0..n: count n, bytes 2n
     // kept in 16 bits (above 32,767 the value less 65,536); 0 for none.

@@ -32,13 +32,15 @@ std::string ParkKey(int16_t where, int32_t handle, uint64_t length)
 void cModSxd1::PushSelectStr(const std::string& text, std::string& key)
 {
     key.clear();
+    // Nothing to park: the empty key stands for the empty selection.
+    if (text.empty())
+        return;
     cXmem& xmem = NeedPart(parts_.Xmem);
     std::vector<uint8_t> run(kParkedLength + text.size());
     const uint64_t length = text.size();
     for (size_t i = 0; i < kParkedLength; ++i)
         run[i] = static_cast<uint8_t>((length >> (8 * i)) & 0xFF);
-    if (!text.empty())
-        std::memcpy(run.data() + kParkedLength, text.data(), text.size());
+    std::memcpy(run.data() + kParkedLength, text.data(), text.size());
     int16_t where = 0, erk = 1;
     int32_t handle = 0;
     xmem.PushArray(run, where, handle, erk);
@@ -49,6 +51,8 @@ void cModSxd1::PushSelectStr(const std::string& text, std::string& key)
 bool cModSxd1::PopSelectStr(const std::string& key, std::string& text)
 {
     text.clear();
+    if (key.empty())
+        return true; // the empty selection, never parked
     if (key.size() != kParkKeyLength)
         return false;
     cXmem& xmem = NeedPart(parts_.Xmem);

@@ -859,6 +859,33 @@ TEST_F(Construct, AParkedSelectionComesBackWholeFromMemoryOrTheSpillFile)
     EXPECT_FALSE(s1->PopSelectStr("short", back));
 }
 
+TEST_F(Construct, AnEmptySelectionIsNotParkedAndAnEmptyKeyGivesAnEmptySelection)
+{
+    // Nothing to park: the key is empty, no block and no spill file taken;
+    // with the store installed and without it.
+    for (bool memory : {false, true}) {
+        if (memory)
+            in->Xmem().InstallXmem();
+        std::string key = "stale!!";
+        s1->PushSelectStr("", key);
+        EXPECT_TRUE(key.empty()) << memory;
+        EXPECT_TRUE(QDir(work.path()).entryList({"push*.tmp"}, QDir::Files).isEmpty()) << memory;
+        std::string back = "left";
+        s1->PopSelectStr("", back);
+        EXPECT_TRUE(back.empty()) << memory;
+    }
+    // 10,922 addresses: the longest selection the key's length describes.
+    std::string text(32766, '\0');
+    for (size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>((i * 13 + 5) & 0xFF);
+    std::string key, back;
+    s1->PushSelectStr(text, key);
+    ASSERT_EQ(key.size(), 7u);
+    EXPECT_EQ(key.substr(5), std::string("\xFE\x7F", 2));
+    EXPECT_TRUE(s1->PopSelectStr(key, back));
+    EXPECT_TRUE(back == text);
+}
+
 TEST_F(Construct, TheEngineObjectsGiveTheirInstancesNumber)
 {
     const int32_t k = in->Parts().klIndex;

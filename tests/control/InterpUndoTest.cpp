@@ -140,6 +140,24 @@ TEST(InterpUndo, AGroupIsUndoneEntryByEntryAndRedoneWhole)
     EXPECT_EQ(f.sxd.eraseon, 1);
 }
 
+TEST(InterpUndo, TheGroupCountGoesUpOnlyAfterAContinuingEntry)
+{
+    // ContUndo is set to 1 by an entry that continues a group and counted
+    // up once after it; the group's first entry, reached from the queue,
+    // leaves it as it found it.
+    UndoFixture f;
+    f.Push(1, "AAA");
+    f.Push(-1, "BBB");
+    f.Push(-1, "CCC");
+    const std::vector<int16_t> expected{2, 2, 2};
+    for (size_t i = 0; i < expected.size(); ++i) {
+        f.sxd.SelectStr.clear();
+        f.Run(24, i == 0 ? 0 : 1);
+        EXPECT_EQ(f.sxd.ContUndo, expected[i]) << i;
+    }
+    EXPECT_EQ(f.sxd.SelectStr, "AAA");
+}
+
 TEST(InterpUndo, TheRedoAfterAnUndoneSwapDoesNothingOnce)
 {
     UndoFixture f;
