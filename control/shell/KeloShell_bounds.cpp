@@ -142,7 +142,10 @@ bool KeloShell::SetBoundsKelo(float& xMin, float& yMin, float& zMin, float& xMax
     dim.fNotNormalizeZoom = false;
     float zx1 = xMin, zy1 = yMin, zx2 = xMax, zy2 = yMax;
     in->Store().NormalizeZoomRange(zx1, zy1, zx2, zy2);
+    // Show all as the Command property gives it: what the interpreter was
+    // collecting for the old area is dropped.
     host_.DispatchCommand(3); // All_c
+    EraseEngineArrays();
     fFullBars = true;
     host_.UpdateScrollBars();
     return true;

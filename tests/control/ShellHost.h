@@ -28,7 +28,7 @@ struct FakeShellHost : KeloShellHost {
     KeloInstance* in = nullptr;
     std::vector<int32_t> dispatched, navCommands;
     std::vector<std::string> notices, errors;
-    int clears = 0, steps = 0, starts = 0, scrollUpdates = 0, lensDraws = 0, lensCloses = 0, grids = 0;
+    int clears = 0, steps = 0, starts = 0, scrollUpdates = 0, lensDraws = 0, lensCloses = 0, grids = 0, erases = 0;
     int32_t navCommand = 0, backColor = 0, foreColor = 0, width = 0, height = 0, interval = 10;
     bool formOn = false, continueUndo = false, enabled = true, recorder = false, otherFocus = false;
     bool over = false, stop = false, action = false, timer = false, selected = false;
@@ -112,7 +112,7 @@ struct FakeShellHost : KeloShellHost {
     void RefreshGrid() override { ++grids; }
     void StartEngine() override { ++starts; }
     void TelosExe() override {}
-    void EraseArrays() override {}
+    void EraseArrays() override { ++erases; }
     void SetNewZoomBounds(float, float, float, float) override {}
     void DispatchCommand(int32_t c) override { dispatched.push_back(c); }
     void CloseMagnifier() override

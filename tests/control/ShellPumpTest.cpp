@@ -262,4 +262,21 @@ TEST(ShellBounds, ZoomIsOrderedDrawingGrowsTheAreaFlatBoxesFail)
     EXPECT_FALSE(p.shell->GetBoundsDrawing(f1, f2, f3, f4, f5, f6));
 }
 
+// Showing the whole area goes through the Command property, which ends
+// what the interpreter was collecting as any command given there does.
+TEST(ShellBounds, SettingTheAreaShowsAllAndErasesTheEngineArrays)
+{
+    Pump p;
+    float x1 = 0, y1 = 0, z1 = 0, x2 = 5, y2 = 5, z2 = 0;
+    ASSERT_TRUE(p.shell->SetBoundsDrawing(x1, y1, z1, x2, y2, z2)); // inside the area: no show-all
+    EXPECT_EQ(p.host.erases, 0);
+    float a = -1, b = -2, c = 0, d = 40, e = 30, f = 0;
+    ASSERT_TRUE(p.shell->SetBoundsKelo(a, b, c, d, e, f));
+    EXPECT_EQ(p.host.dispatched, std::vector<int32_t>{3}); // All_c
+    EXPECT_EQ(p.host.erases, 1);
+    x1 = -50;
+    ASSERT_TRUE(p.shell->SetBoundsDrawing(x1, y1, z1, x2, y2, z2)); // reaches beyond: the area grows
+    EXPECT_EQ(p.host.erases, 2);
+}
+
 } // namespace
