@@ -248,8 +248,10 @@ int16_t SortUniqueSingles(const std::vector<float>& in, std::vector<float>& out)
 
 bool ArrayHasItems(const rt::Variant& v)
 {
-    // The one array a variant carries is a byte array; an empty one has no
-    // bound to read.
+    // A variant carries an array of elements or a byte array, both from
+    // index 0; an empty one has no bound to read.
+    if (v.type() == rt::Variant::Type::Array)
+        return v.arrayItems().size() > 1;
     return v.type() == rt::Variant::Type::Bytes && !v.rawBytes().isEmpty() && v.rawBytes().size() - 1 != 0;
 }
 

@@ -317,6 +317,27 @@ TEST(TraversalJobs, FilterFitScaleAndSorting)
     EXPECT_TRUE(k.dim->fHandlesJob);
 }
 
+TEST(TraversalJobs, ArrayHasItemsReadsTheUpperBound)
+{
+    auto items = [](size_t n) { return rt::Variant::Array(12, std::vector<rt::Variant>(n, rt::Variant(1))); };
+    const struct {
+        rt::Variant value;
+        bool has;
+    } cases[] = {
+        {items(3), true},                 // upper bound 2
+        {items(2), true},                 // upper bound 1
+        {items(1), false},                // upper bound 0
+        {items(0), false},                // no bound to read
+        {rt::Variant(QByteArray("ab")), true},
+        {rt::Variant(QByteArray("a")), false},
+        {rt::Variant(QByteArray()), false},
+        {rt::Variant(7), false},          // no array at all
+        {rt::Variant(), false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(PrgRest::ArrayHasItems(cases[i].value), cases[i].has) << i;
+}
+
 namespace {
 
 // The vertex library's side: answers kind 2 with two blocks of two records.
