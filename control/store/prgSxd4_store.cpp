@@ -662,8 +662,10 @@ bool ResolveAllSelection(int32_t klIndex)
         return false;
     if (s.size() / 3 != 3 || s.substr(0, 3) != AllSelectMarker())
         return true;
+    // The items the whole-drawing selection selects (type 1, as the
+    // selected-handles query collects them), not every item of the drawing.
     std::vector<int32_t> handles;
-    if (sxd->GetAllHandles(handles, 0, false) > 10000)
+    if (sxd->GetAllHandles(handles, 1, false) > 10000)
         return false;
     return sxd->MakeHandleSelectStr(handles);
 }

@@ -214,3 +214,30 @@ TEST(HandleQueries, ZOrderSortAndTheWholeDrawingSelection)
     EXPECT_EQ(HexOf(in.sxd->SelectStr), "01 01 00 01 31 00 01 62 00");
     EXPECT_EQ(in.dim->LastSelectHandle, 9);
 }
+
+// The whole-drawing selection resolves to the items it selects (the
+// collection of the selected items), not to every item of the drawing:
+// an item added after it, or one the select filter keeps out, stays out.
+TEST(HandleQueries, WholeDrawingSelectionResolvesToTheSelectedItems)
+{
+    StoreInstance in;
+    // Handle 7 is not in the selection the traversal sees.
+    const std::vector<std::pair<int32_t, bool>> items = {{3, true}, {7, false}, {9, true}};
+    in.links.walk = [&] {
+        std::vector<int32_t> met;
+        for (const auto& [handle, selected] : items)
+            if (in.dim->GetKloHandlesType != 1 || selected)
+                met.push_back(handle);
+        if (in.dim->GetKloHandles == 1)
+            in.dim->GetKloHandles = static_cast<int32_t>(met.size());
+        else if (in.dim->GetKloHandles == 2)
+            for (size_t i = 0; i < met.size(); ++i)
+                in.sxd->HandlesArr[i + 1] = met[i];
+        else if (in.dim->CntHandles)
+            in.sxd->SelectStr = BytesOf("01 01 00 01 31 00 01 62 00");
+    };
+    in.sxd->SelectStr = prgSxd4::AllSelectMarker() + BytesOf("01 01 00 01 62 00");
+    EXPECT_TRUE(prgSxd4::ResolveAllSelection(in.index));
+    EXPECT_EQ(in.sxd->Handles, std::vector<int32_t>({0, 3, 9}));
+    EXPECT_EQ(in.dim->LastSelectHandle, 9);
+}
