@@ -172,6 +172,9 @@ public:
     // ---- Per page ----------------------------------------------------------------------
     int32_t SelCount = 0;
     int16_t TestEachSel = 0, WinFilter = 0;
+    // Set by a receiver that ends a record's segments: the segment walk of
+    // the record starts again at its first point instead of ending.
+    bool RestartSegments = false;
 
     // ---- Per record --------------------------------------------------------------------
     uint16_t RecBase = 0, GeomEnd = 0, SegPos = 0;

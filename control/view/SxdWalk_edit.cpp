@@ -795,6 +795,10 @@ WalkExit SelectionJob::Closing(SxdWalk& w, int16_t C)
         PrgRest::GetArraysExtents(w.XplX, w.XplY, w.XplZ, v[1], v[2], v[3], v[4], v[5], v[6]);
         w.DrawByKind(w.ItemColor);
     } else if (w.is_block == 1) {
+        // A moved ellipse or arc measures its box anew while it is drawn,
+        // so that the record no longer holds the box of its old place.
+        if (w.is_arc == 1 && w.is_text == 0)
+            w.ArcRange = 1;
         if (w.is_text == 1) {
             const auto& p = w.DefPts;
             cModSxd1::TransFindBoxMinMaxXY(p[3][1], p[3][2], p[4][1], p[4][2], p[5][1], p[5][2], p[6][1], p[6][2],

@@ -339,8 +339,15 @@ WalkExit PickJob::Outcome(SxdWalk& w)
         w.dim.LastSelectHandle = w.RecHandle;
     ++PickHits;
     RecordHit = 1;
-    if (w.ItemKind == 3 && s.inwinsel == 0)
+    if (w.ItemKind == 3 && s.inwinsel == 0) {
+        // A polyline taken by a window with the item filter is walked once
+        // more, so that all of its segments show selected.
+        if (w.WinFilter == 1 && SecondPass == 0) {
+            SecondPass = 1;
+            w.RestartSegments = true;
+        }
         return WalkExit::EndOfRecord;
+    }
     if (C == s.SelPoi)
         w.DrawByKind(s.BakRnd);
     w.DrawByKind(C);

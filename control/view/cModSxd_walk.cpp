@@ -729,6 +729,7 @@ SxdWalk::Flow SxdWalk::Segments()
         return RecordEnd(true);
     Visible = Byte(RecBase + visPos);
     SegPos = static_cast<uint16_t>(RecBase + StartPos);
+    RestartSegments = false;
     const bool oneSegment = IsShape || is_block || IsExternal || IsXpl || ItemKind == 9;
     for (;;) {
         if (SegPos == GeomEnd)
@@ -803,6 +804,11 @@ SxdWalk::Flow SxdWalk::Segments()
             return Flow::EndPage;
         if (e == WalkExit::EndOfWalk)
             return Flow::EndWalk;
+        if (e == WalkExit::EndOfRecord && RestartSegments) {
+            RestartSegments = false;
+            SegPos = static_cast<uint16_t>(RecBase + StartPos);
+            continue;
+        }
         if (e == WalkExit::EndOfRecord || oneSegment)
             break;
     }

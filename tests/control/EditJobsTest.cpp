@@ -922,3 +922,30 @@ TEST_F(EditInsert, AnExplodedInsertGoesOnlyWhenItsRecordsWereWritten)
 }
 
 } // namespace
+
+TEST_F(Edit, ATransformedEllipseTakesTheBoxOfItsNewPlace)
+{
+    struct Case {
+        int16_t move;
+        float a, b; // the displacement, or the angle about the origin
+        std::array<float, 4> box;
+    };
+    for (const Case& c : {Case{1, 100, 0, {115, 15, 125, 25}}, Case{0, 90, 0, {-25, 15, -15, 25}}}) {
+        Lay({Line(0, 0, 0, 2)});
+        s->Direct_SxdEllipse(15, 15, 0, 25, 25, 0, 20, 20, 0, 5, 5, 0, 3, 1, 0, 0, {});
+        const uint16_t pos = Offset(s->LastRec);
+        s->SelectStr = s->LastRec;
+        s->sxdarr[pos + 4] = 1;
+        s->Matrch = c.move == 1 ? 2 : 1;
+        s->moveon = c.move;
+        s->rotateon = c.move == 1 ? 0 : 1;
+        s->ScaleX = c.a, s->ScaleY = c.b;
+        s->theta = c.a, s->RotX = 0, s->RotY = 0;
+        Walk();
+        const auto v = Seg(pos);
+        EXPECT_NEAR(v[0], c.box[0], 1e-3);
+        EXPECT_NEAR(v[1], c.box[1], 1e-3);
+        EXPECT_NEAR(v[3], c.box[2], 1e-3);
+        EXPECT_NEAR(v[4], c.box[3], 1e-3);
+    }
+}

@@ -261,6 +261,22 @@ TEST_F(PickWalk, AWindowTakesEveryRecordItMeets)
     EXPECT_EQ(s->flcnt, 0); // the two-line pick is the point pick's
 }
 
+TEST_F(PickWalk, AWindowDrawsEverySegmentOfAPolylineItTakesSelected)
+{
+    const std::vector<float> x{0, 1, 2, 3, 4}, y{0, 1, 0, 1, 0}, z(5, 0); // vertices 1..4
+    ASSERT_GT(s->Direct_SxdPolyLine(x, y, z, 3, 1, 0, 0, none), 0);
+    const auto at = Positions();
+    PointPick(1);
+    s->selecton = 3;
+    Box(-1, -1, 10, 10);
+    Walk();
+    EXPECT_EQ(s->SelectStr, Address(at[0]));
+    // Its three segments, each erased and then drawn selected.
+    EXPECT_EQ(links->InColour(s->SelPoi), 3u);
+    EXPECT_EQ(links->InColour(s->BakRnd), 3u);
+    EXPECT_EQ(s->mselect, 0);
+}
+
 TEST_F(PickWalk, SelectAllSkipsHiddenAndLockedLayersAndCountsAPolylineOnce)
 {
     Line(0, 0, 10, 10);
