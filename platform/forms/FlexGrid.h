@@ -207,6 +207,9 @@ public:
 
     using QTableView::edit;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    // No search by typing: a key that opens no editor must not move the
+    // current cell to another cell, where the next key would overwrite it.
+    void keyboardSearch(const QString&) override {}
 
 protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;

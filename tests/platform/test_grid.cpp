@@ -295,6 +295,35 @@ TEST_F(GridTest, TypedEditsPassTheirEventsOnce)
     EXPECT_EQ(before, (std::vector<std::pair<int, int>>{{1, 2}}));
 }
 
+// A key that opens no editor (a refused edit, a grid the user may not edit)
+// does nothing: the current cell does not jump to a cell whose text starts
+// with the key, where the next key would overwrite it.
+TEST_F(GridTest, AKeyThatOpensNoEditorLeavesTheCurrentCell)
+{
+    const struct {
+        int editable;
+        bool refuse;
+    } cases[] = {{forms::flexEDKbdMouse, true}, {forms::flexEDNone, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editable);
+        forms::FlexGrid g;
+        g.SetRows(4);
+        g.SetCols(2);
+        g.SetEditable(c.editable);
+        g.SetTextMatrix(3, 1, QStringLiteral("12"));
+        g.BeforeEdit = [&](int r, int, bool& Cancel) { Cancel = c.refuse && r == 1; };
+        Show(g);
+        g.SetRow(1);
+        g.SetCol(1);
+        QTest::keyClicks(&g, QStringLiteral("12"));
+        QApplication::processEvents();
+        EXPECT_EQ(Editor(g), nullptr);
+        EXPECT_EQ(g.Row(), 1);
+        EXPECT_EQ(g.Col(), 1);
+        EXPECT_EQ(g.TextMatrix(3, 1), QStringLiteral("12"));
+    }
+}
+
 TEST_F(GridTest, KeyAsciiOfTheEditorIsTheGreekCodePage)
 {
     forms::FlexGrid g;
