@@ -57,6 +57,15 @@ void KeloRuler::HideCursorMarker()
     update();
 }
 
+QString KeloRuler::Label(double value, double step)
+{
+    QString label = rt::Format(std::fabs(value) < step * 1e-6 ? 0.0 : value, QStringLiteral("0.###"));
+    // The format leaves the separator of a number without decimals ("5,").
+    if (label.endsWith(u',') || label.endsWith(u'.'))
+        label.chop(1);
+    return label;
+}
+
 void KeloRuler::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -78,7 +87,7 @@ void KeloRuler::paintEvent(QPaintEvent*)
             const int tick = depth / 2;
             if (across) p.drawLine(at, depth - tick, at, depth - 1);
             else p.drawLine(depth - tick, at, depth - 1, at);
-            const QString label = rt::Format(std::fabs(v) < step_ * 1e-6 ? 0.0 : v, QStringLiteral("0.###"));
+            const QString label = Label(v, step_);
             if (across) p.drawText(at + 2, depth - tick - 1, label);
             else {
                 p.save();

@@ -32,6 +32,10 @@ public:
 
     static constexpr int MinMarkPixels = 40;
 
+    // The number written at a mark: up to three decimals, a whole number
+    // without its decimal comma.
+    static QString Label(double value, double step);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
 

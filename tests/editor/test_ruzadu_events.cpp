@@ -95,6 +95,17 @@ TEST_F(RuzaduEventsTest, BothRulersDrawTheLargerOfTheirSteps)
     EXPECT_EQ(w.cKeloRuler2->Step(), w.cKeloRuler1->Step());
 }
 
+TEST(RuzaduRulerTest, MarksAreNumberedWithoutATrailingSeparator)
+{
+    struct Case {
+        double value, step;
+        const char* label;
+    };
+    for (const Case& c : {Case{5, 5, "5"}, Case{200, 100, "200"}, Case{-20, 10, "-20"}, Case{0.5, 0.5, "0,5"},
+                          Case{1e-9, 0.01, "0"}, Case{0.125, 0.005, "0,125"}})
+        EXPECT_EQ(ruzadu::KeloRuler::Label(c.value, c.step), QString::fromUtf8(c.label)) << c.value;
+}
+
 TEST(RuzaduRulerTest, TheStepIsTheSmallest125StepThatKeepsMarksApart)
 {
     // Run alone, the test makes the program's application itself.
