@@ -385,6 +385,10 @@ struct RoundTrip {
         c.k.Shell().SetBoundsZoom(x1, y1, x2, y2);
         sxd.LayerLock.assign(256, 0);
         sxd.LayerOff.assign(256, 0);
+        // Blocks made here go to the test's own folder, not the one it runs in.
+        std::string opt, data, lib, com;
+        c.k.Shell().DirsGet(opt, data, lib, com);
+        c.k.Shell().DirsSet(opt, data, c.data.path().toStdString() + "/", com);
     }
     // Undo (24) or Redo (25) with the rest of its group.
     void Run(int16_t command)
