@@ -559,6 +559,12 @@ public:
     // Message 28 and the length to 4 decimals, on the status line and in an
     // information box.
     void ShowMhkos(float length);
+    // Message n of the language's file in the Windows page (the files keep
+    // Greek in the DOS page), as the status line shows it.
+    std::string WinMessage(int16_t n) const;
+    // An information box with no title showing such a status-line text: the
+    // box takes text, not the Windows Greek bytes.
+    void WinInfoBox(const std::string& text) const;
     // The walk's small constants: 0, 1, 2, 3 and 4.
     static void GetOneTwoEtc(int16_t& mhden, int16_t& one, int16_t& two, int16_t& three, int16_t& four)
     {

@@ -13,6 +13,7 @@
 #include "control/common/PrgRest.h"
 #include "control/common/cDirect.h"
 #include "control/common/cKeloDim.h"
+#include "control/common/cKeloProp.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
 #include "platform/runtime/CodePage.h"
@@ -79,6 +80,30 @@ void cModKelo::StringDialogBox(int16_t viewcl, int16_t& boxans, const std::strin
         return;
     }
     h = InputBoxItems::RTrim(bded[1]);
+}
+
+namespace {
+
+constexpr int16_t WinMessageGreek = 30;
+constexpr int32_t WinMessageInfoBox = 64; // the information icon of a message box
+
+bool WinMessageIsGreek(const KeloParts& parts) { return parts.KeloProp && parts.KeloProp->Language() == WinMessageGreek; }
+
+} // namespace
+
+std::string cModKelo::WinMessage(int16_t n) const
+{
+    std::string text;
+    PrgRest::GetMessageText(n, text, parts_);
+    if (WinMessageIsGreek(parts_))
+        LibGen::DosToWinGreek(text);
+    return text;
+}
+
+void cModKelo::WinInfoBox(const std::string& text) const
+{
+    LibGen::ShowMessage(WinMessageIsGreek(parts_) ? rt::CodePage::Get(1253).BytesToUtf8(text) : text, "",
+                        WinMessageInfoBox);
 }
 
 void cModKelo::SetBlockName(const std::string& name) { sBlockName = name; }

@@ -18,7 +18,6 @@
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_items.h"
-#include "platform/runtime/CodePage.h"
 
 namespace {
 
@@ -26,9 +25,6 @@ constexpr int16_t VertexUiArea = 512;
 constexpr int16_t VertexUiMeasure = 513;
 constexpr int16_t VertexUiDim = 514;
 constexpr int16_t VertexUiAreaMessage = 11;
-constexpr int16_t VertexUiGreek = 30;
-constexpr int VertexUiWinGreekPage = 1253;
-constexpr int32_t VertexUiInfoBox = 64; // the information icon of a message box
 
 // Keeps the repaint pause as it was on every way out.
 struct VertexUiPause {
@@ -118,18 +114,10 @@ void cModKelo::EmbadoVertex(int16_t mode, const std::string& VertexSel, int16_t 
 
 void cModKelo::ShowEmbado(float area)
 {
-    std::string text;
-    PrgRest::GetMessageText(VertexUiAreaMessage, text, parts_);
-    const cKeloProp* prop = parts_.KeloProp;
-    const bool greek = prop && prop->Language() == VertexUiGreek;
-    if (greek)
-        LibGen::DosToWinGreek(text);
-    text += prgNew1::VarToText(rt::Variant(area));
+    const std::string text = WinMessage(VertexUiAreaMessage) + prgNew1::VarToText(rt::Variant(area));
     if (cModSxd* sxd = parts_.ModSxd)
         sxd->sxdmsg(text, 0);
-    // The box takes text, not the Windows Greek bytes of the status line.
-    LibGen::ShowMessage(greek ? rt::CodePage::Get(VertexUiWinGreekPage).BytesToUtf8(text) : text, "",
-                        VertexUiInfoBox);
+    WinInfoBox(text);
 }
 
 void cModKelo::MhkosVertexSel(int16_t mode, const std::string& VertexSel, int16_t VertRec, float Arrdst,

@@ -5,16 +5,12 @@
 #include "control/commands/cModKelo.h"
 
 #include "control/common/LibFileIO.h"
-#include "control/common/LibGen.h"
 #include "control/common/LibMath.h"
-#include "control/common/PrgRest.h"
 #include "control/common/cKeloDim.h"
-#include "control/common/cKeloProp.h"
 #include "control/common/prgGlobals.h"
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/cModSxd1.h"
-#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
 #include <algorithm>
@@ -26,7 +22,6 @@
 namespace {
 
 constexpr int32_t RowBytes = 12; // layer, colour, width, style, elevation, height
-constexpr int32_t InfoBox = 64;  // the information icon of a message box
 
 std::string WorkFile(const KeloParts& parts, const char* stem, int16_t n)
 {
@@ -34,15 +29,6 @@ std::string WorkFile(const KeloParts& parts, const char* stem, int16_t n)
     if (!dim || dim->sWorkDir().empty() || dim->sWorkDir() == "/")
         return {};
     return dim->sWorkDir() + stem + std::to_string(n) + ".tmp";
-}
-
-// A kind name of the message table (messages 21 to 26), in the control's
-// language.
-std::string KindName(const KeloParts& parts, int16_t message)
-{
-    std::string name;
-    PrgRest::GetMessageText(message, name, parts);
-    return name;
 }
 
 void CheckHead(std::span<const uint8_t> page, int32_t kindPos)
@@ -60,35 +46,30 @@ void cModKelo::KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipse
 {
     std::string name;
     if (pointFlag != 0)
-        name = KindName(parts_, 21);
+        name = WinMessage(21);
     else if (textFlag != 0)
-        name = KindName(parts_, 23);
+        name = WinMessage(23);
     else if (ellipseFlag != 0)
-        name = KindName(parts_, 22);
+        name = WinMessage(22);
     else if (blockFlag != 0)
-        name = KindName(parts_, 24);
+        name = WinMessage(24);
     else if (lineFlag == 2)
-        name = KindName(parts_, 25);
+        name = WinMessage(25);
     else if (lineFlag == 1)
-        name = KindName(parts_, 26);
+        name = WinMessage(26);
     else if (shapeFlag != 0 || kind == 7)
         name = "Shape";
     else if (kind == 8)
         name = "External lines";
     else if (kind == 9)
         name = "Data";
-    // The message files keep Greek in the DOS page.
-    const bool greek = parts_.KeloProp && parts_.KeloProp->Language() == 30;
-    if (greek)
-        LibGen::DosToWinGreek(name);
     if (ellipseFlag != 0 || textFlag != 0 || blockFlag != 0)
         style = 0;
     const std::string text = name + "/L" + std::to_string(layer) + "/C" + std::to_string(colour) + "/W" +
                              std::to_string(width) + "/T" + std::to_string(style);
     if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
         sxd->Links().sxdputmhn(text);
-    // The box takes text, not the Windows Greek bytes of the status line.
-    LibGen::ShowMessage(greek ? rt::CodePage::Get(1253).BytesToUtf8(text) : text, "", InfoBox);
+    WinInfoBox(text);
 }
 
 void cModKelo::NearChange(int16_t ChangeOn, float ChangeW, int16_t& firstdr, int16_t noselected, int16_t& aaChange,

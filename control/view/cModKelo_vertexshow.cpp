@@ -12,7 +12,6 @@
 #include "control/store/SxdLinks.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_items.h"
-#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Variant.h"
 
 #include <cmath>
@@ -20,10 +19,7 @@
 
 namespace {
 
-constexpr int32_t VertexShowInfoBox = 64; // the information icon of a message box
 constexpr int16_t VertexShowDistanceMessage = 28;
-constexpr int16_t VertexShowGreek = 30;
-constexpr int VertexShowWinGreekPage = 1253;
 
 // The points of a selection of records of recLen characters (8 when 0): the
 // count is the length over the record length, halves to the even number; a
@@ -88,18 +84,10 @@ void cModKelo::ShowMhkos(float length)
 {
     double rounded = length;
     LibMath::RoundDoubleDecimals(rounded, 4);
-    std::string text;
-    PrgRest::GetMessageText(VertexShowDistanceMessage, text, parts_);
-    const cKeloProp* prop = parts_.KeloProp;
-    const bool greek = prop && prop->Language() == VertexShowGreek;
-    if (greek)
-        LibGen::DosToWinGreek(text);
     // The number as the runtime's default text writes it: the blank of its
     // sign and a point, whatever the locale.
-    text += prgNew1::VarToText(rt::Variant(rounded));
+    const std::string text = WinMessage(VertexShowDistanceMessage) + prgNew1::VarToText(rt::Variant(rounded));
     if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
         sxd->Links().sxdputmhn(text);
-    // The box takes text, not the Windows Greek bytes of the status line.
-    LibGen::ShowMessage(greek ? rt::CodePage::Get(VertexShowWinGreekPage).BytesToUtf8(text) : text, "",
-                        VertexShowInfoBox);
+    WinInfoBox(text);
 }
