@@ -4,7 +4,9 @@
 #include "control/common/LibMath.h"
 #include "platform/runtime/CodePage.h"
 
+#include <QByteArrayView>
 #include <QChar>
+#include <QString>
 
 #include <algorithm>
 #include <array>
@@ -261,6 +263,17 @@ std::string TrimBlanks(std::string_view text)
         return std::string();
     const size_t last = text.find_last_not_of(' ');
     return std::string(text.substr(first, last - first + 1));
+}
+
+bool UpperUtf8(std::string_view utf8, std::string& upper)
+{
+    if (!QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())).isValidUtf8())
+        return false;
+    QString t = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    for (QChar& c : t)
+        c = c.toUpper();
+    upper = t.toStdString();
+    return true;
 }
 
 std::string UpperBytes(std::string_view bytes, int codePage)

@@ -191,5 +191,9 @@ std::string TrimBlanks(std::string_view text);
 // Upper case of code-page bytes, character by character under that page (a
 // character whose capital the page lacks stays as it is).
 std::string UpperBytes(std::string_view bytes, int codePage);
+// Upper case of a UTF-8 text letter by letter, in any script (byte by byte
+// a letter's second byte could turn into another letter); false, with
+// nothing written, when the bytes are no UTF-8.
+bool UpperUtf8(std::string_view utf8, std::string& upper);
 
 } // namespace StreamSupport

@@ -4,9 +4,6 @@
 #include "control/common/LibMath.h"
 #include "platform/runtime/Runtime.h"
 
-#include <QByteArrayView>
-#include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -210,12 +207,9 @@ void cMemStream::OpenExistCheck()
 // another letter. Bytes that are no UTF-8 go by the code page.
 std::string cMemStream::UpperId(std::string_view sId) const
 {
-    if (!QByteArrayView(sId.data(), static_cast<qsizetype>(sId.size())).isValidUtf8())
-        return StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
-    QString t = QString::fromUtf8(sId.data(), static_cast<qsizetype>(sId.size()));
-    for (QChar& c : t)
-        c = c.toUpper();
-    return t.toStdString();
+    std::string upper;
+    return StreamSupport::UpperUtf8(sId, upper) ? upper
+                                                 : StreamSupport::UpperBytes(sId, LibMath::CodePageOf(parts_.Conversion()));
 }
 
 void cMemStream::PushExistCheck(std::string_view sId)

@@ -15,7 +15,6 @@
 #include "platform/win32/SaveFile.h"
 #include "platform/win32/Win32.h"
 
-#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
@@ -124,12 +123,8 @@ std::string BaseName(std::string_view path)
 // that are no UTF-8 text keep all but their Latin letters as they are.
 std::string UpperText(std::string_view utf8)
 {
-    if (!QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())).isValidUtf8())
-        return Upper(utf8);
-    QString t = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-    for (QChar& c : t)
-        c = c.toUpper();
-    return t.toStdString();
+    std::string upper;
+    return StreamSupport::UpperUtf8(utf8, upper) ? upper : Upper(utf8);
 }
 
 std::string StoreKey(std::string_view tag, std::string_view fileName)
