@@ -9,7 +9,6 @@
 #include "control/common/prgGlobals.h"
 #include "control/exchange/PlainText.h"
 #include "control/store/cModSxd.h"
-#include "platform/runtime/CodePage.h"
 #include "platform/runtime/Runtime.h"
 
 #include <cmath>
@@ -387,7 +386,7 @@ void PltImport::WritePLTLabel(const std::string& text, float x, float y, float h
     // whatever the writer does.
     const PlainTextSettings plain(prop);
     // The label's bytes are in the plot's code page; the drawing keeps UTF-8.
-    const std::string utf8 = rt::CodePage::Get(LibMath::CodePageOf(parts_->Conversion())).BytesToUtf8(text);
+    const std::string utf8 = LibMath::StrConvLCID(parts_->Conversion(), text, 64);
     AddPLTText(utf8, x, y, z0_, s, s, flag, m, font, pen, 1, 0, iLayer_, sMyProp_);
     NeedPart(parts_->ModSxd).MainExplodeStr();
 }
