@@ -8,6 +8,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QString>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -143,36 +145,24 @@ void FormatGroupedTo(const LibMath::Settings& s, float value, float decimals, st
         out.assign(1, ' ');
         return;
     }
-    const bool greek = LibMath::CodePageOf(s) == 1253;
-    const char group = greek ? '.' : ',';
-    const char point = greek ? ',' : '.';
     // A format of more than 255 decimals is refused (error 5) rather than
     // built; beyond the 32-bit range the count is the runtime's overflow.
     const int32_t wanted = rt::CLng(decimals);
     if (wanted > 255)
         throw rt::Error(5);
     const int d = wanted > 0 ? wanted : 0;
-    std::string digits(64 + static_cast<size_t>(d), '\0'); // a single has at most 39 integer digits
-    const int written = std::snprintf(digits.data(), digits.size(), "%.*f", d, std::fabs(static_cast<double>(value)));
-    digits.resize(written > 0 ? std::min(static_cast<size_t>(written), digits.size() - 1) : 0);
-    std::string frac;
-    if (const size_t dot = digits.find('.'); dot != std::string::npos) {
-        frac = digits.substr(dot + 1);
-        digits.resize(dot);
-    }
-    std::string grouped;
-    for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (digits.size() - i) % 3 == 0)
-            grouped += group;
-        grouped += digits[i];
-    }
+    // The runtime's Format, so that a half is rounded away from zero from
+    // the digits the single was written with, as every number the control
+    // shows. It writes the Greek signs; another locale swaps them.
+    QString f = QStringLiteral("##,##0");
+    if (d > 0)
+        f += u'.' + QString(d, u'0');
+    const QString text = rt::Format(value, f + QStringLiteral(";-") + f + QStringLiteral("; "));
+    const bool greek = LibMath::CodePageOf(s) == 1253;
     out.clear();
-    if (value < 0)
-        out += '-';
-    out += grouped;
-    if (d > 0) {
-        out += point;
-        out += frac;
+    for (const QChar c : text) {
+        const char ch = static_cast<char>(c.unicode());
+        out += greek ? ch : ch == '.' ? ',' : ch == ',' ? '.' : ch;
     }
 }
 
