@@ -48,7 +48,8 @@ public:
     static void NearDrawUnitsX(int32_t& xm, float& x, float& horind, int32_t& scrwx, float& ZoomDx);
     static void NearDrawUnitsY(int32_t& ym, float& y, int32_t& scrwy, float& ZoomDy);
     // Steps 1 to 9 of the zoom range; fNotNormalizeZoom keeps the drawing area.
-    static void MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
+    // False when the window was not stretched (a flat request, a scale of 0).
+    static bool MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
                               float& synt, float& wdmaxx, float& wdmaxy, float& minx, float& miny, float& maxx,
                               float& maxy, float& ZoomDx, float& ZoomDy, bool fNotNormalizeZoom);
     // Steps of the arrow keys (two character cells) and of the page keys.

@@ -105,17 +105,22 @@ void cModSxd1::NearDrawUnitsY(int32_t& ym, float& y, int32_t& scrwy, float& Zoom
     y = static_cast<float>(ym < 0 ? -m : m);
 }
 
-void cModSxd1::MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
+bool cModSxd1::MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int32_t& scrwx, int32_t& scrwy,
                              float& synt, float& wdmaxx, float& wdmaxy, float& minx, float& miny, float& maxx,
                              float& maxy, float& ZoomDx, float& ZoomDy, bool fNotNormalizeZoom)
 {
     if (zx1 == zx2 || zy1 == zy2)
-        return;
+        return false;
     Order(zx1, zx2);
     Order(zy1, zy2);
     const float sx = static_cast<float>(scrwx / static_cast<double>(zx2 - zx1));
     const float sy = static_cast<float>(scrwy / static_cast<double>(zy2 - zy1));
     synt = sx < sy ? sx : sy;
+    // A view box without width or height, or a request wider than a Single
+    // holds, gives a scale of 0: the window cannot be stretched by it (the
+    // division fails) and the shown window stays as it was.
+    if (synt == 0)
+        return false;
     ZoomDy = static_cast<float>(scrwy / static_cast<double>(synt));
     zy2 = zy1 + ZoomDy;
     if (!fNotNormalizeZoom && zy2 > wdmaxy)
@@ -130,6 +135,7 @@ void cModSxd1::MakeZoomRange(float& zx1, float& zy1, float& zx2, float& zy2, int
     miny = zy1;
     maxx = zx2;
     maxy = zy2;
+    return true;
 }
 
 void cModSxd1::ZoomXYScroll(int32_t xminv, int32_t yminv, int16_t charw, int32_t charh, float& Xsclorll,

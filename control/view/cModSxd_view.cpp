@@ -66,12 +66,10 @@ void cModSxd::ResetScreen()
 void cModSxd::ZoomRange(float& x1, float& y1, float& x2, float& y2)
 {
     cKeloDim* dim = parts_.KeloDim;
-    if (x1 != x2 && y1 != y2) {
-        cModSxd1::MakeZoomRange(x1, y1, x2, y2, scrwx, scrwy, synt, wdmaxx, wdmaxy, Minx, Miny, Maxx, Maxy, ZoomDx,
-                                ZoomDy, dim && dim->fNotNormalizeZoom);
-        if (dim)
-            dim->KeloSynt = synt;
-    }
+    if (cModSxd1::MakeZoomRange(x1, y1, x2, y2, scrwx, scrwy, synt, wdmaxx, wdmaxy, Minx, Miny, Maxx, Maxy, ZoomDx,
+                                ZoomDy, dim && dim->fNotNormalizeZoom) &&
+        dim)
+        dim->KeloSynt = synt;
     if (cModSxd2* sxd2 = parts_.ModSxd2) {
         sxd2->PassMinScrView(xminv, xmaxv, yminv, ymaxv, Minx, Miny, Maxx, Maxy);
         sxd2->fNewZoom = true;

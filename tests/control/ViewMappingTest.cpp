@@ -95,6 +95,40 @@ TEST_F(View, ZoomRangeSwapsAReversedRequestAndIgnoresAFlatOne)
     EXPECT_FLOAT_EQ(s->Maxy, 75);
 }
 
+// A scale of 0 (a view box without width or height, or a request wider than
+// a Single holds) cannot stretch the window: the zoom range stops there and
+// the shown window stays as it was, with no value that is no number.
+TEST_F(View, ZoomRangeWithAScaleOfZeroKeepsTheShownWindow)
+{
+    struct Case {
+        int32_t w, h;
+        float x1, y1, x2, y2;
+    };
+    for (const Case& c : {Case{0, 0, 0, 0, 100, 50}, Case{800, 0, 0, 0, 100, 50}, Case{0, 600, 0, 0, 100, 50},
+                          Case{800, 600, -3e38f, 0, 3e38f, 50}}) {
+        links.w = c.w;
+        links.h = c.h;
+        s->ResetScreen();
+        in->Dim().KeloSynt = 8;
+        float x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
+        s->ZoomRange(x1, y1, x2, y2);
+        EXPECT_EQ(std::make_tuple(s->Minx, s->Miny, s->Maxx, s->Maxy), std::make_tuple(0.0f, 0.0f, 100.0f, 75.0f))
+            << c.w << 'x' << c.h << ' ' << c.x1;
+        EXPECT_EQ(std::make_pair(s->ZoomDx, s->ZoomDy), std::make_pair(100.0f, 75.0f)) << c.w << 'x' << c.h;
+        EXPECT_EQ(std::make_tuple(x1, y1, x2, y2), std::make_tuple(c.x1, c.y1, c.x2, c.y2)) << c.w << 'x' << c.h;
+        EXPECT_EQ(s->synt, 0.0f) << c.w << 'x' << c.h;
+        EXPECT_FLOAT_EQ(in->Dim().KeloSynt, 8) << c.w << 'x' << c.h;
+        EXPECT_EQ(std::make_pair(s->wdmaxx, s->wdmaxy), std::make_pair(100.0f, 75.0f)) << c.w << 'x' << c.h;
+    }
+    // The view comes back with its size.
+    links.w = 800;
+    links.h = 600;
+    s->ResetScreen();
+    s->ZoomRange(s->zx1 = 0, s->zy1 = 0, s->zx2 = 100, s->zy2 = 75);
+    EXPECT_FLOAT_EQ(s->synt, 8);
+    EXPECT_FLOAT_EQ(s->Maxy, 75);
+}
+
 TEST_F(View, ZoomRangeWidensTheDrawingAreaUnlessNormalisingIsOff)
 {
     s->wdmaxx = s->wdmaxy = 10;
