@@ -905,8 +905,12 @@ void SxdWalk::Close()
         if (s.onlyselect != 0) {
             s.transtart = 0;
             s.onlyselect = 0;
-            if (s.SelectStr.empty() && s.StretchOn != 0)
+            // A stretch drag left without a selection has nothing to
+            // stretch: the next step of the interpreter cancels it.
+            if (s.SelectStr.empty() && s.StretchOn != 0) {
                 firstdr = 1;
+                s.ActionState.CancelOn = 2;
+            }
         }
         if ((s.refrxyz == 3 || s.refrxyz == -3) && s.StretchOn == 0) {
             s.EraseSelStr();

@@ -710,6 +710,28 @@ TEST_F(Edit, AStretchDragLeavesPolylinesAloneAndDrawsThemUnchanged)
     EXPECT_EQ(s->onlyselect, 0);
 }
 
+TEST_F(Edit, AStretchDragThatFindsNothingSelectedCancelsAtTheNextStep)
+{
+    // With a selection the drag goes on; without one nothing can stretch and
+    // the next step of the interpreter runs the running-command cancel.
+    for (const bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        const auto at = Lay({Line(0, 0, 10, 0)});
+        s->SelectStr.clear();
+        if (selected)
+            Select({at[0]});
+        s->ActionState.CancelOn = 0;
+        s->onlyselect = 1;
+        s->moveon = 1;
+        s->StretchOn = 1;
+        s->selx1 = 8, s->sely1 = -1, s->selx2 = 20, s->sely2 = 20;
+        s->x1dist = 2, s->y1dist = 1;
+        Walk();
+        EXPECT_EQ(s->ActionState.CancelOn, selected ? 0 : 2);
+        EXPECT_EQ(s->onlyselect, 0);
+    }
+}
+
 TEST_F(Edit, TheCaptureWalkFillsTheMemoryLinesTheNextDrawsThemMovedAndStops)
 {
     Painted painted;
