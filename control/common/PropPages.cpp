@@ -93,7 +93,7 @@ PropPagSet::PropPagSet(QWidget* parent) : forms::PropertyPage(QStringLiteral("Se
             auto* text = new forms::TextBox(this);
             texts_[size_t(-n - 1)] = text;
             text->Change = [this, text] {
-                const QString t = text->Text().trimmed();
+                const QString t = rt::Trim(text->Text()); // blanks only: a tab is no number character
                 bool digits = !t.isEmpty();
                 for (QChar c : t)
                     digits = digits && QStringLiteral("0123456789.+-").contains(c);

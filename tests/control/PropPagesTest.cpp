@@ -94,6 +94,23 @@ TEST_F(PropPages, AColourPickRecoloursBeforeApply)
     EXPECT_TRUE(page.Changed());
 }
 
+// Only blanks are trimmed before the characters are checked: a tab is no
+// number character.
+TEST_F(PropPages, ATextChangeChecksAllButTheBlanks)
+{
+    PropPagSet page;
+    const struct {
+        const char* text;
+        bool marks;
+    } cases[] = {{" 12 ", true}, {"\t12", false}, {"12\t", false}, {"  ", false}, {"1.5e3", false}};
+    for (const auto& c : cases) {
+        page.Text(4)->SetText(QString());
+        page.SetChanged(false);
+        page.Text(4)->SetText(QString::fromLatin1(c.text));
+        EXPECT_EQ(page.Changed(), c.marks) << c.text;
+    }
+}
+
 TEST_F(PropPages, AboutLinksOpenTheirAddresses)
 {
     PropPagAbout about;
