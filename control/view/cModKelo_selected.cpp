@@ -67,8 +67,10 @@ void cModKelo::KindLineInfo(int16_t lineFlag, int16_t pointFlag, int16_t ellipse
         style = 0;
     const std::string text = name + "/L" + std::to_string(layer) + "/C" + std::to_string(colour) + "/W" +
                              std::to_string(width) + "/T" + std::to_string(style);
-    if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
-        sxd->Links().sxdputmhn(text);
+    // On the status line after "Message:" (the links' old status hook
+    // shows nothing), and in a box.
+    if (cModSxd* sxd = parts_.ModSxd)
+        sxd->sxdmsg(text, 0);
     WinInfoBox(text);
 }
 

@@ -87,7 +87,9 @@ void cModKelo::ShowMhkos(float length)
     // The number as the runtime's default text writes it: the blank of its
     // sign and a point, whatever the locale.
     const std::string text = WinMessage(VertexShowDistanceMessage) + prgNew1::VarToText(rt::Variant(rounded));
-    if (cModSxd* sxd = parts_.ModSxd; sxd && sxd->HasLinks())
-        sxd->Links().sxdputmhn(text);
+    // On the status line after "Message:" (the links' old status hook
+    // shows nothing), and in a box.
+    if (cModSxd* sxd = parts_.ModSxd)
+        sxd->sxdmsg(text, 0);
     WinInfoBox(text);
 }

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,33 @@ TEST(InterpBookkeeping, MeasureAndChangeEndInOneCall)
     EXPECT_EQ(aaChange, 1);
     EXPECT_TRUE(s.SelectStr.empty());
     EXPECT_TRUE(LibFileIO::FileExists(c.Dim().sWorkDir() + "~CH1.tmp"));
+}
+
+TEST(InterpBookkeeping, InfoAndDistanceStayOnTheStatusLine)
+{
+    // The control's own links: the texts go to its status line, after
+    // "Message:", as well as into their box.
+    InterpControl c;
+    cModKelo& kelo = c.In().Commands();
+    struct Case {
+        std::function<void()> show;
+        std::string text;
+    };
+    const std::vector<Case> cases{
+        {[&] { kelo.KindLineInfo(1, 0, 0, 0, 0, 0, 4, 2, 1, 3, 1); }, "Line/L4/C2/W1/T3"},
+        {[&] { kelo.KindLineInfo(0, 0, 0, 1, 0, 0, 0, 7, 0, 3, 4); }, "Block/L0/C7/W0/T0"},
+        {[&] { kelo.ShowMhkos(12.345678f); }, "Distance = 12.3457"},
+    };
+    for (const Case& k : cases) {
+        c.State().OldComH.clear();
+        std::vector<std::string> shown;
+        LibGen::SetMessageHandler([&](const std::string& m, const std::string&, int32_t) { shown.push_back(m); });
+        k.show();
+        LibGen::SetMessageHandler({});
+        EXPECT_EQ(shown, std::vector<std::string>{k.text});
+        const std::string& line = c.State().OldComH;
+        EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), "Message:" + k.text);
+    }
 }
 
 TEST(InterpBookkeeping, StartValuesOfAWalk)

@@ -387,7 +387,8 @@ TEST(InterpMeasure, DivideMeasureAndInfo)
         f.Run(67);
         const std::string shown = lines ? "Distance = 6.25" : "Distance = 8.5";
         EXPECT_EQ(f.Boxes(), std::vector<std::string>{shown});
-        EXPECT_EQ(f.messages.status, std::vector<std::string>{shown});
+        const std::string& line = f.c.State().OldComH;
+        EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), "Message:" + shown);
         EXPECT_EQ(f.sxd.MeasureOn, 0) << "spent by the walk that measured";
         EXPECT_EQ(f.sxd.MeasureD, 0);
         EXPECT_TRUE(f.sxd.SelectStr.empty());

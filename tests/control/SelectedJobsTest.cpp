@@ -240,13 +240,21 @@ TEST_F(Jobs, InfoNamesTheKindAndItsLayerColourWidthAndStyle)
         {0, 0, 0, 0, 0, 1, 7, "Shape/L3/C5/W1/T2"},     {0, 0, 0, 0, 0, 0, 8, "External lines/L3/C5/W1/T2"},
         {0, 0, 0, 0, 0, 0, 9, "Data/L3/C5/W1/T2"},
     };
+    // The status line as the interpreter's start leaves it: 40 wide, its
+    // texts after "Message:".
+    s->ActionState.cmndlinew = 40;
+    s->ActionState.msgline = "Message:";
     for (const Case& c : cases) {
         boxes.clear();
         calls.log.clear();
+        s->ActionState.OldComH.clear();
         in->Commands().KindLineInfo(c.line, c.point, c.ellipse, c.block, c.text, c.shape, 3, 5, 1, 2, c.kind);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0], c.text_);
-        EXPECT_EQ(calls.log, std::vector<std::string>{"status [" + std::string(c.text_) + "]"});
+        // On the status line after "Message:"; nothing goes to the links.
+        const std::string& line = s->ActionState.OldComH;
+        EXPECT_EQ(line.substr(0, line.find_last_not_of(' ') + 1), "Message:" + std::string(c.text_));
+        EXPECT_TRUE(calls.log.empty());
     }
 }
 
