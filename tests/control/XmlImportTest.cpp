@@ -401,6 +401,8 @@ TEST(XmlRoundTrip, ADrawingExportedImportedAndExportedAgainKeepsItsTablesAndItem
     PublicControl c1;
     c1.Open();
     c1.Dim().Properties_On = true;
+    // The block goes to the drawing's block folder, not the one the tests run in.
+    c1.Dim().sKeloFile = c1.data.path().toStdString() + "/plan.klf";
     KeloInstance& in1 = *c1.k.Instance();
     // The block: one line in its own coordinates.
     cModSxd& s1 = in1.Store();
