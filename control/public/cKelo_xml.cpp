@@ -90,7 +90,8 @@ std::shared_ptr<xml::Document> cKelo::SaveKeloPropertiesToXML()
             std::string pattern;
             prop.GetFillType(type, fore, back, hatch, pattern, zOrder, flags);
             const rt::Variant values[] = {rt::Variant(int16_t(type & 0xFF)), rt::Variant(fore), rt::Variant(back),
-                                          rt::Variant(hatch), rt::Variant(QString::fromStdString(pattern)),
+                                          rt::Variant(hatch),
+                                          KeloProps::FillPatternValue(pattern, static_cast<uint8_t>(type & 0xFF)),
                                           rt::Variant(zOrder), rt::Variant(flags)};
             for (size_t i = 0; i < std::size(kFillAttributes); ++i)
                 element.SetTypedAttribute(kFillAttributes[i], values[i]);
@@ -159,8 +160,12 @@ bool cKelo::LoadKeloPropertiesFromXML(const std::shared_ptr<xml::Document>& XMLP
                         return false;
                     a[i] = QString::fromStdString(*v);
                 }
-                prop.SetFillType(rt::CInt(a[0]), rt::CInt(a[1]), rt::CInt(a[2]), rt::CLng(a[3]),
-                                 a[4].toStdString(), rt::CLng(a[5]), rt::CLng(a[6]));
+                // The pattern as the numbered property takes it: a picture
+                // fill's name as text, any other pattern one byte a character.
+                const int16_t type = rt::CInt(a[0]);
+                prop.SetFillType(type, rt::CInt(a[1]), rt::CInt(a[2]), rt::CLng(a[3]),
+                                 KeloProps::FillPatternOf(rt::Variant(a[4]), static_cast<uint8_t>(type & 0xFF)),
+                                 rt::CLng(a[5]), rt::CLng(a[6]));
                 continue;
             }
             case KeloProps::Reading::Unconverted: value = XmlMouseDrawing(element, text); break;

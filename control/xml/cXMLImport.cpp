@@ -536,6 +536,9 @@ void cXMLImport::ImportShape(const xml::Document& doc, const xml::Node& e, Pass&
     }
     const int16_t type = pass.fillType;
     std::string pattern = pass.pattern;
+    // A decoded pattern is a string of bytes, which the member takes one
+    // character a byte; any other pattern is text.
+    bool patternBytes = false;
     const auto shape = [&] {
         std::vector<rt::Variant> args{XmlImportArray(kXmlImportSingle, vx),
                                       XmlImportArray(kXmlImportSingle, vy),
@@ -545,7 +548,9 @@ void cXMLImport::ImportShape(const xml::Document& doc, const xml::Node& e, Pass&
                                       rt::Variant(pass.hatch),
                                       rt::Variant(pass.foreColour),
                                       rt::Variant(pass.backColour),
-                                      XmlImportText(pattern),
+                                      patternBytes ? rt::Variant(QString::fromLatin1(pattern.data(),
+                                                                                     qsizetype(pattern.size())))
+                                                   : XmlImportText(pattern),
                                       rt::Variant(pass.zOrder),
                                       rt::Variant(pass.flags)};
         args.emplace_back(pass.colour);
@@ -599,8 +604,8 @@ void cXMLImport::ImportShape(const xml::Document& doc, const xml::Node& e, Pass&
     }
     if (type == 1 || type == 2 || type == 3 || type == 6 || type == 7 || type == 8) {
         if (!pattern.empty()) {
-            const LibMath::Settings& s = prgGlobals::SettingsOf(mIndex);
-            pattern = rt::CodePage::Get(LibMath::CodePageOf(s)).BytesToUtf8(LibGen::HexToStr(s, pattern));
+            pattern = LibGen::HexToStr(prgGlobals::SettingsOf(mIndex), pattern);
+            patternBytes = true;
         }
         if (type == ExVector_f && vx.size() > 2) {
             vx.back() = vx[1];

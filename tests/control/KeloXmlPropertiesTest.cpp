@@ -450,6 +450,43 @@ TEST(KeloXmlReader, MouseDrawingComesBackAsAnArrayOnlyWhenMarked)
     EXPECT_EQ(text.toString(), QStringLiteral("-1 -0.75 -0.5 -0.25 0 0.25 0.5 0.75 1 1.25"));
 }
 
+// The fill of new shapes keeps its pattern through the file: a pattern's
+// bytes (bit rows, vector or text patterns, those of 128 and more too) and
+// a picture fill's name.
+TEST(KeloXmlReader, TheFillsPatternComesBackAsItWas)
+{
+    const struct {
+        const char* name;
+        int16_t type;
+        QString pattern; // as the numbered property gives and takes it
+    } rows[] = {
+        {"bit rows", 1, QString::fromLatin1("\xAA\x55\xC1\x80\x0F")},
+        {"vector pattern", 3, QStringLiteral("1 0")},
+        {"Greek text pattern", 6, QString::fromLatin1("\xD6\xD9\xD4")},
+        {"picture name", 4, QStringLiteral("Σχέδιο.bmp")},
+    };
+    for (const auto& row : rows) {
+        PublicControl a;
+        a.k.Instance()->Parts().Settings->currentLcid = 1032; // Greek: code page 1253
+        const rt::Variant fill = rt::Variant::Record(
+            QStringLiteral("KeloFill_t"), {"iType", "lHatchIndex", "iInForeColor", "iInBackColor", "sPattern", "zOrder", "lFlags"},
+            {rt::Variant(row.type), rt::Variant(2), rt::Variant(int16_t(3)), rt::Variant(int16_t(4)), rt::Variant(row.pattern),
+             rt::Variant(5), rt::Variant(6)});
+        ASSERT_TRUE(a.k.SetKeloProperty(FillType_p, fill)) << row.name;
+        const DocPtr written = a.k.SaveKeloPropertiesToXML();
+        const QString path = QDir(a.data.path()).filePath("fill.xml");
+        ASSERT_TRUE(written->Save(path.toStdString())) << row.name;
+        auto loaded = std::make_shared<xml::Document>();
+        ASSERT_TRUE(loaded->Load(path.toStdString())) << row.name;
+        PublicControl b;
+        b.k.Instance()->Parts().Settings->currentLcid = 1032;
+        ASSERT_TRUE(b.k.LoadKeloPropertiesFromXML(loaded)) << row.name;
+        EXPECT_EQ(b.k.GetKeloProperty(FillType_p), a.k.GetKeloProperty(FillType_p)) << row.name;
+        EXPECT_EQ(b.k.GetKeloProperty(FillType_p).recordField(QStringLiteral("sPattern")).toString(), row.pattern)
+            << row.name;
+    }
+}
+
 TEST(KeloXmlReader, TheMembersAnswerThroughTheDispatchTable)
 {
     PublicControl a;

@@ -38,6 +38,9 @@ struct WalkerStore {
         GuiApp();
         in = std::make_unique<KeloInstance>(program.path().toStdString());
         in->Dim().sWorkDir(work.path().toStdString());
+        // A drawing of the work folder: its blocks go to the work folder's
+        // block folder, not to the folder the tests run in.
+        in->Dim().sKeloFile = work.path().toStdString() + "/plan.klf";
         in->Engine(&engine);
         links = std::make_unique<WalkerStoreLinks>(*in);
         s = &in->Store();

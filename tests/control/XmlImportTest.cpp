@@ -401,6 +401,8 @@ TEST(XmlRoundTrip, ADrawingExportedImportedAndExportedAgainKeepsItsTablesAndItem
     PublicControl c1;
     c1.Open();
     c1.Dim().Properties_On = true;
+    // The block goes to the drawing's block folder, not the one the tests run in.
+    c1.Dim().sKeloFile = c1.data.path().toStdString() + "/plan.klf";
     KeloInstance& in1 = *c1.k.Instance();
     // The block: one line in its own coordinates.
     cModSxd& s1 = in1.Store();
@@ -572,4 +574,52 @@ TEST(XmlRoundTrip, AddXmlOfASelfNamingBlockEndsWithOneUndoStep)
         got.push_back(h.toLong());
     EXPECT_EQ(got, (std::vector<int32_t>{0, h0 + 1, h0 + 2}));
     EXPECT_EQ(c.rec.Redraws(), 1);
+}
+
+// A fill pattern is a string of bytes (bit rows, hatch, vector and text
+// patterns): exported and imported again, the shape gets the same bytes,
+// those of 128 and more in the Greek and the Western code page included.
+TEST(XmlRoundTrip, AShapesFillPatternComesBackWithItsBytes)
+{
+    const struct {
+        const char* name;
+        int32_t lcid;
+        uint8_t type;
+        std::string pattern;
+    } rows[] = {
+        {"bit rows, Greek", 1032, 1, std::string("\xAA\x55\xC1\x0F\xF0\x80", 6)},
+        {"bit rows, Western", 1033, 1, std::string("\xAA\x55\x80\x9F\xC1", 5)},
+        {"Greek text pattern", 1032, 6, "\xD6\xD9\xD4"},
+        {"plain letters", 1032, 1, "AB"},
+    };
+    for (const auto& row : rows) {
+        PublicControl c1, c2;
+        c1.Open();
+        c2.Open();
+        c1.k.Instance()->Parts().Settings->currentLcid = row.lcid;
+        c2.k.Instance()->Parts().Settings->currentLcid = row.lcid;
+        cKelo::Floats x, y, z;
+        for (const auto& [px, py] : {std::pair{0.0f, 0.0f}, {4.0f, 0.0f}, {4.0f, 3.0f}, {0.0f, 0.0f}})
+            x.Add(px), y.Add(py), z.Add(0);
+        KeloFill_t fill;
+        fill.iType = row.type;
+        fill.sPattern = row.pattern;
+        cKelo::Pen pen{1, 1, 0, 0};
+        ASSERT_GT(c1.k.Add_Shape(x, y, z, rt::Variant(), fill, pen), 0) << row.name;
+        const std::shared_ptr<xml::Document> first = c1.k.XMLDoc();
+        ASSERT_TRUE(first) << row.name;
+        std::string file = c1.work.path().toStdString() + "/pattern.xml";
+        ASSERT_TRUE(first->Save(file)) << row.name;
+        float ix = 0, iy = 0, iz = 0;
+        rt::Variant handles;
+        ASSERT_TRUE(c2.k.Add_XML(file, ix, iy, iz, handles)) << row.name;
+        const std::shared_ptr<xml::Document> second = c2.k.XMLDoc();
+        ASSERT_TRUE(second) << row.name;
+        const std::vector<xml::Node> a = XmlDrawing::MainItems(*first), b = XmlDrawing::MainItems(*second);
+        ASSERT_EQ(a.size(), 1u) << row.name;
+        ASSERT_EQ(b.size(), 1u) << row.name;
+        EXPECT_EQ(a[0].Attribute("FillPattern"), LibGen::StrToHex(*c1.k.Instance()->Parts().Settings, row.pattern))
+            << row.name;
+        EXPECT_EQ(b[0].Attribute("FillPattern"), a[0].Attribute("FillPattern")) << row.name;
+    }
 }
