@@ -6,16 +6,15 @@
 #include "control/common/cModEvents.h"
 
 int16_t cModSxd1::BeforeTransformation(int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon,
-                                       float theta, float RotX, float RotY, float mirX1, float mirY1, float mirX2,
-                                       float mirY2, float ScaleX, float ScaleY, int16_t TranformOn,
-                                       const LibMath::Matrix& TransArr)
+                                       float& theta, float& RotX, float& RotY, float& mirX1, float& mirY1,
+                                       float& mirX2, float& mirY2, float& ScaleX, float& ScaleY, int16_t TranformOn,
+                                       LibMath::Matrix& TransArr)
 {
     if (const cKeloDim* dim = parts_.KeloDim; dim && dim->PauseRaiseEvents)
         return -1;
     cModEvents* events = parts_.ModEvents;
     if (!events)
         return -1; // no host to ask
-    // The host sees copies: what it writes back into them is not taken.
     bool cancel = false;
     if (rotateon == 1) {
         events->RaiseEventBeforeRotate(theta, RotX, RotY, cancel);
@@ -26,8 +25,7 @@ int16_t cModSxd1::BeforeTransformation(int16_t rotateon, int16_t mirroron, int16
     } else if (moveon == 1) {
         events->RaiseEventBeforeMove(ScaleX, ScaleY, cancel);
     } else if (TranformOn == 1) {
-        LibMath::Matrix m = TransArr;
-        events->RaiseEventBeforeTransform(m, cancel);
+        events->RaiseEventBeforeTransform(TransArr, cancel);
     }
     return cancel ? int16_t(0) : int16_t(-1);
 }

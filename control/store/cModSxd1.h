@@ -500,10 +500,11 @@ public:
     // -1 to go on with the transformation, 0 when the host cancelled its
     // Before event (the first flag on of rotate, mirror, scale, move by
     // ScaleX and ScaleY, the given matrix); -1 without an event while
-    // events are paused.
-    int16_t BeforeTransformation(int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon, float theta,
-                                 float RotX, float RotY, float mirX1, float mirY1, float mirX2, float mirY2,
-                                 float ScaleX, float ScaleY, int16_t TranformOn, const LibMath::Matrix& TransArr);
+    // events are paused. The host may change the values it is handed (the
+    // interpreter's fields): the transformation goes on with them.
+    int16_t BeforeTransformation(int16_t rotateon, int16_t mirroron, int16_t scaleon, int16_t moveon, float& theta,
+                                 float& RotX, float& RotY, float& mirX1, float& mirY1, float& mirX2, float& mirY2,
+                                 float& ScaleX, float& ScaleY, int16_t TranformOn, LibMath::Matrix& TransArr);
     // ---- Multiple copy -----------------------------------------------------------------
     // The base point and step; a zero x step takes the y step, then a zero
     // y step the x step.

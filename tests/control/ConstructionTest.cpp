@@ -439,23 +439,63 @@ TEST_F(Construct, BeforeTransformationAsksTheHostForTheFirstFlagOn)
         {1, 1, 1, 1, 1, "rotate"}, {0, 1, 1, 1, 1, "mirror"}, {0, 0, 1, 1, 0, "scale"},
         {0, 0, 0, 1, 1, "move"},   {0, 0, 0, 0, 1, "transform"},
     };
+    struct Values {
+        float theta = 30, rx = 0, ry = 0, mx1 = 0, my1 = 0, mx2 = 1, my2 = 1, sx = 2, sy = 2;
+    };
+    const auto ask = [&](int16_t rotate, int16_t mirror, int16_t scale, int16_t move, int16_t matrix, Values& v) {
+        return s1->BeforeTransformation(rotate, mirror, scale, move, v.theta, v.rx, v.ry, v.mx1, v.my1, v.mx2, v.my2,
+                                        v.sx, v.sy, matrix, m);
+    };
     for (const auto& c : cases) {
         for (bool cancel : {false, true}) {
             host.raised.clear();
             host.cancel = cancel;
-            EXPECT_EQ(s1->BeforeTransformation(c.rotate, c.mirror, c.scale, c.move, 30, 0, 0, 0, 0, 1, 1, 2, 2,
-                                               c.matrix, m),
-                      cancel ? 0 : -1)
-                << c.raised;
+            Values v;
+            EXPECT_EQ(ask(c.rotate, c.mirror, c.scale, c.move, c.matrix, v), cancel ? 0 : -1) << c.raised;
             EXPECT_EQ(host.raised, std::vector<std::string>{c.raised});
         }
     }
     host.raised.clear();
-    EXPECT_EQ(s1->BeforeTransformation(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, m), -1);
+    Values none{0, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ask(0, 0, 0, 0, 0, none), -1);
     in->Dim().PauseRaiseEvents = true;
-    EXPECT_EQ(s1->BeforeTransformation(1, 0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 0, 0, 0, m), -1);
+    Values paused{30, 0, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(ask(1, 0, 0, 0, 0, paused), -1);
     EXPECT_TRUE(host.raised.empty());
     in->Dim().PauseRaiseEvents = false;
+}
+
+TEST_F(Construct, WhatTheHostChangesInABeforeEventIsWhatTheTransformationTakes)
+{
+    // Each event hands the interpreter's own fields: a host that moves the
+    // centre, turns the angle, shifts the axis, the factors or the matrix
+    // changes the transformation that follows.
+    struct Changer : cModEvents::Events {
+        void BeforeMove(float& dx, float& dy, bool&) override { dx += 1, dy += 2; }
+        void BeforeRotate(float& a, float& rx, float& ry, bool&) override { a = 90, rx = 5, ry = 6; }
+        void BeforeScale(float& sx, float& sy, float& x, float& y, bool&) override { sx = 3, sy = 4, x = 7, y = 8; }
+        void BeforeMirror(float& x1, float& y1, float& x2, float& y2, bool&) override { x1 = 1, y1 = 2, x2 = 3, y2 = 4; }
+        void BeforeTransform(LibMath::Matrix& t, bool&) override { t(1, 3) = 9; }
+    } host;
+    in->Events().SetListener(&host);
+    LibMath::Matrix m(3, 3);
+    LibMath::MatIdentity(m);
+    float theta = 30, rx = 0, ry = 0, mx1 = 0, my1 = 0, mx2 = 0, my2 = 0, sx = 2, sy = 2;
+    const auto ask = [&](int16_t rotate, int16_t mirror, int16_t scale, int16_t move, int16_t matrix) {
+        return s1->BeforeTransformation(rotate, mirror, scale, move, theta, rx, ry, mx1, my1, mx2, my2, sx, sy, matrix,
+                                        m);
+    };
+    EXPECT_EQ(ask(1, 0, 0, 0, 0), -1);
+    EXPECT_EQ(std::vector<float>({theta, rx, ry}), std::vector<float>({90, 5, 6}));
+    EXPECT_EQ(ask(0, 1, 0, 0, 0), -1);
+    EXPECT_EQ(std::vector<float>({mx1, my1, mx2, my2}), std::vector<float>({1, 2, 3, 4}));
+    EXPECT_EQ(ask(0, 0, 1, 0, 0), -1);
+    EXPECT_EQ(std::vector<float>({sx, sy, rx, ry}), std::vector<float>({3, 4, 7, 8}));
+    EXPECT_EQ(ask(0, 0, 0, 1, 0), -1);
+    EXPECT_EQ(std::vector<float>({sx, sy}), std::vector<float>({4, 6}));
+    EXPECT_EQ(ask(0, 0, 0, 0, 1), -1);
+    EXPECT_EQ(m(1, 3), 9);
+    in->Events().SetListener(nullptr);
 }
 
 TEST_F(Construct, ParallelDistancesAndOffsetsOnTheLine)
