@@ -229,6 +229,9 @@ void InstallQueryMembers(cKelo& k, com::DispatchTable& t)
                cKelo::SingleArr x, y;
                const bool ok = k.GetAllNodes(x, y);
                r = ok;
+               // A refused call fills nothing and leaves the caller's arrays.
+               if (x.empty() && y.empty())
+                   return;
                a[0] = QueryArray(QSingle_vt, x);
                a[1] = QueryArray(QSingle_vt, y);
            }});

@@ -386,6 +386,41 @@ TEST(KeloAttributes, NodesAndOneItemsProperties)
     EXPECT_FALSE(t.k.ChangeProperties(999, {"p"}, {1, 2, 0, 3, 4, 0}));
 }
 
+// A refused call leaves the caller's arrays as they were passed: filled
+// ones keep their values, one that was never filled stays so.
+TEST(KeloAttributes, RefusedNodesLeaveTheCallersArrays)
+{
+    QueryControl t;
+    t.Line(0, 0, 10, 5);
+    const rt::Variant filled = rt::Variant::Array(4, {rt::Variant(0.0f), rt::Variant(3.0f), rt::Variant(4.0f)});
+    const struct {
+        const char* how;
+        std::function<void(cKelo&)> refuse;
+        rt::Variant passed;
+    } cases[] = {
+        {"disabled, filled arrays", [](cKelo& k) { k.Shell().Enabled(false); }, filled},
+        {"disabled, empty values", [](cKelo& k) { k.Shell().Enabled(false); }, rt::Variant()},
+        {"no session, filled arrays", [](cKelo& k) { k.EndKelo(); }, filled},
+    };
+    for (const auto& c : cases) {
+        QueryControl fresh;
+        fresh.Line(0, 0, 10, 5);
+        c.refuse(fresh.k);
+        std::vector<rt::Variant> args{c.passed, c.passed};
+        rt::Variant r;
+        ASSERT_TRUE(fresh.k.Dispatch().InvokeByName("GetAllNodes", com::MemberKind::Method, args, r).Ok()) << c.how;
+        EXPECT_FALSE(r.toBool()) << c.how;
+        EXPECT_EQ(args[0], c.passed) << c.how;
+        EXPECT_EQ(args[1], c.passed) << c.how;
+    }
+    // Answered: the two lists.
+    std::vector<rt::Variant> args{filled, filled};
+    rt::Variant r;
+    ASSERT_TRUE(t.k.Dispatch().InvokeByName("GetAllNodes", com::MemberKind::Method, args, r).Ok());
+    EXPECT_TRUE(r.toBool());
+    EXPECT_EQ(args[0], rt::Variant::Array(4, {rt::Variant(0.0f), rt::Variant(0.0f), rt::Variant(10.0f)}));
+}
+
 TEST(KeloAttributes, MoreThanTenThousandItemsGiveNoNodes)
 {
     QueryControl t;
