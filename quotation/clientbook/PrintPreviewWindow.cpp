@@ -2,6 +2,7 @@
 #include "quotation/clientbook/ErrorMessage.h"
 #include "quotation/clientbook/Procs.h"
 #include "platform/runtime/Runtime.h"
+#include <QApplication>
 #include <QEvent>
 #include <QMenuBar>
 #include <vector>
@@ -117,8 +118,16 @@ void PrintPreviewWindow::Form_Resize()
 
 bool PrintPreviewWindow::event(QEvent* e)
 {
+    // Activate is the window's becoming the program's active form: the
+    // first show and a return from another form. Coming back from a message
+    // box, a dialog or another program is none, so a window the user moved
+    // or maximised is not centred again after each print.
+    if (e->type() == QEvent::WindowDeactivate) {
+        QWidget* next = QApplication::activeWindow();
+        activateOnReturn_ = next && next != this && dynamic_cast<forms::Form*>(next);
+    }
     const bool done = forms::Form::event(e);
-    if (e->type() == QEvent::WindowActivate && IsLoaded())
+    if (e->type() == QEvent::WindowActivate && IsLoaded() && activateOnReturn_)
         forms::Dispatch("Form_Activate", [this] { Form_Activate(); });
     return done;
 }

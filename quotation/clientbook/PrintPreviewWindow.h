@@ -68,4 +68,5 @@ protected:
 
 private:
     PrintWindowKind kind_;
+    bool activateOnReturn_ = true;         // the next activation raises Activate
 };

@@ -273,8 +273,12 @@ void Ektypvsh_dhlvshs::PrintDeclaration(const QString& job, const QString& insta
             // 14 cm, moved with them on pre-printed paper.
             Tg->SetCurrentY("14cm");
             Tg->SetCurrentY(Tg->CurrentY() + FrontShiftY);
+            // Page 1 is open for drawing over already: the diagram opens no
+            // grid page of its own. The paper choice stays the run's.
+            const bool millimetre = MillimetrePaper;
             MillimetrePaper = false;
             sketch(1, 0, 0, 8, 10);
+            MillimetrePaper = millimetre;
         });
     }
 }

@@ -400,6 +400,8 @@ TEST_F(DeclarationPrintTest, MillimetrePaperCarriesEachPlanAndThePanelGoesOnPage
         EXPECT_DOUBLE_EQ(one.back().rect.left(), 1290);
         EXPECT_NEAR(one.back().rect.top(), 15.05 * 1440 / 2.54 + 280, 0.01);
         EXPECT_FALSE(w.Tg->InOverlay());
+        // The paper choice stays on the window after the run.
+        EXPECT_EQ(w.MillimetrePaper, millimetre);
     }
 }
 

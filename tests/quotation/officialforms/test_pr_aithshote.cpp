@@ -12,6 +12,7 @@
 #include "tests/support/StartedPrograms.h"
 #include <QDir>
 #include <QFile>
+#include <QMessageBox>
 #include <map>
 #include <memory>
 
@@ -99,6 +100,40 @@ TEST_F(HubTest, FramePrintsThroughTheDialogHereAndDirectlyInTheConsumerPrints)
     EXPECT_FALSE(hub->Tg->PhysicalPage());
     EXPECT_EQ(hub->Tg->HdrSetting(), 13);
     EXPECT_EQ(hub->Tg->PaperSize(), 9);
+}
+
+// The window is centred and made normal when it becomes active from another
+// form of the program, not when it comes back from a message box or a
+// dialog (nor from another program): a window the user moved or maximised
+// stays so.
+TEST_F(HubTest, FrameIsCentredWhenActivatedFromAFormOnly)
+{
+    BlankForms::EnsureInFolder(dir.path());
+    Load(70);
+    Activate(hub.get());
+    struct Case {
+        const char* away;                  // what was active in between
+        bool centred;
+    };
+    const Case cases[] = {{"message box", false}, {"form", true}};
+    for (const Case& c : cases) {
+        hub->showNormal();
+        hub->move(3, 4);
+        QApplication::processEvents();
+        QMessageBox box;
+        PR_AithshOTE form;
+        form.Load();
+        if (QLatin1String(c.away) == QLatin1String("form")) Activate(&form);
+        else Activate(&box);
+        Activate(hub.get());
+        EXPECT_EQ(hub->pos() != QPoint(3, 4), c.centred) << c.away;
+    }
+    hub->showMaximized();
+    QApplication::processEvents();
+    QMessageBox box;
+    Activate(&box);
+    Activate(hub.get());
+    EXPECT_TRUE(hub->isMaximized());
 }
 
 TEST_F(HubTest, BlankInstallerDeclarationHasTwoPagesEachOverItsImage)
