@@ -321,6 +321,22 @@ TEST_F(MainWindowTest, NameRefusesPunctuationAsTyped)
     EXPECT_EQ(w->Text1[6]->Text(), QStringLiteral("123"));
 }
 
+TEST_F(MainWindowTest, EnterWalksTheClientBoxesInTheirOrder)
+{
+    Open();
+    w->Show();
+    QApplication::setActiveWindow(w.get());
+    // Enter from each box goes to the next box by number (the tax number
+    // stands second in the right-hand column, between tax office and town),
+    // and from the last box to the add button.
+    for (int i = 0; i < 9; ++i) {
+        w->Text1[i]->setFocus();
+        QTest::keyClick(w->Text1[i], Qt::Key_Return);
+        QWidget* next = i < 8 ? static_cast<QWidget*>(w->Text1[i + 1]) : static_cast<QWidget*>(w->Command1[0]);
+        EXPECT_EQ(QApplication::focusWidget(), next) << i;
+    }
+}
+
 TEST_F(MainWindowTest, NewJobOpenAndDelete)
 {
     int32_t client = 0;
