@@ -168,6 +168,9 @@ Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     G1.OnClick([this](int Index) { G1_Click(Index); });
     G1.OnDblClick([this](int Index) { G1_DblClick(Index); });
+    // A job reached with the arrow keys is taken as a clicked one, so that
+    // open acts on the job the grid shows chosen, as delete does.
+    G1.OnRowColChange([this](int Index) { G1_Click(Index); });
     G1[0]->BeforeEdit = [](int, int, bool& Cancel) { Cancel = true; };
     SSCheck1->Click = [this] { SSCheck1_Click(); };
 }

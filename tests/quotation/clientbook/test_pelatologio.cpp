@@ -777,6 +777,38 @@ TEST_F(MainWindowTest, JobGridTakesTheRowClickedAndCentresItsHeaders)
     EXPECT_TRUE(w->Command1[6]->Enabled());
 }
 
+TEST_F(MainWindowTest, ArrowKeysInTheJobGridChooseTheJobOpenActsOn)
+{
+    int32_t client = 0;
+    const QString first = ClientWithAJob(client);
+    rt::SetClockForTests(QDateTime(QDate(2026, 3, 5), QTime(10, 21, 0)));
+    const QString second = AntigrafhErgoy::MakeNewJob(*ClientBookDb, client, QStringLiteral("Π"));
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    w->Show();
+    QApplication::setActiveWindow(w.get());
+    forms::FlexGrid& g = *w->G1[0];
+    ASSERT_EQ(g.Rows(), 3);
+    ASSERT_EQ(g.TextMatrix(1, 1), first);
+    ASSERT_EQ(g.TextMatrix(2, 1), second);
+    // A double click on the first job, then Down: the second is the one
+    // highlighted, opened, and deleted only after a double click on it.
+    g.DblClickCell(1, 2);
+    ASSERT_TRUE(w->Command1[6]->Enabled());
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down);
+    ASSERT_EQ(g.Row(), 2);
+    EXPECT_EQ(CurrentFile, second);
+    EXPECT_TRUE(w->Command1[5]->Enabled());
+    EXPECT_FALSE(w->Command1[6]->Enabled());
+    QString opened;
+    forms::Script::OnModal([&](QWidget* f) {
+        opened = JobDb ? JobDb->Name() : QString();
+        static_cast<NeoErgo*>(f)->Command1_Click(1);
+    });
+    w->Command1[5]->click();
+    EXPECT_TRUE(opened.endsWith(u'/' + second)) << opened.toStdString();
+}
+
 TEST_F(MainWindowTest, ClientBookLockedByAnotherConnectionKeepsTheWindowPainting)
 {
     Open();
