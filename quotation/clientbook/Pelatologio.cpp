@@ -90,13 +90,14 @@ const forms::ControlDef PelatologioControls[] = {
     CLIENT_BOX(2, 1560, 1580, 3120, "Τηλέφωνο", 10),
     CLIENT_BOX(3, 1560, 2180, 3120, "Fax", 10),
     CLIENT_BOX(4, 1560, 2780, 3120, "Διεύθυνση", 50),
+    // The boxes in their numbers' order, which Enter and Tab follow.
     CLIENT_BOX(5, 6360, 380, 3000, "ΔΟΥ", 25),
-    CLIENT_BOX(7, 6360, 1580, 3000, "Πόλη", 25),
-    CLIENT_BOX(8, 6360, 2180, 3000, "ΤΚ", 5),
     {.kind = Kind::Label, .name = "Label1", .index = 6, .container = "Frame1(1)", .rect = {4920, 1020, 1400, 360},
      .caption = "ΑΦΜ"},
     {.kind = Kind::TextBox, .name = "Text1", .index = 6, .container = "Frame1(1)", .rect = {6360, 980, 3000, 420},
      .maxLength = 10, .numericOnly = true, .upperCase = true, .selectOnFocus = 10},
+    CLIENT_BOX(7, 6360, 1580, 3000, "Πόλη", 25),
+    CLIENT_BOX(8, 6360, 2180, 3000, "ΤΚ", 5),
     BUTTON(0, "Frame1(1)", 1560, 3420, SP_FileDialogNewFolder, ""),
     BUTTON(1, "Frame1(1)", 2400, 3420, SP_DialogSaveButton, "Μεταβολή στοιχείων επιλεγμένου πελάτη"),
     BUTTON(2, "Frame1(1)", 3240, 3420, SP_TrashIcon, "Διαγραφή πελάτη"),
@@ -167,6 +168,9 @@ Pelatologio::Pelatologio(QWidget* parent) : forms::Form(parent)
     Command1.OnClick([this](int Index) { Command1_Click(Index); });
     G1.OnClick([this](int Index) { G1_Click(Index); });
     G1.OnDblClick([this](int Index) { G1_DblClick(Index); });
+    // A job reached with the arrow keys is taken as a clicked one, so that
+    // open acts on the job the grid shows chosen, as delete does.
+    G1.OnRowColChange([this](int Index) { G1_Click(Index); });
     G1[0]->BeforeEdit = [](int, int, bool& Cancel) { Cancel = true; };
     SSCheck1->Click = [this] { SSCheck1_Click(); };
 }

@@ -321,6 +321,22 @@ TEST_F(MainWindowTest, NameRefusesPunctuationAsTyped)
     EXPECT_EQ(w->Text1[6]->Text(), QStringLiteral("123"));
 }
 
+TEST_F(MainWindowTest, EnterWalksTheClientBoxesInTheirOrder)
+{
+    Open();
+    w->Show();
+    QApplication::setActiveWindow(w.get());
+    // Enter from each box goes to the next box by number (the tax number
+    // stands second in the right-hand column, between tax office and town),
+    // and from the last box to the add button.
+    for (int i = 0; i < 9; ++i) {
+        w->Text1[i]->setFocus();
+        QTest::keyClick(w->Text1[i], Qt::Key_Return);
+        QWidget* next = i < 8 ? static_cast<QWidget*>(w->Text1[i + 1]) : static_cast<QWidget*>(w->Command1[0]);
+        EXPECT_EQ(QApplication::focusWidget(), next) << i;
+    }
+}
+
 TEST_F(MainWindowTest, NewJobOpenAndDelete)
 {
     int32_t client = 0;
@@ -759,6 +775,38 @@ TEST_F(MainWindowTest, JobGridTakesTheRowClickedAndCentresItsHeaders)
     EXPECT_FALSE(w->Command1[6]->Enabled());
     QTest::mouseDClick(g.viewport(), Qt::LeftButton, {}, g.visualRect(g.model()->index(1, 2)).center());
     EXPECT_TRUE(w->Command1[6]->Enabled());
+}
+
+TEST_F(MainWindowTest, ArrowKeysInTheJobGridChooseTheJobOpenActsOn)
+{
+    int32_t client = 0;
+    const QString first = ClientWithAJob(client);
+    rt::SetClockForTests(QDateTime(QDate(2026, 3, 5), QTime(10, 21, 0)));
+    const QString second = AntigrafhErgoy::MakeNewJob(*ClientBookDb, client, QStringLiteral("Π"));
+    ClickClient(QStringLiteral("ΠΑΠΑΔΟΠΟΥΛΟΣ ΑΕ"));
+    w->Show();
+    QApplication::setActiveWindow(w.get());
+    forms::FlexGrid& g = *w->G1[0];
+    ASSERT_EQ(g.Rows(), 3);
+    ASSERT_EQ(g.TextMatrix(1, 1), first);
+    ASSERT_EQ(g.TextMatrix(2, 1), second);
+    // A double click on the first job, then Down: the second is the one
+    // highlighted, opened, and deleted only after a double click on it.
+    g.DblClickCell(1, 2);
+    ASSERT_TRUE(w->Command1[6]->Enabled());
+    g.setFocus();
+    QTest::keyClick(&g, Qt::Key_Down);
+    ASSERT_EQ(g.Row(), 2);
+    EXPECT_EQ(CurrentFile, second);
+    EXPECT_TRUE(w->Command1[5]->Enabled());
+    EXPECT_FALSE(w->Command1[6]->Enabled());
+    QString opened;
+    forms::Script::OnModal([&](QWidget* f) {
+        opened = JobDb ? JobDb->Name() : QString();
+        static_cast<NeoErgo*>(f)->Command1_Click(1);
+    });
+    w->Command1[5]->click();
+    EXPECT_TRUE(opened.endsWith(u'/' + second)) << opened.toStdString();
 }
 
 TEST_F(MainWindowTest, ClientBookLockedByAnotherConnectionKeepsTheWindowPainting)
