@@ -3,6 +3,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace forms {
 
@@ -37,9 +38,14 @@ void UpDown::Step(int by)
 {
     int from = value_;
     if (buddy_) {
-        bool whole = false;
-        const int typed = buddy_->Text().trimmed().toInt(&whole);
-        if (whole) from = typed;
+        // A typed number is where the arrows start; one with a fraction
+        // (a decimal comma or point) steps to the next whole number its way.
+        QString typed = buddy_->Text().trimmed();
+        typed.replace(u',', u'.');
+        bool number = false;
+        const double v = typed.toDouble(&number);
+        if (number && std::isfinite(v) && std::fabs(v) < 2e9)
+            from = static_cast<int>(by > 0 ? std::floor(v) : std::ceil(v));
     }
     SetValue(from + by);
 }

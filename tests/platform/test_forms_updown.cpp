@@ -65,6 +65,21 @@ TEST(UpDown, ValueStaysInRangeAndFollowsTheArrowsIntoTheBuddy)
     }
     EXPECT_EQ(changes, 5);                     // only moves of the value count
 
+    // A typed number with a fraction steps to the next whole number its way,
+    // never back to where the arrows last were.
+    const struct {
+        const char* typed;
+        bool up;
+        int want;
+    } fractions[] = {{"2,5", true, 3}, {"2,5", false, 2}, {"3.5", true, 4}, {" 4,0 ", true, 5}, {"abc", true, 5}};
+    u.SetValue(1);
+    for (const auto& c : fractions) {
+        f.txtValue->SetText(c.typed);
+        c.up ? u.Up() : u.Down();
+        EXPECT_EQ(u.Value(), c.want) << c.typed;
+    }
+    u.SetValue(2);
+
     // The arrows on screen are the same steps.
     const auto buttons = u.findChildren<QToolButton*>();
     ASSERT_EQ(buttons.size(), 2);
