@@ -115,6 +115,9 @@ void cModLb1::TelosExe()
     if (work.empty())
         return; // an engine that never had a work folder sweeps no one else's
     if (Lb1IsTemporaryFolder(work)) {
+        // The drawing's block folder lies inside the work folder; while it
+        // stays, the work folder cannot go.
+        Lb1RemoveFolder(fs::path(dim->sKLFDir()));
         Lb1RemoveFolder(fs::path(work) / "~OPTKELO");
         Lb1RemoveFolder(fs::path(work) / "TMP");
         Lb1RemoveFolder(fs::path(LibFileIO::RemoveBackslash(work)));

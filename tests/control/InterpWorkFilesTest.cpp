@@ -200,6 +200,19 @@ TEST(InterpWorkFiles, TheEngineEndRemovesItsWorkFolder)
     EXPECT_EQ(c.Store().wasopen, 0);
 }
 
+TEST(InterpWorkFiles, TheEngineEndRemovesItsBlockFolderWithItsWorkFolder)
+{
+    InterpControl c;
+    const std::string work = c.Dim().sWorkDir();
+    const fs::path blocks = c.Dim().sKLFDir();
+    fs::create_directories(blocks);
+    Touch(blocks / "DOOR.BLK");
+    Touch(blocks / "WINDOW.BBL");
+    c.In().Parts().ModLb1->TelosExe();
+    EXPECT_FALSE(fs::exists(blocks));
+    EXPECT_FALSE(fs::exists(work));
+}
+
 TEST(InterpWorkFiles, WithoutAWorkFolderTheEngineEndSweepsNothing)
 {
     InterpControl c;
