@@ -105,8 +105,9 @@ void SnapshotSheetLayout::PrintSnapshotSheet(const QString& path, float X, float
         close.layout = Tg;
     }
     SketchSheets::Snapshot s;
-    // A missing snapshot, or one that is no picture, leaves its page empty.
-    if (!SketchSheets::LoadSnapshot(path, s)) return;
+    // A missing snapshot, or one that is no picture, leaves its page empty;
+    // over the millimetre paper the paper shows around the drawing's lines.
+    if (!SketchSheets::LoadSnapshot(path, s, MillimetrePaper)) return;
     const double freeWidth = Tg->PageWidth() - x - 720;
     const double freeHeight = Tg->PageHeight() - Tg->CurrentY() - y - 1000;
     if (installation) {

@@ -449,8 +449,9 @@ void Ektypvsh_dhlvshs::DrawSketchPage(const QString& path, float shiftX, float s
         close.layout = Tg;
     }
     Snapshot s;
-    // A missing snapshot, or one that is no picture, draws nothing.
-    if (!LoadSnapshot(path, s)) return;
+    // A missing snapshot, or one that is no picture, draws nothing; over the
+    // millimetre paper the paper shows around the plan's lines.
+    if (!LoadSnapshot(path, s, MillimetrePaper)) return;
     const double freeWidth = Tg->PageWidth() - x - 720;
     const double freeHeight = Tg->PageHeight() - Tg->CurrentY() - y - 1000;
     if (pageCode == 10) {

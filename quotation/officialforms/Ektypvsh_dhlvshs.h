@@ -39,7 +39,10 @@ public:
     // A drawing editor's snapshot and its measure and fit, shared with the
     // drawing editor's own sheet print.
     using Snapshot = SketchSheets::Snapshot;
-    static bool LoadSnapshot(const QString& path, Snapshot& out) { return SketchSheets::LoadSnapshot(path, out); }
+    static bool LoadSnapshot(const QString& path, Snapshot& out, bool clear = false)
+    {
+        return SketchSheets::LoadSnapshot(path, out, clear);
+    }
     static float FitPercent(double freeWidth, double freeHeight, double width, double height, bool zoomOn,
                             float zoom)
     {

@@ -3,16 +3,41 @@
 #include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 #include <QFile>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
 // The placeable header's words are little-endian.
 uint16_t SketchSheetWord(const QByteArray& b, int at) { return uint16_t(uint8_t(b[at]) | uint8_t(b[at + 1]) << 8); }
+
+// The metafile's records played on a clear picture of the size the picture
+// loader gives it; a null image when they cannot be played.
+QImage SketchSheetClearPicture(const QByteArray& bytes, QSize size, int left, int top, int right, int bottom)
+{
+    const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
+    const gdi::HMETAFILE mf = gdi::SetMetaFileBitsEx(std::span(data + 22, size_t(bytes.size() - 22)));
+    if (!mf) return QImage();
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    bool played = false;
+    {
+        QPainter painter(&picture);
+        const gdi::HDC dc = gdi::CreatePainterDC(&painter, gdi::DT_RASDISPLAY, 96, 96);
+        gdi::SetMapMode(dc, gdi::MM_ANISOTROPIC);
+        gdi::SetWindowOrgEx(dc, left, top);
+        gdi::SetWindowExtEx(dc, right - left, bottom - top);
+        gdi::SetViewportExtEx(dc, size.width(), size.height());
+        played = gdi::PlayMetaFile(dc, mf);
+        gdi::DeleteDC(dc);
+    }
+    gdi::DeleteMetaFile(mf);
+    return played ? picture : QImage();
+}
 } // namespace
 
 namespace SketchSheets {
 
-bool LoadSnapshot(const QString& path, Snapshot& out)
+bool LoadSnapshot(const QString& path, Snapshot& out, bool clear)
 {
     if (path.isEmpty() || !win32::FileExists(path)) return false;
     QFile file(path);
@@ -30,6 +55,11 @@ bool LoadSnapshot(const QString& path, Snapshot& out)
     out.picture = gdi::BitmapImage(bitmap);
     gdi::DeleteObject(bitmap);
     if (out.picture.isNull()) return false;
+    if (clear) {
+        file.seek(0);
+        const QImage picture = SketchSheetClearPicture(file.readAll(), out.picture.size(), left, top, right, bottom);
+        if (!picture.isNull()) out.picture = picture;
+    }
     out.width = (right - left) * 1440.0 / inch;
     out.height = (bottom - top) * 1440.0 / inch;
     return true;

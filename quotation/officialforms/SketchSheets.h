@@ -16,7 +16,9 @@ struct Snapshot {
 };
 
 // False for a file that is missing or is no readable placeable metafile.
-bool LoadSnapshot(const QString& path, Snapshot& out);
+// The picture is played on white, or with `clear` on a clear ground, so
+// that what lies under it (the millimetre paper) shows around its lines.
+bool LoadSnapshot(const QString& path, Snapshot& out, bool clear = false);
 
 // The size a fitted sketch is drawn at, percent of its own: the room (the
 // smaller free side) over its larger side; with the zoom box on,

@@ -44,6 +44,24 @@ QByteArray SheetPrintWmf(int width, int height)
     return b;
 }
 
+// The same with one black line across the middle, from left to right.
+QByteArray SheetPrintWmfWithLine(int width, int height)
+{
+    QByteArray b = SheetPrintWmf(width, height);
+    b.chop(6);                                 // the end record
+    auto word = [&b](uint16_t w) {
+        b.append(char(w & 0xFF));
+        b.append(char(w >> 8));
+    };
+    const uint16_t y = uint16_t(height / 2);
+    word(5), word(0), word(0x0214), word(y), word(0);                      // move to
+    word(5), word(0), word(0x0213), word(y), word(uint16_t(width));        // line to
+    word(3), word(0), word(0);
+    b[22 + 6] = char(9 + 5 + 5 + 3);           // the metafile's size in words
+    b[22 + 12] = char(5);                      // its largest record
+    return b;
+}
+
 std::vector<Item> SheetPictures(const print::Page& p)
 {
     std::vector<Item> out;
@@ -115,6 +133,39 @@ TEST_F(SheetPrintTest, MillimetrePaperWithoutItsPictureLeavesThePagesPlain)
     ASSERT_EQ(layout.PageCount(), 9);
     EXPECT_EQ(SheetPictures(layout.Pages()[3]).size(), 1u);
     EXPECT_TRUE(layout.Pages()[2].items.empty());
+}
+
+// The paper shows around a floor plan's lines: what the snapshot leaves
+// empty is clear over the millimetre paper, and white on plain paper.
+TEST_F(SheetPrintTest, TheMillimetrePaperShowsAroundAFloorPlan)
+{
+    for (bool millimetre : {true, false}) {
+        QTemporaryDir fresh;
+        QFile f(SnapshotSheetLayout::SnapshotPath(fresh.path(), QStringLiteral("J1"), 3));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(SheetPrintWmfWithLine(5000, 4000));
+        f.close();
+        print::Layout l;
+        SnapshotSheetLayout s(l);
+        SnapshotSheetLayout::Choices choices;
+        choices.millimetre = millimetre;
+        s.LayOut(fresh.path(), QStringLiteral("J1"), choices, Paper());
+        ASSERT_EQ(l.PageCount(), 9);
+        const std::vector<Item> pictures = SheetPictures(l.Pages()[2]);
+        ASSERT_EQ(pictures.size(), millimetre ? 2u : 1u);
+        const QImage plan = pictures.back().picture;
+        ASSERT_FALSE(plan.isNull());
+        EXPECT_EQ(qAlpha(plan.pixel(2, 2)), millimetre ? 0 : 255) << millimetre;
+        if (!millimetre) {
+            EXPECT_EQ(plan.pixel(2, 2) & 0xFFFFFFu, 0xFFFFFFu);
+        }
+        // The line is there either way.
+        bool line = false;
+        const int x = plan.width() / 2;
+        for (int y = 0; y < plan.height(); ++y)
+            line = line || (qAlpha(plan.pixel(x, y)) == 255 && qGray(plan.pixel(x, y)) < 128);
+        EXPECT_TRUE(line) << millimetre;
+    }
 }
 
 TEST_F(SheetPrintTest, FittedSizes)

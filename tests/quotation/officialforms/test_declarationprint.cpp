@@ -394,6 +394,10 @@ TEST_F(DeclarationPrintTest, MillimetrePaperCarriesEachPlanAndThePanelGoesOnPage
         ASSERT_EQ(w.Tg->PageCount(), 10);
         for (int p = 2; p < 10; ++p)
             EXPECT_EQ(Pictures(w.Tg->Pages()[p]).size(), millimetre ? 2u : 1u) << p;
+        // Over the millimetre paper the paper shows around a plan's lines.
+        const QImage plan = Pictures(w.Tg->Pages()[2]).back().picture;
+        ASSERT_FALSE(plan.isNull());
+        EXPECT_EQ(qAlpha(plan.pixel(2, 2)), millimetre ? 0 : 255) << millimetre;
         // The panel's diagram over page 1, below 15.05 cm.
         const std::vector<Item> one = Pictures(w.Tg->Pages()[0]);
         ASSERT_FALSE(one.empty());
