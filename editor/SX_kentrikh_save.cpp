@@ -63,6 +63,17 @@ void SX_kentrikh::SaveDrawingAndSnapshots()
         if (!s.InstallationDrawing) send(Snapshots::DrawingStates(user));
         // Under the hand-over name, in the case it already has on the disk.
         s.ParamText = win32::FindNoCase(app, s.InstallationDrawing ? s.HandOverDrawing1 : s.HandOverDrawing2);
+        // The control writes its drawings with the extension ".KLO", whatever
+        // the name it is given ends in. A drawing of this job under another
+        // case (a copied job, a restored backup: "_2.klo") would stay beside
+        // the new file, and Tavlora, which finds the job's drawings without
+        // regard to case, would copy and back up that old one: it becomes
+        // the file the control then writes over.
+        const QString written = (s.ParamText.endsWith(QStringLiteral(".klo"), Qt::CaseInsensitive)
+                                     ? s.ParamText.chopped(4) : s.ParamText) + QStringLiteral(".KLO");
+        if (written != s.ParamText && QFile::exists(s.ParamText) && !QFile::exists(written)
+            && QFile::rename(s.ParamText, written))
+            s.ParamText = written;
         // The control writes a drawing into its drawings folder only: for
         // the save that is the editor's folder, then the block folder again.
         KeloCalls::DirsSet(k, QString(), app, QString(), QString());

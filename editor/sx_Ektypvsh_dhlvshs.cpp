@@ -37,7 +37,8 @@ double SheetPercentOf(const QString& text, double own)
 
 QString SnapshotSheetLayout::SnapshotPath(const QString& folder, const QString& job, int n)
 {
-    return QDir(folder).filePath(job + QStringLiteral("_%1.wmf").arg(n));
+    // A snapshot brought back from elsewhere may carry another letter case.
+    return win32::FindNoCase(folder, job + QStringLiteral("_%1.wmf").arg(n));
 }
 
 QString SnapshotSheetLayout::FittedSize(double freeWidth, double freeHeight, double width, double height,
@@ -225,7 +226,7 @@ void sx_Ektypvsh_dhlvshs::Form_Load()
     }
     // Without the millimetre paper's picture the floor plans print plain.
     QImage paper;
-    const QString paperFile = win32::PathJoin(folder, QStringLiteral("milimetre16.bmp"));
+    const QString paperFile = win32::FindNoCase(folder, QStringLiteral("milimetre16.bmp"));
     if (c.millimetre && win32::FileExists(paperFile)) paper.load(paperFile);
     Sheets.LayOut(folder, s.JobName, c, paper);
     for (int p = 1; p <= 9; ++p)

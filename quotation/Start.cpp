@@ -96,8 +96,11 @@ public:
             QTimer::singleShot(0, QCoreApplication::instance(), [] {
                 try {
                     BlankForms::EnsureInFolder(win32::AppPath());
-                    // The drawing editor's sheet print finds it in its own folder.
+                    // The drawing editor's sheet print finds it in its own
+                    // folder, which a new data folder has not got yet: made
+                    // here, the first job handed over prints on it too.
                     const QString editor = win32::FindNoCase(win32::AppPath(), QStringLiteral("sxediastiko"));
+                    win32::CreateFolder(editor);
                     if (QFileInfo(editor).isDir()) BlankForms::EnsureMillimetrePaper(editor);
                 } catch (const rt::Error& e) {
                     ErrorMessage::Show(e);

@@ -132,7 +132,8 @@ QString MakeJob(dao::Database& clientBook, int32_t clientKey, const QString& cli
     made.Add(target);
 
     if (copyDrawings) {
-        const QString drawings = win32::PathJoin(folder, QStringLiteral("sxediastiko"));
+        // The drawing folder in whatever letter case the data folder has it.
+        const QString drawings = win32::FindNoCase(folder, QStringLiteral("sxediastiko"));
         const QString from = sourceFile.left(sourceFile.size() - 4);
         const QString to = name.left(name.size() - 4);
         for (const QString& suffix : DrawingSuffixes()) {

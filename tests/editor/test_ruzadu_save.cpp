@@ -314,6 +314,47 @@ TEST_F(RuzaduRealSaveTest, ItemsDrawnAfterReopeningTheJobsDrawingHaveHandlesOfTh
     EXPECT_EQ(AllHandles(), old);
 }
 
+// A job's drawing that came under another letter case (a copied job, a
+// restored backup) is written over: one file of that name stays, the new
+// drawing, which a reopening and Tavlora's copies alike find.
+TEST_F(RuzaduRealSaveTest, ADrawingUnderAnotherCaseIsWrittenOverNotBeside)
+{
+    HandOver("2");
+    JobDatabase();
+    ruzadu::KeloCalls::ItemPen pen;
+    for (const char* name : {"J1_2.klo", "j1_2.Klo"}) {
+        SCOPED_TRACE(name);
+        for (const QString& f : QDir(Editor()).entryList({QStringLiteral("J1_2.klo")}, QDir::Files))
+            QFile::remove(EditorFile(f));
+        auto& w = StartReal();
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 0, 0, 0, 20, 20, 0, pen), 0);
+        w.SaveDrawingAndSnapshots();
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        const QStringList first = QDir(Editor()).entryList({QStringLiteral("J1_2.klo")}, QDir::Files);
+        ASSERT_EQ(first.size(), 1);
+        ASSERT_TRUE(QFile::rename(EditorFile(first[0]), EditorFile(QString::fromUtf8(name))));
+
+        auto& again = StartReal();
+        ASSERT_EQ(AllHandles().size(), 1u);
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*again.Kelo, 0, 5, 0, 20, 5, 0, pen), 0);
+        again.SaveDrawingAndSnapshots();
+        EXPECT_TRUE(again.DrawingSaved);
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        const QStringList files = QDir(Editor()).entryList({QStringLiteral("J1_2.klo")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+        // The one file holds both lines.
+        StartReal();
+        EXPECT_EQ(AllHandles().size(), 2u);
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    }
+}
+
 // The floor plan's snapshots read back: each played by the sheet print's
 // reader and by the picture loader shows its own layer's items where they
 // lie, and libwmf converts it into an SVG that librsvg draws.

@@ -345,6 +345,42 @@ TEST_F(PrintWindowTest, MillimetrePaperBehindTheFloorPlansOnly)
     for (int p = 1; p < 9; ++p) EXPECT_EQ(Pictures(w.Tg->Pages()[p]).size(), 1u) << p;
 }
 
+// Files the user brought back from elsewhere (a restored backup, an own
+// paper) may carry other letter cases; they are found all the same.
+TEST_F(PrintWindowTest, ThePaperAndTheSnapshotsAreFoundWithoutRegardToCase)
+{
+    struct Case {
+        const char* paper;
+        const char* snapshot;
+    };
+    const Case cases[] = {{"milimetre16.bmp", "J1_3.wmf"}, {"MILIMETRE16.BMP", "J1_3.WMF"}, {"Milimetre16.Bmp", "j1_3.wmf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper);
+        for (const QString& f : QDir(Editor()).entryList({QStringLiteral("*.bmp"), QStringLiteral("*.wmf")},
+                                                         QDir::Files | QDir::CaseSensitive))
+            QFile::remove(EditorFile(f));
+        for (const QString& f : QDir(Editor()).entryList({QStringLiteral("*.BMP"), QStringLiteral("*.WMF"),
+                                                          QStringLiteral("*.Bmp")}, QDir::Files))
+            QFile::remove(EditorFile(f));
+        QImage paper(16, 16, QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        ASSERT_TRUE(paper.save(EditorFile(QString::fromLatin1(c.paper)), "BMP"));
+        WriteFile(EditorFile(QString::fromLatin1(c.snapshot)), SheetPrintWmf(5000, 4000));
+        QString measured;
+        sx_Ektypvsh_dhlvshs& w = Run([&](sx_dioruosh_ektypvshs& d) {
+            measured = d.Label2[4]->Caption();
+            d.Check1[0]->SetValue(1);
+        });
+        EXPECT_EQ(measured, QStringLiteral("88"));
+        ASSERT_EQ(w.Tg->PageCount(), 9);
+        // Page 3 holds the paper and the first apartment's snapshot; page 4 the paper alone.
+        EXPECT_EQ(Pictures(w.Tg->Pages()[2]).size(), 2u);
+        EXPECT_EQ(Pictures(w.Tg->Pages()[3]).size(), 1u);
+        EXPECT_TRUE(w.sel[30]->isVisible());
+        printWindow.reset();
+    }
+}
+
 TEST_F(PrintWindowTest, WithoutAPrinterTheTitleWarnsAndPrintingIsOff)
 {
     const QStringList none;

@@ -7,10 +7,15 @@
 #include "quotation/clientbook/ProsopikaStoixeia.h"
 #include "quotation/db/DeliveredDatabases.h"
 #include "quotation/officialforms/BlankForms.h"
+#include "quotation/Start.h"
 #include "platform/win32/SaveFile.h"
 #include "tests/support/InstalledProgram.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QPaintEvent>
+#include <QWidget>
 #include <cerrno>
 #include <sys/stat.h>
 
@@ -167,6 +172,28 @@ TEST_F(DataFolderTest, AFirstStartMakesTheFolderAndItsFilesPrivate)
     }
     // A path that is a file is no data folder.
     EXPECT_EQ(win32::PrepareDataFolder(book), ENOTDIR);
+}
+
+} // namespace
+
+namespace {
+
+// A new data folder has no drawing folder until a job is handed over; the
+// drawing editor's sheet print then finds its millimetre paper there all the
+// same, without a second start of the program.
+TEST_F(DataFolderTest, TheFirstStartGivesTheDrawingEditorsFolderItsPaper)
+{
+    const QString editor = dir.filePath(QStringLiteral("sxediastiko"));
+    ASSERT_FALSE(QFileInfo::exists(editor));
+    QWidget first;
+    Start::AfterShown(first);
+    // The first paint queues the writing, which the next round of events does.
+    QPaintEvent paint(QRect(0, 0, 10, 10));
+    QCoreApplication::sendEvent(&first, &paint);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QFileInfo::exists(editor + QStringLiteral("/milimetre16.bmp")));
+    EXPECT_FALSE(QImage(editor + QStringLiteral("/milimetre16.bmp")).isNull());
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("milimetre16.bmp"))));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <memory>
 #include <sqlite3.h>
@@ -199,6 +200,20 @@ TEST_F(NewJobTest, CopyOfAJobWithoutDrawingsCopiesTheDatabaseOnly)
     QTest::mouseClick(form->Command1[2], Qt::LeftButton);
     EXPECT_EQ(CurrentFile, QStringLiteral("050324102012.mdb"));
     EXPECT_TRUE(Drawings().isEmpty());
+}
+
+// A drawing folder brought over from elsewhere may carry another letter
+// case; the hand-over and the backups find it so, and so does the copy.
+TEST_F(NewJobTest, TheDrawingsAreCopiedWhateverTheLetterCaseOfTheirFolder)
+{
+    const QString source = JobOfSeven(QStringLiteral("Κατάστημα"), {QStringLiteral("_2.klo")});
+    ASSERT_TRUE(QDir(dir.path()).rename(QStringLiteral("sxediastiko"), QStringLiteral("Sxediastiko")));
+    rt::SetClockForTests(QDateTime(QDate(2024, 3, 5), QTime(11, 0)));
+    const QString copy = JobMaking::MakeJob(*ClientBookDb, 12, QStringLiteral("ΔΩΔΕΚΑ"), source, true);
+    const QString base = copy.left(copy.size() - 4);
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("Sxediastiko"))).entryList(QDir::Files, QDir::Name),
+              (QStringList{source.left(source.size() - 4) + "_2.klo", base + "_2.klo"}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sxediastiko"))));
 }
 
 TEST_F(NewJobTest, JobsWhoseFilesAreMissingOrUnreadableAreNotListed)
