@@ -7,6 +7,7 @@
 #include "control/common/cKeloDim.h"
 #include "control/common/cModEvents.h"
 #include "control/common/prgNew1.h"
+#include "control/common/qnLib32.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/PrgRest_store.h"
 #include "control/store/cModSxd2.h"
@@ -88,7 +89,10 @@ void AnalyzeBlockPart(KeloInstance& in, const std::vector<uint8_t>& page, const 
 {
     const size_t from = rec.r + (at - kAnalyzeInsertPart);
     const size_t end = rec.r + rec.L;
-    if (at < kAnalyzeInsertPart || end > page.size() || from >= end)
+    // The name field and the whole transform part must lie in the record:
+    // a record too short for them is damaged, not read past its end.
+    if (at < kAnalyzeInsertPart || end > page.size() || from >= end ||
+        end - from < qnLib32::kInsertNameOffset + 8 + static_cast<size_t>(kAnalyzeBlockPart))
         throw rt::Error(9, "walker: block part outside the record");
     const std::span<const uint8_t> span(page.data() + from, end - from);
     name.assign(8, ' ');
