@@ -16,7 +16,9 @@
 
 #include <QCoreApplication>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QResizeEvent>
+#include <QTabBar>
 
 namespace ruzadu {
 
@@ -235,6 +237,18 @@ std::vector<forms::ControlDef> SxKentrikhTable()
     return t;
 }
 
+// The side panel's tab strips: each holds its five tabs side by side on the
+// panel's narrow width, with less room around each caption than the
+// platform's style gives, so that no tab hides behind scroll arrows.
+class SidePanelTabStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (metric == PM_TabBarTabHSpace) return 8;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
+
 } // namespace
 
 SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
@@ -242,6 +256,11 @@ SX_kentrikh::SX_kentrikh(QWidget* parent) : forms::Form(parent)
     const std::vector<forms::ControlDef> table = SxKentrikhTable();
     Build(SxKentrikhWindow, table);
     Bind(Tab1, "Tab1");
+    for (auto& [i, panel] : Tab1) {
+        auto* style = new SidePanelTabStyle;
+        style->setParent(panel->tabBar());
+        panel->tabBar()->setStyle(style);
+    }
     Bind(StatusBar1, "StatusBar1");
     Bind(Bal1, "Bal1");
     Bind(Data1, "Data1");

@@ -23,6 +23,7 @@
 #include "tests/support/FormLayout.h"
 
 #include <QFontMetrics>
+#include <QTabBar>
 
 #include <functional>
 #include <QStyle>
@@ -90,6 +91,31 @@ TEST_F(RuzaduLayoutTest, EveryTextFitsItsControlAndNoControlsOverlap)
         const QStringList faults = testsupport::formlayout::Faults(w);
         EXPECT_TRUE(faults.isEmpty()) << "tab " << t << ":\n  " << faults.join(QStringLiteral("\n  ")).toStdString();
     });
+}
+
+// Each side panel shows its five tabs side by side, each caption whole,
+// none of them behind scroll arrows.
+TEST_F(RuzaduLayoutTest, EverySidePanelTabShowsWithinItsStrip)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartRecorded();
+    w.show();
+    for (int panel : {0, 1}) {
+        QTabBar* strip = w.Tab1[panel]->tabBar();
+        ASSERT_EQ(strip->count(), 5);
+        for (int t = 0; t < strip->count(); ++t) {
+            SCOPED_TRACE(panel * 10 + t);
+            w.Tab1[panel]->SetTab(t);
+            QCoreApplication::processEvents();
+            // The first tab stays in sight whichever tab is chosen.
+            EXPECT_GE(strip->tabRect(0).left(), 0);
+            const QRect tab = strip->tabRect(t);
+            EXPECT_LE(tab.right(), w.Tab1[panel]->width() - 1);
+            EXPECT_GE(tab.width(), QFontMetrics(strip->font()).horizontalAdvance(strip->tabText(t)));
+        }
+        EXPECT_LE(strip->sizeHint().width(), w.Tab1[panel]->width());
+    }
 }
 
 TEST_F(RuzaduLayoutTest, EveryControlOfAFrameLiesWithinIt)
