@@ -11,6 +11,10 @@
 #include "platform/runtime/Runtime.h"
 #include "quotation/clientbook/dialogs/FR_Metenomasia.h"
 #include "tests/editor/RuzaduFixture.h"
+#include <QMouseEvent>
+#include <QTimer>
+#include <QElapsedTimer>
+#include <QCoreApplication>
 
 namespace ruzadutest {
 namespace {
@@ -286,6 +290,52 @@ TEST_F(RuzaduTextTest, AFontChangeGivesTheChosenSlot)
         window->Entry("Menu_Font")->trigger();
         EXPECT_EQ(rec.Starting("ChangeFontNumber"), std::vector<std::string>{c.call});
     }
+}
+
+} // namespace
+} // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+// A user symbol made in one drawing, chosen from the list in the next and
+// placed by a press and release on the drawing, as the mouse gives them:
+// the release (and its click) comes while the control's own step waits for it.
+TEST_F(RuzaduBlocksTest, AUserSymbolIsPlacedByARealClickInTheNextDrawing)
+{
+    HandOver("2");
+    JobDatabase();
+    {
+        auto& w = StartReal();
+        ruzadu::KeloCalls::ItemPen pen;
+        std::vector<int32_t> lines{0, ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
+                                   ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 20, 10, 0, pen)};
+        ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, lines));
+        Name(QStringLiteral("Socket1"));
+        w.Entry("Menu_Create_Block")->trigger();
+    }
+    window.reset();
+    HandOver("1");
+    auto& w = StartReal();
+    w.show();
+    const size_t before = AllHandles().size();
+    ASSERT_EQ(w.List1->ListCount(), 1);
+    w.List1->DblClickItem(0);
+    ASSERT_EQ(ruzadu::State().ClickAction, 14);
+    const QPointF at(200, 150);
+    QWidget* k = w.cKelo1;
+    QCoreApplication::postEvent(k, new QMouseEvent(QEvent::MouseButtonPress, at, k->mapToGlobal(at), Qt::LeftButton,
+                                                   Qt::LeftButton, Qt::NoModifier));
+    QTimer::singleShot(100, k, [k, at] {
+        QCoreApplication::postEvent(k, new QMouseEvent(QEvent::MouseButtonRelease, at, k->mapToGlobal(at),
+                                                       Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 600 && ruzadu::State().ClickAction == 14)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(AllHandles().size(), before + 1);
+    EXPECT_EQ(ruzadu::State().ClickAction, -1);
 }
 
 } // namespace
