@@ -6,6 +6,7 @@
 #include "control/common/LibFileIO.h"
 #include "control/common/PrgRest.h"
 #include "control/construct/PrgRest_options.h"
+#include "platform/runtime/CodePage.h"
 
 #include <gtest/gtest.h>
 
@@ -192,6 +193,23 @@ TEST(OptionFiles, TheFourMessageFiles)
             EXPECT_EQ(texts[65], "Syntax error at Text");
         }
     }
+}
+
+// The Greek file's texts that the program names word for word, by message
+// number, as the status line shows them.
+TEST(OptionFiles, TheGreekMessagesNamedWordForWord)
+{
+    const std::vector<std::pair<size_t, std::string>> named{
+        {20, "Αδύνατη εντολή ..."},
+        {27, "Παρακαλώ περιμένετε"},
+        {39, "Εντολή:"},
+        {42, "διαφάνεια    χρώμα        πάχος        τύπος γραμμώντύπος σημείωνστάθμη z     ύψος h       "},
+        {66, "Συντακτικό λάθος στο κείμενο"},
+        {69, "Πρόβλημα στην εισαγωγή εικόνας"}};
+    const std::vector<std::string> texts = PrgRest::ParseMessageFile(PrgRest::OptionFileBytes("MSG1.OPT"));
+    ASSERT_EQ(texts.size(), 74u);
+    for (const auto& [number, text] : named)
+        EXPECT_EQ(rt::CodePage::Get(737).BytesToUtf8(texts[number - 1]), text) << number;
 }
 
 // Two instances of the process share the cache: the language of the one
