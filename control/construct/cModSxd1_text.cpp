@@ -84,8 +84,8 @@ void cModSxd1::GetTextBorder(const std::string& h, float x, float y, float z, fl
     const auto n = static_cast<int64_t>(h.size());
     const float width = scalX * TextWX * static_cast<float>(n - 1);
     const float height = scalY * TextHY * static_cast<float>(lines);
-    TransFindBoxMinMaxXY(x, y, x + width, y + height, x, y + height, x + width, y, tdminx, tdminy, tdmaxx, tdmaxy,
-                         matrix);
+    float x1 = x, y1 = y, x2 = x + width, y2 = y + height, x3 = x, y3 = y + height, x4 = x + width, y4 = y;
+    TransFindBoxMinMaxXY(x1, y1, x2, y2, x3, y3, x4, y4, tdminx, tdminy, tdmaxx, tdmaxy, matrix);
     tdminz = z;
     tdmaxz = z;
 }

@@ -129,19 +129,21 @@ void cModSxd1::FindStretchXY(int16_t StretchOn, float selx1, float sely1, float 
     }
 }
 
-void cModSxd1::TransFindBoxMinMaxXY(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                                    float& minx, float& miny, float& maxx, float& maxy, const LibMath::Matrix& M)
+void cModSxd1::TransFindBoxMinMaxXY(float& x1, float& y1, float& x2, float& y2, float& x3, float& y3, float& x4,
+                                    float& y4, float& minx, float& miny, float& maxx, float& maxy,
+                                    const LibMath::Matrix& M)
 {
-    float xs[4] = {x1, x2, x3, x4}, ys[4] = {y1, y2, y3, y4};
+    float* xs[4] = {&x1, &x2, &x3, &x4};
+    float* ys[4] = {&y1, &y2, &y3, &y4};
     for (int i = 0; i < 4; ++i)
-        LibMath::TransformPoint(xs[i], ys[i], M);
-    minx = maxx = xs[0];
-    miny = maxy = ys[0];
+        LibMath::TransformPoint(*xs[i], *ys[i], M);
+    minx = maxx = *xs[0];
+    miny = maxy = *ys[0];
     for (int i = 1; i < 4; ++i) {
-        minx = std::min(minx, xs[i]);
-        maxx = std::max(maxx, xs[i]);
-        miny = std::min(miny, ys[i]);
-        maxy = std::max(maxy, ys[i]);
+        minx = std::min(minx, *xs[i]);
+        maxx = std::max(maxx, *xs[i]);
+        miny = std::min(miny, *ys[i]);
+        maxy = std::max(maxy, *ys[i]);
     }
 }
 

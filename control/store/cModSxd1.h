@@ -462,9 +462,10 @@ public:
                        LibMath::Matrix& matrix, const std::vector<std::string>& sProperties, int16_t tDrawStyle,
                        const TextMeasure& measure);
 
-    // Extents of the four corners transformed by M.
-    static void TransFindBoxMinMaxXY(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
-                                     float& minx, float& miny, float& maxx, float& maxy, const LibMath::Matrix& M);
+    // The four corners transformed by M in place, and their extents.
+    static void TransFindBoxMinMaxXY(float& x1, float& y1, float& x2, float& y2, float& x3, float& y3, float& x4,
+                                     float& y4, float& minx, float& miny, float& maxx, float& maxy,
+                                     const LibMath::Matrix& M);
     // Nothing below 2 parts; else a zero-length line at each of the
     // DivideCount - 1 division points (unless Oshow, undo kind 0, the range
     // extended), each shown in colour 0.

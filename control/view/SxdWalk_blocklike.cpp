@@ -473,16 +473,28 @@ void BlockLikeDrawing(SxdWalk& w)
         w.drawtrans = 1;
         w.EllRangeState = 0;
     } else if (w.is_text == 1 && s.fDrawText == 2) {
-        // Only extents the text routine found, and only when they differ
-        // from those the record holds: a text left unmeasured keeps its own.
+        // Only extents the text routine found, and only when they or the
+        // four corners built from them differ from what the record holds: a
+        // text left unmeasured keeps its own. A new text's corners are still
+        // zero though its box is right; a move or turn works on the corners,
+        // so they must be the box's before one.
         s.fDrawText = 0;
-        if (w.xyz1[1] != NoCoordinates && std::memcmp(w.xyz1.data() + 1, storedText.data(), 6 * sizeof(float)) != 0) {
+        const float x1 = w.xyz1[1], y1 = w.xyz1[2], x2 = w.xyz1[4], y2 = w.xyz1[5];
+        const float corners[4][2] = {{x1, y1}, {x2, y2}, {x1, y2}, {x2, y1}};
+        bool cornersDiffer = false;
+        for (int k = 0; k < 4; ++k)
+            cornersDiffer = cornersDiffer || w.DefPts[size_t(3 + k)][1] != corners[k][0] ||
+                            w.DefPts[size_t(3 + k)][2] != corners[k][1];
+        const bool boxDiffers = std::memcmp(w.xyz1.data() + 1, storedText.data(), 6 * sizeof(float)) != 0;
+        if (w.xyz1[1] != NoCoordinates && (boxDiffers || cornersDiffer)) {
             const uint16_t pos[4] = {static_cast<uint16_t>(w.DefPos[3]), static_cast<uint16_t>(w.DefPos[4]),
                                      static_cast<uint16_t>(w.DefPos[5]), static_cast<uint16_t>(w.DefPos[6])};
             w.s1.MakeNowTextRange(std::span<uint8_t>(s.sxdarr), static_cast<uint16_t>(w.SegStart - 1), pos,
                                   w.xyz1.data(), w.DefPts[3].data(), w.DefPts[4].data(), w.DefPts[5].data(),
                                   w.DefPts[6].data());
-            w.in.Dim().IsChanged = true;
+            // Corners filled in for a box that stays are no change of the drawing.
+            if (boxDiffers)
+                w.in.Dim().IsChanged = true;
             w.drawtrans = 1;
         }
     }

@@ -799,8 +799,16 @@ WalkExit SelectionJob::Closing(SxdWalk& w, int16_t C)
         // so that the record no longer holds the box of its old place.
         if (w.is_arc == 1 && w.is_text == 0)
             w.ArcRange = 1;
+        // A text's corners move with it (the write-back stores them), and
+        // its box is theirs. A text saved before its corners were ever
+        // written has them all at 0: they are its stored box's.
         if (w.is_text == 1) {
-            const auto& p = w.DefPts;
+            auto& p = w.DefPts;
+            if (std::all_of(p.begin() + 3, p.begin() + 7, [](const auto& c) { return c[1] == 0 && c[2] == 0; })) {
+                const float x1 = v[1], y1 = v[2], x2 = v[4], y2 = v[5];
+                p[3][1] = x1, p[3][2] = y1, p[4][1] = x2, p[4][2] = y2;
+                p[5][1] = x1, p[5][2] = y2, p[6][1] = x2, p[6][2] = y1;
+            }
             cModSxd1::TransFindBoxMinMaxXY(p[3][1], p[3][2], p[4][1], p[4][2], p[5][1], p[5][2], p[6][1], p[6][2],
                                            v[1], v[2], v[4], v[5], w.mat2d);
         }

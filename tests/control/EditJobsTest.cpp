@@ -292,7 +292,8 @@ TEST_F(Edit, TheRunningMatrixIsBuiltOnceAndInsertTransformsComposed)
     LibMath::Matrix r(3, 3);
     int16_t st = 0;
     LibMath::MatRotateAbout(90, 0, 0, st, r);
-    cModSxd1::TransFindBoxMinMaxXY(1, 0, 2, 0, 2, 1, 1, 1, x0, y0, x1, y1, r);
+    float c[8] = {1, 0, 2, 0, 2, 1, 1, 1};
+    cModSxd1::TransFindBoxMinMaxXY(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], x0, y0, x1, y1, r);
     EXPECT_NEAR(x0, -1, 1e-5);
     EXPECT_NEAR(y0, 1, 1e-5);
     EXPECT_NEAR(x1, 0, 1e-5);

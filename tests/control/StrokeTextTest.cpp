@@ -612,7 +612,11 @@ TEST_F(StrokeText, TextBoxesAndTheirCorners)
     int16_t ok = 0;
     LibMath::MatRotateAbout(90, 0, 0, ok, r);
     float mx, my, Mx, My;
-    cModSxd1::TransFindBoxMinMaxXY(0, 0, 2, 1, 0, 1, 2, 0, mx, my, Mx, My, r);
+    float c[8] = {0, 0, 2, 1, 0, 1, 2, 0};
+    cModSxd1::TransFindBoxMinMaxXY(c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], mx, my, Mx, My, r);
+    // The corners themselves are turned: (2, 1) is now (-1, 2).
+    EXPECT_NEAR(c[2], -1, 1e-5);
+    EXPECT_NEAR(c[3], 2, 1e-5);
     EXPECT_NEAR(mx, -1, 1e-5);
     EXPECT_NEAR(my, 0, 1e-5);
     EXPECT_NEAR(Mx, 0, 1e-5);

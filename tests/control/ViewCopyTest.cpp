@@ -391,6 +391,31 @@ TEST_F(Copy, ACopiedTextMovesItsExtentsCornersAndTranslationOnly)
     EXPECT_EQ(Bytes(made, want.size()), want);
 }
 
+TEST_F(Copy, AMovedTextTakesItsCornersAlongSoThatAFurtherMoveKeepsItsBox)
+{
+    // A text whose corners were written, and one saved before they ever
+    // were (all four at 0): moved twice by (10, 5), box and corners follow.
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written);
+        std::string geometry = Reals({0, 0, 0, 4, 1, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0});
+        geometry += written ? Reals({0, 0, 0, 4, 1, 0, 0, 1, 0, 4, 0, 0}) : std::string(48, '\0');
+        const std::string record = Record(6, geometry + std::string{2, 0} + "AB" + "]" + std::string(2, '\0') +
+                                                 std::string(6, ' ') + IdentityPart());
+        const auto at = Lay({record});
+        for (int move = 0; move < 2; ++move) {
+            Select(at);
+            s->Matrch = 2;
+            s->moveon = 1;
+            s->StayOld = 0;
+            s->x1dist = 10, s->y1dist = 5;
+            CopyWalk();
+        }
+        EXPECT_EQ(Bytes(static_cast<uint16_t>(at[0] + 24), 24), Reals({20, 10, 0, 24, 11, 0}));
+        EXPECT_EQ(Bytes(static_cast<uint16_t>(at[0] + 24 + 60), 48),
+                  Reals({20, 10, 0, 24, 11, 0, 20, 11, 0, 24, 10, 0}));
+    }
+}
+
 TEST_F(Copy, ACopyInPlaceStaysWhereTheMovedRecordWas)
 {
     const auto at = Lay({Line(0, 0, 1, 0)});

@@ -504,3 +504,53 @@ TEST_F(RuzaduSnapshotReadBackTest, PaletteEntryZeroIsBlackOnScreenAndInTheSnapsh
 
 } // namespace
 } // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduTextSaveTest : public RuzaduSaveTest {};
+
+// A drawing opened is moved so that its lower left corner is the origin;
+// from then on its items stay where they are over every save and opening,
+// a text's box with them.
+TEST_F(RuzaduTextSaveTest, ADrawingWithATextStaysPutOverSavesAndOpenings)
+{
+    HandOver("2");
+    JobDatabase();
+    ruzadu::KeloCalls::ItemPen pen;
+    {
+        auto& w = StartReal();
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 30, 20, 0, pen), 0);
+        ASSERT_GT(ruzadu::KeloCalls::Add_Text(*w.Kelo, QString::fromUtf8("Πίνακας"), 20, 10, 1, 0, 0, pen), 0);
+        w.SaveDrawingAndSnapshots();
+    }
+    std::vector<std::vector<float>> lines;
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        auto& w = StartReal();
+        const std::vector<int32_t> all = AllHandles();
+        ASSERT_EQ(all.size(), 2u);
+        int32_t type = 0;
+        std::vector<float> line;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetProperties(*w.Kelo, all[0], type, line));
+        lines.push_back(line);
+        float x = 0, y = 0, width = 0, height = 0, angle = 0;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetTextGeometry(*w.Kelo, all[1], x, y, width, height, angle));
+        std::vector<int32_t> text{0, all[1]};
+        ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, text));
+        float x1 = 0, y1 = 0, z1 = 0, x2 = 0, y2 = 0, z2 = 0;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetBoundsSelectedItems(*w.Kelo, x1, y1, z1, x2, y2, z2));
+        EXPECT_NEAR(x1, x, 0.5);
+        EXPECT_NEAR(y1, y, 0.5);
+        w.SaveDrawingAndSnapshots();
+    }
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], lines[0]);
+    EXPECT_EQ(lines[2], lines[0]);
+}
+
+} // namespace
+} // namespace ruzadutest
