@@ -122,13 +122,19 @@ private:
 
 // Removes the staging folders earlier runs left in the place (a killed
 // backup can leave hundreds of megabytes there); those of a backup that is
-// still running are kept.
+// still running are kept. A place may be shared by several accounts: a
+// folder another account made is that account's to remove, since it could
+// swap what lies in the folder for links while the removal walks it.
 void RemoveStaleStaging(const QString& place) noexcept
 {
     const QStringList names = QDir(place).entryList({StagingPrefix + u'*'},
                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString folder = win32::PathJoin(place, name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
         const StagingLock lock(folder);
         if (lock.Held())
             RemoveFolder(folder);
