@@ -9,6 +9,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QString>
@@ -72,6 +73,16 @@ void Lb1RemoveFolder(const fs::path& folder)
             fs::remove(it->path(), e2);
     }
     fs::remove(folder, ec); // only when empty now
+}
+
+// True when the folder itself (not a link to one) belongs to this account.
+// The temporary folder is shared by every account, and a folder of
+// another account under the work folders' pattern is none of ours: its
+// owner could swap what lies in it for links while the sweep walks it.
+bool Lb1OwnFolder(const fs::path& folder)
+{
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
 }
 
 // True when no one holds the folder's "lock.tmp": it is missing, or its
@@ -162,6 +173,8 @@ void cModLb1::DeleteAllTmpDirs()
             continue;
         const std::string name = Lb1Upper(it->path().filename().string());
         if (name.size() < 7 || name.compare(0, 3, "@KL") != 0 || name.compare(name.size() - 4, 4, ".TMP") != 0)
+            continue;
+        if (!Lb1OwnFolder(it->path()))
             continue;
         if (!Lb1Orphaned(it->path()))
             continue;

@@ -31,6 +31,20 @@ const QString StagingPrefix = QStringLiteral(".tavlora-backup-");
 // The tables a backup holds beside taytothta, fields in the client book's order.
 const char* const BackupTables[] = {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"};
 
+// A file of a backup folder, found whatever the case of its letters: a
+// regular file there, never a symbolic link. A backup holds only the files
+// the program copied into it; a link would bring a file of another folder
+// (one the user may read and others may not) into the data folder. Empty
+// when there is no such file.
+QString BackupFolderFile(const QString& folder, const QString& name)
+{
+    const QString path = win32::FindNoCase(folder, name);
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    return path;
+}
+
 void BeforeCopy(const QString& from, const QString& to)
 {
     if (g_copyHook)
@@ -108,13 +122,19 @@ private:
 
 // Removes the staging folders earlier runs left in the place (a killed
 // backup can leave hundreds of megabytes there); those of a backup that is
-// still running are kept.
+// still running are kept. A place may be shared by several accounts: a
+// folder another account made is that account's to remove, since it could
+// swap what lies in the folder for links while the removal walks it.
 void RemoveStaleStaging(const QString& place) noexcept
 {
     const QStringList names = QDir(place).entryList({StagingPrefix + u'*'},
                                                     QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QString& name : names) {
         const QString folder = win32::PathJoin(place, name);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)
+            || st.st_uid != ::geteuid())
+            continue;
         const StagingLock lock(folder);
         if (lock.Held())
             RemoveFolder(folder);
@@ -351,8 +371,8 @@ void DeleteClients(dao::Database& book, const std::vector<int32_t>& keys)
 
 QString BackupLabel(const QString& folder)
 {
-    const QString path = win32::FindNoCase(folder, NameFile);
-    if (!win32::FileExists(path))
+    const QString path = BackupFolderFile(folder, NameFile);
+    if (path.isEmpty())
         return QString();
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
@@ -425,10 +445,10 @@ bool IsSoundBackupDatabase(const QString& path)
 
 Restore::Check Restore::Prepare()
 {
-    if (!win32::FileExists(win32::FindNoCase(folder_, NameFile)))
+    if (BackupFolderFile(folder_, NameFile).isEmpty())
         return Check::NoNameFile;
-    const QString db = win32::FindNoCase(folder_, TemplateName);
-    if (!win32::FileExists(db))
+    const QString db = BackupFolderFile(folder_, TemplateName);
+    if (db.isEmpty())
         return Check::NoDatabase;
     if (!IsSoundBackupDatabase(db)) {
         damaged_ = TemplateName;
@@ -467,14 +487,14 @@ Restore::Check Restore::Prepare()
     rs->Close();
     CheckJobNames();
     for (const QString& job : jobs_) {
-        if (!win32::FileExists(win32::FindNoCase(folder_, job))) {
+        if (BackupFolderFile(folder_, job).isEmpty()) {
             missing_ = job;
             return Check::MissingJobFile;
         }
     }
     // Every job database whole and sound before any of them replaces one.
     for (const QString& job : jobs_) {
-        if (!IsSoundBackupDatabase(win32::FindNoCase(folder_, job))) {
+        if (!IsSoundBackupDatabase(BackupFolderFile(folder_, job))) {
             damaged_ = job;
             return Check::DamagedDatabase;
         }
@@ -630,10 +650,13 @@ void Restore::CopyFiles()
         win32::CopyFileOrRaise(source, temp);
     };
     for (const QString& job : jobs_) {
-        copy(win32::FindNoCase(folder_, job), win32::FindNoCase(programFolder_, job), true);
+        const QString jobSource = BackupFolderFile(folder_, job);
+        if (jobSource.isEmpty())
+            throw win32::FileError(ENOENT, win32::PathJoin(folder_, job));
+        copy(jobSource, win32::FindNoCase(programFolder_, job), true);
         for (const QString& name : DrawingFileNames(job)) {
-            const QString source = win32::FindNoCase(folder_, name);
-            if (!win32::FileExists(source))
+            const QString source = BackupFolderFile(folder_, name);
+            if (source.isEmpty())
                 continue;
             if (!win32::FolderExists(drawings)) {
                 if (::mkdir(QFile::encodeName(drawings).constData(), 0777) != 0)

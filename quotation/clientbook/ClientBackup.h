@@ -94,6 +94,8 @@ public:
         DamagedDatabase   // a database of the folder is no sound database (see Damaged)
     };
     // Opens the backup read-only and checks it before anything changes.
+    // Only regular files are files of the folder: a symbolic link there
+    // counts as missing (a linked drawing is left out).
     // Throws rt::Error errBadJobName for a job name that is not digits and
     // ".mdb" or is another client's job, and the database errors.
     Check Prepare();

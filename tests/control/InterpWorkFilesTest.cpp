@@ -181,6 +181,29 @@ TEST(InterpWorkFiles, TheSweepRemovesOnlyFoldersNoOneHolds)
     fs::remove_all(other);
 }
 
+// The temporary folder is shared by every account: a folder there under
+// the work folders' pattern that another account owns is none of this
+// user's work folders (whose contents that account could swap for links
+// while the sweep walks them), and the sweep leaves it alone.
+TEST(InterpWorkFiles, TheSweepLeavesFoldersOfOtherAccounts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the administrator can give a folder to another account";
+    testsupport::App();
+    const uid_t other = 65534;
+    const fs::path theirs = MadeWorkFolder();
+    const fs::path mine = MadeWorkFolder();
+    for (const fs::path& p : {theirs, theirs / "~OPTKELO", theirs / "~OPTKELO" / "SETUP.OPT", theirs / "TMP",
+                              theirs / "TMP" / "a.dat", theirs / "sxd1.tmp"})
+        ASSERT_EQ(::lchown(p.c_str(), other, other), 0) << p;
+    cModLb1::DeleteAllTmpDirs();
+    EXPECT_FALSE(fs::exists(mine));
+    EXPECT_TRUE(fs::exists(theirs / "~OPTKELO" / "SETUP.OPT"));
+    EXPECT_TRUE(fs::exists(theirs / "TMP" / "a.dat"));
+    EXPECT_TRUE(fs::exists(theirs / "sxd1.tmp"));
+    fs::remove_all(theirs);
+}
+
 TEST(InterpWorkFiles, ALiveControlsWorkFolderIsNeverSwept)
 {
     InterpControl c;

@@ -116,6 +116,27 @@ TEST_F(BackupFormTest, ABackupRemovesTheStagingFoldersOfKilledRuns)
     EXPECT_EQ(Entries(place.path()), QStringList{AlphaText});
 }
 
+// A place may be shared by several accounts: a staging folder another
+// account left there is that account's to remove (it could swap what lies
+// in it for links while a removal walks it), so a backup leaves it.
+TEST_F(BackupFormTest, ABackupLeavesTheStagingFoldersOfOtherAccounts)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the administrator can give a folder to another account";
+    SeedAlpha();
+    const QString theirs = Place(QStringLiteral(".tavlora-backup-Ot45Hr"));
+    ASSERT_TRUE(QDir().mkpath(theirs + QStringLiteral("/inner")));
+    WriteFile(theirs + QStringLiteral("/inner/x"), "x");
+    for (const QString& p : {theirs, theirs + QStringLiteral("/inner"), theirs + QStringLiteral("/inner/x")})
+        ASSERT_EQ(::lchown(QFile::encodeName(p).constData(), 65534, 65534), 0) << p.toStdString();
+    const QString mine = Place(QStringLiteral(".tavlora-backup-Mn67Op"));
+    ASSERT_TRUE(QDir().mkpath(mine));
+    QString step;
+    ClientBackup::BackupClient(*ClientBookDb, dir.path(), place.path(), 12, AlphaText, step);
+    EXPECT_EQ(Entries(place.path()), (QStringList{QStringLiteral(".tavlora-backup-Ot45Hr"), AlphaText}));
+    EXPECT_EQ(ReadFile(theirs + QStringLiteral("/inner/x")), QByteArray("x"));
+}
+
 TEST_F(BackupFormTest, ProgressCountsTheTickedClientsAndNoneWritesNothing)
 {
     AddClient(1, QStringLiteral("ΒΗΤΑ"), QStringLiteral("1"));

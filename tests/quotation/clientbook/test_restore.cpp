@@ -472,6 +472,70 @@ TEST_F(RestoreFormTest, CraftedJobNamesAreRefusedBeforeAnythingIsWritten)
     EXPECT_EQ(Field(QStringLiteral("select count(*) from Tavlores where onoma_arxeioy like '%77%'")), QStringLiteral("1"));
 }
 
+// A backup folder holds files the program copied there; a symbolic link in
+// it (to a file the restoring user may read and others may not) is no file
+// of the backup: its target never reaches the data folder.
+TEST_F(RestoreFormTest, LinksInTheFolderAreNotFilesOfTheBackup)
+{
+    const QString outside = Place(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    const QByteArray secret("private bytes of another folder");
+    WriteFile(outside + QStringLiteral("/secret"), secret);
+    const auto link = [](const QString& target, const QString& at) {
+        QFile::remove(at);
+        ASSERT_TRUE(QFile::link(target, at)) << at.toStdString();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(RestoreFormTest&, const QString& folder)> arrange;
+        QString balloon;       // the last balloon
+        bool restored;         // the restore goes on without the links
+    };
+    const Case cases[] = {
+        {"drawings", [&](RestoreFormTest& t, const QString& folder) {
+             link(outside + QStringLiteral("/secret"), folder + QStringLiteral("/050324102012_1.klo"));
+             link(outside + QStringLiteral("/secret"), folder + QStringLiteral("/060324111512_2.klo"));
+             (void)t;
+         }, QStringLiteral("Η επαναφορά του πελάτη έγινε με επιτυχία"), true},
+        {"a job database", [&](RestoreFormTest& t, const QString& folder) {
+             // A sound database, so that only the link can refuse it.
+             ASSERT_TRUE(QFile::rename(folder + u'/' + t.Job2, outside + QStringLiteral("/job.mdb")));
+             link(outside + QStringLiteral("/job.mdb"), folder + u'/' + t.Job2);
+         }, QStringLiteral("Δεν βρέθηκε το βασικό αρχείο ταβλοράς\r Η επαναφορά απέτυχε"), false},
+        {"the client data", [&](RestoreFormTest&, const QString& folder) {
+             ASSERT_TRUE(QFile::rename(folder + QStringLiteral("/bk_pelaths.mdb"), outside + QStringLiteral("/bk.mdb")));
+             link(outside + QStringLiteral("/bk.mdb"), folder + QStringLiteral("/bk_pelaths.mdb"));
+         }, QStringLiteral("Δεν βρέθηκε το αρχείο με τα στοχεία του πελάτη"), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeedAlpha();
+        const QString folder = SaveAlpha();
+        c.arrange(*this, folder);
+        Open();
+        Choose(folder);
+        const Snapshot before = Take(dir.path());
+        forms::Script::ClearLog();
+        forms::Script::Answer(forms::vbYes);
+        Restore();
+        EXPECT_EQ(LastBalloon(), c.balloon);
+        const Snapshot after = Take(dir.path());
+        if (!c.restored) {
+            EXPECT_EQ(after, before);
+        }
+        for (const auto& [name, bytes] : after.files)
+            EXPECT_NE(bytes, secret) << name.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(App(QStringLiteral("sxediastiko/060324111512_2.klo"))));
+        EXPECT_EQ(ReadFile(App(QStringLiteral("sxediastiko/050324102012_1.klo"))),
+                  QByteArray("drawing 050324102012_1.klo"));
+        f.reset();
+        for (const char* t : {"Pelatologio", "Tavlores", "Oikonomika", "XrevshYpallhloy", "ypallhlos"})
+            Exec(QStringLiteral("delete from ") + QLatin1String(t));
+        ASSERT_TRUE(win32::DeleteFolder(folder));
+        win32::DeleteFolder(App(QStringLiteral("sxediastiko")));
+    }
+}
+
 TEST_F(RestoreFormTest, ReturnHidesTheForm)
 {
     Open();
