@@ -226,6 +226,31 @@ TEST_F(CashReportsTest, ChequeListsCoverEveryClientWithinTheDueDates)
     EXPECT_EQ(Joined(p.rows[5]), QStringLiteral("|||38,00|20,00"));
 }
 
+TEST_F(CashReportsTest, TotalsOfSinglesPrintAsTheirDigits)
+{
+    // 1,5 and 1,175 sum to the Single 2,675, held as 2,67499995...: the
+    // totals show it as the rows show a stored 2,675.
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 1.5f, 0, true,
+                 QDate(2026, 4, 1)});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 1.175f, 0, true,
+                 QDate(2026, 4, 1)});
+    Open();
+    f->List1[0]->ClickItem(0);
+    f->DEdit1[0]->SetValue(Day(Today()));
+    f->DEdit1[1]->SetValue(Day(Today()));
+    Printed p = Print(1);
+    QStringList totals;
+    for (const DocRow& r : p.rows)
+        if (r.bold) totals << Joined(r);
+    EXPECT_EQ(totals, (QStringList{"||Σύνολο έργου|2,68|0,00", "|||2,68|0,00"}));
+
+    f->List1[3]->ClickItem(1);
+    f->DEdit1[0]->SetValue(Day(QDate(2026, 4, 1)));
+    p = Print(2);
+    ASSERT_FALSE(p.rows.empty());
+    EXPECT_EQ(Joined(p.rows.back()), QStringLiteral("|||2,68|0,00"));
+}
+
 TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
 {
     const QString more[3] = {AddJob(alpha, QStringLiteral("Αποθήκη")), AddJob(alpha, QStringLiteral("Γραφείο")),
