@@ -299,6 +299,28 @@ TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
     EXPECT_TRUE(told);
 }
 
+// A job's value is its stored Single, shown as the quotation shows it:
+// 2,675, held as 2,67499995..., shows 2,68.
+TEST_F(CashReportsTest, ClientStatementShowsAJobsStoredValueAsItsDigits)
+{
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika"), dao::dbFailOnError);
+    const rt::Variant none = rt::Variant::Null();
+    const struct { std::vector<rt::Variant> values; const char* cells; } cases[] = {
+        {{rt::Variant(2.675f), none, none, none, none}, "0,00|0,00||2,68|"},
+        {{none, rt::Variant(1.005f), none, none, none}, "0,00|0,00|1,01||"},
+        {{rt::Variant(1.0f), none, rt::Variant(10.0f), rt::Variant(2.675f), none}, "0,00|0,00|||2,68"},
+        {{none, none, rt::Variant(10.0f), none, rt::Variant(0.145f)}, "0,00|0,00|||0,15"}};
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 0, 0});
+    Open();
+    f->List1[0]->ClickItem(0);
+    for (const auto& c : cases) {
+        SetValues(jobFiles[0], c.values);
+        const Printed p = Print(4);
+        ASSERT_EQ(p.rows.size(), 4u);
+        EXPECT_EQ(QStringList(p.rows[2].cells.mid(2)).join(u'|'), QString::fromUtf8(c.cells)) << c.cells;
+    }
+}
+
 // A job whose title is longer than the cash book keeps is one job of the
 // statement, its value counted once: the job sheet's save and the cash form
 // store the same text, and rows an older program wrote with the whole title
