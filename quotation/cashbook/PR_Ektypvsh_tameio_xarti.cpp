@@ -202,17 +202,19 @@ void PR_Ektypvsh_tameio_xarti::PrintClientStatement()
         const QString file = r[QStringLiteral("onoma_arxeioy")].toText();
         try {
             const CashBook::JobValues v = CashBook::ReadJobValues(file);
+            // A job's value is a stored Single, shown from its digits as
+            // the quotation shows it; the sums stay doubles.
             if (v.offer > 0 && v.profit > 0) {
-                cells[6] = Money(v.withProfit);
+                cells[6] = Money(float(v.withProfit));
                 profitSum += v.withProfit;
             } else if (v.offer > 0) {
-                cells[5] = Money(v.offer);
+                cells[5] = Money(float(v.offer));
                 measurementSum += v.offer;
             } else if (v.profit > 0) {
-                cells[6] = Money(v.budgetWithProfit);
+                cells[6] = Money(float(v.budgetWithProfit));
                 profitSum += v.budgetWithProfit;
             } else {
-                cells[4] = Money(v.budget);
+                cells[4] = Money(float(v.budget));
                 budgetSum += v.budget;
             }
         } catch (const rt::Error& e) {

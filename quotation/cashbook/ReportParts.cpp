@@ -82,6 +82,8 @@ void Table::BoldRow(const QStringList& cells, long bodyShade) const
 
 QString Money(double amount) { return rt::Format(amount, QStringLiteral("###,###,###,##0.00")); }
 
+QString Money(float amount) { return rt::Format(amount, QStringLiteral("###,###,###,##0.00")); }
+
 QString Money(const rt::Variant& amount) { return rt::Format(amount, QStringLiteral("###,###,###,##0.00")); }
 
 QString DateText(const rt::Variant& date) { return rt::Format(date, QStringLiteral("DD/MM/YYYY")); }

@@ -58,6 +58,9 @@ struct Table {
 // Cell texts: money "###,###,###,##0.00", dates "DD/MM/YYYY" (empty for no
 // value), the settled mark "N" or "O" (Latin capitals).
 QString Money(double amount);
+// A Single (the cards' sums are kept so) is shown from its digits, as a
+// stored one is: 2,675, held as 2,67499995..., shows 2,68.
+QString Money(float amount);
 QString Money(const rt::Variant& amount);
 QString DateText(const rt::Variant& date);
 QString SettledMark(bool settled);

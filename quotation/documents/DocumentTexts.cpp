@@ -18,7 +18,15 @@ QString LowerKeepingPositions(const QString& text)
     return out;
 }
 
-QString MoneyOf(double v) { return rt::Format(v, Money()); }
+// The amounts of the documents are Singles (the works' values, the tables'
+// sums, the job's totals), some handed over as doubles. A Single is shown
+// from its digits, as the works' rows show theirs: 2,675, held as
+// 2,67499995..., shows 2,68. A double that no Single holds is shown as it is.
+QString MoneyOf(double v)
+{
+    const float single = float(v);
+    return double(single) == v ? rt::Format(single, Money()) : rt::Format(v, Money());
+}
 
 } // namespace
 

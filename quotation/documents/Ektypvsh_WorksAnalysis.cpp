@@ -63,7 +63,7 @@ void Ektypvsh::LayOutWorksAnalysis()
     const auto totalRow = [&] {
         Tg->SetFontBold(true);
         Tg->AddTable(TableFormat, TableHeader.split(QLatin1Char('|')),
-                     {QString(), QString(), QString(), TemplateMerge::Money(double(workTotal))}, 0, 0, true);
+                     {QString(), QString(), QString(), TemplateMerge::Money(workTotal)}, 0, 0, true);
         Tg->SetFontBold(false);
     };
 

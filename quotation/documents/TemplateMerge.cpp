@@ -140,7 +140,7 @@ std::optional<QString> ValueOf(const Step& s, const Job& job, const std::optiona
         const float rate = s.rate == Border ? job.vatBorder : job.vatOther;
         float v = *amount * rate / 100.0f;
         if (s.kind == Kind::VatPlus) v += *amount;
-        return Money(double(v));
+        return Money(v);
     }
     case Kind::Stored: {
         const std::optional<rt::Variant> v = FieldOf(job.row, source);
@@ -156,7 +156,7 @@ std::optional<QString> ValueOf(const Step& s, const Job& job, const std::optiona
         if (s.kind == Kind::MoneyOrZero && v && IsBlank(*v)) return QStringLiteral("0");
         const std::optional<float> amount = AmountOf(v);
         if (!amount) return std::nullopt;
-        return Money(double(*amount));
+        return Money(*amount);
     }
     }
     return std::nullopt;
@@ -165,6 +165,11 @@ std::optional<QString> ValueOf(const Step& s, const Job& job, const std::optiona
 } // namespace
 
 QString Money(double v)
+{
+    return rt::Format(v, QStringLiteral("###,###,###,##0.00"));
+}
+
+QString Money(float v)
 {
     return rt::Format(v, QStringLiteral("###,###,###,##0.00"));
 }

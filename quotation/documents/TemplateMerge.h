@@ -11,8 +11,11 @@ namespace dao { class Recordset; }
 
 namespace TemplateMerge {
 
-// The money format of every amount a merge writes.
+// The money format of every amount a merge writes. A Single (a stored
+// amount, a VAT worked out in single precision) is shown from its digits,
+// as every form shows one: 2,675, held as 2,67499995..., shows 2,68.
 QString Money(double v);
+QString Money(float v);
 
 // The contract template's text: code page 1253; a line ends at CR, CR LF
 // or LF, and every line, the last included, is followed by CR LF.

@@ -226,6 +226,31 @@ TEST_F(CashReportsTest, ChequeListsCoverEveryClientWithinTheDueDates)
     EXPECT_EQ(Joined(p.rows[5]), QStringLiteral("|||38,00|20,00"));
 }
 
+TEST_F(CashReportsTest, TotalsOfSinglesPrintAsTheirDigits)
+{
+    // 1,5 and 1,175 sum to the Single 2,675, held as 2,67499995...: the
+    // totals show it as the rows show a stored 2,675.
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 1.5f, 0, true,
+                 QDate(2026, 4, 1)});
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 1.175f, 0, true,
+                 QDate(2026, 4, 1)});
+    Open();
+    f->List1[0]->ClickItem(0);
+    f->DEdit1[0]->SetValue(Day(Today()));
+    f->DEdit1[1]->SetValue(Day(Today()));
+    Printed p = Print(1);
+    QStringList totals;
+    for (const DocRow& r : p.rows)
+        if (r.bold) totals << Joined(r);
+    EXPECT_EQ(totals, (QStringList{"||Σύνολο έργου|2,68|0,00", "|||2,68|0,00"}));
+
+    f->List1[3]->ClickItem(1);
+    f->DEdit1[0]->SetValue(Day(QDate(2026, 4, 1)));
+    p = Print(2);
+    ASSERT_FALSE(p.rows.empty());
+    EXPECT_EQ(Joined(p.rows.back()), QStringLiteral("|||2,68|0,00"));
+}
+
 TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
 {
     const QString more[3] = {AddJob(alpha, QStringLiteral("Αποθήκη")), AddJob(alpha, QStringLiteral("Γραφείο")),
@@ -272,6 +297,28 @@ TEST_F(CashReportsTest, ClientStatementValuesEachJobAndSumsAllHisMoney)
     for (const forms::Prompt& prompt : forms::Script::Log())
         told = told || (prompt.kind == forms::Prompt::Message && prompt.text.contains(more[2]));
     EXPECT_TRUE(told);
+}
+
+// A job's value is its stored Single, shown as the quotation shows it:
+// 2,675, held as 2,67499995..., shows 2,68.
+TEST_F(CashReportsTest, ClientStatementShowsAJobsStoredValueAsItsDigits)
+{
+    ClientBookDb->Execute(QStringLiteral("delete from Oikonomika"), dao::dbFailOnError);
+    const rt::Variant none = rt::Variant::Null();
+    const struct { std::vector<rt::Variant> values; const char* cells; } cases[] = {
+        {{rt::Variant(2.675f), none, none, none, none}, "0,00|0,00||2,68|"},
+        {{none, rt::Variant(1.005f), none, none, none}, "0,00|0,00|1,01||"},
+        {{rt::Variant(1.0f), none, rt::Variant(10.0f), rt::Variant(2.675f), none}, "0,00|0,00|||2,68"},
+        {{none, none, rt::Variant(10.0f), none, rt::Variant(0.145f)}, "0,00|0,00|||0,15"}};
+    AddMovement({Today(), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 0, 0});
+    Open();
+    f->List1[0]->ClickItem(0);
+    for (const auto& c : cases) {
+        SetValues(jobFiles[0], c.values);
+        const Printed p = Print(4);
+        ASSERT_EQ(p.rows.size(), 4u);
+        EXPECT_EQ(QStringList(p.rows[2].cells.mid(2)).join(u'|'), QString::fromUtf8(c.cells)) << c.cells;
+    }
 }
 
 // A job whose title is longer than the cash book keeps is one job of the

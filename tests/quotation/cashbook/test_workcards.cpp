@@ -189,6 +189,31 @@ TEST_F(WorkCardsTest, EmployeeCardClosesEachRunOfOneClientAndTellsAnEmptyRange)
     EXPECT_TRUE(p.texts.contains(QStringLiteral("Δεν βρέθηκαν εγγραφές για το παραπάνω διάστημα")));
 }
 
+TEST_F(WorkCardsTest, SubtotalsAndTotalsOfSinglesPrintAsTheirDigits)
+{
+    // 1,5 and 1,175 sum to the Single 2,675, held as 2,67499995...: the
+    // totals show it as its rows show a stored 2,675.
+    Charge(QDate(2026, 3, 2), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 1.5f);
+    Charge(QDate(2026, 3, 3), alpha, QStringLiteral("ΑΛΦΑ"), jobs[0], QStringLiteral("Κατοικία"), 1.175f);
+    Open();
+    f->List1[0]->ClickItem(0);
+    forms::CheckListBox& jobList = f->JobList();
+    for (int i = 0; i < jobList.ListCount(); ++i) jobList.SetSelected(i, true);
+    const struct { int report; QStringList totals; } cases[] = {
+        {1, {"|||Σύνολο||||2,68", "|||Γενικό σύνολο||||2,68"}},
+        {2, {"||Σύνολο||||2,68", "||Γενικό σύνολο||||2,68"}}};
+    f->List1[2]->ClickItem(1);             // Παπαδόπουλος Νίκος
+    f->DEdit1[0]->SetValue(Day(QDate(2026, 3, 2)));
+    f->DEdit1[1]->SetValue(Day(QDate(2026, 3, 3)));
+    for (const auto& c : cases) {
+        const Printed p = Print(c.report);
+        QStringList totals;
+        for (const DocRow& r : p.rows)
+            if (r.bold) totals << Joined(r);
+        EXPECT_EQ(totals, c.totals) << c.report;
+    }
+}
+
 TEST_F(WorkCardsTest, ClientWithoutChargesAndAnUnknownReportGiveNoTable)
 {
     Open();

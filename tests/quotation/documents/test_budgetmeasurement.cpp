@@ -110,7 +110,7 @@ TEST(BudgetMeasurementTexts, TotalsBlock)
                            "B:Προϋπολογισμός                   : " + Amount("240,00") + " ΕΥΡΩ"}));
     Totals big{.editorMode = 1, .value = 1e15f};
     const QString first = TotalsBlock(big).front().text;
-    EXPECT_EQ(first.mid(35), rt::Format(double(1e15f), Money()));    // more than 20 characters, whole
+    EXPECT_EQ(first.mid(35), rt::Format(1e15f, Money()));    // more than 20 characters, whole
     EXPECT_GT(first.size() - 35, 20);
     for (const TotalsLine& l : TotalsBlock(m)) {
         if (l.text.isEmpty()) continue;

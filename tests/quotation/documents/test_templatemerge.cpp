@@ -78,6 +78,23 @@ TEST_F(MergeTest, PlaceholdersByModeAndWhatStaysWhenAFieldIsEmpty)
     EXPECT_EQ(Merge("@hmeromhnia@|@mhnas@|@etos@"), QStringLiteral("@hmeromhnia@||"));
 }
 
+TEST_F(MergeTest, SingleAmountsAndTheirVatPrintAsTheirDigits)
+{
+    // 13% of 20,50 is the Single 2,665 (held as 2,66499996...); a stored
+    // total of 2,675 is held as 2,67499995...
+    VatRateBorder = 13;
+    VatRateOther = 24;
+    const struct { double total; const char* text; const char* merged; } cases[] = {
+        {20.5, "@FpaProypologismoy13@", "2,67"}, {20.5, "@SynoloKostosSynFpaProypologismoy13@", "23,17"},
+        {20.5, "@FpaProypologismoy@", "4,92"}, {2.675, "@SynoloProypologismoy@", "2,68"},
+        {1.005, "@SynoloProypologismoy@", "1,01"}};
+    for (const auto& c : cases) {
+        Exec("update taytothta set synolotavloras_proyp = ?", {rt::Variant(c.total)});
+        Load(2);
+        EXPECT_EQ(Merge(QString::fromUtf8(c.text)), QString::fromUtf8(c.merged)) << c.text << " " << c.total;
+    }
+}
+
 TEST_F(MergeTest, TemplateLinesEndAtCrCrLfOrLf)
 {
     EXPECT_EQ(TemplateMerge::TemplateText(rt::ToAnsi("α\rβ\r\nγ\nδ", 1253)), QStringLiteral("α\r\nβ\r\nγ\r\nδ\r\n"));

@@ -94,3 +94,16 @@ TEST_F(AnalysisTest, EachWorkItsHeadingNumberedShadedLinesAndBoldTotal)
     ASSERT_EQ(only.size(), 4u);
     EXPECT_EQ(only[2].cells, (QStringList{"1", "ε", "8", "8,00"}));
 }
+
+TEST_F(AnalysisTest, AWorksTotalOfSinglesPrintsAsItsDigits)
+{
+    // 1,5 and 1,175 sum to the Single 2,675, held as 2,67499995...
+    Exec("insert into katametrhsh (aa_ergasias, Perigrafh, Metrhsh, Synolo) values "
+         "(901, 'α', '1,5', 1.5), (901, 'β', '1,175', 1.175)");
+    const print::LayoutControl& tg = LayOut(1);
+    ASSERT_EQ(tg.PageCount(), 2);
+    const std::vector<Row> rows = Rows(tg.Pages()[1]);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_TRUE(rows.back().bold);
+    EXPECT_EQ(rows.back().cells, (QStringList{"", "", "", "2,68"}));
+}

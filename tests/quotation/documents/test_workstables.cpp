@@ -90,6 +90,22 @@ TEST(DocumentTexts, CostLinesKeepLongAmountsWhole)
     EXPECT_EQ(AmountField(QStringLiteral(" 5,00 "), 12), QStringLiteral("        5,00"));
 }
 
+TEST(DocumentTexts, SumsAndTotalsOfSinglesPrintAsTheirDigits)
+{
+    // The tables' sums and the job's totals are Singles, shown as the rows
+    // show theirs: 2,675 is held as 2,67499995..., 1,005 as 1,00499999...
+    const struct { QString printed; QString expected; } cases[] = {
+        {CostLines(1, 2.675f, 0, true).at(1), QStringLiteral("Αξία εργασίών          : ") + AmountField(QStringLiteral("2,68"), 12)},
+        {CostLines(2, 10, 1.005f, true).at(2), QStringLiteral("Αξία έκπτωσης          : ") + AmountField(QStringLiteral("1,01"), 12)},
+        {TotalsBlock({.editorMode = 1, .value = 2.675f}).front().text.mid(35), AmountField(QStringLiteral("2,68"), 20)},
+        {TotalsBlock({.editorMode = 2, .value = 1, .jobPercent = 0.145f, .jobTotal = 1, .jobDiscount = 1.005f})
+             .at(3).text,
+         QStringLiteral("Μετά από έκπτωση 0,15%(1,01)")},
+        {OfferRowText(1, QStringLiteral("Σποτ"), QStringLiteral("m"), rt::Variant(1.0f), rt::Variant(2.675f)),
+         QStringLiteral("1|Σποτ|m|1,00|2,68")}};
+    for (const auto& c : cases) EXPECT_EQ(c.printed, c.expected);
+}
+
 TEST_F(WorksTableTest, TablesWithCategoriesNumberShadeAndSum)
 {
     TwoTables();
