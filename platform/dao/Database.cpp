@@ -597,6 +597,9 @@ Database::Database(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 
 Database::~Database() { Close(); }
 
+// The mark in the header of every file this layer makes.
+constexpr sqlite3_int64 kApplicationId = 1245863236;
+
 // Files written before the layer kept a rule on every write path (or by a
 // release with other triggers) get the current triggers when they are
 // opened for writing, so the rules hold for every file the program opens,
@@ -607,6 +610,14 @@ static void upgradeTriggers(Conn& c)
 {
     if (c.readOnly || sqlite3_db_readonly(c.db, "main") == 1)
         return;
+    // Another program's SQLite file in the place of one of ours is only
+    // read: the caller tells the user it is not the program's, and the
+    // file must stay as it was. Every file this layer made carries its mark.
+    {
+        Stmt id(c, QStringLiteral("PRAGMA application_id"));
+        if (!id.step() || sqlite3_column_int64(id.get(), 0) != kApplicationId)
+            return;
+    }
     auto sorted = [](std::vector<std::pair<QString, QString>> v) {
         std::sort(v.begin(), v.end());
         return v;
@@ -655,7 +666,7 @@ static std::unique_ptr<Database::Impl> openFile(const QString& path, bool create
     if (create && flushedByCaller)
         exec(*conn, QStringLiteral("PRAGMA synchronous=OFF"));
     if (create)
-        exec(*conn, QStringLiteral("PRAGMA application_id=1245863236"));   // writes the file header at once
+        exec(*conn, QStringLiteral("PRAGMA application_id=%1").arg(kApplicationId));   // writes the file header at once
     if (exclusive && !readOnly) {
         exec(*conn, QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
         exec(*conn, QStringLiteral("BEGIN EXCLUSIVE; COMMIT"));

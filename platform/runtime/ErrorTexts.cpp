@@ -68,6 +68,10 @@ const ErrorText ErrorTexts[] = {
      ErrorDetail::Quoted},
     {3058, "Index or primary key cannot contain a Null value.",
      "Το ευρετήριο ή το πρωτεύον κλειδί δεν μπορεί να είναι κενό (Null).", ErrorDetail::Rest},
+    // A file of another kind lacks a field that a statement or a search names.
+    {3061, "Too few parameters. Expected ", "Πολύ λίγες παράμετροι. Αναμένονται ", ErrorDetail::Rest},
+    {3070, "The database engine does not recognize",
+     "Η μηχανή της βάσης δεδομένων δεν αναγνωρίζει το «%1» ως έγκυρο όνομα πεδίου ή έκφραση.", ErrorDetail::Quoted},
     {3078, "The database engine cannot find the input table or query", "Δεν βρέθηκε ο πίνακας ή το ερώτημα «%1».",
      ErrorDetail::Quoted},
     {3163, "The field is too small to accept the amount of data you attempted to add.",

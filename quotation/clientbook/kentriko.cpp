@@ -1,5 +1,6 @@
 #include "quotation/clientbook/kentriko.h"
 #include "platform/forms/Forms.h"
+#include "platform/runtime/Runtime.h"
 #include "platform/win32/Win32.h"
 
 #include <QWidget>
@@ -28,6 +29,22 @@ QString ReadIni(const QString& section, const QString& key, const QString& def)
     // The reader fills a buffer of 255 characters: 254 and the terminator.
     const QString v = win32::GetPrivateProfileString(section, key, def, IniPath());
     return v.isEmpty() ? def : v.left(254);
+}
+
+int ReadIniWidth(const QString& section, const QString& key, int def)
+{
+    const QString v = ReadIni(section, key, QString::number(def));
+    if (!rt::IsNumeric(v)) return def;
+    const double d = rt::CDbl(v);
+    return d >= 0 && d <= 1e6 ? int(rt::CLng(v)) : def;
+}
+
+int32_t ReadIniNumber(const QString& section, const QString& key, int32_t def)
+{
+    const QString v = ReadIni(section, key, QString::number(def));
+    if (!rt::IsNumeric(v)) return def;
+    const double d = rt::CDbl(v);
+    return d > -2147483648.5 && d < 2147483647.5 ? rt::CLng(v) : def;
 }
 
 bool FileExists(const QString& path)

@@ -21,6 +21,13 @@ void WriteIni(const QString& section, const QString& key, const QString& value);
 // The stored value (at most 254 characters); a missing key and an empty
 // value both give the default.
 QString ReadIni(const QString& section, const QString& key, const QString& def);
+// A column width in twips from the settings file; a value that is no width
+// (not a number, negative or beyond any screen, as a damaged or hand-edited
+// file may hold) gives the default.
+int ReadIniWidth(const QString& section, const QString& key, int def);
+// A whole number from the settings file; one that is not a number or does
+// not fit a Long gives the default.
+int32_t ReadIniNumber(const QString& section, const QString& key, int32_t def);
 
 // True when a file exists at the path; a folder is not a file.
 bool FileExists(const QString& path);

@@ -50,8 +50,7 @@ bool Blank(const QString& s) { return rt::Trim(s).isEmpty(); }
 
 int IniWidth(int i)
 {
-    const QString v = kentriko::ReadIni(Section, QString::fromLatin1(WidthKeys[i]), QString::fromLatin1(WidthDefaults[i]));
-    return rt::IsNumeric(v) ? rt::CLng(v) : QString::fromLatin1(WidthDefaults[i]).toInt();
+    return kentriko::ReadIniWidth(Section, QString::fromLatin1(WidthKeys[i]), QString::fromLatin1(WidthDefaults[i]).toInt());
 }
 
 } // namespace

@@ -134,8 +134,7 @@ dao::Database& OfferJob()
 
 int WidthOf(const WidthKey& w)
 {
-    const QString v = kentriko::ReadIni(Section, QLatin1String(w.key), QString::number(w.twips));
-    return rt::IsNumeric(v) ? int(rt::CLng(v)) : w.twips;
+    return kentriko::ReadIniWidth(Section, QLatin1String(w.key), w.twips);
 }
 
 // Arms the cost boxes again when the routine that disarmed them ends, also

@@ -83,8 +83,7 @@ constexpr long MaterialsRed = 0x000000FF;
 
 int IniNumber(const QString& key, const char* def)
 {
-    const QString v = kentriko::ReadIni(MaterialsSection, key, QString::fromLatin1(def));
-    return rt::IsNumeric(v) ? rt::CLng(v) : QString::fromLatin1(def).toInt();
+    return kentriko::ReadIniNumber(MaterialsSection, key, QString::fromLatin1(def).toInt());
 }
 
 bool Blank(const QString& s)
@@ -186,7 +185,8 @@ void Ylika::SetUpMaterialsGrid()
     g.SetSelectionMode(forms::flexSelectionFree);
     g.SetFormatString(QStringLiteral("|||Περιγραφή|Σημειώσεις|Ημερομηνία|Τεμ.|Αξία|Σύνολο||Αξία.αγοράς"));
     for (int i = 0; i < 7; ++i)
-        g.SetColWidth(MaterialWidthCols[i], IniNumber(QString::fromLatin1(MaterialWidthKeys[i]), MaterialWidthDefaults[i]));
+        g.SetColWidth(MaterialWidthCols[i], kentriko::ReadIniWidth(MaterialsSection, QString::fromLatin1(MaterialWidthKeys[i]),
+                                                                  QString::fromLatin1(MaterialWidthDefaults[i]).toInt()));
     g.SetColAlignment(4, forms::flexAlignLeftTop);
     g.SetColAlignment(5, forms::flexAlignLeftTop);
     g.SetColFormat(5, QStringLiteral("DD/MM/YYYY"));
@@ -478,7 +478,8 @@ void Ylika::SetUpWorksGrid()
     SharedSettings(g);
     g.SetFormatString(QStringLiteral("|||Περιγραφή|Μον|Τιμή|% εκτ|Επιλογή"));
     for (int i = 0; i < 5; ++i)
-        g.SetColWidth(3 + i, IniNumber(QString::fromLatin1(WorkWidthKeys[i]), WorkWidthDefaults[i]));
+        g.SetColWidth(3 + i, kentriko::ReadIniWidth(MaterialsSection, QString::fromLatin1(WorkWidthKeys[i]),
+                                                   QString::fromLatin1(WorkWidthDefaults[i]).toInt()));
     g.SetColHidden(5, !LoggedUserRights.NaBlepeiTimes);
     g.SetColHidden(6, !LoggedUserRights.NaBlepeiTimes);
     g.SetColAlignment(5, forms::flexAlignRightCenter);

@@ -104,6 +104,34 @@ TEST_F(DaoIntegrity, FilesMadeBeforeTheRulesGetThemWhenOpened)
     EXPECT_EQ(raw("SELECT b FROM t").toLong(), 255);
 }
 
+// Another program's SQLite file, put in the place of one of ours, is only
+// read when opened: the rules of our own files are not written into it, so
+// the user is told it is no database of the program and it stays as it was.
+TEST_F(DaoIntegrity, AnotherProgramsFileIsOpenedUnchanged)
+{
+    const QString foreign = dir.filePath("pr_pelath.mdb");
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(foreign.toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE places (id INTEGER PRIMARY KEY, url TEXT, visits INTEGER); "
+                                  "INSERT INTO places VALUES (1, 'http://example.org', 3);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
+    QFile f(foreign);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    {
+        DatabasePtr other = dao::OpenDatabase(foreign);
+        EXPECT_EQ(other->TableNames(), QStringList{"places"});
+        other->Close();
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
+
 TEST_F(DaoIntegrity, PrimaryKeysRefuseNull)
 {
     db->Execute("CREATE TABLE ypallhlos (aa COUNTER, Epvnymo TEXT(25), Onoma TEXT(25))");

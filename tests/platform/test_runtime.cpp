@@ -453,6 +453,11 @@ TEST(RuntimeErrors, GreekDescriptionsKeepTheNameOrPath)
          QStringLiteral("Δεν υπάρχει αρκετός χώρος στον δίσκο. (/x: No space left on device)")},
         {3021, QStringLiteral("No current record."), QStringLiteral("Δεν υπάρχει τρέχουσα εγγραφή.")},
         {3343, QStringLiteral("Unrecognized database format."), QStringLiteral("Η μορφή της βάσης δεδομένων δεν αναγνωρίζεται.")},
+        // A file of another kind lacks a field a statement or a search names.
+        {3061, QStringLiteral("Too few parameters. Expected 1."), QStringLiteral("Πολύ λίγες παράμετροι. Αναμένονται 1.")},
+        {3070, QStringLiteral("The database engine does not recognize 'Taytothta = 6' as a valid field name or expression."),
+         QStringLiteral("Η μηχανή της βάσης δεδομένων δεν αναγνωρίζει το «Taytothta = 6» ως έγκυρο όνομα πεδίου ή "
+                        "έκφραση.")},
         {52, QStringLiteral("Μη αποδεκτό αρχείο έργου: ../x.mdb"), QStringLiteral("Μη αποδεκτό αρχείο έργου: ../x.mdb")},
         {3260, QStringLiteral("locked"), QStringLiteral("locked")},
         {12345, QStringLiteral("Something else"), QStringLiteral("Something else")},

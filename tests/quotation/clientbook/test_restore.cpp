@@ -294,6 +294,10 @@ TEST_F(RestoreFormTest, RefusalsAndFailuresChangeNothing)
              db->Close();
              (void)t;
          }, QStringLiteral("Τα αρχεία δεν έχουν την ίδια έκδοση με το πρόγραμμα επαναφοράς")},
+        {"a job database as the client data", [](RestoreFormTest& t, const QString& folder) {
+             ASSERT_TRUE(QFile::remove(folder + QStringLiteral("/bk_pelaths.mdb")));
+             ASSERT_TRUE(QFile::copy(folder + u'/' + t.Job2, folder + QStringLiteral("/bk_pelaths.mdb")));
+         }, error + QStringLiteral("3061\rΠεριγραφή Πολύ λίγες παράμετροι. Αναμένονται 1.")},
         {"a path", [](RestoreFormTest& t, const QString& folder) {
              t.InBackup(folder, QStringLiteral("update Tavlores set onoma_arxeioy = '../x.mdb' where onoma_arxeioy = ?"), {rt::Variant(t.Job2)});
          }, error + QStringLiteral("52\rΠεριγραφή Μη αποδεκτό αρχείο έργου: ../x.mdb")},

@@ -7,6 +7,7 @@
 #include "quotation/db/UpgradeJobDatabase.h"
 #include "platform/win32/Win32.h"
 #include <QFile>
+#include <sqlite3.h>
 
 namespace {
 
@@ -342,11 +343,22 @@ TEST_F(JobDatabaseTest, ForeignOrDamagedFileIsRefusedUnchanged)
         db->Execute("create table logbook (line text(50))");
         db->Close();
     }
+    // A file another program made itself, as a browser or a phone book keeps
+    // its data.
+    {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(Path("places.mdb").toUtf8().constData(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE places (id INTEGER PRIMARY KEY, url TEXT, visits INTEGER); "
+                                  "INSERT INTO places VALUES (1, 'http://example.org', 3);",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(h);
+    }
     WriteFile(Path("damaged.mdb"), QByteArray(4096, '\x5a'));
     WriteFile(Path("notes.mdb"), "Κατοικία Κηφισιάς: 12 φωτιστικά\n");
     WriteFile(Path("empty.mdb"), {});
     VatRateBorder = 1;
-    for (const char* name : {"pr_pelath.mdb", "other.mdb", "damaged.mdb", "notes.mdb", "empty.mdb"}) {
+    for (const char* name : {"pr_pelath.mdb", "other.mdb", "places.mdb", "damaged.mdb", "notes.mdb", "empty.mdb"}) {
         SCOPED_TRACE(name);
         const QByteArray before = FileBytes(Path(name));
         CurrentFile = name;

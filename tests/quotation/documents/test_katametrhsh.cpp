@@ -268,6 +268,19 @@ TEST_F(BreakdownTest, ColumnWidthsComeFromTheSettingsAndGoBackThere)
     EXPECT_NEAR(Grid().ColWidth(3), 3000, forms::TwipsPerPixel);
 }
 
+// A width in the settings file that is no width (a damaged or hand-edited
+// file) opens the breakdown with the default width of that column.
+TEST_F(BreakdownTest, AWidthThatIsNoWidthGivesTheDefault)
+{
+    for (const char* value : {"99999999999", "1e308", "-5000", "abc", "2000000"}) {
+        SCOPED_TRACE(value);
+        kentriko::WriteIni(QStringLiteral("Tavlora"), QStringLiteral("Katam_Metrhsh"), QString::fromLatin1(value));
+        Open(2);
+        EXPECT_EQ(Grid().ColWidth(3), 4500);
+        EXPECT_EQ(Grid().ColWidth(2), 4500);
+    }
+}
+
 TEST_F(BreakdownTest, CopyFromTheBudgetReplacesOnlyThisWorksLines)
 {
     Exec("insert into katametrhsh_proyp (AA, aa_ergasias, Perigrafh, Metrhsh, Synolo) values "

@@ -256,6 +256,21 @@ TEST_F(Tavlora1Test, MeasurementGridShowsQuantitiesLocksAndWidths)
     for (QLineEdit* le : Grid().findChildren<QLineEdit*>()) EXPECT_FALSE(le->isVisible());
 }
 
+// A width in the settings file that is no width (a damaged or hand-edited
+// file) opens the editor with that column's default width.
+TEST_F(Tavlora1Test, AWidthThatIsNoWidthGivesTheDefault)
+{
+    for (const char* value : {"99999999999", "1e308", "-5000", "abc"}) {
+        SCOPED_TRACE(value);
+        kentriko::WriteIni(QStringLiteral("Tavlora"), QStringLiteral("PerigrafhP"), QString::fromLatin1(value));
+        kentriko::WriteIni(QStringLiteral("Tavlora"), QStringLiteral("MonadaP1"), QString::fromLatin1(value));
+        Open(0);
+        EXPECT_EQ(Grid().ColWidth(3), 4500);
+        Open(1);
+        EXPECT_EQ(Grid().ColWidth(4), 900);
+    }
+}
+
 TEST_F(Tavlora1Test, MeasurementEditComputesStoresAndTakesTheBreakdown)
 {
     Open(1);

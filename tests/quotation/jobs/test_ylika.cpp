@@ -217,6 +217,24 @@ TEST_F(YlikaTest, SettingsTreeAndPriceRight)
     EXPECT_FALSE(f->Frame1[1]->isEnabled());
 }
 
+// Values in the settings file that are no width or no number (a damaged or
+// hand-edited file) open the materials with the defaults.
+TEST_F(YlikaTest, SettingsThatAreNoNumbersGiveTheDefaults)
+{
+    for (const char* value : {"99999999999", "1e308", "-5000", "abc"}) {
+        SCOPED_TRACE(value);
+        for (const char* key : {"Ylika_Temaxia2", "Ylika_monada1", "Taj_Ylikvn", "Auroisma"})
+            kentriko::WriteIni("Tavlora", key, value);
+        Open();
+        EXPECT_EQ(f->G1[1]->ColWidth(6), 900);
+        EXPECT_EQ(f->G1[0]->ColWidth(4), 600);
+        EXPECT_EQ(f->Check1[0]->Value(), 1);
+        EXPECT_EQ(f->Check1[1]->Value(), 1);
+        f->Unload();
+        f.reset();
+    }
+}
+
 TEST_F(YlikaTest, AnOptionClickWithoutChangesStoresBothOptions)
 {
     Open();
