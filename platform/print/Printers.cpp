@@ -44,6 +44,9 @@ QPageSize SizeOf(const Page& page)
 // file systems refuse.
 QString FileNameOf(QString name)
 {
+    // A title padded with blanks (a print window's caption) gives no file
+    // name beginning or ending with them.
+    name = name.trimmed();
     for (QChar& c : name)
         if (QStringLiteral("\\/:*?\"<>|").contains(c) || c.unicode() < 32) c = QLatin1Char('_');
     return name.isEmpty() ? QStringLiteral("Tavlora") : name;

@@ -490,6 +490,10 @@ TEST(PrintOutput, ThePdfPrinterWritesItsFile)
         EXPECT_TRUE(text.contains("Tavlora print test")) << text.toStdString();
         EXPECT_TRUE(text.contains("Σελίδα 1")) << text.toStdString();
     }
+    // A title padded with blanks names no file that begins with them.
+    forms::Script::Type(dir.filePath("out2.pdf"));
+    EXPECT_TRUE(print::PrintPages(doc.Pages(), print::PdfPrinterName, "  στον  Tavlora ", 1, 1));
+    EXPECT_TRUE(forms::Script::Log().back().text.endsWith("/στον  Tavlora.pdf")) << forms::Script::Log().back().text.toStdString();
     // Cancelled settings: nothing written, not an error.
     forms::Script::Type(QString());
     EXPECT_FALSE(print::PrintPages(doc.Pages(), print::PdfPrinterName, "x", 1, 1));
