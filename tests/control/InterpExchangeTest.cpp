@@ -241,8 +241,8 @@ TEST(InterpExchange, DxfOfTheSelectionOrOfTheWholeDrawingReadBack)
     EXPECT_TRUE(c.tools.conversions.empty());
 }
 
-// The DXF holds the whole drawing, not what the window shows: circles and
-// ellipses beyond the shown window are written too.
+// The DXF and SVG files hold the whole drawing, not what the window
+// shows: circles and ellipses beyond the shown window are written too.
 TEST(InterpExchange, CirclesAndEllipsesBeyondTheShownWindowAreWritten)
 {
     ExchangeControl c(false);
@@ -280,6 +280,19 @@ TEST(InterpExchange, CirclesAndEllipsesBeyondTheShownWindowAreWritten)
     EXPECT_EQ(circles, (std::vector<std::array<double, 3>>{{20, 30, 4}, {500, 400, 3}}));
     EXPECT_NEAR(xMinEllipse, -310, 0.01);
     EXPECT_NEAR(xMaxEllipse, -290, 0.01);
+
+    // SVG: the circles as circles, the ellipses as polylines of their sides.
+    const std::string svg = c.File("rounds.svg");
+    ASSERT_TRUE(c.k.PrintToSVG(svg, 20, 20));
+    const std::string text = ExchangeBytes(svg);
+    const auto count = [&text](const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<circle"), 2) << text;
+    EXPECT_EQ(count("<polyline"), 2) << text;
 }
 
 TEST(InterpExchange, DwgGoesThroughATemporaryDxfOfTheWorkFolder)
