@@ -97,7 +97,11 @@ void cModSxd2::SxdEllipse(float& Bsx1, float& Bsy1, float& BaRc, float& BbRc, fl
     if (ArcRange == 0) {
         LibMath::OrderRectS(elx1, ely1, elx2, ely2);
         const bool visible = elx2 >= minx1 && ely2 >= miny1 && elx1 <= maxx1 && ely1 <= maxy1;
-        if (!visible && DivEll == 0 && where == 0)
+        // A DXF, SVG or movie file takes the whole drawing, not what the
+        // window shows.
+        const bool exportPass =
+            (DxfOutOn == 1 && !dim.RePaintOn && !dim.fHandlesJob) || dim.WriteToSVG || dim.WriteToSWF;
+        if (!visible && DivEll == 0 && where == 0 && !exportPass)
             return;
     } else {
         elx1 = Far;

@@ -12,6 +12,7 @@
 #include "control/common/LibMath.h"
 #include "control/common/cDirect.h"
 #include "control/interp/InterpLb1Calls.h"
+#include "control/shell/KeloShell.h"
 #include "control/store/cModSxd1.h"
 
 #include <QCursor>
@@ -238,6 +239,60 @@ TEST(InterpExchange, DxfOfTheSelectionOrOfTheWholeDrawingReadBack)
     EXPECT_EQ(c.State().blockname, "");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(c.tools.conversions.empty());
+}
+
+// The DXF and SVG files hold the whole drawing, not what the window
+// shows: circles and ellipses beyond the shown window are written too.
+TEST(InterpExchange, CirclesAndEllipsesBeyondTheShownWindowAreWritten)
+{
+    ExchangeControl c(false);
+    const rt::Variant none;
+    cKelo::Pen pen;
+    struct Round {
+        float x, y, a, b;
+    };
+    const Round rounds[] = {{20, 30, 4, 4}, {500, 400, 3, 3}, {-300, 200, 10, 5}, {25, 35, 6, 2}};
+    for (Round r : rounds) {
+        float z = 0;
+        if (r.a == r.b)
+            ASSERT_GT(c.k.Add_Circle(r.x, r.y, z, r.a, none, pen), 0);
+        else
+            ASSERT_GT(c.k.Add_Ellipse(r.x, r.y, z, r.a, r.b, none, pen), 0);
+    }
+    float x0 = 0, y0 = 0, x1 = 60, y1 = 60;
+    ASSERT_TRUE(c.k.Shell().SetBoundsZoom(x0, y0, x1, y1));
+    const std::string file = c.File("rounds.dxf");
+    ASSERT_TRUE(c.k.PrintToDXF(file, false));
+    const QJsonObject read = ExchangeReadDxf(file);
+    std::vector<std::array<double, 3>> circles;
+    double xMinEllipse = 1000, xMaxEllipse = -1000;
+    for (const QJsonValue& v : read["entities"].toArray()) {
+        const QJsonObject e = v.toObject();
+        const QJsonArray p = e["points"].toArray();
+        if (e["type"].toString() == "CIRCLE")
+            circles.push_back({p[0].toArray()[0].toDouble(), p[0].toArray()[1].toDouble(), e["radius"].toDouble()});
+        for (const QJsonValue& q : p)
+            if (q.toArray()[0].toDouble() < -100) {
+                xMinEllipse = std::min(xMinEllipse, q.toArray()[0].toDouble());
+                xMaxEllipse = std::max(xMaxEllipse, q.toArray()[0].toDouble());
+            }
+    }
+    EXPECT_EQ(circles, (std::vector<std::array<double, 3>>{{20, 30, 4}, {500, 400, 3}}));
+    EXPECT_NEAR(xMinEllipse, -310, 0.01);
+    EXPECT_NEAR(xMaxEllipse, -290, 0.01);
+
+    // SVG: the circles as circles, the ellipses as polylines of their sides.
+    const std::string svg = c.File("rounds.svg");
+    ASSERT_TRUE(c.k.PrintToSVG(svg, 20, 20));
+    const std::string text = ExchangeBytes(svg);
+    const auto count = [&text](const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("<circle"), 2) << text;
+    EXPECT_EQ(count("<polyline"), 2) << text;
 }
 
 TEST(InterpExchange, DwgGoesThroughATemporaryDxfOfTheWorkFolder)

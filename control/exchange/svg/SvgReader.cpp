@@ -37,6 +37,18 @@ std::string ReaderTrim(const std::string& t)
     return t.substr(first, t.find_last_not_of(' ') - first + 1);
 }
 
+// The content of a text element without the layout around it: the line
+// breaks, tabs and blanks before and after the text (a writer puts the text
+// on a line of its own, indented) are not part of it.
+std::string ReaderTextContent(const std::string& t)
+{
+    const char* layout = " \t\r\n";
+    const size_t first = t.find_first_not_of(layout);
+    if (first == std::string::npos)
+        return {};
+    return t.substr(first, t.find_last_not_of(layout) - first + 1);
+}
+
 std::string ReaderUpper(std::string t)
 {
     std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return char(std::toupper(c)); });
@@ -415,7 +427,7 @@ void SvgFile::ImportSVGElements(const xml::Node& parent, int32_t fill, int32_t s
                                             : ImportShape(px, py, fill, stroke, strokeWidth);
         } else if (tag == "TEXT") {
             textSeen = true;
-            made[1] = ImportText(e.Text(), valX(e, "x"), valY(e, "y"), fontSize, fill, stroke, strokeWidth, bold,
+            made[1] = ImportText(ReaderTextContent(e.Text()), valX(e, "x"), valY(e, "y"), fontSize, fill, stroke, strokeWidth, bold,
                                  italic, fontNumber);
         } else if (tag == "RECT") {
             made[1] = ImportRect(valX(e, "x"), valY(e, "y"), valX(e, "width"), valY(e, "height"), valX(e, "rx"),

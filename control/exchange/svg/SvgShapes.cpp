@@ -5,6 +5,7 @@
 #include "control/common/KeloParts.h"
 #include "control/common/LibFileIO.h"
 #include "control/common/LibGen.h"
+#include "control/common/LibMetafile.h"
 #include "control/common/LibMath.h"
 #include "control/common/LibMemory.h"
 #include "control/common/cImageX.h"
@@ -245,6 +246,23 @@ bool SvgFile::PictureFileToBmp(const std::string& picture, const std::string& bm
 {
     if (bmp.empty() || !LibFileIO::FileExists(picture) || pw <= 0 || ph <= 0)
         return false;
+    // A placeable metafile (every picture the control places is kept as
+    // one) counts its picture's pixels as twips, so its own size is a
+    // fifteenth of the picture: it is played over the whole box, as the
+    // control shows it in the picture's box, not left a speck in the corner.
+    if (LibMetafile::IsPlaceableWMFFile(picture)) {
+        const gdi::HMETAFILE metafile = LibMetafile::LoadWMFFile(picture);
+        if (!metafile)
+            return false;
+        const gdi::HDC dc = gdi::CreateImageDC(pw, ph);
+        const bool played = dc && LibMetafile::PlayMetafileInRect(dc, 0, 0, pw, ph, metafile, 8);
+        const QImage drawn = played ? gdi::ImageOf(dc) : QImage();
+        if (dc)
+            gdi::DeleteDC(dc);
+        gdi::DeleteMetaFile(metafile);
+        LibFileIO::KillFile(bmp);
+        return !drawn.isNull() && drawn.save(QString::fromStdString(bmp), "BMP") && LibFileIO::FileExists(bmp);
+    }
     const gdi::HBITMAP loaded = gdi::LoadPicture(picture);
     if (!loaded)
         return false;

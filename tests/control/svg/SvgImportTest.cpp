@@ -182,6 +182,32 @@ TEST(SvgImport, ItemsOfTheElements)
     EXPECT_EQ(std::search(store.begin(), store.end(), two.begin(), two.end()), store.end());
 }
 
+// A text as the writer lays it out, on a line of its own between the
+// element's lines: the line breaks and the indentation around it are
+// layout, not part of the text; a line break inside it stays.
+TEST(SvgImport, TheLayoutAroundATextIsNotPartOfIt)
+{
+    ImportControl t;
+    SvgFile f(t.k.klIndex());
+    const int32_t before = t.Counter();
+    ASSERT_TRUE(t.Import(f, ImportDoc("width=\"30cm\" height=\"20cm\" viewBox=\"0 0 30 20\"",
+                                      "<text x=\"1\" y=\"2\"\r\n    style=\"font-size: .6\">\r\n"
+                                      "   Panel 1\r\n   </text>"
+                                      "<text x=\"1\" y=\"5\">\n\t ab&#13;&#10;cd \n</text>"),
+                         true));
+    ASSERT_EQ(t.ItemsSince(before).size(), 2u);
+    const auto& store = t.q.Store().sxdarr;
+    const auto holds = [&store](const std::string& text) {
+        return std::search(store.begin(), store.end(), text.begin(), text.end()) != store.end();
+    };
+    EXPECT_TRUE(holds("Panel 1"));
+    EXPECT_FALSE(holds(" Panel"));
+    EXPECT_FALSE(holds("Panel 1\n"));
+    EXPECT_TRUE(holds("ab\rcd"));
+    EXPECT_FALSE(holds("\t ab"));
+    EXPECT_FALSE(holds("cd \n"));
+}
+
 TEST(SvgImport, RootSizesAndViewBox)
 {
     struct Case {

@@ -4,7 +4,9 @@
 #include "../PublicControl.h"
 #include "SvgFixture.h"
 
+#include "control/common/LibMetafile.h"
 #include "control/common/cKeloProp.h"
+#include "control/shell/KeloShell.h"
 #include "control/common/cMemStream.h"
 #include "control/store/cModSxd2.h"
 #include "control/store/prgSxd4_file.h"
@@ -12,6 +14,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 
@@ -209,6 +212,41 @@ TEST_F(ShapesTest, StoredPictureConvertedIntoThePictureFolder)
                   "");
     }
     EXPECT_EQ(TempFilesLeft(), before);
+}
+
+// A picture the control holds as a placeable metafile (every picture it
+// places is kept so) comes out whole in its JPEG, filling the picture's
+// box as the control shows it, not as a speck in a white box.
+TEST_F(ShapesTest, AStoredMetafilePictureFillsItsJpeg)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(QColor(200, 40, 40));
+    const QString wmf = out.dir.filePath("photo.wmf");
+    ASSERT_TRUE(LibMetafile::ImageToWMFFile(wmf.toStdString(), image, 8));
+    QFile file(wmf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(c.k.Instance()->Parts().BMPMem->PushData(prgSxd4::BitmapStreamKey("PHOTO"),
+                                                         rt::Variant(file.readAll())));
+    file.close();
+    QFile::remove(wmf);
+    KeloFill_t fill;
+    fill.iType = 254;
+    fill.sPattern = std::string(24, '\0') + "PHOTO";
+    float zx0 = 0, zy0 = 0, zx1 = 400, zy1 = 300;
+    ASSERT_TRUE(c.k.Shell().SetBoundsZoom(zx0, zy0, zx1, zy1));
+    const std::vector<float> x{0, 0, 400, 400, 0}, y{0, 0, 0, 200, 200};
+    Written([&](SvgFile& w) { return w.AddKeloShape("p", x, y, fill, 0, 1, c.k.klIndex()); });
+    const QString jpg = out.dir.filePath("a_svg_images/PHOTO.jpg");
+    ASSERT_TRUE(QFile::exists(jpg));
+    const QImage written(jpg);
+    ASSERT_FALSE(written.isNull());
+    for (const QPoint at : {QPoint(written.width() / 2, written.height() / 2),
+                            QPoint(written.width() - 2, written.height() - 2)}) {
+        const QColor pixel = written.pixelColor(at);
+        EXPECT_NEAR(pixel.red(), 200, 40) << at.x() << "," << at.y();
+        EXPECT_NEAR(pixel.green(), 40, 40) << at.x() << "," << at.y();
+        EXPECT_NEAR(pixel.blue(), 40, 40) << at.x() << "," << at.y();
+    }
 }
 
 TEST_F(ShapesTest, UnreadablePictureWritesNoImageAndLeavesNoTemporaryFile)
