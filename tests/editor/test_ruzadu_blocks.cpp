@@ -43,6 +43,17 @@ protected:
         rec.items[3] = {2, {}, {3, 1, 0, 4, 4, 0}};
         rec.items[2].pen = {0, 1, 0, 200};
     }
+    // Two crossing lines drawn on the real control, made the user symbol
+    // "Socket1" through the block menu.
+    void MakeRealSocket(ruzadu::SX_kentrikh& w)
+    {
+        ruzadu::KeloCalls::ItemPen pen;
+        std::vector<int32_t> lines{0, ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
+                                   ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 20, 10, 0, pen)};
+        ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, lines));
+        Name(QStringLiteral("Socket1"));
+        w.Entry("Menu_Create_Block")->trigger();
+    }
     void Name(const QString& name, QString* captions = nullptr)
     {
         forms::Script::OnModal([name, captions](QWidget* f) {
@@ -124,12 +135,7 @@ TEST_F(RuzaduBlocksTest, ABlockOfTheRealControlIsNamed)
     HandOver("2");
     JobDatabase();
     auto& w = StartReal();
-    ruzadu::KeloCalls::ItemPen pen;
-    std::vector<int32_t> lines{0, ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
-                               ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 20, 10, 0, pen)};
-    ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, lines));
-    Name(QStringLiteral("Socket1"));
-    w.Entry("Menu_Create_Block")->trigger();
+    MakeRealSocket(w);
     EXPECT_EQ(QDir(EditorFile(QStringLiteral("block"))).entryList(QDir::Files),
               QStringList{QStringLiteral("03090507_Socket1.blk")});
     EXPECT_TRUE(Prompts(forms::Prompt::Balloon).empty());
@@ -305,15 +311,7 @@ TEST_F(RuzaduBlocksTest, AUserSymbolIsPlacedByARealClickInTheNextDrawing)
 {
     HandOver("2");
     JobDatabase();
-    {
-        auto& w = StartReal();
-        ruzadu::KeloCalls::ItemPen pen;
-        std::vector<int32_t> lines{0, ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen),
-                                   ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 20, 10, 0, pen)};
-        ASSERT_TRUE(ruzadu::KeloCalls::SelectItems(*w.Kelo, lines));
-        Name(QStringLiteral("Socket1"));
-        w.Entry("Menu_Create_Block")->trigger();
-    }
+    MakeRealSocket(StartReal());
     window.reset();
     HandOver("1");
     auto& w = StartReal();
