@@ -65,13 +65,11 @@ void cKeloNav::RefreshSelectRegion(int16_t& DoRefr)
     grips->Draw();
 }
 
-void cKeloNav::DeleteNowMarkRegion()
-{
-    if (!NeedPart(parts_.KeloProp).SelectRegionOn())
-        return;
-    if (cKlMarkRegion* grips = parts_.KlMarkRegion)
-        grips->KillRegions();
-}
+// Called once the screen has been painted over. The grips lie on the
+// window's overlay, which painting the surface leaves as it is, so they are
+// taken off it before they are forgotten; only a resize, which drops the
+// overlay, forgets them without drawing (the control's resize).
+void cKeloNav::DeleteNowMarkRegion() { DeleteOldMarkRegion(); }
 
 void cKeloNav::DeleteOldMarkRegion()
 {

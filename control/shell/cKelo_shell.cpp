@@ -4,6 +4,7 @@
 
 #include "control/common/cModEvents.h"
 #include "control/instance/KeloInstance.h"
+#include "control/render/cKlMarkRegion.h"
 #include "control/shell/KeloPublicCalls.h"
 #include "control/shell/KeloShell.h"
 #include "control/exchange/magnifier/PicControl.h"
@@ -149,6 +150,9 @@ void cKelo::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     gdi::ResizeWindowDC(hDC_, std::max(width(), 1), std::max(height(), 1));
+    // The new overlay holds no grips of the selection region.
+    if (instance_)
+        instance_->Grips().KillRegions();
     if (shell_ && !shell_->Terminated()) {
         shell_->Resize();
         shell_->Paint();

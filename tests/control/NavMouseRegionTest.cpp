@@ -10,6 +10,7 @@
 #include "control/common/prgGlobals.h"
 #include "control/commands/cModKelo.h"
 #include "control/instance/KeloInstance.h"
+#include "control/render/cKlMarkRegion.h"
 #include "control/shell/cKelo.h"
 #include "control/store/cModSxd.h"
 #include "control/store/prgSxd4_items.h"
@@ -18,10 +19,12 @@
 #include "platform/win32/Cursor.h"
 #include "tests/support/TestApp.h"
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -259,6 +262,51 @@ TEST_F(NavMouse, ARefreshedRegionHasGripsUnderTheMouse)
     in().Prop().RegionDragDisable(0);
     nav().DeleteOldMarkRegion();
     EXPECT_EQ(nav().MouseInRgn(), -1);
+}
+
+// The grips are drawn in the inverting mode on the window's overlay, which
+// painting the window's surface leaves as it is: however the screen is
+// painted over, or the window resized, the grips forgotten leave nothing
+// on it, and grips drawn afterwards show once.
+TEST_F(NavMouse, GripsForgottenLeaveNothingOnTheWindow)
+{
+    struct Case {
+        const char* what;
+        std::function<void(NavMouse&)> paint;
+    };
+    const Case cases[] = {
+        {"Cls", [](NavMouse& f) { f.nav().Cls(); }},
+        {"ColorCls", [](NavMouse& f) { f.nav().ColorCls(0xFFFFFF); }},
+        {"surface painted over", [](NavMouse& f) { f.nav().DeleteNowMarkRegion(); }},
+        {"window resized", [](NavMouse& f) { f.k.resize(190, 200); }},
+    };
+    auto blank = [this] {
+        const QImage overlay = gdi::OverlayOf(nav().hDC());
+        for (int y = 0; y < overlay.height(); ++y)
+            for (int x = 0; x < overlay.width(); ++x)
+                if ((overlay.pixel(x, y) & 0xFFFFFFu) != 0)
+                    return false;
+        return true;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        k.resize(200, 200);
+        Map();
+        in().Dim().DrawingBMPOn = false;
+        nav().DrawMode(gdi::R2_COPYPEN);
+        in().Store().SelectStr = "s";
+        Region(50, 50, 150, 150);
+        int16_t force = -1;
+        nav().RefreshSelectRegion(force);
+        ASSERT_FALSE(blank());
+        c.paint(*this);
+        EXPECT_TRUE(blank());
+        EXPECT_EQ(in().Grips().ClickMark(100, 100), -1);
+        nav().RefreshSelectRegion(force);
+        EXPECT_FALSE(blank());
+        nav().DeleteOldMarkRegion();
+        EXPECT_TRUE(blank());
+    }
 }
 
 TEST_F(NavMouse, SaveAsRefusesBadNamesAndAnswersWithTheSave)

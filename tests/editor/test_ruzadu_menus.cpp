@@ -1,6 +1,7 @@
 // The menu bar: every entry as declared, the commands the entries set, the
 // top menus that act as they open, and the entries' handlers with their
-// dialogs scripted; on the recording object.
+// dialogs scripted; on the recording object. On the real control, a window
+// selection and a move given by presses and releases on the drawing.
 #include "editor/SX_AllaghKeimenoy.h"
 #include "editor/SX_Grammatoseira.h"
 #include "editor/SX_Line_Style.h"
@@ -16,8 +17,16 @@
 #include "platform/win32/Win32.h"
 #include "quotation/clientbook/kentriko.h"
 #include "tests/editor/RuzaduFixture.h"
+#include "control/api/cKeloNav.h"
+#include "control/instance/KeloInstance.h"
+#include "platform/gdi/Gdi.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QLineEdit>
 #include <QTest>
 #include <QMenu>
@@ -259,6 +268,84 @@ TEST_F(RuzaduMenusTest, UndoUnselectsAndCopyPastesOnceOntoLayer200)
         Trigger("Menu_insert_block");
     }
     EXPECT_TRUE(rec.calls.empty());
+}
+
+// The engine takes a click while it waits for the button to come up, so
+// each release is posted by a timer and the events are pumped until the
+// click has been taken.
+TEST_F(RuzaduMenusTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    w.move(0, 0);
+    w.show();
+    w.activateWindow();
+    QWidget* k = w.cKelo1;
+    k->setFocus();
+    auto pump = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents();
+    };
+    pump(100);
+    auto pixel = [&w](float x, float y) {
+        int32_t a = 0, b = 0;
+        ruzadu::KeloCalls::SingleToLong(*w.Kelo, x, y, a, b);
+        return QPoint(a, b);
+    };
+    auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QCursor::setPos(k->mapToGlobal(at));
+        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
+                                                       Qt::NoModifier));
+    };
+    auto click = [&](float x, float y) {
+        const QPoint at = pixel(x, y);
+        post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        QTimer::singleShot(60, k, [post, at] { post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
+        pump(400);
+    };
+    auto line = [&w](int32_t h) {
+        int32_t type = 0;
+        std::vector<float> data;
+        ruzadu::KeloCalls::GetProperties(*w.Kelo, h, type, data);
+        return data.size() >= 6 ? std::vector<float>(data.begin(), data.begin() + 6) : data;
+    };
+    ruzadu::KeloCalls::ItemPen pen;
+    const int32_t inside = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen);
+    const int32_t outside = ruzadu::KeloCalls::Add_Line(*w.Kelo, 40, 10, 0, 48, 10, 0, pen);
+    pump(50);
+    // The box's two corners, the second one first.
+    w.Entry("Menu_Window_select")->trigger();
+    pump(50);
+    click(25, 25);
+    click(5, 5);
+    std::vector<int32_t> selected{0};
+    ruzadu::KeloCalls::GetSelectedHandlesArr(*w.Kelo, selected);
+    EXPECT_EQ(selected, (std::vector<int32_t>{0, inside}));
+    // Base and target on the snap grid, along x as ortho wants.
+    w.Entry("Menu_Move")->trigger();
+    pump(50);
+    click(16, 16);
+    click(32, 16);
+    post(QEvent::MouseMove, pixel(45, 40), Qt::NoButton, Qt::NoButton);
+    pump(200);
+    selected = {0};
+    ruzadu::KeloCalls::GetSelectedHandlesArr(*w.Kelo, selected);
+    EXPECT_EQ(selected, std::vector<int32_t>{0});
+    const std::vector<float> moved = line(inside);
+    ASSERT_EQ(moved.size(), 6u);
+    EXPECT_NEAR(moved[0], 26, 0.1);
+    EXPECT_NEAR(moved[1], 10, 0.1);
+    EXPECT_NEAR(moved[3], 36, 0.1);
+    EXPECT_EQ(line(outside), (std::vector<float>{40, 10, 0, 48, 10, 0}));
+    // Nothing inverted is left where the grips of the old place were.
+    const QImage overlay = gdi::OverlayOf(w.cKelo1->Instance()->Parts().KeloNav->hDC());
+    const QPoint low = pixel(10, 10), high = pixel(20, 20);
+    for (int x = low.x() - 3; x <= high.x() + 3; ++x)
+        for (int y = high.y() - 3; y <= low.y() + 3; ++y)
+            ASSERT_EQ(overlay.pixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
 }
 
 TEST_F(RuzaduMenusTest, TheSelectionAndSnapEntriesTickThemselves)
