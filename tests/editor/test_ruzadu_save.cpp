@@ -618,3 +618,45 @@ TEST_F(RuzaduSymbolSaveTest, PlacedSymbolsStayWithTheDrawingOverSavesAndOpenings
 
 } // namespace
 } // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduLayerSaveTest : public RuzaduSaveTest {};
+
+// The floor plan opens with the apartments' layers hidden; the opening's
+// move to the origin takes their items along with the ground floor's.
+TEST_F(RuzaduLayerSaveTest, AHiddenApartmentMovesWithTheRestOfTheDrawingAtOpening)
+{
+    HandOver("2");
+    JobDatabase();
+    ruzadu::KeloCalls::ItemPen ground, apartment;
+    apartment.layer = 201;
+    {
+        auto& w = StartReal();
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 30, 20, 0, ground), 0);
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 50, 40, 0, 60, 40, 0, apartment), 0);
+        w.SaveDrawingAndSnapshots();
+    }
+    window.reset();
+    State().Reset();
+    win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    auto& w = StartReal();
+    // The apartment is hidden as the start view leaves it.
+    EXPECT_EQ(State().LayerStatus[201], 1);
+    const std::vector<int32_t> all = AllHandles();
+    ASSERT_EQ(all.size(), 2u);
+    std::array<QString, 256> names;
+    std::array<int16_t, 256> shown{};
+    ASSERT_TRUE(ruzadu::KeloCalls::SetLayers(*w.Kelo, names, shown));
+    const std::vector<float> want[] = {{0, 0, 0, 20, 0, 0}, {40, 20, 0, 50, 20, 0}};
+    for (size_t i = 0; i < 2; ++i) {
+        int32_t type = 0;
+        std::vector<float> line;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetProperties(*w.Kelo, all[i], type, line));
+        EXPECT_EQ(line, want[i]) << i;
+    }
+}
+
+} // namespace
+} // namespace ruzadutest
