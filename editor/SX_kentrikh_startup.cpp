@@ -159,6 +159,14 @@ void SX_kentrikh::Form_Load()
     KeloCalls::SetBoundsKelo(k, b[0], b[1], b[2], b[3], b[4], b[5]);
     std::vector<int32_t> handles{0};
     float xMin = 0, yMin = 0, zMin = 0, xMax = 0, yMax = 0, zMax = 0;
+    // A layer that is off keeps its items out of every walk, a move's too:
+    // with the start view's states an apartment left hidden would stay where
+    // it was while the rest of the drawing moved. The whole drawing is
+    // measured and moved with every layer on; the start view's states go
+    // back after.
+    std::array<int16_t, 256> allOn{};
+    allOn.fill(EditorSettings::LayerShown);
+    KeloCalls::SetLayers(k, s.LayerNames, allOn);
     {
         WindowBusy busy;
         KeloCalls::Command(k, NoWidth_Off_c);
@@ -172,6 +180,7 @@ void SX_kentrikh::Form_Load()
         KeloCalls::GetBoundsSelectedItems(k, xMin, yMin, zMin, xMax, yMax, zMax);
     }
     KeloCalls::MoveItems(k, handles, -xMin, -yMin);
+    KeloCalls::SetLayers(k, s.LayerNames, s.LayerStatus);
     KeloCalls::SetKeloProperty(k, xMax_p, xMax);
     KeloCalls::SetKeloProperty(k, yMax_p, yMax);
 

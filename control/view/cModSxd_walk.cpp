@@ -609,6 +609,13 @@ SxdWalk::Flow SxdWalk::Dispatch()
                 is_block = 0;
                 return Flow::NextRecord;
             }
+        } else {
+            // Drawn from its cached lines, the insert still needs its own
+            // name and transform: a move or turn composes with them, and the
+            // walk's last ones are another insert's. Its block is found only
+            // if its cache entry goes.
+            ReadBlockPart(GeomEnd);
+            BlockPath.clear();
         }
         break;
     case 5:

@@ -399,6 +399,41 @@ TEST_F(BlockLike, ACachedInsertIsNotReadAgainOneOfABlockBeingDefinedIsAndLosesIt
     EXPECT_EQ(noexist, 1);
 }
 
+TEST_F(BlockLike, CachedInsertsMovedTogetherEachKeepTheirOwnTransform)
+{
+    WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));
+    // A second insert of the block 20 to the right of the first.
+    std::string placed = InsertRec("DOOR");
+    const std::string identity = IeeeReals({1, 0, 0, 0, 1, 0, 0, 0, 1});
+    placed.replace(placed.find(identity), identity.size(), IeeeReals({1, 0, 0, 0, 1, 0, 20, 0, 1}));
+    placed[placed.find(IeeeReals({1, 0, 0, 0, 1, 0, 20, 0, 1})) - 1] = 1;
+    const auto at = LayRecords(*s, {InsertRec("DOOR"), placed});
+    in->Xmem().InstallXmem(); // where the cache keeps its segments
+    dim->FastLinesOn = true;
+    Walk(); // both drawn from the block into cache entries
+    for (const uint16_t p : at) {
+        int16_t noexist = 1;
+        s2->ExistFastLines(0, 1, static_cast<int16_t>(p), noexist);
+        ASSERT_EQ(noexist, 0);
+    }
+    // Both moved 10 to the right: each from its own place.
+    Select({at[0], at[1]});
+    s->Matrch = 2;
+    s->moveon = 1;
+    s->ScaleX = 10, s->ScaleY = 0;
+    s->StayOld = 0;
+    Walk();
+    s->Matrch = 0;
+    s->moveon = 0;
+    // Drawn from the block again, without the cache.
+    dim->FastLinesOn = false;
+    links->lines.clear();
+    Walk();
+    EXPECT_EQ(LinesIn(9.9f, -0.1f, 10.1f, 0.1f, 3), 1u);
+    EXPECT_EQ(LinesIn(29.9f, -0.1f, 30.1f, 0.1f, 3), 1u);
+    EXPECT_EQ(LinesIn(19.9f, -0.1f, 20.1f, 0.1f, 3), 0u);
+}
+
 TEST_F(BlockLike, APickThroughAnInsertsBlockTakesItAndNamesTheBlock)
 {
     WriteFile(BlockPath("DOOR"), BlockFile({LineRec(0, 0, 1, 0, 0, true)}));

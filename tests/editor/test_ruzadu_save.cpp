@@ -554,3 +554,109 @@ TEST_F(RuzaduTextSaveTest, ADrawingWithATextStaysPutOverSavesAndOpenings)
 
 } // namespace
 } // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduSymbolSaveTest : public RuzaduSaveTest {};
+
+// Symbols placed plain, scaled and turned, and mirrored keep their places
+// beside a line over every save and opening (each opening moves the whole
+// drawing, which moves each insert's transform with it).
+TEST_F(RuzaduSymbolSaveTest, PlacedSymbolsStayWithTheDrawingOverSavesAndOpenings)
+{
+    HandOver("2");
+    JobDatabase();
+    ruzadu::KeloCalls::ItemPen pen;
+    // Each item's box less the line's start: the drawing as its user sees it.
+    const auto boxes = [&](ruzadu::SX_kentrikh& w) {
+        std::vector<std::vector<float>> out;
+        float x0 = 0, y0 = 0;
+        for (const int32_t h : AllHandles()) {
+            int32_t type = 0;
+            std::vector<float> box;
+            EXPECT_TRUE(ruzadu::KeloCalls::GetProperties(*w.Kelo, h, type, box));
+            if (box.size() < 6) return out;
+            if (out.empty()) x0 = box[0], y0 = box[1];
+            out.push_back({box[0] - x0, box[1] - y0, box[3] - x0, box[4] - y0});
+        }
+        return out;
+    };
+    std::vector<std::vector<float>> made;
+    {
+        auto& w = StartReal();
+        auto& k = *w.Kelo;
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(k, 10, 20, 0, 30, 25, 0, pen), 0);
+        std::vector<int32_t> parts{0, ruzadu::KeloCalls::Add_Line(k, 0, 0, 0, 4, 0, 0, pen),
+                                   ruzadu::KeloCalls::Add_Line(k, 0, 0, 0, 0, 3, 0, pen)};
+        ASSERT_TRUE(ruzadu::KeloCalls::CreateBlock(k, parts, QStringLiteral("lampa"), 0, 0));
+        std::vector<int32_t> all{0};
+        for (const int32_t h : AllHandles())
+            if (h != AllHandles().front()) all.push_back(h);
+        ASSERT_TRUE(ruzadu::KeloCalls::DeleteItems(k, all));
+        ASSERT_GT(ruzadu::KeloCalls::Add_Block(k, QStringLiteral("lampa"), 120, 40, 1, 0), 0);
+        ASSERT_GT(ruzadu::KeloCalls::Add_Block(k, QStringLiteral("lampa"), 130, 50, 2, 45), 0);
+        std::vector<int32_t> turned{0, ruzadu::KeloCalls::Add_Block(k, QStringLiteral("lampa"), 140, 40, 1, 0)};
+        ASSERT_TRUE(ruzadu::KeloCalls::RotateItems(k, turned, 140, 40, 90, false));
+        made = boxes(w);
+        ASSERT_EQ(made.size(), 4u);
+        w.SaveDrawingAndSnapshots();
+    }
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        window.reset();
+        State().Reset();
+        win32::ReleaseInstance(QStringLiteral("ruzadu"));
+        auto& w = StartReal();
+        const auto now = boxes(w);
+        ASSERT_EQ(now.size(), made.size());
+        for (size_t i = 0; i < now.size(); ++i)
+            for (size_t c = 0; c < 4; ++c) EXPECT_NEAR(now[i][c], made[i][c], 0.01) << i << " " << c;
+        w.SaveDrawingAndSnapshots();
+    }
+}
+
+} // namespace
+} // namespace ruzadutest
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduLayerSaveTest : public RuzaduSaveTest {};
+
+// The floor plan opens with the apartments' layers hidden; the opening's
+// move to the origin takes their items along with the ground floor's.
+TEST_F(RuzaduLayerSaveTest, AHiddenApartmentMovesWithTheRestOfTheDrawingAtOpening)
+{
+    HandOver("2");
+    JobDatabase();
+    ruzadu::KeloCalls::ItemPen ground, apartment;
+    apartment.layer = 201;
+    {
+        auto& w = StartReal();
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 20, 0, 30, 20, 0, ground), 0);
+        ASSERT_GT(ruzadu::KeloCalls::Add_Line(*w.Kelo, 50, 40, 0, 60, 40, 0, apartment), 0);
+        w.SaveDrawingAndSnapshots();
+    }
+    window.reset();
+    State().Reset();
+    win32::ReleaseInstance(QStringLiteral("ruzadu"));
+    auto& w = StartReal();
+    // The apartment is hidden as the start view leaves it.
+    EXPECT_EQ(State().LayerStatus[201], 1);
+    const std::vector<int32_t> all = AllHandles();
+    ASSERT_EQ(all.size(), 2u);
+    std::array<QString, 256> names;
+    std::array<int16_t, 256> shown{};
+    ASSERT_TRUE(ruzadu::KeloCalls::SetLayers(*w.Kelo, names, shown));
+    const std::vector<float> want[] = {{0, 0, 0, 20, 0, 0}, {40, 20, 0, 50, 20, 0}};
+    for (size_t i = 0; i < 2; ++i) {
+        int32_t type = 0;
+        std::vector<float> line;
+        ASSERT_TRUE(ruzadu::KeloCalls::GetProperties(*w.Kelo, all[i], type, line));
+        EXPECT_EQ(line, want[i]) << i;
+    }
+}
+
+} // namespace
+} // namespace ruzadutest
