@@ -11,6 +11,7 @@
 #include "control/store/SxdInputBox.h"
 #include "platform/runtime/OneBased.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -203,6 +204,12 @@ public:
     // pos5 and pos6 (0-based page offsets) in the instance's real format.
     void MakeNowArcRange(std::span<uint8_t> page, uint16_t segPos, uint16_t pos5, uint16_t pos6, const float* seg,
                          const float* p5, const float* p6);
+    // The four corners of a text's box (x1, y1)-(x2, y2), in the order its
+    // record keeps them: (x1, y1), (x2, y2), (x1, y2), (x2, y1).
+    static std::array<std::array<float, 2>, 4> TextBoxCorners(float x1, float y1, float x2, float y2)
+    {
+        return {{{x1, y1}, {x2, y2}, {x1, y2}, {x2, y1}}};
+    }
     // Writes the segment and makes points 6 to 9 the corners (x1, y1),
     // (x2, y2), (x1, y2), (x2, y1) of its box, their z kept, and writes them.
     void MakeNowTextRange(std::span<uint8_t> page, uint16_t segPos, const uint16_t (&pos)[4], const float* seg,

@@ -177,21 +177,17 @@ void cModSxd1::MakeNowTextRange(std::span<uint8_t> page, uint16_t segPos, const 
     CheckFits(page.size(), segPos, 24);
     for (uint16_t at : pos)
         CheckFits(page.size(), at, 12);
-    const float x1 = seg[1], y1 = seg[2], x2 = seg[4], y2 = seg[5];
-    p6[1] = x1;
-    p6[2] = y1;
-    p7[1] = x2;
-    p7[2] = y2;
-    p8[1] = x1;
-    p8[2] = y2;
-    p9[1] = x2;
-    p9[2] = y1;
+    const auto corners = TextBoxCorners(seg[1], seg[2], seg[4], seg[5]);
+    float* const pts[4] = {p6, p7, p8, p9};
+    for (int k = 0; k < 4; ++k) {
+        pts[k][1] = corners[size_t(k)][0];
+        pts[k][2] = corners[size_t(k)][1];
+    }
     const LibMath::Settings& s = parts_.Conversion();
     auto put = [&](uint16_t at, const std::string& bytes) {
         std::copy(bytes.begin(), bytes.end(), page.begin() + at);
     };
     put(segPos, LibMath::PackSingles6(s, seg[1], seg[2], seg[3], seg[4], seg[5], seg[6]));
-    const float* pts[4] = {p6, p7, p8, p9};
     for (int k = 0; k < 4; ++k)
         put(pos[k], LibMath::PackSingles3(s, pts[k][1], pts[k][2], pts[k][3]));
 }

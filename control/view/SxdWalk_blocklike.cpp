@@ -479,12 +479,10 @@ void BlockLikeDrawing(SxdWalk& w)
         // zero though its box is right; a move or turn works on the corners,
         // so they must be the box's before one.
         s.fDrawText = 0;
-        const float x1 = w.xyz1[1], y1 = w.xyz1[2], x2 = w.xyz1[4], y2 = w.xyz1[5];
-        const float corners[4][2] = {{x1, y1}, {x2, y2}, {x1, y2}, {x2, y1}};
+        const auto corners = cModSxd1::TextBoxCorners(w.xyz1[1], w.xyz1[2], w.xyz1[4], w.xyz1[5]);
         bool cornersDiffer = false;
-        for (int k = 0; k < 4; ++k)
-            cornersDiffer = cornersDiffer || w.DefPts[size_t(3 + k)][1] != corners[k][0] ||
-                            w.DefPts[size_t(3 + k)][2] != corners[k][1];
+        for (size_t k = 0; k < 4; ++k)
+            cornersDiffer = cornersDiffer || w.DefPts[3 + k][1] != corners[k][0] || w.DefPts[3 + k][2] != corners[k][1];
         const bool boxDiffers = std::memcmp(w.xyz1.data() + 1, storedText.data(), 6 * sizeof(float)) != 0;
         if (w.xyz1[1] != NoCoordinates && (boxDiffers || cornersDiffer)) {
             const uint16_t pos[4] = {static_cast<uint16_t>(w.DefPos[3]), static_cast<uint16_t>(w.DefPos[4]),

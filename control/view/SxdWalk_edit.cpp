@@ -805,9 +805,9 @@ WalkExit SelectionJob::Closing(SxdWalk& w, int16_t C)
         if (w.is_text == 1) {
             auto& p = w.DefPts;
             if (std::all_of(p.begin() + 3, p.begin() + 7, [](const auto& c) { return c[1] == 0 && c[2] == 0; })) {
-                const float x1 = v[1], y1 = v[2], x2 = v[4], y2 = v[5];
-                p[3][1] = x1, p[3][2] = y1, p[4][1] = x2, p[4][2] = y2;
-                p[5][1] = x1, p[5][2] = y2, p[6][1] = x2, p[6][2] = y1;
+                const auto corners = cModSxd1::TextBoxCorners(v[1], v[2], v[4], v[5]);
+                for (size_t k = 0; k < 4; ++k)
+                    p[3 + k][1] = corners[k][0], p[3 + k][2] = corners[k][1];
             }
             cModSxd1::TransFindBoxMinMaxXY(p[3][1], p[3][2], p[4][1], p[4][2], p[5][1], p[5][2], p[6][1], p[6][2],
                                            v[1], v[2], v[4], v[5], w.mat2d);
