@@ -12,8 +12,6 @@ namespace {
 
 using forms::Kind;
 
-const QString Section = QStringLiteral("Tavlora");
-
 const forms::FormDef FR_prosopiko_ektypvshWindow = {.caption = "Εκτυπώσεις προσωπικκού", .width = 12870, .height = 9285,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = true, .minButton = false,
     .maxButton = false, .showInTaskbar = false,
@@ -82,11 +80,8 @@ void FR_prosopiko_ektypvsh::Form_Load()
     LoadChoices({QStringLiteral("001 Καρτέλα απασχόλησης στο έργο -α"), QStringLiteral("002 Καρτέλα υπάλληλου")});
     ReportParts::FillList(*List1[2], PersonnelBook::Employees(*ClientBookDb));
     const char* const keys[3] = {"YP_ejoflhsh", "YP_plaisio", "YP_xrvma"};
-    for (int i : {0, 1, 2}) {
-        const QString text = kentriko::ReadIni(Section, QString::fromLatin1(keys[i]), QStringLiteral("0"));
-        if (rt::IsNumeric(text))
-            Check1[i]->SetValue(rt::CDbl(text) != 0 ? 1 : 0);
-    }
+    for (int i : {0, 1, 2})
+        ReportParts::ReadOption(*Check1[i], QString::fromLatin1(keys[i]));
 }
 
 bool FR_prosopiko_ektypvsh::ReportHasItsChoices(int report)

@@ -12,8 +12,6 @@ namespace {
 
 using forms::Kind;
 
-const QString TillPrintSection = QStringLiteral("Tavlora");
-
 const forms::FormDef Fr_ektypvsh_TameioWindow = {.caption = "Εκτυπώσεις ταμείου", .width = 12885, .height = 6480,
     .borderStyle = forms::BorderStyle::FixedSingle, .controlBox = true, .minButton = false,
     .maxButton = false, .showInTaskbar = false,
@@ -76,9 +74,7 @@ void Fr_ektypvsh_Tameio::Form_Load()
     forms::Hourglass busy;
     LoadChoices({QStringLiteral("001 Καρτέλα έργου"), QStringLiteral("002 Κατάσταση επιταγών"),
                  QStringLiteral("003 Κατάσταση επιταγών από - έως"), QStringLiteral("004 Οικονομική κατάσταση πελάτη")});
-    const QString frames = kentriko::ReadIni(TillPrintSection, QStringLiteral("TA_plaisio"), QStringLiteral("0"));
-    if (rt::IsNumeric(frames))
-        Check1[1]->SetValue(rt::CDbl(frames) != 0 ? 1 : 0);
+    ReportParts::ReadOption(*Check1[1], QStringLiteral("TA_plaisio"));
     // Monochrome printing is chosen anew at every opening.
     Check1[2]->SetValue(0);
 }

@@ -31,9 +31,23 @@ std::vector<int32_t> TickedJobs(const forms::CheckListBox& jobs)
 long ReadColour(const QString& key, long def, long current)
 {
     const QString text = kentriko::ReadIni(QStringLiteral("Tavlora"), key, QString::number(def));
-    bool ok = false;
-    const long v = text.trimmed().toLong(&ok);
-    return ok ? v : current;
+    // Read as the program reads any whole number: "&H00FF00" is a colour too.
+    try {
+        return rt::Variant(text).toLong();
+    } catch (const rt::Error&) {
+        return current;
+    }
+}
+
+void ReadOption(forms::CheckBox& box, const QString& key)
+{
+    const QString text = kentriko::ReadIni(QStringLiteral("Tavlora"), key, QStringLiteral("0"));
+    // "True" and "False" are truth values as much as "-1", "1" and "0".
+    try {
+        box.SetValue(rt::Variant(text).toBool() ? 1 : 0);
+    } catch (const rt::Error&) {
+        // Left as it was.
+    }
 }
 
 PrintWindowKind ReportWindowKind()

@@ -9,6 +9,7 @@
 #include <vector>
 
 namespace forms {
+class CheckBox;
 class CheckListBox;
 class ListBox;
 } // namespace forms
@@ -27,6 +28,9 @@ std::vector<int32_t> TickedJobs(const forms::CheckListBox& jobs);
 // The colour stored under the key of section "Tavlora"; `def` when the key
 // is missing, and `current` when its text is no colour number.
 long ReadColour(const QString& key, long def, long current);
+// Ticks the box by the truth value stored under the key of section
+// "Tavlora" ("0" when missing); a text that is no truth value leaves it.
+void ReadOption(forms::CheckBox& box, const QString& key);
 
 // The print window of every report: printing goes through the print
 // dialog, and each page carries a footer.

@@ -150,6 +150,15 @@ TEST_F(CashReportsTest, ChooserKeepsItsColoursAndFollowsTheDueDateOfReportTwo)
     f->Unload();
     Open();
     EXPECT_EQ(f->Check1[2]->Value(), 0);
+
+    // The frames option is read as the truth value it holds.
+    f->Unload();
+    for (const char* frames : {"True", "-1"}) {
+        kentriko::WriteIni(QStringLiteral("Tavlora"), QStringLiteral("TA_plaisio"), QString::fromLatin1(frames));
+        Open();
+        EXPECT_EQ(f->Check1[1]->Value(), 1) << frames;
+        f->Unload();
+    }
 }
 
 TEST_F(CashReportsTest, JobCardTotalsEachJobAndShadesItsTotalsAsHeaderShades)

@@ -113,6 +113,37 @@ TEST_F(WorkCardsTest, ChooserChecksSayWhatIsMissingAndColoursKeepTheirOwnKeys)
         EXPECT_TRUE(kentriko::ReadIni(QStringLiteral("Tavlora"), QString::fromLatin1(key), QString()).isEmpty());
 }
 
+TEST_F(WorkCardsTest, OptionsAndColoursAreReadFromTheSettingsAsTheirValues)
+{
+    // Each setting read as the value it writes: a truth value in any of its
+    // forms, a colour as a whole number of its own (decimal, or hexadecimal).
+    const struct {
+        const char* unsettled;
+        const char* frames;
+        const char* monochrome;
+        const char* header;
+        int ticks[3];
+        long colour;
+    } cases[] = {
+        {"0", "0", "1", "65235", {0, 0, 1}, 65235},
+        {"True", "-1", "False", "&H0000FF00", {1, 1, 0}, 65280},
+        {"abc", " 1 ", "0,0", "255,4", {0, 1, 0}, 255},
+    };
+    for (const auto& c : cases) {
+        const char* const keys[3] = {"YP_ejoflhsh", "YP_plaisio", "YP_xrvma"};
+        const char* const values[3] = {c.unsettled, c.frames, c.monochrome};
+        for (int i = 0; i < 3; ++i)
+            kentriko::WriteIni(QStringLiteral("Tavlora"), QString::fromLatin1(keys[i]), QString::fromLatin1(values[i]));
+        kentriko::WriteIni(QStringLiteral("Tavlora"), QStringLiteral("Yp_xr_kefalida"), QString::fromLatin1(c.header));
+        Open();
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f->Check1[i]->Value(), c.ticks[i]) << keys[i] << " " << values[i];
+        EXPECT_EQ(f->Col1[0]->Color(), c.colour) << c.header;
+        f->Unload();
+        f.reset();
+    }
+}
+
 TEST_F(WorkCardsTest, ClientCardGivesTheTickedJobsWithSubtotalsAndTotals)
 {
     const QString third = AddJob(alpha, QStringLiteral("Αποθήκη"));
