@@ -267,8 +267,10 @@ void PR_Dhlvsh::LoadInstallerDeclaration()
     for (const auto& b : decl::Text4Columns) Text4[b.index]->SetText(Field(r, b.column));
     for (const auto& b : decl::Label3Columns) Label3[b.index]->SetCaption(Field(r, b.column));
     for (const auto& b : decl::GridSumColumns) Label8[b.index]->SetCaption(Field(r, b.column));
-    // After Text1(12), which it then sets to the same.
+    // After Text1(12), which it then sets to the same; also when the stored
+    // total is the text the box already held, which raises no Change.
     Text3[0]->SetText(Field(r, "Synolikh_isxys"));
+    Text1[12]->SetText(Text3[0]->Text());
     for (const auto& b : decl::DateColumns) {
         const QString text = Field(r, b.column);
         DEdit1[b.index]->SetValue(rt::IsDate(text) ? rt::Variant(text) : rt::Variant());

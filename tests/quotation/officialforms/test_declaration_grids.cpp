@@ -164,6 +164,26 @@ TEST_F(DeclarationGridTest, ALoadedRowShowsItsStoredTotals)
     EXPECT_FALSE(f.DataChanged);
 }
 
+// The installed power on tab 0 always opens as the stored total of section
+// Δ, also when that total is the same text the box for it already held.
+TEST_F(DeclarationGridTest, TheInstalledPowerOpensAsTheStoredTotal)
+{
+    struct Case {
+        const char* total;
+        const char* installed;
+    };
+    const Case cases[] = {{"", "0"}, {"", "5"}, {"1,80", "1,80"}, {"2,50", "7"}};
+    for (const Case& c : cases) {
+        JobDb->Execute(QStringLiteral("delete from Ypeyuhnh_dhlvsh"));
+        JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Synolikh_isxys, Egkatesthmenh_isxys) values (?, ?)"),
+                       0, {rt::Variant(QString::fromUtf8(c.total)), rt::Variant(QString::fromUtf8(c.installed))});
+        PR_Dhlvsh& f = Open();
+        EXPECT_EQ(f.Text3[0]->Text(), QString::fromUtf8(c.total)) << c.total << " " << c.installed;
+        EXPECT_EQ(f.Text1[12]->Text(), QString::fromUtf8(c.total)) << c.total << " " << c.installed;
+        EXPECT_FALSE(f.DataChanged);
+    }
+}
+
 TEST(DeclarationSums, SectionBFromTheCounts)
 {
     const std::array<QString, 8> counts = {QStringLiteral("12"), QStringLiteral(""), QStringLiteral("2"),
