@@ -379,6 +379,8 @@ void PR_Dhlvsh::SumEquipmentPower(int16_t grid)
     Label8[0]->SetCaption(decl::Kilowatts(decl::PowerSum(*G1[0])));
     Label8[1]->SetCaption(decl::Kilowatts(decl::PowerSum(*G1[1])));
     Text3[0]->SetText(decl::TotalPower(Label3[6]->Caption(), Label8[0]->Caption(), Label8[1]->Caption()));
+    // Also when the total came out as it was, which raises no Change.
+    Text1[12]->SetText(Text3[0]->Text());
 }
 
 void PR_Dhlvsh::ComputeSectionB()
@@ -391,6 +393,8 @@ void PR_Dhlvsh::ComputeSectionB()
     const std::array<QString, 7> results = decl::SectionB(counts);
     for (int i = 0; i < 7; ++i) Label3[i]->SetCaption(results[size_t(i)]);
     Text3[0]->SetText(decl::TotalPower(Label3[6]->Caption(), Label8[0]->Caption(), Label8[1]->Caption()));
+    // Also when the total came out as it was, which raises no Change.
+    Text1[12]->SetText(Text3[0]->Text());
 }
 
 void PR_Dhlvsh::Label3_Change(int Index)

@@ -164,6 +164,29 @@ TEST_F(DeclarationGridTest, ALoadedRowShowsItsStoredTotals)
     EXPECT_FALSE(f.DataChanged);
 }
 
+// Every new reckoning of the total puts it into the installed power again,
+// over a value typed there, also when the total itself stays the same.
+TEST_F(DeclarationGridTest, EachReckoningOfTheTotalShowsItAsTheInstalledPower)
+{
+    PR_Dhlvsh& f = Open();
+    TypeAndLeave(f.Text2[0], QStringLiteral("12"));
+    ASSERT_EQ(f.Text3[0]->Text(), QStringLiteral("1,20"));
+    f.SSTab1->SetTab(0);
+    TypeAndLeave(f.Text1[12], QStringLiteral("5"));
+    ASSERT_EQ(f.Text1[12]->Text(), QStringLiteral("5,00"));
+    TypeAndLeave(f.Text2[1], QStringLiteral("0"));
+    EXPECT_EQ(f.Text3[0]->Text(), QStringLiteral("1,20"));
+    EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("1,20"));
+
+    f.SSTab1->SetTab(0);
+    TypeAndLeave(f.Text1[12], QStringLiteral("7"));
+    ASSERT_EQ(f.Text1[12]->Text(), QStringLiteral("7,00"));
+    f.G1[0]->SetTextMatrix(3, 4, QStringLiteral("ΤΥΠΟΣ"));
+    f.G1_AfterEdit(0, 3, 4);
+    EXPECT_EQ(f.Text3[0]->Text(), QStringLiteral("1,20"));
+    EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("1,20"));
+}
+
 // The installed power on tab 0 always opens as the stored total of section
 // Δ, also when that total is the same text the box for it already held.
 TEST_F(DeclarationGridTest, TheInstalledPowerOpensAsTheStoredTotal)
