@@ -267,8 +267,10 @@ void PR_Dhlvsh::LoadInstallerDeclaration()
     for (const auto& b : decl::Text4Columns) Text4[b.index]->SetText(Field(r, b.column));
     for (const auto& b : decl::Label3Columns) Label3[b.index]->SetCaption(Field(r, b.column));
     for (const auto& b : decl::GridSumColumns) Label8[b.index]->SetCaption(Field(r, b.column));
-    // After Text1(12), which it then sets to the same.
+    // After Text1(12), which it then sets to the same; also when the stored
+    // total is the text the box already held, which raises no Change.
     Text3[0]->SetText(Field(r, "Synolikh_isxys"));
+    Text1[12]->SetText(Text3[0]->Text());
     for (const auto& b : decl::DateColumns) {
         const QString text = Field(r, b.column);
         DEdit1[b.index]->SetValue(rt::IsDate(text) ? rt::Variant(text) : rt::Variant());
@@ -377,6 +379,8 @@ void PR_Dhlvsh::SumEquipmentPower(int16_t grid)
     Label8[0]->SetCaption(decl::Kilowatts(decl::PowerSum(*G1[0])));
     Label8[1]->SetCaption(decl::Kilowatts(decl::PowerSum(*G1[1])));
     Text3[0]->SetText(decl::TotalPower(Label3[6]->Caption(), Label8[0]->Caption(), Label8[1]->Caption()));
+    // Also when the total came out as it was, which raises no Change.
+    Text1[12]->SetText(Text3[0]->Text());
 }
 
 void PR_Dhlvsh::ComputeSectionB()
@@ -389,6 +393,8 @@ void PR_Dhlvsh::ComputeSectionB()
     const std::array<QString, 7> results = decl::SectionB(counts);
     for (int i = 0; i < 7; ++i) Label3[i]->SetCaption(results[size_t(i)]);
     Text3[0]->SetText(decl::TotalPower(Label3[6]->Caption(), Label8[0]->Caption(), Label8[1]->Caption()));
+    // Also when the total came out as it was, which raises no Change.
+    Text1[12]->SetText(Text3[0]->Text());
 }
 
 void PR_Dhlvsh::Label3_Change(int Index)

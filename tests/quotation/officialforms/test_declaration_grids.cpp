@@ -164,6 +164,49 @@ TEST_F(DeclarationGridTest, ALoadedRowShowsItsStoredTotals)
     EXPECT_FALSE(f.DataChanged);
 }
 
+// Every new reckoning of the total puts it into the installed power again,
+// over a value typed there, also when the total itself stays the same.
+TEST_F(DeclarationGridTest, EachReckoningOfTheTotalShowsItAsTheInstalledPower)
+{
+    PR_Dhlvsh& f = Open();
+    TypeAndLeave(f.Text2[0], QStringLiteral("12"));
+    ASSERT_EQ(f.Text3[0]->Text(), QStringLiteral("1,20"));
+    f.SSTab1->SetTab(0);
+    TypeAndLeave(f.Text1[12], QStringLiteral("5"));
+    ASSERT_EQ(f.Text1[12]->Text(), QStringLiteral("5,00"));
+    TypeAndLeave(f.Text2[1], QStringLiteral("0"));
+    EXPECT_EQ(f.Text3[0]->Text(), QStringLiteral("1,20"));
+    EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("1,20"));
+
+    f.SSTab1->SetTab(0);
+    TypeAndLeave(f.Text1[12], QStringLiteral("7"));
+    ASSERT_EQ(f.Text1[12]->Text(), QStringLiteral("7,00"));
+    f.G1[0]->SetTextMatrix(3, 4, QStringLiteral("ΤΥΠΟΣ"));
+    f.G1_AfterEdit(0, 3, 4);
+    EXPECT_EQ(f.Text3[0]->Text(), QStringLiteral("1,20"));
+    EXPECT_EQ(f.Text1[12]->Text(), QStringLiteral("1,20"));
+}
+
+// The installed power on tab 0 always opens as the stored total of section
+// Δ, also when that total is the same text the box for it already held.
+TEST_F(DeclarationGridTest, TheInstalledPowerOpensAsTheStoredTotal)
+{
+    struct Case {
+        const char* total;
+        const char* installed;
+    };
+    const Case cases[] = {{"", "0"}, {"", "5"}, {"1,80", "1,80"}, {"2,50", "7"}};
+    for (const Case& c : cases) {
+        JobDb->Execute(QStringLiteral("delete from Ypeyuhnh_dhlvsh"));
+        JobDb->Execute(QStringLiteral("insert into Ypeyuhnh_dhlvsh (Synolikh_isxys, Egkatesthmenh_isxys) values (?, ?)"),
+                       0, {rt::Variant(QString::fromUtf8(c.total)), rt::Variant(QString::fromUtf8(c.installed))});
+        PR_Dhlvsh& f = Open();
+        EXPECT_EQ(f.Text3[0]->Text(), QString::fromUtf8(c.total)) << c.total << " " << c.installed;
+        EXPECT_EQ(f.Text1[12]->Text(), QString::fromUtf8(c.total)) << c.total << " " << c.installed;
+        EXPECT_FALSE(f.DataChanged);
+    }
+}
+
 TEST(DeclarationSums, SectionBFromTheCounts)
 {
     const std::array<QString, 8> counts = {QStringLiteral("12"), QStringLiteral(""), QStringLiteral("2"),
