@@ -11,12 +11,44 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+
+#include <stdlib.h>
 
 namespace {
 
 using VertexPoints = std::vector<std::pair<float, float>>;
+
+// True when no vertex library was registered and a Bezier request was
+// answered all the same, with its segment string.
+bool BezierInAFreshProcess()
+{
+    std::unique_ptr<com::Object> none;
+    const bool registered = com::Create("klVertex.cVertex", none).Ok();
+    none.reset();
+    char pattern[] = "/tmp/vertexload.XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made)
+        return false;
+    const std::string work = std::string(made) + "/";
+    std::string selection, line;
+    for (float v : {0.0f, 0.0f, 10.0f, 20.0f, 20.0f, 0.0f}) {
+        char b[4];
+        std::memcpy(b, &v, 4);
+        selection.append(b, 4);
+    }
+    const bool written = VertexFiles::WriteRequest(work, 509, line, selection, 8);
+    const bool called = written && VertexFiles::CallVertex(false, 1032, work + VertexFiles::kControlFile);
+    VertexFiles::Answer a;
+    const bool read = called && VertexFiles::ReadAnswer(work + VertexFiles::kControlFile, a);
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    return !registered && read && a.status == 1 && a.kind == 2;
+}
 
 } // namespace
 
@@ -518,6 +550,16 @@ TEST(InterpVertexProtocol, TheApisCurvesReachTheLibrary)
     f.c.Nav().Add_Curve(x, y, y, 5, 1, 0, 2, {}, 509);
     EXPECT_EQ(f.spy.calls, (std::vector<int32_t>{0x60030000, 0x60030002, 0x60030001}));
     EXPECT_EQ(f.spy.requests, 1);
+}
+
+// A program that loaded only the control (the drawing editor does) has no
+// vertex library registered: its first command loads the library, so that
+// curves and dimensions are made there too. Run in a process of its own,
+// where no test has loaded the library yet.
+TEST(InterpVertexProtocol, TheFirstCommandLoadsTheLibraryWhenNoneIsLoaded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(BezierInAFreshProcess() ? 0 : 1), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(InterpVertexTools, TheBoxTestAndThePathStoredAsOnePolyline)
