@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <vector>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,28 @@ constexpr int kInputPastEnd = 62;
 constexpr int32_t kDispSetMBF = 0x60030000;
 constexpr int32_t kDispDoVertex = 0x60030001;
 constexpr int32_t kDispSetLCID = 0x60030002;
+
+// The vertex library's file, looked for where a program that has not
+// loaded it itself finds it: beside the module that holds the control,
+// where the build put it, and on the loader's own search path.
+bool LoadVertexServer()
+{
+    constexpr const char* name = "libklvertex.so";
+    std::vector<std::string> candidates;
+    Dl_info info{};
+    if (::dladdr(reinterpret_cast<void*>(&LoadVertexServer), &info) != 0 && info.dli_fname) {
+        const std::filesystem::path beside = std::filesystem::path(info.dli_fname).parent_path() / name;
+        candidates.push_back(beside.string());
+    }
+#ifdef KELO_VERTEX_LIBRARY
+    candidates.emplace_back(KELO_VERTEX_LIBRARY);
+#endif
+    candidates.emplace_back(name);
+    for (const std::string& path : candidates)
+        if (com::LoadServer(path).Ok())
+            return true;
+    return false;
+}
 
 double ReadNumber(LineReader& r)
 {
@@ -523,7 +547,10 @@ bool WriteRequest(const std::string& workDir, int16_t command, std::string& para
 bool CallVertex(bool mbfOn, int32_t lcid, const std::string& controlPath)
 {
     std::unique_ptr<com::Object> vertex;
-    if (!com::Create("klVertex.cVertex", vertex).Ok())
+    com::HResult made = com::Create("klVertex.cVertex", vertex);
+    if (made.number == com::kClassNotRegistered && LoadVertexServer())
+        made = com::Create("klVertex.cVertex", vertex);
+    if (!made.Ok())
         return false;
     rt::Variant none;
     // The first two calls only set the library's number format and locale;

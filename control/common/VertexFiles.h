@@ -188,7 +188,9 @@ Load LoadRegularFile(const std::string& path, std::string& bytes);
 // False when a file could not be written.
 bool WriteRequest(const std::string& workDir, int16_t command, std::string& parameterLine, std::string_view selection,
                   int16_t recordLength);
-// Then: creates "klVertex.cVertex" through the object factory and calls
+// Then: creates "klVertex.cVertex" through the object factory (loading the
+// library first when no one has registered it: beside the control's module,
+// where the build put it, or on the loader's search path) and calls
 // SetMBF_Format, SetCurrentLCID and DoVertex in that order. True only when
 // DoVertex answered True (or the number -1); failures of the first two
 // calls are passed over.

@@ -6,17 +6,70 @@
 
 #include "control/common/LibGen.h"
 #include "control/common/VertexFiles.h"
+#include "control/public/KeloPublic.h"
 #include "control/store/cModSxd1.h"
 #include "control/store/cModSxd2.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+
+#include <stdlib.h>
 
 namespace {
 
 using VertexPoints = std::vector<std::pair<float, float>>;
+
+// True when no vertex library was registered and a Bezier request was
+// answered all the same, with its segment string.
+bool BezierInAFreshProcess()
+{
+    std::unique_ptr<com::Object> none;
+    const bool registered = com::Create("klVertex.cVertex", none).Ok();
+    none.reset();
+    char pattern[] = "/tmp/vertexload.XXXXXX";
+    const char* made = ::mkdtemp(pattern);
+    if (!made)
+        return false;
+    const std::string work = std::string(made) + "/";
+    std::string selection, line;
+    for (float v : {0.0f, 0.0f, 10.0f, 20.0f, 20.0f, 0.0f}) {
+        char b[4];
+        std::memcpy(b, &v, 4);
+        selection.append(b, 4);
+    }
+    const bool written = VertexFiles::WriteRequest(work, 509, line, selection, 8);
+    const bool called = written && VertexFiles::CallVertex(false, 1032, work + VertexFiles::kControlFile);
+    VertexFiles::Answer a;
+    const bool read = called && VertexFiles::ReadAnswer(work + VertexFiles::kControlFile, a);
+    std::error_code ec;
+    std::filesystem::remove_all(work, ec);
+    return !registered && read && a.status == 1 && a.kind == 2;
+}
+
+// Each item of a control as a row: its type, its geometry and, for a text,
+// the text in brackets.
+std::vector<std::string> VertexItemRows(cKelo& k)
+{
+    cKelo::LongArr all, types;
+    k.GetAllHandlesArr(all);
+    cKelo::VariantArr props, data;
+    EXPECT_TRUE(k.GetProperties(all, types, props, data));
+    std::vector<std::string> out;
+    for (size_t i = 1; i < all.size(); ++i) {
+        std::string row = std::to_string(types[i]);
+        for (const rt::Variant& v : data[i].arrayItems())
+            row += " " + std::to_string(v.toDouble());
+        if (types[i] == 6)
+            row += " [" + k.GetText(all[i]) + "]";
+        out.push_back(row);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -520,6 +573,16 @@ TEST(InterpVertexProtocol, TheApisCurvesReachTheLibrary)
     EXPECT_EQ(f.spy.requests, 1);
 }
 
+// A program that loaded only the control (the drawing editor does) has no
+// vertex library registered: its first command loads the library, so that
+// curves and dimensions are made there too. Run in a process of its own,
+// where no test has loaded the library yet.
+TEST(InterpVertexProtocol, TheFirstCommandLoadsTheLibraryWhenNoneIsLoaded)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(BezierInAFreshProcess() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(InterpVertexTools, TheBoxTestAndThePathStoredAsOnePolyline)
 {
     VertexFixture f;
@@ -546,3 +609,77 @@ TEST(InterpVertexTools, TheBoxTestAndThePathStoredAsOnePolyline)
     f.kelo.PeditVertexSel("", 8, {});
     EXPECT_EQ(f.RecordCount(), before + 1) << "nothing for an empty selection";
 }
+
+// A drawing of linear dimensions (horizontal, vertical, aligned) and of the
+// five curve items, made through the public members, saved and opened
+// again three times: its records and texts stay as made, and the file
+// stays the same bytes.
+TEST(InterpVertexProtocol, DimensionsAndCurvesStayPutOverSavesAndOpenings)
+{
+    VertexFixture f;
+    cKelo& k = f.c.k;
+    struct D {
+        float x1, y1, x2, y2, off, xd, yd;
+    };
+    for (D d : {D{0, 0, 100, 0, 10, 50, 20}, D{0, 0, 0, 50, 10, -20, 25}, D{0, 0, 30, 40, 5, 0, 40}}) {
+        rt::Variant handles;
+        cKelo::Pen pen;
+        ASSERT_TRUE(k.Add_Dim(d.x1, d.y1, d.x2, d.y2, d.off, d.xd, d.yd, handles, rt::Variant(), pen));
+        EXPECT_EQ(handles.arrayItems().size(), 12u); // 0..11: ten lines and marks, one text
+    }
+    using Curve = int32_t (cKelo::*)(cKelo::Floats&, cKelo::Floats&, cKelo::Floats&, const rt::Variant&, cKelo::Pen&);
+    for (Curve c : {&cKelo::Add_Bezier, &cKelo::Add_CSpline1, &cKelo::Add_CSpline2, &cKelo::Add_OBSpline,
+                    &cKelo::Add_CBSpline}) {
+        cKelo::Floats x{0, 10, 20, 30}, y{0, 20, 20, 0}, z{0, 0, 0, 0};
+        cKelo::Pen pen;
+        EXPECT_GT((k.*c)(x, y, z, rt::Variant(), pen), 0);
+    }
+    const std::vector<std::string> made = VertexItemRows(k);
+    ASSERT_EQ(made.size(), 38u);
+    std::vector<std::string> texts;
+    for (const std::string& row : made)
+        if (row.back() == ']')
+            texts.push_back(row.substr(row.find('[')));
+    EXPECT_EQ(texts, (std::vector<std::string>{"[100.00]", "[50.00]", "[50.00]"}));
+    // Saved as a copy, then opened by a control of its own and saved
+    // again, three times: from the first opening on, the file is the same.
+    ASSERT_TRUE(k.SaveAs("round"));
+    const std::string first = f.Read(f.c.Dim().sDataDir() + "round.KLO");
+    ASSERT_FALSE(first.empty());
+    std::string last = first;
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        InterpControl again(false);
+        {
+            std::ofstream out(again.drawing + ".KLO", std::ios::binary);
+            out << last;
+        }
+        ASSERT_TRUE(again.k.StartKelo(again.drawing));
+        EXPECT_EQ(VertexItemRows(again.k), made);
+        ASSERT_TRUE(again.k.SaveAs("round"));
+        const std::string bytes = f.Read(again.Dim().sDataDir() + "round.KLO");
+        if (round > 1) {
+            EXPECT_TRUE(bytes == last) << "the file changed";
+        }
+        last = bytes;
+    }
+    // The drawing as an XML document, read back into another control: the
+    // same items, the same texts.
+    KeloPublic::Install(); // the members the reader calls by name
+    std::string xmlFile = f.c.Dim().sDataDir() + "round.xml";
+    ASSERT_TRUE(k.PrintToXML(xmlFile));
+    InterpControl read;
+    float x = 0, y = 0, z = 0;
+    rt::Variant handles;
+    ASSERT_TRUE(read.k.Add_XML(xmlFile, x, y, z, handles));
+    const std::vector<std::string> back = VertexItemRows(read.k);
+    ASSERT_EQ(back.size(), made.size());
+    std::vector<std::string> readTexts;
+    for (size_t i = 0; i < back.size(); ++i) {
+        EXPECT_EQ(back[i].substr(0, back[i].find(' ')), made[i].substr(0, made[i].find(' '))) << i;
+        if (back[i].back() == ']')
+            readTexts.push_back(back[i].substr(back[i].find('[')));
+    }
+    EXPECT_EQ(readTexts, texts);
+}
+
