@@ -43,8 +43,12 @@ if [ "${TAV_QUICK:-0}" != 1 ]; then
   rm -f "$asan_log"
   cmake --build build-asan -j "$jobs"
   # Leaks are reported, and stop the run, except what Qt and fontconfig keep
-  # until the process ends (scripts/lsan.supp).
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+  # until the process ends (scripts/lsan.supp). The leak checker does not
+  # follow the thread-local blocks of loaded libraries
+  # (intercept_tls_get_addr=0): on a busy machine its end-of-process scan
+  # read a freed one and ended test_public with "Tracer caught signal 11" in
+  # seven runs out of eight, after every test had passed.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0"
   export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
