@@ -577,7 +577,20 @@ void TextModel::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
     for (const rtf::Run& r : runs) {
         const QTextCharFormat f = CharFormatOf(r.format);
         switch (r.kind) {
-        case rtf::Run::Text: c.insertText(r.text, f); break;
+        case rtf::Run::Text:
+            if (!r.text.isEmpty()) {
+                c.insertText(r.text, f);
+                break;
+            }
+            // An empty paragraph's mark: its line is as high as its format
+            // says, and the format is saved with it again.
+            if (c.block().length() == 1) {
+                QTextBlockFormat bf = c.blockFormat();
+                bf.setProperty(kMarkFormat, true);
+                c.setBlockFormat(bf);
+                c.setBlockCharFormat(f);
+            }
+            break;
         case rtf::Run::Tab: c.insertText(QStringLiteral("\t"), f); break;
         case rtf::Run::LineBreak: c.insertText(QString(QChar::LineSeparator), f); break;
         // A page break is the form-feed character in the text, as the
@@ -644,6 +657,8 @@ struct ModelBuilder {
         rtf::Paragraph p;
         p.format = ParagraphFormatOf(b.blockFormat());
         if (const QTextList* list = b.textList()) p.format.list = ListFormatOf(list->format());
+        if (b.length() == 1 && b.blockFormat().boolProperty(kMarkFormat))
+            p.runs.push_back(rtf::Run{rtf::Run::Text, {}, ModelCharFormat(b.charFormat(), defaults), {}});
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat cf = frag.charFormat();

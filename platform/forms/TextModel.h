@@ -42,6 +42,7 @@ enum TextProperty {
     kPageNumber,                                   // characters that show the page's number (a field)
     kFrameJoined,                                  // a paragraph's frame joins those of its framed neighbours
     kSectionPage,                                  // the first block of a section: its number and page
+    kMarkFormat,                                   // an empty paragraph keeps its block's character format when saved
 };
 
 class TextModel {
