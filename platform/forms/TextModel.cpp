@@ -53,7 +53,34 @@ bool HasLines(const rtf::Borders& b)
     return b.left.style || b.top.style || b.right.style || b.bottom.style;
 }
 
+rtf::Borders FrameOf(const QTextBlockFormat& b)
+{
+    return b.hasProperty(kFrameLines) ? DecodeBorders(b.property(kFrameLines)) : rtf::Borders{};
+}
+
 } // namespace
+
+int FrameRoom(const rtf::Border& b)
+{
+    if (b.style == rtf::Border::None) return 0;
+    // Drawn at least a pixel wide (PaintFrameLines).
+    const int line = std::max(b.width, 15);
+    return b.space + (b.style == rtf::Border::Double ? 3 * line : line);
+}
+
+void SetSpacing(QTextBlockFormat& b, int before, int after)
+{
+    const rtf::Borders frame = FrameOf(b);
+    b.setTopMargin(Units(before + FrameRoom(frame.top)));
+    b.setBottomMargin(Units(after + FrameRoom(frame.bottom)));
+}
+
+void SetFrameLines(QTextBlockFormat& b, const rtf::Borders& lines)
+{
+    const rtf::ParagraphFormat spacing = ParagraphFormatOf(b);
+    b.setProperty(kFrameLines, EncodeBorders(lines));
+    SetSpacing(b, spacing.spaceBefore, spacing.spaceAfter);
+}
 
 // --- paragraphs -----------------------------------------------------------------
 
@@ -69,8 +96,8 @@ QTextBlockFormat BlockFormatOf(const rtf::ParagraphFormat& f)
     b.setLeftMargin(Units(f.leftIndent));
     b.setRightMargin(Units(f.rightIndent));
     b.setTextIndent(Units(f.firstIndent));
-    b.setTopMargin(Units(f.spaceBefore));
-    b.setBottomMargin(Units(f.spaceAfter));
+    b.setTopMargin(Units(f.spaceBefore + FrameRoom(f.frame.top)));
+    b.setBottomMargin(Units(f.spaceAfter + FrameRoom(f.frame.bottom)));
     if (f.lineSpacing != 0) {
         if (f.lineMultiple) b.setLineHeight(f.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
         else if (f.lineSpacing < 0) b.setLineHeight(Units(-f.lineSpacing), QTextBlockFormat::FixedHeight);
@@ -107,8 +134,9 @@ rtf::ParagraphFormat ParagraphFormatOf(const QTextBlockFormat& b)
     f.leftIndent = Twips(b.leftMargin());
     f.rightIndent = Twips(b.rightMargin());
     f.firstIndent = Twips(b.textIndent());
-    f.spaceBefore = Twips(b.topMargin());
-    f.spaceAfter = Twips(b.bottomMargin());
+    f.frame = FrameOf(b);
+    f.spaceBefore = Twips(b.topMargin()) - FrameRoom(f.frame.top);
+    f.spaceAfter = Twips(b.bottomMargin()) - FrameRoom(f.frame.bottom);
     switch (b.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         f.lineSpacing = int(std::lround(b.lineHeight() * 240.0 / 100.0));
@@ -130,7 +158,6 @@ rtf::ParagraphFormat ParagraphFormatOf(const QTextBlockFormat& b)
         f.tabs.push_back(s);
     }
     for (const QVariant& v : b.property(kBarTabs).toList()) f.tabs.push_back(rtf::TabStop{v.toInt(), rtf::TabStop::Bar});
-    if (b.hasProperty(kFrameLines)) f.frame = DecodeBorders(b.property(kFrameLines));
     f.frameJoined = b.boolProperty(kFrameJoined);
     f.style = b.intProperty(kParagraphStyle);
     return f;
@@ -577,7 +604,20 @@ void TextModel::InsertRuns(QTextCursor& c, const std::vector<rtf::Run>& runs)
     for (const rtf::Run& r : runs) {
         const QTextCharFormat f = CharFormatOf(r.format);
         switch (r.kind) {
-        case rtf::Run::Text: c.insertText(r.text, f); break;
+        case rtf::Run::Text:
+            if (!r.text.isEmpty()) {
+                c.insertText(r.text, f);
+                break;
+            }
+            // An empty paragraph's mark: its line is as high as its format
+            // says, and the format is saved with it again.
+            if (c.block().length() == 1) {
+                QTextBlockFormat bf = c.blockFormat();
+                bf.setProperty(kMarkFormat, true);
+                c.setBlockFormat(bf);
+                c.setBlockCharFormat(f);
+            }
+            break;
         case rtf::Run::Tab: c.insertText(QStringLiteral("\t"), f); break;
         case rtf::Run::LineBreak: c.insertText(QString(QChar::LineSeparator), f); break;
         // A page break is the form-feed character in the text, as the
@@ -644,6 +684,8 @@ struct ModelBuilder {
         rtf::Paragraph p;
         p.format = ParagraphFormatOf(b.blockFormat());
         if (const QTextList* list = b.textList()) p.format.list = ListFormatOf(list->format());
+        if (b.length() == 1 && b.blockFormat().boolProperty(kMarkFormat))
+            p.runs.push_back(rtf::Run{rtf::Run::Text, {}, ModelCharFormat(b.charFormat(), defaults), {}});
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment frag = it.fragment();
             const QTextCharFormat cf = frag.charFormat();

@@ -42,6 +42,7 @@ enum TextProperty {
     kPageNumber,                                   // characters that show the page's number (a field)
     kFrameJoined,                                  // a paragraph's frame joins those of its framed neighbours
     kSectionPage,                                  // the first block of a section: its number and page
+    kMarkFormat,                                   // an empty paragraph keeps its block's character format when saved
 };
 
 class TextModel {
@@ -91,6 +92,16 @@ QTextCharFormat CharFormatOf(const rtf::CharFormat& f);
 rtf::CharFormat ModelCharFormat(const QTextCharFormat& c, const rtf::CharFormat& defaults);
 QVariantList EncodeBorders(const rtf::Borders& b);
 rtf::Borders DecodeBorders(const QVariant& v);
+// A frame line takes room beside the text, in twips: its distance from the
+// text and the line (a double line: both lines and the gap between them).
+// A paragraph's top and bottom margins in the layout are its spacing and
+// the room of its top and bottom lines, so that the frame never reaches
+// into the text around it.
+int FrameRoom(const rtf::Border& b);
+// Sets the paragraph's space before and after (twips), its frame's room added.
+void SetSpacing(QTextBlockFormat& b, int before, int after);
+// Gives the paragraph frame lines, its spacing kept.
+void SetFrameLines(QTextBlockFormat& b, const rtf::Borders& lines);
 // Makes the cursor's paragraph a list item of l (or no list item).
 void ApplyList(QTextCursor& cursor, const rtf::ListFormat& l);
 // The list format of a paragraph (kind None outside lists).

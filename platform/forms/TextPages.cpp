@@ -159,6 +159,10 @@ void TextPages::Paint(QPainter& p, int page) const
         // next page's first line is not drawn at all (a PDF would keep its
         // text, clipped or not).
         DrawLayout(p, *part->body, clip.adjusted(0, 0, 0, -0.5));
+        // The layout keeps no room above the first line of a page: the
+        // top line of a framed paragraph there stands in the page's top
+        // margin, above the text area.
+        p.setClipRect(clip.adjusted(0, -bodyRect.top() / kTwipsPerUnit, 0, 0));
         PaintFrameLines(p, *part->body, clip.top(), clip.bottom());
         p.restore();
         for (size_t i = 0; i < doc_.fixedPictures.size(); ++i) {
@@ -285,6 +289,24 @@ bool FramesJoin(const QTextBlock& a, const QTextBlock& b)
     return QTextCursor(a).currentFrame() == QTextCursor(b).currentFrame();
 }
 
+// Where a paragraph's text begins and ends in the layout: its first line's
+// top and its last line's bottom. The block's rectangle begins where the
+// block was placed, after its top margin, and that is on the page before
+// when its first line was moved on to the next.
+double TextTop(const QAbstractTextDocumentLayout& layout, const QTextBlock& b)
+{
+    const QTextLayout* lines = b.layout();
+    const double top = layout.blockBoundingRect(b).top();
+    return lines && lines->lineCount() > 0 ? top + lines->lineAt(0).y() : top;
+}
+
+double TextBottom(const QAbstractTextDocumentLayout& layout, const QTextBlock& b)
+{
+    const QTextLayout* lines = b.layout();
+    const QRectF r = layout.blockBoundingRect(b);
+    return lines && lines->lineCount() > 0 ? r.top() + lines->lineAt(lines->lineCount() - 1).rect().bottom() : r.bottom();
+}
+
 } // namespace
 
 void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double lastY)
@@ -319,14 +341,20 @@ void PaintFrameLines(QPainter& p, const QTextDocument& d, double firstY, double 
         const double sl = borders.left.space / unit, sr = borders.right.space / unit;
         const double st = borders.top.space / unit, sb = borders.bottom.space / unit;
         // Joined frames make one: the box runs on into the next paragraph
-        // of the row, and no line parts them.
+        // of the row, and no line parts them. The lines stand their
+        // distance from the text, in the room the paragraph's margins keep
+        // for them (FrameRoom).
         const bool joinedBefore = FramesJoin(b.previous(), b), joinedAfter = FramesJoin(b, b.next());
-        const double top = joinedBefore ? r.top() : r.top() + bf.topMargin() * scale - st;
-        const double bottom = joinedAfter ? layout->blockBoundingRect(b.next()).top() : r.bottom() - bf.bottomMargin() * scale + sb;
+        const double textTop = TextTop(*layout, b);
+        // A paragraph begun above firstY (on a page before) had its top
+        // line there; here its sides begin at firstY.
+        const bool begunBefore = textTop < firstY;
+        const double top = begunBefore ? firstY : joinedBefore ? textTop : textTop - st;
+        const double bottom = joinedAfter ? TextTop(*layout, b.next()) : TextBottom(*layout, b) + sb;
         const QRectF box(QPointF(left - sl, top), QPointF(right + sr, bottom));
         line(borders.left, box.topLeft(), box.bottomLeft(), QPointF(-1, 0));
         line(borders.right, box.topRight(), box.bottomRight(), QPointF(1, 0));
-        if (!joinedBefore) line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
+        if (!joinedBefore && !begunBefore) line(borders.top, box.topLeft(), box.topRight(), QPointF(0, -1));
         if (!joinedAfter) line(borders.bottom, box.bottomLeft(), box.bottomRight(), QPointF(0, 1));
     }
 }

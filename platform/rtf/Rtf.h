@@ -240,6 +240,8 @@ struct ParagraphFormat {
 
 struct Paragraph {
     ParagraphFormat format;
+    // An empty paragraph may hold one text run without text: the format
+    // of its mark, which its blank line is shown and written in.
     std::vector<Run> runs;
     Paragraph() = default;
     // Built as Paragraph{format, runs}, as before it had a destructor of its own.

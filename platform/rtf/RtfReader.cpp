@@ -608,6 +608,13 @@ private:
             Done();
             return;
         }
+        // A group of the body that closes before its paragraph has any text
+        // (a blank line written as "{\f0\fs22 }\par") leaves its format to
+        // the paragraph's mark.
+        if (st_.dest == Dest::Body && para_.runs.empty()) [[unlikely]] {
+            markKey_ = Key();
+            markSet_ = true;
+        }
         PopGroup();
         if (stack_.empty()) Done();           // the document's group closed; what follows is not read
     }
@@ -1215,6 +1222,11 @@ private:
         const char* const room = reinterpret_cast<const char*>(para_.runs.data());
         for (size_t at = 0; at < n * sizeof(Run); at += 64) __builtin_prefetch(room + at, 1);
         listText_ = ListText{};
+        if (markSet_) [[unlikely]] {
+            markSet_ = false;
+            // An empty paragraph keeps the format of its mark as an empty run.
+            if (n == 0) p.runs.emplace_back(Run::Text, QString(), FormatOf(markKey_));
+        }
         p.format = Para();
         if (st_.pageBreakBefore) {
             Run br;
@@ -1986,6 +1998,7 @@ private:
             tableOpen_ = false;
             area_ = it->second;
             areaDepth_ = int(stack_.size());
+            markSet_ = false;
             st_.inTable = false;
             return true;
         }
@@ -2107,6 +2120,7 @@ private:
         tableOpen_ = saved_.tableOpen;
         saved_ = Saved{};
         areaDepth_ = -1;
+        markSet_ = false;
     }
 
     // A paragraph placed on the page (\posx, \posy): its pictures stand
@@ -2257,6 +2271,10 @@ private:
     std::vector<Nested> nest_;
     std::vector<Table> cellTables_;
     bool pard_ = false;                   // a paragraph was begun (\pard) since the last block ended
+    // The format of a group that closed in the paragraph being read before
+    // any text of it: what its mark is left with, should it stay empty.
+    bool markSet_ = false;
+    FormatKey markKey_;
 };
 
 } // namespace

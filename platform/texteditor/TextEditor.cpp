@@ -1080,7 +1080,7 @@ rtf::Borders BordersOf(const QTextBlockFormat& f)
 void SetBorders(QTextCursor& c, const rtf::Borders& b)
 {
     QTextBlockFormat f = c.blockFormat();
-    f.setProperty(kFrameLines, EncodeBorders(b));
+    SetFrameLines(f, b);
     c.setBlockFormat(f);
 }
 
@@ -1248,8 +1248,7 @@ void TextEditor::SetParagraphLayout(const rtf::ParagraphFormat& f)
             b.setLeftMargin(layout.leftMargin());
             b.setRightMargin(layout.rightMargin());
             b.setTextIndent(layout.textIndent());
-            b.setTopMargin(layout.topMargin());
-            b.setBottomMargin(layout.bottomMargin());
+            SetSpacing(b, f.spaceBefore, f.spaceAfter);   // each with the room of its own frame
             if (f.lineSpacing == 0) b.setLineHeight(0, QTextBlockFormat::SingleHeight);
             else b.setLineHeight(layout.lineHeight(), layout.lineHeightType());
             c.setBlockFormat(b);

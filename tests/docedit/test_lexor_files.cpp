@@ -14,7 +14,9 @@
 #include <QStandardPaths>
 #include <QMdiArea>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QPushButton>
 
 namespace {
@@ -236,6 +238,30 @@ TEST_F(LexorTest, PrintingSendsThePagesChosenUnderTheCaption)
     EXPECT_FALSE(text.contains("Alpha"));
     EXPECT_TRUE(text.contains("Beta"));
     EXPECT_TRUE(text.contains("Gamma"));
+}
+
+// Blank lines of Tavlora's documents ("{\f0\fs22 }\par") keep their font
+// and size in the window, first or after a larger line, as high as a line
+// of text in that size, and are saved as they came.
+TEST_F(LexorTest, ABlankLineKeepsItsFontAndSize)
+{
+    const QByteArray blank = "\\pard {\\f0\\fs22 }\\par\r\n";
+    WriteFile("blank.rtf", "{\\rtf1\\ansi\\ansicpg1253\\deff0{\\fonttbl{\\f0\\fnil\\fcharset161 Arial;}}\r\n" + blank
+                               + "\\pard {\\f0\\fs36 Title}\\par\r\n" + blank + "\\pard {\\f0\\fs22 Body}\\par\r\n}");
+    Start(Path("blank.rtf"));
+    const QTextDocument* doc = Text().document();
+    const auto height = [&](int block) {
+        return doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(block)).height();
+    };
+    ASSERT_EQ(doc->blockCount(), 4);
+    for (int i : {0, 2}) {
+        const QTextCharFormat f = doc->findBlockByNumber(i).charFormat();
+        EXPECT_EQ(f.fontPointSize(), 11) << i;
+        EXPECT_EQ(f.fontFamilies().toStringList(), QStringList{"Arial"}) << i;
+        EXPECT_EQ(height(i), height(3)) << i;
+    }
+    lexor::FILE::SaveDocumentTo(Path("saved.rtf"));
+    EXPECT_EQ(ReadFile("saved.rtf").count(blank), 2) << ReadFile("saved.rtf").constData();
 }
 
 TEST_F(LexorTest, AnInsertedRtfFileKeepsItsFormattingOtherFilesComeAsText)

@@ -128,6 +128,44 @@ TEST(RtfReader, TextOfOneFormatIsOneRun)
     EXPECT_EQ(PlainText(header), QStringLiteral("H"));
 }
 
+// A paragraph without text keeps the format its mark was left with by a
+// group before it (a blank line written as "{\f0\fs22 }\par"), as one
+// empty run that is written back as it came; text after such a group, or a
+// paragraph that names no format, gets no empty run.
+TEST(RtfReader, AnEmptyParagraphKeepsTheFormatOfItsMark)
+{
+    const Document d = ReadRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times;}}"
+                               "\\pard{\\f0\\fs22 }\\par\\pard{\\f1\\fs36\\b }\\par\\pard{\\f0\\fs22 }x\\par\\pard \\par"
+                               "\\trowd\\cellx2000\\pard\\intbl{\\f1\\fs16 }\\cell\\row}");
+    ASSERT_EQ(d.blocks.size(), 5u);
+    const Cell& cell = std::get<Table>(d.blocks[4]).rows.at(0).cells.at(0);
+    struct Mark {
+        const Paragraph* paragraph;
+        const char* font;
+        int halfPoints;
+        bool bold;
+    };
+    for (const Mark& m : {Mark{&std::get<Paragraph>(d.blocks[0]), "Arial", 22, false},
+                          Mark{&std::get<Paragraph>(d.blocks[1]), "Times", 36, true},
+                          Mark{&cell.paragraphs.at(0), "Times", 16, false}}) {
+        ASSERT_EQ(m.paragraph->runs.size(), 1u) << m.font << m.halfPoints;
+        const rtf::Run& r = m.paragraph->runs[0];
+        EXPECT_EQ(r.kind, Run::Text);
+        EXPECT_TRUE(r.text.isEmpty());
+        EXPECT_EQ(QString(r.format.font), QString::fromLatin1(m.font));
+        EXPECT_EQ(r.format.halfPoints, m.halfPoints);
+        EXPECT_EQ(r.format.bold, m.bold);
+    }
+    const Paragraph& text = std::get<Paragraph>(d.blocks[2]);
+    ASSERT_EQ(text.runs.size(), 1u);
+    EXPECT_EQ(text.runs[0].text, QStringLiteral("x"));
+    EXPECT_TRUE(std::get<Paragraph>(d.blocks[3]).runs.empty());
+    const QByteArray written = WriteRtf(d);
+    EXPECT_TRUE(written.contains("\\pard {\\f0\\fs22 }\\par")) << written.constData();
+    EXPECT_TRUE(written.contains("\\pard \\par")) << written.constData();
+    EXPECT_EQ(ReadRtf(written).blocks, d.blocks);
+}
+
 TEST(RtfReader, TableRowKeepsEdgesAndTexts)
 {
     const Document d = ReadRtf(B("{\\rtf1 \\trowd\\cellx2000\\cellx4000\\intbl A\\cell B\\cell\\row}"));

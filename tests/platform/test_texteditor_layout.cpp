@@ -323,6 +323,61 @@ TEST_F(TextLayoutTest, PictureFixedOnThePagePrintsThereAndKeepsItsPlace)
     }
 }
 
+// A paragraph's frame takes room beside its text, as its distance and its
+// line need: the text before and after stays clear of the lines, the
+// spacing the file gives is what the paragraph reads and what is saved
+// again, a changed distance moves the text, and the top line of a framed
+// paragraph at the top of a page is printed, above the text area.
+TEST_F(TextLayoutTest, AFramesDistanceTakesRoomInTheLayout)
+{
+    const QByteArray frame = "\\brdrt\\brdrs\\brdrw15\\brsp240\\brdrl\\brdrs\\brdrw15\\brsp240"
+                             "\\brdrb\\brdrs\\brdrw15\\brsp240\\brdrr\\brdrs\\brdrw15\\brsp240";
+    testsupport::WriteFile(Path("framed.rtf"),
+                           "{\\rtf1\\ansi\\ansicpg1253\\deff0{\\fonttbl{\\f0\\fnil\\fcharset161 Arial;}}\r\n\\pard" + frame
+                               + " {\\f0\\fs22 Framed}\\par\r\n\\pard {\\f0\\fs22 Plain}\\par\r\n\\pard\\sb120\\sa60" + frame
+                               + " {\\f0\\fs22 Framed}\\par\r\n\\pard {\\f0\\fs22 Plain}\\par\r\n}");
+    TextEditor ed;
+    ed.Load(Path("framed.rtf"), 0, 5, false);
+    ed.resize(900, 1200);
+    ed.show();
+    const QTextDocument& d = *ed.document();
+    ASSERT_EQ(d.blockCount(), 4);
+    // Twips between the text of block i - 1 and that of block i.
+    const auto gap = [&](int i) {
+        const auto* layout = d.documentLayout();
+        return (layout->blockBoundingRect(d.findBlockByNumber(i)).top()
+                - layout->blockBoundingRect(d.findBlockByNumber(i - 1)).bottom()) * forms::kTwipsPerUnit;
+    };
+    constexpr int room = 240 + 15;                // the distance and the line
+    EXPECT_GE(gap(1), room);
+    EXPECT_GE(gap(2), 120 + room);
+    EXPECT_GE(gap(3), 60 + room);
+    ed.SetSelStart(d.findBlockByNumber(2).position());
+    EXPECT_EQ(ed.ParagraphFormat().spaceBefore, 120);
+    EXPECT_EQ(ed.ParagraphFormat().spaceAfter, 60);
+    ed.Save(Path("saved.rtf"), 0, 5);
+    const QByteArray saved = testsupport::ReadFile(Path("saved.rtf"));
+    EXPECT_TRUE(saved.contains("\\pard\\brdrt\\brdrs\\brdrw15\\brsp240")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\\pard\\sb120\\sa60\\brdrt\\brdrs\\brdrw15\\brsp240")) << saved.constData();
+
+    ed.SetFrameDistance(600);
+    EXPECT_EQ(ed.ParagraphFormat().spaceBefore, 120);
+    EXPECT_GE(gap(2), 120 + 600 + 15);
+    EXPECT_LT(gap(2), 120 + 600 + 15 + 30);
+
+    // Page 1 begins with a framed paragraph: its top line stands above the text area.
+    const QRect body = forms::TextPages(ed.Document()).BodyRect();
+    const gdi::HDC dc = gdi::CreateImageDC(800, 1130, gdi::RGB(255, 255, 255));
+    ed.SetPrintDevice(dc);
+    ed.SetPrintZoom(100);
+    ed.PrintPage(1);
+    const QImage page = gdi::ImageOf(dc);
+    gdi::DeleteDC(dc);
+    const int left = body.left() / 15, top = body.top() / 15;
+    const auto drawn = [](QRgb c) { return qGray(c) < 200; };
+    EXPECT_GT(Count(page, left + 40, left + 300, top - 20, top - 1, drawn), 200);
+}
+
 // While a header is edited the styles dialog works on the document's one
 // style sheet: what it changes there the body's paragraphs follow.
 TEST_F(TextLayoutTest, StylesDialogInAHeaderWorksOnTheOneStyleSheet)
