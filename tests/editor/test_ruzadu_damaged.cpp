@@ -128,5 +128,44 @@ TEST_F(RuzaduDamagedTest, AnEarlierCopyIsNeverWrittenOver)
     EXPECT_EQ(ReadAll(EditorFile(QStringLiteral("J1_1.KLO.damaged2"))), QByteArray(500, '\x01'));
 }
 
+// An empty drawing file holds nothing to keep: it opens empty with the
+// control's message and the save writes the drawing in its place. A folder
+// under the drawing's name is no drawing: a new one opens, its save is told
+// as not done and keeps the window, and the folder stays as it was.
+TEST_F(RuzaduDamagedTest, AnEmptyDrawingOrAFolderUnderItsNameLosesNothing)
+{
+    HandOver("1");
+    JobDatabase();
+    WriteFile(Drawing(), QByteArray());
+    forms::Script::ClearLog();
+    StartReal();
+    ASSERT_EQ(MessageTexts().size(), 1u);
+    EXPECT_TRUE(MessageTexts()[0].startsWith(Drawing() + QStringLiteral(": ")));
+    CloseSaving();
+    EXPECT_EQ(QDir(Editor()).entryList({QStringLiteral("J1_1.KLO*")}, QDir::Files), QStringList{QStringLiteral("J1_1.KLO")});
+    forms::Script::ClearLog();
+    StartReal();
+    EXPECT_TRUE(MessageTexts().empty());
+    Close();
+
+    ASSERT_TRUE(QFile::remove(Drawing()));
+    ASSERT_TRUE(QDir().mkpath(Drawing()));
+    WriteFile(Drawing() + QStringLiteral("/inside.txt"), "kept");
+    auto& w = StartReal();
+    EXPECT_TRUE(w.IsUnnamedDrawing());
+    forms::Script::ClearLog();
+    forms::Script::Answer(forms::vbYes);
+    w.menu_exit[10]->trigger();
+    EXPECT_FALSE(w.Ended());
+    const auto balloons = Prompts(forms::Prompt::Balloon);
+    ASSERT_EQ(balloons.size(), 2u);
+    EXPECT_EQ(balloons[1].text, QString::fromUtf8("Το σχέδιο δεν φυλάχτηκε"));
+    forms::Script::Answer(forms::vbNo);
+    w.menu_exit[10]->trigger();
+    EXPECT_TRUE(w.Ended());
+    Close();
+    EXPECT_EQ(ReadAll(Drawing() + QStringLiteral("/inside.txt")), QByteArray("kept"));
+}
+
 } // namespace
 } // namespace ruzadutest
