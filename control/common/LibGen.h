@@ -64,9 +64,11 @@ void SetBeepHandler(std::function<void()> handler);
 void SetAskYesNoHandler(std::function<bool(const std::string& message, const std::string& title)> handler);
 
 
-// A message box of the control (style: the box's icon code, 16 critical)
-// goes through the host's handler too; without a host nothing is shown.
+// A message box of the control (style: the box's icon code, 16 critical,
+// 48 exclamation) goes through the host's handler too; without a host
+// nothing is shown.
 constexpr int32_t MsgCritical = 16;
+constexpr int32_t MsgExclamation = 48;
 void ShowMessage(std::string_view message, std::string_view title, int32_t style);
 void SetMessageHandler(std::function<void(const std::string& message, const std::string& title, int32_t style)> handler);
 

@@ -353,7 +353,10 @@ public:
     // the walk's save mode, after collecting the handles and extended-polyline
     // keys in use. The file is written beside the target and renamed into
     // place: ok 1 and True only then; a failed write, payload or header item
-    // gives ok 0 and False and keeps the old file and IsChanged.
+    // gives ok 0 and False and keeps the old file and IsChanged. The first
+    // save over a file whose load failed first keeps that file's bytes beside
+    // it ("<file>.damaged", the first free name) and names the copy in a
+    // message; when no copy can be made the save fails and the file stays.
     bool SAVEsxdFile(const std::string& sxdfl, int16_t& ok);
     // Loads the named drawing file into the open, empty store. A missing file
     // is a new drawing (True). A bad or cut file: False and a message naming
@@ -767,6 +770,9 @@ private:
 
     const KeloParts& parts_;
     SxdLinks* links_ = nullptr;
+    // The drawing file (as GiveMeFile names it) whose last load failed and
+    // whose bytes are not kept aside yet; empty after a whole load.
+    std::string unloadedFile_;
     bool closingAlone_ = false; // CloseSxdFilesAlone runs
 
     // Steps of every zoom: a flat window is refused (False); otherwise the

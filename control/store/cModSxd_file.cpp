@@ -96,6 +96,65 @@ void Normalise(float& mx, float& mn)
     }
 }
 
+// The whole content of a file; False when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char chunk[65536];
+    ssize_t n = 0;
+    while ((n = ::read(fd, chunk, sizeof chunk)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return n == 0;
+}
+
+// Keeps the bytes of a drawing file that did not load whole beside it, under
+// the first free name of "<file>.damaged", "<file>.damaged2", ...: no drawing,
+// block or setting file ends so, and an earlier copy is never written over.
+// An empty file holds nothing to keep. kept: the copy's name, empty when
+// none was needed. False when the file could not be read or no copy written.
+bool KeepUnloadedFile(const std::string& file, std::string& kept)
+{
+    kept.clear();
+    std::string bytes;
+    if (!ReadWholeFile(file, bytes))
+        return false;
+    if (bytes.empty())
+        return true;
+    for (int n = 1; n < 1000; ++n) {
+        const std::string name = file + ".damaged" + (n == 1 ? std::string() : std::to_string(n));
+        if (LibFileIO::FileExists(name) || LibFileIO::DirExists(name))
+            continue;
+        win32::ReplacingFile copy(name);
+        if (copy.Error() != 0)
+            return false;
+        for (size_t done = 0; done < bytes.size();) {
+            const ssize_t w = ::write(copy.Descriptor(), bytes.data() + done, bytes.size() - done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return false;
+            done += static_cast<size_t>(w);
+        }
+        const int error = copy.Commit(win32::ReplacingFile::Existing::Keep);
+        if (error == 0) {
+            kept = name;
+            return true;
+        }
+        if (error != EEXIST)
+            return false;
+    }
+    return false;
+}
+
 } // namespace
 
 void cModSxd::RenBBLFiles()
@@ -116,6 +175,20 @@ bool cModSxd::SAVEsxdFile(const std::string& sxdfl, int16_t& ok)
     std::string path = sxdfl;
     if (cModSxd1* s1 = parts_.ModSxd1)
         s1->GiveMeFile(sxdfl, path);
+    // A file that did not load whole may still hold what the user saved
+    // before: its bytes go beside it before the first save over it, and
+    // without that copy the file stays as it is.
+    if (!unloadedFile_.empty() && path == unloadedFile_) {
+        const std::string file = prgSxd4::FindFileNoCase(path);
+        std::string copy;
+        if (!KeepUnloadedFile(file, copy))
+            return false;
+        unloadedFile_.clear();
+        if (!copy.empty())
+            LibGen::ShowMessage(file + ": the drawing file was damaged or cut short; a copy of it is kept as " +
+                                    copy + ".",
+                                "SAVEsxdFile", LibGen::MsgExclamation);
+    }
     cKeloDim* dim = parts_.KeloDim;
     const std::string kept = dim ? dim->sKeloFile : std::string();
     if (dim)
@@ -687,11 +760,13 @@ void cModSxd::LoadHeaderItem(std::string_view item)
 
 bool cModSxd::LOADsxdFile(const std::string& sxdfl)
 {
+    unloadedFile_.clear();
     if (sxdfl.empty())
         return true;
     std::string path = sxdfl;
     if (cModSxd1* s1 = parts_.ModSxd1)
         s1->GiveMeFile(sxdfl, path);
+    const std::string named = path;
     path = prgSxd4::FindFileNoCase(path);
     cKeloDim* dim = parts_.KeloDim;
     cKeloProp* prop = parts_.KeloProp;
@@ -706,6 +781,8 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
             dim->Properties_On = true; // a new drawing
         return true;
     }
+    // Every way out below but the last is a file that did not load whole.
+    unloadedFile_ = named;
     DrawingReader read;
     if (!read.Open(path)) {
         LibGen::Beep();
@@ -819,5 +896,6 @@ bool cModSxd::LOADsxdFile(const std::string& sxdfl)
     }
     if (cut)
         return fault(readToFault);
+    unloadedFile_.clear();
     return true;
 }
