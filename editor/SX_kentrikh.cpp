@@ -1,5 +1,6 @@
 #include "editor/SX_kentrikh.h"
 #include "editor/KeloRuler.h"
+#include "editor/SX_AntigrafhEikonvn.h"
 #include "control/libkelo/KeloLibrary.h"
 #include "control/shell/cKelo.h"
 #include "control/shell/cKelo_events.h"

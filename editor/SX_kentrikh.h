@@ -41,6 +41,7 @@ class TextBox;
 namespace ruzadu {
 
 class KeloRuler;
+class SX_AntigrafhEikonvn;
 
 // The editor's version, as the caption and the registry show it.
 QString EditorVersion();
@@ -359,6 +360,9 @@ private:
     int32_t sinkCookie_ = 0;
     // The geometry library of the wall bands, made when first needed.
     std::unique_ptr<com::Object> geomLib_;
+    // "Μεταφορά εικόνας", loaded at its first opening and let go only by a
+    // move: after "Επιστροφή" it opens again as it was left.
+    std::unique_ptr<SX_AntigrafhEikonvn> pictureMove_;
 };
 
 // The start of the program: ends at once (null) while another copy of the

@@ -152,17 +152,21 @@ void SX_kentrikh::Epipeda_bitmap_Click(int Index)
         return;
     }
     if (Index != 20) return;
-    SX_AntigrafhEikonvn dialog(this);
-    dialog.Load();
-    dialog.ShowModal();
-    if (s.ParamText != QLatin1String("-1")) {
-        bool ok = false;
-        const int layer = s.ParamText.toInt(&ok);
-        std::vector<int32_t> handles{0};
-        KeloCalls::GetSelectedHandlesArr(k, handles);
-        if (ok && handles.size() > 1) KeloCalls::ChangeLayer(k, handles, int16_t(layer));
+    // A cancel leaves the dialog loaded, with its choice and the names it
+    // read at its first opening; only a move unloads it.
+    if (!pictureMove_) {
+        pictureMove_ = std::make_unique<SX_AntigrafhEikonvn>(this);
+        pictureMove_->Load();
     }
-    dialog.Unload();
+    pictureMove_->ShowModal();
+    if (s.ParamText == QLatin1String("-1")) return;
+    bool ok = false;
+    const int layer = s.ParamText.toInt(&ok);
+    std::vector<int32_t> handles{0};
+    KeloCalls::GetSelectedHandlesArr(k, handles);
+    if (ok && handles.size() > 1) KeloCalls::ChangeLayer(k, handles, int16_t(layer));
+    pictureMove_->Unload();
+    pictureMove_.reset();
 }
 
 } // namespace ruzadu

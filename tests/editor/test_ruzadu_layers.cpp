@@ -215,8 +215,8 @@ TEST_F(RuzaduLayersTest, APictureMovesToTheChosenApartmentOrNowhere)
         int button;
         const char* call;                  // null: nothing moved
     };
-    const Case cases[] = {{202, 0, "ChangeLayer [2] 202"}, {0, 0, "ChangeLayer [2] 0"}, {203, 1, nullptr},
-                          {-1, 0, nullptr}};
+    const Case cases[] = {{202, 0, "ChangeLayer [2] 202"}, {0, 0, "ChangeLayer [2] 0"}, {-1, 0, nullptr},
+                          {203, 1, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         rec.Clear();
@@ -238,6 +238,59 @@ TEST_F(RuzaduLayersTest, APictureMovesToTheChosenApartmentOrNowhere)
                       std::vector<QString>{QString::fromUtf8("Δεν έχετε επιλέξει σε πιο διαμέρισμα θα αντιγραφεί η εικόνα")});
         }
     }
+}
+
+// "Επιστροφή" leaves the dialog loaded: the next opening shows the
+// apartment chosen before, under the names read at its first opening, and
+// only a move lets it go.
+TEST_F(RuzaduLayersTest, ACancelledPictureMoveKeepsItsChoiceForTheNextOpening)
+{
+    auto& w = Start();
+    rec.selectedCount = 1;
+    ruzadu::SX_AntigrafhEikonvn* first = nullptr;
+    forms::Script::OnModal([&](QWidget* f) {
+        first = dynamic_cast<ruzadu::SX_AntigrafhEikonvn*>(f);
+        ASSERT_NE(first, nullptr);
+        first->Option2[204]->SetValue(true);
+        first->SSCommand1[1]->click();
+    });
+    w.Epipeda_bitmap_Click(20);
+    EXPECT_TRUE(rec.Starting("ChangeLayer").empty());
+    // A name given meanwhile is not read again while the dialog stays loaded.
+    Apartments(w, [](ruzadu::sx_Diamerismata& d) {
+        Rename(QString::fromUtf8("Ρετιρέ"));
+        d.Check1_MouseDown(204, 2);
+        d.SSCommand1[1]->click();
+    });
+    rec.Clear();
+    bool kept = false;
+    QString caption;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* d = dynamic_cast<ruzadu::SX_AntigrafhEikonvn*>(f);
+        ASSERT_NE(d, nullptr);
+        kept = d == first && d->Option2[204]->Value();
+        caption = d->Option2[204]->Caption();
+        d->SSCommand1[0]->click();
+    });
+    w.Epipeda_bitmap_Click(20);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(caption, QString::fromUtf8("Διαμέρισμα 5"));
+    EXPECT_EQ(rec.Starting("ChangeLayer"), std::vector<std::string>{"ChangeLayer [2] 204"});
+    // After the move the next opening starts afresh.
+    rec.Clear();
+    bool chosen = true;
+    forms::Script::OnModal([&](QWidget* f) {
+        auto* d = dynamic_cast<ruzadu::SX_AntigrafhEikonvn*>(f);
+        ASSERT_NE(d, nullptr);
+        chosen = false;
+        for (auto& [layer, option] : d->Option2) chosen = chosen || option->Value();
+        caption = d->Option2[204]->Caption();
+        d->SSCommand1[1]->click();
+    });
+    w.Epipeda_bitmap_Click(20);
+    EXPECT_FALSE(chosen);
+    EXPECT_EQ(caption, QString::fromUtf8("Ρετιρέ"));
+    EXPECT_TRUE(rec.Starting("ChangeLayer").empty());
 }
 
 } // namespace
