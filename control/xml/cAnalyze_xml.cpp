@@ -21,7 +21,9 @@
 namespace {
 
 rt::Variant AnalyzeXmlLong(int32_t v) { return rt::Variant(v); }
-rt::Variant AnalyzeXmlSingle(float v) { return rt::Variant(v); }
+// A zero with its sign bit set (a y mapped by negation, the sine of a half
+// turn) goes out as zero, never "-0", as every number text of the control.
+rt::Variant AnalyzeXmlSingle(float v) { return rt::Variant(v + 0.0f); }
 
 // Fill types whose pattern is a text written as hexadecimal UTF-16.
 bool AnalyzeXmlHexPattern(int32_t type)

@@ -180,6 +180,44 @@ TEST_F(XmlDocument, EachItemKindWithItsAttributesInOrder)
                                      {"z2", "6"}}));
 }
 
+// A zero with its sign bit set (a y mapped by negation, a turn's sine) is
+// written as the zero it is, as every other number text of the control.
+TEST_F(XmlDocument, ANegativeZeroIsWrittenAsZero)
+{
+    const float nz = -0.0f;
+    std::vector<float> px = {0, nz, 4, 4}, py = {0, nz, nz, 3}, pz = {0, nz, 0, 0};
+    LibMath::Matrix turned = Identity();
+    turned(1, 2) = nz;
+    turned(3, 2) = nz;
+    const struct {
+        const char* name;
+        std::function<void()> write;
+        // (element below the item, empty for the item; attribute) that hold the zero
+        std::vector<std::pair<std::string, std::string>> zeros;
+    } rows[] = {
+        {"Line", [&] { s->Direct_SxdLine(nz, nz, nz, 1, 2, 3, 1, 1, 0, 0, noProps, false); },
+         {{"", "x1"}, {"", "y1"}, {"", "z1"}}},
+        {"Point", [&] { s->Direct_SxdPoint(nz, nz, nz, 1, 1, 0, 0, noProps); }, {{"", "x"}, {"", "y"}, {"", "z"}}},
+        {"Text", [&] { s->Direct_SxdText("ab", nz, nz, nz, 2, 3, 1, turned, 1, 1, 2, 0, 0, noProps); },
+         {{"", "x"}, {"", "y"}, {"Transform", "a12"}, {"Transform", "a32"}}},
+        {"Shape", [&] { s->Direct_SxdShape(px, py, pz, 1, 1, 0, 0, noProps, KeloFill_t{}, 0, true); },
+         {{"Vertices/Vertex[1]", "x"}, {"Vertices/Vertex[1]", "y"}, {"Vertices/Vertex[2]", "y"}}},
+    };
+    for (const auto& row : rows) {
+        s->ResetSxdData();
+        row.write();
+        const auto doc = Export();
+        const std::vector<xml::Node> items = MainItems(*doc);
+        ASSERT_EQ(items.size(), 1u) << row.name;
+        for (const auto& [path, name] : row.zeros) {
+            const xml::Node e = path.empty() ? items[0] : items[0].SelectSingleNode(path);
+            ASSERT_TRUE(e) << row.name << " " << path;
+            EXPECT_EQ(e.Attribute(name), "0") << row.name << " " << path << " " << name;
+        }
+        EXPECT_EQ(XmlDocBytes(*doc).find("\"-0\""), std::string::npos) << row.name;
+    }
+}
+
 TEST_F(XmlDocument, EscapedTextsAndTheTextsLeftAsTheyAre)
 {
     std::vector<std::string> names(256);
