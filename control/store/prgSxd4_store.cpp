@@ -401,6 +401,29 @@ void PushKeysFromBlock(int32_t blockKey, int32_t klIndex)
     }
 }
 
+namespace {
+
+// The letters of a line: its code points when it is UTF-8 text, else one a
+// byte (a line in the code page). Lines are compared by what they show.
+size_t LongestLineLetters(std::string_view line)
+{
+    size_t letters = 0;
+    for (size_t i = 0; i < line.size();) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const size_t width = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (width == 0 || i + width > line.size())
+            return line.size();
+        for (size_t k = 1; k < width; ++k)
+            if ((static_cast<unsigned char>(line[i + k]) & 0xC0) != 0x80)
+                return line.size();
+        i += width;
+        ++letters;
+    }
+    return letters;
+}
+
+} // namespace
+
 void GetLongestLine(const std::string& text, std::string& longest, int32_t& lines)
 {
     if (text.empty()) {
@@ -416,7 +439,7 @@ void GetLongestLine(const std::string& text, std::string& longest, int32_t& line
             to = text.size();
         const std::string line = text.substr(from, to - from);
         ++lines;
-        if (line.size() > longest.size())
+        if (LongestLineLetters(line) > LongestLineLetters(longest))
             longest = line;
         from = to + 1;
     }

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 TEST(ItemPacking, VertexStringsAndCleanedShapes)
 {
@@ -80,6 +82,19 @@ TEST(ItemPacking, KeysAndLongestLine)
     prgSxd4::GetLongestLine("ab\rcde\rfgh", longest, lines);
     EXPECT_EQ(lines, 3);
     EXPECT_EQ(longest, "cde");
+
+    // Lines are as long as their letters, not their bytes: a Greek letter
+    // takes two bytes of the text.
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"ΑΒΓ\rabcde", "abcde"},
+             {"abcd\rΑΒΓΔ\rxyz", "abcd"},
+             {"ab\rΣχέδιο\rabcdef", "Σχέδιο"},
+             {"abc\rΑΒΓΔ", "ΑΒΓΔ"},
+             {"ab\r\xC1\xC2\xC3", "\xC1\xC2\xC3"}}) { // code-page bytes count one a letter
+        longest.clear();
+        prgSxd4::GetLongestLine(text, longest, lines);
+        EXPECT_EQ(longest, expected) << text;
+    }
 }
 
 TEST(TextFontString, ParsingAndTextsWithoutIt)
