@@ -156,6 +156,13 @@ TEST(TextRecords, LinesCharactersAndFileReferencesOnlyFromTheDataFolder)
     EXPECT_EQ(t.lTextChars, 4);
     EXPECT_EQ(t.FontNumber_t, 4);
     EXPECT_EQ(in.sxd2->GetKeloText("", 4).lTextLines, 0);
+    // Characters are letters, whether the text is UTF-8 (two bytes a Greek
+    // letter) or in the code page (one byte a letter).
+    for (const auto& [item, chars] : std::vector<std::pair<std::string, int32_t>>{
+             {"Πίνακας\rαβ\r", 9}, {"\xD0\xDF\xED\xE1\xEA\xE1\xF2\r", 7}, {"ab\xC1\r", 3}}) {
+        t = in.sxd2->GetKeloText(item, 4);
+        EXPECT_EQ(t.lTextChars, chars) << item;
+    }
 
     QTemporaryDir data, other;
     in.dim->sDataDir(data.path().toStdString());
