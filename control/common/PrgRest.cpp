@@ -2,10 +2,11 @@
 
 #include "control/common/cKeloDim.h"
 #include "control/common/prgGlobals.h"
-#include "control/common/prgNew1.h"
+#include "platform/runtime/Runtime.h"
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <QString>
 
@@ -195,9 +196,11 @@ int16_t ParseLineStyle(std::string_view text, std::string& name, std::vector<flo
         first.remove_prefix(1);
     name = QString::fromUtf8(first.data(), static_cast<qsizetype>(first.size())).toUpper().toStdString();
     values.assign(pieces.size(), 0.0f);
+    // Each length is the leading number of its piece (as "0.5mm" gives 0.5);
+    // a piece without one, or with a number no Single holds, gives 0.
     for (size_t i = 1; i < pieces.size(); ++i) {
-        double v = 0;
-        if (prgNew1::TextToNumber(pieces[i], v))
+        const double v = rt::Val(QString::fromUtf8(pieces[i].data(), static_cast<qsizetype>(pieces[i].size())));
+        if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max())
             values[i] = static_cast<float>(v);
     }
     return static_cast<int16_t>(pieces.size() - 1);

@@ -190,6 +190,8 @@ KeloText_t cModSxd2::GetKeloText(const std::string& item, int16_t style)
     r.fStrikeOut_t = strikeOut;
     r.fBold_t = bold;
     r.lCharSet_t = charSet;
-    r.lTextChars = static_cast<int32_t>(text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '\r')));
+    std::string chars = text;
+    chars.erase(std::remove(chars.begin(), chars.end(), '\r'), chars.end());
+    r.lTextChars = static_cast<int32_t>(prgSxd4::TextLetters(chars));
     return r;
 }

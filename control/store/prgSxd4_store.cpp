@@ -401,6 +401,23 @@ void PushKeysFromBlock(int32_t blockKey, int32_t klIndex)
     }
 }
 
+size_t TextLetters(std::string_view text)
+{
+    size_t letters = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const size_t width = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (width == 0 || i + width > text.size())
+            return text.size();
+        for (size_t k = 1; k < width; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return text.size();
+        i += width;
+        ++letters;
+    }
+    return letters;
+}
+
 void GetLongestLine(const std::string& text, std::string& longest, int32_t& lines)
 {
     if (text.empty()) {
@@ -416,7 +433,7 @@ void GetLongestLine(const std::string& text, std::string& longest, int32_t& line
             to = text.size();
         const std::string line = text.substr(from, to - from);
         ++lines;
-        if (line.size() > longest.size())
+        if (TextLetters(line) > TextLetters(longest))
             longest = line;
         from = to + 1;
     }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class cAddString;
@@ -71,6 +72,11 @@ int32_t CleanShapeVertices(const std::vector<float>& x, const std::vector<float>
 // Re-creates item keys "n=value" of the key block stored under blockKey
 // for the handles that follow the current one.
 void PushKeysFromBlock(int32_t blockKey, int32_t klIndex);
+// The letters of a text: its code points when it is UTF-8 (the texts the
+// host hands over), else one a byte (texts in the code page). Lines and
+// texts are measured by what they show, not by their bytes.
+size_t TextLetters(std::string_view text);
+// The count of lines of a text and its first line of most letters.
 void GetLongestLine(const std::string& text, std::string& longest, int32_t& lines);
 
 // ---- Text font string and texts ---------------------------------------------------

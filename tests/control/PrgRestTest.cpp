@@ -113,6 +113,8 @@ TEST(PrgRest, DefaultTablesAndLineStyleTexts)
         {"A, ", 0, "-", {}}, // the closing comma adds no piece
         {" dashed , 0.5, x, ,-0.25 , ", 4, "DASHED", {0, 0.5f, 0, 0, -0.25f}},
         {"B,1e1,,2,", 3, "B", {0, 10, 0, 2}},
+        // each length is the leading number of its piece
+        {"C,0.5mm,-.25 x,1 .5", 3, "C", {0, 0.5f, -0.25f, 1.5f}},
     };
     for (const Case& c : cases) {
         std::string n = "-";

@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <utility>
+#include <vector>
 
 TEST(ItemPacking, VertexStringsAndCleanedShapes)
 {
@@ -80,6 +82,19 @@ TEST(ItemPacking, KeysAndLongestLine)
     prgSxd4::GetLongestLine("ab\rcde\rfgh", longest, lines);
     EXPECT_EQ(lines, 3);
     EXPECT_EQ(longest, "cde");
+
+    // Lines are as long as their letters, not their bytes: a Greek letter
+    // takes two bytes of the text.
+    for (const auto& [text, expected] : std::vector<std::pair<std::string, std::string>>{
+             {"ΑΒΓ\rabcde", "abcde"},
+             {"abcd\rΑΒΓΔ\rxyz", "abcd"},
+             {"ab\rΣχέδιο\rabcdef", "Σχέδιο"},
+             {"abc\rΑΒΓΔ", "ΑΒΓΔ"},
+             {"ab\r\xC1\xC2\xC3", "\xC1\xC2\xC3"}}) { // code-page bytes count one a letter
+        longest.clear();
+        prgSxd4::GetLongestLine(text, longest, lines);
+        EXPECT_EQ(longest, expected) << text;
+    }
 }
 
 TEST(TextFontString, ParsingAndTextsWithoutIt)
@@ -141,6 +156,13 @@ TEST(TextRecords, LinesCharactersAndFileReferencesOnlyFromTheDataFolder)
     EXPECT_EQ(t.lTextChars, 4);
     EXPECT_EQ(t.FontNumber_t, 4);
     EXPECT_EQ(in.sxd2->GetKeloText("", 4).lTextLines, 0);
+    // Characters are letters, whether the text is UTF-8 (two bytes a Greek
+    // letter) or in the code page (one byte a letter).
+    for (const auto& [item, chars] : std::vector<std::pair<std::string, int32_t>>{
+             {"Πίνακας\rαβ\r", 9}, {"\xD0\xDF\xED\xE1\xEA\xE1\xF2\r", 7}, {"ab\xC1\r", 3}}) {
+        t = in.sxd2->GetKeloText(item, 4);
+        EXPECT_EQ(t.lTextChars, chars) << item;
+    }
 
     QTemporaryDir data, other;
     in.dim->sDataDir(data.path().toStdString());
