@@ -74,6 +74,18 @@ std::string DxfOneLine(const std::string& text)
     return out;
 }
 
+// A layer name is the name of a table entry, which cannot hold these
+// characters: a reader refuses the whole file over one such name (a user's
+// layer "Φωτισμός/Πρίζες"). Each is written as "_"; every other character,
+// Greek letters included, stays. All are single bytes in UTF-8.
+std::string DxfLayerNameText(std::string name)
+{
+    for (char& ch : name)
+        if (std::string_view("<>/\\\":;?*|=`").find(ch) != std::string_view::npos)
+            ch = '_';
+    return name;
+}
+
 } // namespace
 
 void cModKelo::DxfLine(std::string_view line)
@@ -268,7 +280,7 @@ void cModKelo::PutDXFLayerStyleColor(std::string& layerName, const std::string& 
     if (layerName.empty())
         layerName = "0";
     DxfLine("  8");
-    DxfText(layerName);
+    DxfText(DxfLayerNameText(layerName));
     if (!styleName.empty()) {
         DxfLine("  6");
         DxfText(styleName);

@@ -613,6 +613,65 @@ TEST(DxfExport, ReadByAnIndependentReader)
     EXPECT_EQ(text, QStringLiteral("Πίνακας"));
 }
 
+// A layer may be named with characters that a DXF layer name cannot hold
+// (a user's "Φωτισμός/Πρίζες"); the file must still be read, strictly and
+// with an audit that finds nothing to mend, each such character then
+// standing as "_". Other names are written as they are.
+TEST(DxfExport, LayerNamesAReaderRefusesAreWrittenReadably)
+{
+    const QString python = QStringLiteral("/usr/bin/python3"); // Debian's own
+    ASSERT_TRUE(QFile::exists(python)) << "python3 (scripts/install-deps.sh)";
+    struct Row {
+        const char* name;
+        const char* written;
+    };
+    const Row rows[] = {
+        {"Φωτισμός/Πρίζες", "Φωτισμός_Πρίζες"},
+        {"Κάτοψη: Ισόγειο", "Κάτοψη_ Ισόγειο"},
+        {"a<b>c", "a_b_c"},
+        {"x\\y", "x_y"},
+        {"q?*=;\"`|", "q_______"},
+        {"Α-Β.Γ 1,2 #$&'()", "Α-Β.Γ 1,2 #$&'()"},
+    };
+    DxfControl c;
+    c.In().Parts().Settings->currentLcid = 1032;
+    std::vector<std::string> layers(256);
+    std::vector<int16_t> states;
+    for (size_t i = 0; i < std::size(rows); ++i)
+        layers[i + 1] = rows[i].name;
+    ASSERT_TRUE(c.Prop().SetLayers(layers, states));
+    cModKelo& k = c.Kelo();
+    k.OpenDxf(c.file, 0, 0, 0, 0, 0, 0, 10, 10, 0);
+    int16_t colour = 1;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+        const auto layer = static_cast<int16_t>(i + 1);
+        k.NearDXFline(layer, 0, 0, 0, 0, 1, 1, 0, colour, 1, 0);
+        DxfCollect(k, {{0, 0, 1, 0}, {1, 0, 1, 1}});
+        k.SetDxfPolyLine(0, 1, layer, colour, 1);
+    }
+    k.CloseDxf();
+    c.In().Parts().Settings->currentLcid = 1033;
+
+    QProcess py;
+    py.start(python, {QStringLiteral(DXF_CHECK_PY), QString::fromStdString(c.file)});
+    ASSERT_TRUE(py.waitForFinished(120000));
+    const QByteArray out = py.readAllStandardOutput();
+    ASSERT_EQ(py.exitCode(), 0) << out.toStdString() << py.readAllStandardError().toStdString();
+    const QJsonObject f = QJsonDocument::fromJson(out).object()[QString::fromStdString(c.file)].toObject();
+    EXPECT_EQ(f["recover_errors"].toInt(), 0);
+    EXPECT_EQ(f["audit_errors"].toInt(), 0);
+    std::vector<std::string> seen;
+    for (const QJsonValue& v : f["entities"].toArray())
+        seen.push_back(v.toObject()["type"].toString().toStdString() + "@" +
+                       v.toObject()["layer"].toString().toStdString());
+    std::vector<std::string> expected;
+    for (const Row& r : rows) {
+        expected.push_back(std::string("LINE@") + r.written);
+        expected.push_back(std::string("POLYLINE@") + r.written);
+    }
+    EXPECT_EQ(seen, expected);
+}
+
 namespace {
 
 // The drawing calls of the styled polyline, with the snap switch as the
