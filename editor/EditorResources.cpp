@@ -1,4 +1,5 @@
 #include "editor/EditorResources.h"
+#include "control/construct/PrgRest_options.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/Win32.h"
 
@@ -75,6 +76,11 @@ void PlaceDrawingFiles(const QString& folder)
         }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+bool PlaceControlOptions(const QString& folder)
+{
+    return PrgRest::ExtractOptionFiles(folder.toStdString());
 }
 
 } // namespace ruzadu::EditorResources

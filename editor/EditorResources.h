@@ -17,6 +17,13 @@ QByteArray SymbolFontData();
 // Clouds3.bmp, Door.wmf, AcadPatterns.pat, KeloPatterns.klp), each only
 // when no file of that name (in any letter case) is there.
 void PlaceDrawingFiles(const QString& folder);
+// Gives the control's options folder (the editor's block folder, which the
+// editor names to the control, so that the control extracts nothing itself)
+// the option files the control carries: its messages, command table, letter
+// and stroke-font files and line styles. Each only when no file of that name
+// is there; the folder is made when missing. False when one could not be
+// written.
+bool PlaceControlOptions(const QString& folder);
 // The door symbol as a placeable metafile (1440 units an inch), recorded
 // through the metafile DC.
 QByteArray DoorMetafile();

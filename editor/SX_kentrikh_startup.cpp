@@ -95,6 +95,10 @@ void SX_kentrikh::Form_Load()
     kentriko::SetupBalloon(*Bal1[0]);
     // The drawing's two cursors and its tile, read by the control from the editor's folder.
     EditorResources::PlaceDrawingFiles(app);
+    // The block folder is also the control's options folder: without the
+    // control's option files there its prompts and messages are empty and
+    // its line styles draw solid. A file of that name already there stays.
+    EditorResources::PlaceControlOptions(KeloFolders[0]);
     forms::SetScreenMousePointer(0);
     for (auto& [i, key] : SSPanel1) key->setFont(QFont(QStringLiteral("vemar_electron"), 17));
     KeloCalls::Language(k, 30);

@@ -11,6 +11,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/SpinEdit.h"
 #include "platform/forms/StatusBar.h"
+#include "control/construct/PrgRest_options.h"
 #include "control/shell/cKelo_events.h"
 #include "tests/editor/RuzaduFixture.h"
 
@@ -374,6 +375,30 @@ TEST_F(RuzaduStartTest, AnEmptyDrawingIsNotMoved)
     EXPECT_TRUE(w.IsUnnamedDrawing());
     EXPECT_FLOAT_EQ(w.cKelo1->GetKeloProperty(xMax_p).toSingle(), 0);
     EXPECT_FLOAT_EQ(w.cKelo1->GetKeloProperty(yMax_p).toSingle(), 0);
+}
+
+// The block folder is the control's options folder: the editor gives it the
+// control's option files (messages, command table, letters, line styles),
+// leaving any file of that name already there as it is.
+TEST_F(RuzaduStartTest, TheBlockFolderGetsTheControlsOptionFiles)
+{
+    HandOver("2");
+    JobDatabase();
+    const QString block = EditorFile(QStringLiteral("block"));
+    ASSERT_TRUE(QDir().mkpath(block));
+    WriteFile(block + QStringLiteral("/msg2.opt"), "mine");
+    StartReal();
+    const std::vector<std::string> names = PrgRest::OptionFileNames();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        const QString file = win32::FindNoCase(block, QString::fromStdString(name));
+        EXPECT_TRUE(QFileInfo(file).isFile()) << name;
+    }
+    QFile kept(block + QStringLiteral("/msg2.opt"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+    EXPECT_FALSE(QFile::exists(block + QStringLiteral("/MSG2.OPT")));
+    EXPECT_GT(QFileInfo(win32::FindNoCase(block, QStringLiteral("LTYPE.OPT"))).size(), 0);
 }
 
 TEST_F(RuzaduStartTest, TheVersionGoesIntoTheDataFoldersRegistryFile)
