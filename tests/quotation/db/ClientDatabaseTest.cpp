@@ -80,6 +80,43 @@ TEST_F(ClientDatabaseTest, FreshClientBookHasTheTablesOfVersion6)
     }
 }
 
+TEST_F(ClientDatabaseTest, ClientNameResponsibleAndTaxNumberAreRequired)
+{
+    // A client row without a name, a person responsible or a tax number
+    // is refused; every other column may stay without a value, and each
+    // of the nine takes the empty text.
+    const struct { const char* column; bool required; } cases[] = {
+        {"Epvnimia", true}, {"Ypeyuhnos", true}, {"Thlefvno", false}, {"Fax", false}, {"Dieyuhnsh", false},
+        {"Doy", false}, {"afm", true}, {"Polh", false}, {"Tk", false},
+    };
+    dao::DatabasePtr db = dao::CreateDatabase(Path("pr_pelath.mdb"));
+    ClientSchema::CreateCurrent(*db);
+    int n = 0;
+    for (const auto& c : cases) {
+        QStringList columns, marks;
+        std::vector<rt::Variant> nulls, empties;
+        for (const auto& o : cases) {
+            columns << o.column;
+            marks << "?";
+            ++n;   // distinct values, so that no row repeats another's name and tax number
+            nulls.push_back(&o == &c ? rt::Variant::Null() : rt::Variant(QString::number(n)));
+            empties.push_back(&o == &c ? rt::Variant(QString()) : rt::Variant(QString::number(n + 1000)));
+        }
+        const QString sql = QString("insert into Pelatologio (%1) values (%2)").arg(columns.join(", "), marks.join(", "));
+        const long before = Count(*db, "Pelatologio");
+        if (c.required) {
+            EXPECT_EQ(ErrorOf([&] { db->Execute(sql, dao::dbFailOnError, nulls); }).Number(), 3314) << c.column;
+            EXPECT_EQ(Count(*db, "Pelatologio"), before) << c.column;
+        } else {
+            db->Execute(sql, dao::dbFailOnError, nulls);
+            EXPECT_EQ(Count(*db, "Pelatologio"), before + 1) << c.column;
+        }
+        db->Execute(sql, dao::dbFailOnError, empties);
+        EXPECT_EQ(Count(*db, "Pelatologio"), before + (c.required ? 1 : 2)) << c.column;
+    }
+    EXPECT_EQ(Count(*db, "Pelatologio"), 15);
+}
+
 TEST_F(ClientDatabaseTest, Version1UpgradesTo6WithEmployeeCodesAndFirstCashRows)
 {
     MakeClientVersion1(Path("pr_pelath.mdb"));
