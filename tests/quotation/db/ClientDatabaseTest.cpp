@@ -295,3 +295,33 @@ TEST_F(ClientDatabaseTest, UnknownVersionStopsAndChangesNothing)
 }
 
 } // namespace
+
+TEST_F(ClientDatabaseTest, DataOfEveryOlderVersionIsKeptThroughTheUpgrade)
+{
+    // Values of every kind in every field a file of versions 1 to 5 has
+    // read back the same after the upgrade (a version-4 file has the
+    // tables of version 3). No job file exists, so no cash row is added.
+    for (int version = 1; version < ClientSchema::CurrentVersion; ++version) {
+        SCOPED_TRACE(version);
+        MakeClientVersion1(Path("pr_pelath.mdb"));
+        ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
+        StepTo(std::min(version, 3));
+        if (version > 3)
+            ClientBookDb->Execute("update taytothta set Taytothta = ?", 0, {version});
+        std::vector<std::pair<QString, std::vector<dao::FieldDef>>> before;
+        std::vector<QString> expected;
+        int seed = version * 1000;
+        for (const QString& table : ClientBookDb->TableNames()) {
+            const std::vector<dao::FieldDef> fields = FillEveryField(*ClientBookDb, table, seed);
+            expected.push_back(RowsOf(*ClientBookDb, table, fields));
+            before.emplace_back(table, fields);
+        }
+        UpgradeClientDatabase();
+        EXPECT_EQ(ClientSchema::ReadVersion(*ClientBookDb), ClientSchema::CurrentVersion);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(RowsOf(*ClientBookDb, before[i].first, before[i].second), expected[i]) << before[i].first.toStdString();
+        ClientBookDb->Close();
+        ClientBookDb.reset();
+        ASSERT_TRUE(QFile::remove(Path("pr_pelath.mdb")));
+    }
+}
