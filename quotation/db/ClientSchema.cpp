@@ -19,10 +19,12 @@ std::vector<Table> MakeTables()
     dao::IndexDef employee{QStringLiteral("Epvnymo"), {QStringLiteral("Epvnymo"), QStringLiteral("Onoma")}, true, true};
     return {
         {"taytothta", 1, {Num("Taytothta", dbInteger)}, {}},
-        // The main window reads columns 1 to 9 by position.
+        // The main window reads columns 1 to 9 by position. A client has a
+        // name, a person responsible and a tax number; the rest may be empty.
         {"Pelatologio", 1, {
-            Counter("aa"), Text("Epvnimia", 50), Text("Ypeyuhnos", 50), Text("Thlefvno", 10), Text("Fax", 10),
-            Text("Dieyuhnsh", 50), Text("Doy", 25), Text("afm", 10), Text("Polh", 25), Text("Tk", 5)},
+            Counter("aa"), Required(Text("Epvnimia", 50)), Required(Text("Ypeyuhnos", 50)), Text("Thlefvno", 10),
+            Text("Fax", 10), Text("Dieyuhnsh", 50), Text("Doy", 25), Required(Text("afm", 10)), Text("Polh", 25),
+            Text("Tk", 5)},
          {{client, 1}}},
         {"Tavlores", 1, {Counter("aa"), Num("aa_pelath", dbLong), Text("onoma_arxeioy", 50)}, {}},
         {"ypallhlos", 3, {

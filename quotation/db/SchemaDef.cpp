@@ -4,22 +4,28 @@ namespace schema {
 
 Column Text(const QString& name, int size, int since, int until)
 {
-    return Column{name, dao::dbText, size, since, until, false};
+    return Column{name, dao::dbText, size, since, until, false, false};
 }
 
 Column Memo(const QString& name, int since, int until)
 {
-    return Column{name, dao::dbMemo, 0, since, until, false};
+    return Column{name, dao::dbMemo, 0, since, until, false, false};
 }
 
 Column Num(const QString& name, dao::DataType type, int since, int until)
 {
-    return Column{name, type, 0, since, until, false};
+    return Column{name, type, 0, since, until, false, false};
 }
 
 Column Counter(const QString& name, int since)
 {
-    return Column{name, dao::dbLong, 0, since, 0, true};
+    return Column{name, dao::dbLong, 0, since, 0, true, false};
+}
+
+Column Required(Column c)
+{
+    c.required = true;
+    return c;
 }
 
 bool ExistsAt(const Column& c, int version)
@@ -36,6 +42,7 @@ dao::FieldDef ToFieldDef(const Column& c)
     f.Attributes = c.counter ? dao::dbAutoIncrField : 0;
     // Every text the program writes may be empty.
     f.AllowZeroLength = true;
+    f.Required = c.required;
     return f;
 }
 

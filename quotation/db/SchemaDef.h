@@ -17,6 +17,7 @@ struct Column {
     int since = 1;       // first version that has the field in this form
     int until = 0;       // first version that no longer has it (0: still there)
     bool counter = false;
+    bool required = false;   // refuses a row without a value (Null)
 };
 
 struct Index {
@@ -36,6 +37,8 @@ Column Text(const QString& name, int size, int since = 1, int until = 0);
 Column Memo(const QString& name, int since = 1, int until = 0);
 Column Num(const QString& name, dao::DataType type, int since = 1, int until = 0);
 Column Counter(const QString& name, int since = 1);
+// The same field, which a row must give a value (the empty text will do).
+Column Required(Column c);
 
 bool ExistsAt(const Column& c, int version);
 // The table's fields at a version, in their order, as field designs.

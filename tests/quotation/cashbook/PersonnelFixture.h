@@ -46,8 +46,10 @@ protected:
     }
     int32_t AddClient(const QString& name)
     {
-        ClientBookDb->Execute(QStringLiteral("insert into pelatologio (epvnimia) values (?)"), dao::dbFailOnError,
-                              {rt::Variant(name)});
+        // A client has a person responsible and a tax number; one of its own.
+        const QString afm = QString::number(Scalar(QStringLiteral("select count(*) from pelatologio")) + 1);
+        ClientBookDb->Execute(QStringLiteral("insert into pelatologio (epvnimia, ypeyuhnos, afm) values (?, ?, ?)"),
+                              dao::dbFailOnError, {rt::Variant(name), rt::Variant(name), rt::Variant(afm)});
         return Scalar(QStringLiteral("select max(aa) from pelatologio"));
     }
     QString AddJob(int32_t client, const QString& title)

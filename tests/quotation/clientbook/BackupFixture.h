@@ -65,8 +65,9 @@ public:
     }
     void AddClient(int32_t key, const QString& name, const QString& afm)
     {
-        Exec(QStringLiteral("insert into Pelatologio (aa, Epvnimia, afm, Polh) values (?, ?, ?, ?)"),
-             {rt::Variant(key), rt::Variant(name), rt::Variant(afm), rt::Variant(QStringLiteral("ΑΘΗΝΑ"))});
+        Exec(QStringLiteral("insert into Pelatologio (aa, Epvnimia, Ypeyuhnos, afm, Polh) values (?, ?, ?, ?, ?)"),
+             {rt::Variant(key), rt::Variant(name), rt::Variant(name), rt::Variant(afm),
+              rt::Variant(QStringLiteral("ΑΘΗΝΑ"))});
     }
     void AddCash(int32_t client, int32_t job, const QString& file, float amount)
     {

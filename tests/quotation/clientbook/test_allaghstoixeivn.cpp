@@ -36,8 +36,8 @@ protected:
     }
     int32_t AddClient(const QString& name, const QString& afm)
     {
-        ClientBookDb->Execute(QStringLiteral("insert into pelatologio (epvnimia, afm) values (?, ?)"), dao::dbFailOnError,
-                              {rt::Variant(name), rt::Variant(afm)});
+        ClientBookDb->Execute(QStringLiteral("insert into pelatologio (epvnimia, ypeyuhnos, afm) values (?, ?, ?)"),
+                              dao::dbFailOnError, {rt::Variant(name), rt::Variant(name), rt::Variant(afm)});
         auto rs = ClientBookDb->OpenRecordset(QStringLiteral("select max(aa) from pelatologio"), dao::dbOpenSnapshot);
         return (*rs)[0].toLong();
     }

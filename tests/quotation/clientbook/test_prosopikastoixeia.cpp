@@ -118,7 +118,7 @@ TEST_F(PersonalDataTest, ARegistryBoxIsStoredWhenLeft)
 TEST_F(PersonalDataTest, TypedDataReachTheBaseOnlyThroughTheButtonAndLaterJobsOnly)
 {
     ClientBookDb = dao::OpenDatabase(dir.filePath(QStringLiteral("pr_pelath.mdb")));
-    ClientBookDb->Execute(QStringLiteral("insert into pelatologio (epvnimia) values ('ΑΛΦΑ')"));
+    ClientBookDb->Execute(QStringLiteral("insert into pelatologio (epvnimia, ypeyuhnos, afm) values ('ΑΛΦΑ', 'Α', '1')"));
     const QString before = AntigrafhErgoy::MakeNewJob(*ClientBookDb, 1, QStringLiteral("ΑΛΦΑ"));
     const QString empty = Row(QStringLiteral("tavlora.mdb"));
 

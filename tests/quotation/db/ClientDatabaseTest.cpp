@@ -80,6 +80,43 @@ TEST_F(ClientDatabaseTest, FreshClientBookHasTheTablesOfVersion6)
     }
 }
 
+TEST_F(ClientDatabaseTest, ClientNameResponsibleAndTaxNumberAreRequired)
+{
+    // A client row without a name, a person responsible or a tax number
+    // is refused; every other column may stay without a value, and each
+    // of the nine takes the empty text.
+    const struct { const char* column; bool required; } cases[] = {
+        {"Epvnimia", true}, {"Ypeyuhnos", true}, {"Thlefvno", false}, {"Fax", false}, {"Dieyuhnsh", false},
+        {"Doy", false}, {"afm", true}, {"Polh", false}, {"Tk", false},
+    };
+    dao::DatabasePtr db = dao::CreateDatabase(Path("pr_pelath.mdb"));
+    ClientSchema::CreateCurrent(*db);
+    int n = 0;
+    for (const auto& c : cases) {
+        QStringList columns, marks;
+        std::vector<rt::Variant> nulls, empties;
+        for (const auto& o : cases) {
+            columns << o.column;
+            marks << "?";
+            ++n;   // distinct values, so that no row repeats another's name and tax number
+            nulls.push_back(&o == &c ? rt::Variant::Null() : rt::Variant(QString::number(n)));
+            empties.push_back(&o == &c ? rt::Variant(QString()) : rt::Variant(QString::number(n + 1000)));
+        }
+        const QString sql = QString("insert into Pelatologio (%1) values (%2)").arg(columns.join(", "), marks.join(", "));
+        const long before = Count(*db, "Pelatologio");
+        if (c.required) {
+            EXPECT_EQ(ErrorOf([&] { db->Execute(sql, dao::dbFailOnError, nulls); }).Number(), 3314) << c.column;
+            EXPECT_EQ(Count(*db, "Pelatologio"), before) << c.column;
+        } else {
+            db->Execute(sql, dao::dbFailOnError, nulls);
+            EXPECT_EQ(Count(*db, "Pelatologio"), before + 1) << c.column;
+        }
+        db->Execute(sql, dao::dbFailOnError, empties);
+        EXPECT_EQ(Count(*db, "Pelatologio"), before + (c.required ? 1 : 2)) << c.column;
+    }
+    EXPECT_EQ(Count(*db, "Pelatologio"), 15);
+}
+
 TEST_F(ClientDatabaseTest, Version1UpgradesTo6WithEmployeeCodesAndFirstCashRows)
 {
     MakeClientVersion1(Path("pr_pelath.mdb"));
@@ -258,3 +295,33 @@ TEST_F(ClientDatabaseTest, UnknownVersionStopsAndChangesNothing)
 }
 
 } // namespace
+
+TEST_F(ClientDatabaseTest, DataOfEveryOlderVersionIsKeptThroughTheUpgrade)
+{
+    // Values of every kind in every field a file of versions 1 to 5 has
+    // read back the same after the upgrade (a version-4 file has the
+    // tables of version 3). No job file exists, so no cash row is added.
+    for (int version = 1; version < ClientSchema::CurrentVersion; ++version) {
+        SCOPED_TRACE(version);
+        MakeClientVersion1(Path("pr_pelath.mdb"));
+        ClientBookDb = dao::OpenDatabase(Path("pr_pelath.mdb"));
+        StepTo(std::min(version, 3));
+        if (version > 3)
+            ClientBookDb->Execute("update taytothta set Taytothta = ?", 0, {version});
+        std::vector<std::pair<QString, std::vector<dao::FieldDef>>> before;
+        std::vector<QString> expected;
+        int seed = version * 1000;
+        for (const QString& table : ClientBookDb->TableNames()) {
+            const std::vector<dao::FieldDef> fields = FillEveryField(*ClientBookDb, table, seed);
+            expected.push_back(RowsOf(*ClientBookDb, table, fields));
+            before.emplace_back(table, fields);
+        }
+        UpgradeClientDatabase();
+        EXPECT_EQ(ClientSchema::ReadVersion(*ClientBookDb), ClientSchema::CurrentVersion);
+        for (size_t i = 0; i < before.size(); ++i)
+            EXPECT_EQ(RowsOf(*ClientBookDb, before[i].first, before[i].second), expected[i]) << before[i].first.toStdString();
+        ClientBookDb->Close();
+        ClientBookDb.reset();
+        ASSERT_TRUE(QFile::remove(Path("pr_pelath.mdb")));
+    }
+}

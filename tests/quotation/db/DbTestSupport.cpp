@@ -227,3 +227,77 @@ void StepJobTo(const QString& path, int version)
         JobSchema::RunStep(*db, v);
     db->Close();
 }
+
+rt::Variant SampleValue(const dao::FieldDef& f, int seed, bool needsValue)
+{
+    if (seed % 3 == 0 && !needsValue)
+        return rt::Variant::Null();
+    switch (f.Type) {
+    case dao::dbText: {
+        if (seed % 5 == 1 && !needsValue)
+            return rt::Variant(QString());
+        const QString text = QStringLiteral("%1 Ηλεκτρολόγος Ά «ΑΘΗΝΑ»").arg(seed);
+        return rt::Variant(text.left(f.Size > 0 ? f.Size : 50));
+    }
+    case dao::dbMemo:
+        return rt::Variant(seed % 5 == 1 ? QString()
+                                         : QStringLiteral("Γραμμή %1\r\nδεύτερη γραμμή, ").arg(seed).repeated(9));
+    case dao::dbBoolean: return rt::Variant(seed % 2 == 0);
+    case dao::dbByte: return rt::Variant(seed % 256);
+    case dao::dbInteger: return rt::Variant(int16_t(seed % 1000));
+    case dao::dbLong: return rt::Variant(100000 + seed);
+    case dao::dbSingle: return rt::Variant(float(seed) + 0.25f);
+    case dao::dbDouble: return rt::Variant(double(seed) + 0.125);
+    case dao::dbDate:
+        return rt::Variant(QDateTime(QDate(2020, 1 + seed % 12, 1 + seed % 28), QTime(seed % 24, 30, 15)));
+    default: return rt::Variant::Null();
+    }
+}
+
+std::vector<dao::FieldDef> FillEveryField(dao::Database& db, const QString& table, int& seed)
+{
+    QStringList keyed;
+    for (const dao::IndexDef& i : db.Indexes(table))
+        if (i.Primary)
+            for (const QString& f : i.Fields)
+                keyed << f.toLower();
+    std::vector<dao::FieldDef> fields;
+    for (const dao::FieldDef& f : db.Fields(table))
+        if (!(f.Attributes & dao::dbAutoIncrField) && f.Name.compare(QLatin1String("ariumos_ekdoshs"), Qt::CaseInsensitive)
+            && f.Name.compare(QLatin1String("Taytothta"), Qt::CaseInsensitive))
+            fields.push_back(f);
+    const bool identity = table.compare(QLatin1String("taytothta"), Qt::CaseInsensitive) == 0;
+    for (int row = 0; row < (identity ? 1 : 2); ++row) {
+        QStringList names, marks, sets;
+        std::vector<rt::Variant> values;
+        for (const dao::FieldDef& f : fields) {
+            names << f.Name;
+            marks << QStringLiteral("?");
+            sets << f.Name + QStringLiteral(" = ?");
+            values.push_back(SampleValue(f, ++seed, f.Required || keyed.contains(f.Name.toLower())));
+        }
+        if (fields.empty())
+            break;
+        if (identity)
+            db.Execute(QStringLiteral("update taytothta set ") + sets.join(QStringLiteral(", ")), dao::dbFailOnError,
+                       values);
+        else
+            db.Execute(QStringLiteral("insert into %1 (%2) values (%3)")
+                           .arg(table, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
+                       dao::dbFailOnError, values);
+    }
+    return fields;
+}
+
+QString RowsOf(dao::Database& db, const QString& table, const std::vector<dao::FieldDef>& fields)
+{
+    if (fields.empty())
+        return {};
+    QStringList names;
+    for (const dao::FieldDef& f : fields)
+        names << f.Name;
+    QStringList lines = Rows(db, QStringLiteral("select %1 from %2").arg(names.join(QStringLiteral(", ")), table))
+                            .split(QLatin1Char('\n'));
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+}

@@ -41,3 +41,14 @@ void MakeJobVersion1(const QString& path, bool withContent = true);
 void MakeClientVersion1(const QString& path);
 // Runs the job steps one by one up to `version` (for test set-ups).
 void StepJobTo(const QString& path, int version);
+
+// A value of each kind for a field, made from a seed: Greek text cut to
+// the field's width, the empty text, long texts, whole numbers, reals,
+// flags and dates; every third value is Null unless the field needs one.
+rt::Variant SampleValue(const dao::FieldDef& f, int seed, bool needsValue = false);
+// Gives the table two rows of sample values in every field but counters
+// and the schema version (the one-row `taytothta` has its row changed
+// instead); returns the fields filled.
+std::vector<dao::FieldDef> FillEveryField(dao::Database& db, const QString& table, int& seed);
+// Every row of the table, those fields only, one line a row, sorted.
+QString RowsOf(dao::Database& db, const QString& table, const std::vector<dao::FieldDef>& fields);

@@ -414,3 +414,38 @@ TEST_F(JobDatabaseTest, OverlongTextIsRefused)
 }
 
 } // namespace
+
+TEST_F(JobDatabaseTest, DataOfEveryOlderVersionIsKeptThroughTheUpgrade)
+{
+    // At every version from 1 to 25 the database gets values of every kind
+    // in every field it has then; after the upgrade each of them reads back
+    // the same under its field's name.
+    for (int version = 1; version < JobSchema::CurrentVersion; ++version) {
+        SCOPED_TRACE(version);
+        const QString name = QStringLiteral("job%1.mdb").arg(version);
+        MakeJobVersion1(Path(name));
+        StepJobTo(Path(name), version);
+        std::vector<std::pair<QString, std::vector<dao::FieldDef>>> before;
+        std::vector<QString> expected;
+        {
+            dao::DatabasePtr db = dao::OpenDatabase(Path(name));
+            int seed = version * 1000;
+            for (const QString& table : db->TableNames()) {
+                const std::vector<dao::FieldDef> fields = FillEveryField(*db, table, seed);
+                expected.push_back(RowsOf(*db, table, fields));
+                before.emplace_back(table, fields);
+            }
+            db->Close();
+        }
+        CurrentFile = name;
+        Procs::UpgradeJobDatabase();
+        dao::DatabasePtr db = dao::OpenDatabase(Path(name));
+        EXPECT_EQ(JobSchema::ReadVersion(*db, name), JobSchema::CurrentVersion);
+        for (size_t i = 0; i < before.size(); ++i) {
+            const auto& [table, fields] = before[i];
+            EXPECT_EQ(RowsOf(*db, table, fields), expected[i]) << table.toStdString();
+        }
+        db->Close();
+    }
+    CurrentFile.clear();
+}
