@@ -419,12 +419,23 @@ TEST_F(JobDatabaseTest, DataOfEveryOlderVersionIsKeptThroughTheUpgrade)
 {
     // At every version from 1 to 25 the database gets values of every kind
     // in every field it has then; after the upgrade each of them reads back
-    // the same under its field's name.
-    for (int version = 1; version < JobSchema::CurrentVersion; ++version) {
+    // the same under its field's name. Under the address sanitizer, where
+    // the schema's many statements took a minute and a half, every sixth
+    // version (1, 7, 13, 19, 25): the ordinary build goes through all.
+#ifdef __SANITIZE_ADDRESS__
+    constexpr int stride = 6;
+#else
+    constexpr int stride = 1;
+#endif
+    // One empty database is stepped on from version to version; each
+    // version's test copies it.
+    const QString empty = Path(QStringLiteral("empty.mdb"));
+    MakeJobVersion1(empty);
+    for (int version = 1; version < JobSchema::CurrentVersion; version += stride) {
         SCOPED_TRACE(version);
         const QString name = QStringLiteral("job%1.mdb").arg(version);
-        MakeJobVersion1(Path(name));
-        StepJobTo(Path(name), version);
+        StepJobTo(empty, version);
+        ASSERT_TRUE(QFile::copy(empty, Path(name)));
         std::vector<std::pair<QString, std::vector<dao::FieldDef>>> before;
         std::vector<QString> expected;
         {
