@@ -1963,6 +1963,19 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                 return;
             }
     }
+    // Return on an empty line outside a list begins a new line in the same
+    // paragraph and character format: the text edit would instead take the
+    // formats off the empty line (its way of ending a quote or a heading),
+    // so a second Return did nothing and the next text fell back to 12 pt.
+    if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        QTextCursor c = textCursor();
+        if (!c.hasSelection() && c.block().text().isEmpty() && !c.currentList()) {
+            Edit(kTyping, [](QTextCursor& at) { at.insertBlock(at.blockFormat(), at.charFormat()); });
+            ensureCursorVisible();
+            SyncPageBreaks();
+            return;
+        }
+    }
     // A cut by its key deletes the selection, as the Edit menu's cut does.
     Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1)
            : e->key() == Qt::Key_Delete  ? DeletionKind(1)
