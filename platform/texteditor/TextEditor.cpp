@@ -1983,7 +1983,34 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                                            : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
+    if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) MarkBlankLines();
     SyncPageBreaks();
+}
+
+// A blank line made by Return beside a line in another font or size keeps
+// that format when saved, as a blank line read from a file does, so that it
+// opens again as high as it was shown (not in a list or a table, where the
+// line's format is theirs).
+void TextEditor::MarkBlankLines()
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection() || c.currentList() || CurrentTable()) return;
+    std::vector<QTextBlock> blank;
+    for (const QTextBlock& b : {c.block(), c.block().previous()})
+        if (b.isValid() && b.length() == 1 && !b.textList() && !b.blockFormat().boolProperty(kMarkFormat)
+            && !(ModelCharFormat(b.charFormat(), model_.DefaultFormat()) == model_.DefaultFormat()))
+            blank.push_back(b);
+    if (blank.empty()) return;
+    syncing_ = true;
+    c.joinPreviousEditBlock();
+    for (const QTextBlock& b : blank) {
+        QTextCursor at(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setProperty(kMarkFormat, true);
+        at.setBlockFormat(f);
+    }
+    c.endEditBlock();
+    syncing_ = false;
 }
 
 // In a table Tab goes to the next cell and Shift+Tab to the one before;
