@@ -1970,7 +1970,15 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
     if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
         QTextCursor c = textCursor();
         if (!c.hasSelection() && c.block().text().isEmpty() && !c.currentList()) {
-            Edit(kTyping, [](QTextCursor& at) { at.insertBlock(at.blockFormat(), at.charFormat()); });
+            Edit(kTyping, [](QTextCursor& at) {
+                // The line kept after a table becomes a paragraph of the text.
+                QTextBlockFormat f = at.blockFormat();
+                if (f.boolProperty(kFillerBlock)) {
+                    f.clearProperty(kFillerBlock);
+                    at.setBlockFormat(f);
+                }
+                at.insertBlock(f, at.charFormat());
+            });
             ensureCursorVisible();
             SyncPageBreaks();
             return;

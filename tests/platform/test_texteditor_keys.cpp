@@ -348,6 +348,33 @@ TEST_F(TextEditorKeysTest, ReturnTwiceLeavesAnEmptyLineInTheSameFont)
     }
 }
 
+// The line the control keeps after a table that ends the document becomes
+// a paragraph of the document once Return is pressed on it.
+TEST_F(TextEditorKeysTest, ReturnAfterATableAtTheEndMakesParagraphs)
+{
+    TextEditor ed;
+    rtf::Document d = BorderedTable(4000);
+    d.blocks.pop_back();                      // the table ends the document
+    // Return at once, or after text typed on that line.
+    for (const char* first : {"", "y"}) {
+        ed.SetDocument(d);
+        ed.moveCursor(QTextCursor::End);
+        ASSERT_EQ(ed.TableAtInputPos(), 0);
+        QTest::keyClicks(&ed, first);
+        QTest::keyClick(&ed, Qt::Key_Return);
+        QTest::keyClick(&ed, Qt::Key_Return);
+        QTest::keyClicks(&ed, "z");
+        const rtf::Document back = ed.Document();
+        ASSERT_EQ(back.blocks.size(), 4u) << first;
+        EXPECT_TRUE(std::holds_alternative<rtf::Table>(back.blocks[0]));
+        const QString texts[] = {QString(), QString::fromLatin1(first), QString(), QStringLiteral("z")};
+        for (size_t i = 1; i < 4; ++i) {
+            ASSERT_TRUE(std::holds_alternative<rtf::Paragraph>(back.blocks[i])) << i;
+            EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks[i]).Text(), texts[i]) << first << " " << i;
+        }
+    }
+}
+
 TEST_F(TextEditorKeysTest, CtrlBIUToggleTheStylesAsTheBarDoes)
 {
     TextEditor ed;
