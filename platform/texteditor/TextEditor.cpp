@@ -1963,6 +1963,27 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                 return;
             }
     }
+    // Return on an empty line outside a list begins a new line in the same
+    // paragraph and character format: the text edit would instead take the
+    // formats off the empty line (its way of ending a quote or a heading),
+    // so a second Return did nothing and the next text fell back to 12 pt.
+    if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) {
+        QTextCursor c = textCursor();
+        if (!c.hasSelection() && c.block().text().isEmpty() && !c.currentList()) {
+            Edit(kTyping, [](QTextCursor& at) {
+                // The line kept after a table becomes a paragraph of the text.
+                QTextBlockFormat f = at.blockFormat();
+                if (f.boolProperty(kFillerBlock)) {
+                    f.clearProperty(kFillerBlock);
+                    at.setBlockFormat(f);
+                }
+                at.insertBlock(f, at.charFormat());
+            });
+            ensureCursorVisible();
+            SyncPageBreaks();
+            return;
+        }
+    }
     // A cut by its key deletes the selection, as the Edit menu's cut does.
     Action(e->key() == Qt::Key_Backspace ? DeletionKind(-1)
            : e->key() == Qt::Key_Delete  ? DeletionKind(1)
@@ -1970,7 +1991,34 @@ void TextEditor::keyPressEvent(QKeyEvent* e)
                                            : kTyping);
     QTextEdit::keyPressEvent(e);
     nextKind_ = 0;
+    if (e->matches(QKeySequence::InsertParagraphSeparator) && !isReadOnly()) MarkBlankLines();
     SyncPageBreaks();
+}
+
+// A blank line made by Return beside a line in another font or size keeps
+// that format when saved, as a blank line read from a file does, so that it
+// opens again as high as it was shown (not in a list or a table, where the
+// line's format is theirs).
+void TextEditor::MarkBlankLines()
+{
+    QTextCursor c = textCursor();
+    if (c.hasSelection() || c.currentList() || CurrentTable()) return;
+    std::vector<QTextBlock> blank;
+    for (const QTextBlock& b : {c.block(), c.block().previous()})
+        if (b.isValid() && b.length() == 1 && !b.textList() && !b.blockFormat().boolProperty(kMarkFormat)
+            && !(ModelCharFormat(b.charFormat(), model_.DefaultFormat()) == model_.DefaultFormat()))
+            blank.push_back(b);
+    if (blank.empty()) return;
+    syncing_ = true;
+    c.joinPreviousEditBlock();
+    for (const QTextBlock& b : blank) {
+        QTextCursor at(b);
+        QTextBlockFormat f = b.blockFormat();
+        f.setProperty(kMarkFormat, true);
+        at.setBlockFormat(f);
+    }
+    c.endEditBlock();
+    syncing_ = false;
 }
 
 // In a table Tab goes to the next cell and Shift+Tab to the one before;

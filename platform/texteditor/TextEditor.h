@@ -293,6 +293,7 @@ private:
     void ApplyView();                           // the layout of the view mode, page and zoom
     void ApplyPageSize();
     void SyncPageBreaks();                      // paragraphs that begin with a page break begin a page
+    void MarkBlankLines();                      // blank lines made by Return keep their format when saved
     void PaintPages(bool sheets);               // the sheets under the text, or their headers above it
     int TopBlockAt(int position) const;         // the body's block (as the model counts them) at a place
     void PlaceAnchors();                        // the fixed pictures' anchors in the body shown

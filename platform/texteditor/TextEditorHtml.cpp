@@ -139,12 +139,52 @@ rtf::Picture PngPicture(const QImage& image)
     return p;
 }
 
+// A browser shows an empty paragraph as nothing, so a blank line of the
+// document is written with a line break in it; reading takes it out again.
+void BreakBlankLines(std::vector<rtf::Block>& blocks);
+
+void BreakBlankLine(rtf::Paragraph& p)
+{
+    for (const rtf::Run& r : p.runs)
+        if (r.kind != rtf::Run::Text || !r.text.isEmpty()) return;
+    p.runs.push_back(rtf::Run{rtf::Run::LineBreak, {}, p.runs.empty() ? rtf::CharFormat{} : p.runs.front().format, {}});
+}
+
+void BreakBlankLines(rtf::Table& t)
+{
+    for (rtf::Row& r : t.rows)
+        for (rtf::Cell& c : r.cells) {
+            for (rtf::Paragraph& p : c.paragraphs) BreakBlankLine(p);
+            for (rtf::Table& inner : c.tables) BreakBlankLines(inner);
+        }
+}
+
+void BreakBlankLines(std::vector<rtf::Block>& blocks)
+{
+    for (rtf::Block& b : blocks) {
+        if (auto* p = std::get_if<rtf::Paragraph>(&b)) BreakBlankLine(*p);
+        else BreakBlankLines(std::get<rtf::Table>(b));
+    }
+}
+
+// The paragraphs that hold nothing but one line break: blank lines.
+void UnbreakBlankLines(QTextDocument& page)
+{
+    for (QTextBlock b = page.begin(); b.isValid(); b = b.next())
+        if (b.text() == QString(QChar::LineSeparator)) {
+            QTextCursor c(b);
+            c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+            c.removeSelectedText();
+        }
+}
+
 } // namespace
 
 rtf::Document TextEditor::HtmlDocument(const QByteArray& bytes, const QString& folder, const rtf::CharFormat& font)
 {
     LocalHtmlDocument page(folder);
     page.setHtml(WithPixelIndents(WithJustifyAttributes(QString::fromUtf8(bytes))));
+    UnbreakBlankLines(page);
     // The pictures the page shows become pictures of the model.
     TextModel model(font);
     std::vector<std::pair<int, QTextImageFormat>> images;
@@ -216,7 +256,9 @@ void TextEditor::SaveHtml(const QString& path, int format, const rtf::Document& 
         }
         return out;
     };
-    const rtf::HtmlOutput out = rtf::WriteHtml(d, o);
+    rtf::Document written = d;
+    BreakBlankLines(written.blocks);
+    const rtf::HtmlOutput out = rtf::WriteHtml(written, o);
     if (format == 11) {
         WriteWhole(path, out.css);
         return;

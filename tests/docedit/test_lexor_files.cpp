@@ -264,6 +264,31 @@ TEST_F(LexorTest, ABlankLineKeepsItsFontAndSize)
     EXPECT_EQ(ReadFile("saved.rtf").count(blank), 2) << ReadFile("saved.rtf").constData();
 }
 
+// A blank line made with Return after a line of another size is saved in
+// that size too, so it opens again as high as it was and takes text in it.
+TEST_F(LexorTest, ABlankLineMadeWithReturnKeepsItsFontAndSize)
+{
+    WriteFile("title.rtf", "{\\rtf1\\ansi\\ansicpg1253\\deff0{\\fonttbl{\\f0\\fnil\\fcharset161 Arial;}}\r\n"
+                           "\\pard {\\f0\\fs36 Title}\\par\r\n}");
+    Start(Path("title.rtf"));
+    Text().SetSelStart(5);
+    QTest::keyClick(&Text(), Qt::Key_Return);
+    // One undo takes the new line away whole.
+    EXPECT_EQ(Text().UndoActionNumber(), 1);
+    Text().Undo();
+    EXPECT_EQ(Text().document()->blockCount(), 1);
+    EXPECT_EQ(Text().UndoActionNumber(), 0);
+    Text().SetSelStart(5);
+    QTest::keyClick(&Text(), Qt::Key_Return);
+    lexor::FILE::SaveDocumentTo(Path("saved.rtf"));
+    const QByteArray saved = ReadFile("saved.rtf");
+    EXPECT_EQ(saved.count("\\pard {\\f0\\fs36 }\\par"), 1) << saved.constData();
+    lexor::FILE::OpenDocument(Path("saved.rtf"));
+    EXPECT_EQ(Text().document()->findBlockByNumber(1).charFormat().fontPointSize(), 18);
+    lexor::FILE::SaveDocumentTo(Path("again.rtf"));
+    EXPECT_EQ(ReadFile("again.rtf"), saved);
+}
+
 TEST_F(LexorTest, AnInsertedRtfFileKeepsItsFormattingOtherFilesComeAsText)
 {
     WriteFile("part.rtf", "{\\rtf1\\ansi {\\b Bold}\\par}");

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <tuple>
 #include <memory>
 #include "tests/support/TestApp.h"
 
@@ -111,6 +112,24 @@ TEST_F(HtmlTest, XhtmlIsWellFormedXml)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_GT(elements, 5);
     EXPECT_TRUE(bytes.contains("<br style=\"page-break-before: always\" />")) << bytes.toStdString();
+}
+
+// Blank lines stay blank lines: a browser shows an empty paragraph as
+// nothing, so each is written with a line break, and reading the page back
+// gives the empty paragraphs again (in HTML and XHTML).
+TEST_F(HtmlTest, BlankLinesAreKeptThereAndBack)
+{
+    ed->SetSelText(QStringLiteral("\r\n\r\n\r\nΤέλος"));
+    const QString before = ed->Text();
+    ASSERT_TRUE(before.contains(QStringLiteral("\r\n\r\n\r\n"))) << before.toStdString();
+    for (auto [name, format, br] : {std::tuple{"blank.html", 4, "<br></p>"}, std::tuple{"blank.xml", 10, "<br /></p>"}}) {
+        ed->Save(Path(name), 0, format);
+        const QByteArray bytes = ReadFile(Path(name));
+        EXPECT_EQ(bytes.count(br), 2) << name << "\n" << bytes.toStdString();
+        forms::TextEditor back;
+        back.Load(Path(name), 0, format, false);
+        EXPECT_EQ(back.Text().toStdString(), before.toStdString()) << name;
+    }
 }
 
 // A table inside a cell is a table inside the cell's element, before the

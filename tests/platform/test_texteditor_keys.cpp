@@ -10,6 +10,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QFile>
 #include <QFontDialog>
 #include <QPainter>
 #include <QProcess>
@@ -314,6 +315,64 @@ TEST_F(TextEditorKeysTest, TabMovesBetweenCellsAndAddsARowAtTheEnd)
     ed.SetSelStart(ed.TableCellStart(1, 1, 1));
     QTest::keyClick(&ed, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(at(), std::make_pair(1, 1));
+}
+
+// Return pressed twice makes an empty line between the two paragraphs, in
+// the font of the line it was pressed on, also in a document that was read
+// (whose paragraphs carry their alignment and spacing).
+TEST_F(TextEditorKeysTest, ReturnTwiceLeavesAnEmptyLineInTheSameFont)
+{
+    const char* bodies[] = {
+        "\\pard {\\f1\\fs32 }\\par",          // an empty line of 16 pt
+        "\\pard \\par",                           // a bare empty paragraph
+        "\\pard\\qc {\\f1\\fs32 }\\par",    // centred
+    };
+    for (const char* body : bodies) {
+        QFile f(dir.filePath(QStringLiteral("in.rtf")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Times New Roman;}}\n") + body + "\n}");
+        f.close();
+        TextEditor ed;
+        ed.Load(f.fileName(), 0, 5, true);
+        ed.SetSelStart(0);
+        const QTextCharFormat before = ed.textCursor().charFormat();
+        QTest::keyClicks(&ed, "xy");
+        QTest::keyClick(&ed, Qt::Key_Return);
+        QTest::keyClick(&ed, Qt::Key_Return);
+        QTest::keyClicks(&ed, "z");
+        EXPECT_TRUE(ed.Text().startsWith(QStringLiteral("xy\r\n\r\nz"))) << body << " " << ed.Text().toStdString();
+        const QTextCharFormat after = ed.textCursor().charFormat();
+        EXPECT_EQ(after.fontPointSize(), before.fontPointSize()) << body;
+        EXPECT_EQ(after.fontFamilies().toStringList(), before.fontFamilies().toStringList()) << body;
+        EXPECT_EQ(ed.textCursor().blockFormat().alignment(), ed.document()->begin().blockFormat().alignment()) << body;
+    }
+}
+
+// The line the control keeps after a table that ends the document becomes
+// a paragraph of the document once Return is pressed on it.
+TEST_F(TextEditorKeysTest, ReturnAfterATableAtTheEndMakesParagraphs)
+{
+    TextEditor ed;
+    rtf::Document d = BorderedTable(4000);
+    d.blocks.pop_back();                      // the table ends the document
+    // Return at once, or after text typed on that line.
+    for (const char* first : {"", "y"}) {
+        ed.SetDocument(d);
+        ed.moveCursor(QTextCursor::End);
+        ASSERT_EQ(ed.TableAtInputPos(), 0);
+        QTest::keyClicks(&ed, first);
+        QTest::keyClick(&ed, Qt::Key_Return);
+        QTest::keyClick(&ed, Qt::Key_Return);
+        QTest::keyClicks(&ed, "z");
+        const rtf::Document back = ed.Document();
+        ASSERT_EQ(back.blocks.size(), 4u) << first;
+        EXPECT_TRUE(std::holds_alternative<rtf::Table>(back.blocks[0]));
+        const QString texts[] = {QString(), QString::fromLatin1(first), QString(), QStringLiteral("z")};
+        for (size_t i = 1; i < 4; ++i) {
+            ASSERT_TRUE(std::holds_alternative<rtf::Paragraph>(back.blocks[i])) << i;
+            EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks[i]).Text(), texts[i]) << first << " " << i;
+        }
+    }
 }
 
 TEST_F(TextEditorKeysTest, CtrlBIUToggleTheStylesAsTheBarDoes)
