@@ -899,6 +899,9 @@ void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
             b.style = rtf::Border::Single;
             cell.borders = {b, b, b, b};
         }
+        // Shaded as printed: a reader shows the cell's background as the page does.
+        if (c.shade >= 0)
+            cell.shading = rtf::Color{uint8_t(c.shade & 0xFF), uint8_t((c.shade >> 8) & 0xFF), uint8_t((c.shade >> 16) & 0xFF)};
         rtf::Paragraph p;
         p.format.align = RtfAlign(c.align);
         if (!c.text.isEmpty()) {

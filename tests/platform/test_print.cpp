@@ -20,8 +20,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using print::Item;
 
@@ -316,6 +318,47 @@ TEST(PrintLayout, TableCellsShadesBordersAndAppend)
     EXPECT_EQ(more[10].shade, 4210752);
     EXPECT_EQ(more[11].shade, 4210752);
     EXPECT_EQ(more[12].shade, -1);
+}
+
+// A small printed document: a title, a blank line, a table whose header is
+// shaded, with an empty row, a shaded row and a plain one, and a blank line
+// on a new page.
+namespace {
+void LayShadedSample(print::Layout& doc)
+{
+    doc.StartDoc();
+    doc.SetFontName(QStringLiteral("Arial greek"));
+    doc.SetFontSize(10);
+    doc.SetTableBorder(7);
+    doc.Paragraph(QStringLiteral("Τίτλος"));
+    doc.Paragraph(QString());
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "|", 0xC0FFC0, 0, false);
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "1|a", 0, 0xFFC0C0, true);
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "2|b", 0, 0, true);
+    doc.NewPage();
+    doc.Paragraph(QString());
+    doc.EndDoc();
+}
+} // namespace
+
+// The rich-text copy is shaded as printed: a shaded cell carries its shade,
+// an unshaded one none.
+TEST(PrintLayout, RtfCopyCarriesTheCellShades)
+{
+    testsupport::App();
+    print::Layout doc;
+    LayShadedSample(doc);
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(doc.AsRtf()));
+    ASSERT_EQ(back.blocks.size(), 4u);
+    const auto& rows = std::get<rtf::Table>(back.blocks[2]).rows;
+    ASSERT_EQ(rows.size(), 4u);
+    struct Case {
+        size_t row;
+        std::optional<rtf::Color> shade;
+    };
+    for (const Case& c : {Case{0, rtf::Color{0xC0, 0xFF, 0xC0}}, Case{1, std::nullopt},
+                          Case{2, rtf::Color{0xC0, 0xC0, 0xFF}}, Case{3, std::nullopt}})
+        for (const rtf::Cell& cell : rows[c.row].cells) EXPECT_EQ(cell.shading, c.shade) << c.row;
 }
 
 TEST(PrintLayout, HeaderPartsKeepTheirBarsAndBreakLinesAtACarriageReturn)

@@ -8,6 +8,7 @@
 #include "platform/forms/TextPages.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/print/Layout.h"
 #include "platform/texteditor/TextEditor.h"
 #include "platform/texteditor/TextStyleDialog.h"
 
@@ -320,6 +321,55 @@ TEST_F(TextLayoutTest, PictureFixedOnThePagePrintsThereAndKeepsItsPlace)
         again.SetViewMode(1);
         const QImage view = again.viewport()->grab().toImage();
         EXPECT_EQ(Box(view, IsRed), QRect(again.ViewPageRect(1).topLeft() + QPoint(189, 302), QSize(40, 40)));
+    }
+}
+
+// A document as the print-layout engine writes it: a large title, a blank
+// line and a line in a smaller size, a table with a shaded header, an empty
+// row and a shaded row, then on a new page a blank line and a last line.
+namespace {
+void WritePrintedSample(const QString& path)
+{
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetFontName(QStringLiteral("Arial"));
+    doc.SetFontSize(16);
+    doc.SetTableBorder(7);
+    doc.Paragraph(QStringLiteral("Τίτλος"));
+    doc.SetFontSize(10);
+    doc.Paragraph(QString());
+    doc.Paragraph(QStringLiteral("Κείμενο"));
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "|", 0xC0FFC0, 0, false);
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "1|a", 0, 0xFFC0C0, true);
+    doc.NewPage();
+    doc.Paragraph(QString());
+    doc.Paragraph(QStringLiteral("Τέλος"));
+    doc.EndDoc();
+    doc.SaveRtf(path);
+}
+
+QTextTable* FirstTable(const QTextDocument& d)
+{
+    for (QTextFrame* f : d.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(f)) return table;
+    return nullptr;
+}
+} // namespace
+
+// The rich-text copy of a printed document opens in the editor shaded as
+// printed: the shaded rows shaded, the others clear.
+TEST_F(TextLayoutTest, APrintedDocumentsRichTextCopyOpensShadedAsPrinted)
+{
+    WritePrintedSample(Path("printed.rtf"));
+    TextEditor ed;
+    ed.Load(Path("printed.rtf"), 0, 5, false);
+    QTextTable* table = FirstTable(*ed.document());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    for (int col = 0; col < 2; ++col) {
+        EXPECT_EQ(table->cellAt(0, col).format().background().color(), QColor(0xC0, 0xFF, 0xC0)) << col;
+        EXPECT_EQ(table->cellAt(1, col).format().background().style(), Qt::NoBrush) << col;
+        EXPECT_EQ(table->cellAt(2, col).format().background().color(), QColor(0xC0, 0xC0, 0xFF)) << col;
     }
 }
 
