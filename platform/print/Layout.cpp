@@ -867,9 +867,17 @@ void Layout::FlowParagraph(const std::vector<Run>& runs, Align align)
     p.format.leftIndent = int(indentLeft_);
     p.format.rightIndent = int(indentRight_);
     p.format.firstIndent = int(indentFirst_);
+    // The format of the paragraph's first text, or of the font in force when
+    // it has none: what its page break and a blank line are shown in.
+    const auto pending = std::find_if(pendingRuns_.begin(), pendingRuns_.end(),
+                                      [](const rtf::Run& r) { return r.kind == rtf::Run::Text; });
+    const rtf::CharFormat lead = pending != pendingRuns_.end() ? pending->format
+                                 : runs.empty()                ? CharFormatOf(font_, colour_)
+                                                               : CharFormatOf(runs.front().font, runs.front().colour);
     if (pendingBreak_) {
         rtf::Run br;
         br.kind = rtf::Run::PageBreak;
+        br.format = lead;
         p.runs.push_back(br);
         pendingBreak_ = false;
     }
@@ -881,6 +889,13 @@ void Layout::FlowParagraph(const std::vector<Run>& runs, Align align)
         run.text = r.text;
         run.format = CharFormatOf(r.font, r.colour);
         p.runs.push_back(run);
+    }
+    // A blank line keeps the font and size it was printed in as the format
+    // of its mark, or a reader shows it in its own default size.
+    if (p.runs.empty()) {
+        rtf::Run mark;
+        mark.format = lead;
+        p.runs.push_back(mark);
     }
     flow_.blocks.emplace_back(std::move(p));
 }
@@ -904,12 +919,11 @@ void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
             cell.shading = rtf::Color{uint8_t(c.shade & 0xFF), uint8_t((c.shade >> 8) & 0xFF), uint8_t((c.shade >> 16) & 0xFF)};
         rtf::Paragraph p;
         p.format.align = RtfAlign(c.align);
-        if (!c.text.isEmpty()) {
-            rtf::Run run;
-            run.text = c.text;
-            run.format = CharFormatOf(c.font, c.colour);
-            p.runs.push_back(run);
-        }
+        // An empty cell keeps its font as its mark: its row is as high as printed.
+        rtf::Run run;
+        run.text = c.text;
+        run.format = CharFormatOf(c.font, c.colour);
+        p.runs.push_back(run);
         cell.paragraphs.push_back(p);
         row.cells.push_back(std::move(cell));
     }

@@ -361,6 +361,33 @@ TEST(PrintLayout, RtfCopyCarriesTheCellShades)
         for (const rtf::Cell& cell : rows[c.row].cells) EXPECT_EQ(cell.shading, c.shade) << c.row;
 }
 
+// In the rich-text copy a blank line, also one after a page break (with
+// the break), and an empty cell keep the font and size they were printed
+// in, not the reader's default.
+TEST(PrintLayout, RtfCopyKeepsTheFormatOfBlankLines)
+{
+    testsupport::App();
+    print::Layout doc;
+    LayShadedSample(doc);
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(doc.AsRtf()));
+    ASSERT_EQ(back.blocks.size(), 4u);
+    const auto& rows = std::get<rtf::Table>(back.blocks[2]).rows;
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<const rtf::Paragraph*> blanks = {&std::get<rtf::Paragraph>(back.blocks[1]),
+                                                 &std::get<rtf::Paragraph>(back.blocks[3])};
+    for (const rtf::Cell& cell : rows[1].cells) blanks.push_back(&cell.paragraphs.at(0));
+    for (size_t i = 0; i < blanks.size(); ++i) {
+        const rtf::Paragraph& p = *blanks[i];
+        ASSERT_FALSE(p.runs.empty()) << i;
+        EXPECT_EQ(p.Text().remove(QChar('\f')), QString()) << i;
+        for (const rtf::Run& r : p.runs) {
+            EXPECT_EQ(QString(r.format.font), QStringLiteral("Arial greek")) << i;
+            EXPECT_EQ(r.format.halfPoints, 20) << i;
+        }
+    }
+    EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks[3]).runs.front().kind, rtf::Run::PageBreak);
+}
+
 TEST(PrintLayout, HeaderPartsKeepTheirBarsAndBreakLinesAtACarriageReturn)
 {
     testsupport::App();

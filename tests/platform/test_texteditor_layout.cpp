@@ -373,6 +373,33 @@ TEST_F(TextLayoutTest, APrintedDocumentsRichTextCopyOpensShadedAsPrinted)
     }
 }
 
+// The blank lines (also one after a page break) and the empty cells of a
+// printed document's rich-text copy open in the editor in the printed font
+// and size, not the editor's default nor the size of the line before.
+TEST_F(TextLayoutTest, APrintedDocumentsBlankLinesOpenInThePrintedSize)
+{
+    WritePrintedSample(Path("printed.rtf"));
+    TextEditor ed;
+    ed.Load(Path("printed.rtf"), 0, 5, false);
+    const QTextDocument& d = *ed.document();
+    QTextTable* table = FirstTable(d);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    for (int col = 0; col < 2; ++col)
+        EXPECT_EQ(table->cellAt(1, col).firstCursorPosition().blockCharFormat().fontPointSize(), 10) << col;
+    const QTextBlock blank = d.findBlockByNumber(1);
+    ASSERT_TRUE(blank.text().isEmpty());
+    EXPECT_EQ(blank.charFormat().fontPointSize(), 10);
+    const auto height = [&](const QTextBlock& b) { return d.documentLayout()->blockBoundingRect(b).height(); };
+    EXPECT_EQ(height(blank), height(blank.next()));
+    const QTextBlock afterBreak = d.findBlock(table->lastPosition() + 1);
+    ASSERT_EQ(afterBreak.text(), QStringLiteral("\f"));
+    QTextCursor c(afterBreak);
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 10);
+    EXPECT_EQ(afterBreak.next().text(), QStringLiteral("Τέλος"));
+}
+
 // A paragraph's frame takes room beside its text, as its distance and its
 // line need: the text before and after stays clear of the lines, the
 // spacing the file gives is what the paragraph reads and what is saved
