@@ -470,6 +470,7 @@ void Layout::SetMarginLeft(Length v)
     const double old = left_;
     left_ = NonNegative(v);
     if (started_ && !inLine_ && x_ == old) x_ = left_;
+    FlowMargins();
 }
 
 void Layout::SetMarginTop(Length v)
@@ -477,10 +478,31 @@ void Layout::SetMarginTop(Length v)
     const double old = top_;
     top_ = NonNegative(v);
     if (started_ && pages_.back().items.empty() && y_ == old) y_ = top_;
+    FlowMargins();
 }
 
-void Layout::SetMarginRight(Length v) { right_ = NonNegative(v); }
-void Layout::SetMarginBottom(Length v) { bottom_ = NonNegative(v); }
+void Layout::SetMarginRight(Length v)
+{
+    right_ = NonNegative(v);
+    FlowMargins();
+}
+
+void Layout::SetMarginBottom(Length v)
+{
+    bottom_ = NonNegative(v);
+    FlowMargins();
+}
+
+// Margins set once the document has begun, before anything of it, are the
+// margins its pages are printed with: the rich-text copy's page takes them.
+void Layout::FlowMargins()
+{
+    if (!started_ || overlay_ >= 0 || !flow_.blocks.empty() || !pendingRuns_.empty()) return;
+    flow_.page.marginLeft = int(left_);
+    flow_.page.marginRight = int(right_);
+    flow_.page.marginTop = int(top_);
+    flow_.page.marginBottom = int(bottom_);
+}
 void Layout::SetIndentLeft(Length v) { indentLeft_ = v.Twips(); }
 void Layout::SetIndentRight(Length v) { indentRight_ = v.Twips(); }
 void Layout::SetIndentFirst(Length v) { indentFirst_ = v.Twips(); }
