@@ -143,6 +143,7 @@ void Layout::EndDoc()
     EndLine();
     FinishPage();
     started_ = false;
+    FlowFooter();
     DocumentChanged();
     if (exportFormat_ == 4 && !exportFile_.isEmpty()) SaveRtf(exportFile_);
 }
@@ -920,6 +921,24 @@ void Layout::FlowParagraph(const std::vector<Run>& runs, Align align)
         p.runs.push_back(mark);
     }
     flow_.blocks.emplace_back(std::move(p));
+}
+
+// The page-number text printed at the foot of every page: the copy's foot,
+// centred in the header-and-footer font, its number a field of the page.
+void Layout::FlowFooter()
+{
+    if (footer_.isEmpty()) return;
+    rtf::Paragraph p;
+    p.format.align = rtf::Align::Center;
+    const rtf::CharFormat format = CharFormatOf(hdrFont_, 0);
+    const QStringList parts = footer_.split(QStringLiteral("%d"));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) p.runs.push_back(rtf::Run{rtf::Run::PageNumber, QStringLiteral("1"), format, {}});
+        if (!parts[i].isEmpty()) p.runs.push_back(rtf::Run{rtf::Run::Text, parts[i], format, {}});
+    }
+    flow_.headerFooter[rtf::Footer] = {rtf::Block(std::move(p))};
+    const double h = QFontMetricsF(QtFont(hdrFont_)).lineSpacing();
+    flow_.footerDistance = int(std::max(0.0, (bottom_ - h) / 2));
 }
 
 void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)

@@ -433,6 +433,27 @@ TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)
         }
     }
     EXPECT_EQ(ItemsOf(doc.Pages()[1], Item::Cell).front().rect.top(), doc.MarginTop());
+
+    // The rich-text copy has the same foot on every page: the text centred
+    // in the header-and-footer font, the page number a field of its own.
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(doc.AsRtf()));
+    ASSERT_EQ(back.headerFooter.count(rtf::Footer), 1u);
+    const std::vector<rtf::Block>& foot = back.headerFooter.at(rtf::Footer);
+    ASSERT_EQ(foot.size(), 1u);
+    const rtf::Paragraph& p = std::get<rtf::Paragraph>(foot[0]);
+    EXPECT_EQ(p.format.align, rtf::Align::Center);
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].text, QStringLiteral("Σελίδα "));
+    EXPECT_EQ(p.runs[1].kind, rtf::Run::PageNumber);
+    for (const rtf::Run& r : p.runs) {
+        EXPECT_EQ(QString(r.format.font), doc.HdrFontName());
+        EXPECT_EQ(r.format.halfPoints, 18);
+    }
+    print::Layout plain;                                              // no page-number text, no foot
+    plain.StartDoc();
+    plain.Paragraph(QStringLiteral("x"));
+    plain.EndDoc();
+    EXPECT_TRUE(plain.AsRtf().headerFooter.empty());
 }
 
 TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)

@@ -400,6 +400,29 @@ TEST_F(TextLayoutTest, APrintedDocumentsBlankLinesOpenInThePrintedSize)
     EXPECT_EQ(afterBreak.next().text(), QStringLiteral("Τέλος"));
 }
 
+// The page numbers printed at the foot of a document's pages are the foot
+// of its rich-text copy in the editor: "Σελίδα " and the page's number.
+TEST_F(TextLayoutTest, APrintedDocumentsPageNumbersAreItsFootInTheEditor)
+{
+    print::Layout doc;
+    doc.EndPageEvent = [&] { doc.SetFooter(QStringLiteral("Σελίδα %d")); };
+    doc.StartDoc();
+    doc.Paragraph(QStringLiteral("Κείμενο"));
+    doc.EndDoc();
+    doc.SaveRtf(Path("numbered.rtf"));
+    TextEditor ed;
+    ed.Load(Path("numbered.rtf"), 0, 5, false);
+    const rtf::Document d = ed.Document();
+    const auto foot = d.headerFooter.find(rtf::Footer);
+    ASSERT_NE(foot, d.headerFooter.end());
+    ASSERT_EQ(foot->second.size(), 1u);
+    const rtf::Paragraph& p = std::get<rtf::Paragraph>(foot->second[0]);
+    EXPECT_EQ(p.format.align, rtf::Align::Center);
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].text, QStringLiteral("Σελίδα "));
+    EXPECT_EQ(p.runs[1].kind, rtf::Run::PageNumber);
+}
+
 // A paragraph's frame takes room beside its text, as its distance and its
 // line need: the text before and after stays clear of the lines, the
 // spacing the file gives is what the paragraph reads and what is saved
