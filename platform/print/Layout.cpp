@@ -945,6 +945,7 @@ void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
 {
     if (pendingBreak_) FlowParagraph({}, Align::Left);
     rtf::Row row;
+    row.gap = int(std::lround(padX_));    // the room beside the texts, as printed
     int edge = 0;
     for (const CellSpec& c : cells) {
         rtf::Cell cell;

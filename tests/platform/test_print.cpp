@@ -177,6 +177,9 @@ TEST(PrintLayout, CentredCentimetreColumnsAndTheDocumentsOwnCellRoom)
     // The row is as high as its text and the room above and below.
     const QFontMetricsF fm(print::QtFont(cells[3].font));
     EXPECT_NEAR(cells[3].rect.height(), fm.lineSpacing() + 2 * 28.35, 0.01);
+    // The rich-text copy keeps the room beside the cells' texts, so that a
+    // reader wraps them in the printed width.
+    for (const rtf::Row& r : std::get<rtf::Table>(doc.AsRtf().blocks.back()).rows) EXPECT_EQ(r.gap, 28);
 }
 
 TEST(PrintLayout, CellTextsBreakBetweenWordsOnly)

@@ -371,6 +371,8 @@ TEST_F(TextLayoutTest, APrintedDocumentsRichTextCopyOpensShadedAsPrinted)
         EXPECT_EQ(table->cellAt(1, col).format().background().style(), Qt::NoBrush) << col;
         EXPECT_EQ(table->cellAt(2, col).format().background().color(), QColor(0xC0, 0xC0, 0xFF)) << col;
     }
+    // The room beside the cells' texts is the printed one.
+    EXPECT_EQ(table->format().cellPadding() * forms::kTwipsPerUnit, 60);
 }
 
 // The blank lines (also one after a page break) and the empty cells of a
