@@ -60,6 +60,7 @@ FontSpec FontOf(const rtf::CharFormat& c, const FontSpec& fallback)
     f.size = c.halfPoints / 2.0;
     f.bold = c.bold;
     f.italic = c.italic;
+    f.underline = c.underline;
     return f;
 }
 

@@ -510,6 +510,30 @@ TEST(PrintLayout, PicturesAndTheirSize)
     EXPECT_NEAR(doc.PictureWidth(), 3000, 2);               // the old picture stays
 }
 
+// Rich text (a subcategory's memo) keeps its underlined words underlined,
+// printed and in the copy, and its plain words plain whatever the font in
+// force is.
+TEST(PrintLayout, RichTextKeepsItsUnderline)
+{
+    testsupport::App();
+    for (const bool underlined : {false, true}) {
+        print::Layout doc;
+        doc.StartDoc();
+        doc.SetFontUnderline(underlined);
+        doc.RichText("{\\rtf1\\ansi\\ansicpg1253 {\\ul \\'f5\\'f0\\'ef} \\'e1\\'f0\\'eb\\'fc\\par}");
+        doc.EndDoc();
+        const std::vector<Item> texts = ItemsOf(doc.Pages()[0], Item::Text);
+        ASSERT_EQ(texts.size(), 2u) << underlined;
+        EXPECT_EQ(texts[0].text, QStringLiteral("υπο")) << underlined;
+        EXPECT_TRUE(texts[0].font.underline) << underlined;
+        EXPECT_FALSE(texts[1].font.underline) << underlined;
+        const rtf::Paragraph& p = std::get<rtf::Paragraph>(doc.AsRtf().blocks.at(0));
+        ASSERT_EQ(p.runs.size(), 2u) << underlined;
+        EXPECT_TRUE(p.runs[0].format.underline) << underlined;
+        EXPECT_FALSE(p.runs[1].format.underline) << underlined;
+    }
+}
+
 TEST(PrintLayout, RtfExportReadsBackInOrder)
 {
     testsupport::App();
