@@ -60,6 +60,7 @@ FontSpec FontOf(const rtf::CharFormat& c, const FontSpec& fallback)
     f.size = c.halfPoints / 2.0;
     f.bold = c.bold;
     f.italic = c.italic;
+    f.underline = c.underline;
     return f;
 }
 
@@ -143,6 +144,7 @@ void Layout::EndDoc()
     EndLine();
     FinishPage();
     started_ = false;
+    FlowFooter();
     DocumentChanged();
     if (exportFormat_ == 4 && !exportFile_.isEmpty()) SaveRtf(exportFile_);
 }
@@ -470,6 +472,7 @@ void Layout::SetMarginLeft(Length v)
     const double old = left_;
     left_ = NonNegative(v);
     if (started_ && !inLine_ && x_ == old) x_ = left_;
+    FlowMargins();
 }
 
 void Layout::SetMarginTop(Length v)
@@ -477,10 +480,31 @@ void Layout::SetMarginTop(Length v)
     const double old = top_;
     top_ = NonNegative(v);
     if (started_ && pages_.back().items.empty() && y_ == old) y_ = top_;
+    FlowMargins();
 }
 
-void Layout::SetMarginRight(Length v) { right_ = NonNegative(v); }
-void Layout::SetMarginBottom(Length v) { bottom_ = NonNegative(v); }
+void Layout::SetMarginRight(Length v)
+{
+    right_ = NonNegative(v);
+    FlowMargins();
+}
+
+void Layout::SetMarginBottom(Length v)
+{
+    bottom_ = NonNegative(v);
+    FlowMargins();
+}
+
+// Margins set once the document has begun, before anything of it, are the
+// margins its pages are printed with: the rich-text copy's page takes them.
+void Layout::FlowMargins()
+{
+    if (!started_ || overlay_ >= 0 || !flow_.blocks.empty() || !pendingRuns_.empty()) return;
+    flow_.page.marginLeft = int(left_);
+    flow_.page.marginRight = int(right_);
+    flow_.page.marginTop = int(top_);
+    flow_.page.marginBottom = int(bottom_);
+}
 void Layout::SetIndentLeft(Length v) { indentLeft_ = v.Twips(); }
 void Layout::SetIndentRight(Length v) { indentRight_ = v.Twips(); }
 void Layout::SetIndentFirst(Length v) { indentFirst_ = v.Twips(); }
@@ -867,9 +891,17 @@ void Layout::FlowParagraph(const std::vector<Run>& runs, Align align)
     p.format.leftIndent = int(indentLeft_);
     p.format.rightIndent = int(indentRight_);
     p.format.firstIndent = int(indentFirst_);
+    // The format of the paragraph's first text, or of the font in force when
+    // it has none: what its page break and a blank line are shown in.
+    const auto pending = std::find_if(pendingRuns_.begin(), pendingRuns_.end(),
+                                      [](const rtf::Run& r) { return r.kind == rtf::Run::Text; });
+    const rtf::CharFormat lead = pending != pendingRuns_.end() ? pending->format
+                                 : runs.empty()                ? CharFormatOf(font_, colour_)
+                                                               : CharFormatOf(runs.front().font, runs.front().colour);
     if (pendingBreak_) {
         rtf::Run br;
         br.kind = rtf::Run::PageBreak;
+        br.format = lead;
         p.runs.push_back(br);
         pendingBreak_ = false;
     }
@@ -882,13 +914,39 @@ void Layout::FlowParagraph(const std::vector<Run>& runs, Align align)
         run.format = CharFormatOf(r.font, r.colour);
         p.runs.push_back(run);
     }
+    // A blank line keeps the font and size it was printed in as the format
+    // of its mark, or a reader shows it in its own default size.
+    if (p.runs.empty()) {
+        rtf::Run mark;
+        mark.format = lead;
+        p.runs.push_back(mark);
+    }
     flow_.blocks.emplace_back(std::move(p));
+}
+
+// The page-number text printed at the foot of every page: the copy's foot,
+// centred in the header-and-footer font, its number a field of the page.
+void Layout::FlowFooter()
+{
+    if (footer_.isEmpty()) return;
+    rtf::Paragraph p;
+    p.format.align = rtf::Align::Center;
+    const rtf::CharFormat format = CharFormatOf(hdrFont_, 0);
+    const QStringList parts = footer_.split(QStringLiteral("%d"));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) p.runs.push_back(rtf::Run{rtf::Run::PageNumber, QStringLiteral("1"), format, {}});
+        if (!parts[i].isEmpty()) p.runs.push_back(rtf::Run{rtf::Run::Text, parts[i], format, {}});
+    }
+    flow_.headerFooter[rtf::Footer] = {rtf::Block(std::move(p))};
+    const double h = QFontMetricsF(QtFont(hdrFont_)).lineSpacing();
+    flow_.footerDistance = int(std::max(0.0, (bottom_ - h) / 2));
 }
 
 void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
 {
     if (pendingBreak_) FlowParagraph({}, Align::Left);
     rtf::Row row;
+    row.gap = int(std::lround(padX_));    // the room beside the texts, as printed
     int edge = 0;
     for (const CellSpec& c : cells) {
         rtf::Cell cell;
@@ -899,14 +957,16 @@ void Layout::FlowRow(const std::vector<CellSpec>& cells, bool append)
             b.style = rtf::Border::Single;
             cell.borders = {b, b, b, b};
         }
+        // Shaded as printed: a reader shows the cell's background as the page does.
+        if (c.shade >= 0)
+            cell.shading = rtf::Color{uint8_t(c.shade & 0xFF), uint8_t((c.shade >> 8) & 0xFF), uint8_t((c.shade >> 16) & 0xFF)};
         rtf::Paragraph p;
         p.format.align = RtfAlign(c.align);
-        if (!c.text.isEmpty()) {
-            rtf::Run run;
-            run.text = c.text;
-            run.format = CharFormatOf(c.font, c.colour);
-            p.runs.push_back(run);
-        }
+        // An empty cell keeps its font as its mark: its row is as high as printed.
+        rtf::Run run;
+        run.text = c.text;
+        run.format = CharFormatOf(c.font, c.colour);
+        p.runs.push_back(run);
         cell.paragraphs.push_back(p);
         row.cells.push_back(std::move(cell));
     }

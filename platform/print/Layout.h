@@ -303,6 +303,8 @@ private:
     void LayRtf(const rtf::Document& doc);
     void FlowParagraph(const std::vector<Run>& runs, Align align);
     void FlowRow(const std::vector<CellSpec>& cells, bool append);
+    void FlowFooter();                     // the page-number text as the copy's foot
+    void FlowMargins();                    // margins set before anything flowed are the copy's page
     void FlowPicture(const QImage& picture, double width, double height);
     Align AlignOfCode() const;
     struct TableDef;

@@ -20,8 +20,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 using print::Item;
 
@@ -175,6 +177,9 @@ TEST(PrintLayout, CentredCentimetreColumnsAndTheDocumentsOwnCellRoom)
     // The row is as high as its text and the room above and below.
     const QFontMetricsF fm(print::QtFont(cells[3].font));
     EXPECT_NEAR(cells[3].rect.height(), fm.lineSpacing() + 2 * 28.35, 0.01);
+    // The rich-text copy keeps the room beside the cells' texts, so that a
+    // reader wraps them in the printed width.
+    for (const rtf::Row& r : std::get<rtf::Table>(doc.AsRtf().blocks.back()).rows) EXPECT_EQ(r.gap, 28);
 }
 
 TEST(PrintLayout, CellTextsBreakBetweenWordsOnly)
@@ -318,6 +323,74 @@ TEST(PrintLayout, TableCellsShadesBordersAndAppend)
     EXPECT_EQ(more[12].shade, -1);
 }
 
+// A small printed document: a title, a blank line, a table whose header is
+// shaded, with an empty row, a shaded row and a plain one, and a blank line
+// on a new page.
+namespace {
+void LayShadedSample(print::Layout& doc)
+{
+    doc.StartDoc();
+    doc.SetFontName(QStringLiteral("Arial greek"));
+    doc.SetFontSize(10);
+    doc.SetTableBorder(7);
+    doc.Paragraph(QStringLiteral("Τίτλος"));
+    doc.Paragraph(QString());
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "|", 0xC0FFC0, 0, false);
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "1|a", 0, 0xFFC0C0, true);
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "2|b", 0, 0, true);
+    doc.NewPage();
+    doc.Paragraph(QString());
+    doc.EndDoc();
+}
+} // namespace
+
+// The rich-text copy is shaded as printed: a shaded cell carries its shade,
+// an unshaded one none.
+TEST(PrintLayout, RtfCopyCarriesTheCellShades)
+{
+    testsupport::App();
+    print::Layout doc;
+    LayShadedSample(doc);
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(doc.AsRtf()));
+    ASSERT_EQ(back.blocks.size(), 4u);
+    const auto& rows = std::get<rtf::Table>(back.blocks[2]).rows;
+    ASSERT_EQ(rows.size(), 4u);
+    struct Case {
+        size_t row;
+        std::optional<rtf::Color> shade;
+    };
+    for (const Case& c : {Case{0, rtf::Color{0xC0, 0xFF, 0xC0}}, Case{1, std::nullopt},
+                          Case{2, rtf::Color{0xC0, 0xC0, 0xFF}}, Case{3, std::nullopt}})
+        for (const rtf::Cell& cell : rows[c.row].cells) EXPECT_EQ(cell.shading, c.shade) << c.row;
+}
+
+// In the rich-text copy a blank line, also one after a page break (with
+// the break), and an empty cell keep the font and size they were printed
+// in, not the reader's default.
+TEST(PrintLayout, RtfCopyKeepsTheFormatOfBlankLines)
+{
+    testsupport::App();
+    print::Layout doc;
+    LayShadedSample(doc);
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(doc.AsRtf()));
+    ASSERT_EQ(back.blocks.size(), 4u);
+    const auto& rows = std::get<rtf::Table>(back.blocks[2]).rows;
+    ASSERT_EQ(rows.size(), 4u);
+    std::vector<const rtf::Paragraph*> blanks = {&std::get<rtf::Paragraph>(back.blocks[1]),
+                                                 &std::get<rtf::Paragraph>(back.blocks[3])};
+    for (const rtf::Cell& cell : rows[1].cells) blanks.push_back(&cell.paragraphs.at(0));
+    for (size_t i = 0; i < blanks.size(); ++i) {
+        const rtf::Paragraph& p = *blanks[i];
+        ASSERT_FALSE(p.runs.empty()) << i;
+        EXPECT_EQ(p.Text().remove(QChar('\f')), QString()) << i;
+        for (const rtf::Run& r : p.runs) {
+            EXPECT_EQ(QString(r.format.font), QStringLiteral("Arial greek")) << i;
+            EXPECT_EQ(r.format.halfPoints, 20) << i;
+        }
+    }
+    EXPECT_EQ(std::get<rtf::Paragraph>(back.blocks[3]).runs.front().kind, rtf::Run::PageBreak);
+}
+
 TEST(PrintLayout, HeaderPartsKeepTheirBarsAndBreakLinesAtACarriageReturn)
 {
     testsupport::App();
@@ -363,6 +436,27 @@ TEST(PrintLayout, RowsAreNeverSplitAndPagesGetTheirFooter)
         }
     }
     EXPECT_EQ(ItemsOf(doc.Pages()[1], Item::Cell).front().rect.top(), doc.MarginTop());
+
+    // The rich-text copy has the same foot on every page: the text centred
+    // in the header-and-footer font, the page number a field of its own.
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(doc.AsRtf()));
+    ASSERT_EQ(back.headerFooter.count(rtf::Footer), 1u);
+    const std::vector<rtf::Block>& foot = back.headerFooter.at(rtf::Footer);
+    ASSERT_EQ(foot.size(), 1u);
+    const rtf::Paragraph& p = std::get<rtf::Paragraph>(foot[0]);
+    EXPECT_EQ(p.format.align, rtf::Align::Center);
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].text, QStringLiteral("Σελίδα "));
+    EXPECT_EQ(p.runs[1].kind, rtf::Run::PageNumber);
+    for (const rtf::Run& r : p.runs) {
+        EXPECT_EQ(QString(r.format.font), doc.HdrFontName());
+        EXPECT_EQ(r.format.halfPoints, 18);
+    }
+    print::Layout plain;                                              // no page-number text, no foot
+    plain.StartDoc();
+    plain.Paragraph(QStringLiteral("x"));
+    plain.EndDoc();
+    EXPECT_TRUE(plain.AsRtf().headerFooter.empty());
 }
 
 TEST(PrintLayout, ParagraphsWrapAndTextStaysOnItsLine)
@@ -414,6 +508,30 @@ TEST(PrintLayout, PicturesAndTheirSize)
     EXPECT_EQ(testsupport::ErrorOf([&] { doc.SetPicture(print::LoadPicture(dir.filePath("bad.bmp"))); }), 481);
     EXPECT_EQ(testsupport::ErrorOf([&] { print::LoadPicture(dir.filePath("none.bmp")); }), 53);
     EXPECT_NEAR(doc.PictureWidth(), 3000, 2);               // the old picture stays
+}
+
+// Rich text (a subcategory's memo) keeps its underlined words underlined,
+// printed and in the copy, and its plain words plain whatever the font in
+// force is.
+TEST(PrintLayout, RichTextKeepsItsUnderline)
+{
+    testsupport::App();
+    for (const bool underlined : {false, true}) {
+        print::Layout doc;
+        doc.StartDoc();
+        doc.SetFontUnderline(underlined);
+        doc.RichText("{\\rtf1\\ansi\\ansicpg1253 {\\ul \\'f5\\'f0\\'ef} \\'e1\\'f0\\'eb\\'fc\\par}");
+        doc.EndDoc();
+        const std::vector<Item> texts = ItemsOf(doc.Pages()[0], Item::Text);
+        ASSERT_EQ(texts.size(), 2u) << underlined;
+        EXPECT_EQ(texts[0].text, QStringLiteral("υπο")) << underlined;
+        EXPECT_TRUE(texts[0].font.underline) << underlined;
+        EXPECT_FALSE(texts[1].font.underline) << underlined;
+        const rtf::Paragraph& p = std::get<rtf::Paragraph>(doc.AsRtf().blocks.at(0));
+        ASSERT_EQ(p.runs.size(), 2u) << underlined;
+        EXPECT_TRUE(p.runs[0].format.underline) << underlined;
+        EXPECT_FALSE(p.runs[1].format.underline) << underlined;
+    }
 }
 
 TEST(PrintLayout, RtfExportReadsBackInOrder)

@@ -8,6 +8,7 @@
 #include "platform/forms/TextPages.h"
 #include "platform/forms/WindowHandles.h"
 #include "platform/gdi/Gdi.h"
+#include "platform/print/Layout.h"
 #include "platform/texteditor/TextEditor.h"
 #include "platform/texteditor/TextStyleDialog.h"
 
@@ -321,6 +322,107 @@ TEST_F(TextLayoutTest, PictureFixedOnThePagePrintsThereAndKeepsItsPlace)
         const QImage view = again.viewport()->grab().toImage();
         EXPECT_EQ(Box(view, IsRed), QRect(again.ViewPageRect(1).topLeft() + QPoint(189, 302), QSize(40, 40)));
     }
+}
+
+// A document as the print-layout engine writes it: a large title, a blank
+// line and a line in a smaller size, a table with a shaded header, an empty
+// row and a shaded row, then on a new page a blank line and a last line.
+namespace {
+void WritePrintedSample(const QString& path)
+{
+    print::Layout doc;
+    doc.StartDoc();
+    doc.SetFontName(QStringLiteral("Arial"));
+    doc.SetFontSize(16);
+    doc.SetTableBorder(7);
+    doc.Paragraph(QStringLiteral("Τίτλος"));
+    doc.SetFontSize(10);
+    doc.Paragraph(QString());
+    doc.Paragraph(QStringLiteral("Κείμενο"));
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "|", 0xC0FFC0, 0, false);
+    doc.AddTable("10mm|20mm", "ΑΑ|Περιγραφή", "1|a", 0, 0xFFC0C0, true);
+    doc.NewPage();
+    doc.Paragraph(QString());
+    doc.Paragraph(QStringLiteral("Τέλος"));
+    doc.EndDoc();
+    doc.SaveRtf(path);
+}
+
+QTextTable* FirstTable(const QTextDocument& d)
+{
+    for (QTextFrame* f : d.rootFrame()->childFrames())
+        if (auto* table = qobject_cast<QTextTable*>(f)) return table;
+    return nullptr;
+}
+} // namespace
+
+// The rich-text copy of a printed document opens in the editor shaded as
+// printed: the shaded rows shaded, the others clear.
+TEST_F(TextLayoutTest, APrintedDocumentsRichTextCopyOpensShadedAsPrinted)
+{
+    WritePrintedSample(Path("printed.rtf"));
+    TextEditor ed;
+    ed.Load(Path("printed.rtf"), 0, 5, false);
+    QTextTable* table = FirstTable(*ed.document());
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    for (int col = 0; col < 2; ++col) {
+        EXPECT_EQ(table->cellAt(0, col).format().background().color(), QColor(0xC0, 0xFF, 0xC0)) << col;
+        EXPECT_EQ(table->cellAt(1, col).format().background().style(), Qt::NoBrush) << col;
+        EXPECT_EQ(table->cellAt(2, col).format().background().color(), QColor(0xC0, 0xC0, 0xFF)) << col;
+    }
+    // The room beside the cells' texts is the printed one.
+    EXPECT_EQ(table->format().cellPadding() * forms::kTwipsPerUnit, 60);
+}
+
+// The blank lines (also one after a page break) and the empty cells of a
+// printed document's rich-text copy open in the editor in the printed font
+// and size, not the editor's default nor the size of the line before.
+TEST_F(TextLayoutTest, APrintedDocumentsBlankLinesOpenInThePrintedSize)
+{
+    WritePrintedSample(Path("printed.rtf"));
+    TextEditor ed;
+    ed.Load(Path("printed.rtf"), 0, 5, false);
+    const QTextDocument& d = *ed.document();
+    QTextTable* table = FirstTable(d);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->rows(), 3);
+    for (int col = 0; col < 2; ++col)
+        EXPECT_EQ(table->cellAt(1, col).firstCursorPosition().blockCharFormat().fontPointSize(), 10) << col;
+    const QTextBlock blank = d.findBlockByNumber(1);
+    ASSERT_TRUE(blank.text().isEmpty());
+    EXPECT_EQ(blank.charFormat().fontPointSize(), 10);
+    const auto height = [&](const QTextBlock& b) { return d.documentLayout()->blockBoundingRect(b).height(); };
+    EXPECT_EQ(height(blank), height(blank.next()));
+    const QTextBlock afterBreak = d.findBlock(table->lastPosition() + 1);
+    ASSERT_EQ(afterBreak.text(), QStringLiteral("\f"));
+    QTextCursor c(afterBreak);
+    c.movePosition(QTextCursor::NextCharacter);
+    EXPECT_EQ(c.charFormat().fontPointSize(), 10);
+    EXPECT_EQ(afterBreak.next().text(), QStringLiteral("Τέλος"));
+}
+
+// The page numbers printed at the foot of a document's pages are the foot
+// of its rich-text copy in the editor: "Σελίδα " and the page's number.
+TEST_F(TextLayoutTest, APrintedDocumentsPageNumbersAreItsFootInTheEditor)
+{
+    print::Layout doc;
+    doc.EndPageEvent = [&] { doc.SetFooter(QStringLiteral("Σελίδα %d")); };
+    doc.StartDoc();
+    doc.Paragraph(QStringLiteral("Κείμενο"));
+    doc.EndDoc();
+    doc.SaveRtf(Path("numbered.rtf"));
+    TextEditor ed;
+    ed.Load(Path("numbered.rtf"), 0, 5, false);
+    const rtf::Document d = ed.Document();
+    const auto foot = d.headerFooter.find(rtf::Footer);
+    ASSERT_NE(foot, d.headerFooter.end());
+    ASSERT_EQ(foot->second.size(), 1u);
+    const rtf::Paragraph& p = std::get<rtf::Paragraph>(foot->second[0]);
+    EXPECT_EQ(p.format.align, rtf::Align::Center);
+    ASSERT_EQ(p.runs.size(), 2u);
+    EXPECT_EQ(p.runs[0].text, QStringLiteral("Σελίδα "));
+    EXPECT_EQ(p.runs[1].kind, rtf::Run::PageNumber);
 }
 
 // A paragraph's frame takes room beside its text, as its distance and its

@@ -129,6 +129,7 @@ TEST_F(PrintWindowTest, WhitePaperCentresTheLogoAndLetterheadKeepsItsMargin)
     EXPECT_NEAR(r.width(), 2396, 1);
     EXPECT_NEAR(r.height(), 1198, 1);
     EXPECT_NEAR(window->Tg->MarginTop(), 1417.3, 0.1);
+    EXPECT_EQ(window->Tg->AsRtf().page.marginTop, 1417);    // the rich-text copy's pages too
     const double line = QFontMetricsF(print::QtFont(window->Tg->Font())).lineSpacing();
     EXPECT_NEAR(window->Tg->CurrentY(), 1500 + line, 1);   // the text goes on at 1500, after an empty line
 
@@ -147,6 +148,7 @@ TEST_F(PrintWindowTest, WhitePaperCentresTheLogoAndLetterheadKeepsItsMargin)
     Params("se_leyko_xarti = 0, apostash_logo = 30");
     Load(7).PaperAndLogo();
     EXPECT_NEAR(window->Tg->MarginTop(), 1700.8, 0.1);
+    EXPECT_EQ(window->Tg->AsRtf().page.marginTop, 1700);
     EXPECT_NEAR(window->Tg->CurrentY(), 1700.8, 0.1);
     EXPECT_TRUE(window->Tg->Pages().front().items.empty());
 }
