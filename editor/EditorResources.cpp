@@ -1,4 +1,5 @@
 #include "editor/EditorResources.h"
+#include "control/construct/PrgRest_options.h"
 #include "platform/gdi/Gdi.h"
 #include "platform/win32/Win32.h"
 
@@ -75,6 +76,13 @@ void PlaceDrawingFiles(const QString& folder)
         }
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
     }
+}
+
+void PlaceOptionFiles(const QString& folder)
+{
+    // A file that cannot be written leaves that text or font out, as a
+    // missing option file does anywhere.
+    (void)PrgRest::ExtractOptionFiles(folder.toStdString());
 }
 
 } // namespace ruzadu::EditorResources

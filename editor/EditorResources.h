@@ -17,6 +17,12 @@ QByteArray SymbolFontData();
 // Clouds3.bmp, Door.wmf, AcadPatterns.pat, KeloPatterns.klp), each only
 // when no file of that name (in any letter case) is there.
 void PlaceDrawingFiles(const QString& folder);
+// Writes the control's option files (messages, stroke fonts, letter files,
+// line styles, set-up tables) into the folder the editor gives the control
+// as its options folder, each only when it is missing there: an options
+// folder set by the host is used as it is, so without them every prompt
+// and message of the control would be empty.
+void PlaceOptionFiles(const QString& folder);
 // The door symbol as a placeable metafile (1440 units an inch), recorded
 // through the metafile DC.
 QByteArray DoorMetafile();

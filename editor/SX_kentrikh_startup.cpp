@@ -95,6 +95,7 @@ void SX_kentrikh::Form_Load()
     kentriko::SetupBalloon(*Bal1[0]);
     // The drawing's two cursors and its tile, read by the control from the editor's folder.
     EditorResources::PlaceDrawingFiles(app);
+    EditorResources::PlaceOptionFiles(KeloFolders[0]);
     forms::SetScreenMousePointer(0);
     for (auto& [i, key] : SSPanel1) key->setFont(QFont(QStringLiteral("vemar_electron"), 17));
     KeloCalls::Language(k, 30);
