@@ -2,6 +2,7 @@
 // selection made by the mouse, the command's dialog answered, the items it
 // adds and the undo that takes them back.
 #include "control/common/frmDialog.h"
+#include "control/common/PrgRest.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/MenuItem.h"
 #include "tests/editor/RuzaduFixture.h"
@@ -124,6 +125,23 @@ TEST_F(RuzaduVertexTest, TheHatchFillsTheSelectedShapeAndUndoTakesItBack)
     w.Entry("Menu_Undo")->trigger();
     Pump(300);
     EXPECT_EQ(AllHandles(), std::vector<int32_t>{square});
+}
+
+// Nothing selected and no vertices picked: the status line says the
+// command cannot run, and nothing is added.
+TEST_F(RuzaduVertexTest, WithNothingSelectedTheStatusLineSaysTheCommandCannotRun)
+{
+    auto& w = Open();
+    PrgRest::TextScreenCalls().clear();
+    w.Entry("Menu_Bezier")->trigger();
+    Pump(300);
+    // "Αδύνατη εντολή ..." in the DOS Greek code page of the message file.
+    const std::string unable = "\x80\x9b\xe7\xa4\x98\xab\x9e \x9c\xa4\xab\xa6\xa2\xe3 ...";
+    bool told = false;
+    for (const PrgRest::TextScreenCall& c : PrgRest::TextScreenCalls())
+        told = told || (c.hook == "PrintTextAt" && c.text.find(unable) != std::string::npos);
+    EXPECT_TRUE(told);
+    EXPECT_TRUE(AllHandles().empty());
 }
 
 } // namespace
