@@ -136,8 +136,10 @@ TEST_F(RuzaduBlocksTest, ABlockOfTheRealControlIsNamed)
     JobDatabase();
     auto& w = StartReal();
     MakeRealSocket(w);
-    EXPECT_EQ(QDir(EditorFile(QStringLiteral("block"))).entryList(QDir::Files),
-              QStringList{QStringLiteral("03090507_Socket1.blk")});
+    // Beside the control's option files, which the editor keeps there.
+    QStringList files = QDir(EditorFile(QStringLiteral("block"))).entryList(QDir::Files);
+    files.removeIf([](const QString& f) { return f.endsWith(QStringLiteral(".OPT")); });
+    EXPECT_EQ(files, QStringList{QStringLiteral("03090507_Socket1.blk")});
     EXPECT_TRUE(Prompts(forms::Prompt::Balloon).empty());
     ASSERT_EQ(w.List1->ListCount(), 1);
     EXPECT_EQ(w.List1->List(0), QStringLiteral("Socket1"));

@@ -173,7 +173,10 @@ TEST_F(RuzaduPaletteTest, RenamingAUserSymbolMovesItsFileOnlyOnceTheNewOneIsTher
             box->Command1[1]->click();
         });
         w.List1_MouseDown(2);
-        EXPECT_EQ(QDir(EditorFile(QStringLiteral("block"))).entryList(QDir::Files), QStringList{QString::fromUtf8(c.file)});
+        // Beside the control's option files, which the editor keeps there.
+        QStringList files = QDir(EditorFile(QStringLiteral("block"))).entryList(QDir::Files);
+        files.removeIf([](const QString& f) { return f.endsWith(QStringLiteral(".OPT")); });
+        EXPECT_EQ(files, QStringList{QString::fromUtf8(c.file)});
         w.List1->SetListIndex(0);
         EXPECT_EQ(w.List1->Text() + QStringLiteral(".blk"), QString::fromUtf8(c.file).mid(9));
     }
