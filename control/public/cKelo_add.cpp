@@ -159,15 +159,19 @@ int32_t cKelo::Add_KLO(std::string& sKeloFile, float& x1, float& y1, float& z1, 
             sScale = 1;
         // The name completed: a bare name goes into the data folder, with
         // the drawing extension when it has none; the caller reads it back.
+        // Drawing files are found whatever the case of their names, as the
+        // store finds them ("plan.klo" for "plan").
         std::string name = sKeloFile;
-        if (!LibFileIO::FileExists(name))
+        if (!LibFileIO::FileExists(prgSxd4::FindFileNoCase(name)))
             name = prgSxd4::MakeFullDrawingPath(name, klIndex_);
-        if (!LibFileIO::FileExists(name) && rt::UCase(QString::fromStdString(name)).indexOf(".KLO") < 0)
+        if (!LibFileIO::FileExists(prgSxd4::FindFileNoCase(name)) &&
+            rt::UCase(QString::fromStdString(name)).indexOf(".KLO") < 0)
             name += ".KLO";
         sKeloFile = name;
-        if (!LibFileIO::FileExists(name) || prgSxd4::IsDrawingFile(name) == 0)
+        const std::string found = prgSxd4::FindFileNoCase(name);
+        if (!LibFileIO::FileExists(found) || prgSxd4::IsDrawingFile(found) == 0)
             return;
-        h = nav_->Add_KeloBlock(name, std::string(), x1, y1, z1, props, sScale, sAngle);
+        h = nav_->Add_KeloBlock(found, std::string(), x1, y1, z1, props, sScale, sAngle);
     });
     return h;
 }

@@ -35,15 +35,16 @@ std::string AttrSingleCRs(const std::string& text)
     return out;
 }
 
-// The count of lines of a text and the length of its longest line (an
-// empty text is one line).
+// The count of lines of a text and the length of its longest line in
+// letters, not bytes: a Greek letter is as wide as a Latin one (an empty
+// text is one line).
 void AttrLines(const std::string& text, int32_t& lines, size_t& longest)
 {
     std::string line;
     prgSxd4::GetLongestLine(text, line, lines);
     if (lines < 1)
         lines = 1;
-    longest = line.size();
+    longest = prgSxd4::TextLetters(line);
 }
 
 } // namespace

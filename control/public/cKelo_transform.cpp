@@ -201,7 +201,8 @@ bool cKelo::DeleteKeloFile(const std::string& sFileName)
         const std::string path = prgSxd4::MakeFullDrawingPath(name, klIndex_);
         if (QString::fromStdString(path).compare(QString::fromStdString(nav_->filename()), Qt::CaseInsensitive) == 0)
             return;
-        const std::string file = path + ".KLO";
+        // Found whatever the case of its name, as the store finds drawings.
+        const std::string file = prgSxd4::FindFileNoCase(path + ".KLO");
         if (!LibFileIO::FileExists(file) || prgSxd4::IsDrawingFile(file) == 0)
             return;
         // The drawing file alone: the block folder the engine names for any

@@ -3,6 +3,7 @@
 // fails), the imports' hold on NewUserItems, and the members' own checks.
 #include "PublicControl.h"
 
+#include "control/common/cDirect.h"
 #include "control/common/cHandle.h"
 #include "platform/com/Dispatch.h"
 #include "platform/forms/Dispatch.h"
@@ -137,6 +138,42 @@ TEST(KeloAdd, MembersPrepareTheirOwnArguments)
     // Equal semi-axes make the circle Add_Circle makes.
     float xc = 3, yc = 3, zc = 0, a = 5, b = 5;
     EXPECT_EQ(c.k.Add_Ellipse(xc, yc, zc, a, b, rt::Variant(), pen), before + 2);
+}
+
+// A drawing is found whatever the case of its stored name, and the
+// insertion is handed the file as it is stored.
+TEST(KeloAdd, KloFindsTheDrawingWhateverTheCaseOfItsName)
+{
+    struct Case {
+        const char* stored;
+        const char* asked;
+    };
+    const Case cases[] = {{"part.KLO", "part"}, {"part.klo", "part"}, {"Part.Klo", "part"}, {"PART.KLO", "part.klo"}};
+    for (const Case& t : cases) {
+        PublicControl c;
+        c.Open();
+        const std::string dir = c.Dim().sDataDir();
+        {
+            QFile f(QString::fromStdString(dir) + t.stored);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("\0\0KLO drawing", 13));
+        }
+        std::string handed;
+        c.rec.onAction = [&] {
+            cDirect& direct = c.k.Instance()->Direct();
+            if (!direct.Has_KloInData())
+                return;
+            std::string block;
+            float x = 0, y = 0, z = 0, scale = 0, angle = 0;
+            std::vector<std::string> props;
+            direct.Get_KloInData(handed, block, x, y, z, scale, angle, props);
+        };
+        std::string file = t.asked;
+        float x = 0, y = 0, z = 0, scale = 1, angle = 0;
+        c.k.Add_KLO(file, x, y, z, rt::Variant(), scale, angle);
+        c.rec.onAction = nullptr;
+        EXPECT_EQ(handed, dir + t.stored) << t.asked;
+    }
 }
 
 TEST(KeloAdd, LinearHatchRefusesABadDistanceMaskOrBoundary)

@@ -245,6 +245,38 @@ TEST(KeloAttributes, TextShapes)
     EXPECT_EQ(charSet, -1);
 }
 
+// The width follows the letters of the longest line, not its bytes: a Greek
+// letter is two bytes of UTF-8 but as wide as a Latin one.
+TEST(KeloAttributes, TextShapeWidthFollowsLettersOfTheLongestLine)
+{
+    struct Case {
+        const char* oldText;
+        float oldWidth;
+        const char* newText;
+        float newWidth;
+    };
+    const Case cases[] = {
+        {"Hello", 10, "Hi", 4},
+        {"Hello", 10, "\xCE\x91\xCE\xBB\xCF\x86\xCE\xB1", 8},          // Αλφα
+        {"\xCE\x91\xCE\xBB\xCF\x86\xCE\xB1", 8, "Hello", 10},
+        {"\xCE\x91\xCE\xBB\xCF\x86\xCE\xB1", 8, "ab\r\xCE\x92\xCE\xB7\xCF\x84\xCE\xB1", 8}, // ab / Βητα
+    };
+    for (const Case& c : cases) {
+        QueryControl t;
+        const int32_t shape = TextShape(t, c.oldText, c.oldWidth, 2, 400);
+        ASSERT_NE(shape, 0);
+        std::string font = "Arial";
+        const int32_t made = t.k.ChangeShapeText(shape, c.newText, font, false, false, false, false, 161);
+        ASSERT_NE(made, 0) << c.newText;
+        const std::vector<float> g = t.Geometry(made);
+        ASSERT_GE(g.size(), 12u);
+        float xMax = 0;
+        for (size_t i = 0; i + 2 < g.size(); i += 3)
+            xMax = std::max(xMax, g[i]);
+        EXPECT_FLOAT_EQ(xMax, c.newWidth) << c.oldText << " -> " << c.newText;
+    }
+}
+
 namespace {
 
 // The newest undo entry is a handle exchange joined to the step before it,

@@ -631,6 +631,12 @@ TEST(KeloTransform, DeleteKeloFileLeavesTheOpenDrawingAndItsBlocks)
     EXPECT_TRUE(c.k.DeleteKeloFile("other"));
     EXPECT_FALSE(QFile::exists(dir + "other.KLO"));
     EXPECT_TRUE(QFile::exists(blocks + "/b.blk"));
+    // A drawing file is found whatever the case of its name.
+    for (const char* stored : {"lower.klo", "Mixed.Klo"}) {
+        drawing(stored);
+        EXPECT_TRUE(c.k.DeleteKeloFile(QString(stored).section('.', 0, 0).toLower().toStdString())) << stored;
+        EXPECT_FALSE(QFile::exists(dir + stored)) << stored;
+    }
 }
 
 TEST(KeloTransform, TheDispatchTableWritesBackArraysAndFactors)
