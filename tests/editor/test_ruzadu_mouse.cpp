@@ -4,6 +4,8 @@
 #include "control/api/cKeloNav.h"
 #include "control/instance/KeloInstance.h"
 #include "control/store/cModSxd.h"
+#include "control/common/frmDialog.h"
+#include "platform/forms/Forms.h"
 #include "platform/gdi/Gdi.h"
 #include "tests/editor/RuzaduFixture.h"
 
@@ -11,10 +13,10 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
+#include <array>
 #include <set>
 
 namespace ruzadutest {
@@ -71,12 +73,6 @@ protected:
         Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
         Pump(200);
     }
-    void Esc()
-    {
-        QCoreApplication::postEvent(K(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
-        QCoreApplication::postEvent(K(), new QKeyEvent(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, "\x1b"));
-        Pump(300);
-    }
     // A menu entry picked as a user picks it: the pointer leaves the
     // drawing for the menu bar first.
     void Trigger(const char* name)
@@ -85,6 +81,50 @@ protected:
         Pump(150);
         window->Entry(name)->trigger();
         Pump(150);
+    }
+    // The next input dialog of the control: its labels are kept, the texts
+    // typed into its boxes and OK pressed.
+    void Dialog(std::vector<QString> texts, QStringList* labels = nullptr)
+    {
+        forms::Script::OnModal([texts, labels](QWidget* f) {
+            auto* d = dynamic_cast<frmDialog*>(f);
+            ASSERT_NE(d, nullptr);
+            for (int i = 1; d->LAB_dialog.Exists(i); ++i)
+                if (labels) labels->append(d->LAB_dialog[i]->Caption());
+            for (size_t i = 0; i < texts.size(); ++i)
+                d->TXT_dialog[static_cast<int>(i) + 1]->SetText(texts[i]);
+            for (int i = 1; d->CMD_dialog.Exists(i); ++i) {
+                const QString c = d->CMD_dialog[i]->Caption().trimmed().toUpper();
+                if (c == QStringLiteral("OK") || c == QString::fromUtf8("ΟΚ")) {
+                    d->CMD_dialog[i]->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no OK button";
+        });
+    }
+    // The drawing's lines, each within a few pixels of the place expected
+    // (a click is taken in pixels, and a scale magnifies the difference).
+    void ExpectLines(const std::vector<std::array<float, 4>>& expected)
+    {
+        const std::vector<int32_t> all = AllHandles();
+        ASSERT_EQ(all.size(), expected.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            int32_t type = 0;
+            std::vector<float> data;
+            ruzadu::KeloCalls::GetProperties(*window->Kelo, all[i], type, data);
+            ASSERT_GE(data.size(), 6u);
+            const std::array<float, 4> got{data[0], data[1], data[3], data[4]};
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(got[k], expected[i][k], 0.5) << "line " << i << " value " << k;
+        }
+    }
+    void Clear()
+    {
+        std::vector<int32_t> all{0};
+        for (int32_t x : AllHandles()) all.push_back(x);
+        ruzadu::KeloCalls::DeleteItems(*window->Kelo, all);
+        Pump(100);
     }
     QImage Overlay() const { return gdi::OverlayOf(window->cKelo1->Instance()->Parts().KeloNav->hDC()); }
     // The columns and rows of the overlay that a mark crosses from one side
@@ -110,19 +150,6 @@ protected:
             if (lit > o.width() / 2) out.insert(y);
         }
         return out;
-    }
-    void Bounds(const char* what)
-    {
-        float a = 0, b = 0, c = 0, d = 0;
-        ruzadu::KeloCalls::GetBoundsZoom(*window->Kelo, a, b, c, d);
-        std::printf("%s: %g %g %g %g\n", what, a, b, c, d);
-    }
-    void State(const char* what)
-    {
-        const auto& a = window->cKelo1->Instance()->Parts().ModSxd->ActionState;
-        std::printf("%s: dragon %d dragoff %d box %d zoomon %d old %d,%d,%d,%d drg %d,%d,%d,%d lit %d\n", what,
-                    a.dragon, a.dragoff, a.BoxEnergty, a.zoomon, a.oldx1m, a.oldy1m, a.oldx2m, a.oldy2m, a.drgx1m,
-                    a.drgy1m, a.drgx2m, a.drgy2m, Lit(Overlay()));
     }
     static int Lit(const QImage& o)
     {
@@ -158,6 +185,100 @@ TEST_F(RuzaduMouseTest, ZoomAgainThenPreviousLeavesNoBoxAndOneCrosshair)
     EXPECT_EQ(FullColumns(o), std::set<int>{at.x() + 7});
     EXPECT_EQ(FullRows(o), std::set<int>{at.y() + 5});
     Trigger("Menu_Cancel");
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+struct TransformRow {
+    const char* entry;
+    std::vector<std::pair<float, float>> points; // clicked on the drawing
+    std::vector<std::array<float, 4>> lines;     // the drawing's lines after, in the control's order
+    const char* undo;
+};
+
+// A line from (10, 10) to (20, 10), selected, and a command of the Modify
+// menu given its points by clicks (ortho is on) and ended by a right click:
+// the drawing's lines, the Undo entry and an overlay with nothing left on it.
+TEST_F(RuzaduMouseTest, TransformationsByClicksOnTheDrawing)
+{
+    const std::vector<TransformRow> rows{
+        {"Menu_Move", {{10, 20}, {25, 22}}, {{25, 10, 35, 10}}, "Undo (Μετακίνηση)"},
+        {"Menu_Mirror", {{10, 20}, {20, 21}}, {{10, 30, 20, 30}, {10, 10, 20, 10}}, "Undo (Δημιουργία)"},
+        {"menu_rotate", {{10, 10}, {11, 20}}, {{10, 10, 10, 20}}, "Undo (Περιστροφή)"},
+        {"Menu_Scale", {{10, 10}, {12, 11}}, {{10, 10, 30, 10}}, "Undo (Κλίμακα)"},
+        {"Menu_Copy", {{10, 20}, {20, 21}}, {{10, 10, 20, 10}, {20, 10, 30, 10}}, "Undo (Δημιουργία)"},
+    };
+    auto& w = Shown();
+    for (const TransformRow& row : rows) {
+        SCOPED_TRACE(row.entry);
+        Clear();
+        ruzadu::KeloCalls::ItemPen pen;
+        ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+        Pump(50);
+        Trigger("Menu_Select_all");
+        Trigger(row.entry);
+        for (const auto& [x, y] : row.points)
+            Click(x, y);
+        ClickAt(Pixel(40, 40), Qt::RightButton);
+        ExpectLines(row.lines);
+        EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8(row.undo));
+        EXPECT_EQ(Lit(Overlay()), 0);
+    }
+}
+
+// Each command cancelled by a right click after its base point, while the
+// moved selection follows the pointer, leaves the line and the overlay as
+// they were.
+TEST_F(RuzaduMouseTest, TransformationsCancelledAfterTheBasePointLeaveNothing)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    for (const char* entry : {"Menu_Move", "Menu_Mirror", "menu_rotate", "Menu_Scale", "Menu_Copy"}) {
+        SCOPED_TRACE(entry);
+        Trigger("Menu_Select_all");
+        Trigger(entry);
+        Click(10, 20);
+        MoveTo(Pixel(25, 22));
+        MoveTo(Pixel(27, 23));
+        EXPECT_GT(Lit(Overlay()), 0);
+        ClickAt(Pixel(27, 23), Qt::RightButton);
+        MoveTo(Pixel(30, 30));
+        ExpectLines({{10, 10, 20, 10}});
+        EXPECT_EQ(Lit(Overlay()), 0);
+    }
+}
+
+// Offset asks its distance and takes the side by a click.
+TEST_F(RuzaduMouseTest, OffsetTakesItsSideByAClick)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    Trigger("Menu_Select_all");
+    Dialog({QStringLiteral("2")});
+    Trigger("Menu_Offset");
+    Click(15, 20);
+    ClickAt(Pixel(40, 40), Qt::RightButton);
+    ExpectLines({{10, 10, 20, 10}, {10, 12, 20, 12}});
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    Trigger("Menu_Window_select");
+    Click(18, 5);
+    Click(25, 15);
+    Trigger("Menu_Stretch");
+    Click(20, 10);
+    Click(30, 11);
+    ExpectLines({{10, 10, 30, 10}});
+    EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8("Undo (Παραμόρφωση)"));
     EXPECT_EQ(Lit(Overlay()), 0);
 }
 
