@@ -146,6 +146,11 @@ void KeloActionInterpreter::InterruptBoxDrag()
     RunningCommandCancel();
     a.oldx1m = a.oldy1m = a.oldx2m = a.oldy2m = -1;
     a.drgx1m = a.drgy1m = a.drgx2m = a.drgy2m = -1;
+    // The interrupted box gives no result; left set, its end would be taken
+    // by the next mouse phase, which would take the box from the command
+    // that interrupted it (a Zoom picked again), so that the next command
+    // would not end that one's drag and its box would stay on the screen.
+    a.dragoff = 0;
 }
 
 void KeloActionInterpreter::ConditionalCancel()

@@ -1,0 +1,286 @@
+// The real control in the editor's window driven by presses, moves and
+// releases on the drawing: the zoom window and the transformations, with
+// what they leave on the window's overlay of inverted marks.
+#include "control/api/cKeloNav.h"
+#include "control/instance/KeloInstance.h"
+#include "control/store/cModSxd.h"
+#include "control/common/frmDialog.h"
+#include "platform/forms/Forms.h"
+#include "platform/gdi/Gdi.h"
+#include "tests/editor/RuzaduFixture.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include <array>
+#include <set>
+
+namespace ruzadutest {
+namespace {
+
+class RuzaduMouseTest : public RuzaduTest {
+protected:
+    ruzadu::SX_kentrikh& Shown()
+    {
+        HandOver("1");
+        JobDatabase();
+        auto& w = StartReal();
+        w.move(0, 0);
+        w.show();
+        w.activateWindow();
+        w.cKelo1->setFocus();
+        Pump(100);
+        return w;
+    }
+    static void Pump(int ms)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents();
+    }
+    QWidget* K() const { return window->cKelo1; }
+    QPoint Pixel(float x, float y) const
+    {
+        int32_t a = 0, b = 0;
+        ruzadu::KeloCalls::SingleToLong(*window->Kelo, x, y, a, b);
+        return QPoint(a, b);
+    }
+    void Post(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) const
+    {
+        QWidget* k = K();
+        QCursor::setPos(k->mapToGlobal(at));
+        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
+                                                       Qt::NoModifier));
+    }
+    // The engine takes a click while it waits for the button to come up, so
+    // the release is posted by a timer and the events are pumped until the
+    // click has been taken.
+    void ClickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Pump(60);
+        Post(QEvent::MouseButtonPress, at, button, button);
+        QTimer::singleShot(60, K(), [this, at, button] { Post(QEvent::MouseButtonRelease, at, button, Qt::NoButton); });
+        Pump(400);
+    }
+    void Click(float x, float y) { ClickAt(Pixel(x, y)); }
+    void MoveTo(QPoint at)
+    {
+        Post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        Pump(200);
+    }
+    // A menu entry picked as a user picks it: the pointer leaves the
+    // drawing for the menu bar first.
+    void Trigger(const char* name)
+    {
+        QCursor::setPos(window->mapToGlobal(QPoint(10, 5)));
+        Pump(150);
+        window->Entry(name)->trigger();
+        Pump(150);
+    }
+    // The next input dialog of the control: its labels are kept, the texts
+    // typed into its boxes and OK pressed.
+    void Dialog(std::vector<QString> texts, QStringList* labels = nullptr)
+    {
+        forms::Script::OnModal([texts, labels](QWidget* f) {
+            auto* d = dynamic_cast<frmDialog*>(f);
+            ASSERT_NE(d, nullptr);
+            for (int i = 1; d->LAB_dialog.Exists(i); ++i)
+                if (labels) labels->append(d->LAB_dialog[i]->Caption());
+            for (size_t i = 0; i < texts.size(); ++i)
+                d->TXT_dialog[static_cast<int>(i) + 1]->SetText(texts[i]);
+            for (int i = 1; d->CMD_dialog.Exists(i); ++i) {
+                const QString c = d->CMD_dialog[i]->Caption().trimmed().toUpper();
+                if (c == QStringLiteral("OK") || c == QString::fromUtf8("ΟΚ")) {
+                    d->CMD_dialog[i]->click();
+                    return;
+                }
+            }
+            ADD_FAILURE() << "no OK button";
+        });
+    }
+    // The drawing's lines, each within a few pixels of the place expected
+    // (a click is taken in pixels, and a scale magnifies the difference).
+    void ExpectLines(const std::vector<std::array<float, 4>>& expected)
+    {
+        const std::vector<int32_t> all = AllHandles();
+        ASSERT_EQ(all.size(), expected.size());
+        for (size_t i = 0; i < all.size(); ++i) {
+            int32_t type = 0;
+            std::vector<float> data;
+            ruzadu::KeloCalls::GetProperties(*window->Kelo, all[i], type, data);
+            ASSERT_GE(data.size(), 6u);
+            const std::array<float, 4> got{data[0], data[1], data[3], data[4]};
+            for (size_t k = 0; k < 4; ++k)
+                EXPECT_NEAR(got[k], expected[i][k], 0.5) << "line " << i << " value " << k;
+        }
+    }
+    void Clear()
+    {
+        std::vector<int32_t> all{0};
+        for (int32_t x : AllHandles()) all.push_back(x);
+        ruzadu::KeloCalls::DeleteItems(*window->Kelo, all);
+        Pump(100);
+    }
+    QImage Overlay() const { return gdi::OverlayOf(window->cKelo1->Instance()->Parts().KeloNav->hDC()); }
+    // The columns and rows of the overlay that a mark crosses from one side
+    // to the other (the lines of a crosshair).
+    static std::set<int> FullColumns(const QImage& o)
+    {
+        std::set<int> out;
+        for (int x = 0; x < o.width(); ++x) {
+            int lit = 0;
+            for (int y = 0; y < o.height(); ++y)
+                if (o.pixel(x, y) & 0xFFFFFFu) ++lit;
+            if (lit > o.height() / 2) out.insert(x);
+        }
+        return out;
+    }
+    static std::set<int> FullRows(const QImage& o)
+    {
+        std::set<int> out;
+        for (int y = 0; y < o.height(); ++y) {
+            int lit = 0;
+            for (int x = 0; x < o.width(); ++x)
+                if (o.pixel(x, y) & 0xFFFFFFu) ++lit;
+            if (lit > o.width() / 2) out.insert(y);
+        }
+        return out;
+    }
+    static int Lit(const QImage& o)
+    {
+        int lit = 0;
+        for (int y = 0; y < o.height(); ++y)
+            for (int x = 0; x < o.width(); ++x)
+                if (o.pixel(x, y) & 0xFFFFFFu) ++lit;
+        return lit;
+    }
+};
+
+// A zoom window picked again while its box is being given starts afresh
+// and owns its box, so that Previous, picked while the new box is given,
+// ends it: nothing of the zoom input stays on the overlay, and the next
+// zoom shows one crosshair.
+TEST_F(RuzaduMouseTest, ZoomAgainThenPreviousLeavesNoBoxAndOneCrosshair)
+{
+    Shown();
+    Trigger("Menu_Zoom");
+    Click(5, 5);
+    MoveTo(Pixel(20, 30));
+    Trigger("Menu_Zoom");
+    Click(10, 10);
+    MoveTo(Pixel(30, 40));
+    EXPECT_GT(Lit(Overlay()), 0);
+    Trigger("Menu_Previous");
+    EXPECT_EQ(Lit(Overlay()), 0);
+    Trigger("Menu_Zoom");
+    const QPoint at = Pixel(30, 30);
+    MoveTo(at);
+    MoveTo(at + QPoint(7, 5));
+    const QImage o = Overlay();
+    EXPECT_EQ(FullColumns(o), std::set<int>{at.x() + 7});
+    EXPECT_EQ(FullRows(o), std::set<int>{at.y() + 5});
+    Trigger("Menu_Cancel");
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+struct TransformRow {
+    const char* entry;
+    std::vector<std::pair<float, float>> points; // clicked on the drawing
+    std::vector<std::array<float, 4>> lines;     // the drawing's lines after, in the control's order
+    const char* undo;
+};
+
+// A line from (10, 10) to (20, 10), selected, and a command of the Modify
+// menu given its points by clicks (ortho is on) and ended by a right click:
+// the drawing's lines, the Undo entry and an overlay with nothing left on it.
+TEST_F(RuzaduMouseTest, TransformationsByClicksOnTheDrawing)
+{
+    const std::vector<TransformRow> rows{
+        {"Menu_Move", {{10, 20}, {25, 22}}, {{25, 10, 35, 10}}, "Undo (Μετακίνηση)"},
+        {"Menu_Mirror", {{10, 20}, {20, 21}}, {{10, 30, 20, 30}, {10, 10, 20, 10}}, "Undo (Δημιουργία)"},
+        {"menu_rotate", {{10, 10}, {11, 20}}, {{10, 10, 10, 20}}, "Undo (Περιστροφή)"},
+        {"Menu_Scale", {{10, 10}, {12, 11}}, {{10, 10, 30, 10}}, "Undo (Κλίμακα)"},
+        {"Menu_Copy", {{10, 20}, {20, 21}}, {{10, 10, 20, 10}, {20, 10, 30, 10}}, "Undo (Δημιουργία)"},
+    };
+    auto& w = Shown();
+    for (const TransformRow& row : rows) {
+        SCOPED_TRACE(row.entry);
+        Clear();
+        ruzadu::KeloCalls::ItemPen pen;
+        ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+        Pump(50);
+        Trigger("Menu_Select_all");
+        Trigger(row.entry);
+        for (const auto& [x, y] : row.points)
+            Click(x, y);
+        ClickAt(Pixel(40, 40), Qt::RightButton);
+        ExpectLines(row.lines);
+        EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8(row.undo));
+        EXPECT_EQ(Lit(Overlay()), 0);
+    }
+}
+
+// Each command cancelled by a right click after its base point, while the
+// moved selection follows the pointer, leaves the line and the overlay as
+// they were.
+TEST_F(RuzaduMouseTest, TransformationsCancelledAfterTheBasePointLeaveNothing)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    for (const char* entry : {"Menu_Move", "Menu_Mirror", "menu_rotate", "Menu_Scale", "Menu_Copy"}) {
+        SCOPED_TRACE(entry);
+        Trigger("Menu_Select_all");
+        Trigger(entry);
+        Click(10, 20);
+        MoveTo(Pixel(25, 22));
+        MoveTo(Pixel(27, 23));
+        EXPECT_GT(Lit(Overlay()), 0);
+        ClickAt(Pixel(27, 23), Qt::RightButton);
+        MoveTo(Pixel(30, 30));
+        ExpectLines({{10, 10, 20, 10}});
+        EXPECT_EQ(Lit(Overlay()), 0);
+    }
+}
+
+// Offset asks its distance and takes the side by a click.
+TEST_F(RuzaduMouseTest, OffsetTakesItsSideByAClick)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    Trigger("Menu_Select_all");
+    Dialog({QStringLiteral("2")});
+    Trigger("Menu_Offset");
+    Click(15, 20);
+    ClickAt(Pixel(40, 40), Qt::RightButton);
+    ExpectLines({{10, 10, 20, 10}, {10, 12, 20, 12}});
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+TEST_F(RuzaduMouseTest, StretchMovesTheEndTakenByAWindowSelection)
+{
+    auto& w = Shown();
+    ruzadu::KeloCalls::ItemPen pen;
+    ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 10, 0, pen);
+    Pump(50);
+    Trigger("Menu_Window_select");
+    Click(18, 5);
+    Click(25, 15);
+    Trigger("Menu_Stretch");
+    Click(20, 10);
+    Click(30, 11);
+    ExpectLines({{10, 10, 30, 10}});
+    EXPECT_EQ(w.Entry("Menu_Undo")->text(), QString::fromUtf8("Undo (Παραμόρφωση)"));
+    EXPECT_EQ(Lit(Overlay()), 0);
+}
+
+} // namespace
+} // namespace ruzadutest
