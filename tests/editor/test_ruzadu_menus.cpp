@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -361,6 +362,9 @@ TEST_F(RuzaduMenusTest, AClickTakesAnItemAgainAfterItWasLeftOut)
     w.activateWindow();
     QWidget* k = w.cKelo1;
     k->setFocus();
+    // The pointer is shared with the tests that follow: it goes back where it was.
+    const QPoint pointer = QCursor::pos();
+    const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
     auto pump = [](int ms) {
         QElapsedTimer clock;
         clock.start();
