@@ -323,15 +323,22 @@ WalkExit PickJob::Outcome(SxdWalk& w)
         return WalkExit::EndOfWalk;
     }
     int16_t mark = 1;
-    if (!s.SelectStr.empty() && s.selecton == 2) {
+    bool selected = false;
+    if (!s.SelectStr.empty()) {
         w.SelIndex = 0;
         w.SelectionTest();
-        const bool selected = w.SelIndex != 0;
-        if ((selected && s.SelectAdd == 1) || (!selected && s.SelectAdd == 0))
-            mark = 0;
+        selected = w.SelIndex != 0;
     }
+    if (s.selecton == 2 && ((selected && s.SelectAdd == 1) || (!selected && s.SelectAdd == 0)))
+        mark = 0;
     if (w.ItemKind == 2 || MarkCleared == 1)
         Mark(w, pickClippos, mark);
+    // The page's selection rebuild adds only records whose selection byte
+    // is 0 and removes only those whose byte is 1; dropping the selection
+    // string leaves the bytes as they were, so a record once selected would
+    // never be taken again. The byte is made to say what the string says.
+    if (mark == 1)
+        Mark(w, pickSelpos, selected ? 1 : 0);
     s.mselect = 1; // later records are still tested
     if (mark == 0 && s.selecton == 2)
         return WalkExit::NextRecord;

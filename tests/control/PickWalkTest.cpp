@@ -245,6 +245,58 @@ TEST_F(PickWalk, PickingWhatAlreadyIsAsAskedWritesMarkZeroAndDrawsNothing)
     }
 }
 
+TEST_F(PickWalk, ARecordLeftOutOfTheSelectionCanBeTakenAgain)
+{
+    // Each step: keep the selection or start from an empty one (a plain
+    // pick drops the earlier selection first), pick at a point (selecton 2)
+    // or by a window (3), adding or removing; then the selection expected.
+    struct Step {
+        bool keep;
+        int16_t selecton, add;
+        float x1, y1, x2, y2;
+        std::vector<size_t> selected;
+    };
+    const Step atA{false, 2, 1, 4.75f, 4.75f, 5.25f, 5.25f, {0}};
+    const Step atB{false, 2, 1, 54.75f, 54.75f, 55.25f, 55.25f, {1}};
+    const Step window{false, 3, 1, -1, -1, 70, 70, {0, 1}};
+    const Step addA{true, 2, 1, 4.75f, 4.75f, 5.25f, 5.25f, {1, 0}};
+    const Step removeA{true, 2, 0, 4.75f, 4.75f, 5.25f, 5.25f, {}};
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"A, B, A again", {atA, atB, atA, atB}},
+             {"a window after picks", {atA, atB, window}},
+             {"A after a window", {window, atA}},
+             {"removed, then added again", {atA, removeA, atA}},
+             {"B, then A added to it", {atA, atB, addA}},
+         }) {
+        s->ResetSxdData();
+        s->nonew = 0;
+        Line(0, 0, 10, 10);
+        Line(50, 50, 60, 60);
+        const auto at = Positions();
+        ASSERT_EQ(at.size(), 2u);
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            const Step& k = c.steps[i];
+            if (!k.keep)
+                s->SelectStr.clear();
+            PointPick(k.add);
+            s->selecton = k.selecton;
+            Box(k.x1, k.y1, k.x2, k.y2);
+            Walk();
+            std::string expected;
+            for (size_t r : k.selected)
+                expected += Address(at[r]);
+            EXPECT_EQ(s->SelectStr, expected) << c.name << ", step " << i;
+            if (k.add == 1) {
+                EXPECT_EQ(s->mselect, 0) << c.name << ", step " << i << ": something was taken";
+            }
+        }
+    }
+}
+
 TEST_F(PickWalk, AWindowTakesEveryRecordItMeets)
 {
     Line(1, 1, 9, 9);

@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -346,6 +347,114 @@ TEST_F(RuzaduMenusTest, AWindowSelectionMovedByTheMouseLeavesNoGripsBehind)
     for (int x = low.x() - 3; x <= high.x() + 3; ++x)
         for (int y = high.y() - 3; y <= low.y() + 3; ++y)
             ASSERT_EQ(overlay.pixel(x, y) & 0xFFFFFFu, 0u) << x << "," << y;
+}
+
+// A plain click replaces the selection by what it hits; an item once
+// selected and then left out is taken again, after another pick and after
+// the commands that work on the selection.
+TEST_F(RuzaduMenusTest, AClickTakesAnItemAgainAfterItWasLeftOut)
+{
+    HandOver("1");
+    JobDatabase();
+    auto& w = StartReal();
+    w.move(0, 0);
+    w.show();
+    w.activateWindow();
+    QWidget* k = w.cKelo1;
+    k->setFocus();
+    // The pointer is shared with the tests that follow: it goes back where it was.
+    const QPoint pointer = QCursor::pos();
+    const auto putBack = qScopeGuard([pointer] { QCursor::setPos(pointer); });
+    auto pump = [](int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < ms) QCoreApplication::processEvents();
+    };
+    pump(100);
+    auto pixel = [&w](float x, float y) {
+        int32_t a = 0, b = 0;
+        ruzadu::KeloCalls::SingleToLong(*w.Kelo, x, y, a, b);
+        return QPoint(a, b);
+    };
+    auto post = [k](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QCursor::setPos(k->mapToGlobal(at));
+        QCoreApplication::postEvent(k, new QMouseEvent(type, QPointF(at), QPointF(k->mapToGlobal(at)), button, held,
+                                                       Qt::NoModifier));
+    };
+    auto click = [&](float x, float y) {
+        const QPoint at = pixel(x, y);
+        post(QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+        post(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        QTimer::singleShot(60, k, [post, at] { post(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); });
+        pump(400);
+    };
+    auto selected = [&w] {
+        std::vector<int32_t> handles{0};
+        ruzadu::KeloCalls::GetSelectedHandlesArr(*w.Kelo, handles);
+        return std::vector<int32_t>(handles.begin() + 1, handles.end());
+    };
+    auto entry = [&](const char* name) {
+        w.Entry(name)->trigger();
+        pump(100);
+    };
+    ruzadu::KeloCalls::ItemPen pen;
+    const int32_t a = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 10, 0, 20, 20, 0, pen);
+    const int32_t b = ruzadu::KeloCalls::Add_Line(*w.Kelo, 40, 10, 0, 48, 10, 0, pen);
+    const int32_t c = ruzadu::KeloCalls::Add_Line(*w.Kelo, 10, 30, 0, 20, 30, 0, pen);
+    pump(50);
+    click(15, 15);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    click(44, 10);
+    EXPECT_EQ(selected(), std::vector<int32_t>{b});
+    click(16, 16);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    click(44, 10);
+    EXPECT_EQ(selected(), std::vector<int32_t>{b});
+    // Cancel drops the selection; both are taken again.
+    entry("Menu_Cancel");
+    EXPECT_TRUE(selected().empty());
+    click(15, 15);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    entry("Menu_Cancel");
+    click(44, 10);
+    EXPECT_EQ(selected(), std::vector<int32_t>{b});
+    // A window after the picks takes all three.
+    entry("Menu_Cancel");
+    entry("Menu_Window_select");
+    click(50, 35);
+    click(5, 5);
+    EXPECT_EQ(selected().size(), 3u);
+    entry("Menu_Cancel");
+    click(15, 15);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    // Measure works on the selection; a pick after it still selects.
+    entry("Menu_Measure");
+    entry("Menu_Cancel");
+    click(15, 15);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    click(44, 10);
+    EXPECT_EQ(selected(), std::vector<int32_t>{b});
+    // Moved, then picked at its new place.
+    entry("Menu_Cancel");
+    click(15, 30);
+    EXPECT_EQ(selected(), std::vector<int32_t>{c});
+    entry("Menu_Move");
+    click(16, 30);
+    click(16, 40);
+    entry("Menu_Cancel");
+    click(15, 15);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
+    click(15, 40);
+    EXPECT_EQ(selected(), std::vector<int32_t>{c});
+    // Erased, then the others picked again.
+    entry("Menu_Erase");
+    entry("Menu_Cancel");
+    click(15, 40);
+    EXPECT_TRUE(selected().empty());
+    click(44, 10);
+    EXPECT_EQ(selected(), std::vector<int32_t>{b});
+    click(15, 15);
+    EXPECT_EQ(selected(), std::vector<int32_t>{a});
 }
 
 TEST_F(RuzaduMenusTest, TheSelectionAndSnapEntriesTickThemselves)
