@@ -413,3 +413,222 @@ TEST(Videos, EachPlayOpensTheNextAliasAndClsClosesThemAll)
     g.hDC(0);
     gdi::DeleteDC(dc);
 }
+
+namespace {
+
+std::string HatchLong(int32_t v)
+{
+    return LibMath::LongToBin4HiFirst(v);
+}
+
+// One hatch line of angle 0 through the origin, lines `spacing` apart,
+// with the dashes given; rotation and scale of the whole pattern.
+std::string OneLineHatch(float rotation, float scale, float spacing, std::initializer_list<float> dashes)
+{
+    std::string s = HatchLong(1) + "L" + HatchLong(0) + FillSingle(rotation) + FillSingle(scale) + HatchLong(1);
+    for (float v : {0.0f, 0.0f, 0.0f, 0.0f, spacing})
+        s += FillSingle(v);
+    s += HatchLong(static_cast<int32_t>(dashes.size()));
+    for (float d : dashes)
+        s += FillSingle(d);
+    return s;
+}
+
+// A symbol pattern of one polyline element (pen colour: the fill's).
+std::string OneTickSymbols(float scale, float cellW, float cellH, std::initializer_list<float> coords)
+{
+    std::string s = FillSingle(0) + FillSingle(0) + HatchLong(1) + "S" + HatchLong(0) + std::string(2, '\0');
+    for (float v : {0.0f, scale, 0.0f, 0.0f, cellW, cellH})
+        s += FillSingle(v);
+    s += HatchLong(1);
+    s += std::string("\x01\x00", 2) + HatchLong(-1) + HatchLong(1) + HatchLong(0) + HatchLong(-1);
+    s += HatchLong(static_cast<int32_t>(coords.size()));
+    for (float c : coords)
+        s += FillSingle(c);
+    return s;
+}
+
+} // namespace
+
+TEST(ShapeFillPixels, BitRowsPutBitSevenLeftAndRepeatEveryRowCount)
+{
+    Canvas c;
+    KeloFill_t left = FillOf(Pattern_f, 0, std::string(1, '\x80') + std::string(1, '\0'));
+    ASSERT_NE(c.Fill(left, BoxX, BoxY), 0);
+    for (int x = 16; x < 80; ++x) {
+        EXPECT_EQ(c.At(x, 32) == FillRed, x % 8 == 0) << x;
+        EXPECT_EQ(c.At(x, 33), Green) << x;
+    }
+}
+
+TEST(ShapeFillPixels, HatchStylesHorizontalAndVerticalShowTheBackColourBetween)
+{
+    for (int style : {0, 1}) {
+        Canvas c;
+        KeloFill_t f = FillOf(Pattern_f);
+        f.lHatchIndex = style;
+        ASSERT_NE(c.Fill(f, BoxX, BoxY), 0);
+        // The hatch lines run every 8 pixels.
+        std::vector<int> lines;
+        int across = 0;
+        for (int i = 20; i < 80; ++i) {
+            const int along = style == 0 ? c.Count(FillRed, 20, i, 79, i) : c.Count(FillRed, i, 20, i, 79);
+            if (along == 60)
+                lines.push_back(i);
+            across += (style == 0 ? c.Count(FillRed, i, 20, i, 79) : c.Count(FillRed, 20, i, 79, i)) == 60;
+        }
+        ASSERT_GE(lines.size(), 7u) << style;
+        for (size_t i = 1; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i] - lines[i - 1], 8) << style;
+        EXPECT_EQ(across, 0) << style;
+        EXPECT_GT(c.Count(Green, 20, 20, 79, 79), 3000) << style;
+    }
+}
+
+TEST(ShapeFillPixels, VectorBackgroundFillsTheBackColourUnderThePattern)
+{
+    Canvas c;
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += FillSingle(m);
+    v += FillSingle(0) + FillSingle(0);
+    for (float p : {0, 0, 10, 0, 0, 0, 0, 10})
+        v += FillSingle(p);
+    KeloFill_t vector = FillOf(Vector_f, fBackgroundOn, v);
+    ASSERT_NE(c.Fill(vector, BoxX, BoxY), 0);
+    EXPECT_EQ(c.At(30, 35), FillRed);
+    EXPECT_EQ(c.At(35, 35), Green);
+    EXPECT_EQ(c.At(5, 5), FillWhite);
+}
+
+TEST(ShapeFillPixels, HatchLinesSpacingRotationAndDashes)
+{
+    Canvas h;
+    KeloFill_t flat = FillOf(PatACAD_f, 0, OneLineHatch(0, 1, 10, {}));
+    ASSERT_NE(h.Fill(flat, BoxX, BoxY), 0);
+    for (int y = 20; y <= 80; y += 10)
+        EXPECT_EQ(h.Count(FillRed, 20, y, 79, y), 60) << y;
+    EXPECT_EQ(h.Count(FillRed, 20, 35, 79, 35), 0);
+
+    Canvas r;
+    KeloFill_t turned = FillOf(PatACAD_f, 0, OneLineHatch(90, 1, 10, {}));
+    ASSERT_NE(r.Fill(turned, BoxX, BoxY), 0);
+    EXPECT_EQ(r.Count(FillRed, 30, 20, 30, 79), 60);
+    EXPECT_EQ(r.Count(FillRed, 35, 20, 35, 79), 0);
+
+    Canvas d;
+    KeloFill_t dashed = FillOf(PatACAD_f, 0, OneLineHatch(0, 1, 10, {5, -5}));
+    ASSERT_NE(d.Fill(dashed, BoxX, BoxY), 0);
+    EXPECT_EQ(d.At(52, 50), FillRed);
+    EXPECT_EQ(d.At(57, 50), FillWhite);
+    EXPECT_EQ(d.At(62, 50), FillRed);
+    EXPECT_EQ(d.At(47, 50), FillWhite);
+
+    Canvas s;
+    KeloFill_t scaled = FillOf(PatACAD_f, 0, OneLineHatch(0, 2, 10, {}));
+    ASSERT_NE(s.Fill(scaled, BoxX, BoxY), 0);
+    EXPECT_EQ(s.Count(FillRed, 20, 30, 79, 30), 60);
+    EXPECT_EQ(s.Count(FillRed, 20, 40, 79, 40), 0);
+}
+
+TEST(ShapeFillPixels, HatchesThatCannotBeMeasuredFail)
+{
+    for (const std::string& bad : {OneLineHatch(0, 0, 10, {}), OneLineHatch(0, 1, 10, {0, 0})}) {
+        Canvas c;
+        KeloFill_t f = FillOf(PatACAD_f, 0, bad);
+        EXPECT_EQ(c.Fill(f, BoxX, BoxY), 0);
+        EXPECT_FALSE(c.dim->IsFillPolygon);
+    }
+}
+
+TEST(ShapeFillPixels, PatternsThatDoNotDecodeLeaveTheOutline)
+{
+    std::string v;
+    for (float m : {1, 0, 0, 0, 1, 0, 0, 0, 1})
+        v += FillSingle(m);
+    v += FillSingle(0) + FillSingle(0);
+    for (float p : {0, 0, 10, 0, 0, 0})
+        v += FillSingle(p);
+    const std::string hatch = OneLineHatch(0, 1, 10, {5, -5});
+    const std::string symbols = OneTickSymbols(1, 20, 20, {2, 2, 2, 8});
+    const struct {
+        uint8_t type;
+        std::string pattern;
+    } cases[] = {
+        {Vector_f, v},
+        {Vector_f, v.substr(0, 36)},
+        {PatACAD_f, hatch.substr(0, hatch.size() - 4)},
+        {PatACAD_f, HatchLong(-3)},
+        {ExVector_f, symbols.substr(0, symbols.size() - 4)},
+        {ExVector_f, std::string(3, '\xFF')},
+    };
+    for (const auto& k : cases) {
+        Canvas c;
+        KeloFill_t f = FillOf(k.type, 0, k.pattern);
+        const std::vector<float> x = k.type == ExVector_f ? V({10, 90, 90, 10, 50}) : BoxX;
+        const std::vector<float> y = k.type == ExVector_f ? V({10, 10, 90, 90, 50}) : BoxY;
+        EXPECT_NE(c.Fill(f, x, y), 0) << int(k.type) << " " << k.pattern.size();
+        EXPECT_EQ(c.Count(FillWhite, 12, 12, 88, 88), 77 * 77) << int(k.type) << " " << k.pattern.size();
+        EXPECT_EQ(c.At(50, 10), FillRed) << int(k.type);
+    }
+}
+
+TEST(ShapeFillPixels, SymbolCellsScaleZeroIsOneAndStretchLeavesOneCell)
+{
+    Canvas c;
+    KeloFill_t f = FillOf(ExVector_f, 0, OneTickSymbols(0, 20, 20, {2, 2, 2, 8}));
+    const std::vector<float> x = V({10, 90, 90, 10, 50}), y = V({10, 10, 90, 90, 50});
+    ASSERT_NE(c.Fill(f, x, y), 0);
+    EXPECT_EQ(c.At(52, 55), FillRed);
+    EXPECT_EQ(c.At(72, 55), FillRed);
+    EXPECT_EQ(c.At(32, 35), FillRed);
+    EXPECT_EQ(c.At(62, 55), FillWhite);
+
+    Canvas one;
+    KeloFill_t once = FillOf(ExVector_f, fStretchXOn | fStretchYOn, OneTickSymbols(1, 20, 20, {2, 2, 2, 8}));
+    ASSERT_NE(one.Fill(once, x, y), 0);
+    EXPECT_EQ(one.At(52, 55), FillRed);
+    EXPECT_EQ(one.At(72, 55), FillWhite);
+    EXPECT_EQ(one.At(52, 75), FillWhite);
+    EXPECT_EQ(one.At(32, 55), FillWhite);
+
+    Canvas bad;
+    KeloFill_t narrow = FillOf(ExVector_f, 0, OneTickSymbols(1, 0, 20, {2, 2, 2, 8}));
+    EXPECT_EQ(bad.Fill(narrow, x, y), 0);
+}
+
+TEST(ShapeFillPixels, TransparentPictureOnALightBackgroundKeepsWhatIsUnderIt)
+{
+    PictureCanvas c;
+    c.prop->TransparentPicOn(-1);
+    c.prop->BackColor(static_cast<int32_t>(FillWhite));
+    // A green square under the shape; the red picture ANDed over it is black.
+    const gdi::HGDIOBJ green = gdi::CreateSolidBrush(Green);
+    gdi::FillRect(c.dc, gdi::Rect{0, 0, 100, 100}, green);
+    gdi::DeleteObject(green);
+    c.prop->AnimationOn(0);
+    KeloFill_t anim = FillOf(WMF_f, 0, "ANIM");
+    ASSERT_NE(c.Fill(anim, BoxX, BoxY), 0);
+    EXPECT_EQ(c.At(50, 50), gdi::RGB(0, 0, 0));
+
+    PictureCanvas k;
+    k.prop->TransparentPicOn(0);
+    k.prop->AnimationOn(0);
+    KeloFill_t plain = FillOf(WMF_f, 0, "ANIM");
+    ASSERT_NE(k.Fill(plain, BoxX, BoxY), 0);
+    EXPECT_EQ(k.At(50, 50), FillRed);
+}
+
+TEST(ShapeFillPixels, PicturesOfBadBytesDrawTheOutlineOnly)
+{
+    for (const QByteArray& junk : {QByteArray("not a picture at all, just some words"), QByteArray(30, '\0'),
+                                   QByteArray("\xD7\xCD\xC6\x9A" + QByteArray(40, '\x01'))}) {
+        PictureCanvas c;
+        c.prop->AnimationOn(0);
+        c.wmf.PushData(prgSxd4::MetafileStreamKey("JUNK"), rt::Variant(junk));
+        KeloFill_t f = FillOf(WMF_f, 0, "JUNK");
+        c.Fill(f, BoxX, BoxY);
+        EXPECT_EQ(c.Count(FillWhite, 12, 12, 88, 88), 77 * 77);
+        EXPECT_EQ(c.At(50, 10), FillRed);
+    }
+}
