@@ -632,3 +632,93 @@ TEST(ShapeFillPixels, PicturesOfBadBytesDrawTheOutlineOnly)
         EXPECT_EQ(c.At(50, 10), FillRed);
     }
 }
+
+namespace {
+
+// The fonts (height, escapement) and text positions a text shape records
+// on a metafile DC, in order.
+struct TextRecords {
+    std::vector<std::pair<int, int>> fonts;
+    std::vector<std::pair<int, int>> origins;
+    std::vector<std::string> texts;
+};
+
+TextRecords RecordTextShape(FillInstance& k, const std::vector<float>& x, const std::vector<float>& y,
+                            const std::string& text, int32_t flags = fBorderOff)
+{
+    k.links.patternText = text;
+    cGraphics g{k.parts};
+    const gdi::HDC rec = gdi::CreateMetaFile();
+    g.hDC(rec);
+    KeloFill_t f = FillOf(Text_f, flags, "pattern");
+    EXPECT_NE(g.mFillPolygon(x, y, static_cast<int32_t>(x.size() - 1), f, 0, RedIndex, 1, 0, 0, 0), 0);
+    g.hDC(0);
+    const gdi::HMETAFILE mf = gdi::CloseMetaFile(rec);
+    std::vector<uint8_t> b(gdi::GetMetaFileBitsEx(mf, 0, nullptr));
+    gdi::GetMetaFileBitsEx(mf, static_cast<uint32_t>(b.size()), b.data());
+    gdi::DeleteMetaFile(mf);
+    auto u16 = [&b](size_t at) { return static_cast<int>(static_cast<int16_t>(b[at] | b[at + 1] << 8)); };
+    TextRecords out;
+    for (size_t at = 18; at + 6 <= b.size();) {
+        const size_t words = static_cast<size_t>(u16(at) & 0xFFFF) | static_cast<size_t>(u16(at + 2) & 0xFFFF) << 16;
+        const int fn = u16(at + 4) & 0xFFFF;
+        if (words < 3 || fn == 0)
+            break;
+        const size_t p = at + 6;
+        if (fn == 0x02FB) {
+            out.fonts.emplace_back(u16(p), u16(p + 4));
+        } else if (fn == 0x0521) {
+            const size_t n = static_cast<size_t>(u16(p));
+            out.texts.emplace_back(reinterpret_cast<const char*>(&b[p + 2]), n);
+            const size_t q = p + 2 + n + n % 2;
+            out.origins.emplace_back(u16(q + 2), u16(q));
+        }
+        at += words * 2;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(ShapeFillPixels, TextShapesPaintTheirHeightAngleAndOrigin)
+{
+    FillInstance k;
+    k.prop->OriginTopLeft(0);
+    k.prop->FixedSizeText(0);
+    k.prop->MinTextSize(9);
+    // Baseline along x, height side straight: the height is the side's length.
+    const TextRecords flat = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB");
+    ASSERT_EQ(flat.fonts.size(), 1u);
+    EXPECT_EQ(flat.fonts[0], std::make_pair(30, 0));
+    ASSERT_EQ(flat.origins.size(), 1u);
+    EXPECT_EQ(flat.origins[0], std::make_pair(10, 50));
+    EXPECT_EQ(k.prop->MinTextSize(), 9);
+
+    // Two lines share the height and stack downwards.
+    const TextRecords two = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 10, 10, 50}), "A\rB");
+    ASSERT_EQ(two.fonts.size(), 2u);
+    EXPECT_EQ(two.fonts[0], std::make_pair(20, 0));
+    ASSERT_EQ(two.origins.size(), 2u);
+    EXPECT_EQ(two.origins[0], std::make_pair(10, 50));
+    EXPECT_EQ(two.origins[1], std::make_pair(10, 70));
+
+    // Baseline at 30 degrees with the height side at 120: the height is
+    // the side's length times |cos 120 - 1|, and the angle goes as tenths.
+    const float c30 = std::cos(3.14159265f / 6), s30 = 0.5f;
+    const std::vector<float> x = V({10, 10 - 20 * s30, 10 - 20 * s30 + 80 * c30, 10 + 80 * c30});
+    const std::vector<float> y = V({50, 50 + 20 * c30, 50 + 20 * c30 + 80 * s30, 50 + 80 * s30});
+    const TextRecords turned = RecordTextShape(k, x, y, "AB");
+    ASSERT_EQ(turned.fonts.size(), 1u);
+    const double L = std::hypot(std::lrint(x[2]) - 10.0, std::lrint(y[2]) - 50.0);
+    EXPECT_EQ(turned.fonts[0].first, static_cast<int>(std::nearbyint(L * 1.5)));
+    EXPECT_EQ(turned.fonts[0].second, 300);
+
+    // With the origin at the top left the same box starts from its second
+    // corner.
+    k.prop->OriginTopLeft(-1);
+    const TextRecords top = RecordTextShape(k, V({10, 10, 90, 90}), V({50, 20, 20, 50}), "AB");
+    ASSERT_EQ(top.fonts.size(), 1u);
+    EXPECT_EQ(top.fonts[0], std::make_pair(30, 0));
+    ASSERT_EQ(top.origins.size(), 1u);
+    EXPECT_EQ(top.origins[0], std::make_pair(10, 20));
+}
